@@ -1,0 +1,169 @@
+// The player loop frame, its hooks, data folders, platform facts, pause/focus/quit and test reset.
+#include "engine/core/Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+struct AppState {
+  std::map<LoopPhase, Event<>> hooks;
+  std::string persistent, streaming, data, temporary;
+  std::string version = "1.0.0";
+  std::string identifier = "com.halvory.game";
+  int32_t targetFrameRate = -1;
+  bool runInBackground = false;
+  bool focused = true;
+  bool quitRequested = false;
+  bool playing = true;
+  int exitCode = 0;
+  bool ticking = false;
+  Event<> quitting;
+  std::vector<std::function<void()>> resetHooks;
+};
+AppState& state() {
+  static AppState s;
+  return s;
+}
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? std::string(v) : fallback;
+}
+
+std::string Home() { return EnvOr("HOME", "/tmp"); }
+
+const std::string& EnsureFolder(std::string& path, const std::string& fallback) {
+  if (path.empty()) path = fallback;
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return path;
+}
+
+void RunHooks(LoopPhase phase) {
+  auto& hooks = state().hooks;
+  auto it = hooks.find(phase);
+  if (it == hooks.end() || it->second.Empty()) return;
+  World::Guard("loop hook", [&] { it->second.Invoke(); });
+}
+}  // namespace
+
+void Application::Tick(float deltaSeconds) {
+  auto& s = state();
+  World& world = World::Get();
+  s.ticking = true;
+  world.FlushGraveyard();
+  RunHooks(LoopPhase::Input);
+  Time::BeginFrame(deltaSeconds);
+  World::Guard("scene loading", [] { SceneManager::ProcessOperations(); });
+  world.RunPendingStarts();
+  while (Time::NextFixedStep()) world.RunPass(&Behaviour::FixedUpdate);
+  Time::EndFixedSteps();
+  world.RunPendingStarts();
+  world.RunPass(&Behaviour::Update);
+  RunHooks(LoopPhase::AfterUpdate);
+  RunHooks(LoopPhase::Tweens);
+  world.RunPass(&Behaviour::LateUpdate);
+  RunHooks(LoopPhase::Render);
+  RunHooks(LoopPhase::EndOfFrame);
+  world.ProcessDestroys(true);
+  world.FlushGraveyard();
+  s.ticking = false;
+}
+
+bool Application::IsTicking() { return state().ticking; }
+
+EventToken Application::AddLoopHook(LoopPhase phase, std::function<void()> hook) {
+  return state().hooks[phase].Add(std::move(hook));
+}
+
+void Application::RemoveLoopHook(LoopPhase phase, EventToken token) { state().hooks[phase].Remove(token); }
+
+const std::string& Application::persistentDataPath() {
+  return EnsureFolder(state().persistent, EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/halvory");
+}
+const std::string& Application::streamingAssetsPath() { return EnsureFolder(state().streaming, "assets"); }
+const std::string& Application::dataPath() { return EnsureFolder(state().data, "assets"); }
+const std::string& Application::temporaryCachePath() {
+  return EnsureFolder(state().temporary, EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/halvory");
+}
+void Application::SetPersistentDataPath(std::string path) { state().persistent = std::move(path); }
+void Application::SetStreamingAssetsPath(std::string path) { state().streaming = std::move(path); }
+void Application::SetDataPath(std::string path) { state().data = std::move(path); }
+void Application::SetTemporaryCachePath(std::string path) { state().temporary = std::move(path); }
+
+RuntimePlatform Application::platform() { return RuntimePlatform::Android; }
+bool Application::isMobilePlatform() { return true; }
+const std::string& Application::version() { return state().version; }
+void Application::SetVersion(std::string version) { state().version = std::move(version); }
+const std::string& Application::identifier() { return state().identifier; }
+bool Application::isPlaying() { return state().playing; }
+
+int32_t Application::targetFrameRate() { return state().targetFrameRate; }
+void Application::SetTargetFrameRate(int32_t fps) { state().targetFrameRate = fps; }
+bool Application::runInBackground() { return state().runInBackground; }
+void Application::SetRunInBackground(bool value) { state().runInBackground = value; }
+bool Application::isFocused() { return state().focused; }
+
+void Application::Quit(int code) {
+  state().quitRequested = true;
+  state().exitCode = code;
+}
+bool Application::IsQuitRequested() { return state().quitRequested; }
+int Application::exitCode() { return state().exitCode; }
+
+void Application::Shutdown() {
+  auto& s = state();
+  if (!s.playing) return;
+  World& world = World::Get();
+  World::Guard("quitting", [&] { s.quitting.Invoke(); });
+  world.ForEachBehaviour([](Behaviour& b) {
+    if (b.isActiveAndEnabled()) b.OnApplicationQuit();
+  });
+  world.DestroyAll(true);
+  world.FlushGraveyard();
+  s.playing = false;
+}
+
+void Application::NotifyPause(bool paused) {
+  World::Get().ForEachBehaviour([paused](Behaviour& b) {
+    if (b.isActiveAndEnabled()) b.OnApplicationPause(paused);
+  });
+}
+
+void Application::NotifyFocus(bool focused) {
+  state().focused = focused;
+  World::Get().ForEachBehaviour([focused](Behaviour& b) {
+    if (b.isActiveAndEnabled()) b.OnApplicationFocus(focused);
+  });
+}
+
+Event<>& Application::quitting() { return state().quitting; }
+
+void Application::AddResetHook(std::function<void()> hook) { state().resetHooks.push_back(std::move(hook)); }
+
+void Application::ResetForTests() {
+  auto& s = state();
+  for (auto& hook : s.resetHooks) hook();
+  World::Get().Reset();
+  SceneManager::Reset();
+  Time::Reset();
+  s.quitRequested = false;
+  s.playing = true;
+  s.exitCode = 0;
+  s.focused = true;
+  s.targetFrameRate = -1;
+  s.runInBackground = false;
+  s.quitting.RemoveAll();
+}
+
+}  // namespace engine

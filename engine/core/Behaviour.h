@@ -1,0 +1,50 @@
+// A component with the engine lifecycle: wake, enable, start, the per-frame calls and destruction.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle, called by the engine; the defaults do nothing.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Raised when a behaviour's object is deactivated or the behaviour destroyed: what runs
+  // on a behaviour as host (routines) stops then.
+  static Event<Behaviour*>& HostStopped();
+
+  bool HasStarted() const { return started_; }
+
+ protected:
+  Behaviour() = default;
+
+ private:
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enableSent_ = false;  // OnEnable delivered and no OnDisable since
+  int32_t executionOrder_ = 0;
+  uint64_t sequence_ = 0;
+  friend class World;
+  friend class GameObject;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// A component attached to a game object.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& GetName() const override;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  template <typename T>
+  Ref<T> GetComponent() const;
+  template <typename T>
+  std::vector<Ref<T>> GetComponents() const;
+  template <typename T>
+  Ref<T> GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  Ref<T> GetComponentInParent(bool includeInactive = false) const;
+
+  // The registered class name ("" for classes nobody registered).
+  const std::string& GetTypeName() const;
+
+ protected:
+  Component() = default;
+
+ private:
+  GameObject* gameObject_ = nullptr;
+  friend class GameObject;
+  friend class World;
+};
+
+}  // namespace engine

@@ -1,0 +1,405 @@
+// The engine's live state: creation, activation, destruction, update order and scenes.
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+bool UpdateOrderLess(const Behaviour* a, const Behaviour* b, int32_t orderA, int32_t orderB,
+                     uint64_t seqA, uint64_t seqB) {
+  (void)a;
+  (void)b;
+  return orderA != orderB ? orderA < orderB : seqA < seqB;
+}
+}  // namespace
+
+World& World::Get() {
+  static World world;
+  return world;
+}
+
+World::World() { Reset(); }
+
+void World::Guard(const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Debug::LogException(e);
+  } catch (...) {
+    Debug::LogError(std::string("Unknown exception in ") + what);
+  }
+}
+
+GameObject* World::CreateGameObject(std::string name) {
+  auto go = std::shared_ptr<GameObject>(new GameObject(std::move(name)));
+  auto transform = std::make_shared<Transform>();
+  transform->gameObject_ = go.get();
+  go->transform_ = transform.get();
+  go->components_.push_back(transform);
+  go->sceneHandle_ = activeScene_;
+  if (SceneData* scene = FindScene(activeScene_)) scene->roots.push_back(go.get());
+  GameObject* raw = go.get();
+  objects_.emplace(raw->GetInstanceID(), std::move(go));
+  return raw;
+}
+
+void World::RegisterComponent(GameObject& owner, Component& component, std::type_index type) {
+  component.gameObject_ = &owner;
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (!b) return;
+  b->sequence_ = ++lastSequence_;
+  b->executionOrder_ = ComponentRegistry::ExecutionOrderOf(type);
+  pendingBehaviours_.push_back(b);
+  if (!owner.activeInHierarchy()) return;
+  b->awoken_ = true;
+  Guard("Awake", [b] { b->Awake(); });
+  if (!b->IsDestroyed() && b->enabled_ && owner.activeInHierarchy()) SendEnable(*b);
+}
+
+void World::SendEnable(Behaviour& b) {
+  if (b.enableSent_ || b.IsDestroyed()) return;
+  b.enableSent_ = true;
+  if (!b.started_ && !b.startQueued_) {
+    b.startQueued_ = true;
+    pendingStarts_.emplace_back(&b);
+  }
+  Guard("OnEnable", [&b] { b.OnEnable(); });
+}
+
+void World::SendDisable(Behaviour& b) {
+  if (!b.enableSent_) return;
+  b.enableSent_ = false;
+  Guard("OnDisable", [&b] { b.OnDisable(); });
+}
+
+void World::Activate(GameObject& go) {
+  Ref<GameObject> keep(&go);
+  // Copy: callbacks may add or remove components.
+  auto components = go.components_;
+  for (auto& c : components) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b || b->IsDestroyed() || !keep || !go.activeInHierarchy()) continue;
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      Guard("Awake", [b] { b->Awake(); });
+    }
+    if (b->enabled_ && !b->IsDestroyed() && go.activeInHierarchy()) SendEnable(*b);
+  }
+  if (!keep) return;
+  auto children = go.transform_->children_;
+  for (Transform* child : children) {
+    Ref<Transform> alive(child);
+    if (alive && child->gameObject_->activeSelf_) Activate(*child->gameObject_);
+  }
+}
+
+void World::Deactivate(GameObject& go) {
+  auto components = go.components_;
+  for (auto& c : components) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b || b->IsDestroyed()) continue;
+    if (b->enableSent_) SendDisable(*b);
+    Behaviour::HostStopped().Invoke(b);
+  }
+  auto children = go.transform_->children_;
+  for (Transform* child : children) {
+    Ref<Transform> alive(child);
+    if (alive && child->gameObject_->activeSelf_) Deactivate(*child->gameObject_);
+  }
+}
+
+void World::SetActive(GameObject& go, bool value) {
+  if (go.activeSelf_ == value) return;
+  bool parentActive = !go.transform_->parent_ || go.transform_->parent_->gameObject_->activeInHierarchy();
+  go.activeSelf_ = value;
+  if (!parentActive) return;
+  if (value)
+    Activate(go);
+  else
+    Deactivate(go);
+}
+
+void World::SetBehaviourEnabled(Behaviour& b, bool value) {
+  if (b.enabled_ == value || b.IsDestroyed()) return;
+  b.enabled_ = value;
+  if (!b.gameObject_ || !b.gameObject_->activeInHierarchy()) return;
+  if (value) {
+    if (!b.awoken_) {
+      b.awoken_ = true;
+      Guard("Awake", [&b] { b.Awake(); });
+    }
+    if (b.enabled_) SendEnable(b);
+  } else {
+    SendDisable(b);
+  }
+}
+
+void World::ScheduleDestroy(Object* object, float delay) {
+  if (!object || object->IsDestroyed()) return;
+  scheduled_.push_back({Ref<Object>(object), Time::time() + std::max(0.0f, delay)});
+}
+
+void World::DestroyNow(Object* object) {
+  if (!object || object->IsDestroyed()) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyGameObject(*go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(c) == c->gameObject_->transform_) {
+      Debug::LogError("Destroying the transform component is not permitted; destroy its game object instead.");
+      return;
+    }
+    DestroyComponent(*c);
+  }
+}
+
+void World::DestroyComponent(Component& c) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (b) {
+    SendDisable(*b);
+    Behaviour::HostStopped().Invoke(b);
+    if (b->awoken_) Guard("OnDestroy", [b] { b->OnDestroy(); });
+    ForgetBehaviour(b);
+  }
+  c.destroyed_ = true;
+  auto& list = c.gameObject_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != list.end()) {
+    graveyard_.push_back(*it);
+    list.erase(it);
+  }
+}
+
+void World::DestroyGameObject(GameObject& go) {
+  Ref<GameObject> keep(&go);
+  if (go.activeInHierarchy()) Deactivate(go);
+  // OnDestroy for the whole subtree, parents first.
+  std::vector<Behaviour*> awoken;
+  std::function<void(GameObject&)> collect = [&](GameObject& g) {
+    for (auto& c : g.components_) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (!b || b->IsDestroyed()) continue;
+      Behaviour::HostStopped().Invoke(b);
+      if (b->awoken_) awoken.push_back(b);
+    }
+    for (Transform* child : g.transform_->children_) collect(*child->gameObject_);
+  };
+  collect(go);
+  for (Behaviour* b : awoken) {
+    Ref<Behaviour> alive(b);
+    if (alive) Guard("OnDestroy", [b] { b->OnDestroy(); });
+  }
+  if (!keep) return;  // destroyed from inside its own OnDestroy
+  if (go.transform_->parent_) {
+    auto& siblings = go.transform_->parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), go.transform_), siblings.end());
+    go.transform_->parent_ = nullptr;
+  } else {
+    RemoveFromRoots(go);
+  }
+  MarkDestroyed(go);
+}
+
+void World::MarkDestroyed(GameObject& go) {
+  go.destroyed_ = true;
+  for (auto& c : go.components_) {
+    c->destroyed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(b);
+  }
+  for (Transform* child : go.transform_->children_) MarkDestroyed(*child->gameObject_);
+  auto it = objects_.find(go.GetInstanceID());
+  if (it != objects_.end()) {
+    graveyard_.push_back(it->second);
+    objects_.erase(it);
+  }
+}
+
+void World::ForgetBehaviour(Behaviour* b) {
+  for (auto& slot : behaviours_)
+    if (slot == b) slot = nullptr;
+  pendingBehaviours_.erase(std::remove(pendingBehaviours_.begin(), pendingBehaviours_.end(), b),
+                           pendingBehaviours_.end());
+}
+
+void World::RemoveFromRoots(GameObject& go) {
+  if (SceneData* scene = FindScene(go.sceneHandle_)) {
+    auto& roots = scene->roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
+  }
+}
+
+void World::OnParentChanged(GameObject& go, Transform* oldParent, Transform* newParent) {
+  if (!oldParent) RemoveFromRoots(go);
+  if (newParent) {
+    // A child lives in its parent's scene.
+    std::function<void(GameObject&, int32_t)> setScene = [&](GameObject& g, int32_t handle) {
+      g.sceneHandle_ = handle;
+      for (Transform* child : g.transform_->children_) setScene(*child->gameObject_, handle);
+    };
+    setScene(go, newParent->gameObject_->sceneHandle_);
+  } else if (SceneData* scene = FindScene(go.sceneHandle_)) {
+    scene->roots.push_back(&go);
+  }
+}
+
+void World::MoveToScene(GameObject& root, int32_t sceneHandle) {
+  if (root.transform_->parent_) return;
+  RemoveFromRoots(root);
+  std::function<void(GameObject&)> setScene = [&](GameObject& g) {
+    g.sceneHandle_ = sceneHandle;
+    for (Transform* child : g.transform_->children_) setScene(*child->gameObject_);
+  };
+  setScene(root);
+  if (SceneData* scene = FindScene(sceneHandle)) scene->roots.push_back(&root);
+}
+
+SceneData* World::FindScene(int32_t handle) {
+  for (auto& s : scenes_)
+    if (s.handle == handle) return &s;
+  return nullptr;
+}
+
+SceneData* World::FindSceneByName(const std::string& name) {
+  for (auto& s : scenes_)
+    if (s.name == name && s.handle != dontDestroyScene_) return &s;
+  return nullptr;
+}
+
+SceneData& World::CreateScene(const std::string& name) {
+  SceneData data;
+  data.handle = ++lastSceneHandle_;
+  data.name = name;
+  scenes_.push_back(std::move(data));
+  return scenes_.back();
+}
+
+void World::UnloadScene(int32_t handle) {
+  SceneData* scene = FindScene(handle);
+  if (!scene) return;
+  auto roots = scene->roots;
+  for (GameObject* root : roots) {
+    Ref<GameObject> alive(root);
+    if (alive) DestroyGameObject(*root);
+  }
+  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.handle == handle; }),
+                scenes_.end());
+}
+
+void World::CollectObjects(std::vector<GameObject*>& out, bool includeInactive) {
+  std::function<void(GameObject&)> walk = [&](GameObject& g) {
+    if (g.IsDestroyed()) return;
+    if (!includeInactive && !g.activeSelf_) return;
+    out.push_back(&g);
+    for (Transform* child : g.transform_->children_) walk(*child->gameObject_);
+  };
+  for (auto& scene : scenes_)
+    for (GameObject* root : scene.roots) walk(*root);
+}
+
+void World::MergePendingBehaviours() {
+  for (Behaviour* b : pendingBehaviours_) {
+    auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [](Behaviour* x, Behaviour* y) {
+      if (!y) return false;
+      if (!x) return false;
+      return UpdateOrderLess(x, y, x->executionOrder_, y->executionOrder_, x->sequence_, y->sequence_);
+    });
+    behaviours_.insert(pos, b);
+  }
+  pendingBehaviours_.clear();
+}
+
+void World::CompactBehaviours() {
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+}
+
+void World::RunPendingStarts() {
+  // Starts made while starting run in this same pass.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Behaviour* b = pendingStarts_[i].get();
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    Guard("Start", [b] { b->Start(); });
+  }
+  pendingStarts_.clear();
+}
+
+void World::RunPass(void (Behaviour::*method)()) {
+  CompactBehaviours();
+  MergePendingBehaviours();
+  ++passDepth_;
+  size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->started_ || !b->enabled_ || !b->gameObject_->activeInHierarchy()) continue;
+    try {
+      (b->*method)();
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    } catch (...) {
+      Debug::LogError("Unknown exception in a frame callback");
+    }
+  }
+  --passDepth_;
+}
+
+void World::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
+  CompactBehaviours();
+  MergePendingBehaviours();
+  auto snapshot = behaviours_;
+  for (Behaviour* b : snapshot) {
+    Ref<Behaviour> alive(b);
+    if (alive) Guard("callback", [&] { fn(*b); });
+  }
+}
+
+void World::ProcessDestroys(bool frameEnd) {
+  if (scheduled_.empty()) return;
+  float now = Time::time();
+  std::vector<Scheduled> due;
+  std::vector<Scheduled> later;
+  for (auto& s : scheduled_) (frameEnd && s.due <= now ? due : later).push_back(s);
+  scheduled_ = std::move(later);
+  for (auto& s : due)
+    if (Object* o = s.object.get()) DestroyNow(o);
+}
+
+void World::FlushGraveyard() {
+  // Objects may be freed only when no callback of theirs can be on the stack.
+  auto dead = std::move(graveyard_);
+  graveyard_.clear();
+  dead.clear();
+}
+
+void World::DestroyAll(bool withCallbacks) {
+  if (withCallbacks) {
+    auto scenes = scenes_;
+    for (auto& s : scenes) UnloadScene(s.handle);
+  }
+  for (auto& [id, go] : objects_) {
+    go->destroyed_ = true;
+    for (auto& c : go->components_) c->destroyed_ = true;
+  }
+  graveyard_.clear();
+  objects_.clear();
+  behaviours_.clear();
+  pendingBehaviours_.clear();
+  pendingStarts_.clear();
+  scheduled_.clear();
+  scenes_.clear();
+}
+
+void World::Reset() {
+  DestroyAll(false);
+  lastSceneHandle_ = 0;
+  activeScene_ = CreateScene("Untitled").handle;
+  dontDestroyScene_ = CreateScene("DontDestroyOnLoad").handle;
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+// Behaviour lifecycle order, references, execution order, activation and failure containment.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public Behaviour {
+ public:
+  std::string id = "?";
+  bool throwInUpdate = false;
+  void Awake() override { calls.push_back(id + ".Awake"); }
+  void OnEnable() override { calls.push_back(id + ".OnEnable"); }
+  void Start() override { calls.push_back(id + ".Start"); }
+  void Update() override {
+    calls.push_back(id + ".Update");
+    if (throwInUpdate) throw std::runtime_error("boom in " + id);
+  }
+  void LateUpdate() override { calls.push_back(id + ".LateUpdate"); }
+  void OnDisable() override { calls.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
+};
+
+class Early : public Recorder {};
+class Late : public Recorder {};
+ENGINE_EXECUTION_ORDER(Early, -100);
+ENGINE_EXECUTION_ORDER(Late, 100);
+
+// Awake and OnEnable fire before the id is set; name them through a static.
+template <typename T>
+Ref<T> Make(const std::string& id, Ref<GameObject> go = nullptr) {
+  if (!go) go = GameObject::Create(id);
+  go->SetActive(false);
+  auto r = go->AddComponent<T>();
+  r->id = id;
+  go->SetActive(true);
+  return r;
+}
+
+class LifecycleTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    calls.clear();
+  }
+};
+
+TEST_F(LifecycleTest, TwoBehavioursCreatedInOneFrame) {
+  Make<Recorder>("a");
+  Make<Recorder>("b");
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  calls.clear();
+  RunFrames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                             "b.LateUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                                             "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyRunsAtFrameEndAndRefReadsNull) {
+  auto a = Make<Recorder>("a");
+  Ref<GameObject> go = a->gameObject();
+  RunFrames(1);
+  calls.clear();
+
+  struct Killer : Behaviour {
+    Ref<GameObject> victim;
+    void Update() override { Destroy(victim); }
+  };
+  auto killerGo = GameObject::Create("killer");
+  killerGo->AddComponent<Killer>()->victim = go;
+  RunFrames(1);  // killer starts and destroys in Update; victim still updates this frame
+  EXPECT_FALSE(go);
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(a.WasDestroyed());
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  calls.clear();
+  RunFrames(1);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LifecycleTest, DestroyImmediateNullsAtOnce) {
+  auto a = Make<Recorder>("a");
+  DestroyImmediate(a->gameObject());
+  EXPECT_FALSE(a);
+  EXPECT_EQ(calls.back(), "a.OnDestroy");
+}
+
+TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
+  Make<Late>("late");
+  Make<Recorder>("mid1");
+  Make<Early>("early");
+  Make<Recorder>("mid2");
+  RunFrames(1);
+  calls.clear();
+  RunFrames(1);
+  std::vector<std::string> updates;
+  for (auto& c : calls)
+    if (c.find(".Update") != std::string::npos) updates.push_back(c);
+  EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "mid1.Update", "mid2.Update", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, ExceptionInOneUpdateDoesNotStopOthers) {
+  auto a = Make<Recorder>("a");
+  a->throwInUpdate = true;
+  Make<Recorder>("b");
+  RunFrames(2);
+  int bUpdates = 0;
+  for (auto& c : calls) bUpdates += c == "b.Update";
+  EXPECT_EQ(bUpdates, 2);
+  EXPECT_EQ(CountLog(LogType::Exception), 2u);
+  EXPECT_TRUE(LogContains("boom in a"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
+  auto go = GameObject::Create("parent");
+  auto child = GameObject::Create("child");
+  child->transform()->SetParent(go->transform());
+  go->SetActive(false);
+  auto r = child->AddComponent<Recorder>();
+  r->id = "c";
+  EXPECT_TRUE(calls.empty());
+  RunFrames(1);
+  EXPECT_TRUE(calls.empty());
+  go->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  go->SetActive(false);
+  EXPECT_EQ(calls.back(), "c.OnDisable");
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourStartsWhenEnabled) {
+  auto go = GameObject::Create("x");
+  go->SetActive(false);
+  auto r = go->AddComponent<Recorder>();
+  r->id = "r";
+  r->SetEnabled(false);
+  go->SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake"}));
+  r->SetEnabled(true);
+  RunFrames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, LookupsAndRegistry) {
+  auto root = GameObject::Create("Root");
+  auto child = GameObject::Create("Tap");
+  child->transform()->SetParent(root->transform());
+  child->AddComponent<Recorder>()->id = "r";
+  EXPECT_TRUE(root->GetComponentInChildren<Recorder>());
+  EXPECT_TRUE(child->GetComponentInParent<Transform>());
+  EXPECT_TRUE(GameObject::Find("Tap"));
+  EXPECT_TRUE(GameObject::Find("Root/Tap"));
+  EXPECT_TRUE(FindObjectOfType<Recorder>());
+  child->SetActive(false);
+  EXPECT_FALSE(GameObject::Find("Tap"));
+  EXPECT_FALSE(root->GetComponentInChildren<Recorder>());
+  EXPECT_TRUE(root->GetComponentInChildren<Recorder>(true));
+  EXPECT_FALSE(FindObjectOfType<Recorder>());
+  EXPECT_TRUE(FindObjectOfType<Recorder>(true));
+  EXPECT_TRUE(ComponentRegistry::Has("Transform"));
+  EXPECT_EQ(root->AddComponent("NoSuchComponent"), nullptr);
+}
+
+TEST_F(LifecycleTest, QuitNotifiesThenDestroys) {
+  struct Quitter : Recorder {
+    void OnApplicationQuit() override { calls.push_back(id + ".OnApplicationQuit"); }
+  };
+  Make<Quitter>("q");
+  RunFrames(1);
+  calls.clear();
+  Application::Shutdown();
+  EXPECT_EQ(calls, (std::vector<std::string>{"q.OnApplicationQuit", "q.OnDisable", "q.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, FrameDeltaIsCappedAndScaled) {
+  RunFrames(1, 2.0f);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 0.3333333f, 1e-5);
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0f, 1e-5);
+  Time::SetTimeScale(0.5f);
+  RunFrames(1, 0.1f);
+  EXPECT_NEAR(Time::deltaTime(), 0.05f, 1e-6);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 0.1f, 1e-6);
+  EXPECT_EQ(Time::frameCount(), 2);
+}
+
+}  // namespace

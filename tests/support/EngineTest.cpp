@@ -1,0 +1,72 @@
+// The engine test fixture.
+#include "support/EngineTest.h"
+
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+
+namespace engine::testing {
+
+void Tick(int count, float dt, ManualClock* clock) {
+  for (int i = 0; i < count; ++i) {
+    if (clock) clock->AdvanceMs(static_cast<int64_t>(dt * 1000.0f + 0.5f));
+    Application::Tick(dt);
+  }
+}
+
+void EngineTest::SetUp() {
+  Application::ResetForTests();
+  Random::InitState(12345);
+  clock = std::make_shared<ManualClock>();
+  clock->SetZone("UTC");
+  clock->SetUtcMs(1704067200000);  // 2024-01-01 00:00:00 UTC
+  WallClock::Set(clock);
+  Debug::ResetForTests();
+  Debug::SetOutput([this](LogType type, const std::string& text) { log.push_back({type, text}); });
+
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  dataDir = (std::filesystem::temp_directory_path() / ("halvory-test-" + std::to_string(::getpid())) / name).string();
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  Application::SetPersistentDataPath(dataDir + "/persistent");
+  Application::SetTemporaryCachePath(dataDir + "/cache");
+  Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
+  Application::SetDataPath(HALVORY_ASSETS_DIR);
+}
+
+void EngineTest::TearDown() {
+  Application::ResetForTests();
+  Debug::ResetForTests();
+  WallClock::Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+void EngineTest::RunFrames(int count, float dt) { Tick(count, dt, clock.get()); }
+
+void EngineTest::RunSeconds(float seconds, float dt) {
+  int frames = static_cast<int>(seconds / dt + 0.5f);
+  RunFrames(frames, dt);
+}
+
+bool EngineTest::LogContains(const std::string& text) const {
+  for (auto& l : log)
+    if (l.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+size_t EngineTest::CountLog(LogType type) const {
+  size_t n = 0;
+  for (auto& l : log)
+    if (l.type == type) ++n;
+  return n;
+}
+
+}  // namespace engine::testing
