@@ -47,7 +47,7 @@ Ref<T> Make(const std::string& id, Ref<GameObject> go = nullptr) {
   return r;
 }
 
-class LifecycleTest : public testing::EngineTest {
+class LifecycleTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-class SceneTest : public testing::EngineTest {
+class SceneTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();

@@ -6,7 +6,7 @@ using namespace engine;
 
 namespace {
 
-class TransformTest : public testing::EngineTest {};
+class TransformTest : public engine::testing::EngineTest {};
 
 void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, eps);
