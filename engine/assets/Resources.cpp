@@ -1,0 +1,184 @@
+// Resource paths onto files: safety check, case-insensitive index, typed loaders and the cache.
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct LoaderEntry {
+  std::vector<std::string> extensions;
+  Resources::Loader loader;
+};
+struct ResourceState {
+  std::string root;
+  bool indexed = false;
+  std::unordered_map<std::string, std::string> index;  // lower-case relative path -> file
+  std::unordered_map<std::type_index, LoaderEntry> loaders;
+  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
+};
+ResourceState& state() {
+  static ResourceState s;
+  return s;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+void BuildIndex() {
+  auto& s = state();
+  s.index.clear();
+  s.indexed = true;
+  std::error_code ec;
+  fs::path base(Resources::root());
+  if (!fs::is_directory(base, ec)) return;
+  for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string rel = fs::relative(it->path(), base, ec).generic_string();
+    s.index.emplace(Lower(rel), it->path().string());
+  }
+}
+
+std::shared_ptr<Asset> LoadText(const std::string& file, const std::string&) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto asset = std::make_shared<TextAsset>();
+  asset->text = text.str();
+  return asset;
+}
+
+bool RegisterBuiltins() {
+  Resources::RegisterLoader<TextAsset>({".json", ".txt", ".bytes", ""}, LoadText);
+  return true;
+}
+}  // namespace
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+  state().loaders[type] = {std::move(extensions), std::move(loader)};
+}
+
+bool Resources::IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  if (path.size() > 1 && path[1] == ':') return false;  // a drive letter
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string_view segment = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return path.find('\0') == std::string_view::npos;
+}
+
+std::optional<std::string> Resources::Resolve(std::string_view path, const std::vector<std::string>& extensions) {
+  if (!IsSafePath(path)) return std::nullopt;
+  auto& s = state();
+  if (!s.indexed) BuildIndex();
+  for (const auto& ext : extensions) {
+    std::string rel = std::string(path) + ext;
+    auto it = s.index.find(Lower(rel));
+    if (it != s.index.end()) return it->second;
+    // Written since the index was built.
+    std::error_code ec;
+    fs::path direct = fs::path(root()) / rel;
+    if (fs::is_regular_file(direct, ec)) {
+      s.index.emplace(Lower(rel), direct.string());
+      return direct.string();
+    }
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index type) {
+  static bool builtins = RegisterBuiltins();
+  (void)builtins;
+  if (!IsSafePath(path)) {
+    Debug::LogError("Resources.Load refused the path \"" + std::string(path) + "\"");
+    return nullptr;
+  }
+  auto& s = state();
+  auto key = std::make_pair(Lower(path), type);
+  if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+  auto loader = s.loaders.find(type);
+  if (loader == s.loaders.end()) {
+    Debug::LogError("Resources.Load: no loader for the asset type of \"" + std::string(path) + "\"");
+    return nullptr;
+  }
+  auto file = Resolve(path, loader->second.extensions);
+  if (!file) return nullptr;
+  std::shared_ptr<Asset> asset;
+  try {
+    asset = loader->second.loader(*file, std::string(path));
+  } catch (const std::exception& e) {
+    Debug::LogError("Resources.Load failed for \"" + std::string(path) + "\": " + e.what());
+    return nullptr;
+  }
+  if (!asset) return nullptr;
+  asset->path = std::string(path);
+  if (asset->name.empty()) {
+    size_t slash = path.rfind('/');
+    asset->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  }
+  s.cache[key] = asset;
+  return asset;
+}
+
+void Resources::SetRoot(std::string folder) {
+  state().root = std::move(folder);
+  Refresh();
+}
+
+const std::string& Resources::root() {
+  auto& s = state();
+  return s.root.empty() ? Application::dataPath() : s.root;
+}
+
+void Resources::Refresh() {
+  state().indexed = false;
+  state().index.clear();
+}
+
+void Resources::UnloadUnusedAssets() {
+  auto& cache = state().cache;
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.use_count() == 1)
+      it = cache.erase(it);
+    else
+      ++it;
+  }
+}
+
+void Resources::ClearCache() { state().cache.clear(); }
+
+void Resources::Reset() {
+  auto& s = state();
+  s.cache.clear();
+  s.root.clear();
+  Refresh();
+}
+
+namespace {
+const bool resetHooked = [] {
+  Application::AddResetHook([] { Resources::Reset(); });
+  return true;
+}();
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// Loads assets by resource path ("Configs/Home/globaldata") from files under the asset folder.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+
+namespace engine {
+
+class Resources {
+ public:
+  // Reads one file into an asset of a type; null when the file is not of that type.
+  using Loader = std::function<std::shared_ptr<Asset>(const std::string& file, const std::string& resourcePath)>;
+
+  // Registers how an asset type is read: the file extensions tried after the path, in order.
+  static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);
+  template <typename T>
+  static void RegisterLoader(std::vector<std::string> extensions, Loader loader) {
+    RegisterLoader(typeid(T), std::move(extensions), std::move(loader));
+  }
+
+  // Loads (or returns the cached) asset; null with an error line for a refused path,
+  // null without one for a missing file.
+  template <typename T>
+  static std::shared_ptr<T> Load(std::string_view path) {
+    return std::dynamic_pointer_cast<T>(Load(path, typeid(T)));
+  }
+  static std::shared_ptr<Asset> Load(std::string_view path, std::type_index type);
+
+  // A resource path is relative, with no "..", ".", backslash or empty segment.
+  static bool IsSafePath(std::string_view path);
+  // The file a resource path names with one of the extensions, matched without regard
+  // to letter case as resource paths are; nothing when absent or refused.
+  static std::optional<std::string> Resolve(std::string_view path, const std::vector<std::string>& extensions);
+
+  // The folder resource paths are read from (default: the app's data folder).
+  static void SetRoot(std::string folder);
+  static const std::string& root();
+  // Forgets the file index (after files were added while running).
+  static void Refresh();
+
+  // Drops cached assets that nobody else holds.
+  static void UnloadUnusedAssets();
+  static void ClearCache();
+  static void Reset();
+};
+
+}  // namespace engine
