@@ -81,7 +81,9 @@ TEST(ClockTest, LocalRoundTripsEveryQuarterHourAcrossTheChanges) {
     for (int64_t utc = start; utc < start + 72 * kHour; utc += kHour / 4) {
       int64_t back = LocalToUtcMs(UtcToLocalMs(utc));
       // Only the second pass through an ambiguous hour comes back as the first.
-      if (back != utc) EXPECT_EQ(back, utc - kHour) << utc;
+      if (back != utc) {
+        EXPECT_EQ(back, utc - kHour) << utc;
+      }
       EXPECT_EQ(UtcToLocalMs(back), UtcToLocalMs(utc)) << utc;
     }
   }
