@@ -1,0 +1,17 @@
+// SDK utilities on the device clock.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Clock.h"
+
+namespace QuenlowSDK {
+
+class Utils {
+ public:
+  // Milliseconds since 1970-01-01 by the device clock: local now minus the epoch taken in local time.
+  static int64_t GetTimeStamp();
+  // The UTC date-time 1970-01-01 00:00:00 UTC plus `seconds`.
+  static engine::WallClock::DateTime ParseTime(int64_t seconds);
+};
+
+}  // namespace QuenlowSDK

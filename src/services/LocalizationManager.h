@@ -1,0 +1,20 @@
+// Localised texts by key; keys without a text read as the bare key.
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "framework/core/Manager.h"
+
+class LocalizationManager : public Framework::Singleton<LocalizationManager> {
+ public:
+  // Trims the key, drops a leading "&key" and the character after it, then looks the text up.
+  std::string GetLocalizedString(const std::string& key);
+  void SetText(const std::string& key, const std::string& text) { texts_[key] = text; }
+  bool showKeys = false;
+  std::string locale = "en";
+
+ private:
+  friend class Framework::Singleton<LocalizationManager>;
+  LocalizationManager() = default;
+  std::unordered_map<std::string, std::string> texts_;
+};
