@@ -1,0 +1,175 @@
+// SDK timers and delayed actions.
+#include "sdk/core/TimerManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "sdk/util/DebugUtil.h"
+#include "sdk/util/Utils.h"
+
+namespace QuenlowSDK {
+
+ENGINE_REGISTER_COMPONENT(TimerManager);
+ENGINE_REGISTER_COMPONENT(GeneralUpdate);
+ENGINE_REGISTER_COMPONENT(ManagerBehaviour);
+ENGINE_REGISTER_COMPONENT(SDKManager);
+
+void TimerManager::AddDelegate(std::function<void(float)> callback) {
+  if (callback) timerDelegates.push_back(std::move(callback));
+}
+
+void TimerManager::Update() {
+  if (timerDelegates.empty()) return;
+  float delta = engine::Time::deltaTime();
+  updateList.assign(timerDelegates.begin(), timerDelegates.end());
+  for (auto& cb : updateList) cb(delta);
+}
+
+namespace {
+// The single instances live for the run; a test reset replaces them.
+template <typename T>
+struct Holder {
+  static inline std::mutex syslock;
+  static inline T* instance = nullptr;
+};
+}  // namespace
+
+struct DelayActionAccess {
+  static DelayActionManager* NewDelay() { return new DelayActionManager(); }
+  static SingleActionManager* NewSingle() { return new SingleActionManager(); }
+};
+
+DelayActionManager* DelayActionManager::Instance() {
+  using H = Holder<DelayActionManager>;
+  if (!H::instance) {
+    std::lock_guard<std::mutex> lock(H::syslock);
+    if (!H::instance) {
+      static bool hooked = (engine::Application::AddResetHook([] { H::instance = nullptr; }), true);
+      (void)hooked;
+      H::instance = DelayActionAccess::NewDelay();
+    }
+  }
+  return H::instance;
+}
+
+DelayActionManager::DelayActionManager() {
+  TimerManager::Instance()->AddDelegate([this](float delta) { Tick(delta); });
+}
+
+void DelayActionManager::DebounceInMainThread(const std::string& key, int timeMs, std::function<void()> action) {
+  if (!action || key.empty()) return;
+  if (timeMs < 1) {
+    action();
+    return;
+  }
+  std::lock_guard<std::mutex> lock(lock_);
+  m_MainThreadTimeRecord[key] = Utils::GetTimeStamp() + timeMs;
+  m_MainThreadActionRecord[key] = std::move(action);
+}
+
+size_t DelayActionManager::PendingCount() {
+  std::lock_guard<std::mutex> lock(lock_);
+  return m_MainThreadTimeRecord.size();
+}
+
+void DelayActionManager::Tick(float delta) {
+  if (current_time < CD) {
+    current_time += delta;
+    return;
+  }
+  current_time = 0;
+  // Take the due actions out first, then run them without the lock; a failing action
+  // loses only itself.
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    for (auto it = m_MainThreadTimeRecord.begin(); it != m_MainThreadTimeRecord.end();) {
+      if (Utils::GetTimeStamp() >= it->second) {
+        auto action = m_MainThreadActionRecord.find(it->first);
+        if (action != m_MainThreadActionRecord.end()) {
+          due.push_back(std::move(action->second));
+          m_MainThreadActionRecord.erase(action);
+        }
+        it = m_MainThreadTimeRecord.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& action : due) {
+    try {
+      if (action) action();
+    } catch (const std::exception& e) {
+      DebugUtil::LogError(e);
+    }
+  }
+}
+
+SingleActionManager* SingleActionManager::Instance() {
+  using H = Holder<SingleActionManager>;
+  if (!H::instance) {
+    std::lock_guard<std::mutex> lock(H::syslock);
+    if (!H::instance) {
+      static bool hooked = (engine::Application::AddResetHook([] { H::instance = nullptr; }), true);
+      (void)hooked;
+      H::instance = DelayActionAccess::NewSingle();
+    }
+  }
+  return H::instance;
+}
+
+SingleActionManager::SingleActionManager() {
+  TimerManager::Instance()->AddDelegate([this](float delta) { Tick(delta); });
+}
+
+void SingleActionManager::ExecuteOnceInFreezeTime(const std::string& key, int freezeTime, std::function<void()> action) {
+  if (!action || key.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (timeRecord.count(key)) {
+      DebugUtil::Log("SingleActionManager: Task is frozen: key {0}", key);
+      return;
+    }
+  }
+  action();
+  if (freezeTime > 0) {
+    std::lock_guard<std::mutex> lock(lock_);
+    timeRecord[key] = Utils::GetTimeStamp() + freezeTime;
+  }
+}
+
+void SingleActionManager::Tick(float delta) {
+  if (current_time < CD) {
+    current_time += delta;
+    return;
+  }
+  std::lock_guard<std::mutex> lock(lock_);
+  int64_t now = Utils::GetTimeStamp();
+  for (auto it = timeRecord.begin(); it != timeRecord.end();) it = it->second <= now ? timeRecord.erase(it) : std::next(it);
+  current_time = 0;
+}
+
+void GeneralUpdate::Register(std::function<void()> callback) {
+  if (callback) m_Updates.push_back(std::move(callback));
+}
+
+void GeneralUpdate::Update() {
+  for (size_t i = 0; i < m_Updates.size(); ++i) m_Updates[i]();
+}
+
+void ManagerBehaviour::AddApplicationFocusDelegate(std::function<void(bool)> callback) {
+  if (callback) applicationFocusDelegates.push_back(std::move(callback));
+}
+void ManagerBehaviour::AddApplicationPauseDelegate(std::function<void(bool)> callback) {
+  if (callback) applicationPauseDelegates.push_back(std::move(callback));
+}
+void ManagerBehaviour::OnApplicationFocus(bool focused) {
+  auto copy = applicationFocusDelegates;
+  for (auto& cb : copy) cb(focused);
+}
+void ManagerBehaviour::OnApplicationPause(bool paused) {
+  auto copy = applicationPauseDelegates;
+  for (auto& cb : copy) cb(paused);
+}
+
+}  // namespace QuenlowSDK

@@ -1,0 +1,79 @@
+// The SDK's per-frame services: frame-time callbacks, debounced and throttled keyed actions,
+// plain per-frame callbacks and the focus and pause forwarder.
+#pragma once
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/core/Manager.h"
+
+namespace QuenlowSDK {
+
+class TimerManager : public Framework::Manager<TimerManager> {
+ public:
+  void AddDelegate(std::function<void(float)> callback);
+  void Update() override;
+
+ private:
+  std::vector<std::function<void(float)>> timerDelegates;
+  std::vector<std::function<void(float)>> updateList;
+};
+
+class DelayActionManager {
+ public:
+  static constexpr float CD = 0.1f;
+  static DelayActionManager* Instance();
+  void DebounceInMainThread(const std::string& key, int timeMs, std::function<void()> action);
+  size_t PendingCount();
+
+ private:
+  DelayActionManager();
+  void Tick(float delta);
+  std::mutex lock_;
+  std::map<std::string, int64_t> m_MainThreadTimeRecord;
+  std::map<std::string, std::function<void()>> m_MainThreadActionRecord;
+  float current_time = 0;
+  friend struct DelayActionAccess;
+};
+
+class SingleActionManager {
+ public:
+  static constexpr float CD = 0.1f;
+  static SingleActionManager* Instance();
+  void ExecuteOnceInFreezeTime(const std::string& key, int freezeTime, std::function<void()> action);
+
+ private:
+  SingleActionManager();
+  void Tick(float delta);
+  std::mutex lock_;
+  std::map<std::string, int64_t> timeRecord;
+  float current_time = 0;
+  friend struct DelayActionAccess;
+};
+
+class GeneralUpdate : public Framework::Manager<GeneralUpdate> {
+ public:
+  void Register(std::function<void()> callback);
+  void Update() override;
+
+ private:
+  std::vector<std::function<void()>> m_Updates;
+};
+
+class ManagerBehaviour : public Framework::Manager<ManagerBehaviour> {
+ public:
+  void AddApplicationFocusDelegate(std::function<void(bool)> callback);
+  void AddApplicationPauseDelegate(std::function<void(bool)> callback);
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  std::vector<std::function<void(bool)>> applicationFocusDelegates;
+  std::vector<std::function<void(bool)>> applicationPauseDelegates;
+};
+
+class SDKManager : public engine::Behaviour {};
+
+}  // namespace QuenlowSDK
