@@ -52,8 +52,9 @@ void ReadSpriteFields(const json& j, Rect& rect, Vector2& pivot, Vector4& border
 }
 
 std::shared_ptr<Asset> LoadSpriteFile(const std::string&, const std::string& resourcePath) {
+  // A texture that failed to load has already said why.
   auto texture = Resources::Load<Texture2D>(resourcePath);
-  if (!texture) throw std::runtime_error("not a PNG or JPEG image");
+  if (!texture) return nullptr;
   Rect rect(0.0f, 0.0f, static_cast<float>(texture->width), static_cast<float>(texture->height));
   Vector2 pivot(0.5f, 0.5f);
   Vector4 border;
