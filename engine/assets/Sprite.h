@@ -5,16 +5,27 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/Bounds.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
 
 namespace engine {
 
+enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
+enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
+
 class Texture : public Asset {
  public:
   int32_t width = 0;
   int32_t height = 0;
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+  int32_t anisoLevel = 1;
+
+  Vector2 texelSize() const {
+    return {width > 0 ? 1.0f / width : 0.0f, height > 0 ? 1.0f / height : 0.0f};
+  }
 };
 
 class Texture2D;
@@ -26,6 +37,18 @@ class Sprite : public Asset {
   Vector2 pivot = Vector2(0.5f, 0.5f);         // normalised within rect
   float pixelsPerUnit = 100.0f;
   Vector4 border;                              // left, bottom, right, top, in pixels (sliced images)
+
+  // A sprite of `rect` (texture pixels) with a normalised pivot. Throws std::invalid_argument
+  // when the rectangle leaves the texture or pixelsPerUnit is not positive.
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot,
+                                        float pixelsPerUnit = 100.0f, Vector4 border = Vector4());
+
+  // Sprites here are never packed: the texture rectangle is the sprite rectangle.
+  Rect textureRect() const { return rect; }
+  // The pivot in pixels from the rectangle's bottom-left corner.
+  Vector2 pivotPixels() const { return {pivot.x * rect.width, pivot.y * rect.height}; }
+  // Local-space box in world units, the pivot at the origin.
+  Bounds bounds() const;
 };
 
 }  // namespace engine

@@ -1,0 +1,153 @@
+// Sprite atlases from JSON, sprites by path, and the resource loaders of textures, sprites and atlases.
+#include "engine/assets/SpriteAtlas.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+namespace {
+
+std::string ReadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::shared_ptr<Asset> LoadTexture(const std::string& file, const std::string&) {
+  std::string bytes = ReadFile(file);
+  auto texture = std::make_shared<Texture2D>(1, 1);
+  std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (!texture->LoadImage(data)) throw std::runtime_error("not a PNG or JPEG image");
+  return texture;
+}
+
+template <size_t N>
+bool ReadFloats(const json& j, const char* key, float (&out)[N]) {
+  auto it = j.find(key);
+  if (it == j.end()) return false;
+  if (!it->is_array() || it->size() != N) throw std::runtime_error(std::string("\"") + key + "\" needs " +
+                                                                    std::to_string(N) + " numbers");
+  for (size_t i = 0; i < N; ++i) out[i] = (*it)[i].get<float>();
+  return true;
+}
+
+// rect, pivot, border and pixelsPerUnit of a sprite entry or sidecar, over the given defaults.
+void ReadSpriteFields(const json& j, Rect& rect, Vector2& pivot, Vector4& border, float& ppu) {
+  float r[4], p[2], b[4];
+  if (ReadFloats(j, "rect", r)) rect = Rect(r[0], r[1], r[2], r[3]);
+  if (ReadFloats(j, "pivot", p)) pivot = Vector2(p[0], p[1]);
+  if (ReadFloats(j, "border", b)) border = Vector4(b[0], b[1], b[2], b[3]);
+  if (auto it = j.find("pixelsPerUnit"); it != j.end()) ppu = it->get<float>();
+}
+
+std::shared_ptr<Asset> LoadSpriteFile(const std::string&, const std::string& resourcePath) {
+  // A texture that failed to load has already said why.
+  auto texture = Resources::Load<Texture2D>(resourcePath);
+  if (!texture) return nullptr;
+  Rect rect(0.0f, 0.0f, static_cast<float>(texture->width), static_cast<float>(texture->height));
+  Vector2 pivot(0.5f, 0.5f);
+  Vector4 border;
+  float ppu = 100.0f;
+  if (auto sidecar = Resources::Resolve(resourcePath, {".sprite.json"})) {
+    json j = json::parse(ReadFile(*sidecar));
+    if (!j.is_object()) throw std::runtime_error("the sprite settings are not a JSON object");
+    ReadSpriteFields(j, rect, pivot, border, ppu);
+  }
+  return Sprite::Create(texture, rect, pivot, ppu, border);
+}
+
+std::shared_ptr<Asset> LoadAtlas(const std::string& file, const std::string& resourcePath) {
+  return SpriteAtlas::FromJson(ReadFile(file), resourcePath);
+}
+
+const bool loadersRegistered = [] {
+  Resources::RegisterLoader<Texture2D>({".png", ".jpg", ".jpeg"}, LoadTexture);
+  Resources::RegisterLoader<Sprite>({".png", ".jpg", ".jpeg"}, LoadSpriteFile);
+  Resources::RegisterLoader<SpriteAtlas>({".atlas.json"}, LoadAtlas);
+  return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view text, const std::string& resourcePath) {
+  json j = json::parse(text);  // throws with the position of the fault
+  if (!j.is_object()) throw std::runtime_error("an atlas is a JSON object");
+  auto atlas = std::make_shared<SpriteAtlas>();
+  if (auto it = j.find("name"); it != j.end()) atlas->name = it->get<std::string>();
+  if (auto it = j.find("texture"); it != j.end() && !it->is_null()) {
+    std::string path = it->get<std::string>();
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0) path.resize(path.size() - 4);
+    atlas->texture = Resources::Load<Texture2D>(path);
+    if (!atlas->texture) throw std::runtime_error("the atlas texture \"" + path + "\" is missing");
+  }
+  auto sprites = j.find("sprites");
+  if (sprites == j.end()) return atlas;
+  if (!sprites->is_array()) throw std::runtime_error("\"sprites\" is not a list");
+  for (const auto& entry : *sprites) {
+    std::string spriteName;
+    Rect rect;
+    if (atlas->texture)
+      rect = Rect(0.0f, 0.0f, static_cast<float>(atlas->texture->width), static_cast<float>(atlas->texture->height));
+    Vector2 pivot(0.5f, 0.5f);
+    Vector4 border;
+    float ppu = 100.0f;
+    if (entry.is_string()) {
+      spriteName = entry.get<std::string>();
+    } else if (entry.is_object() && entry.contains("name")) {
+      spriteName = entry["name"].get<std::string>();
+      ReadSpriteFields(entry, rect, pivot, border, ppu);
+    } else {
+      throw std::runtime_error("a sprite entry is a name or an object with a name");
+    }
+    std::shared_ptr<Sprite> sprite;
+    try {
+      sprite = Sprite::Create(atlas->texture, rect, pivot, ppu, border);
+    } catch (const std::invalid_argument& e) {
+      throw std::runtime_error("sprite \"" + spriteName + "\": " + e.what());
+    }
+    sprite->name = spriteName;
+    sprite->path = resourcePath.empty() ? spriteName : resourcePath + "/" + spriteName;
+    if (!atlas->Add(sprite))
+      Debug::LogWarning("SpriteAtlas " + resourcePath + ": sprite \"" + spriteName + "\" is listed twice; the first is kept");
+  }
+  return atlas;
+}
+
+std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view spriteName) const {
+  auto it = byName_.find(std::string(spriteName));
+  return it == byName_.end() ? nullptr : sprites_[it->second];
+}
+
+bool SpriteAtlas::CanBindTo(const std::shared_ptr<Sprite>& sprite) const {
+  if (!sprite) return false;
+  auto it = byName_.find(sprite->name);
+  return it != byName_.end() && sprites_[it->second] == sprite;
+}
+
+bool SpriteAtlas::Add(std::shared_ptr<Sprite> sprite) {
+  if (!sprite || byName_.count(sprite->name)) return false;
+  byName_.emplace(sprite->name, sprites_.size());
+  sprites_.push_back(std::move(sprite));
+  return true;
+}
+
+std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
+  if (auto sprite = Resources::Load<Sprite>(path)) return sprite;
+  size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash == 0 || slash + 1 == path.size()) return nullptr;
+  auto atlas = Resources::Load<SpriteAtlas>(path.substr(0, slash));
+  return atlas ? atlas->GetSprite(path.substr(slash + 1)) : nullptr;
+}
+
+}  // namespace engine

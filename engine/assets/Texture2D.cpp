@@ -1,0 +1,197 @@
+// Texture2D pixels and image files: stb decodes and encodes, rows are flipped so row 0 is the bottom.
+#include "engine/assets/Texture2D.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "engine/assets/RenderTexture.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+namespace {
+
+bool ValidSize(int32_t w, int32_t h) { return w >= 0 && h >= 0 && w <= Texture2D::kMaxSize && h <= Texture2D::kMaxSize; }
+
+int32_t Wrap(int32_t v, int32_t size, TextureWrapMode mode) {
+  if (v >= 0 && v < size) return v;
+  switch (mode) {
+    case TextureWrapMode::Clamp:
+      return std::clamp(v, 0, size - 1);
+    case TextureWrapMode::Mirror: {
+      int32_t period = size * 2;
+      int32_t m = ((v % period) + period) % period;
+      return m < size ? m : period - 1 - m;
+    }
+    case TextureWrapMode::MirrorOnce: {
+      int32_t m = v < 0 ? -v - 1 : v;
+      return std::min(m, size - 1);
+    }
+    case TextureWrapMode::Repeat:
+    default:
+      return ((v % size) + size) % size;
+  }
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  auto* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+bool IsPng(std::span<const uint8_t> data) {
+  static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return data.size() >= 8 && std::memcmp(data.data(), sig, 8) == 0;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int32_t w, int32_t h, TextureFormat format, bool mipChain) : format_(format), mipChain_(mipChain) {
+  if (!ValidSize(w, h))
+    throw std::invalid_argument("Texture2D: size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
+  width = w;
+  height = h;
+  pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Store(Color32(0, 0, 0, 0)));
+}
+
+int32_t Texture2D::mipmapCount() const {
+  if (!mipChain_) return 1;
+  uint32_t longest = static_cast<uint32_t>(std::max({width, height, 1}));
+  return static_cast<int32_t>(std::bit_width(longest));
+}
+
+bool Texture2D::hasAlpha() const {
+  return format_ != TextureFormat::RGB24 && format_ != TextureFormat::RGB565;
+}
+
+Color32 Texture2D::Store(Color32 c) const {
+  if (!hasAlpha()) c.a = 255;
+  return c;
+}
+
+Color Texture2D::GetPixel(int32_t x, int32_t y) const {
+  if (width <= 0 || height <= 0 || pixels_.empty()) return Color::clear();
+  x = Wrap(x, width, wrapMode);
+  y = Wrap(y, height, wrapMode);
+  return pixels_[static_cast<size_t>(y) * width + x];
+}
+
+void Texture2D::SetPixel(int32_t x, int32_t y, Color color) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  pixels_[static_cast<size_t>(y) * width + x] = Store(Color32(color));
+}
+
+std::vector<Color> Texture2D::GetPixels() const { return {pixels_.begin(), pixels_.end()}; }
+
+void Texture2D::SetPixels32(std::span<const Color32> colors) {
+  if (colors.size() != pixels_.size())
+    throw std::invalid_argument("Texture2D.SetPixels32: " + std::to_string(colors.size()) + " colours for " +
+                                std::to_string(pixels_.size()) + " pixels");
+  for (size_t i = 0; i < colors.size(); ++i) pixels_[i] = Store(colors[i]);
+}
+
+void Texture2D::SetPixels(std::span<const Color> colors) {
+  if (colors.size() != pixels_.size())
+    throw std::invalid_argument("Texture2D.SetPixels: " + std::to_string(colors.size()) + " colours for " +
+                                std::to_string(pixels_.size()) + " pixels");
+  for (size_t i = 0; i < colors.size(); ++i) pixels_[i] = Store(Color32(colors[i]));
+}
+
+void Texture2D::Apply(bool, bool) { ++applyCount_; }
+
+bool Texture2D::Reinitialize(int32_t w, int32_t h) { return Reinitialize(w, h, format_, mipChain_); }
+
+bool Texture2D::Reinitialize(int32_t w, int32_t h, TextureFormat format, bool mipChain) {
+  if (!ValidSize(w, h)) {
+    Debug::LogError("Texture2D.Reinitialize: size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
+    return false;
+  }
+  width = w;
+  height = h;
+  format_ = format;
+  mipChain_ = mipChain;
+  pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Store(Color32(0, 0, 0, 0)));
+  return true;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> data, bool) {
+  if (data.empty() || data.size() > static_cast<size_t>(INT32_MAX)) return false;
+  int w = 0, h = 0, comp = 0;
+  const auto* bytes = data.data();
+  int length = static_cast<int>(data.size());
+  // Read the header first so a hostile size is refused before anything is allocated.
+  if (!stbi_info_from_memory(bytes, length, &w, &h, &comp)) return false;
+  if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return false;
+  unsigned char* decoded = stbi_load_from_memory(bytes, length, &w, &h, &comp, 4);
+  if (!decoded) return false;
+  width = w;
+  height = h;
+  format_ = IsPng(data) ? TextureFormat::ARGB32 : TextureFormat::RGB24;
+  pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int row = 0; row < h; ++row) {
+    const unsigned char* src = decoded + static_cast<size_t>(h - 1 - row) * w * 4;
+    Color32* dst = pixels_.data() + static_cast<size_t>(row) * w;
+    for (int x = 0; x < w; ++x, src += 4) dst[x] = Store(Color32(src[0], src[1], src[2], src[3]));
+  }
+  stbi_image_free(decoded);
+  return true;
+}
+
+std::vector<uint8_t> Texture2D::Rows(int channels) const {
+  std::vector<uint8_t> out(static_cast<size_t>(width) * height * channels);
+  uint8_t* dst = out.data();
+  for (int row = height - 1; row >= 0; --row) {
+    const Color32* src = pixels_.data() + static_cast<size_t>(row) * width;
+    for (int x = 0; x < width; ++x) {
+      *dst++ = src[x].r;
+      *dst++ = src[x].g;
+      *dst++ = src[x].b;
+      if (channels == 4) *dst++ = src[x].a;
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+  std::vector<uint8_t> out;
+  if (width <= 0 || height <= 0) return out;
+  int channels = hasAlpha() ? 4 : 3;
+  auto rows = Rows(channels);
+  if (!stbi_write_png_to_func(AppendBytes, &out, width, height, channels, rows.data(), width * channels)) out.clear();
+  return out;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToJPG(int32_t quality) const {
+  std::vector<uint8_t> out;
+  if (width <= 0 || height <= 0) return out;
+  auto rows = Rows(3);
+  if (!stbi_write_jpg_to_func(AppendBytes, &out, width, height, 3, rows.data(), std::clamp(quality, 1, 100)))
+    out.clear();
+  return out;
+}
+
+void Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY, bool) {
+  auto rt = RenderTexture::active();
+  Color32 fill = rt ? Color32(rt->contents()) : Color32(0, 0, 0, 255);
+  int32_t sourceW = rt ? rt->width : Camera::screenWidth();
+  int32_t sourceH = rt ? rt->height : Camera::screenHeight();
+  // Only the part of the block inside both the source and this texture is written.
+  int32_t x0 = static_cast<int32_t>(source.x), y0 = static_cast<int32_t>(source.y);
+  int32_t w = static_cast<int32_t>(source.width), h = static_cast<int32_t>(source.height);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      int32_t sx = x0 + x, sy = y0 + y, tx = destX + x, ty = destY + y;
+      if (sx < 0 || sy < 0 || sx >= sourceW || sy >= sourceH) continue;
+      if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+      pixels_[static_cast<size_t>(ty) * width + tx] = Store(fill);
+    }
+}
+
+}  // namespace engine

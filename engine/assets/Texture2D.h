@@ -1,0 +1,79 @@
+// A CPU-side image: size, format, pixels (row 0 at the bottom), PNG and JPEG decoding and encoding.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/assets/Sprite.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+namespace engine {
+
+enum class TextureFormat {
+  Alpha8 = 1,
+  ARGB4444 = 2,
+  RGB24 = 3,
+  RGBA32 = 4,
+  ARGB32 = 5,
+  RGB565 = 7,
+  BGRA32 = 14,
+};
+
+class Texture2D : public Texture {
+ public:
+  // The largest side accepted, from a size or a decoded file.
+  static constexpr int32_t kMaxSize = 16384;
+
+  // Pixels start as transparent black. Throws std::invalid_argument for a negative or too large size.
+  Texture2D(int32_t width, int32_t height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true);
+
+  TextureFormat format() const { return format_; }
+  int32_t mipmapCount() const;
+  // Formats without an alpha channel keep alpha at full.
+  bool hasAlpha() const;
+
+  // Outside the texture, coordinates wrap or clamp as wrapMode says.
+  Color GetPixel(int32_t x, int32_t y) const;
+  // Outside the texture nothing changes.
+  void SetPixel(int32_t x, int32_t y, Color color);
+  // Bottom row first, left to right.
+  std::vector<Color32> GetPixels32() const { return pixels_; }
+  std::vector<Color> GetPixels() const;
+  // Throws std::invalid_argument unless there is one colour per pixel.
+  void SetPixels32(std::span<const Color32> colors);
+  void SetPixels(std::span<const Color> colors);
+  const std::vector<Color32>& pixels() const { return pixels_; }
+
+  // Uploading is a no-op here; the count lets callers see that it was asked.
+  void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+  int32_t applyCount() const { return applyCount_; }
+
+  // New size (and format); the pixels become transparent black. False for a bad size.
+  bool Reinitialize(int32_t width, int32_t height);
+  bool Reinitialize(int32_t width, int32_t height, TextureFormat format, bool mipChain);
+  bool Resize(int32_t width, int32_t height) { return Reinitialize(width, height); }
+
+  // Decodes PNG or JPEG bytes, taking the image's size: PNG gives ARGB32, JPEG RGB24.
+  // False, with the texture unchanged, for bytes that are not such an image.
+  bool LoadImage(std::span<const uint8_t> data, bool markNonReadable = false);
+  // Empty for an empty texture. JPEG quality is clamped to 1..100.
+  std::vector<uint8_t> EncodeToPNG() const;
+  std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
+
+  // Copies a block of the active render texture (what its last render cleared it to;
+  // nothing is drawn), or of the screen (black) when none is active, to (destX, destY).
+  void ReadPixels(Rect source, int32_t destX, int32_t destY, bool recalculateMipMaps = true);
+
+ private:
+  Color32 Store(Color32 c) const;
+  std::vector<uint8_t> Rows(int channels) const;  // top row first, for the encoders
+
+  TextureFormat format_;
+  bool mipChain_;
+  std::vector<Color32> pixels_;
+  int32_t applyCount_ = 0;
+};
+
+}  // namespace engine
