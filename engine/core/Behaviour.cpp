@@ -1,8 +1,9 @@
-// Behaviour enable switch and the host-stopped notification.
+// Behaviour enable switch, the host-stopped notification and the routine entry points.
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/routines/Routine.h"
 
 namespace engine {
 
@@ -16,5 +17,9 @@ Event<Behaviour*>& Behaviour::HostStopped() {
   static Event<Behaviour*> event;
   return event;
 }
+
+Coroutine Behaviour::StartCoroutine(Routine routine) { return detail::Runner::Start(*this, std::move(routine)); }
+void Behaviour::StopCoroutine(const Coroutine& routine) { detail::Runner::Stop(routine, this); }
+void Behaviour::StopAllCoroutines() { detail::Runner::StopAll(*this); }
 
 }  // namespace engine

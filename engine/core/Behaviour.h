@@ -7,6 +7,9 @@
 
 namespace engine {
 
+class Routine;    // engine/routines/Routine.h
+class Coroutine;
+
 class Behaviour : public Component {
  public:
   bool enabled() const { return enabled_; }
@@ -31,6 +34,14 @@ class Behaviour : public Component {
   static Event<Behaviour*>& HostStopped();
 
   bool HasStarted() const { return started_; }
+
+  // Routines run on this behaviour: the first step runs inside the call. They end when they
+  // return, are stopped, or this behaviour is destroyed or its object deactivated; disabling
+  // it does not stop them. Starting one on an inactive object fails with an error and an
+  // empty handle. StopCoroutine ignores routines of other hosts.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(const Coroutine& routine);
+  void StopAllCoroutines();
 
  protected:
   Behaviour() = default;
