@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "sdk/util/DebugUtil.h"
 
 namespace {
 
@@ -76,9 +77,18 @@ int main(int argc, char** argv) {
     std::cout << "scene: " << scene.name() << std::endl;
   });
   if (!engine::SceneManager::CanLoad(kFirstScene)) {
-    // Until the game provides its first scene, start from an empty root.
-    engine::SceneManager::RegisterScene(kFirstScene, [] { engine::GameObject::Create("Root"); });
+    // The first scene's roots: the entry object, the frame-rate root and the scene state machine.
+    engine::SceneManager::RegisterScene(kFirstScene, [] {
+      engine::GameObject::Create("GameMain")->AddComponent("GameMain");
+      engine::GameObject::Create("SceneFsm")->AddComponent("SceneFsm");
+      engine::GameObject::Create("MyMain")->AddComponent("MyMain");
+    });
   }
+  // The desktop build prints the game's debug log.
+  QuenlowSDK::DebugUtil::SetSink([](QuenlowSDK::DebugLogLevel level, const std::string& line) {
+    static const char* const names[] = {"info", "warning", "error"};
+    std::cout << "[" << names[static_cast<int>(level)] << "] " << line << std::endl;
+  });
   if (!engine::SceneManager::LoadScene(kFirstScene)) {
     std::cerr << "halvory: cannot load the first scene\n";
     return 1;

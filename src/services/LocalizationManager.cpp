@@ -3,11 +3,11 @@
 
 #include "sdk/util/DebugUtil.h"
 
-std::string LocalizationManager::GetLocalizedString(const std::string& raw) {
-  size_t begin = raw.find_first_not_of(" \t\r\n");
+std::string LocalizationManager::GetLocalizedString(const std::string& rawKey) {
+  size_t begin = rawKey.find_first_not_of(" \t\r\n");
   if (begin == std::string::npos) return "";
-  size_t end = raw.find_last_not_of(" \t\r\n");
-  std::string key = raw.substr(begin, end - begin + 1);
+  size_t end = rawKey.find_last_not_of(" \t\r\n");
+  std::string key = rawKey.substr(begin, end - begin + 1);
   if (key.rfind("&key", 0) == 0) key = key.size() > 5 ? key.substr(5) : "";
   if (key.empty()) return "";
   if (showKeys) return key;
@@ -16,7 +16,15 @@ std::string LocalizationManager::GetLocalizedString(const std::string& raw) {
     QuenlowSDK::DebugUtil::LogError("GetLocalString error, key = " + key + ", locale = " + locale);
     return key;
   }
-  std::string text = it->second;
-  for (size_t pos; (pos = text.find("\\n")) != std::string::npos;) text.replace(pos, 2, "\n");
+  std::string text;
+  const std::string& raw = it->second;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n') {
+      text.push_back('\n');
+      ++i;
+    } else {
+      text.push_back(raw[i]);
+    }
+  }
   return text;
 }

@@ -77,10 +77,10 @@ std::string CustomPattern(double v, std::string_view pattern) {
   if (static_cast<int>(whole.size()) < minInt) whole = std::string(static_cast<size_t>(minInt) - whole.size(), '0') + whole;
   if (grouping) whole = GroupThousands(whole);
   std::string out = whole;
-  if (!frac.empty()) out += "." + frac;
-  if (out.empty()) out = "0";
+  if (!frac.empty()) out.append(".").append(frac);
+  if (out.empty()) out.assign(1, '0');
   bool zero = out.find_first_not_of("0.,") == std::string::npos;
-  return (v < 0 && !zero) ? "-" + out : out;
+  return (v < 0 && !zero) ? std::string("-").append(out) : out;
 }
 
 }  // namespace

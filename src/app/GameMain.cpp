@@ -1,0 +1,26 @@
+// The second root.
+#include "app/GameMain.h"
+
+#include "app/SceneFsm.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "framework/utils/CommonUtilsLog.h"
+
+ENGINE_REGISTER_COMPONENT(GameMain);
+
+void GameMain::Awake() {
+  CommonUtils::Log("GameMain Awake", ColorOfLog::black);
+  engine::Application::SetTargetFrameRate(60);
+  engine::DontDestroyOnLoad(gameObject());
+  Instance = this;
+}
+
+void GameMain::Update() {
+  if (SceneFsm::mInstance) SceneFsm::mInstance->UpdateCurrFSM(engine::Time::deltaTime());
+}
+
+void GameMain::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}

@@ -1,0 +1,23 @@
+// The sub-system list of the game, in start order; release runs in reverse.
+#include "app/MyMain.h"
+
+#include "app/SceneFsm.h"
+#include "engine/core/ComponentRegistry.h"
+#include "framework/core/CoroutineManager.h"
+#include "framework/core/ProfilerSystem.h"
+#include "home/RoomManager.h"
+
+ENGINE_REGISTER_COMPONENT(MyMain);
+ENGINE_REGISTER_COMPONENT(SceneFsm);
+
+void MyGame::_InitSubSystems() {
+  using namespace Framework;
+  if (_subSystemManager->AddGroup("Framework")) {
+    _subSystemManager->AddSubSystem<ProfilerSystem>();
+    _subSystemManager->AddSubSystem<CoroutineManager>();
+    _subSystemManager->AddSubSystem<RecycleSystem>();
+  }
+  if (!_subSystemManager->AddGroup("Gameplay")) return;
+  _subSystemManager->AddSubSystem<ResourceUpdateSubSystem>();
+  _subSystemManager->AddSubSystem<RoomManager>();
+}

@@ -1,0 +1,18 @@
+// The app's entry object and game object: the concrete pair that lists the sub-systems.
+#pragma once
+#include <memory>
+
+#include "framework/core/Main.h"
+
+class MyGame : public Framework::Game {
+ protected:
+  void _InitSubSystems() override;
+};
+
+class MyMain : public Framework::Main {
+ public:
+  static MyGame* myGame() { return static_cast<MyGame*>(Framework::Main::Game()); }
+
+ protected:
+  std::unique_ptr<Framework::Game> _CreateGame() override { return std::make_unique<MyGame>(); }
+};

@@ -1,0 +1,112 @@
+// Entry component and game object.
+#include "framework/core/Main.h"
+
+#include "app/GameStates.h"
+#include "app/SceneFsm.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/TextFormat.h"
+#include "home/RoomManager.h"
+#include "sdk/util/DebugUtil.h"
+
+namespace Framework {
+
+namespace {
+const bool resetHooked = [] {
+  engine::Application::AddResetHook([] { Main::ResetGame(); });
+  return true;
+}();
+}  // namespace
+
+void Main::Awake() {
+  engine::Debug::logger().logEnabled = false;
+  engine::DontDestroyOnLoad(gameObject());
+  _game = _CreateGame();
+  if (!_game) {
+    QuenlowSDK::DebugUtil::LogError("Framework.Main: no game instance created");
+    return;
+  }
+  _game->Init();
+}
+
+void Main::Start() {
+  if (_game) _game->Start();
+}
+
+void Main::Update() {
+  if (_game) _game->Update();
+}
+
+void Main::OnApplicationPause(bool pauseStatus) {
+  if (_game) _game->OnApplicationPause(pauseStatus);
+}
+
+void Main::OnDestroy() {
+  if (_game) _game->Release();
+}
+
+Game::Game() : _subSystemManager(std::make_unique<SubSystemManager>()) {}
+
+void Game::Init() {
+  _fsm = std::make_unique<FSM<Game>>(*this);
+  _subSystemManager->Init();
+  _InitSubSystems();
+}
+
+void Game::Start() { _subSystemManager->Start(); }
+
+void Game::Update() {
+  _subSystemManager->Update(engine::Time::deltaTime());
+  _fsm->Update(engine::Time::deltaTime());
+}
+
+void Game::OnApplicationPause(bool pauseStatus) { _subSystemManager->OnApplicationPause(pauseStatus); }
+
+void Game::Release() { _subSystemManager->Release(); }
+
+void Game::ChangeState(FSMState<Game>* newState, bool changeWithAnim, std::function<void()> callBack, bool force,
+                       std::any param) {
+  _fsm->ChangeState(newState, changeWithAnim, std::move(callBack), force, FsmParamList{std::move(param)});
+}
+
+FSMState<Game>* Game::GetCurrentState() const { return _fsm ? _fsm->CurrentState() : nullptr; }
+FSMState<Game>* Game::GetPreviousState() const { return _fsm ? _fsm->PreviousState() : nullptr; }
+FSMState<Game>* Game::GetPreviewState() const { return _fsm ? _fsm->PreviewState() : nullptr; }
+
+bool Game::IsInHome() const { return dynamic_cast<StateInHome*>(GetCurrentState()) != nullptr; }
+bool Game::IsInTMatchLobby() const { return dynamic_cast<StateTMatchLobby*>(GetCurrentState()) != nullptr; }
+bool Game::IsInTMatchGame() const { return dynamic_cast<StateTMatch*>(GetCurrentState()) != nullptr; }
+bool Game::IsInTileGame() const {
+  return SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::MatchGame;
+}
+
+void Game::EnterGame(int32_t roomId, bool enterWithAnim, std::function<void()> callBack) {
+  t = engine::Time::realtimeSinceStartup();
+  int32_t room = roomId;
+  if (!ResourceUpdateSubSystem::Instance()->IsResReady4Room(roomId)) {
+    CommonUtils::LogError("Can't find a good room", false);
+    room = 1;
+  }
+  RoomManager::Instance()->PrepareRoom(room, [this, room, enterWithAnim, callBack] {
+    if (Room* current = RoomManager::Instance()->CurrentInRoom()) current->CheckNodePartAlong();
+    if (IsInHome()) {
+      Room* entered = RoomManager::Instance()->GetRoom(room);
+      StateInHome::Instance()->enterRoom(entered ? entered->Data : RoomData{room});
+      if (callBack) callBack();
+      CommonUtils::Log(TextFormat::Format("加载时长1： {0}", engine::Time::realtimeSinceStartup() - t), ColorOfLog::black);
+    } else {
+      Main::Game()->ChangeState(StateInHome::Instance(), enterWithAnim, callBack, false, std::any{});
+      CommonUtils::Log(TextFormat::Format("加载时长2： {0}", engine::Time::realtimeSinceStartup() - t), ColorOfLog::black);
+    }
+  });
+}
+
+void Game::ExitGame() {
+  if (auto* current = GetCurrentState()) current->Exit(*this);
+  _fsm->SetCurrentState(nullptr);
+  _fsm->SetPreviousState(nullptr);
+}
+
+}  // namespace Framework

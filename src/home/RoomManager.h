@@ -1,0 +1,49 @@
+// Rooms of the home as far as the framework needs them: readiness of a room's files and preparing a room.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/SubSystem.h"
+
+struct RoomData {
+  int32_t id = 0;
+};
+
+class Room {
+ public:
+  explicit Room(RoomData data) : Data(data) {}
+  RoomData Data;
+  bool IsReady() const { return true; }
+  // Brings the parts driven by owned decoration nodes in line with them.
+  void CheckNodePartAlong() {}
+};
+
+class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSubSystem>, public Framework::IUpdatable {
+ public:
+  // True when the room's list of files still to download is known and empty.
+  bool IsResReady4Room(int32_t roomId) const;
+  void SetPendingFiles(int32_t roomId, std::vector<std::string> files) { pending_[roomId] = std::move(files); }
+  void Update(float) override {}
+  using SubSystem::Update;
+
+ private:
+  std::map<int32_t, std::vector<std::string>> pending_;
+};
+
+class RoomManager : public Framework::GlobalSystem<RoomManager> {
+ public:
+  // Makes the room current and calls back three frames after it reports itself ready;
+  // an invalid id is reported and the callback never runs.
+  void PrepareRoom(int32_t roomId, std::function<void()> callback);
+  Room* CurrentInRoom() const { return current_.get(); }
+  Room* GetRoom(int32_t roomId);
+  int32_t CurrentRoomId() const { return currentRoomId_; }
+
+ private:
+  std::shared_ptr<Room> current_;
+  std::map<int32_t, std::shared_ptr<Room>> rooms_;
+  int32_t currentRoomId_ = 0;
+};
