@@ -38,7 +38,7 @@ enum class KeyCode : int32_t {
 
 // What the player did, as seen by this frame. Events queued through InputInjector are
 // applied at the start of the next frame, before time advances, and stay readable until
-// the start of the frame after.
+// the start of the frame after. Queries belong to the main thread.
 class Input {
  public:
   static int touchCount();
@@ -71,7 +71,8 @@ class Input {
 // Queues raw events for the next frame. One key, button or finger changes at most once a
 // frame: a press and its release queued together show as down in one frame and up in the
 // next. Moves of one finger within a frame add up. Events that make no sense (a move or end
-// of a finger that is not down, a second press of a held key) are dropped.
+// of a finger that is not down, a second press of a held key) are dropped. Safe to call
+// from any thread.
 class InputInjector {
  public:
   static void TouchBegin(int fingerId, Vector2 position);

@@ -29,6 +29,8 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
 
+constexpr const char* kInMemory = ":memory:";
+
 struct Found {
   bool present = false;
   std::optional<Value> value;  // empty when the row holds a kind this store does not write
@@ -137,7 +139,7 @@ bool OpenAt(Store& s, const std::string& path, int& code, std::string& error) {
 void OpenInMemory(Store& s) {
   int code = 0;
   std::string error;
-  if (!OpenAt(s, ":memory:", code, error)) s.errors.push_back("Prefs: cannot make a store in memory: " + error);
+  if (!OpenAt(s, kInMemory, code, error)) s.errors.push_back("Prefs: cannot make a store in memory: " + error);
 }
 
 // Renames the file and its log files to the first free "<file>.broken-N" name.
@@ -175,8 +177,10 @@ void OpenFor(Store& s, const std::string& folder) {
   if (OpenAt(s, path, code, error)) return;
   std::error_code ec;
   bool exists = fs::exists(path, ec) || fs::is_symlink(path, ec);
-  if (code == SQLITE_BUSY || code == SQLITE_LOCKED || !exists) {
-    // Held by another process or no file to blame: leave the file alone.
+  bool notTheFile = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL ||
+                    code == SQLITE_READONLY || code == SQLITE_PERM;
+  if (notTheFile || !exists) {
+    // Held by another process, out of room or rights, or no file to blame: leave it alone.
     s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error +
                        "); settings are kept in memory for this run only");
     OpenInMemory(s);
@@ -287,7 +291,8 @@ bool Commit(Store& s, std::string& error) {
 
 bool SaveLocked(Store& s) {
   std::string error;
-  if (Commit(s, error)) return true;
+  // A store in memory (its open already logged why) takes the changes but keeps nothing.
+  if (Commit(s, error)) return s.path != kInMemory;
   s.errors.push_back("Prefs: cannot save the settings store " + s.path + ": " + error);
   return false;
 }

@@ -29,7 +29,8 @@ class Prefs {
   static void DeleteAll();
 
   // Commits every change since the last Save in one transaction. False (and an error
-  // line) when it could not; the changes stay held and the next Save tries again.
+  // line) when it could not; the changes stay held and the next Save tries again. Also
+  // false while the store lives in memory because no file could be made.
   static bool Save();
 
   // Saves and closes the file; the next call opens it again.

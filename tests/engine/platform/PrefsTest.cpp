@@ -120,6 +120,19 @@ TEST_F(PrefsTest, AnUnreadableFileIsMovedAsideAndAFreshStoreMade) {
   EXPECT_EQ(CountLog(LogType::Error), 1u);
 }
 
+TEST_F(PrefsTest, WithNoPlaceForAFileValuesLastTheRunOnly) {
+  // A plain file where the persistent folder should be: nothing can be created under it.
+  std::ofstream(dataDir + "/blocked") << "x";
+  Application::SetPersistentDataPath(dataDir + "/blocked");
+  Prefs::SetInt("level", 4);
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_EQ(Prefs::GetInt("level"), 4);
+  EXPECT_EQ(Prefs::storePath(), ":memory:");
+  EXPECT_EQ(CountLog(LogType::Error), 1u);
+  EXPECT_TRUE(LogContains("kept in memory for this run only"));
+  EXPECT_TRUE(fs::is_regular_file(dataDir + "/blocked"));
+}
+
 TEST_F(PrefsTest, AnyTextIsAKeyOrAValue) {
   const std::string texts[] = {
       "",
