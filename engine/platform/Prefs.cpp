@@ -1,0 +1,392 @@
+// The settings store over SQLite: held changes, commits on Save, moving a damaged file aside.
+#include "engine/platform/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+using Value = std::variant<std::string, int32_t, float>;
+
+// Stored in the kind column; the value column has no affinity, so SQLite keeps it as bound.
+enum Kind : int { kString = 1, kInt = 2, kFloat = 3 };
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+constexpr const char* kInMemory = ":memory:";
+
+struct Found {
+  bool present = false;
+  std::optional<Value> value;  // empty when the row holds a kind this store does not write
+};
+
+struct Store {
+  std::mutex mutex;
+  sqlite3* db = nullptr;
+  std::string folder;  // the persistent folder the store was opened for
+  std::string path;
+  sqlite3_stmt* select = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  // Changes since the last Save: a value, or nothing for a deleted key.
+  std::map<std::string, std::optional<Value>> pending;
+  bool clearAll = false;
+  std::vector<std::string> errors;  // logged once the lock is released
+
+  ~Store();
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// Takes the store's lock; error lines are written after it is released, so that a log
+// handler may use the store.
+class Locked {
+ public:
+  Locked() : store_(store()), lock_(store_.mutex) {}
+  ~Locked() {
+    std::vector<std::string> errors;
+    errors.swap(store_.errors);
+    lock_.unlock();
+    for (auto& e : errors) Debug::LogError(e);
+  }
+  Store* operator->() { return &store_; }
+  Store& get() { return store_; }
+
+ private:
+  Store& store_;
+  std::unique_lock<std::mutex> lock_;
+};
+
+void Finalize(sqlite3_stmt*& stmt) {
+  sqlite3_finalize(stmt);
+  stmt = nullptr;
+}
+
+void CloseDb(Store& s) {
+  Finalize(s.select);
+  Finalize(s.upsert);
+  Finalize(s.remove);
+  Finalize(s.removeAll);
+  if (s.db) sqlite3_close_v2(s.db);
+  s.db = nullptr;
+}
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Opens and checks the file; on failure nothing stays open and `code`/`error` say why.
+bool OpenAt(Store& s, const std::string& path, int& code, std::string& error) {
+  code = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&] {
+    if (code == SQLITE_OK) code = s.db ? sqlite3_errcode(s.db) : SQLITE_NOMEM;
+    if (code == SQLITE_OK) code = SQLITE_ERROR;
+    error = ErrorText(s.db);
+    CloseDb(s);
+    return false;
+  };
+  if (code != SQLITE_OK) return fail();
+  sqlite3_extended_result_codes(s.db, 0);
+  sqlite3_busy_timeout(s.db, 2000);
+  // FULL makes each commit sync the log, so a saved change survives a power cut too.
+  if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=FULL")) return fail();
+  sqlite3_stmt* check = nullptr;
+  if (sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return fail();
+  int rc = sqlite3_step(check);
+  bool healthy = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  sqlite3_finalize(check);
+  if (!healthy) {
+    if (rc == SQLITE_ROW) {
+      code = SQLITE_CORRUPT;
+      error = "the integrity check failed";
+      CloseDb(s);
+      return false;
+    }
+    return fail();
+  }
+  if (!Exec(s.db, kSchema)) return fail();
+  auto prepare = [&](const char* sql, sqlite3_stmt*& out) {
+    return sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr) == SQLITE_OK;
+  };
+  if (!prepare("SELECT kind, value FROM prefs WHERE key = ?1", s.select) ||
+      !prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", s.upsert) ||
+      !prepare("DELETE FROM prefs WHERE key = ?1", s.remove) || !prepare("DELETE FROM prefs", s.removeAll))
+    return fail();
+  s.path = path;
+  return true;
+}
+
+void OpenInMemory(Store& s) {
+  int code = 0;
+  std::string error;
+  if (!OpenAt(s, kInMemory, code, error)) s.errors.push_back("Prefs: cannot make a store in memory: " + error);
+}
+
+// Renames the file and its log files to the first free "<file>.broken-N" name.
+std::optional<std::string> MoveAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    std::string aside = path + ".broken-" + std::to_string(n);
+    if (fs::exists(aside, ec) || fs::exists(aside + "-wal", ec)) continue;
+    fs::rename(path, aside, ec);
+    if (ec) return std::nullopt;
+    for (const char* suffix : {"-wal", "-shm"}) {
+      if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
+    }
+    return aside;
+  }
+  return std::nullopt;
+}
+
+void OpenFresh(Store& s, const std::string& path) {
+  int code = 0;
+  std::string error;
+  if (OpenAt(s, path, code, error)) return;
+  s.errors.push_back("Prefs: cannot make a settings store at " + path + " (" + error +
+                     "); settings are kept in memory for this run only");
+  OpenInMemory(s);
+}
+
+void OpenFor(Store& s, const std::string& folder) {
+  namespace fs = std::filesystem;
+  s.folder = folder;
+  std::string path = (fs::path(folder) / Prefs::kFileName).string();
+  int code = 0;
+  std::string error;
+  if (OpenAt(s, path, code, error)) return;
+  std::error_code ec;
+  bool exists = fs::exists(path, ec) || fs::is_symlink(path, ec);
+  bool notTheFile = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL ||
+                    code == SQLITE_READONLY || code == SQLITE_PERM;
+  if (notTheFile || !exists) {
+    // Held by another process, out of room or rights, or no file to blame: leave it alone.
+    s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error +
+                       "); settings are kept in memory for this run only");
+    OpenInMemory(s);
+    return;
+  }
+  auto aside = MoveAside(path);
+  if (!aside) {
+    s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error +
+                       ") and cannot move it aside; settings are kept in memory for this run only");
+    OpenInMemory(s);
+    return;
+  }
+  s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error + "); moved it to " + *aside +
+                     " and started a fresh store");
+  OpenFresh(s, path);
+}
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+  sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+bool Step(sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+Found Read(Store& s, const std::string& key) {
+  auto it = s.pending.find(key);
+  if (it != s.pending.end()) return {it->second.has_value(), it->second};
+  if (s.clearAll || !s.db) return {};
+  sqlite3_stmt* q = s.select;
+  BindText(q, 1, key);
+  Found found;
+  int rc = sqlite3_step(q);
+  if (rc == SQLITE_ROW) {
+    found.present = true;
+    switch (sqlite3_column_int(q, 0)) {
+      case kString: {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(q, 1));
+        found.value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(q, 1)));
+        break;
+      }
+      case kInt: {
+        int64_t v = sqlite3_column_int64(q, 1);
+        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+          found.value = static_cast<int32_t>(v);
+        break;
+      }
+      case kFloat:
+        found.value = static_cast<float>(sqlite3_column_double(q, 1));
+        break;
+      default:
+        break;
+    }
+  } else if (rc != SQLITE_DONE) {
+    s.errors.push_back("Prefs: cannot read \"" + key + "\" from " + s.path + ": " + ErrorText(s.db));
+  }
+  sqlite3_reset(q);
+  sqlite3_clear_bindings(q);
+  return found;
+}
+
+bool Write(Store& s, const std::string& key, const std::optional<Value>& value) {
+  if (!value) {
+    BindText(s.remove, 1, key);
+    return Step(s.remove);
+  }
+  sqlite3_stmt* u = s.upsert;
+  BindText(u, 1, key);
+  if (auto* text = std::get_if<std::string>(&*value)) {
+    sqlite3_bind_int(u, 2, kString);
+    BindText(u, 3, *text);
+  } else if (auto* i = std::get_if<int32_t>(&*value)) {
+    sqlite3_bind_int(u, 2, kInt);
+    sqlite3_bind_int(u, 3, *i);
+  } else {
+    sqlite3_bind_int(u, 2, kFloat);
+    sqlite3_bind_double(u, 3, std::get<float>(*value));
+  }
+  return Step(u);
+}
+
+// Commits the held changes in one transaction; on failure they stay held.
+bool Commit(Store& s, std::string& error) {
+  if (s.pending.empty() && !s.clearAll) return true;
+  if (!s.db) {
+    error = "the store is not open";
+    return false;
+  }
+  if (!Exec(s.db, "BEGIN IMMEDIATE")) {
+    error = ErrorText(s.db);
+    return false;
+  }
+  bool ok = !s.clearAll || Step(s.removeAll);
+  for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) ok = Write(s, it->first, it->second);
+  if (ok) ok = Exec(s.db, "COMMIT");
+  if (!ok) {
+    error = ErrorText(s.db);
+    if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK");
+    return false;
+  }
+  s.pending.clear();
+  s.clearAll = false;
+  return true;
+}
+
+bool SaveLocked(Store& s) {
+  std::string error;
+  // A store in memory (its open already logged why) takes the changes but keeps nothing.
+  if (Commit(s, error)) return s.path != kInMemory;
+  s.errors.push_back("Prefs: cannot save the settings store " + s.path + ": " + error);
+  return false;
+}
+
+void CloseLocked(Store& s) {
+  if (s.db) SaveLocked(s);
+  CloseDb(s);
+  // Changes that could not be written (an error line says so) belong to the closed file.
+  s.pending.clear();
+  s.clearAll = false;
+  s.folder.clear();
+  s.path.clear();
+}
+
+void EnsureOpen(Store& s) {
+  const std::string& folder = Application::persistentDataPath();
+  if (s.db && s.folder == folder) return;
+  // A moved persistent folder: finish with the old file first.
+  CloseLocked(s);
+  OpenFor(s, folder);
+}
+
+Store::~Store() {
+  // At exit the engine's log may already be gone: report straight to stderr.
+  std::string error;
+  if (db && !Commit(*this, error)) std::fprintf(stderr, "Prefs: cannot save the settings store %s: %s\n", path.c_str(), error.c_str());
+  CloseDb(*this);
+}
+
+void Set(const std::string& key, Value value) {
+  Locked s;
+  EnsureOpen(s.get());
+  s->pending[key] = std::move(value);
+}
+
+template <typename T>
+T Get(const std::string& key, T defaultValue) {
+  Locked s;
+  EnsureOpen(s.get());
+  Found found = Read(s.get(), key);
+  if (found.value)
+    if (auto* v = std::get_if<T>(&*found.value)) return *v;
+  return defaultValue;
+}
+
+const bool resetHooked = [] {
+  Application::AddResetHook([] { Prefs::Close(); });
+  return true;
+}();
+
+}  // namespace
+
+bool Prefs::HasKey(const std::string& key) {
+  Locked s;
+  EnsureOpen(s.get());
+  return Read(s.get(), key).present;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return Get<std::string>(key, defaultValue);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) { return Get<int32_t>(key, defaultValue); }
+void Prefs::SetInt(const std::string& key, int32_t value) { Set(key, value); }
+float Prefs::GetFloat(const std::string& key, float defaultValue) { return Get<float>(key, defaultValue); }
+void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+
+void Prefs::DeleteKey(const std::string& key) {
+  Locked s;
+  EnsureOpen(s.get());
+  s->pending[key] = std::nullopt;
+}
+
+void Prefs::DeleteAll() {
+  Locked s;
+  EnsureOpen(s.get());
+  s->pending.clear();
+  s->clearAll = true;
+}
+
+bool Prefs::Save() {
+  Locked s;
+  EnsureOpen(s.get());
+  return SaveLocked(s.get());
+}
+
+void Prefs::Close() {
+  Locked s;
+  CloseLocked(s.get());
+}
+
+std::string Prefs::storePath() {
+  Locked s;
+  return s->path;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// The settings store: small typed values by key, kept in one SQLite file in the persistent data folder.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// Each key holds one string, int or float; a getter of another type gives its default.
+// Sets and deletes are held in memory and reach the file only when Save commits them
+// (also on Close, on a change of the persistent folder, on the test reset and at exit).
+// Once Save returns true every change before it is on disk; a process killed at any
+// moment leaves each key with either its old or its new value.
+//
+// The store opens on first use in Application::persistentDataPath(). A file that cannot
+// be opened as a store is moved aside (logged, nothing deleted) and a fresh one is made.
+// Calls may come from any thread; they are serialised.
+class Prefs {
+ public:
+  static constexpr const char* kFileName = "prefs.sqlite";
+
+  static bool HasKey(const std::string& key);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetString(const std::string& key, const std::string& value);
+  static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+  static void SetInt(const std::string& key, int32_t value);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static void SetFloat(const std::string& key, float value);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+
+  // Commits every change since the last Save in one transaction. False (and an error
+  // line) when it could not; the changes stay held and the next Save tries again. Also
+  // false while the store lives in memory because no file could be made.
+  static bool Save();
+
+  // Saves and closes the file; the next call opens it again.
+  static void Close();
+
+  // The file of the open store (empty while closed; ":memory:" if no file could be made).
+  static std::string storePath();
+};
+
+}  // namespace engine
