@@ -26,6 +26,10 @@ void Graphic::Awake() {
   if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
+// Showing or hiding an element changes the layout around it.
+void Graphic::OnEnable() { ui_detail::MarkLayoutDirty(); }
+void Graphic::OnDisable() { ui_detail::MarkLayoutDirty(); }
+
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 Canvas* Graphic::canvas() const {

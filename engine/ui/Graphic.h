@@ -19,6 +19,8 @@ class Texture;
 class Graphic : public Behaviour {
  public:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   Color color() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }
