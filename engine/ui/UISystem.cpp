@@ -21,9 +21,25 @@ LayoutState& state() {
   static LayoutState s;
   return s;
 }
-bool installed = false;
+struct Hooks {
+  bool installed = false;
+  EventToken render = 0;
+  EventToken screen = 0;
+};
+Hooks& hooks() {
+  static Hooks h;
+  return h;
+}
 const bool registered = [] {
-  Application::AddResetHook([] { state() = LayoutState{}; });
+  Application::AddResetHook([] {
+    state() = LayoutState{};
+    Hooks& h = hooks();
+    if (h.installed) {
+      Application::RemoveLoopHook(LoopPhase::Render, h.render);
+      Screen::changed().Remove(h.screen);
+    }
+    h = Hooks{};
+  });
   return true;
 }();
 
@@ -35,15 +51,15 @@ int Depth(const Transform* t) {
 }  // namespace
 
 void Install() {
-  if (installed) return;
-  installed = true;
-  // Hooks and the screen listener stay for the process; they only look at live objects.
-  Application::AddLoopHook(LoopPhase::Render, [] {
+  Hooks& h = hooks();
+  if (h.installed) return;
+  h.installed = true;
+  h.render = Application::AddLoopHook(LoopPhase::Render, [] {
     UpdateCanvases();
     MarkLayoutDirty();
     FlushLayout();
   });
-  Screen::changed().Add([] { UpdateCanvases(); });
+  h.screen = Screen::changed().Add([] { UpdateCanvases(); });
 }
 
 void MarkLayoutDirty() {
