@@ -1,0 +1,76 @@
+// A text element: string, font, size, style, alignment, overflow, rich-text tags; sizes measured
+// from the bundled font so layout and per-glyph placement match what would be drawn.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+  LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+};
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+// One drawn character: its quad in the element's local space (bottom-left, top-left, top-right,
+// bottom-right), its base line, and where it came from.
+struct TextGlyph {
+  int32_t characterIndex = 0;  // among the characters shown (rich-text tags removed)
+  int32_t sourceIndex = 0;     // byte offset in text()
+  uint32_t codepoint = 0;
+  int32_t line = 0;
+  Vector2 bottomLeft, topLeft, topRight, bottomRight;
+  float baseline = 0.0f;
+  float advance = 0.0f;
+  Color color = Color::white();  // the element colour or a <color> tag's
+  bool visible = true;           // false for blanks, which still take their advance
+};
+
+class Text : public Graphic {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string value);
+  // A font name; the bundled DejaVu Sans serves every name (bold and italic by style).
+  std::string font = "DejaVuSans";
+  int32_t fontSize() const { return fontSize_; }
+  void SetFontSize(int32_t size);
+  FontStyle fontStyle = FontStyle::Normal;
+  float lineSpacing = 1.0f;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool alignByGeometry = false;
+  bool supportRichText = true;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  bool resizeTextForBestFit = false;
+  int32_t resizeTextMinSize = 10;
+  int32_t resizeTextMaxSize = 40;
+
+  // Width of the widest line without wrapping; height of the text wrapped at the current width.
+  float preferredWidth() const override;
+  float preferredHeight() const override;
+  // The text with rich-text tags removed (when rich text is on).
+  std::string visibleText() const;
+  // Glyphs placed in the rectangle by alignment, wrapping and truncation.
+  std::vector<TextGlyph> GetGlyphs() const;
+  int32_t lineCount() const;
+  // The font size used for drawing (the best fit when that is on).
+  int32_t fontSizeUsedForBestFit() const;
+
+ private:
+  std::string text_;
+  int32_t fontSize_ = 14;
+};
+
+// Measuring outside a text element (tests and tools).
+namespace textmetrics {
+// Advance width of a UTF-8 string in one line at `size` pixels, ignoring tags.
+float MeasureWidth(const std::string& utf8, int32_t size, FontStyle style = FontStyle::Normal);
+float LineHeight(int32_t size, FontStyle style = FontStyle::Normal);
+}  // namespace textmetrics
+
+}  // namespace engine
