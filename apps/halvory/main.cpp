@@ -7,12 +7,12 @@
 
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 
 namespace {
 
+// Built from Scenes/Boot.scene.json under the assets folder.
 constexpr const char* kFirstScene = "Boot";
 
 void Usage() {
@@ -75,10 +75,6 @@ int main(int argc, char** argv) {
   engine::SceneManager::sceneLoaded().Add([](engine::Scene scene, engine::LoadSceneMode) {
     std::cout << "scene: " << scene.name() << std::endl;
   });
-  if (!engine::SceneManager::CanLoad(kFirstScene)) {
-    // Until the game provides its first scene, start from an empty root.
-    engine::SceneManager::RegisterScene(kFirstScene, [] { engine::GameObject::Create("Root"); });
-  }
   if (!engine::SceneManager::LoadScene(kFirstScene)) {
     std::cerr << "halvory: cannot load the first scene\n";
     return 1;

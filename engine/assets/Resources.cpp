@@ -54,13 +54,36 @@ void BuildIndex() {
 }
 
 std::shared_ptr<Asset> LoadText(const std::string& file, const std::string&) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream text;
-  text << in.rdbuf();
+  auto text = Resources::ReadFile(file);
+  if (!text) return nullptr;
   auto asset = std::make_shared<TextAsset>();
-  asset->text = text.str();
+  asset->text = std::move(*text);
   return asset;
+}
+
+struct PendingRequest {
+  std::shared_ptr<ResourceRequest> request;
+  std::type_index type;
+  bool refused;
+};
+std::vector<PendingRequest>& pendingRequests() {
+  static std::vector<PendingRequest> pending;
+  return pending;
+}
+
+void CompleteRequests() {
+  // Requests made while these complete wait for the next frame.
+  std::vector<PendingRequest> due;
+  due.swap(pendingRequests());
+  for (auto& p : due) {
+    try {
+      if (!p.refused) p.request->asset = Resources::Load(p.request->path, p.type);
+      p.request->Complete();
+    } catch (const std::exception& e) {
+      p.request->Complete();  // a throwing listener must not leave the request pending
+      Debug::LogException(e);
+    }
+  }
 }
 
 bool RegisterBuiltins() {
@@ -140,6 +163,29 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
   return asset;
 }
 
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, std::type_index type) {
+  auto request = std::make_shared<ResourceRequest>();
+  request->path = std::string(path);
+  bool refused = !IsSafePath(path);
+  if (refused) Debug::LogError("Resources.LoadAsync refused the path \"" + std::string(path) + "\"");
+  pendingRequests().push_back({request, type, refused});
+  return request;
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Resources::DisplayName(const std::string& file) {
+  std::error_code ec;
+  std::string relative = fs::relative(file, root(), ec).generic_string();
+  return ec || relative.empty() ? file : relative;
+}
+
 void Resources::SetRoot(std::string folder) {
   state().root = std::move(folder);
   Refresh();
@@ -170,13 +216,15 @@ void Resources::ClearCache() { state().cache.clear(); }
 void Resources::Reset() {
   auto& s = state();
   s.cache.clear();
+  pendingRequests().clear();
   s.root.clear();
   Refresh();
 }
 
 namespace {
-const bool resetHooked = [] {
+const bool hooked = [] {
   Application::AddResetHook([] { Resources::Reset(); });
+  Application::AddLoopHook(LoopPhase::Input, CompleteRequests);
   return true;
 }();
 }  // namespace
