@@ -116,11 +116,11 @@ void IndexNode(TreeBuild& b, const json& v, const std::string& pointer, int pare
 
 void CheckFields(TreeBuild& b) {
   for (const TreeNode& node : b.nodes) {
-    const json& components = node.value->contains("components") ? node.value->at("components") : json::array();
+    if (node.types.empty()) continue;
+    const json& components = node.value->at("components");
     for (size_t k = 0; k < node.types.size(); ++k) {
-      bool known = false;
       const json& entry = components[k];
-      for (const SerializedField* field : Serialization::FieldsOf(node.types[k], known)) {
+      for (const SerializedField* field : Serialization::FieldsOf(node.types[k])) {
         auto it = entry.find(field->name);
         if (it == entry.end()) continue;
         SerialReader reader(&b, true, node.pointer + "/components/" + std::to_string(k));
@@ -232,13 +232,13 @@ int FindPath(const TreeBuild& b, std::string_view path) {
   return current;
 }
 
-std::string ComponentTypeName(const Component& c) {
-  const std::string& registered = c.GetTypeName();
+// The registered name of a class, else its C++ name.
+std::string TypeName(std::type_index type) {
+  const std::string& registered = ComponentRegistry::NameOf(type);
   if (!registered.empty()) return registered;
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
-                                              std::free);
-  return status == 0 && name ? name.get() : typeid(c).name();
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : type.name();
 }
 
 void Number(GameObject& go, detail::TreeWrite& w, int& next) {
@@ -258,7 +258,7 @@ json WriteNode(GameObject& go, detail::TreeWrite& w) {
     if (c->IsDestroyed()) continue;
     json entry = json::object();
     for (const SerializedField* field : Serialization::FieldsOf(*c)) entry[field->name] = field->write(*c, writer);
-    entry["type"] = ComponentTypeName(*c);
+    entry["type"] = TypeName(typeid(*c));
     components.push_back(std::move(entry));
   }
   node["components"] = std::move(components);
@@ -271,12 +271,12 @@ json WriteNode(GameObject& go, detail::TreeWrite& w) {
 }  // namespace
 
 Object* SerialReader::ResolveReference(const json& value, bool toComponent, bool (*fits)(Object*),
-                                       const std::string& expected) {
+                                       std::type_index type) {
   if (value.is_null()) return nullptr;
   TreeBuild& b = *build_;
   const TreeOptions& options = *b.options;
   auto index = [&](const json& v, size_t size) -> size_t {
-    if (!v.is_number_unsigned() || v.get<size_t>() >= size) Fail("reference index out of range");
+    if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<uint64_t>() >= size) Fail("reference index out of range");
     return v.get<size_t>();
   };
   int node = -1;
@@ -287,7 +287,7 @@ Object* SerialReader::ResolveReference(const json& value, bool toComponent, bool
     size_t i = index(value["$external"], options.externals.size());
     if (checking_) return nullptr;
     Object* target = options.externals[i].get();  // null once destroyed, as the original's field reads
-    if (target && !fits(target)) Fail("the referenced object is not a " + expected);
+    if (target && !fits(target)) Fail("the referenced object is not a " + Quote(TypeName(type)));
     return target;
   }
   if (options.clone && value.is_object() && value.contains("$node")) {
@@ -346,7 +346,8 @@ Object* SerialReader::ResolveReference(const json& value, bool toComponent, bool
           break;
         }
   }
-  if (!target || !fits(target)) Fail(Quote(describe) + " is not a " + expected);
+  if (!target || !fits(target))
+    Fail(Quote(describe) + (toComponent ? " has no component " + Quote(TypeName(type)) : " is not a game object"));
   return target;
 }
 
@@ -355,14 +356,17 @@ std::shared_ptr<Asset> SerialReader::LoadAsset(const json& value, std::type_inde
   const TreeOptions& options = *build_->options;
   if (options.clone && value.is_object() && value.contains("$asset")) {
     const json& i = value["$asset"];
-    if (!i.is_number_unsigned() || i.get<size_t>() >= options.assets.size()) Fail("asset index out of range");
+    if (!i.is_number_integer() || i.get<int64_t>() < 0 || i.get<uint64_t>() >= options.assets.size())
+      Fail("asset index out of range");
     return options.assets[i.get<size_t>()];
   }
   if (!value.is_string()) Fail("expected a resource path");
   std::string path = value.get<std::string>();
   if (!Resources::IsSafePath(path)) Fail("refused resource path " + Quote(path));
+  // Loaded only when binding: checking a prefab that names itself must not load it again.
+  if (checking_) return nullptr;
   auto asset = Resources::Load(path, type);
-  if (!asset && checking_) Debug::LogWarning(options.label + " at " + pointer_ + ": no asset at " + Quote(path));
+  if (!asset) Debug::LogWarning(options.label + " at " + pointer_ + ": no asset at " + Quote(path));
   return asset;
 }
 

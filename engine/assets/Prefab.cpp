@@ -56,6 +56,11 @@ std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, std::string file) {
     Debug::LogError(Label(prefab->file) + " is not valid JSON: " + e.what());
     return nullptr;
   }
+  // A root without a name is named after its file, as the asset is.
+  if (prefab->document.is_object() && !prefab->document.contains("name")) {
+    std::string base = prefab->file.substr(prefab->file.rfind('/') + 1);
+    prefab->document["name"] = base.substr(0, base.find('.'));
+  }
   detail::TreeOptions options;
   options.label = Label(prefab->file);
   if (!detail::CheckTrees({{&prefab->document, ""}}, options)) return nullptr;

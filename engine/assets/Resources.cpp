@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -26,6 +27,7 @@ struct ResourceState {
   std::unordered_map<std::string, std::string> index;  // lower-case relative path -> file
   std::unordered_map<std::type_index, LoaderEntry> loaders;
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
+  std::set<std::pair<std::string, std::type_index>> loading;
 };
 ResourceState& state() {
   static ResourceState s;
@@ -146,13 +148,18 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
   }
   auto file = Resolve(path, loader->second.extensions);
   if (!file) return nullptr;
+  // An asset that names itself (a prefab field holding its own prefab) would load forever.
+  if (!s.loading.insert(key).second) {
+    Debug::LogError("Resources.Load: \"" + std::string(path) + "\" refers back to itself while loading");
+    return nullptr;
+  }
   std::shared_ptr<Asset> asset;
   try {
     asset = loader->second.loader(*file, std::string(path));
   } catch (const std::exception& e) {
     Debug::LogError("Resources.Load failed for \"" + std::string(path) + "\": " + e.what());
-    return nullptr;
   }
+  s.loading.erase(key);
   if (!asset) return nullptr;
   asset->path = std::string(path);
   if (asset->name.empty()) {

@@ -23,7 +23,7 @@ struct FieldRegistry {
   std::deque<TypeFields> types;
   // Lookups derived from the registrations; dropped whenever one is added.
   std::unordered_map<std::type_index, std::vector<const SerializedField*>> byLiveType;
-  std::map<std::string, std::pair<bool, std::vector<const SerializedField*>>, std::less<>> byName;
+  std::map<std::string, std::vector<const SerializedField*>, std::less<>> byName;
 };
 FieldRegistry& registry() {
   static FieldRegistry r;
@@ -61,12 +61,9 @@ std::vector<const SerializedField*> Serialization::FieldsOf(const Component& com
   return out;
 }
 
-std::vector<const SerializedField*> Serialization::FieldsOf(std::string_view typeName, bool& known) {
+std::vector<const SerializedField*> Serialization::FieldsOf(std::string_view typeName) {
   auto& r = registry();
-  if (auto it = r.byName.find(typeName); it != r.byName.end()) {
-    known = it->second.first;
-    return it->second.second;
-  }
+  if (auto it = r.byName.find(typeName); it != r.byName.end()) return it->second;
   std::string shortName = ShortName(typeName);
   const TypeFields* self = nullptr;
   for (auto& t : r.types)
@@ -78,8 +75,7 @@ std::vector<const SerializedField*> Serialization::FieldsOf(std::string_view typ
       if (&t == self || t.catches(self->throwNull))
         for (auto& f : t.fields) out.push_back(&f);
   }
-  known = self != nullptr;
-  r.byName.emplace(std::string(typeName), std::make_pair(known, out));
+  r.byName.emplace(std::string(typeName), out);
   return out;
 }
 

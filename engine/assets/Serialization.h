@@ -60,8 +60,9 @@ class SerialReader {
 
   // An object or component of the same tree; null for a JSON null, and always null while checking.
   Object* ResolveReference(const nlohmann::json& value, bool toComponent, bool (*fits)(Object*),
-                           const std::string& expected);
-  // An asset by resource path; null for a JSON null or a missing asset (a warning line while checking).
+                           std::type_index expected);
+  // An asset by resource path, loaded when binding; null for a JSON null or a missing asset (with a
+  // warning line). While checking, only the path is checked.
   std::shared_ptr<Asset> LoadAsset(const nlohmann::json& value, std::type_index type);
 
  private:
@@ -164,8 +165,7 @@ void Read(const nlohmann::json& j, T& out, SerialReader& r) {
     static_assert(std::is_same_v<U, GameObject> || std::is_base_of_v<Component, U>,
                   "references name game objects or components");
     Object* target = r.ResolveReference(
-        j, !std::is_same_v<U, GameObject>, [](Object* o) { return dynamic_cast<U*>(o) != nullptr; },
-        std::is_same_v<U, GameObject> ? "game object" : "component of the field's type");
+        j, !std::is_same_v<U, GameObject>, [](Object* o) { return dynamic_cast<U*>(o) != nullptr; }, typeid(U));
     out = Ref<U>(dynamic_cast<U*>(target));
   } else if constexpr (!std::is_void_v<typename AssetTarget<T>::type>) {
     using U = typename AssetTarget<T>::type;
@@ -242,9 +242,9 @@ class Serialization {
 
   // The fields that apply to a live component: those of its class and of its bases.
   static std::vector<const SerializedField*> FieldsOf(const Component& component);
-  // The fields known for a registered class name; `known` is false when no fields were registered
-  // under that class itself (its members can then only be checked once it exists).
-  static std::vector<const SerializedField*> FieldsOf(std::string_view typeName, bool& known);
+  // The fields known for a registered class name, its bases' included. Empty when no fields were
+  // registered under that class itself: its members can then only be checked once it exists.
+  static std::vector<const SerializedField*> FieldsOf(std::string_view typeName);
   // The JSON name of a C++ member: a trailing "_" is dropped ("speed_" is "speed").
   static std::string MemberName(std::string_view member);
 
@@ -313,11 +313,19 @@ void Serialization::RegisterProperty(std::string name, Getter getter, Setter set
 #define ENGINE_SERIAL_EACH_(macro, first, ...) \
   macro(first) __VA_OPT__(ENGINE_SERIAL_EACH_AGAIN_ ENGINE_SERIAL_PARENS_(macro, __VA_ARGS__))
 #define ENGINE_SERIAL_EACH_AGAIN_() ENGINE_SERIAL_EACH_
-#define ENGINE_SERIAL_FIELD_(member) engineVisit_(#member, &EngineSerialSelf_::member);
+#define ENGINE_SERIAL_FIELD_(member)                                                             \
+  static_assert(::std::string_view(#member) != "type" && ::std::string_view(#member) != "type_",   \
+                "\"type\" names the component class in documents: rename the member");           \
+  engineVisit_(#member, &EngineSerialSelf_::member);
 
 // Declares the serialised members of component class T, inside its class body (any access section):
 //   ENGINE_SERIALIZE(MyComp, speed, label, target);
-// Prefabs, scene files and clones then read and write those members by name (see Prefab.h).
+// Prefabs, scene files and clones then read and write those members by name (see Prefab.h); a trailing
+// "_" is dropped from the name. Members of bases declared the same way are read too. Field types: bool,
+// integers, float, double, std::string, enums (as integers), Vector2/3/4 ([x, y, ...]), Quaternion
+// (Euler degrees [x, y, z] or [x, y, z, w]), Color ([r, g, b], [r, g, b, a] or "#RRGGBB[AA]"),
+// std::vector of these, Ref<GameObject or component> (a path in the same tree, see Prefab.h) and
+// std::shared_ptr<asset type> (a resource path).
 #define ENGINE_SERIALIZE(T, ...)                                                                  \
   using EngineSerialSelf_ = T;                                                                    \
   template <typename EngineVisitor_>                                                              \
