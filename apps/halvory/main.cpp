@@ -7,13 +7,13 @@
 
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace {
 
+// Built from Scenes/Boot.scene.json under the assets folder.
 constexpr const char* kFirstScene = "Boot";
 
 void Usage() {
@@ -76,14 +76,6 @@ int main(int argc, char** argv) {
   engine::SceneManager::sceneLoaded().Add([](engine::Scene scene, engine::LoadSceneMode) {
     std::cout << "scene: " << scene.name() << std::endl;
   });
-  if (!engine::SceneManager::CanLoad(kFirstScene)) {
-    // The first scene's roots: the entry object, the frame-rate root and the scene state machine.
-    engine::SceneManager::RegisterScene(kFirstScene, [] {
-      engine::GameObject::Create("GameMain")->AddComponent("GameMain");
-      engine::GameObject::Create("SceneFsm")->AddComponent("SceneFsm");
-      engine::GameObject::Create("MyMain")->AddComponent("MyMain");
-    });
-  }
   // The desktop build prints the game's debug log.
   QuenlowSDK::DebugUtil::SetSink([](QuenlowSDK::DebugLogLevel level, const std::string& line) {
     static const char* const names[] = {"info", "warning", "error"};

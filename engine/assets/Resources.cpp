@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -26,6 +27,7 @@ struct ResourceState {
   std::unordered_map<std::string, std::string> index;  // lower-case relative path -> file
   std::unordered_map<std::type_index, LoaderEntry> loaders;
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
+  std::set<std::pair<std::string, std::type_index>> loading;
 };
 ResourceState& state() {
   static ResourceState s;
@@ -54,13 +56,36 @@ void BuildIndex() {
 }
 
 std::shared_ptr<Asset> LoadText(const std::string& file, const std::string&) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream text;
-  text << in.rdbuf();
+  auto text = Resources::ReadFile(file);
+  if (!text) return nullptr;
   auto asset = std::make_shared<TextAsset>();
-  asset->text = text.str();
+  asset->text = std::move(*text);
   return asset;
+}
+
+struct PendingRequest {
+  std::shared_ptr<ResourceRequest> request;
+  std::type_index type;
+  bool refused;
+};
+std::vector<PendingRequest>& pendingRequests() {
+  static std::vector<PendingRequest> pending;
+  return pending;
+}
+
+void CompleteRequests() {
+  // Requests made while these complete wait for the next frame.
+  std::vector<PendingRequest> due;
+  due.swap(pendingRequests());
+  for (auto& p : due) {
+    try {
+      if (!p.refused) p.request->asset = Resources::Load(p.request->path, p.type);
+      p.request->Complete();
+    } catch (const std::exception& e) {
+      p.request->Complete();  // a throwing listener must not leave the request pending
+      Debug::LogException(e);
+    }
+  }
 }
 
 bool RegisterBuiltins() {
@@ -123,13 +148,18 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
   }
   auto file = Resolve(path, loader->second.extensions);
   if (!file) return nullptr;
+  // An asset that names itself (a prefab field holding its own prefab) would load forever.
+  if (!s.loading.insert(key).second) {
+    Debug::LogError("Resources.Load: \"" + std::string(path) + "\" refers back to itself while loading");
+    return nullptr;
+  }
   std::shared_ptr<Asset> asset;
   try {
     asset = loader->second.loader(*file, std::string(path));
   } catch (const std::exception& e) {
     Debug::LogError("Resources.Load failed for \"" + std::string(path) + "\": " + e.what());
-    return nullptr;
   }
+  s.loading.erase(key);
   if (!asset) return nullptr;
   asset->path = std::string(path);
   if (asset->name.empty()) {
@@ -138,6 +168,29 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
   }
   s.cache[key] = asset;
   return asset;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, std::type_index type) {
+  auto request = std::make_shared<ResourceRequest>();
+  request->path = std::string(path);
+  bool refused = !IsSafePath(path);
+  if (refused) Debug::LogError("Resources.LoadAsync refused the path \"" + std::string(path) + "\"");
+  pendingRequests().push_back({request, type, refused});
+  return request;
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Resources::DisplayName(const std::string& file) {
+  std::error_code ec;
+  std::string relative = fs::relative(file, root(), ec).generic_string();
+  return ec || relative.empty() ? file : relative;
 }
 
 void Resources::SetRoot(std::string folder) {
@@ -170,13 +223,15 @@ void Resources::ClearCache() { state().cache.clear(); }
 void Resources::Reset() {
   auto& s = state();
   s.cache.clear();
+  pendingRequests().clear();
   s.root.clear();
   Refresh();
 }
 
 namespace {
-const bool resetHooked = [] {
+const bool hooked = [] {
   Application::AddResetHook([] { Resources::Reset(); });
+  Application::AddLoopHook(LoopPhase::Input, CompleteRequests);
   return true;
 }();
 }  // namespace

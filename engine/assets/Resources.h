@@ -9,8 +9,20 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/AsyncOperation.h"
 
 namespace engine {
+
+// A load that completes on a later frame; `asset` is set (or stays null) when it is done.
+class ResourceRequest : public AsyncOperation {
+ public:
+  std::string path;
+  std::shared_ptr<Asset> asset;
+  template <typename T>
+  std::shared_ptr<T> Get() const {
+    return std::dynamic_pointer_cast<T>(asset);
+  }
+};
 
 class Resources {
  public:
@@ -32,11 +44,24 @@ class Resources {
   }
   static std::shared_ptr<Asset> Load(std::string_view path, std::type_index type);
 
+  // Loads at the start of the next frame (progress 0 until then, 1 when done). A refused path gives
+  // its error line at once and a request that completes with no asset.
+  template <typename T>
+  static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path) {
+    return LoadAsync(path, typeid(T));
+  }
+  static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path, std::type_index type);
+
   // A resource path is relative, with no "..", ".", backslash or empty segment.
   static bool IsSafePath(std::string_view path);
   // The file a resource path names with one of the extensions, matched without regard
   // to letter case as resource paths are; nothing when absent or refused.
   static std::optional<std::string> Resolve(std::string_view path, const std::vector<std::string>& extensions);
+
+  // Loader helpers: a whole file (nothing when unreadable), and a file's name relative to the root
+  // folder for messages.
+  static std::optional<std::string> ReadFile(const std::string& file);
+  static std::string DisplayName(const std::string& file);
 
   // The folder resource paths are read from (default: the app's data folder).
   static void SetRoot(std::string folder);
@@ -44,7 +69,7 @@ class Resources {
   // Forgets the file index (after files were added while running).
   static void Refresh();
 
-  // Drops cached assets that nobody else holds.
+  // Drops cached assets that nobody outside the cache holds.
   static void UnloadUnusedAssets();
   static void ClearCache();
   static void Reset();

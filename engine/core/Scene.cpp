@@ -19,7 +19,7 @@ struct PendingLoad {
 };
 struct SceneState {
   std::map<std::string, std::function<void()>> builders;
-  std::function<bool(const std::string&)> source;
+  std::function<SceneManager::SceneBuild(const std::string&)> source;
   std::deque<PendingLoad> pending;
   Event<Scene, LoadSceneMode> loaded;
   Event<Scene> unloaded;
@@ -59,27 +59,33 @@ void SceneManager::RegisterScene(const std::string& name, std::function<void()> 
   state().builders[name] = std::move(build);
 }
 
-void SceneManager::SetSceneSource(std::function<bool(const std::string&)> source) {
+void SceneManager::SetSceneSource(std::function<SceneBuild(const std::string&)> source) {
   state().source = std::move(source);
 }
 
-bool SceneManager::CanLoad(const std::string& name) { return state().builders.count(name) || state().source; }
 
 namespace {
-bool Build(const std::string& name) {
+// The build step of a scene, checked before anything of the current scenes is touched.
+SceneManager::SceneBuild Prepare(const std::string& name) {
   auto& s = state();
   auto it = s.builders.find(name);
   if (it != s.builders.end()) {
-    World::Guard("scene build", it->second);
-    return true;
+    auto build = it->second;
+    return [build] {
+      World::Guard("scene build", build);
+      return true;
+    };
   }
-  return s.source && s.source(name);
+  return s.source ? s.source(name) : SceneManager::SceneBuild{};
 }
 }  // namespace
 
+bool SceneManager::CanLoad(const std::string& name) { return static_cast<bool>(Prepare(name)); }
+
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   auto& s = state();
-  if (!s.builders.count(name) && !s.source) {
+  SceneBuild build = Prepare(name);
+  if (!build) {
     Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
     return false;
   }
@@ -90,7 +96,6 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     for (auto& scene : world.scenes())
       if (scene.handle != world.dontDestroyScene()) handles.push_back(scene.handle);
     for (int32_t h : handles) {
-      std::string oldName = world.FindScene(h)->name;
       world.UnloadScene(h);
       s.unloaded.Invoke(Scene{h});
     }
@@ -99,7 +104,7 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   Scene scene{data.handle};
   int32_t keepActive = world.activeScene();
   world.SetActiveSceneHandle(scene.handle);  // the build creates its roots here
-  bool built = Build(name);
+  bool built = build();
   if (!built) {
     Debug::LogError("Scene '" + name + "' couldn't be loaded");
     world.UnloadScene(scene.handle);

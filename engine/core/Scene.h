@@ -31,8 +31,10 @@ class SceneManager {
  public:
   // Makes a scene loadable by name; `build` creates its root objects in it.
   static void RegisterScene(const std::string& name, std::function<void()> build);
-  // Consulted for names nobody registered (scene files); returns false when it has no such scene.
-  static void SetSceneSource(std::function<bool(const std::string& name)> source);
+  // Consulted for names nobody registered (scene files): checks the named scene whole and returns
+  // its build step, or nothing (after its own error line) when there is no such scene or it is faulty.
+  using SceneBuild = std::function<bool()>;
+  static void SetSceneSource(std::function<SceneBuild(const std::string& name)> source);
   static bool CanLoad(const std::string& name);
 
   // Loads at once. Single mode destroys every root not kept with DontDestroyOnLoad.

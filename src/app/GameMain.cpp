@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Screen.h"
 #include "framework/utils/CommonUtilsLog.h"
 
 ENGINE_REGISTER_COMPONENT(GameMain);
@@ -13,6 +14,7 @@ ENGINE_REGISTER_COMPONENT(GameMain);
 void GameMain::Awake() {
   CommonUtils::Log("GameMain Awake", ColorOfLog::black);
   engine::Application::SetTargetFrameRate(60);
+  engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   engine::DontDestroyOnLoad(gameObject());
   Instance = this;
 }

@@ -5,6 +5,8 @@
 
 #include "app/GameStates.h"
 #include "app/MyMain.h"
+#include "app/SceneFsm.h"
+#include "engine/ui/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -77,6 +79,18 @@ TEST_F(GameFlowTest, StartUpSetsUpAndStartsTheSubSystems) {
   EXPECT_FALSE(game.IsInTileGame());
   EXPECT_GT(Constants::DOUBLE_EPSILON, 0.0f);
   EXPECT_LT(Constants::DOUBLE_EPSILON, std::numeric_limits<float>::min());
+}
+
+TEST_F(GameFlowTest, FirstSceneHoldsTheGameRoots) {
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  RunFrames(1);
+  ASSERT_TRUE(Main::Game());
+  EXPECT_TRUE(engine::GameObject::Find("MyMain"));
+  EXPECT_TRUE(engine::GameObject::Find("GameMain"));
+  EXPECT_TRUE(SceneFsm::mInstance);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+  EXPECT_EQ(engine::Screen::sleepTimeout(), engine::SleepTimeout::NeverSleep);
+  EXPECT_TRUE(SdkLogged("GameMain Awake"));
 }
 
 TEST_F(GameFlowTest, StateSwitchComesOnTheFirstFrameAfterATenthOfASecond) {

@@ -71,3 +71,17 @@ TEST_F(SceneTest, AdditiveLoadKeepsActiveScene) {
 }
 
 }  // namespace
+
+namespace {
+
+class SceneSourceTest : public engine::testing::EngineTest {};
+
+TEST_F(SceneSourceTest, AFaultySceneLeavesTheCurrentOneAlone) {
+  SceneManager::RegisterScene("Here", [] { GameObject::Create("Stay"); });
+  ASSERT_TRUE(SceneManager::LoadScene("Here"));
+  EXPECT_FALSE(SceneManager::LoadScene("NoSuchScene"));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Here");
+  EXPECT_TRUE(GameObject::Find("Stay"));
+}
+
+}  // namespace

@@ -1,0 +1,453 @@
+// Object trees from JSON: index and checks, building inactive, binding fields, activation, and writing clones.
+#include "engine/assets/ObjectTree.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <unordered_map>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Serialization.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace detail {
+
+struct TreeNode {
+  const nlohmann::json* value = nullptr;
+  std::string pointer;
+  int parent = -1;
+  std::vector<int> children;
+  std::string name;
+  std::vector<std::string> types;  // of the component entries, in order
+  bool active = true;
+};
+
+struct TreeBuild {
+  const TreeOptions* options = nullptr;
+  std::vector<TreeNode> nodes;  // depth first, parents before children
+  std::vector<int> tops;
+  // While binding: the built object of each node and the component of each entry.
+  std::vector<GameObject*> objects;
+  std::vector<std::vector<Component*>> components;
+};
+
+struct TreeWrite {
+  TreeOptions* options = nullptr;
+  std::unordered_map<const Object*, std::pair<int, int>> inTree;  // -> node, entry (-1 for the object)
+  std::unordered_map<const Object*, size_t> externals;
+  std::unordered_map<const Asset*, size_t> assets;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::TreeBuild;
+using detail::TreeNode;
+using detail::TreeOptions;
+using detail::TreeRoot;
+using nlohmann::json;
+
+// Placement as serialised fields: Transform and every class derived from it.
+const bool transformFieldsRegistered = [] {
+  Serialization::RegisterProperty<Transform>("position", &Transform::localPosition, &Transform::SetLocalPosition);
+  Serialization::RegisterProperty<Transform>("rotation", &Transform::localRotation, &Transform::SetLocalRotation);
+  Serialization::RegisterProperty<Transform>("scale", &Transform::localScale, &Transform::SetLocalScale);
+  Serialization::RegisterProperty<Behaviour>("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+  return true;
+}();
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+void IndexNode(TreeBuild& b, const json& v, const std::string& pointer, int parent) {
+  if (!v.is_object()) throw SerializeError(pointer, "expected an object");
+  auto fail = [&](const std::string& member, const std::string& message) {
+    throw SerializeError(pointer + "/" + member, message);
+  };
+  TreeNode node;
+  node.value = &v;
+  node.pointer = pointer;
+  node.parent = parent;
+  node.name = "GameObject";
+  if (auto it = v.find("name"); it != v.end()) {
+    if (!it->is_string()) fail("name", "expected a string");
+    node.name = it->get<std::string>();
+  }
+  if (auto it = v.find("active"); it != v.end()) {
+    if (!it->is_boolean()) fail("active", "expected true or false");
+    node.active = it->get<bool>();
+  }
+  if (auto it = v.find("layer"); it != v.end()) {
+    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
+      fail("layer", "expected a layer number from 0 to 31");
+  }
+  if (auto it = v.find("tag"); it != v.end()) {
+    if (!it->is_string()) fail("tag", "expected a string");
+  }
+  if (auto it = v.find("components"); it != v.end()) {
+    if (!it->is_array()) fail("components", "expected an array");
+    for (size_t k = 0; k < it->size(); ++k) {
+      const json& entry = (*it)[k];
+      std::string at = "components/" + std::to_string(k);
+      if (!entry.is_object()) fail(at, "expected an object");
+      auto type = entry.find("type");
+      if (type == entry.end()) fail(at, "a component needs a \"type\"");
+      if (!type->is_string()) fail(at + "/type", "expected a string");
+      std::string name = type->get<std::string>();
+      if (!ComponentRegistry::Has(name)) fail(at + "/type", "unknown component type " + Quote(name));
+      node.types.push_back(name);
+    }
+  }
+  const json* children = nullptr;
+  if (auto it = v.find("children"); it != v.end()) {
+    if (!it->is_array()) fail("children", "expected an array");
+    children = &*it;
+  }
+  int index = static_cast<int>(b.nodes.size());
+  if (parent >= 0) b.nodes[static_cast<size_t>(parent)].children.push_back(index);
+  b.nodes.push_back(std::move(node));
+  if (children)
+    for (size_t i = 0; i < children->size(); ++i)
+      IndexNode(b, (*children)[i], pointer + "/children/" + std::to_string(i), index);
+}
+
+void CheckFields(TreeBuild& b) {
+  for (const TreeNode& node : b.nodes) {
+    if (node.types.empty()) continue;
+    const json& components = node.value->at("components");
+    for (size_t k = 0; k < node.types.size(); ++k) {
+      const json& entry = components[k];
+      for (const SerializedField* field : Serialization::FieldsOf(node.types[k])) {
+        auto it = entry.find(field->name);
+        if (it == entry.end()) continue;
+        SerialReader reader(&b, true, node.pointer + "/components/" + std::to_string(k));
+        SerialReader::Scope scope(reader, field->name);
+        field->check(*it, reader);
+      }
+    }
+  }
+}
+
+void Index(TreeBuild& b, const std::vector<TreeRoot>& roots) {
+  for (const TreeRoot& root : roots) {
+    b.tops.push_back(static_cast<int>(b.nodes.size()));
+    IndexNode(b, *root.value, root.pointer, -1);
+  }
+  CheckFields(b);
+}
+
+// Creates the object of a node and its subtree; a root stays inactive until everything is bound.
+void BuildNode(TreeBuild& b, int index, Transform* parent, std::vector<Ref<GameObject>>& roots, std::string& at) {
+  const TreeNode& node = b.nodes[static_cast<size_t>(index)];
+  at = node.pointer;
+  GameObject* go = GameObject::Create(node.name).get();
+  if (!parent) {
+    go->SetActive(false);
+    roots.emplace_back(go);
+  } else {
+    go->transform()->SetParent(parent, false);
+  }
+  b.objects[static_cast<size_t>(index)] = go;
+  const json& v = *node.value;
+  if (auto it = v.find("layer"); it != v.end()) go->layer = it->get<int32_t>();
+  if (auto it = v.find("tag"); it != v.end()) go->tag = it->get<std::string>();
+  auto& built = b.components[static_cast<size_t>(index)];
+  for (size_t k = 0; k < node.types.size(); ++k) {
+    at = node.pointer + "/components/" + std::to_string(k) + "/type";
+    Component* c = go->AddComponent(node.types[k]);
+    if (!c) throw SerializeError(at, "the component " + Quote(node.types[k]) + " could not be added");
+    if (c == go->transform() && k != 0) throw SerializeError(at, "a transform must be the first component");
+    built.push_back(c);
+  }
+  for (int child : node.children) BuildNode(b, child, go->transform(), roots, at);
+  if (parent) go->SetActive(node.active);
+}
+
+void Bind(TreeBuild& b) {
+  for (size_t i = 0; i < b.nodes.size(); ++i) {
+    const TreeNode& node = b.nodes[i];
+    if (node.types.empty()) continue;
+    const json& components = node.value->at("components");
+    for (size_t k = 0; k < node.types.size(); ++k) {
+      Component* c = b.components[i][k];
+      const json& entry = components[k];
+      for (const SerializedField* field : Serialization::FieldsOf(*c)) {
+        auto it = entry.find(field->name);
+        if (it == entry.end()) continue;
+        SerialReader reader(&b, false, node.pointer + "/components/" + std::to_string(k));
+        SerialReader::Scope scope(reader, field->name);
+        field->read(*c, *it, reader);
+      }
+    }
+  }
+}
+
+void Place(GameObject& root, const detail::TreePlacement& p) {
+  Transform* t = root.transform();
+  if (p.placeAtTop) t->SetPositionAndRotation(p.topPosition, p.topRotation);
+  if (p.scaleAtTop) t->SetLocalScale(p.topScale);
+  Transform* parent = (p.parent && !p.parent->IsDestroyed()) ? p.parent : nullptr;
+  if (parent) t->SetParent(parent, p.worldPositionStays);
+  if (p.placeInWorld) t->SetPositionAndRotation(p.position, p.rotation);
+  root.name += p.nameSuffix;
+}
+
+// Splits "a/b/c"; empty segments make the path invalid.
+bool SplitPath(std::string_view path, std::vector<std::string_view>& out) {
+  if (path.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    size_t slash = path.find('/', start);
+    std::string_view segment = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (segment.empty()) return false;
+    out.push_back(segment);
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+int ChildNamed(const TreeBuild& b, const std::vector<int>& candidates, std::string_view name) {
+  for (int c : candidates)
+    if (b.nodes[static_cast<size_t>(c)].name == name) return c;
+  return -1;
+}
+
+int FindPath(const TreeBuild& b, std::string_view path) {
+  if (path == ".") return b.options->sceneRoots || b.tops.empty() ? -1 : b.tops[0];
+  std::vector<std::string_view> segments;
+  if (!SplitPath(path, segments)) return -1;
+  size_t first = 0;
+  int current = -1;
+  if (b.options->sceneRoots) {
+    current = ChildNamed(b, b.tops, segments[0]);
+    first = 1;
+  } else if (!b.tops.empty()) {
+    current = b.tops[0];
+  }
+  for (size_t i = first; i < segments.size() && current >= 0; ++i)
+    current = ChildNamed(b, b.nodes[static_cast<size_t>(current)].children, segments[i]);
+  return current;
+}
+
+// The registered name of a class, else its C++ name.
+std::string TypeName(std::type_index type) {
+  const std::string& registered = ComponentRegistry::NameOf(type);
+  if (!registered.empty()) return registered;
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : type.name();
+}
+
+void Number(GameObject& go, detail::TreeWrite& w, int& next) {
+  int node = next++;
+  w.inTree[&go] = {node, -1};
+  int k = 0;
+  for (auto& c : go.components())
+    if (!c->IsDestroyed()) w.inTree[c.get()] = {node, k++};
+  for (Transform* child : go.transform()->children()) Number(*child->gameObject(), w, next);
+}
+
+json WriteNode(GameObject& go, detail::TreeWrite& w) {
+  json node = {{"name", go.name}, {"active", go.activeSelf()}, {"layer", go.layer}, {"tag", go.tag}};
+  json components = json::array();
+  SerialWriter writer(&w);
+  for (auto& c : go.components()) {
+    if (c->IsDestroyed()) continue;
+    json entry = json::object();
+    for (const SerializedField* field : Serialization::FieldsOf(*c)) entry[field->name] = field->write(*c, writer);
+    entry["type"] = TypeName(typeid(*c));
+    components.push_back(std::move(entry));
+  }
+  node["components"] = std::move(components);
+  json children = json::array();
+  for (Transform* child : go.transform()->children()) children.push_back(WriteNode(*child->gameObject(), w));
+  node["children"] = std::move(children);
+  return node;
+}
+
+}  // namespace
+
+Object* SerialReader::ResolveReference(const json& value, bool toComponent, bool (*fits)(Object*),
+                                       std::type_index type) {
+  if (value.is_null()) return nullptr;
+  TreeBuild& b = *build_;
+  const TreeOptions& options = *b.options;
+  auto index = [&](const json& v, size_t size) -> size_t {
+    if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<uint64_t>() >= size) Fail("reference index out of range");
+    return v.get<size_t>();
+  };
+  int node = -1;
+  int entry = -1;
+  bool named = false;
+  std::string describe;
+  if (options.clone && value.is_object() && value.contains("$external")) {
+    size_t i = index(value["$external"], options.externals.size());
+    if (checking_) return nullptr;
+    Object* target = options.externals[i].get();  // null once destroyed, as the original's field reads
+    if (target && !fits(target)) Fail("the referenced object is not a " + Quote(TypeName(type)));
+    return target;
+  }
+  if (options.clone && value.is_object() && value.contains("$node")) {
+    node = static_cast<int>(index(value["$node"], b.nodes.size()));
+    if (value.contains("$component")) {
+      entry = static_cast<int>(index(value["$component"], b.nodes[static_cast<size_t>(node)].types.size()));
+      named = true;
+    }
+    describe = b.nodes[static_cast<size_t>(node)].name;
+  } else {
+    std::string path;
+    std::string component;
+    if (value.is_string()) {
+      path = value.get<std::string>();
+      if (size_t colon = path.rfind(':'); colon != std::string::npos) {
+        component = path.substr(colon + 1);
+        path.resize(colon);
+        named = true;
+      }
+    } else if (value.is_object() && value.contains("path") && value["path"].is_string()) {
+      path = value["path"].get<std::string>();
+      if (auto it = value.find("component"); it != value.end()) {
+        if (!it->is_string()) Fail("expected a component type name");
+        component = it->get<std::string>();
+        named = true;
+      }
+    } else {
+      Fail("expected a path such as \"Root/Button\" or \"Root/Button:Button\"");
+    }
+    node = FindPath(b, path);
+    if (node < 0) Fail("no object at " + Quote(path) + " in this tree");
+    describe = path;
+    if (named) {
+      if (!toComponent) Fail("a game object reference names no component");
+      const auto& types = b.nodes[static_cast<size_t>(node)].types;
+      for (size_t k = 0; k < types.size() && entry < 0; ++k)
+        if (types[k] == component) entry = static_cast<int>(k);
+      // Every object has a transform, listed or not.
+      if (entry < 0 && component != "Transform") Fail(Quote(path) + " has no component " + Quote(component));
+      describe += ":" + component;
+    }
+  }
+  if (checking_) return nullptr;
+  GameObject* go = b.objects[static_cast<size_t>(node)];
+  Object* target = go;
+  if (toComponent) {
+    target = nullptr;
+    if (entry >= 0)
+      target = b.components[static_cast<size_t>(node)][static_cast<size_t>(entry)];
+    else if (named)
+      target = go->transform();
+    else
+      for (auto& c : go->components())
+        if (!c->IsDestroyed() && fits(c.get())) {
+          target = c.get();
+          break;
+        }
+  }
+  if (!target || !fits(target))
+    Fail(Quote(describe) + (toComponent ? " has no component " + Quote(TypeName(type)) : " is not a game object"));
+  return target;
+}
+
+std::shared_ptr<Asset> SerialReader::LoadAsset(const json& value, std::type_index type) {
+  if (value.is_null()) return nullptr;
+  const TreeOptions& options = *build_->options;
+  if (options.clone && value.is_object() && value.contains("$asset")) {
+    const json& i = value["$asset"];
+    if (!i.is_number_integer() || i.get<int64_t>() < 0 || i.get<uint64_t>() >= options.assets.size())
+      Fail("asset index out of range");
+    return options.assets[i.get<size_t>()];
+  }
+  if (!value.is_string()) Fail("expected a resource path");
+  std::string path = value.get<std::string>();
+  if (!Resources::IsSafePath(path)) Fail("refused resource path " + Quote(path));
+  // Loaded only when binding: checking a prefab that names itself must not load it again.
+  if (checking_) return nullptr;
+  auto asset = Resources::Load(path, type);
+  if (!asset) Debug::LogWarning(options.label + " at " + pointer_ + ": no asset at " + Quote(path));
+  return asset;
+}
+
+json SerialWriter::WriteReference(const Object* target) {
+  if (!target) return nullptr;
+  auto& w = *write_;
+  if (auto it = w.inTree.find(target); it != w.inTree.end()) {
+    json ref = {{"$node", it->second.first}};
+    if (it->second.second >= 0) ref["$component"] = it->second.second;
+    return ref;
+  }
+  auto [it, added] = w.externals.try_emplace(target, w.options->externals.size());
+  if (added) w.options->externals.emplace_back(const_cast<Object*>(target));
+  return {{"$external", it->second}};
+}
+
+json SerialWriter::WriteAsset(const std::shared_ptr<Asset>& asset) {
+  if (!asset) return nullptr;
+  auto& w = *write_;
+  auto [it, added] = w.assets.try_emplace(asset.get(), w.options->assets.size());
+  if (added) w.options->assets.push_back(asset);
+  return {{"$asset", it->second}};
+}
+
+namespace detail {
+
+void LogFault(const TreeOptions& options, const std::string& pointer, const std::string& message) {
+  Debug::LogError(options.label + " is malformed at " + (pointer.empty() ? "the document root" : pointer) + ": " +
+                  message);
+}
+
+bool CheckTrees(const std::vector<TreeRoot>& roots, const TreeOptions& options) {
+  TreeBuild b;
+  b.options = &options;
+  try {
+    Index(b, roots);
+  } catch (const SerializeError& e) {
+    LogFault(options, e.pointer, e.what());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<Ref<GameObject>>> BuildTrees(const std::vector<TreeRoot>& roots, const TreeOptions& options,
+                                                       const TreePlacement& placement) {
+  TreeBuild b;
+  b.options = &options;
+  try {
+    Index(b, roots);
+  } catch (const SerializeError& e) {
+    LogFault(options, e.pointer, e.what());
+    return std::nullopt;
+  }
+  b.objects.assign(b.nodes.size(), nullptr);
+  b.components.assign(b.nodes.size(), {});
+  std::vector<Ref<GameObject>> built;
+  std::string at;
+  try {
+    for (int top : b.tops) BuildNode(b, top, nullptr, built, at);
+    Bind(b);
+    if (built.size() == 1) Place(*built[0], placement);
+  } catch (const std::exception& e) {
+    // Nothing has woken yet: the inactive roots go without callbacks.
+    for (auto it = built.rbegin(); it != built.rend(); ++it) DestroyImmediate(*it);
+    auto* fault = dynamic_cast<const SerializeError*>(&e);
+    LogFault(options, fault ? fault->pointer : at, e.what());
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < built.size(); ++i)
+    if (built[i] && b.nodes[static_cast<size_t>(b.tops[i])].active) built[i]->SetActive(true);
+  return built;
+}
+
+json WriteTree(GameObject& root, TreeOptions& options) {
+  TreeWrite w;
+  w.options = &options;
+  int next = 0;
+  Number(root, w, next);
+  return WriteNode(root, w);
+}
+
+}  // namespace detail
+
+}  // namespace engine

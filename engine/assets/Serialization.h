@@ -1,0 +1,339 @@
+// Serialised component fields: the ENGINE_SERIALIZE macro and JSON reading and writing of field values.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+
+namespace engine {
+
+namespace detail {
+struct TreeBuild;
+struct TreeWrite;
+}  // namespace detail
+
+// A fault in a serialised document, at a JSON pointer ("/children/0/components/1/type").
+class SerializeError : public std::runtime_error {
+ public:
+  SerializeError(std::string at, const std::string& message) : std::runtime_error(message), pointer(std::move(at)) {}
+  std::string pointer;
+};
+
+// Reads field values of one document: first to check them (nothing is touched), then to bind them.
+class SerialReader {
+ public:
+  SerialReader(detail::TreeBuild* build, bool checking, std::string pointer);
+  bool checking() const { return checking_; }
+  const std::string& pointer() const { return pointer_; }
+  [[noreturn]] void Fail(const std::string& message) const;
+
+  // Narrows the pointer to a member or element of the value being read, for fault lines.
+  class Scope {
+   public:
+    Scope(SerialReader& reader, std::string_view member);
+    Scope(SerialReader& reader, size_t index);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    SerialReader& reader_;
+    size_t length_;
+  };
+
+  // An object or component of the same tree; null for a JSON null, and always null while checking.
+  Object* ResolveReference(const nlohmann::json& value, bool toComponent, bool (*fits)(Object*),
+                           std::type_index expected);
+  // An asset by resource path, loaded when binding; null for a JSON null or a missing asset (with a
+  // warning line). While checking, only the path is checked.
+  std::shared_ptr<Asset> LoadAsset(const nlohmann::json& value, std::type_index type);
+
+ private:
+  detail::TreeBuild* build_;
+  bool checking_;
+  std::string pointer_;
+};
+
+// Writes field values of a live tree for cloning: references and assets keep their exact targets.
+class SerialWriter {
+ public:
+  explicit SerialWriter(detail::TreeWrite* write) : write_(write) {}
+  nlohmann::json WriteReference(const Object* target);
+  nlohmann::json WriteAsset(const std::shared_ptr<Asset>& asset);
+
+ private:
+  detail::TreeWrite* write_;
+};
+
+namespace serial {
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <typename T>
+struct RefTarget {
+  using type = void;
+};
+template <typename T>
+struct RefTarget<Ref<T>> {
+  using type = T;
+};
+template <typename T>
+struct AssetTarget {
+  using type = void;
+};
+template <typename T>
+struct AssetTarget<std::shared_ptr<T>> {
+  using type = T;
+};
+
+int64_t ReadSigned(const nlohmann::json& j, SerialReader& r, int64_t min, int64_t max);
+uint64_t ReadUnsigned(const nlohmann::json& j, SerialReader& r, uint64_t max);
+double ReadNumber(const nlohmann::json& j, SerialReader& r);
+std::string ReadString(const nlohmann::json& j, SerialReader& r);
+// Exactly `count` numbers.
+void ReadFloats(const nlohmann::json& j, SerialReader& r, float* out, size_t count);
+// Euler degrees [x, y, z] or a quaternion [x, y, z, w].
+Quaternion ReadQuaternion(const nlohmann::json& j, SerialReader& r);
+// [r, g, b], [r, g, b, a] or an HTML colour "#RRGGBB" / "#RRGGBBAA".
+Color ReadColor(const nlohmann::json& j, SerialReader& r);
+
+template <typename T>
+void Read(const nlohmann::json& j, T& out, SerialReader& r) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!j.is_boolean()) r.Fail("expected true or false");
+    out = j.get<bool>();
+  } else if constexpr (std::is_enum_v<T>) {
+    std::underlying_type_t<T> value{};
+    Read(j, value, r);
+    out = static_cast<T>(value);
+  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    out = static_cast<T>(ReadSigned(j, r, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+  } else if constexpr (std::is_integral_v<T>) {
+    out = static_cast<T>(ReadUnsigned(j, r, std::numeric_limits<T>::max()));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    out = static_cast<T>(ReadNumber(j, r));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out = ReadString(j, r);
+  } else if constexpr (std::is_same_v<T, Vector2>) {
+    float v[2];
+    ReadFloats(j, r, v, 2);
+    out = Vector2(v[0], v[1]);
+  } else if constexpr (std::is_same_v<T, Vector3>) {
+    float v[3];
+    ReadFloats(j, r, v, 3);
+    out = Vector3(v[0], v[1], v[2]);
+  } else if constexpr (std::is_same_v<T, Vector4>) {
+    float v[4];
+    ReadFloats(j, r, v, 4);
+    out = Vector4(v[0], v[1], v[2], v[3]);
+  } else if constexpr (std::is_same_v<T, Quaternion>) {
+    out = ReadQuaternion(j, r);
+  } else if constexpr (std::is_same_v<T, Color>) {
+    out = ReadColor(j, r);
+  } else if constexpr (IsVector<T>::value) {
+    if (!j.is_array()) r.Fail("expected an array");
+    T items;
+    items.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      SerialReader::Scope element(r, i);
+      typename T::value_type item{};
+      Read(j[i], item, r);
+      items.push_back(std::move(item));
+    }
+    out = std::move(items);
+  } else if constexpr (!std::is_void_v<typename RefTarget<T>::type>) {
+    using U = typename RefTarget<T>::type;
+    static_assert(std::is_same_v<U, GameObject> || std::is_base_of_v<Component, U>,
+                  "references name game objects or components");
+    Object* target = r.ResolveReference(
+        j, !std::is_same_v<U, GameObject>, [](Object* o) { return dynamic_cast<U*>(o) != nullptr; }, typeid(U));
+    out = Ref<U>(dynamic_cast<U*>(target));
+  } else if constexpr (!std::is_void_v<typename AssetTarget<T>::type>) {
+    using U = typename AssetTarget<T>::type;
+    static_assert(std::is_base_of_v<Asset, U>, "shared pointers name assets");
+    out = std::dynamic_pointer_cast<U>(r.LoadAsset(j, typeid(U)));
+  } else {
+    static_assert(sizeof(T) == 0, "this field type cannot be serialised");
+  }
+}
+
+template <typename T>
+nlohmann::json Write(const T& value, SerialWriter& w) {
+  if constexpr (std::is_enum_v<T>) {
+    return static_cast<std::underlying_type_t<T>>(value);
+  } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    return value;
+  } else if constexpr (std::is_same_v<T, Vector2>) {
+    return {value.x, value.y};
+  } else if constexpr (std::is_same_v<T, Vector3>) {
+    return {value.x, value.y, value.z};
+  } else if constexpr (std::is_same_v<T, Vector4>) {
+    return {value.x, value.y, value.z, value.w};
+  } else if constexpr (std::is_same_v<T, Quaternion>) {
+    return {value.x, value.y, value.z, value.w};  // exact, unlike Euler angles
+  } else if constexpr (std::is_same_v<T, Color>) {
+    return {value.r, value.g, value.b, value.a};
+  } else if constexpr (IsVector<T>::value) {
+    nlohmann::json items = nlohmann::json::array();
+    for (const auto& item : value) items.push_back(Write(static_cast<typename T::value_type>(item), w));
+    return items;
+  } else if constexpr (!std::is_void_v<typename RefTarget<T>::type>) {
+    return w.WriteReference(value.get());
+  } else if constexpr (!std::is_void_v<typename AssetTarget<T>::type>) {
+    return w.WriteAsset(value);
+  } else {
+    static_assert(sizeof(T) == 0, "this field type cannot be serialised");
+  }
+}
+
+template <typename T>
+void ThrowNull() {
+  throw static_cast<T*>(nullptr);
+}
+// True when what `thrower` throws is a T* (its class is T or derives from it).
+template <typename T>
+bool Catches(void (*thrower)()) {
+  try {
+    thrower();
+  } catch (T*) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
+}  // namespace serial
+
+// One serialised member of a component class, by its JSON name.
+struct SerializedField {
+  std::string name;
+  std::function<void(const nlohmann::json&, SerialReader&)> check;
+  std::function<void(Component&, const nlohmann::json&, SerialReader&)> read;
+  std::function<nlohmann::json(const Component&, SerialWriter&)> write;
+};
+
+class Serialization {
+ public:
+  // Fields of component class T; they apply to T and every class derived from it.
+  template <typename T>
+  static bool RegisterFields();
+  // A field read and written through a getter and a setter (placement, values with side effects).
+  template <typename T, typename Getter, typename Setter>
+  static void RegisterProperty(std::string name, Getter getter, Setter setter);
+
+  // The fields that apply to a live component: those of its class and of its bases.
+  static std::vector<const SerializedField*> FieldsOf(const Component& component);
+  // The fields known for a registered class name, its bases' included. Empty when no fields were
+  // registered under that class itself: its members can then only be checked once it exists.
+  static std::vector<const SerializedField*> FieldsOf(std::string_view typeName);
+  // The JSON name of a C++ member: a trailing "_" is dropped ("speed_" is "speed").
+  static std::string MemberName(std::string_view member);
+
+  static void AddFields(std::type_index type, bool (*matches)(const Component&), void (*throwNull)(),
+                        bool (*catches)(void (*)()), std::vector<SerializedField> fields);
+};
+
+template <typename T>
+bool Serialization::RegisterFields() {
+  static_assert(std::is_base_of_v<Component, T>, "ENGINE_SERIALIZE is for component classes");
+  std::vector<SerializedField> fields;
+  T::EngineVisitFields_([&](const char* member, auto pointer) {
+    using F = std::remove_cvref_t<decltype(std::declval<T&>().*pointer)>;
+    SerializedField field;
+    field.name = MemberName(member);
+    field.check = [](const nlohmann::json& j, SerialReader& r) {
+      F scratch{};
+      serial::Read(j, scratch, r);
+    };
+    field.read = [pointer](Component& c, const nlohmann::json& j, SerialReader& r) {
+      serial::Read(j, dynamic_cast<T&>(c).*pointer, r);
+    };
+    field.write = [pointer](const Component& c, SerialWriter& w) {
+      return serial::Write(dynamic_cast<const T&>(c).*pointer, w);
+    };
+    fields.push_back(std::move(field));
+  });
+  AddFields(
+      typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, &serial::ThrowNull<T>,
+      &serial::Catches<T>, std::move(fields));
+  return true;
+}
+
+template <typename T, typename Getter, typename Setter>
+void Serialization::RegisterProperty(std::string name, Getter getter, Setter setter) {
+  using F = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+  SerializedField field;
+  field.name = std::move(name);
+  field.check = [](const nlohmann::json& j, SerialReader& r) {
+    F scratch{};
+    serial::Read(j, scratch, r);
+  };
+  field.read = [setter](Component& c, const nlohmann::json& j, SerialReader& r) {
+    F value{};
+    serial::Read(j, value, r);
+    std::invoke(setter, dynamic_cast<T&>(c), value);
+  };
+  field.write = [getter](const Component& c, SerialWriter& w) {
+    return serial::Write(std::invoke(getter, dynamic_cast<const T&>(c)), w);
+  };
+  std::vector<SerializedField> fields;
+  fields.push_back(std::move(field));
+  AddFields(
+      typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, &serial::ThrowNull<T>,
+      &serial::Catches<T>, std::move(fields));
+}
+
+}  // namespace engine
+
+#define ENGINE_SERIAL_PARENS_ ()
+#define ENGINE_SERIAL_EXPAND_(...) ENGINE_SERIAL_EXPAND3_(ENGINE_SERIAL_EXPAND3_(ENGINE_SERIAL_EXPAND3_(__VA_ARGS__)))
+#define ENGINE_SERIAL_EXPAND3_(...) ENGINE_SERIAL_EXPAND2_(ENGINE_SERIAL_EXPAND2_(ENGINE_SERIAL_EXPAND2_(__VA_ARGS__)))
+#define ENGINE_SERIAL_EXPAND2_(...) ENGINE_SERIAL_EXPAND1_(ENGINE_SERIAL_EXPAND1_(ENGINE_SERIAL_EXPAND1_(__VA_ARGS__)))
+#define ENGINE_SERIAL_EXPAND1_(...) __VA_ARGS__
+#define ENGINE_SERIAL_FOR_EACH_(macro, ...) __VA_OPT__(ENGINE_SERIAL_EXPAND_(ENGINE_SERIAL_EACH_(macro, __VA_ARGS__)))
+#define ENGINE_SERIAL_EACH_(macro, first, ...) \
+  macro(first) __VA_OPT__(ENGINE_SERIAL_EACH_AGAIN_ ENGINE_SERIAL_PARENS_(macro, __VA_ARGS__))
+#define ENGINE_SERIAL_EACH_AGAIN_() ENGINE_SERIAL_EACH_
+#define ENGINE_SERIAL_FIELD_(member)                                                             \
+  static_assert(::std::string_view(#member) != "type" && ::std::string_view(#member) != "type_",   \
+                "\"type\" names the component class in documents: rename the member");           \
+  engineVisit_(#member, &EngineSerialSelf_::member);
+
+// Declares the serialised members of component class T, inside its class body (any access section):
+//   ENGINE_SERIALIZE(MyComp, speed, label, target);
+// Prefabs, scene files and clones then read and write those members by name (see Prefab.h); a trailing
+// "_" is dropped from the name. Members of bases declared the same way are read too. Field types: bool,
+// integers, float, double, std::string, enums (as integers), Vector2/3/4 ([x, y, ...]), Quaternion
+// (Euler degrees [x, y, z] or [x, y, z, w]), Color ([r, g, b], [r, g, b, a] or "#RRGGBB[AA]"),
+// std::vector of these, Ref<GameObject or component> (a path in the same tree, see Prefab.h) and
+// std::shared_ptr<asset type> (a resource path).
+#define ENGINE_SERIALIZE(T, ...)                                                                  \
+  using EngineSerialSelf_ = T;                                                                    \
+  template <typename EngineVisitor_>                                                              \
+  static void EngineVisitFields_(EngineVisitor_&& engineVisit_) {                                 \
+    (void)engineVisit_;                                                                           \
+    ENGINE_SERIAL_FOR_EACH_(ENGINE_SERIAL_FIELD_, __VA_ARGS__)                                    \
+  }                                                                                               \
+  inline static const bool engineSerialRegistered_ = ::engine::Serialization::RegisterFields<T>(); \
+  /* Emitted with the class's virtual table, so the registration above runs at start-up. */      \
+  virtual const void* EngineSerialAnchor_() const { return &engineSerialRegistered_; }           \
+  friend class ::engine::Serialization

@@ -1,0 +1,108 @@
+// Resources: refused paths, case-insensitive lookup and the cache, unloading, loads on a later frame, settings assets.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/SettingsAsset.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class ResourcesTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Resources::SetRoot(dataDir);
+    Write("Configs/Home/GlobalData.json", "{\"version\": 3}");
+    Write("Configs/Home/Other.txt", "other");
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    auto path = std::filesystem::path(dataDir) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+};
+
+TEST_F(ResourcesTest, UnsafePathsAreRefusedWithAnErrorLine) {
+  // A file outside the root that a refused path would otherwise reach.
+  Write("Configs/secret.txt", "secret");
+  const std::vector<std::string> refused = {
+      "", "/etc/passwd", "Configs/Home/../secret", "..", "Configs\\secret", "Configs//secret",
+      "Configs/", "./Configs/secret", "C:/Configs/secret", std::string("Configs/secret\0x", 16)};
+  for (const auto& path : refused) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(Resources::IsSafePath(path));
+    log.clear();
+    EXPECT_FALSE(Resources::Load<TextAsset>(path));
+    EXPECT_EQ(CountLog(LogType::Error), 1u);
+    EXPECT_TRUE(LogContains("refused"));
+
+    log.clear();
+    auto request = Resources::LoadAsync<TextAsset>(path);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(CountLog(LogType::Error), 1u);
+    RunFrames(1);
+    EXPECT_TRUE(request->isDone());
+    EXPECT_FALSE(request->asset);
+  }
+  EXPECT_TRUE(Resources::Load<TextAsset>("Configs/secret"));
+}
+
+TEST_F(ResourcesTest, PathsMatchWithoutRegardToCaseAndAreCached) {
+  auto a = Resources::Load<TextAsset>("configs/home/globaldata");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->text, "{\"version\": 3}");
+  EXPECT_EQ(a->name, "globaldata");
+  EXPECT_EQ(Resources::Load<TextAsset>("Configs/Home/GLOBALDATA"), a);
+  // Missing is not an error: the caller reports it.
+  EXPECT_FALSE(Resources::Load<TextAsset>("Configs/Home/Nothing"));
+  EXPECT_EQ(CountLog(LogType::Error), 0u);
+}
+
+TEST_F(ResourcesTest, UnloadUnusedAssetsDropsOnlyUnheldAssets) {
+  auto held = Resources::Load<TextAsset>("Configs/Home/GlobalData");
+  std::weak_ptr<TextAsset> dropped = Resources::Load<TextAsset>("Configs/Home/Other");
+  ASSERT_FALSE(dropped.expired());  // the cache keeps it
+  Resources::UnloadUnusedAssets();
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_EQ(Resources::Load<TextAsset>("Configs/Home/GlobalData"), held);
+  EXPECT_TRUE(Resources::Load<TextAsset>("Configs/Home/Other"));
+}
+
+TEST_F(ResourcesTest, LoadAsyncCompletesOnALaterFrame) {
+  auto request = Resources::LoadAsync<TextAsset>("configs/home/globaldata");
+  int completions = 0;
+  request->completed.Add([&](AsyncOperation*) { ++completions; });
+  EXPECT_FALSE(request->isDone());
+  EXPECT_FLOAT_EQ(request->progress(), 0.0f);
+  RunFrames(1);
+  EXPECT_TRUE(request->isDone());
+  EXPECT_FLOAT_EQ(request->progress(), 1.0f);
+  EXPECT_EQ(completions, 1);
+  ASSERT_TRUE(request->Get<TextAsset>());
+  EXPECT_EQ(request->Get<TextAsset>(), Resources::Load<TextAsset>("Configs/Home/GlobalData"));
+
+  // A missing asset completes too, with nothing.
+  auto missing = Resources::LoadAsync<TextAsset>("Configs/Nothing");
+  RunFrames(2);
+  EXPECT_TRUE(missing->isDone());
+  EXPECT_FALSE(missing->asset);
+}
+
+TEST_F(ResourcesTest, SettingsAssetsKeepTheirDocument) {
+  Write("Settings/AtlasConfigController.asset.json",
+        R"({"AtlasPathNodeList": [{"AtlasName": "UICommonAtlas", "HdPath": "Atlas/Hd/UICommonAtlas"}]})");
+  Write("Settings/Broken.asset.json", "{\"AtlasPathNodeList\": [");
+  auto settings = Resources::Load<SettingsAsset>("Settings/AtlasConfigController");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->data["AtlasPathNodeList"][0]["AtlasName"], "UICommonAtlas");
+  EXPECT_EQ(Resources::Load<SettingsAsset>("configs/home/globaldata")->data["version"], 3);
+  EXPECT_FALSE(Resources::Load<SettingsAsset>("Settings/Broken"));
+  EXPECT_TRUE(LogContains("Settings asset 'Settings/Broken.asset.json' is not valid JSON"));
+}
+
+}  // namespace
