@@ -19,7 +19,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Owns every top-level tween; nested tweens belong to their sequence.
 struct TweenManager {
   std::vector<TweenPtr> tweens;
-  bool updating = false;
+  int busy = 0;  // passes over the list in progress; the list is compacted only outside them
   bool dirty = false;
 
   static TweenManager& Get() {
@@ -36,21 +36,21 @@ struct TweenManager {
     const float scaled = Time::deltaTime();
     const float real = Time::unscaledDeltaTime();
     const int32_t frame = Time::frameCount();
-    updating = true;
+    ++busy;
     // Tweens created during this pass sit past `count` and wait for the next frame.
     const size_t count = tweens.size();
     for (size_t i = 0; i < count; ++i) {
       Tween* t = tweens[i].get();
       if (!t->active_ || t->parent_ || !t->playing_ || t->firstFrame_ > frame) continue;
-      t->Update(t->ignoreTimeScale_ ? real : scaled);
+      if (!Tween::Guarded([&] { t->Update(t->ignoreTimeScale_ ? real : scaled); })) t->Kill(false);
     }
-    updating = false;
+    --busy;
     Compact();
   }
 
   // Drops dead and nested tweens from the list; dead ones release their callbacks.
   void Compact() {
-    if (!dirty || updating) return;
+    if (!dirty || busy > 0) return;
     dirty = false;
     std::vector<TweenPtr> dead;
     auto keep = std::stable_partition(tweens.begin(), tweens.end(),
@@ -75,17 +75,24 @@ struct TweenManager {
 
   template <typename Pred, typename Op>
   int32_t ForEachTopLevel(Pred pred, Op op) {
-    auto snapshot = tweens;  // callbacks may add or kill tweens
+    ++busy;
+    // Callbacks may add tweens (past `count`, left alone) or kill others.
+    const size_t count = tweens.size();
     int32_t touched = 0;
-    for (auto& t : snapshot) {
-      if (!t->active_ || t->parent_ || !pred(*t)) continue;
-      op(*t);
+    for (size_t i = 0; i < count; ++i) {
+      Tween& t = *tweens[i];
+      if (!t.active_ || t.parent_ || !pred(t)) continue;
+      op(t);
       ++touched;
     }
+    --busy;
     Compact();
     return touched;
   }
 };
+
+// Hooked into the player loop at start-up, so the reset hook exists before any test reset runs.
+const bool kManagerHooked = (TweenManager::Get(), true);
 
 Tween::Tween(float duration, Ease defaultEase) : duration_(std::max(0.0f, duration)), ease_(defaultEase) {}
 

@@ -264,9 +264,10 @@ struct TweenValue<Quaternion> {
   // A relative rotation is applied after the start rotation, in local axes.
   static Quaternion Add(Quaternion start, Quaternion by) { return start * by; }
   static Quaternion Shift(Quaternion v, Quaternion start, Quaternion end, int32_t k) {
-    Quaternion step = end * Quaternion::Inverse(start);
-    for (int32_t i = 0; i < k; ++i) v = step * v;
-    return v;
+    float angle = 0.0f;
+    Vector3 axis;
+    (end * Quaternion::Inverse(start)).ToAngleAxis(angle, axis);
+    return Quaternion::AngleAxis(angle * static_cast<float>(k), axis) * v;
   }
   static double Distance(Quaternion a, Quaternion b) { return Quaternion::Angle(a, b); }
 };

@@ -322,6 +322,31 @@ TEST_F(TweenTest, IntAndQuaternionValues) {
   EXPECT_LT(Quaternion::Angle(q, Quaternion::identity()), 0.01f);  // through 0, the short way
   RunFrames(25, 0.02f);
   EXPECT_LT(Quaternion::Angle(q, Quaternion::Euler(0, 0, 10)), 0.01f);
+
+  // Incremental loops keep turning: two quarter turns end half a turn round.
+  q = Quaternion::identity();
+  Tween::To<Quaternion>([&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 0, 90), 0.2f)
+      ->SetLoops(2, LoopType::Incremental);
+  RunFrames(20, 0.02f);
+  EXPECT_LT(Quaternion::Angle(q, Quaternion::Euler(0, 0, 180)), 0.01f);
+}
+
+TEST_F(TweenTest, KillAllFromACallbackInTheMiddleOfAFrame) {
+  auto other = FloatTo(1.0f, 1.0f);
+  bool otherKilled = false;
+  other->OnKill([&] { otherKilled = true; });
+  TweenPtr late;
+  Tween::Value(0.0f, 1.0f, 0.04f, [](float) {})->OnComplete([&] {
+    Tween::KillAll();
+    late = Tween::Value(0.0f, 1.0f, 0.1f, [](float) {});  // created after the kill: it runs
+  });
+  RunFrames(2, 0.02f);
+  EXPECT_TRUE(otherKilled);
+  ASSERT_TRUE(late);
+  EXPECT_TRUE(late->IsActive());
+  RunFrames(5, 0.02f);
+  EXPECT_TRUE(late->IsComplete());
+  EXPECT_EQ(Tween::PlayingTweens(), 0);
 }
 
 TEST_F(TweenTest, ResetKillsEverythingWithoutCallbacks) {
