@@ -108,7 +108,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool IsPlaying() const { return active_ && playing_; }
   bool IsComplete() const { return complete_; }
   bool IsNested() const { return parent_ != nullptr; }
-  // Infinity for infinite loops.
+  // Infinity for infinite loops; a speed-based tween knows its duration once it has started.
   float Duration(bool includeLoops = true) const;
   float Elapsed(bool includeLoops = true) const;
   float ElapsedPercentage(bool includeLoops = true) const;
