@@ -6,7 +6,6 @@
 //     "frameRate": 60,           optional
 //     "loop": false,             optional; the clip wraps instead of holding its end
 //     "wrapMode": "Once",        optional, legacy animations: Default, Once, Clamp, Loop, PingPong, ClampForever
-//     "legacy": false,           optional
 //     "events": [ { "time": 0.5, "function": "OnAnimationEvent",
 //                   "string": "Hit", "int": 0, "float": 0 } ] }   parameters optional
 #include "engine/media/AnimationClip.h"
@@ -70,7 +69,6 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
     clip->length = json.value("length", 0.0f);
     clip->frameRate = json.value("frameRate", 60.0f);
     clip->isLooping = json.value("loop", false);
-    clip->legacy = json.value("legacy", false);
     if (json.contains("wrapMode")) clip->wrapMode = ParseWrapMode(json["wrapMode"]);
     else if (clip->isLooping) clip->wrapMode = WrapMode::Loop;
     if (!(clip->length >= 0.0f) || !std::isfinite(clip->length))

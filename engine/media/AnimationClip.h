@@ -22,7 +22,6 @@ class AnimationClip : public Asset {
   float frameRate = 60.0f;
   bool isLooping = false;
   WrapMode wrapMode = WrapMode::Default;
-  bool legacy = false;
   std::vector<AnimationEvent> events;  // kept sorted by time
 
   void AddEvent(AnimationEvent ev);

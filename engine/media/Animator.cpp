@@ -142,7 +142,7 @@ void Animator::CrossFadeInFixedTime(int32_t hash, float duration, int32_t layer,
   Request(hash, layer, offset, false, duration, false, "CrossFadeInFixedTime", NameOfHash(hash), duration);
 }
 
-int32_t Animator::ParameterIndex(int32_t id, AnimatorControllerParameterType type, const char* what) const {
+int32_t Animator::ParameterIndex(int32_t id, const std::string& label, AnimatorControllerParameterType type) const {
   if (controller_) {
     for (size_t i = 0; i < controller_->parameters.size(); ++i) {
       const auto& p = controller_->parameters[i];
@@ -150,61 +150,83 @@ int32_t Animator::ParameterIndex(int32_t id, AnimatorControllerParameterType typ
       bool fits = p.type == type || (type == AnimatorControllerParameterType::Bool &&
                                      p.type == AnimatorControllerParameterType::Trigger);
       if (!fits) {
-        Debug::LogWarning(std::string("Parameter type '") + what + "' does not match.");
+        Debug::LogWarning("Parameter type '" + label + "' does not match.");
         return -1;
       }
       return static_cast<int32_t>(i);
     }
   }
-  Debug::LogWarning("Parameter '" + NameOfHash(id) + "' does not exist.");
+  Debug::LogWarning("Parameter '" + label + "' does not exist.");
   return -1;
 }
 
-void Animator::SetTrigger(const std::string& name) {
-  Record("SetTrigger", name);
-  int32_t i = ParameterIndex(StringToHash(name), AnimatorControllerParameterType::Trigger, name.c_str());
-  if (i >= 0) values_[i].b = true;
+Animator::Value* Animator::Param(int32_t id, const std::string& label, AnimatorControllerParameterType type) {
+  int32_t i = ParameterIndex(id, label, type);
+  return i >= 0 ? &values_[i] : nullptr;
 }
-void Animator::SetTrigger(int32_t id) { SetTrigger(NameOfHash(id)); }
-void Animator::ResetTrigger(const std::string& name) {
-  Record("ResetTrigger", name);
-  int32_t i = ParameterIndex(StringToHash(name), AnimatorControllerParameterType::Trigger, name.c_str());
-  if (i >= 0) values_[i].b = false;
-}
-void Animator::ResetTrigger(int32_t id) { ResetTrigger(NameOfHash(id)); }
 
-void Animator::SetBool(const std::string& name, bool value) { SetBool(StringToHash(name), value); }
-void Animator::SetBool(int32_t id, bool value) {
-  Record("SetBool", NameOfHash(id), value ? 1.0f : 0.0f);
-  int32_t i = ParameterIndex(id, AnimatorControllerParameterType::Bool, NameOfHash(id).c_str());
-  if (i >= 0) values_[i].b = value;
+const Animator::Value* Animator::Param(int32_t id, const std::string& label,
+                                       AnimatorControllerParameterType type) const {
+  int32_t i = ParameterIndex(id, label, type);
+  return i >= 0 ? &values_[i] : nullptr;
 }
-bool Animator::GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
+
+namespace {
+using PT = AnimatorControllerParameterType;
+}  // namespace
+
+void Animator::SetTrigger(const std::string& name) { SetTriggerValue(StringToHash(name), name, true); }
+void Animator::SetTrigger(int32_t id) { SetTriggerValue(id, NameOfHash(id), true); }
+void Animator::ResetTrigger(const std::string& name) { SetTriggerValue(StringToHash(name), name, false); }
+void Animator::ResetTrigger(int32_t id) { SetTriggerValue(id, NameOfHash(id), false); }
+void Animator::SetTriggerValue(int32_t id, const std::string& label, bool value) {
+  Record(value ? "SetTrigger" : "ResetTrigger", label);
+  if (Value* v = Param(id, label, PT::Trigger)) v->b = value;
+}
+
+void Animator::SetBool(const std::string& name, bool value) { SetBoolValue(StringToHash(name), name, value); }
+void Animator::SetBool(int32_t id, bool value) { SetBoolValue(id, NameOfHash(id), value); }
+void Animator::SetBoolValue(int32_t id, const std::string& label, bool value) {
+  Record("SetBool", label, value ? 1.0f : 0.0f);
+  if (Value* v = Param(id, label, PT::Bool)) v->b = value;
+}
+bool Animator::GetBool(const std::string& name) const {
+  const Value* v = Param(StringToHash(name), name, PT::Bool);
+  return v && v->b;
+}
 bool Animator::GetBool(int32_t id) const {
-  int32_t i = ParameterIndex(id, AnimatorControllerParameterType::Bool, NameOfHash(id).c_str());
-  return i >= 0 && values_[i].b;
+  const Value* v = Param(id, NameOfHash(id), PT::Bool);
+  return v && v->b;
 }
-void Animator::SetInteger(const std::string& name, int32_t value) { SetInteger(StringToHash(name), value); }
-void Animator::SetInteger(int32_t id, int32_t value) {
-  Record("SetInteger", NameOfHash(id), static_cast<float>(value));
-  int32_t i = ParameterIndex(id, AnimatorControllerParameterType::Int, NameOfHash(id).c_str());
-  if (i >= 0) values_[i].i = value;
+
+void Animator::SetInteger(const std::string& name, int32_t value) { SetIntegerValue(StringToHash(name), name, value); }
+void Animator::SetInteger(int32_t id, int32_t value) { SetIntegerValue(id, NameOfHash(id), value); }
+void Animator::SetIntegerValue(int32_t id, const std::string& label, int32_t value) {
+  Record("SetInteger", label, static_cast<float>(value));
+  if (Value* v = Param(id, label, PT::Int)) v->i = value;
 }
-int32_t Animator::GetInteger(const std::string& name) const { return GetInteger(StringToHash(name)); }
+int32_t Animator::GetInteger(const std::string& name) const {
+  const Value* v = Param(StringToHash(name), name, PT::Int);
+  return v ? v->i : 0;
+}
 int32_t Animator::GetInteger(int32_t id) const {
-  int32_t i = ParameterIndex(id, AnimatorControllerParameterType::Int, NameOfHash(id).c_str());
-  return i >= 0 ? values_[i].i : 0;
+  const Value* v = Param(id, NameOfHash(id), PT::Int);
+  return v ? v->i : 0;
 }
-void Animator::SetFloat(const std::string& name, float value) { SetFloat(StringToHash(name), value); }
-void Animator::SetFloat(int32_t id, float value) {
-  Record("SetFloat", NameOfHash(id), value);
-  int32_t i = ParameterIndex(id, AnimatorControllerParameterType::Float, NameOfHash(id).c_str());
-  if (i >= 0) values_[i].f = value;
+
+void Animator::SetFloat(const std::string& name, float value) { SetFloatValue(StringToHash(name), name, value); }
+void Animator::SetFloat(int32_t id, float value) { SetFloatValue(id, NameOfHash(id), value); }
+void Animator::SetFloatValue(int32_t id, const std::string& label, float value) {
+  Record("SetFloat", label, value);
+  if (Value* v = Param(id, label, PT::Float)) v->f = value;
 }
-float Animator::GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
+float Animator::GetFloat(const std::string& name) const {
+  const Value* v = Param(StringToHash(name), name, PT::Float);
+  return v ? v->f : 0.0f;
+}
 float Animator::GetFloat(int32_t id) const {
-  int32_t i = ParameterIndex(id, AnimatorControllerParameterType::Float, NameOfHash(id).c_str());
-  return i >= 0 ? values_[i].f : 0.0f;
+  const Value* v = Param(id, NameOfHash(id), PT::Float);
+  return v ? v->f : 0.0f;
 }
 
 int32_t Animator::parameterCount() const {
@@ -284,7 +306,9 @@ void Animator::Advance(int32_t layerIndex, Playing& playing, double delta) {
   bool fresh = playing.fresh;
   playing.time = std::max(0.0, to);
   playing.fresh = false;
-  if (s->motion && to >= from) s->motion->RaiseEvents(gameObject(), from, to, fresh, s->loop());
+  // Held here: a receiver may swap the controller that owns the clip.
+  std::shared_ptr<AnimationClip> clip = s->motion;
+  if (clip && to >= from) clip->RaiseEvents(gameObject(), from, to, fresh, s->loop());
 }
 
 bool Animator::ConditionsHold(const AnimatorTransitionData& transition) const {

@@ -150,7 +150,13 @@ class Animator : public Behaviour, public MediaRequestLog {
   void ResetToDefaults();
   void Request(int32_t hash, int32_t layer, double start, bool startNormalized, double fade, bool fadeNormalized,
                const char* action, const std::string& label, float value);
-  int32_t ParameterIndex(int32_t id, AnimatorControllerParameterType type, const char* what) const;
+  int32_t ParameterIndex(int32_t id, const std::string& label, AnimatorControllerParameterType type) const;
+  Value* Param(int32_t id, const std::string& label, AnimatorControllerParameterType type);
+  const Value* Param(int32_t id, const std::string& label, AnimatorControllerParameterType type) const;
+  void SetTriggerValue(int32_t id, const std::string& label, bool value);
+  void SetBoolValue(int32_t id, const std::string& label, bool value);
+  void SetIntegerValue(int32_t id, const std::string& label, int32_t value);
+  void SetFloatValue(int32_t id, const std::string& label, float value);
   const AnimatorStateData* StateOf(int32_t layer, int32_t state) const;
   AnimatorStateInfo InfoOf(int32_t layer, const Playing& playing) const;
   void Advance(int32_t layerIndex, Playing& playing, double delta);
