@@ -1,0 +1,143 @@
+// Animation clips: reading them from JSON (".anim.json" assets) and raising their events.
+//
+// Clip file, "<resource path>.anim.json":
+//   { "name": "open",            optional; defaults to the file name
+//     "length": 1.0,             seconds
+//     "frameRate": 60,           optional
+//     "loop": false,             optional; the clip wraps instead of holding its end
+//     "wrapMode": "Once",        optional, legacy animations: Default, Once, Clamp, Loop, PingPong, ClampForever
+//     "events": [ { "time": 0.5, "function": "OnAnimationEvent",
+//                   "string": "Hit", "int": 0, "float": 0 } ] }   parameters optional
+#include "engine/media/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Frame deltas summed in floats land a hair either side of an event time; an event this
+// close ahead counts as reached.
+constexpr double kEventSlack = 1e-5;
+// A very short looping clip under a long frame must not flood the log.
+constexpr int kMaxEventsPerUpdate = 1000;
+
+WrapMode ParseWrapMode(const nlohmann::json& value) {
+  if (value.is_number_integer()) return static_cast<WrapMode>(value.get<int>());
+  std::string text = value.get<std::string>();
+  if (text == "Default") return WrapMode::Default;
+  if (text == "Once" || text == "Clamp") return WrapMode::Once;
+  if (text == "Loop") return WrapMode::Loop;
+  if (text == "PingPong") return WrapMode::PingPong;
+  if (text == "ClampForever") return WrapMode::ClampForever;
+  throw std::runtime_error("unknown wrapMode \"" + text + "\"");
+}
+
+std::shared_ptr<Asset> LoadClipFile(const std::string& file, const std::string& resourcePath) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  nlohmann::json json = nlohmann::json::parse(in);
+  size_t slash = resourcePath.rfind('/');
+  return AnimationClip::FromJson(json, slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1));
+}
+
+const bool registered = [] {
+  Resources::RegisterLoader<AnimationClip>({".anim.json"}, LoadClipFile);
+  return true;
+}();
+}  // namespace
+
+void AnimationClip::AddEvent(AnimationEvent ev) {
+  auto pos = std::upper_bound(events.begin(), events.end(), ev.time,
+                              [](float t, const AnimationEvent& e) { return t < e.time; });
+  events.insert(pos, std::move(ev));
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, const std::string& fallbackName) {
+  if (!json.is_object()) throw std::runtime_error("an animation clip must be a JSON object");
+  auto clip = std::make_shared<AnimationClip>();
+  try {
+    clip->name = json.value("name", fallbackName);
+    clip->length = json.value("length", 0.0f);
+    clip->frameRate = json.value("frameRate", 60.0f);
+    clip->isLooping = json.value("loop", false);
+    if (json.contains("wrapMode")) clip->wrapMode = ParseWrapMode(json["wrapMode"]);
+    else if (clip->isLooping) clip->wrapMode = WrapMode::Loop;
+    if (!(clip->length >= 0.0f) || !std::isfinite(clip->length))
+      throw std::runtime_error("length must be a number of seconds, not negative");
+    if (json.contains("events")) {
+      for (const auto& e : json.at("events")) {
+        AnimationEvent ev;
+        ev.time = e.at("time").get<float>();
+        ev.functionName = e.at("function").get<std::string>();
+        ev.stringParameter = e.value("string", std::string());
+        ev.intParameter = e.value("int", 0);
+        ev.floatParameter = e.value("float", 0.0f);
+        if (!(ev.time >= 0.0f) || !std::isfinite(ev.time))
+          throw std::runtime_error("event time must be a number of seconds, not negative");
+        clip->AddEvent(std::move(ev));
+      }
+    }
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error("animation clip \"" + clip->name + "\": " + e.what());
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("animation clip \"" + clip->name + "\": " + e.what());
+  }
+  return clip;
+}
+
+void AnimationClip::RaiseEvents(GameObject* target, double from, double to, bool includeStart, bool loop) const {
+  if (events.empty() || !target || to < from) return;
+  double len = length;
+  // Occurrences of one event: at its time, and for a looping clip once more every length.
+  // Successive updates cover (from + slack, to + slack], so none is raised twice.
+  struct Hit {
+    double at;
+    const AnimationEvent* ev;
+  };
+  std::vector<Hit> hits;
+  bool wraps = loop && len > 0.0;
+  if (!wraps) {
+    from = std::min(from, len);
+    to = std::min(to, len);
+  }
+  double low = includeStart ? from : from + kEventSlack;
+  auto reached = [&](double at) { return (includeStart ? at >= low : at > low) && at <= to + kEventSlack; };
+  for (const auto& ev : events) {
+    double t = std::min<double>(ev.time, len);
+    if (!wraps) {
+      if (reached(t)) hits.push_back({t, &ev});
+      continue;
+    }
+    double k = std::max(0.0, std::floor((low - t) / len));
+    for (double at = t + k * len; at <= to + kEventSlack && hits.size() < kMaxEventsPerUpdate; at += len)
+      if (reached(at)) hits.push_back({at, &ev});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.at < b.at; });
+  Ref<GameObject> alive(target);
+  for (const auto& hit : hits) {
+    if (!alive) return;
+    const AnimationEvent& ev = *hit.ev;
+    if (ev.functionName.empty()) {
+      Debug::LogError("AnimationEvent on animation '" + name + "' has no function name specified!");
+      continue;
+    }
+    try {
+      if (!SendMessage(alive.get(), ev.functionName, MessageArg(ev), SendMessageOptions::DontRequireReceiver))
+        Debug::LogError("AnimationEvent '" + ev.functionName + "' on animation '" + name +
+                        "' has no receiver! Are you missing a component?");
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    }
+  }
+}
+
+}  // namespace engine

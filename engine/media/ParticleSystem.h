@@ -1,0 +1,229 @@
+// Particle systems as timed data: the settings groups, play/stop/pause/clear and an estimated particle count.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/media/MediaCommon.h"
+
+namespace engine {
+
+enum class ParticleSystemCurveMode { Constant = 0, Curve = 1, TwoCurves = 2, TwoConstants = 3 };
+enum class ParticleSystemGradientMode { Color = 0, Gradient = 1, TwoColors = 2, TwoGradients = 3, RandomColor = 4 };
+enum class ParticleSystemSimulationSpace { Local = 0, World = 1, Custom = 2 };
+enum class ParticleSystemScalingMode { Hierarchy = 0, Local = 1, Shape = 2 };
+enum class ParticleSystemStopAction { None = 0, Disable = 1, Destroy = 2, Callback = 3 };
+enum class ParticleSystemCullingMode { Automatic = 0, PauseAndCatchup = 1, Pause = 2, AlwaysSimulate = 3 };
+enum class ParticleSystemStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
+enum class ParticleSystemShapeType {
+  Sphere = 0, Hemisphere = 2, Cone = 4, Box = 5, Mesh = 6, ConeVolume = 8, Circle = 10,
+  SingleSidedEdge = 12, MeshRenderer = 13, SkinnedMeshRenderer = 14, BoxShell = 15, BoxEdge = 16,
+  Donut = 17, Rectangle = 18, Sprite = 19, SpriteRenderer = 20
+};
+enum class ParticleSystemRenderMode { Billboard = 0, Stretch = 1, HorizontalBillboard = 2, VerticalBillboard = 3, Mesh = 4, None = 5 };
+
+// A number setting: a constant or a range (curves are kept as their multiplier here).
+struct MinMaxCurve {
+  ParticleSystemCurveMode mode = ParticleSystemCurveMode::Constant;
+  float constant = 0.0f;
+  float constantMin = 0.0f;
+  float constantMax = 0.0f;
+  float curveMultiplier = 1.0f;
+
+  MinMaxCurve() = default;
+  MinMaxCurve(float value) : constant(value), constantMax(value), curveMultiplier(value) {}
+  MinMaxCurve(float min, float max)
+      : mode(ParticleSystemCurveMode::TwoConstants), constantMin(min), constantMax(max) {}
+  // The largest value the setting can take (what lifetimes and counts are estimated with).
+  float Max() const;
+  friend bool operator==(const MinMaxCurve&, const MinMaxCurve&) = default;
+};
+
+struct MinMaxGradient {
+  ParticleSystemGradientMode mode = ParticleSystemGradientMode::Color;
+  Color color = Color::white();
+  Color colorMin = Color::white();
+  Color colorMax = Color::white();
+
+  MinMaxGradient() = default;
+  MinMaxGradient(Color c) : color(c), colorMin(c), colorMax(c) {}
+  MinMaxGradient(Color min, Color max)
+      : mode(ParticleSystemGradientMode::TwoColors), color(max), colorMin(min), colorMax(max) {}
+};
+
+struct Burst {
+  float time = 0.0f;
+  MinMaxCurve count = MinMaxCurve(30.0f);
+  int32_t cycleCount = 1;  // 0: repeats for the whole cycle of the system
+  float repeatInterval = 0.01f;
+  float probability = 1.0f;
+
+  Burst() = default;
+  Burst(float time_, float count_) : time(time_), count(count_) {}
+  Burst(float time_, float count_, int32_t cycles, float interval)
+      : time(time_), count(count_), cycleCount(cycles), repeatInterval(interval) {}
+};
+
+struct MainModule {
+  float duration = 5.0f;
+  bool loop = true;
+  bool prewarm = false;
+  MinMaxCurve startDelay = MinMaxCurve(0.0f);
+  MinMaxCurve startLifetime = MinMaxCurve(5.0f);
+  MinMaxCurve startSpeed = MinMaxCurve(5.0f);
+  bool startSize3D = false;
+  MinMaxCurve startSize = MinMaxCurve(1.0f);
+  MinMaxCurve startSizeX = MinMaxCurve(1.0f), startSizeY = MinMaxCurve(1.0f), startSizeZ = MinMaxCurve(1.0f);
+  bool startRotation3D = false;
+  MinMaxCurve startRotation = MinMaxCurve(0.0f);
+  MinMaxCurve startRotationX, startRotationY, startRotationZ;
+  float flipRotation = 0.0f;
+  MinMaxGradient startColor;
+  MinMaxCurve gravityModifier = MinMaxCurve(0.0f);
+  ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+  float simulationSpeed = 1.0f;
+  bool useUnscaledTime = false;
+  ParticleSystemScalingMode scalingMode = ParticleSystemScalingMode::Local;
+  bool playOnAwake = true;
+  int32_t maxParticles = 1000;
+  ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
+  ParticleSystemCullingMode cullingMode = ParticleSystemCullingMode::Automatic;
+};
+
+struct EmissionModule {
+  bool enabled = true;
+  MinMaxCurve rateOverTime = MinMaxCurve(10.0f);
+  MinMaxCurve rateOverDistance = MinMaxCurve(0.0f);
+  std::vector<Burst> bursts;
+
+  int32_t burstCount() const { return static_cast<int32_t>(bursts.size()); }
+  void SetBursts(std::vector<Burst> value) { bursts = std::move(value); }
+  Burst GetBurst(int32_t index) const { return bursts.at(index); }
+  void SetBurst(int32_t index, Burst burst) { bursts.at(index) = burst; }
+};
+
+struct ShapeModule {
+  bool enabled = true;
+  ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
+  float angle = 25.0f;
+  float radius = 1.0f;
+  float donutRadius = 0.2f;
+  float radiusThickness = 1.0f;
+  float arc = 360.0f;
+  float length = 5.0f;
+  Vector3 position;
+  Vector3 rotation;
+  Vector3 scale = Vector3(1.0f, 1.0f, 1.0f);
+  bool alignToDirection = false;
+  float randomDirectionAmount = 0.0f;
+  float sphericalDirectionAmount = 0.0f;
+  float randomPositionAmount = 0.0f;
+};
+
+struct ColorOverLifetimeModule {
+  bool enabled = false;
+  MinMaxGradient color;
+};
+
+struct SizeOverLifetimeModule {
+  bool enabled = false;
+  bool separateAxes = false;
+  MinMaxCurve size = MinMaxCurve(1.0f);
+  MinMaxCurve x = MinMaxCurve(1.0f), y = MinMaxCurve(1.0f), z = MinMaxCurve(1.0f);
+};
+
+// How a particle system is drawn: data only (the headless back end draws nothing).
+class ParticleSystemRenderer : public Component {
+ public:
+  bool enabled = true;
+  ParticleSystemRenderMode renderMode = ParticleSystemRenderMode::Billboard;
+  int32_t sortingLayerID = 0;
+  std::string sortingLayerName = "Default";
+  int32_t sortingOrder = 0;
+  std::string sharedMaterial;  // material names
+  std::string trailMaterial;
+  float sortingFudge = 0.0f;
+  float minParticleSize = 0.0f;
+  float maxParticleSize = 0.5f;
+  Vector3 pivot;
+  Vector3 flip;
+};
+
+// Timing: advances in LateUpdate ahead of game behaviours by Time::deltaTime (the unscaled
+// delta with main.useUnscaledTime) × main.simulationSpeed. Emission runs from
+// main.startDelay for main.duration (each cycle again when main.loop); particles are kept
+// as emission batches that each expire after main.startLifetime's largest value, so the
+// count is an estimate without per-particle work. A system that is not looping keeps
+// playing until its emission is over and its last particle has expired (about duration +
+// startLifetime), then stops and runs main.stopAction. Stop(StopEmitting) ends emission at
+// once (isPlaying reads false) and the particles out live on (IsAlive stays true).
+class ParticleSystem : public Behaviour, public MediaRequestLog {
+ public:
+  MainModule main;
+  EmissionModule emission;
+  ShapeModule shape;
+  ColorOverLifetimeModule colorOverLifetime;
+  SizeOverLifetimeModule sizeOverLifetime;
+  bool useAutoRandomSeed = true;
+  uint32_t randomSeed = 0;
+
+  // The object's particle renderer, added when it has none.
+  ParticleSystemRenderer* renderer();
+
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true,
+            ParticleSystemStopBehavior stopBehavior = ParticleSystemStopBehavior::StopEmitting);
+  void Pause(bool withChildren = true);
+  void Clear(bool withChildren = true);
+  // Runs t seconds of simulation at once and leaves the system paused.
+  void Simulate(float t, bool withChildren = true, bool restart = true, bool fixedTimeStep = true);
+  void Emit(int32_t count);
+  bool IsAlive(bool withChildren = true) const;
+
+  bool isPlaying() const { return state_ == State::Playing; }
+  bool isStopped() const { return state_ == State::Stopped; }
+  bool isPaused() const { return state_ == State::Paused; }
+  bool isEmitting() const;
+  float time() const;       // position within the current cycle, seconds
+  void SetTime(float value);
+  float totalTime() const { return static_cast<float>(elapsed_); }  // since Play, over every cycle
+  int32_t particleCount() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+ private:
+  enum class State { Stopped, Playing, Paused };
+  struct Batch {
+    double diesAt;  // in elapsed_ time
+    int32_t count;
+  };
+  std::vector<ParticleSystem*> Family(bool withChildren) const;
+  void PlaySelf();
+  void Restart();
+  void StopSelf(ParticleSystemStopBehavior behavior);
+  void Step(double delta);
+  void EmitBetween(double fromLocal, double toLocal);
+  void AddParticles(double count);
+  void Expire();
+  void Finish();
+
+  State state_ = State::Stopped;
+  bool emitting_ = false;
+  bool running_ = false;        // from Play until the last particle has expired
+  double elapsed_ = 0.0;        // seconds since Play
+  double emitRemainder_ = 0.0;  // fractional particles of the rate
+  double burstChance_ = 0.0;    // summed probabilities of unlikely bursts
+  double startDelay_ = 0.0;     // main.startDelay taken at Play (its largest value)
+  std::deque<Batch> batches_;
+};
+
+}  // namespace engine

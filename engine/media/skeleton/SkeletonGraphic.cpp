@@ -1,0 +1,13 @@
+// Registration of the UI skeleton component.
+#include "engine/media/skeleton/SkeletonGraphic.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/MediaCommon.h"
+
+namespace engine::skeleton {
+
+ENGINE_REGISTER_COMPONENT(SkeletonGraphic);
+ENGINE_EXECUTION_ORDER(SkeletonGraphic, kMediaUpdateOrder);
+
+}  // namespace engine::skeleton

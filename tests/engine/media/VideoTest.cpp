@@ -1,0 +1,105 @@
+// The video player: preparing, starting, frame events, the end of the video, looping and unreadable sources.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/VideoPlayer.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class VideoTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    auto go = GameObject::Create("Video");
+    player = go->AddComponent<VideoPlayer>();
+    player->playOnAwake = false;
+    player->clip = Resources::Load<VideoClip>("Tests/Media/Intro");  // 1 s at 10 frames a second
+    ASSERT_TRUE(player->clip);
+    player->prepareCompleted.Add([this](VideoPlayer*) { heard.push_back("prepared"); });
+    player->started.Add([this](VideoPlayer*) { heard.push_back("started"); });
+    player->loopPointReached.Add([this](VideoPlayer*) { heard.push_back("end"); });
+    player->errorReceived.Add([this](VideoPlayer*, const std::string& m) { heard.push_back("error " + m); });
+    player->frameReady.Add([this](VideoPlayer*, int64_t f) { frames.push_back(f); });
+  }
+  Ref<VideoPlayer> player;
+  std::vector<std::string> heard;
+  std::vector<int64_t> frames;
+};
+
+TEST_F(VideoTest, PlaysToItsEndRaisingEachFrameOnceThenTheEndOnce) {
+  EXPECT_EQ(player->frameCount(), 10u);
+  EXPECT_FLOAT_EQ(player->frameRate(), 10.0f);
+  EXPECT_EQ(player->width(), 1080u);
+  player->sendFrameReadyEvents = true;
+  player->Play();
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_FALSE(player->isPrepared());
+  EXPECT_EQ(player->frame(), -1);
+  RunFrames(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"prepared", "started"}));
+  EXPECT_EQ(player->frame(), 0);
+  RunFrames(59);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(player->frame(), 9);
+  RunFrames(1);  // 1 s after the start
+  EXPECT_EQ(heard.back(), "end");
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_DOUBLE_EQ(player->time(), 1.0);
+  RunSeconds(1.0f);
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_EQ(frames, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(VideoTest, LoopingWrapsAndPauseStopAndPrepareKeepTheirState) {
+  player->isLooping = true;
+  player->Prepare();
+  RunFrames(1);
+  EXPECT_TRUE(player->isPrepared());
+  EXPECT_FALSE(player->isPlaying());
+  player->Play();
+  RunFrames(1);
+  RunSeconds(2.5f);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "end"), 2);
+  EXPECT_NEAR(player->time(), 0.5, 1e-3);
+
+  player->Pause();
+  EXPECT_TRUE(player->isPaused());
+  RunSeconds(1.0f);
+  EXPECT_NEAR(player->time(), 0.5, 1e-3);
+  player->Stop();
+  EXPECT_FALSE(player->isPrepared());
+  EXPECT_EQ(player->frame(), -1);
+  EXPECT_DOUBLE_EQ(player->time(), 0.0);
+  EXPECT_EQ(player->CountRequests("Play"), 1u);
+}
+
+TEST_F(VideoTest, UrlsReadTheDescriptionBesideTheFileAndUnreadableSourcesReportAnError) {
+  std::ofstream(dataDir + "/movie.mp4.video.json") << R"({"frameCount": 45, "frameRate": 30})";
+  player->source = VideoSource::Url;
+  player->url = dataDir + "/movie.mp4";
+  player->Play();
+  RunFrames(1);
+  EXPECT_DOUBLE_EQ(player->length(), 1.5);
+  EXPECT_TRUE(player->isPlaying());
+
+  player->Stop();
+  heard.clear();
+  player->url = dataDir + "/missing.mp4";
+  player->Play();
+  RunFrames(1);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], "error Cannot read file " + dataDir + "/missing.mp4");
+  EXPECT_FALSE(player->isPlaying());
+}
+
+}  // namespace
