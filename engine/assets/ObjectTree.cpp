@@ -1,6 +1,8 @@
 // Object trees from JSON: index and checks, building inactive, binding fields, activation, and writing clones.
 #include "engine/assets/ObjectTree.h"
 
+#include "engine/assets/SpriteAtlas.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -365,7 +367,9 @@ std::shared_ptr<Asset> SerialReader::LoadAsset(const json& value, std::type_inde
   if (!Resources::IsSafePath(path)) Fail("refused resource path " + Quote(path));
   // Loaded only when binding: checking a prefab that names itself must not load it again.
   if (checking_) return nullptr;
-  auto asset = Resources::Load(path, type);
+  // Sprites are named "Atlas/sprite" as often as by their own file.
+  auto asset = type == std::type_index(typeid(Sprite)) ? std::static_pointer_cast<Asset>(LoadSprite(path))
+                                                        : Resources::Load(path, type);
   if (!asset) Debug::LogWarning(options.label + " at " + pointer_ + ": no asset at " + Quote(path));
   return asset;
 }

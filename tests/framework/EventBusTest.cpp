@@ -106,3 +106,33 @@ TEST_F(EventBusTest, EventMgrWithZeroToFourArguments) {
 }
 
 }  // namespace
+
+#include "engine/media/SendMessage.h"
+#include "framework/core/CommonMessageReceiver.h"
+
+namespace {
+
+class ReceiverTest : public engine::testing::EngineTest {};
+
+TEST_F(ReceiverTest, AnimationEventsReachHookedCallbacks) {
+  auto go = engine::GameObject::Create("anim");
+  auto* receiver = CommonMessageReceiver::GetReceiver(go.get());
+  EXPECT_EQ(CommonMessageReceiver::GetReceiver(go.get()), receiver);
+  int hits = 0;
+  std::function<void()> cb = [&] {
+    ++hits;
+    receiver->HookAniCB("Blowout", [&] { hits += 100; });  // hooked during delivery: next event
+  };
+  receiver->HookAniCB("Blowout", cb);
+  receiver->HookAniCB("Blowout", [&] { ++hits; });
+  receiver->HookAniCB("Other", nullptr);
+  engine::SendMessage(go.get(), "OnAnimationEvent", std::string("Blowout"));
+  EXPECT_EQ(hits, 2);
+  engine::SendMessage(go.get(), "OnAnimationEvent", std::string("Blowout"));
+  EXPECT_EQ(hits, 104);
+  receiver->ClearAll();
+  engine::SendMessage(go.get(), "OnAnimationEvent", std::string("Blowout"));
+  EXPECT_EQ(hits, 104);
+}
+
+}  // namespace
