@@ -221,3 +221,25 @@ TEST_F(GameFlowTest, RoutineHostAndHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+class RoutineHostTest : public engine::testing::EngineTest {};
+
+TEST_F(RoutineHostTest, RoutinesEndWithTheHost) {
+  CoroutineManager manager;
+  manager.Init();
+  int n = 0;
+  auto handle = manager.StartCoroutine(CountFrames(&n));
+  RunFrames(1);
+  EXPECT_EQ(n, 2);
+  manager.Release();  // the host object goes at the end of this frame
+  RunFrames(1);
+  int atEnd = n;
+  RunFrames(2);
+  EXPECT_EQ(n, atEnd);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_FALSE(manager.StartCoroutine(CountFrames(&n)));  // after Release: not started
+}
+
+}  // namespace
