@@ -1,0 +1,18 @@
+// Reading packaged design-table texts through the resource loader.
+#include "config/tables/ConfigTableLoader.h"
+
+#include "engine/assets/Resources.h"
+#include "sdk/util/DebugUtil.h"
+
+namespace Quenlow::Config {
+
+std::optional<std::string> LoadTableText(const std::string& path) {
+  auto asset = engine::Resources::Load<engine::TextAsset>(path);
+  if (!asset || asset->text.empty()) {
+    QuenlowSDK::DebugUtil::LogError("Load {0} error!", path);
+    return std::nullopt;
+  }
+  return asset->text;
+}
+
+}  // namespace Quenlow::Config

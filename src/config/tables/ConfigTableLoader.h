@@ -1,0 +1,132 @@
+// Shared steps of the design-table managers: reading a packaged table text and the lazy, per-table scheme.
+#pragma once
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "config/tables/TableColumns.h"
+#include "framework/core/Manager.h"
+
+namespace Quenlow::Config {
+
+// The text of a packaged table; none, after the line "Load <path> error!" on the SDK error log,
+// when the asset is missing or empty.
+std::optional<std::string> LoadTableText(const std::string& path);
+
+// The two file shapes.
+enum class TableFileShape {
+  ArrayFile,   // the whole text is an array of rows
+  ObjectFile,  // an object whose member named like the sub-module holds the rows
+};
+
+// Managers of the lazily loaded scheme: one table per sub-module, each read from its packaged asset on
+// first access and kept for the run. An absent table (asset missing or empty) reads as an empty list and
+// is looked for again at the next access.
+//   class GameConfigManager : public LazyConfigManager<GameConfigManager, ItemConfig> { ... };
+template <typename Derived, typename... Rows>
+class LazyConfigManager : public Framework::Manager<Derived> {
+ public:
+  // Row class to sub-module name, filled by the constructor.
+  std::unordered_map<std::type_index, std::string> typeToEnum;
+
+  // The list of a row class's table, loading it first when it is not loaded.
+  template <typename T>
+  const std::vector<T>& getConfig() {
+    auto it = typeToEnum.find(typeid(T));
+    if (it == typeToEnum.end()) throw std::out_of_range("subModule: no table holds rows of this class");
+    tryLoad(it->second);
+    const auto& slot = std::get<std::optional<std::vector<T>>>(tables_);
+    return slot ? *slot : Empty<T>();
+  }
+
+  // Loads the named table unless it is loaded. Throws std::out_of_range (naming "subModule") for a
+  // name outside this manager's set, and the JSON reader's error for a text that does not bind.
+  void tryLoad(const std::string& subModule) {
+    size_t index = IndexOf(subModule);
+    LoadAt(index, subModule, std::index_sequence_for<Rows...>{});
+  }
+  void tryLoad(const std::string* subModule) {
+    if (!subModule) throw std::out_of_range("subModule: none given");
+    tryLoad(*subModule);
+  }
+
+  // Whether the named table has been loaded (an empty array counts).
+  bool IsLoaded(const std::string& subModule) const {
+    size_t index = IndexOf(subModule);
+    bool loaded = false;
+    size_t i = 0;
+    std::apply([&](const auto&... slot) { ((loaded = (i++ == index) ? slot.has_value() : loaded), ...); }, tables_);
+    return loaded;
+  }
+
+  // The asset path of a sub-module's table.
+  std::string AssetPath(const std::string& subModule) const {
+    return shape_ == TableFileShape::ObjectFile && !objectFilePath_.empty() ? objectFilePath_
+                                                                             : pathPrefix_ + subModule;
+  }
+
+ protected:
+  // Sub-module names in the order of Rows.
+  LazyConfigManager(std::string pathPrefix, std::vector<std::string> subModules,
+                    TableFileShape shape = TableFileShape::ArrayFile, std::string objectFilePath = {})
+      : pathPrefix_(std::move(pathPrefix)),
+        subModules_(std::move(subModules)),
+        shape_(shape),
+        objectFilePath_(std::move(objectFilePath)) {
+    size_t i = 0;
+    ((typeToEnum[typeid(Rows)] = subModules_.at(i++)), ...);
+  }
+
+ private:
+  template <typename T>
+  static const std::vector<T>& Empty() {
+    static const std::vector<T> none;
+    return none;
+  }
+
+  size_t IndexOf(const std::string& subModule) const {
+    for (size_t i = 0; i < subModules_.size(); ++i)
+      if (subModules_[i] == subModule) return i;
+    throw std::out_of_range("subModule: \"" + subModule + "\" is not a table of this manager");
+  }
+
+  template <size_t... I>
+  void LoadAt(size_t index, const std::string& subModule, std::index_sequence<I...>) {
+    ((I == index ? LoadOne<I>(subModule) : void()), ...);
+  }
+
+  template <size_t I>
+  void LoadOne(const std::string& subModule) {
+    auto& slot = std::get<I>(tables_);
+    if (slot) return;
+    using Row = typename std::decay_t<decltype(slot)>::value_type::value_type;
+    std::string path = AssetPath(subModule);
+    auto text = LoadTableText(path);
+    if (!text) return;
+    if (shape_ == TableFileShape::ArrayFile) {
+      slot = ParseArrayFile<Row>(*text);
+      return;
+    }
+    auto object = nlohmann::json::parse(*text);
+    // A text without the member (or no object at all, such as null) leaves the table absent.
+    if (!object.is_object()) return;
+    auto member = object.find(subModule);
+    if (member == object.end()) return;
+    slot = BindTable<Row>(*member);
+  }
+
+  std::string pathPrefix_;
+  std::vector<std::string> subModules_;
+  TableFileShape shape_;
+  std::string objectFilePath_;
+  std::tuple<std::optional<std::vector<Rows>>...> tables_;
+};
+
+}  // namespace Quenlow::Config

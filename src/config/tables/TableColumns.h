@@ -1,0 +1,132 @@
+// Design-table rows declare their columns once (TABLE_COLUMNS); JSON binding and writing derive from that list.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// The preprocessor walk over a column list (C++20 __VA_OPT__), up to 342 names.
+#define TC_PARENS ()
+#define TC_EXPAND(...) TC_EXPAND4(TC_EXPAND4(TC_EXPAND4(TC_EXPAND4(__VA_ARGS__))))
+#define TC_EXPAND4(...) TC_EXPAND3(TC_EXPAND3(TC_EXPAND3(TC_EXPAND3(__VA_ARGS__))))
+#define TC_EXPAND3(...) TC_EXPAND2(TC_EXPAND2(TC_EXPAND2(TC_EXPAND2(__VA_ARGS__))))
+#define TC_EXPAND2(...) TC_EXPAND1(TC_EXPAND1(TC_EXPAND1(TC_EXPAND1(__VA_ARGS__))))
+#define TC_EXPAND1(...) __VA_ARGS__
+#define TC_FOR_EACH(macro, ...) __VA_OPT__(TC_EXPAND(TC_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define TC_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(TC_FOR_EACH_AGAIN TC_PARENS(macro, __VA_ARGS__))
+#define TC_FOR_EACH_AGAIN() TC_FOR_EACH_HELPER
+#define TC_VISIT_COLUMN(name) visit(#name, self.name);
+
+// Inside a row struct: TABLE_COLUMNS(Row, Id, Name, Colors);
+// gives VisitColumns(row, visit) calling visit("Id", row.Id), ... in declared order.
+#define TABLE_COLUMNS(Row, ...)                                   \
+  template <typename Self, typename Visit>                        \
+  static void VisitColumns(Self& self, Visit&& visit) {           \
+    TC_FOR_EACH(TC_VISIT_COLUMN, __VA_ARGS__)                     \
+  }                                                               \
+  static constexpr std::string_view kTableRowName = #Row
+
+namespace Quenlow::Config {
+
+// How JSON values fit the column types; a value of another kind throws nlohmann::json::type_error.
+namespace detail {
+void ReadColumn(const nlohmann::json& v, int32_t& out);
+void ReadColumn(const nlohmann::json& v, int64_t& out);
+void ReadColumn(const nlohmann::json& v, float& out);
+void ReadColumn(const nlohmann::json& v, double& out);
+void ReadColumn(const nlohmann::json& v, bool& out);
+void ReadColumn(const nlohmann::json& v, std::string& out);
+void ReadColumn(const nlohmann::json& v, std::vector<int32_t>& out);
+void ReadColumn(const nlohmann::json& v, std::vector<std::string>& out);
+std::string LowerAscii(std::string_view s);
+
+// One column of a row type: where it sits in the row and how a JSON value is read into it.
+struct ColumnSlot {
+  std::ptrdiff_t offset;
+  void (*read)(const nlohmann::json& value, void* field);
+};
+
+template <typename F>
+void ReadInto(const nlohmann::json& value, void* field) {
+  ReadColumn(value, *static_cast<F*>(field));
+}
+
+// Column slots by lower-cased name, built once per row type from its declaration.
+template <typename Row>
+const std::unordered_map<std::string, ColumnSlot>& SlotsOf() {
+  static const std::unordered_map<std::string, ColumnSlot> slots = [] {
+    std::unordered_map<std::string, ColumnSlot> m;
+    Row probe{};
+    auto* base = reinterpret_cast<char*>(&probe);
+    Row::VisitColumns(probe, [&](std::string_view name, auto& field) {
+      using F = std::decay_t<decltype(field)>;
+      // The first declaration of a name wins when two differ only by letter case.
+      m.emplace(LowerAscii(name), ColumnSlot{reinterpret_cast<char*>(&field) - base, &ReadInto<F>});
+    });
+    return m;
+  }();
+  return slots;
+}
+}  // namespace detail
+
+// Fills a row from a JSON object: members match columns without regard to letter case, unknown
+// members are ignored, missing or null members keep the row's value. Throws for a non-object.
+template <typename Row>
+void BindRow(const nlohmann::json& object, Row& row) {
+  if (!object.is_object())
+    throw nlohmann::json::type_error::create(302, std::string("a row of ") + std::string(Row::kTableRowName) +
+                                                      " must be an object, not " + object.type_name(),
+                                             &object);
+  const auto& slots = detail::SlotsOf<Row>();
+  auto* base = reinterpret_cast<char*>(&row);
+  std::string key;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (it->is_null()) continue;
+    key.assign(it.key());
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    auto slot = slots.find(key);
+    if (slot == slots.end()) continue;
+    slot->second.read(*it, base + slot->second.offset);
+  }
+}
+
+template <typename Row>
+Row BindRow(const nlohmann::json& object) {
+  Row row{};
+  BindRow(object, row);
+  return row;
+}
+
+// A whole table: a JSON array of row objects, in file order. Throws for a non-array.
+template <typename Row>
+std::vector<Row> BindTable(const nlohmann::json& array) {
+  if (!array.is_array())
+    throw nlohmann::json::type_error::create(302, std::string("the table of ") + std::string(Row::kTableRowName) +
+                                                      " must be an array, not " + array.type_name(),
+                                             &array);
+  std::vector<Row> rows;
+  rows.reserve(array.size());
+  for (const auto& element : array) rows.push_back(BindRow<Row>(element));
+  return rows;
+}
+
+// Array file: the whole text is one JSON array of rows. Throws nlohmann::json::parse_error for bad text.
+template <typename Row>
+std::vector<Row> ParseArrayFile(std::string_view text) {
+  return BindTable<Row>(nlohmann::json::parse(text));
+}
+
+// A row written with its column names as declared.
+template <typename Row>
+nlohmann::json RowToJson(const Row& row) {
+  nlohmann::json out = nlohmann::json::object();
+  Row::VisitColumns(row, [&](std::string_view name, const auto& field) { out[std::string(name)] = field; });
+  return out;
+}
+
+}  // namespace Quenlow::Config

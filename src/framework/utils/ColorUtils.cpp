@@ -1,0 +1,110 @@
+// Texture files and small file helpers over the engine's textures and resources.
+#include "framework/utils/ColorUtils.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/RenderTexture.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Application.h"
+#include "framework/utils/CommonUtilsTime.h"
+#include "sdk/util/DebugUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// Keeps the active render target across a block.
+struct ActiveTargetScope {
+  std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::active();
+  ~ActiveTargetScope() { engine::RenderTexture::SetActive(previous); }
+};
+}  // namespace
+
+bool ColorUtils::SaveRenderTextureToPNG(const std::shared_ptr<engine::RenderTexture>& rt, const std::string& contents,
+                                        const std::string& pngName) {
+  if (!rt) return false;
+  std::vector<uint8_t> png;
+  {
+    ActiveTargetScope keep;
+    engine::RenderTexture::SetActive(rt);
+    engine::Texture2D image(rt->width, rt->height, engine::TextureFormat::ARGB32, false);
+    image.ReadPixels(engine::Rect(0, 0, static_cast<float>(rt->width), static_cast<float>(rt->height)), 0, 0);
+    png = image.EncodeToPNG();
+  }
+  if (!WriteBytes(fs::path(contents) / (pngName + ".png"), png)) {
+    QuenlowSDK::DebugUtil::LogError("SaveRenderTextureToPNG: cannot write {0}/{1}.png", contents, pngName);
+    return false;
+  }
+  return true;
+}
+
+void ColorUtils::SaveTexture2DToPNG(const engine::Texture2D& texture, const std::string& fileName) {
+  fs::path name(fileName);
+  bool safe = !fileName.empty() && name.is_relative();
+  for (const auto& part : name)
+    if (part == "..") safe = false;
+  if (!safe) {
+    QuenlowSDK::DebugUtil::LogError("SaveTexture2DToPNG: refused file name {0}", fileName);
+    return;
+  }
+  if (!WriteBytes(fs::path(engine::Application::persistentDataPath()) / name, texture.EncodeToPNG()))
+    QuenlowSDK::DebugUtil::LogError("SaveTexture2DToPNG: cannot write {0}", fileName);
+}
+
+std::vector<uint8_t> ColorUtils::DuplicateTexture(const engine::Texture& texture) {
+  auto temporary = engine::RenderTexture::GetTemporary(texture.width, texture.height, 0);
+  engine::Texture2D copy(texture.width, texture.height);
+  {
+    ActiveTargetScope keep;
+    engine::RenderTexture::SetActive(temporary);
+    // Drawing a texture into a target copies its pixels; the headless renderer draws nothing, so they
+    // are copied directly.
+    if (auto* source = dynamic_cast<const engine::Texture2D*>(&texture))
+      copy.SetPixels32(source->pixels());
+    else
+      copy.ReadPixels(engine::Rect(0, 0, static_cast<float>(texture.width), static_cast<float>(texture.height)), 0, 0);
+    copy.Apply();
+  }
+  engine::RenderTexture::ReleaseTemporary(temporary);
+  return copy.EncodeToPNG();
+}
+
+bool ColorUtils::DeleteAllFile(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_directory(path, ec)) return false;
+  for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::error_code fileEc;
+    if (it->is_regular_file(fileEc) || it->is_symlink(fileEc)) fs::remove(it->path(), fileEc);
+  }
+  return true;
+}
+
+int64_t ColorUtils::GetTimeStamp() { return CommonUtils::GetTimeStamp(); }
+
+std::vector<uint8_t> ColorUtils::ReadByte(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes;
+  char chunk[1024];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+  }
+  return bytes;
+}
+
+std::optional<std::vector<uint8_t>> ColorUtils::ReadBytesFromExportFolder(const std::string& path) {
+  auto asset = engine::Resources::Load<engine::TextAsset>(path);
+  if (!asset) return std::nullopt;
+  return std::vector<uint8_t>(asset->text.begin(), asset->text.end());
+}

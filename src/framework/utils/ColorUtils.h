@@ -1,0 +1,35 @@
+// Texture files: render targets and textures saved as PNG, file bytes, folder clearing.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class RenderTexture;
+class Texture;
+class Texture2D;
+}  // namespace engine
+
+class ColorUtils {
+ public:
+  // Reads rt's pixels into a new ARGB32 texture and writes contents + "/" + pngName + ".png" (the folder is
+  // created when missing, an existing file replaced). The active render target is put back afterwards.
+  static bool SaveRenderTextureToPNG(const std::shared_ptr<engine::RenderTexture>& rt, const std::string& contents,
+                                     const std::string& pngName);
+  // Writes the texture's PNG to persistentDataPath + "/" + fileName, creating the file's folder. A name that
+  // leaves that folder (absolute, "..") is refused with an error line.
+  static void SaveTexture2DToPNG(const engine::Texture2D& texture, const std::string& fileName);
+  // The PNG bytes of a copy of the texture made through a temporary render target; the active target
+  // stays as it was.
+  static std::vector<uint8_t> DuplicateTexture(const engine::Texture& texture);
+  // False for a missing folder; otherwise deletes every file under it (folders stay) and returns true.
+  static bool DeleteAllFile(const std::string& path);
+  // UTC milliseconds.
+  static int64_t GetTimeStamp();
+  // The file's bytes; empty when it cannot be read.
+  static std::vector<uint8_t> ReadByte(const std::string& path);
+  // The bytes of the text asset at a resource path; none when it is missing.
+  static std::optional<std::vector<uint8_t>> ReadBytesFromExportFolder(const std::string& path);
+};

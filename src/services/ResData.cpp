@@ -1,0 +1,42 @@
+// Reward amounts: parsing the amount text and fixing a random amount once.
+#include "services/ResData.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Random.h"
+
+namespace {
+int32_t ParseWhole(const std::string& text) {
+  size_t used = 0;
+  int32_t v = 0;
+  try {
+    v = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    throw std::invalid_argument("ResNum: \"" + text + "\" is not an integer");
+  }
+  while (used < text.size() && (text[used] == ' ' || text[used] == '\t')) ++used;
+  if (used != text.size()) throw std::invalid_argument("ResNum: \"" + text + "\" is not an integer");
+  return v;
+}
+}  // namespace
+
+void ResNum::Init(const std::string& d) {
+  size_t comma = d.find(',');
+  if (comma == std::string::npos) {
+    min = max = ParseWhole(d);
+    return;
+  }
+  size_t next = d.find(',', comma + 1);
+  int32_t a = ParseWhole(d.substr(0, comma));
+  int32_t b = ParseWhole(d.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1));
+  min = std::min(a, b);
+  max = std::max(a, b);
+}
+
+int32_t ResNum::Num() { return _num < 0 ? GenNum() : _num; }
+
+int32_t ResNum::GenNum() {
+  _num = min == max ? min : engine::Random::Range(min, max + 1);
+  return _num;
+}

@@ -1,0 +1,30 @@
+// One reward or price line: a resource id with a fixed or random amount.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Sprite;
+}
+
+// An amount that is one number or a range; fixed the first time it is read.
+class ResNum {
+ public:
+  int32_t min = 0;
+  int32_t max = 0;
+  int32_t _num = -1;
+
+  // One integer, or two joined by "," in either order. Throws std::invalid_argument for other text.
+  void Init(const std::string& d);
+  int32_t Num();
+  int32_t GenNum();
+};
+
+class ResData {
+ public:
+  int32_t id = 0;
+  ResNum num;
+  std::shared_ptr<engine::Sprite> sprite;
+  std::string sprite_name;
+};

@@ -1,0 +1,148 @@
+// Reward strings, item texts, difficulty skin names, SHA-1 texts, curve points and file helpers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/RenderTexture.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Application.h"
+#include "engine/assets/Resources.h"
+#include "framework/utils/BezierUtils.h"
+#include "framework/utils/ColorUtils.h"
+#include "framework/utils/CommonUtilsReward.h"
+#include "framework/utils/CommonUtilsTime.h"
+#include "framework/utils/Sha1.h"
+#include "support/EngineTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RewardAndHashTest : public engine::testing::EngineTest {};
+
+TEST_F(RewardAndHashTest, RewardStrings) {
+  using Map = std::unordered_map<int32_t, int32_t>;
+  struct Case {
+    const char* text;
+    Map want;
+  } cases[] = {
+      {"-1,5#101,7", {{101, 7}}},
+      {"101,50#201,100,300", {{101, 50}, {201, 100}}},
+      {"201,300,100", {{201, 100}}},
+      {"101", {}},
+      {"101,1#101,9", {{101, 9}}},
+      {"101,1,2,3#5,5", {{5, 5}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CommonUtils::RewardStringToData(c.text, '#', ','), c.want) << c.text;
+  EXPECT_THROW(CommonUtils::RewardStringToData("abc,1", '#', ','), std::invalid_argument);
+
+  auto list = CommonUtils::ConvertString2CommonResData("101:5;201:3,1", ';', ':');
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].id, 101);
+  EXPECT_EQ(list[0].num.Num(), 5);
+  EXPECT_EQ(list[1].num.min, 1);
+  EXPECT_EQ(list[1].num.max, 3);
+  for (const char* bad : {"101:5;201:x", "101:5;201", "x:1"}) {
+    log.clear();
+    EXPECT_TRUE(CommonUtils::ConvertString2CommonResData(bad, ';', ':').empty()) << bad;
+    EXPECT_EQ(CountLog(engine::LogType::Warning), 1u) << bad;
+  }
+  EXPECT_TRUE(CommonUtils::ConvertString2CommonResData("", ';', ':').empty());
+}
+
+TEST_F(RewardAndHashTest, ItemTextsFromTheShippedCatalogue) {
+  EXPECT_EQ(CommonUtils::GetItemText(424242, 3), "x3");
+  EXPECT_EQ(CommonUtils::GetItemText(50001, 250), "x250");
+  EXPECT_EQ(CommonUtils::GetItemText(50901, 2), "+2");  // a maximum item: 1 per unit
+  EXPECT_EQ(CommonUtils::GetItemText(50020, 1), CommonUtils::GetLimitTimeNumText(1800));
+  for (int id : {8, 9, 10, 302}) EXPECT_TRUE(CommonUtils::IsTimeResource(id)) << id;
+  for (int id : {7, 301, 50002}) EXPECT_FALSE(CommonUtils::IsTimeResource(id)) << id;
+  EXPECT_EQ(CommonUtils::GetItemSprite(424242), nullptr);
+}
+
+TEST_F(RewardAndHashTest, DifficultySkinNames) {
+  using CommonUtils::TMatchSpriteNameByDifficulty;
+  EXPECT_EQ(TMatchSpriteNameByDifficulty("btn_bg_diffhard", TMatchDifficulty::Demon), "btn_bg_diffsuperhard");
+  EXPECT_EQ(TMatchSpriteNameByDifficulty("btn_bg", TMatchDifficulty::Normal), "btn_bg_diffnormal");
+  EXPECT_EQ(TMatchSpriteNameByDifficulty("btn_bg_diffsuperhard", TMatchDifficulty::Hard), "btn_bg_diffhard");
+  // A suffix at the very start is a name, not a suffix.
+  EXPECT_EQ(TMatchSpriteNameByDifficulty("_diffhard", TMatchDifficulty::Normal), "_diffhard_diffnormal");
+}
+
+TEST_F(RewardAndHashTest, Sha1Vectors) {
+  struct Case {
+    const char* text;
+    const char* hex;
+    const char* base64;
+  } cases[] = {
+      {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709", "2jmj7l5rSw0yVb/vlWAYkK/YBwk="},
+      {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d", "qZk+NkcGgWq6PiVxeFDCbJzQ2J0="},
+      {"The quick brown fox jumps over the lazy dog", "2fd4e1c67a2d28fced849ee1bb76e7391b93eb12",
+       "L9ThxnotKPzthJ7hu3bnORuT6xI="},
+      {"h\xc3\xa9llo", "35b5ea45c5e41f78b46a937cc74d41dfea920890", "NbXqRcXkH3i0apN8x01B3+qSCJA="},
+  };
+  for (const auto& c : cases) {
+    auto hex = Sha1::HashEx(c.text);
+    EXPECT_EQ(hex.size(), 40u);
+    EXPECT_EQ(hex, c.hex) << c.text;
+    EXPECT_EQ(Sha1::Hash(c.text), c.base64) << c.text;
+    EXPECT_EQ(Sha1::Hash(c.text).size(), 28u);
+    EXPECT_EQ(Sha1::Hash(c.text).back(), '=');
+  }
+}
+
+TEST_F(RewardAndHashTest, CurvePointsLeaveOutTheStart) {
+  engine::Vector3 a(0, 0, 0), b(2, 4, 0), c(4, 0, 0);
+  auto points = BezierUtils::GetBeizerList(a, b, c, 4);
+  ASSERT_EQ(points.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    auto want = BezierUtils::CalculateCubicBezierPoint((i + 1) / 4.0f, a, b, c);
+    EXPECT_FLOAT_EQ(points[i].x, want.x);
+    EXPECT_FLOAT_EQ(points[i].y, want.y);
+  }
+  EXPECT_FLOAT_EQ(points[1].y, 2.0f);  // t = 0.5: 2 * 0.25 * 4
+  EXPECT_FLOAT_EQ(points[3].x, 4.0f);
+  auto cubic = BezierUtils::GetBeizerList3(a, b, b, c, 2);
+  EXPECT_FLOAT_EQ(cubic[1].x, 4.0f);
+  EXPECT_TRUE(BezierUtils::GetBeizerList(a, b, c, 0).empty());
+}
+
+TEST_F(RewardAndHashTest, FilesAndTextures) {
+  fs::path root = fs::path(dataDir) / "files";
+  EXPECT_FALSE(ColorUtils::DeleteAllFile(root.string()));
+  fs::create_directories(root / "a" / "b");
+  std::ofstream(root / "top.txt") << "1";
+  std::ofstream(root / "a" / "b" / "deep.txt") << "22";
+  EXPECT_EQ(ColorUtils::ReadByte((root / "a" / "b" / "deep.txt").string()).size(), 2u);
+  EXPECT_TRUE(ColorUtils::DeleteAllFile(root.string()));
+  EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
+  EXPECT_FALSE(fs::exists(root / "top.txt") || fs::exists(root / "a" / "b" / "deep.txt"));
+
+  auto previous = std::make_shared<engine::RenderTexture>(4, 4, 0);
+  engine::RenderTexture::SetActive(previous);
+  auto rt = std::make_shared<engine::RenderTexture>(8, 4, 0);
+  fs::path out = root / "new" / "shots";
+  EXPECT_TRUE(ColorUtils::SaveRenderTextureToPNG(rt, out.string(), "shot"));
+  EXPECT_TRUE(ColorUtils::SaveRenderTextureToPNG(rt, out.string(), "shot"));
+  EXPECT_GT(fs::file_size(out / "shot.png"), 0u);
+  EXPECT_EQ(engine::RenderTexture::active(), previous);
+
+  engine::Texture2D texture(2, 2);
+  texture.SetPixel(1, 1, engine::Color(1, 0, 0, 1));
+  auto png = ColorUtils::DuplicateTexture(texture);
+  EXPECT_EQ(engine::RenderTexture::active(), previous);
+  engine::Texture2D back(1, 1);
+  ASSERT_TRUE(back.LoadImage(png));
+  EXPECT_EQ(back.GetPixel(1, 1), engine::Color(1, 0, 0, 1));
+
+  ColorUtils::SaveTexture2DToPNG(texture, "photos/me.png");
+  EXPECT_TRUE(fs::exists(fs::path(engine::Application::persistentDataPath()) / "photos" / "me.png"));
+  ColorUtils::SaveTexture2DToPNG(texture, "../escape.png");
+  EXPECT_FALSE(fs::exists(fs::path(engine::Application::persistentDataPath()).parent_path() / "escape.png"));
+
+  EXPECT_TRUE(ColorUtils::ReadBytesFromExportFolder("Configs/Home/globaldata").has_value());
+  EXPECT_FALSE(ColorUtils::ReadBytesFromExportFolder("Configs/Home/nothing").has_value());
+}
+
+}  // namespace
