@@ -109,7 +109,7 @@ TEST_F(RewardAndHashTest, CurvePointsLeaveOutTheStart) {
 }
 
 TEST_F(RewardAndHashTest, FilesAndTextures) {
-  fs::path root = fs::path(dataDir) / "files";
+  fs::path root = fs::path(engine::Application::persistentDataPath()) / "files";
   EXPECT_FALSE(ColorUtils::DeleteAllFile(root.string()));
   fs::create_directories(root / "a" / "b");
   std::ofstream(root / "top.txt") << "1";
@@ -143,6 +143,32 @@ TEST_F(RewardAndHashTest, FilesAndTextures) {
 
   EXPECT_TRUE(ColorUtils::ReadBytesFromExportFolder("Configs/Home/globaldata").has_value());
   EXPECT_FALSE(ColorUtils::ReadBytesFromExportFolder("Configs/Home/nothing").has_value());
+}
+
+}  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Application.h"
+#include "framework/utils/ColorUtils.h"
+
+namespace {
+
+class FileHelpersTest : public engine::testing::EngineTest {};
+
+TEST_F(FileHelpersTest, DeleteAllFileStaysInsideThePersistentFolder) {
+  std::string inside = engine::Application::persistentDataPath() + "/cache";
+  std::filesystem::create_directories(inside + "/sub");
+  std::ofstream(inside + "/sub/a.txt") << "x";
+  std::string outside = dataDir + "/outside";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside + "/keep.txt") << "x";
+  EXPECT_FALSE(ColorUtils::DeleteAllFile(outside));
+  EXPECT_TRUE(std::filesystem::exists(outside + "/keep.txt"));
+  EXPECT_TRUE(ColorUtils::DeleteAllFile(inside));
+  EXPECT_FALSE(std::filesystem::exists(inside + "/sub/a.txt"));
+  EXPECT_TRUE(std::filesystem::exists(inside + "/sub"));
 }
 
 }  // namespace

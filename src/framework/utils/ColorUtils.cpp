@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Application.h"
+#include "engine/platform/Files.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -82,6 +83,11 @@ std::vector<uint8_t> ColorUtils::DuplicateTexture(const engine::Texture& texture
 bool ColorUtils::DeleteAllFile(const std::string& path) {
   std::error_code ec;
   if (!fs::is_directory(path, ec)) return false;
+  // Deleting is confined to the app's own data.
+  if (!engine::Files::IsInsidePersistentData(path)) {
+    QuenlowSDK::DebugUtil::LogError("DeleteAllFile: refused a folder outside the persistent data folder: {0}", path);
+    return false;
+  }
   for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     std::error_code fileEc;

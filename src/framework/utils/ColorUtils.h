@@ -24,7 +24,8 @@ class ColorUtils {
   // The PNG bytes of a copy of the texture made through a temporary render target; the active target
   // stays as it was.
   static std::vector<uint8_t> DuplicateTexture(const engine::Texture& texture);
-  // False for a missing folder; otherwise deletes every file under it (folders stay) and returns true.
+  // False for a missing folder or one outside the persistent data folder; otherwise deletes every file
+  // under it (folders stay) and returns true.
   static bool DeleteAllFile(const std::string& path);
   // UTC milliseconds.
   static int64_t GetTimeStamp();
