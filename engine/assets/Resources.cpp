@@ -218,6 +218,21 @@ void Resources::UnloadUnusedAssets() {
   }
 }
 
+bool Resources::Unload(std::string_view path) {
+  auto& cache = state().cache;
+  std::string key = Lower(path);
+  bool dropped = false;
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->first.first == key) {
+      it = cache.erase(it);
+      dropped = true;
+    } else {
+      ++it;
+    }
+  }
+  return dropped;
+}
+
 void Resources::ClearCache() { state().cache.clear(); }
 
 void Resources::Reset() {

@@ -71,6 +71,8 @@ class Resources {
 
   // Drops cached assets that nobody outside the cache holds.
   static void UnloadUnusedAssets();
+  // Drops every cached asset of one resource path (of any type); false when none was cached.
+  static bool Unload(std::string_view path);
   static void ClearCache();
   static void Reset();
 };

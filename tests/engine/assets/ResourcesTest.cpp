@@ -71,6 +71,11 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsDropsOnlyUnheldAssets) {
   EXPECT_TRUE(dropped.expired());
   EXPECT_EQ(Resources::Load<TextAsset>("Configs/Home/GlobalData"), held);
   EXPECT_TRUE(Resources::Load<TextAsset>("Configs/Home/Other"));
+
+  // Unloading one path drops it from the cache even while held; the next load reads the file again.
+  EXPECT_TRUE(Resources::Unload("configs/home/globaldata"));
+  EXPECT_FALSE(Resources::Unload("configs/home/globaldata"));
+  EXPECT_NE(Resources::Load<TextAsset>("Configs/Home/GlobalData"), held);
 }
 
 TEST_F(ResourcesTest, LoadAsyncCompletesOnALaterFrame) {

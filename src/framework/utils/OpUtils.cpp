@@ -1,0 +1,42 @@
+// Resource release helpers.
+#include "framework/utils/OpUtils.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "sdk/assets/ResourcesManager.h"
+#include "sdk/util/DebugUtil.h"
+
+namespace {
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+template <typename F>
+void Guarded(const std::string& what, F f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(what);
+    QuenlowSDK::DebugUtil::LogError(e);
+  }
+}
+}  // namespace
+
+void OpUtils::UnloadSpriteAtlas(const std::string& atlasName) {
+  if (atlasName.empty()) return;
+  Guarded(atlasName, [&] { QuenlowSDK::ResourcesManager::Instance()->UnloadSpriteAtlasImmediateVariant(Lower(atlasName)); });
+}
+
+void OpUtils::UnloadObjFromBundleManager(const std::string& path) {
+  if (path.empty()) return;
+  Guarded(path, [&] { QuenlowSDK::ResourcesManager::Instance()->ReleaseRes(Lower(path), true); });
+}
+
+void OpUtils::ReleaseRes(const std::string& path, engine::Object* object) {
+  Guarded(path, [&] {
+    QuenlowSDK::ResourcesManager::Instance()->ReleaseRes(Lower(path), true);
+    if (object) engine::Destroy(object);
+  });
+}
