@@ -16,6 +16,7 @@ void GameMain::Awake() {
   engine::Application::SetTargetFrameRate(60);
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   engine::DontDestroyOnLoad(gameObject());
+  objectPoolMgr_ = std::make_unique<Framework::GameObjectPoolManager>();
   Instance = this;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/ProfilerSystem.h"
+#include "framework/scene/RenderTextureFactory.h"
 #include "home/RoomManager.h"
 
 ENGINE_REGISTER_COMPONENT(MyMain);
@@ -16,6 +17,8 @@ void MyGame::_InitSubSystems() {
     _subSystemManager->AddSubSystem<ProfilerSystem>();
     _subSystemManager->AddSubSystem<CoroutineManager>();
     _subSystemManager->AddSubSystem<RecycleSystem>();
+    // SDKManagerPack goes here, before RenderTextureFactory.
+    _subSystemManager->AddSubSystem<RenderTextureFactory>();
   }
   if (!_subSystemManager->AddGroup("Gameplay")) return;
   _subSystemManager->AddSubSystem<ResourceUpdateSubSystem>();

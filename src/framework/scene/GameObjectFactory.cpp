@@ -1,6 +1,7 @@
 // Scene-object factory: failures are logged, never thrown.
 #include "framework/scene/GameObjectFactory.h"
 
+#include "engine/assets/Prefab.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace Framework {
@@ -39,6 +40,20 @@ void GameObjectFactory::Destroy(engine::Object* object) {
     engine::Destroy(object);
   } catch (const std::exception& e) {
     QuenlowSDK::DebugUtil::LogError(e);
+  }
+}
+
+engine::Ref<engine::GameObject> GameObjectFactory::Clone(engine::GameObject* templateGo, engine::GameObject* parObj) {
+  try {
+    engine::Ref<engine::GameObject> tmpl(templateGo);
+    if (!tmpl) return nullptr;
+    engine::Ref<engine::GameObject> par(parObj);
+    engine::Transform* parent = par ? par->transform() : tmpl->transform()->parent();
+    if (parent) return engine::Instantiate(tmpl.get(), parent, true);
+    return engine::Instantiate(tmpl.get());
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(e);
+    return nullptr;
   }
 }
 

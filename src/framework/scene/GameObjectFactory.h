@@ -9,6 +9,9 @@ class GameObjectFactory {
   static engine::Ref<engine::GameObject> Create(bool dontDestroyOnLoad);
   static engine::Transform* GetDefaultRoot();
   static void Destroy(engine::Object* object);
+  // A copy under `parObj` (or, when it is gone, under the template's own parent) at the template's world
+  // placement; a top-level copy when there is neither.
+  static engine::Ref<engine::GameObject> Clone(engine::GameObject* templateGo, engine::GameObject* parObj = nullptr);
   template <typename T>
   static void Destroy(const engine::Ref<T>& object) {
     Destroy(static_cast<engine::Object*>(object.get()));

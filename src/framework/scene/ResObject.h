@@ -1,0 +1,59 @@
+// One user's handle on a shared, counted asset of the decoration store; the downloaded path file; file records.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "framework/core/SubSystem.h"
+#include "home/AssetData.h"
+
+namespace Framework {
+
+class ResObject {
+ public:
+  // Gets the handle's own copy (null for a sprite) and the shared asset.
+  using ReadyCallback = std::function<void(engine::GameObject* instance, const std::shared_ptr<engine::Asset>& asset)>;
+  explicit ResObject(ReadyCallback onReady = nullptr) : _onReady(std::move(onReady)) {}
+  virtual ~ResObject() = default;
+
+  bool Disposed() const { return _disposed; }
+  void Load(const std::shared_ptr<AssetData>& assetData);
+  // The own copy when there is one.
+  engine::GameObject* GetInstance() const { return _instance.get(); }
+  std::shared_ptr<engine::Asset> GetAsset() const { return _assetData ? _assetData->asset : nullptr; }
+  virtual void Dispose();
+
+ private:
+  std::shared_ptr<AssetData> _assetData;
+  ReadyCallback _onReady;
+  bool _disposed = false;
+  engine::Ref<engine::GameObject> _instance;
+};
+
+struct ResProp {
+  std::string BatchName;
+  std::string path;
+};
+
+struct PathFile {
+  std::unordered_map<std::string, ResProp> DicPathFile;
+  std::unordered_map<std::string, std::string> DicPathFileOther;
+};
+
+class LevelResVisiter : public GlobalSystem<LevelResVisiter> {
+ public:
+  struct FileInfo {
+    std::string group;
+    std::string key;  // the file name to download
+    std::string md5;
+  };
+};
+
+}  // namespace Framework
+
+// Holder of the one path file, filled by the decoration asset store.
+struct GlobalData {
+  static inline std::shared_ptr<Framework::PathFile> PathFile;
+};

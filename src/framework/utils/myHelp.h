@@ -1,0 +1,46 @@
+// Toolbox of scene-object, angle, text and file operations; file changes stay inside the persistent data folder.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "framework/utils/CommonUtilsTime.h"
+
+class myHelp {
+ public:
+  static engine::GameObject* CloneAndSetParent(engine::GameObject* CloneTarget, engine::Transform* parent,
+                                               engine::Vector3 position, engine::Quaternion Q, engine::Vector3 scale);
+  static engine::GameObject* CloneAndSetParent(engine::GameObject* CloneTarget, engine::Transform* parent);
+  static engine::GameObject* createGameObject(const std::string& name, engine::Transform* par);
+  static void ClearChildsImmediate(engine::GameObject* go);
+  static void DelAllChild(engine::GameObject* go);
+  static engine::GameObject* GetChildObjWithName(engine::GameObject* go, const std::string& name);
+
+  static float angleAB(engine::Vector3 A, engine::Vector3 B);
+  static float GetAngleY(engine::Vector3 a, engine::Vector3 b);
+  static float GetAngle(engine::Vector3 startPos, engine::Vector3 endPos);
+  static engine::Vector2 Vec3ToVec2(engine::Vector3 a) { return {a.x, a.z}; }
+  static engine::Vector3 Vec2ToVec3(engine::Vector2 a) { return {a.x, 0.0f, a.y}; }
+
+  static std::string SplitString(const std::string& x, int32_t y, int32_t z);
+  static int32_t StrToInt(const std::string& text);
+  template <typename T>
+  static std::vector<T> ClearRepetition(const std::vector<T>& list) {
+    std::vector<T> out;
+    for (const T& item : list)
+      if (std::find(out.begin(), out.end(), item) == out.end()) out.push_back(item);
+    return out;
+  }
+  // Empties the folder (it stays); refused, with a report, outside the persistent data folder.
+  static void DelectDir(const std::string& path);
+  static void CreateFile(const std::string& path, const std::string& filename, const std::string& info);
+  static std::string ReadTxt(const std::string& path);
+  static engine::WallClock::DateTime UnixTimeToDateTime(uint64_t milliseconds);
+  static std::string TimeSpanToString(const CommonUtils::TimeSpan& span);
+  static std::string TimeSpanToString1(const CommonUtils::TimeSpan& span) { return TimeSpanToString(span); }
+
+  // True when `path` lies inside the persistent data folder (the folder itself included).
+  static bool IsInsidePersistentData(const std::string& path);
+};

@@ -1,0 +1,285 @@
+// Camera slide, tweens and count-ups, the click lock, random helpers, countdown texts and the guarded file helpers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "economy/CurrencyUtils.h"
+#include "engine/core/Application.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/routines/TweenShortcuts.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UI.h"
+#include "framework/core/CoroutineManager.h"
+#include "framework/scene/CameraManager.h"
+#include "framework/scene/ComponentUtils.h"
+#include "framework/utils/CommonUtilsRandom.h"
+#include "framework/utils/CommonUtilsScreen.h"
+#include "framework/utils/CommonUtilsTween.h"
+#include "framework/utils/EWUtils.h"
+#include "framework/utils/myHelp.h"
+#include "sdk/util/DebugUtil.h"
+#include "support/EngineTest.h"
+
+using namespace Framework;
+using engine::Vector3;
+
+namespace {
+
+class UtilityHelpersTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdkLog.push_back(l); });
+  }
+  engine::Camera* MakeMainCamera() {
+    auto go = engine::GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    auto cam = go->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 9.6f;
+    go->transform()->SetPosition({0, 0, -5});
+    return cam.get();
+  }
+  std::vector<std::string> sdkLog;
+};
+
+TEST_F(UtilityHelpersTest, RoomCameraFollowsTheCurrencyBarToThePageTarget) {
+  engine::Screen::SetResolution(1080, 1920);
+  CoroutineManager::Instance()->Init();
+  engine::Camera* cam = MakeMainCamera();
+  auto barGo = engine::GameObject::Create("CurrencyBar");
+  auto* bar = barGo->AddComponent<engine::RectTransform>().get();
+  CurrencyUtils::InsUi = barGo->AddComponent<UICurrencyGroupController>();
+
+  RoomCameraSlideCampanion companion;
+  companion.SlideX(1080, 0.4f, false);
+  engine::tween::DOAnchorPosX(bar, 1080.0f, 0.4f)->SetEase(engine::Ease::Linear);
+  EXPECT_FLOAT_EQ(cam->transform()->position().x, 0.0f);  // the first step does not move
+  RunSeconds(0.2f);
+  // Halfway through the bar's move, halfway to the target; the camera reads the bar before
+  // the frame's tweens run, so it trails by one frame (0.45 units at 60 fps).
+  EXPECT_NEAR(cam->transform()->position().x, -5.4f, 0.5f);
+  EXPECT_NEAR(cam->transform()->position().x, bar->anchoredPosition().x / 1080.0f * -10.8f, 0.5f);
+  RunSeconds(0.3f);
+  EXPECT_FLOAT_EQ(cam->transform()->position().x, -10.8f);
+  EXPECT_FLOAT_EQ(cam->transform()->position().z, -5.0f);
+
+  companion.SlideX(0, 0.0f, false);  // a zero duration lands on the first step
+  EXPECT_FLOAT_EQ(cam->transform()->position().x, 0.0f);
+  companion.SlideX(-2160, 0.4f, true);
+  EXPECT_FLOAT_EQ(cam->transform()->position().x, 21.6f);
+}
+
+TEST_F(UtilityHelpersTest, RoomSnapshotIsHalfTheScreen) {
+  engine::Screen::SetResolution(1081, 1921);
+  MakeMainCamera();
+  CameraManager::SaveRoom2Tex();
+  ASSERT_TRUE(CameraManager::RoomRT());
+  EXPECT_EQ(CameraManager::RoomRT()->width, 540);
+  EXPECT_EQ(CameraManager::RoomRT()->height, 960);
+  EXPECT_EQ(CameraManager::BGTexture()->width, 540);
+}
+
+TEST_F(UtilityHelpersTest, FlyPathTakesItsDurationAndEndsOnTheTarget) {
+  auto go = engine::GameObject::Create("Fly");
+  go->transform()->SetPosition({0, 0, 0});
+  bool done = false;
+  CommonUtils::FlyObj(go->transform(), {10, 5, 0}, 0.5f, std::nullopt, true, [&] { done = true; });
+  RunSeconds(0.45f);
+  EXPECT_FALSE(done);
+  EXPECT_NE(go->transform()->position(), Vector3(10, 5, 0));
+  RunSeconds(0.1f);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(go->transform()->position(), Vector3(10, 5, 0));
+
+  auto path = CommonUtils::Bezier2Path({0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 1);
+  EXPECT_EQ(path, (std::vector<Vector3>{{2, 0, 0}}));
+}
+
+TEST_F(UtilityHelpersTest, NumberCountUpAndItsShortForm) {
+  auto host = engine::GameObject::Create("Host")->AddComponent<MBCoroutine>();
+  auto text = engine::GameObject::Create("Num")->AddComponent<engine::Text>();
+  std::vector<std::string> seen;
+  text->SetText("");
+  bool done = false;
+  host->StartCoroutine(CommonUtils::DoNumberJump(text.get(), 0, 100, 1.0f, "", [&] { done = true; }));
+  for (int i = 0; i < 80 && !done; ++i) {
+    if (seen.empty() || seen.back() != text->text()) seen.push_back(text->text());
+    RunFrames(1);
+  }
+  EXPECT_TRUE(done);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "0");
+  EXPECT_EQ(seen[1], "3");
+  EXPECT_EQ(text->text(), "100");
+
+  // Below one step: lands on the value without dividing by zero.
+  bool shortDone = false;
+  host->StartCoroutine(CommonUtils::DoNumberJump(text.get(), 0, 7, 0.01f, "x", [&] { shortDone = true; }));
+  EXPECT_EQ(text->text(), "7x");
+  EXPECT_TRUE(shortDone);
+}
+
+TEST_F(UtilityHelpersTest, TweenCloseWithoutCallbackStillCloses) {
+  auto go = engine::GameObject::Create("Win");
+  CommonUtils::TweenClose(go->transform(), nullptr);
+  RunSeconds(0.4f);
+  EXPECT_EQ(go->transform()->localScale(), Vector3::one());
+  int calls = 0;
+  CommonUtils::TweenClose(go->transform(), [&] { ++calls; });
+  RunSeconds(0.4f);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(UtilityHelpersTest, ClickLockIsSharedAndSurvivesAThrowingAction) {
+  auto a = engine::GameObject::Create("A");
+  auto b = engine::GameObject::Create("B");
+  auto ba = a->AddComponent<engine::Button>();
+  auto bb = b->AddComponent<engine::Button>();
+  int runsA = 0, runsB = 0;
+  ButtonUtils::Add(a.get(), [&] {
+    ++runsA;
+    throw std::runtime_error("action failed");
+  });
+  ButtonUtils::Add(bb.get(), [&] { ++runsB; });
+  ba->Press();
+  EXPECT_EQ(runsA, 1);
+  EXPECT_TRUE(ButtonUtils::cannotTouch);
+  RunSeconds(0.2f);
+  bb->Press();
+  EXPECT_EQ(runsB, 0);
+  RunSeconds(0.4f);
+  EXPECT_FALSE(ButtonUtils::cannotTouch);
+  bb->Press();
+  EXPECT_EQ(runsB, 1);
+}
+
+TEST_F(UtilityHelpersTest, ShufflesAndWeightedPicksAgainstSeededSources) {
+  // The shared generator is seeded from the test clock, so a run is reproducible.
+  std::vector<int> list(10);
+  std::iota(list.begin(), list.end(), 0);
+  auto shuffled = list;
+  CommonUtils::Shuffle(shuffled);
+  EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), list.begin()));
+  EXPECT_NE(shuffled, list);
+  CommonUtils::Randomer same(0);  // 00:00:00.000: millisecond component 0
+  auto expected = list;
+  for (int n = 10; n > 1;) {
+    int k = same.Next(n);
+    --n;
+    std::swap(expected[k], expected[n]);
+  }
+  EXPECT_EQ(shuffled, expected);
+
+  std::vector<int> one{7};
+  CommonUtils::Shuffle(one);
+  CommonUtils::ListRandom(one);
+  EXPECT_EQ(one, std::vector<int>{7});
+
+  // Weighted picks on the engine random: replay the same draws.
+  engine::Random::InitState(99);
+  std::vector<int32_t> draws;
+  for (int i = 0; i < 50; ++i) draws.push_back(engine::Random::Range(0, 100));
+  engine::Random::InitState(99);
+  for (int32_t r : draws) EXPECT_EQ(CommonUtils::GetRandomWeightResult({30, 30}), r < 30 ? 0 : 1);
+  EXPECT_EQ(CommonUtils::GetRandomWeightResult({100}), 0);
+  EXPECT_EQ(CommonUtils::GetRandomWeightResult({}), -1);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(EWUtils::RandomNumberByWeight({0, 5}), 1);
+  EXPECT_EQ(EWUtils::RandomNumberByWeight({9}), 0);
+  for (int i = 0; i < 20; ++i) {
+    int32_t v = EWUtils::RandomCountByStep(10, 25, 10);
+    EXPECT_TRUE(v == 10 || v == 20 || v == 25) << v;
+  }
+}
+
+TEST_F(UtilityHelpersTest, GenerateRandomLeavesTheEngineSourceAlone) {
+  engine::Random::InitState(7);
+  auto before = engine::Random::GetState();
+  auto values = CommonUtils::GenerateRandom(5, 10, 20);
+  EXPECT_EQ(engine::Random::GetState(), before);
+  ASSERT_EQ(values.size(), 5u);
+  std::sort(values.begin(), values.end());
+  EXPECT_EQ(std::adjacent_find(values.begin(), values.end()), values.end());
+  EXPECT_GE(values.front(), 10);
+  EXPECT_LT(values.back(), 20);
+  EXPECT_EQ(CommonUtils::GenerateRandom(10, 0, 10).size(), 10u);
+  EXPECT_THROW(CommonUtils::GenerateRandom(11, 0, 10), std::out_of_range);
+  EXPECT_THROW(CommonUtils::GenerateRandom(1, 5, 5), std::out_of_range);
+}
+
+TEST_F(UtilityHelpersTest, NumbersAndTexts) {
+  struct Case { int32_t in, out; };
+  for (auto c : {Case{6, 6}, {7, 6}, {8, 9}, {-4, -3}, {4, 3}, {5, 6}})
+    EXPECT_EQ(CommonUtils::UpToMultipleOf3(c.in), c.out) << c.in;
+  EXPECT_EQ(CommonUtils::FirstCharToUpper(""), "");
+  EXPECT_EQ(CommonUtils::FirstCharToUpper("arial"), "Arial");
+  EXPECT_EQ(CommonUtils::StringToInt(std::string("abc")), 0);
+  EXPECT_EQ(CommonUtils::StringToInt(static_cast<const std::string*>(nullptr)), 0);
+  std::string list = "1,2,x,4";
+  EXPECT_EQ(CommonUtils::StringToIntList(&list), (std::vector<int32_t>{1, 2, 0, 4}));
+  std::string ok = " a.b-c@mail.example.com ", shortTld = "a@b.c", longTld = "a@b.abcdefghij";
+  EXPECT_TRUE(CommonUtils::IsEmail(&ok));
+  EXPECT_FALSE(CommonUtils::IsEmail(&shortTld));
+  EXPECT_FALSE(CommonUtils::IsEmail(&longTld));
+  EXPECT_EQ(CommonUtils::GetBlockTypeLayers(true).front(), BlockType::TopLayer);
+}
+
+TEST_F(UtilityHelpersTest, CountdownTexts) {
+  struct Case { int32_t seconds; const char* text; };
+  for (auto c : {Case{59, "00:59"}, {3599, "59:59"}, {3600, "01:00:00"}, {86399, "23:59:59"}, {86400, "1d"},
+                 {90000, "1d 01h"}})
+    EXPECT_EQ(EWUtils::displayTimeStr(c.seconds), c.text) << c.seconds;
+
+  int64_t now = EWUtils::ServerTimeSecond(true);
+  bool ended = false;
+  EXPECT_EQ(EWUtils::CountDown(now, ended, "done", true), "done");
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(EWUtils::CountDown(now + 1, ended, "done", true), "00:01");
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(myHelp::TimeSpanToString({(26 * 60 + 3) * 60000LL}), "26:03");
+  EXPECT_EQ(myHelp::TimeSpanToString({-30000}), "00:00");
+  EXPECT_EQ(myHelp::TimeSpanToString({-60000}), "");
+}
+
+TEST_F(UtilityHelpersTest, EqualContentAndViewWidthsGiveZero) {
+  auto view = engine::GameObject::Create("View");
+  auto* vrt = view->AddComponent<engine::RectTransform>().get();
+  vrt->SetSizeDelta({500, 100});
+  auto scroll = view->AddComponent<engine::ScrollRect>();
+  auto content = engine::GameObject::Create("Content");
+  auto* crt = content->AddComponent<engine::RectTransform>().get();
+  crt->SetParent(vrt, false);
+  crt->SetSizeDelta({500, 100});
+  scroll->content = crt;
+  auto cell = engine::GameObject::Create("Cell");
+  auto* cellRt = cell->AddComponent<engine::RectTransform>().get();
+  cellRt->SetParent(crt, false);
+  EXPECT_EQ(CommonUtils::CalculateHorizontalNormalizedPosition(scroll.get(), cellRt, 0.5f), 0.0f);
+}
+
+TEST_F(UtilityHelpersTest, DeletingStaysInsideThePersistentFolder) {
+  namespace fs = std::filesystem;
+  fs::path inside = fs::path(engine::Application::persistentDataPath()) / "cache";
+  fs::create_directories(inside / "sub");
+  std::ofstream(inside / "a.txt") << "x";
+  fs::path outside = fs::path(dataDir) / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "keep.txt") << "x";
+
+  myHelp::DelectDir(outside.string());
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+  myHelp::DelectDir((inside / ".." / ".." / "outside").string());
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+  myHelp::DelectDir(inside.string());
+  EXPECT_TRUE(fs::exists(inside));
+  EXPECT_TRUE(fs::is_empty(inside));
+  myHelp::DelectDir((inside / "missing").string());  // reported, nothing deleted
+  EXPECT_FALSE(sdkLog.empty());
+}
+
+}  // namespace
