@@ -9,6 +9,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Application.h"
+#include "engine/platform/Files.h"
 #include "framework/utils/CommonUtilsRandom.h"
 #include "framework/utils/EWUtils.h"
 #include "framework/utils/TextFormat.h"
@@ -108,15 +109,7 @@ int32_t myHelp::StrToInt(const std::string& text) {
   return value;
 }
 
-bool myHelp::IsInsidePersistentData(const std::string& path) {
-  std::error_code ec;
-  fs::path root = fs::weakly_canonical(engine::Application::persistentDataPath(), ec);
-  if (ec || root.empty()) return false;
-  fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) return false;
-  auto [r, t] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-  return r == root.end();
-}
+bool myHelp::IsInsidePersistentData(const std::string& path) { return engine::Files::IsInsidePersistentData(path); }
 
 void myHelp::DelectDir(const std::string& path) {
   try {
