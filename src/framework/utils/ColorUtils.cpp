@@ -9,6 +9,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/ui/Graphic.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -94,6 +95,31 @@ bool ColorUtils::DeleteAllFile(const std::string& path) {
     if (it->is_regular_file(fileEc) || it->is_symlink(fileEc)) fs::remove(it->path(), fileEc);
   }
   return true;
+}
+
+namespace {
+std::shared_ptr<engine::Texture2D> LoadTextureFile(const std::string& path) {
+  auto bytes = ColorUtils::ReadByte(path);
+  auto texture = std::make_shared<engine::Texture2D>(1, 1);
+  if (bytes.empty() || !texture->LoadImage(bytes)) {
+    QuenlowSDK::DebugUtil::LogError("cannot load the image file {0}", path);
+    return nullptr;
+  }
+  return texture;
+}
+}  // namespace
+
+void ColorUtils::SetRawImageTexture2D(const std::string& path, engine::RawImage* rawImage) {
+  if (!rawImage) return;
+  if (auto texture = LoadTextureFile(path)) rawImage->texture = texture;
+}
+
+void ColorUtils::SetImageTexture2D(const std::string& path, engine::Image* image) {
+  if (!image) return;
+  auto texture = LoadTextureFile(path);
+  if (!texture) return;
+  auto rect = engine::Rect(0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height));
+  image->SetSprite(engine::Sprite::Create(texture, rect, engine::Vector2(0, 0), 100.0f));
 }
 
 int64_t ColorUtils::GetTimeStamp() { return CommonUtils::GetTimeStamp(); }

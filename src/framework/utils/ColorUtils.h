@@ -7,6 +7,8 @@
 #include <vector>
 
 namespace engine {
+class Image;
+class RawImage;
 class RenderTexture;
 class Texture;
 class Texture2D;
@@ -31,6 +33,10 @@ class ColorUtils {
   static int64_t GetTimeStamp();
   // The file's bytes; empty when it cannot be read.
   static std::vector<uint8_t> ReadByte(const std::string& path);
+  // Loads the image file into a new texture and shows it on the raw image (nothing for an unreadable file).
+  static void SetRawImageTexture2D(const std::string& path, engine::RawImage* rawImage);
+  // The same load, shown on the image as a sprite of the whole texture with pivot (0, 0).
+  static void SetImageTexture2D(const std::string& path, engine::Image* image);
   // The bytes of the text asset at a resource path; none when it is missing.
   static std::optional<std::vector<uint8_t>> ReadBytesFromExportFolder(const std::string& path);
 };

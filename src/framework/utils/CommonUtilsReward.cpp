@@ -1,6 +1,10 @@
 // Reward strings, item texts and sprites, difficulty skin names.
 #include "framework/utils/CommonUtilsReward.h"
 
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -124,6 +128,19 @@ std::string TMatchSpriteNameByDifficulty(const std::string& spriteName, TMatchDi
   }
   int index = std::clamp(static_cast<int>(difficulty), 1, 3) - 1;
   return base + TMatchSpriteEndNameByDifficulty[index];
+}
+
+void TMatchRefreshImageByDifficulty(engine::GameObject* node, TMatchDifficulty difficulty) {
+  if (!node) return;
+  const std::string mark = "_ReplaceDiff";
+  for (auto& image : node->GetComponentsInChildren<engine::Image>(true)) {
+    const std::string& name = image->gameObject()->name;
+    if (name.size() < mark.size() || name.compare(name.size() - mark.size(), mark.size(), mark) != 0) continue;
+    auto sprite = image->sprite();
+    if (!sprite) continue;
+    if (auto variant = engine::LoadSprite("TMatchCommon/" + TMatchSpriteNameByDifficulty(sprite->name, difficulty)))
+      image->SetSprite(variant);
+  }
 }
 
 }  // namespace CommonUtils

@@ -10,6 +10,7 @@
 #include "services/ResData.h"
 
 namespace engine {
+class GameObject;
 class Sprite;
 }
 
@@ -46,5 +47,8 @@ int64_t GetRewardById(int32_t resourceId);
 // The skin name a "_ReplaceDiff" image shows for a difficulty: its sprite name with any difficulty suffix
 // cut off, then the difficulty's suffix ("btn_bg_diffhard" -> "btn_bg_diffsuperhard" for Demon).
 std::string TMatchSpriteNameByDifficulty(const std::string& spriteName, TMatchDifficulty difficulty);
+// Every image under the node (inactive ones too) whose object name ends with "_ReplaceDiff" and that shows
+// a sprite gets the difficulty's variant of that sprite from atlas "TMatchCommon".
+void TMatchRefreshImageByDifficulty(engine::GameObject* node, TMatchDifficulty difficulty);
 
 }  // namespace CommonUtils
