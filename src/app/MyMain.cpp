@@ -7,6 +7,7 @@
 #include "framework/core/ProfilerSystem.h"
 #include "framework/scene/RenderTextureFactory.h"
 #include "home/RoomManager.h"
+#include "storage/StorageSubSystem.h"
 
 ENGINE_REGISTER_COMPONENT(MyMain);
 ENGINE_REGISTER_COMPONENT(SceneFsm);
@@ -21,6 +22,7 @@ void MyGame::_InitSubSystems() {
     _subSystemManager->AddSubSystem<RenderTextureFactory>();
   }
   if (!_subSystemManager->AddGroup("Gameplay")) return;
+  _subSystemManager->AddSubSystem<QuenlowSDK::Storage::StorageSubSystem>();
   _subSystemManager->AddSubSystem<ResourceUpdateSubSystem>();
   _subSystemManager->AddSubSystem<RoomManager>();
 }
