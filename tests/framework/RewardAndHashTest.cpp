@@ -172,3 +172,51 @@ TEST_F(FileHelpersTest, DeleteAllFileStaysInsideThePersistentFolder) {
 }
 
 }  // namespace
+
+#include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+
+namespace {
+
+class ImageHelpersTest : public engine::testing::EngineTest {};
+
+TEST_F(ImageHelpersTest, TextureFilesAndDifficultyVariants) {
+  engine::Texture2D tex(3, 2);
+  std::string file = dataDir + "/pic.png";
+  {
+    auto png = tex.EncodeToPNG();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  auto go = engine::GameObject::Create("img");
+  auto image = go->AddComponent<engine::Image>();
+  ColorUtils::SetImageTexture2D(file, image.get());
+  ASSERT_TRUE(image->sprite());
+  EXPECT_EQ(image->sprite()->rect.width, 3.0f);
+  EXPECT_EQ(image->sprite()->pivot, engine::Vector2(0, 0));
+  auto raw = engine::GameObject::Create("raw")->AddComponent<engine::RawImage>();
+  ColorUtils::SetRawImageTexture2D(dataDir + "/missing.png", raw.get());
+  EXPECT_FALSE(raw->texture);
+
+  engine::Resources::SetRoot(dataDir);
+  std::ofstream(dataDir + "/TMatchCommon.atlas.json")
+      << R"({"name": "TMatchCommon", "sprites": ["btn_bg", "btn_bg_diffhard", "btn_bg_diffsuperhard", "frame"]})";
+  auto node = engine::GameObject::Create("node");
+  auto make = [&](const char* name, const char* sprite) {
+    auto child = engine::GameObject::Create(name);
+    child->transform()->SetParent(node->transform());
+    auto img = child->AddComponent<engine::Image>();
+    img->SetSprite(engine::LoadSprite(std::string("TMatchCommon/") + sprite));
+    return img;
+  };
+  auto replaced = make("Bg_ReplaceDiff", "btn_bg_diffhard");
+  auto kept = make("Frame", "frame");
+  replaced->gameObject()->SetActive(false);
+  CommonUtils::TMatchRefreshImageByDifficulty(node.get(), TMatchDifficulty::Demon);
+  ASSERT_TRUE(replaced->sprite());
+  EXPECT_EQ(replaced->sprite()->name, "btn_bg_diffsuperhard");
+  EXPECT_EQ(kept->sprite()->name, "frame");
+}
+
+}  // namespace
