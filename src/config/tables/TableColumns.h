@@ -9,25 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
-// The preprocessor walk over a column list (C++20 __VA_OPT__), up to 342 names.
-#define TC_PARENS ()
-#define TC_EXPAND(...) TC_EXPAND4(TC_EXPAND4(TC_EXPAND4(TC_EXPAND4(__VA_ARGS__))))
-#define TC_EXPAND4(...) TC_EXPAND3(TC_EXPAND3(TC_EXPAND3(TC_EXPAND3(__VA_ARGS__))))
-#define TC_EXPAND3(...) TC_EXPAND2(TC_EXPAND2(TC_EXPAND2(TC_EXPAND2(__VA_ARGS__))))
-#define TC_EXPAND2(...) TC_EXPAND1(TC_EXPAND1(TC_EXPAND1(TC_EXPAND1(__VA_ARGS__))))
-#define TC_EXPAND1(...) __VA_ARGS__
-#define TC_FOR_EACH(macro, ...) __VA_OPT__(TC_EXPAND(TC_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define TC_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(TC_FOR_EACH_AGAIN TC_PARENS(macro, __VA_ARGS__))
-#define TC_FOR_EACH_AGAIN() TC_FOR_EACH_HELPER
-#define TC_VISIT_COLUMN(name) visit(#name, self.name);
+#include "framework/utils/Reflection.h"
 
 // Inside a row struct: TABLE_COLUMNS(Row, Id, Name, Colors);
-// gives VisitColumns(row, visit) calling visit("Id", row.Id), ... in declared order.
-#define TABLE_COLUMNS(Row, ...)                                   \
-  template <typename Self, typename Visit>                        \
-  static void VisitColumns(Self& self, Visit&& visit) {           \
-    TC_FOR_EACH(TC_VISIT_COLUMN, __VA_ARGS__)                     \
-  }                                                               \
+// declares the columns with the project's field lists and gives VisitColumns(row, visit) calling
+// visit("Id", row.Id), ... in declared order.
+#define TABLE_COLUMNS(Row, ...)                                                                 \
+  REFLECT_FIELDS(Row, __VA_ARGS__)                                                              \
+  template <typename Self, typename Visit>                                                      \
+  static void VisitColumns(Self& self, Visit&& visit) {                                         \
+    ::Reflection::ForEachField(self, [&](const auto& field, auto& value) { visit(field.name, value); }); \
+  }                                                                                             \
   static constexpr std::string_view kTableRowName = #Row
 
 namespace Quenlow::Config {
