@@ -10,15 +10,6 @@
 
 namespace engine {
 
-namespace {
-bool UpdateOrderLess(const Behaviour* a, const Behaviour* b, int32_t orderA, int32_t orderB,
-                     uint64_t seqA, uint64_t seqB) {
-  (void)a;
-  (void)b;
-  return orderA != orderB ? orderA < orderB : seqA < seqB;
-}
-}  // namespace
-
 World& World::Get() {
   static World world;
   return world;
@@ -303,10 +294,10 @@ void World::CollectObjects(std::vector<GameObject*>& out, bool includeInactive) 
 
 void World::MergePendingBehaviours() {
   for (Behaviour* b : pendingBehaviours_) {
+    // Execution order first, then creation order.
     auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [](Behaviour* x, Behaviour* y) {
-      if (!y) return false;
-      if (!x) return false;
-      return UpdateOrderLess(x, y, x->executionOrder_, y->executionOrder_, x->sequence_, y->sequence_);
+      return x->executionOrder_ != y->executionOrder_ ? x->executionOrder_ < y->executionOrder_
+                                                      : x->sequence_ < y->sequence_;
     });
     behaviours_.insert(pos, b);
   }
