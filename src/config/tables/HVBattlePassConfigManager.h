@@ -4,42 +4,14 @@
 #include <vector>
 
 #include "config/tables/RemoteConfigManager.h"
+#include "config/tables/TMBattlePassConfigManager.h"
 
 namespace Quenlow::Config::HVBattlePass {
 
-struct Base {
-  int32_t Id = 0;
-  int32_t Mapping = 0;
-  int32_t OpenLevel = 0;
-  int32_t ShopId = 0;
-  int32_t EnergyMax = 0;
-  int32_t ReviveShowCd = 0;
-  std::vector<int32_t> DifficultToPoint;
-  std::vector<int32_t> BuyRewardIds, BuyRewardCnt;
-  TABLE_COLUMNS(Base, Id, Mapping, OpenLevel, ShopId, EnergyMax, ReviveShowCd, DifficultToPoint, BuyRewardIds,
-                BuyRewardCnt);
-};
-
-struct Rewards {
-  int32_t Id = 0;
-  int32_t GroupId = 0;
-  int32_t Level = 0;
-  int32_t Point = 0;
-  std::vector<int32_t> FreeRewardID, FreeRewardCnt;
-  int32_t FreeIsBox = 0;
-  std::vector<int32_t> PayRewardID, PayRewardCnt;
-  int32_t PayIsBox = 0;
-  TABLE_COLUMNS(Rewards, Id, GroupId, Level, Point, FreeRewardID, FreeRewardCnt, FreeIsBox, PayRewardID,
-                PayRewardCnt, PayIsBox);
-};
-
-struct CyclicRewards {
-  int32_t Id = 0;
-  int32_t GroupId = 0;
-  int32_t NeedPoint = 0;
-  std::vector<int32_t> PayRewardID, PayRewardCnt, PayRewardWeight, BoxType;
-  TABLE_COLUMNS(CyclicRewards, Id, GroupId, NeedPoint, PayRewardID, PayRewardCnt, PayRewardWeight, BoxType);
-};
+// The home-mode pass has the triple-match pass's three row shapes.
+using Base = TMBattlePass::Base;
+using Rewards = TMBattlePass::Rewards;
+using CyclicRewards = TMBattlePass::CyclicRewards;
 
 // Tables come only from the activity's configuration text; there is no packaged copy.
 class HVBattlePassConfigManager : public RemoteConfigManager<HVBattlePassConfigManager> {
