@@ -5,23 +5,21 @@
 #include <string>
 
 #include "engine/assets/Sprite.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/media/Renderer.h"
 
 namespace engine {
 
 enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Renderer {
  public:
   std::shared_ptr<Sprite> sprite;
   Color color = Color::white();
   bool flipX = false;
   bool flipY = false;
-  std::string sortingLayerName = "Default";
-  int32_t sortingOrder = 0;
   SpriteDrawMode drawMode = SpriteDrawMode::Simple;
 
   // In world units before the transform: the sprite's own size in Simple mode,

@@ -282,4 +282,34 @@ TEST_F(UtilityHelpersTest, DeletingStaysInsideThePersistentFolder) {
   EXPECT_FALSE(sdkLog.empty());
 }
 
+struct JsonFillInner {
+  int32_t level = 0;
+  std::string name;
+  NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(JsonFillInner, level, name)
+};
+struct JsonFillRecord {
+  int32_t coins = 0;
+  std::string title;
+  std::vector<int32_t> ids;
+  JsonFillInner inner;
+  NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(JsonFillRecord, coins, title, ids, inner)
+};
+
+TEST_F(UtilityHelpersTest, SetJsonStrToObjFillsInPlaceAndSkipsNulls) {
+  JsonFillRecord r{5, "old", {1, 2}, {3, "keep"}};
+  myHelp::SetJsonStrToObj(R"({"coins": 9, "title": null, "ids": [7], "inner": {"level": 4, "name": null}, "x": 1})", &r);
+  EXPECT_EQ(r.coins, 9);
+  EXPECT_EQ(r.title, "old");
+  EXPECT_EQ(r.ids, std::vector<int32_t>{7});  // replaced, not appended to
+  EXPECT_EQ(r.inner.level, 4);
+  EXPECT_EQ(r.inner.name, "keep");
+
+  myHelp::SetJsonStrToObj("", &r);
+  myHelp::SetJsonStrToObj<JsonFillRecord>(R"({"coins": 1})", nullptr);
+  EXPECT_THROW(myHelp::SetJsonStrToObj(R"({"coins": 1, "title": )", &r), std::exception);
+  EXPECT_THROW(myHelp::SetJsonStrToObj(R"({"coins": 1, "title": 3})", &r), std::exception);
+  EXPECT_THROW(myHelp::SetJsonStrToObj("[1]", &r), std::invalid_argument);
+  EXPECT_EQ(r.coins, 9);  // a failed fill changes nothing
+}
+
 }  // namespace

@@ -10,6 +10,7 @@ class SkeletonAnimation : public SkeletonComponent {
  public:
   std::string animationName;  // started on track 0 at initialisation
   bool loop = false;
+  ENGINE_SERIALIZE(SkeletonAnimation, animationName, loop);
 
   // Sets track 0 to the animation (clears the track for an empty name) and remembers it.
   void SetAnimationName(const std::string& name);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/media/skeleton/AnimationState.h"
 #include "engine/media/skeleton/SkeletonData.h"
@@ -35,6 +36,9 @@ class SkeletonComponent : public Behaviour {
 
  private:
   std::unique_ptr<AnimationState> state_;
+
+ public:
+  ENGINE_SERIALIZE(SkeletonComponent, skeletonDataAsset, timeScale, freeze, unscaledTime, initialSkinName);
 };
 
 }  // namespace engine::skeleton

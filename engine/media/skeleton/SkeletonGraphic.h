@@ -11,6 +11,7 @@ class SkeletonGraphic : public SkeletonComponent {
   std::string startingAnimation;  // set on track 0 at initialisation
   bool startingLoop = false;
   bool raycastTarget = false;
+  ENGINE_SERIALIZE(SkeletonGraphic, startingAnimation, startingLoop, raycastTarget);
 
  protected:
   std::string startingAnimationName() const override { return startingAnimation; }

@@ -7,6 +7,8 @@
 #include "engine/media/SendMessage.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "sdk/util/DebugUtil.h"
+#include "services/AudioManager.h"
+#include "services/SfxNameConst.h"
 
 using Framework::AnimationEventReceiver;
 using Framework::ButtonUtils;
@@ -104,7 +106,7 @@ void ButtonUtils::OnClick() {
   cannotTouch = true;
   // The clearing is scheduled before the action runs, so an action that throws cannot leave the lock set.
   CommonUtils::DelayedCall(LimitTouchTime(), [] { ButtonUtils::cannotTouch = false; }, true);
-  // The common click sound ("Click_common_1") belongs to the sound manager, which is not part of this build yet.
+  if (isPlayDefaultAudio) Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click, 1.0f);
   if (onClick) {
     try {
       onClick();

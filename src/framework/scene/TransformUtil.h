@@ -1,8 +1,8 @@
 // Directions to rotations, heading angles, copying placement, a followed straight move, and the shared property block.
 #pragma once
 #include <string>
-#include <unordered_map>
 
+#include "engine/assets/MaterialPropertyBlock.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/routines/Routine.h"
@@ -23,17 +23,7 @@ class TransformUtil {
                                 float duration);
 };
 
-// Per-renderer shader values: a named bag applied to one renderer at once.
-class MaterialPropertyBlock {
- public:
-  void Clear() { colors_.clear(); }
-  void SetColor(const std::string& name, engine::Color value) { colors_[name] = value; }
-  bool isEmpty() const { return colors_.empty(); }
-  const std::unordered_map<std::string, engine::Color>& colors() const { return colors_; }
-
- private:
-  std::unordered_map<std::string, engine::Color> colors_;
-};
+using MaterialPropertyBlock = engine::MaterialPropertyBlock;
 
 class MaterialPropertyBlockVisitor {
  public:

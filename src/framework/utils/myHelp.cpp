@@ -155,3 +155,18 @@ std::string myHelp::TimeSpanToString(const CommonUtils::TimeSpan& span) {
   int64_t hours = static_cast<int64_t>(span.Days()) * 24 + span.Hours();
   return TextFormat::Format("{0:00}:{1:00}", hours, span.Minutes());
 }
+
+void myHelp::DropNullMembers(nlohmann::json& value) {
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end();) {
+      if (it->is_null()) {
+        it = value.erase(it);
+      } else {
+        DropNullMembers(*it);
+        ++it;
+      }
+    }
+  } else if (value.is_array()) {
+    for (auto& item : value) DropNullMembers(item);
+  }
+}

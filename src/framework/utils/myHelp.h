@@ -1,9 +1,12 @@
 // Toolbox of scene-object, angle, text and file operations; file changes stay inside the persistent data folder.
 #pragma once
 #include <algorithm>
+#include <stdexcept>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "framework/utils/CommonUtilsTime.h"
@@ -37,10 +40,28 @@ class myHelp {
   static void DelectDir(const std::string& path);
   static void CreateFile(const std::string& path, const std::string& filename, const std::string& info);
   static std::string ReadTxt(const std::string& path);
+  // Fills the object from a JSON object text in place: members absent from the text, or null in it, keep
+  // their values; nested objects are filled the same way and lists are replaced. For types with nlohmann
+  // to_json and from_json. Malformed text throws and leaves the object as it was.
+  template <typename T>
+  static void SetJsonStrToObj(const std::string& json, T* obj) {
+    if (!obj || json.empty()) return;
+    nlohmann::json patch = nlohmann::json::parse(json);
+    if (!patch.is_object()) throw std::invalid_argument("SetJsonStrToObj: the text is not a JSON object");
+    DropNullMembers(patch);
+    nlohmann::json merged = *obj;
+    merged.merge_patch(patch);
+    T filled = *obj;
+    merged.get_to(filled);
+    *obj = std::move(filled);
+  }
   static engine::WallClock::DateTime UnixTimeToDateTime(uint64_t milliseconds);
   static std::string TimeSpanToString(const CommonUtils::TimeSpan& span);
   static std::string TimeSpanToString1(const CommonUtils::TimeSpan& span) { return TimeSpanToString(span); }
 
   // True when `path` lies inside the persistent data folder (the folder itself included).
   static bool IsInsidePersistentData(const std::string& path);
+
+ private:
+  static void DropNullMembers(nlohmann::json& value);
 };

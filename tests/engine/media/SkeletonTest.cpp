@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
@@ -163,6 +164,24 @@ TEST_F(SkeletonTest, GraphicStartsItsStartingAnimationWhenItWakesAndCanBeResetTo
   EXPECT_EQ(state->GetCurrent(0)->animation()->name, "run");
   EXPECT_FALSE(hero->SetSkeletonData("Tests/Media/Missing"));
   EXPECT_TRUE(LogContains("could not be loaded"));
+}
+
+TEST_F(SkeletonTest, PrefabsSetTheSkeletonDataAndStartingAnimationBeforeAwakeAndClonesKeepThem) {
+  auto prefab = Prefab::Parse(R"({"name": "Npc", "components": [{"type": "SkeletonGraphic",
+      "skeletonDataAsset": "Tests/Media/Hero", "startingAnimation": "idle", "startingLoop": true, "timeScale": 2}]})",
+                              "Npc.prefab.json");
+  ASSERT_TRUE(prefab);
+  auto npc = Instantiate(prefab);
+  auto graphic = npc->GetComponent<SkeletonGraphic>();
+  EXPECT_EQ(graphic->skeletonDataAsset, data);
+  EXPECT_FLOAT_EQ(graphic->timeScale, 2.0f);
+  ASSERT_TRUE(graphic->IsValid());  // built in Awake from the prefab's fields
+  EXPECT_EQ(graphic->animationState()->GetCurrent(0)->animation()->name, "idle");
+
+  auto copy = Instantiate(npc.get())->GetComponent<SkeletonGraphic>();
+  EXPECT_EQ(copy->skeletonDataAsset, data);
+  EXPECT_EQ(copy->startingAnimation, "idle");
+  EXPECT_TRUE(copy->startingLoop);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// Sound effects by name, played as one-shots on the front's own source.
+#include "services/AudioManager.h"
+
+#include <exception>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "framework/utils/TextFormat.h"
+#include "sdk/assets/ResourcesManager.h"
+
+namespace Quenlow {
+
+void AudioManager::InitImmediately() {
+  source_ = gameObject()->AddComponent<engine::AudioSource>();
+  source_->playOnAwake = false;
+}
+
+std::shared_ptr<engine::AudioClip> AudioManager::LoadAudio(AudioType type, const std::string& audioName) {
+  std::string path = std::string("Audios/") + (type == AudioType::MUSIC ? "BGM" : "Sound") + "/" + audioName;
+  return QuenlowSDK::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(path, false, true);
+}
+
+void AudioManager::PlaySound(const std::string& soundName, float volume) {
+  try {
+    if (soundName.empty()) return;
+    auto clip = LoadAudio(AudioType::SOUND, soundName);
+    if (!clip) return;
+    AudioManager* self = Instance();
+    if (!self->source_) self->InitImmediately();
+    self->source_->PlayOneShot(clip, volume);
+  } catch (const std::exception&) {
+    engine::Debug::LogError(TextFormat::Format("{0}.PlaySound:{1} error", "Quenlow.AudioManager", soundName));
+  }
+}
+
+}  // namespace Quenlow

@@ -1,0 +1,29 @@
+// The game's sound front: finds a sound effect's clip by name in the asset store and plays it once.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
+#include "framework/core/Manager.h"
+
+namespace Quenlow {
+
+enum class AudioType : int32_t { MUSIC = 0, SOUND = 1 };
+
+class AudioManager : public Framework::Manager<AudioManager> {
+ public:
+  // "Audios/BGM/<name>" or "Audios/Sound/<name>"; null when missing.
+  static std::shared_ptr<engine::AudioClip> LoadAudio(AudioType type, const std::string& audioName);
+  // A missing sound plays nothing; a failure is logged and never reaches the caller.
+  static void PlaySound(const std::string& soundName, float volume = 1.0f);
+
+  void InitImmediately() override;
+  // The source the effects play on.
+  engine::AudioSource* soundSource() const { return source_.get(); }
+
+ private:
+  engine::Ref<engine::AudioSource> source_;
+};
+
+}  // namespace Quenlow

@@ -1,0 +1,7 @@
+// Names of the common user-interface sound effects.
+#pragma once
+
+struct SfxNameConst {
+  static constexpr const char* sfx_common_click = "Click_common_1";
+  static constexpr const char* add_diamond = "sfx_add_diamond";
+};
