@@ -6,6 +6,7 @@
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/ProfilerSystem.h"
 #include "home/RoomManager.h"
+#include "storage/StorageSubSystem.h"
 
 ENGINE_REGISTER_COMPONENT(MyMain);
 ENGINE_REGISTER_COMPONENT(SceneFsm);
@@ -18,6 +19,7 @@ void MyGame::_InitSubSystems() {
     _subSystemManager->AddSubSystem<RecycleSystem>();
   }
   if (!_subSystemManager->AddGroup("Gameplay")) return;
+  _subSystemManager->AddSubSystem<QuenlowSDK::Storage::StorageSubSystem>();
   _subSystemManager->AddSubSystem<ResourceUpdateSubSystem>();
   _subSystemManager->AddSubSystem<RoomManager>();
 }

@@ -1,0 +1,134 @@
+// AES-256-CBC over OpenSSL's EVP interface, the strict Base64 codec and the key settings.
+#include "storage/RijndaelManager.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
+namespace QuenlowSDK::Util {
+
+namespace {
+
+// The build's pair, used when the settings file does not give a valid one.
+constexpr const char* kDefaultKey = "lD5t0cLnTQraxI0hVC/g+OBbedMAvBo6uhQa8bej+uE=";
+constexpr const char* kDefaultIV = "i5RWtM1CF/qDxWxjbX3BXQ==";
+
+struct CtxFree {
+  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+void Check(const Bytes& key, const Bytes& iv) {
+  if (key.empty()) throw std::invalid_argument("Key");
+  if (iv.empty()) throw std::invalid_argument("IV");
+  if (key.size() != 32) throw std::invalid_argument("Key");
+  if (iv.size() != 16) throw std::invalid_argument("IV");
+}
+
+Bytes Run(bool encrypt, const uint8_t* data, size_t size, const Bytes& key, const Bytes& iv) {
+  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+  if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+    throw std::runtime_error("cipher set-up failed");
+  Bytes out(size + 16);
+  int n1 = 0, n2 = 0;
+  if (EVP_CipherUpdate(ctx.get(), out.data(), &n1, data, static_cast<int>(size)) != 1 ||
+      EVP_CipherFinal_ex(ctx.get(), out.data() + n1, &n2) != 1)
+    throw std::runtime_error("Padding is invalid and cannot be removed.");
+  out.resize(static_cast<size_t>(n1 + n2));
+  return out;
+}
+
+bool LoadPair(const std::string& keyText, const std::string& ivText, Bytes& key, Bytes& iv) {
+  Bytes k, v;
+  if (!RijndaelManager::FromBase64(keyText, k) || !RijndaelManager::FromBase64(ivText, v)) return false;
+  if (k.size() != 32 || v.size() != 16) return false;
+  key = std::move(k);
+  iv = std::move(v);
+  return true;
+}
+
+}  // namespace
+
+void RijndaelManager::InitImmediately() {
+  LoadPair(kDefaultKey, kDefaultIV, rijndaelKey, rijndaelIV);
+  auto asset = engine::Resources::Load<engine::TextAsset>(kSettingsPath);
+  if (!asset) return;
+  auto doc = nlohmann::json::parse(asset->text, nullptr, false);
+  bool ok = doc.is_object() && doc.contains("key") && doc["key"].is_string() && doc.contains("iv") &&
+            doc["iv"].is_string() &&
+            LoadPair(doc["key"].get<std::string>(), doc["iv"].get<std::string>(), rijndaelKey, rijndaelIV);
+  if (!ok)
+    engine::Debug::LogError(std::string(kSettingsPath) +
+                            ": \"key\" must be 32 bytes and \"iv\" 16 bytes in Base64; the built-in pair is used");
+}
+
+Bytes RijndaelManager::EncryptStringToBytes(const std::string& plainText) const {
+  if (plainText.empty()) throw std::invalid_argument("plainText");
+  Check(rijndaelKey, rijndaelIV);
+  return Run(true, reinterpret_cast<const uint8_t*>(plainText.data()), plainText.size(), rijndaelKey, rijndaelIV);
+}
+
+std::string RijndaelManager::DecryptStringFromBytes(const Bytes& cipherText) const {
+  if (cipherText.empty()) throw std::invalid_argument("cipherText");
+  Check(rijndaelKey, rijndaelIV);
+  Bytes plain = Run(false, cipherText.data(), cipherText.size(), rijndaelKey, rijndaelIV);
+  size_t skip = (plain.size() >= 3 && plain[0] == 0xEF && plain[1] == 0xBB && plain[2] == 0xBF) ? 3 : 0;
+  return std::string(plain.begin() + static_cast<std::ptrdiff_t>(skip), plain.end());
+}
+
+Bytes RijndaelManager::EncryptBytesToBytes(const Bytes& plainBytes) const {
+  if (plainBytes.empty()) throw std::invalid_argument("plainBytes");
+  Check(rijndaelKey, rijndaelIV);
+  return Run(true, plainBytes.data(), plainBytes.size(), rijndaelKey, rijndaelIV);
+}
+
+Bytes RijndaelManager::DecryptBytesFromBytes(const Bytes& cipherBytes) const {
+  if (cipherBytes.empty()) throw std::invalid_argument("cipherBytes");
+  Check(rijndaelKey, rijndaelIV);
+  return Run(false, cipherBytes.data(), cipherBytes.size(), rijndaelKey, rijndaelIV);
+}
+
+std::string RijndaelManager::EncryptToBase64(const std::string& plainText) const {
+  return ToBase64(EncryptStringToBytes(plainText));
+}
+
+std::string RijndaelManager::DecryptFromBase64(const std::string& stored) const {
+  Bytes bytes;
+  if (!FromBase64(stored, bytes) || bytes.empty()) throw std::runtime_error("not valid Base64");
+  return DecryptStringFromBytes(bytes);
+}
+
+std::string RijndaelManager::ToBase64(const Bytes& bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+bool RijndaelManager::FromBase64(const std::string& text, Bytes& out) {
+  if (text.size() % 4 != 0) return false;
+  size_t pad = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    if (c == '=') {
+      if (i + 2 < text.size()) return false;
+      ++pad;
+    } else if (!alpha || pad > 0) {
+      return false;
+    }
+  }
+  out.assign(text.size() / 4 * 3, 0);
+  if (text.empty()) return true;
+  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (n < 0) return false;
+  out.resize(static_cast<size_t>(n) - pad);
+  return true;
+}
+
+}  // namespace QuenlowSDK::Util

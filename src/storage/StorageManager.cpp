@@ -1,0 +1,572 @@
+// The storage manager: registry, enciphered local persistence with damage recovery, timers and profile sync.
+#include "storage/StorageManager.h"
+
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "config/analytics/BIManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "network/APIManager.h"
+#include "network/proto/profile.pb.h"
+#include "sdk/account/AccountManager.h"
+#include "sdk/core/EventManager.h"
+#include "sdk/core/ProfileEvents.h"
+#include "sdk/platform/DeviceHelper.h"
+#include "sdk/util/DebugUtil.h"
+#include "storage/RijndaelManager.h"
+#include "storage/StorageJson.h"
+#include "storage/records/StorageCommon.h"
+
+namespace QuenlowSDK::Storage {
+
+using Network::API::APIManager;
+using Network::API::ErrorCode;
+using Network::API::ErrorCodeName;
+using Network::BI::BIManager;
+using Network::BI::CommonGameEventType;
+namespace Protocol = Network::API::Protocol;
+
+namespace detail {
+
+const char* const kDeletingWarning =
+    "You are deleting some of the contents of the storage, please double check if you really want to do this";
+const char* const kChangingWarning =
+    "You are changing some structures of the storage, please double check if you really want to do this";
+
+void LogStorageWarning(const char* text) { DebugUtil::LogWarning(text); }
+
+void OnStorageChanged(bool syncForce, bool syncForceRemote) {
+  auto* m = StorageManager::Instance();
+  m->SetLocalVersion(m->LocalVersion() + 1);
+  if (syncForce) m->SetSyncForce(true);
+  if (syncForceRemote) m->SetSyncForceRemote(true);
+}
+
+}  // namespace detail
+
+namespace {
+
+const char* BoolText(bool b) { return b ? "True" : "False"; }
+
+// A counter's text: plain decimal digits of an unsigned 64-bit number.
+bool ParseCounter(const std::string& text, uint64_t& out) {
+  if (text.empty()) return false;
+  auto res = std::from_chars(text.data(), text.data() + text.size(), out);
+  return res.ec == std::errc() && res.ptr == text.data() + text.size();
+}
+
+void SendGameEvent(CommonGameEventType type, std::vector<std::string> args = {}) {
+  BIManager::Instance()->SendCommonGameEvent(type, std::move(args));
+}
+
+void WriteCounter(const char* key, uint64_t value) {
+  engine::Prefs::SetString(key, Util::RijndaelManager::Instance()->EncryptToBase64(std::to_string(value)));
+}
+
+}  // namespace
+
+engine::Event<>& StorageManager::onRebuild() {
+  static engine::Event<> event;
+  static bool hooked = (engine::Application::AddResetHook([] { event.RemoveAll(); }), true);
+  (void)hooked;
+  return event;
+}
+
+void StorageManager::InitImmediately() { onRebuild(); }
+
+void StorageManager::Init(const std::vector<std::shared_ptr<StorageBase>>& storages) {
+  if (inited_) return;
+  registry_.clear();
+  index_.clear();
+  for (auto& s : storages) {
+    if (!s) continue;
+    std::string name = s->ClassName();
+    auto it = index_.find(name);
+    if (it != index_.end()) {
+      registry_[it->second].second = s;
+    } else {
+      index_[name] = registry_.size();
+      registry_.emplace_back(name, s);
+    }
+  }
+  inited_ = true;
+  ReadFromLocal();
+}
+
+StorageBase* StorageManager::Find(const char* name) const {
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : registry_[it->second].second.get();
+}
+
+void StorageManager::BuildJson(nlohmann::ordered_json& out, bool writeNulls) const {
+  out = nlohmann::ordered_json::object();
+  auto& obj = out.get_ref<nlohmann::ordered_json::object_t&>();
+  for (auto& [name, record] : registry_) {
+    obj.emplace_back(name, nlohmann::ordered_json());
+    if (record) record->WriteJson(obj.back().second, writeNulls);
+  }
+}
+
+std::string StorageManager::ToJson() const {
+  nlohmann::ordered_json doc;
+  BuildJson(doc, true);
+  return doc.dump();
+}
+
+void StorageManager::SaveToLocal() {
+  if (auto* common = static_cast<StorageCommon*>(Find(StorageCommon::kClassName)))
+    common->StampUpdatedAt(DeviceHelper::CurrentTimeMillis());
+  nlohmann::ordered_json doc;
+  BuildJson(doc, false);
+  auto* cipher = Util::RijndaelManager::Instance();
+  engine::Prefs::SetString(storageKey, cipher->EncryptToBase64(doc.dump()));
+  WriteCounter(localVersionKey, _localVersion);
+  WriteCounter(remoteVersionAckKey, _remoteVersionACK);
+  WriteCounter(remoteVersionLocalKey, _remoteVersionSYN);
+  lastSavedLocalVersion_ = _localVersion;
+  // The four values reach the disk in one commit: a crash keeps either the old or the new save.
+  engine::Prefs::Save();
+}
+
+bool StorageManager::CheckSave(const std::string& text, nlohmann::json& doc, std::string& why) const {
+  doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    why = "not JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    why = "not a JSON object";
+    return false;
+  }
+  for (auto& [name, record] : registry_) {
+    auto it = doc.find(name);
+    if (!record || it == doc.end() || it->is_null()) continue;
+    try {
+      record->NewInstance()->FillJson(*it);
+    } catch (const StorageFormatError& e) {
+      why = name + ": " + e.what();
+      return false;
+    }
+  }
+  return true;
+}
+
+void StorageManager::FillFrom(const nlohmann::json& doc) {
+  for (auto& [name, record] : registry_) {
+    auto it = doc.find(name);
+    if (!record || it == doc.end() || it->is_null()) continue;
+    record->FillJson(*it);
+  }
+  onRebuild().Invoke();
+}
+
+void StorageManager::FromJson(const std::string& jsonData) {
+  nlohmann::json doc;
+  std::string why;
+  if (!CheckSave(jsonData, doc, why)) throw StorageFormatError("save JSON refused: " + why);
+  FillFrom(doc);
+}
+
+void StorageManager::MoveAside(const std::string& key, const std::string& raw, const std::string& why,
+                               const char* consequence) {
+  std::string backup = key + damagedSuffix;
+  for (int n = 1; engine::Prefs::HasKey(backup); ++n) backup = key + damagedSuffix + "." + std::to_string(n);
+  engine::Prefs::SetString(backup, raw);
+  engine::Prefs::Save();
+  engine::Debug::LogError("[storage] stored \"" + key + "\" is damaged (" + why + ", " + std::to_string(raw.size()) +
+                          " bytes); kept as \"" + backup + "\"; " + consequence);
+}
+
+void StorageManager::ReadFromLocal() {
+  auto* cipher = Util::RijndaelManager::Instance();
+  // Deciphers a stored value; on failure says why without quoting it.
+  auto decipher = [&](const std::string& raw, std::string& text, std::string& why) {
+    try {
+      text = cipher->DecryptFromBase64(raw);
+      return true;
+    } catch (const std::exception& e) {
+      why = raw.empty() ? "empty" : e.what();
+      return false;
+    }
+  };
+
+  bool dataDamaged = false;
+  if (engine::Prefs::HasKey(storageKey)) {
+    std::string raw = engine::Prefs::GetString(storageKey), text, why;
+    nlohmann::json doc;
+    if (decipher(raw, text, why) && CheckSave(text, doc, why)) {
+      DebugUtil::Log(" read storage json from local : {0} bytes", text.size());
+      FillFrom(doc);
+    } else {
+      dataDamaged = true;
+      MoveAside(storageKey, raw, why, "starting from the records' defaults until the server's copy arrives");
+    }
+  } else {
+    DebugUtil::Log("No local storage data can read! ");
+  }
+
+  // Reads one counter; a damaged one is moved aside and reads as missing.
+  auto readCounter = [&](const char* key, uint64_t& value, bool& damaged) {
+    if (!engine::Prefs::HasKey(key)) return false;
+    std::string raw = engine::Prefs::GetString(key), text, why;
+    if (decipher(raw, text, why)) {
+      if (ParseCounter(text, value)) return true;
+      why = "not an unsigned number";
+    }
+    damaged = true;
+    MoveAside(key, raw, why, "the counter is rebuilt");
+    return false;
+  };
+
+  bool localDamaged = false, ackDamaged = false, synDamaged = false;
+  uint64_t value = 0;
+  if (readCounter(localVersionKey, value, localDamaged)) {
+    _localVersion = value;
+    DebugUtil::Log(" read local version : {0}", value);
+  } else {
+    _localVersion = 0;
+    if (!localDamaged) DebugUtil::Log("No local storage version can read! ");
+  }
+  if (readCounter(remoteVersionAckKey, value, ackDamaged)) {
+    SetRemoteVersionACK(value);
+    DebugUtil::Log(" read remote version : {0}", value);
+  } else {
+    SetRemoteVersionACK(0);
+    if (!ackDamaged) DebugUtil::Log("No remote storage version can read! ");
+  }
+  if (readCounter(remoteVersionLocalKey, value, synDamaged)) {
+    SetRemoteVersionSYN(value);
+    DebugUtil::Log(" read last upload version : {0}", value);
+  } else {
+    SetRemoteVersionSYN(0);
+    if (!synDamaged) DebugUtil::Log("No remote storage version can read! ");
+  }
+
+  if (dataDamaged) {
+    // Nothing half-loaded: every record back to its constructor's values. With all counters
+    // at 0 the server sees a version it does not hold and answers with its copy instead of
+    // taking the defaults over it.
+    for (auto& [name, record] : registry_)
+      if (record) record->ResetToDefaults();
+    _localVersion = 0;
+    SetRemoteVersionACK(0);
+    SetRemoteVersionSYN(0);
+    recovering_ = true;
+  } else if (localDamaged) {
+    // The records are intact and newer than anything sent: make sure they are uploaded.
+    _localVersion = std::max(_remoteVersionACK, _remoteVersionSYN) + 1;
+  }
+  lastSavedLocalVersion_ = _localVersion;
+}
+
+void StorageManager::SetRemoteVersionACK(uint64_t v) {
+  _remoteVersionACK = v;
+  DebugUtil::Log("[storage] changed remote_verion_ack to {0}", v);
+  WriteCounter(remoteVersionAckKey, v);
+  engine::Prefs::Save();
+}
+
+void StorageManager::SetRemoteVersionSYN(uint64_t v) {
+  _remoteVersionSYN = v;
+  DebugUtil::Log("[storage] changed remote_verion_syn to {0}", v);
+  WriteCounter(remoteVersionLocalKey, v);
+  engine::Prefs::Save();
+}
+
+void StorageManager::Clear() {
+  for (auto& [name, record] : registry_)
+    if (record) record->Clear();
+}
+
+void StorageManager::ClearAll() {
+  engine::Prefs::DeleteAll();
+  Clear();
+  Protocol::Profile reset;
+  reset.set_json(ToJson());
+  reset.set_version(0);
+  reset.set_force(true);
+  OnServerProfileConfict(reset, nullptr);
+}
+
+void StorageManager::Reload() {
+  if (inited_) return;
+  inited_ = true;
+  Clear();
+  ReadFromLocal();
+}
+
+void StorageManager::Release() {
+  if (!inited_) return;
+  SaveToLocal();
+  inited_ = false;
+}
+
+bool StorageManager::RunOnce(const std::function<void()>& cb) {
+  if (engine::Prefs::HasKey(runOnceKey)) return false;
+  if (cb) cb();
+  engine::Prefs::SetString(runOnceKey, "True");
+  engine::Prefs::Save();
+  return true;
+}
+
+void StorageManager::Update() {
+  if (!inited_ || !uploadEnable) return;
+  float dt = engine::Time::deltaTime();
+
+  localTickTime_ += dt;
+  if (syncForce_ || (localTickTime_ > localInterval_ && _localVersion > lastSavedLocalVersion_)) {
+    syncForce_ = false;
+    localTickTime_ = 0;
+    SaveToLocal();
+  }
+
+  remoteTickTime_ += dt;
+  if ((remoteTickTime_ > remoteInterval_ || syncForceRemote_) && !syncLock_ && !inConflict_ &&
+      _remoteVersionACK < _localVersion && APIManager::Instance()->HasNetwork() &&
+      Account::AccountManager::Instance()->HasLogin()) {
+    remoteTickTime_ = 0;
+    syncForceRemote_ = false;
+    UploadProfile();
+  }
+
+  // A fetch that waited for an earlier request starts once the lock is free.
+  if (!syncLock_ && !waitingFetches_.empty()) {
+    Done cb = std::move(waitingFetches_.front());
+    waitingFetches_.erase(waitingFetches_.begin());
+    Fetch(std::move(cb));
+  }
+
+  refreshTick_ += dt;
+  if (refreshTick_ > refreshInterval_) {
+    refreshTick_ = 0;
+    if (refreshInterval_ < refreshIntervalMax_) refreshInterval_ *= 2;
+    UpdateStorageCommon();
+  }
+}
+
+void StorageManager::UpdateStorageCommon() {
+  auto* common = static_cast<StorageCommon*>(Find(StorageCommon::kClassName));
+  if (!common) return;
+  // The build presents itself as the Android one: platform Google (3) of the login protocol.
+  common->SetPlatform(3);
+}
+
+// --- profile synchronisation ---------------------------------------------------------------
+
+uint64_t StorageManager::TakeSyncLock() {
+  syncLock_ = true;
+  syncLockOwner_ = ++syncLockTickets_;
+  return syncLockOwner_;
+}
+
+void StorageManager::ReleaseSyncLock(uint64_t ticket) {
+  if (syncLock_ && syncLockOwner_ == ticket) {
+    syncLock_ = false;
+    syncLockOwner_ = 0;
+  }
+}
+
+void StorageManager::CallHeldCallback(bool ok) {
+  Done cb = std::move(conflictResolvedCallback_);
+  conflictResolvedCallback_ = nullptr;
+  if (cb) cb(ok);
+}
+
+void StorageManager::UploadProfile() {
+  if (!Account::AccountManager::Instance()->HasLogin() || syncLock_) return;
+  uint64_t ticket = TakeSyncLock();
+  if (_remoteVersionACK >= _remoteVersionSYN) SetRemoteVersionSYN(_localVersion);
+  Protocol::CUpdateProfile request;
+  std::string json = ToJson();
+  DebugUtil::Log("start upload profile : {0} bytes, version {1}", json.size(), _localVersion);
+  request.mutable_profile()->set_json(std::move(json));
+  request.mutable_profile()->set_version(_localVersion);
+  request.set_old_version(_remoteVersionACK);
+  std::weak_ptr<int> alive = alive_;
+  APIManager::Instance()->Send<Protocol::CUpdateProfile, Protocol::SUpdateProfile>(
+      request,
+      [this, alive, ticket](const Protocol::SUpdateProfile& reply) {
+        if (alive.expired()) return;
+        uint64_t v = reply.profile().version();
+        DebugUtil::Log("upload profile successs, version  = {0}", v);
+        if (_remoteVersionACK < v) SetRemoteVersionACK(v);
+        ReleaseSyncLock(ticket);
+      },
+      [this, alive, ticket](ErrorCode code, const std::string& message, const Protocol::SUpdateProfile* reply) {
+        if (alive.expired()) return;
+        DebugUtil::Log("upload profile error {0}   {1}", ErrorCodeName(code), message);
+        if (code == ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR && reply && reply->has_profile()) {
+          OnServerProfileConfict(reply->profile(), nullptr);
+          ReleaseSyncLock(ticket);
+        } else if (code == ErrorCode::PROFILE_NOT_EXISTS_ERROR) {
+          Create([](bool ok) { DebugUtil::Log("create profile when upload not exists result: {0}", BoolText(ok)); },
+                 ticket);
+        } else {
+          ReleaseSyncLock(ticket);
+        }
+      });
+  SaveToLocal();
+}
+
+void StorageManager::GetOrCreateProfile(Done cb) {
+  if (!Account::AccountManager::Instance()->HasLogin()) {
+    if (cb) cb(false);
+    return;
+  }
+  // One profile request at a time: this one starts when the one in flight has answered.
+  if (syncLock_) {
+    waitingFetches_.push_back(std::move(cb));
+    return;
+  }
+  Fetch(std::move(cb));
+}
+
+void StorageManager::Fetch(Done cb) {
+  if (!Account::AccountManager::Instance()->HasLogin()) {
+    if (cb) cb(false);
+    return;
+  }
+  uint64_t ticket = TakeSyncLock();
+  Protocol::CGetProfile request;
+  request.set_old_version(_remoteVersionACK);
+  SendGameEvent(CommonGameEventType::ProfileGetStart);
+  std::weak_ptr<int> alive = alive_;
+  APIManager::Instance()->Send<Protocol::CGetProfile, Protocol::SGetProfile>(
+      request,
+      [this, alive, ticket, cb](const Protocol::SGetProfile& reply) {
+        if (alive.expired()) return;
+        SendGameEvent(CommonGameEventType::ProfileGetSucess);
+        ReleaseSyncLock(ticket);
+        if (recovering_ && reply.has_profile() && !reply.profile().json().empty()) {
+          // The local save was damaged: the server's copy replaces the defaults.
+          conflictResolvedCallback_ = cb;
+          ResolveProfileConfict(reply.profile(), true);
+        } else if (cb) {
+          cb(true);
+        }
+        EventManager::Instance()->Trigger<ProfileFetchedEvent>()->Data().Trigger();
+      },
+      [this, alive, ticket, cb](ErrorCode code, const std::string& message, const Protocol::SGetProfile* reply) {
+        if (alive.expired()) return;
+        SendGameEvent(CommonGameEventType::ProfileGetFailure, {ErrorCodeName(code), message});
+        if (code == ErrorCode::PROFILE_NOT_EXISTS_ERROR) {
+          recovering_ = false;
+          Create(cb, ticket);
+        } else if (code == ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR && reply && reply->has_profile()) {
+          ReleaseSyncLock(ticket);
+          OnServerProfileConfict(reply->profile(), cb);
+        } else {
+          ReleaseSyncLock(ticket);
+          if (cb) cb(false);
+        }
+      });
+}
+
+void StorageManager::CreateProfile(Done cb) {
+  uint64_t ticket = syncLock_ && syncLockOwner_ != 0 ? syncLockOwner_ : TakeSyncLock();
+  Create(std::move(cb), ticket);
+}
+
+void StorageManager::Create(Done cb, uint64_t ticket) {
+  Protocol::CCreateProfile request;
+  uint64_t sent = _localVersion;
+  request.mutable_profile()->set_json(ToJson());
+  request.mutable_profile()->set_version(sent);
+  SendGameEvent(CommonGameEventType::ProfileCreateStart);
+  std::weak_ptr<int> alive = alive_;
+  APIManager::Instance()->Send<Protocol::CCreateProfile, Protocol::SCreateProfile>(
+      request,
+      [this, alive, ticket, cb, sent](const Protocol::SCreateProfile&) {
+        if (alive.expired()) return;
+        SendGameEvent(CommonGameEventType::ProfileCreateSuccess);
+        ReleaseSyncLock(ticket);
+        DebugUtil::Log("create profile success");
+        SetRemoteVersionACK(sent);
+        if (cb) cb(true);
+        EventManager::Instance()->Trigger<ProfileCreatedEvent>()->Data().Trigger();
+      },
+      [this, alive, ticket, cb](ErrorCode code, const std::string& message, const Protocol::SCreateProfile*) {
+        if (alive.expired()) return;
+        SendGameEvent(CommonGameEventType::ProfileCreateFailure, {ErrorCodeName(code), message});
+        ReleaseSyncLock(ticket);
+        DebugUtil::LogError("create profile failed errno = {0} errmsg = {1}", ErrorCodeName(code), message);
+        if (cb) cb(false);
+      });
+}
+
+void StorageManager::OnServerProfileConfict(const Profile& serverProfile, Done callback) {
+  uint64_t sv = serverProfile.version();
+  DebugUtil::LogWarning(
+      "profile conflict: remote_version={0} remote_version_ack={1} remote_version_local={2}, local_version={3} "
+      "force={4}",
+      sv, _remoteVersionACK, _remoteVersionSYN, _localVersion, BoolText(serverProfile.force()));
+  if (callback) conflictResolvedCallback_ = std::move(callback);
+  if (serverProfile.force() || recovering_) {
+    ResolveProfileConfict(serverProfile, true);
+    return;
+  }
+  if (sv == _remoteVersionACK) {
+    SetRemoteVersionSYN(sv);
+  } else if (sv == _remoteVersionSYN) {
+    SetRemoteVersionACK(sv);
+  } else {
+    inConflictProfile_ = std::make_shared<const Profile>(serverProfile);
+    inConflict_ = true;
+    EventManager::Instance()->Trigger<ProfileConflictEvent>()->Data(inConflictProfile_).Trigger();
+    SendGameEvent(CommonGameEventType::ProfileConflict,
+                  {std::to_string(sv), std::to_string(_remoteVersionACK), std::to_string(_remoteVersionSYN),
+                   std::to_string(_localVersion), BoolText(serverProfile.force())});
+    return;
+  }
+  CallHeldCallback(true);
+}
+
+void StorageManager::ResolveProfileConfict(const Profile& serverProfile, bool useServer) {
+  uint64_t sv = serverProfile.version();
+  if (useServer) {
+    // The server's copy must fit the records before anything local is cleared.
+    nlohmann::json doc;
+    std::string why;
+    if (!CheckSave(serverProfile.json(), doc, why)) {
+      engine::Debug::LogError("[storage] server profile refused (" + why + ", " +
+                              std::to_string(serverProfile.json().size()) + " bytes, version " + std::to_string(sv) +
+                              "); the local save is kept");
+      CallHeldCallback(false);
+      return;
+    }
+    auto* common = static_cast<StorageCommon*>(Find(StorageCommon::kClassName));
+    std::string pushToken = common && common->FirebaseInstanceId() ? *common->FirebaseInstanceId() : std::string();
+    Clear();
+    FillFrom(doc);
+    SetRemoteVersionACK(sv);
+    SetRemoteVersionSYN(sv);
+    _localVersion = sv;
+    if (!pushToken.empty()) common->SetFirebaseInstanceId(pushToken);
+    recovering_ = false;
+    bool clear = common && common->PlayerId() == 0;
+    EventManager::Instance()->Trigger<ProfileReplacedEvent>()->Data(clear).Trigger();
+    SendGameEvent(CommonGameEventType::ProfileReplaced, {BoolText(clear)});
+  } else {
+    SetRemoteVersionACK(sv);
+    SetRemoteVersionSYN(_remoteVersionACK);
+    if (_localVersion <= _remoteVersionACK) _localVersion = _remoteVersionACK + 1;
+  }
+  SaveToLocal();
+  EventManager::Instance()->Trigger<ProfileResolvedEvent>()->Data(useServer).Trigger();
+  SendGameEvent(CommonGameEventType::ProfileConflictResolved, {BoolText(useServer)});
+  CallHeldCallback(true);
+  inConflict_ = false;
+}
+
+void StorageManager::ResolveProfileConfictWithServer() {
+  if (!inConflictProfile_) return;
+  auto profile = inConflictProfile_;
+  ResolveProfileConfict(*profile, true);
+  inConflictProfile_.reset();
+}
+
+}  // namespace QuenlowSDK::Storage

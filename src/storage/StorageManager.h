@@ -1,0 +1,156 @@
+// The owner of the player's save: the record registry, the version counters, local persistence and profile sync.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Event.h"
+#include "framework/core/Manager.h"
+#include "storage/StorageBase.h"
+
+namespace QuenlowSDK::Network::API::Protocol {
+class Profile;
+}
+
+namespace QuenlowSDK::Storage {
+
+class StorageManager : public Framework::Manager<StorageManager> {
+ public:
+  using Profile = Network::API::Protocol::Profile;
+
+  static constexpr const char* storageKey = "StorageData";
+  static constexpr const char* localVersionKey = "StorageVersion";
+  static constexpr const char* remoteVersionAckKey = "RemoteStorageVersion";
+  static constexpr const char* remoteVersionLocalKey = "RemoteVersionLocal";
+  static constexpr const char* runOnceKey = "RunOnce";
+  // A damaged stored value is kept under its key plus this suffix (then ".1", ".2", ...).
+  static constexpr const char* damagedSuffix = ".damaged";
+
+  // Invoked after every load of JSON into the records.
+  static engine::Event<>& onRebuild();
+
+  bool uploadEnable = true;
+
+  void InitImmediately() override;
+  void Update() override;
+
+  // Registers the records under their class names and reads the stored save; only the first call acts.
+  void Init(const std::vector<std::shared_ptr<StorageBase>>& storages);
+  // Throws std::out_of_range when T is not registered.
+  template <typename T>
+  T* GetStorage() {
+    auto it = index_.find(T::kClassName);
+    if (it == index_.end())
+      throw std::out_of_range(std::string("The given key '") + T::kClassName + "' was not present in the dictionary.");
+    return static_cast<T*>(registry_[it->second].second.get());
+  }
+
+  void SaveToLocal();
+  // The save with unset members written as null (the server's copy).
+  std::string ToJson() const;
+  // Fills the records from save JSON, then invokes onRebuild. Throws StorageFormatError,
+  // having changed nothing, when the text is not save JSON that fits the records.
+  void FromJson(const std::string& jsonData);
+  void ReadFromLocal();
+  void Clear();
+  void ClearAll();
+  void Reload();
+  void Release();
+  bool RunOnce(const std::function<void()>& cb);
+
+  void UploadProfile();
+  void GetOrCreateProfile(std::function<void(bool)> cb);
+  void CreateProfile(std::function<void(bool)> cb);
+  void OnServerProfileConfict(const Profile& serverProfile, std::function<void(bool)> callback);
+  void ResolveProfileConfict(const Profile& serverProfile, bool useServer);
+  void ResolveProfileConfictWithServer();
+  void UpdateStorageCommon();
+
+  float LocalTickTime() const { return localTickTime_; }
+  void SetLocalTickTime(float v) { localTickTime_ = v; }
+  float RemoteTickTime() const { return remoteTickTime_; }
+  void SetRemoteTickTime(float v) { remoteTickTime_ = v; }
+  bool SyncForce() const { return syncForce_; }
+  void SetSyncForce(bool v) { syncForce_ = v; }
+  bool SyncForceRemote() const { return syncForceRemote_; }
+  void SetSyncForceRemote(bool v) { syncForceRemote_ = v; }
+  bool syncLock() const { return syncLock_; }
+  void SetSyncLock(bool v) {
+    syncLock_ = v;
+    syncLockOwner_ = 0;
+  }
+  bool Inited() const { return inited_; }
+  void SetInited(bool v) { inited_ = v; }
+  bool InConflict() const { return inConflict_; }
+  const std::shared_ptr<const Profile>& InConflictProfile() const { return inConflictProfile_; }
+  uint64_t lastSavedLocalVersion() const { return lastSavedLocalVersion_; }
+
+  uint64_t LocalVersion() const { return _localVersion; }
+  void SetLocalVersion(uint64_t v) { _localVersion = v; }
+  uint64_t RemoteVersionACK() const { return _remoteVersionACK; }
+  void SetRemoteVersionACK(uint64_t v);
+  uint64_t RemoteVersionSYN() const { return _remoteVersionSYN; }
+  void SetRemoteVersionSYN(uint64_t v);
+  float LocalInterval() const { return localInterval_; }
+  void SetLocalInterval(float v) {
+    if (v > 0) localInterval_ = v;
+  }
+  float RemoteInterval() const { return remoteInterval_; }
+  void SetRemoteInterval(float v) {
+    if (v > 0) remoteInterval_ = v;
+  }
+  // The stored save was found damaged at start-up: the next server copy seen is taken as is.
+  bool RecoveringDamagedSave() const { return recovering_; }
+
+ private:
+  using Done = std::function<void(bool)>;
+  void BuildJson(nlohmann::ordered_json& out, bool writeNulls) const;
+  // Parses save JSON and fills fresh instances of the registered records with it; false (and why) if it does not fit.
+  bool CheckSave(const std::string& text, nlohmann::json& doc, std::string& why) const;
+  void FillFrom(const nlohmann::json& doc);
+  StorageBase* Find(const char* name) const;
+  void MoveAside(const std::string& key, const std::string& raw, const std::string& why, const char* consequence);
+
+  // A request takes the lock with a fresh ticket; only that ticket releases it.
+  uint64_t TakeSyncLock();
+  void ReleaseSyncLock(uint64_t ticket);
+  void Fetch(Done cb);
+  void Create(Done cb, uint64_t ticket);
+  void CallHeldCallback(bool ok);
+
+  std::vector<std::pair<std::string, std::shared_ptr<StorageBase>>> registry_;
+  std::unordered_map<std::string, size_t> index_;
+  float localTickTime_ = 0;
+  float remoteTickTime_ = 0;
+  bool inConflict_ = false;
+  std::shared_ptr<const Profile> inConflictProfile_;
+  Done conflictResolvedCallback_;
+  uint64_t lastSavedLocalVersion_ = 0;
+  bool syncForce_ = false;
+  bool syncForceRemote_ = false;
+  float localInterval_ = 1;
+  float refreshIntervalMax_ = 64;
+  float refreshInterval_ = 1;
+  float refreshTick_ = 0;
+  float remoteInterval_ = 30;
+  uint64_t _remoteVersionACK = 0;
+  uint64_t _remoteVersionSYN = 0;
+  uint64_t _localVersion = 0;
+  bool syncLock_ = false;
+  uint64_t syncLockOwner_ = 0;
+  uint64_t syncLockTickets_ = 0;
+  std::vector<Done> waitingFetches_;
+  bool inited_ = false;
+  bool recovering_ = false;
+  // Replies that arrive after this manager is gone find this expired.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace QuenlowSDK::Storage
