@@ -6,6 +6,7 @@
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/ProfilerSystem.h"
 #include "home/RoomManager.h"
+#include "sdk/SDKManagerPack.h"
 #include "storage/StorageSubSystem.h"
 
 ENGINE_REGISTER_COMPONENT(MyMain);
@@ -17,6 +18,7 @@ void MyGame::_InitSubSystems() {
     _subSystemManager->AddSubSystem<ProfilerSystem>();
     _subSystemManager->AddSubSystem<CoroutineManager>();
     _subSystemManager->AddSubSystem<RecycleSystem>();
+    _subSystemManager->AddSubSystem<SDKManagerPack>();
   }
   if (!_subSystemManager->AddGroup("Gameplay")) return;
   _subSystemManager->AddSubSystem<QuenlowSDK::Storage::StorageSubSystem>();

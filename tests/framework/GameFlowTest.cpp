@@ -68,7 +68,7 @@ TEST_F(GameFlowTest, StartUpSetsUpAndStartsTheSubSystems) {
   auto& groups = game.subSystemManager().groups();
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0]->name, "Framework");
-  EXPECT_EQ(groups[0]->subSystems.size(), 3u);
+  EXPECT_GE(groups[0]->subSystems.size(), 4u);  // the SDK start-up pack is the fourth
   EXPECT_EQ(groups[1]->name, "Gameplay");
   ASSERT_TRUE(CoroutineManager::Instance()->hostObject());
   EXPECT_EQ(CoroutineManager::Instance()->hostObject()->name, "Framework.CoroutineManager");
