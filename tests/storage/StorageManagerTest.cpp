@@ -1,0 +1,281 @@
+// Storage manager: first run, persistence across processes, batching, erase, one-time action, damaged values, kills.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "framework/utils/CommonUtilsTime.h"
+#include "sdk/core/ProfileEvents.h"
+#include "storage/RijndaelManager.h"
+#include "storage/StorageTestSupport.h"
+
+using namespace storage_testing;
+using engine::Prefs;
+
+namespace {
+
+class StorageManagerTest : public StorageTest {};
+
+std::string Decipher(const std::string& key) {
+  return QuenlowSDK::Util::RijndaelManager::Instance()->DecryptFromBase64(Prefs::GetString(key));
+}
+
+TEST_F(StorageManagerTest, FirstRunWithEmptyStoreKeepsDefaultsAndWritesOnlyTheRemoteCounters) {
+  int rebuilds = 0;
+  StorageManager::onRebuild().Add([&] { ++rebuilds; });
+  InitManager();
+  EXPECT_EQ(rebuilds, 0);
+  EXPECT_EQ(Manager()->LocalVersion(), 0u);
+  EXPECT_EQ(Manager()->RemoteVersionACK(), 0u);
+  EXPECT_EQ(Manager()->RemoteVersionSYN(), 0u);
+  EXPECT_EQ(Get<StorageMain>()->LastPauseIDFAState(), -1);
+  EXPECT_EQ(Get<StorageMain>()->PurchaseShopData().CurShopChainID(), -1);
+  EXPECT_FALSE(Prefs::HasKey("StorageData"));
+  EXPECT_FALSE(Prefs::HasKey("StorageVersion"));
+  EXPECT_EQ(Decipher("RemoteStorageVersion"), "0");
+  EXPECT_EQ(Decipher("RemoteVersionLocal"), "0");
+  EXPECT_THROW(Manager()->GetStorage<StorageHome>(), std::out_of_range);
+}
+
+// The writer runs in a child process; the parent reads the store as a fresh process would.
+TEST_F(StorageManagerTest, SaveFromOneProcessReadsBackWholeInAFreshOne) {
+  Prefs::Close();  // no store connection crosses the fork
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    InitManager();
+    FillAll(records, 7, 3);
+    Manager()->SetLocalVersion(41);
+    Manager()->SetRemoteVersionACK(40);
+    Manager()->SetRemoteVersionSYN(39);
+    Manager()->SaveToLocal();
+    if (Manager()->lastSavedLocalVersion() != 41) _exit(2);
+    Prefs::Close();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  InitManager();
+  auto expected = StorageSubSystem::CreateTopLevelRecords();
+  FillAll(expected, 7, 3);
+  static_cast<StorageCommon&>(*expected[0]).StampUpdatedAt(static_cast<uint64_t>(clock->NowUtcMs()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    nlohmann::ordered_json want, got;
+    expected[i]->WriteJson(want, true);
+    records[i]->WriteJson(got, true);
+    // Dictionaries have no order; compare as unordered documents.
+    EXPECT_EQ(nlohmann::json::parse(got.dump()), nlohmann::json::parse(want.dump())) << expected[i]->ClassName();
+  }
+  EXPECT_EQ(Manager()->LocalVersion(), 41u);
+  EXPECT_EQ(Manager()->lastSavedLocalVersion(), 41u);
+  EXPECT_EQ(Manager()->RemoteVersionACK(), 40u);
+  EXPECT_EQ(Manager()->RemoteVersionSYN(), 39u);
+}
+
+TEST_F(StorageManagerTest, UnsetStringsStayUnsetAndUnknownMembersAreDropped) {
+  InitManager();
+  Manager()->FromJson(R"({"StorageGhost":{"a":1},"StorageMain":{"notFirstPlay":null,"removeAd":true}})");
+  EXPECT_TRUE(Get<StorageMain>()->RemoveAd());
+  EXPECT_FALSE(Get<StorageMain>()->NotFirstPlay());
+  Manager()->SaveToLocal();
+  std::string stored = Decipher("StorageData");
+  EXPECT_EQ(stored.find("StorageGhost"), std::string::npos);
+  EXPECT_EQ(stored.find("lastPopupLikeUs"), std::string::npos);
+  EXPECT_NE(Manager()->ToJson().find("\"lastPopupLikeUs\":null"), std::string::npos);
+}
+
+int CountSaves(StorageTest& t, std::string& last) {
+  std::string now = Prefs::GetString("StorageData");
+  bool changed = now != last;
+  last = now;
+  (void)t;
+  return changed ? 1 : 0;
+}
+
+TEST_F(StorageManagerTest, TenChangesInOneSecondGiveOneSaveAndASaveNowSetterSavesNextFrame) {
+  InitManager();
+  std::string last = Prefs::GetString("StorageData");
+  int saves = 0;
+  auto* m3 = Get<StorageM3Game>();
+  for (int i = 0; i < 10; ++i) {
+    m3->SetCurDifficulty(i);
+    RunFrames(6, 0.01f);  // 0.6 s in all
+    saves += CountSaves(*this, last);
+  }
+  EXPECT_EQ(saves, 0);
+  RunFrames(50, 0.01f);
+  saves += CountSaves(*this, last);
+  EXPECT_EQ(saves, 1);
+
+  Get<StorageMain>()->SetNotFirstPlay(true);  // change, save
+  RunFrames(1, 0.01f);
+  EXPECT_EQ(CountSaves(*this, last), 1);
+  Get<StorageMain>()->SetNotFirstPlay(true);  // no change: no save
+  RunFrames(1, 0.01f);
+  EXPECT_EQ(CountSaves(*this, last), 0);
+}
+
+TEST_F(StorageManagerTest, ClearAllErasesTheStoreAndInstallsTheResetSave) {
+  InitManager();
+  FillAll(records, 3, 2);
+  Prefs::SetString("SomethingElse", "x");
+  Manager()->SetLocalVersion(9);
+  Manager()->SetRemoteVersionACK(5);
+  Manager()->SetRemoteVersionSYN(6);
+  Manager()->SaveToLocal();
+  bool replacedClear = false, resolvedServer = false;
+  QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::ProfileReplacedEvent>(
+      [&](QuenlowSDK::ProfileReplacedEvent& e) { replacedClear = e.clear; });
+  QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::ProfileResolvedEvent>(
+      [&](QuenlowSDK::ProfileResolvedEvent& e) { resolvedServer = e.server; });
+
+  Manager()->ClearAll();
+  EXPECT_FALSE(Prefs::HasKey("SomethingElse"));
+  EXPECT_EQ(Manager()->LocalVersion(), 0u);
+  EXPECT_EQ(Manager()->RemoteVersionACK(), 0u);
+  EXPECT_EQ(Manager()->RemoteVersionSYN(), 0u);
+  EXPECT_TRUE(replacedClear);
+  EXPECT_TRUE(resolvedServer);
+  EXPECT_EQ(Get<StorageCommon>()->PlayerId(), 0u);
+  EXPECT_EQ(Get<StorageMain>()->HomeData().Rooms().Count(), 0);
+  EXPECT_EQ(Get<StorageTarv>()->TarvelDiamond().GetValue(), 0);  // the masked counter is reset too
+  EXPECT_EQ(Decipher("StorageVersion"), "0");
+}
+
+TEST_F(StorageManagerTest, RunOnceRunsUntilTheStoreIsErased) {
+  InitManager();
+  int runs = 0;
+  EXPECT_TRUE(Manager()->RunOnce([&] { ++runs; }));
+  EXPECT_FALSE(Manager()->RunOnce([&] { ++runs; }));
+  EXPECT_EQ(runs, 1);
+  Manager()->ClearAll();
+  EXPECT_TRUE(Manager()->RunOnce([&] { ++runs; }));
+  EXPECT_EQ(runs, 2);
+}
+
+struct DamageCase {
+  const char* name;
+  const char* key;
+  std::string stored;  // raw value; "@json:" prefix = encipher the rest
+};
+
+class DamagedStoreTest : public StorageManagerTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideReportedAndNeverHalfLoaded) {
+  const auto& c = GetParam();
+  // A good save first.
+  InitManager();
+  Get<StorageMain>()->SetNotFirstPlay(true);
+  Get<StorageTMatch>()->SetMainLevelFailCnt(4);
+  Manager()->SetRemoteVersionACK(2);
+  Manager()->SaveToLocal();
+  uint64_t savedVersion = Manager()->LocalVersion();
+  std::string raw = c.stored;
+  if (raw.rfind("@json:", 0) == 0) raw = QuenlowSDK::Util::RijndaelManager::Instance()->EncryptToBase64(raw.substr(6));
+  Prefs::SetString(c.key, raw);
+  Prefs::Save();
+
+  engine::Application::ResetForTests();  // a new run over the same store
+  log.clear();
+  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+  InitManager();
+
+  EXPECT_EQ(Prefs::GetString(std::string(c.key) + ".damaged"), raw);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 1u);
+  EXPECT_TRUE(LogContains(c.key));
+  bool dataKey = std::string(c.key) == "StorageData";
+  // Whole records or whole defaults, never a mix.
+  EXPECT_EQ(Get<StorageMain>()->NotFirstPlay(), !dataKey);
+  EXPECT_EQ(Get<StorageTMatch>()->MainLevelFailCnt(), dataKey ? 0 : 4);
+  if (dataKey) {
+    EXPECT_TRUE(Manager()->RecoveringDamagedSave());
+    EXPECT_EQ(Manager()->LocalVersion(), 0u);
+    EXPECT_EQ(Manager()->RemoteVersionACK(), 0u);
+  } else if (std::string(c.key) == "StorageVersion") {
+    EXPECT_GT(Manager()->LocalVersion(), Manager()->RemoteVersionACK());
+  } else {
+    EXPECT_EQ(Manager()->LocalVersion(), savedVersion);
+  }
+  // The next save does not lose the backup.
+  Manager()->SaveToLocal();
+  EXPECT_EQ(Prefs::GetString(std::string(c.key) + ".damaged"), raw);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStoreTest,
+    ::testing::Values(DamageCase{"NotBase64", "StorageData", "%%%not base64%%%"},
+                      DamageCase{"Empty", "StorageData", ""},
+                      DamageCase{"WrongKey", "StorageData", "AAAAAAAAAAAAAAAAAAAAAA=="},
+                      DamageCase{"NotAnObject", "StorageData", "@json:[1,2,3]"},
+                      DamageCase{"TruncatedJson", "StorageData", "@json:{\"StorageMain\":{\"notFirstPlay\":tr"},
+                      DamageCase{"WrongFieldType", "StorageData",
+                                 "@json:{\"StorageMain\":{\"notFirstPlay\":true},\"StorageTMatch\":{\"mainLevel\":\"x\"}}"},
+                      DamageCase{"VersionNotANumber", "StorageVersion", "@json:12a"},
+                      DamageCase{"AckNotBase64", "RemoteStorageVersion", "!!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageManagerTest, FirstRunStampIsLocalWallClockSoInstallDaysIgnoreTheZoneOffset) {
+  clock->SetZone("Pacific/Kiritimati");  // UTC+14
+  clock->SetUtcMs(engine::WallClock::FromDateTime(2024, 3, 1, 11, 0));  // 01:00 local, 2 March
+  InitManager();
+  Get<StorageMain>()->SetLocalFirstRunTimeStamp(CommonUtils::GetCurTime());
+  EXPECT_EQ(CommonUtils::GetDayCountsFromInstallInLocal(Get<StorageMain>()->LocalFirstRunTimeStamp()), 0);
+  clock->AdvanceMs(22 * 3600000LL);  // 23:00 local, same day
+  EXPECT_EQ(CommonUtils::GetDayCountsFromInstallInLocal(Get<StorageMain>()->LocalFirstRunTimeStamp()), 0);
+  clock->AdvanceMs(2 * 3600000LL);
+  EXPECT_EQ(CommonUtils::GetDayCountsFromInstallInLocal(Get<StorageMain>()->LocalFirstRunTimeStamp()), 1);
+}
+
+// A child keeps changing and saving; it is killed at random moments. Every reopen must read a whole
+// save (the records agree with the version they were saved with) and versions never go backwards.
+TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
+  std::mt19937 rng(20240101);
+  uint64_t lastVersion = 0;
+  for (int round = 0; round < 100; ++round) {
+    Prefs::Close();  // no store connection crosses the fork
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      engine::Application::ResetForTests();
+      InitManager();
+      auto* m3 = Get<StorageM3Game>();
+      auto* tarv = Get<StorageTarv>();
+      for (;;) {
+        // Each save holds the local version it was saved at in three places.
+        uint64_t next = Manager()->LocalVersion() + 1;
+        m3->SetCurMissionChainID(static_cast<int32_t>(next));
+        Manager()->SetLocalVersion(next);
+        Get<StorageMain>()->HomeData().NodeADCounts().Set(1, static_cast<int32_t>(next));
+        Manager()->SetLocalVersion(next);
+        tarv->TarvelDiamond().SetValue(static_cast<int32_t>(next));
+        Manager()->SetLocalVersion(next);
+        Manager()->SaveToLocal();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 15000)(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    engine::Application::ResetForTests();
+    log.clear();
+    InitManager();
+    uint64_t v = Manager()->LocalVersion();
+    ASSERT_EQ(CountLog(engine::LogType::Error), 0u) << "round " << round;
+    ASSERT_GE(v, lastVersion) << "round " << round;
+    if (v > 0) {
+      ASSERT_EQ(static_cast<uint64_t>(Get<StorageM3Game>()->CurMissionChainID()), v) << "round " << round;
+      ASSERT_EQ(static_cast<uint64_t>(Get<StorageMain>()->HomeData().NodeADCounts().Get(1)), v);
+      ASSERT_EQ(static_cast<uint64_t>(Get<StorageTarv>()->TarvelDiamond().GetValue()), v);
+    }
+    lastVersion = v;
+  }
+  EXPECT_GT(lastVersion, 0u);
+}
+
+}  // namespace
