@@ -398,7 +398,9 @@ engine::Routine BIManager::sendEventsWithRetry(uint64_t batchId, std::shared_ptr
     APIManager::Instance()->Send<CSendEvents, SSendEvents>(
         *batch, [answered](const SSendEvents&) { *answered = 1; },
         [answered](ErrorCode, const std::string&, const SSendEvents*) { *answered = 2; });
-    co_await engine::WaitUntil([answered] { return *answered != 0; });
+    // A named awaitable: g++ 12 mishandles a temporary holding a capturing lambda across the suspension.
+    engine::WaitUntil replied([answered] { return *answered != 0; });
+    co_await replied;
     BIManager* manager = self();
     if (!manager) co_return;
     if (*answered == 1) {

@@ -183,7 +183,7 @@ class BIManager {
   size_t InFlightCount() const;
   std::vector<QueuedGameEvent> QueuedEvents() const;
   void ClearQueue();
-  const SessionState& sessionState() const { return sessionState_; }
+  SessionState& sessionState() { return sessionState_; }
 
   ~BIManager();
 
