@@ -7,6 +7,7 @@
 #include "framework/core/ProfilerSystem.h"
 #include "framework/scene/RenderTextureFactory.h"
 #include "home/RoomManager.h"
+#include "sdk/SDKManagerPack.h"
 #include "storage/StorageSubSystem.h"
 
 ENGINE_REGISTER_COMPONENT(MyMain);
@@ -18,11 +19,12 @@ void MyGame::_InitSubSystems() {
     _subSystemManager->AddSubSystem<ProfilerSystem>();
     _subSystemManager->AddSubSystem<CoroutineManager>();
     _subSystemManager->AddSubSystem<RecycleSystem>();
-    // SDKManagerPack goes here, before RenderTextureFactory.
+    _subSystemManager->AddSubSystem<SDKManagerPack>();
     _subSystemManager->AddSubSystem<RenderTextureFactory>();
   }
   if (!_subSystemManager->AddGroup("Gameplay")) return;
   _subSystemManager->AddSubSystem<QuenlowSDK::Storage::StorageSubSystem>();
   _subSystemManager->AddSubSystem<ResourceUpdateSubSystem>();
+  _subSystemManager->AddSubSystem<GameplayInfoManager>();
   _subSystemManager->AddSubSystem<RoomManager>();
 }

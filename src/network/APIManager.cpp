@@ -28,6 +28,12 @@ const ApiRoute* APIManager::FindRoute(const std::string& requestName) {
       {"CGetProfile", {"/api/profile", "GET", "https"}},
       {"CCreateProfile", {"/api/profile", "POST", "https"}},
       {"CUpdateProfile", {"/api/profile", "PUT", "https"}},
+      {"CGetSegmentationConfig", {"/api/segmentation_config", "GET", "https"}},
+      {"CGetTestGroups", {"/api/account/test_groups", "GET", "https"}},
+      {"CGetPersonas", {"/api/personas", "GET", "https"}},
+      {"CUpdatePersonas", {"/api/personas", "POST", "https"}},
+      {"CGetConfig", {"/client_config", "GET", "https"}},
+      {"CSendEvents", {"/bi", "POST", "https"}},
   };
   auto it = routes.find(requestName);
   return it == routes.end() ? nullptr : &it->second;

@@ -6,7 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "framework/utils/TextFormat.h"
-#include "sdk/assets/ResourcesManager.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace Quenlow {
 
@@ -17,7 +17,7 @@ void AudioManager::InitImmediately() {
 
 std::shared_ptr<engine::AudioClip> AudioManager::LoadAudio(AudioType type, const std::string& audioName) {
   std::string path = std::string("Audios/") + (type == AudioType::MUSIC ? "BGM" : "Sound") + "/" + audioName;
-  return QuenlowSDK::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(path, false, true);
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(path, false, true);
 }
 
 void AudioManager::PlaySound(const std::string& soundName, float volume) {

@@ -68,7 +68,7 @@ TEST_F(GameFlowTest, StartUpSetsUpAndStartsTheSubSystems) {
   auto& groups = game.subSystemManager().groups();
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0]->name, "Framework");
-  EXPECT_EQ(groups[0]->subSystems.size(), 4u);  // profiler, routine host, recycler, render textures
+  EXPECT_EQ(groups[0]->subSystems.size(), 5u);  // profiler, routine host, recycler, SDK start-up pack, render textures
   EXPECT_EQ(groups[1]->name, "Gameplay");
   ASSERT_TRUE(CoroutineManager::Instance()->hostObject());
   EXPECT_EQ(CoroutineManager::Instance()->hostObject()->name, "Framework.CoroutineManager");

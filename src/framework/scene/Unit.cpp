@@ -1,10 +1,12 @@
 // Model units: load, gather the instance's parts, hang it under the node, dispose.
 #include "framework/scene/Unit.h"
 
+#include "sdk/SDKManagerPack.h"
+
 #include "engine/assets/Prefab.h"
 #include "engine/core/Application.h"
 #include "framework/scene/GameObjectFactory.h"
-#include "sdk/assets/ResourcesManager.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace Framework::Wrapper {
@@ -31,7 +33,7 @@ void Unit::Load(const std::string& path, LoadCallback onLoad) {
   _path = path;
   _onLoadCallback = std::move(onLoad);
   if (_node) _node->SetName(TextFormat::Format("unit({0}):{1}", _id, path));
-  auto prefab = QuenlowSDK::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path, false, true);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path, false, true);
   if (!prefab) {
     DebugUtil::LogError("unit({0}) load resource failed,  path = {1}", _id, path);
     return;
@@ -57,8 +59,8 @@ void Unit::_onLoaded(engine::GameObject* o) {
     BoxColliders = collector.BoxColliders;
     ParticleSystems = collector.ParticleSystems;
     MeshFilter = collector.FirstMeshFilter;
-    // The gameplay information registry (pick by ray or transform) is not part of this build yet; the
-    // instance is to be registered here with its instance id, this unit's id and the kind Unit.
+    // So that picking by ray or transform maps the object back to this unit.
+    GameplayInfoManager::Instance()->Register(instance->GetInstanceID(), {_id, GameInfoType::Unit});
     _node->AttachChild(_goWrpper.get());
     DebugUtil::Log("------------unit({0}) loaded, path = {1}", _id, _path);
   }
@@ -70,7 +72,7 @@ void Unit::Dispose() {
   if (_goWrpper) {
     if (engine::GameObject* go = _goWrpper->GameObject()) {
       go->SetActive(false);
-      // The registry entry of the instance is to be removed here, once the registry is built.
+      GameplayInfoManager::Instance()->UnRegister(go->GetInstanceID());
       GameObjectFactory::Destroy(go);
     }
   }

@@ -7,7 +7,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "home/StoryDataConfigManager.h"
-#include "sdk/assets/ResourcesManager.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace CommonUtils {
 
@@ -17,7 +17,7 @@ namespace {
 
 SkeletonGraphic* LoadSpine(const std::string& path, const std::string& logName, const std::string* rename,
                            const std::string& action, engine::Transform* root, bool flip, engine::Behaviour* cm) {
-  auto prefab = QuenlowSDK::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path);
   if (!prefab) {
     LogError("Load Spine " + logName + " Error", false);
     return nullptr;

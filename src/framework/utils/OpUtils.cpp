@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "sdk/assets/ResourcesManager.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace {
@@ -26,17 +26,17 @@ void Guarded(const std::string& what, F f) {
 
 void OpUtils::UnloadSpriteAtlas(const std::string& atlasName) {
   if (atlasName.empty()) return;
-  Guarded(atlasName, [&] { QuenlowSDK::ResourcesManager::Instance()->UnloadSpriteAtlasImmediateVariant(Lower(atlasName)); });
+  Guarded(atlasName, [&] { QuenlowSDK::Asset::ResourcesManager::Instance()->UnloadSpriteAtlasImmediateVariant(Lower(atlasName)); });
 }
 
 void OpUtils::UnloadObjFromBundleManager(const std::string& path) {
   if (path.empty()) return;
-  Guarded(path, [&] { QuenlowSDK::ResourcesManager::Instance()->ReleaseRes(Lower(path), true); });
+  Guarded(path, [&] { QuenlowSDK::Asset::ResourcesManager::Instance()->ReleaseRes(Lower(path), true); });
 }
 
 void OpUtils::ReleaseRes(const std::string& path, engine::Object* object) {
   Guarded(path, [&] {
-    QuenlowSDK::ResourcesManager::Instance()->ReleaseRes(Lower(path), true);
+    QuenlowSDK::Asset::ResourcesManager::Instance()->ReleaseRes(Lower(path), true);
     if (object) engine::Destroy(object);
   });
 }

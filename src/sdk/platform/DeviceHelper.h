@@ -1,13 +1,35 @@
-// Device facts; for now the device's UTC clock.
+// Device facts: the UTC clock, the platform, identity, system texts and network state.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "network/proto/common.pb.h"
 
 namespace QuenlowSDK {
+
+enum class NetworkStatus : int32_t { Unknown = 0, NoNetwork = 1, Cellular = 2, Wifi = 3 };
+const char* NetworkStatusName(NetworkStatus status);
 
 class DeviceHelper {
  public:
   // The device's UTC clock in milliseconds since 1970-01-01 00:00:00 UTC.
   static uint64_t CurrentTimeMillis();
+
+  // The build's platform: the Android build, so Google (3).
+  static Network::API::Protocol::Platform GetPlatform();
+  // The stored device id when set; otherwise the machine's stable id, which is then stored.
+  static std::string GetDeviceId();
+  static std::string GetOSName();
+  static std::string GetOSVersion();
+  static std::string GetResolution();
+  static std::string GetLanguage();
+  static std::string GetDeviceModel();
+  static std::string GetDeviceType();
+  // Megabytes.
+  static int64_t GetTotalMemory();
+  // From the API client's reachability: a network reads as Wifi, none as NoNetwork.
+  static NetworkStatus GetNetworkStatus();
+  static std::string GetLocalIp() { return "0.0.0.0"; }
 };
 
 }  // namespace QuenlowSDK

@@ -1,12 +1,12 @@
 // Asset loader over the engine's resources.
-#include "sdk/assets/ResourcesManager.h"
+#include "sdk/asset/ResourcesManager.h"
 
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
 #include "sdk/util/DebugUtil.h"
 
-namespace QuenlowSDK {
+namespace QuenlowSDK::Asset {
 
 ENGINE_REGISTER_COMPONENT(ResourcesManager);
 
@@ -56,4 +56,4 @@ void ResourcesManager::UnLoadAllCache() {
   engine::Resources::ClearCache();
 }
 
-}  // namespace QuenlowSDK
+}  // namespace QuenlowSDK::Asset

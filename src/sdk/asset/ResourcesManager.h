@@ -8,7 +8,7 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "framework/core/Manager.h"
 
-namespace QuenlowSDK {
+namespace QuenlowSDK::Asset {
 
 class ResourcesManager : public Framework::Manager<ResourcesManager> {
  public:
@@ -35,4 +35,4 @@ class ResourcesManager : public Framework::Manager<ResourcesManager> {
   std::map<std::string, std::shared_ptr<engine::SpriteAtlas>> atlases_;
 };
 
-}  // namespace QuenlowSDK
+}  // namespace QuenlowSDK::Asset

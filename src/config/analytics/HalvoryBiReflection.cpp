@@ -1,0 +1,10 @@
+// One-time analytics set-up behind the descriptor.
+#include "config/analytics/HalvoryBiReflection.h"
+
+#include "config/analytics/BIManager.h"
+
+const google::protobuf::FileDescriptor* HalvoryBiReflection::Descriptor() {
+  // Not a function-local static: a test reset drops the queue, and the next start-up must make it again.
+  QuenlowSDK::Network::BI::BIManager::Instance();
+  return QuenlowSDK::Network::BI::BiEvent::descriptor()->file();
+}

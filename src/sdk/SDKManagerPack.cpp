@@ -1,0 +1,111 @@
+// SDK start-up, the game-play info registry and the inspector switch.
+#include "sdk/SDKManagerPack.h"
+
+#include <google/protobuf/descriptor.h>
+
+#include <stdexcept>
+
+#include "config/PlayerPropertiesManager.h"
+#include "config/analytics/BIManager.h"
+#include "config/analytics/HalvoryBiReflection.h"
+#include "engine/core/Log.h"
+#include "framework/scene/GameObjectFactory.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "network/APIManager.h"
+#include "sdk/asset/DownloadManager.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "sdk/core/EventManager.h"
+#include "sdk/core/TimerManager.h"
+#include "sdk/plugins/SDK.h"
+#include "sdk/table/TableManager.h"
+#include "sdk/util/DebugUtil.h"
+
+namespace Framework {
+
+SDKManagerPack::SDKManagerPack() : _go(GameObjectFactory::Create(true)) {}
+
+void SDKManagerPack::Init() {
+  QuenlowSDK::DebugUtil::LogEnable = true;
+  _go->name = "Framework.SDKManagerPack";
+  _go->AddComponent<QuenlowSDK::Asset::ResourcesManager>();
+  _monoBehaviour = _go->AddComponent<QuenlowSDK::HostSubject>();
+  QuenlowSDK::Table::TableManager::InitLocation("configs/home");
+  CommonUtils::Log("iOSATTManager.Instance.SetForbidAutoModeState(true);", ColorOfLog::black);
+  QuenlowSDK::Plugins::iOSATTManager::SetForbidAutoModeState(true);
+  QuenlowSDK::Plugins::SDK::GetInstance()->Initialize(false);
+  // The desktop has no advertising id; the answer still comes later, as the platform's would.
+  QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread("SDKManagerPack.GetID", 1, [] {
+    if (HasInstance()) Instance()->GetID("", false, "advertising id not available on this device");
+  });
+  QuenlowSDK::Asset::DownloadManager::SetMaxDownloadsCount(1);
+  x = HalvoryBiReflection::Descriptor();
+}
+
+void SDKManagerPack::Start() {
+  // No server configured means the game does not use the network.
+  using QuenlowSDK::Network::API::APIManager;
+  bool useNetwork = APIManager::HasInstance() && APIManager::Instance()->HasNetwork();
+  if (!useNetwork) QuenlowSDK::Asset::VersionManager::StartOfflineMode();
+  // Once, after every member of both groups is set up: the save data is loaded by now.
+  QuenlowSDK::Network::BI::BIManager::Instance()->Start();
+  PlayerPropertiesManager::Instance()->Init(nullptr);
+}
+
+void SDKManagerPack::Release() {
+  _monoBehaviour = {};
+  GameObjectFactory::Destroy(_go);
+}
+
+void SDKManagerPack::GetID(const std::string& advertisingId, bool trackingEnabled, const std::string& error) {
+  AdvertisingId = advertisingId;
+  engine::Debug::Log("advertisingId " + advertisingId + " " + (trackingEnabled ? "True" : "False") + " " + error);
+}
+
+void GameplayInfoManager::Register(int32_t gameObjectId, GameplayInfo info) {
+  if (!_infos.emplace(gameObjectId, info).second)
+    throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                std::to_string(gameObjectId));
+}
+
+void GameplayInfoManager::UnRegister(int32_t gameObjectId) { _infos.erase(gameObjectId); }
+
+std::optional<GameplayInfoManager::GameplayInfo> GameplayInfoManager::QueryByTransform(engine::Transform* trans,
+                                                                                       int queryDeep) const {
+  try {
+    for (int d = queryDeep; trans; trans = trans->parent()) {
+      if (--d < 0) return std::nullopt;
+      auto it = _infos.find(trans->gameObject()->GetInstanceID());
+      if (it != _infos.end()) return it->second;
+    }
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(e);
+  }
+  return std::nullopt;
+}
+
+namespace {
+std::unique_ptr<InGameMemInspector>& inspector() {
+  static std::unique_ptr<InGameMemInspector> holder;
+  static bool hooked = (engine::Application::AddResetHook([] { holder.reset(); }), true);
+  (void)hooked;
+  return holder;
+}
+}  // namespace
+
+bool InGameMemInspector::On() { return static_cast<bool>(inspector()); }
+
+void InGameMemInspector::SetOn(bool on) {
+  auto& holder = inspector();
+  if (on) {
+    if (holder) return;
+    holder = std::make_unique<InGameMemInspector>();
+    holder->_go = GameObjectFactory::Create(true);
+    holder->_go->name = "Framework.InGameMemInspector";
+    holder->_go->AddComponent<MBCodeMemInspector>();
+    return;
+  }
+  if (holder && holder->_go) GameObjectFactory::Destroy(holder->_go);
+  holder.reset();
+}
+
+}  // namespace Framework

@@ -1,0 +1,66 @@
+// The "Framework" group's member that brings up the in-house SDK and the plug-in layer; the registry that
+// maps scene objects to the game elements they stand for; and the switch of the run-time inspector object.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace google::protobuf {
+class FileDescriptor;
+}
+
+#include "engine/core/GameObject.h"
+#include "framework/core/SubSystem.h"
+
+namespace Framework {
+
+class SDKManagerPack : public GlobalSystem<SDKManagerPack>, public IInitable, public IStart {
+ public:
+  SDKManagerPack();
+  void Init() override;
+  void Start() override;
+  void Release() override;
+  void GetID(const std::string& advertisingId, bool trackingEnabled, const std::string& error);
+
+  std::optional<std::string> AdvertisingId;
+  engine::GameObject* gameObject() const { return _go.get(); }
+
+ private:
+  engine::Ref<engine::GameObject> _go;
+  engine::Ref<engine::Component> _monoBehaviour;
+  const google::protobuf::FileDescriptor* x = nullptr;
+};
+
+enum class GameInfoType : int32_t { Unit = 0, MatNode = 1 };
+
+class GameplayInfoManager : public GlobalSystem<GameplayInfoManager> {
+ public:
+  struct GameplayInfo {
+    int32_t id = 0;
+    GameInfoType type = GameInfoType::Unit;
+  };
+  GameplayInfoManager() { _infos.reserve(32); }
+  // Throws std::invalid_argument for an id already present.
+  void Register(int32_t gameObjectId, GameplayInfo info);
+  void UnRegister(int32_t gameObjectId);
+  // Walks up from `trans` for at most `queryDeep` levels.
+  std::optional<GameplayInfo> QueryByTransform(engine::Transform* trans, int queryDeep) const;
+
+ private:
+  std::unordered_map<int32_t, GameplayInfo> _infos;
+};
+
+// The inspector component of the debug tools (the drawing comes with them).
+class MBCodeMemInspector : public engine::Behaviour {};
+
+class InGameMemInspector {
+ public:
+  static bool On();
+  static void SetOn(bool on);
+
+ private:
+  engine::Ref<engine::GameObject> _go;
+};
+
+}  // namespace Framework
