@@ -211,7 +211,11 @@ TEST_F(DesignTablesTest, RowsBindMembersWithoutRegardToLetterCase) {
   EXPECT_TRUE(rows[1].Colors.empty());
   EXPECT_EQ(rows[2].Id, 9);
 
-  for (const char* bad : {R"([{"Id": "7"}])", R"([{"Id": 3000000000}])", R"([{"Flag": 1}])", R"([{"Colors": [1, "x"]}])",
+  // Numbers read as booleans and as text, as the producer's JSON reader does.
+  auto lenient = ParseArrayFile<ProbeRow>(R"([{"Flag": 1, "Name": 12}])");
+  EXPECT_TRUE(lenient[0].Flag);
+  EXPECT_EQ(lenient[0].Name, "12");
+  for (const char* bad : {R"([{"Id": "7"}])", R"([{"Id": 3000000000}])", R"([{"Colors": [1, "x"]}])",
                           R"({"Id": 1})", R"([1])", "[{"})
     EXPECT_THROW(ParseArrayFile<ProbeRow>(bad), nlohmann::json::exception) << bad;
 

@@ -17,10 +17,10 @@ bool TMatchLevelConfigManager::CheckTable(const nlohmann::json& table) const {
 bool TMatchLevelConfigManager::TryParseJsonData(const std::string& configJson, Staged& out) const {
   Staged staged;
   bool ok = ParseTable(configJson, [&](const nlohmann::json& t) {
-    staged.mapping = ConfigRows::ReadRows<Mapping>(t["mapping"]);
-    staged.store = ConfigRows::ReadRows<Store>(t["store"]);
-    staged.recharge = ConfigRows::ReadRows<Recharge>(t["recharge"]);
-    staged.revive = ConfigRows::ReadRows<ReviveMapping>(t["revivemapping"]);
+    staged.mapping = Quenlow::Config::BindTable<Mapping>(t["mapping"]);
+    staged.store = Quenlow::Config::BindTable<Store>(t["store"]);
+    staged.recharge = Quenlow::Config::BindTable<Recharge>(t["recharge"]);
+    staged.revive = Quenlow::Config::BindTable<ReviveMapping>(t["revivemapping"]);
   });
   if (ok) out = std::move(staged);
   return ok;
@@ -53,7 +53,7 @@ bool TMatchLevelConfigManager::HasGroup(int32_t groupId) {
     }
     try {
       auto table = nlohmann::json::parse(*text);
-      if (table.contains("rules")) RulesList = ConfigRows::ReadRows<Rules>(table["rules"]);
+      if (table.contains("rules")) RulesList = Quenlow::Config::BindTable<Rules>(table["rules"]);
     } catch (const std::exception& e) {
       ConfigHubUtil::E(std::string("Error when parse json:") + e.what());
       return false;

@@ -7,38 +7,38 @@
 #include <vector>
 
 #include "config/hub/ConfigManagerBase.h"
-#include "config/hub/ConfigRows.h"
+#include "config/tables/TableColumns.h"
 #include "framework/core/Manager.h"
 
 namespace TMatchLevelConfig {
 
 struct Mapping {
   int32_t Id = 0, UserGroup = 0, LevelUserGroup = 0, IapGroup = 0, RechargeGroup = 0, BpGroup = 0, ReviveGroup = 0;
-  CONFIG_ROW_FIELDS(Mapping, Id, UserGroup, LevelUserGroup, IapGroup, RechargeGroup, BpGroup, ReviveGroup)
+  TABLE_COLUMNS(Mapping, Id, UserGroup, LevelUserGroup, IapGroup, RechargeGroup, BpGroup, ReviveGroup);
 };
 struct Store {
   int32_t Id = 0, IapGroup = 0, ShopId = 0, OrderId = 0, PopUp = 0;
-  CONFIG_ROW_FIELDS(Store, Id, IapGroup, ShopId, OrderId, PopUp)
+  TABLE_COLUMNS(Store, Id, IapGroup, ShopId, OrderId, PopUp);
 };
 struct Recharge {
   int32_t Id = 0, RechargeGroup = 0;
   bool IsOpen = false;
   int32_t OpenLevel = 0;
   std::vector<int32_t> Gifts, FinalRewardId, FinalRewardCnt;
-  CONFIG_ROW_FIELDS(Recharge, Id, RechargeGroup, IsOpen, OpenLevel, Gifts, FinalRewardId, FinalRewardCnt)
+  TABLE_COLUMNS(Recharge, Id, RechargeGroup, IsOpen, OpenLevel, Gifts, FinalRewardId, FinalRewardCnt);
 };
 struct ReviveMapping {
   int32_t Id = 0, ReviveGroup = 0;
   bool IsOpen = false;
   int32_t OpenLevel = 0, FirstShow = 0, Cd = 0;
   std::vector<int32_t> Gift1, Gift2, Gift3;
-  CONFIG_ROW_FIELDS(ReviveMapping, Id, ReviveGroup, IsOpen, OpenLevel, FirstShow, Cd, Gift1, Gift2, Gift3)
+  TABLE_COLUMNS(ReviveMapping, Id, ReviveGroup, IsOpen, OpenLevel, FirstShow, Cd, Gift1, Gift2, Gift3);
 };
 struct Rules {
   std::string GroupName;
   int32_t GroupId = 0;
   std::string DataKey, Operator, DataType, DataValue, Desc;
-  CONFIG_ROW_FIELDS(Rules, GroupName, GroupId, DataKey, Operator, DataType, DataValue, Desc)
+  TABLE_COLUMNS(Rules, GroupName, GroupId, DataKey, Operator, DataType, DataValue, Desc);
 };
 
 }  // namespace TMatchLevelConfig

@@ -47,14 +47,24 @@ void ReadColumn(const nlohmann::json& v, double& out) {
   out = v.get<double>();
 }
 
+// Numbers convert to booleans and numbers or booleans to text, as the JSON reader of the data's producer does.
 void ReadColumn(const nlohmann::json& v, bool& out) {
-  if (!v.is_boolean()) Mismatch(v, "boolean");
-  out = v.get<bool>();
+  if (v.is_boolean()) {
+    out = v.get<bool>();
+  } else if (v.is_number()) {
+    out = v.get<double>() != 0;
+  } else {
+    Mismatch(v, "boolean");
+  }
 }
 
 void ReadColumn(const nlohmann::json& v, std::string& out) {
-  if (!v.is_string()) Mismatch(v, "string");
-  out = v.get_ref<const std::string&>();
+  if (v.is_string())
+    out = v.get_ref<const std::string&>();
+  else if (v.is_number() || v.is_boolean())
+    out = v.dump();
+  else
+    Mismatch(v, "string");
 }
 
 void ReadColumn(const nlohmann::json& v, std::vector<int32_t>& out) {
