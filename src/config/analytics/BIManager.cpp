@@ -36,8 +36,6 @@ using ErrorCode = API::Protocol::ErrorCode;
 
 namespace {
 
-std::mutex syslock;
-std::atomic<BIManager*> instance{nullptr};
 uint64_t generations = 0;
 
 bool HasNetwork() { return APIManager::HasInstance() && APIManager::Instance()->HasNetwork(); }
@@ -66,30 +64,16 @@ std::string StandardOffsetHours() {
 }  // namespace
 
 BIManager* BIManager::Instance() {
-  BIManager* current = instance.load(std::memory_order_acquire);
-  if (current) return current;
-  std::lock_guard<std::mutex> guard(syslock);
-  current = instance.load(std::memory_order_relaxed);
-  if (!current) {
-    static bool hooked = (engine::Application::AddResetHook([] {
-                            std::lock_guard<std::mutex> g(syslock);
-                            delete instance.exchange(nullptr);
-                          }),
-                          true);
-    (void)hooked;
-    current = new BIManager();
-    instance.store(current, std::memory_order_release);
-  }
-  return current;
+  return Framework::SingleInstance<BIManager>::Get([] { return new BIManager(); });
 }
 
-bool BIManager::HasInstance() { return instance.load() != nullptr; }
+bool BIManager::HasInstance() { return Framework::SingleInstance<BIManager>::Peek() != nullptr; }
 
 BIManager::BIManager() : generation_(++generations) {
   uint64_t gen = generation_;
   // The per-frame services may outlive this instance across a test reset; a stale registration does nothing.
   auto alive = [gen] {
-    BIManager* self = instance.load();
+    BIManager* self = Framework::SingleInstance<BIManager>::Peek();
     return self && self->generation_ == gen ? self : nullptr;
   };
   TimerManager::Instance()->AddDelegate([alive](float delta) {
@@ -383,7 +367,7 @@ engine::Routine BIManager::sendEventsWithRetry(uint64_t batchId, std::shared_ptr
   int retryCount = 0;
   uint64_t gen = generation_;
   auto self = [gen]() -> BIManager* {
-    BIManager* current = instance.load();
+    BIManager* current = Framework::SingleInstance<BIManager>::Peek();
     return current && current->generation_ == gen ? current : nullptr;
   };
   while (true) {

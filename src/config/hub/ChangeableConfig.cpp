@@ -25,29 +25,13 @@ const ChangeableConfig::TaichiAC25Config ChangeableConfig::DEFAULT_TAICHI_AC_25_
     "", "android", "OTHERS", {0.97f, 0.64f, 0.46f, 0.35f, 0.26f}};
 
 namespace {
-std::mutex syslock;
-std::atomic<ChangeableConfig*> instance{nullptr};
 std::atomic<uint64_t> actionKeys{0};
 
 std::string NextKey(const char* what) { return std::string("ChangeableConfig.") + what + "#" + std::to_string(++actionKeys); }
 }  // namespace
 
 ChangeableConfig* ChangeableConfig::Instance() {
-  ChangeableConfig* current = instance.load(std::memory_order_acquire);
-  if (current) return current;
-  std::lock_guard<std::mutex> guard(syslock);
-  current = instance.load(std::memory_order_relaxed);
-  if (!current) {
-    static bool hooked = (engine::Application::AddResetHook([] {
-                            std::lock_guard<std::mutex> g(syslock);
-                            delete instance.exchange(nullptr);
-                          }),
-                          true);
-    (void)hooked;
-    current = new ChangeableConfig();
-    instance.store(current, std::memory_order_release);
-  }
-  return current;
+  return Framework::SingleInstance<ChangeableConfig>::Get([] { return new ChangeableConfig(); });
 }
 
 ChangeableConfig::ChangeableConfig() : service_(std::make_shared<OfflineRemoteConfigService>()) {}
@@ -70,7 +54,7 @@ bool ChangeableConfig::FetchDataAsync(bool fetchImmediately) {
   // The service may answer on a worker thread: nothing is touched until the main thread runs it.
   service_->FetchAsync(expiration, [delay](RemoteFetchResult result) {
     delay->DebounceInMainThread(NextKey("FetchComplete"), 1, [result] {
-      if (auto* self = instance.load()) self->FetchComplete(result);
+      if (auto* self = Framework::SingleInstance<ChangeableConfig>::Peek()) self->FetchComplete(result);
     });
   });
   return true;

@@ -1,5 +1,6 @@
 // Single-instance bases: Manager<T> lives as a component on its own kept object; Singleton<T> is a plain one.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,26 +39,46 @@ class Manager : public engine::Behaviour {
   static inline engine::Ref<T> m_Instance;
 };
 
+// The one instance of T, made on first use from any thread and deleted by a test reset.
+template <typename T>
+class SingleInstance {
+ public:
+  template <typename Create>
+  static T* Get(Create create) {
+    T* current = instance_.load(std::memory_order_acquire);
+    if (current) return current;
+    std::lock_guard<std::mutex> guard(lock_);
+    current = instance_.load(std::memory_order_relaxed);
+    if (!current) {
+      static bool hooked = (detail::RegisterSingletonReset([] {
+                              std::lock_guard<std::mutex> g(lock_);
+                              delete instance_.exchange(nullptr);
+                            }),
+                            true);
+      (void)hooked;
+      current = create();
+      instance_.store(current, std::memory_order_release);
+    }
+    return current;
+  }
+  // The instance if one exists; never creates it.
+  static T* Peek() { return instance_.load(std::memory_order_acquire); }
+
+ private:
+  static inline std::atomic<T*> instance_{nullptr};
+  static inline std::mutex lock_;
+};
+
 template <typename T>
 class Singleton {
  public:
   static T* Instance() {
-    if (!Nested::instance) {
-      static bool hooked = (detail::RegisterSingletonReset([] { Nested::instance.reset(); }), true);
-      (void)hooked;
-      Nested::instance.reset(new T());
-    }
-    return Nested::instance.get();
+    return SingleInstance<T>::Get([] { return new T(); });
   }
   virtual ~Singleton() = default;
 
  protected:
   Singleton() = default;
-
- private:
-  struct Nested {
-    static inline std::unique_ptr<T> instance;
-  };
 };
 
 }  // namespace Framework

@@ -25,31 +25,13 @@ void TimerManager::Update() {
   for (auto& cb : updateList) cb(delta);
 }
 
-namespace {
-// The single instances live for the run; a test reset replaces them.
-template <typename T>
-struct Holder {
-  static inline std::mutex syslock;
-  static inline T* instance = nullptr;
-};
-}  // namespace
-
 struct DelayActionAccess {
   static DelayActionManager* NewDelay() { return new DelayActionManager(); }
   static SingleActionManager* NewSingle() { return new SingleActionManager(); }
 };
 
 DelayActionManager* DelayActionManager::Instance() {
-  using H = Holder<DelayActionManager>;
-  if (!H::instance) {
-    std::lock_guard<std::mutex> lock(H::syslock);
-    if (!H::instance) {
-      static bool hooked = (engine::Application::AddResetHook([] { H::instance = nullptr; }), true);
-      (void)hooked;
-      H::instance = DelayActionAccess::NewDelay();
-    }
-  }
-  return H::instance;
+  return Framework::SingleInstance<DelayActionManager>::Get(DelayActionAccess::NewDelay);
 }
 
 DelayActionManager::DelayActionManager() {
@@ -106,16 +88,7 @@ void DelayActionManager::Tick(float delta) {
 }
 
 SingleActionManager* SingleActionManager::Instance() {
-  using H = Holder<SingleActionManager>;
-  if (!H::instance) {
-    std::lock_guard<std::mutex> lock(H::syslock);
-    if (!H::instance) {
-      static bool hooked = (engine::Application::AddResetHook([] { H::instance = nullptr; }), true);
-      (void)hooked;
-      H::instance = DelayActionAccess::NewSingle();
-    }
-  }
-  return H::instance;
+  return Framework::SingleInstance<SingleActionManager>::Get(DelayActionAccess::NewSingle);
 }
 
 SingleActionManager::SingleActionManager() {
