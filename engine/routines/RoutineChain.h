@@ -7,11 +7,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/routines/Routine.h"
 
-namespace Framework {
+namespace engine {
 
 class RoutineChain : public std::enable_shared_from_this<RoutineChain> {
  public:
-  explicit RoutineChain(engine::Behaviour* host) : host_(host) {}
+  explicit RoutineChain(Behaviour* host) : host_(host) {}
 
   // Seconds of scaled game time; nothing for 0 or less.
   RoutineChain& Wait(float seconds);
@@ -19,26 +19,18 @@ class RoutineChain : public std::enable_shared_from_this<RoutineChain> {
   RoutineChain& WaitFrames(int32_t frames);
   RoutineChain& Call(std::function<void()> action);
   // A routine made when the step is reached, awaited to its end.
-  RoutineChain& Play(std::function<engine::Routine()> makeRoutine);
+  RoutineChain& Play(std::function<Routine()> makeRoutine);
 
   // Starts the steps on the host; the chain ends with the host (destroyed or deactivated), like any of its
   // routines. An empty handle when the host is gone or inactive, or the chain already ran.
-  engine::Coroutine Run();
+  Coroutine Run();
   size_t stepCount() const { return steps_.size(); }
 
  private:
-  static engine::Routine Body(std::shared_ptr<RoutineChain> self);
-  std::vector<std::function<engine::Routine()>> steps_;
-  engine::Ref<engine::Behaviour> host_;
+  static Routine Body(std::shared_ptr<RoutineChain> self);
+  std::vector<std::function<Routine()>> steps_;
+  Ref<Behaviour> host_;
   bool started_ = false;
 };
 
-class MonobehaviourExtend {
- public:
-  // A new chain bound to the component; its steps run as routines of that component.
-  static std::shared_ptr<RoutineChain> StartChain(engine::Behaviour* _this) {
-    return std::make_shared<RoutineChain>(_this);
-  }
-};
-
-}  // namespace Framework
+}  // namespace engine

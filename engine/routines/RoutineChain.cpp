@@ -1,10 +1,10 @@
 // Chain steps as small routines awaited in order.
-#include "framework/utils/RoutineChain.h"
+#include "engine/routines/RoutineChain.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/routines/Wait.h"
 
-namespace Framework {
+namespace engine {
 
 namespace {
 engine::Routine WaitScaled(float seconds) { co_await engine::WaitForSeconds{seconds}; }
@@ -50,4 +50,4 @@ engine::Routine RoutineChain::Body(std::shared_ptr<RoutineChain> self) {
   for (size_t i = 0; i < self->steps_.size(); ++i) co_await self->steps_[i]();
 }
 
-}  // namespace Framework
+}  // namespace engine

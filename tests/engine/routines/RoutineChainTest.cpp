@@ -4,10 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/routines/Wait.h"
-#include "framework/utils/RoutineChain.h"
+#include "engine/routines/RoutineChain.h"
 #include "support/EngineTest.h"
 
-using Framework::MonobehaviourExtend;
 
 namespace {
 
@@ -22,7 +21,7 @@ TEST_F(RoutineChainTest, StepsRunInOrderWithTheirWaits) {
   auto stamp = [&](const std::string& what) {
     return [&seen, what] { seen.push_back(what + "@" + std::to_string(engine::Time::frameCount())); };
   };
-  auto chain = MonobehaviourExtend::StartChain(host.get());
+  auto chain = std::make_shared<engine::RoutineChain>(host.get());
   chain->Call(stamp("a"))
       .Wait(0.5f)
       .Call(stamp("b"))
@@ -64,13 +63,13 @@ TEST_F(RoutineChainTest, ChainEndsWithItsHost) {
   auto go = engine::GameObject::Create("Host");
   auto host = go->AddComponent<ChainHost>();
   int calls = 0;
-  auto chain = MonobehaviourExtend::StartChain(host.get());
+  auto chain = std::make_shared<engine::RoutineChain>(host.get());
   chain->Wait(1.0f).Call([&] { ++calls; });
   chain->Run();
   go->SetActive(false);
   RunSeconds(1.5f);
   EXPECT_EQ(calls, 0);
-  EXPECT_FALSE(MonobehaviourExtend::StartChain(nullptr)->Call([&] { ++calls; }).Run());
+  EXPECT_FALSE(std::make_shared<engine::RoutineChain>(nullptr)->Call([&] { ++calls; }).Run());
   EXPECT_EQ(calls, 0);
 }
 
