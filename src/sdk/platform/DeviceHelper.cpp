@@ -1,40 +1,14 @@
-// Device facts of the desktop the game runs on, gathered once.
+// Device facts of the desktop the game runs on.
 #include "sdk/platform/DeviceHelper.h"
 
-#include <sys/utsname.h>
-#include <unistd.h>
-
-#include <fstream>
-
 #include "engine/core/Clock.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/ui/Screen.h"
 #include "network/APIManager.h"
+#include "network/proto/common.pb.h"
 #include "sdk/util/CommonRecord.h"
 
 namespace QuenlowSDK {
-
-namespace {
-struct Facts {
-  std::string osName, machineId, model;
-  int64_t memoryMb = 0;
-  Facts() {
-    utsname u{};
-    if (uname(&u) == 0) {
-      osName = std::string(u.sysname) + " " + u.release;
-      model = u.machine;
-    }
-    std::ifstream id("/etc/machine-id");
-    std::getline(id, machineId);
-    if (machineId.empty()) machineId = "desktop-" + std::to_string(gethostid());
-    long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
-    if (pages > 0 && size > 0) memoryMb = static_cast<int64_t>(pages) * size / (1024 * 1024);
-  }
-};
-const Facts& facts() {
-  static const Facts f;
-  return f;
-}
-}  // namespace
 
 const char* NetworkStatusName(NetworkStatus status) {
   switch (status) {
@@ -55,20 +29,20 @@ Network::API::Protocol::Platform DeviceHelper::GetPlatform() { return Network::A
 std::string DeviceHelper::GetDeviceId() {
   auto* common = CommonRecord();
   if (common && !Text(common->DeviceId()).empty()) return *common->DeviceId();
-  const std::string& id = facts().machineId;
+  const std::string& id = engine::SystemInfo::deviceUniqueIdentifier();
   if (common) common->SetDeviceId(id);
   return id;
 }
 
-std::string DeviceHelper::GetOSName() { return facts().osName; }
-std::string DeviceHelper::GetOSVersion() { return facts().osName; }
+std::string DeviceHelper::GetOSName() { return engine::SystemInfo::operatingSystem(); }
+std::string DeviceHelper::GetOSVersion() { return engine::SystemInfo::operatingSystem(); }
 std::string DeviceHelper::GetResolution() {
   return std::to_string(engine::Screen::width()) + " x " + std::to_string(engine::Screen::height());
 }
-std::string DeviceHelper::GetLanguage() { return "English"; }
-std::string DeviceHelper::GetDeviceModel() { return facts().model; }
+std::string DeviceHelper::GetLanguage() { return engine::SystemInfo::systemLanguage(); }
+std::string DeviceHelper::GetDeviceModel() { return engine::SystemInfo::deviceModel(); }
 std::string DeviceHelper::GetDeviceType() { return "Desktop"; }
-int64_t DeviceHelper::GetTotalMemory() { return facts().memoryMb; }
+int64_t DeviceHelper::GetTotalMemory() { return engine::SystemInfo::systemMemorySize(); }
 
 NetworkStatus DeviceHelper::GetNetworkStatus() {
   using Network::API::APIManager;

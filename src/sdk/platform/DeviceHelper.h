@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "network/proto/common.pb.h"
+// The protocol's platform enumeration (network/proto/common.proto), declared here to keep the
+// generated header out of every includer.
+namespace QuenlowSDK::Network::API::Protocol {
+enum Platform : int;
+}
 
 namespace QuenlowSDK {
 
