@@ -1,5 +1,6 @@
 // Serialised component fields: the ENGINE_SERIALIZE macro and JSON reading and writing of field values.
 #pragma once
+#include "engine/core/Preprocessor.h"
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -304,16 +305,7 @@ void Serialization::RegisterProperty(std::string name, Getter getter, Setter set
 
 }  // namespace engine
 
-#define ENGINE_SERIAL_PARENS_ ()
-#define ENGINE_SERIAL_EXPAND_(...) ENGINE_SERIAL_EXPAND3_(ENGINE_SERIAL_EXPAND3_(ENGINE_SERIAL_EXPAND3_(__VA_ARGS__)))
-#define ENGINE_SERIAL_EXPAND3_(...) ENGINE_SERIAL_EXPAND2_(ENGINE_SERIAL_EXPAND2_(ENGINE_SERIAL_EXPAND2_(__VA_ARGS__)))
-#define ENGINE_SERIAL_EXPAND2_(...) ENGINE_SERIAL_EXPAND1_(ENGINE_SERIAL_EXPAND1_(ENGINE_SERIAL_EXPAND1_(__VA_ARGS__)))
-#define ENGINE_SERIAL_EXPAND1_(...) __VA_ARGS__
-#define ENGINE_SERIAL_FOR_EACH_(macro, ...) __VA_OPT__(ENGINE_SERIAL_EXPAND_(ENGINE_SERIAL_EACH_(macro, __VA_ARGS__)))
-#define ENGINE_SERIAL_EACH_(macro, first, ...) \
-  macro(first) __VA_OPT__(ENGINE_SERIAL_EACH_AGAIN_ ENGINE_SERIAL_PARENS_(macro, __VA_ARGS__))
-#define ENGINE_SERIAL_EACH_AGAIN_() ENGINE_SERIAL_EACH_
-#define ENGINE_SERIAL_FIELD_(member)                                                             \
+#define ENGINE_SERIAL_FIELD_(unused, member)                                                             \
   static_assert(::std::string_view(#member) != "type" && ::std::string_view(#member) != "type_",   \
                 "\"type\" names the component class in documents: rename the member");           \
   engineVisit_(#member, &EngineSerialSelf_::member);
@@ -331,7 +323,7 @@ void Serialization::RegisterProperty(std::string name, Getter getter, Setter set
   template <typename EngineVisitor_>                                                              \
   static void EngineVisitFields_(EngineVisitor_&& engineVisit_) {                                 \
     (void)engineVisit_;                                                                           \
-    ENGINE_SERIAL_FOR_EACH_(ENGINE_SERIAL_FIELD_, __VA_ARGS__)                                    \
+    ENGINE_PP_FOR_EACH(ENGINE_SERIAL_FIELD_, _, __VA_ARGS__)                                    \
   }                                                                                               \
   inline static const bool engineSerialRegistered_ = ::engine::Serialization::RegisterFields<T>(); \
   /* Emitted with the class's virtual table, so the registration above runs at start-up. */      \
