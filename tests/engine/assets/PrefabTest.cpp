@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "support/EngineTest.h"
+#include "support/MathExpect.h"
 #include "TestComponents.h"
 
 using namespace engine;
@@ -21,11 +22,7 @@ namespace {
 
 const std::string kFixtures = (std::filesystem::path(__FILE__).parent_path() / "fixtures").string();
 
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using engine::testing::ExpectNear;
 
 class PrefabTest : public engine::testing::EngineTest {
  protected:

@@ -1,6 +1,7 @@
 // Transform placement under parents, world-placement-keeping reparenting, paths and sibling order.
 #include "engine/core/GameObject.h"
 #include "support/EngineTest.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
@@ -8,11 +9,7 @@ namespace {
 
 class TransformTest : public engine::testing::EngineTest {};
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using engine::testing::ExpectNear;
 
 TEST_F(TransformTest, ChildWorldPlacementUnderRotatedScaledParent) {
   auto parent = GameObject::Create("p");

@@ -6,6 +6,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "support/EngineTest.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
@@ -22,11 +23,7 @@ class CameraTest : public engine::testing::EngineTest {
   }
 };
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) { engine::testing::ExpectNear(a, b, eps); }
 
 TEST_F(CameraTest, OrthographicScreenToWorldAndBack) {
   Camera::SetScreenSize(1080, 1920);

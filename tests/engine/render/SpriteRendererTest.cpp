@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/media/SpriteRenderer.h"
 #include "support/EngineTest.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
@@ -11,11 +12,7 @@ namespace {
 
 class SpriteRendererTest : public engine::testing::EngineTest {};
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using engine::testing::ExpectNear;
 
 TEST_F(SpriteRendererTest, BoundsFollowSpritePivotFlipAndTransform) {
   auto go = GameObject::Create("Piece");
