@@ -1,6 +1,8 @@
 // SDK start-up, the game-play info registry and the inspector switch.
 #include "sdk/SDKManagerPack.h"
 
+#include "engine/physics/Physics.h"
+
 #include <google/protobuf/descriptor.h>
 
 #include <stdexcept>
@@ -81,6 +83,14 @@ std::optional<GameplayInfoManager::GameplayInfo> GameplayInfoManager::QueryByTra
     QuenlowSDK::DebugUtil::LogError(e);
   }
   return std::nullopt;
+}
+
+std::optional<GameplayInfoManager::GameplayInfo> GameplayInfoManager::QueryByRaycast(const engine::Ray& ray,
+                                                                                     int layerMask, float maxDistance,
+                                                                                     int queryDeep) const {
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray, hit, maxDistance, layerMask)) return std::nullopt;
+  return QueryByTransform(hit.transform(), queryDeep);
 }
 
 namespace {

@@ -11,6 +11,7 @@ class FileDescriptor;
 }
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ray.h"
 #include "framework/core/SubSystem.h"
 
 namespace Framework {
@@ -46,6 +47,9 @@ class GameplayInfoManager : public GlobalSystem<GameplayInfoManager> {
   void UnRegister(int32_t gameObjectId);
   // Walks up from `trans` for at most `queryDeep` levels.
   std::optional<GameplayInfo> QueryByTransform(engine::Transform* trans, int queryDeep) const;
+  // The same walk from the object the ray hits first; none when it hits nothing.
+  std::optional<GameplayInfo> QueryByRaycast(const engine::Ray& ray, int layerMask, float maxDistance,
+                                             int queryDeep) const;
 
  private:
   std::unordered_map<int32_t, GameplayInfo> _infos;

@@ -11,6 +11,8 @@
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/util/DebugUtil.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "support/EngineTest.h"
 
 using namespace Framework;
@@ -52,6 +54,13 @@ TEST_F(SDKManagerPackTest, RegistryWalksUpAtMostQueryDeepLevelsAndTheInspectorIs
   EXPECT_EQ(registry->QueryByTransform(hit->transform(), 3)->id, 7);
   EXPECT_FALSE(registry->QueryByTransform(hit->transform(), 2));
   EXPECT_FALSE(registry->QueryByTransform(unit->transform(), 0));
+  // A ray that meets the hit object's box finds the unit above it; a ray that meets nothing finds none.
+  hit->transform()->SetPosition(engine::Vector3(0, 0, 5));
+  hit->AddComponent<engine::BoxCollider>();
+  engine::Ray down(engine::Vector3::zero(), engine::Vector3::forward());
+  EXPECT_EQ(registry->QueryByRaycast(down, engine::Physics::DefaultRaycastLayers, 100, 3)->id, 7);
+  EXPECT_FALSE(registry->QueryByRaycast(engine::Ray(engine::Vector3(9, 0, 0), engine::Vector3::forward()),
+                                        engine::Physics::DefaultRaycastLayers, 100, 3));
   registry->UnRegister(unit->GetInstanceID());
   registry->UnRegister(unit->GetInstanceID());
   EXPECT_FALSE(registry->QueryByTransform(hit->transform(), 3));
