@@ -279,3 +279,63 @@ TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
 }
 
 }  // namespace
+
+#include "sdk/core/EventManager.h"
+#include "sdk/platform/QuenlowNativeBridge.h"
+#include "sdk/plugins/SDK.h"
+#include "sdk/util/CommonRecord.h"
+
+namespace {
+
+class CommonRefreshTest : public StorageTest {};
+
+class FakeAttribution : public QuenlowSDK::Plugins::AdjustPlugin {
+ public:
+  void TrackEvent(const std::string&, int64_t, const std::string&) override {}
+  void SetPartnerParameter(const std::string&, const std::string&) override {}
+  std::string GetTrackeeID() override { return "trackee"; }
+  void SetSessionParameter(const std::string& key, const std::string& value) override { session[key] = value; }
+  std::optional<QuenlowSDK::Plugins::AdjustAttribution> GetAdjustAttribution() override {
+    QuenlowSDK::Plugins::AdjustAttribution a;
+    a.network = "organic";
+    return a;
+  }
+  std::map<std::string, std::string> session;
+};
+
+TEST_F(CommonRefreshTest, DeviceFactsFillOnceAndAVersionChangeIsReportedOnce) {
+  InitManager();
+  int changes = 0;
+  std::string seen;
+  auto listener = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::NativeVersionChanged>(
+      [&](QuenlowSDK::NativeVersionChanged& e) {
+        ++changes;
+        seen = e.OldVersion + ">" + e.NewVersion;
+      });
+  auto attribution = std::make_shared<FakeAttribution>();
+  QuenlowSDK::Plugins::SDK::GetInstance()->adjustPlugin = attribution;
+  auto* common = Get<StorageCommon>();
+  common->SetPlayerId(42);
+  QuenlowSDK::QuenlowNativeBridge::versionCode = 7;
+
+  Manager()->UpdateStorageCommon();  // a fresh install: filled, nothing reported
+  EXPECT_FALSE(QuenlowSDK::Text(common->DeviceType()).empty());
+  EXPECT_FALSE(QuenlowSDK::Text(common->DeviceMemory()).empty());
+  EXPECT_EQ(QuenlowSDK::Text(common->NaviveVersion()), "7");
+  EXPECT_EQ(QuenlowSDK::Text(common->AdjustId()), "trackee");
+  EXPECT_EQ(QuenlowSDK::Text(common->Marketing().Network()), "organic");
+  EXPECT_EQ(attribution->session["playerId"], "42");
+  EXPECT_EQ(changes, 0);
+
+  common->SetDeviceType("kept");
+  QuenlowSDK::QuenlowNativeBridge::versionCode = 8;
+  Manager()->UpdateStorageCommon();
+  Manager()->UpdateStorageCommon();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(seen, "7>8");
+  EXPECT_EQ(QuenlowSDK::Text(common->DeviceType()), "kept");
+  QuenlowSDK::QuenlowNativeBridge::versionCode = 1;
+  QuenlowSDK::Plugins::SDK::GetInstance()->adjustPlugin = nullptr;
+}
+
+}  // namespace

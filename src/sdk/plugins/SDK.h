@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,11 +24,23 @@ class FirebasePlugin {
 };
 
 // The attribution service.
+// The last attribution data the attribution service sent.
+struct AdjustAttribution {
+  std::string trackerName, network, campaign, adgroup, creative, clickLabel;
+};
+
 class AdjustPlugin {
  public:
   virtual ~AdjustPlugin() = default;
   virtual void TrackEvent(const std::string& eventName, int64_t secondsInUTC, const std::string& info) = 0;
   virtual void SetPartnerParameter(const std::string& key, const std::string& value) = 0;
+  virtual std::string GetTrackeeID() { return ""; }
+  virtual std::string GetInviteCode() { return ""; }
+  virtual std::string GetIdfa() { return ""; }
+  virtual void SetSessionParameter(const std::string& /*key*/, const std::string& /*value*/) {}
+  // Ignores an empty token.
+  virtual void SetPushToken(const std::string& /*token*/) {}
+  virtual std::optional<AdjustAttribution> GetAdjustAttribution() { return std::nullopt; }
 };
 
 // Whether the outside analytics and remote-configuration service has started; never on the desktop.
