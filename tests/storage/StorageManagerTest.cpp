@@ -238,14 +238,17 @@ TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
   uint64_t lastVersion = 0;
   for (int round = 0; round < 100; ++round) {
     Prefs::Close();  // no store connection crosses the fork
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(ready[0]);
       engine::Application::ResetForTests();
       InitManager();
       auto* m3 = Get<StorageM3Game>();
       auto* tarv = Get<StorageTarv>();
-      for (;;) {
+      for (bool told = false;;) {
         // Each save holds the local version it was saved at in three places.
         uint64_t next = Manager()->LocalVersion() + 1;
         m3->SetCurMissionChainID(static_cast<int32_t>(next));
@@ -255,8 +258,18 @@ TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
         tarv->TarvelDiamond().SetValue(static_cast<int32_t>(next));
         Manager()->SetLocalVersion(next);
         Manager()->SaveToLocal();
+        if (!told) {
+          // The kill points lie inside the burst of saves, however slow the start-up is.
+          char byte = 1;
+          (void)!write(ready[1], &byte, 1);
+          told = true;
+        }
       }
     }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "round " << round;
+    close(ready[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 15000)(rng)));
     kill(pid, SIGKILL);
     int status = 0;
