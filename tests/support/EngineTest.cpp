@@ -1,9 +1,11 @@
 // The engine test fixture.
 #include "support/EngineTest.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "engine/core/Application.h"
@@ -18,7 +20,38 @@ void Tick(int count, float dt, ManualClock* clock) {
   }
 }
 
+namespace {
+
+const char kTestRootPrefix[] = "halvory-test-";
+
+// Folders of test processes that died before their tear-down (a crash, a kill) are swept once
+// per process, so a crash cannot leave them behind for good.
+void SweepFoldersOfDeadProcesses() {
+  static bool swept = false;
+  if (swept) return;
+  swept = true;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(kTestRootPrefix, 0) != 0) continue;
+    std::string digits = name.substr(sizeof(kTestRootPrefix) - 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    std::filesystem::remove_all(it->path(), removeError);
+  }
+}
+
+}  // namespace
+
+std::string TestRootFor(int pid) {
+  return (std::filesystem::temp_directory_path() / (kTestRootPrefix + std::to_string(pid))).string();
+}
+
 void EngineTest::SetUp() {
+  SweepFoldersOfDeadProcesses();
   Application::ResetForTests();
   Random::InitState(12345);
   clock = std::make_shared<ManualClock>();
@@ -32,7 +65,7 @@ void EngineTest::SetUp() {
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  dataDir = (std::filesystem::temp_directory_path() / ("halvory-test-" + std::to_string(::getpid())) / name).string();
+  dataDir = (std::filesystem::path(TestRootFor(::getpid())) / name).string();
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
   Application::SetPersistentDataPath(dataDir + "/persistent");
@@ -45,8 +78,9 @@ void EngineTest::TearDown() {
   Application::ResetForTests();
   Debug::ResetForTests();
   WallClock::Reset();
+  // The whole per-process folder goes: tear-down runs after a failed assertion too.
   std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
+  std::filesystem::remove_all(TestRootFor(::getpid()), ec);
 }
 
 void EngineTest::RunFrames(int count, float dt) { Tick(count, dt, clock.get()); }

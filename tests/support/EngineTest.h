@@ -33,6 +33,9 @@ class EngineTest : public ::testing::Test {
   std::vector<LogLine> log;
 };
 
+// The folder under which a test process keeps the data folders of its tests.
+std::string TestRootFor(int pid);
+
 // Frames outside a fixture (benchmarks, helpers).
 void Tick(int count, float dt, ManualClock* clock = nullptr);
 
