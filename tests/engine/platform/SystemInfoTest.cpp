@@ -17,7 +17,9 @@ TEST_F(SystemInfoTest, DeviceIdIsStableAndDerived) {
   EXPECT_EQ(engine::SystemInfo::deviceUniqueIdentifier(), id);
   std::string machineId;
   std::ifstream("/etc/machine-id") >> machineId;
-  if (!machineId.empty()) EXPECT_EQ(machineId.find(id), std::string::npos);
+  if (!machineId.empty()) {
+    EXPECT_EQ(machineId.find(id), std::string::npos);
+  }
   EXPECT_GT(engine::SystemInfo::systemMemorySize(), 0);
   EXPECT_FALSE(engine::SystemInfo::operatingSystem().empty());
 }
