@@ -15,6 +15,8 @@ ENGINE_REGISTER_COMPONENT(SceneFsm);
 
 void MyGame::_InitSubSystems() {
   using namespace Framework;
+  // Sub-systems of both groups read stored values: none starts without the storage key.
+  if (!QuenlowSDK::Storage::StorageSubSystem::CipherReady()) return;
   if (_subSystemManager->AddGroup("Framework")) {
     _subSystemManager->AddSubSystem<ProfilerSystem>();
     _subSystemManager->AddSubSystem<CoroutineManager>();

@@ -13,6 +13,7 @@
 #include "network/proto/personas_api.pb.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/CommonRecord.h"
+#include "sdk/util/DamagedSetting.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/RijndaelManager.h"
 
@@ -20,6 +21,10 @@ namespace Protocol = QuenlowSDK::Network::API::Protocol;
 using QuenlowSDK::DebugUtil;
 using QuenlowSDK::Text;
 using QuenlowSDK::Network::API::APIManager;
+
+namespace {
+constexpr const char* kDamagedConsequence = "the profile starts empty until the server's copy arrives";
+}  // namespace
 
 void PlayerPropertiesManager::Init(std::function<void(bool)> cb) {
   Load();
@@ -30,19 +35,57 @@ void PlayerPropertiesManager::Init(std::function<void(bool)> cb) {
 
 void PlayerPropertiesManager::Load() {
   if (!engine::Prefs::HasKey(PLAYER_PROPERTIES_KEY)) return;
+  using QuenlowSDK::Util::RijndaelManager;
+  auto* cipher = RijndaelManager::Instance();
+  if (!cipher->KeyReady()) {
+    // Without the key the value cannot be judged; it stays as it is.
+    DebugUtil::LogError("{0} not read: no storage key", PLAYER_PROPERTIES_KEY);
+    return;
+  }
+  std::string raw = engine::Prefs::GetString(PLAYER_PROPERTIES_KEY);
   QuenlowSDK::Util::Bytes bytes;
+  if (!RijndaelManager::FromBase64(raw, bytes)) {
+    QuenlowSDK::MoveAsideDamagedSetting(PLAYER_PROPERTIES_KEY, "not Base64", kDamagedConsequence);
+    return;
+  }
   Personas stored;
-  if (QuenlowSDK::Util::RijndaelManager::FromBase64(engine::Prefs::GetString(PLAYER_PROPERTIES_KEY), bytes) &&
-      stored.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+  if (bytes.empty()) {  // an empty profile is stored as the empty text
     personas = std::move(stored);
-  else
-    DebugUtil::LogError("{0} cannot be read", PLAYER_PROPERTIES_KEY);
+    return;
+  }
+  try {
+    QuenlowSDK::Util::Bytes plain = cipher->DecryptBytesFromBytes(bytes);
+    if (stored.ParseFromArray(plain.data(), static_cast<int>(plain.size()))) {
+      personas = std::move(stored);
+      return;
+    }
+  } catch (const std::exception&) {
+    // not enciphered: perhaps the plain form of earlier versions
+  }
+  stored.Clear();
+  if (!stored.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+    QuenlowSDK::MoveAsideDamagedSetting(PLAYER_PROPERTIES_KEY, "not a profile", kDamagedConsequence);
+    return;
+  }
+  // Earlier versions kept the profile unenciphered: read it once and write it back enciphered.
+  personas = std::move(stored);
+  Save();
+  DebugUtil::Log("{0}: unenciphered profile enciphered ({1} bytes)", PLAYER_PROPERTIES_KEY, bytes.size());
 }
 
 void PlayerPropertiesManager::Save() {
+  using QuenlowSDK::Util::RijndaelManager;
   std::string bytes = personas.SerializeAsString();
-  engine::Prefs::SetString(PLAYER_PROPERTIES_KEY,
-                           QuenlowSDK::Util::RijndaelManager::ToBase64(QuenlowSDK::Util::Bytes(bytes.begin(), bytes.end())));
+  std::string stored;  // an empty profile stays the empty text: there is nothing to encipher
+  try {
+    if (!bytes.empty())
+      stored = RijndaelManager::ToBase64(
+          RijndaelManager::Instance()->EncryptBytesToBytes(QuenlowSDK::Util::Bytes(bytes.begin(), bytes.end())));
+  } catch (const std::exception& e) {
+    DebugUtil::LogError("{0} not saved: {1}", PLAYER_PROPERTIES_KEY, e.what());
+    return;
+  }
+  engine::Prefs::SetString(PLAYER_PROPERTIES_KEY, stored);
   engine::Prefs::Save();
 }
 

@@ -1,4 +1,4 @@
-// The server's profile of the player (persona): downloaded and uploaded on timers, kept in the settings
+// The server's profile of the player (persona): downloaded and uploaded on timers, kept enciphered in the settings
 // store, and the player's purchase-likelihood class from payments, marketing overrides and predictions.
 #pragma once
 #include <functional>

@@ -1,6 +1,7 @@
 // AES-256-CBC over OpenSSL's EVP interface, the strict Base64 codec and the key settings.
 #include "storage/RijndaelManager.h"
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -9,15 +10,10 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
 
 namespace QuenlowSDK::Util {
 
 namespace {
-
-// The build's pair, used when the settings file does not give a valid one.
-constexpr const char* kDefaultKey = "lD5t0cLnTQraxI0hVC/g+OBbedMAvBo6uhQa8bej+uE=";
-constexpr const char* kDefaultIV = "i5RWtM1CF/qDxWxjbX3BXQ==";
 
 struct CtxFree {
   void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
@@ -43,28 +39,49 @@ Bytes Run(bool encrypt, const uint8_t* data, size_t size, const Bytes& key, cons
   return out;
 }
 
-bool LoadPair(const std::string& keyText, const std::string& ivText, Bytes& key, Bytes& iv) {
-  Bytes k, v;
-  if (!RijndaelManager::FromBase64(keyText, k) || !RijndaelManager::FromBase64(ivText, v)) return false;
-  if (k.size() != 32 || v.size() != 16) return false;
-  key = std::move(k);
-  iv = std::move(v);
-  return true;
+// One member of the pair, from its environment variable when that is set, else from the settings.
+bool LoadPart(const char* variable, const nlohmann::json& settings, const char* member, size_t size, Bytes& out,
+              std::string& error) {
+  const std::string what = " must be " + std::to_string(size) + " bytes in Base64";
+  if (const char* value = std::getenv(variable)) {
+    if (RijndaelManager::FromBase64(value, out) && out.size() == size) return true;
+    error = std::string(variable) + what;
+    return false;
+  }
+  auto it = settings.find(member);
+  if (it != settings.end() && it->is_string() && RijndaelManager::FromBase64(it->get<std::string>(), out) &&
+      out.size() == size)
+    return true;
+  error = std::string(RijndaelManager::kSettingsPath) + ": \"" + member + "\"" + what;
+  return false;
 }
 
 }  // namespace
 
 void RijndaelManager::InitImmediately() {
-  LoadPair(kDefaultKey, kDefaultIV, rijndaelKey, rijndaelIV);
-  auto asset = engine::Resources::Load<engine::TextAsset>(kSettingsPath);
-  if (!asset) return;
-  auto doc = nlohmann::json::parse(asset->text, nullptr, false);
-  bool ok = doc.is_object() && doc.contains("key") && doc["key"].is_string() && doc.contains("iv") &&
-            doc["iv"].is_string() &&
-            LoadPair(doc["key"].get<std::string>(), doc["iv"].get<std::string>(), rijndaelKey, rijndaelIV);
-  if (!ok)
-    engine::Debug::LogError(std::string(kSettingsPath) +
-                            ": \"key\" must be 32 bytes and \"iv\" 16 bytes in Base64; the built-in pair is used");
+  rijndaelKey.clear();
+  rijndaelIV.clear();
+  keyError.clear();
+  nlohmann::json settings = nlohmann::json::object();
+  if (!std::getenv(kKeyVariable) || !std::getenv(kIVVariable)) {
+    auto asset = engine::Resources::Load<engine::TextAsset>(kSettingsPath);
+    if (!asset) {
+      keyError = std::string(kSettingsPath) + ": missing; it or " + kKeyVariable + " and " + kIVVariable +
+                 " must give the storage key";
+      return;
+    }
+    settings = nlohmann::json::parse(asset->text, nullptr, false);
+    if (!settings.is_object()) {
+      keyError = std::string(kSettingsPath) + ": not a JSON object";
+      return;
+    }
+  }
+  Bytes key, iv;
+  if (!LoadPart(kKeyVariable, settings, "key", 32, key, keyError) ||
+      !LoadPart(kIVVariable, settings, "iv", 16, iv, keyError))
+    return;
+  rijndaelKey = std::move(key);
+  rijndaelIV = std::move(iv);
 }
 
 Bytes RijndaelManager::EncryptStringToBytes(const std::string& plainText) const {

@@ -1,4 +1,4 @@
-// The cipher of stored values: AES-256-CBC with PKCS#7 under the build's fixed key and vector, plus Base64.
+// The cipher of stored values: AES-256-CBC with PKCS#7 under the build's key and vector, plus Base64.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,11 +12,20 @@ using Bytes = std::vector<uint8_t>;
 
 class RijndaelManager : public Framework::Manager<RijndaelManager> {
  public:
-  // Settings file of the key and vector (Base64 members "key" and "iv"); the built-in pair
-  // stands when it is missing or wrong. Neither value is ever logged.
+  // Settings file of the key and vector (Base64 members "key" and "iv"); each environment variable,
+  // when set, replaces its member for a build. There is no built-in pair: a stored save read under a
+  // wrong key would look damaged, so without a valid pair the cipher has no key, KeyError() says why
+  // and every operation refuses. Neither value is ever logged.
   static constexpr const char* kSettingsPath = "Settings/StorageCipher";
+  static constexpr const char* kKeyVariable = "HALVORY_STORAGE_KEY";
+  static constexpr const char* kIVVariable = "HALVORY_STORAGE_IV";
 
   void InitImmediately() override;
+
+  // A 32-byte key and a 16-byte vector are set.
+  bool KeyReady() const { return rijndaelKey.size() == 32 && rijndaelIV.size() == 16; }
+  // Why the settings gave no valid pair, naming the file or variable; empty when they did.
+  const std::string& KeyError() const { return keyError; }
 
   const Bytes& RijndaelKey() const { return rijndaelKey; }
   void SetRijndaelKey(Bytes key) { rijndaelKey = std::move(key); }
@@ -42,6 +51,7 @@ class RijndaelManager : public Framework::Manager<RijndaelManager> {
  private:
   Bytes rijndaelKey;
   Bytes rijndaelIV;
+  std::string keyError;
 };
 
 }  // namespace QuenlowSDK::Util

@@ -1,7 +1,10 @@
 // The storage sub-system.
 #include "storage/StorageSubSystem.h"
 
+#include "engine/core/Application.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "sdk/util/DebugUtil.h"
+#include "storage/RijndaelManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageActivity.h"
 #include "storage/records/StorageCommon.h"
@@ -19,8 +22,18 @@ std::vector<std::shared_ptr<StorageBase>> StorageSubSystem::CreateTopLevelRecord
           std::make_shared<StorageTMatchShop>(), std::make_shared<StorageTMatch>()};
 }
 
+bool StorageSubSystem::CipherReady() {
+  auto* cipher = Util::RijndaelManager::Instance();
+  if (cipher->KeyReady()) return true;
+  DebugUtil::LogError("[storage] no valid storage key ({0}); start-up stopped, stored data left untouched",
+                      cipher->KeyError());
+  engine::Application::Quit(1);
+  return false;
+}
+
 void StorageSubSystem::Init() {
   CommonUtils::Log("Storage Init", ColorOfLog::black);
+  if (!CipherReady()) return;
   StorageManager::Instance()->Init(CreateTopLevelRecords());
 }
 

@@ -14,6 +14,9 @@ class ConfigTest : public storage_testing::StorageTest {
     StorageTest::SetUp();
     assets = dataDir + "/assets";
     std::filesystem::create_directories(assets + "/Configs/UserGroup");
+    std::filesystem::create_directories(assets + "/Settings");
+    std::filesystem::copy_file(std::string(HALVORY_ASSETS_DIR) + "/Settings/StorageCipher.json",
+                               assets + "/Settings/StorageCipher.json");
     engine::Resources::SetRoot(assets);
   }
   void WriteAsset(const std::string& path, const std::string& text) {

@@ -11,6 +11,7 @@
 #include "network/proto/others.pb.h"
 #include "network/proto/personas_api.pb.h"
 #include "sdk/plugins/SDK.h"
+#include "storage/RijndaelManager.h"
 
 namespace Protocol = QuenlowSDK::Network::API::Protocol;
 using engine::Prefs;
@@ -170,6 +171,77 @@ TEST_F(PlayerPropertiesTest, DownloadedPersonaIsStoredAndASecondDownloadInFlight
   engine::Application::ResetForTests();
   PlayerPropertiesManager::Instance()->Load();
   EXPECT_EQ(PlayerPropertiesManager::Instance()->PlayerProperties().player_id(), 42u);
+}
+
+std::string Base64Of(const std::string& bytes) {
+  return QuenlowSDK::Util::RijndaelManager::ToBase64(QuenlowSDK::Util::Bytes(bytes.begin(), bytes.end()));
+}
+
+std::string StoredBytes() {
+  QuenlowSDK::Util::Bytes bytes;
+  EXPECT_TRUE(QuenlowSDK::Util::RijndaelManager::FromBase64(Prefs::GetString(PlayerPropertiesManager::PLAYER_PROPERTIES_KEY), bytes));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+PlayerPropertiesManager::Personas PersonalProfile() {
+  PlayerPropertiesManager::Personas p;
+  p.set_player_id(7);
+  p.set_email("pat@mail.example");
+  p.set_facebook_name("Pat Example");
+  p.set_device_id("device-1234");
+  return p;
+}
+
+TEST_F(PlayerPropertiesTest, ProfileIsStoredEncipheredAndAnOldPlainOneIsEncipheredOnRead) {
+  const char* key = PlayerPropertiesManager::PLAYER_PROPERTIES_KEY;
+  auto profile = PersonalProfile();
+  PP()->Sync(nullptr);
+  Protocol::SGetPersonas reply;
+  *reply.mutable_personas() = profile;
+  Answer("CGetPersonas", reply);
+  std::string enciphered = StoredBytes();
+  for (const char* personal : {"pat@mail.example", "Pat Example", "device-1234"})
+    EXPECT_EQ(enciphered.find(personal), std::string::npos) << personal;
+
+  // A value of an earlier version: plain protobuf in Base64.
+  Prefs::SetString(key, Base64Of(profile.SerializeAsString()));
+  Prefs::Save();
+  engine::Application::ResetForTests();
+  PP()->Load();
+  EXPECT_EQ(PP()->PlayerProperties().SerializeAsString(), profile.SerializeAsString());
+  EXPECT_EQ(StoredBytes().find("pat@mail.example"), std::string::npos);
+  EXPECT_FALSE(Prefs::HasKey(std::string(key) + ".damaged"));
+
+  // What was written back reads as the same profile after a restart.
+  Prefs::Close();
+  engine::Application::ResetForTests();
+  PP()->Load();
+  EXPECT_EQ(PP()->PlayerProperties().SerializeAsString(), profile.SerializeAsString());
+}
+
+TEST_F(PlayerPropertiesTest, UnreadableProfileIsKeptAsideAndTheProfileStartsEmpty) {
+  const std::string key = PlayerPropertiesManager::PLAYER_PROPERTIES_KEY;
+  // Not Base64; Base64 of bytes that are neither enciphered nor a profile (a group never ended).
+  for (std::string stored : {std::string("not Base64!"), Base64Of("\x0b\x0b\x0b")}) {
+    engine::Application::ResetForTests();
+    Prefs::DeleteAll();
+    Prefs::SetString(key, stored);
+    PP()->Load();
+    EXPECT_EQ(PP()->PlayerProperties().player_id(), 0u) << stored;
+    EXPECT_FALSE(Prefs::HasKey(key)) << stored;
+    EXPECT_EQ(Prefs::GetString(key + ".damaged"), stored);
+  }
+}
+
+TEST_F(PlayerPropertiesTest, WithoutAStorageKeyTheStoredProfileIsLeftAlone) {
+  const std::string key = PlayerPropertiesManager::PLAYER_PROPERTIES_KEY;
+  std::string plain = Base64Of(PersonalProfile().SerializeAsString());
+  Prefs::SetString(key, plain);
+  std::filesystem::remove(assets + "/Settings/StorageCipher.json");
+  PP()->Load();
+  EXPECT_EQ(PP()->PlayerProperties().player_id(), 0u);
+  EXPECT_EQ(Prefs::GetString(key), plain);
+  EXPECT_FALSE(Prefs::HasKey(key + ".damaged"));
 }
 
 }  // namespace
