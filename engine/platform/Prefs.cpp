@@ -1,8 +1,10 @@
-// The settings store over SQLite: held changes, commits on Save, moving a damaged file aside.
+// The settings store over SQLite: held changes, commits on Save, moving a damaged file aside,
+// reading a file that cannot be written.
 #include "engine/platform/Prefs.h"
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -30,6 +32,12 @@ constexpr const char* kSchema =
     " key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
 
 constexpr const char* kInMemory = ":memory:";
+constexpr const char* kInMemoryOnly = "settings are kept in memory for this run only; progress will not be kept";
+constexpr const char* kReadOnly = "its settings are read, changes last this run only; progress will not be kept";
+
+// How a file is opened: for writing, read-only with locks (sees a log left by a crash), or as an
+// immutable file (no locks and no log files, so a folder where nothing can be made still reads).
+enum class Access { kWrite, kRead, kImmutable };
 
 struct Found {
   bool present = false;
@@ -41,6 +49,8 @@ struct Store {
   sqlite3* db = nullptr;
   std::string folder;  // the persistent folder the store was opened for
   std::string path;
+  bool readOnly = false;     // the file is read but takes no commits
+  std::string failedSave;    // the last Save error, not repeated while it lasts
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
@@ -91,13 +101,37 @@ void CloseDb(Store& s) {
   Finalize(s.removeAll);
   if (s.db) sqlite3_close_v2(s.db);
   s.db = nullptr;
+  s.readOnly = false;
+  s.failedSave.clear();
 }
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// "file:" names the file for SQLite's URI parameters; every byte but the plain ones is escaped.
+std::string ImmutableUri(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  std::string uri = "file://";
+  for (unsigned char c : ec ? path : absolute.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 // Opens and checks the file; on failure nothing stays open and `code`/`error` say why.
-bool OpenAt(Store& s, const std::string& path, int& code, std::string& error) {
-  code = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::string& error) {
+  bool write = access == Access::kWrite;
+  std::string name = access == Access::kImmutable ? ImmutableUri(path) : path;
+  int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  if (access == Access::kImmutable) flags |= SQLITE_OPEN_URI;
+  code = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr);
   auto fail = [&] {
     if (code == SQLITE_OK) code = s.db ? sqlite3_errcode(s.db) : SQLITE_NOMEM;
     if (code == SQLITE_OK) code = SQLITE_ERROR;
@@ -109,7 +143,7 @@ bool OpenAt(Store& s, const std::string& path, int& code, std::string& error) {
   sqlite3_extended_result_codes(s.db, 0);
   sqlite3_busy_timeout(s.db, 2000);
   // FULL makes each commit sync the log, so a saved change survives a power cut too.
-  if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=FULL")) return fail();
+  if (write && (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=FULL"))) return fail();
   sqlite3_stmt* check = nullptr;
   if (sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return fail();
   int rc = sqlite3_step(check);
@@ -124,22 +158,43 @@ bool OpenAt(Store& s, const std::string& path, int& code, std::string& error) {
     }
     return fail();
   }
-  if (!Exec(s.db, kSchema)) return fail();
+  // A file the system will not let us write (sqlite falls back to reading it) keeps its schema.
+  bool readOnly = !write || sqlite3_db_readonly(s.db, "main") == 1;
+  if (!readOnly && !Exec(s.db, kSchema)) return fail();
   auto prepare = [&](const char* sql, sqlite3_stmt*& out) {
     return sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr) == SQLITE_OK;
   };
-  if (!prepare("SELECT kind, value FROM prefs WHERE key = ?1", s.select) ||
-      !prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", s.upsert) ||
-      !prepare("DELETE FROM prefs WHERE key = ?1", s.remove) || !prepare("DELETE FROM prefs", s.removeAll))
+  if (!prepare("SELECT kind, value FROM prefs WHERE key = ?1", s.select)) return fail();
+  if (!readOnly && (!prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", s.upsert) ||
+                    !prepare("DELETE FROM prefs WHERE key = ?1", s.remove) ||
+                    !prepare("DELETE FROM prefs", s.removeAll)))
     return fail();
   s.path = path;
+  s.readOnly = readOnly;
   return true;
 }
 
 void OpenInMemory(Store& s) {
   int code = 0;
   std::string error;
-  if (!OpenAt(s, kInMemory, code, error)) s.errors.push_back("Prefs: cannot make a store in memory: " + error);
+  if (!OpenAt(s, kInMemory, Access::kWrite, code, error))
+    s.errors.push_back("Prefs: cannot make a store in memory: " + error);
+}
+
+// For a file that opened for writing only in name, or not at all, though it may be healthy: a
+// folder where the log files cannot be made, a read-only file or disk, a full disk.
+bool OpenReadOnly(Store& s, const std::string& path, int writeCode, std::string& note) {
+  int code = 0;
+  std::string error;
+  if (OpenAt(s, path, Access::kRead, code, error)) return true;
+  // Another process writing it: without locks a half-written page could be read.
+  if (writeCode == SQLITE_BUSY || writeCode == SQLITE_LOCKED || code == SQLITE_BUSY || code == SQLITE_LOCKED)
+    return false;
+  if (!OpenAt(s, path, Access::kImmutable, code, error)) return false;
+  std::error_code ec;
+  auto logSize = std::filesystem::file_size(path + "-wal", ec);
+  if (!ec && logSize > 0) note = " (changes still in its log file " + path + "-wal cannot be read)";
+  return true;
 }
 
 // Renames the file and its log files to the first free "<file>.broken-N" name.
@@ -162,9 +217,12 @@ std::optional<std::string> MoveAside(const std::string& path) {
 void OpenFresh(Store& s, const std::string& path) {
   int code = 0;
   std::string error;
-  if (OpenAt(s, path, code, error)) return;
-  s.errors.push_back("Prefs: cannot make a settings store at " + path + " (" + error +
-                     "); settings are kept in memory for this run only");
+  if (OpenAt(s, path, Access::kWrite, code, error) && !s.readOnly) return;
+  if (s.db) {
+    error = "the file cannot be written";
+    CloseDb(s);
+  }
+  s.errors.push_back("Prefs: cannot make a settings store at " + path + " (" + error + "); " + kInMemoryOnly);
   OpenInMemory(s);
 }
 
@@ -174,22 +232,31 @@ void OpenFor(Store& s, const std::string& folder) {
   std::string path = (fs::path(folder) / Prefs::kFileName).string();
   int code = 0;
   std::string error;
-  if (OpenAt(s, path, code, error)) return;
+  if (OpenAt(s, path, Access::kWrite, code, error)) {
+    if (s.readOnly) s.errors.push_back("Prefs: the settings store " + path + " is read-only; " + kReadOnly);
+    return;
+  }
   std::error_code ec;
   bool exists = fs::exists(path, ec) || fs::is_symlink(path, ec);
+  bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+  std::string note;
+  if (exists && !damaged && OpenReadOnly(s, path, code, note)) {
+    s.errors.push_back("Prefs: the settings store " + path + " cannot be written (" + error + ")" + note + "; " +
+                       kReadOnly);
+    return;
+  }
   bool notTheFile = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL ||
                     code == SQLITE_READONLY || code == SQLITE_PERM;
   if (notTheFile || !exists) {
     // Held by another process, out of room or rights, or no file to blame: leave it alone.
-    s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error +
-                       "); settings are kept in memory for this run only");
+    s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error + "); " + kInMemoryOnly);
     OpenInMemory(s);
     return;
   }
   auto aside = MoveAside(path);
   if (!aside) {
-    s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error +
-                       ") and cannot move it aside; settings are kept in memory for this run only");
+    s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error + ") and cannot move it aside; " +
+                       kInMemoryOnly);
     OpenInMemory(s);
     return;
   }
@@ -268,8 +335,8 @@ bool Write(Store& s, const std::string& key, const std::optional<Value>& value) 
 // Commits the held changes in one transaction; on failure they stay held.
 bool Commit(Store& s, std::string& error) {
   if (s.pending.empty() && !s.clearAll) return true;
-  if (!s.db) {
-    error = "the store is not open";
+  if (!s.db || s.readOnly) {
+    error = s.db ? "the store is read-only" : "the store is not open";
     return false;
   }
   if (!Exec(s.db, "BEGIN IMMEDIATE")) {
@@ -290,10 +357,17 @@ bool Commit(Store& s, std::string& error) {
 }
 
 bool SaveLocked(Store& s) {
+  // A read-only store holds the changes for the run; its open said so once.
+  if (s.readOnly) return false;
   std::string error;
-  // A store in memory (its open already logged why) takes the changes but keeps nothing.
-  if (Commit(s, error)) return s.path != kInMemory;
-  s.errors.push_back("Prefs: cannot save the settings store " + s.path + ": " + error);
+  if (Commit(s, error)) {
+    s.failedSave.clear();
+    // A store in memory (its open already logged why) takes the changes but keeps nothing.
+    return s.path != kInMemory;
+  }
+  // A save that keeps failing the same way (a full disk, say) is reported once, not every time.
+  if (error != s.failedSave) s.errors.push_back("Prefs: cannot save the settings store " + s.path + ": " + error);
+  s.failedSave = error;
   return false;
 }
 
@@ -318,7 +392,7 @@ void EnsureOpen(Store& s) {
 Store::~Store() {
   // At exit the engine's log may already be gone: report straight to stderr.
   std::string error;
-  if (db && !Commit(*this, error)) std::fprintf(stderr, "Prefs: cannot save the settings store %s: %s\n", path.c_str(), error.c_str());
+  if (db && !readOnly && !Commit(*this, error)) std::fprintf(stderr, "Prefs: cannot save the settings store %s: %s\n", path.c_str(), error.c_str());
   CloseDb(*this);
 }
 
@@ -382,6 +456,12 @@ bool Prefs::Save() {
 void Prefs::Close() {
   Locked s;
   CloseLocked(s.get());
+}
+
+bool Prefs::IsWritable() {
+  Locked s;
+  EnsureOpen(s.get());
+  return s->db && !s->readOnly && s->path != kInMemory;
 }
 
 std::string Prefs::storePath() {

@@ -13,7 +13,9 @@ namespace engine {
 //
 // The store opens on first use in Application::persistentDataPath(). A file that cannot
 // be opened as a store is moved aside (logged, nothing deleted) and a fresh one is made.
-// Calls may come from any thread; they are serialised.
+// A healthy file that cannot be written (a read-only file, folder or disk) is read as it
+// is: changes are held in memory for the run and one error line says that progress will
+// not be kept. Calls may come from any thread; they are serialised.
 class Prefs {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";
@@ -29,9 +31,14 @@ class Prefs {
   static void DeleteAll();
 
   // Commits every change since the last Save in one transaction. False (and an error
-  // line) when it could not; the changes stay held and the next Save tries again. Also
-  // false while the store lives in memory because no file could be made.
+  // line, not repeated while the same failure lasts) when it could not; the changes stay
+  // held and the next Save tries again. Also false, silently, while the store cannot be
+  // written (read-only, or in memory because no file could be made).
   static bool Save();
+
+  // Whether changes can reach the file: false for a read-only or in-memory store. Opens
+  // the store if needed.
+  static bool IsWritable();
 
   // Saves and closes the file; the next call opens it again.
   static void Close();

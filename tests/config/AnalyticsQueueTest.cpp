@@ -1,5 +1,5 @@
 // The analytics queue: limits, batching every 16 s, retries and offline waits, the backup across a kill,
-// sessions and a damaged backup.
+// sessions, and a damaged backup or session state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,6 +232,36 @@ TEST_F(AnalyticsQueueTest, SessionRules) {
   BIManager::SessionState fresh;
   fresh.Load();
   EXPECT_EQ(fresh.lastTickTime, last);
+}
+
+TEST_F(AnalyticsQueueTest, ADamagedSessionStateIsKeptAside) {
+  const std::string damaged[] = {
+      "{\"sessionStartTime\": 5",                                 // cut short
+      "{\"sessionStartTime\": -5, \"lastTickTime\": 10}",          // not a time
+      "{\"sessionStartTime\": 1.5, \"lastTickTime\": 10}",
+      "{\"lastTickTime\": 10}",                                  // a field missing
+      "[1, 2]",
+  };
+  uint64_t now = static_cast<uint64_t>(clock->NowUtcMs());
+  int n = 0;
+  for (const auto& text : damaged) {
+    SCOPED_TRACE(text);
+    size_t errors = CountLog(engine::LogType::Error);
+    Prefs::SetString(BIManager::SESSION_STATE_KEY, text);
+    BIManager::SessionState state;
+    state.Init();
+    std::string backup = std::string(BIManager::SESSION_STATE_KEY) + ".damaged" + (n ? "." + std::to_string(n) : "");
+    ++n;
+    EXPECT_EQ(Prefs::GetString(backup), text);  // the earlier copies stay too
+    EXPECT_EQ(CountLog(engine::LogType::Error), errors + 1);
+    EXPECT_TRUE(LogContains("stored \"session_state\" cannot be read"));
+    // Nothing was taken from the damaged text; the tracker opens a session and stores a sound state.
+    EXPECT_EQ(state.sessionStartTime, now);
+    BIManager::SessionState reread;
+    reread.Load();
+    EXPECT_EQ(reread.lastTickTime, now);
+  }
+  EXPECT_EQ(BI()->QueueCount(), 0u);
 }
 
 TEST_F(AnalyticsQueueTest, ErrorRateLimitAndForwardingNames) {

@@ -570,12 +570,22 @@ void BIManager::SessionState::Load() {
   if (!engine::Prefs::HasKey(SESSION_STATE_KEY)) return;
   try {
     auto json = nlohmann::json::parse(engine::Prefs::GetString(SESSION_STATE_KEY));
-    uint64_t start = json.at("sessionStartTime").get<uint64_t>();
-    uint64_t last = json.at("lastTickTime").get<uint64_t>();
+    auto field = [&](const char* name) {
+      const auto& value = json.at(name);
+      // A negative or fractional time would otherwise be converted, not refused.
+      if (!value.is_number_unsigned()) throw std::invalid_argument(std::string(name) + " is not a time in milliseconds");
+      return value.get<uint64_t>();
+    };
+    uint64_t start = field("sessionStartTime");
+    uint64_t last = field("lastTickTime");
     sessionStartTime = start;
     lastTickTime = last;
   } catch (const std::exception& e) {
     DebugUtil::LogError(e);
+    // Kept aside before the next check writes a fresh state over it; a parse error would quote the text.
+    bool notJson = dynamic_cast<const nlohmann::json::parse_error*>(&e) != nullptr;
+    MoveAsideDamagedSetting(SESSION_STATE_KEY, notJson ? "not JSON" : e.what(),
+                            "the session tracker goes on from its current values");
   }
 }
 

@@ -10,7 +10,12 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +26,53 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Makes files and folders unwritable for its lifetime. Root ignores permission bits, so as root
+// the immutable attribute stands in for a read-only disk: it refuses writes, creates and renames
+// to root as well. Whether it took is checked by trying to write.
+class Unwritable {
+ public:
+  explicit Unwritable(std::vector<std::string> paths) : paths_(std::move(paths)) {
+    for (auto& p : paths_) {
+      if (!Set(p, true)) return;
+      ++locked_;
+    }
+  }
+  ~Unwritable() {
+    for (size_t i = 0; i < locked_; ++i) Set(paths_[i], false);
+  }
+  // True when every path refuses to be written.
+  bool Holds() const {
+    if (locked_ != paths_.size()) return false;
+    for (auto& p : paths_) {
+      std::string probe = fs::is_directory(p) ? p + "/probe" : p;
+      int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (fd >= 0) {
+        ::close(fd);
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static bool Set(const std::string& path, bool on) {
+    if (::geteuid() != 0) return ::chmod(path.c_str(), on ? 0555 : (fs::is_directory(path) ? 0755 : 0644)) == 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+      flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+  }
+
+  std::vector<std::string> paths_;
+  size_t locked_ = 0;
+};
 
 class PrefsTest : public engine::testing::EngineTest {
  protected:
@@ -129,8 +181,93 @@ TEST_F(PrefsTest, WithNoPlaceForAFileValuesLastTheRunOnly) {
   EXPECT_EQ(Prefs::GetInt("level"), 4);
   EXPECT_EQ(Prefs::storePath(), ":memory:");
   EXPECT_EQ(CountLog(LogType::Error), 1u);
-  EXPECT_TRUE(LogContains("kept in memory for this run only"));
+  EXPECT_TRUE(LogContains("kept in memory for this run only; progress will not be kept"));
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_EQ(CountLog(LogType::Error), 1u);
+  EXPECT_FALSE(Prefs::IsWritable());
   EXPECT_TRUE(fs::is_regular_file(dataDir + "/blocked"));
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsReadAndChangesLastTheRun) {
+  struct Case {
+    const char* name;
+    bool crashed;  // the last writer died, leaving its log and index files behind
+    bool folder, files;
+  };
+  for (auto c : {Case{"read-only folder", false, true, false}, Case{"read-only file", false, false, true},
+                 Case{"read-only folder and files after a crash", true, true, true}}) {
+    SCOPED_TRACE(c.name);
+    Application::SetPersistentDataPath(dataDir + "/" + c.name);
+    Prefs::Close();
+    if (c.crashed) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        Prefs::SetString("name", "Ada");
+        Prefs::SetInt("coins", 7);
+        _exit(Prefs::Save() ? 0 : 1);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      ASSERT_TRUE(fs::exists(StoreFile() + "-wal"));
+    } else {
+      Prefs::SetString("name", "Ada");
+      Prefs::SetInt("coins", 7);
+      ASSERT_TRUE(Prefs::Save());
+      Prefs::Close();
+    }
+    std::vector<std::string> locked;
+    if (c.files)
+      for (const char* suffix : {"", "-wal", "-shm"})
+        if (fs::exists(StoreFile() + suffix)) locked.push_back(StoreFile() + suffix);
+    if (c.folder) locked.push_back(Application::persistentDataPath());
+    size_t errors = CountLog(LogType::Error);
+    {
+      Unwritable guard(locked);
+      if (!guard.Holds()) GTEST_SKIP() << "this file system cannot make a file unwritable";
+      EXPECT_EQ(Prefs::GetString("name"), "Ada");
+      EXPECT_EQ(Prefs::GetInt("coins"), 7);
+      EXPECT_FALSE(Prefs::IsWritable());
+      EXPECT_EQ(Prefs::storePath(), StoreFile());
+      ASSERT_EQ(CountLog(LogType::Error), errors + 1);
+      EXPECT_TRUE(LogContains(StoreFile()));
+      EXPECT_TRUE(LogContains("progress will not be kept"));
+
+      // Playable: changes are seen for the run; saves fail quietly, the warning was given.
+      Prefs::SetInt("coins", 8);
+      Prefs::DeleteKey("name");
+      EXPECT_FALSE(Prefs::Save());
+      EXPECT_FALSE(Prefs::Save());
+      EXPECT_EQ(Prefs::GetInt("coins"), 8);
+      EXPECT_FALSE(Prefs::HasKey("name"));
+      Prefs::DeleteAll();
+      EXPECT_FALSE(Prefs::HasKey("coins"));
+      EXPECT_FALSE(Prefs::Save());
+      Prefs::Close();
+      EXPECT_EQ(CountLog(LogType::Error), errors + 1);
+    }
+    // Nothing was moved aside or changed: writable again, the store is as it was.
+    EXPECT_FALSE(fs::exists(StoreFile() + ".broken-1"));
+    EXPECT_TRUE(Prefs::IsWritable());
+    EXPECT_EQ(Prefs::GetString("name"), "Ada");
+    EXPECT_EQ(Prefs::GetInt("coins"), 7);
+    EXPECT_EQ(CountLog(LogType::Error), errors + 1);
+    Prefs::Close();
+  }
+}
+
+TEST_F(PrefsTest, ADamagedFileInAReadOnlyFolderIsLeftAsItIs) {
+  fs::create_directories(Application::persistentDataPath());
+  std::ofstream(StoreFile(), std::ios::binary) << std::string(4096, 'x');
+  Unwritable guard({Application::persistentDataPath()});
+  if (!guard.Holds()) GTEST_SKIP() << "this file system cannot make a folder unwritable";
+  Prefs::SetInt("level", 2);
+  EXPECT_EQ(Prefs::GetInt("level"), 2);
+  EXPECT_EQ(Prefs::storePath(), ":memory:");
+  EXPECT_EQ(CountLog(LogType::Error), 1u);
+  EXPECT_TRUE(LogContains("cannot move it aside; settings are kept in memory for this run only"));
+  EXPECT_EQ(fs::file_size(StoreFile()), 4096u);
 }
 
 TEST_F(PrefsTest, AnyTextIsAKeyOrAValue) {
