@@ -3,10 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <random>
-#include <thread>
-
 #include "framework/utils/CommonUtilsTime.h"
 #include "sdk/core/ProfileEvents.h"
 #include "storage/RijndaelManager.h"
@@ -234,60 +230,37 @@ TEST_F(StorageManagerTest, FirstRunStampIsLocalWallClockSoInstallDaysIgnoreTheZo
 // A child keeps changing and saving; it is killed at random moments. Every reopen must read a whole
 // save (the records agree with the version they were saved with) and versions never go backwards.
 TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
-  std::mt19937 rng(20240101);
   uint64_t lastVersion = 0;
-  for (int round = 0; round < 100; ++round) {
-    Prefs::Close();  // no store connection crosses the fork
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(ready[0]);
-      engine::Application::ResetForTests();
-      InitManager();
-      auto* m3 = Get<StorageM3Game>();
-      auto* tarv = Get<StorageTarv>();
-      for (bool told = false;;) {
-        // Each save holds the local version it was saved at in three places.
-        uint64_t next = Manager()->LocalVersion() + 1;
-        m3->SetCurMissionChainID(static_cast<int32_t>(next));
-        Manager()->SetLocalVersion(next);
-        Get<StorageMain>()->HomeData().NodeADCounts().Set(1, static_cast<int32_t>(next));
-        Manager()->SetLocalVersion(next);
-        tarv->TarvelDiamond().SetValue(static_cast<int32_t>(next));
-        Manager()->SetLocalVersion(next);
-        Manager()->SaveToLocal();
-        if (!told) {
-          // The kill points lie inside the burst of saves, however slow the start-up is.
-          char byte = 1;
-          (void)!write(ready[1], &byte, 1);
-          told = true;
+  KillWhileWriting(
+      100, 20240101,
+      [&](const std::function<void()>& ready) {
+        InitManager();
+        auto* m3 = Get<StorageM3Game>();
+        auto* tarv = Get<StorageTarv>();
+        for (;;) {
+          // Each save holds the local version it was saved at in three places.
+          uint64_t next = Manager()->LocalVersion() + 1;
+          m3->SetCurMissionChainID(static_cast<int32_t>(next));
+          Manager()->SetLocalVersion(next);
+          Get<StorageMain>()->HomeData().NodeADCounts().Set(1, static_cast<int32_t>(next));
+          Manager()->SetLocalVersion(next);
+          tarv->TarvelDiamond().SetValue(static_cast<int32_t>(next));
+          Manager()->SetLocalVersion(next);
+          Manager()->SaveToLocal();
+          ready();  // the kill points lie inside the burst of saves, however slow the start-up is
         }
-      }
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "round " << round;
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 15000)(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
-    engine::Application::ResetForTests();
-    log.clear();
-    InitManager();
-    uint64_t v = Manager()->LocalVersion();
-    ASSERT_EQ(CountLog(engine::LogType::Error), 0u) << "round " << round;
-    ASSERT_GE(v, lastVersion) << "round " << round;
-    if (v > 0) {
-      ASSERT_EQ(static_cast<uint64_t>(Get<StorageM3Game>()->CurMissionChainID()), v) << "round " << round;
-      ASSERT_EQ(static_cast<uint64_t>(Get<StorageMain>()->HomeData().NodeADCounts().Get(1)), v);
-      ASSERT_EQ(static_cast<uint64_t>(Get<StorageTarv>()->TarvelDiamond().GetValue()), v);
-    }
-    lastVersion = v;
-  }
+      },
+      [&](int round) {
+        uint64_t v = Manager()->LocalVersion();
+        ASSERT_EQ(CountLog(engine::LogType::Error), 0u) << "round " << round;
+        ASSERT_GE(v, lastVersion) << "round " << round;
+        if (v > 0) {
+          ASSERT_EQ(static_cast<uint64_t>(Get<StorageM3Game>()->CurMissionChainID()), v) << "round " << round;
+          ASSERT_EQ(static_cast<uint64_t>(Get<StorageMain>()->HomeData().NodeADCounts().Get(1)), v);
+          ASSERT_EQ(static_cast<uint64_t>(Get<StorageTarv>()->TarvelDiamond().GetValue()), v);
+        }
+        lastVersion = v;
+      });
   EXPECT_GT(lastVersion, 0u);
 }
 
