@@ -121,7 +121,7 @@ std::string StorageManager::ToJson() const {
   return doc.dump();
 }
 
-void StorageManager::SaveToLocal() {
+bool StorageManager::SaveToLocal() {
   if (auto* common = static_cast<StorageCommon*>(Find(StorageCommon::kClassName)))
     common->StampUpdatedAt(DeviceHelper::CurrentTimeMillis());
   nlohmann::ordered_json doc;
@@ -131,10 +131,28 @@ void StorageManager::SaveToLocal() {
   WriteCounter(localVersionKey, _localVersion);
   WriteCounter(remoteVersionAckKey, _remoteVersionACK);
   WriteCounter(remoteVersionLocalKey, _remoteVersionSYN);
-  lastSavedLocalVersion_ = _localVersion;
   // The four values reach the disk in one commit: a crash keeps either the old or the new save.
-  engine::Prefs::Save();
+  if (!engine::Prefs::Save()) {
+    saveFailed_ = true;
+    return false;
+  }
+  lastSavedLocalVersion_ = _localVersion;
+  saveFailed_ = false;
+  return true;
 }
+
+void StorageManager::SaveIfUnsaved() {
+  if (inited_ && Unsaved()) SaveToLocal();
+}
+
+void StorageManager::OnApplicationPause(bool paused) {
+  if (paused) SaveIfUnsaved();
+}
+
+void StorageManager::OnApplicationQuit() { SaveIfUnsaved(); }
+
+// Quit handlers that run after ours may still change records.
+void StorageManager::OnDestroy() { SaveIfUnsaved(); }
 
 bool StorageManager::CheckSave(const std::string& text, nlohmann::json& doc, std::string& why) const {
   doc = nlohmann::json::parse(text, nullptr, false);
@@ -330,7 +348,7 @@ void StorageManager::Update() {
   float dt = engine::Time::deltaTime();
 
   localTickTime_ += dt;
-  if (syncForce_ || (localTickTime_ > localInterval_ && _localVersion > lastSavedLocalVersion_)) {
+  if (syncForce_ || (localTickTime_ > localInterval_ && Unsaved())) {
     syncForce_ = false;
     localTickTime_ = 0;
     SaveToLocal();

@@ -1,8 +1,11 @@
-// Storage manager: first run, persistence across processes, batching, erase, one-time action, damaged values, kills.
+// Storage manager: first run, persistence across processes, batching, erase, one-time action, damaged values, kills, leaving the app.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "sdk/core/ProfileEvents.h"
 #include "storage/RijndaelManager.h"
@@ -262,6 +265,82 @@ TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
         lastVersion = v;
       });
   EXPECT_GT(lastVersion, 0u);
+}
+
+struct LeaveCase {
+  const char* name;
+  int signal;  // 0: the app quits by itself
+  bool background;  // sent to the background, then killed there
+};
+
+class LeaveTest : public StorageManagerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+// A change made just before the app goes away, well inside the save interval, is read back by the next run.
+TEST_P(LeaveTest, AChangeJustBeforeLeavingIsReadBackByTheNextRun) {
+  const auto& c = GetParam();
+  pid_t pid = StartChild([&](const std::function<void()>& ready) {
+    InitManager();
+    Manager()->SetLocalInterval(1e6f);  // no timer save can rescue the change
+    auto change = [&] { Get<StorageM3Game>()->SetCurDifficulty(7); };
+    if (c.background) {
+      change();
+      engine::Application::NotifyPause(true);
+      ready();
+      kill(getpid(), SIGKILL);
+    }
+    if (c.signal == 0) {
+      change();
+      engine::Application::Quit(0);
+      ready();
+    } else {
+      // The change is made inside a frame, once the loop listens for the signal.
+      engine::Application::AddLoopHook(engine::LoopPhase::AfterUpdate, [&] {
+        if (Get<StorageM3Game>()->CurDifficulty() == 7) return;
+        change();
+        ready();
+      });
+    }
+    engine::HeadlessBackend::Run({});
+  });
+  ASSERT_GT(pid, 0);
+  if (c.signal) kill(pid, c.signal);
+  int status = WaitChild(pid);
+  if (c.background)
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  else
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  ReopenAsNewRun();
+  EXPECT_EQ(Get<StorageM3Game>()->CurDifficulty(), 7);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest,
+                         ::testing::Values(LeaveCase{"Quit", 0, false}, LeaveCase{"Interrupt", SIGINT, false},
+                                           LeaveCase{"Terminate", SIGTERM, false},
+                                           LeaveCase{"KilledInTheBackground", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageManagerTest, AFailedCommitLeavesTheRecordsUnsavedUntilALaterSaveStoresThem) {
+  InitManager();
+  Manager()->UpdateStorageCommon();  // the device facts are in, so the refresh timer changes nothing later
+  ASSERT_TRUE(Manager()->SaveToLocal());
+  uint64_t saved = Manager()->LocalVersion();
+  Get<StorageM3Game>()->SetCurDifficulty(5);
+
+  // A data folder that cannot be made: the store only lives in memory and commits nothing.
+  std::string folder = engine::Application::persistentDataPath();
+  std::ofstream(dataDir + "/blocker") << "x";
+  engine::Application::SetPersistentDataPath(dataDir + "/blocker/persistent");
+  EXPECT_FALSE(Manager()->SaveToLocal());
+  EXPECT_TRUE(Manager()->Unsaved());
+  EXPECT_EQ(Manager()->lastSavedLocalVersion(), saved);
+
+  engine::Application::SetPersistentDataPath(folder);
+  RunSeconds(1.5f);  // no further change: the timer tries again
+  EXPECT_FALSE(Manager()->Unsaved());
+  ReopenAsNewRun();
+  EXPECT_EQ(Get<StorageM3Game>()->CurDifficulty(), 5);
 }
 
 }  // namespace
