@@ -1,6 +1,7 @@
 // The storage manager: registry, enciphered local persistence with damage recovery, timers and profile sync.
 #include "storage/StorageManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <nlohmann/json.hpp>
@@ -120,7 +121,7 @@ std::string StorageManager::ToJson() const {
   return doc.dump();
 }
 
-void StorageManager::SaveToLocal() {
+bool StorageManager::SaveToLocal() {
   if (auto* common = static_cast<StorageCommon*>(Find(StorageCommon::kClassName)))
     common->StampUpdatedAt(DeviceHelper::CurrentTimeMillis());
   nlohmann::ordered_json doc;
@@ -130,10 +131,28 @@ void StorageManager::SaveToLocal() {
   WriteCounter(localVersionKey, _localVersion);
   WriteCounter(remoteVersionAckKey, _remoteVersionACK);
   WriteCounter(remoteVersionLocalKey, _remoteVersionSYN);
-  lastSavedLocalVersion_ = _localVersion;
   // The four values reach the disk in one commit: a crash keeps either the old or the new save.
-  engine::Prefs::Save();
+  if (!engine::Prefs::Save()) {
+    saveFailed_ = true;
+    return false;
+  }
+  lastSavedLocalVersion_ = _localVersion;
+  saveFailed_ = false;
+  return true;
 }
+
+void StorageManager::SaveIfUnsaved() {
+  if (inited_ && Unsaved()) SaveToLocal();
+}
+
+void StorageManager::OnApplicationPause(bool paused) {
+  if (paused) SaveIfUnsaved();
+}
+
+void StorageManager::OnApplicationQuit() { SaveIfUnsaved(); }
+
+// Quit handlers that run after ours may still change records.
+void StorageManager::OnDestroy() { SaveIfUnsaved(); }
 
 bool StorageManager::CheckSave(const std::string& text, nlohmann::json& doc, std::string& why) const {
   doc = nlohmann::json::parse(text, nullptr, false);
@@ -266,16 +285,24 @@ void StorageManager::ReadFromLocal() {
   lastSavedLocalVersion_ = _localVersion;
 }
 
-void StorageManager::SetRemoteVersionACK(uint64_t v) {
+void StorageManager::NoteAck(uint64_t v) {
   _remoteVersionACK = v;
   DebugUtil::Log("[storage] changed remote_verion_ack to {0}", v);
+}
+
+void StorageManager::NoteSyn(uint64_t v) {
+  _remoteVersionSYN = v;
+  DebugUtil::Log("[storage] changed remote_verion_syn to {0}", v);
+}
+
+void StorageManager::SetRemoteVersionACK(uint64_t v) {
+  NoteAck(v);
   WriteCounter(remoteVersionAckKey, v);
   engine::Prefs::Save();
 }
 
 void StorageManager::SetRemoteVersionSYN(uint64_t v) {
-  _remoteVersionSYN = v;
-  DebugUtil::Log("[storage] changed remote_verion_syn to {0}", v);
+  NoteSyn(v);
   WriteCounter(remoteVersionLocalKey, v);
   engine::Prefs::Save();
 }
@@ -321,26 +348,19 @@ void StorageManager::Update() {
   float dt = engine::Time::deltaTime();
 
   localTickTime_ += dt;
-  if (syncForce_ || (localTickTime_ > localInterval_ && _localVersion > lastSavedLocalVersion_)) {
+  if (syncForce_ || (localTickTime_ > localInterval_ && Unsaved())) {
     syncForce_ = false;
     localTickTime_ = 0;
     SaveToLocal();
   }
 
   remoteTickTime_ += dt;
-  if ((remoteTickTime_ > remoteInterval_ || syncForceRemote_) && !syncLock_ && !inConflict_ &&
+  if ((remoteTickTime_ > remoteInterval_ || syncForceRemote_) && !syncLock() && !inConflict_ &&
       _remoteVersionACK < _localVersion && APIManager::Instance()->HasNetwork() &&
       Account::AccountManager::Instance()->HasLogin()) {
     remoteTickTime_ = 0;
     syncForceRemote_ = false;
     UploadProfile();
-  }
-
-  // A fetch that waited for an earlier request starts once the lock is free.
-  if (!syncLock_ && !waitingFetches_.empty()) {
-    Done cb = std::move(waitingFetches_.front());
-    waitingFetches_.erase(waitingFetches_.begin());
-    Fetch(std::move(cb));
   }
 
   refreshTick_ += dt;
@@ -393,15 +413,32 @@ void StorageManager::UpdateStorageCommon() {
 // --- profile synchronisation ---------------------------------------------------------------
 
 uint64_t StorageManager::TakeSyncLock() {
-  syncLock_ = true;
-  syncLockOwner_ = ++syncLockTickets_;
-  return syncLockOwner_;
+  syncTickets_.push_back(++lastSyncTicket_);
+  return lastSyncTicket_;
 }
 
-void StorageManager::ReleaseSyncLock(uint64_t ticket) {
-  if (syncLock_ && syncLockOwner_ == ticket) {
-    syncLock_ = false;
-    syncLockOwner_ = 0;
+void StorageManager::ReleaseSyncLock(uint64_t ticket) { std::erase(syncTickets_, ticket); }
+
+bool StorageManager::HoldsSyncLock(uint64_t ticket) const {
+  return std::find(syncTickets_.begin(), syncTickets_.end(), ticket) != syncTickets_.end();
+}
+
+template <typename F>
+auto StorageManager::OnReply(uint64_t ticket, F handler) {
+  return [this, alive = std::weak_ptr<int>(alive_), ticket, handler = std::move(handler)](auto&&... args) {
+    // A second answer to a finished request must not release another request's lock.
+    if (alive.expired() || !HoldsSyncLock(ticket)) return;
+    handler(std::forward<decltype(args)>(args)...);
+    StartWaitingFetches();
+  };
+}
+
+// Fetches that waited for the lock start one at a time, whatever else the manager is doing.
+void StorageManager::StartWaitingFetches() {
+  while (!syncLock() && !waitingFetches_.empty()) {
+    Done cb = std::move(waitingFetches_.front());
+    waitingFetches_.erase(waitingFetches_.begin());
+    Fetch(std::move(cb));
   }
 }
 
@@ -412,39 +449,39 @@ void StorageManager::CallHeldCallback(bool ok) {
 }
 
 void StorageManager::UploadProfile() {
-  if (!Account::AccountManager::Instance()->HasLogin() || syncLock_) return;
+  if (!Account::AccountManager::Instance()->HasLogin() || syncLock()) return;
   uint64_t ticket = TakeSyncLock();
-  if (_remoteVersionACK >= _remoteVersionSYN) SetRemoteVersionSYN(_localVersion);
+  if (_remoteVersionACK >= _remoteVersionSYN) NoteSyn(_localVersion);
   Protocol::CUpdateProfile request;
   std::string json = ToJson();
   DebugUtil::Log("start upload profile : {0} bytes, version {1}", json.size(), _localVersion);
   request.mutable_profile()->set_json(std::move(json));
   request.mutable_profile()->set_version(_localVersion);
   request.set_old_version(_remoteVersionACK);
-  std::weak_ptr<int> alive = alive_;
+  // SYN and the save it names are stored together before the server can hold that version.
+  SaveToLocal();
   APIManager::Instance()->Send<Protocol::CUpdateProfile, Protocol::SUpdateProfile>(
       request,
-      [this, alive, ticket](const Protocol::SUpdateProfile& reply) {
-        if (alive.expired()) return;
-        uint64_t v = reply.profile().version();
-        DebugUtil::Log("upload profile successs, version  = {0}", v);
-        if (_remoteVersionACK < v) SetRemoteVersionACK(v);
-        ReleaseSyncLock(ticket);
-      },
-      [this, alive, ticket](ErrorCode code, const std::string& message, const Protocol::SUpdateProfile* reply) {
-        if (alive.expired()) return;
+      OnReply(ticket,
+              [this, ticket](const Protocol::SUpdateProfile& reply) {
+                uint64_t v = reply.profile().version();
+                DebugUtil::Log("upload profile successs, version  = {0}", v);
+                if (_remoteVersionACK < v) SetRemoteVersionACK(v);
+                ReleaseSyncLock(ticket);
+              }),
+      OnReply(ticket, [this, ticket](ErrorCode code, const std::string& message,
+                                     const Protocol::SUpdateProfile* reply) {
         DebugUtil::Log("upload profile error {0}   {1}", ErrorCodeName(code), message);
         if (code == ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR && reply && reply->has_profile()) {
           OnServerProfileConfict(reply->profile(), nullptr);
           ReleaseSyncLock(ticket);
         } else if (code == ErrorCode::PROFILE_NOT_EXISTS_ERROR) {
-          Create([](bool ok) { DebugUtil::Log("create profile when upload not exists result: {0}", BoolText(ok)); },
-                 ticket);
+          CreateProfile([](bool ok) { DebugUtil::Log("create profile when upload not exists result: {0}", BoolText(ok)); });
+          ReleaseSyncLock(ticket);
         } else {
           ReleaseSyncLock(ticket);
         }
-      });
-  SaveToLocal();
+      }));
 }
 
 void StorageManager::GetOrCreateProfile(Done cb) {
@@ -453,7 +490,7 @@ void StorageManager::GetOrCreateProfile(Done cb) {
     return;
   }
   // One profile request at a time: this one starts when the one in flight has answered.
-  if (syncLock_) {
+  if (syncLock()) {
     waitingFetches_.push_back(std::move(cb));
     return;
   }
@@ -469,28 +506,29 @@ void StorageManager::Fetch(Done cb) {
   Protocol::CGetProfile request;
   request.set_old_version(_remoteVersionACK);
   SendGameEvent(CommonGameEventType::ProfileGetStart);
-  std::weak_ptr<int> alive = alive_;
   APIManager::Instance()->Send<Protocol::CGetProfile, Protocol::SGetProfile>(
       request,
-      [this, alive, ticket, cb](const Protocol::SGetProfile& reply) {
-        if (alive.expired()) return;
-        SendGameEvent(CommonGameEventType::ProfileGetSucess);
-        ReleaseSyncLock(ticket);
-        if (recovering_ && reply.has_profile() && !reply.profile().json().empty()) {
-          // The local save was damaged: the server's copy replaces the defaults.
-          conflictResolvedCallback_ = cb;
-          ResolveProfileConfict(reply.profile(), true);
-        } else if (cb) {
-          cb(true);
-        }
-        EventManager::Instance()->Trigger<ProfileFetchedEvent>()->Data().Trigger();
-      },
-      [this, alive, ticket, cb](ErrorCode code, const std::string& message, const Protocol::SGetProfile* reply) {
-        if (alive.expired()) return;
+      OnReply(ticket,
+              [this, ticket, cb](const Protocol::SGetProfile& reply) {
+                SendGameEvent(CommonGameEventType::ProfileGetSucess);
+                ReleaseSyncLock(ticket);
+                if (recovering_ && reply.has_profile() && !reply.profile().json().empty()) {
+                  // The local save was damaged: the server's copy replaces the defaults.
+                  conflictResolvedCallback_ = cb;
+                  ResolveProfileConfict(reply.profile(), true);
+                } else if (cb) {
+                  cb(true);
+                }
+                EventManager::Instance()->Trigger<ProfileFetchedEvent>()->Data().Trigger();
+              }),
+      OnReply(ticket, [this, ticket, cb](ErrorCode code, const std::string& message,
+                                         const Protocol::SGetProfile* reply) {
         SendGameEvent(CommonGameEventType::ProfileGetFailure, {ErrorCodeName(code), message});
         if (code == ErrorCode::PROFILE_NOT_EXISTS_ERROR) {
           recovering_ = false;
-          Create(cb, ticket);
+          // The creation takes its own ticket before this one is let go, so the lock stays held.
+          CreateProfile(cb);
+          ReleaseSyncLock(ticket);
         } else if (code == ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR && reply && reply->has_profile()) {
           ReleaseSyncLock(ticket);
           OnServerProfileConfict(reply->profile(), cb);
@@ -498,39 +536,33 @@ void StorageManager::Fetch(Done cb) {
           ReleaseSyncLock(ticket);
           if (cb) cb(false);
         }
-      });
+      }));
 }
 
 void StorageManager::CreateProfile(Done cb) {
-  uint64_t ticket = syncLock_ && syncLockOwner_ != 0 ? syncLockOwner_ : TakeSyncLock();
-  Create(std::move(cb), ticket);
-}
-
-void StorageManager::Create(Done cb, uint64_t ticket) {
+  uint64_t ticket = TakeSyncLock();
   Protocol::CCreateProfile request;
   uint64_t sent = _localVersion;
   request.mutable_profile()->set_json(ToJson());
   request.mutable_profile()->set_version(sent);
   SendGameEvent(CommonGameEventType::ProfileCreateStart);
-  std::weak_ptr<int> alive = alive_;
   APIManager::Instance()->Send<Protocol::CCreateProfile, Protocol::SCreateProfile>(
       request,
-      [this, alive, ticket, cb, sent](const Protocol::SCreateProfile&) {
-        if (alive.expired()) return;
-        SendGameEvent(CommonGameEventType::ProfileCreateSuccess);
-        ReleaseSyncLock(ticket);
-        DebugUtil::Log("create profile success");
-        SetRemoteVersionACK(sent);
-        if (cb) cb(true);
-        EventManager::Instance()->Trigger<ProfileCreatedEvent>()->Data().Trigger();
-      },
-      [this, alive, ticket, cb](ErrorCode code, const std::string& message, const Protocol::SCreateProfile*) {
-        if (alive.expired()) return;
+      OnReply(ticket,
+              [this, ticket, cb, sent](const Protocol::SCreateProfile&) {
+                SendGameEvent(CommonGameEventType::ProfileCreateSuccess);
+                ReleaseSyncLock(ticket);
+                DebugUtil::Log("create profile success");
+                SetRemoteVersionACK(sent);
+                if (cb) cb(true);
+                EventManager::Instance()->Trigger<ProfileCreatedEvent>()->Data().Trigger();
+              }),
+      OnReply(ticket, [this, ticket, cb](ErrorCode code, const std::string& message, const Protocol::SCreateProfile*) {
         SendGameEvent(CommonGameEventType::ProfileCreateFailure, {ErrorCodeName(code), message});
         ReleaseSyncLock(ticket);
         DebugUtil::LogError("create profile failed errno = {0} errmsg = {1}", ErrorCodeName(code), message);
         if (cb) cb(false);
-      });
+      }));
 }
 
 void StorageManager::OnServerProfileConfict(const Profile& serverProfile, Done callback) {
@@ -577,8 +609,8 @@ void StorageManager::ResolveProfileConfict(const Profile& serverProfile, bool us
     std::string pushToken = common && common->FirebaseInstanceId() ? *common->FirebaseInstanceId() : std::string();
     Clear();
     FillFrom(doc);
-    SetRemoteVersionACK(sv);
-    SetRemoteVersionSYN(sv);
+    NoteAck(sv);
+    NoteSyn(sv);
     _localVersion = sv;
     if (!pushToken.empty()) common->SetFirebaseInstanceId(pushToken);
     recovering_ = false;
@@ -586,10 +618,12 @@ void StorageManager::ResolveProfileConfict(const Profile& serverProfile, bool us
     EventManager::Instance()->Trigger<ProfileReplacedEvent>()->Data(clear).Trigger();
     SendGameEvent(CommonGameEventType::ProfileReplaced, {BoolText(clear)});
   } else {
-    SetRemoteVersionACK(sv);
-    SetRemoteVersionSYN(_remoteVersionACK);
+    NoteAck(sv);
+    NoteSyn(_remoteVersionACK);
     if (_localVersion <= _remoteVersionACK) _localVersion = _remoteVersionACK + 1;
   }
+  // The new versions reach the store only with the save they belong to: a kill before this
+  // commit finds the old save and old versions, and the conflict is met again.
   SaveToLocal();
   EventManager::Instance()->Trigger<ProfileResolvedEvent>()->Data(useServer).Trigger();
   SendGameEvent(CommonGameEventType::ProfileConflictResolved, {BoolText(useServer)});

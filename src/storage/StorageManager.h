@@ -40,6 +40,10 @@ class StorageManager : public Framework::Manager<StorageManager> {
 
   void InitImmediately() override;
   void Update() override;
+  // Going to the background, quitting and being destroyed save what is not yet saved.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
 
   // Registers the records under their class names and reads the stored save; only the first call acts.
   void Init(const std::vector<std::shared_ptr<StorageBase>>& storages);
@@ -52,7 +56,9 @@ class StorageManager : public Framework::Manager<StorageManager> {
     return static_cast<T*>(registry_[it->second].second.get());
   }
 
-  void SaveToLocal();
+  // Writes the save and the three counters in one commit; false when the commit failed,
+  // which leaves the records marked unsaved so that the next save tries again.
+  bool SaveToLocal();
   // The save with unset members written as null (the server's copy).
   std::string ToJson() const;
   // Fills the records from save JSON, then invokes onRebuild. Throws StorageFormatError,
@@ -81,16 +87,15 @@ class StorageManager : public Framework::Manager<StorageManager> {
   void SetSyncForce(bool v) { syncForce_ = v; }
   bool SyncForceRemote() const { return syncForceRemote_; }
   void SetSyncForceRemote(bool v) { syncForceRemote_ = v; }
-  bool syncLock() const { return syncLock_; }
-  void SetSyncLock(bool v) {
-    syncLock_ = v;
-    syncLockOwner_ = 0;
-  }
+  // A profile request is in flight; only the requests themselves take and release it.
+  bool syncLock() const { return !syncTickets_.empty(); }
   bool Inited() const { return inited_; }
   void SetInited(bool v) { inited_ = v; }
   bool InConflict() const { return inConflict_; }
   const std::shared_ptr<const Profile>& InConflictProfile() const { return inConflictProfile_; }
   uint64_t lastSavedLocalVersion() const { return lastSavedLocalVersion_; }
+  // The records hold changes that no successful commit has stored.
+  bool Unsaved() const { return _localVersion > lastSavedLocalVersion_ || saveFailed_; }
 
   uint64_t LocalVersion() const { return _localVersion; }
   void SetLocalVersion(uint64_t v) { _localVersion = v; }
@@ -118,11 +123,20 @@ class StorageManager : public Framework::Manager<StorageManager> {
   StorageBase* Find(const char* name) const;
   void MoveAside(const std::string& key, const std::string& raw, const std::string& why, const char* consequence);
 
-  // A request takes the lock with a fresh ticket; only that ticket releases it.
+  void SaveIfUnsaved();
+  // ACK and SYN in memory only: the next SaveToLocal commits them with the save.
+  void NoteAck(uint64_t v);
+  void NoteSyn(uint64_t v);
+
+  // Each request holds its own ticket; the lock is held while any ticket is.
   uint64_t TakeSyncLock();
   void ReleaseSyncLock(uint64_t ticket);
+  bool HoldsSyncLock(uint64_t ticket) const;
+  // Wraps a reply handler: dropped when the manager is gone or the request is over; a waiting fetch follows.
+  template <typename F>
+  auto OnReply(uint64_t ticket, F handler);
+  void StartWaitingFetches();
   void Fetch(Done cb);
-  void Create(Done cb, uint64_t ticket);
   void CallHeldCallback(bool ok);
 
   std::vector<std::pair<std::string, std::shared_ptr<StorageBase>>> registry_;
@@ -143,9 +157,9 @@ class StorageManager : public Framework::Manager<StorageManager> {
   uint64_t _remoteVersionACK = 0;
   uint64_t _remoteVersionSYN = 0;
   uint64_t _localVersion = 0;
-  bool syncLock_ = false;
-  uint64_t syncLockOwner_ = 0;
-  uint64_t syncLockTickets_ = 0;
+  bool saveFailed_ = false;
+  std::vector<uint64_t> syncTickets_;
+  uint64_t lastSyncTicket_ = 0;
   std::vector<Done> waitingFetches_;
   bool inited_ = false;
   bool recovering_ = false;

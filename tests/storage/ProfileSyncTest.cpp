@@ -1,4 +1,6 @@
-// Profile synchronisation: upload and login outcomes, conflicts, the request lock and refused server copies.
+// Profile synchronisation: upload and login outcomes, conflicts, the request lock, kills while settling and refused server copies.
+#include <algorithm>
+
 #include "config/analytics/BIManager.h"
 #include "network/proto/profile.pb.h"
 #include "sdk/core/ProfileEvents.h"
@@ -197,6 +199,78 @@ TEST_F(ProfileSyncTest, ALoginFetchWaitsForTheUploadInFlightAndAStaleReplyCannot
   Answer(0, ServerProfileReply(false, 10, false));
   EXPECT_EQ(loginCalls, 1);
   EXPECT_FALSE(Manager()->syncLock());
+}
+
+TEST_F(ProfileSyncTest, EveryRequestHoldsTheLockWithItsOwnTicket) {
+  SetVersions(10, 4, 4);
+  Manager()->UploadProfile();
+  Manager()->CreateProfile(nullptr);  // asked for while the upload is out
+  ASSERT_EQ(transport->pending.size(), 2u);
+  auto upload = transport->Take();
+  upload.done(0, "", ServerProfileReply(true, 10, false));
+  RunFrames(1);
+  EXPECT_TRUE(Manager()->syncLock());  // the creation is still out
+  Answer(0);
+  EXPECT_FALSE(Manager()->syncLock());
+
+  // A missing profile hands the lock on to one creation, however often the answer comes.
+  Manager()->SetLocalVersion(11);
+  Manager()->UploadProfile();
+  auto missing = transport->Take();
+  missing.done(k49, "msg", "");
+  missing.done(k49, "msg", "");
+  RunFrames(1);
+  EXPECT_EQ(std::count(transport->sent.begin(), transport->sent.end(), "CCreateProfile"), 2);
+  EXPECT_TRUE(Manager()->syncLock());
+  Answer(0);
+  EXPECT_FALSE(Manager()->syncLock());
+  EXPECT_EQ(Manager()->RemoteVersionACK(), 11u);
+}
+
+TEST_F(ProfileSyncTest, AWaitingLoginFetchStartsWhenTheLockFreesEvenWithTimersOff) {
+  Manager()->uploadEnable = false;
+  SetVersions(10, 4, 4);
+  Manager()->UploadProfile();
+  int loginCalls = 0;
+  Manager()->GetOrCreateProfile([&](bool ok) { loginCalls += ok ? 1 : 100; });
+  Answer(0, ServerProfileReply(true, 10, false));
+  ASSERT_EQ(transport->sent.back(), "CGetProfile");
+  Answer(0, ServerProfileReply(false, 10, false));
+  EXPECT_EQ(loginCalls, 1);
+  EXPECT_FALSE(Manager()->syncLock());
+}
+
+// A child keeps settling conflicts, alternately taking the server's copy and keeping its own, and is
+// killed at random moments. The versions and the save are stored together: the save always carries
+// the version that ACK and SYN name, so the next run never uploads an old save over the server's copy.
+TEST_F(ProfileSyncTest, SettlingAConflictIsWholeWhenKilledAtAnyPoint) {
+  uint64_t lastAck = 0;
+  KillWhileWriting(
+      40, 20240202,
+      [&](const std::function<void()>& ready) {
+        InitManager();
+        for (uint64_t v = Manager()->RemoteVersionACK() + 1;; ++v) {
+          Protocol::Profile server;
+          server.set_version(v);
+          bool useServer = v % 2 == 1;
+          if (useServer)
+            server.set_json(R"({"StorageM3Game":{"cur_mission_chain_id":)" + std::to_string(v) + "}}");
+          else
+            Get<StorageM3Game>()->SetCurMissionChainID(static_cast<int32_t>(v));  // the local save that is kept
+          Manager()->ResolveProfileConfict(server, useServer);
+          ready();
+        }
+      },
+      [&](int round) {
+        uint64_t ack = Manager()->RemoteVersionACK();
+        ASSERT_GT(ack, 0u) << "round " << round;
+        ASSERT_GE(ack, lastAck) << "round " << round;
+        ASSERT_EQ(static_cast<uint64_t>(Get<StorageM3Game>()->CurMissionChainID()), ack) << "round " << round;
+        ASSERT_EQ(Manager()->RemoteVersionSYN(), ack) << "round " << round;
+        ASSERT_GE(Manager()->LocalVersion(), ack) << "round " << round;
+        ASSERT_EQ(CountLog(engine::LogType::Error), 0u) << "round " << round;
+        lastAck = ack;
+      });
 }
 
 TEST_F(ProfileSyncTest, TimerUploadsOnlyWithNetworkLoginAndUnconfirmedChanges) {

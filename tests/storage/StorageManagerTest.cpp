@@ -1,12 +1,11 @@
-// Storage manager: first run, persistence across processes, batching, erase, one-time action, damaged values, kills.
+// Storage manager: first run, persistence across processes, batching, erase, one-time action, damaged values, kills, leaving the app.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <random>
-#include <thread>
+#include <fstream>
 
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "sdk/core/ProfileEvents.h"
 #include "storage/RijndaelManager.h"
@@ -234,61 +233,114 @@ TEST_F(StorageManagerTest, FirstRunStampIsLocalWallClockSoInstallDaysIgnoreTheZo
 // A child keeps changing and saving; it is killed at random moments. Every reopen must read a whole
 // save (the records agree with the version they were saved with) and versions never go backwards.
 TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
-  std::mt19937 rng(20240101);
   uint64_t lastVersion = 0;
-  for (int round = 0; round < 100; ++round) {
-    Prefs::Close();  // no store connection crosses the fork
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(ready[0]);
-      engine::Application::ResetForTests();
-      InitManager();
-      auto* m3 = Get<StorageM3Game>();
-      auto* tarv = Get<StorageTarv>();
-      for (bool told = false;;) {
-        // Each save holds the local version it was saved at in three places.
-        uint64_t next = Manager()->LocalVersion() + 1;
-        m3->SetCurMissionChainID(static_cast<int32_t>(next));
-        Manager()->SetLocalVersion(next);
-        Get<StorageMain>()->HomeData().NodeADCounts().Set(1, static_cast<int32_t>(next));
-        Manager()->SetLocalVersion(next);
-        tarv->TarvelDiamond().SetValue(static_cast<int32_t>(next));
-        Manager()->SetLocalVersion(next);
-        Manager()->SaveToLocal();
-        if (!told) {
-          // The kill points lie inside the burst of saves, however slow the start-up is.
-          char byte = 1;
-          (void)!write(ready[1], &byte, 1);
-          told = true;
+  KillWhileWriting(
+      100, 20240101,
+      [&](const std::function<void()>& ready) {
+        InitManager();
+        auto* m3 = Get<StorageM3Game>();
+        auto* tarv = Get<StorageTarv>();
+        for (;;) {
+          // Each save holds the local version it was saved at in three places.
+          uint64_t next = Manager()->LocalVersion() + 1;
+          m3->SetCurMissionChainID(static_cast<int32_t>(next));
+          Manager()->SetLocalVersion(next);
+          Get<StorageMain>()->HomeData().NodeADCounts().Set(1, static_cast<int32_t>(next));
+          Manager()->SetLocalVersion(next);
+          tarv->TarvelDiamond().SetValue(static_cast<int32_t>(next));
+          Manager()->SetLocalVersion(next);
+          Manager()->SaveToLocal();
+          ready();  // the kill points lie inside the burst of saves, however slow the start-up is
         }
-      }
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "round " << round;
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 15000)(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
-    engine::Application::ResetForTests();
-    log.clear();
-    InitManager();
-    uint64_t v = Manager()->LocalVersion();
-    ASSERT_EQ(CountLog(engine::LogType::Error), 0u) << "round " << round;
-    ASSERT_GE(v, lastVersion) << "round " << round;
-    if (v > 0) {
-      ASSERT_EQ(static_cast<uint64_t>(Get<StorageM3Game>()->CurMissionChainID()), v) << "round " << round;
-      ASSERT_EQ(static_cast<uint64_t>(Get<StorageMain>()->HomeData().NodeADCounts().Get(1)), v);
-      ASSERT_EQ(static_cast<uint64_t>(Get<StorageTarv>()->TarvelDiamond().GetValue()), v);
-    }
-    lastVersion = v;
-  }
+      },
+      [&](int round) {
+        uint64_t v = Manager()->LocalVersion();
+        ASSERT_EQ(CountLog(engine::LogType::Error), 0u) << "round " << round;
+        ASSERT_GE(v, lastVersion) << "round " << round;
+        if (v > 0) {
+          ASSERT_EQ(static_cast<uint64_t>(Get<StorageM3Game>()->CurMissionChainID()), v) << "round " << round;
+          ASSERT_EQ(static_cast<uint64_t>(Get<StorageMain>()->HomeData().NodeADCounts().Get(1)), v);
+          ASSERT_EQ(static_cast<uint64_t>(Get<StorageTarv>()->TarvelDiamond().GetValue()), v);
+        }
+        lastVersion = v;
+      });
   EXPECT_GT(lastVersion, 0u);
+}
+
+struct LeaveCase {
+  const char* name;
+  int signal;  // 0: the app quits by itself
+  bool background;  // sent to the background, then killed there
+};
+
+class LeaveTest : public StorageManagerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+// A change made just before the app goes away, well inside the save interval, is read back by the next run.
+TEST_P(LeaveTest, AChangeJustBeforeLeavingIsReadBackByTheNextRun) {
+  const auto& c = GetParam();
+  pid_t pid = StartChild([&](const std::function<void()>& ready) {
+    InitManager();
+    Manager()->SetLocalInterval(1e6f);  // no timer save can rescue the change
+    auto change = [&] { Get<StorageM3Game>()->SetCurDifficulty(7); };
+    if (c.background) {
+      change();
+      engine::Application::NotifyPause(true);
+      ready();
+      kill(getpid(), SIGKILL);
+    }
+    if (c.signal == 0) {
+      change();
+      engine::Application::Quit(0);
+      ready();
+    } else {
+      // The change is made inside a frame, once the loop listens for the signal.
+      engine::Application::AddLoopHook(engine::LoopPhase::AfterUpdate, [&] {
+        if (Get<StorageM3Game>()->CurDifficulty() == 7) return;
+        change();
+        ready();
+      });
+    }
+    engine::HeadlessBackend::Run({});
+  });
+  ASSERT_GT(pid, 0);
+  if (c.signal) kill(pid, c.signal);
+  int status = WaitChild(pid);
+  if (c.background)
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  else
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  ReopenAsNewRun();
+  EXPECT_EQ(Get<StorageM3Game>()->CurDifficulty(), 7);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest,
+                         ::testing::Values(LeaveCase{"Quit", 0, false}, LeaveCase{"Interrupt", SIGINT, false},
+                                           LeaveCase{"Terminate", SIGTERM, false},
+                                           LeaveCase{"KilledInTheBackground", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageManagerTest, AFailedCommitLeavesTheRecordsUnsavedUntilALaterSaveStoresThem) {
+  InitManager();
+  Manager()->UpdateStorageCommon();  // the device facts are in, so the refresh timer changes nothing later
+  ASSERT_TRUE(Manager()->SaveToLocal());
+  uint64_t saved = Manager()->LocalVersion();
+  Get<StorageM3Game>()->SetCurDifficulty(5);
+
+  // A data folder that cannot be made: the store only lives in memory and commits nothing.
+  std::string folder = engine::Application::persistentDataPath();
+  std::ofstream(dataDir + "/blocker") << "x";
+  engine::Application::SetPersistentDataPath(dataDir + "/blocker/persistent");
+  EXPECT_FALSE(Manager()->SaveToLocal());
+  EXPECT_TRUE(Manager()->Unsaved());
+  EXPECT_EQ(Manager()->lastSavedLocalVersion(), saved);
+
+  engine::Application::SetPersistentDataPath(folder);
+  RunSeconds(1.5f);  // no further change: the timer tries again
+  EXPECT_FALSE(Manager()->Unsaved());
+  ReopenAsNewRun();
+  EXPECT_EQ(Get<StorageM3Game>()->CurDifficulty(), 5);
 }
 
 }  // namespace

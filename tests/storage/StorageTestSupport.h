@@ -1,11 +1,20 @@
 // Save-data test helpers: a fixture with the eight records registered, a scripted server, and a full-save filler.
 #pragma once
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/platform/Prefs.h"
 #include "network/APIManager.h"
 #include "sdk/account/AccountManager.h"
@@ -62,6 +71,60 @@ class StorageTest : public engine::testing::EngineTest {
   template <typename T>
   T* Get() {
     return Manager()->GetStorage<T>();
+  }
+  // A new run over the store that an earlier one left.
+  void ReopenAsNewRun() {
+    engine::Application::ResetForTests();
+    log.clear();
+    QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+    InitManager();
+  }
+
+  using ChildBody = std::function<void(const std::function<void()>& ready)>;
+  // Runs `body` in a child process over the same store, on a fresh engine; returns the child's id
+  // once the body has called `ready`, or -1 if it ended without doing so.
+  pid_t StartChild(const ChildBody& body) {
+    engine::Prefs::Close();  // no store connection crosses the fork
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      engine::Application::ResetForTests();
+      bool told = false;
+      body([&] {
+        if (told) return;
+        char byte = 1;
+        (void)!write(fds[1], &byte, 1);
+        told = true;
+      });
+      _exit(0);  // no exit-time commit: only what the body committed counts
+    }
+    close(fds[1]);
+    char byte = 0;
+    bool ready = pid > 0 && read(fds[0], &byte, 1) == 1;
+    close(fds[0]);
+    if (pid > 0 && !ready) WaitChild(pid);
+    return ready ? pid : -1;
+  }
+  static int WaitChild(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+  // Kills a child that keeps writing at a random moment after its first `ready`, then reopens the
+  // store as a new run and lets `check` judge it; `rounds` times.
+  void KillWhileWriting(int rounds, uint32_t seed, const ChildBody& writer, const std::function<void(int)>& check) {
+    std::mt19937 rng(seed);
+    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+      pid_t pid = StartChild(writer);
+      ASSERT_GT(pid, 0) << "round " << round;
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 15000)(rng)));
+      kill(pid, SIGKILL);
+      WaitChild(pid);
+      ReopenAsNewRun();
+      check(round);
+    }
   }
 
   std::shared_ptr<ScriptedTransport> transport;
