@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <string>
 
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "sdk/util/DebugUtil.h"
@@ -19,6 +21,13 @@ constexpr const char* kFirstScene = "Boot";
 void Usage() {
   std::cout << "usage: halvory [--frames N] [--seconds S] [--fps F] [--data-dir DIR] [--seed N]\n"
                "Runs the game headless. Without --frames or --seconds it runs until interrupted.\n";
+}
+
+// Lines may come from the SDK's worker thread too; one at a time keeps them whole.
+void WriteLogLine(const std::string& line) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  std::cout << line << std::endl;
 }
 
 bool ParseNumber(const char* text, double& out) {
@@ -76,10 +85,12 @@ int main(int argc, char** argv) {
   engine::SceneManager::sceneLoaded().Add([](engine::Scene scene, engine::LoadSceneMode) {
     std::cout << "scene: " << scene.name() << std::endl;
   });
-  // The desktop build prints the game's debug log.
+  // The desktop build prints the game's log: the engine's lines and the SDK debug log go to one
+  // output, marked the same way, so they read in the order they happened.
+  engine::Debug::SetOutput([](engine::LogType, const std::string& line) { WriteLogLine(line); });
   QuenlowSDK::DebugUtil::SetSink([](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-    static const char* const names[] = {"info", "warning", "error"};
-    std::cout << "[" << names[static_cast<int>(level)] << "] " << line << std::endl;
+    static const engine::LogType types[] = {engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error};
+    WriteLogLine(std::string("[") + engine::LogTypeName(types[static_cast<int>(level)]) + "] " + line);
   });
   if (!engine::SceneManager::LoadScene(kFirstScene)) {
     std::cerr << "halvory: cannot load the first scene\n";

@@ -165,6 +165,18 @@ TEST_F(ConfigHubTest, PinsExpireAndNothingIsPinnedOrRemoteWithoutASuccessfulLoad
   EXPECT_EQ(Module()->MappingList.size(), 1u);
 }
 
+TEST_F(ConfigHubTest, APinLastsItsDurationWhenTheClocksFallBack) {
+  clock->SetZone("America/New_York");
+  clock->SetUtcMs(engine::WallClock::FromDateTime(2024, 11, 3, 5, 30));  // 01:30 summer time
+  InitManager();
+  Module()->Init();
+  Module()->GetConfig<TMatchLevelConfigManager::Mapping>(CacheOperate::UseCache, 3600000);
+  clock->SetUtcMs(engine::WallClock::FromDateTime(2024, 11, 3, 6, 30));  // an hour later, in winter time
+  EXPECT_EQ(Module()->GetCacheGroupId(false), 0);
+  clock->AdvanceMs(1);
+  EXPECT_EQ(Module()->GetCacheGroupId(false), -1);
+}
+
 TEST_F(ConfigHubTest, AnUndecodableCacheEntryIsKeptAsideAndStartUpGoesOn) {
   Prefs::SetString("ConfigHub_config_tmatchlevel", "not-a-cipher-text");
   Boot();

@@ -72,13 +72,49 @@ TEST_F(GameFlowTest, StartUpSetsUpAndStartsTheSubSystems) {
   EXPECT_EQ(groups[1]->name, "Gameplay");
   ASSERT_TRUE(CoroutineManager::Instance()->hostObject());
   EXPECT_EQ(CoroutineManager::Instance()->hostObject()->name, "Framework.CoroutineManager");
-  EXPECT_FALSE(engine::Debug::logger().logEnabled);  // the entry object switches the engine log off
   EXPECT_FALSE(game.IsInHome());
   EXPECT_FALSE(game.IsInTMatchLobby());
   EXPECT_FALSE(game.IsInTMatchGame());
   EXPECT_FALSE(game.IsInTileGame());
   EXPECT_GT(Constants::DOUBLE_EPSILON, 0.0f);
   EXPECT_LT(Constants::DOUBLE_EPSILON, std::numeric_limits<float>::min());
+}
+
+class ThrowsInUpdate : public engine::Behaviour {
+ public:
+  void Update() override { throw std::runtime_error("broken frame callback"); }
+};
+
+// Once the game runs, problems always reach the log output; information and warnings follow the SDK
+// debug-log switch, in the engine's log and the SDK's alike.
+TEST_F(GameFlowTest, ProblemsAlwaysReachTheLogAndTheSwitchGovernsTheRest) {
+  StartGame();
+  for (bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    QuenlowSDK::DebugUtil::LogEnable = enabled;
+    log.clear();
+    sdkLog.clear();
+    engine::Debug::Log("engine info");
+    engine::Debug::LogWarning("engine warning");
+    engine::Debug::LogError("engine error");
+    engine::Debug::LogAssertion("engine assertion");
+    QuenlowSDK::DebugUtil::Log("sdk info");
+    QuenlowSDK::DebugUtil::LogWarning("sdk warning");
+    QuenlowSDK::DebugUtil::LogError("sdk error");
+    auto thrower = engine::GameObject::Create("thrower");
+    thrower->AddComponent<ThrowsInUpdate>();
+    RunFrames(1);
+    engine::Destroy(thrower);
+
+    EXPECT_TRUE(LogContains("engine error"));
+    EXPECT_TRUE(LogContains("engine assertion"));
+    EXPECT_TRUE(LogContains("broken frame callback"));
+    EXPECT_TRUE(SdkLogged("sdk error"));
+    EXPECT_EQ(LogContains("engine info"), enabled);
+    EXPECT_EQ(LogContains("engine warning"), enabled);
+    EXPECT_EQ(SdkLogged("sdk info"), enabled);
+    EXPECT_EQ(SdkLogged("sdk warning"), enabled);
+  }
 }
 
 TEST_F(GameFlowTest, FirstSceneHoldsTheGameRoots) {

@@ -3,8 +3,10 @@
 
 #include "framework/core/Timer.h"
 #include "framework/core/TimeUtils.h"
+#include "framework/utils/ColorUtils.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/util/Utils.h"
 #include "services/LocalizationManager.h"
 #include "support/EngineTest.h"
 
@@ -151,6 +153,42 @@ TEST_F(TextAndTimeTest, DayBoundariesInTwoZones) {
     EXPECT_EQ(GetTodayZero().day, 11);
     // The UTC stamp and the local wall-clock stamp differ by the zone offset.
     EXPECT_EQ(GetCurTime() - GetUTCTime(), LocalOffsetMs(NowUtcMs()));
+  }
+}
+
+// Every stamp called UTC is the clock's UTC instant, on both sides of summer-time changes and in
+// zones whose offset is not the one they had in 1970; only the wall-clock stamp moves with the zone.
+TEST_F(TextAndTimeTest, UtcStampsIgnoreTheZoneAndItsSummerTime) {
+  constexpr int64_t h = 3600000;
+  struct Case {
+    const char* zone;
+    int64_t utc;
+    int64_t localOffset;
+  } cases[] = {
+      {"UTC", FromDateTime(2024, 7, 1, 12, 0), 0},
+      {"America/New_York", FromDateTime(2024, 3, 10, 6, 59, 59, 999), -5 * h},  // just before spring forward
+      {"America/New_York", FromDateTime(2024, 3, 10, 7, 0), -4 * h},
+      {"America/New_York", FromDateTime(2024, 11, 3, 5, 59, 59, 999), -4 * h},  // just before falling back
+      {"America/New_York", FromDateTime(2024, 11, 3, 6, 0), -5 * h},
+      {"Europe/London", FromDateTime(2024, 1, 15, 12, 0), 0},  // on British Standard Time (+1) in 1970
+      {"Europe/London", FromDateTime(2024, 3, 31, 1, 0), 1 * h},
+      {"Europe/London", FromDateTime(2024, 10, 27, 1, 0), 0},
+      {"Australia/Lord_Howe", FromDateTime(2024, 4, 6, 14, 59), 11 * h},  // half-hour summer time
+      {"Australia/Lord_Howe", FromDateTime(2024, 4, 6, 15, 0), 10 * h + h / 2},
+      {"Pacific/Kiritimati", FromDateTime(2024, 7, 1, 12, 0), 14 * h},  // was UTC-10:40 in 1970
+      {"Asia/Shanghai", FromDateTime(2024, 7, 1, 12, 0), 8 * h},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.utc));
+    clock->SetZone(c.zone);
+    clock->SetUtcMs(c.utc);
+    EXPECT_EQ(CommonUtils::GetTimeStamp(), c.utc);
+    EXPECT_EQ(CommonUtils::GetUTCTime(), c.utc);
+    EXPECT_EQ(QuenlowSDK::Utils::GetTimeStamp(), c.utc);
+    EXPECT_EQ(ColorUtils::GetTimeStamp(), c.utc);
+    EXPECT_EQ(Framework::TimeUtils::GetTimeStampMilliseconds(), static_cast<uint64_t>(c.utc));
+    EXPECT_EQ(Framework::TimeUtils::GetTimeStamp(), static_cast<uint64_t>(c.utc / 1000));
+    EXPECT_EQ(CommonUtils::GetCurTime(), c.utc + c.localOffset);
   }
 }
 

@@ -131,6 +131,30 @@ TEST_F(SdkCoreTest, ThrottleFreezesAKey) {
   EXPECT_EQ(runs, 4);
 }
 
+// Five minutes are five minutes when the clocks go forward or back in between.
+TEST_F(SdkCoreTest, DelaysAndFreezesKeepTheirLengthAcrossSummerTimeChanges) {
+  clock->SetZone("America/New_York");
+  const int64_t starts[] = {engine::WallClock::FromDateTime(2024, 3, 10, 6, 58),   // 01:58, springs to 03:00
+                            engine::WallClock::FromDateTime(2024, 11, 3, 5, 58)};  // 01:58, falls to 01:00
+  for (int64_t start : starts) {
+    SCOPED_TRACE(start);
+    clock->SetUtcMs(start);
+    int delayed = 0, frozenRuns = 0;
+    auto* single = SingleActionManager::Instance();
+    DelayActionManager::Instance()->DebounceInMainThread("d", 300000, [&] { ++delayed; });
+    single->ExecuteOnceInFreezeTime("f", 300000, [&] { ++frozenRuns; });
+    RunSeconds(299.0f, 0.25f);
+    single->ExecuteOnceInFreezeTime("f", 300000, [&] { ++frozenRuns; });
+    EXPECT_EQ(delayed, 0);
+    EXPECT_EQ(frozenRuns, 1);
+    RunSeconds(2.0f, 0.25f);
+    single->ExecuteOnceInFreezeTime("f", 300000, [&] { ++frozenRuns; });
+    EXPECT_EQ(delayed, 1);
+    EXPECT_EQ(frozenRuns, 2);
+    RunSeconds(301.0f, 0.25f);  // lets the second freeze run out before the next case
+  }
+}
+
 TEST_F(SdkCoreTest, TimerCallbacksAndClock) {
   int a = 0, b = 0;
   auto* timers = TimerManager::Instance();

@@ -14,14 +14,54 @@
 namespace Framework {
 
 namespace {
+
+// Sits in front of the engine's log handler for the run. Problems (errors, assertions,
+// exceptions) always get through, so a damaged file or a failing frame is never silent;
+// information and warning lines follow the SDK's debug-log switch.
+class GameLogGate : public engine::ILogHandler {
+ public:
+  engine::ILogHandler* next = nullptr;
+  bool installed = false;
+
+  void LogFormat(engine::LogType type, const void* context, const std::string& message) override {
+    bool problem = type == engine::LogType::Error || type == engine::LogType::Assert;
+    if (!problem && !QuenlowSDK::DebugUtil::LogEnable) return;
+    if (next) next->LogFormat(type, context, message);
+  }
+  void LogException(const std::exception& ex, const void* context) override {
+    if (next) next->LogException(ex, context);
+  }
+};
+
+GameLogGate& logGate() {
+  static auto* gate = new GameLogGate;  // never destroyed: lines may be logged during exit
+  return *gate;
+}
+
+// Once per run: a second entry object must not put the gate in front of itself.
+void InstallLogGate() {
+  GameLogGate& gate = logGate();
+  if (gate.installed) return;
+  engine::Logger& logger = engine::Debug::logger();
+  gate.next = logger.logHandler();
+  logger.SetLogHandler(&gate);
+  gate.installed = true;
+}
+
 const bool resetHooked = [] {
-  engine::Application::AddResetHook([] { Main::ResetGame(); });
+  engine::Application::AddResetHook([] {
+    Main::ResetGame();
+    GameLogGate& gate = logGate();
+    if (engine::Debug::logger().logHandler() == &gate) engine::Debug::logger().SetLogHandler(gate.next);
+    gate.installed = false;
+    gate.next = nullptr;
+  });
   return true;
 }();
 }  // namespace
 
 void Main::Awake() {
-  engine::Debug::logger().logEnabled = false;
+  InstallLogGate();
   engine::DontDestroyOnLoad(gameObject());
   _game = _CreateGame();
   if (!_game) {

@@ -9,6 +9,7 @@ namespace Framework {
 
 class TimeUtils {
  public:
+  // UTC milliseconds and seconds since the epoch.
   static uint64_t GetTimeStampMilliseconds();
   static uint64_t GetTimeStamp();
   // The UTC instant of a millisecond stamp.

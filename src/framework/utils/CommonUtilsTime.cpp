@@ -42,7 +42,7 @@ Parts Decompose(int64_t l) {
 }
 }  // namespace
 
-int64_t GetTimeStamp() { return LocalNowMs() - UtcToLocalMs(0); }
+int64_t GetTimeStamp() { return NowUtcMs(); }
 int64_t GetUTCTime() { return NowUtcMs(); }
 int64_t GetCurTime() { return LocalNowMs(); }
 int64_t ConvertDateTimeToTimeStamp(const DateTime& date) { return ToMs(date); }

@@ -22,8 +22,10 @@ struct TimeSpan {
   double TotalMilliseconds() const { return static_cast<double>(milliseconds); }
 };
 
+// UTC stamps: milliseconds since the epoch, whatever the zone and its summer time.
 int64_t GetTimeStamp();
 int64_t GetUTCTime();
+// Local wall-clock stamp: the local date-time counted from the epoch as if it were UTC.
 int64_t GetCurTime();
 int64_t ConvertDateTimeToTimeStamp(const DateTime& date);
 DateTime ConvertFromUnixTimestamp(uint64_t timestamp);

@@ -31,7 +31,8 @@ std::string DebugUtil::GetLogString(std::string_view str, std::initializer_list<
 
 void DebugUtil::Write(DebugLogLevel level, std::string_view str, std::initializer_list<TextFormat::Arg> args) {
   auto& s = sink();
-  if (!s || !LogEnable) return;
+  // The switch silences information and warnings; an error is always written.
+  if (!s || (!LogEnable && level != DebugLogLevel::Error)) return;
   try {
     s(level, TextFormat::FormatList(str, args));
   } catch (...) {

@@ -13,7 +13,8 @@ enum class DebugLogLevel { Info, Warning, Error };
 
 class DebugUtil {
  public:
-  // The logging switch; the SDK start-up sets it again.
+  // The switch of information and warning lines (errors are always written); the SDK
+  // start-up sets it again. The entry object applies it to the engine's log as well.
   static bool LogEnable;
 
   // The shipped build has no sink: every call returns at once and writes nothing.

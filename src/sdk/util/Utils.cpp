@@ -3,10 +3,7 @@
 
 namespace QuenlowSDK {
 
-int64_t Utils::GetTimeStamp() {
-  using namespace engine::WallClock;
-  return UtcToLocalMs(NowUtcMs()) - UtcToLocalMs(0);
-}
+int64_t Utils::GetTimeStamp() { return engine::WallClock::NowUtcMs(); }
 
 engine::WallClock::DateTime Utils::ParseTime(int64_t seconds) { return engine::WallClock::ToDateTime(seconds * 1000); }
 

@@ -8,7 +8,8 @@ namespace QuenlowSDK {
 
 class Utils {
  public:
-  // Milliseconds since 1970-01-01 by the device clock: local now minus the epoch taken in local time.
+  // UTC milliseconds since 1970-01-01. Not local: delays, freezes and stored expiry times
+  // must not jump when the zone's offset changes (summer time).
   static int64_t GetTimeStamp();
   // The UTC date-time 1970-01-01 00:00:00 UTC plus `seconds`.
   static engine::WallClock::DateTime ParseTime(int64_t seconds);

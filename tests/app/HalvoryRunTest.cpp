@@ -1,0 +1,72 @@
+// The built game run as a player would start it: what it prints about the data it finds.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/Prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+GameRun RunHalvory(const std::string& dataDir, int frames) {
+  std::string command = std::string("'") + HALVORY_BINARY + "' --data-dir '" + dataDir + "' --frames " +
+                        std::to_string(frames) + " 2>&1";
+  GameRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class HalvoryRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dataDir = (fs::temp_directory_path() / ("halvory-run-" + std::to_string(::getpid())) / info->name()).string();
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(fs::path(dataDir).parent_path(), ec);
+  }
+  std::string dataDir;
+};
+
+TEST_F(HalvoryRunTest, ADamagedSettingsStoreIsReportedWhereItWasMovedAside) {
+  std::string store = (fs::path(dataDir) / engine::Prefs::kFileName).string();
+  {
+    std::ofstream out(store, std::ios::binary);
+    out << std::string(8192, 'x');  // not a database
+  }
+  GameRun run = RunHalvory(dataDir, 5);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("[Error] Prefs: cannot open the settings store " + store), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("moved it to " + store + ".broken-1 and started a fresh store"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::exists(store + ".broken-1"));
+
+  // The fresh store opens cleanly the next time: nothing more is reported or moved.
+  GameRun again = RunHalvory(dataDir, 5);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.output.find("Prefs:"), std::string::npos) << again.output;
+  EXPECT_FALSE(fs::exists(store + ".broken-2"));
+}
+
+}  // namespace
