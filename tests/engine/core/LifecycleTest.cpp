@@ -54,6 +54,16 @@ class LifecycleTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     calls.clear();
   }
+  // After a settling frame: who updates in the next one, in order.
+  std::vector<std::string> NextFrameUpdates() {
+    RunFrames(1);
+    calls.clear();
+    RunFrames(1);
+    std::vector<std::string> updates;
+    for (auto& c : calls)
+      if (c.size() > 7 && c.compare(c.size() - 7, 7, ".Update") == 0) updates.push_back(c.substr(0, c.size() - 7));
+    return updates;
+  }
 };
 
 TEST_F(LifecycleTest, TwoBehavioursCreatedInOneFrame) {
@@ -101,13 +111,7 @@ TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
   Make<Recorder>("mid1");
   Make<Early>("early");
   Make<Recorder>("mid2");
-  RunFrames(1);
-  calls.clear();
-  RunFrames(1);
-  std::vector<std::string> updates;
-  for (auto& c : calls)
-    if (c.find(".Update") != std::string::npos) updates.push_back(c);
-  EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "mid1.Update", "mid2.Update", "late.Update"}));
+  EXPECT_EQ(NextFrameUpdates(), (std::vector<std::string>{"early", "mid1", "mid2", "late"}));
 }
 
 // Removals leave holes in the update order and the root list; what is left keeps its order.
@@ -122,16 +126,10 @@ TEST_F(LifecycleTest, OrdersSurviveDestroysInTheMiddle) {
   DestroyImmediate(doomed->gameObject());
   Make<Late>("late");
   Make<Early>("early2");
-  RunFrames(1);
-  calls.clear();
-  RunFrames(1);
-  std::vector<std::string> updates;
-  for (auto& c : calls)
-    if (c.find(".Update") != std::string::npos) updates.push_back(c.substr(0, c.find('.')));
   std::vector<std::string> expected{"early", "early2"};
   for (int i = 1; i < 40; i += 2) expected.push_back("r" + std::to_string(i));
   expected.push_back("late");
-  EXPECT_EQ(updates, expected);
+  EXPECT_EQ(NextFrameUpdates(), expected);
 
   // The scene's roots: the survivors in creation order, positions counted without the holes.
   std::vector<std::string> roots;
