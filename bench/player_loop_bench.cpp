@@ -1,35 +1,88 @@
-// One frame of the player loop with 1,000 behaviours, as a share of a 16.7 ms frame.
+// Player-loop frames against a raw loop doing the same work, and a warm frame of the idle game;
+// both as shares of a drawn frame (16.7 ms), with the heap allocations a warm frame makes.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <filesystem>
+#include <vector>
 
+#include "BenchTiming.h"
+#include "CountingAllocator.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace {
 
 class Spinner : public engine::Behaviour {
  public:
   float angle = 0;
-  void Update() override {
+  void Update() override { Spin(angle, transform()); }
+  static void Spin(float& angle, engine::Transform* t) {
     angle += 1.0f;
-    transform()->SetLocalEulerAngles(engine::Vector3(0, 0, angle));
+    t->SetLocalEulerAngles(engine::Vector3(0, 0, angle));
   }
 };
 
-void BM_PlayerLoopFrame1000(benchmark::State& state) {
+// The engine's frame with N spinning behaviours, interleaved with a plain loop spinning the same
+// transforms: the ratio is what the player loop costs over the work itself.
+void BM_PlayerLoopFrame(benchmark::State& state) {
   engine::Application::ResetForTests();
-  for (int i = 0; i < 1000; ++i) engine::GameObject::Create("spinner")->AddComponent<Spinner>();
+  const int count = static_cast<int>(state.range(0));
+  std::vector<engine::Transform*> transforms;
+  for (int i = 0; i < count; ++i) transforms.push_back(engine::GameObject::Create("spinner")->AddComponent<Spinner>()->transform());
+  std::vector<float> angles(transforms.size(), 0.0f);
   engine::Application::Tick(1.0f / 60.0f);
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) engine::Application::Tick(1.0f / 60.0f);
-  double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                    static_cast<double>(state.iterations());
-  // Share of a 60 fps frame (16.7 ms) spent in the loop.
-  state.counters["frame_share"] = perFrame / (1.0 / 60.0);
+  engine::Application::Tick(1.0f / 60.0f);
+
+  bench::Interleaved timing;
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    timing.Round(
+        [&] {
+          for (size_t i = 0; i < transforms.size(); ++i) Spinner::Spin(angles[i], transforms[i]);
+        },
+        [&] { allocations += bench::AllocationsOf([] { engine::Application::Tick(1.0f / 60.0f); }); });
+  }
+  benchmark::DoNotOptimize(angles.data());
+  timing.Report(state, "raw_loop", bench::kDrawnFrameSeconds);
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_PlayerLoopFrame1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerLoopFrame)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The game itself, booted headless and left idle on its first screen. Goal: no allocation in a warm frame.
+void BM_IdleGameFrame(benchmark::State& state) {
+  auto dir = std::filesystem::temp_directory_path() / "halvory-idle-bench";
+  std::filesystem::remove_all(dir);
+  engine::Application::ResetForTests();
+  engine::Application::SetPersistentDataPath((dir / "persistent").string());
+  engine::Application::SetTemporaryCachePath((dir / "cache").string());
+  engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
+  engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
+  if (!engine::SceneManager::LoadScene("Boot")) {
+    state.SkipWithError("the Boot scene does not load");
+    return;
+  }
+  for (int i = 0; i < 600; ++i) engine::Application::Tick(1.0f / 60.0f);  // ten seconds to settle
+
+  bench::Interleaved timing;
+  uint64_t allocations = 0;
+  uint64_t worst = 0;
+  for (auto _ : state) {
+    timing.Sample([&] {
+      uint64_t n = bench::AllocationsOf([] { engine::Application::Tick(1.0f / 60.0f); });
+      allocations += n;
+      worst = std::max(worst, n);
+    });
+  }
+  // Its reference is the budget alone: nothing else does the game's idle work.
+  timing.Report(state, bench::kDrawnFrameSeconds);
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocations_worst_frame"] = static_cast<double>(worst);
+  engine::Application::ResetForTests();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

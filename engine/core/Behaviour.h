@@ -54,6 +54,10 @@ class Behaviour : public Component {
   bool enableSent_ = false;  // OnEnable delivered and no OnDisable since
   int32_t executionOrder_ = 0;
   uint64_t sequence_ = 0;
+  // Where the world keeps it: an index into the update order, or into the pending list.
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+  size_t slot_ = kNoSlot;
+  bool pending_ = false;
   friend class World;
   friend class GameObject;
 };

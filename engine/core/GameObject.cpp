@@ -55,13 +55,13 @@ namespace {
 Transform* FindFromRoots(std::string_view path) {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  std::vector<GameObject*> roots;
-  for (auto& scene : World::Get().scenes())
-    for (GameObject* r : scene.roots) roots.push_back(r);
-  for (GameObject* r : roots) {
-    if (r->IsDestroyed() || r->name != first) continue;
-    if (slash == std::string_view::npos) return r->transform();
-    if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t;
+  for (auto& scene : World::Get().scenes()) {
+    Transform* found = nullptr;
+    scene.roots.ForEach([&](GameObject* r) {
+      if (found || r->IsDestroyed() || r->name != first) return;
+      found = slash == std::string_view::npos ? r->transform() : r->transform()->Find(path.substr(slash + 1));
+    });
+    if (found) return found;
   }
   return nullptr;
 }
@@ -73,19 +73,15 @@ Ref<GameObject> GameObject::Find(std::string_view name) {
     Transform* t = FindFromRoots(name);
     return (t && t->gameObject()->activeInHierarchy()) ? Ref<GameObject>(t->gameObject()) : nullptr;
   }
-  std::vector<GameObject*> all;
-  World::Get().CollectObjects(all, false);
-  for (GameObject* go : all)
-    if (go->name == name) return Ref<GameObject>(go);
-  return nullptr;
+  return Ref<GameObject>(FindGameObject(false, [name](GameObject& go) { return go.name == name; }));
 }
 
 std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view t) {
-  std::vector<GameObject*> all;
-  World::Get().CollectObjects(all, false);
   std::vector<Ref<GameObject>> out;
-  for (GameObject* go : all)
-    if (go->tag == t) out.emplace_back(go);
+  FindGameObject(false, [&](GameObject& go) {
+    if (go.tag == t) out.emplace_back(&go);
+    return false;
+  });
   return out;
 }
 
@@ -93,6 +89,10 @@ std::vector<GameObject*> AllGameObjects(bool includeInactive) {
   std::vector<GameObject*> all;
   World::Get().CollectObjects(all, includeInactive);
   return all;
+}
+
+GameObject* detail::VisitGameObjects(bool includeInactive, bool (*visit)(GameObject&, void*), void* context) {
+  return World::Get().FindObject(includeInactive, [&](GameObject& go) { return visit(go, context); });
 }
 
 void Destroy(Object* object, float delay) { World::Get().ScheduleDestroy(object, delay); }

@@ -105,9 +105,11 @@ class GameObject : public Object {
 
   bool activeSelf_ = true;
   int32_t sceneHandle_ = 0;
+  size_t rootSlot_ = 0;  // index in its scene's root list while a root
   Transform* transform_ = nullptr;
   std::vector<std::shared_ptr<Component>> components_;
   friend class World;
+  friend class RootList;
   friend class Transform;
   friend class SceneManager;
 };
@@ -156,32 +158,48 @@ void DontDestroyOnLoad(const Ref<T>& object) {
 // Every object of every loaded scene, depth first in root order.
 std::vector<GameObject*> AllGameObjects(bool includeInactive);
 
+namespace detail {
+GameObject* VisitGameObjects(bool includeInactive, bool (*visit)(GameObject&, void*), void* context);
+}
+// The first object, in the order of AllGameObjects, that `match` accepts; the scene is not copied.
+template <typename Fn>
+GameObject* FindGameObject(bool includeInactive, Fn&& match) {
+  using F = std::remove_reference_t<Fn>;
+  return detail::VisitGameObjects(
+      includeInactive, [](GameObject& go, void* context) -> bool { return (*static_cast<F*>(context))(go); },
+      const_cast<void*>(static_cast<const void*>(&match)));
+}
+
+namespace detail {
+template <typename T>
+T* AsFound(Component* c, bool includeInactive) {
+  auto* t = dynamic_cast<T*>(c);
+  if (!t || c->IsDestroyed()) return nullptr;
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    if (!includeInactive && !t->enabled()) return nullptr;
+  }
+  return t;
+}
+}  // namespace detail
+
 template <typename T>
 Ref<T> FindObjectOfType(bool includeInactive = false) {
-  for (GameObject* go : AllGameObjects(includeInactive)) {
-    for (auto& c : go->components()) {
-      auto* t = dynamic_cast<T*>(c.get());
-      if (!t || c->IsDestroyed()) continue;
-      if constexpr (std::is_base_of_v<Behaviour, T>) {
-        if (!includeInactive && !t->enabled()) continue;
-      }
-      return Ref<T>(t);
-    }
-  }
-  return nullptr;
+  T* found = nullptr;
+  FindGameObject(includeInactive, [&](GameObject& go) {
+    for (auto& c : go.components())
+      if ((found = detail::AsFound<T>(c.get(), includeInactive))) return true;
+    return false;
+  });
+  return Ref<T>(found);
 }
 template <typename T>
 std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) {
   std::vector<Ref<T>> out;
-  for (GameObject* go : AllGameObjects(includeInactive))
-    for (auto& c : go->components()) {
-      auto* t = dynamic_cast<T*>(c.get());
-      if (!t || c->IsDestroyed()) continue;
-      if constexpr (std::is_base_of_v<Behaviour, T>) {
-        if (!includeInactive && !t->enabled()) continue;
-      }
-      out.emplace_back(t);
-    }
+  FindGameObject(includeInactive, [&](GameObject& go) {
+    for (auto& c : go.components())
+      if (T* t = detail::AsFound<T>(c.get(), includeInactive)) out.emplace_back(t);
+    return false;
+  });
   return out;
 }
 

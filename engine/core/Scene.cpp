@@ -51,7 +51,7 @@ int32_t Scene::rootCount() const {
 std::vector<Ref<GameObject>> Scene::GetRootGameObjects() const {
   std::vector<Ref<GameObject>> out;
   if (SceneData* s = World::Get().FindScene(handle))
-    for (GameObject* go : s->roots) out.emplace_back(go);
+    s->roots.ForEach([&](GameObject* go) { out.emplace_back(go); });
   return out;
 }
 

@@ -53,12 +53,9 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 }
 
 int32_t Transform::GetSiblingIndex() const {
-  const std::vector<GameObject*>* roots = nullptr;
   if (!parent_) {
-    if (SceneData* s = World::Get().FindScene(gameObject()->scene().handle)) roots = &s->roots;
-    if (!roots) return 0;
-    auto it = std::find(roots->begin(), roots->end(), gameObject());
-    return it == roots->end() ? 0 : static_cast<int32_t>(it - roots->begin());
+    SceneData* s = World::Get().FindScene(gameObject()->scene().handle);
+    return s ? std::max(0, s->roots.IndexOf(gameObject())) : 0;
   }
   auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
   return static_cast<int32_t>(it - parent_->children_.begin());
@@ -68,10 +65,8 @@ void Transform::SetSiblingIndex(int32_t index) {
   if (!parent_) {
     SceneData* s = World::Get().FindScene(gameObject()->scene().handle);
     if (!s) return;
-    auto& roots = s->roots;
-    roots.erase(std::remove(roots.begin(), roots.end(), gameObject()), roots.end());
-    index = std::clamp<int32_t>(index, 0, static_cast<int32_t>(roots.size()));
-    roots.insert(roots.begin() + index, gameObject());
+    s->roots.Remove(gameObject());
+    s->roots.Insert(static_cast<size_t>(std::max(0, index)), gameObject());
     return;
   }
   auto& siblings = parent_->children_;

@@ -10,6 +10,56 @@
 
 namespace engine {
 
+// ---- RootList
+
+void RootList::Add(GameObject* go) {
+  go->rootSlot_ = slots_.size();
+  slots_.push_back(go);
+  ++live_;
+}
+
+void RootList::Remove(GameObject* go) {
+  size_t i = go->rootSlot_;
+  if (i >= slots_.size() || slots_[i] != go) return;
+  slots_[i] = nullptr;
+  --live_;
+  // Squeezed once holes outnumber the roots, so each removal stays constant on average.
+  if (slots_.size() > 16 && live_ < slots_.size() / 2) Squeeze();
+}
+
+void RootList::Squeeze() const {
+  size_t n = 0;
+  for (GameObject* go : slots_)
+    if (go) {
+      go->rootSlot_ = n;
+      slots_[n++] = go;
+    }
+  slots_.resize(n);
+}
+
+void RootList::Insert(size_t index, GameObject* go) {
+  Squeeze();
+  index = std::min(index, slots_.size());
+  slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(index), go);
+  ++live_;
+  for (size_t i = index; i < slots_.size(); ++i) slots_[i]->rootSlot_ = i;
+}
+
+int32_t RootList::IndexOf(const GameObject* go) const {
+  if (live_ != slots_.size()) Squeeze();
+  size_t i = go->rootSlot_;
+  return i < slots_.size() && slots_[i] == go ? static_cast<int32_t>(i) : -1;
+}
+
+std::vector<GameObject*> RootList::Snapshot() const {
+  std::vector<GameObject*> out;
+  out.reserve(live_);
+  ForEach([&](GameObject* go) { out.push_back(go); });
+  return out;
+}
+
+// ---- World
+
 World& World::Get() {
   static World world;
   return world;
@@ -34,7 +84,7 @@ GameObject* World::CreateGameObject(std::string name) {
   go->transform_ = transform.get();
   go->components_.push_back(transform);
   go->sceneHandle_ = activeScene_;
-  if (SceneData* scene = FindScene(activeScene_)) scene->roots.push_back(go.get());
+  if (SceneData* scene = FindScene(activeScene_)) scene->roots.Add(go.get());
   GameObject* raw = go.get();
   objects_.emplace(raw->GetInstanceID(), std::move(go));
   return raw;
@@ -46,6 +96,8 @@ void World::RegisterComponent(GameObject& owner, Component& component, std::type
   if (!b) return;
   b->sequence_ = ++lastSequence_;
   b->executionOrder_ = ComponentRegistry::ExecutionOrderOf(type);
+  b->pending_ = true;
+  b->slot_ = pendingBehaviours_.size();
   pendingBehaviours_.push_back(b);
   if (!owner.activeInHierarchy()) return;
   b->awoken_ = true;
@@ -171,25 +223,14 @@ void World::DestroyGameObject(GameObject& go) {
   if (go.activeInHierarchy()) Deactivate(go);
   // OnDestroy for the whole subtree, parents first.
   std::vector<Behaviour*> awoken;
-  std::function<void(GameObject&)> collect = [&](GameObject& g) {
-    for (auto& c : g.components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (!b || b->IsDestroyed()) continue;
-      Behaviour::HostStopped().Invoke(b);
-      if (b->awoken_) awoken.push_back(b);
-    }
-    for (Transform* child : g.transform_->children_) collect(*child->gameObject_);
-  };
-  collect(go);
+  StopHosts(go, awoken);
   for (Behaviour* b : awoken) {
     Ref<Behaviour> alive(b);
     if (alive) Guard("OnDestroy", [b] { b->OnDestroy(); });
   }
   if (!keep) return;  // destroyed from inside its own OnDestroy
   if (go.transform_->parent_) {
-    auto& siblings = go.transform_->parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), go.transform_), siblings.end());
-    go.transform_->parent_ = nullptr;
+    go.transform_->DetachFromParent();
   } else {
     RemoveFromRoots(go);
   }
@@ -210,43 +251,52 @@ void World::MarkDestroyed(GameObject& go) {
   }
 }
 
+void World::StopHosts(GameObject& g, std::vector<Behaviour*>& awoken) {
+  for (auto& c : g.components_) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b || b->IsDestroyed()) continue;
+    Behaviour::HostStopped().Invoke(b);
+    if (b->awoken_) awoken.push_back(b);
+  }
+  for (Transform* child : g.transform_->children_) StopHosts(*child->gameObject_, awoken);
+}
+
 void World::ForgetBehaviour(Behaviour* b) {
-  for (auto& slot : behaviours_)
-    if (slot == b) slot = nullptr;
-  pendingBehaviours_.erase(std::remove(pendingBehaviours_.begin(), pendingBehaviours_.end(), b),
-                           pendingBehaviours_.end());
+  if (b->slot_ == Behaviour::kNoSlot) return;
+  if (b->pending_) {
+    pendingBehaviours_[b->slot_] = nullptr;
+  } else {
+    behaviours_[b->slot_] = nullptr;
+    behaviourHoles_ = true;
+  }
+  b->slot_ = Behaviour::kNoSlot;
+  b->pending_ = false;
 }
 
 void World::RemoveFromRoots(GameObject& go) {
-  if (SceneData* scene = FindScene(go.sceneHandle_)) {
-    auto& roots = scene->roots;
-    roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
-  }
+  if (SceneData* scene = FindScene(go.sceneHandle_)) scene->roots.Remove(&go);
+}
+
+void World::SetSceneHandle(GameObject& g, int32_t handle) {
+  g.sceneHandle_ = handle;
+  for (Transform* child : g.transform_->children_) SetSceneHandle(*child->gameObject_, handle);
 }
 
 void World::OnParentChanged(GameObject& go, Transform* oldParent, Transform* newParent) {
   if (!oldParent) RemoveFromRoots(go);
   if (newParent) {
     // A child lives in its parent's scene.
-    std::function<void(GameObject&, int32_t)> setScene = [&](GameObject& g, int32_t handle) {
-      g.sceneHandle_ = handle;
-      for (Transform* child : g.transform_->children_) setScene(*child->gameObject_, handle);
-    };
-    setScene(go, newParent->gameObject_->sceneHandle_);
+    SetSceneHandle(go, newParent->gameObject_->sceneHandle_);
   } else if (SceneData* scene = FindScene(go.sceneHandle_)) {
-    scene->roots.push_back(&go);
+    scene->roots.Add(&go);
   }
 }
 
 void World::MoveToScene(GameObject& root, int32_t sceneHandle) {
   if (root.transform_->parent_) return;
   RemoveFromRoots(root);
-  std::function<void(GameObject&)> setScene = [&](GameObject& g) {
-    g.sceneHandle_ = sceneHandle;
-    for (Transform* child : g.transform_->children_) setScene(*child->gameObject_);
-  };
-  setScene(root);
-  if (SceneData* scene = FindScene(sceneHandle)) scene->roots.push_back(&root);
+  SetSceneHandle(root, sceneHandle);
+  if (SceneData* scene = FindScene(sceneHandle)) scene->roots.Add(&root);
 }
 
 SceneData* World::FindScene(int32_t handle) {
@@ -272,7 +322,7 @@ SceneData& World::CreateScene(const std::string& name) {
 void World::UnloadScene(int32_t handle) {
   SceneData* scene = FindScene(handle);
   if (!scene) return;
-  auto roots = scene->roots;
+  auto roots = scene->roots.Snapshot();
   for (GameObject* root : roots) {
     Ref<GameObject> alive(root);
     if (alive) DestroyGameObject(*root);
@@ -282,30 +332,40 @@ void World::UnloadScene(int32_t handle) {
 }
 
 void World::CollectObjects(std::vector<GameObject*>& out, bool includeInactive) {
-  std::function<void(GameObject&)> walk = [&](GameObject& g) {
-    if (g.IsDestroyed()) return;
-    if (!includeInactive && !g.activeSelf_) return;
+  FindObject(includeInactive, [&](GameObject& g) {
     out.push_back(&g);
-    for (Transform* child : g.transform_->children_) walk(*child->gameObject_);
-  };
-  for (auto& scene : scenes_)
-    for (GameObject* root : scene.roots) walk(*root);
+    return false;
+  });
 }
 
 void World::MergePendingBehaviours() {
-  for (Behaviour* b : pendingBehaviours_) {
-    // Execution order first, then creation order.
-    auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [](Behaviour* x, Behaviour* y) {
-      return x->executionOrder_ != y->executionOrder_ ? x->executionOrder_ < y->executionOrder_
-                                                      : x->sequence_ < y->sequence_;
-    });
-    behaviours_.insert(pos, b);
-  }
+  if (pendingBehaviours_.empty()) return;
+  // Execution order first, then creation order.
+  auto before = [](Behaviour* x, Behaviour* y) {
+    return x->executionOrder_ != y->executionOrder_ ? x->executionOrder_ < y->executionOrder_
+                                                    : x->sequence_ < y->sequence_;
+  };
+  std::vector<Behaviour*> added;
+  added.reserve(pendingBehaviours_.size());
+  for (Behaviour* b : pendingBehaviours_)
+    if (b) added.push_back(b);
   pendingBehaviours_.clear();
+  std::sort(added.begin(), added.end(), before);
+  std::vector<Behaviour*> merged;
+  merged.reserve(behaviours_.size() + added.size());
+  std::merge(behaviours_.begin(), behaviours_.end(), added.begin(), added.end(), std::back_inserter(merged), before);
+  behaviours_ = std::move(merged);
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    behaviours_[i]->slot_ = i;
+    behaviours_[i]->pending_ = false;
+  }
 }
 
 void World::CompactBehaviours() {
+  if (!behaviourHoles_) return;
+  behaviourHoles_ = false;
   behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
 }
 
 void World::RunPendingStarts() {
@@ -380,6 +440,7 @@ void World::DestroyAll(bool withCallbacks) {
   graveyard_.clear();
   objects_.clear();
   behaviours_.clear();
+  behaviourHoles_ = false;
   pendingBehaviours_.clear();
   pendingStarts_.clear();
   scheduled_.clear();

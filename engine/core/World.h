@@ -12,11 +12,37 @@
 
 namespace engine {
 
+// A scene's root objects in order. A removal leaves a hole that is squeezed out later, so
+// destroying a root costs the same however many roots there are.
+class RootList {
+ public:
+  void Add(GameObject* go);
+  void Remove(GameObject* go);
+  // Inserts at a position among the live roots (clamped).
+  void Insert(size_t index, GameObject* go);
+  // Position among the live roots; -1 when not here.
+  int32_t IndexOf(const GameObject* go) const;
+  size_t size() const { return live_; }
+  // Calls fn for each live root in order; roots added meanwhile are not visited.
+  template <typename Fn>
+  void ForEach(Fn&& fn) const {
+    const size_t n = slots_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (GameObject* go = slots_[i]) fn(go);
+  }
+  std::vector<GameObject*> Snapshot() const;
+
+ private:
+  void Squeeze() const;
+  mutable std::vector<GameObject*> slots_;
+  size_t live_ = 0;
+};
+
 struct SceneData {
   int32_t handle = 0;
   std::string name;
   bool loaded = true;
-  std::vector<GameObject*> roots;
+  RootList roots;
 };
 
 class World {
@@ -48,6 +74,18 @@ class World {
   // Destroys the roots of a scene (callbacks run) and removes it.
   void UnloadScene(int32_t handle);
   void CollectObjects(std::vector<GameObject*>& out, bool includeInactive);
+  // Depth first in scene and root order, without copying; stops at the first object `match` accepts.
+  template <typename Fn>
+  GameObject* FindObject(bool includeInactive, Fn&& match) {
+    for (auto& scene : scenes_) {
+      GameObject* found = nullptr;
+      scene.roots.ForEach([&](GameObject* root) {
+        if (!found) found = Walk(*root, includeInactive, match);
+      });
+      if (found) return found;
+    }
+    return nullptr;
+  }
 
   // Player loop passes.
   void RunPendingStarts();
@@ -63,6 +101,8 @@ class World {
 
  private:
   World();
+  template <typename Fn>
+  static GameObject* Walk(GameObject& g, bool includeInactive, Fn& match);
   void Activate(GameObject& go);
   void Deactivate(GameObject& go);
   void SendEnable(Behaviour& b);
@@ -74,6 +114,9 @@ class World {
   void CompactBehaviours();
   void MarkDestroyed(GameObject& go);
   void RemoveFromRoots(GameObject& go);
+  static void SetSceneHandle(GameObject& g, int32_t handle);
+  // Stops what runs on the subtree's behaviours and lists the awoken ones, parents first.
+  static void StopHosts(GameObject& g, std::vector<Behaviour*>& awoken);
 
   int32_t lastInstanceId_ = 0;
   uint64_t lastSequence_ = 0;
@@ -82,7 +125,8 @@ class World {
   int32_t dontDestroyScene_ = 0;
   std::vector<SceneData> scenes_;
   std::unordered_map<int32_t, std::shared_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // update order; null slots are compacted after a pass
+  std::vector<Behaviour*> behaviours_;  // update order; null slots are compacted before a pass
+  bool behaviourHoles_ = false;
   std::vector<Behaviour*> pendingBehaviours_;
   std::vector<Ref<Behaviour>> pendingStarts_;
   struct Scheduled {
@@ -94,5 +138,14 @@ class World {
   int passDepth_ = 0;
   friend class Application;
 };
+
+template <typename Fn>
+GameObject* World::Walk(GameObject& g, bool includeInactive, Fn& match) {
+  if (g.IsDestroyed() || (!includeInactive && !g.activeSelf_)) return nullptr;
+  if (match(g)) return &g;
+  for (Transform* child : g.transform_->children_)
+    if (GameObject* found = Walk(*child->gameObject_, includeInactive, match)) return found;
+  return nullptr;
+}
 
 }  // namespace engine

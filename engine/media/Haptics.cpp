@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/media/MediaCommon.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ void Start(HapticRequest request) {
   int64_t total = std::accumulate(request.pattern.begin(), request.pattern.end(), int64_t{0});
   s.busyUntil = request.at + total / 1000.0;
   s.repeating = request.repeat >= 0;
-  s.requests.push_back(std::move(request));
+  if (MediaRequestLog::recording()) s.requests.push_back(std::move(request));
 }
 }  // namespace
 

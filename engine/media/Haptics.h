@@ -28,6 +28,7 @@ class Haptics {
   // A vibration is running now (a repeating pattern runs until Cancel).
   static bool isVibrating();
 
+  // Kept only while MediaRequestLog::recording() is on.
   static const std::vector<HapticRequest>& requests();
   static int32_t cancelCount();
   static void ClearRequests();

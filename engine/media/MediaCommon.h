@@ -18,8 +18,13 @@ struct MediaRequest {
   friend bool operator==(const MediaRequest&, const MediaRequest&) = default;
 };
 
+// The record is off in the game, where it would only grow with play time; a test that asserts
+// requests turns it on (a test reset turns it off again).
 class MediaRequestLog {
  public:
+  static void SetRecording(bool on) { recording_ = on; }
+  static bool recording() { return recording_; }
+
   const std::vector<MediaRequest>& requests() const { return requests_; }
   void ClearRequests() { requests_.clear(); }
   // How many requests have this action (and this target, when one is given).
@@ -32,11 +37,12 @@ class MediaRequestLog {
 
  protected:
   void Record(std::string action, std::string target = {}, float value = 0.0f, int32_t index = -1) {
-    requests_.push_back({std::move(action), std::move(target), value, index, Time::time()});
+    if (recording_) requests_.push_back({std::move(action), std::move(target), value, index, Time::time()});
   }
 
  private:
   std::vector<MediaRequest> requests_;
+  static inline bool recording_ = false;
 };
 
 // Media components advance in LateUpdate ahead of every game behaviour, so a game's own

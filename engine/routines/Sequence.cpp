@@ -118,7 +118,7 @@ SequencePtr Sequence::InsertCallback(float atPosition, TweenCallback callback) {
   if (!CanChange("adding a callback")) return self();
   Item item;
   item.start = std::max(0.0f, atPosition);
-  item.callback = std::move(callback);
+  item.callback = Share(std::move(callback));
   duration_ = std::max(duration_, item.start);
   items_.push_back(std::move(item));
   return self();

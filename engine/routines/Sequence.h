@@ -39,7 +39,7 @@ class Sequence final : public Tween {
     double start = 0;
     double length = 0;  // the nested tween's whole length; 0 for callbacks
     TweenPtr tween;     // null for callbacks
-    TweenCallback callback;
+    SharedTweenCallback callback;
   };
 
   bool Accepts(const TweenPtr& tween);

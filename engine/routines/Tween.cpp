@@ -105,23 +105,22 @@ void Tween::Register(const TweenPtr& tween) {
 
 void Tween::NoteListChanged() { TweenManager::Get().dirty = true; }
 
-bool Tween::Guarded(const std::function<void()>& fn) {
-  try {
-    fn();
-    return true;
-  } catch (const std::exception& e) {
-    Debug::LogException(e);
-  } catch (...) {
+void Tween::LogThrown(const std::exception* e) {
+  if (e)
+    Debug::LogException(*e);
+  else
     Debug::LogError("Tween: a callback threw a value that is not an exception");
-  }
-  return false;
 }
 
-void Tween::Fire(const TweenCallback& callback) {
+SharedTweenCallback Tween::Share(TweenCallback callback) {
+  return callback ? std::make_shared<const TweenCallback>(std::move(callback)) : nullptr;
+}
+
+void Tween::Fire(const SharedTweenCallback& callback) {
   if (!callback) return;
-  // A copy, so the callback may replace or release itself while it runs.
-  TweenCallback call = callback;
-  Guarded(call);
+  // Held for the call, so the callback may replace or release itself while it runs.
+  SharedTweenCallback call = callback;
+  Guarded(*call);
 }
 
 bool Tween::RefuseNested(const char* what) const {
@@ -202,12 +201,12 @@ TweenPtr Tween::SetId(TweenId id) {
   return shared_from_this();
 }
 
-TweenPtr Tween::OnStart(TweenCallback c) { onStart_ = std::move(c); return shared_from_this(); }
-TweenPtr Tween::OnPlay(TweenCallback c) { onPlay_ = std::move(c); return shared_from_this(); }
-TweenPtr Tween::OnUpdate(TweenCallback c) { onUpdate_ = std::move(c); return shared_from_this(); }
-TweenPtr Tween::OnStepComplete(TweenCallback c) { onStepComplete_ = std::move(c); return shared_from_this(); }
-TweenPtr Tween::OnComplete(TweenCallback c) { onComplete_ = std::move(c); return shared_from_this(); }
-TweenPtr Tween::OnKill(TweenCallback c) { onKill_ = std::move(c); return shared_from_this(); }
+TweenPtr Tween::OnStart(TweenCallback c) { onStart_ = Share(std::move(c)); return shared_from_this(); }
+TweenPtr Tween::OnPlay(TweenCallback c) { onPlay_ = Share(std::move(c)); return shared_from_this(); }
+TweenPtr Tween::OnUpdate(TweenCallback c) { onUpdate_ = Share(std::move(c)); return shared_from_this(); }
+TweenPtr Tween::OnStepComplete(TweenCallback c) { onStepComplete_ = Share(std::move(c)); return shared_from_this(); }
+TweenPtr Tween::OnComplete(TweenCallback c) { onComplete_ = Share(std::move(c)); return shared_from_this(); }
+TweenPtr Tween::OnKill(TweenCallback c) { onKill_ = Share(std::move(c)); return shared_from_this(); }
 
 // ---- Timing ----
 

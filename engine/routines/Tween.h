@@ -2,6 +2,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ class Tweener;
 using TweenPtr = std::shared_ptr<Tween>;
 using SequencePtr = std::shared_ptr<Sequence>;
 using TweenCallback = std::function<void()>;
+// A callback as a tween keeps it: firing shares it instead of copying it, so it may replace or
+// release itself while it runs.
+using SharedTweenCallback = std::shared_ptr<const TweenCallback>;
 
 enum class LoopType {
   Restart,      // each loop starts again from the start value
@@ -164,9 +168,22 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // For speed-based tweens: the distance to cover, read at the start.
   void ApplySpeed(double distance);
   double FullDuration() const;
-  void Fire(const TweenCallback& callback);
-  // False when the call threw (logged).
-  static bool Guarded(const std::function<void()>& fn);
+  void Fire(const SharedTweenCallback& callback);
+  static SharedTweenCallback Share(TweenCallback callback);
+  // False when the call threw (logged). A template, so the call itself is not wrapped and copied.
+  template <typename Fn>
+  static bool Guarded(Fn&& fn) {
+    try {
+      fn();
+      return true;
+    } catch (const std::exception& e) {
+      LogThrown(&e);
+    } catch (...) {
+      LogThrown(nullptr);
+    }
+    return false;
+  }
+  static void LogThrown(const std::exception* e);
 
   double duration_ = 0;
   double delay_ = 0;
@@ -198,7 +215,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Ref<Object> target_;
   const void* targetKey_ = nullptr;
   TweenId id_;
-  TweenCallback onStart_, onPlay_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+  SharedTweenCallback onStart_, onPlay_, onUpdate_, onStepComplete_, onComplete_, onKill_;
 
   bool active_ = true;
   bool playing_ = true;

@@ -56,31 +56,42 @@ void Canvas::SetScaleFactor(float value) {
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
+namespace {
+// Calls fn for each enabled canvas on the object, stopping when it returns true; no list is made.
+template <typename Fn>
+bool AnyEnabledCanvas(const GameObject* go, Fn fn) {
+  for (auto& c : go->components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !c->IsDestroyed() && canvas->enabled())
+      if (fn(canvas)) return true;
+  return false;
+}
+}  // namespace
+
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform()->parent(); t; t = t->parent())
-    for (auto& c : t->gameObject()->GetComponents<Canvas>())
-      if (c->enabled()) return false;
+    if (AnyEnabledCanvas(t->gameObject(), [](Canvas*) { return true; })) return false;
   return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* found = const_cast<Canvas*>(this);
   for (Transform* t = transform()->parent(); t; t = t->parent())
-    for (auto& c : t->gameObject()->GetComponents<Canvas>())
-      if (c->enabled()) found = c.get();
+    AnyEnabledCanvas(t->gameObject(), [&](Canvas* c) {
+      found = c;
+      return false;
+    });
   return found;
 }
 
 const Canvas* Canvas::sortingCanvas() const {
   const Canvas* c = this;
   while (!c->overrideSorting_) {
-    const Canvas* parentCanvas = nullptr;
+    Canvas* parentCanvas = nullptr;
     for (Transform* t = c->transform()->parent(); t && !parentCanvas; t = t->parent())
-      for (auto& pc : t->gameObject()->GetComponents<Canvas>())
-        if (pc->enabled()) {
-          parentCanvas = pc.get();
-          break;
-        }
+      AnyEnabledCanvas(t->gameObject(), [&](Canvas* pc) {
+        parentCanvas = pc;
+        return true;
+      });
     if (!parentCanvas) break;
     c = parentCanvas;
   }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, public ui_detail::Registered<Canvas> {
  public:
   void Awake() override;
   void OnEnable() override;

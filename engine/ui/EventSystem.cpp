@@ -2,12 +2,13 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -52,17 +53,39 @@ void PointerEventData::SetPointerPress(Ref<GameObject> target) {
 
 // ---- Raycasting
 
+namespace {
+// Where an object stands in the scene walk: scene, root, then sibling positions down to it.
+std::vector<int32_t> HierarchyPath(GameObject* go) {
+  std::vector<int32_t> path;
+  Transform* t = go->transform();
+  for (; t->parent(); t = t->parent()) path.push_back(t->GetSiblingIndex());
+  path.push_back(t->GetSiblingIndex());
+  auto& scenes = World::Get().scenes();
+  int32_t scene = 0;
+  while (scene < static_cast<int32_t>(scenes.size()) && scenes[static_cast<size_t>(scene)].handle != go->scene().handle)
+    ++scene;
+  path.push_back(scene);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Numbers the hits in scene-walk order (a parent before its children), the order they draw in.
+void NumberByHierarchy(std::vector<RaycastResult>& results) {
+  std::vector<std::pair<std::vector<int32_t>, size_t>> keys;
+  keys.reserve(results.size());
+  for (size_t i = 0; i < results.size(); ++i) keys.emplace_back(HierarchyPath(results[i].gameObject.get()), i);
+  std::sort(keys.begin(), keys.end());
+  for (size_t rank = 0; rank < keys.size(); ++rank) results[keys[rank].second].depth = static_cast<int32_t>(rank);
+}
+}  // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
   ui_detail::FlushLayout();
   std::vector<RaycastResult> results;
-  std::vector<GameObject*> order = AllGameObjects(false);
-  std::unordered_map<const GameObject*, int32_t> depthOf;
-  depthOf.reserve(order.size());
-  for (size_t i = 0; i < order.size(); ++i) depthOf[order[i]] = static_cast<int32_t>(i);
-
-  for (auto& ref : FindObjectsOfType<Graphic>()) {
-    Graphic* g = ref.get();
-    if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+  const auto& graphics = ui_detail::Registered<Graphic>::All();
+  for (size_t i = 0; i < graphics.size(); ++i) {
+    Graphic* g = graphics[i]->self();
+    if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
     Canvas* canvas = g->canvas();
     if (!canvas) continue;
     auto raycaster = canvas->GetComponent<GraphicRaycaster>();
@@ -77,13 +100,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
     const Canvas* sorting = canvas->sortingCanvas();
     r.sortingOrder = sorting->sortingOrder();
     r.overlay = sorting->rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay || !cam;
-    r.depth = depthOf.count(g->gameObject()) ? depthOf[g->gameObject()] : 0;
     r.screenPosition = screenPosition;
     Vector3 world = g->transform()->position();
     r.worldPosition = world;
     r.distance = cam ? (world - Vector3(screenPosition.x, screenPosition.y, 0.0f)).magnitude() : 0.0f;
     results.push_back(r);
   }
+  NumberByHierarchy(results);
   std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
     if (a.overlay != b.overlay) return a.overlay;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;

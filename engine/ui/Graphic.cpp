@@ -34,8 +34,9 @@ RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransfor
 
 Canvas* Graphic::canvas() const {
   for (Transform* t = transform(); t; t = t->parent())
-    for (auto& c : t->gameObject()->GetComponents<Canvas>())
-      if (c->enabled()) return c.get();
+    for (auto& c : t->gameObject()->components())
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !c->IsDestroyed() && canvas->enabled())
+        return canvas;
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ class RectTransform;
 class Sprite;
 class Texture;
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public ui_detail::Registered<Graphic> {
  public:
   void Awake() override;
   void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ class LayoutElement : public Behaviour {
   int32_t layoutPriority = 1;
 };
 
-class LayoutGroup : public Behaviour {
+class LayoutGroup : public Behaviour, public ui_detail::Registered<LayoutGroup> {
  public:
   void OnEnable() override;
   void OnDisable() override;
@@ -114,7 +115,7 @@ class GridLayoutGroup : public LayoutGroup {
   int32_t Count(int axis, bool preferred) const;
 };
 
-class ContentSizeFitter : public Behaviour {
+class ContentSizeFitter : public Behaviour, public ui_detail::Registered<ContentSizeFitter> {
  public:
   enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
   void OnEnable() override;

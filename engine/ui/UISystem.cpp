@@ -43,6 +43,13 @@ const bool registered = [] {
   return true;
 }();
 
+struct LayoutEntry {
+  int depth;
+  int kind;  // the fitter sizes its object before the group places the children
+  size_t order;
+  Behaviour* controller;
+};
+
 int Depth(const Transform* t) {
   int d = 0;
   for (; t; t = t->parent()) ++d;
@@ -54,9 +61,9 @@ void Install() {
   Hooks& h = hooks();
   if (h.installed) return;
   h.installed = true;
+  // Layout runs here only when something changed since the last rebuild.
   h.render = Application::AddLoopHook(LoopPhase::Render, [] {
     UpdateCanvases();
-    MarkLayoutDirty();
     FlushLayout();
   });
   h.screen = Screen::changed().Add([] { UpdateCanvases(); });
@@ -76,16 +83,18 @@ void FlushLayout() {
   s.dirty = false;
   if (s.controllers == 0) return;
   s.rebuilding = true;
-  struct Entry {
-    int depth;
-    int kind;  // the fitter sizes its object before the group places the children
-    Behaviour* controller;
-  };
-  std::vector<Entry> entries;
-  for (auto& f : FindObjectsOfType<ContentSizeFitter>()) entries.push_back({Depth(f->transform()), 0, f.get()});
-  for (auto& g : FindObjectsOfType<LayoutGroup>()) entries.push_back({Depth(g->transform()), 1, g.get()});
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.depth != b.depth ? a.depth < b.depth : a.kind < b.kind;
+  // Kept between rebuilds so a rebuild allocates nothing once the UI has settled.
+  static std::vector<LayoutEntry> entries;
+  entries.clear();
+  for (auto* f : Registered<ContentSizeFitter>::All())
+    if (f->self()->isActiveAndEnabled())
+      entries.push_back({Depth(f->self()->transform()), 0, entries.size(), f->self()});
+  for (auto* g : Registered<LayoutGroup>::All())
+    if (g->self()->isActiveAndEnabled())
+      entries.push_back({Depth(g->self()->transform()), 1, entries.size(), g->self()});
+  std::sort(entries.begin(), entries.end(), [](const LayoutEntry& a, const LayoutEntry& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.kind != b.kind ? a.kind < b.kind : a.order < b.order;
   });
   for (int axis = 0; axis < 2; ++axis)
     for (auto& e : entries) {
@@ -99,8 +108,10 @@ void FlushLayout() {
 }
 
 void UpdateCanvases() {
-  for (auto& canvas : FindObjectsOfType<Canvas>()) {
-    if (!canvas->isRootCanvas()) continue;
+  const auto& canvases = Registered<Canvas>::All();
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    Canvas* canvas = canvases[i]->self();
+    if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
     auto scaler = canvas->GetComponent<CanvasScaler>();
     if (scaler && scaler->isActiveAndEnabled())
       scaler->Handle();

@@ -80,12 +80,19 @@ void APIManager::SendRaw(const std::string& requestName, const std::string& resp
 }
 
 void APIManager::Update() {
-  std::deque<std::function<void()>> ready;
+  // Taken out of the member while it runs, so a completion that ends up here again finds it empty.
+  std::vector<std::function<void()>> ready = std::move(ready_);
   {
     std::lock_guard<std::mutex> guard(queue_->lock);
+    if (queue_->completions.empty()) {
+      ready_ = std::move(ready);
+      return;
+    }
     ready.swap(queue_->completions);
   }
   for (auto& c : ready) c();
+  ready.clear();
+  if (ready_.capacity() == 0) ready_ = std::move(ready);
 }
 
 }  // namespace QuenlowSDK::Network::API

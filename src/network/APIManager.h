@@ -1,11 +1,11 @@
 // The server API client in its least form: route lookup, a pluggable transport, replies delivered on the main thread.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "framework/core/Manager.h"
 #include "network/proto/error_code.pb.h"
@@ -76,7 +76,7 @@ class APIManager : public Framework::Manager<APIManager> {
   // Shared with pending transport answers, so one arriving after this manager is gone is dropped safely.
   struct Queue {
     std::mutex lock;
-    std::deque<std::function<void()>> completions;
+    std::vector<std::function<void()>> completions;
     void Push(std::function<void()> completion) {
       std::lock_guard<std::mutex> guard(lock);
       completions.push_back(std::move(completion));
@@ -85,6 +85,8 @@ class APIManager : public Framework::Manager<APIManager> {
 
   std::shared_ptr<IApiTransport> transport_;
   std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
+  // Swapped with the queue each frame, so both keep their storage and a quiet frame allocates nothing.
+  std::vector<std::function<void()>> ready_;
 };
 
 }  // namespace QuenlowSDK::Network::API

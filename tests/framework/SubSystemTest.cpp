@@ -107,4 +107,25 @@ TEST_F(SubSystemTest, ManagerFindsOrCreatesAKeptObject) {
   EXPECT_EQ(placed->inits, 0);
 }
 
+// Placed instances are known without a scene search: an inactive or destroyed one does not
+// count, and of two live ones the first in the scene wins.
+TEST_F(SubSystemTest, ManagerPicksOnlyALivePlacedInstance) {
+  auto hidden = engine::GameObject::Create("hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Boss>();
+  auto second = engine::GameObject::Create("second");
+  auto first = engine::GameObject::Create("first");
+  auto late = second->AddComponent<Boss>();
+  auto early = first->AddComponent<Boss>();
+  first->transform()->SetAsFirstSibling();
+  EXPECT_EQ(Boss::Instance(), early.get());
+
+  engine::DestroyImmediate(first);
+  EXPECT_EQ(Boss::Instance(), late.get());
+  engine::DestroyImmediate(second);
+  Boss* made = Boss::Instance();
+  EXPECT_EQ(made->inits, 1);
+  EXPECT_EQ(made->gameObject()->name, "(anonymous namespace).Boss (Singleton)");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "framework/core/SubSystem.h"
@@ -21,7 +22,7 @@ class Manager : public engine::Behaviour {
   static T* Instance() {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (!m_Instance) {
-      m_Instance = engine::FindObjectOfType<T>();
+      m_Instance = FindLive();
       if (!m_Instance) {
         auto go = engine::GameObject::Create(detail::TypeFullName(typeid(T)) + " (Singleton)");
         m_Instance = go->template AddComponent<T>();
@@ -34,7 +35,41 @@ class Manager : public engine::Behaviour {
   static bool HasInstance() { return static_cast<bool>(m_Instance); }
   virtual void InitImmediately() {}
 
+ protected:
+  Manager() {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    Live().push_back(this);
+  }
+  ~Manager() override {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    auto& live = Live();
+    for (auto it = live.begin(); it != live.end(); ++it)
+      if (*it == this) {
+        live.erase(it);
+        break;
+      }
+  }
+
  private:
+  // An instance someone else made (a scene or prefab), found from the live ones rather than by
+  // searching the scene; with several candidates the scene order decides, as a search would.
+  static engine::Ref<T> FindLive() {
+    Manager* only = nullptr;
+    int candidates = 0;
+    for (Manager* m : Live())
+      if (!m->IsDestroyed() && m->enabled() && m->gameObject() && m->gameObject()->activeInHierarchy()) {
+        only = m;
+        ++candidates;
+      }
+    if (candidates == 0) return nullptr;
+    if (candidates > 1) return engine::FindObjectOfType<T>();
+    return engine::Ref<T>(static_cast<T*>(only));
+  }
+  // Never freed: instances may outlive it at exit.
+  static std::vector<Manager*>& Live() {
+    static auto* live = new std::vector<Manager*>();
+    return *live;
+  }
   static inline std::recursive_mutex m_Lock;
   static inline engine::Ref<T> m_Instance;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "support/EngineTest.h"
 
@@ -52,6 +53,16 @@ class LifecycleTest : public engine::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     calls.clear();
+  }
+  // After a settling frame: who updates in the next one, in order.
+  std::vector<std::string> NextFrameUpdates() {
+    RunFrames(1);
+    calls.clear();
+    RunFrames(1);
+    std::vector<std::string> updates;
+    for (auto& c : calls)
+      if (c.size() > 7 && c.compare(c.size() - 7, 7, ".Update") == 0) updates.push_back(c.substr(0, c.size() - 7));
+    return updates;
   }
 };
 
@@ -100,13 +111,40 @@ TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
   Make<Recorder>("mid1");
   Make<Early>("early");
   Make<Recorder>("mid2");
+  EXPECT_EQ(NextFrameUpdates(), (std::vector<std::string>{"early", "mid1", "mid2", "late"}));
+}
+
+// Removals leave holes in the update order and the root list; what is left keeps its order.
+TEST_F(LifecycleTest, OrdersSurviveDestroysInTheMiddle) {
+  std::vector<Ref<Recorder>> made;
+  for (int i = 0; i < 40; ++i) made.push_back(Make<Recorder>("r" + std::to_string(i)));
+  Make<Early>("early");
   RunFrames(1);
-  calls.clear();
-  RunFrames(1);
-  std::vector<std::string> updates;
-  for (auto& c : calls)
-    if (c.find(".Update") != std::string::npos) updates.push_back(c);
-  EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "mid1.Update", "mid2.Update", "late.Update"}));
+  // Every other one goes, plus one made and destroyed before it ever updated.
+  for (int i = 0; i < 40; i += 2) Destroy(made[i]->gameObject());
+  auto doomed = Make<Recorder>("doomed");
+  DestroyImmediate(doomed->gameObject());
+  Make<Late>("late");
+  Make<Early>("early2");
+  std::vector<std::string> expected{"early", "early2"};
+  for (int i = 1; i < 40; i += 2) expected.push_back("r" + std::to_string(i));
+  expected.push_back("late");
+  EXPECT_EQ(NextFrameUpdates(), expected);
+
+  // The scene's roots: the survivors in creation order, positions counted without the holes.
+  std::vector<std::string> roots;
+  for (auto& go : SceneManager::GetActiveScene().GetRootGameObjects()) roots.push_back(go->name);
+  std::vector<std::string> rootsExpected;
+  for (int i = 1; i < 40; i += 2) rootsExpected.push_back("r" + std::to_string(i));
+  rootsExpected.insert(rootsExpected.end(), {"early", "late", "early2"});
+  EXPECT_EQ(roots, rootsExpected);
+  EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 23);
+  Transform* late = GameObject::Find("late")->transform();
+  EXPECT_EQ(late->GetSiblingIndex(), 21);
+  late->SetAsFirstSibling();
+  EXPECT_EQ(late->GetSiblingIndex(), 0);
+  EXPECT_EQ(SceneManager::GetActiveScene().GetRootGameObjects()[1]->name, "r1");
+  EXPECT_EQ(GameObject::Find("r1")->transform()->GetSiblingIndex(), 1);
 }
 
 TEST_F(LifecycleTest, ExceptionInOneUpdateDoesNotStopOthers) {

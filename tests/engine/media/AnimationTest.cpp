@@ -71,6 +71,7 @@ TEST_F(AnimationTest, WrapModesDecideWhatHappensAtTheEnd) {
 }
 
 TEST_F(AnimationTest, DefaultClipPlaysAutomaticallyAndUnknownNamesAreRefused) {
+  engine::MediaRequestLog::SetRecording(true);
   auto go = GameObject::Create("Auto");
   go->SetActive(false);
   auto anim = go->AddComponent<Animation>();

@@ -116,6 +116,7 @@ TEST_F(AnimatorTest, BoolAndIntConditionsIncludingAnAnyStateTransition) {
 }
 
 TEST_F(AnimatorTest, CrossFadesBlendForTheirDurationThenSwitch) {
+  engine::MediaRequestLog::SetRecording(true);
   RunFrames(1);
   animator->CrossFade("Walk", 0.5f);  // half of the 1 s Idle
   RunFrames(1);
@@ -139,6 +140,7 @@ TEST_F(AnimatorTest, CrossFadesBlendForTheirDurationThenSwitch) {
 }
 
 TEST_F(AnimatorTest, PlayKeepsARunningStateUnlessATimeIsGivenAndFindsTheLayer) {
+  engine::MediaRequestLog::SetRecording(true);
   RunFrames(18);  // 0.3 s into Idle
   animator->Play("Idle");
   RunFrames(1);

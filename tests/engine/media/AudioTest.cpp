@@ -149,6 +149,7 @@ TEST_F(AudioTest, SourcePlaysItsClipInRealTimeAndStopsAtTheEndUnlessLooping) {
 }
 
 TEST_F(AudioTest, OneShotsAreRecordedAndPlayForTheirLength) {
+  engine::MediaRequestLog::SetRecording(true);
   auto source = MakeSource(nullptr);
   auto pop = AudioClip::Create("pop", 4410, 1, 44100);  // 0.1 s
   source->PlayOneShot(pop, 0.5f);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/media/Haptics.h"
+#include "engine/media/MediaCommon.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -12,6 +13,7 @@ namespace {
 class HapticsTest : public engine::testing::EngineTest {};
 
 TEST_F(HapticsTest, VibrationsAreRecordedOnlyWhenTheyCanHappen) {
+  MediaRequestLog::SetRecording(true);
   Haptics::Vibrate(35);
   ASSERT_EQ(Haptics::requests().size(), 1u);
   EXPECT_EQ(Haptics::requests()[0].pattern, std::vector<int64_t>{35});
@@ -45,6 +47,16 @@ TEST_F(HapticsTest, VibrationsAreRecordedOnlyWhenTheyCanHappen) {
   Application::ResetForTests();
   EXPECT_TRUE(Haptics::requests().empty());
   EXPECT_EQ(Haptics::cancelCount(), 0);
+}
+
+// The game keeps no record: without a test turning it on (and after a reset) nothing is kept.
+TEST_F(HapticsTest, NothingIsRecordedUnlessATestTurnsTheRecordOn) {
+  Haptics::Vibrate(35);
+  EXPECT_TRUE(Haptics::isVibrating());
+  EXPECT_TRUE(Haptics::requests().empty());
+  MediaRequestLog::SetRecording(true);
+  Application::ResetForTests();
+  EXPECT_FALSE(MediaRequestLog::recording());
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ TEST_F(ParticleSystemTest, SystemThatDoesNotLoopStopsOnceItsLastParticleExpires)
 }
 
 TEST_F(ParticleSystemTest, StopEndsEmissionAtOnceWhileTheParticlesOutLiveOn) {
+  engine::MediaRequestLog::SetRecording(true);
   auto ps = Make("Smoke");
   ps->main.loop = true;
   ps->Play();

@@ -110,6 +110,7 @@ TEST_F(SkeletonTest, QueuedEntryStartsWhenTheCurrentOneCompletes) {
 }
 
 TEST_F(SkeletonTest, ClearingAndEmptyAnimationsEndTheTrack) {
+  engine::MediaRequestLog::SetRecording(true);
   auto a = state->SetAnimation(1, "idle", true);
   auto queued = state->AddAnimation(1, "run", true, 0.0f);
   int disposed = 0;

@@ -60,6 +60,7 @@ TEST_F(VideoTest, PlaysToItsEndRaisingEachFrameOnceThenTheEndOnce) {
 }
 
 TEST_F(VideoTest, LoopingWrapsAndPauseStopAndPrepareKeepTheirState) {
+  engine::MediaRequestLog::SetRecording(true);
   player->isLooping = true;
   player->Prepare();
   RunFrames(1);

@@ -349,6 +349,19 @@ TEST_F(TweenTest, KillAllFromACallbackInTheMiddleOfAFrame) {
   EXPECT_EQ(Tween::PlayingTweens(), 0);
 }
 
+// A callback that replaces itself keeps what it captured until it returns, and the new one runs next time.
+TEST_F(TweenTest, StepCallbackReplacingItselfRunsToItsEnd) {
+  auto tween = FloatTo(1.0f, 0.1f)->SetEase(Ease::Linear)->SetLoops(3);
+  auto label = std::make_shared<std::string>("first");
+  tween->OnStepComplete([this, tween, label] {
+    tween->OnStepComplete([this] { calls.push_back("second"); });
+    calls.push_back(*label);  // the old callback's captures are still alive here
+  });
+  label.reset();
+  RunFrames(20, 0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second"}));
+}
+
 TEST_F(TweenTest, ResetKillsEverythingWithoutCallbacks) {
   bool killed = false;
   FloatTo(1.0f, 1.0f)->OnKill([&] { killed = true; });

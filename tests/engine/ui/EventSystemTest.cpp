@@ -64,6 +64,33 @@ TEST_F(EventSystemTest, ClickReachesTopMostButtonOnly) {
   EXPECT_EQ(hits[1].gameObject.get(), under->gameObject());
 }
 
+// Drawing order is the hierarchy's, not the order things were made in: a child made before a
+// later sibling's subtree, a reordered sibling, and a destroyed graphic.
+TEST_F(EventSystemTest, TopMostFollowsTheHierarchyAsItChanges) {
+  auto panel = AddRect("Panel", canvas->transform(), Vector2::zero(), Vector2(50, 50));
+  panel->gameObject()->AddComponent<Image>();
+  auto inner = AddRect("Inner", panel.get(), Vector2::zero(), Vector2(20, 20));
+  inner->gameObject()->AddComponent<Image>();
+  // The panel went in last, so its subtree draws above both buttons, its child above it.
+  auto hits = EventSystem::RaycastAll(ScreenOf(Vector2(0, 0)));
+  ASSERT_EQ(hits.size(), 4u);
+  EXPECT_EQ(hits[0].gameObject.get(), inner->gameObject());
+  EXPECT_EQ(hits[1].gameObject.get(), panel->gameObject());
+  EXPECT_EQ(hits[2].gameObject.get(), top->gameObject());
+
+  panel->SetAsFirstSibling();
+  hits = EventSystem::RaycastAll(ScreenOf(Vector2(0, 0)));
+  ASSERT_EQ(hits.size(), 4u);
+  EXPECT_EQ(hits[0].gameObject.get(), top->gameObject());
+  EXPECT_EQ(hits[1].gameObject.get(), under->gameObject());
+  EXPECT_EQ(hits[2].gameObject.get(), inner->gameObject());
+
+  DestroyImmediate(top->gameObject());
+  hits = EventSystem::RaycastAll(ScreenOf(Vector2(0, 0)));
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].gameObject.get(), under->gameObject());
+}
+
 TEST_F(EventSystemTest, CanvasGroupAndRaycastTargetDecideTheHit) {
   auto group = top->gameObject()->AddComponent<CanvasGroup>();
   group->blocksRaycasts = false;

@@ -112,3 +112,34 @@ TEST_F(LayoutTest, VerticalGroupWithFitterGrowsWithWrappedText) {
   EXPECT_GT(body->lineCount(), 2);
   EXPECT_NEAR(column->rect().height, 6.0f + line + 4.0f + line * body->lineCount(), 1e-3f);
 }
+
+namespace {
+class CountingGroup : public VerticalLayoutGroup {
+ public:
+  int passes = 0;
+  void SetLayout(int axis) override {
+    ++passes;
+    VerticalLayoutGroup::SetLayout(axis);
+  }
+};
+}  // namespace
+
+// Layout runs when something changed, not every frame: quiet frames leave the groups alone.
+TEST_F(LayoutTest, QuietFramesDoNotRebuildAndAChangeDoesByTheNextFrame) {
+  auto column = AddRect("Column", canvas->transform(), Vector2::zero(), Vector2(200, 400));
+  auto group = column->gameObject()->AddComponent<CountingGroup>();
+  group->childForceExpandHeight = false;
+  auto item = AddRect("Item", column.get(), Vector2::zero(), Vector2(50, 50));
+  auto element = item->gameObject()->AddComponent<LayoutElement>();
+  element->preferredHeight = 30.0f;
+  RunFrames(2);
+  const int settled = group->passes;
+  EXPECT_GT(settled, 0);
+  RunFrames(5);
+  EXPECT_EQ(group->passes, settled);
+
+  item->SetSizeDelta(Vector2(60, 60));  // any rectangle change makes the layout run again
+  RunFrames(1);
+  EXPECT_GT(group->passes, settled);
+  EXPECT_NEAR(item->rect().height, 30.0f, 1e-3f);
+}
