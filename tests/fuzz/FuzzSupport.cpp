@@ -1,6 +1,7 @@
 // Shared set-up of the fuzz targets.
 #include "FuzzSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -23,9 +24,17 @@ void SetUpOnce() {
     engine::WallClock::Set(clock);
     engine::Debug::ResetForTests();
     engine::Debug::SetOutput([](engine::LogType, const std::string&) {});
-    auto dir = std::filesystem::temp_directory_path() / ("halvory-fuzz-" + std::to_string(::getpid()));
+    // In memory where the machine has it: readers that move damaged values aside commit the store each time.
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path();
+    auto dir = base / ("halvory-fuzz-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    static const std::filesystem::path made = dir;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(made, ec);
+    });
     engine::Application::SetPersistentDataPath((dir / "persistent").string());
     engine::Application::SetTemporaryCachePath((dir / "cache").string());
     engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
