@@ -17,10 +17,12 @@ namespace engine {
 
 namespace detail {
 
+// Nodes keep no JSON pointer: a deep tree would hold the square of its depth in path text. The pointer
+// of a fault is rebuilt from the parent chain (NodePointer).
 struct TreeNode {
   const nlohmann::json* value = nullptr;
-  std::string pointer;
   int parent = -1;
+  size_t slot = 0;  // index in the parent's "children", or of the root in the document's roots
   std::vector<int> children;
   std::string name;
   std::vector<std::string> types;  // of the component entries, in order
@@ -29,6 +31,7 @@ struct TreeNode {
 
 struct TreeBuild {
   const TreeOptions* options = nullptr;
+  const std::vector<TreeRoot>* roots = nullptr;
   std::vector<TreeNode> nodes;  // depth first, parents before children
   std::vector<int> tops;
   // While binding: the built object of each node and the component of each entry.
@@ -64,15 +67,24 @@ const bool transformFieldsRegistered = [] {
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
-void IndexNode(TreeBuild& b, const json& v, const std::string& pointer, int parent) {
-  if (!v.is_object()) throw SerializeError(pointer, "expected an object");
+// Objects nest no deeper than this; indexing and building recurse once per level.
+constexpr int kMaxTreeDepth = 128;
+
+void IndexNode(TreeBuild& b, const json& v, int parent, size_t slot, int depth) {
+  int index = static_cast<int>(b.nodes.size());
+  b.nodes.emplace_back();
+  b.nodes.back().parent = parent;
+  b.nodes.back().slot = slot;
   auto fail = [&](const std::string& member, const std::string& message) {
-    throw SerializeError(pointer + "/" + member, message);
+    std::string at = detail::NodePointer(b, index);
+    throw SerializeError(member.empty() ? at : at + "/" + member, message);
   };
+  if (depth > kMaxTreeDepth) fail("", "objects nest deeper than " + std::to_string(kMaxTreeDepth) + " levels");
+  if (!v.is_object()) fail("", "expected an object");
   TreeNode node;
   node.value = &v;
-  node.pointer = pointer;
   node.parent = parent;
+  node.slot = slot;
   node.name = "GameObject";
   if (auto it = v.find("name"); it != v.end()) {
     if (!it->is_string()) fail("name", "expected a string");
@@ -108,16 +120,15 @@ void IndexNode(TreeBuild& b, const json& v, const std::string& pointer, int pare
     if (!it->is_array()) fail("children", "expected an array");
     children = &*it;
   }
-  int index = static_cast<int>(b.nodes.size());
   if (parent >= 0) b.nodes[static_cast<size_t>(parent)].children.push_back(index);
-  b.nodes.push_back(std::move(node));
+  b.nodes[static_cast<size_t>(index)] = std::move(node);
   if (children)
-    for (size_t i = 0; i < children->size(); ++i)
-      IndexNode(b, (*children)[i], pointer + "/children/" + std::to_string(i), index);
+    for (size_t i = 0; i < children->size(); ++i) IndexNode(b, (*children)[i], index, i, depth + 1);
 }
 
 void CheckFields(TreeBuild& b) {
-  for (const TreeNode& node : b.nodes) {
+  for (size_t i = 0; i < b.nodes.size(); ++i) {
+    const TreeNode& node = b.nodes[i];
     if (node.types.empty()) continue;
     const json& components = node.value->at("components");
     for (size_t k = 0; k < node.types.size(); ++k) {
@@ -125,7 +136,7 @@ void CheckFields(TreeBuild& b) {
       for (const SerializedField* field : Serialization::FieldsOf(node.types[k])) {
         auto it = entry.find(field->name);
         if (it == entry.end()) continue;
-        SerialReader reader(&b, true, node.pointer + "/components/" + std::to_string(k));
+        SerialReader reader(&b, true, static_cast<int>(i), k);
         SerialReader::Scope scope(reader, field->name);
         field->check(*it, reader);
       }
@@ -134,17 +145,24 @@ void CheckFields(TreeBuild& b) {
 }
 
 void Index(TreeBuild& b, const std::vector<TreeRoot>& roots) {
-  for (const TreeRoot& root : roots) {
+  b.roots = &roots;
+  for (size_t i = 0; i < roots.size(); ++i) {
     b.tops.push_back(static_cast<int>(b.nodes.size()));
-    IndexNode(b, *root.value, root.pointer, -1);
+    IndexNode(b, *roots[i].value, -1, i, 1);
   }
   CheckFields(b);
 }
 
+// Where a fault of building sits: a node, or one of its component entries.
+struct BuildStep {
+  int node = -1;
+  int entry = -1;
+};
+
 // Creates the object of a node and its subtree; a root stays inactive until everything is bound.
-void BuildNode(TreeBuild& b, int index, Transform* parent, std::vector<Ref<GameObject>>& roots, std::string& at) {
+void BuildNode(TreeBuild& b, int index, Transform* parent, std::vector<Ref<GameObject>>& roots, BuildStep& at) {
   const TreeNode& node = b.nodes[static_cast<size_t>(index)];
-  at = node.pointer;
+  at = {index, -1};
   GameObject* go = GameObject::Create(node.name).get();
   if (!parent) {
     go->SetActive(false);
@@ -158,10 +176,13 @@ void BuildNode(TreeBuild& b, int index, Transform* parent, std::vector<Ref<GameO
   if (auto it = v.find("tag"); it != v.end()) go->tag = it->get<std::string>();
   auto& built = b.components[static_cast<size_t>(index)];
   for (size_t k = 0; k < node.types.size(); ++k) {
-    at = node.pointer + "/components/" + std::to_string(k) + "/type";
+    at = {index, static_cast<int>(k)};
+    auto fail = [&](const std::string& message) {
+      throw SerializeError(detail::NodePointer(b, index) + "/components/" + std::to_string(k) + "/type", message);
+    };
     Component* c = go->AddComponent(node.types[k]);
-    if (!c) throw SerializeError(at, "the component " + Quote(node.types[k]) + " could not be added");
-    if (c == go->transform() && k != 0) throw SerializeError(at, "a transform must be the first component");
+    if (!c) fail("the component " + Quote(node.types[k]) + " could not be added");
+    if (c == go->transform() && k != 0) fail("a transform must be the first component");
     built.push_back(c);
   }
   for (int child : node.children) BuildNode(b, child, go->transform(), roots, at);
@@ -179,7 +200,7 @@ void Bind(TreeBuild& b) {
       for (const SerializedField* field : Serialization::FieldsOf(*c)) {
         auto it = entry.find(field->name);
         if (it == entry.end()) continue;
-        SerialReader reader(&b, false, node.pointer + "/components/" + std::to_string(k));
+        SerialReader reader(&b, false, static_cast<int>(i), k);
         SerialReader::Scope scope(reader, field->name);
         field->read(*c, *it, reader);
       }
@@ -370,9 +391,16 @@ std::shared_ptr<Asset> SerialReader::LoadAsset(const json& value, std::type_inde
   // Sprites are named "Atlas/sprite" as often as by their own file.
   auto asset = type == std::type_index(typeid(Sprite)) ? std::static_pointer_cast<Asset>(LoadSprite(path))
                                                         : Resources::Load(path, type);
-  if (!asset) Debug::LogWarning(options.label + " at " + pointer_ + ": no asset at " + Quote(path));
+  if (!asset) Debug::LogWarning(options.label + " at " + pointer() + ": no asset at " + Quote(path));
   return asset;
 }
+
+SerialReader::SerialReader(detail::TreeBuild* build, bool checking, int node, size_t entry)
+    : build_(build), checking_(checking), node_(node), pointer_("/components/" + std::to_string(entry)) {}
+
+std::string SerialReader::pointer() const { return detail::NodePointer(*build_, node_) + pointer_; }
+
+void SerialReader::Fail(const std::string& message) const { throw SerializeError(pointer(), message); }
 
 json SerialWriter::WriteReference(const Object* target) {
   if (!target) return nullptr;
@@ -396,6 +424,18 @@ json SerialWriter::WriteAsset(const std::shared_ptr<Asset>& asset) {
 }
 
 namespace detail {
+
+std::string NodePointer(const TreeBuild& b, int index) {
+  std::vector<size_t> slots;
+  int top = index;
+  for (int i = index; i >= 0; i = b.nodes[static_cast<size_t>(i)].parent) {
+    slots.push_back(b.nodes[static_cast<size_t>(i)].slot);
+    top = i;
+  }
+  std::string out = (*b.roots)[b.nodes[static_cast<size_t>(top)].slot].pointer;
+  for (size_t k = slots.size() - 1; k-- > 0;) out += "/children/" + std::to_string(slots[k]);
+  return out;
+}
 
 void LogFault(const TreeOptions& options, const std::string& pointer, const std::string& message) {
   Debug::LogError(options.label + " is malformed at " + (pointer.empty() ? "the document root" : pointer) + ": " +
@@ -427,7 +467,7 @@ std::optional<std::vector<Ref<GameObject>>> BuildTrees(const std::vector<TreeRoo
   b.objects.assign(b.nodes.size(), nullptr);
   b.components.assign(b.nodes.size(), {});
   std::vector<Ref<GameObject>> built;
-  std::string at;
+  BuildStep at;
   try {
     for (int top : b.tops) BuildNode(b, top, nullptr, built, at);
     Bind(b);
@@ -436,7 +476,14 @@ std::optional<std::vector<Ref<GameObject>>> BuildTrees(const std::vector<TreeRoo
     // Nothing has woken yet: the inactive roots go without callbacks.
     for (auto it = built.rbegin(); it != built.rend(); ++it) DestroyImmediate(*it);
     auto* fault = dynamic_cast<const SerializeError*>(&e);
-    LogFault(options, fault ? fault->pointer : at, e.what());
+    std::string where;
+    if (fault) {
+      where = fault->pointer;
+    } else if (at.node >= 0) {
+      where = NodePointer(b, at.node);
+      if (at.entry >= 0) where += "/components/" + std::to_string(at.entry) + "/type";
+    }
+    LogFault(options, where, e.what());
     return std::nullopt;
   }
   for (size_t i = 0; i < built.size(); ++i)

@@ -47,6 +47,10 @@ struct TreePlacement {
   std::string nameSuffix;
 };
 
+struct TreeBuild;
+// The JSON pointer of an indexed node ("/roots/0/children/2"), rebuilt from its parents when a fault is reported.
+std::string NodePointer(const TreeBuild& build, int node);
+
 // The one error line of a fault: "<label> is malformed at <pointer>: <message>".
 void LogFault(const TreeOptions& options, const std::string& pointer, const std::string& message);
 

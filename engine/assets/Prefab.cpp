@@ -1,6 +1,7 @@
 // Prefab loading and checking, and Instantiate for prefabs and live objects.
 #include "engine/assets/Prefab.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/ObjectTree.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -50,12 +51,13 @@ Ref<GameObject> Clone(GameObject* original, detail::TreePlacement placement) {
 std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, std::string file) {
   auto prefab = std::make_shared<Prefab>();
   prefab->file = std::move(file);
-  try {
-    prefab->document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    Debug::LogError(Label(prefab->file) + " is not valid JSON: " + e.what());
+  std::string why;
+  auto document = TryParseJsonText(text, why);
+  if (!document) {
+    Debug::LogError(Label(prefab->file) + " is not valid JSON: " + why);
     return nullptr;
   }
+  prefab->document = std::move(*document);
   // A root without a name is named after its file, as the asset is.
   if (prefab->document.is_object() && !prefab->document.contains("name")) {
     std::string base = prefab->file.substr(prefab->file.rfind('/') + 1);

@@ -1,42 +1,26 @@
-// Scene files: LoadScene("Name") builds assets/Scenes/<Name>.scene.json (found without regard to letter case).
-// The file is { "name": "...", "roots": [ object trees as in prefabs ] }; references name a root first
-// ("Canvas/Window:Button").
-#include <memory>
-#include <string>
+// Scene files: reading, checking and the scene source that finds them by name.
+#include "engine/assets/SceneFile.h"
 
+#include <memory>
+
+#include "engine/assets/JsonText.h"
 #include "engine/assets/ObjectTree.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 
 namespace engine {
 
-namespace {
-
-// Reads and checks the whole file; the build step owns the parsed document.
-SceneManager::SceneBuild PrepareSceneFile(const std::string& name) {
-  std::string path = "Scenes/" + name;
-  if (!Resources::IsSafePath(path)) {
-    Debug::LogError("Scene name refused: \"" + name + "\"");
-    return {};
-  }
-  auto file = Resources::Resolve(path, {".scene.json"});
-  if (!file) return {};
+SceneManager::SceneBuild ParseSceneFile(std::string_view text, const std::string& label) {
   auto options = std::make_shared<detail::TreeOptions>();
-  options->label = "Scene '" + Resources::DisplayName(*file) + "'";
+  options->label = label;
   options->sceneRoots = true;
-  auto text = Resources::ReadFile(*file);
-  if (!text) {
-    Debug::LogError(options->label + " cannot be read");
+  std::string why;
+  auto parsed = TryParseJsonText(text, why);
+  if (!parsed) {
+    Debug::LogError(label + " is not valid JSON: " + why);
     return {};
   }
-  auto document = std::make_shared<nlohmann::json>();
-  try {
-    *document = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    Debug::LogError(options->label + " is not valid JSON: " + e.what());
-    return {};
-  }
+  auto document = std::make_shared<nlohmann::json>(std::move(*parsed));
   auto fault = [&](const std::string& pointer, const std::string& message) {
     detail::LogFault(*options, pointer, message);
     return SceneManager::SceneBuild{};
@@ -51,6 +35,26 @@ SceneManager::SceneBuild PrepareSceneFile(const std::string& name) {
   for (size_t i = 0; i < roots->size(); ++i) trees.push_back({&(*roots)[i], "/roots/" + std::to_string(i)});
   if (!detail::CheckTrees(trees, *options)) return {};
   return [document, options, trees] { return detail::BuildTrees(trees, *options).has_value(); };
+}
+
+namespace {
+
+// Reads and checks the whole file; the build step owns the parsed document.
+SceneManager::SceneBuild PrepareSceneFile(const std::string& name) {
+  std::string path = "Scenes/" + name;
+  if (!Resources::IsSafePath(path)) {
+    Debug::LogError("Scene name refused: \"" + name + "\"");
+    return {};
+  }
+  auto file = Resources::Resolve(path, {".scene.json"});
+  if (!file) return {};
+  std::string label = "Scene '" + Resources::DisplayName(*file) + "'";
+  auto text = Resources::ReadFile(*file);
+  if (!text) {
+    Debug::LogError(label + " cannot be read");
+    return {};
+  }
+  return ParseSceneFile(*text, label);
 }
 
 const bool sourceInstalled = [] {

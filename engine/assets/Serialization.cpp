@@ -8,6 +8,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/math/ColorUtility.h"
+#include "engine/math/WholeNumber.h"
 
 namespace engine {
 
@@ -100,11 +101,6 @@ std::string EscapePointerToken(std::string_view token) {
 }
 }  // namespace
 
-SerialReader::SerialReader(detail::TreeBuild* build, bool checking, std::string pointer)
-    : build_(build), checking_(checking), pointer_(std::move(pointer)) {}
-
-void SerialReader::Fail(const std::string& message) const { throw SerializeError(pointer_, message); }
-
 SerialReader::Scope::Scope(SerialReader& reader, std::string_view member) : reader_(reader) {
   length_ = reader.pointer_.size();
   reader.pointer_ += "/" + EscapePointerToken(member);
@@ -139,8 +135,9 @@ int64_t ReadSigned(const nlohmann::json& j, SerialReader& r, int64_t min, int64_
     return v;
   }
   if (IntegralNumber(j, d)) {
-    if (d < static_cast<double>(min) || d > static_cast<double>(max)) r.Fail("integer out of range");
-    return static_cast<int64_t>(d);
+    auto v = WholeNumber<int64_t>(d);
+    if (!v || *v < min || *v > max) r.Fail("integer out of range");
+    return *v;
   }
   r.Fail("expected an integer");
 }
@@ -154,8 +151,9 @@ uint64_t ReadUnsigned(const nlohmann::json& j, SerialReader& r, uint64_t max) {
   }
   if (j.is_number_integer()) r.Fail("integer out of range");  // negative
   if (IntegralNumber(j, d)) {
-    if (d < 0 || d > static_cast<double>(max)) r.Fail("integer out of range");
-    return static_cast<uint64_t>(d);
+    auto v = WholeNumber<uint64_t>(d);
+    if (!v || *v > max) r.Fail("integer out of range");
+    return *v;
   }
   r.Fail("expected an integer");
 }

@@ -40,9 +40,11 @@ class SerializeError : public std::runtime_error {
 // Reads field values of one document: first to check them (nothing is touched), then to bind them.
 class SerialReader {
  public:
-  SerialReader(detail::TreeBuild* build, bool checking, std::string pointer);
+  // Reads the members of component entry `entry` of tree node `node`.
+  SerialReader(detail::TreeBuild* build, bool checking, int node, size_t entry);
   bool checking() const { return checking_; }
-  const std::string& pointer() const { return pointer_; }
+  // The JSON pointer of the value being read; built on demand, since nodes keep no paths.
+  std::string pointer() const;
   [[noreturn]] void Fail(const std::string& message) const;
 
   // Narrows the pointer to a member or element of the value being read, for fault lines.
@@ -69,7 +71,8 @@ class SerialReader {
  private:
   detail::TreeBuild* build_;
   bool checking_;
-  std::string pointer_;
+  int node_;
+  std::string pointer_;  // below the node
 };
 
 // Writes field values of a live tree for cloning: references and assets keep their exact targets.

@@ -1,6 +1,7 @@
 // Settings assets: parsing and their loader.
 #include "engine/assets/SettingsAsset.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
@@ -8,12 +9,13 @@ namespace engine {
 
 std::shared_ptr<SettingsAsset> SettingsAsset::Parse(std::string_view text, const std::string& file) {
   auto asset = std::make_shared<SettingsAsset>();
-  try {
-    asset->data = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    Debug::LogError("Settings asset '" + file + "' is not valid JSON: " + e.what());
+  std::string why;
+  auto data = TryParseJsonText(text, why);
+  if (!data) {
+    Debug::LogError("Settings asset '" + file + "' is not valid JSON: " + why);
     return nullptr;
   }
+  asset->data = std::move(*data);
   return asset;
 }
 

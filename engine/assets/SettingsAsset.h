@@ -13,7 +13,8 @@ class SettingsAsset : public Asset {
  public:
   nlohmann::json data;
 
-  // Null, with an error line naming `file`, for text that is not JSON.
+  // Null, with an error line naming `file`, for text that is not JSON (or nests too deeply, or holds a
+  // number out of range).
   static std::shared_ptr<SettingsAsset> Parse(std::string_view text, const std::string& file);
 };
 

@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,7 +31,11 @@ constexpr double kEventSlack = 1e-5;
 constexpr int kMaxEventsPerUpdate = 1000;
 
 WrapMode ParseWrapMode(const nlohmann::json& value) {
-  if (value.is_number_integer()) return static_cast<WrapMode>(value.get<int>());
+  if (value.is_number_integer()) {
+    auto v = JsonInt32(value);
+    if (!v) throw std::runtime_error("wrapMode out of range");
+    return static_cast<WrapMode>(*v);
+  }
   std::string text = value.get<std::string>();
   if (text == "Default") return WrapMode::Default;
   if (text == "Once" || text == "Clamp") return WrapMode::Once;
@@ -42,9 +46,9 @@ WrapMode ParseWrapMode(const nlohmann::json& value) {
 }
 
 std::shared_ptr<Asset> LoadClipFile(const std::string& file, const std::string& resourcePath) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  nlohmann::json json = nlohmann::json::parse(in);
+  auto text = Resources::ReadFile(file);
+  if (!text) return nullptr;
+  nlohmann::json json = ParseJsonText(*text);
   size_t slash = resourcePath.rfind('/');
   return AnimationClip::FromJson(json, slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1));
 }
@@ -79,7 +83,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         ev.time = e.at("time").get<float>();
         ev.functionName = e.at("function").get<std::string>();
         ev.stringParameter = e.value("string", std::string());
-        ev.intParameter = e.value("int", 0);
+        if (auto it = e.find("int"); it != e.end()) {
+          auto v = JsonInt32(*it);
+          if (!v) throw std::runtime_error("event \"int\" must be a 32-bit integer");
+          ev.intParameter = *v;
+        }
         ev.floatParameter = e.value("float", 0.0f);
         if (!(ev.time >= 0.0f) || !std::isfinite(ev.time))
           throw std::runtime_error("event time must be a number of seconds, not negative");

@@ -21,11 +21,11 @@
 // holds is taken, and the triggers it tested are consumed.
 #include "engine/media/RuntimeAnimatorController.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 
 namespace engine {
@@ -70,9 +70,9 @@ int32_t StateIndex(const AnimatorLayerData& layer, const std::string& name) {
 }
 
 std::shared_ptr<Asset> LoadControllerFile(const std::string& file, const std::string& resourcePath) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  nlohmann::json json = nlohmann::json::parse(in);
+  auto text = Resources::ReadFile(file);
+  if (!text) return nullptr;
+  nlohmann::json json = ParseJsonText(*text);
   size_t slash = resourcePath.rfind('/');
   return RuntimeAnimatorController::FromJson(
       json, slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1));
@@ -115,7 +115,12 @@ std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::FromJson(c
         const auto& d = p["default"];
         switch (param.type) {
           case AnimatorControllerParameterType::Float: param.defaultFloat = d.get<float>(); break;
-          case AnimatorControllerParameterType::Int: param.defaultInt = d.get<int32_t>(); break;
+          case AnimatorControllerParameterType::Int: {
+            auto v = JsonInt32(d);
+            if (!v) Fail("parameter \"" + param.name + "\": the default must be a 32-bit integer");
+            param.defaultInt = *v;
+            break;
+          }
           case AnimatorControllerParameterType::Bool: param.defaultBool = d.get<bool>(); break;
           case AnimatorControllerParameterType::Trigger: break;
         }

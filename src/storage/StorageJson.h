@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/math/WholeNumber.h"
 #include "storage/StorageBase.h"
 #include "storage/StorageDictionary.h"
 #include "storage/StorageList.h"
@@ -124,12 +125,10 @@ I ReadInteger(const nlohmann::json& j, const std::string& where) {
     }
   }
   if (j.is_number_float()) {
-    double d = j.get<double>();
-    // A whole number written with a fraction part (5.0) still reads.
-    if (std::trunc(d) != d || d < static_cast<double>(std::numeric_limits<I>::min()) ||
-        d > static_cast<double>(std::numeric_limits<I>::max()))
-      Mismatch(where, "an integer");
-    return static_cast<I>(d);
+    // A whole number written with a fraction part (5.0) still reads; the range is checked before the cast.
+    auto v = engine::WholeNumber<I>(j.get<double>());
+    if (!v) Mismatch(where, "an integer");
+    return *v;
   }
   Mismatch(where, "a number");
 }

@@ -219,6 +219,25 @@ TEST_F(DesignTablesTest, RowsBindMembersWithoutRegardToLetterCase) {
                           R"({"Id": 1})", R"([1])", "[{"})
     EXPECT_THROW(ParseArrayFile<ProbeRow>(bad), nlohmann::json::exception) << bad;
 
+  // Numbers beyond the column's type are refused, naming the row type and member, before any conversion.
+  const std::vector<std::pair<const char*, const char*>> outOfRange = {
+      {R"([{"Id": 1e20}])", "ProbeRow.Id"},
+      {R"([{"stamp": 9.3e18}])", "ProbeRow.stamp"},
+      {R"([{"Stamp": -1e300}])", "ProbeRow.Stamp"},
+      {R"([{"Stamp": 18446744073709551615}])", "ProbeRow.Stamp"},
+      {R"([{"Colors": [1, 4294967296.0]}])", "ProbeRow.Colors"},
+      {R"([{"Ratio": 1e999}])", "number overflow"},
+  };
+  for (const auto& [text, named] : outOfRange) {
+    try {
+      ParseArrayFile<ProbeRow>(text);
+      ADD_FAILURE() << text << " was read";
+    } catch (const nlohmann::json::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(ParseArrayFile<ProbeRow>(R"([{"Stamp": -9.2e18}])")[0].Stamp, -9200000000000000000);
+
   auto back = BindRow<ProbeRow>(RowToJson(rows[0]));
   EXPECT_EQ(back.Name, "seven");
   EXPECT_EQ(back.Colors, rows[0].Colors);
@@ -417,7 +436,9 @@ TEST_F(DesignTablesTest, PassLadderIsSortedBeforeItsRunningSums) {
   auto tables = [](const char* levels) {
     return std::string(R"({"battle_pass_control": [
         {"id": 1, "start_date": "2024-01-01 00:00:00", "end_date": "2024-02-01 00:00:00", "last_reward_paid": 1},
-        {"id": 1, "start_date": "2023-01-01", "end_date": "soon"}],
+        {"id": 1, "start_date": "2023-01-01", "end_date": "soon"},
+        {"id": 2, "start_date": "2025-01-06 00:00:x", "end_date": "2025-01-06T10:30:00"},
+        {"id": 3, "start_date": "2025/02/29 10:00", "end_date": "2025-01-06 10:30"}],
       "bonus": [{"id": 5, "rewardid": 101, "num": 20}],
       "battle_pass": )") + levels + R"(,
       "battle_pass_exp": [{"id": 1, "type": 1, "exp": 20}],
@@ -448,6 +469,19 @@ TEST_F(DesignTablesTest, PassLadderIsSortedBeforeItsRunningSums) {
   EXPECT_EQ(engine::WallClock::FromDateTime(all[1].OpenTime.year, all[1].OpenTime.month, all[1].OpenTime.day),
             engine::WallClock::FromDateTime(all[1].EndTime.year, all[1].EndTime.month, all[1].EndTime.day));
   EXPECT_EQ(Warnings("battlepass 1 date error"), 1u);
+  // Every malformed date names its field and leaves the season closed.
+  EXPECT_TRUE(LogContains("battlepass 1 date error: end_date \"soon\" is not a date-time"));
+  EXPECT_TRUE(LogContains("battlepass 2 date error: start_date \"2025-01-06 00:00:x\" is not a date-time"));
+  EXPECT_TRUE(LogContains("battlepass 3 date error: start_date \"2025/02/29 10:00\": invalid date 2025-2-29"));
+  for (const char* good : {"2024-03-01 10:00:00", "2024/3/1 10:00:00", "2024-03-01T10:00:00", "2024-03-01 10:00",
+                           "2024/03/01 10:00", "2024-03-01", "2024/03/01  "}) {
+    pass->InitConfigsFromText(R"({"battle_pass_control": [{"id": 9, "start_date": ")" + std::string(good) +
+                              R"(", "end_date": "2024-12-31"}], "bonus": [], "battle_pass": [], "battle_pass_exp": [],
+                                 "global": [{"PopUpInterval": 1}]})");
+    const auto& open = pass->GetBattlePassControl(9)->OpenTime;
+    EXPECT_EQ((std::vector<int>{open.year, open.month, open.day}), (std::vector<int>{2024, 3, 1})) << good;
+  }
+  EXPECT_EQ(Warnings("battlepass 9 date error"), 0u);
 
   // A sorted file gives the same ladder.
   pass->InitConfigsFromText(tables(R"([

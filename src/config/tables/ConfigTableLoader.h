@@ -114,7 +114,7 @@ class LazyConfigManager : public Framework::Manager<Derived> {
       slot = ParseArrayFile<Row>(*text);
       return;
     }
-    auto object = nlohmann::json::parse(*text);
+    auto object = engine::ParseJsonText(*text);
     // A text without the member (or no object at all, such as null) leaves the table absent.
     if (!object.is_object()) return;
     auto member = object.find(subModule);

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -28,7 +29,7 @@ void MainDataConfigManager::InitConfigs() {
 }
 
 void MainDataConfigManager::InitConfigsFromText(const std::string& text) {
-  auto root = nlohmann::json::parse(text);
+  auto root = engine::ParseJsonText(text);
   if (!root.is_object()) throw nlohmann::json::type_error::create(302, "globaldata must be an object", &root);
 
   // Everything is bound into new tables first and swapped in only when all of them bound.

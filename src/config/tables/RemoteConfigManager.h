@@ -30,7 +30,7 @@ class RemoteConfigManager : public Framework::Manager<Derived> {
     nlohmann::json table;
     bool useGiven = false;
     if (!configJson.empty()) {
-      table = nlohmann::json::parse(configJson);
+      table = engine::ParseJsonText(configJson);
       useGiven = table.is_object() && CheckTable(table);
     }
     if (!useGiven) {
@@ -41,7 +41,7 @@ class RemoteConfigManager : public Framework::Manager<Derived> {
       }
       auto text = LoadTableText(*path);
       if (!text) return;
-      table = nlohmann::json::parse(*text);
+      table = engine::ParseJsonText(*text);
       if (!table.is_object())
         throw nlohmann::json::type_error::create(302, "the packaged tables of " + *path + " are not an object",
                                                  &table);

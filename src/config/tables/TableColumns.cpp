@@ -1,7 +1,10 @@
 // Reading JSON values into the column types of design-table rows.
 #include "config/tables/TableColumns.h"
 
+#include <cmath>
 #include <limits>
+
+#include "engine/math/WholeNumber.h"
 
 namespace Quenlow::Config::detail {
 
@@ -22,7 +25,9 @@ int64_t ReadInteger(const nlohmann::json& v) {
   // Design tools sometimes write whole numbers as 3.0.
   if (v.is_number_float()) {
     double d = v.get<double>();
-    if (d == static_cast<double>(static_cast<int64_t>(d))) return static_cast<int64_t>(d);
+    if (auto x = engine::WholeNumber<int64_t>(d)) return *x;
+    if (std::trunc(d) == d)
+      throw nlohmann::json::out_of_range::create(406, "number " + v.dump() + " does not fit 64 bits", &v);
   }
   Mismatch(v, "integer");
 }
@@ -88,6 +93,21 @@ void ReadColumn(const nlohmann::json& v, std::vector<std::string>& out) {
     list.push_back(e.get<std::string>());
   }
   out = std::move(list);
+}
+
+void RethrowForColumn(std::string_view row, const std::string& member) {
+  auto where = [&](const nlohmann::json::exception& e) {
+    std::string text = e.what();
+    size_t tag = text.find("] ");
+    return std::string(row) + "." + member + ": " + (tag == std::string::npos ? text : text.substr(tag + 2));
+  };
+  try {
+    throw;
+  } catch (const nlohmann::json::out_of_range& e) {
+    throw nlohmann::json::out_of_range::create(e.id, where(e), nullptr);
+  } catch (const nlohmann::json::type_error& e) {
+    throw nlohmann::json::type_error::create(e.id, where(e), nullptr);
+  }
 }
 
 std::string LowerAscii(std::string_view s) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "framework/utils/Reflection.h"
 
 // Inside a row struct: TABLE_COLUMNS(Row, Id, Name, Colors);
@@ -35,6 +36,9 @@ void ReadColumn(const nlohmann::json& v, std::string& out);
 void ReadColumn(const nlohmann::json& v, std::vector<int32_t>& out);
 void ReadColumn(const nlohmann::json& v, std::vector<std::string>& out);
 std::string LowerAscii(std::string_view s);
+// Inside a catch of a column's read: throws the same kind of error with the row type and member named
+// ("ProbeRow.Count: ...").
+[[noreturn]] void RethrowForColumn(std::string_view row, const std::string& member);
 
 // One column of a row type: where it sits in the row and how a JSON value is read into it.
 struct ColumnSlot {
@@ -83,7 +87,11 @@ void BindRow(const nlohmann::json& object, Row& row) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     auto slot = slots.find(key);
     if (slot == slots.end()) continue;
-    slot->second.read(*it, base + slot->second.offset);
+    try {
+      slot->second.read(*it, base + slot->second.offset);
+    } catch (const nlohmann::json::exception&) {
+      detail::RethrowForColumn(Row::kTableRowName, it.key());
+    }
   }
 }
 
@@ -107,10 +115,11 @@ std::vector<Row> BindTable(const nlohmann::json& array) {
   return rows;
 }
 
-// Array file: the whole text is one JSON array of rows. Throws nlohmann::json::parse_error for bad text.
+// Array file: the whole text is one JSON array of rows. Throws nlohmann::json::parse_error for bad or too
+// deeply nested text.
 template <typename Row>
 std::vector<Row> ParseArrayFile(std::string_view text) {
-  return BindTable<Row>(nlohmann::json::parse(text));
+  return BindTable<Row>(engine::ParseJsonText(text));
 }
 
 // A row written with its column names as declared.

@@ -1,0 +1,79 @@
+// Command-line parsing for halvory.
+#include "apps/halvory/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/math/WholeNumber.h"
+
+namespace halvory {
+
+namespace {
+
+// The whole text as a finite number; "inf", "nan" and trailing text are not numbers.
+std::optional<double> FiniteNumber(const char* text) {
+  char* end = nullptr;
+  double d = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+template <typename I>
+std::optional<I> WholeOption(const char* text) {
+  auto d = FiniteNumber(text);
+  return d ? engine::WholeNumber<I>(*d) : std::nullopt;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: halvory [--frames N] [--seconds S] [--fps F] [--data-dir DIR] [--seed N]\n"
+         "Runs the game headless. Without --frames or --seconds it runs until interrupted.\n"
+         "N for --frames is a whole number from 0, S from 0 to 1e9, F from 1 to 1000,\n"
+         "N for --seed a whole number from -2147483648 to 2147483647.\n";
+}
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  auto refuse = [&](std::string line) {
+    parsed.error = "halvory: " + std::move(line);
+    return parsed;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      return parsed;
+    }
+    bool known = arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--seed" || arg == "--data-dir";
+    if (!known) return refuse("unknown option " + std::string(arg));
+    if (i + 1 >= argc) return refuse(std::string(arg) + " needs a value");
+    const char* value = argv[++i];
+    std::string bad = std::string(arg) + " " + value + " is out of range";
+    if (arg == "--frames") {
+      auto n = WholeOption<int64_t>(value);
+      if (!n || *n < 0) return refuse(bad + " (a whole number from 0)");
+      o.run.frames = *n;
+    } else if (arg == "--seconds") {
+      auto s = FiniteNumber(value);
+      if (!s || *s < 0 || *s > kMaxSeconds) return refuse(bad + " (0 to 1e9)");
+      o.run.seconds = *s;
+    } else if (arg == "--fps") {
+      auto f = FiniteNumber(value);
+      if (!f || *f < kMinFps || *f > kMaxFps) return refuse(bad + " (1 to 1000)");
+      o.run.fps = static_cast<float>(*f);
+    } else if (arg == "--seed") {
+      auto n = WholeOption<int32_t>(value);
+      if (!n) return refuse(bad + " (a whole number from -2147483648 to 2147483647)");
+      o.seed = *n;
+    } else {
+      o.dataDir = value;
+    }
+  }
+  return parsed;
+}
+
+}  // namespace halvory

@@ -1,0 +1,26 @@
+// Design tables: the packaged table files and the live activity tables from the server. The first byte picks
+// the reader; each refuses a malformed text by throwing, which its caller reports.
+#include "FuzzSupport.h"
+
+#include <exception>
+
+#include "config/tables/BattlePassConfigManager.h"
+#include "config/tables/HVBattlePassConfigManager.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "config/tables/TMBattlePassConfigManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::SetUpOnce();
+  if (size == 0) return 0;
+  std::string text(fuzzing::Text(data + 1, size - 1));
+  try {
+    switch (data[0] % 4) {
+      case 0: Quenlow::BattlePassConfigManager::Instance()->InitConfigsFromText(text); break;
+      case 1: Quenlow::MainDataConfigManager::Instance()->InitConfigsFromText(text); break;
+      case 2: Quenlow::Config::TMBattlePass::TMBattlePassConfigManager::Instance()->InitConfig(text); break;
+      case 3: Quenlow::Config::HVBattlePass::HVBattlePassConfigManager::Instance()->InitConfig(text); break;
+    }
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
