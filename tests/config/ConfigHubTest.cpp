@@ -40,10 +40,15 @@ class ConfigHubTest : public config_testing::ConfigTest {
  protected:
   void SetUp() override {
     ConfigTest::SetUp();
+    ClientBuild::isDebug = false;  // a release client unless a case says otherwise
     WriteAsset("Configs/UserGroup/tmatchlevel.json", kAsset);
     updates = 0;
     handler = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::ConfigHubUpdatedEvent>(
         [this](QuenlowSDK::ConfigHubUpdatedEvent&) { ++updates; });
+  }
+  void TearDown() override {
+    ClientBuild::isDebug = ClientBuild::debugBuild;
+    ConfigTest::TearDown();
   }
   // Start-up order: the module, then the hub.
   void Boot() {
@@ -127,11 +132,28 @@ TEST_F(ConfigHubTest, SameVersionReplacesLowerIsIgnoredAndTheEventStillComes) {
     EXPECT_EQ(Module()->MappingList.at(0).LevelUserGroup, c.expectLevel) << c.version;
   }
   // A raised minimum drops the whole cached entry at its next read; the module falls back.
-  ClientBuild::isDebug = false;
   auto meta = Hub()->cacheGet(kGuid, 30, 30, -1, false);
-  ClientBuild::isDebug = false;
   EXPECT_EQ(meta, nullptr);
   EXPECT_FALSE(Prefs::HasKey("ConfigHub_config_tmatchlevel"));
+}
+
+TEST_F(ConfigHubTest, DebugClientsTakeConfigurationsFromVersion12ReleaseClientsFrom15) {
+  Boot();
+  struct Case {
+    bool debug;
+    int version;
+    bool taken;
+  };
+  int group = 10;  // a group per case, so an earlier higher version does not hide the minimum
+  for (auto c : {Case{true, 11, false}, Case{true, 12, true}, Case{false, 14, false}, Case{false, 15, true}}) {
+    ClientBuild::isDebug = c.debug;
+    if (group > 10) Hub()->DebugCacheGetRemote();
+    ++group;
+    Answer("CGetSegmentationConfig", Reply(group, c.version, Delivered(1000 + group)));
+    bool loaded = Module()->IsRemote && !Module()->MappingList.empty() &&
+                  Module()->MappingList[0].LevelUserGroup == 1000 + group;
+    EXPECT_EQ(loaded, c.taken) << c.debug << " " << c.version;
+  }
 }
 
 TEST_F(ConfigHubTest, PinsExpireAndNothingIsPinnedOrRemoteWithoutASuccessfulLoad) {

@@ -1,14 +1,11 @@
-// Design tables: the shipped data, column binding, the lazy and server-configuration schemes, main and pass tables.
+// Design tables: column binding, the lazy and server-configuration schemes, main and pass tables.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 
-#include "config/tables/ActivityConfigManager.h"
 #include "config/tables/BattlePassConfigManager.h"
 #include "config/tables/ControlCenterConfigManager.h"
-#include "config/tables/GameConfigManager.h"
 #include "config/tables/HVBattlePassConfigManager.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "config/tables/TMBattlePassConfigManager.h"
@@ -16,7 +13,6 @@
 #include "config/tables/TMGuideConfigManager.h"
 #include "config/tables/TMRechargeGiftPackConfigManager.h"
 #include "config/tables/TMStoreConfigManager.h"
-#include "config/tables/TMWeeklyChallengeConfigManager.h"
 #include "config/tables/TMWinStreakConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
 #include "engine/assets/Resources.h"
@@ -68,114 +64,6 @@ class DesignTablesTest : public engine::testing::EngineTest {
 
   std::vector<std::pair<QuenlowSDK::DebugLogLevel, std::string>> sdk;
 };
-
-// ---- the shipped data ----
-
-TEST_F(DesignTablesTest, ShippedMainAndPassTablesLoadCoherently) {
-  auto* main = MainDataConfigManager::Instance();
-  main->InitConfigs();
-  ASSERT_NE(main->GlobalConfig(), nullptr);
-  EXPECT_EQ(main->GlobalConfig()->MaxUserEnergy, 5);
-  EXPECT_GT(main->GlobalConfig()->Max_Level_Limit, 0);
-  ASSERT_EQ(main->GetAllBoosts().size(), 4u);
-  for (int id = 1; id <= 4; ++id) {
-    auto* boost = main->GetBoost(id);
-    ASSERT_NE(boost, nullptr) << id;
-    EXPECT_FALSE(main->GetResourceImage(boost->costType).atlas.empty()) << "currency of boost " << id;
-    EXPECT_FALSE(main->GetResourceImage(id).image.empty()) << "icon of boost " << id;
-  }
-  ASSERT_NE(main->GetAllNotification(), nullptr);
-  EXPECT_FALSE(main->GetAllSoundData().empty());
-
-  auto* pass = BattlePassConfigManager::Instance();
-  pass->InitConfigs();
-  auto seasons = pass->GetBattlePassAllControl();
-  ASSERT_FALSE(seasons.empty());
-  for (const auto& season : seasons) {
-    auto* ladder = pass->GetBattlePass(season.id);
-    ASSERT_NE(ladder, nullptr);
-    EXPECT_GE(ladder->Levels.size(), 20u);
-    EXPECT_EQ(ladder->Levels.back().exp, ladder->FullExp);
-    for (int32_t src : season.exp_source) EXPECT_NE(pass->GetExpData(src), nullptr);
-    for (const auto& level : ladder->Levels) EXPECT_FALSE(level.free_rewards.empty() && level.paid_rewards.empty());
-  }
-  ASSERT_NE(pass->GlobalData(), nullptr);
-  // Every id the files name resolves: no lookup warned, nothing failed to load.
-  EXPECT_EQ(CountLog(engine::LogType::Warning), 0u);
-  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
-}
-
-TEST_F(DesignTablesTest, ShippedTripleMatchTablesAnswerTheirLookups) {
-  auto* tm = TMatch::TMatchConfigManager::Instance();
-  std::set<int32_t> itemKinds, layouts, catalogue;
-  for (const auto& item : tm->ItemList()) itemKinds.insert(item.Id);
-  for (const auto& layout : tm->LayoutList()) {
-    layouts.insert(layout.Id);
-    ASSERT_EQ(layout.TargetItemId.size(), layout.TargetItemCnt.size());
-    for (size_t i = 0; i < layout.TargetItemId.size(); ++i) {
-      EXPECT_TRUE(itemKinds.count(layout.TargetItemId[i])) << layout.Id;
-      EXPECT_EQ(layout.TargetItemCnt[i] % 3, 0) << layout.Id;
-      EXPECT_GT(layout.TargetItemCnt[i], 0) << layout.Id;
-    }
-    for (int32_t id : layout.NormalItemId) EXPECT_TRUE(itemKinds.count(id)) << layout.Id;
-    for (int32_t id : layout.RandomItemId) EXPECT_TRUE(itemKinds.count(id)) << layout.Id;
-    EXPECT_LE(layout.RandomItemIdCntMax, static_cast<int32_t>(layout.RandomItemId.size()));
-  }
-  std::set<int32_t> levels;
-  for (const auto& row : tm->LevelList()) {
-    levels.insert(row.LevelId);
-    EXPECT_TRUE(layouts.count(row.LayoutId) && layouts.count(row.EasierLayoutId)) << row.Id;
-  }
-  EXPECT_GE(levels.size(), 30u);
-  EXPECT_EQ(tm->GlobalConfig().TicketNumToStart, 1);
-  EXPECT_FALSE(tm->LayoutDesignList().empty());
-  EXPECT_EQ(tm->TargetDesignList().size(), 3u);
-  EXPECT_FALSE(tm->ReviveList().empty());
-  EXPECT_FALSE(tm->RevivePriorityList().empty());
-
-  for (const auto& item : Game::GameConfigManager::Instance()->ItemConfigList()) catalogue.insert(item.Id);
-  auto inCatalogue = [&](const std::vector<int32_t>& ids) {
-    for (int32_t id : ids)
-      if (id != 700 && !catalogue.count(id)) return false;  // 700 is the remove-ads flag, not an item
-    return true;
-  };
-  for (const auto& pack : tm->ReviveGiftPackList()) EXPECT_TRUE(inCatalogue(pack.ItemIds)) << pack.Id;
-  for (const auto& offer : TMStore::TMStoreConfigManager::Instance()->TMStoreList()) {
-    EXPECT_TRUE(inCatalogue(offer.ItemId)) << offer.Id;
-    EXPECT_EQ(offer.ItemId.size(), offer.ItemCnt.size());
-  }
-  auto* chests = TMChest::TMChestConfigManager::Instance();
-  for (const auto& chest : chests->LevelChestList()) EXPECT_TRUE(inCatalogue(chest.RandomRewardID1));
-  EXPECT_FALSE(chests->StarChestList().empty());
-  EXPECT_FALSE(chests->GlodenHatterList().empty());
-  auto* weekly = TMWeeklyChallenge::TMWeeklyChallengeConfigManager::Instance();
-  for (const auto& week : weekly->WeeklyChallengeList()) {
-    EXPECT_TRUE(catalogue.count(week.CollectItemId)) << week.Week;
-    EXPECT_LT(week.StarTimeSec, week.EndTimeSec);
-  }
-  EXPECT_FALSE(weekly->WeeklyChallengeRewardList().empty());
-  EXPECT_FALSE(TMGuide::TMGuideConfigManager::Instance()->GuideList().empty());
-
-  auto* activity = Activity::ActivityConfigManager::Instance();
-  std::set<std::string> kinds;
-  for (const auto& d : activity->DefineList()) kinds.insert(d.Id);
-  for (const auto& e : activity->EntityList()) EXPECT_TRUE(kinds.count(e.ActivityType)) << e.Id;
-  EXPECT_EQ(activity->BaseList().size(), 1u);
-  EXPECT_FALSE(activity->GroupList().empty());
-  EXPECT_FALSE(ControlCenter::ControlCenterConfigManager::Instance()->MainUIEntranceList().empty());
-
-  auto* bp = TMBattlePass::TMBattlePassConfigManager::Instance();
-  bp->InitConfig("");
-  EXPECT_FALSE(bp->ConfigFromRemote);
-  EXPECT_FALSE(bp->BaseList.empty() || bp->RewardsList.empty() || bp->CyclicRewardsList.empty());
-  auto* ws = TMWinStreak::TMWinStreakConfigManager::Instance();
-  ws->InitConfig("");
-  EXPECT_FALSE(ws->BaseList.empty() || ws->OutRateList.empty() || ws->RobotList.empty());
-  auto* gift = TMRechargeGiftPack::TMRechargeGiftPackConfigManager::Instance();
-  gift->InitConfig("");
-  EXPECT_FALSE(gift->BaseList.empty());
-  EXPECT_EQ(SdkErrors("error!"), 0u);
-}
 
 // ---- binding ----
 

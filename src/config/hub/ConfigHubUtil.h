@@ -12,9 +12,15 @@ struct MetaData {
   std::string ToString() const;
 };
 
-// Whether this client is a debug build (debug minimum versions, fetches without cache); tests set it.
+// Whether this client is a debug build (debug minimum versions, fetches without cache): a Debug build
+// configuration starts with it set; tests may change it.
 struct ClientBuild {
-  static inline bool isDebug = false;
+#ifdef HALVORY_DEBUG_CLIENT
+  static constexpr bool debugBuild = true;
+#else
+  static constexpr bool debugBuild = false;
+#endif
+  static inline bool isDebug = debugBuild;
 };
 
 class ConfigHubUtil {
