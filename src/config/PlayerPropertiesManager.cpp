@@ -106,8 +106,8 @@ void PlayerPropertiesManager::Sync(std::function<void(bool)> cb) {
         self->isInitialized = true;
         if (cb) cb(true);
       },
-      [cb](Protocol::ErrorCode, const std::string& message, const Protocol::SGetPersonas*) {
-        DebugUtil::LogError("{0}", message);
+      [cb](Protocol::ErrorCode code, const std::string& message, const Protocol::SGetPersonas*) {
+        APIManager::LogRequestError(code, message);
         Instance()->syncLock = false;
         if (cb) cb(false);
       });
@@ -147,8 +147,8 @@ void PlayerPropertiesManager::Upload() {
   }
   APIManager::Instance()->Send<Protocol::CUpdatePersonas, Protocol::SUpdatePersonas>(
       request, [](const Protocol::SUpdatePersonas&) {},
-      [](Protocol::ErrorCode, const std::string& message, const Protocol::SUpdatePersonas*) {
-        DebugUtil::LogError("{0}", message);
+      [](Protocol::ErrorCode code, const std::string& message, const Protocol::SUpdatePersonas*) {
+        APIManager::LogRequestError(code, message);
       });
 }
 
@@ -245,8 +245,8 @@ void PlayerPropertiesManager::FetchMarketingOverrides(std::function<void(PlayerP
         }
         if (cb) cb(PlayerPurchaseType::UNKNOWN);
       },
-      [cb](Protocol::ErrorCode, const std::string& message, const Protocol::SGetConfig*) {
-        DebugUtil::LogError("{0}", message);
+      [cb](Protocol::ErrorCode code, const std::string& message, const Protocol::SGetConfig*) {
+        APIManager::LogRequestError(code, message);
         if (cb) cb(PlayerPurchaseType::UNKNOWN);
       });
 }

@@ -59,9 +59,14 @@ void APIManager::SendRaw(const std::string& requestName, const std::string& resp
     return;
   }
   if (!HasNetwork()) {
+    if (!saidOffline_) {
+      saidOffline_ = true;
+      DebugUtil::LogWarning("no network: the game plays offline and sends its requests later");
+    }
     queue_->Push([onError] { onError(ErrorCode::NETWORK_ERROR, "no network", nullptr); });
     return;
   }
+  saidOffline_ = false;
   // The answer may come from another thread; it is queued and handled in Update.
   auto answered = std::make_shared<bool>(false);
   transport_->Send(requestName, *route, std::move(body),
@@ -77,6 +82,10 @@ void APIManager::SendRaw(const std::string& requestName, const std::string& resp
                        }
                      });
                    });
+}
+
+void APIManager::LogRequestError(ErrorCode code, const std::string& message) {
+  if (code != ErrorCode::NETWORK_ERROR) DebugUtil::LogError("{0}", message);
 }
 
 void APIManager::Update() {

@@ -68,6 +68,10 @@ class APIManager : public Framework::Manager<APIManager> {
 
   void Update() override;
 
+  // Logs a failed request's error. Being offline is expected: the manager says so once, as a warning,
+  // when it first refuses a request, and the refusals themselves are not logged again.
+  static void LogRequestError(ErrorCode code, const std::string& message);
+
  private:
   static std::string ShortName(const std::string& fullName);
   void SendRaw(const std::string& requestName, const std::string& responseName, std::string body,
@@ -87,6 +91,8 @@ class APIManager : public Framework::Manager<APIManager> {
   std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
   // Swapped with the queue each frame, so both keep their storage and a quiet frame allocates nothing.
   std::vector<std::function<void()>> ready_;
+  // Set once the offline warning is said; cleared when a request goes out again.
+  bool saidOffline_ = false;
 };
 
 }  // namespace QuenlowSDK::Network::API

@@ -69,4 +69,13 @@ TEST_F(HalvoryRunTest, ADamagedSettingsStoreIsReportedWhereItWasMovedAside) {
   EXPECT_FALSE(fs::exists(store + ".broken-2"));
 }
 
+TEST_F(HalvoryRunTest, AFirstOfflineRunReportsNoErrorAndSaysOnceThatItIsOffline) {
+  GameRun run = RunHalvory(dataDir, 200);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+  size_t first = run.output.find("[Warning] no network");
+  ASSERT_NE(first, std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("no network", first + sizeof("[Warning] no network")), std::string::npos) << run.output;
+}
+
 }  // namespace

@@ -101,8 +101,8 @@ void ChangeableConfig::onFetchSuccess() {
           [](const Protocol::SGetTestGroups& reply) {
             if (reply.group_ids_size() > 0) ChangeableConfig::Instance()->SetGroupId(reply.group_ids(0));
           },
-          [](Protocol::ErrorCode, const std::string& message, const Protocol::SGetTestGroups*) {
-            DebugUtil::LogError("{0}", message);
+          [](Protocol::ErrorCode code, const std::string& message, const Protocol::SGetTestGroups*) {
+            QuenlowSDK::Network::API::APIManager::LogRequestError(code, message);
           });
     });
   }

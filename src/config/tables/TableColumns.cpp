@@ -15,13 +15,15 @@ namespace {
 }
 
 int64_t ReadInteger(const nlohmann::json& v) {
-  if (v.is_number_integer()) return v.get<int64_t>();
+  // Unsigned first: the library counts unsigned numbers as integers too, and reading one above the signed
+  // range as int64_t would wrap it.
   if (v.is_number_unsigned()) {
     auto u = v.get<uint64_t>();
     if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
       throw nlohmann::json::out_of_range::create(406, "integer " + std::to_string(u) + " is too large", &v);
     return static_cast<int64_t>(u);
   }
+  if (v.is_number_integer()) return v.get<int64_t>();
   // Design tools sometimes write whole numbers as 3.0.
   if (v.is_number_float()) {
     double d = v.get<double>();
