@@ -39,7 +39,7 @@ namespace {
 std::string AssetsDir() {
   const char* env = std::getenv("HALVORY_ASSETS");
   if (env && *env) return env;
-  return (fs::path(__FILE__).parent_path().parent_path() / "assets").string();
+  return HALVORY_ASSETS_DIR;  // not __FILE__: a compiler cache may make it relative
 }
 
 size_t LoadEveryTable() {
