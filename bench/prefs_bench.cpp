@@ -1,8 +1,9 @@
-// 10,000 settings-store set-and-save cycles against the raw SQLite cost of the same statements.
+// The settings store against the bare SQLite statements it runs (same file settings and schema), in
+// interleaved rounds: set-and-save cycles (each a synced commit) and reads of a saved key, against
+// the 33 ms logic frame the game's calls run in.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,97 +11,132 @@
 
 #include <unistd.h>
 
+#include "bench/BenchRatio.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Prefs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kCycles = 10000;
+constexpr int kSaveCycles = 200;
+constexpr int kReads = 10000;
+constexpr double kSaveGoal = 1.10;  // a save within 10 % of its bare statements
+constexpr double kReadGoal = 2.0;   // a read within twice a bare prepared select
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-bool Check(int rc, sqlite3* db) {
-  if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-  std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-  return false;
-}
-
-// The same file settings, schema and per-save statements as the store, without the store.
-double RawCycles(const std::string& path, const std::vector<std::string>& keys, const std::string& value) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  sqlite3_exec(db,
-               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT "
-               "NULL) WITHOUT ROWID",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt *begin = nullptr, *upsert = nullptr, *commit = nullptr;
-  sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1, &upsert, nullptr);
-  sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kCycles; ++i) {
-    const std::string& key = keys[static_cast<size_t>(i) % keys.size()];
-    bool ok = Check(sqlite3_step(begin), db);
-    sqlite3_reset(begin);
-    sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(upsert, 2, 1);
-    sqlite3_bind_text64(upsert, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-    ok = ok && Check(sqlite3_step(upsert), db);
-    sqlite3_reset(upsert);
-    ok = ok && Check(sqlite3_step(commit), db);
-    sqlite3_reset(commit);
-    if (!ok) break;
+// The statements the store runs, prepared once, on a file of their own.
+class RawStore {
+ public:
+  explicit RawStore(const std::string& path) {
+    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_,
+                 "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT "
+                 "NULL) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr);
+    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1, &upsert_,
+                       nullptr);
+    sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr);
+    sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &select_, nullptr);
   }
-  double seconds = Seconds(start);
-  sqlite3_finalize(begin);
-  sqlite3_finalize(upsert);
-  sqlite3_finalize(commit);
-  sqlite3_close(db);
-  return seconds;
-}
-
-double PrefsCycles(const std::vector<std::string>& keys, const std::string& value) {
-  engine::Prefs::HasKey("warm-up");  // opening the file is not part of a cycle
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kCycles; ++i) {
-    engine::Prefs::SetString(keys[static_cast<size_t>(i) % keys.size()], value);
-    engine::Prefs::Save();
+  ~RawStore() {
+    for (sqlite3_stmt* s : {begin_, upsert_, commit_, select_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
   }
-  double seconds = Seconds(start);
-  engine::Prefs::Close();
-  return seconds;
-}
+  void SetAndSave(const std::string& key, const std::string& value) {
+    Run(begin_);
+    sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int(upsert_, 2, 1);
+    sqlite3_bind_text64(upsert_, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    Run(upsert_);
+    Run(commit_);
+  }
+  size_t Get(const std::string& key) {
+    sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    size_t n = 0;
+    if (sqlite3_step(select_) == SQLITE_ROW)
+      n = std::string(static_cast<const char*>(sqlite3_column_blob(select_, 1)),
+                      static_cast<size_t>(sqlite3_column_bytes(select_, 1)))
+              .size();
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return n;
+  }
 
-void BM_PrefsSetAndSave10000(benchmark::State& state) {
+ private:
+  void Run(sqlite3_stmt* s) {
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db_));
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt *begin_ = nullptr, *upsert_ = nullptr, *commit_ = nullptr, *select_ = nullptr;
+};
+
+struct Fixture {
   fs::path dir = fs::temp_directory_path() / ("halvory-prefs-bench-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "raw");
-  engine::Application::ResetForTests();
-  engine::Application::SetPersistentDataPath((dir / "prefs").string());
   std::vector<std::string> keys;
-  for (int i = 0; i < 100; ++i) keys.push_back("setting_" + std::to_string(i));
-  const std::string value(120, 'v');
-
-  double prefs = 0, raw = 0;
-  for (auto _ : state) {
-    prefs += PrefsCycles(keys, value);
-    raw += RawCycles((dir / "raw" / "prefs.sqlite").string(), keys, value);
+  const std::string value = std::string(120, 'v');
+  Fixture() {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "raw");
+    engine::Application::ResetForTests();
+    engine::Application::SetPersistentDataPath((dir / "prefs").string());
+    for (int i = 0; i < 100; ++i) keys.push_back("setting_" + std::to_string(i));
   }
-  double n = static_cast<double>(state.iterations());
-  state.counters["prefs_ms"] = prefs / n * 1000.0;
-  state.counters["raw_sqlite_ms"] = raw / n * 1000.0;
-  // Cost of the store per cycle relative to the bare statements (1.0 = no overhead).
-  state.counters["ratio"] = prefs / raw;
-  std::printf("Prefs set-and-save vs raw SQLite over %d cycles: %.3f\n", kCycles, prefs / raw);
-  engine::Application::ResetForTests();
-  fs::remove_all(dir);
+  ~Fixture() {
+    engine::Application::ResetForTests();
+    fs::remove_all(dir);
+  }
+};
+
+void BM_PrefsSetAndSave(benchmark::State& state) {
+  Fixture f;
+  RawStore raw((f.dir / "raw" / engine::Prefs::kFileName).string());
+  engine::Prefs::HasKey("warm-up");  // opening the file is not part of a cycle
+  bench::Interleaved timing;
+  for (auto _ : state) {
+    timing.Round(
+        [&] {
+          for (int i = 0; i < kSaveCycles; ++i) raw.SetAndSave(f.keys[static_cast<size_t>(i) % f.keys.size()], f.value);
+        },
+        [&] {
+          for (int i = 0; i < kSaveCycles; ++i) {
+            engine::Prefs::SetString(f.keys[static_cast<size_t>(i) % f.keys.size()], f.value);
+            engine::Prefs::Save();
+          }
+        });
+  }
+  timing.Report(state, "raw_sqlite", bench::kLogicFrameSeconds);  // shares are of a whole round
+  std::printf("Prefs set-and-save vs the bare statements, %d cycles a round: min %.3f, median %.3f; %.1f us a cycle\n",
+              kSaveCycles, timing.MinRatio(), timing.MedianRatio(), timing.MedianSeconds() / kSaveCycles * 1e6);
+  bench::PrintGoal("settings store set-and-save / bare SQLite (median ratio)", timing.MedianRatio(), "x", kSaveGoal);
 }
-BENCHMARK(BM_PrefsSetAndSave10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefsSetAndSave)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_PrefsGet(benchmark::State& state) {
+  Fixture f;
+  RawStore raw((f.dir / "raw" / engine::Prefs::kFileName).string());
+  raw.SetAndSave(f.keys[0], f.value);
+  engine::Prefs::SetString(f.keys[0], f.value);
+  engine::Prefs::Save();  // read from the file, not from the held changes
+  bench::Interleaved timing;
+  size_t sink = 0;
+  for (auto _ : state) {
+    timing.Round([&] { for (int i = 0; i < kReads; ++i) sink += raw.Get(f.keys[0]); },
+                 [&] { for (int i = 0; i < kReads; ++i) sink += engine::Prefs::GetString(f.keys[0]).size(); });
+  }
+  benchmark::DoNotOptimize(sink);
+  timing.Report(state, "raw_sqlite", bench::kLogicFrameSeconds);  // shares are of a whole round
+  std::printf("Prefs get vs a bare prepared select, %d reads a round: min %.3f, median %.3f; %.2f us a read = %.6f of "
+              "the 33 ms logic frame\n",
+              kReads, timing.MinRatio(), timing.MedianRatio(), timing.MedianSeconds() / kReads * 1e6,
+              timing.MedianSeconds() / kReads / bench::kLogicFrameSeconds);
+  bench::PrintGoal("settings store get / bare prepared select (median ratio)", timing.MedianRatio(), "x", kReadGoal);
+}
+BENCHMARK(BM_PrefsGet)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,15 @@
-// Loading every shipped design table, against a plain JSON parse of the same files (ratio = tables / parse).
+// Loading every design table the game loads, in interleaved rounds with a plain JSON parse of exactly
+// those files as the baseline, against the 33 ms logic frame; and reading a table whose asset is
+// missing against reading a loaded one.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +26,7 @@
 #include "config/tables/TMWeeklyChallengeConfigManager.h"
 #include "config/tables/TMWinStreakConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
+#include "bench/BenchRatio.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 
@@ -33,7 +39,7 @@ namespace {
 std::string AssetsDir() {
   const char* env = std::getenv("HALVORY_ASSETS");
   if (env && *env) return env;
-  return (fs::path(__FILE__).parent_path().parent_path() / "assets").string();
+  return HALVORY_ASSETS_DIR;  // not __FILE__: a compiler cache may make it relative
 }
 
 size_t LoadEveryTable() {
@@ -65,7 +71,28 @@ size_t LoadEveryTable() {
   return rows;
 }
 
-size_t ParseEveryFile(const std::vector<fs::path>& files) {
+// The asset paths of every table above: the packaged copies and each lazily loaded table.
+std::vector<std::string> GameTablePaths() {
+  std::set<std::string> paths = {MainDataConfigManager::kAssetPath, BattlePassConfigManager::kAssetPath};
+  auto lazy = [&](auto* manager) {
+    for (const auto& [type, subModule] : manager->typeToEnum) paths.insert(manager->AssetPath(subModule));
+  };
+  lazy(TMatch::TMatchConfigManager::Instance());
+  lazy(TMChest::TMChestConfigManager::Instance());
+  lazy(TMWeeklyChallenge::TMWeeklyChallengeConfigManager::Instance());
+  lazy(TMGuide::TMGuideConfigManager::Instance());
+  lazy(TMStore::TMStoreConfigManager::Instance());
+  lazy(Game::GameConfigManager::Instance());
+  lazy(Activity::ActivityConfigManager::Instance());
+  lazy(ControlCenter::ControlCenterConfigManager::Instance());
+  for (auto packaged : {TMBattlePass::TMBattlePassConfigManager::Instance()->PackagedPath(),
+                        TMWinStreak::TMWinStreakConfigManager::Instance()->PackagedPath(),
+                        TMRechargeGiftPack::TMRechargeGiftPackConfigManager::Instance()->PackagedPath()})
+    if (packaged) paths.insert(*packaged);
+  return {paths.begin(), paths.end()};
+}
+
+size_t ParseEveryFile(const std::vector<std::string>& files) {
   size_t values = 0;
   for (const auto& file : files) {
     std::ifstream in(file, std::ios::binary);
@@ -76,34 +103,68 @@ size_t ParseEveryFile(const std::vector<fs::path>& files) {
   return values;
 }
 
-void BM_LoadShippedTables(benchmark::State& state) {
-  std::string root = AssetsDir();
-  std::vector<fs::path> files;
-  for (const char* folder : {"Configs/Home", "Configs/TMatch", "CCJson/Events"})
-    for (const auto& e : fs::recursive_directory_iterator(fs::path(root) / folder))
-      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+void Fresh(const std::string& root) {
+  engine::Application::ResetForTests();  // fresh managers and an empty resource cache
+  engine::Resources::SetRoot(root);
+}
 
-  double tablesSeconds = 0, parseSeconds = 0;
-  for (auto _ : state) {
-    engine::Application::ResetForTests();  // fresh managers and an empty resource cache
-    engine::Resources::SetRoot(root);
-    auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(LoadEveryTable());
-    auto t1 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(ParseEveryFile(files));
-    auto t2 = std::chrono::steady_clock::now();
-    tablesSeconds += std::chrono::duration<double>(t1 - t0).count();
-    parseSeconds += std::chrono::duration<double>(t2 - t1).count();
+void BM_LoadGameTables(benchmark::State& state) {
+  std::string root = AssetsDir();
+  Fresh(root);
+  std::vector<std::string> files;
+  for (const auto& path : GameTablePaths()) {
+    auto file = engine::Resources::Resolve(path, {".json", ".txt", ".bytes", ""});
+    if (!file) {
+      state.SkipWithError(("no file for the table asset " + path).c_str());
+      return;
+    }
+    files.push_back(*file);
   }
-  double n = static_cast<double>(state.iterations());
+  bench::Interleaved timing;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fresh(root);
+    state.ResumeTiming();
+    timing.Round([&] { benchmark::DoNotOptimize(ParseEveryFile(files)); },
+                 [&] { benchmark::DoNotOptimize(LoadEveryTable()); });
+  }
   state.counters["files"] = static_cast<double>(files.size());
-  state.counters["tables_ms"] = 1000 * tablesSeconds / n;
-  state.counters["parse_ms"] = 1000 * parseSeconds / n;
-  // Cost of reading, binding and indexing every table per unit of the raw library parse.
-  state.counters["ratio"] = parseSeconds > 0 ? tablesSeconds / parseSeconds : 0;
+  timing.Report(state, "json_parse", bench::kLogicFrameSeconds);
+  std::printf("Loading the %zu table files the game loads: min %.2f ms, median %.2f ms = %.3f of the 33 ms logic "
+              "frame; %.2f x (min) / %.2f x (median) the bare parse\n",
+              files.size(), timing.MinSeconds() * 1e3, timing.MedianSeconds() * 1e3,
+              timing.MedianSeconds() / bench::kLogicFrameSeconds, timing.MinRatio(), timing.MedianRatio());
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_LoadShippedTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameTables)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// A table whose asset is missing, read again and again (a screen asking every frame), against the
+// same reads of a loaded table.
+void BM_MissingTableRead(benchmark::State& state) {
+  constexpr int kReads = 10000;
+  constexpr double kGoal = 1.5;
+  Fresh(AssetsDir());
+  auto* loaded = ControlCenter::ControlCenterConfigManager::Instance();
+  benchmark::DoNotOptimize(loaded->MainUIEntranceList().size());
+  auto empty = fs::temp_directory_path() / ("halvory-tables-bench-" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  engine::Resources::SetRoot(empty.string());
+  auto* missing = TMGuide::TMGuideConfigManager::Instance();
+  bench::Interleaved timing;
+  size_t sink = 0;
+  for (auto _ : state) {
+    timing.Round([&] { for (int i = 0; i < kReads; ++i) sink += loaded->MainUIEntranceList().size(); },
+                 [&] { for (int i = 0; i < kReads; ++i) sink += missing->GuideList().size(); });
+  }
+  benchmark::DoNotOptimize(sink);
+  timing.Report(state, "loaded_table", bench::kLogicFrameSeconds);  // shares are of a whole round
+  std::printf("Reading a missing table vs a loaded one, %d reads a round: min %.2f, median %.2f; %.3f us a read\n",
+              kReads, timing.MinRatio(), timing.MedianRatio(), timing.MedianSeconds() / kReads * 1e6);
+  bench::PrintGoal("missing-table read / loaded-table read (median ratio)", timing.MedianRatio(), "x", kGoal);
+  engine::Application::ResetForTests();
+  fs::remove_all(empty);
+}
+BENCHMARK(BM_MissingTableRead)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -28,6 +28,7 @@ struct ResourceState {
   std::unordered_map<std::type_index, LoaderEntry> loaders;
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
   std::set<std::pair<std::string, std::type_index>> loading;
+  uint64_t generation = 0;
 };
 ResourceState& state() {
   static ResourceState s;
@@ -204,6 +205,7 @@ const std::string& Resources::root() {
 }
 
 void Resources::Refresh() {
+  ++state().generation;
   state().indexed = false;
   state().index.clear();
 }
@@ -211,10 +213,12 @@ void Resources::Refresh() {
 void Resources::UnloadUnusedAssets() {
   auto& cache = state().cache;
   for (auto it = cache.begin(); it != cache.end();) {
-    if (it->second.use_count() == 1)
+    if (it->second.use_count() == 1) {
       it = cache.erase(it);
-    else
+      ++state().generation;
+    } else {
       ++it;
+    }
   }
 }
 
@@ -226,6 +230,7 @@ bool Resources::Unload(std::string_view path) {
     if (it->first.first == key) {
       it = cache.erase(it);
       dropped = true;
+      ++state().generation;
     } else {
       ++it;
     }
@@ -233,7 +238,12 @@ bool Resources::Unload(std::string_view path) {
   return dropped;
 }
 
-void Resources::ClearCache() { state().cache.clear(); }
+void Resources::ClearCache() {
+  state().cache.clear();
+  ++state().generation;
+}
+
+uint64_t Resources::generation() { return state().generation; }
 
 void Resources::Reset() {
   auto& s = state();

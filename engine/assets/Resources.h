@@ -1,5 +1,6 @@
 // Loads assets by resource path ("Configs/Home/globaldata") from files under the asset folder.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,10 @@ class Resources {
   static bool Unload(std::string_view path);
   static void ClearCache();
   static void Reset();
+
+  // Changes whenever a load may give another answer than before (the file index was refreshed or
+  // cached assets were dropped), so that a caller may remember a miss until then.
+  static uint64_t generation();
 };
 
 }  // namespace engine

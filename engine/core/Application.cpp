@@ -18,6 +18,8 @@ namespace {
 struct AppState {
   std::map<LoopPhase, Event<>> hooks;
   std::string persistent, streaming, data, temporary;
+  // The folder each was last made for: the settings store and the log ask for them on every call.
+  std::string persistentMade, streamingMade, dataMade, temporaryMade;
   std::string version = "1.0.0";
   std::string identifier = "com.halvory.game";
   int32_t targetFrameRate = -1;
@@ -42,10 +44,15 @@ std::string EnvOr(const char* name, const std::string& fallback) {
 
 std::string Home() { return EnvOr("HOME", "/tmp"); }
 
-const std::string& EnsureFolder(std::string& path, const std::string& fallback) {
-  if (path.empty()) path = fallback;
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
+// The fallback is read (from the environment) only while no folder is set; a folder is made once.
+template <typename Fallback>
+const std::string& EnsureFolder(std::string& path, std::string& made, Fallback fallback) {
+  if (path.empty()) path = fallback();
+  if (made != path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (!ec) made = path;
+  }
   return path;
 }
 
@@ -89,12 +96,22 @@ EventToken Application::AddLoopHook(LoopPhase phase, std::function<void()> hook)
 void Application::RemoveLoopHook(LoopPhase phase, EventToken token) { state().hooks[phase].Remove(token); }
 
 const std::string& Application::persistentDataPath() {
-  return EnsureFolder(state().persistent, EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/halvory");
+  auto& s = state();
+  return EnsureFolder(s.persistent, s.persistentMade,
+                      [] { return EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/halvory"; });
 }
-const std::string& Application::streamingAssetsPath() { return EnsureFolder(state().streaming, "assets"); }
-const std::string& Application::dataPath() { return EnsureFolder(state().data, "assets"); }
+const std::string& Application::streamingAssetsPath() {
+  auto& s = state();
+  return EnsureFolder(s.streaming, s.streamingMade, [] { return std::string("assets"); });
+}
+const std::string& Application::dataPath() {
+  auto& s = state();
+  return EnsureFolder(s.data, s.dataMade, [] { return std::string("assets"); });
+}
 const std::string& Application::temporaryCachePath() {
-  return EnsureFolder(state().temporary, EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/halvory");
+  auto& s = state();
+  return EnsureFolder(s.temporary, s.temporaryMade,
+                      [] { return EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/halvory"; });
 }
 void Application::SetPersistentDataPath(std::string path) { state().persistent = std::move(path); }
 void Application::SetStreamingAssetsPath(std::string path) { state().streaming = std::move(path); }

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -44,6 +46,17 @@ struct Found {
   std::optional<Value> value;  // empty when the row holds a kind this store does not write
 };
 
+// Changes not yet committed: a value, or nothing for a deleted key; `clearAll` drops every row first.
+struct Changes {
+  std::map<std::string, std::optional<Value>> values;
+  bool clearAll = false;
+  bool empty() const { return values.empty() && !clearAll; }
+  void clear() {
+    values.clear();
+    clearAll = false;
+  }
+};
+
 struct Store {
   std::mutex mutex;
   sqlite3* db = nullptr;
@@ -55,10 +68,20 @@ struct Store {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
-  // Changes since the last Save: a value, or nothing for a deleted key.
-  std::map<std::string, std::optional<Value>> pending;
-  bool clearAll = false;
-  std::vector<std::string> errors;  // logged once the lock is released
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  Changes pending;  // since the last save
+  std::vector<std::string> errors;  // logged by the next caller once the lock is released
+
+  // The writer thread of SaveInBackground. While `committing` is set it uses the connection and
+  // reads `inCommit` without the lock; nobody else touches either meanwhile.
+  std::thread writer;
+  std::condition_variable wake, idle;
+  bool commitWanted = false;
+  bool committing = false;
+  bool stopWriter = false;
+  Changes inCommit;
 
   ~Store();
 };
@@ -83,6 +106,7 @@ class Locked {
   }
   Store* operator->() { return &store_; }
   Store& get() { return store_; }
+  std::unique_lock<std::mutex>& lock() { return lock_; }
 
  private:
   Store& store_;
@@ -99,6 +123,9 @@ void CloseDb(Store& s) {
   Finalize(s.upsert);
   Finalize(s.remove);
   Finalize(s.removeAll);
+  Finalize(s.begin);
+  Finalize(s.commit);
+  Finalize(s.rollback);
   if (s.db) sqlite3_close_v2(s.db);
   s.db = nullptr;
   s.readOnly = false;
@@ -129,7 +156,8 @@ std::string ImmutableUri(const std::string& path) {
 bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::string& error) {
   bool write = access == Access::kWrite;
   std::string name = access == Access::kImmutable ? ImmutableUri(path) : path;
-  int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  // One connection, shared with the writer thread: SQLite serialises calls on it.
+  int flags = (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_FULLMUTEX;
   if (access == Access::kImmutable) flags |= SQLITE_OPEN_URI;
   code = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr);
   auto fail = [&] {
@@ -167,7 +195,8 @@ bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::st
   if (!prepare("SELECT kind, value FROM prefs WHERE key = ?1", s.select)) return fail();
   if (!readOnly && (!prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", s.upsert) ||
                     !prepare("DELETE FROM prefs WHERE key = ?1", s.remove) ||
-                    !prepare("DELETE FROM prefs", s.removeAll)))
+                    !prepare("DELETE FROM prefs", s.removeAll) || !prepare("BEGIN IMMEDIATE", s.begin) ||
+                    !prepare("COMMIT", s.commit) || !prepare("ROLLBACK", s.rollback)))
     return fail();
   s.path = path;
   s.readOnly = readOnly;
@@ -277,9 +306,13 @@ bool Step(sqlite3_stmt* stmt) {
 }
 
 Found Read(Store& s, const std::string& key) {
-  auto it = s.pending.find(key);
-  if (it != s.pending.end()) return {it->second.has_value(), it->second};
-  if (s.clearAll || !s.db) return {};
+  // The newest change first, then one being committed, then the file.
+  for (const Changes* changes : {&s.pending, &s.inCommit}) {
+    auto it = changes->values.find(key);
+    if (it != changes->values.end()) return {it->second.has_value(), it->second};
+    if (changes->clearAll) return {};
+  }
+  if (!s.db) return {};
   sqlite3_stmt* q = s.select;
   BindText(q, 1, key);
   Found found;
@@ -332,80 +365,138 @@ bool Write(Store& s, const std::string& key, const std::optional<Value>& value) 
   return Step(u);
 }
 
-// Commits the held changes in one transaction; on failure they stay held.
-bool Commit(Store& s, std::string& error) {
-  if (s.pending.empty() && !s.clearAll) return true;
+// Commits changes in one transaction; false with the reason when nothing of them was written.
+bool Commit(Store& s, const Changes& changes, std::string& error) {
+  if (changes.empty()) return true;
   if (!s.db || s.readOnly) {
     error = s.db ? "the store is read-only" : "the store is not open";
     return false;
   }
-  if (!Exec(s.db, "BEGIN IMMEDIATE")) {
+  if (!Step(s.begin)) {
     error = ErrorText(s.db);
     return false;
   }
-  bool ok = !s.clearAll || Step(s.removeAll);
-  for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) ok = Write(s, it->first, it->second);
-  if (ok) ok = Exec(s.db, "COMMIT");
+  bool ok = !changes.clearAll || Step(s.removeAll);
+  for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) ok = Write(s, it->first, it->second);
+  if (ok) ok = Step(s.commit);
   if (!ok) {
     error = ErrorText(s.db);
-    if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK");
+    if (!sqlite3_get_autocommit(s.db)) Step(s.rollback);
     return false;
   }
-  s.pending.clear();
-  s.clearAll = false;
   return true;
 }
 
-bool SaveLocked(Store& s) {
-  // A read-only store holds the changes for the run; its open said so once.
-  if (s.readOnly) return false;
-  std::string error;
-  if (Commit(s, error)) {
+// Records how a commit went; a save that keeps failing the same way (a full disk, say) is reported
+// once, not every time.
+void NoteCommit(Store& s, bool ok, const std::string& error) {
+  if (ok) {
     s.failedSave.clear();
-    // A store in memory (its open already logged why) takes the changes but keeps nothing.
-    return s.path != kInMemory;
+    return;
   }
-  // A save that keeps failing the same way (a full disk, say) is reported once, not every time.
   if (error != s.failedSave) s.errors.push_back("Prefs: cannot save the settings store " + s.path + ": " + error);
   s.failedSave = error;
-  return false;
 }
 
-void CloseLocked(Store& s) {
-  if (s.db) SaveLocked(s);
-  CloseDb(s);
+// Until the writer thread has finished its commit (which may take the disk's sync time).
+void WaitForWriter(Locked& s) {
+  s->idle.wait(s.lock(), [&] { return !s->committing; });
+}
+
+bool SaveLocked(Locked& s) {
+  WaitForWriter(s);
+  s->commitWanted = false;  // this save takes everything the writer would have
+  // A read-only store holds the changes for the run; its open said so once.
+  if (s->readOnly) return false;
+  std::string error;
+  bool ok = Commit(s.get(), s->pending, error);
+  NoteCommit(s.get(), ok, error);
+  if (!ok) return false;
+  s->pending.clear();
+  // A store in memory (its open already logged why) takes the changes but keeps nothing.
+  return s->path != kInMemory;
+}
+
+void StopWriter(Locked& s) {
+  if (!s->writer.joinable()) return;
+  s->stopWriter = true;
+  s->wake.notify_all();
+  std::thread writer = std::move(s->writer);
+  s.lock().unlock();
+  writer.join();
+  s.lock().lock();
+  s->stopWriter = false;
+}
+
+void CloseLocked(Locked& s) {
+  StopWriter(s);
+  if (s->db) SaveLocked(s);
+  CloseDb(s.get());
   // Changes that could not be written (an error line says so) belong to the closed file.
-  s.pending.clear();
-  s.clearAll = false;
-  s.folder.clear();
-  s.path.clear();
+  s->pending.clear();
+  s->folder.clear();
+  s->path.clear();
 }
 
-void EnsureOpen(Store& s) {
+// The writer thread: commits what was held when it was woken, without holding the lock, so that
+// calls from other threads go on meanwhile. A failed commit puts its changes back under the newer ones.
+void WriterLoop(Store& s) {
+  std::unique_lock<std::mutex> lock(s.mutex);
+  for (;;) {
+    s.wake.wait(lock, [&] { return s.commitWanted || s.stopWriter; });
+    if (!s.commitWanted) return;
+    s.commitWanted = false;
+    if (s.pending.empty() || !s.db || s.readOnly) continue;
+    std::swap(s.inCommit, s.pending);
+    s.committing = true;
+    lock.unlock();
+    std::string error;
+    bool ok = Commit(s, s.inCommit, error);
+    lock.lock();
+    NoteCommit(s, ok, error);
+    if (!ok && !s.pending.clearAll) {
+      s.pending.values.merge(s.inCommit.values);  // a key changed since keeps its newer value
+      s.pending.clearAll = s.inCommit.clearAll;
+    }
+    s.inCommit.clear();
+    s.committing = false;
+    s.idle.notify_all();
+  }
+}
+
+void EnsureOpen(Locked& s) {
   const std::string& folder = Application::persistentDataPath();
-  if (s.db && s.folder == folder) return;
+  if (s->db && s->folder == folder) return;
   // A moved persistent folder: finish with the old file first.
   CloseLocked(s);
-  OpenFor(s, folder);
+  OpenFor(s.get(), folder);
 }
 
 Store::~Store() {
-  // At exit the engine's log may already be gone: report straight to stderr.
+  // At exit: the writer finishes what it was given, then the rest is committed here. The engine's
+  // log may already be gone, so a failure goes straight to stderr.
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    stopWriter = true;
+    wake.notify_all();
+  }
+  if (writer.joinable()) writer.join();
   std::string error;
-  if (db && !readOnly && !Commit(*this, error)) std::fprintf(stderr, "Prefs: cannot save the settings store %s: %s\n", path.c_str(), error.c_str());
+  if (db && !readOnly && !Commit(*this, pending, error))
+    std::fprintf(stderr, "Prefs: cannot save the settings store %s: %s\n", path.c_str(), error.c_str());
   CloseDb(*this);
 }
 
 void Set(const std::string& key, Value value) {
   Locked s;
-  EnsureOpen(s.get());
-  s->pending[key] = std::move(value);
+  EnsureOpen(s);
+  s->pending.values[key] = std::move(value);
 }
 
 template <typename T>
 T Get(const std::string& key, T defaultValue) {
   Locked s;
-  EnsureOpen(s.get());
+  EnsureOpen(s);
   Found found = Read(s.get(), key);
   if (found.value)
     if (auto* v = std::get_if<T>(&*found.value)) return *v;
@@ -421,7 +512,7 @@ const bool resetHooked = [] {
 
 bool Prefs::HasKey(const std::string& key) {
   Locked s;
-  EnsureOpen(s.get());
+  EnsureOpen(s);
   return Read(s.get(), key).present;
 }
 
@@ -429,6 +520,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
   return Get<std::string>(key, defaultValue);
 }
 void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void Prefs::SetString(const std::string& key, std::string&& value) { Set(key, std::move(value)); }
 int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) { return Get<int32_t>(key, defaultValue); }
 void Prefs::SetInt(const std::string& key, int32_t value) { Set(key, value); }
 float Prefs::GetFloat(const std::string& key, float defaultValue) { return Get<float>(key, defaultValue); }
@@ -436,31 +528,41 @@ void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
 
 void Prefs::DeleteKey(const std::string& key) {
   Locked s;
-  EnsureOpen(s.get());
-  s->pending[key] = std::nullopt;
+  EnsureOpen(s);
+  s->pending.values[key] = std::nullopt;
 }
 
 void Prefs::DeleteAll() {
   Locked s;
-  EnsureOpen(s.get());
-  s->pending.clear();
-  s->clearAll = true;
+  EnsureOpen(s);
+  s->pending.values.clear();
+  s->pending.clearAll = true;
 }
 
 bool Prefs::Save() {
   Locked s;
-  EnsureOpen(s.get());
-  return SaveLocked(s.get());
+  EnsureOpen(s);
+  return SaveLocked(s);
+}
+
+void Prefs::SaveInBackground() {
+  Locked s;
+  EnsureOpen(s);
+  // A closing store commits everything itself.
+  if (s->readOnly || s->pending.empty() || s->stopWriter) return;
+  if (!s->writer.joinable()) s->writer = std::thread(WriterLoop, std::ref(s.get()));
+  s->commitWanted = true;
+  s->wake.notify_all();
 }
 
 void Prefs::Close() {
   Locked s;
-  CloseLocked(s.get());
+  CloseLocked(s);
 }
 
 bool Prefs::IsWritable() {
   Locked s;
-  EnsureOpen(s.get());
+  EnsureOpen(s);
   return s->db && !s->readOnly && s->path != kInMemory;
 }
 

@@ -15,7 +15,8 @@ namespace engine {
 // be opened as a store is moved aside (logged, nothing deleted) and a fresh one is made.
 // A healthy file that cannot be written (a read-only file, folder or disk) is read as it
 // is: changes are held in memory for the run and one error line says that progress will
-// not be kept. Calls may come from any thread; they are serialised.
+// not be kept. Calls may come from any thread; they are serialised, except that a commit of
+// SaveInBackground runs beside them.
 class Prefs {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";
@@ -23,6 +24,7 @@ class Prefs {
   static bool HasKey(const std::string& key);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
   static void SetString(const std::string& key, const std::string& value);
+  static void SetString(const std::string& key, std::string&& value);
   static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
   static void SetInt(const std::string& key, int32_t value);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
@@ -35,6 +37,12 @@ class Prefs {
   // held and the next Save tries again. Also false, silently, while the store cannot be
   // written (read-only, or in memory because no file could be made).
   static bool Save();
+
+  // Hands every change since the last save to the store's writer thread, which commits them as
+  // Save would (an error line on failure; they stay held and the next save tries again), and
+  // returns at once. Reads see the changes meanwhile. Save, Close, the test reset and the exit
+  // wait for that commit first. A read that must go to the file waits for the commit's current step.
+  static void SaveInBackground();
 
   // Whether changes can reach the file: false for a read-only or in-memory store. Opens
   // the store if needed.

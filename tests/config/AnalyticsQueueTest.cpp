@@ -148,6 +148,7 @@ TEST_F(AnalyticsQueueTest, BatchInFlightSurvivesAKillThroughTheBackup) {
     Queue(200);
     engine::testing::Tick(165, 0.1f, clock.get());  // one batch of 128 taken, never answered; backup written
     if (std::count(t->sent.begin(), t->sent.end(), "CSendEvents") != 1 || BIManager::Instance()->InFlightCount() != 1) _exit(3);
+    Prefs::Save();  // waits for the backup's commit on the store's writer
     char c = 1;
     if (write(ready[1], &c, 1) != 1) _exit(4);
     for (;;) pause();
@@ -165,6 +166,22 @@ TEST_F(AnalyticsQueueTest, BatchInFlightSurvivesAKillThroughTheBackup) {
   ASSERT_EQ(restored.size(), 200u);
   for (int i = 0; i < 200; ++i) EXPECT_EQ(Arg0(restored[i]), std::to_string(i));
   EXPECT_FALSE(Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY));  // taken back, until the next backup
+}
+
+TEST_F(AnalyticsQueueTest, TakingABatchLeavesTheBackupAloneUntilTheServerAnswers) {
+  InitManager();
+  Queue(5);
+  RunSeconds(2.2f, 0.1f);
+  ASSERT_TRUE(Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY));
+  // A marker in place of the backup shows whether it is written again.
+  Prefs::SetString(BIManager::LOCAL_BI_LOG_KEY, "marker");
+  for (int i = 0; i < 400 && Batches() == 0; ++i) RunFrames(1, 0.1f);
+  ASSERT_EQ(Batches(), 1u);
+  RunSeconds(4.0f, 0.1f);
+  EXPECT_EQ(Prefs::GetString(BIManager::LOCAL_BI_LOG_KEY), "marker");  // same events, nothing to write
+  TakeBatch().done(0, "", SSendEvents().SerializeAsString());
+  RunFrames(2);
+  EXPECT_FALSE(Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY));
 }
 
 TEST_F(AnalyticsQueueTest, EmptyQueueRemovesTheBackupAndADamagedOneIsKeptAside) {

@@ -155,14 +155,28 @@ TEST_F(DesignTablesTest, LazyTablesLoadOnceOnFirstReadAndEmptyArraysCount) {
   EXPECT_THROW(tm->tryLoad(static_cast<const std::string*>(nullptr)), std::out_of_range);
 }
 
-TEST_F(DesignTablesTest, MissingTableReadsEmptyAndIsReportedAtEveryRead) {
+TEST_F(DesignTablesTest, MissingTableReadsEmptyAndIsReportedOnceUntilTheAssetsChange) {
   engine::Resources::SetRoot(dataDir + "/assets");
   auto* cc = ControlCenter::ControlCenterConfigManager::Instance();
+  const std::string line = "Load Configs/TMatch/Module/controlcenter_mainuientrance error!";
   EXPECT_TRUE(cc->MainUIEntranceList().empty());
   EXPECT_TRUE(cc->MainUIEntranceList().empty());
-  EXPECT_EQ(SdkErrors("Load Configs/TMatch/Module/controlcenter_mainuientrance error!"), 2u);
+  EXPECT_EQ(SdkErrors(line), 1u);
   EXPECT_FALSE(cc->IsLoaded("mainuientrance"));
   EXPECT_THROW(TMatch::TMatchConfigManager::Instance()->GlobalConfig(), std::out_of_range);
+  // A refreshed resource index may hold it now: looked for, and reported, again.
+  engine::Resources::Refresh();
+  EXPECT_TRUE(cc->MainUIEntranceList().empty());
+  EXPECT_EQ(SdkErrors(line), 2u);
+
+  // An object file without the table's member is remembered the same way.
+  WriteAsset("Configs/TMatch/TMatchConfig/tmstore", R"({"other": []})");
+  auto* store = TMStore::TMStoreConfigManager::Instance();
+  EXPECT_TRUE(store->TMStoreList().empty());
+  std::ofstream(fs::path(dataDir) / "assets/Configs/TMatch/TMatchConfig/tmstore.json") << R"({"tmstore": [{}]})";
+  EXPECT_TRUE(store->TMStoreList().empty());  // the text read before is still the one held
+  engine::Resources::ClearCache();
+  EXPECT_EQ(store->TMStoreList().size(), 1u);
 
   // Found later, it loads.
   WriteAsset("Configs/TMatch/Module/controlcenter_mainuientrance", R"([{"Id": "Shop", "Area": ["Top"]}])");

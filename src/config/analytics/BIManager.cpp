@@ -11,7 +11,9 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include <google/protobuf/io/coded_stream.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 
 #include "config/analytics/ProtoNames.h"
 #include "config/hub/ChangeableConfig.h"
@@ -61,6 +63,72 @@ std::string StandardOffsetHours() {
   }
 }
 
+// An event as it stands in the backup's CSendEvents: the tag of `bi_events` (field 1, length-delimited),
+// the length and the event's bytes. An empty event has an empty record and is left out.
+std::string Frame(const BiEvent& event) {
+  std::string record;
+  size_t size = event.ByteSizeLong();
+  if (size == 0) return record;
+  uint8_t head[1 + google::protobuf::io::CodedOutputStream::StaticVarintSize32<UINT32_MAX>::value];
+  head[0] = (1 << 3) | 2;
+  uint8_t* end = google::protobuf::io::CodedOutputStream::WriteVarint32ToArray(static_cast<uint32_t>(size), head + 1);
+  record.reserve(static_cast<size_t>(end - head) + size);
+  record.append(reinterpret_cast<const char*>(head), static_cast<size_t>(end - head));
+  event.AppendToString(&record);
+  return record;
+}
+
+BiEvent Unframe(const std::string& record) {
+  BiEvent event;
+  if (record.empty()) return event;
+  google::protobuf::io::CodedInputStream in(reinterpret_cast<const uint8_t*>(record.data()),
+                                            static_cast<int>(record.size()));
+  uint32_t length = 0;
+  in.ReadTag();
+  in.ReadVarint32(&length);
+  event.ParseFromArray(record.data() + in.CurrentPosition(), static_cast<int>(length));
+  return event;
+}
+
+// Standard Base64 with padding, written straight into a text sized beforehand from pieces given in
+// turn, so that the backup is encoded without first being joined.
+class Base64Writer {
+ public:
+  explicit Base64Writer(size_t totalBytes) : text_(4 * ((totalBytes + 2) / 3), '\0') {}
+  void Add(const std::string& piece) {
+    const auto* data = reinterpret_cast<const unsigned char*>(piece.data());
+    size_t n = piece.size();
+    while (carried_ > 0 && carried_ < 3 && n > 0) {
+      carry_[carried_++] = *data++;
+      --n;
+    }
+    if (carried_ == 3) {
+      Emit(carry_, 3);
+      carried_ = 0;
+    }
+    size_t whole = n / 3 * 3;
+    Emit(data, whole);
+    for (size_t i = whole; i < n; ++i) carry_[carried_++] = data[i];
+  }
+  std::string Finish() {
+    Emit(carry_, carried_);
+    carried_ = 0;
+    text_.resize(at_);
+    return std::move(text_);
+  }
+
+ private:
+  void Emit(const unsigned char* data, size_t n) {
+    if (n == 0) return;
+    at_ += static_cast<size_t>(
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text_.data() + at_), data, static_cast<int>(n)));
+  }
+  std::string text_;
+  size_t at_ = 0;
+  unsigned char carry_[3] = {};
+  size_t carried_ = 0;
+};
+
 }  // namespace
 
 BIManager* BIManager::Instance() {
@@ -97,13 +165,16 @@ void BIManager::Start() {
 // ---- Enqueue ----
 
 void BIManager::Enqueue(BiEvent event) {
-  std::lock_guard<std::mutex> guard(queueLock);
-  while (eventQueue.size() > MAX_QUEUE_SIZE - 1) {
-    DebugUtil::LogWarning("local bi queue full, removing old events");
-    eventQueue.pop_front();
+  std::string record = Frame(event);
+  size_t dropped = 0;
+  {
+    std::lock_guard<std::mutex> guard(queueLock);
+    for (; eventQueue.size() > MAX_QUEUE_SIZE - 1; ++dropped) eventQueue.pop_front();
+    eventQueue.push_back(std::move(record));
+    eventQueueDirty = true;
   }
-  eventQueue.push_back(std::move(event));
-  eventQueueDirty = true;
+  // Outside the lock: a log sink may send an event itself.
+  for (size_t i = 0; i < dropped; ++i) DebugUtil::LogWarning("local bi queue full, removing old events");
 }
 
 void BIManager::SendEvent(const std::string& payloadType, std::string payload) {
@@ -342,10 +413,14 @@ void BIManager::TakeBatch() {
   uint64_t batchId;
   {
     std::lock_guard<std::mutex> guard(queueLock);
+    // The batch's records stay in the backup as they were queued, so taking it changes nothing there.
+    std::vector<std::string> records;
     for (int taken = 0; taken < BATCH_SIZE && !eventQueue.empty(); ++taken) {
-      BiEvent event = std::move(eventQueue.front());
+      std::string record = std::move(eventQueue.front());
       eventQueue.pop_front();
-      if (event.ByteSizeLong() == 0) continue;  // an empty slot counts and is skipped
+      if (record.empty()) continue;  // an empty slot counts and is skipped
+      BiEvent event = Unframe(record);
+      records.push_back(std::move(record));
       if (!event.has_common()) {
         if (auto block = getCommon()) *event.mutable_common() = std::move(*block);
       }
@@ -355,9 +430,8 @@ void BIManager::TakeBatch() {
       }
       *batch->add_bi_events() = std::move(event);
     }
-    eventQueueDirty = true;
     batchId = nextBatchId++;
-    inFlight.emplace(batchId, batch);
+    inFlight.emplace(batchId, std::move(records));
   }
   ManagerBehaviour::Instance()->StartCoroutine(sendEventsWithRetry(batchId, batch));
 }
@@ -479,24 +553,32 @@ void BIManager::LocalBackupImmediately() {
 }
 
 void BIManager::SaveToLocal() {
-  CSendEvents copy;
+  std::string text;
   {
-    // Unanswered batches first (they are older), then the queue.
+    // Unanswered batches first (they are older), then the queue: the records joined are the bytes of
+    // one CSendEvents, encoded as they are read.
     std::lock_guard<std::mutex> guard(queueLock);
-    for (auto& [id, batch] : inFlight)
-      for (auto& e : batch->bi_events()) *copy.add_bi_events() = e;
-    for (auto& e : eventQueue)
-      if (e.ByteSizeLong() > 0) *copy.add_bi_events() = e;
+    size_t total = 0;
+    for (auto& [id, records] : inFlight)
+      for (auto& r : records) total += r.size();
+    for (auto& r : eventQueue) total += r.size();
+    if (total > 0) {
+      Base64Writer writer(total);
+      for (auto& [id, records] : inFlight)
+        for (auto& r : records) writer.Add(r);
+      for (auto& r : eventQueue) writer.Add(r);
+      text = writer.Finish();
+    }
   }
-  if (copy.bi_events_size() > 0) {
-    std::string bytes = copy.SerializeAsString();
-    engine::Prefs::SetString(LOCAL_BI_LOG_KEY, Util::RijndaelManager::ToBase64(Util::Bytes(bytes.begin(), bytes.end())));
+  if (!text.empty()) {
+    engine::Prefs::SetString(LOCAL_BI_LOG_KEY, std::move(text));
   } else if (engine::Prefs::HasKey(LOCAL_BI_LOG_KEY)) {
     engine::Prefs::DeleteKey(LOCAL_BI_LOG_KEY);
   } else {
     return;
   }
-  engine::Prefs::Save();
+  // The commit (a sync of the disk) runs on the store's writer; the previous backup stays whole until it lands.
+  engine::Prefs::SaveInBackground();
 }
 
 void BIManager::LoadFromLocal() {
@@ -512,9 +594,9 @@ void BIManager::LoadFromLocal() {
       return;
     }
     std::lock_guard<std::mutex> guard(queueLock);
-    std::deque<BiEvent> restored;
-    for (auto& e : *stored.mutable_bi_events())
-      if (e.ByteSizeLong() > 0) restored.push_back(std::move(e));
+    std::deque<std::string> restored;
+    for (auto& e : stored.bi_events())
+      if (std::string record = Frame(e); !record.empty()) restored.push_back(std::move(record));
     // Back at the front: they are older than anything queued since start-up.
     for (auto& e : eventQueue) restored.push_back(std::move(e));
     eventQueue.swap(restored);
@@ -532,7 +614,10 @@ size_t BIManager::QueueCount() const {
 
 std::vector<BiEvent> BIManager::QueueSnapshot() const {
   std::lock_guard<std::mutex> guard(queueLock);
-  return {eventQueue.begin(), eventQueue.end()};
+  std::vector<BiEvent> events;
+  events.reserve(eventQueue.size());
+  for (auto& r : eventQueue) events.push_back(Unframe(r));
+  return events;
 }
 
 size_t BIManager::InFlightCount() const {
@@ -610,7 +695,7 @@ void BIManager::SessionState::Save() {
   try {
     nlohmann::json json = {{"sessionStartTime", sessionStartTime}, {"lastTickTime", lastTickTime}};
     engine::Prefs::SetString(SESSION_STATE_KEY, json.dump());
-    engine::Prefs::Save();
+    engine::Prefs::SaveInBackground();
   } catch (const std::exception& e) {
     DebugUtil::LogError(e);
   }

@@ -198,9 +198,11 @@ class BIManager {
   void FinishBatch(uint64_t batchId);
 
   mutable std::mutex queueLock;
-  std::deque<BiEvent> eventQueue;
-  // Batches taken from the queue and not yet answered; they stay in the backup meanwhile.
-  std::map<uint64_t, std::shared_ptr<CSendEvents>> inFlight;
+  // Each event as it is written to the backup (empty for an empty event), so that a backup only
+  // joins and encodes bytes.
+  std::deque<std::string> eventQueue;
+  // The records of batches taken from the queue and not yet answered; they stay in the backup meanwhile.
+  std::map<uint64_t, std::vector<std::string>> inFlight;
   uint64_t nextBatchId = 1;
   bool eventQueueDirty = false;
 

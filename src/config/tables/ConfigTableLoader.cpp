@@ -15,4 +15,6 @@ std::optional<std::string> LoadTableText(const std::string& path) {
   return asset->text;
 }
 
+uint64_t TableAssetsGeneration() { return engine::Resources::generation(); }
+
 }  // namespace Quenlow::Config

@@ -1,5 +1,7 @@
 // Shared steps of the design-table managers: reading a packaged table text and the lazy, per-table scheme.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,10 @@ namespace Quenlow::Config {
 // when the asset is missing or empty.
 std::optional<std::string> LoadTableText(const std::string& path);
 
+// Changes whenever the packaged assets may read differently than before (the resource index was
+// refreshed or cached assets were dropped).
+uint64_t TableAssetsGeneration();
+
 // The two file shapes.
 enum class TableFileShape {
   ArrayFile,   // the whole text is an array of rows
@@ -27,8 +33,8 @@ enum class TableFileShape {
 };
 
 // Managers of the lazily loaded scheme: one table per sub-module, each read from its packaged asset on
-// first access and kept for the run. An absent table (asset missing or empty) reads as an empty list and
-// is looked for again at the next access.
+// first access and kept for the run. An absent table (asset missing or empty) reads as an empty list; the
+// miss is reported once and remembered until the assets change, so a hot accessor costs no file look-up.
 //   class GameConfigManager : public LazyConfigManager<GameConfigManager, ItemConfig> { ... };
 template <typename Derived, typename... Rows>
 class LazyConfigManager : public Framework::Manager<Derived> {
@@ -106,19 +112,26 @@ class LazyConfigManager : public Framework::Manager<Derived> {
   void LoadOne(const std::string& subModule) {
     auto& slot = std::get<I>(tables_);
     if (slot) return;
+    uint64_t assets = TableAssetsGeneration();
+    if (missed_[I] == assets) return;
     using Row = typename std::decay_t<decltype(slot)>::value_type::value_type;
     std::string path = AssetPath(subModule);
     auto text = LoadTableText(path);
-    if (!text) return;
+    if (!text) {
+      missed_[I] = assets;
+      return;
+    }
     if (shape_ == TableFileShape::ArrayFile) {
       slot = ParseArrayFile<Row>(*text);
       return;
     }
     auto object = engine::ParseJsonText(*text);
     // A text without the member (or no object at all, such as null) leaves the table absent.
-    if (!object.is_object()) return;
-    auto member = object.find(subModule);
-    if (member == object.end()) return;
+    auto member = object.is_object() ? object.find(subModule) : object.end();
+    if (!object.is_object() || member == object.end()) {
+      missed_[I] = assets;
+      return;
+    }
     slot = BindTable<Row>(*member);
   }
 
@@ -127,6 +140,9 @@ class LazyConfigManager : public Framework::Manager<Derived> {
   TableFileShape shape_;
   std::string objectFilePath_;
   std::tuple<std::optional<std::vector<Rows>>...> tables_;
+  // Per table, the asset generation at which it was found missing; a text that does not parse is
+  // not remembered, its error is raised at every access.
+  std::array<std::optional<uint64_t>, sizeof...(Rows)> missed_;
 };
 
 }  // namespace Quenlow::Config

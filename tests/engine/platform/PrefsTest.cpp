@@ -317,6 +317,33 @@ TEST_F(PrefsTest, FollowsThePersistentFolderAndTheTestReset) {
   EXPECT_EQ(Prefs::GetString("where"), "second");
 }
 
+TEST_F(PrefsTest, ABackgroundSaveIsReadMeanwhileAndSaveAndCloseWaitForIt) {
+  const std::string big(300000, 'b');
+  Prefs::SetString("big", big);
+  Prefs::SetInt("n", 1);
+  Prefs::SaveInBackground();
+  Prefs::SetInt("n", 2);  // newer than the commit under way
+  EXPECT_EQ(Prefs::GetString("big"), big);
+  EXPECT_EQ(Prefs::GetInt("n"), 2);
+  EXPECT_TRUE(Prefs::Save());
+
+  Prefs::DeleteAll();
+  Prefs::SetString("only", "this");
+  Prefs::SaveInBackground();
+  EXPECT_FALSE(Prefs::HasKey("big"));
+  Prefs::Close();  // waits for the writer, commits nothing twice
+  EXPECT_FALSE(Prefs::HasKey("big"));
+  EXPECT_FALSE(Prefs::HasKey("n"));
+  EXPECT_EQ(Prefs::GetString("only"), "this");
+
+  Prefs::SetInt("n", 3);
+  Prefs::SaveInBackground();
+  Application::ResetForTests();  // the reset closes the store after the writer's commit
+  Application::SetPersistentDataPath(dataDir + "/persistent");
+  EXPECT_EQ(Prefs::GetInt("n"), 3);
+  EXPECT_EQ(CountLog(LogType::Error), 0u);
+}
+
 // A value that carries its own checksum, so a torn write shows.
 uint64_t Fnv(const std::string& text) {
   uint64_t h = 1469598103934665603ull;
