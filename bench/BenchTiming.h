@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ class Interleaved {
     std::nth_element(v.begin(), mid, v.end());
     return *mid;
   }
+  double MinRatio() const { return Min(ratios_); }
+  double MedianRatio() const { return Median(ratios_); }
+  double MinSeconds() const { return Min(measured_); }
   double MedianSeconds() const { return Median(measured_); }
   double MedianBaselineSeconds() const { return Median(baseline_); }
 
@@ -67,5 +71,12 @@ class Interleaved {
  private:
   std::vector<double> baseline_, measured_, ratios_;
 };
+
+// One line per goal: what is measured, its value, the goal, and whether it is met.
+inline bool PrintGoal(const char* what, double value, const char* unit, double goal) {
+  bool met = value < goal;
+  std::printf("GOAL %-58s %10.4f %-3s (goal < %g %s): %s\n", what, value, unit, goal, unit, met ? "met" : "NOT MET");
+  return met;
+}
 
 }  // namespace bench

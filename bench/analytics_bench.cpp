@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "bench/BenchRatio.h"
+#include "BenchTiming.h"
 #include "config/analytics/BIManager.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Prefs.h"

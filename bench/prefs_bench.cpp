@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "bench/BenchRatio.h"
+#include "BenchTiming.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Prefs.h"
 

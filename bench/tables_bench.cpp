@@ -26,7 +26,7 @@
 #include "config/tables/TMWeeklyChallengeConfigManager.h"
 #include "config/tables/TMWinStreakConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
-#include "bench/BenchRatio.h"
+#include "BenchTiming.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 
