@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/MyMain.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -39,6 +40,7 @@ bool ParseNumber(const char* text, double& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  MyMain::ApplyIdentity();
   engine::HeadlessOptions options;
   std::string dataDir;
   bool seeded = false;

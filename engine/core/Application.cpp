@@ -19,7 +19,10 @@ struct AppState {
   std::map<LoopPhase, Event<>> hooks;
   std::string persistent, streaming, data, temporary;
   std::string version = "1.0.0";
-  std::string identifier = "com.halvory.game";
+  AppIdentity identity;
+  // Data folders that came from the identity rather than from a setter follow a new identity.
+  bool persistentDerived = false, temporaryDerived = false;
+  Event<> identityChanged;
   int32_t targetFrameRate = -1;
   bool runInBackground = false;
   bool focused = true;
@@ -42,11 +45,19 @@ std::string EnvOr(const char* name, const std::string& fallback) {
 
 std::string Home() { return EnvOr("HOME", "/tmp"); }
 
-const std::string& EnsureFolder(std::string& path, const std::string& fallback) {
-  if (path.empty()) path = fallback;
+const std::string& EnsureFolder(std::string& path, bool& derived, const std::string& fallback) {
+  if (path.empty()) {
+    path = fallback;
+    derived = true;
+  }
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return path;
+}
+
+const std::string& EnsureFolder(std::string& path, const std::string& fallback) {
+  bool derived = false;
+  return EnsureFolder(path, derived, fallback);
 }
 
 void RunHooks(LoopPhase phase) {
@@ -89,23 +100,57 @@ EventToken Application::AddLoopHook(LoopPhase phase, std::function<void()> hook)
 void Application::RemoveLoopHook(LoopPhase phase, EventToken token) { state().hooks[phase].Remove(token); }
 
 const std::string& Application::persistentDataPath() {
-  return EnsureFolder(state().persistent, EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/halvory");
+  auto& s = state();
+  return EnsureFolder(s.persistent, s.persistentDerived,
+                      EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/" + s.identity.dataFolderName);
 }
 const std::string& Application::streamingAssetsPath() { return EnsureFolder(state().streaming, "assets"); }
 const std::string& Application::dataPath() { return EnsureFolder(state().data, "assets"); }
 const std::string& Application::temporaryCachePath() {
-  return EnsureFolder(state().temporary, EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/halvory");
+  auto& s = state();
+  return EnsureFolder(s.temporary, s.temporaryDerived,
+                      EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/" + s.identity.dataFolderName);
 }
-void Application::SetPersistentDataPath(std::string path) { state().persistent = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) {
+  state().persistent = std::move(path);
+  state().persistentDerived = false;
+}
 void Application::SetStreamingAssetsPath(std::string path) { state().streaming = std::move(path); }
 void Application::SetDataPath(std::string path) { state().data = std::move(path); }
-void Application::SetTemporaryCachePath(std::string path) { state().temporary = std::move(path); }
+void Application::SetTemporaryCachePath(std::string path) {
+  state().temporary = std::move(path);
+  state().temporaryDerived = false;
+}
 
-RuntimePlatform Application::platform() { return RuntimePlatform::Android; }
-bool Application::isMobilePlatform() { return true; }
+void Application::SetIdentity(AppIdentity identity) {
+  const std::string& folder = identity.dataFolderName;
+  if (folder.empty() || folder == "." || folder == ".." || folder.find('/') != std::string::npos) {
+    Debug::LogError("Application identity refused: bad data-folder name \"" + folder + "\"");
+    return;
+  }
+  ApplyIdentity(std::move(identity));
+  World::Guard("identity change", [] { state().identityChanged.Invoke(); });
+}
+
+void Application::ApplyIdentity(AppIdentity identity) {
+  auto& s = state();
+  s.identity = std::move(identity);
+  if (s.persistentDerived) s.persistent.clear();
+  if (s.temporaryDerived) s.temporary.clear();
+  s.persistentDerived = s.temporaryDerived = false;
+}
+
+const AppIdentity& Application::identity() { return state().identity; }
+Event<>& Application::identityChanged() { return state().identityChanged; }
+
+RuntimePlatform Application::platform() { return state().identity.platform; }
+bool Application::isMobilePlatform() {
+  RuntimePlatform p = platform();
+  return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
 const std::string& Application::version() { return state().version; }
 void Application::SetVersion(std::string version) { state().version = std::move(version); }
-const std::string& Application::identifier() { return state().identifier; }
+const std::string& Application::identifier() { return state().identity.identifier; }
 bool Application::isPlaying() { return state().playing; }
 
 int32_t Application::targetFrameRate() { return state().targetFrameRate; }
@@ -153,10 +198,12 @@ void Application::AddResetHook(std::function<void()> hook) { state().resetHooks.
 
 void Application::ResetForTests() {
   auto& s = state();
+  ApplyIdentity(AppIdentity{});
   for (auto& hook : s.resetHooks) hook();
   World::Get().Reset();
   SceneManager::Reset();
   Time::Reset();
+  s.version = "1.0.0";
   s.quitRequested = false;
   s.playing = true;
   s.exitCode = 0;
