@@ -1,4 +1,4 @@
-// The game's identity as the engine sees it after start-up (and after every test reset).
+// The game's identity as the engine sees it after start-up (and after every test reset), and its registered components.
 #include <string>
 
 #include "engine/core/Application.h"
@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Screen.h"
 #include "support/EngineTest.h"
+#include "support/RegistryChecks.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -29,6 +30,10 @@ TEST_F(GameIdentityTest, TheSaveStaysInTheHalvoryDataFolder) {
   engine::Application::SetPersistentDataPath("");
   std::string path = engine::Application::persistentDataPath();
   EXPECT_EQ(path, dataDir + "/share/halvory");
+}
+
+TEST_F(GameIdentityTest, EveryGameComponentReadsTheFieldsOfItsWholeChain) {
+  engine::testing::ExpectEveryRegisteredClassReadsItsBasesFields();
 }
 
 }  // namespace
