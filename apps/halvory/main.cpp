@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/MyMain.h"
 #include "apps/halvory/Options.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Application.h"
@@ -29,6 +30,7 @@ void WriteLogLine(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  MyMain::ApplyIdentity();
   auto parsed = halvory::ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::cerr << parsed.error << "\n" << halvory::UsageText();

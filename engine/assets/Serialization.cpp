@@ -16,8 +16,6 @@ namespace {
 struct TypeFields {
   std::type_index type;
   bool (*matches)(const Component&);
-  void (*throwNull)();
-  bool (*catches)(void (*)());
   std::deque<SerializedField> fields;
 };
 struct FieldRegistry {
@@ -30,20 +28,15 @@ FieldRegistry& registry() {
   static FieldRegistry r;
   return r;
 }
-
-std::string ShortName(std::string_view name) {
-  size_t pos = name.rfind("::");
-  return std::string(pos == std::string_view::npos ? name : name.substr(pos + 2));
-}
 }  // namespace
 
-void Serialization::AddFields(std::type_index type, bool (*matches)(const Component&), void (*throwNull)(),
-                              bool (*catches)(void (*)()), std::vector<SerializedField> fields) {
+void Serialization::AddFields(std::type_index type, bool (*matches)(const Component&),
+                              std::vector<SerializedField> fields) {
   auto& r = registry();
   TypeFields* entry = nullptr;
   for (auto& t : r.types)
     if (t.type == type) entry = &t;
-  if (!entry) entry = &r.types.emplace_back(TypeFields{type, matches, throwNull, catches, {}});
+  if (!entry) entry = &r.types.emplace_back(TypeFields{type, matches, {}});
   for (auto& f : fields) entry->fields.push_back(std::move(f));
   r.byLiveType.clear();
   r.byName.clear();
@@ -65,17 +58,14 @@ std::vector<const SerializedField*> Serialization::FieldsOf(const Component& com
 std::vector<const SerializedField*> Serialization::FieldsOf(std::string_view typeName) {
   auto& r = registry();
   if (auto it = r.byName.find(typeName); it != r.byName.end()) return it->second;
-  std::string shortName = ShortName(typeName);
-  const TypeFields* self = nullptr;
-  for (auto& t : r.types)
-    if (ComponentRegistry::NameOf(t.type) == shortName) self = &t;
+  std::vector<std::type_index> chain;  // the class, then its bases
+  for (auto type = ComponentRegistry::TypeOf(typeName); type; type = ComponentRegistry::BaseOf(*type))
+    chain.push_back(*type);
   std::vector<const SerializedField*> out;
-  if (self) {
-    // Without an instance, base classes are found by which handler catches a pointer to the class.
+  for (auto type = chain.rbegin(); type != chain.rend(); ++type)
     for (auto& t : r.types)
-      if (&t == self || t.catches(self->throwNull))
+      if (t.type == *type)
         for (auto& f : t.fields) out.push_back(&f);
-  }
   r.byName.emplace(std::string(typeName), out);
   return out;
 }

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -209,22 +210,6 @@ nlohmann::json Write(const T& value, SerialWriter& w) {
   }
 }
 
-template <typename T>
-void ThrowNull() {
-  throw static_cast<T*>(nullptr);
-}
-// True when what `thrower` throws is a T* (its class is T or derives from it).
-template <typename T>
-bool Catches(void (*thrower)()) {
-  try {
-    thrower();
-  } catch (T*) {
-    return true;
-  } catch (...) {
-  }
-  return false;
-}
-
 }  // namespace serial
 
 // One serialised member of a component class, by its JSON name.
@@ -237,7 +222,8 @@ struct SerializedField {
 
 class Serialization {
  public:
-  // Fields of component class T; they apply to T and every class derived from it.
+  // Fields of component class T, declared with ENGINE_SERIALIZE; they apply to T and every class
+  // derived from it. The class's registration (ENGINE_REGISTER_COMPONENT) calls this once.
   template <typename T>
   static bool RegisterFields();
   // A field read and written through a getter and a setter (placement, values with side effects).
@@ -246,44 +232,53 @@ class Serialization {
 
   // The fields that apply to a live component: those of its class and of its bases.
   static std::vector<const SerializedField*> FieldsOf(const Component& component);
-  // The fields known for a registered class name, its bases' included. Empty when no fields were
-  // registered under that class itself: its members can then only be checked once it exists.
+  // The fields known for a registered class name: its own and those of the bases the component
+  // registry records for it, bases first.
   static std::vector<const SerializedField*> FieldsOf(std::string_view typeName);
   // The JSON name of a C++ member: a trailing "_" is dropped ("speed_" is "speed").
   static std::string MemberName(std::string_view member);
 
-  static void AddFields(std::type_index type, bool (*matches)(const Component&), void (*throwNull)(),
-                        bool (*catches)(void (*)()), std::vector<SerializedField> fields);
+  static void AddFields(std::type_index type, bool (*matches)(const Component&), std::vector<SerializedField> fields);
+
+ private:
+  template <typename T, typename Getter, typename Setter>
+  static SerializedField PropertyField(std::string name, Getter getter, Setter setter);
 };
 
 template <typename T>
 bool Serialization::RegisterFields() {
   static_assert(std::is_base_of_v<Component, T>, "ENGINE_SERIALIZE is for component classes");
-  std::vector<SerializedField> fields;
-  T::EngineVisitFields_([&](const char* member, auto pointer) {
-    using F = std::remove_cvref_t<decltype(std::declval<T&>().*pointer)>;
-    SerializedField field;
-    field.name = MemberName(member);
-    field.check = [](const nlohmann::json& j, SerialReader& r) {
-      F scratch{};
-      serial::Read(j, scratch, r);
-    };
-    field.read = [pointer](Component& c, const nlohmann::json& j, SerialReader& r) {
-      serial::Read(j, dynamic_cast<T&>(c).*pointer, r);
-    };
-    field.write = [pointer](const Component& c, SerialWriter& w) {
-      return serial::Write(dynamic_cast<const T&>(c).*pointer, w);
-    };
-    fields.push_back(std::move(field));
-  });
-  AddFields(
-      typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, &serial::ThrowNull<T>,
-      &serial::Catches<T>, std::move(fields));
-  return true;
+  static const bool registered = [] {
+    std::vector<SerializedField> fields;
+    T::EngineVisitFields_([&](const char* member, auto access, auto... setter) {
+      if constexpr (sizeof...(setter) == 1) {
+        fields.push_back(PropertyField<T>(MemberName(member), access, setter...));
+      } else {
+        auto pointer = access;
+        using F = std::remove_cvref_t<decltype(std::declval<T&>().*pointer)>;
+        SerializedField field;
+        field.name = MemberName(member);
+        field.check = [](const nlohmann::json& j, SerialReader& r) {
+          F scratch{};
+          serial::Read(j, scratch, r);
+        };
+        field.read = [pointer](Component& c, const nlohmann::json& j, SerialReader& r) {
+          serial::Read(j, dynamic_cast<T&>(c).*pointer, r);
+        };
+        field.write = [pointer](const Component& c, SerialWriter& w) {
+          return serial::Write(dynamic_cast<const T&>(c).*pointer, w);
+        };
+        fields.push_back(std::move(field));
+      }
+    });
+    AddFields(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, std::move(fields));
+    return true;
+  }();
+  return registered;
 }
 
 template <typename T, typename Getter, typename Setter>
-void Serialization::RegisterProperty(std::string name, Getter getter, Setter setter) {
+SerializedField Serialization::PropertyField(std::string name, Getter getter, Setter setter) {
   using F = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
   SerializedField field;
   field.name = std::move(name);
@@ -299,36 +294,57 @@ void Serialization::RegisterProperty(std::string name, Getter getter, Setter set
   field.write = [getter](const Component& c, SerialWriter& w) {
     return serial::Write(std::invoke(getter, dynamic_cast<const T&>(c)), w);
   };
+  return field;
+}
+
+template <typename T, typename Getter, typename Setter>
+void Serialization::RegisterProperty(std::string name, Getter getter, Setter setter) {
   std::vector<SerializedField> fields;
-  fields.push_back(std::move(field));
-  AddFields(
-      typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, &serial::ThrowNull<T>,
-      &serial::Catches<T>, std::move(fields));
+  fields.push_back(PropertyField<T>(std::move(name), getter, setter));
+  AddFields(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, std::move(fields));
 }
 
 }  // namespace engine
 
-#define ENGINE_SERIAL_FIELD_(unused, member)                                                             \
-  static_assert(::std::string_view(#member) != "type" && ::std::string_view(#member) != "type_",   \
-                "\"type\" names the component class in documents: rename the member");           \
+#define ENGINE_SERIAL_NOT_TYPE_(name)                                                            \
+  static_assert(::std::string_view(#name) != "type" && ::std::string_view(#name) != "type_",     \
+                "\"type\" names the component class in documents: rename the member");
+
+#define ENGINE_SERIAL_MEMBER_(member) \
+  ENGINE_SERIAL_NOT_TYPE_(member)     \
   engineVisit_(#member, &EngineSerialSelf_::member);
 
+#define ENGINE_SERIAL_PROPERTY_(getter, setter)                                                      \
+  ENGINE_SERIAL_NOT_TYPE_(getter)                                                                    \
+  engineVisit_(                                                                                      \
+      #getter, [](const EngineSerialSelf_& engineSelf_) { return engineSelf_.getter(); },            \
+      [](EngineSerialSelf_& engineSelf_, const auto& engineValue_) { engineSelf_.setter(engineValue_); });
+
+#define ENGINE_SERIAL_ENTRY_0(entry) ENGINE_SERIAL_MEMBER_(entry)
+#define ENGINE_SERIAL_ENTRY_1(entry) ENGINE_PP_EXPAND1(ENGINE_SERIAL_PROPERTY_ entry)
+#define ENGINE_SERIAL_ENTRY_(unused, entry) ENGINE_PP_CAT(ENGINE_SERIAL_ENTRY_, ENGINE_PP_IS_PAREN(entry))(entry)
+
 // Declares the serialised members of component class T, inside its class body (any access section):
-//   ENGINE_SERIALIZE(MyComp, speed, label, target);
-// Prefabs, scene files and clones then read and write those members by name (see Prefab.h); a trailing
-// "_" is dropped from the name. Members of bases declared the same way are read too. Field types: bool,
-// integers, float, double, std::string, enums (as integers), Vector2/3/4 ([x, y, ...]), Quaternion
-// (Euler degrees [x, y, z] or [x, y, z, w]), Color ([r, g, b], [r, g, b, a] or "#RRGGBB[AA]"),
-// std::vector of these, Ref<GameObject or component> (a path in the same tree, see Prefab.h) and
-// std::shared_ptr<asset type> (a resource path).
+//   ENGINE_SERIALIZE(MyComp, speed, label, target, (fillAmount, SetFillAmount));
+// A plain entry is a member read and written in place; a trailing "_" is dropped from its name. An
+// entry (getter, Setter) is read through getter() and written through Setter(value), under the
+// getter's name. Prefabs, scene files and clones then read and write those fields by name (see
+// Prefab.h); fields of the bases in T's registration chain (ENGINE_REGISTER_COMPONENT) are read too.
+// Field types: bool, integers, float, double, std::string, enums (as integers), Vector2/3/4 ([x, y,
+// ...]), Quaternion (Euler degrees [x, y, z] or [x, y, z, w]), Color ([r, g, b], [r, g, b, a] or
+// "#RRGGBB[AA]"), std::vector of these, Ref<GameObject or component> (a path in the same tree, see
+// Prefab.h) and std::shared_ptr<asset type> (a resource path).
 #define ENGINE_SERIALIZE(T, ...)                                                                  \
   using EngineSerialSelf_ = T;                                                                    \
   template <typename EngineVisitor_>                                                              \
   static void EngineVisitFields_(EngineVisitor_&& engineVisit_) {                                 \
     (void)engineVisit_;                                                                           \
-    ENGINE_PP_FOR_EACH(ENGINE_SERIAL_FIELD_, _, __VA_ARGS__)                                    \
+    ENGINE_PP_FOR_EACH(ENGINE_SERIAL_ENTRY_, _, __VA_ARGS__)                                      \
   }                                                                                               \
-  inline static const bool engineSerialRegistered_ = ::engine::Serialization::RegisterFields<T>(); \
-  /* Emitted with the class's virtual table, so the registration above runs at start-up. */      \
-  virtual const void* EngineSerialAnchor_() const { return &engineSerialRegistered_; }           \
+  /* A template, so that only the class's registration instantiates its field readers. */      \
+  template <typename EngineSelf_ = T>                                                             \
+  static bool EngineRegisterFields_() {                                                           \
+    return ::engine::Serialization::RegisterFields<EngineSelf_>();                                \
+  }                                                                                               \
+  friend struct ::engine::detail::SerialAccess;                                                   \
   friend class ::engine::Serialization

@@ -21,7 +21,10 @@ struct AppState {
   // The folder each was last made for: the settings store and the log ask for them on every call.
   std::string persistentMade, streamingMade, dataMade, temporaryMade;
   std::string version = "1.0.0";
-  std::string identifier = "com.halvory.game";
+  AppIdentity identity;
+  // Data folders that came from the identity rather than from a setter follow a new identity.
+  bool persistentDerived = false, temporaryDerived = false;
+  Event<> identityChanged;
   int32_t targetFrameRate = -1;
   bool runInBackground = false;
   bool focused = true;
@@ -46,8 +49,11 @@ std::string Home() { return EnvOr("HOME", "/tmp"); }
 
 // The fallback is read (from the environment) only while no folder is set; a folder is made once.
 template <typename Fallback>
-const std::string& EnsureFolder(std::string& path, std::string& made, Fallback fallback) {
-  if (path.empty()) path = fallback();
+const std::string& EnsureFolder(std::string& path, std::string& made, bool& derived, Fallback fallback) {
+  if (path.empty()) {
+    path = fallback();
+    derived = true;
+  }
   if (made != path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
@@ -97,32 +103,66 @@ void Application::RemoveLoopHook(LoopPhase phase, EventToken token) { state().ho
 
 const std::string& Application::persistentDataPath() {
   auto& s = state();
-  return EnsureFolder(s.persistent, s.persistentMade,
-                      [] { return EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/halvory"; });
+  return EnsureFolder(s.persistent, s.persistentMade, s.persistentDerived, [&s] {
+    return EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/" + s.identity.dataFolderName;
+  });
 }
 const std::string& Application::streamingAssetsPath() {
   auto& s = state();
-  return EnsureFolder(s.streaming, s.streamingMade, [] { return std::string("assets"); });
+  bool fixed = false;
+  return EnsureFolder(s.streaming, s.streamingMade, fixed, [] { return std::string("assets"); });
 }
 const std::string& Application::dataPath() {
   auto& s = state();
-  return EnsureFolder(s.data, s.dataMade, [] { return std::string("assets"); });
+  bool fixed = false;
+  return EnsureFolder(s.data, s.dataMade, fixed, [] { return std::string("assets"); });
 }
 const std::string& Application::temporaryCachePath() {
   auto& s = state();
-  return EnsureFolder(s.temporary, s.temporaryMade,
-                      [] { return EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/halvory"; });
+  return EnsureFolder(s.temporary, s.temporaryMade, s.temporaryDerived, [&s] {
+    return EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/" + s.identity.dataFolderName;
+  });
 }
-void Application::SetPersistentDataPath(std::string path) { state().persistent = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) {
+  state().persistent = std::move(path);
+  state().persistentDerived = false;
+}
 void Application::SetStreamingAssetsPath(std::string path) { state().streaming = std::move(path); }
 void Application::SetDataPath(std::string path) { state().data = std::move(path); }
-void Application::SetTemporaryCachePath(std::string path) { state().temporary = std::move(path); }
+void Application::SetTemporaryCachePath(std::string path) {
+  state().temporary = std::move(path);
+  state().temporaryDerived = false;
+}
 
-RuntimePlatform Application::platform() { return RuntimePlatform::Android; }
-bool Application::isMobilePlatform() { return true; }
+void Application::SetIdentity(AppIdentity identity) {
+  const std::string& folder = identity.dataFolderName;
+  if (folder.empty() || folder == "." || folder == ".." || folder.find('/') != std::string::npos) {
+    Debug::LogError("Application identity refused: bad data-folder name \"" + folder + "\"");
+    return;
+  }
+  ApplyIdentity(std::move(identity));
+  World::Guard("identity change", [] { state().identityChanged.Invoke(); });
+}
+
+void Application::ApplyIdentity(AppIdentity identity) {
+  auto& s = state();
+  s.identity = std::move(identity);
+  if (s.persistentDerived) s.persistent.clear();
+  if (s.temporaryDerived) s.temporary.clear();
+  s.persistentDerived = s.temporaryDerived = false;
+}
+
+const AppIdentity& Application::identity() { return state().identity; }
+Event<>& Application::identityChanged() { return state().identityChanged; }
+
+RuntimePlatform Application::platform() { return state().identity.platform; }
+bool Application::isMobilePlatform() {
+  RuntimePlatform p = platform();
+  return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
 const std::string& Application::version() { return state().version; }
 void Application::SetVersion(std::string version) { state().version = std::move(version); }
-const std::string& Application::identifier() { return state().identifier; }
+const std::string& Application::identifier() { return state().identity.identifier; }
 bool Application::isPlaying() { return state().playing; }
 
 int32_t Application::targetFrameRate() { return state().targetFrameRate; }
@@ -170,10 +210,12 @@ void Application::AddResetHook(std::function<void()> hook) { state().resetHooks.
 
 void Application::ResetForTests() {
   auto& s = state();
+  ApplyIdentity(AppIdentity{});
   for (auto& hook : s.resetHooks) hook();
   World::Get().Reset();
   SceneManager::Reset();
   Time::Reset();
+  s.version = "1.0.0";
   s.quitRequested = false;
   s.playing = true;
   s.exitCode = 0;

@@ -10,6 +10,18 @@ namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer = 13, Android = 11, IPhonePlayer = 8 };
 
+// Who the app is. The game sets its own at start-up; the engine's defaults name no game.
+struct AppIdentity {
+  std::string identifier = "local.app";
+  // The folder under the user's data and cache folders that the data folders default to.
+  std::string dataFolderName = "app";
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  // The screen a run starts with and returns to on a test reset, until a back end sets one.
+  int32_t screenWidth = 1280;
+  int32_t screenHeight = 720;
+  float screenDpi = 96.0f;
+};
+
 // Points of the frame where engine services (input, routines, tweens, drawing) run.
 enum class LoopPhase {
   Input,           // before time advances
@@ -39,7 +51,14 @@ class Application {
   static void SetDataPath(std::string path);
   static void SetTemporaryCachePath(std::string path);
 
-  // The platform the game is built for (see the README).
+  // Call before anything reads a data folder or the screen. A data-folder name must be a single
+  // plain folder name; an identity with another is refused with an error line. A test reset
+  // returns to the defaults (reset hooks may set an identity again).
+  static void SetIdentity(AppIdentity identity);
+  static const AppIdentity& identity();
+  // Raised after SetIdentity (a reset restores the defaults silently: services reset themselves).
+  static Event<>& identityChanged();
+
   static RuntimePlatform platform();
   static bool isEditor() { return false; }
   static bool isMobilePlatform();
@@ -69,6 +88,9 @@ class Application {
   static void AddResetHook(std::function<void()> hook);
   // Destroys every object without callbacks and returns every engine service to its start.
   static void ResetForTests();
+
+ private:
+  static void ApplyIdentity(AppIdentity identity);
 };
 
 }  // namespace engine

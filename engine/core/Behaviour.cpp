@@ -1,11 +1,14 @@
 // Behaviour enable switch, the host-stopped notification and the routine entry points.
 #include "engine/core/Behaviour.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/routines/Routine.h"
 
 namespace engine {
+
+ENGINE_REGISTER_COMPONENT_BASE(Behaviour, Component);
 
 void Behaviour::SetEnabled(bool value) { World::Get().SetBehaviourEnabled(*this, value); }
 

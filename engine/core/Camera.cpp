@@ -15,13 +15,10 @@ namespace engine {
 
 namespace {
 
-constexpr int32_t kDefaultScreenWidth = 750;
-constexpr int32_t kDefaultScreenHeight = 1334;
-
 struct CameraState {
   std::vector<Ref<Camera>> enabled;  // in enable order
-  int32_t screenWidth = kDefaultScreenWidth;
-  int32_t screenHeight = kDefaultScreenHeight;
+  int32_t screenWidth = Application::identity().screenWidth;
+  int32_t screenHeight = Application::identity().screenHeight;
 };
 
 CameraState& state() {

@@ -70,7 +70,7 @@ class Camera : public Behaviour {
   static std::vector<Ref<Camera>> allCameras();
   static int32_t allCamerasCount();
 
-  // The screen size used without a target texture (default 750 x 1334).
+  // The screen size used without a target texture (by default the app identity's reference screen).
   static void SetScreenSize(int32_t width, int32_t height);
   static int32_t screenWidth();
   static int32_t screenHeight();

@@ -1,4 +1,4 @@
-// Component classes by name and execution order per class.
+// Component classes by name, their bases, and execution order per class.
 #include "engine/core/ComponentRegistry.h"
 
 #include <map>
@@ -11,24 +11,33 @@ namespace engine {
 namespace {
 struct Registry {
   std::map<std::string, ComponentRegistry::Factory, std::less<>> factories;
+  std::map<std::string, std::type_index, std::less<>> types;
   std::unordered_map<std::type_index, std::string> names;
+  std::unordered_map<std::type_index, std::type_index> bases;
   std::unordered_map<std::type_index, int> orders;
 };
 Registry& registry() {
   static Registry r;
   return r;
 }
+
+template <typename Map, typename Value>
+void AddUnder(Map& map, const std::string& full, const std::string& shortName, const Value& value) {
+  map.insert_or_assign(full, value);
+  if (shortName != full && !map.count(shortName)) map.insert_or_assign(shortName, value);
+}
 }  // namespace
 
-void ComponentRegistry::Register(std::string_view name, std::type_index type, Factory factory) {
+void ComponentRegistry::Register(std::string_view name, std::type_index type, std::type_index base, Factory factory) {
   auto& r = registry();
   std::string full(name);
   while (!full.empty() && full.front() == ':') full.erase(0, 1);
   auto pos = full.rfind("::");
   std::string shortName = pos == std::string::npos ? full : full.substr(pos + 2);
-  r.factories[full] = factory;
-  if (shortName != full && !r.factories.count(shortName)) r.factories[shortName] = factory;
-  r.names[type] = shortName;
+  if (factory) AddUnder(r.factories, full, shortName, factory);
+  AddUnder(r.types, full, shortName, type);
+  r.names.insert_or_assign(type, shortName);
+  r.bases.insert_or_assign(type, base);
 }
 
 bool ComponentRegistry::Has(std::string_view name) {
@@ -53,6 +62,20 @@ std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> out;
   for (auto& [name, f] : registry().factories) out.push_back(name);
   return out;
+}
+
+std::optional<std::type_index> ComponentRegistry::TypeOf(std::string_view name) {
+  auto& t = registry().types;
+  auto it = t.find(name);
+  if (it == t.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::type_index> ComponentRegistry::BaseOf(std::type_index type) {
+  auto& b = registry().bases;
+  auto it = b.find(type);
+  if (it == b.end()) return std::nullopt;
+  return it->second;
 }
 
 void ComponentRegistry::SetExecutionOrder(std::type_index type, int order) { registry().orders[type] = order; }

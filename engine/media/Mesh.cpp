@@ -6,6 +6,6 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(MeshFilter);
-ENGINE_REGISTER_COMPONENT(MeshRenderer);
+ENGINE_REGISTER_COMPONENT(MeshRenderer, Renderer);
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 // Renderer materials: shared slots and the renderer's own copies made on first read.
 #include "engine/media/Renderer.h"
 
+#include "engine/core/ComponentRegistry.h"
+
 namespace engine {
+
+ENGINE_REGISTER_COMPONENT_BASE(Renderer);
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
   return sharedMaterials_.empty() ? nullptr : sharedMaterials_.front();

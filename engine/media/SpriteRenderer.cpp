@@ -7,7 +7,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(SpriteRenderer);
+ENGINE_REGISTER_COMPONENT(SpriteRenderer, Renderer);
 
 Vector2 SpriteRenderer::size() const {
   if (drawMode == SpriteDrawMode::Simple) {

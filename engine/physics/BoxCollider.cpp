@@ -5,6 +5,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(BoxCollider);
+ENGINE_REGISTER_COMPONENT_BASE(Collider);
+ENGINE_REGISTER_COMPONENT(BoxCollider, Collider);
 
 }  // namespace engine

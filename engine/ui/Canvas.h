@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UISystem.h"
@@ -31,6 +32,8 @@ class Canvas : public Behaviour, public ui_detail::Registered<Canvas> {
   // Null acts as the overlay. The camera belongs to its own object; this is a plain view of it.
   const Camera* worldCamera() const { return worldCamera_; }
   void SetWorldCamera(const Camera* camera);
+  ENGINE_SERIALIZE(Canvas, (renderMode, SetRenderMode), (sortingOrder, SetSortingOrder),
+                   (overrideSorting, SetOverrideSorting), (planeDistance, SetPlaneDistance), sortingLayerName);
 
   float scaleFactor() const { return scaleFactor_; }
   void SetScaleFactor(float value);
@@ -76,6 +79,8 @@ class CanvasScaler : public Behaviour {
   // 0 matches the width, 1 the height; between them the scales blend logarithmically.
   float matchWidthOrHeight() const { return match_; }
   void SetMatchWidthOrHeight(float value);
+  ENGINE_SERIALIZE(CanvasScaler, (uiScaleMode, SetUiScaleMode), (referenceResolution, SetReferenceResolution),
+                   (screenMatchMode, SetScreenMatchMode), (matchWidthOrHeight, SetMatchWidthOrHeight));
   float referencePixelsPerUnit() const { return referencePixelsPerUnit_; }
   void SetReferencePixelsPerUnit(float value);
   // The scale of ConstantPixelSize.

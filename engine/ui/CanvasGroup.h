@@ -1,5 +1,6 @@
 // Alpha, interactable and raycast-blocking switches shared by a subtree, nesting up to ignoreParentGroups.
 #pragma once
+#include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ class CanvasGroup : public Behaviour {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+  ENGINE_SERIALIZE(CanvasGroup, (alpha, SetAlpha), interactable, blocksRaycasts, ignoreParentGroups);
 
   // Combined over the enabled groups from `t` upwards.
   static bool AllowsInteraction(const Transform* t);

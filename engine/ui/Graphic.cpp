@@ -1,6 +1,7 @@
 // Graphic hit testing, image and raw-image sizes, and mask clipping.
 #include "engine/ui/Graphic.h"
 
+#include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -14,8 +15,9 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Image);
-ENGINE_REGISTER_COMPONENT(RawImage);
+ENGINE_REGISTER_COMPONENT_BASE(Graphic);
+ENGINE_REGISTER_COMPONENT(Image, Graphic);
+ENGINE_REGISTER_COMPONENT(RawImage, Graphic);
 ENGINE_REGISTER_COMPONENT(Mask);
 ENGINE_REGISTER_COMPONENT(RectMask2D);
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -29,6 +30,7 @@ class Graphic : public Behaviour, public ui_detail::Registered<Graphic> {
   // Null means the default UI material.
   std::shared_ptr<Material> material() const { return material_; }
   void SetMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
+  ENGINE_SERIALIZE(Graphic, (color, SetColor), raycastTarget, (material, SetMaterial));
 
   RectTransform* rectTransform() const;
   // The nearest enabled canvas at or above this element; null outside a canvas.
@@ -64,6 +66,9 @@ class Image : public Graphic {
   std::shared_ptr<Sprite> activeSprite() const { return overrideSprite ? overrideSprite : sprite_; }
 
   Type type = Type::Simple;
+  // Documents call it "imageType": "type" names the component class there.
+  Type imageType() const { return type; }
+  void SetImageType(Type value) { type = value; }
   FillMethod fillMethod = FillMethod::Radial360;
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float value);
@@ -72,6 +77,8 @@ class Image : public Graphic {
   bool fillCenter = true;
   bool preserveAspect = false;
   float alphaHitTestMinimumThreshold = 0.0f;
+  ENGINE_SERIALIZE(Image, (sprite, SetSprite), (imageType, SetImageType), fillMethod, (fillAmount, SetFillAmount),
+                   fillOrigin, fillClockwise, preserveAspect);
 
   // Sprite pixels per canvas unit: the sprite's pixels per unit over the canvas's reference.
   float pixelsPerUnit() const;
@@ -88,6 +95,7 @@ class RawImage : public Graphic {
  public:
   std::shared_ptr<Texture> texture;
   Rect uvRect = Rect(0.0f, 0.0f, 1.0f, 1.0f);
+  ENGINE_SERIALIZE(RawImage, texture);
   void SetNativeSize() override;
   float preferredWidth() const override;
   float preferredHeight() const override;

@@ -15,9 +15,11 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(LayoutElement);
-ENGINE_REGISTER_COMPONENT(HorizontalLayoutGroup);
-ENGINE_REGISTER_COMPONENT(VerticalLayoutGroup);
-ENGINE_REGISTER_COMPONENT(GridLayoutGroup);
+ENGINE_REGISTER_COMPONENT_BASE(LayoutGroup);
+ENGINE_REGISTER_COMPONENT_BASE(HorizontalOrVerticalLayoutGroup, LayoutGroup);
+ENGINE_REGISTER_COMPONENT(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup);
+ENGINE_REGISTER_COMPONENT(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup);
+ENGINE_REGISTER_COMPONENT(GridLayoutGroup, LayoutGroup);
 ENGINE_REGISTER_COMPONENT(ContentSizeFitter);
 
 // ---- Sizes of elements

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Text.h"
@@ -37,6 +38,7 @@ class LayoutGroup : public Behaviour, public ui_detail::Registered<LayoutGroup> 
 
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
+  ENGINE_SERIALIZE(LayoutGroup, childAlignment);
 
   // Sizes this group asks for along an axis (0 horizontal, 1 vertical).
   virtual float minSize(int axis) const = 0;
@@ -64,6 +66,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool childControlWidth = true;
   bool childControlHeight = true;
   bool reverseArrangement = false;
+  ENGINE_SERIALIZE(HorizontalOrVerticalLayoutGroup, spacing, childForceExpandWidth, childForceExpandHeight,
+                   childControlWidth, childControlHeight);
 
   float minSize(int axis) const override;
   float preferredSize(int axis) const override;
@@ -105,6 +109,7 @@ class GridLayoutGroup : public LayoutGroup {
   Axis startAxis = Axis::Horizontal;
   Constraint constraint = Constraint::Flexible;
   int32_t constraintCount = 2;
+  ENGINE_SERIALIZE(GridLayoutGroup, cellSize, spacing, constraint, constraintCount);
 
   float minSize(int axis) const override;
   float preferredSize(int axis) const override;

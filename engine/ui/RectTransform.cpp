@@ -7,7 +7,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(RectTransform);
+ENGINE_REGISTER_COMPONENT(RectTransform, Transform);
 
 namespace {
 float AnchorAt(float mn, float mx, float p) { return mn + (mx - mn) * p; }

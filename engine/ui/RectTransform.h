@@ -1,5 +1,6 @@
 // A transform placed by a rectangle in its parent's rectangle: anchors, pivot, anchored position and size.
 #pragma once
+#include "engine/assets/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -33,6 +34,8 @@ class RectTransform : public Transform {
   void SetAnchoredPosition3D(Vector3 v);
   void SetOffsetMin(Vector2 v);
   void SetOffsetMax(Vector2 v);
+  ENGINE_SERIALIZE(RectTransform, (anchorMin, SetAnchorMin), (anchorMax, SetAnchorMax), (pivot, SetPivot),
+                   (sizeDelta, SetSizeDelta), (anchoredPosition, SetAnchoredPosition));
 
   // The rectangle in local space, relative to the pivot.
   Rect rect() const;

@@ -8,15 +8,25 @@ namespace engine {
 
 namespace {
 struct ScreenState {
-  int32_t width = 750;
-  int32_t height = 1334;
-  float dpi = 326.0f;
-  Rect safeArea{0.0f, 0.0f, 750.0f, 1334.0f};
+  int32_t width = 0;
+  int32_t height = 0;
+  float dpi = 0.0f;
+  Rect safeArea;
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   int32_t sleepTimeout = SleepTimeout::SystemSetting;
 };
+// The app's reference screen, the safe area all of it.
+ScreenState IdentityScreen() {
+  const AppIdentity& id = Application::identity();
+  ScreenState s;
+  s.width = id.screenWidth;
+  s.height = id.screenHeight;
+  s.dpi = id.screenDpi;
+  s.safeArea = Rect(0.0f, 0.0f, static_cast<float>(id.screenWidth), static_cast<float>(id.screenHeight));
+  return s;
+}
 ScreenState& state() {
-  static ScreenState s;
+  static ScreenState s = IdentityScreen();
   return s;
 }
 Event<>& changedEvent() {
@@ -25,6 +35,10 @@ Event<>& changedEvent() {
 }
 const bool registered = [] {
   Application::AddResetHook([] { Screen::Reset(); });
+  Application::identityChanged().Add([] {
+    Screen::Reset();
+    changedEvent().Invoke();
+  });
   return true;
 }();
 }  // namespace
@@ -65,7 +79,7 @@ Event<>& Screen::changed() { return changedEvent(); }
 
 void Screen::Reset() {
   // Listeners are engine services installed once; they stay.
-  state() = ScreenState{};
+  state() = IdentityScreen();
 }
 
 }  // namespace engine

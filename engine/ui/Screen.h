@@ -16,7 +16,7 @@ struct SleepTimeout {
 
 class Screen {
  public:
-  // A portrait phone: 750 x 1334 pixels at 326 dpi, safe area the whole screen.
+  // At start and after a reset: the app identity's reference screen, safe area the whole screen.
   static int32_t width();
   static int32_t height();
   static float dpi();

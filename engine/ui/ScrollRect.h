@@ -1,5 +1,6 @@
 // A scroll view: dragging moves the content inside the viewport, with elastic or clamped edges and inertia.
 #pragma once
+#include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventSystem.h"
@@ -26,6 +27,7 @@ class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, pub
   float decelerationRate = 0.135f;
   float scrollSensitivity = 1.0f;
   ScrollRectEvent onValueChanged;
+  ENGINE_SERIALIZE(ScrollRect, content, viewport, horizontal, vertical, movementType, inertia);
 
   Vector2 velocity() const { return velocity_; }
   void SetVelocity(Vector2 v) { velocity_ = v; }

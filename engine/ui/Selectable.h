@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIEvent.h"
@@ -18,6 +19,7 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool value) { interactable_ = value; }
+  ENGINE_SERIALIZE(Selectable, (interactable, SetInteractable));
   // Interactable itself and allowed by every canvas group above.
   bool IsInteractable() const;
   bool IsActive() const { return isActiveAndEnabled(); }
@@ -55,6 +57,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   using ToggleEvent = UIEvent<bool>;
   ToggleEvent onValueChanged;
   Ref<Graphic> graphic;  // shown while on
+  ENGINE_SERIALIZE(Toggle, graphic);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Text);
+ENGINE_REGISTER_COMPONENT(Text, Graphic);
 
 namespace {
 

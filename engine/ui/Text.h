@@ -49,6 +49,8 @@ class Text : public Graphic {
   bool resizeTextForBestFit = false;
   int32_t resizeTextMinSize = 10;
   int32_t resizeTextMaxSize = 40;
+  ENGINE_SERIALIZE(Text, (text, SetText), (fontSize, SetFontSize), font, fontStyle, alignment, supportRichText,
+                   horizontalOverflow, verticalOverflow, lineSpacing);
 
   // Width of the widest line without wrapping; height of the text wrapped at the current width.
   float preferredWidth() const override;

@@ -2,6 +2,7 @@
 #include "app/MyMain.h"
 
 #include "app/SceneFsm.h"
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/ProfilerSystem.h"
@@ -12,6 +13,26 @@
 
 ENGINE_REGISTER_COMPONENT(MyMain);
 ENGINE_REGISTER_COMPONENT(SceneFsm);
+
+void MyMain::ApplyIdentity() {
+  engine::AppIdentity identity;
+  identity.identifier = "com.halvory.game";
+  identity.dataFolderName = "halvory";
+  // The Android build that the design tables, server routes and analytics expect.
+  identity.platform = engine::RuntimePlatform::Android;
+  // A portrait phone, the size the window layouts are made for.
+  identity.screenWidth = 750;
+  identity.screenHeight = 1334;
+  identity.screenDpi = 326.0f;
+  engine::Application::SetIdentity(std::move(identity));
+}
+
+namespace {
+const bool identityAfterReset = [] {
+  engine::Application::AddResetHook(&MyMain::ApplyIdentity);
+  return true;
+}();
+}  // namespace
 
 void MyGame::_InitSubSystems() {
   using namespace Framework;

@@ -11,6 +11,9 @@ class MyGame : public Framework::Game {
 
 class MyMain : public Framework::Main {
  public:
+  // The game's identity for the engine: application id, data folder, platform and reference screen.
+  // Set at start-up, before anything reads a data folder, and again after every test reset.
+  static void ApplyIdentity();
   static MyGame* myGame() { return static_cast<MyGame*>(Framework::Main::Game()); }
 
  protected:

@@ -346,7 +346,7 @@ TEST_F(StorageManagerTest, AFailedCommitLeavesTheRecordsUnsavedUntilALaterSaveSt
 }  // namespace
 
 #include "sdk/core/EventManager.h"
-#include "sdk/platform/QuenlowNativeBridge.h"
+#include "tests/sdk/ScriptedNativeDevice.h"
 #include "sdk/plugins/SDK.h"
 #include "sdk/util/CommonRecord.h"
 
@@ -381,7 +381,8 @@ TEST_F(CommonRefreshTest, DeviceFactsFillOnceAndAVersionChangeIsReportedOnce) {
   QuenlowSDK::Plugins::SDK::GetInstance()->adjustPlugin = attribution;
   auto* common = Get<StorageCommon>();
   common->SetPlayerId(42);
-  QuenlowSDK::QuenlowNativeBridge::versionCode = 7;
+  auto device = sdk_testing::ScriptedNativeDevice::Install();
+  device->versionCode = 7;
 
   Manager()->UpdateStorageCommon();  // a fresh install: filled, nothing reported
   EXPECT_FALSE(QuenlowSDK::Text(common->DeviceType()).empty());
@@ -393,13 +394,12 @@ TEST_F(CommonRefreshTest, DeviceFactsFillOnceAndAVersionChangeIsReportedOnce) {
   EXPECT_EQ(changes, 0);
 
   common->SetDeviceType("kept");
-  QuenlowSDK::QuenlowNativeBridge::versionCode = 8;
+  device->versionCode = 8;
   Manager()->UpdateStorageCommon();
   Manager()->UpdateStorageCommon();
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(seen, "7>8");
   EXPECT_EQ(QuenlowSDK::Text(common->DeviceType()), "kept");
-  QuenlowSDK::QuenlowNativeBridge::versionCode = 1;
   QuenlowSDK::Plugins::SDK::GetInstance()->adjustPlugin = nullptr;
 }
 

@@ -7,7 +7,7 @@
 
 namespace engine::skeleton {
 
-ENGINE_REGISTER_COMPONENT(SkeletonAnimation);
+ENGINE_REGISTER_COMPONENT(SkeletonAnimation, SkeletonComponent);
 ENGINE_EXECUTION_ORDER(SkeletonAnimation, kMediaUpdateOrder);
 
 void SkeletonAnimation::SetAnimationName(const std::string& name) {

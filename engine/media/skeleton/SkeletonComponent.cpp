@@ -2,10 +2,13 @@
 #include "engine/media/skeleton/SkeletonComponent.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/media/MediaCommon.h"
 
 namespace engine::skeleton {
+
+ENGINE_REGISTER_COMPONENT_BASE(SkeletonComponent);
 
 AnimationState* SkeletonComponent::animationState() {
   if (!state_ && skeletonDataAsset) Initialize(false);

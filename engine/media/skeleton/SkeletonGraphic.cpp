@@ -7,7 +7,7 @@
 
 namespace engine::skeleton {
 
-ENGINE_REGISTER_COMPONENT(SkeletonGraphic);
+ENGINE_REGISTER_COMPONENT(SkeletonGraphic, SkeletonComponent);
 ENGINE_EXECUTION_ORDER(SkeletonGraphic, kMediaUpdateOrder);
 
 }  // namespace engine::skeleton

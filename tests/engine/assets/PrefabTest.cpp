@@ -16,7 +16,7 @@ using namespace assets_test;
 
 ENGINE_REGISTER_COMPONENT(AssetsTestButton);
 ENGINE_REGISTER_COMPONENT(AssetsTestPanel);
-ENGINE_REGISTER_COMPONENT(AssetsTestFancyPanel);
+ENGINE_REGISTER_COMPONENT(AssetsTestFancyPanel, AssetsTestPanel);
 
 namespace {
 

@@ -146,8 +146,8 @@ TEST_F(CameraTest, CullingMaskByLayer) {
 TEST_F(CameraTest, ScreenSizeReturnsToDefaultOnReset) {
   Camera::SetScreenSize(1, 2);
   Application::ResetForTests();
-  EXPECT_EQ(Camera::screenWidth(), 750);
-  EXPECT_EQ(Camera::screenHeight(), 1334);
+  EXPECT_EQ(Camera::screenWidth(), Application::identity().screenWidth);
+  EXPECT_EQ(Camera::screenHeight(), Application::identity().screenHeight);
 }
 
 }  // namespace
