@@ -15,6 +15,7 @@ class SettingsAsset : public Asset {
 
   // Null, with an error line naming `file`, for text that is not JSON.
   static std::shared_ptr<SettingsAsset> Parse(std::string_view text, const std::string& file);
+  ENGINE_ASSET_CLONE(SettingsAsset)
 };
 
 }  // namespace engine
