@@ -63,9 +63,7 @@ void SDKManagerPack::Release() {
 }
 
 void SDKManagerPack::OnLoadAtlas(const std::string& atlasName, const engine::SpriteAtlasManager::AtlasCallback& act) {
-  using QuenlowSDK::Asset::ResourcesManager;
-  auto* loader = ResourcesManager::HasInstance() ? ResourcesManager::Instance() : nullptr;
-  act(loader ? loader->LoadSpriteAtlasVariant(atlasName, false) : nullptr);
+  act(QuenlowSDK::Asset::ResourcesManager::Instance()->LoadSpriteAtlasVariant(atlasName, false));
 }
 
 void SDKManagerPack::GetID(const std::string& advertisingId, bool trackingEnabled, const std::string& error) {
