@@ -37,6 +37,7 @@ class Shader : public Asset {
 
   // Back to the built-in shaders ("UI/Default", "Sprites/Default", "Unlit/Texture").
   static void ResetStatics();
+  ENGINE_ASSET_CLONE(Shader)
 };
 
 class Material : public Asset {
@@ -100,6 +101,9 @@ class Material : public Asset {
   int32_t renderQueue_ = -1;
   std::unordered_map<std::string, MaterialProperty> values_;
   std::unordered_set<std::string> keywords_;
+
+ public:
+  ENGINE_ASSET_CLONE(Material)
 };
 
 }  // namespace engine

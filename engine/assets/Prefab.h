@@ -34,6 +34,7 @@ class Prefab : public Asset {
 
   // Parses and checks a document; null, with one error line, when it is malformed.
   static std::shared_ptr<Prefab> Parse(std::string_view text, std::string file);
+  ENGINE_ASSET_CLONE(Prefab)
 };
 
 // A copy of a prefab; its root is named "<name> (Clone)". Without `worldPositionStays` the root keeps

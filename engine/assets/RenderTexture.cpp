@@ -66,6 +66,16 @@ RenderTextureDescriptor RenderTexture::descriptor() const {
   return {width, height, depth, format, antiAliasing, useMipMap};
 }
 
+std::shared_ptr<Asset> RenderTexture::Clone() const {
+  auto copy = std::make_shared<RenderTexture>(descriptor());
+  copy->name = name;
+  copy->path = path;
+  copy->filterMode = filterMode;
+  copy->wrapMode = wrapMode;
+  copy->anisoLevel = anisoLevel;
+  return copy;
+}
+
 bool RenderTexture::Create() {
   if (width <= 0 || height <= 0) {
     Debug::LogError("RenderTexture.Create failed: width & height must be larger than 0");

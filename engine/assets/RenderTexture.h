@@ -43,6 +43,8 @@ class RenderTexture : public Texture {
   bool useMipMap = false;
 
   RenderTextureDescriptor descriptor() const;
+  // A new texture of the same descriptor and sampling, not yet created: the pixels are not copied.
+  std::shared_ptr<Asset> Clone() const override;
 
   // Allocates the (notional) graphics memory; false, with an error line, for a size of 0 or less.
   bool Create();

@@ -16,6 +16,7 @@ class SettingsAsset : public Asset {
   // Null, with an error line naming `file`, for text that is not JSON (or nests too deeply, or holds a
   // number out of range).
   static std::shared_ptr<SettingsAsset> Parse(std::string_view text, const std::string& file);
+  ENGINE_ASSET_CLONE(SettingsAsset)
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ class Sprite : public Asset {
   Vector2 pivotPixels() const { return {pivot.x * rect.width, pivot.y * rect.height}; }
   // Local-space box in world units, the pivot at the origin.
   Bounds bounds() const;
+  ENGINE_ASSET_CLONE(Sprite)
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -142,11 +143,32 @@ bool SpriteAtlas::Add(std::shared_ptr<Sprite> sprite) {
   return true;
 }
 
+Event<const std::string&, const SpriteAtlasManager::AtlasCallback&>& SpriteAtlasManager::atlasRequested() {
+  static Event<const std::string&, const AtlasCallback&> event;
+  static bool hooked = (Application::AddResetHook([] { event.RemoveAll(); }), true);
+  (void)hooked;
+  return event;
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlasManager::RequestAtlas(const std::string& tag) {
+  auto& event = atlasRequested();
+  if (event.Empty()) return nullptr;
+  // Shared, so a listener that keeps the callback past the request cannot reach a dead frame.
+  auto supplied = std::make_shared<std::shared_ptr<SpriteAtlas>>();
+  AtlasCallback callback = [supplied](std::shared_ptr<SpriteAtlas> atlas) {
+    if (!*supplied) *supplied = std::move(atlas);
+  };
+  event.Invoke(tag, callback);
+  return *supplied;
+}
+
 std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
   if (auto sprite = Resources::Load<Sprite>(path)) return sprite;
   size_t slash = path.rfind('/');
   if (slash == std::string_view::npos || slash == 0 || slash + 1 == path.size()) return nullptr;
-  auto atlas = Resources::Load<SpriteAtlas>(path.substr(0, slash));
+  std::string tag(path.substr(0, slash));
+  auto atlas = Resources::Load<SpriteAtlas>(tag);
+  if (!atlas) atlas = SpriteAtlasManager::RequestAtlas(tag);
   return atlas ? atlas->GetSprite(path.substr(slash + 1)) : nullptr;
 }
 

@@ -1,6 +1,7 @@
 // A named set of sprites read from "<path>.atlas.json", optionally cut from one texture.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Sprite.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -37,10 +39,25 @@ class SpriteAtlas : public Asset {
  private:
   std::vector<std::shared_ptr<Sprite>> sprites_;
   std::unordered_map<std::string, size_t> byName_;
+
+ public:
+  ENGINE_ASSET_CLONE(SpriteAtlas)
+};
+
+// Late binding of atlases: when a sprite names an atlas that the resources do not hold, the engine raises
+// atlasRequested with the atlas's name and a callback; a listener that can supply the atlas hands it to
+// the callback at once (null when it has none). Listeners are removed by their token.
+class SpriteAtlasManager {
+ public:
+  using AtlasCallback = std::function<void(std::shared_ptr<SpriteAtlas>)>;
+  static Event<const std::string&, const AtlasCallback&>& atlasRequested();
+  // Raises the request; the first atlas a listener supplied, or null (also with no listener).
+  static std::shared_ptr<SpriteAtlas> RequestAtlas(const std::string& tag);
 };
 
 // A sprite by resource path: a sprite file ("UI/Icons/coin" -> coin.png), or else a sprite of an
-// atlas ("UICommonAtlas/btn_green" -> sprite btn_green of UICommonAtlas.atlas.json). Null when neither.
+// atlas ("UICommonAtlas/btn_green" -> sprite btn_green of UICommonAtlas.atlas.json, or of the atlas
+// that answers the request for "UICommonAtlas" when there is no such file). Null when neither.
 std::shared_ptr<Sprite> LoadSprite(std::string_view path);
 
 }  // namespace engine

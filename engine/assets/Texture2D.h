@@ -74,6 +74,9 @@ class Texture2D : public Texture {
   bool mipChain_;
   std::vector<Color32> pixels_;
   int32_t applyCount_ = 0;
+
+ public:
+  ENGINE_ASSET_CLONE(Texture2D)
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ class AnimationClip : public Asset {
   // events exactly at `from` (the first update after a start). The events go to `target`
   // by SendMessage; a receiver that throws is logged and the other events still run.
   void RaiseEvents(GameObject* target, double from, double to, bool includeStart, bool loop) const;
+  ENGINE_ASSET_CLONE(AnimationClip)
 };
 
 }  // namespace engine

@@ -34,6 +34,7 @@ class AudioClip : public Asset {
   // comes from the data chunk's size, cut to the bytes the file really holds. Throws
   // std::runtime_error naming the fault for a file that is not a readable WAV.
   static WavInfo ReadWavHeader(const std::string& file);
+  ENGINE_ASSET_CLONE(AudioClip)
 };
 
 }  // namespace engine

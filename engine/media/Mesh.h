@@ -16,6 +16,7 @@ class Mesh : public Asset {
  public:
   std::vector<Vector3> vertices;
   std::vector<int32_t> triangles;  // three vertex indices per triangle
+  ENGINE_ASSET_CLONE(Mesh)
 };
 
 // The mesh of an object, read by its MeshRenderer.

@@ -77,6 +77,7 @@ class RuntimeAnimatorController : public Asset {
   // std::runtime_error naming the fault for bad data.
   static std::shared_ptr<RuntimeAnimatorController> FromJson(const nlohmann::json& json,
                                                              const std::string& fallbackName = {});
+  ENGINE_ASSET_CLONE(RuntimeAnimatorController)
 };
 
 // A stable 32-bit hash of a state or parameter name: FNV-1a over the UTF-8 bytes.

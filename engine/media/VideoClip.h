@@ -24,6 +24,7 @@ class VideoClip : public Asset {
   static std::shared_ptr<VideoClip> FromJson(const nlohmann::json& json, const std::string& name = {});
   // Reads a ".video.json" file; null when the file cannot be opened.
   static std::shared_ptr<VideoClip> FromFile(const std::string& file);
+  ENGINE_ASSET_CLONE(VideoClip)
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <google/protobuf/descriptor.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "config/PlayerPropertiesManager.h"
@@ -51,11 +52,18 @@ void SDKManagerPack::Start() {
   // Once, after every member of both groups is set up: the save data is loaded by now.
   QuenlowSDK::Network::BI::BIManager::Instance()->Start();
   PlayerPropertiesManager::Instance()->Init(nullptr);
+  if (!atlasHandler_) atlasHandler_ = engine::SpriteAtlasManager::atlasRequested().Add(&SDKManagerPack::OnLoadAtlas);
 }
 
 void SDKManagerPack::Release() {
   _monoBehaviour = {};
   GameObjectFactory::Destroy(_go);
+  if (atlasHandler_) engine::SpriteAtlasManager::atlasRequested().Remove(*atlasHandler_);
+  atlasHandler_.reset();
+}
+
+void SDKManagerPack::OnLoadAtlas(const std::string& atlasName, const engine::SpriteAtlasManager::AtlasCallback& act) {
+  act(QuenlowSDK::Asset::ResourcesManager::Instance()->LoadSpriteAtlasVariant(atlasName, false));
 }
 
 void SDKManagerPack::GetID(const std::string& advertisingId, bool trackingEnabled, const std::string& error) {
@@ -88,9 +96,23 @@ std::optional<GameplayInfoManager::GameplayInfo> GameplayInfoManager::QueryByTra
 std::optional<GameplayInfoManager::GameplayInfo> GameplayInfoManager::QueryByRaycast(const engine::Ray& ray,
                                                                                      int layerMask, float maxDistance,
                                                                                      int queryDeep) const {
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(ray, hit, maxDistance, layerMask)) return std::nullopt;
-  return QueryByTransform(hit.transform(), queryDeep);
+  // A ray of no direction or with a part that is not a number would meet every box it starts in.
+  auto finite = [](const engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  };
+  if (!finite(ray.origin) || !finite(ray.direction) || ray.direction.sqrMagnitude() < 1e-12f ||
+      std::isnan(maxDistance)) {
+    QuenlowSDK::DebugUtil::LogError(std::string("QueryByRaycast: refused a ray that is not a number or has no direction"));
+    return std::nullopt;
+  }
+  try {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(ray, hit, maxDistance, layerMask)) return std::nullopt;
+    return QueryByTransform(hit.transform(), queryDeep);
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(e);
+  }
+  return std::nullopt;
 }
 
 namespace {

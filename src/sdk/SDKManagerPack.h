@@ -10,6 +10,7 @@ namespace google::protobuf {
 class FileDescriptor;
 }
 
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ray.h"
 #include "framework/core/SubSystem.h"
@@ -23,6 +24,8 @@ class SDKManagerPack : public GlobalSystem<SDKManagerPack>, public IInitable, pu
   void Start() override;
   void Release() override;
   void GetID(const std::string& advertisingId, bool trackingEnabled, const std::string& error);
+  // Serves the engine's request for an atlas it does not hold, from the asset loader.
+  static void OnLoadAtlas(const std::string& atlasName, const engine::SpriteAtlasManager::AtlasCallback& act);
 
   std::optional<std::string> AdvertisingId;
   engine::GameObject* gameObject() const { return _go.get(); }
@@ -31,6 +34,7 @@ class SDKManagerPack : public GlobalSystem<SDKManagerPack>, public IInitable, pu
   engine::Ref<engine::GameObject> _go;
   engine::Ref<engine::Component> _monoBehaviour;
   const google::protobuf::FileDescriptor* x = nullptr;
+  std::optional<engine::EventToken> atlasHandler_;  // from the start pass until release
 };
 
 enum class GameInfoType : int32_t { Unit = 0, MatNode = 1 };

@@ -131,10 +131,15 @@ TEST_F(ConfigHubTest, SameVersionReplacesLowerIsIgnoredAndTheEventStillComes) {
     EXPECT_EQ(updates, before + 1) << c.version;
     EXPECT_EQ(Module()->MappingList.at(0).LevelUserGroup, c.expectLevel) << c.version;
   }
-  // A raised minimum drops the whole cached entry at its next read; the module falls back.
-  auto meta = Hub()->cacheGet(kGuid, 30, 30, -1, false);
-  EXPECT_EQ(meta, nullptr);
+  // A raised minimum drops the whole cached entry at its next read; the module then falls back to
+  // its packaged rows, cut down to group 0.
+  EXPECT_TRUE(Module()->IsRemote);
+  EXPECT_EQ(Hub()->cacheGet(kGuid, 30, 30, -1, false), nullptr);
   EXPECT_FALSE(Prefs::HasKey("ConfigHub_config_tmatchlevel"));
+  Hub()->LoadConfig(kGuid);
+  EXPECT_FALSE(Module()->IsRemote);
+  ASSERT_EQ(Module()->MappingList.size(), 1u);
+  EXPECT_EQ(Module()->MappingList[0].LevelUserGroup, 300);
 }
 
 TEST_F(ConfigHubTest, DebugClientsTakeConfigurationsFromVersion12ReleaseClientsFrom15) {

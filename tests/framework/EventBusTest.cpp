@@ -105,6 +105,27 @@ TEST_F(EventBusTest, EventMgrWithZeroToFourArguments) {
   EXPECT_TRUE(LogContains("事件列表里没有要移除的事件："));
 }
 
+TEST_F(EventBusTest, EventMgrRefusesACallbackOfAnotherKindAloud) {
+  std::vector<std::string> got;
+  auto first = EventMgr::AddEvent(MatchEvent::AddTarget, [&](const std::string& s) { got.push_back(s); });
+  EXPECT_NE(first, 0u);
+  size_t errors = CountLog(engine::LogType::Error);
+  EXPECT_EQ(EventMgr::AddEvent(MatchEvent::AddTarget, [&](int) { got.push_back("int"); }), 0u);
+  EXPECT_EQ(EventMgr::AddEvent(MatchEvent::AddTarget, [&] { got.push_back("none"); }), 0u);
+  EXPECT_EQ(CountLog(engine::LogType::Error), errors + 2);
+  EXPECT_TRUE(LogContains("EventMgr: a callback of another kind cannot be added to the event Other"));
+  // A callback taking a reference is of the value's kind, so it is called.
+  EventMgr::Brocast(MatchEvent::AddTarget, std::string("a"));
+  EventMgr::Brocast(MatchEvent::AddTarget, 1);
+  EXPECT_EQ(got, (std::vector<std::string>{"a"}));
+
+  // Once its last callback is gone, the key takes a callback of a new kind.
+  EventMgr::RemoveEvent(MatchEvent::AddTarget, first);
+  EXPECT_NE(EventMgr::AddEvent(MatchEvent::AddTarget, [&](int) { got.push_back("int"); }), 0u);
+  EventMgr::Brocast(MatchEvent::AddTarget, 1);
+  EXPECT_EQ(got, (std::vector<std::string>{"a", "int"}));
+}
+
 }  // namespace
 
 #include "engine/media/SendMessage.h"

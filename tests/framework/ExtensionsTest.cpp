@@ -1,8 +1,11 @@
 // Lenient and logged text conversions, list picks and the dictionary helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
+#include "engine/core/Random.h"
 #include "framework/utils/CollectionExtensions.h"
 #include "framework/utils/StringExtension.h"
 #include "framework/utils/StringUtils.h"
@@ -66,24 +69,41 @@ TEST_F(ExtensionsTest, ListsAndPicks) {
   using SomeWhere::IListExtensions;
   std::vector<int> weights = {0, 5, 5};
   std::function<int32_t(const int&)> w = [](const int& v) { return v; };
-  // Find a seed whose first draw in [0, 10) is 5: position 2.
-  for (int seed = 0; seed < 1000; ++seed) {
-    engine::Random::InitState(seed);
-    if (engine::Random::Range(0, 10) != 5) continue;
-    engine::Random::InitState(seed);
-    EXPECT_EQ(IListExtensions::WeightedSelectionIndex(weights, 0, w), 2);
-    break;
+  // Each pick follows its draw in [0, 10): 0 to 4 choose position 1, 5 to 9 position 2, none position 0.
+  engine::Random::InitState(11);
+  std::set<int32_t> picked;
+  for (int i = 0; i < 100; ++i) {
+    auto state = engine::Random::GetState();
+    int32_t draw = engine::Random::Range(0, 10);
+    engine::Random::SetState(state);
+    int32_t index = IListExtensions::WeightedSelectionIndex(weights, 0, w);
+    EXPECT_EQ(index, draw < 5 ? 1 : 2) << draw;
+    picked.insert(index);
   }
+  EXPECT_EQ(picked, (std::set<int32_t>{1, 2}));
   std::vector<int> zeros = {0, 0};
   EXPECT_THROW(IListExtensions::WeightedSelectionIndex(zeros, 0, w), std::invalid_argument);
   std::vector<int> none;
   EXPECT_THROW(IListExtensions::Random(none), std::out_of_range);
 
-  std::vector<int> deck = {1, 2, 3, 4, 5, 6};
-  IListExtensions::Shuffle(deck);
-  std::vector<int> sorted = deck;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  // Every item reaches every place over enough shuffles; a shuffle that does nothing reaches six pairs.
+  std::set<std::pair<int, int>> placed;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<int> deck = {0, 1, 2, 3, 4, 5};
+    IListExtensions::Shuffle(deck);
+    ASSERT_TRUE(std::is_permutation(deck.begin(), deck.end(), std::vector<int>{0, 1, 2, 3, 4, 5}.begin()));
+    for (int pos = 0; pos < 6; ++pos) placed.insert({pos, deck[pos]});
+  }
+  EXPECT_EQ(placed.size(), 36u);
+  // The ranged form leaves the places outside its range alone.
+  bool moved = false;
+  for (int round = 0; round < 20; ++round) {
+    std::vector<int> deck = {0, 1, 2, 3, 4, 5, 6, 7};
+    IListExtensions::Shuffle(deck, 2, 6);
+    EXPECT_TRUE(deck[0] == 0 && deck[1] == 1 && deck[6] == 6 && deck[7] == 7) << round;
+    moved |= deck != std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7};
+  }
+  EXPECT_TRUE(moved);
 
   std::map<int, std::string> dict = {{1, "a"}, {2, "b"}, {3, "a"}};
   EXPECT_EQ((DictionaryExtensions::FindKeyByValue<int>(dict, std::string("a"))), 3);

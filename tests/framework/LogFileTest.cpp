@@ -58,4 +58,29 @@ TEST_F(LogFileTest, FilterDropsOneNoiseMessageAndChains) {
   engine::Debug::logger().SetLogHandler(nullptr);
 }
 
+TEST_F(LogFileTest, AFilterDestroyedInsideTheChainIsCutOut) {
+  Collector collector;
+  engine::Debug::logger().SetLogHandler(&collector);
+  auto inner = engine::GameObject::Create("inner")->AddComponent<QLLog>();
+  auto outer = engine::GameObject::Create("outer")->AddComponent<QLLog>();
+  // The outer filter points at the inner one, which goes first.
+  engine::DestroyImmediate(inner->gameObject());
+  EXPECT_EQ(QLLog::Ins(), outer.get());
+  engine::Debug::Log("still delivered");
+  outer->LogError(QLLogOwner::Other, "and {0}", "this");
+  EXPECT_EQ(collector.lines, (std::vector<std::string>{"still delivered", "and this"}));
+  engine::DestroyImmediate(outer->gameObject());
+  EXPECT_EQ(engine::Debug::logger().logHandler(), &collector);
+  EXPECT_EQ(QLLog::Ins(), nullptr);
+
+  // The outermost going first leaves the one below it in charge.
+  auto a = engine::GameObject::Create("a")->AddComponent<QLLog>();
+  auto b = engine::GameObject::Create("b")->AddComponent<QLLog>();
+  engine::DestroyImmediate(b->gameObject());
+  EXPECT_EQ(QLLog::Ins(), a.get());
+  EXPECT_EQ(engine::Debug::logger().logHandler(), a.get());
+  engine::DestroyImmediate(a->gameObject());
+  engine::Debug::logger().SetLogHandler(nullptr);
+}
+
 }  // namespace

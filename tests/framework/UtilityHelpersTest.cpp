@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
 
 #include "economy/CurrencyUtils.h"
@@ -160,26 +161,35 @@ TEST_F(UtilityHelpersTest, ClickLockIsSharedAndSurvivesAThrowingAction) {
 }
 
 TEST_F(UtilityHelpersTest, ShufflesAndWeightedPicksAgainstSeededSources) {
-  // The shared generator is seeded from the test clock, so a run is reproducible.
+  // Lists of 0 or 1 items draw nothing: the shared generator's next number is still its first.
+  CommonUtils::Randomer twin(0);  // the shared one is seeded with the test clock's millisecond, 0
+  std::vector<int> none, one{7};
+  CommonUtils::Shuffle(none);
+  CommonUtils::Shuffle(one);
+  EXPECT_EQ(CommonUtils::GetRandomer().NextDouble(), twin.NextDouble());
+  CommonUtils::ListRandom(one);
+  EXPECT_EQ(one, std::vector<int>{7});
+
+  // Every order of three items comes out about equally often. A shuffle that does nothing, or the
+  // biased one that draws every exchange from the whole list, falls outside the band.
+  std::map<std::vector<int>, int> seen;
+  const int rounds = 6000;
+  for (int i = 0; i < rounds; ++i) {
+    std::vector<int> list{0, 1, 2};
+    CommonUtils::Shuffle(list);
+    ++seen[list];
+  }
+  ASSERT_EQ(seen.size(), 6u);
+  for (const auto& [order, count] : seen)
+    EXPECT_NEAR(count, rounds / 6, rounds / 6 * 0.08) << order[0] << order[1] << order[2];
+
+  // Longer lists stay permutations of themselves.
   std::vector<int> list(10);
   std::iota(list.begin(), list.end(), 0);
   auto shuffled = list;
   CommonUtils::Shuffle(shuffled);
   EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), list.begin()));
   EXPECT_NE(shuffled, list);
-  CommonUtils::Randomer same(0);  // 00:00:00.000: millisecond component 0
-  auto expected = list;
-  for (int n = 10; n > 1;) {
-    int k = same.Next(n);
-    --n;
-    std::swap(expected[k], expected[n]);
-  }
-  EXPECT_EQ(shuffled, expected);
-
-  std::vector<int> one{7};
-  CommonUtils::Shuffle(one);
-  CommonUtils::ListRandom(one);
-  EXPECT_EQ(one, std::vector<int>{7});
 
   // Weighted picks on the engine random: replay the same draws.
   engine::Random::InitState(99);
@@ -227,6 +237,44 @@ TEST_F(UtilityHelpersTest, NumbersAndTexts) {
   EXPECT_FALSE(CommonUtils::IsEmail(&shortTld));
   EXPECT_FALSE(CommonUtils::IsEmail(&longTld));
   EXPECT_EQ(CommonUtils::GetBlockTypeLayers(true).front(), BlockType::TopLayer);
+}
+
+TEST_F(UtilityHelpersTest, EmailsAndCapitalsInAnyScript) {
+  struct EmailCase {
+    std::string text;
+    bool ok;
+  };
+  const std::vector<EmailCase> emails = {
+      {"jürgen.müller@exämple.de", true},         // letters of any script inside the parts
+      {"a用户b@mail.com", true},
+      {"a_b@x-y.example.com", true},
+      {"\u00A0a@bc.com\u3000", true},              // Unicode blanks are trimmed too
+      {"a@bc.abcdefghi", true},                    // nine letters
+      {"用户a@mail.com", false},                    // the first character is an ASCII letter or digit
+      {"a@üb.com", false},
+      {"a.@bc.com", false},
+      {"a@b.com", false},                          // a label has at least two characters
+      {"a@bc.c", false},
+      {"a@bc.abcdefghij", false},
+      {"a@bc.cöm", false},                         // the final label is ASCII letters only
+      {"a@bc.co1", false},
+      {"a@@bc.com", false},
+      {"a@bc..com", false},
+      {"a@bc", false},
+      {"a b@bc.com", false},
+      {"a@bc.com\xff", false},                     // not UTF-8
+      {std::string(200000, 'a') + "-@bc.com", false},
+  };
+  for (const auto& c : emails) EXPECT_EQ(CommonUtils::IsEmail(&c.text), c.ok) << c.text.substr(0, 40);
+  EXPECT_FALSE(CommonUtils::IsEmail(nullptr));
+
+  struct UpperCase {
+    const char* in;
+    const char* out;
+  };
+  for (auto c : {UpperCase{"arial", "Arial"}, {"émile", "Émile"}, {"ÿes", "Ÿes"}, {"σοφία", "Σοφία"},
+                 {"дом", "Дом"}, {"ıi", "Ii"}, {"日本", "日本"}, {"1abc", "1abc"}, {"\xff", "\xff"}})
+    EXPECT_EQ(CommonUtils::FirstCharToUpper(c.in), c.out) << c.in;
 }
 
 TEST_F(UtilityHelpersTest, CountdownTexts) {

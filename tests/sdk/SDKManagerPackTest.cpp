@@ -1,9 +1,15 @@
 // The SDK start-up pack in the "Framework" group, the game-play info registry and the inspector switch.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
 #include "app/MyMain.h"
 #include "config/PlayerPropertiesManager.h"
 #include "config/analytics/BIManager.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Prefs.h"
 #include "sdk/SDKManagerPack.h"
@@ -38,8 +44,40 @@ TEST_F(SDKManagerPackTest, StartsAsTheFourthFrameworkMemberAndBringsUpAnalytics)
   EXPECT_TRUE(QuenlowSDK::Asset::VersionManager::OfflineMode);  // no server: the network is not used
   EXPECT_TRUE(QuenlowSDK::Network::BI::BIManager::HasInstance());
   EXPECT_TRUE(PlayerPropertiesManager::HasInstance());
-  RunSeconds(0.5f);
-  EXPECT_TRUE(pack->AdvertisingId.has_value());
+  // The advertising id arrives later, as the platform's answer would; the desktop has none.
+  EXPECT_FALSE(pack->AdvertisingId.has_value());
+  RunSeconds(1.5f);
+  ASSERT_TRUE(pack->AdvertisingId.has_value());
+  EXPECT_EQ(*pack->AdvertisingId, "");
+  EXPECT_TRUE(LogContains("advertisingId  False advertising id not available on this device"));
+  pack->GetID("ad-1", true, "");
+  EXPECT_EQ(pack->AdvertisingId, "ad-1");
+  EXPECT_TRUE(LogContains("advertisingId ad-1 True "));
+}
+
+TEST_F(SDKManagerPackTest, ServesTheEnginesAtlasRequestsFromStartUntilRelease) {
+  engine::GameObject::Create("MyMain")->AddComponent<MyMain>();
+  EXPECT_TRUE(engine::SpriteAtlasManager::atlasRequested().Empty());  // not before the start pass
+  RunFrames(1);
+  ASSERT_EQ(engine::SpriteAtlasManager::atlasRequested().Count(), 1u);
+
+  // The atlas table places UICommonAtlas under SpriteAtlas/, where the loader finds it for the engine.
+  std::string root = dataDir + "/res";
+  std::filesystem::create_directories(root + "/SpriteAtlas");
+  std::filesystem::create_directories(root + "/Settings");
+  std::filesystem::copy_file(std::string(HALVORY_ASSETS_DIR) + "/Settings/AtlasConfigController.json",
+                             root + "/Settings/AtlasConfigController.json");
+  std::ofstream(root + "/SpriteAtlas/UICommonAtlas.atlas.json") << R"({"sprites":["btn_green"]})";
+  engine::Resources::SetRoot(root);
+  auto sprite = engine::LoadSprite("UICommonAtlas/btn_green");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->name, "btn_green");
+  EXPECT_TRUE(QuenlowSDK::Asset::ResourcesManager::Instance()->IsAtlasLoaded("UICommonAtlas"));
+  EXPECT_FALSE(engine::LoadSprite("UIStoryAtlas/none"));  // listed, but not there: none reaches the engine
+
+  SDKManagerPack::Instance()->Release();
+  EXPECT_TRUE(engine::SpriteAtlasManager::atlasRequested().Empty());
+  EXPECT_FALSE(engine::LoadSprite("UICommonAtlas/btn_green"));
 }
 
 TEST_F(SDKManagerPackTest, RegistryWalksUpAtMostQueryDeepLevelsAndTheInspectorIsOneObject) {
@@ -61,6 +99,19 @@ TEST_F(SDKManagerPackTest, RegistryWalksUpAtMostQueryDeepLevelsAndTheInspectorIs
   EXPECT_EQ(registry->QueryByRaycast(down, engine::Physics::DefaultRaycastLayers, 100, 3)->id, 7);
   EXPECT_FALSE(registry->QueryByRaycast(engine::Ray(engine::Vector3(9, 0, 0), engine::Vector3::forward()),
                                         engine::Physics::DefaultRaycastLayers, 100, 3));
+  // A ray that is not a number or has no direction is refused with one line, never cast.
+  std::vector<std::string> sdk;
+  QuenlowSDK::DebugUtil::SetSink([&](QuenlowSDK::DebugLogLevel, const std::string& l) { sdk.push_back(l); });
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  engine::Ray bad;
+  bad.direction = engine::Vector3::zero();  // would meet the box it starts in
+  bad.origin = engine::Vector3(0, 0, 5);
+  EXPECT_FALSE(registry->QueryByRaycast(bad, engine::Physics::DefaultRaycastLayers, 100, 3));
+  EXPECT_FALSE(registry->QueryByRaycast(engine::Ray(engine::Vector3(nan, 0, 0), engine::Vector3::forward()),
+                                        engine::Physics::DefaultRaycastLayers, 100, 3));
+  EXPECT_EQ(sdk.size(), 2u);
+  QuenlowSDK::DebugUtil::SetSink(nullptr);
+
   registry->UnRegister(unit->GetInstanceID());
   registry->UnRegister(unit->GetInstanceID());
   EXPECT_FALSE(registry->QueryByTransform(hit->transform(), 3));

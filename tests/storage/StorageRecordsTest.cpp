@@ -185,4 +185,75 @@ TEST_F(StorageRecordsTest, FloatsAreWrittenShortestAndStoredJsonFillsInPlace) {
   EXPECT_EQ(Get<StorageMain>()->HomeData().NewRoomList().Count(), 2);  // nothing changed
 }
 
+TEST_F(StorageRecordsTest, SerialIdsStartAboveAMillion) {
+  struct Case {
+    int32_t stored, next;
+  };
+  for (auto c : {Case{0, 1000001}, Case{42, 1000001}, Case{999999, 1000001}, Case{1000000, 1000001},
+                 Case{1000500, 1000501}}) {
+    StorageCurrency currency;
+    currency.SetSid(c.stored);
+    EXPECT_EQ(currency.NextSid(), c.next) << c.stored;
+    EXPECT_EQ(currency.Sid(), c.next) << c.stored;  // kept, so the next call moves on
+    EXPECT_EQ(currency.NextSid(), c.next + 1) << c.stored;
+  }
+}
+
+TEST_F(StorageRecordsTest, OldDiamondsMergeOnceIntoTheMaskedCounter) {
+  {
+    // The first read moves the plain count; the plain field is never read again.
+    StorageTarv tarv;
+    tarv.SetDiamond(40);
+    EXPECT_EQ(tarv.DiamondValue(), 40);
+    EXPECT_TRUE(tarv.MergedDiamond());
+    EXPECT_EQ(tarv.TarvelDiamond().GetValue(), 40);
+    tarv.SetDiamond(99);
+    EXPECT_EQ(tarv.DiamondValue(), 40);
+  }
+  {
+    // A write before any read merges first, then the written value wins.
+    StorageTarv tarv;
+    tarv.SetDiamond(40);
+    Manager()->SetSyncForce(false);
+    tarv.SetDiamondValue(5);
+    EXPECT_TRUE(tarv.MergedDiamond());
+    EXPECT_EQ(tarv.DiamondValue(), 5);
+    EXPECT_TRUE(Manager()->SyncForce());
+  }
+  {
+    // An already merged save keeps its masked count.
+    StorageTarv tarv;
+    tarv.FillJson(nlohmann::json::parse(R"({"diamond":40,"mergedDiamond":true,"tarvelDiamond":{"_vc0":1.5,"_vc1":2}})"));
+    EXPECT_EQ(tarv.DiamondValue(), 14);
+  }
+}
+
+TEST_F(StorageRecordsTest, ActiveDaysCountUtcDaysAndRunsOfConsecutiveDays) {
+  const int64_t day = 86400000;
+  const int64_t t0 = 19800LL * day + 5 * 3600 * 1000;  // 05:00 UTC on some day
+  StorageActiveData data;
+  data.RefreshActiveDay(t0);
+  EXPECT_EQ(data.TotalActiveDays(), 1u);
+  EXPECT_EQ(data.ContinuousActiveDays(), 1u);
+  EXPECT_EQ(data.LastActiveTime(), static_cast<uint64_t>(t0 / 1000));
+
+  // Later the same UTC day: nothing changes, not even the version.
+  uint64_t before = L();
+  data.RefreshActiveDay(t0 + 18 * 3600 * 1000);
+  EXPECT_EQ(L(), before);
+  EXPECT_EQ(data.TotalActiveDays(), 1u);
+
+  data.RefreshActiveDay(t0 + day - 4 * 3600 * 1000);  // 01:00 the next day
+  EXPECT_EQ(data.TotalActiveDays(), 2u);
+  EXPECT_EQ(data.ContinuousActiveDays(), 2u);
+
+  data.RefreshActiveDay(t0 + 3 * day);  // a day skipped
+  EXPECT_EQ(data.TotalActiveDays(), 3u);
+  EXPECT_EQ(data.ContinuousActiveDays(), 1u);
+
+  // A clock set back never counts.
+  data.RefreshActiveDay(t0);
+  EXPECT_EQ(data.TotalActiveDays(), 3u);
+}
+
 }  // namespace

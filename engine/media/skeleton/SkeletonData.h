@@ -36,6 +36,7 @@ class SkeletonData : public Asset {
 
   // Reads the form documented in SkeletonData.cpp; throws std::runtime_error naming the fault.
   static std::shared_ptr<SkeletonData> FromJson(const nlohmann::json& json, const std::string& fallbackName = {});
+  ENGINE_ASSET_CLONE(SkeletonData)
 };
 
 }  // namespace engine::skeleton

@@ -26,11 +26,19 @@ class EventMgr {
 
   template <typename E, typename... Args>
   static Handle AddEvent(E eventID, std::function<void(Args...)> callBack) {
+    // The kind is that of the values Brocast passes, so a callback taking `const T&` is one of kind T.
+    using Kind = void(std::decay_t<Args>...);
     Entry& entry = table()[Key(eventID)];
-    if (entry.callbacks.empty() && entry.signature == typeid(void)) entry.signature = typeid(void(Args...));
-    if (entry.signature != typeid(void(Args...))) return 0;  // one kind per key
+    // One kind per key; a key whose callbacks were all removed takes a new kind.
+    if (entry.callbacks.empty()) entry.signature = typeid(Kind);
+    if (entry.signature != typeid(Kind)) {
+      engine::Debug::LogError("EventMgr: a callback of another kind cannot be added to the event " +
+                              EventKeyName(eventID));
+      return 0;
+    }
     Handle handle = ++lastHandle();
-    entry.callbacks.push_back({handle, std::make_shared<std::function<void(Args...)>>(std::move(callBack))});
+    entry.callbacks.push_back({handle, std::make_shared<std::function<Kind>>(
+                                              callBack ? std::function<Kind>(std::move(callBack)) : nullptr)});
     return handle;
   }
   template <typename E, typename F>

@@ -59,15 +59,23 @@ void QLLog::Awake() {
   instance = this;
   originalLogHandler = engine::Debug::logger().logHandler();
   engine::Debug::logger().SetLogHandler(this);
+  live_.push_back(this);
 }
 
 void QLLog::OnDestroy() {
-  // Hand the chain back so the logger never calls a destroyed filter.
+  // Cut this filter out of the chain, wherever it sits, so nothing calls it once it is gone: the logger
+  // when it is the outermost, else the filter installed over it.
   if (engine::Debug::logger().logHandler() == this) engine::Debug::logger().SetLogHandler(originalLogHandler);
-  if (instance == this) instance = nullptr;
+  for (QLLog* other : live_)
+    if (other->originalLogHandler == this) other->originalLogHandler = originalLogHandler;
+  std::erase(live_, this);
+  if (instance == this) instance = live_.empty() ? nullptr : live_.back();
 }
 
-void QLLog::ResetInstance() { instance = nullptr; }
+void QLLog::ResetInstance() {
+  instance = nullptr;
+  live_.clear();
+}
 
 void QLLog::Pass(engine::LogType type, const std::string& message) {
   if (originalLogHandler) originalLogHandler->LogFormat(type, nullptr, message);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -42,5 +43,7 @@ class QLLog : public engine::Behaviour, public engine::ILogHandler {
  private:
   void Pass(engine::LogType type, const std::string& message);
   static inline QLLog* instance = nullptr;
+  // Every live filter in the order they installed themselves, so one that goes can be cut out of the chain.
+  static inline std::vector<QLLog*> live_;
   engine::ILogHandler* originalLogHandler = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "framework/scene/AtlasConfig.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/SettingsAsset.h"
@@ -39,9 +40,27 @@ AtlasConfigController* AtlasConfigController::Instance() {
     auto it = asset->data.find("AtlasPathNodeList");
     if (it != asset->data.end() && it->is_array()) {
       controller->AtlasPathNodeList = std::make_unique<std::vector<AtlasPathNode>>();
-      for (const auto& n : *it)
-        controller->AtlasPathNodeList->push_back(
-            {n.value("AtlasName", ""), n.value("HdPath", ""), n.value("SdPath", "")});
+      auto text = [](const nlohmann::json& node, const char* key) -> std::optional<std::string> {
+        auto f = node.find(key);
+        if (f == node.end() || f->is_null()) return std::string();
+        if (!f->is_string()) return std::nullopt;
+        return f->get<std::string>();
+      };
+      for (size_t i = 0; i < it->size(); ++i) {
+        const auto& n = (*it)[i];
+        std::optional<std::string> name, hd, sd;
+        if (n.is_object()) {
+          name = text(n, "AtlasName");
+          hd = text(n, "HdPath");
+          sd = text(n, "SdPath");
+        }
+        if (!name || !hd || !sd) {
+          QuenlowSDK::DebugUtil::LogError(AtlasConfigPath + ": AtlasPathNodeList[" + std::to_string(i) +
+                                          "] is not a node of three texts; skipped");
+          continue;
+        }
+        controller->AtlasPathNodeList->push_back({*name, *hd, *sd});
+      }
     }
     _instance = controller;
     static bool hooked = (engine::Application::AddResetHook([] { _instance.reset(); }), true);

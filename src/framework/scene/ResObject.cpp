@@ -18,7 +18,11 @@ void ResObject::Load(const std::shared_ptr<AssetData>& assetData) {
     QuenlowSDK::DebugUtil::LogError("A {0} load asset twice.", std::string("ResObject"));
     return;
   }
-  if (auto prefab = std::dynamic_pointer_cast<engine::Prefab>(assetData->asset)) _instance = engine::Instantiate(prefab);
+  const auto& asset = assetData->asset;
+  if (auto prefab = std::dynamic_pointer_cast<engine::Prefab>(asset))
+    _instance = engine::Instantiate(prefab);
+  else if (asset && !std::dynamic_pointer_cast<engine::Sprite>(asset))
+    _instanceAsset = asset->Clone();
   _assetData = assetData;
   _assetData->refCount += 1;
   if (_onReady) _onReady(GetInstance(), GetAsset());
@@ -38,6 +42,7 @@ void ResObject::Dispose() {
     }
   }
   _instance = nullptr;
+  _instanceAsset = nullptr;
   _onReady = nullptr;
   _assetData = nullptr;
   _disposed = true;

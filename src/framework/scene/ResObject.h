@@ -13,16 +13,20 @@ namespace Framework {
 
 class ResObject {
  public:
-  // Gets the handle's own copy (null for a sprite) and the shared asset.
+  // Gets the handle's scene object (for a prefab) and its asset (see GetAsset).
   using ReadyCallback = std::function<void(engine::GameObject* instance, const std::shared_ptr<engine::Asset>& asset)>;
   explicit ResObject(ReadyCallback onReady = nullptr) : _onReady(std::move(onReady)) {}
   virtual ~ResObject() = default;
 
   bool Disposed() const { return _disposed; }
   void Load(const std::shared_ptr<AssetData>& assetData);
-  // The own copy when there is one.
+  // The handle's own copy of a prefab: a scene object.
   engine::GameObject* GetInstance() const { return _instance.get(); }
-  std::shared_ptr<engine::Asset> GetAsset() const { return _assetData ? _assetData->asset : nullptr; }
+  // The handle's own copy of any other asset but a sprite; a sprite is shared, never copied.
+  std::shared_ptr<engine::Asset> GetAsset() const {
+    if (_instanceAsset) return _instanceAsset;
+    return _assetData ? _assetData->asset : nullptr;
+  }
   virtual void Dispose();
 
  private:
@@ -30,6 +34,7 @@ class ResObject {
   ReadyCallback _onReady;
   bool _disposed = false;
   engine::Ref<engine::GameObject> _instance;
+  std::shared_ptr<engine::Asset> _instanceAsset;
 };
 
 struct ResProp {

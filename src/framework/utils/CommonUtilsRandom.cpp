@@ -1,12 +1,15 @@
 // Random draws, sampling, parsing and small list helpers.
 #include "framework/utils/CommonUtilsRandom.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cctype>
 #include <charconv>
 #include <memory>
-#include <regex>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -126,19 +129,121 @@ std::vector<int32_t> StringToIntList(const std::string* text) {
   return out;
 }
 
+namespace {
+
+// Strict UTF-8 to code points; false for malformed text (overlong forms, surrogates, stray bytes).
+bool DecodeUtf8(std::string_view s, std::u32string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) return false;
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc >> 6) != 0x2) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return true;
+}
+
+void AppendUtf8(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// The C library's C.UTF-8 character classes and case rules cover every script; it ships with the
+// C library itself. Without it only ASCII is classified.
+locale_t UnicodeCType() {
+  static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return loc;
+}
+
+// Unicode White_Space, which is what trimming removes.
+bool IsWhiteSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiAlnum(char32_t c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
+
+// A word character: a letter of any script, a digit or the underscore.
+bool IsWordChar(char32_t c) {
+  if (c < 0x80) return IsAsciiAlnum(c) || c == '_';
+  locale_t loc = UnicodeCType();
+  return loc && iswalnum_l(static_cast<wint_t>(c), loc);
+}
+
+// [0-9a-zA-Z] first and last, every character allowed; `withDot` lets "." inside too.
+bool IsLabel(std::u32string_view s, bool withDot, size_t minLength) {
+  if (s.size() < minLength || !IsAsciiAlnum(s.front()) || !IsAsciiAlnum(s.back())) return false;
+  for (char32_t c : s)
+    if (!(IsWordChar(c) || c == '-' || (withDot && c == '.'))) return false;
+  return true;
+}
+
+}  // namespace
+
+// The pattern ^([0-9a-zA-Z]([-.\w]*[0-9a-zA-Z])*@([0-9a-zA-Z][-\w]*[0-9a-zA-Z]\.)+[a-zA-Z]{2,9})$ taken
+// apart: a local part, then domain labels of two or more characters, then a final label of 2 to 9 ASCII
+// letters. Matched in one pass, so no text can make it backtrack for long.
 bool IsEmail(const std::string* text) {
   if (!text || text->empty()) return false;
-  static const std::regex pattern(
-      R"(^([0-9a-zA-Z]([-.\w]*[0-9a-zA-Z])*@([0-9a-zA-Z][-\w]*[0-9a-zA-Z]\.)+[a-zA-Z]{2,9})$)");
-  auto b = text->find_first_not_of(" \t\r\n"), e = text->find_last_not_of(" \t\r\n");
-  if (b == std::string::npos) return false;
-  return std::regex_match(text->substr(b, e - b + 1), pattern);
+  std::u32string all;
+  if (!DecodeUtf8(*text, all)) return false;
+  std::u32string_view s(all);
+  while (!s.empty() && IsWhiteSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsWhiteSpace(s.back())) s.remove_suffix(1);
+  size_t at = s.find(U'@');
+  if (at == std::u32string_view::npos || !IsLabel(s.substr(0, at), true, 1)) return false;
+  std::u32string_view domain = s.substr(at + 1);
+  size_t lastDot = domain.rfind(U'.');
+  if (lastDot == std::u32string_view::npos) return false;
+  std::u32string_view top = domain.substr(lastDot + 1);
+  if (top.size() < 2 || top.size() > 9) return false;
+  for (char32_t c : top)
+    if (!IsAsciiLetter(c)) return false;
+  for (std::u32string_view rest = domain.substr(0, lastDot);;) {
+    size_t dot = rest.find(U'.');
+    if (!IsLabel(rest.substr(0, dot), false, 2)) return false;
+    if (dot == std::u32string_view::npos) return true;
+    rest.remove_prefix(dot + 1);
+  }
 }
 
 std::string FirstCharToUpper(const std::string& text) {
   if (text.empty()) return text;
-  std::string out = text;
-  out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+  auto lead = static_cast<unsigned char>(text[0]);
+  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  std::u32string first;
+  if (length == 0 || length > text.size() || !DecodeUtf8(std::string_view(text).substr(0, length), first))
+    return text;  // not a character to change
+  locale_t loc = UnicodeCType();
+  char32_t upper = first[0];
+  if (upper < 0x80) upper = static_cast<char32_t>(std::toupper(static_cast<int>(upper)));
+  else if (loc) upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(upper), loc));
+  std::string out;
+  AppendUtf8(upper, out);
+  out.append(text, length);
   return out;
 }
 

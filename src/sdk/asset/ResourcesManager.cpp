@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
+#include "framework/scene/AtlasConfig.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace QuenlowSDK::Asset {
@@ -20,10 +21,17 @@ std::string ResourcesManager::NormalisePath(const std::string& path) {
   return out;
 }
 
+std::string ResourcesManager::AtlasPath(const std::string& atlasName) {
+  // The atlas table says where an atlas lives; a name it lacks is taken as a path of its own.
+  auto* table = Framework::AtlasConfigController::Instance();
+  auto* node = table ? table->GetAtlasPath(atlasName) : nullptr;
+  return node && !node->HdPath.empty() ? node->HdPath : atlasName;
+}
+
 std::shared_ptr<engine::SpriteAtlas> ResourcesManager::LoadSpriteAtlasVariant(const std::string& atlasName, bool) {
   auto it = atlases_.find(atlasName);
   if (it != atlases_.end()) return it->second;
-  auto atlas = engine::Resources::Load<engine::SpriteAtlas>(atlasName);
+  auto atlas = engine::Resources::Load<engine::SpriteAtlas>(AtlasPath(atlasName));
   if (atlas) atlases_[atlasName] = atlas;
   return atlas;
 }
@@ -43,7 +51,7 @@ void ResourcesManager::UnloadSpriteAtlasImmediateVariant(const std::string& atla
     return;
   }
   atlases_.erase(it);
-  engine::Resources::Unload(atlasName);
+  engine::Resources::Unload(AtlasPath(atlasName));
 }
 
 void ResourcesManager::ReleaseRes(const std::string& path, bool free) {

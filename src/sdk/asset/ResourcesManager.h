@@ -32,6 +32,7 @@ class ResourcesManager : public Framework::Manager<ResourcesManager> {
   bool IsAtlasLoaded(const std::string& atlasName) const { return atlases_.count(atlasName) > 0; }
 
  private:
+  static std::string AtlasPath(const std::string& atlasName);
   std::map<std::string, std::shared_ptr<engine::SpriteAtlas>> atlases_;
 };
 

@@ -25,6 +25,10 @@ class StorageActiveData : public StorageBase {
   SAVE_FIELDS(StorageActiveData, (lastActiveTime, LastActiveTime, Change), (totalActiveDays, TotalActiveDays, Change),
               (continuousActiveDays, ContinuousActiveDays, Change),
               (activeRevenueUSDCents, ActiveRevenueUSDCents, Change))
+
+  // Counts a new active day when `nowMs` (device clock, UTC ms) falls on a later UTC day than the last one
+  // counted; the run of consecutive days goes on only when it is the very next day.
+  void RefreshActiveDay(int64_t nowMs);
 };
 
 // One cache entry of the configuration hub, keyed by module id.

@@ -38,6 +38,9 @@ class StorageCurrency : public StorageBase {
               (unlimitEnergyEndUTCTimeInSeconds, UnlimitEnergyEndUTCTimeInSeconds, Change), (isInit, IsInit, Change),
               (items, Items, Nested), (autoClaimItems, AutoClaimItems, Nested),
               (resetedStorage, ResetedStorage, Change), (sid, Sid, Change))
+
+  // Hands out the next serial id; ids live above 1,000,000, so a fresh profile's first is 1,000,001.
+  int32_t NextSid();
 };
 
 }  // namespace QuenlowSDK::Storage

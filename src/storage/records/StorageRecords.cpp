@@ -79,6 +79,39 @@ int32_t StorageTMatch::MainLevel() {
   return mainLevel;
 }
 
+int32_t StorageCurrency::NextSid() {
+  constexpr int32_t kFloor = 1000000;
+  if (sid < kFloor) SetSid(kFloor);
+  SetSid(sid + 1);
+  return sid;
+}
+
+void StorageTarv::MergeDiamond() {
+  if (mergedDiamond) return;
+  tarvelDiamond.SetValue(diamond);
+  SetMergedDiamond(true);
+}
+
+int32_t StorageTarv::DiamondValue() {
+  MergeDiamond();
+  return tarvelDiamond.GetValue();
+}
+
+void StorageTarv::SetDiamondValue(int32_t value) {
+  MergeDiamond();
+  tarvelDiamond.SetValue(value);
+}
+
+void StorageActiveData::RefreshActiveDay(int64_t nowMs) {
+  // Whole UTC days on both sides; a clock set before 1970 counts as day 0.
+  uint64_t today = nowMs > 0 ? static_cast<uint64_t>(nowMs) / 86400000ULL : 0;
+  uint64_t last = lastActiveTime / 86400ULL;
+  if (last >= today) return;
+  SetTotalActiveDays(totalActiveDays + 1);
+  SetLastActiveTime(static_cast<uint64_t>(nowMs) / 1000ULL);
+  SetContinuousActiveDays(today == last + 1 ? continuousActiveDays + 1 : 1);
+}
+
 namespace detail {
 
 // In double, so every 32-bit amount reads back exactly (single precision loses amounts above 2^24).

@@ -52,6 +52,14 @@ class StorageTarv : public StorageBase {
               (adSettingWatchCount, AdSettingWatchCount, Change), (musicClose, MusicClose, Change),
               (soundEffectClose, SoundEffectClose, Change), (vibrateClose, VibrateClose, Change),
               (privacy_agreed, Privacy_agreed, ChangeSave), (specialFlag, SpecialFlag, Nested))
+
+  // The diamond count. The first read or write moves the plain count of older saves into the masked
+  // counter once; from then on only the masked counter is used.
+  int32_t DiamondValue();
+  void SetDiamondValue(int32_t value);
+
+ private:
+  void MergeDiamond();
 };
 
 }  // namespace QuenlowSDK::Storage

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Material.h"
+#include "engine/assets/RenderTexture.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/assets/SettingsAsset.h"
 #include "support/EngineTest.h"
 
@@ -108,6 +111,41 @@ TEST_F(ResourcesTest, SettingsAssetsKeepTheirDocument) {
   EXPECT_EQ(Resources::Load<SettingsAsset>("configs/home/globaldata")->data["version"], 3);
   EXPECT_FALSE(Resources::Load<SettingsAsset>("Settings/Broken"));
   EXPECT_TRUE(LogContains("Settings asset 'Settings/Broken.asset.json' is not valid JSON"));
+}
+
+TEST_F(ResourcesTest, AssetsCopyIntoAssetsOfTheirOwn) {
+  auto text = Resources::Load<TextAsset>("Configs/Home/Other");
+  ASSERT_TRUE(text);
+  auto textCopy = std::dynamic_pointer_cast<TextAsset>(text->Clone());
+  ASSERT_TRUE(textCopy);
+  EXPECT_EQ(textCopy->text, "other");
+  EXPECT_EQ(textCopy->name, text->name);
+  textCopy->text = "changed";
+  EXPECT_EQ(Resources::Load<TextAsset>("Configs/Home/Other")->text, "other");
+
+  auto material = std::make_shared<Material>(Shader::Find("UI/Default"));
+  material->SetFloat("_Cutoff", 0.5f);
+  auto materialCopy = std::dynamic_pointer_cast<Material>(material->Clone());
+  ASSERT_TRUE(materialCopy);
+  EXPECT_EQ(materialCopy->GetFloat("_Cutoff"), 0.5f);
+  materialCopy->SetFloat("_Cutoff", 1.0f);
+  EXPECT_EQ(material->GetFloat("_Cutoff"), 0.5f);
+
+  Texture2D texture(2, 1);
+  texture.SetPixel(1, 0, Color::red());
+  auto textureCopy = std::dynamic_pointer_cast<Texture2D>(texture.Clone());
+  ASSERT_TRUE(textureCopy);
+  EXPECT_EQ(textureCopy->GetPixel(1, 0), Color::red());
+
+  // A render texture copies its description, not its pixels: the copy starts uncreated.
+  RenderTexture target(8, 4, 16);
+  target.filterMode = FilterMode::Point;
+  ASSERT_TRUE(target.Create());
+  auto targetCopy = std::dynamic_pointer_cast<RenderTexture>(target.Clone());
+  ASSERT_TRUE(targetCopy);
+  EXPECT_EQ(targetCopy->descriptor(), target.descriptor());
+  EXPECT_EQ(targetCopy->filterMode, FilterMode::Point);
+  EXPECT_FALSE(targetCopy->IsCreated());
 }
 
 }  // namespace

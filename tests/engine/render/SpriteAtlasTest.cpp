@@ -104,4 +104,33 @@ TEST_F(SpriteAtlasTest, BadAtlasFilesAreReportedNotLoaded) {
   EXPECT_EQ(CountLog(LogType::Warning), 1u);
 }
 
+TEST_F(SpriteAtlasTest, AnAtlasTheResourcesLackIsAskedForAndBoundWhenSupplied) {
+  Write("UICommonAtlas.atlas.json", R"({"sprites":["btn_green"]})");
+  std::vector<std::string> asked;
+  auto shop = std::make_shared<SpriteAtlas>();
+  auto coin = std::make_shared<Sprite>();
+  coin->name = "coin";
+  shop->Add(coin);
+  auto token = SpriteAtlasManager::atlasRequested().Add(
+      [&](const std::string& tag, const SpriteAtlasManager::AtlasCallback& supply) {
+        asked.push_back(tag);
+        supply(tag == "UI/Shop" ? shop : nullptr);
+      });
+  EXPECT_EQ(LoadSprite("UI/Shop/coin"), coin);
+  EXPECT_EQ(LoadSprite("UI/Shop/none"), nullptr);
+  EXPECT_EQ(LoadSprite("Other/coin"), nullptr);  // the listener has no such atlas
+  // An atlas the resources hold is never asked for.
+  EXPECT_TRUE(LoadSprite("UICommonAtlas/btn_green"));
+  EXPECT_EQ(asked, (std::vector<std::string>{"UI/Shop", "UI/Shop", "Other"}));
+
+  // The first atlas supplied wins; a removed listener is asked no more.
+  auto late = SpriteAtlasManager::atlasRequested().Add(
+      [&](const std::string&, const SpriteAtlasManager::AtlasCallback& supply) { supply(std::make_shared<SpriteAtlas>()); });
+  EXPECT_EQ(SpriteAtlasManager::RequestAtlas("UI/Shop"), shop);
+  SpriteAtlasManager::atlasRequested().Remove(token);
+  SpriteAtlasManager::atlasRequested().Remove(late);
+  EXPECT_EQ(LoadSprite("UI/Shop/coin"), nullptr);
+  EXPECT_EQ(asked.size(), 4u);
+}
+
 }  // namespace
