@@ -281,7 +281,8 @@ json WriteNode(GameObject& go, detail::TreeWrite& w) {
     if (c->IsDestroyed()) continue;
     json entry = json::object();
     for (const SerializedField* field : Serialization::FieldsOf(*c)) entry[field->name] = field->write(*c, writer);
-    entry["type"] = TypeName(typeid(*c));
+    const Component& component = *c;
+    entry["type"] = TypeName(typeid(component));
     components.push_back(std::move(entry));
   }
   node["components"] = std::move(components);

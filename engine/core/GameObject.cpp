@@ -36,7 +36,9 @@ Component* GameObject::Attach(std::shared_ptr<Component> component, std::type_in
 }
 
 Component* GameObject::ReplaceTransform(std::shared_ptr<Transform> replacement) {
-  if (typeid(*transform_) == typeid(*replacement)) return transform_;
+  const Transform& current = *transform_;
+  const Transform& next = *replacement;
+  if (typeid(current) == typeid(next)) return transform_;
   Transform* previous = transform_;
   replacement->gameObject_ = this;
   replacement->TakeOver(*previous);

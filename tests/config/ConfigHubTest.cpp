@@ -173,7 +173,7 @@ TEST_F(ConfigHubTest, PinsExpireAndNothingIsPinnedOrRemoteWithoutASuccessfulLoad
   clock->AdvanceMs(60000);
   EXPECT_EQ(Module()->GetCacheGroupId(false), 0);  // valid through its last millisecond
   clock->AdvanceMs(1);
-  QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdk.push_back(l); });
+  QuenlowSDK::DebugUtil::SetSink([](QuenlowSDK::DebugLogLevel, const std::string& l) { sdk.push_back(l); });
   Module()->GetConfig<TMatchLevelConfigManager::Mapping>(CacheOperate::None, -1);
   EXPECT_FALSE(Get<StorageCommon>()->ConfigHub().ContainsKey(kGuid));
   bool logged = false;
