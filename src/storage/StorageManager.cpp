@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include <nlohmann/json.hpp>
-
 #include "config/analytics/BIManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -22,7 +20,8 @@
 #include "sdk/util/CommonRecord.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/RijndaelManager.h"
-#include "storage/StorageJson.h"
+#include "storage/SaveJsonParser.h"
+#include "storage/SaveJsonWriter.h"
 #include "storage/records/StorageCommon.h"
 
 namespace QuenlowSDK::Storage {
@@ -106,43 +105,64 @@ StorageBase* StorageManager::Find(const char* name) const {
   return it == index_.end() ? nullptr : registry_[it->second].second.get();
 }
 
-void StorageManager::BuildJson(nlohmann::ordered_json& out, bool writeNulls) const {
-  out = nlohmann::ordered_json::object();
-  auto& obj = out.get_ref<nlohmann::ordered_json::object_t&>();
+void StorageManager::WriteSave(SaveJsonWriter& out) const {
+  out.Open('{');
   for (auto& [name, record] : registry_) {
-    obj.emplace_back(name, nlohmann::ordered_json());
-    if (record) record->WriteJson(obj.back().second, writeNulls);
+    out.Name(name.c_str());
+    if (record)
+      record->WriteJson(out);
+    else
+      out.Null();
   }
+  out.Close('}');
+  out.Finish();
 }
 
 std::string StorageManager::ToJson() const {
-  nlohmann::ordered_json doc;
-  BuildJson(doc, true);
-  return doc.dump();
+  std::string text;
+  SaveJsonWriter out(nullptr, &text);
+  WriteSave(out);
+  return text;
 }
 
-bool StorageManager::SaveToLocal() {
+bool StorageManager::SaveToLocal() { return SaveToLocal(nullptr); }
+
+bool StorageManager::SaveToLocal(std::string* serverCopy) {
   if (auto* common = static_cast<StorageCommon*>(Find(StorageCommon::kClassName)))
     common->StampUpdatedAt(DeviceHelper::CurrentTimeMillis());
-  nlohmann::ordered_json doc;
-  BuildJson(doc, false);
-  auto* cipher = Util::RijndaelManager::Instance();
-  engine::Prefs::SetString(storageKey, cipher->EncryptToBase64(doc.dump()));
-  WriteCounter(localVersionKey, _localVersion);
-  WriteCounter(remoteVersionAckKey, _remoteVersionACK);
-  WriteCounter(remoteVersionLocalKey, _remoteVersionSYN);
-  // The four values reach the disk in one commit: a crash keeps either the old or the new save.
-  if (!engine::Prefs::Save()) {
+  std::string text;
+  text.reserve(lastSaveSize_ + lastSaveSize_ / 8);
+  if (serverCopy) serverCopy->reserve(text.capacity());
+  // One walk over the records writes the stored copy and, for an upload, the server's.
+  SaveJsonWriter out(&text, serverCopy);
+  WriteSave(out);
+  lastSaveSize_ = text.size();
+  std::string stored = Util::RijndaelManager::Instance()->EncryptToBase64(text);
+  {
+    // The four values are set together, so any commit holds either all of the old or all of the
+    // new ones: a crash keeps a whole save.
+    auto hold = committer_.HoldCommits();
+    engine::Prefs::SetString(storageKey, stored);
+    WriteCounter(localVersionKey, _localVersion);
+    WriteCounter(remoteVersionAckKey, _remoteVersionACK);
+    WriteCounter(remoteVersionLocalKey, _remoteVersionSYN);
+  }
+  if (!engine::Prefs::IsWritable()) {
     saveFailed_ = true;
     return false;
   }
+  committer_.Request(engine::Prefs::storePath());
   lastSavedLocalVersion_ = _localVersion;
   saveFailed_ = false;
   return true;
 }
 
+bool StorageManager::WaitForSaves() { return committer_.Wait(); }
+
+// Leaving the frame loop: what is unsaved is saved, and nothing returns before it is on disk.
 void StorageManager::SaveIfUnsaved() {
   if (inited_ && Unsaved()) SaveToLocal();
+  committer_.Wait();
 }
 
 void StorageManager::OnApplicationPause(bool paused) {
@@ -154,43 +174,46 @@ void StorageManager::OnApplicationQuit() { SaveIfUnsaved(); }
 // Quit handlers that run after ours may still change records.
 void StorageManager::OnDestroy() { SaveIfUnsaved(); }
 
-bool StorageManager::CheckSave(const std::string& text, nlohmann::json& doc, std::string& why) const {
-  doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    why = "not JSON";
-    return false;
-  }
+bool StorageManager::LoadRecords(const std::string& text, bool clearFirst, std::string& why) {
+  SaveDom doc;
+  if (!SaveJsonParser::Parse(text, doc, why)) return false;
   if (!doc.is_object()) {
     why = "not a JSON object";
     return false;
   }
-  for (auto& [name, record] : registry_) {
+  // Copies are filled and moved in only when every record took its member, so a refused
+  // save changes nothing, not even the counters that clearing the copies raised.
+  uint64_t version = _localVersion;
+  bool force = syncForce_, forceRemote = syncForceRemote_;
+  std::vector<std::unique_ptr<StorageBase>> filled(registry_.size());
+  for (size_t i = 0; i < registry_.size(); ++i) {
+    auto& [name, record] = registry_[i];
+    if (!record) continue;
     auto it = doc.find(name);
-    if (!record || it == doc.end() || it->is_null()) continue;
+    bool member = it != doc.end() && !it->is_null();
+    if (!member && !clearFirst) continue;
+    filled[i] = record->Clone();
+    if (clearFirst) filled[i]->Clear();
+    if (!member) continue;
     try {
-      record->NewInstance()->FillJson(*it);
+      filled[i]->FillJson(*it);
     } catch (const StorageFormatError& e) {
       why = name + ": " + e.what();
+      _localVersion = version;
+      syncForce_ = force;
+      syncForceRemote_ = forceRemote;
       return false;
     }
   }
+  for (size_t i = 0; i < registry_.size(); ++i)
+    if (filled[i]) registry_[i].second->Assign(std::move(*filled[i]));
+  onRebuild().Invoke();
   return true;
 }
 
-void StorageManager::FillFrom(const nlohmann::json& doc) {
-  for (auto& [name, record] : registry_) {
-    auto it = doc.find(name);
-    if (!record || it == doc.end() || it->is_null()) continue;
-    record->FillJson(*it);
-  }
-  onRebuild().Invoke();
-}
-
 void StorageManager::FromJson(const std::string& jsonData) {
-  nlohmann::json doc;
   std::string why;
-  if (!CheckSave(jsonData, doc, why)) throw StorageFormatError("save JSON refused: " + why);
-  FillFrom(doc);
+  if (!LoadRecords(jsonData, false, why)) throw StorageFormatError("save JSON refused: " + why);
 }
 
 void StorageManager::MoveAside(const std::string& key, const std::string& raw, const std::string& why,
@@ -219,10 +242,9 @@ void StorageManager::ReadFromLocal() {
   bool dataDamaged = false;
   if (engine::Prefs::HasKey(storageKey)) {
     std::string raw = engine::Prefs::GetString(storageKey), text, why;
-    nlohmann::json doc;
-    if (decipher(raw, text, why) && CheckSave(text, doc, why)) {
+    if (decipher(raw, text, why) && LoadRecords(text, false, why)) {
       DebugUtil::Log(" read storage json from local : {0} bytes", text.size());
-      FillFrom(doc);
+      lastSaveSize_ = text.size();
     } else {
       dataDamaged = true;
       MoveAside(storageKey, raw, why, "starting from the records' defaults until the server's copy arrives");
@@ -332,6 +354,7 @@ void StorageManager::Reload() {
 void StorageManager::Release() {
   if (!inited_) return;
   SaveToLocal();
+  committer_.Wait();
   inited_ = false;
 }
 
@@ -452,14 +475,15 @@ void StorageManager::UploadProfile() {
   if (!Account::AccountManager::Instance()->HasLogin() || syncLock()) return;
   uint64_t ticket = TakeSyncLock();
   if (_remoteVersionACK >= _remoteVersionSYN) NoteSyn(_localVersion);
-  Protocol::CUpdateProfile request;
-  std::string json = ToJson();
+  // SYN and the save it names are stored together before the server can hold that version;
+  // the same walk writes the copy that is sent.
+  std::string json;
+  SaveToLocal(&json);
   DebugUtil::Log("start upload profile : {0} bytes, version {1}", json.size(), _localVersion);
+  Protocol::CUpdateProfile request;
   request.mutable_profile()->set_json(std::move(json));
   request.mutable_profile()->set_version(_localVersion);
   request.set_old_version(_remoteVersionACK);
-  // SYN and the save it names are stored together before the server can hold that version.
-  SaveToLocal();
   APIManager::Instance()->Send<Protocol::CUpdateProfile, Protocol::SUpdateProfile>(
       request,
       OnReply(ticket,
@@ -595,20 +619,17 @@ void StorageManager::OnServerProfileConfict(const Profile& serverProfile, Done c
 void StorageManager::ResolveProfileConfict(const Profile& serverProfile, bool useServer) {
   uint64_t sv = serverProfile.version();
   if (useServer) {
-    // The server's copy must fit the records before anything local is cleared.
-    nlohmann::json doc;
+    auto* common = static_cast<StorageCommon*>(Find(StorageCommon::kClassName));
+    std::string pushToken = common && common->FirebaseInstanceId() ? *common->FirebaseInstanceId() : std::string();
+    // Clears the records and fills them from the server's copy, or refuses it having changed nothing.
     std::string why;
-    if (!CheckSave(serverProfile.json(), doc, why)) {
+    if (!LoadRecords(serverProfile.json(), true, why)) {
       engine::Debug::LogError("[storage] server profile refused (" + why + ", " +
                               std::to_string(serverProfile.json().size()) + " bytes, version " + std::to_string(sv) +
                               "); the local save is kept");
       CallHeldCallback(false);
       return;
     }
-    auto* common = static_cast<StorageCommon*>(Find(StorageCommon::kClassName));
-    std::string pushToken = common && common->FirebaseInstanceId() ? *common->FirebaseInstanceId() : std::string();
-    Clear();
-    FillFrom(doc);
     NoteAck(sv);
     NoteSyn(sv);
     _localVersion = sv;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Event.h"
 #include "framework/core/Manager.h"
+#include "storage/SaveCommitter.h"
 #include "storage/StorageBase.h"
 
 namespace QuenlowSDK::Network::API::Protocol {
@@ -56,9 +57,12 @@ class StorageManager : public Framework::Manager<StorageManager> {
     return static_cast<T*>(registry_[it->second].second.get());
   }
 
-  // Writes the save and the three counters in one commit; false when the commit failed,
-  // which leaves the records marked unsaved so that the next save tries again.
+  // Writes the save and the three counters into the store, which serves them at once, and
+  // starts their commit (one for all four) beside the frame. False when the store cannot keep
+  // them; a commit that fails later shows in Unsaved(). Either way the next save tries again.
   bool SaveToLocal();
+  // Blocks until every save handed to the store is committed; false when the last commit failed.
+  bool WaitForSaves();
   // The save with unset members written as null (the server's copy).
   std::string ToJson() const;
   // Fills the records from save JSON, then invokes onRebuild. Throws StorageFormatError,
@@ -94,8 +98,8 @@ class StorageManager : public Framework::Manager<StorageManager> {
   bool InConflict() const { return inConflict_; }
   const std::shared_ptr<const Profile>& InConflictProfile() const { return inConflictProfile_; }
   uint64_t lastSavedLocalVersion() const { return lastSavedLocalVersion_; }
-  // The records hold changes that no successful commit has stored.
-  bool Unsaved() const { return _localVersion > lastSavedLocalVersion_ || saveFailed_; }
+  // The records hold changes that are neither stored nor on their way to the disk.
+  bool Unsaved() const { return _localVersion > lastSavedLocalVersion_ || saveFailed_ || committer_.Failed(); }
 
   uint64_t LocalVersion() const { return _localVersion; }
   void SetLocalVersion(uint64_t v) { _localVersion = v; }
@@ -116,10 +120,12 @@ class StorageManager : public Framework::Manager<StorageManager> {
 
  private:
   using Done = std::function<void(bool)>;
-  void BuildJson(nlohmann::ordered_json& out, bool writeNulls) const;
-  // Parses save JSON and fills fresh instances of the registered records with it; false (and why) if it does not fit.
-  bool CheckSave(const std::string& text, nlohmann::json& doc, std::string& why) const;
-  void FillFrom(const nlohmann::json& doc);
+  // The registry as one JSON object.
+  void WriteSave(SaveJsonWriter& out) const;
+  // Also writes the server's copy of the same save into serverCopy, when given.
+  bool SaveToLocal(std::string* serverCopy);
+  // Fills the records from save JSON (cleared first if asked), whole or not at all; false and why when refused.
+  bool LoadRecords(const std::string& text, bool clearFirst, std::string& why);
   StorageBase* Find(const char* name) const;
   void MoveAside(const std::string& key, const std::string& raw, const std::string& why, const char* consequence);
 
@@ -158,6 +164,8 @@ class StorageManager : public Framework::Manager<StorageManager> {
   uint64_t _remoteVersionSYN = 0;
   uint64_t _localVersion = 0;
   bool saveFailed_ = false;
+  size_t lastSaveSize_ = 0;  // room to reserve for the next save's text
+  SaveCommitter committer_;
   std::vector<uint64_t> syncTickets_;
   uint64_t lastSyncTicket_ = 0;
   std::vector<Done> waitingFetches_;

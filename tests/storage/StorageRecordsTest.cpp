@@ -18,9 +18,7 @@ class StorageRecordsTest : public StorageTest {
 
 template <typename T>
 std::string FreshJson() {
-  nlohmann::ordered_json j;
-  T().WriteJson(j, true);
-  return j.dump();
+  return T().JsonText(true);
 }
 
 // Records reached only through collections; the top-level ones below include all others.
@@ -123,9 +121,11 @@ TEST_F(StorageRecordsTest, CollectionsCountEveryCallingOperationAndOnlyThose) {
   EXPECT_EQ(count([&] { dict.Set(20, 2); }), 1u);
   EXPECT_EQ(count([&] { (void)dict.ContainsKey(1); }), 0u);
   EXPECT_TRUE(Manager()->SyncForceRemote());
-  nlohmann::ordered_json j;
-  QuenlowSDK::Storage::detail::WriteValue(dict, j, false);
-  EXPECT_EQ(nlohmann::json::parse(j.dump()), nlohmann::json::parse(R"({"1":2,"20":2})"));
+  std::string j;
+  SaveJsonWriter out(&j, nullptr);
+  QuenlowSDK::Storage::detail::WriteValue(dict, out);
+  out.Finish();
+  EXPECT_EQ(nlohmann::json::parse(j), nlohmann::json::parse(R"({"1":2,"20":2})"));
 }
 
 TEST_F(StorageRecordsTest, ClearResetsThroughTheSettersAndClearsNestedRecords) {
@@ -153,11 +153,10 @@ TEST_F(StorageRecordsTest, MaskedCountersAreExactForEveryAmountAndKeepTheirStore
       d.SetValue(0);
       d.SetValue(v);
       ASSERT_EQ(d.GetValue(), v) << v;
-      nlohmann::ordered_json j;
-      d.WriteJson(j, false);
+      std::string j = d.JsonText(false);
       StorageTarvDiamond back;
-      back.FillJson(nlohmann::json::parse(j.dump()));
-      ASSERT_EQ(back.GetValue(), v) << j.dump();
+      back.FillJson(nlohmann::ordered_json::parse(j));
+      ASSERT_EQ(back.GetValue(), v) << j;
     }
   }
   Manager()->SetLocalVersion(0);

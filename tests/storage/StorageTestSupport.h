@@ -84,7 +84,9 @@ class StorageTest : public engine::testing::EngineTest {
   // Runs `body` in a child process over the same store, on a fresh engine; returns the child's id
   // once the body has called `ready`, or -1 if it ended without doing so.
   pid_t StartChild(const ChildBody& body) {
-    engine::Prefs::Close();  // no store connection crosses the fork
+    // No store connection and no commit thread crosses the fork.
+    if (Framework::Manager<StorageManager>::HasInstance()) StorageManager::Instance()->WaitForSaves();
+    engine::Prefs::Close();
     int fds[2];
     if (pipe(fds) != 0) return -1;
     pid_t pid = fork();
