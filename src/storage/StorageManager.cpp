@@ -151,7 +151,7 @@ bool StorageManager::SaveToLocal(std::string* serverCopy) {
     saveFailed_ = true;
     return false;
   }
-  committer_.Request(engine::Prefs::storePath());
+  RequestCommit();
   lastSavedLocalVersion_ = _localVersion;
   saveFailed_ = false;
   return true;
@@ -220,8 +220,8 @@ void StorageManager::MoveAside(const std::string& key, const std::string& raw, c
                                const char* consequence) {
   std::string backup = key + damagedSuffix;
   for (int n = 1; engine::Prefs::HasKey(backup); ++n) backup = key + damagedSuffix + "." + std::to_string(n);
+  // Committed by the caller, with the values that replace the damaged one.
   engine::Prefs::SetString(backup, raw);
-  engine::Prefs::Save();
   engine::Debug::LogError("[storage] stored \"" + key + "\" is damaged (" + why + ", " + std::to_string(raw.size()) +
                           " bytes); kept as \"" + backup + "\"; " + consequence);
 }
@@ -266,7 +266,10 @@ void StorageManager::ReadFromLocal() {
     return false;
   };
 
+  // ACK and SYN go back into the store only where it does not hold their value (missing,
+  // damaged, or reset below); that and the backups make at most one commit.
   bool localDamaged = false, ackDamaged = false, synDamaged = false;
+  bool writeAck = false, writeSyn = false;
   uint64_t value = 0;
   if (readCounter(localVersionKey, value, localDamaged)) {
     _localVersion = value;
@@ -276,17 +279,19 @@ void StorageManager::ReadFromLocal() {
     if (!localDamaged) DebugUtil::Log("No local storage version can read! ");
   }
   if (readCounter(remoteVersionAckKey, value, ackDamaged)) {
-    SetRemoteVersionACK(value);
+    NoteAck(value);
     DebugUtil::Log(" read remote version : {0}", value);
   } else {
-    SetRemoteVersionACK(0);
+    NoteAck(0);
+    writeAck = true;
     if (!ackDamaged) DebugUtil::Log("No remote storage version can read! ");
   }
   if (readCounter(remoteVersionLocalKey, value, synDamaged)) {
-    SetRemoteVersionSYN(value);
+    NoteSyn(value);
     DebugUtil::Log(" read last upload version : {0}", value);
   } else {
-    SetRemoteVersionSYN(0);
+    NoteSyn(0);
+    writeSyn = true;
     if (!synDamaged) DebugUtil::Log("No remote storage version can read! ");
   }
 
@@ -297,14 +302,19 @@ void StorageManager::ReadFromLocal() {
     for (auto& [name, record] : registry_)
       if (record) record->ResetToDefaults();
     _localVersion = 0;
-    SetRemoteVersionACK(0);
-    SetRemoteVersionSYN(0);
+    writeAck = writeAck || _remoteVersionACK != 0;
+    writeSyn = writeSyn || _remoteVersionSYN != 0;
+    NoteAck(0);
+    NoteSyn(0);
     recovering_ = true;
   } else if (localDamaged) {
     // The records are intact and newer than anything sent: make sure they are uploaded.
     _localVersion = std::max(_remoteVersionACK, _remoteVersionSYN) + 1;
   }
   lastSavedLocalVersion_ = _localVersion;
+  if (writeAck) WriteCounter(remoteVersionAckKey, _remoteVersionACK);
+  if (writeSyn) WriteCounter(remoteVersionLocalKey, _remoteVersionSYN);
+  if (writeAck || writeSyn || dataDamaged || localDamaged) RequestCommit();
 }
 
 void StorageManager::NoteAck(uint64_t v) {
@@ -317,16 +327,18 @@ void StorageManager::NoteSyn(uint64_t v) {
   DebugUtil::Log("[storage] changed remote_verion_syn to {0}", v);
 }
 
+void StorageManager::RequestCommit() { committer_.Request(engine::Prefs::storePath()); }
+
 void StorageManager::SetRemoteVersionACK(uint64_t v) {
   NoteAck(v);
   WriteCounter(remoteVersionAckKey, v);
-  engine::Prefs::Save();
+  RequestCommit();
 }
 
 void StorageManager::SetRemoteVersionSYN(uint64_t v) {
   NoteSyn(v);
   WriteCounter(remoteVersionLocalKey, v);
-  engine::Prefs::Save();
+  RequestCommit();
 }
 
 void StorageManager::Clear() {
@@ -362,7 +374,7 @@ bool StorageManager::RunOnce(const std::function<void()>& cb) {
   if (engine::Prefs::HasKey(runOnceKey)) return false;
   if (cb) cb();
   engine::Prefs::SetString(runOnceKey, "True");
-  engine::Prefs::Save();
+  RequestCommit();
   return true;
 }
 

@@ -130,6 +130,8 @@ class StorageManager : public Framework::Manager<StorageManager> {
   void MoveAside(const std::string& key, const std::string& raw, const std::string& why, const char* consequence);
 
   void SaveIfUnsaved();
+  // Commits what is set in the store so far, beside the frame.
+  void RequestCommit();
   // ACK and SYN in memory only: the next SaveToLocal commits them with the save.
   void NoteAck(uint64_t v);
   void NoteSyn(uint64_t v);
