@@ -65,9 +65,8 @@ TEST_F(StorageManagerTest, SaveFromOneProcessReadsBackWholeInAFreshOne) {
   FillAll(expected, 7, 3);
   static_cast<StorageCommon&>(*expected[0]).StampUpdatedAt(static_cast<uint64_t>(clock->NowUtcMs()));
   for (size_t i = 0; i < expected.size(); ++i) {
-    // Dictionaries have no order; compare as unordered documents.
-    EXPECT_EQ(nlohmann::json::parse(records[i]->JsonText(true)), nlohmann::json::parse(expected[i]->JsonText(true)))
-        << expected[i]->ClassName();
+    // Word for word: dictionaries come back in the order their entries were added.
+    EXPECT_EQ(records[i]->JsonText(true), expected[i]->JsonText(true)) << expected[i]->ClassName();
   }
   EXPECT_EQ(Manager()->LocalVersion(), 41u);
   EXPECT_EQ(Manager()->lastSavedLocalVersion(), 41u);

@@ -184,4 +184,24 @@ TEST_F(StorageRecordsTest, FloatsAreWrittenShortestAndStoredJsonFillsInPlace) {
   EXPECT_EQ(Get<StorageMain>()->HomeData().NewRoomList().Count(), 2);  // nothing changed
 }
 
+TEST_F(StorageRecordsTest, DictionariesKeepTheOrderEntriesWereAddedInThroughSaveAndLoad) {
+  auto& rooms = Get<StorageMain>()->HomeData().Rooms();
+  for (int32_t id : {30, 4, 200, 1}) rooms.Add(id, std::make_shared<StorageRoom>());
+  rooms.Remove(200);
+  rooms.Set(7, std::make_shared<StorageRoom>());
+  EXPECT_EQ(rooms.Keys(), (std::vector<int32_t>{30, 4, 1, 7}));
+  std::vector<int32_t> looped;
+  for (auto& [id, room] : rooms) looped.push_back(id);
+  EXPECT_EQ(looped, rooms.Keys());
+
+  // A save from before, its entries in whatever order it holds them: read and written back in that order.
+  Manager()->Clear();
+  Manager()->FromJson(R"({"StorageCommon":{"abtests":{"zeta":"b","alpha":"a","mid":"c"}}})");
+  EXPECT_EQ(Get<StorageCommon>()->Abtests().Keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+  EXPECT_NE(Manager()->ToJson().find(R"("abtests":{"zeta":"b","alpha":"a","mid":"c"})"), std::string::npos);
+  Manager()->SaveToLocal();
+  ReopenAsNewRun();
+  EXPECT_EQ(Get<StorageCommon>()->Abtests().Keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+}
+
 }  // namespace
