@@ -1,4 +1,5 @@
-// The owner of the player's save: the record registry, the version counters, local persistence and profile sync.
+// The owner of the player's save: the record registry, the version counters, local persistence, the timers,
+// profile sync and the common record's refresh (one implementation file for each).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,7 @@ class StorageManager : public Framework::Manager<StorageManager> {
   void OnServerProfileConfict(const Profile& serverProfile, std::function<void(bool)> callback);
   void ResolveProfileConfict(const Profile& serverProfile, bool useServer);
   void ResolveProfileConfictWithServer();
+  // StorageManagerCommonRefresh.cpp.
   void UpdateStorageCommon();
 
   float LocalTickTime() const { return localTickTime_; }
@@ -120,22 +122,28 @@ class StorageManager : public Framework::Manager<StorageManager> {
 
  private:
   using Done = std::function<void(bool)>;
+
+  // Registry (StorageManager.cpp).
+  StorageBase* Find(const char* name) const;
+
+  // Persistence and recovery (StorageManagerPersistence.cpp).
   // The registry as one JSON object.
   void WriteSave(SaveJsonWriter& out) const;
   // Also writes the server's copy of the same save into serverCopy, when given.
   bool SaveToLocal(std::string* serverCopy);
   // Fills the records from save JSON (cleared first if asked), whole or not at all; false and why when refused.
   bool LoadRecords(const std::string& text, bool clearFirst, std::string& why);
-  StorageBase* Find(const char* name) const;
   void MoveAside(const std::string& key, const std::string& raw, const std::string& why, const char* consequence);
-
-  void SaveIfUnsaved();
   // Commits what is set in the store so far, beside the frame.
   void RequestCommit();
   // ACK and SYN in memory only: the next SaveToLocal commits them with the save.
   void NoteAck(uint64_t v);
   void NoteSyn(uint64_t v);
 
+  // Timers and leaving the frame loop (StorageManagerTimers.cpp).
+  void SaveIfUnsaved();
+
+  // Profile synchronisation (StorageManagerSync.cpp).
   // Each request holds its own ticket; the lock is held while any ticket is.
   uint64_t TakeSyncLock();
   void ReleaseSyncLock(uint64_t ticket);
