@@ -15,6 +15,10 @@ namespace QuenlowSDK::Storage {
 // A string field of a record: unset (absent from the stored JSON) until something writes it.
 using NullableString = std::optional<std::string>;
 
+// Parsed save JSON, members in the order of the text.
+using SaveDom = nlohmann::ordered_json;
+class SaveJsonWriter;
+
 namespace detail {
 // Counts one change of the save in the storage manager; optionally asks for a prompt save or upload.
 void OnStorageChanged(bool syncForce, bool syncForceRemote = false);
@@ -56,13 +60,19 @@ class StorageBase {
   // Resets every field through its setter: strings to "", numbers to 0, bools to false;
   // nested records and collections are cleared in turn.
   virtual void Clear() = 0;
-  // Writes the record as a JSON object; unset strings are left out unless writeNulls.
-  virtual void WriteJson(nlohmann::ordered_json& out, bool writeNulls) const = 0;
+  // Appends the record as a JSON object (unset strings as the writer's copies want them).
+  virtual void WriteJson(SaveJsonWriter& out) const = 0;
+  // The record as JSON text; unset strings are left out unless writeNulls.
+  std::string JsonText(bool writeNulls) const;
   // Fills the record in place: absent or null members keep their values, lists append,
-  // dictionaries take entries by key; nothing is counted. Throws StorageFormatError.
-  virtual void FillJson(const nlohmann::json& in) = 0;
-  // A fresh instance of the same class, and the return of this one to its constructor's values.
-  virtual std::unique_ptr<StorageBase> NewInstance() const = 0;
+  // dictionaries take entries by key; nothing is counted. Throws StorageFormatError, and may
+  // then have filled part of the record: fill a Clone and Assign it back to keep a load whole.
+  virtual void FillJson(const SaveDom& in) = 0;
+  // A copy of the record (nested records copied, shared items of collections shared), and
+  // the move of a record of the same class into this one.
+  virtual std::unique_ptr<StorageBase> Clone() const = 0;
+  virtual void Assign(StorageBase&& other) = 0;
+  // Back to the constructor's values.
   virtual void ResetToDefaults() = 0;
   virtual const char* ClassName() const = 0;
 };
@@ -97,18 +107,20 @@ class StorageBase {
   static auto ReflectFields() { return std::make_tuple(HV_FOR_EACH_LIST(HV_SAVE_META, T, __VA_ARGS__)); } \
   HV_FOR_EACH(HV_SAVE_ACC, T, __VA_ARGS__)                                                   \
   void Clear() override;                                                                     \
-  void WriteJson(nlohmann::ordered_json& out, bool writeNulls) const override;               \
-  void FillJson(const nlohmann::json& in) override;                                          \
-  std::unique_ptr<::QuenlowSDK::Storage::StorageBase> NewInstance() const override;         \
+  void WriteJson(::QuenlowSDK::Storage::SaveJsonWriter& out) const override;                 \
+  void FillJson(const ::QuenlowSDK::Storage::SaveDom& in) override;                          \
+  std::unique_ptr<::QuenlowSDK::Storage::StorageBase> Clone() const override;               \
+  void Assign(::QuenlowSDK::Storage::StorageBase&& other) override;                          \
   void ResetToDefaults() override;                                                           \
   const char* ClassName() const override { return #T; }
 
 // In the record's .cpp, after including storage/StorageJson.h: the derived operations.
 #define SAVE_RECORD_DEFINE(T)                                                                                      \
   void T::Clear() { ::QuenlowSDK::Storage::detail::ClearFields(*this); }                                           \
-  void T::WriteJson(nlohmann::ordered_json& out, bool writeNulls) const {                                          \
-    ::QuenlowSDK::Storage::detail::WriteFields(*this, out, writeNulls);                                            \
+  void T::WriteJson(::QuenlowSDK::Storage::SaveJsonWriter& out) const {                                           \
+    ::QuenlowSDK::Storage::detail::WriteFields(*this, out);                                                        \
   }                                                                                                                \
-  void T::FillJson(const nlohmann::json& in) { ::QuenlowSDK::Storage::detail::FillFields(*this, in); }             \
-  std::unique_ptr<::QuenlowSDK::Storage::StorageBase> T::NewInstance() const { return std::make_unique<T>(); }    \
+  void T::FillJson(const ::QuenlowSDK::Storage::SaveDom& in) { ::QuenlowSDK::Storage::detail::FillFields(*this, in); } \
+  std::unique_ptr<::QuenlowSDK::Storage::StorageBase> T::Clone() const { return std::make_unique<T>(*this); }     \
+  void T::Assign(::QuenlowSDK::Storage::StorageBase&& other) { *this = std::move(static_cast<T&>(other)); }       \
   void T::ResetToDefaults() { *this = T(); }

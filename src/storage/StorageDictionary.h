@@ -1,9 +1,10 @@
 // A save-record dictionary whose changing operations count in the storage manager's local version.
 #pragma once
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <tsl/ordered_map.h>
 
 #include "storage/StorageBase.h"
 
@@ -15,10 +16,12 @@ extern const char* const kDeletingWarning;
 extern const char* const kChangingWarning;
 }  // namespace detail
 
+// Entries keep the order they were added in, in every loop and in the save's JSON, so that
+// what the game shows and stores does not depend on hashing; a removal keeps the others' order.
 template <typename K, typename V>
 class StorageDictionary {
  public:
-  using map_type = std::unordered_map<K, V>;
+  using map_type = tsl::ordered_map<K, V>;
   using key_type = K;
   using mapped_type = V;
 

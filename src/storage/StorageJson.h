@@ -6,11 +6,13 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/math/WholeNumber.h"
+#include "storage/SaveJsonWriter.h"
 #include "storage/StorageBase.h"
 #include "storage/StorageDictionary.h"
 #include "storage/StorageList.h"
@@ -32,75 +34,70 @@ struct IsShared<std::shared_ptr<T>> : std::true_type {};
 template <typename T>
 constexpr bool IsRecord = std::is_base_of_v<StorageBase, T>;
 
-// A single-precision value as the shortest text that reads back the same float.
-inline double FloatForJson(float f) {
-  if (!std::isfinite(f)) return static_cast<double>(f);
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  *res.ptr = '\0';
-  return std::strtod(buf, nullptr);
-}
-
 template <typename T>
-void WriteValue(const T& v, nlohmann::ordered_json& out, bool nulls);
+void WriteValue(const T& v, SaveJsonWriter& out);
 
 template <typename K>
-std::string KeyText(const K& key) {
-  if constexpr (std::is_same_v<K, std::string>)
-    return key;
-  else
-    return std::to_string(key);
+void WriteKey(const K& key, SaveJsonWriter& out) {
+  if constexpr (std::is_same_v<K, std::string>) {
+    out.Name(std::string_view(key));
+  } else {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, key);
+    out.Name(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+  }
 }
 
 template <typename T>
-void WriteValue(const T& v, nlohmann::ordered_json& out, bool nulls) {
-  if constexpr (std::is_same_v<T, float>) {
-    out = FloatForJson(v);
+void WriteValue(const T& v, SaveJsonWriter& out) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out.Bool(v);
+  } else if constexpr (std::is_integral_v<T>) {
+    out.Integer(v);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    out.Floating(v);
   } else if constexpr (std::is_same_v<T, NullableString>) {
     if (v)
-      out = *v;
+      out.String(*v);
     else
-      out = nullptr;
+      out.Null();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out.String(v);
   } else if constexpr (IsRecord<T>) {
-    v.WriteJson(out, nulls);
+    v.WriteJson(out);
   } else if constexpr (IsShared<T>::value) {
     if (v)
-      v->WriteJson(out, nulls);
+      v->WriteJson(out);
     else
-      out = nullptr;
+      out.Null();
   } else if constexpr (IsList<T>::value) {
-    out = nlohmann::ordered_json::array();
-    auto& arr = out.template get_ref<nlohmann::ordered_json::array_t&>();
-    arr.reserve(v.Raw().size());
-    for (auto& item : v.Raw()) {
-      arr.emplace_back();
-      WriteValue(item, arr.back(), nulls);
-    }
+    out.Open('[');
+    for (auto& item : v.Raw()) WriteValue(item, out);
+    out.Close(']');
   } else if constexpr (IsDict<T>::value) {
-    out = nlohmann::ordered_json::object();
-    auto& obj = out.template get_ref<nlohmann::ordered_json::object_t&>();
-    obj.reserve(v.Raw().size());
+    out.Open('{');
     for (auto& [key, value] : v.Raw()) {
-      obj.emplace_back(KeyText(key), nlohmann::ordered_json());
-      WriteValue(value, obj.back().second, nulls);
+      WriteKey(key, out);
+      WriteValue(value, out);
     }
+    out.Close('}');
   } else {
-    out = v;
+    static_assert(sizeof(T) == 0, "field type not supported by save records");
   }
 }
 
 template <typename R>
-void WriteFields(const R& record, nlohmann::ordered_json& out, bool nulls) {
-  out = nlohmann::ordered_json::object();
-  auto& obj = out.template get_ref<nlohmann::ordered_json::object_t&>();
+void WriteFields(const R& record, SaveJsonWriter& out) {
+  out.Open('{');
   Reflection::ForEachField(record, [&](const auto& field, const auto& value) {
     using V = std::remove_cvref_t<decltype(value)>;
     if constexpr (std::is_same_v<V, NullableString>) {
-      if (!value && !nulls) return;
+      if (!value) return out.UnsetMember(field.name);
     }
-    obj.emplace_back(field.name, nlohmann::ordered_json());
-    WriteValue(value, obj.back().second, nulls);
+    out.Name(field.name);
+    WriteValue(value, out);
   });
+  out.Close('}');
 }
 
 [[noreturn]] inline void Mismatch(const std::string& where, const char* expected) {
@@ -108,7 +105,7 @@ void WriteFields(const R& record, nlohmann::ordered_json& out, bool nulls) {
 }
 
 template <typename I>
-I ReadInteger(const nlohmann::json& j, const std::string& where) {
+I ReadInteger(const SaveDom& j, const std::string& where) {
   if (j.is_number_unsigned()) {
     auto u = j.get<uint64_t>();
     if (u > static_cast<uint64_t>(std::numeric_limits<I>::max())) Mismatch(where, "in range");
@@ -147,7 +144,7 @@ K ReadKey(const std::string& text, const std::string& where) {
 
 // Reads a non-null JSON value into v (records and collections in place).
 template <typename T>
-void ReadValue(const nlohmann::json& j, T& v, const std::string& where) {
+void ReadValue(const SaveDom& j, T& v, const std::string& where) {
   if constexpr (std::is_same_v<T, bool>) {
     if (!j.is_boolean()) Mismatch(where, "a boolean");
     v = j.get<bool>();
@@ -191,12 +188,24 @@ void ReadValue(const nlohmann::json& j, T& v, const std::string& where) {
 }
 
 template <typename R>
-void FillFields(R& record, const nlohmann::json& in) {
+void FillFields(R& record, const SaveDom& in) {
   if (!in.is_object()) Mismatch(R::kClassName, "an object");
+  const auto& members = in.get_ref<const SaveDom::object_t&>();
+  // Members usually come in field order (the writer's): look at the next one before searching.
+  size_t next = 0;
   Reflection::ForEachField(record, [&](const auto& field, auto& value) {
-    auto it = in.find(field.name);
-    if (it == in.end() || it->is_null()) return;
-    ReadValue(*it, value, field.name);
+    const SaveDom* member = nullptr;
+    auto at = members.begin() + static_cast<std::ptrdiff_t>(next);
+    if (next < members.size() && at->first == field.name) {
+      member = &at->second;
+      ++next;
+    } else {
+      auto it = in.find(field.name);
+      if (it == in.end()) return;
+      member = &*it;
+    }
+    if (member->is_null()) return;
+    ReadValue(*member, value, field.name);
   });
 }
 

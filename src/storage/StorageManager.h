@@ -1,4 +1,5 @@
-// The owner of the player's save: the record registry, the version counters, local persistence and profile sync.
+// The owner of the player's save: the record registry, the version counters, local persistence, the timers,
+// profile sync and the common record's refresh (one implementation file for each).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Event.h"
 #include "framework/core/Manager.h"
+#include "storage/SaveCommitter.h"
 #include "storage/StorageBase.h"
 
 namespace QuenlowSDK::Network::API::Protocol {
@@ -56,9 +58,12 @@ class StorageManager : public Framework::Manager<StorageManager> {
     return static_cast<T*>(registry_[it->second].second.get());
   }
 
-  // Writes the save and the three counters in one commit; false when the commit failed,
-  // which leaves the records marked unsaved so that the next save tries again.
+  // Writes the save and the three counters into the store, which serves them at once, and
+  // starts their commit (one for all four) beside the frame. False when the store cannot keep
+  // them; a commit that fails later shows in Unsaved(). Either way the next save tries again.
   bool SaveToLocal();
+  // Blocks until every save handed to the store is committed; false when the last commit failed.
+  bool WaitForSaves();
   // The save with unset members written as null (the server's copy).
   std::string ToJson() const;
   // Fills the records from save JSON, then invokes onRebuild. Throws StorageFormatError,
@@ -77,6 +82,7 @@ class StorageManager : public Framework::Manager<StorageManager> {
   void OnServerProfileConfict(const Profile& serverProfile, std::function<void(bool)> callback);
   void ResolveProfileConfict(const Profile& serverProfile, bool useServer);
   void ResolveProfileConfictWithServer();
+  // StorageManagerCommonRefresh.cpp.
   void UpdateStorageCommon();
 
   float LocalTickTime() const { return localTickTime_; }
@@ -94,8 +100,8 @@ class StorageManager : public Framework::Manager<StorageManager> {
   bool InConflict() const { return inConflict_; }
   const std::shared_ptr<const Profile>& InConflictProfile() const { return inConflictProfile_; }
   uint64_t lastSavedLocalVersion() const { return lastSavedLocalVersion_; }
-  // The records hold changes that no successful commit has stored.
-  bool Unsaved() const { return _localVersion > lastSavedLocalVersion_ || saveFailed_; }
+  // The records hold changes that are neither stored nor on their way to the disk.
+  bool Unsaved() const { return _localVersion > lastSavedLocalVersion_ || saveFailed_ || committer_.Failed(); }
 
   uint64_t LocalVersion() const { return _localVersion; }
   void SetLocalVersion(uint64_t v) { _localVersion = v; }
@@ -116,18 +122,28 @@ class StorageManager : public Framework::Manager<StorageManager> {
 
  private:
   using Done = std::function<void(bool)>;
-  void BuildJson(nlohmann::ordered_json& out, bool writeNulls) const;
-  // Parses save JSON and fills fresh instances of the registered records with it; false (and why) if it does not fit.
-  bool CheckSave(const std::string& text, nlohmann::json& doc, std::string& why) const;
-  void FillFrom(const nlohmann::json& doc);
-  StorageBase* Find(const char* name) const;
-  void MoveAside(const std::string& key, const std::string& raw, const std::string& why, const char* consequence);
 
-  void SaveIfUnsaved();
+  // Registry (StorageManager.cpp).
+  StorageBase* Find(const char* name) const;
+
+  // Persistence and recovery (StorageManagerPersistence.cpp).
+  // The registry as one JSON object.
+  void WriteSave(SaveJsonWriter& out) const;
+  // Also writes the server's copy of the same save into serverCopy, when given.
+  bool SaveToLocal(std::string* serverCopy);
+  // Fills the records from save JSON (cleared first if asked), whole or not at all; false and why when refused.
+  bool LoadRecords(const std::string& text, bool clearFirst, std::string& why);
+  void MoveAside(const std::string& key, const std::string& raw, const std::string& why, const char* consequence);
+  // Commits what is set in the store so far, beside the frame.
+  void RequestCommit();
   // ACK and SYN in memory only: the next SaveToLocal commits them with the save.
   void NoteAck(uint64_t v);
   void NoteSyn(uint64_t v);
 
+  // Timers and leaving the frame loop (StorageManagerTimers.cpp).
+  void SaveIfUnsaved();
+
+  // Profile synchronisation (StorageManagerSync.cpp).
   // Each request holds its own ticket; the lock is held while any ticket is.
   uint64_t TakeSyncLock();
   void ReleaseSyncLock(uint64_t ticket);
@@ -158,6 +174,8 @@ class StorageManager : public Framework::Manager<StorageManager> {
   uint64_t _remoteVersionSYN = 0;
   uint64_t _localVersion = 0;
   bool saveFailed_ = false;
+  size_t lastSaveSize_ = 0;  // room to reserve for the next save's text
+  SaveCommitter committer_;
   std::vector<uint64_t> syncTickets_;
   uint64_t lastSyncTicket_ = 0;
   std::vector<Done> waitingFetches_;

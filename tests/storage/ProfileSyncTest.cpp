@@ -249,7 +249,8 @@ TEST_F(ProfileSyncTest, SettlingAConflictIsWholeWhenKilledAtAnyPoint) {
       40, 20240202,
       [&](const std::function<void()>& ready) {
         InitManager();
-        for (uint64_t v = Manager()->RemoteVersionACK() + 1;; ++v) {
+        const uint64_t first = Manager()->RemoteVersionACK() + 1;
+        for (uint64_t v = first;; ++v) {
           Protocol::Profile server;
           server.set_version(v);
           bool useServer = v % 2 == 1;
@@ -258,6 +259,7 @@ TEST_F(ProfileSyncTest, SettlingAConflictIsWholeWhenKilledAtAnyPoint) {
           else
             Get<StorageM3Game>()->SetCurMissionChainID(static_cast<int32_t>(v));  // the local save that is kept
           Manager()->ResolveProfileConfict(server, useServer);
+          if (v == first) Manager()->WaitForSaves();  // the kill points start once a settlement is on disk
           ready();
         }
       },

@@ -7,6 +7,7 @@
 
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "network/proto/profile.pb.h"
 #include "sdk/core/ProfileEvents.h"
 #include "storage/RijndaelManager.h"
 #include "storage/StorageTestSupport.h"
@@ -64,11 +65,8 @@ TEST_F(StorageManagerTest, SaveFromOneProcessReadsBackWholeInAFreshOne) {
   FillAll(expected, 7, 3);
   static_cast<StorageCommon&>(*expected[0]).StampUpdatedAt(static_cast<uint64_t>(clock->NowUtcMs()));
   for (size_t i = 0; i < expected.size(); ++i) {
-    nlohmann::ordered_json want, got;
-    expected[i]->WriteJson(want, true);
-    records[i]->WriteJson(got, true);
-    // Dictionaries have no order; compare as unordered documents.
-    EXPECT_EQ(nlohmann::json::parse(got.dump()), nlohmann::json::parse(want.dump())) << expected[i]->ClassName();
+    // Word for word: dictionaries come back in the order their entries were added.
+    EXPECT_EQ(records[i]->JsonText(true), expected[i]->JsonText(true)) << expected[i]->ClassName();
   }
   EXPECT_EQ(Manager()->LocalVersion(), 41u);
   EXPECT_EQ(Manager()->lastSavedLocalVersion(), 41u);
@@ -240,6 +238,7 @@ TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
         InitManager();
         auto* m3 = Get<StorageM3Game>();
         auto* tarv = Get<StorageTarv>();
+        bool onDisk = false;
         for (;;) {
           // Each save holds the local version it was saved at in three places.
           uint64_t next = Manager()->LocalVersion() + 1;
@@ -250,6 +249,7 @@ TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
           tarv->TarvelDiamond().SetValue(static_cast<int32_t>(next));
           Manager()->SetLocalVersion(next);
           Manager()->SaveToLocal();
+          if (!onDisk) onDisk = Manager()->WaitForSaves();  // the kill points start once a save is on disk
           ready();  // the kill points lie inside the burst of saves, however slow the start-up is
         }
       },
@@ -401,6 +401,50 @@ TEST_F(CommonRefreshTest, DeviceFactsFillOnceAndAVersionChangeIsReportedOnce) {
   EXPECT_EQ(seen, "7>8");
   EXPECT_EQ(QuenlowSDK::Text(common->DeviceType()), "kept");
   QuenlowSDK::Plugins::SDK::GetInstance()->adjustPlugin = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+class StorageCommitTest : public StorageTest {
+ protected:
+  // The commits that `action` makes, once they have all run.
+  int CommitsOf(const std::function<void()>& action) {
+    engine::Prefs::IsWritable();  // opened, with its table made
+    Manager()->WaitForSaves();
+    int before = CommitsInLog();
+    action();
+    Manager()->WaitForSaves();
+    return CommitsInLog() - before;
+  }
+};
+
+// Every commit syncs the disk: one per logical change, none for reading what is there.
+TEST_F(StorageCommitTest, OneCommitPerChangeAndNoneForAStartUpOverAGoodSave) {
+  EXPECT_EQ(CommitsOf([&] { InitManager(); }), 1);  // the first run writes ACK and SYN, together
+  Get<StorageM3Game>()->SetCurDifficulty(3);
+  EXPECT_EQ(CommitsOf([&] { Manager()->SaveToLocal(); }), 1);
+  ReopenAsNewRun();
+  Manager()->WaitForSaves();
+  EXPECT_EQ(CommitsInLog(), 0);
+  EXPECT_EQ(Get<StorageM3Game>()->CurDifficulty(), 3);
+
+  EXPECT_EQ(CommitsOf([&] { Manager()->SetRemoteVersionACK(4); }), 1);
+  QuenlowSDK::Network::API::Protocol::Profile server;
+  server.set_version(9);
+  server.set_json(R"({"StorageM3Game":{"cur_mission_chain_id":9}})");
+  EXPECT_EQ(CommitsOf([&] { Manager()->ResolveProfileConfict(server, false); }), 1);
+  EXPECT_EQ(CommitsOf([&] { Manager()->ResolveProfileConfict(server, true); }), 1);
+  EXPECT_EQ(CommitsOf([&] { Manager()->ClearAll(); }), 1);
+
+  engine::Prefs::SetString("StorageData", "broken");
+  Manager()->SetRemoteVersionACK(4);
+  Manager()->WaitForSaves();
+  ReopenAsNewRun();  // the backup and the reset counters: one commit
+  Manager()->WaitForSaves();
+  EXPECT_EQ(CommitsInLog(), 1);
+  EXPECT_TRUE(Manager()->RecoveringDamagedSave());
 }
 
 }  // namespace

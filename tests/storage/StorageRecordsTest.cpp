@@ -18,9 +18,7 @@ class StorageRecordsTest : public StorageTest {
 
 template <typename T>
 std::string FreshJson() {
-  nlohmann::ordered_json j;
-  T().WriteJson(j, true);
-  return j.dump();
+  return T().JsonText(true);
 }
 
 // Records reached only through collections; the top-level ones below include all others.
@@ -123,9 +121,11 @@ TEST_F(StorageRecordsTest, CollectionsCountEveryCallingOperationAndOnlyThose) {
   EXPECT_EQ(count([&] { dict.Set(20, 2); }), 1u);
   EXPECT_EQ(count([&] { (void)dict.ContainsKey(1); }), 0u);
   EXPECT_TRUE(Manager()->SyncForceRemote());
-  nlohmann::ordered_json j;
-  QuenlowSDK::Storage::detail::WriteValue(dict, j, false);
-  EXPECT_EQ(nlohmann::json::parse(j.dump()), nlohmann::json::parse(R"({"1":2,"20":2})"));
+  std::string j;
+  SaveJsonWriter out(&j, nullptr);
+  QuenlowSDK::Storage::detail::WriteValue(dict, out);
+  out.Finish();
+  EXPECT_EQ(nlohmann::json::parse(j), nlohmann::json::parse(R"({"1":2,"20":2})"));
 }
 
 TEST_F(StorageRecordsTest, ClearResetsThroughTheSettersAndClearsNestedRecords) {
@@ -153,11 +153,10 @@ TEST_F(StorageRecordsTest, MaskedCountersAreExactForEveryAmountAndKeepTheirStore
       d.SetValue(0);
       d.SetValue(v);
       ASSERT_EQ(d.GetValue(), v) << v;
-      nlohmann::ordered_json j;
-      d.WriteJson(j, false);
+      std::string j = d.JsonText(false);
       StorageTarvDiamond back;
-      back.FillJson(nlohmann::json::parse(j.dump()));
-      ASSERT_EQ(back.GetValue(), v) << j.dump();
+      back.FillJson(nlohmann::ordered_json::parse(j));
+      ASSERT_EQ(back.GetValue(), v) << j;
     }
   }
   Manager()->SetLocalVersion(0);
@@ -254,6 +253,26 @@ TEST_F(StorageRecordsTest, ActiveDaysCountUtcDaysAndRunsOfConsecutiveDays) {
   // A clock set back never counts.
   data.RefreshActiveDay(t0);
   EXPECT_EQ(data.TotalActiveDays(), 3u);
+}
+
+TEST_F(StorageRecordsTest, DictionariesKeepTheOrderEntriesWereAddedInThroughSaveAndLoad) {
+  auto& rooms = Get<StorageMain>()->HomeData().Rooms();
+  for (int32_t id : {30, 4, 200, 1}) rooms.Add(id, std::make_shared<StorageRoom>());
+  rooms.Remove(200);
+  rooms.Set(7, std::make_shared<StorageRoom>());
+  EXPECT_EQ(rooms.Keys(), (std::vector<int32_t>{30, 4, 1, 7}));
+  std::vector<int32_t> looped;
+  for (auto& [id, room] : rooms) looped.push_back(id);
+  EXPECT_EQ(looped, rooms.Keys());
+
+  // A save from before, its entries in whatever order it holds them: read and written back in that order.
+  Manager()->Clear();
+  Manager()->FromJson(R"({"StorageCommon":{"abtests":{"zeta":"b","alpha":"a","mid":"c"}}})");
+  EXPECT_EQ(Get<StorageCommon>()->Abtests().Keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+  EXPECT_NE(Manager()->ToJson().find(R"("abtests":{"zeta":"b","alpha":"a","mid":"c"})"), std::string::npos);
+  Manager()->SaveToLocal();
+  ReopenAsNewRun();
+  EXPECT_EQ(Get<StorageCommon>()->Abtests().Keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
 }
 
 }  // namespace

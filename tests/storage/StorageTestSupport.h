@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <random>
@@ -52,6 +54,25 @@ class ScriptedTransport : public QuenlowSDK::Network::API::IApiTransport {
 };
 
 
+// Commits in the store's write-ahead log since it was last emptied (each new run starts one):
+// the frames that end a transaction, up to the first frame of an older log generation.
+inline int CommitsInLog() {
+  std::ifstream in(engine::Prefs::storePath() + "-wal", std::ios::binary);
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto word = [&](size_t at) {
+    auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(log[at + i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+  };
+  if (log.size() < 32) return 0;
+  size_t frame = 24 + word(8);
+  int commits = 0;
+  for (size_t at = 32; at + frame <= log.size(); at += frame) {
+    if (word(at + 8) != word(16) || word(at + 12) != word(20)) break;
+    if (word(at + 4) != 0) ++commits;
+  }
+  return commits;
+}
+
 class StorageTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
@@ -84,7 +105,9 @@ class StorageTest : public engine::testing::EngineTest {
   // Runs `body` in a child process over the same store, on a fresh engine; returns the child's id
   // once the body has called `ready`, or -1 if it ended without doing so.
   pid_t StartChild(const ChildBody& body) {
-    engine::Prefs::Close();  // no store connection crosses the fork
+    // No store connection and no commit thread crosses the fork.
+    if (Framework::Manager<StorageManager>::HasInstance()) StorageManager::Instance()->WaitForSaves();
+    engine::Prefs::Close();
     int fds[2];
     if (pipe(fds) != 0) return -1;
     pid_t pid = fork();

@@ -1,0 +1,54 @@
+// The storage manager's per-frame timers (local save, upload, refresh) and the saves on leaving the frame loop.
+#include "engine/core/Time.h"
+#include "network/APIManager.h"
+#include "sdk/account/AccountManager.h"
+#include "storage/StorageManager.h"
+
+namespace QuenlowSDK::Storage {
+
+using Network::API::APIManager;
+
+void StorageManager::Update() {
+  if (!inited_ || !uploadEnable) return;
+  float dt = engine::Time::deltaTime();
+
+  localTickTime_ += dt;
+  if (syncForce_ || (localTickTime_ > localInterval_ && Unsaved())) {
+    syncForce_ = false;
+    localTickTime_ = 0;
+    SaveToLocal();
+  }
+
+  remoteTickTime_ += dt;
+  if ((remoteTickTime_ > remoteInterval_ || syncForceRemote_) && !syncLock() && !inConflict_ &&
+      _remoteVersionACK < _localVersion && APIManager::Instance()->HasNetwork() &&
+      Account::AccountManager::Instance()->HasLogin()) {
+    remoteTickTime_ = 0;
+    syncForceRemote_ = false;
+    UploadProfile();
+  }
+
+  refreshTick_ += dt;
+  if (refreshTick_ > refreshInterval_) {
+    refreshTick_ = 0;
+    if (refreshInterval_ < refreshIntervalMax_) refreshInterval_ *= 2;
+    UpdateStorageCommon();
+  }
+}
+
+// Leaving the frame loop: what is unsaved is saved, and nothing returns before it is on disk.
+void StorageManager::SaveIfUnsaved() {
+  if (inited_ && Unsaved()) SaveToLocal();
+  committer_.Wait();
+}
+
+void StorageManager::OnApplicationPause(bool paused) {
+  if (paused) SaveIfUnsaved();
+}
+
+void StorageManager::OnApplicationQuit() { SaveIfUnsaved(); }
+
+// Quit handlers that run after ours may still change records.
+void StorageManager::OnDestroy() { SaveIfUnsaved(); }
+
+}  // namespace QuenlowSDK::Storage
