@@ -71,6 +71,8 @@ TEST_F(ProfileSyncTest, UploadCarriesTheLocalVersionAndAckOnlyRises) {
 
 struct ConflictCase {
   const char* name;
+  // Test lists show the case by name, not as raw bytes.
+  friend void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
   bool atLogin;
   int32_t error;
   uint64_t serverVersion;  // ACK is 4, SYN 7, L 10

@@ -157,6 +157,8 @@ TEST_F(StorageManagerTest, RunOnceRunsUntilTheStoreIsErased) {
 
 struct DamageCase {
   const char* name;
+  // Test lists show the case by name, not as raw bytes.
+  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
   const char* key;
   std::string stored;  // raw value; "@json:" prefix = encipher the rest
 };
@@ -269,6 +271,8 @@ TEST_F(StorageManagerTest, KilledAtRandomPointsAlwaysReadsBackAWholeSave) {
 
 struct LeaveCase {
   const char* name;
+  // Test lists show the case by name, not as raw bytes.
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
   int signal;  // 0: the app quits by itself
   bool background;  // sent to the background, then killed there
 };
