@@ -21,15 +21,42 @@ void Transform::MarkChanged() {
 }
 
 void Transform::TakeOver(Transform& previous) {
+  previous.SqueezeChildren();
   parent_ = previous.parent_;
+  if (parent_) siblingSlot_ = previous.SlotInParent();
   children_ = std::move(previous.children_);
   previous.children_.clear();
   localPosition_ = previous.localPosition_;
   localRotation_ = previous.localRotation_;
   localScale_ = previous.localScale_;
-  if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &previous, this);
+  if (parent_) parent_->children_[siblingSlot_] = this;
   for (Transform* child : children_) child->parent_ = this;
   MarkChanged();
+}
+
+void Transform::SqueezeChildren() const {
+  if (childHoles_ == 0) return;
+  SqueezeSlots(children_, &Transform::siblingSlot_);
+  childHoles_ = 0;
+}
+
+size_t Transform::SlotInParent() const {
+  const auto& siblings = parent_->children_;
+  const size_t n = siblings.size();
+  const size_t hint = std::min(siblingSlot_, n - 1);  // n > 0: this is among them
+  // Erases and inserts before it shift it by as many places: look outward from the hint and from
+  // the front at once, so the search costs the smaller of the shift and the position.
+  for (size_t d = 0; d < n; ++d) {
+    if (hint >= d && siblings[hint - d] == this) return siblingSlot_ = hint - d;
+    if (hint + d < n && siblings[hint + d] == this) return siblingSlot_ = hint + d;
+    if (siblings[d] == this) return siblingSlot_ = d;
+  }
+  return siblingSlot_;  // not reached: a child is always in its parent's list
+}
+
+const std::vector<Transform*>& Transform::children() const {
+  SqueezeChildren();
+  return children_;
 }
 
 Transform* Transform::GetChild(int32_t index) const {
@@ -37,7 +64,7 @@ Transform* Transform::GetChild(int32_t index) const {
     Debug::LogError("Transform child out of bounds");
     return nullptr;
   }
-  return children_[static_cast<size_t>(index)];
+  return children()[static_cast<size_t>(index)];
 }
 
 Transform* Transform::root() {
@@ -57,8 +84,8 @@ int32_t Transform::GetSiblingIndex() const {
     SceneData* s = World::Get().FindScene(gameObject()->scene().handle);
     return s ? std::max(0, s->roots.IndexOf(gameObject())) : 0;
   }
-  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-  return static_cast<int32_t>(it - parent_->children_.begin());
+  parent_->SqueezeChildren();
+  return static_cast<int32_t>(SlotInParent());
 }
 
 void Transform::SetSiblingIndex(int32_t index) {
@@ -69,20 +96,29 @@ void Transform::SetSiblingIndex(int32_t index) {
     s->roots.Insert(static_cast<size_t>(std::max(0, index)), gameObject());
     return;
   }
+  parent_->SqueezeChildren();
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  index = std::clamp<int32_t>(index, 0, static_cast<int32_t>(siblings.size()));
-  siblings.insert(siblings.begin() + index, this);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(SlotInParent()));
+  siblingSlot_ = static_cast<size_t>(std::clamp<int32_t>(index, 0, static_cast<int32_t>(siblings.size())));
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(siblingSlot_), this);
   parent_->MarkChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
-void Transform::DetachFromParent() {
-  if (!parent_) return;
+bool Transform::DetachFromParent(bool leaveHole) {
+  if (!parent_) return false;
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  const size_t slot = SlotInParent();
+  bool firstHole = false;
+  if (leaveHole) {
+    siblings[slot] = nullptr;
+    firstHole = parent_->childHoles_++ == 0;
+  } else {
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(slot));
+  }
   parent_ = nullptr;
+  return firstHole;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -98,7 +134,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   bool wasActive = gameObject()->activeInHierarchy();
   DetachFromParent();
   parent_ = newParent;
-  if (newParent) newParent->children_.push_back(this);
+  if (newParent) {
+    siblingSlot_ = newParent->children_.size();
+    newParent->children_.push_back(this);
+  }
   World::Get().OnParentChanged(*gameObject(), oldParent, newParent);
   if (worldPositionStays) {
     Quaternion parentRot = newParent ? newParent->rotation() : Quaternion::identity();
@@ -121,7 +160,7 @@ Transform* Transform::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  for (Transform* child : children_) {
+  for (Transform* child : children()) {
     if (child->gameObject()->name != first) continue;
     if (slash == std::string_view::npos) return child;
     if (Transform* found = child->Find(rest)) return found;
@@ -130,7 +169,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::DetachChildren() {
-  auto copy = children_;
+  auto copy = children();
   for (Transform* child : copy) child->SetParent(nullptr, true);
 }
 

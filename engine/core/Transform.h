@@ -21,9 +21,9 @@ class Transform : public Component {
   Transform* parent() const { return parent_; }
   void SetParent(Transform* parent, bool worldPositionStays = true);
   Transform* root();
-  int32_t childCount() const { return static_cast<int32_t>(children_.size()); }
+  int32_t childCount() const { return static_cast<int32_t>(children_.size() - childHoles_); }
   Transform* GetChild(int32_t index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  const std::vector<Transform*>& children() const;
   int32_t GetSiblingIndex() const;
   void SetSiblingIndex(int32_t index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -81,10 +81,20 @@ class Transform : public Component {
 
  private:
   void MarkChanged();
-  void DetachFromParent();
+  // Leaves the parent's child list at once, or leaves a hole there that the next read squeezes out;
+  // true when the hole is the parent's first.
+  bool DetachFromParent(bool leaveHole = false);
+  void SqueezeChildren() const;
+  size_t SlotInParent() const;
 
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  // In sibling order. The end-of-frame destroys leave holes (null) rather than erasing one child at
+  // a time, so destroying many children of one parent stays linear; every read squeezes them first.
+  mutable std::vector<Transform*> children_;
+  mutable size_t childHoles_ = 0;
+  // Where it last stood in the parent's children_: checked before use, since erasing an earlier
+  // sibling shifts it and renumbering every later sibling would make each erase cost more.
+  mutable size_t siblingSlot_ = 0;
   Vector3 localPosition_ = Vector3::zero();
   Quaternion localRotation_ = Quaternion::identity();
   Vector3 localScale_ = Vector3::one();

@@ -27,15 +27,7 @@ void RootList::Remove(GameObject* go) {
   if (slots_.size() > 16 && live_ < slots_.size() / 2) Squeeze();
 }
 
-void RootList::Squeeze() const {
-  size_t n = 0;
-  for (GameObject* go : slots_)
-    if (go) {
-      go->rootSlot_ = n;
-      slots_[n++] = go;
-    }
-  slots_.resize(n);
-}
+void RootList::Squeeze() const { SqueezeSlots(slots_, &GameObject::rootSlot_); }
 
 void RootList::Insert(size_t index, GameObject* go) {
   Squeeze();
@@ -135,7 +127,7 @@ void World::Activate(GameObject& go) {
     if (b->enabled_ && !b->IsDestroyed() && go.activeInHierarchy()) SendEnable(*b);
   }
   if (!keep) return;
-  auto children = go.transform_->children_;
+  auto children = go.transform_->children();
   for (Transform* child : children) {
     Ref<Transform> alive(child);
     if (alive && child->gameObject_->activeSelf_) Activate(*child->gameObject_);
@@ -150,7 +142,7 @@ void World::Deactivate(GameObject& go) {
     if (b->enableSent_) SendDisable(*b);
     Behaviour::HostStopped().Invoke(b);
   }
-  auto children = go.transform_->children_;
+  auto children = go.transform_->children();
   for (Transform* child : children) {
     Ref<Transform> alive(child);
     if (alive && child->gameObject_->activeSelf_) Deactivate(*child->gameObject_);
@@ -188,10 +180,12 @@ void World::ScheduleDestroy(Object* object, float delay) {
   scheduled_.push_back({Ref<Object>(object), Time::time() + std::max(0.0f, delay)});
 }
 
-void World::DestroyNow(Object* object) {
+void World::DestroyNow(Object* object) { DestroyObject(object, false); }
+
+void World::DestroyObject(Object* object, bool leaveHole) {
   if (!object || object->IsDestroyed()) return;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
-    DestroyGameObject(*go);
+    DestroyGameObject(*go, leaveHole);
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     if (dynamic_cast<Transform*>(c) == c->gameObject_->transform_) {
       Debug::LogError("Destroying the transform component is not permitted; destroy its game object instead.");
@@ -218,7 +212,7 @@ void World::DestroyComponent(Component& c) {
   }
 }
 
-void World::DestroyGameObject(GameObject& go) {
+void World::DestroyGameObject(GameObject& go, bool leaveHole) {
   Ref<GameObject> keep(&go);
   if (go.activeInHierarchy()) Deactivate(go);
   // OnDestroy for the whole subtree, parents first.
@@ -229,8 +223,8 @@ void World::DestroyGameObject(GameObject& go) {
     if (alive) Guard("OnDestroy", [b] { b->OnDestroy(); });
   }
   if (!keep) return;  // destroyed from inside its own OnDestroy
-  if (go.transform_->parent_) {
-    go.transform_->DetachFromParent();
+  if (Transform* parent = go.transform_->parent_) {
+    if (go.transform_->DetachFromParent(leaveHole)) holedParents_.emplace_back(parent);
   } else {
     RemoveFromRoots(go);
   }
@@ -243,10 +237,10 @@ void World::MarkDestroyed(GameObject& go) {
     c->destroyed_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(b);
   }
-  for (Transform* child : go.transform_->children_) MarkDestroyed(*child->gameObject_);
+  for (Transform* child : go.transform_->children()) MarkDestroyed(*child->gameObject_);
   auto it = objects_.find(go.GetInstanceID());
   if (it != objects_.end()) {
-    graveyard_.push_back(it->second);
+    graveyard_.push_back(std::move(it->second));
     objects_.erase(it);
   }
 }
@@ -258,7 +252,7 @@ void World::StopHosts(GameObject& g, std::vector<Behaviour*>& awoken) {
     Behaviour::HostStopped().Invoke(b);
     if (b->awoken_) awoken.push_back(b);
   }
-  for (Transform* child : g.transform_->children_) StopHosts(*child->gameObject_, awoken);
+  for (Transform* child : g.transform_->children()) StopHosts(*child->gameObject_, awoken);
 }
 
 void World::ForgetBehaviour(Behaviour* b) {
@@ -279,7 +273,7 @@ void World::RemoveFromRoots(GameObject& go) {
 
 void World::SetSceneHandle(GameObject& g, int32_t handle) {
   g.sceneHandle_ = handle;
-  for (Transform* child : g.transform_->children_) SetSceneHandle(*child->gameObject_, handle);
+  for (Transform* child : g.transform_->children()) SetSceneHandle(*child->gameObject_, handle);
 }
 
 void World::OnParentChanged(GameObject& go, Transform* oldParent, Transform* newParent) {
@@ -413,12 +407,22 @@ void World::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
 void World::ProcessDestroys(bool frameEnd) {
   if (scheduled_.empty()) return;
   float now = Time::time();
+  // Destroys scheduled by the callbacks below wait for the next pass.
   std::vector<Scheduled> due;
-  std::vector<Scheduled> later;
-  for (auto& s : scheduled_) (frameEnd && s.due <= now ? due : later).push_back(s);
-  scheduled_ = std::move(later);
+  size_t kept = 0;
+  for (size_t i = 0; i < scheduled_.size(); ++i) {
+    if (frameEnd && scheduled_[i].due <= now)
+      due.push_back(std::move(scheduled_[i]));
+    else if (kept++ != i)
+      scheduled_[kept - 1] = std::move(scheduled_[i]);
+  }
+  scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(kept), scheduled_.end());
   for (auto& s : due)
-    if (Object* o = s.object.get()) DestroyNow(o);
+    if (Object* o = s.object.get()) DestroyObject(o, true);
+  // One pass per parent that lost children rather than one erase per child.
+  for (auto& parent : holedParents_)
+    if (Transform* t = parent.get()) t->SqueezeChildren();
+  holedParents_.clear();
 }
 
 void World::FlushGraveyard() {
@@ -444,6 +448,7 @@ void World::DestroyAll(bool withCallbacks) {
   pendingBehaviours_.clear();
   pendingStarts_.clear();
   scheduled_.clear();
+  holedParents_.clear();
   scenes_.clear();
 }
 

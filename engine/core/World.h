@@ -12,6 +12,18 @@
 
 namespace engine {
 
+// Squeezes the holes (null) out in one pass, keeping the order and renumbering the slots.
+template <typename T>
+void SqueezeSlots(std::vector<T*>& list, size_t T::*slot) {
+  size_t n = 0;
+  for (T* member : list)
+    if (member) {
+      member->*slot = n;
+      list[n++] = member;
+    }
+  list.resize(n);
+}
+
 // A scene's root objects in order. A removal leaves a hole that is squeezed out later, so
 // destroying a root costs the same however many roots there are.
 class RootList {
@@ -107,7 +119,9 @@ class World {
   void Deactivate(GameObject& go);
   void SendEnable(Behaviour& b);
   void SendDisable(Behaviour& b);
-  void DestroyGameObject(GameObject& go);
+  // leaveHole: the object leaves a hole in its parent's child list, squeezed when the destroys end.
+  void DestroyObject(Object* object, bool leaveHole);
+  void DestroyGameObject(GameObject& go, bool leaveHole = false);
   void DestroyComponent(Component& c);
   void ForgetBehaviour(Behaviour* b);
   void MergePendingBehaviours();
@@ -135,6 +149,7 @@ class World {
   };
   std::vector<Scheduled> scheduled_;
   std::vector<std::shared_ptr<Object>> graveyard_;
+  std::vector<Ref<Transform>> holedParents_;  // parents that lost children in this destroy pass
   int passDepth_ = 0;
   friend class Application;
 };
@@ -143,7 +158,7 @@ template <typename Fn>
 GameObject* World::Walk(GameObject& g, bool includeInactive, Fn& match) {
   if (g.IsDestroyed() || (!includeInactive && !g.activeSelf_)) return nullptr;
   if (match(g)) return &g;
-  for (Transform* child : g.transform_->children_)
+  for (Transform* child : g.transform_->children())
     if (GameObject* found = Walk(*child->gameObject_, includeInactive, match)) return found;
   return nullptr;
 }

@@ -1,4 +1,7 @@
 // Transform placement under parents, world-placement-keeping reparenting, paths and sibling order.
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "support/EngineTest.h"
 #include "support/MathExpect.h"
@@ -10,6 +13,34 @@ namespace {
 class TransformTest : public engine::testing::EngineTest {};
 
 using engine::testing::ExpectNear;
+
+// The children's names in order, checking that each one's sibling index and GetChild agree.
+std::vector<std::string> ChildOrder(const Transform* parent) {
+  std::vector<std::string> names;
+  for (Transform* child : parent->children()) {
+    EXPECT_EQ(child->GetSiblingIndex(), static_cast<int32_t>(names.size())) << child->gameObject()->name;
+    EXPECT_EQ(parent->GetChild(static_cast<int32_t>(names.size())), child);
+    names.push_back(child->gameObject()->name);
+  }
+  EXPECT_EQ(parent->childCount(), static_cast<int32_t>(names.size()));
+  return names;
+}
+
+// Records what its parent looks like while it is being destroyed; may first move a sibling away.
+class SiblingWatcher : public Behaviour {
+ public:
+  static inline std::vector<std::string> seen;
+  bool record = true;
+  Ref<Transform> moveAway;
+  void OnDestroy() override {
+    if (moveAway) moveAway->SetParent(nullptr);
+    if (!record) return;
+    Transform* parent = transform()->parent();
+    std::string line = std::to_string(transform()->GetSiblingIndex()) + "/" + std::to_string(parent->childCount());
+    for (Transform* sibling : parent->children()) line += " " + sibling->gameObject()->name;
+    seen.push_back(line);
+  }
+};
 
 TEST_F(TransformTest, ChildWorldPlacementUnderRotatedScaledParent) {
   auto parent = GameObject::Create("p");
@@ -85,6 +116,72 @@ TEST_F(TransformTest, DestroyingParentDestroysChildren) {
   DestroyImmediate(root);
   EXPECT_FALSE(child);
   EXPECT_FALSE(GameObject::Find("Child"));
+}
+
+// Every other child and a run in the middle go, at the frame's end, at once, or the run at once and
+// the rest at the frame's end: the survivors keep their order, and indices, paths and later
+// reorders count only them.
+TEST_F(TransformTest, DestroyingManyChildrenKeepsSurvivorOrderAndIndices) {
+  enum Mode { kDeferred, kImmediate, kRunImmediateRestDeferred };
+  for (Mode mode : {kDeferred, kImmediate, kRunImmediateRestDeferred}) {
+    SCOPED_TRACE(mode);
+    auto parent = GameObject::Create("P");
+    Transform* p = parent->transform();
+    std::vector<Ref<GameObject>> kids;
+    for (int i = 0; i < 20; ++i) {
+      auto kid = GameObject::Create("c" + std::to_string(i));
+      kid->transform()->SetParent(p, false);
+      GameObject::Create("g")->transform()->SetParent(kid->transform(), false);
+      kids.push_back(kid);
+    }
+    std::vector<int> gone{7, 9, 11};
+    for (int i = 0; i < 20; i += 2) gone.push_back(i);
+    for (int i : gone) {
+      if (mode == kImmediate || (mode == kRunImmediateRestDeferred && i % 2 == 1))
+        DestroyImmediate(kids[i]);
+      else
+        Destroy(kids[i]);
+    }
+    if (mode != kImmediate) {
+      // Still there until the frame ends.
+      EXPECT_EQ(p->childCount(), mode == kDeferred ? 20 : 17);
+      EXPECT_EQ(p->Find("c8/g"), kids[8]->transform()->GetChild(0));
+      RunFrames(1);
+    }
+    EXPECT_EQ(ChildOrder(p), (std::vector<std::string>{"c1", "c3", "c5", "c13", "c15", "c17", "c19"}));
+    EXPECT_EQ(p->Find("c13/g"), kids[13]->transform()->GetChild(0));
+    EXPECT_EQ(p->Find("c9/g"), nullptr);
+    EXPECT_EQ(p->Find("c8"), nullptr);
+    EXPECT_EQ(p->GetChild(7), nullptr);
+
+    kids[19]->transform()->SetSiblingIndex(1);
+    kids[3]->transform()->SetParent(nullptr);
+    GameObject::Create("new")->transform()->SetParent(p);
+    kids[1]->transform()->SetAsLastSibling();
+    EXPECT_EQ(ChildOrder(p), (std::vector<std::string>{"c19", "c5", "c13", "c15", "c17", "new", "c1"}));
+    DestroyImmediate(parent);
+    DestroyImmediate(kids[3]);
+  }
+}
+
+// Callbacks run while the frame's destroys go on see the parent without the children already gone,
+// and a sibling moved away meanwhile leaves the indices right.
+TEST_F(TransformTest, DestroyCallbacksSeeTheParentWithoutTheChildrenAlreadyGone) {
+  SiblingWatcher::seen.clear();
+  auto parent = GameObject::Create("P");
+  std::vector<Ref<SiblingWatcher>> kids;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    auto kid = GameObject::Create(name);
+    kid->transform()->SetParent(parent->transform(), false);
+    kids.push_back(kid->AddComponent<SiblingWatcher>());
+  }
+  kids[1]->record = false;
+  kids[1]->moveAway = kids[0]->transform();
+  for (int i : {3, 1, 4}) Destroy(kids[i]->gameObject());
+  RunFrames(1);
+  EXPECT_EQ(SiblingWatcher::seen, (std::vector<std::string>{"3/5 a b c d e", "1/2 c e"}));
+  EXPECT_EQ(ChildOrder(parent->transform()), (std::vector<std::string>{"c"}));
+  EXPECT_EQ(kids[0]->transform()->parent(), nullptr);
 }
 
 }  // namespace
