@@ -55,6 +55,23 @@ struct Changes {
     values.clear();
     clearAll = false;
   }
+  // Lays `newer` over these changes; `newer` is left empty.
+  void TakeNewer(Changes& newer) {
+    if (newer.clearAll) {
+      std::swap(*this, newer);
+    } else {
+      for (auto& [key, value] : newer.values) values[key] = std::move(value);
+    }
+    newer.clear();
+  }
+  // Puts `older` (a commit that failed) back under these changes; `older` is left empty.
+  void TakeOlder(Changes& older) {
+    if (!clearAll) {
+      values.merge(older.values);  // a key changed since keeps its newer value
+      clearAll = older.clearAll;
+    }
+    older.clear();
+  }
 };
 
 struct Store {
@@ -81,7 +98,8 @@ struct Store {
   bool commitWanted = false;
   bool committing = false;
   bool stopWriter = false;
-  Changes inCommit;
+  Changes queued;    // handed to the writer by SaveInBackground, not yet taken
+  Changes inCommit;  // being committed by the writer
 
   ~Store();
 };
@@ -307,7 +325,7 @@ bool Step(sqlite3_stmt* stmt) {
 
 Found Read(Store& s, const std::string& key) {
   // The newest change first, then one being committed, then the file.
-  for (const Changes* changes : {&s.pending, &s.inCommit}) {
+  for (const Changes* changes : {&s.pending, &s.queued, &s.inCommit}) {
     auto it = changes->values.find(key);
     if (it != changes->values.end()) return {it->second.has_value(), it->second};
     if (changes->clearAll) return {};
@@ -406,6 +424,8 @@ void WaitForWriter(Locked& s) {
 bool SaveLocked(Locked& s) {
   WaitForWriter(s);
   s->commitWanted = false;  // this save takes everything the writer would have
+  s->queued.TakeNewer(s->pending);
+  std::swap(s->queued, s->pending);
   // A read-only store holds the changes for the run; its open said so once.
   if (s->readOnly) return false;
   std::string error;
@@ -434,6 +454,7 @@ void CloseLocked(Locked& s) {
   CloseDb(s.get());
   // Changes that could not be written (an error line says so) belong to the closed file.
   s->pending.clear();
+  s->queued.clear();
   s->folder.clear();
   s->path.clear();
 }
@@ -446,19 +467,19 @@ void WriterLoop(Store& s) {
     s.wake.wait(lock, [&] { return s.commitWanted || s.stopWriter; });
     if (!s.commitWanted) return;
     s.commitWanted = false;
-    if (s.pending.empty() || !s.db || s.readOnly) continue;
-    std::swap(s.inCommit, s.pending);
+    if (s.queued.empty() || !s.db || s.readOnly) continue;
+    std::swap(s.inCommit, s.queued);
     s.committing = true;
     lock.unlock();
     std::string error;
     bool ok = Commit(s, s.inCommit, error);
     lock.lock();
     NoteCommit(s, ok, error);
-    if (!ok && !s.pending.clearAll) {
-      s.pending.values.merge(s.inCommit.values);  // a key changed since keeps its newer value
-      s.pending.clearAll = s.inCommit.clearAll;
+    if (ok) {
+      s.inCommit.clear();
+    } else {
+      s.queued.TakeOlder(s.inCommit);
     }
-    s.inCommit.clear();
     s.committing = false;
     s.idle.notify_all();
   }
@@ -482,7 +503,8 @@ Store::~Store() {
   }
   if (writer.joinable()) writer.join();
   std::string error;
-  if (db && !readOnly && !Commit(*this, pending, error))
+  queued.TakeNewer(pending);
+  if (db && !readOnly && !Commit(*this, queued, error))
     std::fprintf(stderr, "Prefs: cannot save the settings store %s: %s\n", path.c_str(), error.c_str());
   CloseDb(*this);
 }
@@ -550,6 +572,9 @@ void Prefs::SaveInBackground() {
   EnsureOpen(s);
   // A closing store commits everything itself.
   if (s->readOnly || s->pending.empty() || s->stopWriter) return;
+  // Only what was set before this call goes: a group of keys set together, then handed over, is
+  // committed whole, whatever is set while the writer runs.
+  s->queued.TakeNewer(s->pending);
   if (!s->writer.joinable()) s->writer = std::thread(WriterLoop, std::ref(s.get()));
   s->commitWanted = true;
   s->wake.notify_all();
@@ -558,6 +583,11 @@ void Prefs::SaveInBackground() {
 void Prefs::Close() {
   Locked s;
   CloseLocked(s);
+}
+
+bool Prefs::LastCommitFailed() {
+  Locked s;
+  return !s->failedSave.empty();
 }
 
 bool Prefs::IsWritable() {

@@ -38,11 +38,14 @@ class Prefs {
   // written (read-only, or in memory because no file could be made).
   static bool Save();
 
-  // Hands every change since the last save to the store's writer thread, which commits them as
+  // Hands every change since the last save (and only those) to the store's writer thread, which commits them as
   // Save would (an error line on failure; they stay held and the next save tries again), and
   // returns at once. Reads see the changes meanwhile. Save, Close, the test reset and the exit
   // wait for that commit first. A read that must go to the file waits for the commit's current step.
   static void SaveInBackground();
+
+  // Whether the last finished commit (of Save or of the writer thread) failed; does not wait.
+  static bool LastCommitFailed();
 
   // Whether changes can reach the file: false for a read-only or in-memory store. Opens
   // the store if needed.

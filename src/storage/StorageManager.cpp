@@ -87,7 +87,7 @@ void StorageManager::Reload() {
 void StorageManager::Release() {
   if (!inited_) return;
   SaveToLocal();
-  committer_.Wait();
+  WaitForSaves();
   inited_ = false;
 }
 

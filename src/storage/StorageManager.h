@@ -14,7 +14,6 @@
 
 #include "engine/core/Event.h"
 #include "framework/core/Manager.h"
-#include "storage/SaveCommitter.h"
 #include "storage/StorageBase.h"
 
 namespace QuenlowSDK::Network::API::Protocol {
@@ -101,7 +100,7 @@ class StorageManager : public Framework::Manager<StorageManager> {
   const std::shared_ptr<const Profile>& InConflictProfile() const { return inConflictProfile_; }
   uint64_t lastSavedLocalVersion() const { return lastSavedLocalVersion_; }
   // The records hold changes that are neither stored nor on their way to the disk.
-  bool Unsaved() const { return _localVersion > lastSavedLocalVersion_ || saveFailed_ || committer_.Failed(); }
+  bool Unsaved() const;
 
   uint64_t LocalVersion() const { return _localVersion; }
   void SetLocalVersion(uint64_t v) { _localVersion = v; }
@@ -175,7 +174,6 @@ class StorageManager : public Framework::Manager<StorageManager> {
   uint64_t _localVersion = 0;
   bool saveFailed_ = false;
   size_t lastSaveSize_ = 0;  // room to reserve for the next save's text
-  SaveCommitter committer_;
   std::vector<uint64_t> syncTickets_;
   uint64_t lastSyncTicket_ = 0;
   std::vector<Done> waitingFetches_;

@@ -63,15 +63,12 @@ bool StorageManager::SaveToLocal(std::string* serverCopy) {
   WriteSave(out);
   lastSaveSize_ = text.size();
   std::string stored = Util::RijndaelManager::Instance()->EncryptToBase64(text);
-  {
-    // The four values are set together, so any commit holds either all of the old or all of the
-    // new ones: a crash keeps a whole save.
-    auto hold = committer_.HoldCommits();
-    engine::Prefs::SetString(storageKey, stored);
-    WriteCounter(localVersionKey, _localVersion);
-    WriteCounter(remoteVersionAckKey, _remoteVersionACK);
-    WriteCounter(remoteVersionLocalKey, _remoteVersionSYN);
-  }
+  // The four values are set together and then handed to the store's writer, which commits exactly
+  // what was set before the hand-over: a crash keeps either all of the old or all of the new ones.
+  engine::Prefs::SetString(storageKey, std::move(stored));
+  WriteCounter(localVersionKey, _localVersion);
+  WriteCounter(remoteVersionAckKey, _remoteVersionACK);
+  WriteCounter(remoteVersionLocalKey, _remoteVersionSYN);
   if (!engine::Prefs::IsWritable()) {
     saveFailed_ = true;
     return false;
@@ -82,9 +79,14 @@ bool StorageManager::SaveToLocal(std::string* serverCopy) {
   return true;
 }
 
-bool StorageManager::WaitForSaves() { return committer_.Wait(); }
+// Saving waits for the writer's commit and commits what is left.
+bool StorageManager::WaitForSaves() { return engine::Prefs::Save(); }
 
-void StorageManager::RequestCommit() { committer_.Request(engine::Prefs::storePath()); }
+void StorageManager::RequestCommit() { engine::Prefs::SaveInBackground(); }
+
+bool StorageManager::Unsaved() const {
+  return _localVersion > lastSavedLocalVersion_ || saveFailed_ || engine::Prefs::LastCommitFailed();
+}
 
 bool StorageManager::LoadRecords(const std::string& text, bool clearFirst, std::string& why) {
   SaveDom doc;

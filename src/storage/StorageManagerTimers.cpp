@@ -39,7 +39,7 @@ void StorageManager::Update() {
 // Leaving the frame loop: what is unsaved is saved, and nothing returns before it is on disk.
 void StorageManager::SaveIfUnsaved() {
   if (inited_ && Unsaved()) SaveToLocal();
-  committer_.Wait();
+  WaitForSaves();
 }
 
 void StorageManager::OnApplicationPause(bool paused) {

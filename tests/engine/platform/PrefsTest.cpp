@@ -2,6 +2,7 @@
 #include "engine/platform/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <csignal>
@@ -342,6 +343,42 @@ TEST_F(PrefsTest, ABackgroundSaveIsReadMeanwhileAndSaveAndCloseWaitForIt) {
   Application::SetPersistentDataPath(dataDir + "/persistent");
   EXPECT_EQ(Prefs::GetInt("n"), 3);
   EXPECT_EQ(CountLog(LogType::Error), 0u);
+}
+
+// What another reader of the file sees: only committed rows.
+bool FileHasKey(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  bool found = false;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM prefs WHERE key = ?", -1, &q, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      found = sqlite3_step(q) == SQLITE_ROW;
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_close_v2(db);
+  return found;
+}
+
+TEST_F(PrefsTest, ABackgroundSaveCommitsWhatWasSetBeforeItAndNothingAfter) {
+  // A group set and handed over is committed whole; what is set after the hand-over waits for the
+  // next save, so it can never split another group.
+  for (int round = 0; round < 20; ++round) {
+    std::string before = "before" + std::to_string(round), after = "after" + std::to_string(round);
+    Prefs::SetString(before, std::string(100000, 'x'));
+    Prefs::SaveInBackground();
+    Prefs::SetInt(after, round);
+    std::string path = Prefs::storePath();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!FileHasKey(path, before) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(FileHasKey(path, before)) << round;
+    EXPECT_FALSE(FileHasKey(path, after)) << round;
+    EXPECT_FALSE(Prefs::LastCommitFailed());
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(FileHasKey(path, after)) << round;
+  }
 }
 
 // A value that carries its own checksum, so a torn write shows.
