@@ -1,10 +1,16 @@
 // Board cells: generators at the column tops, straight and diagonal pulls, refill, and the factory's rules.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/media/SpriteRenderer.h"
+#include "match3/BlockTypeTable.h"
 #include "match3/MatchGameMain.h"
+#include "match3/MatchPieceView.h"
 #include "support/EngineTest.h"
 
 using namespace MatchGame;
@@ -164,6 +170,31 @@ TEST_F(BoardGravityTest, FactoryRules) {
   EXPECT_EQ(f.GenDummyObject(), dummy);
   f.RecycleGameObject(nullptr);
   EXPECT_TRUE(LogContains("[RecycleGameObject - 1]  gbo = null"));
+}
+
+TEST_F(BoardGravityTest, EveryPieceTemplateShowsItsOwnSprite) {
+  main = std::make_unique<MatchGameMain>();
+  std::set<const engine::Sprite*> seen;
+  int count = 0;
+  const BlockTypeRow* rows = BlockTypeRows(count);
+  for (int i = 0; i < count; ++i) {
+    std::string path = rows[i].resPath;
+    if (path.rfind("Prefabs/Match/", 0) != 0) continue;
+    auto go = main->Factory().LoadGameObject(path);
+    ASSERT_TRUE(go) << path;
+    EXPECT_EQ(go->layer, ConstData::MatchLayer);
+    auto renderer = go->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(renderer && renderer->sprite) << path;
+    EXPECT_TRUE(seen.insert(renderer->sprite.get()).second) << path << " shares a sprite";
+  }
+  EXPECT_GE(seen.size(), 37u);
+
+  // A board with scene objects: generator cells show their mask.
+  main->BuildBoard(Board({"#.", ".."}));
+  EXPECT_TRUE(main->GetBlock(0, 0)->View->transform()->Find("mask")->gameObject()->activeSelf());
+  EXPECT_FALSE(main->GetBlock(1, 0)->View->transform()->Find("mask")->gameObject()->activeSelf());
+  EXPECT_FALSE(main->GetBlock(0, 1)->View->activeSelf());
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
 TEST_F(BoardGravityTest, RefusedLayoutDoesNotReachTheBoard) {
