@@ -1,31 +1,18 @@
 #include "match3/GeneratorParam.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "match3/TextParse.h"
 
 namespace MatchGame {
 
 namespace {
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t end = text.find(sep, start);
-    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
-  }
-}
-
 int32_t ToInt(const std::string& piece, const std::string& entry) {
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-  if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size())
-    throw std::invalid_argument("random_drop_data entry \"" + entry + "\" is not three integers");
-  return value;
+  auto value = ToInt32(piece);
+  if (!value) throw std::invalid_argument("random_drop_data entry \"" + entry + "\" is not three integers");
+  return *value;
 }
 }  // namespace
 
@@ -36,8 +23,8 @@ std::string RandomGenObjectData::ToString() const {
 std::vector<RandomGenObjectData> ParseDropData(const std::string& data) {
   std::vector<RandomGenObjectData> out;
   if (data.empty()) return out;
-  for (const std::string& entry : Split(data, '#')) {
-    auto pieces = Split(entry, '_');
+  for (const std::string& entry : SplitText(data, '#')) {
+    auto pieces = SplitText(entry, '_');
     if (pieces.size() < 3) throw std::invalid_argument("random_drop_data entry \"" + entry + "\" is not three integers");
     out.push_back({ToInt(pieces[0], entry), ToInt(pieces[1], entry), ToInt(pieces[2], entry)});
   }

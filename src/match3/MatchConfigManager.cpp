@@ -1,35 +1,22 @@
 #include "match3/MatchConfigManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "match3/TextParse.h"
 
 namespace MatchGame {
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t end = text.find(sep, start);
-    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
-  }
-}
-
 int32_t ToInt(const std::string& piece, const std::string& what) {
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-  if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size())
-    throw std::invalid_argument(what + " \"" + piece + "\" is not an integer");
-  return value;
+  auto value = ToInt32(piece);
+  if (!value) throw std::invalid_argument(what + " \"" + piece + "\" is not an integer");
+  return *value;
 }
 
 const nlohmann::json& Table(const nlohmann::json& root, const char* name) {
@@ -44,13 +31,13 @@ void LevelConfigJson::Parse() {
   LevelDiff.clear();
   if (difficulty.empty()) throw std::invalid_argument("Level " + std::to_string(id) + " has no difficulty");
   std::vector<int32_t> parsed;
-  for (const auto& part : Split(difficulty, '#')) parsed.push_back(ToInt(part, "difficulty"));
+  for (const auto& part : SplitText(difficulty, '#')) parsed.push_back(ToInt(part, "difficulty"));
   LevelDiff = std::move(parsed);
 }
 
 void LevelConfigJson::GetDiffChangeData(int32_t& factor, int32_t& step) const {
   if (diff_change_step.empty()) throw std::invalid_argument("Level " + std::to_string(id) + " diff_change_step is NULL");
-  auto parts = Split(diff_change_step, '#');
+  auto parts = SplitText(diff_change_step, '#');
   if (parts.size() < 2) throw std::invalid_argument("Level " + std::to_string(id) + " diff_change_step has one part");
   factor = ToInt(parts[0], "diff_change_step");
   step = ToInt(parts[1], "diff_change_step");
@@ -62,7 +49,7 @@ int32_t LevelDiffcultyJson::ColorCountOf(int32_t type) {
 }
 
 void LevelDiffcultyJson::Parse() {
-  auto parts = Split(ratio, ',');
+  auto parts = SplitText(ratio, ',');
   if (ColorCountOf(type) == 0)
     throw std::invalid_argument("unknown color type " + std::to_string(type) + " for difficulty " + std::to_string(id));
   if (static_cast<int32_t>(parts.size()) != ColorCountOf(type))
@@ -71,7 +58,7 @@ void LevelDiffcultyJson::Parse() {
   std::vector<int32_t> ratios, fallback;
   for (const auto& p : parts) ratios.push_back(ToInt(p, "ratio"));
   if (!fallback_ratio.empty())
-    for (const auto& p : Split(fallback_ratio, ',')) fallback.push_back(ToInt(p, "fallback_ratio"));
+    for (const auto& p : SplitText(fallback_ratio, ',')) fallback.push_back(ToInt(p, "fallback_ratio"));
   Ratios = std::move(ratios);
   FallBackRatios = std::move(fallback);
 }

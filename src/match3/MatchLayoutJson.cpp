@@ -1,6 +1,5 @@
 #include "match3/MatchLayoutJson.h"
 
-#include <charconv>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "match3/BlockTypeTable.h"
 #include "match3/ConstData.h"
 #include "match3/GeneratorParam.h"
+#include "match3/TextParse.h"
 
 namespace MatchGame {
 
@@ -89,11 +89,10 @@ MatchLayoutJson ReadLayout(std::string_view text, const std::string& where) {
   auto targets = root.find("level_target");
   if (targets == root.end() || !targets->is_object()) Refuse(where, "level_target is missing or not an object");
   for (auto it = targets->begin(); it != targets->end(); ++it) {
-    int32_t type = 0;
     const std::string& key = it.key();
-    auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), type);
-    if (key.empty() || ec != std::errc() || end != key.data() + key.size())
-      Refuse(where, "level_target key \"" + key + "\" is not a block type");
+    auto parsed = ToInt32(key);
+    if (!parsed) Refuse(where, "level_target key \"" + key + "\" is not a block type");
+    int32_t type = *parsed;
     if (!FindBlockTypeRow(static_cast<BlockType>(type)) || type <= 1) Refuse(where, "level_target " + key + " is not a block type");
     if (!it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > 9999)
       Refuse(where, "level_target " + key + " count is not 1 to 9999");
