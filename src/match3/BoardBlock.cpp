@@ -139,7 +139,11 @@ void BoardBlock::GameUpdate() {
     GameBaseObject* oldest = m_GeneratedObjs.front();
     if (oldest && oldest->IsAlive() && oldest->BoardPosY > Y) return;
     m_GeneratedObjs.erase(m_GeneratedObjs.begin());
-    if (!m_GeneratedObjs.empty() && m_GeneratedObjs.front()) m_GeneratedObjs.front()->Visible = true;
+    if (!m_GeneratedObjs.empty() && m_GeneratedObjs.front()) {
+      GameBaseObject* next = m_GeneratedObjs.front();
+      next->Visible = true;
+      if (next->View) next->View->SetActive(true);
+    }
     return;
   }
 }
@@ -193,7 +197,10 @@ GameBaseObject* BoardBlock::GenNewItem() {
     mv->SetGenPos(X, Y + 1);
   }
   m_GeneratedObjs.push_back(piece);
-  if (m_GeneratedObjs.size() > 1) piece->Visible = false;
+  if (m_GeneratedObjs.size() > 1) {
+    piece->Visible = false;
+    if (piece->View) piece->View->SetActive(false);
+  }
   return piece;
 }
 

@@ -112,30 +112,22 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
 
 void MatchGameMain::LogicUpdate() {
   ++m_Frame;
-  // A failure in one pass is logged and the frame goes on, as the player loop would.
-  auto guarded = [this](const char* what, auto&& pass) {
+  // A failure of one piece or cell is logged and the frame goes on with the others, as the player loop would.
+  auto guarded = [this](const char* what, auto&& step) {
     try {
-      pass();
+      step();
     } catch (const std::exception& e) {
       engine::Debug::LogError(std::string(what) + " failed at frame " + std::to_string(m_Frame) + ": " + e.what());
     }
   };
-  guarded("Piece update", [this] {
-    for (size_t i = 0; i < m_Objects.size(); ++i) m_Objects[i]->GameUpdate(*this);
-  });
+  for (size_t i = 0; i < m_Objects.size(); ++i) guarded("Piece update", [&] { m_Objects[i]->GameUpdate(*this); });
   guarded("Factory update", [this] { m_Factory.Update(); });
-  guarded("Cell update", [this] {
-    for (auto& bb : m_Blocks)
-      if (!bb->IsHole) bb->GameUpdate();
-  });
-  guarded("Straight pull", [this] {
-    for (auto& bb : m_Blocks)
-      if (!bb->IsHole) bb->CallStraight();
-  });
-  guarded("Slope pull", [this] {
-    for (auto& bb : m_Blocks)
-      if (!bb->IsHole) bb->CallSlope();
-  });
+  for (auto& bb : m_Blocks)
+    if (!bb->IsHole) guarded("Cell update", [&] { bb->GameUpdate(); });
+  for (auto& bb : m_Blocks)
+    if (!bb->IsHole) guarded("Straight pull", [&] { bb->CallStraight(); });
+  for (auto& bb : m_Blocks)
+    if (!bb->IsHole) guarded("Slope pull", [&] { bb->CallSlope(); });
 }
 
 }  // namespace MatchGame

@@ -197,6 +197,20 @@ TEST_F(BoardGravityTest, EveryPieceTemplateShowsItsOwnSprite) {
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
+// A failure inside one logic frame (a piece, a release) is logged and the frame's other passes still run.
+TEST_F(BoardGravityTest, FrameDriverLogsAFailureAndGoesOn) {
+  struct Faulty : GameObstacle {
+    Faulty() : GameObstacle(BlockType::Wood) {}
+    void GameUpdate(MatchGameMain&) override { throw std::runtime_error("piece broke"); }
+  };
+  Build({"..", ".."});
+  main->AddObject(std::make_unique<Faulty>());
+  Clear(0, 0);
+  RunUntilSettled();
+  EXPECT_TRUE(LogContains("Piece update failed at frame 1: piece broke"));
+  EXPECT_TRUE(MatchPieces(0, 0));
+}
+
 TEST_F(BoardGravityTest, RefusedLayoutDoesNotReachTheBoard) {
   // drop_dir is refused when the layout is read, so no build fails half-way.
   nlohmann::json j = {{"x_min", 0}, {"x_max", 0}, {"y_min", 0}, {"y_max", 0}, {"drop_dir", 2}, {"color_count", 4},
