@@ -22,6 +22,8 @@
 #include "config/tables/TMWinStreakConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
 #include "engine/assets/Resources.h"
+#include "match3/MatchConfigManager.h"
+#include "match3/MatchLayoutJson.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageCommon.h"
@@ -246,8 +248,21 @@ void ShippedDataTest::CheckUserGroups() {
   EXPECT_FALSE(module->HasGroup(*std::max_element(groups.begin(), groups.end()) + 1));
 }
 
+// Match-3 levels: every level's layout (and its failure layout) reads and passes the layout checks.
+void CheckMatchLevels() {
+  auto* levels = MatchGame::MatchConfigManager::Instance();
+  levels->InitConfigs();
+  for (int32_t id : levels->LevelIds()) {
+    const auto* level = levels->GetLevelConfig(id);
+    EXPECT_NE(MatchGame::GameResWrapper::GetLayoutData(level->layout), nullptr) << "level " << id;
+    if (level->layout_failure > 0)
+      EXPECT_NE(MatchGame::GameResWrapper::GetLayoutData(level->layout_failure), nullptr) << "level " << id;
+  }
+}
+
 TEST_F(ShippedDataTest, EveryFileLoadsAndEveryIdAndGroupItNamesResolves) {
   CheckHomeTables();
+  CheckMatchLevels();
   CheckTripleMatchTables();
   CheckUserGroups();
   // No lookup warned and nothing failed to load.

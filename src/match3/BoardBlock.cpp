@@ -1,0 +1,265 @@
+#include "match3/BoardBlock.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "match3/MatchGameMain.h"
+
+namespace MatchGame {
+
+namespace {
+constexpr int32_t kLayerOrderFromTop[] = {4001, 3001, 1501, 201, 10};
+
+int32_t LayerOf(BlockType bt) { return ConstData::ToLayerStart(bt); }
+
+bool IsMovingState(GameBaseObjectCurrentState s) {
+  return s == GameBaseObjectCurrentState::Moving || s == GameBaseObjectCurrentState::PendingMove;
+}
+}  // namespace
+
+void BoardBlock::Init(const MatchBlockJson& data) {
+  m_Data = data;
+  IsHole = data.block_type == -1;
+  NotInit = data.not_init;
+  ForceGenerator = data.is_new_gate;
+  X = data.x;
+  Y = data.y;
+  if (auto* go = View.get()) {
+    go->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(X), static_cast<float>(Y), 0.0f));
+    go->SetActive(!IsHole);
+  }
+  IsInBound = m_Main.IsInBound(X, Y);
+  m_Generator.reset();
+  m_Lock = Framework::StackLock("BoardBlock_" + std::to_string(X) + "_" + std::to_string(Y));
+}
+
+void BoardBlock::EstablishConnectivity(bool is_generator) {
+  for (BoardBlock* cell = this; cell; is_generator = false) {
+    cell->m_AskPriority.clear();
+    if (is_generator) {
+      cell->m_Generator = m_Main.GetGenerator(cell->m_Data);
+      m_Main.RegisterGate(cell);
+    } else if (cell->ForceGenerator && !cell->IsHole) {
+      cell->m_Generator = m_Main.GetGenerator(cell->m_Data);
+    } else if (!cell->IsHole) {
+      cell->BuildSearchDir();
+      for (size_t i = 0; i < cell->m_SearchPriority.size(); ++i) {
+        auto [dx, dy] = GetCoordDiffByDir(cell->m_SearchPriority[i]);
+        int32_t x = cell->X + dx, y = cell->Y + dy;
+        if (i == 0) {
+          // The straight source looks past holes to the first real cell above.
+          while (m_Main.IsInBound(x, y) && m_Main.GetBlock(x, y)->IsHole && m_Main.IsInBound(x + dx, y + dy)) {
+            x += dx;
+            y += dy;
+          }
+        }
+        if (!m_Main.IsInBound(x, y)) continue;
+        BoardBlock* asked = m_Main.GetBlock(x, y);
+        if (!asked->IsHole) cell->m_AskPriority.push_back(asked);
+      }
+    }
+    if (auto* go = cell->View.get())
+      if (auto* mask = go->transform()->Find("mask")) mask->gameObject()->SetActive(cell->IsGenerator());
+    cell = m_Main.IsInBound(cell->X, cell->Y - 1) ? m_Main.GetBlock(cell->X, cell->Y - 1) : nullptr;
+  }
+}
+
+void BoardBlock::BuildSearchDir() {
+  if (m_Main.Layout().drop_dir != 0)
+    throw std::logic_error("drop_dir " + std::to_string(m_Main.Layout().drop_dir) + " is not implemented");
+  m_SearchPriority = {ConnectDirection::Up};
+  if (ConstData::IsEightDir) {
+    m_SearchPriority.push_back(ConnectDirection::UpperLeft);
+    m_SearchPriority.push_back(ConnectDirection::UpperRight);
+  }
+}
+
+void BoardBlock::AddPreEditedGameObject(int32_t x, int32_t y, const MatchDataInBlockJson& data) {
+  if (m_Generator) m_Generator->AddPreEditedGameObject(x, y, data);
+}
+
+void BoardBlock::ProcessPreEdit() {
+  if (m_Generator) m_Generator->ProcessPreEdit();
+}
+
+void BoardBlock::RegisterOnBlockObject(GameBaseObject* piece) {
+  if (!ValidateObjectPut(piece) && piece != m_WaitingDropObject) return;
+  m_ObjectOnBlock[LayerOf(piece->ObjectType)] = piece;
+  if (piece == m_WaitingDropObject) m_WaitingDropObject = nullptr;
+}
+
+void BoardBlock::ReleaseFilledObject(BlockType bt, GameBaseObject* piece) {
+  auto it = m_ObjectOnBlock.find(LayerOf(bt));
+  if (it != m_ObjectOnBlock.end() && it->second == piece) m_ObjectOnBlock.erase(it);
+}
+
+bool BoardBlock::ValidateObjectPut(GameBaseObject* piece) const {
+  if (!piece) {
+    engine::Debug::LogError("Register a null to " + std::to_string(X) + " " + std::to_string(Y) + " at frame " +
+                            std::to_string(m_Main.Frame()));
+    return false;
+  }
+  return !IsObjectLayerFilled(piece->ObjectType);
+}
+
+bool BoardBlock::IsObjectLayerFilled(BlockType bt) const { return m_ObjectOnBlock.count(LayerOf(bt)) != 0; }
+
+GameBaseObject* BoardBlock::GetObjectFillLayer(BlockType bt) const {
+  auto it = m_ObjectOnBlock.find(LayerOf(bt));
+  return it == m_ObjectOnBlock.end() ? nullptr : it->second;
+}
+
+GameBaseObject* BoardBlock::GetFilledObjectFromTop() const {
+  for (int32_t layer : kLayerOrderFromTop)
+    if (auto it = m_ObjectOnBlock.find(layer); it != m_ObjectOnBlock.end()) return it->second;
+  return nullptr;
+}
+
+bool BoardBlock::Contains(BlockType bt) const {
+  for (const auto& [layer, piece] : m_ObjectOnBlock)
+    if (piece->ObjectType == bt) return true;
+  return false;
+}
+
+bool BoardBlock::IsBlockedLayer() const {
+  return m_ObjectOnBlock.count(static_cast<int32_t>(BlockType::LockLayer)) || m_ObjectOnBlock.count(static_cast<int32_t>(BlockType::TopLayer));
+}
+
+bool BoardBlock::CanDropIn() const { return !IsBlockedLayer() && !m_ObjectOnBlock.count(static_cast<int32_t>(BlockType::MatchLayer)); }
+
+bool BoardBlock::IsWaiting4Drop() const {
+  if (m_WaitingDropObject) return true;
+  GameBaseObject* m = GetObjectFillLayer(BlockType::MatchLayer);
+  return m && m->CurState == GameBaseObjectCurrentState::Moving;
+}
+
+void BoardBlock::GameUpdate() {
+  while (!m_GeneratedObjs.empty()) {
+    GameBaseObject* oldest = m_GeneratedObjs.front();
+    if (oldest && oldest->IsAlive() && oldest->BoardPosY > Y) return;
+    m_GeneratedObjs.erase(m_GeneratedObjs.begin());
+    if (!m_GeneratedObjs.empty() && m_GeneratedObjs.front()) {
+      GameBaseObject* next = m_GeneratedObjs.front();
+      next->Visible = true;
+      if (next->View) next->View->SetActive(true);
+    }
+    return;
+  }
+}
+
+bool BoardBlock::NeedEmptyCall() {
+  if (IsBlockedLayer()) return false;
+  if (m_WaitingDropObject && (!m_WaitingDropObject->IsAlive() || !IsMovingState(m_WaitingDropObject->CurState)))
+    m_WaitingDropObject = nullptr;
+  if (m_WaitingDropObject || (IsGenerator() && !m_GeneratedObjs.empty()) || m_Lock.IsLock()) return false;
+  if (GameBaseObject* m = GetObjectFillLayer(BlockType::MatchLayer)) return m->CurState == GameBaseObjectCurrentState::PendingMove;
+  return !m_Main.GenerateLock().IsLock() && !m_SlopeLock.IsLock();
+}
+
+GameBaseObject* BoardBlock::_CallDropStaight() {
+  BoardBlock* c = this;
+  for (int32_t guard = 0; c && guard <= ConstData::BoardMaxHeight + 1; ++guard) {
+    if (c->m_Lock.IsLock()) return nullptr;
+    if (c->IsBlockedLayer()) return m_Main.Factory().GenDummyObject();
+    if (c->m_WaitingDropObject) return nullptr;
+    if (GameBaseObject* p = c->GetObjectFillLayer(BlockType::MatchLayer)) {
+      using S = GameBaseObjectCurrentState;
+      if (p->CurState == S::Disappearing || p->CurState == S::Smashing) return nullptr;
+      if (!p->IsMoveable()) return m_Main.Factory().GenDummyObject();
+      auto* mv = static_cast<GameMoveableItemOne*>(p);
+      if (p->CurState == S::Moving) {
+        if (mv->IsMoveDone()) return nullptr;
+      } else if (p->CurState == S::Normal) {
+        mv->TryDrop(m_Main, true);
+        return p;
+      } else if (p->CurState == S::Wait) {
+        return nullptr;
+      }
+    }
+    if (c->IsGenerator()) return c->m_WaitingDropObject ? nullptr : c->GenNewItem();
+    c = c->m_AskPriority.empty() ? nullptr : c->m_AskPriority.front();
+  }
+  return nullptr;
+}
+
+GameBaseObject* BoardBlock::GenNewItem() {
+  MatchDataInBlockJson data = m_Generator->Generate();
+  auto type = static_cast<BlockType>(data.data_content);
+  auto aps = ConstData::IsMatchItem(type) ? GameBaseObjectAppearState::Appear : GameBaseObjectAppearState::Hold;
+  GameBaseObject* piece = m_Main.Factory().GetGameObject(data.data_content, X, Y + 1, data, aps);
+  if (!piece) return nullptr;
+  if (auto* go = piece->View.get(); go && View)
+    if (auto* mask = View->transform()->Find("mask")) go->transform()->SetParent(mask, true);
+  piece->SetInMask(true);
+  if (auto* mv = dynamic_cast<GameMoveableItemOne*>(piece)) {
+    mv->TryDrop(m_Main, true);
+    mv->SetGenPos(X, Y + 1);
+  }
+  m_GeneratedObjs.push_back(piece);
+  if (m_GeneratedObjs.size() > 1) {
+    piece->Visible = false;
+    if (piece->View) piece->View->SetActive(false);
+  }
+  return piece;
+}
+
+void BoardBlock::CallStraight() {
+  m_SkipSlope = true;
+  if (!NeedEmptyCall()) return;
+  m_SkipSlope = false;
+  for (int32_t pulls = 0; !m_WaitingDropObject; ++pulls) {
+    if (pulls >= kMaxStraightPulls) {
+      engine::Debug::LogError(std::to_string(X) + " " + std::to_string(Y) + " CallStraight stopped after " +
+                              std::to_string(pulls) + " pulls at frame " + std::to_string(m_Main.Frame()));
+      return;
+    }
+    GameBaseObject* found = _CallDropStaight();
+    if (!found) {
+      m_SkipSlope = true;
+      return;
+    }
+    if (found->ObjectType == BlockType::Dummy) {
+      m_Main.Factory().RecycleDummy(found);
+      return;
+    }
+    if (auto* mv = dynamic_cast<GameMoveableItemOne*>(found); mv && mv->IsMoveDone()) {
+      engine::Debug::LogError(std::to_string(X) + " " + std::to_string(Y) + " CallStraight with 0 path object at frame " +
+                              std::to_string(m_Main.Frame()));
+      return;
+    }
+  }
+}
+
+void BoardBlock::CallSlope() {
+  if (m_SkipSlope || !NeedEmptyCall() || m_AskPriority.size() < 2 || m_SlopeLock.IsLock()) return;
+  for (size_t i = 1; i < m_AskPriority.size(); ++i) {
+    BoardBlock* source = m_AskPriority[i];
+    if (source->IsBlockedLayer()) continue;
+    GameBaseObject* p = source->GetObjectFillLayer(BlockType::MatchLayer);
+    if (!p || !p->IsMoveable() || p->CurState != GameBaseObjectCurrentState::Normal) continue;
+    if (!ConstData::IsItem(p->ObjectType) && !ConstData::IsMatchItem(p->ObjectType)) continue;
+    static_cast<GameMoveableItemOne*>(p)->TryDrop(m_Main, false);
+    return;
+  }
+}
+
+bool BoardBlock::IsStaightGenerateable() const {
+  const BoardBlock* c = this;
+  for (int32_t guard = 0; c && guard <= ConstData::BoardMaxHeight + 1; ++guard) {
+    if (c->IsBlockedLayer()) return false;
+    if (GameBaseObject* m = c->GetObjectFillLayer(BlockType::MatchLayer); m && !m->IsMoveable()) return false;
+    if (c->IsGenerator()) return true;
+    c = c->m_AskPriority.empty() ? nullptr : c->m_AskPriority.front();
+  }
+  return false;
+}
+
+void BoardBlock::ClearGenerated() {
+  auto queued = std::move(m_GeneratedObjs);
+  m_GeneratedObjs.clear();
+  for (GameBaseObject* piece : queued)
+    if (piece && !piece->Visible) m_Main.ReleaseObject(piece);
+}
+
+}  // namespace MatchGame

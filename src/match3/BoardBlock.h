@@ -1,0 +1,90 @@
+// One board cell: a piece per layer, the cells it asks for pieces, and a generator at the top of a column.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/core/StackLock.h"
+#include "match3/ConstData.h"
+#include "match3/GameBaseObject.h"
+#include "match3/MatchLayoutJson.h"
+#include "match3/PoolRandomer.h"
+
+namespace MatchGame {
+
+class BoardBlock {
+ public:
+  static constexpr const char* ResPath = "Prefabs/Match/BlockItem";
+  // Pulls of one cell in one frame beyond this are a fault in the board (a piece that never settles).
+  static constexpr int32_t kMaxStraightPulls = ConstData::BoardMaxHeight + 2;
+
+  explicit BoardBlock(MatchGameMain& main) : m_Main(main) {}
+
+  bool IsHole = false;
+  bool NotInit = false;
+  int32_t X = 0, Y = 0;
+  bool ForceGenerator = false;
+  bool IsInBound = false;
+  engine::Ref<engine::GameObject> View;
+
+  void Init(const MatchBlockJson& data);
+  void EstablishConnectivity(bool is_generator);
+  void BuildSearchDir();
+  static std::pair<int32_t, int32_t> GetCoordDiffByDir(ConnectDirection dir) { return ConstData::ToMoveStep(dir); }
+  void AddPreEditedGameObject(int32_t x, int32_t y, const MatchDataInBlockJson& data);
+  void ProcessPreEdit();
+
+  void RegisterOnBlockObject(GameBaseObject* piece);
+  void ReleaseFilledObject(BlockType bt, GameBaseObject* piece);
+  bool ValidateObjectPut(GameBaseObject* piece) const;
+  bool IsObjectLayerFilled(BlockType bt) const;
+  GameBaseObject* GetObjectFillLayer(BlockType bt) const;
+  GameBaseObject* GetFilledObjectFromTop() const;
+  bool Contains(BlockType bt) const;
+  bool CanDropIn() const;
+
+  void SetWaitingObj(GameBaseObject* piece) { m_WaitingDropObject = piece; }
+  bool HasWaitingObject() const { return m_WaitingDropObject != nullptr; }
+  GameBaseObject* WaitingObject() const { return m_WaitingDropObject; }
+  bool IsWaiting4Drop() const;
+
+  void Lock() { m_Lock.Lock(); }
+  void UnLock() { m_Lock.UnLock(); }
+  void PauseSlopeCall(bool p) { p ? m_SlopeLock.Lock() : m_SlopeLock.UnLock(); }
+  bool IsGenerator() const { return m_Generator != nullptr; }
+  bool IsLock() const { return m_Lock.IsLock(); }
+  bool IsEmpty() const { return m_ObjectOnBlock.empty(); }
+  bool IsSlopeLock() const { return m_SlopeLock.IsLock(); }
+  bool IsBlockedLayer() const;  // the lock or the top layer holds a piece
+
+  void GameUpdate();
+  void CallStraight();
+  void CallSlope();
+  bool NeedEmptyCall();
+  bool IsStaightGenerateable() const;
+  void ClearGenerated();
+
+  const std::vector<BoardBlock*>& AskPriority() const { return m_AskPriority; }
+  const std::vector<GameBaseObject*>& GeneratedObjs() const { return m_GeneratedObjs; }
+  const MatchBlockJson& Data() const { return m_Data; }
+  GameRuntimeObjectGenerator* Generator() const { return m_Generator.get(); }
+
+ private:
+  GameBaseObject* _CallDropStaight();
+  GameBaseObject* GenNewItem();
+
+  MatchGameMain& m_Main;
+  std::vector<ConnectDirection> m_SearchPriority;
+  std::vector<BoardBlock*> m_AskPriority;
+  std::unique_ptr<GameRuntimeObjectGenerator> m_Generator;
+  MatchBlockJson m_Data;
+  std::map<int32_t, GameBaseObject*> m_ObjectOnBlock;  // by layer start
+  GameBaseObject* m_WaitingDropObject = nullptr;
+  std::vector<GameBaseObject*> m_GeneratedObjs;
+  Framework::StackLock m_Lock{"BoardBlock"};
+  bool m_SkipSlope = false;
+  Framework::StackLock m_SlopeLock{"SlopeCall"};
+};
+
+}  // namespace MatchGame

@@ -1,0 +1,108 @@
+#include "match3/GameBaseObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "match3/BoardBlock.h"
+#include "match3/ConstData.h"
+#include "match3/MatchGameMain.h"
+
+namespace MatchGame {
+
+namespace {
+bool IsMovingState(GameBaseObjectCurrentState s) {
+  return s == GameBaseObjectCurrentState::Moving || s == GameBaseObjectCurrentState::PendingMove;
+}
+
+void PlaceView(GameBaseObject& piece) {
+  if (auto* go = piece.View.get())
+    go->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(piece.BoardPosX), static_cast<float>(piece.BoardPosY), 0.0f));
+}
+}  // namespace
+
+void GameBaseObject::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson&, GameBaseObjectAppearState aps) {
+  BoardPosX = x;
+  BoardPosY = y;
+  CurState = aps == GameBaseObjectAppearState::Appear && !IsMoveable() ? GameBaseObjectCurrentState::Appearing
+                                                                       : GameBaseObjectCurrentState::Normal;
+  if (BoardBlock* bb = main.GetBlock(x, y)) bb->RegisterOnBlockObject(this);
+  PlaceView(*this);
+}
+
+void GameMoveableItemOne::TryDrop(MatchGameMain& main, bool is_straight) {
+  m_Path.clear();
+  m_NextStep = 0;
+  m_Progress = 0;
+  m_Fallen = 0;
+  bool diagonals = ConstData::IsItem(ObjectType) || ConstData::IsMatchItem(ObjectType);
+  int32_t cx = BoardPosX, cy = BoardPosY;
+  while (true) {
+    bool stepped = false;
+    BoardBlock* from = main.GetBlock(cx, cy);
+    bool fromCell = from && !from->IsHole;
+    for (ConnectDirection dir : ConstData::DropDirs) {
+      bool straight = dir == ConnectDirection::Down;
+      if (!straight && !diagonals) continue;
+      auto [dx, dy] = ConstData::ToMoveStep(dir);
+      int32_t tx = cx + dx, ty = cy + dy;
+      if (straight)
+        while (main.IsInBound(tx, ty) && main.GetBlock(tx, ty)->IsHole) --ty;
+      if (!main.IsInBound(tx, ty)) continue;
+      BoardBlock* t = main.GetBlock(tx, ty);
+      if (t->IsHole) continue;
+      // A generator inside the board is fed by itself, never by the cells above it.
+      if (straight && t->IsGenerator() && fromCell) continue;
+      if (t->IsBlockedLayer() || t->IsLock()) continue;
+      if (t->HasWaitingObject() && t->WaitingObject() != this) continue;
+      if (GameBaseObject* m = t->GetObjectFillLayer(BlockType::MatchLayer); m && m != this) {
+        auto* mv = dynamic_cast<GameMoveableItemOne*>(m);
+        if (!IsMovingState(m->CurState) || !mv || mv->IsMoveDone()) continue;
+      }
+      if (!is_straight && t->IsSlopeLock()) continue;
+      if (!straight && (t->IsSlopeLock() || t->IsStaightGenerateable())) continue;
+      m_Path.emplace_back(tx, ty);
+      cx = tx;
+      cy = ty;
+      stepped = true;
+      break;
+    }
+    if (!stepped) break;
+  }
+  if (m_Path.empty()) {
+    engine::Debug::LogError(BlockTypeName(ObjectType) + " TryDrop with 0 path at frame " + std::to_string(main.Frame()));
+    return;
+  }
+  main.GetBlock(m_Path.back().first, m_Path.back().second)->SetWaitingObj(this);
+  CurState = GameBaseObjectCurrentState::Moving;
+  for (auto [x, y] : m_Path) main.GetBlock(x, y)->PauseSlopeCall(true);
+}
+
+void GameMoveableItemOne::GameUpdate(MatchGameMain& main) {
+  if (CurState != GameBaseObjectCurrentState::Moving) return;
+  m_Progress += ConstData::GetDropSpeed(m_Fallen + 1);
+  while (m_Progress >= 1.0f && !IsMoveDone()) {
+    auto [nx, ny] = m_Path[m_NextStep];
+    BoardBlock* next = main.GetBlock(nx, ny);
+    if (!next->CanDropIn() && next->GetObjectFillLayer(BlockType::MatchLayer) != this) {
+      m_Progress = 1.0f;  // waits at the edge of the cell
+      return;
+    }
+    if (BoardBlock* here = main.GetBlock(BoardPosX, BoardPosY)) here->ReleaseFilledObject(ObjectType, this);
+    BoardPosX = nx;
+    BoardPosY = ny;
+    next->RegisterOnBlockObject(this);
+    next->PauseSlopeCall(false);
+    ++m_NextStep;
+    ++m_Fallen;
+    m_Progress -= 1.0f;
+  }
+  PlaceView(*this);
+  if (IsMoveDone()) {
+    CurState = GameBaseObjectCurrentState::Normal;
+    m_Path.clear();
+    m_NextStep = 0;
+    m_Progress = 0;
+    m_Fallen = 0;
+  }
+}
+
+}  // namespace MatchGame

@@ -1,0 +1,102 @@
+// The board pieces as the board engine needs them: state, cell, id and the drop path of movable pieces.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "match3/BlockType.h"
+#include "match3/MatchLayoutJson.h"
+
+namespace MatchGame {
+
+class MatchGameMain;
+
+enum class GameBaseObjectCurrentState : int32_t {
+  None = 0,
+  Normal = 1,
+  Disappearing = 2,
+  Moving = 3,
+  PendingMove = 4,
+  Smashing = 5,
+  Delay = 6,
+  Wait = 7,
+  Combing = 8,
+  Appearing = 9,
+  Discard = 10,
+};
+
+enum class GameBaseObjectAppearState : int32_t { Hold = 0, Appear = 1 };
+
+class GameBaseObject {
+ public:
+  explicit GameBaseObject(BlockType type) : ObjectType(type), BlockType_(type) {}
+  virtual ~GameBaseObject() = default;
+
+  BlockType ObjectType;
+  BlockType BlockType_;  // the pre-level item placement may change it
+  GameBaseObjectCurrentState CurState = GameBaseObjectCurrentState::Normal;
+  int32_t ID = 0;
+  int32_t BoardPosX = 0, BoardPosY = 0;
+  int32_t connectNum = 1;
+  bool isWinPreItemPos = false;
+  bool InMask = false;
+  bool Visible = true;
+  engine::Ref<engine::GameObject> View;  // the scene object, when the factory made one
+
+  bool IsAlive() const { return m_Alive; }
+  void SetAlive(bool a) { m_Alive = a; }
+  void SetID(int32_t id) { ID = id; }
+  void SetInMask(bool in) { InMask = in; }
+  virtual bool IsMoveable() const { return false; }
+  std::string BoardPosStr() const { return std::to_string(BoardPosX) + "_" + std::to_string(BoardPosY); }
+
+  // Places the piece and files it on the cells it covers.
+  virtual void Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data, GameBaseObjectAppearState aps);
+  // One logic frame.
+  virtual void GameUpdate(MatchGameMain&) {}
+
+ protected:
+  bool m_Alive = false;
+};
+
+// A single-cell piece that falls: plain colours and specials.
+class GameMoveableItemOne : public GameBaseObject {
+ public:
+  using GameBaseObject::GameBaseObject;
+  bool IsMoveable() const override { return true; }
+
+  // Builds the path downwards from where the piece is and starts the move; see the board cell for the rules.
+  void TryDrop(MatchGameMain& main, bool is_straight);
+  bool IsMoveDone() const { return m_NextStep >= m_Path.size(); }
+  void SetGenPos(int32_t x, int32_t y) { m_GenPos = {x, y}; }
+  void GameUpdate(MatchGameMain& main) override;
+  const std::vector<std::pair<int32_t, int32_t>>& Path() const { return m_Path; }
+
+ private:
+  std::vector<std::pair<int32_t, int32_t>> m_Path;
+  size_t m_NextStep = 0;
+  float m_Progress = 0;
+  int32_t m_Fallen = 0;
+  std::pair<int32_t, int32_t> m_GenPos{0, 0};
+};
+
+class GameMatchItem : public GameMoveableItemOne {
+ public:
+  using GameMoveableItemOne::GameMoveableItemOne;
+};
+
+// Anything that stays where the layout put it until later game rules remove it.
+class GameObstacle : public GameBaseObject {
+ public:
+  using GameBaseObject::GameBaseObject;
+};
+
+// The gravity search's "blocked" answer.
+class DummyGameBaseObject : public GameBaseObject {
+ public:
+  DummyGameBaseObject() : GameBaseObject(BlockType::Dummy) {}
+};
+
+}  // namespace MatchGame

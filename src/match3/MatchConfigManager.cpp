@@ -1,0 +1,169 @@
+#include "match3/MatchConfigManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/JsonText.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "match3/TextParse.h"
+
+namespace MatchGame {
+
+namespace {
+
+int32_t ToInt(const std::string& piece, const std::string& what) {
+  auto value = ToInt32(piece);
+  if (!value) throw std::invalid_argument(what + " \"" + piece + "\" is not an integer");
+  return *value;
+}
+
+const nlohmann::json& Table(const nlohmann::json& root, const char* name) {
+  auto it = root.find(name);
+  if (it == root.end() || !it->is_array()) throw std::invalid_argument(std::string("leveldata: \"") + name + "\" is not an array");
+  return *it;
+}
+
+}  // namespace
+
+void LevelConfigJson::Parse() {
+  LevelDiff.clear();
+  if (difficulty.empty()) throw std::invalid_argument("Level " + std::to_string(id) + " has no difficulty");
+  std::vector<int32_t> parsed;
+  for (const auto& part : SplitText(difficulty, '#')) parsed.push_back(ToInt(part, "difficulty"));
+  LevelDiff = std::move(parsed);
+}
+
+void LevelConfigJson::GetDiffChangeData(int32_t& factor, int32_t& step) const {
+  if (diff_change_step.empty()) throw std::invalid_argument("Level " + std::to_string(id) + " diff_change_step is NULL");
+  auto parts = SplitText(diff_change_step, '#');
+  if (parts.size() < 2) throw std::invalid_argument("Level " + std::to_string(id) + " diff_change_step has one part");
+  factor = ToInt(parts[0], "diff_change_step");
+  step = ToInt(parts[1], "diff_change_step");
+}
+
+int32_t LevelDiffcultyJson::ColorCountOf(int32_t type) {
+  static constexpr int32_t kCounts[] = {4, 3, 2, 5, 1};
+  return type >= 0 && type <= 4 ? kCounts[type] : 0;
+}
+
+void LevelDiffcultyJson::Parse() {
+  auto parts = SplitText(ratio, ',');
+  if (ColorCountOf(type) == 0)
+    throw std::invalid_argument("unknown color type " + std::to_string(type) + " for difficulty " + std::to_string(id));
+  if (static_cast<int32_t>(parts.size()) != ColorCountOf(type))
+    throw std::invalid_argument("difficulty " + std::to_string(id) + " color count mismatch ratio " +
+                                std::to_string(parts.size()) + " type " + std::to_string(ColorCountOf(type)));
+  std::vector<int32_t> ratios, fallback;
+  for (const auto& p : parts) ratios.push_back(ToInt(p, "ratio"));
+  if (!fallback_ratio.empty())
+    for (const auto& p : SplitText(fallback_ratio, ',')) fallback.push_back(ToInt(p, "fallback_ratio"));
+  Ratios = std::move(ratios);
+  FallBackRatios = std::move(fallback);
+}
+
+void MatchConfigManager::InitConfigs() {
+  auto asset = engine::Resources::Load<engine::TextAsset>(kAssetPath);
+  if (!asset) {
+    engine::Debug::LogError("Load htlevel error!");
+    return;
+  }
+  if (asset->text.empty()) {
+    engine::Debug::LogError("Load htlevel str error!");
+    return;
+  }
+  InitConfigsFromText(asset->text);
+}
+
+void MatchConfigManager::InitConfigsFromText(const std::string& text) {
+  auto root = engine::ParseJsonText(text);
+  if (!root.is_object()) throw std::invalid_argument("leveldata is not an object");
+  auto globals = Quenlow::Config::BindTable<LevelGlobalJson>(Table(root, "global"));
+  if (globals.empty()) throw std::invalid_argument("leveldata: \"global\" has no record");
+
+  std::unordered_map<int32_t, LevelConfigJson> levels;
+  for (const auto& element : Table(root, "levelconfig")) {
+    LevelConfigJson level;
+    try {
+      Quenlow::Config::BindRow(element, level);
+      level.Parse();
+      if (levels.count(level.id)) throw std::invalid_argument("duplicate id");
+      levels.emplace(level.id, std::move(level));
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("Level " + std::to_string(level.id) + " error " + e.what());
+    }
+  }
+
+  std::unordered_map<int32_t, LevelCountJson> counts;
+  for (auto& row : Quenlow::Config::BindTable<LevelCountJson>(Table(root, "levelcount")))
+    if (!counts.emplace(row.level_count, row).second)
+      throw std::invalid_argument("leveldata: level_count " + std::to_string(row.level_count) + " given twice");
+
+  std::unordered_map<int32_t, LevelDiffcultyJson> difficulty;
+  for (const auto& element : Table(root, "leveldifficulty")) {
+    LevelDiffcultyJson diff;
+    try {
+      Quenlow::Config::BindRow(element, diff);
+      diff.Parse();
+      if (difficulty.count(diff.id)) throw std::invalid_argument("duplicate id");
+      difficulty.emplace(diff.id, std::move(diff));
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("level difficulty " + std::to_string(diff.id) + " error : " + e.what());
+    }
+  }
+
+  std::unordered_map<int32_t, std::vector<MissionChainJson>> chains;
+  for (auto& row : Quenlow::Config::BindTable<MissionChainJson>(Table(root, "missionchain")))
+    chains[row.chain_id].push_back(std::move(row));
+  for (auto& [id, list] : chains)
+    std::stable_sort(list.begin(), list.end(), [](const auto& l, const auto& r) { return SortMissionChain(l, r) < 0; });
+
+  m_GlobalData = std::move(globals.front());
+  m_Levels = std::move(levels);
+  m_LevelCounts = std::move(counts);
+  m_Difficulty = std::move(difficulty);
+  m_MissionChains = std::move(chains);
+  CheckData();
+}
+
+const LevelConfigJson* MatchConfigManager::GetLevelConfig(int32_t lid) const {
+  auto it = m_Levels.find(lid);
+  if (it != m_Levels.end()) return &it->second;
+  engine::Debug::LogError("Can't find match level " + std::to_string(lid));
+  return nullptr;
+}
+
+const LevelDiffcultyJson* MatchConfigManager::GetDifficultyConfig(int32_t lid) const {
+  auto it = m_Difficulty.find(lid);
+  if (it != m_Difficulty.end()) return &it->second;
+  engine::Debug::LogError("Can't find level difficulty " + std::to_string(lid));
+  return nullptr;
+}
+
+const LevelCountJson* MatchConfigManager::GetLevelCountData(int32_t count) const {
+  auto it = m_LevelCounts.find(count);
+  if (it != m_LevelCounts.end()) return &it->second;
+  engine::Debug::LogError("Can't find data for level count " + std::to_string(count));
+  return nullptr;
+}
+
+const std::vector<MissionChainJson>* MatchConfigManager::GetMissionChain(int32_t id) const {
+  auto it = m_MissionChains.find(id);
+  if (it != m_MissionChains.end()) return &it->second;
+  engine::Debug::LogError("Can't find mission chain " + std::to_string(id));
+  return nullptr;
+}
+
+int32_t MatchConfigManager::SortMissionChain(const MissionChainJson& left, const MissionChainJson& right) {
+  return left.order < right.order ? -1 : (left.order > right.order ? 1 : 0);
+}
+
+std::vector<int32_t> MatchConfigManager::LevelIds() const {
+  std::vector<int32_t> ids;
+  for (const auto& [id, level] : m_Levels) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace MatchGame

@@ -1,0 +1,139 @@
+// The match-3 level data "Configs/Home/leveldata": levels, level order, difficulty profiles, mission chains.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "config/tables/TableColumns.h"
+#include "framework/core/Manager.h"
+
+namespace MatchGame {
+
+struct LevelConfigJson {
+  int32_t id = 0;
+  int32_t layout = 0;
+  int32_t failure_count = 0;
+  int32_t layout_failure = 0;
+  std::string difficulty;
+  std::string diff_change_step;
+  int32_t level_type = 0;
+  int32_t ignore_diff_mul = 0;
+  float custom_diff_add = 0;
+  float custom_diff_minus = 0;
+  int32_t fallback_step = 0;
+  TABLE_COLUMNS(LevelConfigJson, id, layout, failure_count, layout_failure, difficulty, diff_change_step, level_type,
+                ignore_diff_mul, custom_diff_add, custom_diff_minus, fallback_step);
+  std::vector<int32_t> LevelDiff;
+
+  // Throws std::invalid_argument for an empty or non-integer difficulty list.
+  void Parse();
+  // Throws std::invalid_argument for an empty or malformed diff_change_step.
+  void GetDiffChangeData(int32_t& factor, int32_t& step) const;
+  bool IsIgnoreDifficultyMul() const { return ignore_diff_mul == 1; }
+};
+
+struct LevelCountJson {
+  int32_t level_count = 0;
+  int32_t level_id = 0;
+  TABLE_COLUMNS(LevelCountJson, level_count, level_id);
+};
+
+struct LevelDiffcultyJson {
+  int32_t id = 0;
+  int32_t order = 0;
+  int32_t type = 0;
+  std::string ratio;
+  int32_t upscale = 0;
+  int32_t threshold = 0;
+  int32_t loop = 0;
+  std::string fallback_ratio;
+  int32_t fallback_upscale = 0;
+  int32_t fallback_threshold = 0;
+  TABLE_COLUMNS(LevelDiffcultyJson, id, order, type, ratio, upscale, threshold, loop, fallback_ratio, fallback_upscale,
+                fallback_threshold);
+  std::vector<int32_t> Ratios;
+  std::vector<int32_t> FallBackRatios;
+
+  // Colours of a type code (0..4 give 4, 3, 2, 5, 1); 0 for an unknown code.
+  static int32_t ColorCountOf(int32_t type);
+  // Throws std::invalid_argument for an unknown type, a ratio count that does not fit it, or a non-integer.
+  void Parse();
+};
+
+struct MissionChainJson {
+  int32_t chain_id = 0;
+  int32_t order = 0;
+  std::vector<int32_t> conds;
+  int32_t cond_num = 0;
+  std::vector<int32_t> reward;
+  std::string image;
+  TABLE_COLUMNS(MissionChainJson, chain_id, order, conds, cond_num, reward, image);
+};
+
+struct LevelGlobalJson {
+  std::string DiamondForAddFiveStep;
+  std::string ExtraForAddFiveStep;
+  int32_t MissionChainStartLevel = 0;
+  std::vector<int32_t> MissionChainLastDay;
+  std::vector<int32_t> MissionChains;
+  std::string MissionChainHelpStr;
+  std::string MissionChainNormalStr;
+  std::string MissionChainLoseStr;
+  int32_t WinChallengeStartLevel = 0;
+  std::vector<int32_t> WinChallengeLevel1;
+  std::vector<int32_t> WinChallengeLevel2;
+  std::vector<int32_t> WinChallengeLevel3;
+  float AdjustFactorByUnlimitEnergy = 0;
+  int32_t HardLevelCoin = 0;
+  int32_t SuperHardLevelCoin = 0;
+  int32_t HardLevelMissionChainMulti = 0;
+  int32_t SuperHardLevelMissionChainMulti = 0;
+  int32_t NormalLevelCoin = 0;
+  int32_t BonusStepDiamondFlyValue = 0;
+  int32_t BonusStepDiamondRocketValue = 0;
+  int32_t BonusStepDiamondBombValue = 0;
+  int32_t BonusStepDiamondLightBallValue = 0;
+  std::string BonusStepRatio;
+  std::string TMatchStartLevel;
+  TABLE_COLUMNS(LevelGlobalJson, DiamondForAddFiveStep, ExtraForAddFiveStep, MissionChainStartLevel, MissionChainLastDay,
+                MissionChains, MissionChainHelpStr, MissionChainNormalStr, MissionChainLoseStr, WinChallengeStartLevel,
+                WinChallengeLevel1, WinChallengeLevel2, WinChallengeLevel3, AdjustFactorByUnlimitEnergy, HardLevelCoin,
+                SuperHardLevelCoin, HardLevelMissionChainMulti, SuperHardLevelMissionChainMulti, NormalLevelCoin,
+                BonusStepDiamondFlyValue, BonusStepDiamondRocketValue, BonusStepDiamondBombValue,
+                BonusStepDiamondLightBallValue, BonusStepRatio, TMatchStartLevel);
+};
+
+class MatchConfigManager : public Framework::Singleton<MatchConfigManager> {
+ public:
+  static constexpr const char* kAssetPath = "Configs/Home/leveldata";
+
+  // A missing asset logs "Load htlevel error!", an empty one "Load htlevel str error!"; either changes nothing.
+  void InitConfigs();
+  // Bad JSON, a missing or empty "global", a non-array table or a repeated level_count throws and keeps the
+  // tables held before. A bad level or difficulty record is logged and skipped.
+  void InitConfigsFromText(const std::string& text);
+
+  std::optional<LevelGlobalJson>& GlobalData() { return m_GlobalData; }
+
+  // Null with an error line for an unknown key.
+  const LevelConfigJson* GetLevelConfig(int32_t lid) const;
+  const LevelDiffcultyJson* GetDifficultyConfig(int32_t lid) const;
+  const LevelCountJson* GetLevelCountData(int32_t count) const;
+  const std::vector<MissionChainJson>* GetMissionChain(int32_t id) const;
+  static int32_t SortMissionChain(const MissionChainJson& left, const MissionChainJson& right);
+  void CheckData() {}
+
+  // Every level id, ascending (for checks of the shipped data).
+  std::vector<int32_t> LevelIds() const;
+
+ private:
+  std::optional<LevelGlobalJson> m_GlobalData;
+  std::unordered_map<int32_t, LevelConfigJson> m_Levels;
+  std::unordered_map<int32_t, LevelCountJson> m_LevelCounts;
+  std::unordered_map<int32_t, LevelDiffcultyJson> m_Difficulty;
+  std::unordered_map<int32_t, std::vector<MissionChainJson>> m_MissionChains;
+};
+
+}  // namespace MatchGame

@@ -1,0 +1,19 @@
+#include "match3/MatchPieceView.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/SpriteRenderer.h"
+
+namespace MatchGame {
+
+ENGINE_REGISTER_COMPONENT(MatchPieceView);
+
+void MatchPieceView::Awake() {
+  auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
+  if (!renderer) renderer = gameObject()->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = sprite;
+  renderer->color = color;
+  renderer->sortingOrder = sortingOrder;
+}
+
+}  // namespace MatchGame
