@@ -255,8 +255,9 @@ void CheckMatchLevels() {
   for (int32_t id : levels->LevelIds()) {
     const auto* level = levels->GetLevelConfig(id);
     EXPECT_NE(MatchGame::GameResWrapper::GetLayoutData(level->layout), nullptr) << "level " << id;
-    if (level->layout_failure > 0)
+    if (level->layout_failure > 0) {
       EXPECT_NE(MatchGame::GameResWrapper::GetLayoutData(level->layout_failure), nullptr) << "level " << id;
+    }
   }
 }
 

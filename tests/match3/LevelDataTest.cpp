@@ -68,7 +68,9 @@ TEST_F(LevelDataTest, ShippedLevelDataAndEveryLayoutLoad) {
     auto layout = GameResWrapper::GetLayoutData(level->layout);
     ASSERT_NE(layout, nullptr) << "layout " << level->layout;
     colourCounts.insert(layout->color_count);
-    if (level->layout_failure > 0) EXPECT_NE(GameResWrapper::GetLayoutData(level->layout_failure), nullptr);
+    if (level->layout_failure > 0) {
+      EXPECT_NE(GameResWrapper::GetLayoutData(level->layout_failure), nullptr);
+    }
     for (int32_t diffId : level->LevelDiff) {
       const LevelDiffcultyJson* diff = mgr->GetDifficultyConfig(diffId);
       ASSERT_NE(diff, nullptr) << diffId;
