@@ -93,20 +93,25 @@ UIWindow* UIManager::Create(const std::string& path, UIWindowType type, UIWindow
   return window;
 }
 
+UIWindow* UIManager::FindOrCreate(const std::string& path, UIWindowType type, UIWindowLayer layer,
+                                  const std::string& className, bool& created) {
+  auto it = mMemoryWindows.find(path);
+  if (it != mMemoryWindows.end() && it->second) return it->second.get();
+  // An entry whose window was destroyed elsewhere is replaced by a fresh window.
+  if (it != mMemoryWindows.end()) mMemoryWindows.erase(path);
+  UIWindow* window = Create(path, type, layer, className);
+  created = window != nullptr;
+  return window;
+}
+
 UIWindow* UIManager::CoreOpen(const std::string& className, const std::string& path, UIWindowLayer layer,
                               const WindowArgs& args) {
   DropDestroyed();
   UIWindowType type = GetWindowType(path);
-  UIWindow* window = nullptr;
-  auto it = mMemoryWindows.find(path);
-  if (it != mMemoryWindows.end() && it->second) {
-    window = it->second.get();
-  } else {
-    if (it != mMemoryWindows.end()) mMemoryWindows.erase(path);
-    window = Create(path, type, layer, className);
-    if (!window) return nullptr;
-    Queue("POPUP_OPEN");
-  }
+  bool created = false;
+  UIWindow* window = FindOrCreate(path, type, layer, className, created);
+  if (!window) return nullptr;
+  if (created) Queue("POPUP_OPEN");
   if (type != UIWindowType::Fixed) {
     auto inStack = std::find_if(mStackWindows.begin(), mStackWindows.end(),
                                 [&](const engine::Ref<UIWindow>& w) { return w.get() == window; });
@@ -133,15 +138,9 @@ UIWindow* UIManager::OpenHomeWindow(const std::string& path, const WindowArgs& a
     CommonUtils::LogError("Create ui fail: " + path + ", no windows info inited");
     return nullptr;
   }
-  UIWindow* window = nullptr;
-  auto it = mMemoryWindows.find(path);
-  if (it != mMemoryWindows.end() && it->second) {
-    window = it->second.get();
-  } else {
-    if (it != mMemoryWindows.end()) mMemoryWindows.erase(path);
-    window = Create(path, info->windowType, info->windowLayer, {});
-    if (!window) return nullptr;
-  }
+  bool created = false;
+  UIWindow* window = FindOrCreate(path, info->windowType, info->windowLayer, {}, created);
+  if (!window) return nullptr;
   LayerListInsertWindow(window);
   window->OpenWindow(args);
   return window;

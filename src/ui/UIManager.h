@@ -95,6 +95,8 @@ class UIManager : public Framework::Manager<UIManager> {
   }
   UIWindow* CoreOpen(const std::string& className, const std::string& path, UIWindowLayer layer,
                      const WindowArgs& args);
+  UIWindow* FindOrCreate(const std::string& path, UIWindowType type, UIWindowLayer layer,
+                         const std::string& className, bool& created);
   UIWindow* Create(const std::string& path, UIWindowType type, UIWindowLayer layer, const std::string& className);
   void LayerListInsertWindow(UIWindow* window);
   void LayerListRemoveWindow(UIWindow* window);
