@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Clock.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -145,6 +147,41 @@ UIWindow* UIRoot::CreateWindow(const std::string& path, UIWindowType, UIWindowLa
   }
   PushNewWindow(last);
   return window;
+}
+
+bool UIRoot::FitUIPos(engine::RectTransform* element, engine::RectTransform* safeArea) {
+  if (!element) return false;
+  auto* root = mRoot ? dynamic_cast<engine::RectTransform*>(mRoot->transform()) : nullptr;
+  if (!safeArea || !root) return FitUIPos(element, 0, 0, 0, 0);
+  engine::Vector3 p = root->InverseTransformPoint(safeArea->position());
+  float dh = std::fabs(safeArea->rect().height - root->rect().height);
+  float dw = std::fabs(safeArea->rect().width - root->rect().width);
+  float top = dh > 1 ? dh * 0.5f - p.y : 0, bottom = dh > 1 ? p.y + dh * 0.5f : 0;
+  float left = dw > 1 ? p.x + dw * 0.5f : 0, right = dw > 1 ? dw * 0.5f - p.x : 0;
+  return FitUIPos(element, top, bottom, left, right);
+}
+
+bool UIRoot::FitUIPos(engine::RectTransform* element, float top, float bottom, float left, float right) {
+  auto* root = mRoot ? dynamic_cast<engine::RectTransform*>(mRoot->transform()) : nullptr;
+  if (!element || !root) return false;
+  float w = element->rect().width * 0.5f, h = element->rect().height * 0.5f;
+  float W = root->rect().width * 0.5f, H = root->rect().height * 0.5f;
+  engine::Vector3 p = root->InverseTransformPoint(element->position());
+  bool moved = false;
+  auto clamp = [&](float& v, float half, float Half, float high, float low) {
+    if (v > 0 && v >= Half - high - half) v = Half - high - half, moved = true;
+    else if (v <= 0 && v <= -(Half - low - half)) v = -(Half - low - half), moved = true;
+  };
+  clamp(p.x, w, W, right, left);
+  clamp(p.y, h, H, top, bottom);
+  if (moved) element->SetPosition(root->TransformPoint(p));
+  return moved;
+}
+
+void UIRoot::EventTimeBegin(const std::string& name) { m_EventTime[name] = engine::WallClock::NowUtcMs(); }
+
+void UIRoot::EventTimeEnd(const std::string& name, const std::string&, const std::string&) {
+  if (!m_EventTime.contains(name)) CommonUtils::LogError("End Event " + name + " with no start");
 }
 
 void UIRoot::EnableTouch(bool enable) {

@@ -11,6 +11,7 @@
 #include "engine/core/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/Manager.h"
 #include "ui/UIWindow.h"
 
@@ -45,6 +46,12 @@ class UIRoot : public Framework::Manager<UIRoot> {
   std::shared_ptr<engine::Prefab> LoadPrefab(const std::string& path);
   std::shared_ptr<engine::Prefab> LoadObj(const std::string& name);
 
+  // Keeps an element inside the window root less the margins; true when it had to move.
+  bool FitUIPos(engine::RectTransform* element, engine::RectTransform* safeArea);
+  bool FitUIPos(engine::RectTransform* element, float top = 0, float bottom = 0, float left = 0, float right = 0);
+  void EventTimeBegin(const std::string& name);
+  void EventTimeEnd(const std::string& name, const std::string& data3 = {}, const std::string& data4 = {});
+
   void EnableTouch(bool enable);
   void SwitchCanvasScaler(bool wide);
   std::pair<float, float> GetScreenCanvasScale() const;
@@ -67,6 +74,7 @@ class UIRoot : public Framework::Manager<UIRoot> {
 
   std::vector<std::string> m_UsedWindow;
   std::vector<UITriggerEventData> m_TriggeredEvent;
+  std::unordered_map<std::string, int64_t> m_EventTime;  // wall-clock milliseconds
 };
 
 // Screen shape: tablets (long side at most 1.7 times the short one) take the "_Pad" window variants.

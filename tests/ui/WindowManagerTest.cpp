@@ -3,6 +3,7 @@
 
 #include "framework/core/EventDispatcher.h"
 #include "ui/UIMsgBoxController.h"
+#include "ui/UISafeArea.h"
 #include "ui/UINameConst.h"
 #include "ui/WindowTesting.h"
 
@@ -268,6 +269,60 @@ TEST_F(WindowManagerTest, LoadingPercentFillsSliderAndText) {
   EXPECT_EQ(text->text(), "7.0%");
   M().HideLoading();
   EXPECT_FALSE(loading->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+using ui_testing::WindowTest;
+
+class UIRootFittingTest : public WindowTest {};
+
+TEST_F(UIRootFittingTest, SafeAreaOffsetsFollowTheInsets) {
+  struct Case {
+    float left, right;
+    float expected;
+  };
+  for (Case c : {Case{44, 44, 14}, Case{20, 20, 0}, Case{0, 0, 0}}) {
+    engine::Screen::SetResolution(2340, 1080);
+    engine::Screen::SetSafeArea(engine::Rect(c.left, 0, 2340 - c.left - c.right, 1080));
+    auto go = engine::GameObject::Create("Bar");
+    go->AddComponent<engine::RectTransform>();
+    auto safe = go->AddComponent<UISafeArea>();
+    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
+    EXPECT_FLOAT_EQ(rt->offsetMin().x, c.expected) << c.left;
+    EXPECT_FLOAT_EQ(rt->offsetMax().x, -c.expected) << c.left;
+    safe->CloseSafeArea();
+    EXPECT_FLOAT_EQ(rt->offsetMin().x, 0);
+  }
+}
+
+TEST_F(UIRootFittingTest, FitUIPosPullsAnElementBackInsideTheRoot) {
+  auto* root = UIRoot::Instance();
+  RunFrames(1);
+  auto go = engine::GameObject::Create("Bubble");
+  auto rt = go->AddComponent<engine::RectTransform>();
+  go->transform()->SetParent(root->mRoot->transform(), false);
+  rt->SetSizeDelta(engine::Vector2(200, 100));
+  auto* r = rt.get();
+  r->SetLocalPosition(engine::Vector3(100, 100, 0));
+  EXPECT_FALSE(root->FitUIPos(r));
+  EXPECT_FLOAT_EQ(r->localPosition().x, 100);
+  float halfWidth = dynamic_cast<engine::RectTransform*>(root->mRoot->transform())->rect().width / 2;
+  r->SetLocalPosition(engine::Vector3(halfWidth + 50, 0, 3));
+  EXPECT_TRUE(root->FitUIPos(r, 0, 0, 0, 40));
+  EXPECT_NEAR(r->localPosition().x, halfWidth - 40 - 100, 0.01f);
+  EXPECT_FLOAT_EQ(r->localPosition().z, 3);
+  EXPECT_FALSE(root->FitUIPos(nullptr, nullptr));
+}
+
+TEST_F(UIRootFittingTest, ActivityWindowsLoadUnderTheActivityFolderOnly) {
+  EXPECT_EQ(M().OpenActivityWindow("TMBattlePass/Prefabs/UIBattlePassReward"), nullptr);
+  EXPECT_TRUE(GameLogContains("Load Window TMBattlePass/Prefabs/UIBattlePassReward with prefix Activity/"));
+  EXPECT_TRUE(UIRoot::Instance()->CustomeUIPathPrefix.empty());
+  UIRoot::Instance()->EventTimeEnd("Shop");
+  EXPECT_TRUE(GameLogContains("End Event Shop with no start"));
 }
 
 }  // namespace
