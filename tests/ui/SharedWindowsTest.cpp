@@ -3,14 +3,17 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "framework/core/EventDispatcher.h"
+#include "ui/Notice4Controller.h"
 #include "ui/NoticeController.h"
 #include "ui/UIMsgBoxController.h"
+#include "ui/UIMsgBoxWithTextureController.h"
 #include "ui/UINameConst.h"
 #include "ui/UITextHintController.h"
 #include "ui/UITipBoxController.h"
 #include "ui/UITouchMaskController.h"
 #include "ui/UITransitionController.h"
 #include "ui/UIWaitingController.h"
+#include "ui/WaitingController.h"
 #include "ui/WindowTesting.h"
 
 namespace {
@@ -42,6 +45,8 @@ TEST_F(SharedWindowsTest, EveryWindowAssetHasItsClassAndTheChildrenItsCodeFinds)
                                  "Root/BgPopupCommonMedium/ButtonClose"}},
       {"Home/UIComingSoon", {"Root/OkButton"}},
       {"UIInDeveloping", {"BtnClose"}},
+      {"Home/UIMsgBoxWithTexture", {"Root/TitleText", "Root/DescriptionText", "Root/ConfirmButton/Text",
+                                    "Root/Icons/Golds", "Root/CloseButton", "Root/Middle/Person/Person"}},
   };
   for (const auto& c : cases) {
     auto* window = M().OpenWindow(c.path);
@@ -51,8 +56,10 @@ TEST_F(SharedWindowsTest, EveryWindowAssetHasItsClassAndTheChildrenItsCodeFinds)
   }
   RunFrames(1);
   for (const auto& [level, line] : gameLog)
-    // Texts of the assets are localisation keys; this test loads no language.
-    if (level == QuenlowSDK::DebugLogLevel::Error && line.find("GetLocalString") == std::string::npos)
+    // Texts of the assets are localisation keys and the textured box asks the story table for its
+    // character; this test loads neither.
+    if (level == QuenlowSDK::DebugLogLevel::Error && line.find("GetLocalString") == std::string::npos &&
+        line.find("story npc") == std::string::npos)
       ADD_FAILURE() << line;
 }
 
@@ -293,6 +300,58 @@ TEST_F(SharedWindowsTest, TipBubbleClosesOnAPressOutsideItsBody) {
   RunFrames(3);
   EXPECT_EQ(Opened(UINameConst::UITipBox), nullptr);
   EXPECT_EQ(closed, 1);
+}
+
+TEST_F(SharedWindowsTest, TexturedBoxShowsItsTextsAndConfirms) {
+  int ok = 0, cancel = 0;
+  UIMsgBoxController::PopupInfo info;
+  info.title = "Not enough coins";
+  info.content = "Play a level to earn more.";
+  info.onButtonOk = [&] { ++ok; };
+  info.onButtonCancel = [&] { ++cancel; };
+  UIMsgBoxWithTextureController::Popup(info);
+  auto* w = Opened(UINameConst::UIMsgBoxWithTexture);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->transform()->Find("Root/TitleText")->gameObject()->GetComponent<engine::Text>()->text(),
+            "Not enough coins");
+  RunFrames(1);
+  TapAt(w, "Root/CloseButton");
+  RunSeconds(0.4f);
+  EXPECT_EQ(cancel, 1);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+}
+
+TEST_F(SharedWindowsTest, ItemNoticeCountsWithAnXAndClosesAfterItsTween) {
+  UIRoot::Instance()->CustomeUIPathPrefix = "Tests/UI/Windows/";
+  auto* n = dynamic_cast<Notice4Controller*>(
+      M().OpenTarvelWindowWithType("Notice4Controller", "Notice4", UIWindowLayer::Tips, UIWindowType::PopupTip, {}));
+  ASSERT_NE(n, nullptr);
+  int ok = 0;
+  n->SetData(nullptr, 3, "Hammer", [&] { ++ok; }, 1);
+  EXPECT_EQ(n->NumText->text(), "X3");
+  EXPECT_FALSE(n->CloseButton->activeSelf());
+  n->SetData(nullptr, 4, "Hammer", nullptr, 1);  // no callback keeps the earlier one
+  n->OnClickOKButton();
+  EXPECT_EQ(ok, 1);
+  RunSeconds(1.0f);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+}
+
+TEST_F(SharedWindowsTest, SpinnerShowsAfterItsDelayAndHidesAtTheTimeOut) {
+  int finished = 0;
+  auto* w = dynamic_cast<WaitingController*>(M().OpenTarvelWindowWithType(
+      "WaitingController", UINameConst::UIWaiting, UIWindowLayer::Waiting, UIWindowType::PopupTip,
+      {2.0f, 0.5f}));
+  ASSERT_NE(w, nullptr);
+  w->FinishAction = [&] { ++finished; };
+  EXPECT_FALSE(w->ImageImage()->gameObject()->activeSelf());
+  RunSeconds(0.6f);
+  EXPECT_TRUE(w->ImageImage()->gameObject()->activeSelf());
+  RunSeconds(1.6f);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIWaiting), nullptr);
+  EXPECT_EQ(M().GetCurWindowCount(), 1);  // hidden, not destroyed
 }
 
 }  // namespace
