@@ -23,10 +23,14 @@ void SendNow(const char* type, UIWindow* window) {
 }
 
 // Runs on the UI root so that it outlives the window it closes.
-engine::Routine CloseAfterDisappear(std::string name, bool destroy, float seconds, std::function<void()> callback) {
+engine::Routine CloseAfterDisappear(engine::Ref<UIWindow> window, std::string name, bool destroy, float seconds,
+                                    std::function<void()> callback) {
   co_await engine::WaitForSecondsRealtime{seconds};
   UITouchMaskController::HideMask();
-  UIManager::Instance()->CloseWindow(name, destroy);
+  // A window the manager let go of meanwhile (a clear of all windows) still has to close, or it
+  // would stay on screen and catch touches.
+  if (!UIManager::Instance()->CloseWindow(name, destroy))
+    if (auto* w = window.get()) w->CloseWindow(destroy);
   if (callback) callback();
 }
 
@@ -110,7 +114,8 @@ void UIWindow::CloseWindowWithinUIMgr(bool destroy, std::function<void()> callba
     if (m_DiamondAni) m_DiamondAni->Play(UI_ANI_DISAPPEAR);
     UITouchMaskController::ShowMask(20);
     m_Animator->Play(UI_ANI_DISAPPEAR);
-    UIRoot::Instance()->StartCoroutine(CloseAfterDisappear(mWindowName, destroy, length, std::move(callback)));
+    UIRoot::Instance()->StartCoroutine(
+        CloseAfterDisappear(engine::Ref<UIWindow>(this), mWindowName, destroy, length, std::move(callback)));
     return;
   }
   UIManager::Instance()->CloseWindow(mWindowName, destroy);

@@ -129,6 +129,14 @@ TEST_F(SharedWindowsTest, CloseWithinManagerWaitsForTheDisappearStateUnlessFast)
   EXPECT_FALSE(obj);
   EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
 
+  // Cleared while its close animation plays, the box still goes away when the animation ends.
+  UIMsgBoxController::Popup({});
+  engine::Ref<engine::GameObject> cleared(Opened(box)->gameObject());
+  M().ClearAllWindows();
+  RunSeconds(0.4f);
+  EXPECT_FALSE(cleared);
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
+
   UIMsgBoxController::Popup({});
   bool called = false;
   Opened(box)->CloseWindowWithinUIMgr(true, [&] { called = true; }, true);
