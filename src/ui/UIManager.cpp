@@ -83,7 +83,8 @@ UIWindow* UIManager::Create(const std::string& path, UIWindowType type, UIWindow
                             const std::string& className) {
   UIWindow* window = UIRoot::Instance()->CreateWindow(path, type, layer, className);
   if (!window) {
-    CommonUtils::LogError("Create ui fail: " + path);
+    // The root has already reported the cause as the one error line.
+    CommonUtils::LogWarning("Create ui fail: " + path);
     return nullptr;
   }
   mMemoryWindows[path] = engine::Ref<UIWindow>(window);

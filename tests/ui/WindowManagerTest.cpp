@@ -181,8 +181,8 @@ TEST_F(WindowManagerTest, PathsWithoutAssetOrWindowClassGiveNoWindow) {
   size_t errors = GameErrors();
   EXPECT_EQ(M().OpenWindow("Home/UINoSuchWindow"), nullptr);
   EXPECT_TRUE(GameLogContains("UIRoot.CreateWindow, cannot find window resource : Home/UINoSuchWindow"));
-  EXPECT_TRUE(GameLogContains("Create ui fail: Home/UINoSuchWindow"));
-  EXPECT_EQ(GameErrors(), errors + 2);
+  EXPECT_TRUE(LogContains("Create ui fail: Home/UINoSuchWindow"));
+  EXPECT_EQ(GameErrors(), errors + 1);
 
   EXPECT_EQ(M().OpenWindow("UINoClass"), nullptr);
   EXPECT_TRUE(GameLogContains("Cant find UIWindow: UINoClassController, check the name or remove any outter namespace."));
