@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/media/MediaCommon.h"
 #include "engine/media/RuntimeAnimatorController.h"
@@ -51,6 +52,9 @@ class Animator : public Behaviour, public MediaRequestLog {
   // When false (the default), disabling the animator or its object returns it to the
   // default states and parameter values, as the engine does.
   bool keepAnimatorStateOnDisable = false;
+  // Prefabs name the controller by resource path: "runtimeAnimatorController": "Animations/UI/UIPopup".
+  ENGINE_SERIALIZE(Animator, (runtimeAnimatorController, SetRuntimeAnimatorController), speed,
+                   keepAnimatorStateOnDisable);
 
   const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const { return controller_; }
   // Swapping the controller starts its default states with default parameters.

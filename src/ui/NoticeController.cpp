@@ -1,0 +1,106 @@
+// The shared confirmation notice.
+#include "ui/NoticeController.h"
+
+#include "framework/core/SubSystem.h"
+#include "framework/utils/CommonUtilsTween.h"
+#include "services/LocalizationManager.h"
+#include "ui/UIManager.h"
+#include "ui/UINameConst.h"
+
+namespace {
+bool& LockFlag() {
+  static bool locked = false;
+  static bool hooked = (Framework::detail::RegisterSingletonReset([] { LockFlag() = false; }), true);
+  (void)hooked;
+  return locked;
+}
+
+template <typename T>
+engine::Ref<T> Find(UIWindow& w, const char* path) {
+  auto* go = w.FindObj(path);
+  if (!go) return nullptr;
+  if constexpr (std::is_same_v<T, engine::GameObject>) return engine::Ref<engine::GameObject>(go);
+  else return go->GetComponent<T>();
+}
+void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+}  // namespace
+
+bool NoticeController::IsLockSystemBack() { return LockFlag(); }
+
+void NoticeController::PrivateAwake() {
+  CloseButton = Find<engine::GameObject>(*this, "Root/BgPopupCommonSmall/ButtonClose");
+  DescText = Find<engine::Text>(*this, "Root/Text");
+  CancelButton = Find<engine::GameObject>(*this, "Root/ButtonObject/MapButton");
+  CancelButtonText = Find<engine::Text>(*this, "Root/ButtonObject/MapButton/Text");
+  OKButton = Find<engine::GameObject>(*this, "Root/ButtonObject/RetryButton");
+  OKButtonText = Find<engine::Text>(*this, "Root/ButtonObject/RetryButton/Text");
+  BigOKButton = Find<engine::GameObject>(*this, "Root/Button/Root");
+  BigOKText = Find<engine::Text>(*this, "Root/Button/Root/Text");
+  TitleLabel = Find<engine::Text>(*this, "Root/BgPopupCommonSmall/Text");
+  BindEvent("Root/ButtonObject/RetryButton", [this] { OnClickOKButton(); });
+  BindEvent("Root/Button/Root", [this] { OnBigOKClicked(); });
+  BindEvent("Root/ButtonObject/MapButton", [this] { OnClickCancelButton(); });
+  BindEvent("Root/BgPopupCommonSmall/ButtonClose", [this] { OnClickCloseButton(); });
+}
+
+void NoticeController::SetData(std::shared_ptr<NoticeUIData> data) {
+  Data_ = data ? std::move(data) : std::make_shared<NoticeUIData>();
+  ReloadUi();
+}
+
+void NoticeController::ReloadUi() {
+  if (!Data_) Data_ = std::make_shared<NoticeUIData>();
+  const NoticeUIData& d = *Data_;
+  auto& loc = *LocalizationManager::Instance();
+  LockFlag() = d.IsLockSystemBack;
+  if (DescText) DescText->SetText(d.DescString);
+  SetShown(CloseButton, d.HasCloseButton);
+  if (!d.TitleText.empty() && TitleLabel) TitleLabel->SetText(loc.GetLocalizedString(d.TitleText));
+  engine::GameObject* bigParent =
+      BigOKButton && BigOKButton->transform()->parent() ? BigOKButton->transform()->parent()->gameObject() : nullptr;
+  if (d.HasCancelButton) {
+    if (bigParent) bigParent->SetActive(false);
+    if (auto* group = FindObj("Root/ButtonObject")) group->SetActive(true);
+    SetShown(OKButton, true);
+    SetShown(CancelButton, true);
+    if (OKButtonText) OKButtonText->SetText(d.OKButtonText ? *d.OKButtonText : loc.GetLocalizedString("&key.UI_button_ok"));
+    if (CancelButtonText)
+      CancelButtonText->SetText(d.CancelButtonText ? *d.CancelButtonText : loc.GetLocalizedString("&key.UI_button_no"));
+  } else {
+    if (bigParent) bigParent->SetActive(true);
+    SetShown(OKButton, false);
+    SetShown(CancelButton, false);
+    if (auto* group = FindObj("Root/ButtonObject")) group->SetActive(false);
+    if (d.OKButtonText && BigOKText) BigOKText->SetText(*d.OKButtonText);
+  }
+}
+
+void NoticeController::OnClickOKButton() {
+  auto data = Data_;
+  if (data && data->OKCallback) data->OKCallback();
+  CloseWindowWithinUIMgr(true);
+}
+
+void NoticeController::OnClickCloseButton() {
+  auto data = Data_;
+  if (data && data->CancelCallback) data->CancelCallback();
+  CloseWindowWithinUIMgr(true);
+}
+
+void NoticeController::OnOpenWindow(const WindowArgs&) {
+  if (auto* root = FindObj("Root")) CommonUtils::TweenOpen(root->transform(), false);
+}
+
+void NoticeController::OnCloseWindow(bool) {}
+
+void NoticeController::OnDestroy() { LockFlag() = false; }
+
+NoticeController* CommonUtils::OpenCommonConfirmWindow(std::shared_ptr<NoticeUIData> data) {
+  auto* notice = dynamic_cast<NoticeController*>(UIManager::Instance()->OpenHomeWindow(UINameConst::UINotice));
+  if (notice) notice->SetData(std::move(data));
+  return notice;
+}
+
+ENGINE_REGISTER_COMPONENT(NoticeController, UIWindow);

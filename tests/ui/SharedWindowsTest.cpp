@@ -1,0 +1,365 @@
+// The shared windows: message box taps, close animations, touch mask, transition, waiting window, notice and hints.
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "framework/core/EventDispatcher.h"
+#include "ui/Notice4Controller.h"
+#include "ui/NoticeController.h"
+#include "ui/UIMsgBoxController.h"
+#include "ui/UIMsgBoxWithTextureController.h"
+#include "ui/UINameConst.h"
+#include "ui/UITextHintController.h"
+#include "ui/UITipBoxController.h"
+#include "ui/UITouchMaskController.h"
+#include "ui/UITransitionController.h"
+#include "ui/UIWaitingController.h"
+#include "ui/WaitingController.h"
+#include "ui/WindowTesting.h"
+
+namespace {
+
+using ui_testing::WindowTest;
+
+class SharedWindowsTest : public WindowTest {
+ protected:
+  UIWindow* Opened(const std::string& path) { return M().GetOpenedWindowByPath(path); }
+  const std::string box = UINameConst::UIMsgBox;
+};
+
+TEST_F(SharedWindowsTest, EveryWindowAssetHasItsClassAndTheChildrenItsCodeFinds) {
+  struct Case {
+    std::string path;
+    std::vector<std::string> children;
+  };
+  const std::vector<Case> cases = {
+      {"Home/UIMsgBox", {"GeneralPopupContent/Text", "GeneralPopupContent/ButtonGroup/ButtonOK/Text",
+                         "GeneralPopupContent/ButtonGroup/ButtonCancel/Text", "GeneralPopupContent/Top/Btnclose"}},
+      {"Common/UITouchMask", {"Mask"}},
+      {"Common/UITransition", {"MiddleGroup1", "MiddleGroup2", "MiddleGroup3", "MiddleGroup4", "MiddleGroup5"}},
+      {"Home/UIWaiting", {"Image"}},
+      {"Common/UITextHint", {"Text"}},
+      {"Home/UITipBox", {"Input", "Input/Image", "Input/Image/Text2"}},
+      {"Common/Notice", {"Root/BgPopupCommonSmall/ButtonClose", "Root/BgPopupCommonSmall/Text", "Root/Text",
+                         "Root/ButtonObject/MapButton/Text", "Root/ButtonObject/RetryButton/Text", "Root/Button/Root/Text"}},
+      {"Home/UINoInternetHint", {"Root/BgPopupCommonMedium/Text", "Root/TextHint", "Root/ButtonOk",
+                                 "Root/BgPopupCommonMedium/ButtonClose"}},
+      {"Home/UIComingSoon", {"Root/OkButton"}},
+      {"UIInDeveloping", {"BtnClose"}},
+      {"Home/UIMsgBoxWithTexture", {"Root/TitleText", "Root/DescriptionText", "Root/ConfirmButton/Text",
+                                    "Root/Icons/Golds", "Root/CloseButton", "Root/Middle/Person/Person"}},
+  };
+  for (const auto& c : cases) {
+    auto* window = M().OpenWindow(c.path);
+    ASSERT_NE(window, nullptr) << c.path;
+    for (const auto& child : c.children) EXPECT_NE(window->transform()->Find(child), nullptr) << c.path << "/" << child;
+    M().CloseWindow(c.path, true);
+  }
+  RunFrames(1);
+  for (const auto& [level, line] : gameLog)
+    // Texts of the assets are localisation keys and the textured box asks the story table for its
+    // character; this test loads neither.
+    if (level == QuenlowSDK::DebugLogLevel::Error && line.find("GetLocalString") == std::string::npos &&
+        line.find("story npc") == std::string::npos)
+      ADD_FAILURE() << line;
+}
+
+TEST_F(SharedWindowsTest, MessageBoxButtonsReachTheirCallbacksByTap) {
+  int ok = 0, cancel = 0;
+  UIMsgBoxController::PopupInfo info;
+  info.content = "Leave the level?";
+  info.txtOk = "Yes";
+  info.txtCancel = "No";
+  info.showCancel = true;
+  info.onButtonOk = [&] { ++ok; };
+  info.onButtonCancel = [&] { ++cancel; };
+  UIMsgBoxController::Popup(info);
+  UIWindow* w = Opened(box);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->transform()->Find("GeneralPopupContent/Text")->gameObject()->GetComponent<engine::Text>()->text(),
+            "Leave the level?");
+  RunFrames(1);
+  TapAt(w, "GeneralPopupContent/ButtonGroup/ButtonOK");
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(cancel, 0);
+  // The callback runs as the close animation starts; the box goes once it has played.
+  EXPECT_NE(UITouchMaskController::sUI(), nullptr);
+  RunSeconds(0.4f);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
+
+  for (const char* button : {"GeneralPopupContent/ButtonGroup/ButtonCancel", "GeneralPopupContent/Top/Btnclose"}) {
+    UIMsgBoxController::Popup(info);
+    RunFrames(1);
+    TapAt(Opened(box), button);
+    RunSeconds(0.4f);
+    EXPECT_EQ(M().GetCurWindowCount(), 0) << button;
+  }
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(cancel, 2);
+}
+
+TEST_F(SharedWindowsTest, MessageBoxButtonsAndBackKey) {
+  int ok = 0;
+  UIMsgBoxController::PopupInfo info;
+  info.content = "Saved.";
+  info.onButtonOk = [&] { ++ok; };
+  UIMsgBoxController::Popup(info);
+  UIWindow* w = Opened(box);
+  EXPECT_FALSE(w->transform()->Find("GeneralPopupContent/ButtonGroup/ButtonCancel")->gameObject()->activeSelf());
+  EXPECT_TRUE(w->transform()->Find("GeneralPopupContent/Top/Btnclose")->gameObject()->activeSelf());
+  EXPECT_TRUE(M().Back());
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+  EXPECT_EQ(ok, 0);
+
+  info.canBackClose = false;
+  UIMsgBoxController::Popup(info);
+  EXPECT_TRUE(M().Back());
+  EXPECT_NE(Opened(box), nullptr);
+}
+
+TEST_F(SharedWindowsTest, CloseWithinManagerWaitsForTheDisappearStateUnlessFast) {
+  UIMsgBoxController::Popup({});
+  UIWindow* w = Opened(box);
+  engine::Ref<engine::GameObject> obj(w->gameObject());
+  w->CloseWindowWithinUIMgr(true);
+  RunSeconds(0.1f);
+  EXPECT_TRUE(obj);
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 1u);
+  RunSeconds(0.3f);
+  EXPECT_FALSE(obj);
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
+
+  // Cleared while its close animation plays, the box still goes away when the animation ends.
+  UIMsgBoxController::Popup({});
+  engine::Ref<engine::GameObject> cleared(Opened(box)->gameObject());
+  M().ClearAllWindows();
+  RunSeconds(0.4f);
+  EXPECT_FALSE(cleared);
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
+
+  UIMsgBoxController::Popup({});
+  bool called = false;
+  Opened(box)->CloseWindowWithinUIMgr(true, [&] { called = true; }, true);
+  EXPECT_TRUE(called);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+}
+
+TEST_F(SharedWindowsTest, TouchMaskRequestsNestAndTapsReleaseThem) {
+  UITouchMaskController::ShowMask();
+  UITouchMaskController::ShowMask();
+  UITouchMaskController::HideMask();
+  EXPECT_NE(UITouchMaskController::sUI(), nullptr);
+  UITouchMaskController::HideMask();
+  EXPECT_EQ(UITouchMaskController::sUI(), nullptr);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+  UITouchMaskController::HideMask();
+  EXPECT_TRUE(GameLogContains("No UITouchMask to Hide"));
+
+  // Two requests with a limit of three taps: the third tap releases one, the fourth the other.
+  UITouchMaskController::ShowMask(3);
+  UITouchMaskController::ShowMask(3);
+  auto* mask = UITouchMaskController::sUI();
+  RunFrames(1);
+  for (int i = 0; i < 3; ++i) TapAt(mask, "Mask");
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 1u);
+  TapAt(mask, "Mask");
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
+  EXPECT_EQ(UITouchMaskController::sUI(), nullptr);
+}
+
+TEST_F(SharedWindowsTest, TouchMaskSwallowsTapsMeantForTheWindowBelow) {
+  int ok = 0;
+  UIMsgBoxController::PopupInfo info;
+  info.onButtonOk = [&] { ++ok; };
+  UIMsgBoxController::Popup(info);
+  UIWindow* w = Opened(box);
+  UITouchMaskController::ShowMask();
+  RunFrames(1);
+  TapAt(w, "GeneralPopupContent/ButtonGroup/ButtonOK");
+  EXPECT_EQ(ok, 0);
+  UITouchMaskController::HideMask();
+  RunFrames(1);
+  TapAt(w, "GeneralPopupContent/ButtonGroup/ButtonOK");
+  EXPECT_EQ(ok, 1);
+}
+
+TEST_F(SharedWindowsTest, TransitionClosesAfterTryCloseAndTheSceneBuilt) {
+  for (bool createdFirst : {false, true}) {
+    int started = 0, ended = 0;
+    UITransitionController::Show([&] { ++started; }, {}, true);
+    auto* t = UITransitionController::CurInstance();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(started, 0);  // one frame later, not inside Show
+    int active = 0;
+    for (int i = 1; i <= 5; ++i) active += t->transform()->Find("MiddleGroup" + std::to_string(i))->gameObject()->activeSelf();
+    EXPECT_EQ(active, 1);
+    RunFrames(1);
+    EXPECT_EQ(started, 1);
+    engine::Ref<engine::GameObject> obj(t->gameObject());
+    auto created = [] {
+      Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>("GameCreateDone"));
+    };
+    if (createdFirst) created();
+    else t->TryClose([&] { ++ended; });
+    RunSeconds(1.0f);
+    EXPECT_TRUE(obj) << createdFirst;
+    EXPECT_EQ(ended, 0);
+    if (createdFirst) t->TryClose([&] { ++ended; });
+    else created();
+    RunFrames(3);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(UITransitionController::CurInstance(), nullptr);
+    RunSeconds(0.5f);
+    EXPECT_FALSE(obj);
+    EXPECT_EQ(M().GetCurWindowCount(), 0);
+  }
+}
+
+TEST_F(SharedWindowsTest, TransitionWithoutWaitClosesTheFrameAfterTryCloseAndBlocksTouchMeanwhile) {
+  UITransitionController::Show(nullptr);
+  auto group = UIRoot::Instance()->mRootCanvas->GetComponent<engine::CanvasGroup>();
+  EXPECT_FALSE(group->blocksRaycasts);
+  bool ended = false;
+  UITransitionController::CurInstance()->TryClose([&] { ended = true; });
+  EXPECT_FALSE(ended);
+  RunFrames(2);
+  EXPECT_TRUE(ended);
+  RunSeconds(0.5f);
+  EXPECT_TRUE(group->blocksRaycasts);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+}
+
+TEST_F(SharedWindowsTest, WaitingWindowTimesOutOnceOrClosesWhenAsked) {
+  int timeouts = 0;
+  WaitingManager::Instance()->OpenWindow(2.0f, [&] { ++timeouts; });
+  RunSeconds(1.5f);
+  EXPECT_NE(Opened(UINameConst::UIWaiting), nullptr);
+  // A second request restarts the count-down.
+  WaitingManager::Instance()->OpenWindow(2.0f, [&] { ++timeouts; });
+  RunSeconds(1.5f);
+  EXPECT_NE(Opened(UINameConst::UIWaiting), nullptr);
+  RunSeconds(1.0f);
+  EXPECT_EQ(timeouts, 1);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+  RunSeconds(3.0f);
+  EXPECT_EQ(timeouts, 1);
+
+  WaitingManager::Instance()->OpenWindow(30.0f);
+  WaitingManager::Instance()->CloseWindow();
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+}
+
+TEST_F(SharedWindowsTest, NoticeLayoutsAndCallbacks) {
+  auto only = std::make_shared<NoticeUIData>();
+  only->DescString = "Download failed";
+  auto* n = CommonUtils::OpenCommonConfirmWindow(only);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->uiWindowLayer, UIWindowLayer::Waiting);
+  EXPECT_TRUE(n->BigOKButton->transform()->parent()->gameObject()->activeSelf());
+  EXPECT_FALSE(n->transform()->Find("Root/ButtonObject")->gameObject()->activeSelf());
+  EXPECT_TRUE(n->CloseButton->activeSelf());
+  EXPECT_EQ(n->DescText->text(), "Download failed");
+  M().CloseWindow(UINameConst::UINotice, true);
+
+  int retry = 0, giveUp = 0;
+  auto two = std::make_shared<NoticeUIData>();
+  two->HasCancelButton = true;
+  two->IsLockSystemBack = true;
+  two->OKCallback = [&] { ++retry; };
+  two->CancelCallback = [&] { ++giveUp; };
+  n = CommonUtils::OpenCommonConfirmWindow(two);
+  EXPECT_EQ(n->OKButtonText->text(), "UI_button_ok");
+  EXPECT_EQ(n->CancelButtonText->text(), "UI_button_no");
+  EXPECT_FALSE(n->BigOKButton->transform()->parent()->gameObject()->activeSelf());
+  EXPECT_TRUE(NoticeController::IsLockSystemBack());
+  RunSeconds(0.5f);  // the opening pop-in
+  TapAt(n, "Root/ButtonObject/RetryButton");
+  EXPECT_EQ(retry, 1);
+  EXPECT_EQ(giveUp, 0);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+  EXPECT_FALSE(NoticeController::IsLockSystemBack());
+}
+
+TEST_F(SharedWindowsTest, TextHintShowsOneAtATimeAndItsAnimationClosesIt) {
+  UITextHintController::ShowTip("first");
+  UITextHintController::ShowTip("second");
+  auto* hint = Opened(UINameConst::UITextHint);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>()->text(), "first");
+  RunSeconds(1.0f);
+  EXPECT_TRUE(UITextHintController::IsShown());
+  RunSeconds(1.0f);
+  EXPECT_FALSE(UITextHintController::IsShown());
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+  UITextHintController::ShowTip("third");
+  EXPECT_NE(Opened(UINameConst::UITextHint), nullptr);
+}
+
+TEST_F(SharedWindowsTest, TipBubbleClosesOnAPressOutsideItsBody) {
+  int closed = 0;
+  UITipBoxController::Show("Tap to collect", [&] { ++closed; });
+  auto* tip = dynamic_cast<UITipBoxController*>(Opened(UINameConst::UITipBox));
+  ASSERT_NE(tip, nullptr);
+  tip->ShowTipMsg("Tap to collect", tip->transform(), 0, 0);
+  RunFrames(1);
+  TapAt(tip, "Input/Image");
+  EXPECT_NE(Opened(UINameConst::UITipBox), nullptr);
+  engine::testing::Tap(engine::Vector2(40, 40));
+  RunFrames(3);
+  EXPECT_EQ(Opened(UINameConst::UITipBox), nullptr);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(SharedWindowsTest, TexturedBoxShowsItsTextsAndConfirms) {
+  int ok = 0, cancel = 0;
+  UIMsgBoxController::PopupInfo info;
+  info.title = "Not enough coins";
+  info.content = "Play a level to earn more.";
+  info.onButtonOk = [&] { ++ok; };
+  info.onButtonCancel = [&] { ++cancel; };
+  UIMsgBoxWithTextureController::Popup(info);
+  auto* w = Opened(UINameConst::UIMsgBoxWithTexture);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->transform()->Find("Root/TitleText")->gameObject()->GetComponent<engine::Text>()->text(),
+            "Not enough coins");
+  RunFrames(1);
+  TapAt(w, "Root/CloseButton");
+  RunSeconds(0.4f);
+  EXPECT_EQ(cancel, 1);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+}
+
+TEST_F(SharedWindowsTest, ItemNoticeCountsWithAnXAndClosesAfterItsTween) {
+  UIRoot::Instance()->CustomeUIPathPrefix = "Tests/UI/Windows/";
+  auto* n = dynamic_cast<Notice4Controller*>(
+      M().OpenTarvelWindowWithType("Notice4Controller", "Notice4", UIWindowLayer::Tips, UIWindowType::PopupTip, {}));
+  ASSERT_NE(n, nullptr);
+  int ok = 0;
+  n->SetData(nullptr, 3, "Hammer", [&] { ++ok; }, 1);
+  EXPECT_EQ(n->NumText->text(), "X3");
+  EXPECT_FALSE(n->CloseButton->activeSelf());
+  n->SetData(nullptr, 4, "Hammer", nullptr, 1);  // no callback keeps the earlier one
+  n->OnClickOKButton();
+  EXPECT_EQ(ok, 1);
+  RunSeconds(1.0f);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+}
+
+TEST_F(SharedWindowsTest, SpinnerShowsAfterItsDelayAndHidesAtTheTimeOut) {
+  int finished = 0;
+  auto* w = dynamic_cast<WaitingController*>(M().OpenTarvelWindowWithType(
+      "WaitingController", UINameConst::UIWaiting, UIWindowLayer::Waiting, UIWindowType::PopupTip,
+      {2.0f, 0.5f}));
+  ASSERT_NE(w, nullptr);
+  w->FinishAction = [&] { ++finished; };
+  EXPECT_FALSE(w->ImageImage()->gameObject()->activeSelf());
+  RunSeconds(0.6f);
+  EXPECT_TRUE(w->ImageImage()->gameObject()->activeSelf());
+  RunSeconds(1.6f);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIWaiting), nullptr);
+  EXPECT_EQ(M().GetCurWindowCount(), 1);  // hidden, not destroyed
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+// The window manager and UI root: open, hide, reload, close and destroy; layers, the back stack, asset lookup.
+#include <gtest/gtest.h>
+
+#include "framework/core/EventDispatcher.h"
+#include "ui/UIMsgBoxController.h"
+#include "ui/UISafeArea.h"
+#include "ui/UINameConst.h"
+#include "ui/WindowTesting.h"
+
+namespace {
+
+using ui_testing::WindowTest;
+
+// A window that counts what the manager asks of it.
+class ProbeWindow : public UIWindowController {
+ public:
+  int opens = 0, reloads = 0, closes = 0, backs = 0;
+  bool gotData = false;
+  bool OnBack() override {
+    ++backs;
+    return UIWindowController::OnBack();
+  }
+
+ protected:
+  void PrivateAwake() override {}
+  void OnOpenWindow(const WindowArgs&) override { ++opens; }
+  void OnOpenWindow(const std::shared_ptr<UIWindowData>& data) override { gotData = data != nullptr; }
+  void OnReloadWindow() override { ++reloads; }
+  void OnCloseWindow(bool) override { ++closes; }
+};
+ENGINE_REGISTER_COMPONENT(ProbeWindow, UIWindowController);
+
+class WindowManagerTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    UIRoot::Instance()->CustomeUIPathPrefix = "Tests/UI/Windows/";
+    Framework::EventDispatcher::Instance()->AddEventListener(
+        "POPUP_OPEN", Framework::EventListener([this](Framework::BaseEvent&) { ++popupOpen; }));
+    Framework::EventDispatcher::Instance()->AddEventListener(
+        "POPUP_CLOSE", Framework::EventListener([this](Framework::BaseEvent&) { ++popupClose; }));
+  }
+  ProbeWindow* Open(const std::string& path, UIWindowLayer layer = UIWindowLayer::Tips, WindowArgs args = {}) {
+    return dynamic_cast<ProbeWindow*>(
+        M().OpenTarvelWindowWithType("ProbeWindow", path, layer, UIWindowType::PopupTip, args));
+  }
+  std::vector<std::string> StackNames() {
+    std::vector<std::string> names;
+    for (auto& w : M().StackWindows()) names.push_back(w ? w->WindowName() : "<destroyed>");
+    return names;
+  }
+  int popupOpen = 0, popupClose = 0;
+};
+
+TEST_F(WindowManagerTest, OpenHideReloadCloseAndDestroy) {
+  auto* a = Open("ProbeA");
+  auto* b = Open("ProbeB", UIWindowLayer::Tips, {std::shared_ptr<UIWindowData>(std::make_shared<UIWindowData>())});
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(b->gotData);
+  EXPECT_EQ(a->WindowName(), "ProbeA");
+  EXPECT_EQ(a->transform()->parent(), UIRoot::Instance()->mRoot->transform());
+  EXPECT_EQ(M().GetCurWindowCount(), 2);
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeA", "ProbeB"}));
+
+  // Hiding keeps the window in memory but not on screen; the window below is reloaded.
+  EXPECT_TRUE(M().CloseWindow("ProbeB", false));
+  EXPECT_EQ(M().GetCurWindowCount(), 2);
+  EXPECT_EQ(M().GetOpenedWindowByPath("ProbeB"), nullptr);
+  EXPECT_FALSE(b->gameObject()->activeSelf());
+  EXPECT_EQ(a->reloads, 1);
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeA"}));
+
+  // Reopening shows the same instance again.
+  EXPECT_EQ(Open("ProbeB"), b);
+  EXPECT_EQ(b->opens, 2);
+  EXPECT_EQ(M().GetOpenedWindowByPath("ProbeB"), b);
+
+  engine::Ref<engine::GameObject> bObject(b->gameObject());
+  EXPECT_TRUE(M().CloseWindow("ProbeB", true));
+  EXPECT_FALSE(M().CloseWindow("ProbeB", true));
+  RunFrames(1);
+  EXPECT_FALSE(bObject);
+  EXPECT_EQ(M().GetCurWindowCount(), 1);
+  EXPECT_EQ(M().LayerWindows(UIWindowLayer::Tips), (std::vector<UIWindow*>{a}));
+  EXPECT_EQ(a->reloads, 2);
+  EXPECT_EQ(popupOpen, 2);
+  EXPECT_EQ(popupClose, 2);
+}
+
+TEST_F(WindowManagerTest, ReopeningAStackedWindowClosesEveryWindowAboveItOnce) {
+  auto* a = Open("ProbeA");
+  auto* b = Open("ProbeB");
+  auto* c = Open("ProbeC");
+  engine::Ref<engine::GameObject> bObj(b->gameObject()), cObj(c->gameObject());
+  EXPECT_EQ(Open("ProbeA"), a);
+  EXPECT_EQ(b->closes, 1);
+  EXPECT_EQ(c->closes, 1);
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeA"}));
+  EXPECT_EQ(M().GetCurWindowCount(), 1);
+  RunFrames(1);
+  EXPECT_FALSE(bObj);
+  EXPECT_FALSE(cObj);
+  EXPECT_EQ(a->opens, 2);
+}
+
+TEST_F(WindowManagerTest, LayersRenumberSiblingsFromFive) {
+  // Fixed windows stay off the back stack, so reopening one only moves it within its layer.
+  for (const char* path : {"ProbeA", "ProbeB", "ProbeC"}) M()._WindowMeta(path, UIWindowLayer::Normal, UIWindowType::Fixed);
+  auto* a = Open("ProbeA", UIWindowLayer::Normal);
+  auto* c = Open("ProbeC", UIWindowLayer::Tips);
+  auto* b = Open("ProbeB", UIWindowLayer::Normal);
+  // Five fixed roots come first under the window root; the layers follow in ascending order.
+  EXPECT_EQ(a->transform()->GetSiblingIndex(), 5);
+  EXPECT_EQ(b->transform()->GetSiblingIndex(), 6);
+  EXPECT_EQ(c->transform()->GetSiblingIndex(), 7);
+  Open("ProbeA", UIWindowLayer::Normal);
+  EXPECT_EQ(b->transform()->GetSiblingIndex(), 5);
+  EXPECT_EQ(a->transform()->GetSiblingIndex(), 6);
+  EXPECT_EQ(c->transform()->GetSiblingIndex(), 7);
+
+  UIWindow* top = nullptr;
+  int32_t layer = 0;
+  EXPECT_TRUE(M().GetTopWindow(top, layer, 0));
+  EXPECT_EQ(top, c);
+  EXPECT_EQ(layer, 4);
+  EXPECT_TRUE(M().GetTopWindow(top, layer, UIManager::LayerMask(4)));
+  EXPECT_EQ(top, a);
+  M().ClearAllWindows();
+  EXPECT_FALSE(M().GetTopWindow(top, layer, 0));
+  EXPECT_EQ(top, nullptr);
+  EXPECT_EQ(layer, 10);
+}
+
+TEST_F(WindowManagerTest, BackClosesTheFirstWindowThatIsNotFixed) {
+  M()._WindowMeta("ProbeFixed", UIWindowLayer::Normal, UIWindowType::Fixed);
+  auto* fixed = dynamic_cast<ProbeWindow*>(M().OpenTarvelWindowWithType(
+      "ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {}));
+  auto* a = Open("ProbeA");
+  auto* b = Open("ProbeB");
+  ASSERT_TRUE(fixed && a && b);
+  EXPECT_TRUE(M().StackWindows().size() == 2u);  // the fixed window never enters it
+  EXPECT_TRUE(M().Back());
+  EXPECT_EQ(fixed->backs, 0);
+  EXPECT_EQ(a->backs, 1);
+  EXPECT_EQ(M().GetCurWindowCount(), 2);
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"}));
+  EXPECT_TRUE(M().Back());
+  EXPECT_EQ(b->backs, 1);
+  EXPECT_TRUE(M().StackWindows().empty());
+  EXPECT_FALSE(M().Back());  // only the fixed window is left
+
+  M().CloseAllWindows(true);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+}
+
+TEST_F(WindowManagerTest, WindowsDestroyedBehindTheManagerLeaveNoStackOrLayerEntries) {
+  auto* a = Open("ProbeA");
+  auto* b = Open("ProbeB");
+  engine::Destroy(b->gameObject());
+  RunFrames(1);
+  UIWindow* top = nullptr;
+  int32_t layer = 0;
+  auto* c = Open("ProbeC");
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeA", "ProbeC"}));
+  EXPECT_EQ(M().LayerWindows(UIWindowLayer::Tips), (std::vector<UIWindow*>{a, c}));
+  EXPECT_TRUE(M().CloseWindow("ProbeC", true));
+  EXPECT_TRUE(M().GetTopWindow(top, layer, 0));
+  EXPECT_EQ(top, a);
+  // A fresh open of the destroyed path creates the window again.
+  auto* again = Open("ProbeB");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->opens, 1);
+
+  // Destroying a window that is not on top takes it off the stack at once.
+  EXPECT_TRUE(M().CloseWindow("ProbeA", true));
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"}));
+}
+
+TEST_F(WindowManagerTest, PathsWithoutAssetOrWindowClassGiveNoWindow) {
+  int children = UIRoot::Instance()->mRoot->transform()->childCount();
+  size_t errors = GameErrors();
+  EXPECT_EQ(M().OpenWindow("Home/UINoSuchWindow"), nullptr);
+  EXPECT_TRUE(GameLogContains("UIRoot.CreateWindow, cannot find window resource : Home/UINoSuchWindow"));
+  EXPECT_TRUE(LogContains("Create ui fail: Home/UINoSuchWindow"));
+  EXPECT_EQ(GameErrors(), errors + 1);
+
+  EXPECT_EQ(M().OpenWindow("UINoClass"), nullptr);
+  EXPECT_TRUE(GameLogContains("Cant find UIWindow: UINoClassController, check the name or remove any outter namespace."));
+  RunFrames(1);
+  EXPECT_EQ(UIRoot::Instance()->mRoot->transform()->childCount(), children);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+  EXPECT_TRUE(M().StackWindows().empty());
+  EXPECT_EQ(popupOpen, 0);
+}
+
+TEST_F(WindowManagerTest, MetaTableTypesAndHomeWindows) {
+  EXPECT_EQ(M().GetWindowType("Home/UIMsgBox"), UIWindowType::PopupTip);
+  EXPECT_EQ(M().GetWindowType("TMatch/UITMatchMain/UITMatchMain"), UIWindowType::Fixed);
+  EXPECT_EQ(M().GetWindowType("TMatch/UITMatchMain/UIGuide"), UIWindowType::Fixed);
+  EXPECT_EQ(M().GetWindowType(UINameConst::UITextHint), UIWindowType::PopupTip);
+  EXPECT_EQ(M().GetWindowInfo(UINameConst::UINotice)->windowLayer, UIWindowLayer::Waiting);
+  EXPECT_THROW(M().Init(), std::invalid_argument);
+
+  UIRoot::Instance()->CustomeUIPathPrefix.clear();
+  EXPECT_EQ(M().OpenHomeWindow(UINameConst::UITextHint), nullptr);
+  EXPECT_TRUE(GameLogContains("Create ui fail: Common/UITextHint, no windows info inited"));
+  auto* box = M().OpenHomeWindow(UINameConst::UIMsgBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->uiWindowLayer, UIWindowLayer::Tips);
+  EXPECT_TRUE(M().StackWindows().empty());  // home windows are never stacked
+  EXPECT_THROW(M().GetOpenedWindowByPath<ProbeWindow>(UINameConst::UIMsgBox), std::bad_cast);
+  EXPECT_EQ(M().GetOpenedWindow<UIMsgBoxController>(), box);
+}
+
+TEST_F(WindowManagerTest, TabletScreensTakeThePadVariant) {
+  UIRoot::Instance()->CustomeUIPathPrefix.clear();
+  struct Case {
+    int w, h;
+    const char* object;
+  };
+  for (Case c : {Case{1536, 2048, "UIMsgBox_Pad (Clone)"}, Case{1080, 2340, "UIMsgBox (Clone)"},
+                 Case{2048, 1536, "UIMsgBox_Pad (Clone)"}}) {
+    engine::Screen::SetResolution(c.w, c.h);
+    auto* box = M().OpenHomeWindow(UINameConst::UIMsgBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->gameObject()->name, c.object) << c.w << "x" << c.h;
+    EXPECT_NE(box->transform()->Find("GeneralPopupContent/ButtonGroup/ButtonOK"), nullptr);
+    M().CloseWindow(UINameConst::UIMsgBox, true);
+    RunFrames(1);
+  }
+  // A window shipped only with the loading screen is found under "Loading/".
+  auto* notice = M().OpenHomeWindow(UINameConst::UINotice);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->gameObject()->name, "Notice (Clone)");
+}
+
+TEST_F(WindowManagerTest, HistoryKeepsSixNamesAndTriggerEventsReportTheLatest) {
+  auto* root = UIRoot::Instance();
+  for (const char* name : {"UIA", "UIB", "UITouchMask", "UIC", "UID", "UIE", "UITransition", "UIF", "UIG"})
+    root->PushNewWindow(name);
+  EXPECT_EQ(root->UsedWindows(), (std::vector<std::string>{"UIB", "UIC", "UID", "UIE", "UIF", "UIG"}));
+  root->TriggerWindowEvent("E1", true);
+  EXPECT_TRUE(GameLogContains("E1 pre ui UIF|UIE|UID"));
+  root->TriggerWindowEvent("E2", false, "x", "y");
+  EXPECT_TRUE(GameLogContains("E2 pre ui UIG|UIF|UIE"));
+  EXPECT_EQ(root->TriggeredEvents().size(), 2u);
+  root->PushNewWindow("UIH");
+  EXPECT_TRUE(root->TriggeredEvents().empty());
+}
+
+TEST_F(WindowManagerTest, SupportMailEscapesEachPartOnce) {
+  std::string link = UIRoot::SupportMailLink("help+game@example.com", "12 34", "dev&1");
+  EXPECT_EQ(link,
+            "mailto:help+game@example.com?subject=HelpMail_from_12%2034&body=%0A%0Aplayer_id%3A12%2034_device_id%3Adev%261");
+}
+
+TEST_F(WindowManagerTest, LoadingPercentFillsSliderAndText) {
+  M().ShowLoading();
+  M().SetLoadingPercent(42.5f);
+  auto* loading = UIRoot::Instance()->mUILoading.get();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_TRUE(loading->activeSelf());
+  auto slider = loading->transform()->Find("Slider")->gameObject()->GetComponent<engine::Slider>();
+  ASSERT_TRUE(slider);
+  EXPECT_FLOAT_EQ(slider->value(), 0.425f);
+  auto text = loading->transform()->Find("Slider/progressinfo")->gameObject()->GetComponent<engine::Text>();
+  EXPECT_EQ(text->text(), "42.5%");
+  M().SetLoadingPercent(7);
+  EXPECT_EQ(text->text(), "7.0%");
+  M().HideLoading();
+  EXPECT_FALSE(loading->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+using ui_testing::WindowTest;
+
+class UIRootFittingTest : public WindowTest {};
+
+TEST_F(UIRootFittingTest, SafeAreaOffsetsFollowTheInsets) {
+  struct Case {
+    float left, right;
+    float expected;
+  };
+  for (Case c : {Case{44, 44, 14}, Case{20, 20, 0}, Case{0, 0, 0}}) {
+    engine::Screen::SetResolution(2340, 1080);
+    engine::Screen::SetSafeArea(engine::Rect(c.left, 0, 2340 - c.left - c.right, 1080));
+    auto go = engine::GameObject::Create("Bar");
+    go->AddComponent<engine::RectTransform>();
+    auto safe = go->AddComponent<UISafeArea>();
+    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
+    EXPECT_FLOAT_EQ(rt->offsetMin().x, c.expected) << c.left;
+    EXPECT_FLOAT_EQ(rt->offsetMax().x, -c.expected) << c.left;
+    safe->CloseSafeArea();
+    EXPECT_FLOAT_EQ(rt->offsetMin().x, 0);
+  }
+}
+
+TEST_F(UIRootFittingTest, FitUIPosPullsAnElementBackInsideTheRoot) {
+  auto* root = UIRoot::Instance();
+  RunFrames(1);
+  auto go = engine::GameObject::Create("Bubble");
+  auto rt = go->AddComponent<engine::RectTransform>();
+  go->transform()->SetParent(root->mRoot->transform(), false);
+  rt->SetSizeDelta(engine::Vector2(200, 100));
+  auto* r = rt.get();
+  r->SetLocalPosition(engine::Vector3(100, 100, 0));
+  EXPECT_FALSE(root->FitUIPos(r));
+  EXPECT_FLOAT_EQ(r->localPosition().x, 100);
+  float halfWidth = dynamic_cast<engine::RectTransform*>(root->mRoot->transform())->rect().width / 2;
+  r->SetLocalPosition(engine::Vector3(halfWidth + 50, 0, 3));
+  EXPECT_TRUE(root->FitUIPos(r, 0, 0, 0, 40));
+  EXPECT_NEAR(r->localPosition().x, halfWidth - 40 - 100, 0.01f);
+  EXPECT_FLOAT_EQ(r->localPosition().z, 3);
+  EXPECT_FALSE(root->FitUIPos(nullptr, nullptr));
+}
+
+TEST_F(UIRootFittingTest, ActivityWindowsLoadUnderTheActivityFolderOnly) {
+  EXPECT_EQ(M().OpenActivityWindow("TMBattlePass/Prefabs/UIBattlePassReward"), nullptr);
+  EXPECT_TRUE(GameLogContains("Load Window TMBattlePass/Prefabs/UIBattlePassReward with prefix Activity/"));
+  EXPECT_TRUE(UIRoot::Instance()->CustomeUIPathPrefix.empty());
+  UIRoot::Instance()->EventTimeEnd("Shop");
+  EXPECT_TRUE(GameLogContains("End Event Shop with no start"));
+}
+
+}  // namespace

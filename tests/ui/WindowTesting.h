@@ -1,0 +1,59 @@
+// Shared set-up for window tests: a phone-shaped screen, the meta table, taps on a window's elements.
+#pragma once
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "sdk/util/DebugUtil.h"
+#include "support/EngineTest.h"
+#include "support/InputTesting.h"
+#include "ui/UIManager.h"
+#include "ui/UIRoot.h"
+
+namespace ui_testing {
+
+class WindowTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
+      gameLog.push_back({level, line});
+    });
+    engine::Screen::SetResolution(1080, 1920);
+    UIManager::Instance()->Init();
+  }
+  void TearDown() override {
+    QuenlowSDK::DebugUtil::SetSink(nullptr);
+    EngineTest::TearDown();
+  }
+  // Lines of the game's own log.
+  bool GameLogContains(const std::string& text) const {
+    for (const auto& [level, line] : gameLog)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  size_t GameErrors() const {
+    size_t n = 0;
+    for (const auto& entry : gameLog) n += entry.first == QuenlowSDK::DebugLogLevel::Error;
+    return n;
+  }
+  UIManager& M() { return *UIManager::Instance(); }
+
+  // Taps the centre of the element at `path` below the window and lets the tap land.
+  void TapAt(UIWindow* window, const std::string& path) {
+    ASSERT_NE(window, nullptr);
+    auto* t = window->transform()->Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    auto* rt = dynamic_cast<engine::RectTransform*>(t);
+    ASSERT_NE(rt, nullptr) << path;
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    engine::testing::Tap(engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+    RunFrames(3);
+  }
+
+  std::vector<std::pair<QuenlowSDK::DebugLogLevel, std::string>> gameLog;
+};
+
+}  // namespace ui_testing
