@@ -7,7 +7,10 @@
 #include "ui/NoticeController.h"
 #include "ui/UIMsgBoxController.h"
 #include "ui/UIMsgBoxWithTextureController.h"
+#include "services/LocalizationManager.h"
 #include "ui/UINameConst.h"
+#include "ui/UINotice3Controller.h"
+#include "ui/UIPublicTextFlyController.h"
 #include "ui/UITextHintController.h"
 #include "ui/UITipBoxController.h"
 #include "ui/UITouchMaskController.h"
@@ -47,6 +50,8 @@ TEST_F(SharedWindowsTest, EveryWindowAssetHasItsClassAndTheChildrenItsCodeFinds)
       {"UIInDeveloping", {"BtnClose"}},
       {"Home/UIMsgBoxWithTexture", {"Root/TitleText", "Root/DescriptionText", "Root/ConfirmButton/Text",
                                     "Root/Icons/Golds", "Root/CloseButton", "Root/Middle/Person/Person"}},
+      {"Common/UINotice3", {"Notice3", "Notice3/close", "Notice3/Button", "Notice3/Text1"}},
+      {"Common/UIPublicTextFly", {"Animator", "Animator/TxtType"}},
   };
   for (const auto& c : cases) {
     auto* window = M().OpenWindow(c.path);
@@ -360,6 +365,55 @@ TEST_F(SharedWindowsTest, SpinnerShowsAfterItsDelayAndHidesAtTheTimeOut) {
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIWaiting), nullptr);
   EXPECT_EQ(M().GetCurWindowCount(), 1);  // hidden, not destroyed
+}
+
+TEST_F(SharedWindowsTest, ScaledNoticeClosesByEitherButtonAfterItsScaleOut) {
+  for (const char* button : {"Notice3/Button", "Notice3/close"}) {
+    auto* n = dynamic_cast<UINotice3Controller*>(M().OpenWindow("Common/UINotice3"));
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(n->ButtonButton(), nullptr);
+    ASSERT_NE(n->LevelText(), nullptr);
+    engine::Ref<engine::GameObject> obj(n->gameObject());
+    RunSeconds(0.4f);  // the scale-in
+    EXPECT_NEAR(n->transform()->Find("Notice3")->localScale().x, 1.0f, 1e-3f);
+    TapAt(n, button);
+    EXPECT_TRUE(obj) << button;  // still scaling out
+    RunSeconds(0.4f);
+    EXPECT_FALSE(obj) << button;
+    EXPECT_EQ(M().GetCurWindowCount(), 0) << button;
+  }
+}
+
+TEST_F(SharedWindowsTest, TextFlightCapsItsLinesAndClosesItselfAfterTheLastOne) {
+  UIPublicTextFlyController::Popup("ignored");
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+
+  LocalizationManager::Instance()->SetText("fly_test_line", "Level cleared!");
+  auto* fly = dynamic_cast<UIPublicTextFlyController*>(M().OpenWindow("Common/UIPublicTextFly"));
+  ASSERT_NE(fly, nullptr);
+  engine::Ref<engine::GameObject> obj(fly->gameObject());
+  auto* list = fly->transform();
+  EXPECT_FALSE(list->Find("Animator")->gameObject()->activeSelf());
+  auto activeLines = [&] {
+    int n = 0;
+    for (int32_t i = 0; i < list->childCount(); ++i) n += list->GetChild(i)->gameObject()->activeSelf();
+    return n;
+  };
+  fly->ShowMessage("fly_test_line");
+  EXPECT_EQ(activeLines(), 1);
+  EXPECT_EQ(list->GetChild(list->childCount() - 1)->Find("TxtType")->gameObject()->GetComponent<engine::Text>()->text(),
+            "Level cleared!");
+  // A new line restarts the wait.
+  RunSeconds(4.0f);
+  fly->ShowMessage("fly_test_line");
+  RunSeconds(4.0f);
+  EXPECT_TRUE(obj);
+  for (int i = 0; i < 12; ++i) fly->ShowMessage("fly_test_line");
+  EXPECT_EQ(fly->ShownCount(), UIPublicTextFlyController::_maxMsgCount);
+  EXPECT_EQ(activeLines(), UIPublicTextFlyController::_maxMsgCount);
+  RunSeconds(5.5f);
+  EXPECT_FALSE(obj);
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
 }
 
 }  // namespace
