@@ -150,16 +150,16 @@ TEST_F(LevelDataTest, LayoutReaderRefusesBadLayouts) {
       {"twice", [](nlohmann::json& j) { j["blocks"].push_back(j["blocks"][0]); }, "cell given twice at cell (0,0)"},
       {"outside", [](nlohmann::json& j) { j["blocks"][0]["x"] = 5; }, "cell outside the board at cell (5,0)"},
       {"below", [](nlohmann::json& j) { j["blocks"][0]["y"] = -1; }, "cell outside the board at cell (0,-1)"},
-      {"hole with piece", [](nlohmann::json& j) { j["blocks"][2]["block_type"] = -1; j["blocks"][2]["datas"] = {Piece(201)}; },
+      {"hole with piece", [](nlohmann::json& j) { j["blocks"][2]["block_type"] = -1; j["blocks"][2]["datas"] = nlohmann::json::array({Piece(201)}); },
        "a hole holds pieces at cell (2,0)"},
       {"bad block type", [](nlohmann::json& j) { j["blocks"][3]["block_type"] = -4; }, "block_type -4"},
       {"obstacle waiting above",
-       [](nlohmann::json& j) { j["blocks"].push_back({{"x", 1}, {"y", 3}, {"block_type", 1}, {"datas", {Piece(10)}}}); },
+       [](nlohmann::json& j) { j["blocks"].push_back({{"x", 1}, {"y", 3}, {"block_type", 1}, {"datas", nlohmann::json::array({Piece(10)})}}); },
        "piece 10 may not wait above the board at cell (1,3)"},
-      {"unknown piece", [](nlohmann::json& j) { j["blocks"][1]["datas"] = {Piece(999)}; }, "piece 999 is not a board piece at cell (1,0)"},
-      {"power-up piece", [](nlohmann::json& j) { j["blocks"][1]["datas"] = {Piece(236)}; }, "piece 236 is not a board piece"},
-      {"layer twice", [](nlohmann::json& j) { j["blocks"][1]["datas"] = {Piece(201), Piece(220)}; }, "two pieces on one layer at cell (1,0)"},
-      {"negative param", [](nlohmann::json& j) { j["blocks"][1]["datas"] = {Piece(233, -1)}; }, "data_param -1"},
+      {"unknown piece", [](nlohmann::json& j) { j["blocks"][1]["datas"] = nlohmann::json::array({Piece(999)}); }, "piece 999 is not a board piece at cell (1,0)"},
+      {"power-up piece", [](nlohmann::json& j) { j["blocks"][1]["datas"] = nlohmann::json::array({Piece(236)}); }, "piece 236 is not a board piece"},
+      {"layer twice", [](nlohmann::json& j) { j["blocks"][1]["datas"] = nlohmann::json::array({Piece(201), Piece(220)}); }, "two pieces on one layer at cell (1,0)"},
+      {"negative param", [](nlohmann::json& j) { j["blocks"][1]["datas"] = nlohmann::json::array({Piece(233, -1)}); }, "data_param -1"},
       {"drop text", [](nlohmann::json& j) { j["blocks"][6]["random_drop_data"] = "234_10"; }, "\"234_10\" is not three integers at cell (0,2)"},
       {"drop ratio", [](nlohmann::json& j) { j["blocks"][6]["random_drop_data"] = "234_120_0"; }, "drop ratio 120"},
       {"drop obstacle", [](nlohmann::json& j) { j["blocks"][6]["random_drop_data"] = "3002_10_0"; }, "drop type 3002 cannot fall"},
@@ -182,8 +182,8 @@ TEST_F(LevelDataTest, LayoutReaderRefusesBadLayouts) {
 
 TEST_F(LevelDataTest, LayoutSaveReadsBackTheSame) {
   nlohmann::json j = SmallLayout();
-  j["blocks"][1]["datas"] = {Piece(220)};
-  j["blocks"].push_back({{"x", 1}, {"y", 3}, {"block_type", 1}, {"datas", {Piece(202)}}});
+  j["blocks"][1]["datas"] = nlohmann::json::array({Piece(220)});
+  j["blocks"].push_back({{"x", 1}, {"y", 3}, {"block_type", 1}, {"datas", nlohmann::json::array({Piece(202)})}});
   MatchLayoutJson layout = ReadLayout(j.dump(), "L");
   std::string file = dataDir + "/saved.json";
   layout.SaveTo(file, 0);

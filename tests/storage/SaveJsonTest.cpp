@@ -51,7 +51,7 @@ TEST(SaveJsonWriterTest, WritesWhatTheJsonLibraryWouldDump) {
 }
 
 TEST(SaveJsonWriterTest, InvalidUtf8BecomesReplacementCharactersSoTheSaveStillReads) {
-  const char* bad[] = {"a\xFF" "b", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "cut \xE4\xBD"};
+  const char* bad[] = {"a\xFF\x62", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "cut \xE4\xBD"};
   for (const char* s : bad) {
     std::string text = Written([&](SaveJsonWriter& w) { w.String(s); });
     auto back = nlohmann::ordered_json::parse(text, nullptr, false);
