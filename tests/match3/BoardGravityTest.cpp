@@ -10,7 +10,7 @@
 #include "engine/media/SpriteRenderer.h"
 #include "match3/BlockTypeTable.h"
 #include "match3/MatchGameMain.h"
-#include "match3/MatchPieceView.h"
+#include "match3/MatchSpriteView.h"
 #include "support/EngineTest.h"
 
 using namespace MatchGame;

@@ -9,7 +9,7 @@
 
 namespace MatchGame {
 
-class MatchPieceView : public engine::Behaviour {
+class MatchSpriteView : public engine::Behaviour {
  public:
   std::shared_ptr<engine::Sprite> sprite;
   engine::Color color = engine::Color::white();
@@ -18,7 +18,7 @@ class MatchPieceView : public engine::Behaviour {
   // Puts the sprite on a renderer of the same object (made on first use).
   void Awake() override;
 
-  ENGINE_SERIALIZE(MatchPieceView, sprite, color, sortingOrder);
+  ENGINE_SERIALIZE(MatchSpriteView, sprite, color, sortingOrder);
 };
 
 }  // namespace MatchGame

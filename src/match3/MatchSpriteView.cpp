@@ -1,4 +1,4 @@
-#include "match3/MatchPieceView.h"
+#include "match3/MatchSpriteView.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -6,9 +6,9 @@
 
 namespace MatchGame {
 
-ENGINE_REGISTER_COMPONENT(MatchPieceView);
+ENGINE_REGISTER_COMPONENT(MatchSpriteView);
 
-void MatchPieceView::Awake() {
+void MatchSpriteView::Awake() {
   auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
   if (!renderer) renderer = gameObject()->AddComponent<engine::SpriteRenderer>();
   renderer->sprite = sprite;
