@@ -123,14 +123,23 @@ const std::string& Application::temporaryCachePath() {
     return EnvOr("XDG_CACHE_HOME", Home() + "/.cache") + "/" + s.identity.dataFolderName;
   });
 }
+// Setting a folder makes it again on next use, even at the same path: its owner may have removed it.
 void Application::SetPersistentDataPath(std::string path) {
   state().persistent = std::move(path);
+  state().persistentMade.clear();
   state().persistentDerived = false;
 }
-void Application::SetStreamingAssetsPath(std::string path) { state().streaming = std::move(path); }
-void Application::SetDataPath(std::string path) { state().data = std::move(path); }
+void Application::SetStreamingAssetsPath(std::string path) {
+  state().streaming = std::move(path);
+  state().streamingMade.clear();
+}
+void Application::SetDataPath(std::string path) {
+  state().data = std::move(path);
+  state().dataMade.clear();
+}
 void Application::SetTemporaryCachePath(std::string path) {
   state().temporary = std::move(path);
+  state().temporaryMade.clear();
   state().temporaryDerived = false;
 }
 

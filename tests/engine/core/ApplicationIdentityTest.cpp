@@ -78,6 +78,16 @@ TEST_F(ApplicationIdentityTest, AFolderSetByHandStaysWhenTheIdentityChanges) {
   EXPECT_EQ(Application::persistentDataPath(), chosen);
 }
 
+TEST_F(ApplicationIdentityTest, AFolderSetAgainIsMadeAgainAfterItsOwnerRemovedIt) {
+  std::string folder = dataDir + "/again";
+  Application::SetPersistentDataPath(folder);
+  ASSERT_EQ(Application::persistentDataPath(), folder);
+  std::filesystem::remove_all(folder);
+  Application::SetPersistentDataPath(folder);
+  Application::persistentDataPath();
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
 TEST_F(ApplicationIdentityTest, ADataFolderNameThatIsNotOnePlainFolderIsRefused) {
   for (const char* folder : {"", ".", "..", "a/b", "/abs"}) {
     SCOPED_TRACE(folder);
