@@ -106,12 +106,12 @@ void GameObjectFactory::RecycleGameObject(GameBaseObject* gbo) {
     return;
   }
   try {
-    if (DontRecycle(gbo->ObjectType)) {
-      gbo->SetAlive(false);
+    bool destroy = DontRecycle(gbo->ObjectType);
+    gbo->SetAlive(false);
+    if (destroy) {
       if (gbo->View) engine::Destroy(gbo->View.get());
       return;
     }
-    gbo->SetAlive(false);
     if (engine::GameObject* go = gbo->View.get()) {
       // The logic goes at the end of the frame; Update queues the scene object after that.
       if (auto logic = go->GetComponent<GameBaseObjectLogic>()) {

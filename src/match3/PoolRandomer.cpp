@@ -5,10 +5,10 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "economy/shop/PurchaseSubSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "match3/ConstData.h"
-#include "economy/shop/PurchaseSubSystem.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "progress/level/InGameLevelSubSystem.h"
