@@ -14,7 +14,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "match3/MatchConfigManager.h"
 #include "match3/MatchGameMain.h"
+#include "progress/level/InGameLevelSubSystem.h"
 
 namespace {
 
@@ -39,6 +41,9 @@ void BM_GravityRefillFrame(benchmark::State& state) {
   engine::Application::ResetForTests();
   engine::Resources::SetRoot(HALVORY_ASSETS_DIR);
   engine::Random::InitState(11);
+  // A level runs under a profile of the shipped level data; the bags read it at every rebuild.
+  MatchGame::MatchConfigManager::Instance()->InitConfigs();
+  InGameLevelSubSystem::Instance()->diffId = 1;
   MatchGame::MatchGameMain main;
   main.BuildBoard(FullBoard());
   bench::Interleaved settled;

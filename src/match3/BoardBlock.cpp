@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "match3/BlockTypeTable.h"
 #include "match3/MatchGameMain.h"
 
 namespace MatchGame {
@@ -183,24 +185,34 @@ GameBaseObject* BoardBlock::_CallDropStaight() {
   return nullptr;
 }
 
-GameBaseObject* BoardBlock::GenNewItem() {
-  MatchDataInBlockJson data = m_Generator->Generate();
-  auto type = static_cast<BlockType>(data.data_content);
-  auto aps = ConstData::IsMatchItem(type) ? GameBaseObjectAppearState::Appear : GameBaseObjectAppearState::Hold;
+GameBaseObject* BoardBlock::MakeGenerated(const MatchDataInBlockJson& data, GameBaseObjectAppearState aps) {
   GameBaseObject* piece = m_Main.Factory().GetGameObject(data.data_content, X, Y + 1, data, aps);
   if (!piece) return nullptr;
   if (auto* go = piece->View.get(); go && View)
     if (auto* mask = View->transform()->Find("mask")) go->transform()->SetParent(mask, true);
   piece->SetInMask(true);
-  if (auto* mv = dynamic_cast<GameMoveableItemOne*>(piece)) {
-    mv->TryDrop(m_Main, true);
-    mv->SetGenPos(X, Y + 1);
-  }
+  return piece;
+}
+
+void BoardBlock::QueueGenerated(GameBaseObject* piece) {
   m_GeneratedObjs.push_back(piece);
+  // Only the oldest queued piece shows; GameUpdate shows the next one when it enters the board.
   if (m_GeneratedObjs.size() > 1) {
     piece->Visible = false;
     if (piece->View) piece->View->SetActive(false);
   }
+}
+
+GameBaseObject* BoardBlock::GenNewItem() {
+  MatchDataInBlockJson data = m_Generator->Generate();
+  bool plain = ConstData::IsMatchItem(static_cast<BlockType>(data.data_content));
+  GameBaseObject* piece = MakeGenerated(data, plain ? GameBaseObjectAppearState::Appear : GameBaseObjectAppearState::Hold);
+  if (!piece) return nullptr;
+  if (auto* mv = dynamic_cast<GameMoveableItemOne*>(piece)) {
+    mv->TryDrop(m_Main, true);
+    mv->SetGenPos(X, Y + 1);
+  }
+  QueueGenerated(piece);
   return piece;
 }
 
@@ -260,6 +272,141 @@ void BoardBlock::ClearGenerated() {
   m_GeneratedObjs.clear();
   for (GameBaseObject* piece : queued)
     if (piece && !piece->Visible) m_Main.ReleaseObject(piece);
+}
+
+void BoardBlock::PrintDebugInfo() const {
+  for (GameBaseObject* piece : m_GeneratedObjs)
+    if (piece)
+      CommonUtils::DelayLog("Block " + std::to_string(X) + "_" + std::to_string(Y) + " queued " + BlockTypeName(piece->ObjectType) +
+                            " id " + std::to_string(piece->ID) + " at " + piece->BoardPosStr());
+}
+
+void BoardBlock::Check4Drop() {
+  GameBaseObject* found = Call4Drop(true, true);
+  if (!found) return;
+  if (found->ObjectType == BlockType::Dummy) {
+    m_Main.Factory().RecycleDummy(found);
+    return;
+  }
+  found->BeginMove(m_Main);
+  if (!IsGenerator()) SetWaitingObj(found);
+}
+
+GameBaseObject* BoardBlock::Call4Drop(bool call_straight, bool call_slope) {
+  if (m_Lock.IsLock()) return m_Main.Factory().GenDummyObject();
+  if (IsBlockedLayer()) return nullptr;
+  if (GameBaseObject* m = GetObjectFillLayer(BlockType::MatchLayer); m && m->CurState == GameBaseObjectCurrentState::Normal) {
+    if (!m->IsMoveable()) return nullptr;
+    m->ResetMoveDis();
+    return m;
+  }
+  if (IsGenerator()) {
+    GameBaseObject* piece = MakeGenerated(m_Generator->Generate(), GameBaseObjectAppearState::Appear);
+    if (!piece) return nullptr;
+    piece->AddMovePath(X, Y);
+    piece->AddExtraGenDis(static_cast<int32_t>(m_GeneratedObjs.size()));
+    QueueGenerated(piece);
+    return piece;
+  }
+  if (m_AskPriority.empty()) return nullptr;
+  if (m_AskPriority.front()->IsWaiting4Drop()) return m_Main.Factory().GenDummyObject();
+  GameBaseObject* found = call_straight ? m_AskPriority.front()->Call4Drop(true, false) : nullptr;
+  for (size_t i = 1; !found && call_slope && i < m_AskPriority.size(); ++i) found = m_AskPriority[i]->Call4Drop(false, false);
+  if (found) found->AddMovePath(X, Y);
+  return found;
+}
+
+bool BoardBlock::IsEmptyBlock(int32_t x, int32_t y) const {
+  if (!m_Main.IsInBound(x, y)) return true;
+  const BoardBlock* bb = m_Main.GetBlock(x, y);
+  return !bb || bb->IsHole;
+}
+
+namespace {
+// The eight neighbours as bits of one mask.
+enum Side : uint8_t { U = 1, D = 2, L = 4, R = 8, UL = 16, UR = 32, DL = 64, DR = 128 };
+
+// A border piece shows when all of `empty` are empty neighbours and none of `filled` is.
+struct BorderRule {
+  const char* name;
+  uint8_t empty;
+  uint8_t filled;
+};
+
+constexpr BorderRule kBorderRules[] = {
+    {"top_middle", U | UL | UR, 0},           {"out_top_middle_middle", U, UL | UR},
+    {"out_top_middle_left", U | UR, UL},      {"out_top_middle_right", U | UL, UR},
+    {"inside_lt", U | L, 0},                  {"top_left", U | UL, L},
+    {"inside_rt", U | R, 0},                  {"top_right", U | UR, R},
+    {"outside_lt", UL, U | L},                {"outside_rt", UR, U | R},
+    {"down_middle", D | DL | DR, 0},          {"out_down_middle_middle", D, DL | DR},
+    {"out_down_middle_left", D | DR, DL},     {"out_down_middle_right", D | DL, DR},
+    {"inside_lb", D | L, 0},                  {"down_left", D | DL, L},
+    {"inside_rb", D | R, 0},                  {"down_right", D | DR, R},
+    {"outside_lb", DL, D | L},                {"outside_rb", DR, D | R},
+    {"left_middle", L | UL | DL, 0},          {"out_left_middle_middle", L, UL | DL},
+    {"out_left_middle_down", L | UL, DL},     {"out_left_middle_top", L | DL, UL},
+    {"left_up", L | UL, U},                   {"left_down", L | DL, D},
+    {"right_middle", R | UR | DR, 0},         {"out_right_middle_middle", R, UR | DR},
+    {"out_right_middle_top", R | DR, UR},     {"out_right_middle_down", R | UR, DR},
+    {"right_up", R | UR, U},                  {"right_down", R | DR, D},
+};
+
+// Where two empty sides meet around a filled diagonal: the joint shown (or none) and the corners it replaces.
+struct InnerCorner {
+  uint8_t sides;
+  uint8_t diagonal;
+  const char* shown;
+  const char* hidden[2];
+};
+
+constexpr InnerCorner kInnerCorners[] = {
+    {R | D, DR, "connect_rb", {"inside_rb", "outside_rb"}},
+    {D | L, DL, "connect_lb", {"inside_lb", "outside_lb"}},
+    {U | R, UR, nullptr, {"inside_rt", "outside_rt"}},
+    {U | L, UL, nullptr, {"inside_lt", "outside_lt"}},
+};
+
+void ShowChild(engine::Transform* bg, const char* name, bool show) {
+  if (engine::Transform* child = bg->Find(name)) child->gameObject()->SetActive(show);
+}
+}  // namespace
+
+void BoardBlock::UpdateBG(const BoardBlockGroup&) {
+  if (IsHole || !View) return;
+  engine::Transform* bg = View->transform()->Find("bg");
+  if (!bg) return;
+  for (int32_t i = 0; i < bg->childCount(); ++i) bg->GetChild(i)->gameObject()->SetActive(false);
+  struct Offset {
+    Side side;
+    int32_t dx, dy;
+  };
+  constexpr Offset kOffsets[] = {{U, 0, 1},   {D, 0, -1},  {L, -1, 0}, {R, 1, 0},
+                                 {UL, -1, 1}, {UR, 1, 1}, {DL, -1, -1}, {DR, 1, -1}};
+  uint8_t empty = 0;
+  for (const Offset& o : kOffsets)
+    if (IsEmptyBlock(X + o.dx, Y + o.dy)) empty |= o.side;
+  for (const BorderRule& rule : kBorderRules)
+    if ((empty & rule.empty) == rule.empty && (empty & rule.filled) == 0) ShowChild(bg, rule.name, true);
+  for (const InnerCorner& corner : kInnerCorners) {
+    bool joint = (empty & corner.sides) == corner.sides && (empty & corner.diagonal) == 0;
+    if (corner.shown) ShowChild(bg, corner.shown, joint);
+    if (joint)
+      for (const char* hidden : corner.hidden) ShowChild(bg, hidden, false);
+  }
+}
+
+bool BoardBlock::ContainsTarget(bool restrict) const {
+  if (const PoolRandomerHost* goals = m_Main.RandomerHost) {
+    for (const auto& [layer, piece] : m_ObjectOnBlock)
+      if (goals->HasTarget(piece->ObjectType) && !ConstData::IsDropEndTarget(piece->ObjectType)) return true;
+    if (Contains(BlockType::Gramophone) && goals->HasTarget(BlockType::ColorTypeE) &&
+        goals->GetObjectCount(BlockType::ColorTypeE) < goals->LeftTargetCollect(BlockType::ColorTypeE))
+      return true;
+  }
+  if (!m_Main.IsUnderDropableObject(X, Y, restrict)) return false;
+  GameBaseObject* m = GetObjectFillLayer(BlockType::MatchLayer);
+  return !(m && ConstData::IsDropEndTarget(m->ObjectType));
 }
 
 }  // namespace MatchGame

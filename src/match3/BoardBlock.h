@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/core/StackLock.h"
+#include "match3/BoardBlockGroup.h"
 #include "match3/ConstData.h"
 #include "match3/GameBaseObject.h"
 #include "match3/MatchLayoutJson.h"
@@ -34,6 +35,10 @@ class BoardBlock {
   static std::pair<int32_t, int32_t> GetCoordDiffByDir(ConnectDirection dir) { return ConstData::ToMoveStep(dir); }
   void AddPreEditedGameObject(int32_t x, int32_t y, const MatchDataInBlockJson& data);
   void ProcessPreEdit();
+  // Shows the border pieces under the child "bg" for the holes and edges around the cell; holes are skipped.
+  void UpdateBG(const BoardBlockGroup& bbg);
+  // Outside the layout bounds, or a hole.
+  bool IsEmptyBlock(int32_t x, int32_t y) const;
 
   void RegisterOnBlockObject(GameBaseObject* piece);
   void ReleaseFilledObject(BlockType bt, GameBaseObject* piece);
@@ -42,6 +47,8 @@ class BoardBlock {
   GameBaseObject* GetObjectFillLayer(BlockType bt) const;
   GameBaseObject* GetFilledObjectFromTop() const;
   bool Contains(BlockType bt) const;
+  // Whether clearing the cell helps the level's goals (the flying specials' searches).
+  bool ContainsTarget(bool restrict) const;
   bool CanDropIn() const;
 
   void SetWaitingObj(GameBaseObject* piece) { m_WaitingDropObject = piece; }
@@ -64,6 +71,11 @@ class BoardBlock {
   bool NeedEmptyCall();
   bool IsStaightGenerateable() const;
   void ClearGenerated();
+  // One trace line per queued generated piece.
+  void PrintDebugInfo() const;
+  // A pull of one piece in one call, recursive up the ask list; the turn loop does not use it.
+  void Check4Drop();
+  GameBaseObject* Call4Drop(bool call_straight, bool call_slope);
 
   const std::vector<BoardBlock*>& AskPriority() const { return m_AskPriority; }
   const std::vector<GameBaseObject*>& GeneratedObjs() const { return m_GeneratedObjs; }
@@ -73,6 +85,9 @@ class BoardBlock {
  private:
   GameBaseObject* _CallDropStaight();
   GameBaseObject* GenNewItem();
+  // The generator's next piece one row above the cell, under the mask.
+  GameBaseObject* MakeGenerated(const MatchDataInBlockJson& data, GameBaseObjectAppearState aps);
+  void QueueGenerated(GameBaseObject* piece);
 
   MatchGameMain& m_Main;
   std::vector<ConnectDirection> m_SearchPriority;

@@ -28,11 +28,26 @@ void GameBaseObject::Init(MatchGameMain& main, int32_t x, int32_t y, const Match
   PlaceView(*this);
 }
 
-void GameMoveableItemOne::TryDrop(MatchGameMain& main, bool is_straight) {
+void GameMoveableItemOne::ResetMoveDis() {
   m_Path.clear();
   m_NextStep = 0;
   m_Progress = 0;
   m_Fallen = 0;
+  m_ExtraGenDis = 0;
+}
+
+void GameMoveableItemOne::BeginMove(MatchGameMain& main) {
+  if (m_Path.empty()) return;
+  m_NextStep = 0;
+  m_Progress = -static_cast<float>(m_ExtraGenDis);
+  m_ExtraGenDis = 0;
+  CurState = GameBaseObjectCurrentState::Moving;
+  for (auto [x, y] : m_Path)
+    if (BoardBlock* bb = main.GetBlock(x, y)) bb->PauseSlopeCall(true);
+}
+
+void GameMoveableItemOne::TryDrop(MatchGameMain& main, bool is_straight) {
+  ResetMoveDis();
   bool diagonals = ConstData::IsItem(ObjectType) || ConstData::IsMatchItem(ObjectType);
   int32_t cx = BoardPosX, cy = BoardPosY;
   while (true) {

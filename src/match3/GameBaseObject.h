@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "match3/BlockType.h"
 #include "match3/MatchLayoutJson.h"
@@ -57,8 +58,20 @@ class GameBaseObject {
   // One logic frame.
   virtual void GameUpdate(MatchGameMain&) {}
 
+  // Move paths built a cell at a time (the one-call pull); pieces that do not fall ignore them.
+  virtual void ResetMoveDis() {}
+  virtual void AddMovePath(int32_t, int32_t) {}
+  virtual void AddExtraGenDis(int32_t) {}
+  virtual void BeginMove(MatchGameMain&) {}
+
  protected:
   bool m_Alive = false;
+};
+
+// Marks a scene object as carrying a piece's logic; the factory pools a scene object only once this is gone.
+class GameBaseObjectLogic : public engine::Component {
+ public:
+  GameBaseObject* Piece = nullptr;
 };
 
 // A single-cell piece that falls: plain colours and specials.
@@ -74,11 +87,19 @@ class GameMoveableItemOne : public GameBaseObject {
   void GameUpdate(MatchGameMain& main) override;
   const std::vector<std::pair<int32_t, int32_t>>& Path() const { return m_Path; }
 
+  void ResetMoveDis() override;
+  void AddMovePath(int32_t x, int32_t y) override { m_Path.emplace_back(x, y); }
+  // Generated pieces queued behind others start this many cells further back.
+  void AddExtraGenDis(int32_t dis) override { m_ExtraGenDis += dis; }
+  // Starts the move along the path as built; every cell on it holds one slope lock until passed.
+  void BeginMove(MatchGameMain& main) override;
+
  private:
   std::vector<std::pair<int32_t, int32_t>> m_Path;
   size_t m_NextStep = 0;
   float m_Progress = 0;
   int32_t m_Fallen = 0;
+  int32_t m_ExtraGenDis = 0;
   std::pair<int32_t, int32_t> m_GenPos{0, 0};
 };
 

@@ -44,11 +44,35 @@ void GameObjectFactory::CacheRes(const std::string& fp) {
   if (!fp.empty()) Template(fp);
 }
 
+engine::Ref<engine::GameObject> GameObjectFactory::TakeSceneObject(const std::string& res_path) {
+  if (res_path.find("MatchEffect") == std::string::npos)
+    if (auto it = m_ObjCaches.find(res_path); it != m_ObjCaches.end())
+      while (!it->second.empty()) {
+        engine::Ref<engine::GameObject> go = it->second.front();
+        it->second.pop_front();
+        if (!go) continue;  // destroyed with the board while it waited
+        // It may come back from a generator's mask; pieces are placed relative to the board.
+        if (GameBoard) go->transform()->SetParent(GameBoard->transform(), false);
+        return go;
+      }
+  return LoadGameObject(res_path);
+}
+
+void GameObjectFactory::AttachLogic(GameBaseObject& piece, engine::Ref<engine::GameObject> go) {
+  piece.View = go;
+  if (!go) return;
+  if (auto logic = go->AddComponent<GameBaseObjectLogic>()) logic->Piece = &piece;
+}
+
 std::unique_ptr<BoardBlock> GameObjectFactory::CreateBlock(const MatchBlockJson& data) {
   auto bb = std::make_unique<BoardBlock>(m_Main);
   if (MakeViews) bb->View = LoadGameObject(BoardBlock::ResPath);
   bb->Init(data);
   return bb;
+}
+
+void GameObjectFactory::RecycleBoardBlock(BoardBlock* bb) {
+  if (bb && bb->View) engine::Destroy(bb->View.get());
 }
 
 GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, int32_t y, const MatchDataInBlockJson& data,
@@ -62,15 +86,12 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
   }
   std::unique_ptr<GameBaseObject> piece;
   if (ConstData::IsMatchItem(type))
-    piece = std::make_unique<GameMatchItem>(type);
+    piece = GenGameObject<GameMatchItem>(row->resPath, type);
   else if (ConstData::IsItem(type))
-    piece = std::make_unique<GameMoveableItemOne>(type);
+    piece = GenGameObject<GameMoveableItemOne>(row->resPath, type);
   else
-    piece = std::make_unique<GameObstacle>(type);
-  if (MakeViews) {
-    piece->View = LoadGameObject(row->resPath);
-    if (piece->View) piece->View->SetActive(true);
-  }
+    piece = GenGameObject<GameObstacle>(row->resPath, type);
+  if (piece->View) piece->View->SetActive(true);
   piece->Init(m_Main, x, y, data, aps);
   piece->SetID(GenAID());
   piece->SetAlive(true);
@@ -78,20 +99,54 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
 }
 
 void GameObjectFactory::RecycleGameObject(GameBaseObject* gbo) {
+  auto name = [](GameBaseObject* p) { return p ? BlockTypeName(p->ObjectType) : std::string("null"); };
+  auto goName = [](GameBaseObject* p) { return p && p->View ? p->View->name : std::string("null"); };
   if (!gbo || (MakeViews && !gbo->View)) {
-    engine::Debug::LogWarning("[RecycleGameObject - 1]  gbo = " + std::string(gbo ? BlockTypeName(gbo->ObjectType) : "null") +
-                              ", gbo.gameObject = null");
+    engine::Debug::LogWarning("[RecycleGameObject - 1]  gbo = " + name(gbo) + ", gbo.gameObject = " + goName(gbo));
     return;
   }
   try {
-    // No piece kind is pooled: the scene object goes with the piece.
-    if (gbo->View) engine::Destroy(gbo->View.get());
+    bool destroy = DontRecycle(gbo->ObjectType);
     gbo->SetAlive(false);
+    if (destroy) {
+      if (gbo->View) engine::Destroy(gbo->View.get());
+      return;
+    }
+    if (engine::GameObject* go = gbo->View.get()) {
+      // The logic goes at the end of the frame; Update queues the scene object after that.
+      if (auto logic = go->GetComponent<GameBaseObjectLogic>()) {
+        logic->Piece = nullptr;
+        engine::Destroy(logic);
+      }
+      go->SetActive(false);
+      m_WaitingRecycleObjs.push_back({ConstData::ToResPath(gbo->ObjectType), gbo->View});
+    }
   } catch (const std::exception& e) {
-    engine::Debug::LogWarning("[RecycleGameObject - 2]  gbo = " + BlockTypeName(gbo->ObjectType) + ", gbo.gameObject = " +
-                              (gbo->View ? gbo->View->name : std::string("null")));
+    engine::Debug::LogWarning("[RecycleGameObject - 2]  gbo = " + name(gbo) + ", gbo.gameObject = " + goName(gbo));
     throw std::runtime_error(std::string("捕获到异常： ") + e.what());
   }
+}
+
+void GameObjectFactory::RecycleGameObject(const std::string& res_path, engine::Ref<engine::GameObject> go) {
+  m_ObjCaches[res_path].push_back(std::move(go));
+}
+
+void GameObjectFactory::Update() {
+  for (size_t i = 0; i < m_WaitingRecycleObjs.size();) {
+    RecycleObj& entry = m_WaitingRecycleObjs[i];
+    if (entry.obj && entry.obj->GetComponent<GameBaseObjectLogic>()) {
+      ++i;
+      continue;
+    }
+    // A scene object destroyed meanwhile (the board released) is dropped rather than queued.
+    if (entry.obj) RecycleGameObject(entry.res_path, std::move(entry.obj));
+    m_WaitingRecycleObjs.erase(m_WaitingRecycleObjs.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+size_t GameObjectFactory::CachedCount(const std::string& res_path) const {
+  auto it = m_ObjCaches.find(res_path);
+  return it == m_ObjCaches.end() ? 0 : it->second.size();
 }
 
 GameBaseObject* GameObjectFactory::GenDummyObject() {
@@ -100,7 +155,15 @@ GameBaseObject* GameObjectFactory::GenDummyObject() {
     m_DummyCache.pop_front();
     m_DummiesOut.push_back(std::move(dummy));
   } else {
-    m_DummiesOut.push_back(std::make_unique<DummyGameBaseObject>());
+    auto dummy = std::make_unique<DummyGameBaseObject>();
+    if (MakeViews) {
+      // A scene object with the dummy logic alone; it draws nothing and stays inactive.
+      auto go = engine::GameObject::Create("Dummy");
+      if (GameBoard) go->transform()->SetParent(GameBoard->transform(), false);
+      go->SetActive(false);
+      AttachLogic(*dummy, go);
+    }
+    m_DummiesOut.push_back(std::move(dummy));
   }
   return m_DummiesOut.back().get();
 }

@@ -130,4 +130,12 @@ void MatchGameMain::LogicUpdate() {
     if (!bb->IsHole) guarded("Slope pull", [&] { bb->CallSlope(); });
 }
 
+bool MatchGameMain::IsUnderDropableObject(int32_t x, int32_t y, bool restrict) const {
+  for (const auto& p : m_Objects)
+    if (p->IsAlive() && ConstData::IsDropEndTarget(p->ObjectType) && p->CurState != GameBaseObjectCurrentState::Disappearing &&
+        p->BoardPosY > y && (!restrict || p->BoardPosX == x))
+      return true;
+  return false;
+}
+
 }  // namespace MatchGame

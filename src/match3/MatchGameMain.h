@@ -37,6 +37,8 @@ class MatchGameMain {
   GameBaseObject* AddObject(std::unique_ptr<GameBaseObject> gbo);
   void ReleaseObject(GameBaseObject* gbo);
   const std::vector<std::unique_ptr<GameBaseObject>>& Objects() const { return m_Objects; }
+  // A live drop-to-bottom piece, not disappearing, lies above row y (in column x when restrict).
+  bool IsUnderDropableObject(int32_t x, int32_t y, bool restrict) const;
 
   GameObjectFactory& Factory() { return m_Factory; }
   Framework::StackLock& GenerateLock() { return m_GenerateLock; }

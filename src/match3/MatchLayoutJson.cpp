@@ -130,18 +130,15 @@ MatchLayoutJson ReadLayout(std::string_view text, const std::string& where) {
 
 void MatchLayoutJson::SaveTo(const std::string& fp, int32_t file_type) const {
   if (file_type != 0) throw std::logic_error("SaveTo file type " + std::to_string(file_type) + " is not implemented");
-  nlohmann::ordered_json out;
-  VisitColumns(*this, [&](std::string_view name, const auto& field) { out[std::string(name)] = field; });
+  using Quenlow::Config::RowToJson;
+  auto out = RowToJson<nlohmann::ordered_json>(*this);
+  // The file lists max_step after the cells and the targets.
+  out.erase("max_step");
   auto blocksOut = nlohmann::ordered_json::array();
   for (const auto& b : blocks) {
-    nlohmann::ordered_json jb;
-    MatchBlockJson::VisitColumns(b, [&](std::string_view name, const auto& field) { jb[std::string(name)] = field; });
+    auto jb = RowToJson<nlohmann::ordered_json>(b);
     auto ds = nlohmann::ordered_json::array();
-    for (const auto& d : b.datas) {
-      nlohmann::ordered_json jd;
-      MatchDataInBlockJson::VisitColumns(d, [&](std::string_view name, const auto& field) { jd[std::string(name)] = field; });
-      ds.push_back(std::move(jd));
-    }
+    for (const auto& d : b.datas) ds.push_back(RowToJson<nlohmann::ordered_json>(d));
     jb["datas"] = std::move(ds);
     blocksOut.push_back(std::move(jb));
   }
@@ -149,6 +146,7 @@ void MatchLayoutJson::SaveTo(const std::string& fp, int32_t file_type) const {
   auto targets = nlohmann::ordered_json::object();
   for (const auto& [type, count] : level_target) targets[std::to_string(type)] = count;
   out["level_target"] = std::move(targets);
+  out["max_step"] = max_step;
   std::ofstream file(fp, std::ios::binary | std::ios::trunc);
   if (!file) throw std::runtime_error("cannot write layout " + fp);
   file << out.dump(1);

@@ -5,16 +5,23 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "economy/shop/PurchaseSubSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "match3/ConstData.h"
 #include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
 
 namespace MatchGame {
 
 namespace {
 
 int32_t Next(int32_t n) { return engine::Random::Range(0, n); }
+
+std::string LevelText() { return std::to_string(MatchGameData::Instance()->CurLevelID); }
 
 template <typename T>
 void Shuffle(std::vector<T>& list) {
@@ -71,7 +78,7 @@ void PoolRandomer::SetExtraParam(const GeneratorParam& gp) {
   for (const auto& entry : gp.added_types) {
     auto type = static_cast<BlockType>(entry.drop_type);
     if (m_ReplaceLimit.count(type)) {
-      engine::Debug::LogError("Level " + std::to_string(LevelIdForLog) + " drop type " + std::to_string(entry.drop_type) +
+      engine::Debug::LogError("Level " + LevelText() + " drop type " + std::to_string(entry.drop_type) +
                               " listed twice, skipped");
       continue;
     }
@@ -82,7 +89,7 @@ void PoolRandomer::SetExtraParam(const GeneratorParam& gp) {
   int32_t sum = 0;
   for (const auto& e : m_ReplaceObjs) sum += e.gen_ratio;
   if (sum > 100) {
-    engine::Debug::LogError("Level " + std::to_string(LevelIdForLog) + " object replace param weight " + std::to_string(sum));
+    engine::Debug::LogError("Level " + LevelText() + " object replace param weight " + std::to_string(sum));
     for (auto& e : m_ReplaceObjs) e.gen_ratio = static_cast<int32_t>(std::floor(100.0 / sum * e.gen_ratio));
   }
 }
@@ -122,7 +129,9 @@ std::vector<MatchDataInBlockJson> PoolRandomer::GenTypes(int32_t count) {
   // A bag drawn empty before its threshold is rebuilt rather than drawn from.
   if (m_Pool.empty()) Refresh(m_LastRefreshedWithAdd);
   if (m_Pool.empty()) return result;
-  const LevelDiffcultyJson* profile = m_Host ? m_Host->GetCurDifficulty() : nullptr;
+  // The active profile, read once per call when a threshold is first reached.
+  const LevelDiffcultyJson* profile = nullptr;
+  bool profileRead = false;
   std::map<BlockType, int32_t> drawn;
   for (int32_t c = 0; c < count; ++c) {
     if (m_Pool.empty()) Refresh(m_LastRefreshedWithAdd);
@@ -149,11 +158,7 @@ std::vector<MatchDataInBlockJson> PoolRandomer::GenTypes(int32_t count) {
     m_Pool.erase(m_Pool.begin() + pos);
     ++m_GenCount;
     if (m_GenCount >= static_cast<int32_t>(m_RefershCount)) {
-      ++refreshCount;
-      if (profile && profile->loop > 0 && profile->loop == refreshCount) {
-        refreshCount = 0;
-        ActivateBeforeChange();
-      }
+      OnThreshold(profile, profileRead);
       Refresh(true);
     }
   }
@@ -174,32 +179,64 @@ void PoolRandomer::ApplyProfile(int32_t id, const std::vector<int32_t>& percents
   SetPercent(shares, true);
 }
 
-void PoolRandomer::ActivateProfileOf(int32_t id, bool report) {
+void PoolRandomer::OnThreshold(const LevelDiffcultyJson*& profile, bool& profileRead) {
+  if (!profileRead) {
+    profile = InGameLevelSubSystem::Instance()->GetCurDifficulty(false);
+    profileRead = true;
+  }
+  ++refreshCount;
+  if (PurchaseSubSystem::Instance()->isPalyerFirstPay()) {
+    auto* save = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
+    if (!save->IsFirstPaid() || !save->FirstPaidChangeDiffPassed()) {
+      refreshCount = 0;
+      ActivateFirstPay();
+      InGameLevelSubSystem::Instance()->TriggerDynamicDiff = true;
+      save->SetIsFirstPaid(true);
+      return;
+    }
+  }
+  if (profile && profile->loop > 0 && profile->loop == refreshCount) {
+    refreshCount = 0;
+    ActivateBeforeChange();
+  }
+}
+
+void PoolRandomer::ActivateProfileOf(int32_t id) {
   const LevelDiffcultyJson* profile = MatchConfigManager::Instance()->GetDifficultyConfig(id);
   if (!profile) return;
-  if (report && m_Host) m_Host->UpdateDiff(profile->id);
+  InGameLevelSubSystem::Instance()->UpdateDiff(profile->id);
   refreshCount = 0;
   ApplyProfile(profile->id, profile->Ratios, profile->upscale, profile->threshold);
 }
 
 void PoolRandomer::AvtivateAfterChange() {
-  engine::Debug::LogError("MatchConfigManager.Instance = MatchConfigManager,    InGameLevelSubSystem.Instance = " +
-                          std::string(m_Host ? "InGameLevelSubSystem" : "null"));
-  ActivateProfileOf(m_Host ? m_Host->CurDiffIdent() : 0, true);
+  engine::Debug::LogError("MatchConfigManager.Instance = MatchConfigManager,    InGameLevelSubSystem.Instance = InGameLevelSubSystem");
+  ActivateProfileOf(InGameLevelSubSystem::Instance()->curDiffIdent);
 }
 
-void PoolRandomer::ActiveteStartChange() { ActivateProfileOf(m_Host ? m_Host->StartDiffID() : 0, false); }
-void PoolRandomer::ActivateBeforeChange() { ActivateProfileOf(m_Host ? m_Host->StartDiffID() : 0, false); }
+void PoolRandomer::ActiveteStartChange() { ActivateProfileOf(InGameLevelSubSystem::Instance()->startDiffID); }
+void PoolRandomer::ActivateBeforeChange() { ActivateProfileOf(InGameLevelSubSystem::Instance()->startDiffID); }
 
 void PoolRandomer::ActivateFallBack() {
-  const LevelDiffcultyJson* profile = MatchConfigManager::Instance()->GetDifficultyConfig(m_Host ? m_Host->DiffId() : 0);
+  auto* level = InGameLevelSubSystem::Instance();
+  const LevelDiffcultyJson* profile = MatchConfigManager::Instance()->GetDifficultyConfig(level->diffId);
   if (!profile) return;
   if (profile->FallBackRatios.empty()) {
     engine::Debug::LogWarning("Activate No FallBack");
     return;
   }
-  if (m_Host) m_Host->DisableDiffChange();
+  level->isCanChangeDiff = false;
   ApplyProfile(profile->id, profile->FallBackRatios, profile->fallback_upscale, profile->fallback_threshold);
+}
+
+void PoolRandomer::ActivateFirstPay() {
+  auto* level = InGameLevelSubSystem::Instance();
+  const LevelDiffcultyJson* profile = level->GetSimpleDiffculty();
+  if (!profile) return;
+  level->startDiffID = profile->id;
+  level->curDiffIdent = profile->id;
+  level->UpdateDiff(profile->id);
+  ApplyProfile(profile->id, profile->Ratios, profile->upscale, profile->threshold);
 }
 
 void GameRuntimeObjectGenerator::AddPreEditedGameObject(int32_t x, int32_t y, const MatchDataInBlockJson& data) {

@@ -14,7 +14,7 @@ namespace MatchGame {
 
 struct LevelDiffcultyJson;
 
-// What a bag asks of the board, the goals and the level's difficulty state; neutral answers by default.
+// What a bag and a cell ask of the board and the goals; neutral answers by default.
 class PoolRandomerHost {
  public:
   virtual ~PoolRandomerHost() = default;
@@ -22,14 +22,6 @@ class PoolRandomerHost {
   virtual int32_t GetObjectCount(BlockType) const { return 0; }
   virtual bool HasTarget(BlockType) const { return false; }
   virtual int32_t LeftTargetCollect(BlockType) const { return 0; }
-  // Profile ids held by the level's difficulty logic.
-  virtual int32_t CurDiffIdent() const { return 0; }
-  virtual int32_t StartDiffID() const { return 0; }
-  virtual int32_t DiffId() const { return 0; }
-  virtual void UpdateDiff(int32_t) {}
-  virtual void DisableDiffChange() {}
-  // The active profile (its loop count); null for none.
-  virtual const LevelDiffcultyJson* GetCurDifficulty() const { return nullptr; }
 };
 
 class PoolRandomer {
@@ -51,10 +43,13 @@ class PoolRandomer {
   std::vector<MatchDataInBlockJson> GenTypes(int32_t count);
   void FillJsonData(MatchDataInBlockJson&) {}
 
+  // The profile switches; each reads its profile id from the level progress and the profile from the level data.
   void AvtivateAfterChange();
   void ActiveteStartChange();
   void ActivateBeforeChange();
   void ActivateFallBack();
+  // The level's easiest profile, after the player's first purchase.
+  void ActivateFirstPay();
 
   // A profile's shares, upscale and threshold; shares that do not fit the colours fall back to equal shares
   // with an error line (the bag is rebuilt with extras).
@@ -64,11 +59,10 @@ class PoolRandomer {
   const std::vector<int32_t>& PercentCount() const { return m_PercentCount; }
   int32_t GenCount() const { return m_GenCount; }
 
-  // The level id named in log lines.
-  static inline int32_t LevelIdForLog = 0;
-
  private:
-  void ActivateProfileOf(int32_t id, bool report);
+  void ActivateProfileOf(int32_t id);
+  // At a threshold rebuild: the first-purchase switch when it is due, else the profile's loop back to the start.
+  void OnThreshold(const LevelDiffcultyJson*& profile, bool& profileRead);
 
   PoolRandomerHost* m_Host;
   std::vector<BlockType> m_GenTypes;

@@ -1,12 +1,14 @@
 // Block-type lookups, the level data file, the layout reader's refusals and the level hand-over record.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Resources.h"
 #include "match3/ConstData.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -189,6 +191,11 @@ TEST_F(LevelDataTest, LayoutSaveReadsBackTheSame) {
   layout.SaveTo(file, 0);
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Keys in the file's order.
+  auto at = [&](const char* key) { return text.find(std::string("\"") + key + "\""); };
+  const char* order[] = {"x_min", "x_max", "y_min", "y_max", "drop_dir", "color_count", "color_index", "blocks", "level_target", "max_step"};
+  for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i];
+  EXPECT_LT(at("is_new_gate"), at("datas"));
   MatchLayoutJson again = ReadLayout(text, "saved");
   EXPECT_EQ(again.blocks.size(), layout.blocks.size());
   EXPECT_EQ(again.blocks[1].datas.at(0).data_content, 220);
@@ -199,6 +206,16 @@ TEST_F(LevelDataTest, LayoutSaveReadsBackTheSame) {
 TEST_F(LevelDataTest, MissingAndMalformedLayoutAssets) {
   EXPECT_EQ(GameResWrapper::GetLayoutData(99999), nullptr);
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+  // A malformed layout is refused with one line naming the file and the cell.
+  nlohmann::json bad = SmallLayout();
+  bad["blocks"][4]["datas"] = nlohmann::json::array({Piece(999)});
+  std::filesystem::path file = std::filesystem::path(dataDir) / "assets/Configs/LevelLayout/77.json";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << bad.dump();
+  engine::Resources::SetRoot(dataDir + "/assets");
+  EXPECT_EQ(GameResWrapper::GetLayoutData(77), nullptr);
+  EXPECT_TRUE(LogContains("Configs/LevelLayout/77: piece 999 is not a board piece at cell (1,1)"));
+  EXPECT_EQ(CountLog(engine::LogType::Error), 1u);
   EXPECT_EQ(GameResWrapper::GetSDModifiedRes("Prefabs/MatchEffect/Bomb_Effect"), "Prefabs/MatchEffect/Bomb_Effect");
   GameResWrapper::SetLowDefinition(true);
   EXPECT_EQ(GameResWrapper::GetSDModifiedRes("Prefabs/MatchEffect/Bomb_Effect"), "Prefabs/MatchEffect/Bomb_Effect_sd");

@@ -4,8 +4,19 @@
 #include <algorithm>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
+#include "economy/shop/PurchaseSubSystem.h"
 #include "engine/core/Random.h"
+#include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
 #include "match3/PoolRandomer.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "storage/records/StorageAdData.h"
+#include "storage/records/StorageM3Game.h"
+#include "storage/records/StorageMain.h"
 #include "support/EngineTest.h"
 
 using namespace MatchGame;
@@ -156,6 +167,110 @@ TEST_F(PoolRandomerTest, GeneratorHandsOutWaitingPiecesFirstAndDrawsAreSeeded) {
   for (size_t i = 2; i < first.size(); ++i) EXPECT_TRUE(first[i] >= 201 && first[i] <= 204);
   engine::Random::InitState(99);
   EXPECT_EQ(draw(), first);
+}
+
+// Layout 40 runs with profiles 1 (standard), 2 and 3 (easiest) over two colours.
+void LoadProfiles() {
+  nlohmann::json doc = {
+      {"global", nlohmann::json::array({{{"NormalLevelCoin", 20}}})},
+      {"levelconfig", nlohmann::json::array({{{"id", 40}, {"layout", 40}, {"difficulty", "1#2#3"}}})},
+      {"levelcount", nlohmann::json::array({{{"level_count", 1}, {"level_id", 40}}})},
+      {"leveldifficulty",
+       {{{"id", 1}, {"type", 2}, {"ratio", "50,50"}, {"upscale", 1}, {"threshold", 5}, {"loop", 2}},
+        {{"id", 2}, {"type", 2}, {"ratio", "60,40"}, {"upscale", 1}, {"threshold", 5}},
+        {{"id", 3}, {"type", 2}, {"ratio", "90,10"}, {"upscale", 2}, {"threshold", 100}}}},
+      {"missionchain", nlohmann::json::array()}};
+  MatchConfigManager::Instance()->InitConfigsFromText(doc.dump());
+  MatchGameData::Instance()->CurLevelID = 40;
+}
+
+TEST_F(PoolRandomerTest, ProfileSwitchesReportTheirIdAndLoopBackToTheStart) {
+  LoadProfiles();
+  auto* level = InGameLevelSubSystem::Instance();
+  level->startDiffID = 1;
+  level->curDiffIdent = 2;
+  PoolRandomer bag;
+  bag.Init({BlockType::ColorTypeA, BlockType::ColorTypeB});
+  bag.ActiveteStartChange();
+  EXPECT_EQ(level->diffId, 1);
+  bag.AvtivateAfterChange();
+  EXPECT_EQ(level->diffId, 2);
+  EXPECT_EQ(bag.PercentCount(), (std::vector<int32_t>{60, 40}));
+  // Profile 1 loops back to the start profile at its second threshold rebuild.
+  bag.ActiveteStartChange();
+  level->curDiffIdent = 2;
+  bag.AvtivateAfterChange();
+  level->diffId = 1;
+  bag.GenTypes(10);
+  EXPECT_EQ(bag.PercentCount(), (std::vector<int32_t>{50, 50}));
+  EXPECT_EQ(level->diffId, 1);
+  // A fall-back without shares warns and changes nothing, the in-level change switch included.
+  level->isCanChangeDiff = true;
+  bag.ActivateFallBack();
+  EXPECT_TRUE(LogContains("Activate No FallBack"));
+  EXPECT_TRUE(level->isCanChangeDiff);
+}
+
+class FirstPayTest : public PoolRandomerTest {
+ protected:
+  static auto& Records() {
+    return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->IAPData().IAPRecords();
+  }
+  void SetUp() override {
+    PoolRandomerTest::SetUp();
+    using namespace QuenlowSDK::Storage;
+    StorageManager::Instance()->Init(StorageSubSystem::CreateTopLevelRecords());
+    LoadProfiles();
+  }
+  // The level starts at profile 1 with n purchases recorded.
+  void Start(int n) {
+    auto* level = InGameLevelSubSystem::Instance();
+    level->startDiffID = level->curDiffIdent = level->diffId = 1;
+    level->TriggerDynamicDiff = false;
+    Records().Clear();
+    for (int i = 0; i < n; ++i) Records().Add(std::make_shared<QuenlowSDK::Storage::StoragePurchaseRecord>());
+  }
+  QuenlowSDK::Storage::StorageM3Game* M3() {
+    return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
+  }
+
+};
+
+TEST_F(FirstPayTest, FirstPurchaseEasesTheBagAtItsNextThreshold) {
+  struct Case {
+    int purchases;
+    bool switched, passed;
+    bool eases;
+  };
+  const Case cases[] = {
+      {1, false, false, true}, {1, true, false, true}, {1, true, true, false}, {0, false, false, false}, {2, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.purchases << " purchases, switched " << c.switched << ", passed " << c.passed);
+    Start(c.purchases);
+    M3()->SetIsFirstPaid(c.switched);
+    M3()->SetFirstPaidChangeDiffPassed(c.passed);
+    EXPECT_EQ(PurchaseSubSystem::Instance()->isPalyerFirstPay(), c.purchases == 1);
+    PoolRandomer bag;
+    bag.Init({BlockType::ColorTypeA, BlockType::ColorTypeB});
+    bag.ActiveteStartChange();
+    bag.GenTypes(4);
+    EXPECT_EQ(bag.PercentCount(), (std::vector<int32_t>{50, 50}));  // not before the threshold
+    bag.GenTypes(1);
+    auto* level = InGameLevelSubSystem::Instance();
+    if (c.eases) {
+      EXPECT_EQ(bag.PercentCount(), (std::vector<int32_t>{90, 10}));
+      EXPECT_EQ(bag.Pool().size(), 200u);
+      EXPECT_EQ((std::vector<int32_t>{level->diffId, level->startDiffID, level->curDiffIdent}), (std::vector<int32_t>{3, 3, 3}));
+      EXPECT_TRUE(level->TriggerDynamicDiff);
+      EXPECT_TRUE(M3()->IsFirstPaid());
+    } else {
+      EXPECT_EQ(bag.PercentCount(), (std::vector<int32_t>{50, 50}));
+      EXPECT_EQ(level->diffId, 1);
+      EXPECT_FALSE(level->TriggerDynamicDiff);
+      EXPECT_EQ(M3()->IsFirstPaid(), c.switched);
+    }
+  }
 }
 
 }  // namespace

@@ -122,10 +122,10 @@ std::vector<Row> ParseArrayFile(std::string_view text) {
   return BindTable<Row>(engine::ParseJsonText(text));
 }
 
-// A row written with its column names as declared.
-template <typename Row>
-nlohmann::json RowToJson(const Row& row) {
-  nlohmann::json out = nlohmann::json::object();
+// A row written with its column names as declared (nlohmann::ordered_json keeps them in that order).
+template <typename Json = nlohmann::json, typename Row>
+Json RowToJson(const Row& row) {
+  Json out = Json::object();
   Row::VisitColumns(row, [&](std::string_view name, const auto& field) { out[std::string(name)] = field; });
   return out;
 }

@@ -1,0 +1,27 @@
+#include "progress/level/InGameLevelSubSystem.h"
+
+#include <string>
+
+#include "framework/utils/CommonUtilsLog.h"
+#include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
+
+using MatchGame::LevelDiffcultyJson;
+using MatchGame::MatchConfigManager;
+
+void InGameLevelSubSystem::UpdateDiff(int32_t id) {
+  CommonUtils::Log("更新当前难度:  " + std::to_string(id), ColorOfLog::black);
+  diffId = id;
+}
+
+const LevelDiffcultyJson* InGameLevelSubSystem::GetSimpleDiffculty() {
+  // The layout's row: the level row whose id is the layout number in play.
+  const auto* row = MatchConfigManager::Instance()->GetLevelConfig(MatchGame::MatchGameData::Instance()->CurLevelID);
+  if (!row || row->LevelDiff.empty()) return nullptr;
+  diffId = row->LevelDiff.back();
+  return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
+}
+
+const LevelDiffcultyJson* InGameLevelSubSystem::GetCurDifficulty(bool) const {
+  return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
+}

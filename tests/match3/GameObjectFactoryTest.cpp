@@ -1,0 +1,123 @@
+// The piece factory's recycling: destroyed or pooled scene objects, the wait for the logic to go, failures.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "match3/MatchGameMain.h"
+#include "tests/match3/BoardTestSupport.h"
+
+using namespace MatchGame;
+
+namespace {
+
+class GameObjectFactoryTest : public match3_testing::BoardTest {
+ protected:
+  GameBaseObject* Make(BlockType type) {
+    return main->Factory().GetGameObject(static_cast<int32_t>(type), 5, 5, {}, GameBaseObjectAppearState::Hold);
+  }
+};
+
+constexpr const char* kPathA = "Prefabs/Match/MatchItemA";
+
+TEST_F(GameObjectFactoryTest, ReleasedPiecesAreDestroyedUnlessTheirTypeIsPooled) {
+  Build({".."}, true);
+  GameObjectFactory& f = main->Factory();
+  GameBaseObject* piece = Make(BlockType::ColorTypeA);
+  ASSERT_TRUE(piece->View && piece->View->GetComponent<GameBaseObjectLogic>());
+  engine::Ref<engine::GameObject> first = piece->View;
+  main->ReleaseObject(piece);
+  RunFrames(1);
+  EXPECT_FALSE(first);  // every type is destroyed by default
+  EXPECT_EQ(f.CachedCount(kPathA), 0u);
+
+  // A pooled type: the scene object waits, hidden, until its logic is gone at the end of the frame.
+  f.DontRecycle = [](BlockType) { return false; };
+  piece = Make(BlockType::ColorTypeA);
+  engine::Ref<engine::GameObject> view = piece->View;
+  main->ReleaseObject(piece);
+  EXPECT_FALSE(view->activeSelf());
+  f.Update();
+  EXPECT_EQ(f.WaitingRecycleCount(), 1u);
+  RunFrames(1);
+  f.Update();
+  EXPECT_EQ(f.WaitingRecycleCount(), 0u);
+  EXPECT_EQ(f.CachedCount(kPathA), 1u);
+  // The next piece of the path takes it back with new logic, shown.
+  GameBaseObject* again = Make(BlockType::ColorTypeA);
+  EXPECT_EQ(again->View.get(), view.get());
+  EXPECT_TRUE(view->activeSelf());
+  auto logic = view->GetComponent<GameBaseObjectLogic>();
+  ASSERT_TRUE(logic);
+  EXPECT_EQ(logic->Piece, again);
+  EXPECT_EQ(f.CachedCount(kPathA), 0u);
+
+  // A scene object destroyed while it waits is dropped, and a destroyed one in a queue is skipped.
+  main->ReleaseObject(again);
+  engine::DestroyImmediate(view);
+  f.Update();
+  EXPECT_EQ(f.WaitingRecycleCount(), 0u);
+  auto stale = engine::GameObject::Create("stale");
+  f.RecycleGameObject(kPathA, stale);
+  engine::DestroyImmediate(stale);
+  GameBaseObject* fresh = Make(BlockType::ColorTypeA);
+  EXPECT_TRUE(fresh->View);
+  EXPECT_EQ(f.CachedCount(kPathA), 0u);
+
+  // Effects never come from a queue.
+  auto effect = engine::GameObject::Create("effect");
+  f.RecycleGameObject("Prefabs/MatchEffect/Bomb_Effect", effect);
+  f.GenGameObject<GameObstacle>("Prefabs/MatchEffect/Bomb_Effect", BlockType::Wood);
+  EXPECT_EQ(f.CachedCount("Prefabs/MatchEffect/Bomb_Effect"), 1u);
+}
+
+TEST_F(GameObjectFactoryTest, RecycleFailureIsRethrownAndTheFrameGoesOn) {
+  Build({"..", ".."}, true);
+  GameObjectFactory& f = main->Factory();
+  f.DontRecycle = [](BlockType) -> bool { throw std::runtime_error("pool broke"); };
+  GameBaseObject* piece = Make(BlockType::ColorTypeB);
+  try {
+    f.RecycleGameObject(piece);
+    ADD_FAILURE() << "no failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "捕获到异常： pool broke");
+  }
+  EXPECT_TRUE(LogContains("[RecycleGameObject - 2]  gbo = ColorTypeB, gbo.gameObject = MatchItemB"));
+
+  // Inside a logic frame the failure is logged and the other passes still run.
+  struct SelfReleasing : GameObstacle {
+    SelfReleasing() : GameObstacle(BlockType::Wood) {}
+    bool tried = false;
+    void GameUpdate(MatchGameMain& m) override {
+      if (!std::exchange(tried, true)) m.ReleaseObject(this);
+    }
+  };
+  auto* self = main->AddObject(std::make_unique<SelfReleasing>());
+  self->View = engine::GameObject::Create("self");
+  f.DontRecycle = [](BlockType) -> bool { throw std::runtime_error("pool broke"); };
+  main->LogicUpdate();
+  EXPECT_TRUE(LogContains("Piece update failed at frame 1: 捕获到异常： pool broke"));
+  f.DontRecycle = &ConstData::DontRecycle;
+  Clear(0, 0);
+  RunUntilSettled();
+  EXPECT_TRUE(MatchPieces(0, 0));
+}
+
+TEST_F(GameObjectFactoryTest, DummiesKeepTheirSceneObjectAndComeBackInOrder) {
+  Build({".."}, true);
+  GameObjectFactory& f = main->Factory();
+  GameBaseObject* a = f.GenDummyObject();
+  GameBaseObject* b = f.GenDummyObject();
+  ASSERT_TRUE(a->View);
+  EXPECT_FALSE(a->View->activeSelf());
+  EXPECT_EQ(a->ObjectType, BlockType::Dummy);
+  engine::Ref<engine::GameObject> viewA = a->View;
+  f.RecycleDummy(a);
+  f.RecycleDummy(b);
+  EXPECT_EQ(f.GenDummyObject(), a);  // the oldest first
+  EXPECT_EQ(a->View.get(), viewA.get());
+  EXPECT_EQ(f.GenDummyObject(), b);
+}
+
+}  // namespace
