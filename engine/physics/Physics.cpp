@@ -14,11 +14,8 @@ Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedR
 bool Physics::autoSimulation() { return PhysicsWorld::Get().autoSimulation; }
 void Physics::SetAutoSimulation(bool value) { PhysicsWorld::Get().autoSimulation = value; }
 
-Vector3 Physics::gravity() {
-  btVector3 g = PhysicsWorld::Get().gravity();
-  return {g.x(), g.y(), g.z()};
-}
-void Physics::SetGravity(const Vector3& value) { PhysicsWorld::Get().SetGravity(btVector3(value.x, value.y, value.z)); }
+Vector3 Physics::gravity() { return physics_detail::FromBt(PhysicsWorld::Get().gravity()); }
+void Physics::SetGravity(const Vector3& value) { PhysicsWorld::Get().SetGravity(physics_detail::ToBt(value)); }
 
 void Physics::Simulate(float step) {
   auto& world = PhysicsWorld::Get();

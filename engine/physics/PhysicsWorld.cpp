@@ -27,10 +27,8 @@ constexpr float kDefaultMargin = 0.04f;
 // The engine's default solver iterations (Bullet's own is 10); piles settle as well, sooner.
 constexpr int kSolverIterations = 6;
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+using physics_detail::FromBt;
+using physics_detail::ToBt;
 btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 // Exact: the engine's == on vectors and rotations forgives small differences, which the sync must not.
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -221,6 +219,7 @@ void PhysicsWorld::Reset() {
   colliders_.clear();
   bodies_.clear();
   pending_.clear();
+  stepping_ = dispatching_ = false;
   DropWorldIfEmpty();
   autoSimulation = true;
   gravity_ = btVector3(0, -9.81f, 0);

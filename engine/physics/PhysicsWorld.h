@@ -16,6 +16,13 @@ class Collider;
 class Component;
 class Rigidbody;
 
+namespace physics_detail {
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+}  // namespace physics_detail
+
 class PhysicsWorld {
  public:
   static PhysicsWorld& Get();

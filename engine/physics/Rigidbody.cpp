@@ -13,10 +13,8 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Rigidbody);
 
-namespace {
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-}  // namespace
+using physics_detail::FromBt;
+using physics_detail::ToBt;
 
 Rigidbody::~Rigidbody() {
   if (slot_ != kNoSlot) PhysicsWorld::Get().RemoveBody(*this);
@@ -70,9 +68,7 @@ Vector3 Rigidbody::position() const {
   return body_ ? FromBt(body_->getWorldTransform().getOrigin()) : transform()->position();
 }
 Quaternion Rigidbody::rotation() const {
-  if (!body_) return transform()->rotation();
-  btQuaternion q = body_->getWorldTransform().getRotation();
-  return {q.x(), q.y(), q.z(), q.w()};
+  return body_ ? FromBt(body_->getWorldTransform().getRotation()) : transform()->rotation();
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {

@@ -97,6 +97,16 @@ TEST_F(RigidbodyTest, ABoxDroppedOnTheFloorRestsOnItAndSleepsUnderThePlayerLoop)
   float steps = std::round((Time::fixedTime() - before) / 0.02f);
   ASSERT_GE(steps, 1.0f);
   EXPECT_NEAR(box->velocity().y, 500 * 0.02f - 9.81f * 0.02f * steps, 0.01f);
+
+  // With automatic simulation off the player loop leaves bodies alone; stepping by hand needs it off.
+  Physics::SetAutoSimulation(false);
+  Vector3 held = box->transform()->position();
+  RunFrames(5);
+  EXPECT_EQ(box->transform()->position(), held);
+  Physics::SetAutoSimulation(true);
+  Physics::Simulate(0.016f);
+  EXPECT_EQ(box->transform()->position(), held);
+  EXPECT_TRUE(LogContains("auto simulation is active"));
 }
 
 TEST_F(RigidbodyTest, TwoHundredBoxesSettleInATrayAndNoneLeavesIt) {
