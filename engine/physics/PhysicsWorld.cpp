@@ -685,7 +685,7 @@ void PhysicsWorld::Send(Collider& self, Collider& other, const Pending& e, bool 
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* nearest,
                            std::vector<RaycastHit>* all) {
-  if (!world_ || !(maxDistance > 0)) return false;
+  if (!world_ || !(maxDistance > 0) || ray.direction.sqrMagnitude() == 0) return false;
   SyncIn();
   float length = std::min(maxDistance, kLongestRay);
   btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));

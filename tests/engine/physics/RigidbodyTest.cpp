@@ -2,6 +2,7 @@
 // triggers, destroyed objects leaving the world, the switches, prefabs, and repeatable steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -226,6 +227,45 @@ TEST_F(RigidbodyTest, ContactsAndTriggersAreReportedApartToBothObjects) {
   Steps(1);
   EXPECT_EQ(ballLog->events.back(), "exit Floor");
   EXPECT_EQ(floorLog->events.back(), "exit Ball");
+}
+
+// Names the colliders its object's contacts touch.
+class TouchLog : public Behaviour {
+ public:
+  std::vector<std::string> touched;
+  void OnCollisionEnter(const Collision& c) override {
+    for (int32_t i = 0; i < c.contactCount; ++i)
+      if (c.GetContact(i).normal.y > -0.9f) touched.push_back("normal not towards this object");
+    touched.push_back(c.collider->GetTypeName());
+  }
+};
+
+TEST_F(RigidbodyTest, ABodyOfSeveralCollidersRestsOnAllOfThemAndNamesEachInContacts) {
+  Physics::SetAutoSimulation(false);
+  auto floor = StaticBox("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+  auto log = floor->AddComponent<TouchLog>();
+  auto go = GameObject::Create("Dumbbell");
+  go->transform()->SetPosition(Vector3(0, 0.7f, 0));
+  auto left = go->AddComponent<BoxCollider>();
+  left->center = Vector3(-1, 0, 0);
+  auto right = go->AddComponent<SphereCollider>();
+  right->center = Vector3(1, 0, 0);
+  auto rb = go->AddComponent<Rigidbody>();
+  Steps(200);
+  EXPECT_NEAR(go->transform()->position().y, 0.5f, 0.02f);
+  EXPECT_GT(go->transform()->up().y, 0.9999f);  // level, on both ends
+  std::sort(log->touched.begin(), log->touched.end());
+  log->touched.erase(std::unique(log->touched.begin(), log->touched.end()), log->touched.end());
+  EXPECT_EQ(log->touched, (std::vector<std::string>{"BoxCollider", "SphereCollider"}));
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray(Vector3(1, 5, 0), Vector3::down()), hit));
+  EXPECT_EQ(hit.collider.get(), right.get());
+  EXPECT_EQ(hit.rigidbody(), rb.get());
+  // Switched off, the sphere leaves the body's shape: the ray goes through to the floor.
+  right->SetEnabled(false);
+  ASSERT_TRUE(Physics::Raycast(Ray(Vector3(1, 5, 0), Vector3::down()), hit));
+  EXPECT_EQ(hit.collider->gameObject(), floor.get());
 }
 
 TEST_F(RigidbodyTest, ADestroyedObjectLeavesTheWorldAtOnceAndHearsNothingMore) {
