@@ -229,6 +229,24 @@ TEST_F(RigidbodyTest, ContactsAndTriggersAreReportedApartToBothObjects) {
   EXPECT_EQ(floorLog->events.back(), "exit Ball");
 }
 
+TEST_F(RigidbodyTest, ATriggerCarriedByABodyMovesWithItAndMeetsStaticColliders) {
+  Physics::SetAutoSimulation(false);
+  auto floor = StaticBox("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+  auto floorLog = floor->AddComponent<ContactLog>();
+  auto probe = Body("Probe", Vector3(0, 3, 0), Vector3::one() * 0.5f);
+  auto sense = probe->gameObject()->AddComponent<SphereCollider>();
+  sense->isTrigger = true;
+  sense->radius = 1.5f;  // reaches the floor before the box does
+  auto probeLog = probe->gameObject()->AddComponent<ContactLog>();
+  Steps(100);
+  EXPECT_NEAR(probe->transform()->position().y, 0.25f, 0.02f);  // the trigger holds nothing up
+  EXPECT_EQ(probeLog->events, (std::vector<std::string>{"trigger enter Floor", "enter Floor"}));
+  EXPECT_EQ(floorLog->events, (std::vector<std::string>{"trigger enter Probe", "enter Probe"}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray(Vector3(1, 5, 0), Vector3::down()), hit));
+  EXPECT_EQ(hit.collider->gameObject(), floor.get()) << "rays pass through triggers";
+}
+
 // Names the colliders its object's contacts touch.
 class TouchLog : public Behaviour {
  public:
