@@ -187,9 +187,9 @@ void PhysicsWorld::EnsureWorld() {
 void PhysicsWorld::DropWorldIfEmpty() {
   if (stepping_ || !colliders_.empty() || !bodies_.empty()) return;
   world_.reset();
-  filter_.reset();
   solver_.reset();
-  broadphase_.reset();
+  broadphase_.reset();  // its pair cache holds the filter
+  filter_.reset();
   dispatcher_.reset();
   config_.reset();
   previous_.clear();
