@@ -321,7 +321,7 @@ void Serialization::RegisterProperty(std::string name, Getter getter, Setter set
       [](EngineSerialSelf_& engineSelf_, const auto& engineValue_) { engineSelf_.setter(engineValue_); });
 
 #define ENGINE_SERIAL_ENTRY_0(entry) ENGINE_SERIAL_MEMBER_(entry)
-#define ENGINE_SERIAL_ENTRY_1(entry) ENGINE_PP_EXPAND1(ENGINE_SERIAL_PROPERTY_ entry)
+#define ENGINE_SERIAL_ENTRY_1(entry) ENGINE_SERIAL_PROPERTY_ entry
 #define ENGINE_SERIAL_ENTRY_(unused, entry) ENGINE_PP_CAT(ENGINE_SERIAL_ENTRY_, ENGINE_PP_IS_PAREN(entry))(entry)
 
 // Declares the serialised members of component class T, inside its class body (any access section):

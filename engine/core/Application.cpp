@@ -79,7 +79,10 @@ void Application::Tick(float deltaSeconds) {
   Time::BeginFrame(deltaSeconds);
   World::Guard("scene loading", [] { SceneManager::ProcessOperations(); });
   world.RunPendingStarts();
-  while (Time::NextFixedStep()) world.RunPass(&Behaviour::FixedUpdate);
+  while (Time::NextFixedStep()) {
+    world.RunPass(&Behaviour::FixedUpdate);
+    RunHooks(LoopPhase::FixedUpdate);
+  }
   Time::EndFixedSteps();
   world.RunPendingStarts();
   world.RunPass(&Behaviour::Update);

@@ -25,6 +25,7 @@ struct AppIdentity {
 // Points of the frame where engine services (input, routines, tweens, drawing) run.
 enum class LoopPhase {
   Input,           // before time advances
+  FixedUpdate,     // after each fixed step's FixedUpdate pass (the physics step)
   AfterUpdate,     // routines waiting for the next frame or for time
   Tweens,          // after routines, before LateUpdate
   Render,          // after LateUpdate

@@ -9,6 +9,8 @@ namespace engine {
 
 class Routine;    // engine/routines/Routine.h
 class Coroutine;
+class Collision;  // engine/physics/Collision.h
+class Collider;
 
 class Behaviour : public Component {
  public:
@@ -28,6 +30,14 @@ class Behaviour : public Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+  // Contacts, after the physics step that began, kept or ended them; sent to the behaviours of both
+  // objects (disabled ones too, as the engine does), never to a destroyed or inactive one.
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
 
   // Raised when a behaviour's object is deactivated or the behaviour destroyed: what runs
   // on a behaviour as host (routines) stops then.

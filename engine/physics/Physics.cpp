@@ -1,80 +1,58 @@
-// Ray casts against box colliders, each tested in its own local space (rotated and scaled boxes).
+// The physics scene's static entry points, over the physics world.
 #include "engine/physics/Physics.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/core/GameObject.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody().get() : nullptr; }
 
-namespace {
+bool Physics::autoSimulation() { return PhysicsWorld::Get().autoSimulation; }
+void Physics::SetAutoSimulation(bool value) { PhysicsWorld::Get().autoSimulation = value; }
 
-// Slab test in the box's local space; the entry parameter along the local ray, or false.
-bool RayBox(const Vector3& origin, const Vector3& dir, const Vector3& min, const Vector3& max, float& tEnter, int& axis,
-            float& sign) {
-  float t0 = -std::numeric_limits<float>::infinity(), t1 = std::numeric_limits<float>::infinity();
-  const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
-  const float lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
-  axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-12f) {
-      if (o[i] < lo[i] || o[i] > hi[i]) return false;
-      continue;
-    }
-    float a = (lo[i] - o[i]) / d[i], b = (hi[i] - o[i]) / d[i];
-    float s = -1.0f;
-    if (a > b) {
-      std::swap(a, b);
-      s = 1.0f;
-    }
-    if (a > t0) {
-      t0 = a;
-      axis = i;
-      sign = s;
-    }
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
+Vector3 Physics::gravity() { return physics_detail::FromBt(PhysicsWorld::Get().gravity()); }
+void Physics::SetGravity(const Vector3& value) { PhysicsWorld::Get().SetGravity(physics_detail::ToBt(value)); }
+
+void Physics::Simulate(float step) {
+  auto& world = PhysicsWorld::Get();
+  if (world.autoSimulation) {
+    Debug::LogError("Physics.Simulate(...) was called but auto simulation is active. You should disable auto "
+                    "simulation first before calling this function therefore the simulation was not run.");
+    return;
   }
-  if (t1 < 0) return false;
-  tEnter = std::max(t0, 0.0f);
-  return true;
+  world.Step(step);
 }
 
-}  // namespace
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  PhysicsWorld::Get().IgnoreLayers(layer1, layer2, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return PhysicsWorld::Get().Ignored(layer1, layer2); }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
-  bool found = false;
-  float best = maxDistance;
-  for (auto& box : FindObjectsOfType<BoxCollider>()) {
-    if (!box || box->isTrigger || !box->isActiveAndEnabled()) continue;
-    if (!(layerMask & (1 << box->gameObject()->layer))) continue;
-    Transform* t = box->transform();
-    Matrix4x4 toLocal = t->worldToLocalMatrix();
-    Vector3 localOrigin = toLocal.MultiplyPoint3x4(ray.origin);
-    Vector3 localDir = toLocal.MultiplyVector(ray.direction);
-    Vector3 half = box->size * 0.5f;
-    float tLocal = 0, sign = -1;
-    int axis = -1;
-    if (!RayBox(localOrigin, localDir, box->center - half, box->center + half, tLocal, axis, sign)) continue;
-    Vector3 worldPoint = t->TransformPoint(localOrigin + localDir * tLocal);
-    float distance = Vector3::Distance(ray.origin, worldPoint);
-    if (distance > best) continue;
-    best = distance;
-    found = true;
-    hit.collider = box.get();
-    hit.point = worldPoint;
-    hit.distance = distance;
-    Vector3 localNormal = Vector3::zero();
-    if (axis == 0) localNormal.x = sign;
-    if (axis == 1) localNormal.y = sign;
-    if (axis == 2) localNormal.z = sign;
-    hit.normal = axis < 0 ? -ray.direction : t->TransformDirection(localNormal).normalized();
-  }
-  return found;
+  return PhysicsWorld::Get().Raycast(ray, maxDistance, layerMask, &hit, nullptr);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+  std::vector<RaycastHit> hits;
+  PhysicsWorld::Get().Raycast(ray, maxDistance, layerMask, nullptr, &hits);
+  return hits;
+}
+
+std::vector<Ref<Collider>> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                               const Quaternion& orientation, int layerMask) {
+  std::vector<Ref<Collider>> out;
+  PhysicsWorld::Get().OverlapBox(center, halfExtents, orientation, layerMask, out);
+  return out;
+}
+
+std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask) {
+  std::vector<Ref<Collider>> out;
+  PhysicsWorld::Get().OverlapSphere(position, radius, layerMask, out);
+  return out;
 }
 
 }  // namespace engine
