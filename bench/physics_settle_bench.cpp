@@ -26,7 +26,7 @@ constexpr double kGoalShare = 0.10;
 constexpr float kHalf = 2.5f;
 
 void* CountedAlloc(size_t size) {
-  bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  ++bench::allocations;
   return std::malloc(size);
 }
 void CountedFree(void* p) { std::free(p); }
