@@ -10,7 +10,7 @@
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
-#include "ui/UITouchMaskController.h"
+#include "ui/windows/UITouchMaskController.h"
 #include "ui/WindowAnimation.h"
 
 using engine::GameObject;

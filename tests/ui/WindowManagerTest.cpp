@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/EventDispatcher.h"
-#include "ui/UIMsgBoxController.h"
+#include "ui/windows/UIMsgBoxController.h"
 #include "ui/UISafeArea.h"
 #include "ui/UINameConst.h"
 #include "ui/WindowTesting.h"

@@ -1,5 +1,5 @@
 // No-connection hint.
-#include "ui/UINoInternetHintController.h"
+#include "ui/windows/UINoInternetHintController.h"
 
 #include "engine/ui/Text.h"
 #include "services/AudioManager.h"

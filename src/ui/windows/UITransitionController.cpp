@@ -1,5 +1,5 @@
 // Scene transition: opening, the prepared signal from the new scene, and the close one frame after both are in.
-#include "ui/UITransitionController.h"
+#include "ui/windows/UITransitionController.h"
 
 #include "engine/core/Time.h"
 #include "engine/routines/Wait.h"

@@ -1,5 +1,5 @@
 // The shared confirmation notice.
-#include "ui/NoticeController.h"
+#include "ui/windows/NoticeController.h"
 
 #include "framework/core/SubSystem.h"
 #include "framework/utils/CommonUtilsTween.h"
