@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/platform/BackButton.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
@@ -30,7 +31,18 @@ void EraseWindow(List& list, const UIWindow* window) {
 
 void UIManager::InitImmediately() { _windowsInfo.reserve(64); }
 
-void UIManager::Init() { UINameConst::_AllWindowMeta(*this); }
+void UIManager::Init() {
+  UINameConst::_AllWindowMeta(*this);
+  if (!backKeyToken_)
+    backKeyToken_ = engine::BackButton::AddCallback([] {
+      if (HasInstance()) Instance()->Back();
+    });
+}
+
+void UIManager::OnDestroy() {
+  if (backKeyToken_) engine::BackButton::RemoveCallback(backKeyToken_);
+  backKeyToken_ = 0;
+}
 
 void UIManager::_WindowMeta(const std::string& name, UIWindowLayer layer, UIWindowType type) {
   if (!_windowsInfo.emplace(name, WindowInfo{type, layer}).second)

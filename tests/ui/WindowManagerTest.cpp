@@ -1,7 +1,11 @@
 // The window manager and UI root: open, hide, reload, close and destroy; layers, the back stack, asset lookup.
 #include <gtest/gtest.h>
 
+#include "engine/platform/UrlOpener.h"
+#include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
+#include "sdk/platform/DeviceHelper.h"
+#include "support/UrlOpenerDouble.h"
 #include "ui/windows/UIMsgBoxController.h"
 #include "ui/UISafeArea.h"
 #include "ui/UINameConst.h"
@@ -153,6 +157,28 @@ TEST_F(WindowManagerTest, BackClosesTheFirstWindowThatIsNotFixed) {
   EXPECT_EQ(M().GetCurWindowCount(), 0);
 }
 
+TEST_F(WindowManagerTest, TheBackKeyReachesTheWindowsThroughTheEngineInput) {
+  M()._WindowMeta("ProbeFixed", UIWindowLayer::Normal, UIWindowType::Fixed);
+  auto* fixed = dynamic_cast<ProbeWindow*>(M().OpenTarvelWindowWithType(
+      "ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {}));
+  auto* a = Open("ProbeA");
+  auto* b = Open("ProbeB");
+  ASSERT_TRUE(fixed && a && b);
+  PressBack();
+  EXPECT_EQ(a->backs, 1);
+  EXPECT_EQ(b->backs, 0);
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"}));
+  EXPECT_EQ(b->reloads, 0);  // it was on top all along
+  PressBack();
+  EXPECT_EQ(b->backs, 1);
+  EXPECT_TRUE(M().StackWindows().empty());
+  // Only the fixed window is left: the key passes it by.
+  PressBack();
+  EXPECT_EQ(fixed->backs, 0);
+  EXPECT_EQ(M().GetCurWindowCount(), 1);
+  EXPECT_EQ(GameErrors(), 0u);
+}
+
 TEST_F(WindowManagerTest, WindowsDestroyedBehindTheManagerLeaveNoStackOrLayerEntries) {
   auto* a = Open("ProbeA");
   auto* b = Open("ProbeB");
@@ -249,9 +275,49 @@ TEST_F(WindowManagerTest, HistoryKeepsSixNamesAndTriggerEventsReportTheLatest) {
 }
 
 TEST_F(WindowManagerTest, SupportMailEscapesEachPartOnce) {
-  std::string link = UIRoot::SupportMailLink("help+game@example.com", "12 34", "dev&1");
-  EXPECT_EQ(link,
-            "mailto:help+game@example.com?subject=HelpMail_from_12%2034&body=%0A%0Aplayer_id%3A12%2034_device_id%3Adev%261");
+  struct Case {
+    const char *address, *player, *device, *link;
+  };
+  for (Case c : {
+           Case{"help+game@example.com", "12 34", "dev&1",
+                "mailto:help+game@example.com?subject=HelpMail_from_12%2034&body="
+                "%0A%0Aplayer_id%3A12%2034_device_id%3Adev%261"},
+           // An address that itself needs escaping is escaped once; a '%' in a part is escaped, never re-escaped.
+           Case{"help desk@example.com", "5%", "d?x", "mailto:help%20desk@example.com?subject=HelpMail_from_5%25&body="
+                                                      "%0A%0Aplayer_id%3A5%25_device_id%3Ad%3Fx"},
+       }) {
+    std::string link = UIRoot::SupportMailLink(c.address, c.player, c.device);
+    EXPECT_EQ(link, c.link);
+    EXPECT_TRUE(engine::UrlOpener::IsWellFormed(link)) << link;
+  }
+}
+
+TEST_F(WindowManagerTest, TheLoadingScreensMailButtonHandsTheLinkToTheOpener) {
+  auto opener = engine::testing::RecordingUrlOpener::Install();
+  M().ShowLoading();
+  RunFrames(1);
+  TapAt(UIRoot::Instance()->mUILoading->transform(), "MailButton");
+  ASSERT_EQ(opener->opened.size(), 1u);
+  EXPECT_EQ(opener->opened[0], UIRoot::SupportMailLink(UIRoot::SupportMailAddress(), "",
+                                                       QuenlowSDK::DeviceHelper::GetDeviceId()));
+  EXPECT_TRUE(GameLogContains(opener->opened[0]));
+}
+
+TEST_F(WindowManagerTest, AFontTextureRebuildRefreshesTheTextsOfThatFontOnce) {
+  auto* root = UIRoot::Instance();
+  auto same = engine::GameObject::Create("Same")->AddComponent<engine::Text>();
+  auto other = engine::GameObject::Create("Other")->AddComponent<engine::Text>();
+  other->font = "OtherFont";
+  engine::Font::textureRebuilt().Invoke(same->font);
+  EXPECT_TRUE(root->isDirty);
+  EXPECT_EQ(same->fontTextureChangeCount(), 0);  // not inside the notice: once the frame's updates ran
+  RunFrames(1);
+  EXPECT_EQ(same->fontTextureChangeCount(), 1);
+  EXPECT_EQ(other->fontTextureChangeCount(), 0);
+  EXPECT_FALSE(root->isDirty);
+  EXPECT_TRUE(root->dirtyFont.empty());
+  RunFrames(2);
+  EXPECT_EQ(same->fontTextureChangeCount(), 1);
 }
 
 TEST_F(WindowManagerTest, LoadingPercentFillsSliderAndText) {
