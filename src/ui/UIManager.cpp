@@ -27,6 +27,14 @@ void EraseWindow(List& list, const UIWindow* window) {
              list.end());
 }
 
+// Gone, or closed with destruction and waiting for the end of the frame to go.
+template <typename List>
+void EraseDestroyed(List& list) {
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const engine::Ref<UIWindow>& w) { return !w || w->IsWindowDestroyed(); }),
+             list.end());
+}
+
 }  // namespace
 
 void UIManager::InitImmediately() { _windowsInfo.reserve(64); }
@@ -195,8 +203,8 @@ void UIManager::LayerListRemoveWindow(UIWindow* window) {
 void UIManager::RemoveFromStack(UIWindow* window) { EraseWindow(mStackWindows, window); }
 
 void UIManager::DropDestroyed() {
-  EraseWindow(mStackWindows, nullptr);
-  for (auto& [layer, list] : _layerList) EraseWindow(list, nullptr);
+  EraseDestroyed(mStackWindows);
+  for (auto& [layer, list] : _layerList) EraseDestroyed(list);
 }
 
 bool UIManager::CloseWindow(const std::string& path, bool destroy) {
@@ -216,7 +224,8 @@ bool UIManager::CloseWindow(const std::string& path, bool destroy) {
   }
   DropDestroyed();
   if (wasTop) {
-    mStackWindows.pop_back();
+    // Dropping destroyed entries may already have taken it off.
+    if (!mStackWindows.empty() && mStackWindows.back().get() == window) mStackWindows.pop_back();
     while (!mStackWindows.empty() && !mMemoryWindows.contains(mStackWindows.back()->WindowName()))
       mStackWindows.pop_back();
     if (!mStackWindows.empty()) mStackWindows.back()->ReloadWindow();

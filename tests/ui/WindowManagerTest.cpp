@@ -43,7 +43,9 @@ class WindowManagerTest : public WindowTest {
         "POPUP_OPEN", Framework::EventListener([this](Framework::BaseEvent&) { ++popupOpen; }));
     Framework::EventDispatcher::Instance()->AddEventListener(
         "POPUP_CLOSE", Framework::EventListener([this](Framework::BaseEvent&) { ++popupClose; }));
+    childrenAtStart = UIRoot::Instance()->mRoot->transform()->childCount();
   }
+  int childrenAtStart = 0;
   ProbeWindow* Open(const std::string& path, UIWindowLayer layer = UIWindowLayer::Tips, WindowArgs args = {}) {
     return dynamic_cast<ProbeWindow*>(
         M().OpenTarvelWindowWithType("ProbeWindow", path, layer, UIWindowType::PopupTip, args));
@@ -200,6 +202,37 @@ TEST_F(WindowManagerTest, WindowsDestroyedBehindTheManagerLeaveNoStackOrLayerEnt
   // Destroying a window that is not on top takes it off the stack at once.
   EXPECT_TRUE(M().CloseWindow("ProbeA", true));
   EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"}));
+}
+
+TEST_F(WindowManagerTest, ClosingEverythingLeavesNoDestroyedWindowInTheStackOrLayers) {
+  auto noDestroyed = [&] {
+    for (auto& w : M().StackWindows()) EXPECT_TRUE(w && !w->IsWindowDestroyed()) << (w ? w->WindowName() : "null");
+  };
+  // A window hidden while not on top keeps its stack entry; the clear destroys it with the rest.
+  Open("ProbeA");
+  Open("ProbeB");
+  Open("ProbeC");
+  M().CloseWindow("ProbeB", false);
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeA", "ProbeB", "ProbeC"}));
+  M().ClearAllWindows();
+  noDestroyed();
+  EXPECT_TRUE(M().StackWindows().empty());
+  EXPECT_TRUE(M().LayerWindows(UIWindowLayer::Tips).empty());
+
+  M()._WindowMeta("ProbeFixed", UIWindowLayer::Normal, UIWindowType::Fixed);
+  Open("ProbeA");
+  M().OpenTarvelWindowWithType("ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {});
+  Open("ProbeB");
+  Open("ProbeC");
+  M().CloseAllWindows(true);
+  noDestroyed();
+  EXPECT_TRUE(M().StackWindows().empty());
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
+  UIWindow* top = nullptr;
+  int32_t layer = 0;
+  EXPECT_FALSE(M().GetTopWindow(top, layer, 0));
+  RunFrames(1);
+  EXPECT_EQ(UIRoot::Instance()->mRoot->transform()->childCount(), childrenAtStart);
 }
 
 TEST_F(WindowManagerTest, PathsWithoutAssetOrWindowClassGiveNoWindow) {
