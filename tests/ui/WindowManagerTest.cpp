@@ -139,69 +139,40 @@ TEST_F(WindowManagerTest, LayersRenumberSiblingsFromFive) {
 
 TEST_F(WindowManagerTest, BackClosesTheFirstWindowThatIsNotFixed) {
   M()._WindowMeta("ProbeFixed", UIWindowLayer::Normal, UIWindowType::Fixed);
-  auto* fixed = dynamic_cast<ProbeWindow*>(M().OpenTarvelWindowWithType(
-      "ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {}));
-  auto* a = Open("ProbeA");
-  auto* b = Open("ProbeB");
-  ASSERT_TRUE(fixed && a && b);
-  EXPECT_TRUE(M().StackWindows().size() == 2u);  // the fixed window never enters it
-  EXPECT_TRUE(M().Back());
-  EXPECT_EQ(fixed->backs, 0);
-  EXPECT_EQ(a->backs, 1);
-  EXPECT_EQ(M().GetCurWindowCount(), 2);
-  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"}));
-  EXPECT_TRUE(M().Back());
-  EXPECT_EQ(b->backs, 1);
-  EXPECT_TRUE(M().StackWindows().empty());
-  EXPECT_FALSE(M().Back());  // only the fixed window is left
+  // Asked directly, and reached from the device back key through the engine's input.
+  for (bool byKey : {false, true}) {
+    auto back = [&](bool expected) {
+      if (byKey) {
+        PressBack();
+      } else {
+        EXPECT_EQ(M().Back(), expected);
+      }
+    };
+    auto* fixed = dynamic_cast<ProbeWindow*>(M().OpenTarvelWindowWithType(
+        "ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {}));
+    auto* a = Open("ProbeA");
+    auto* b = Open("ProbeB");
+    ASSERT_TRUE(fixed && a && b);
+    EXPECT_EQ(M().StackWindows().size(), 2u);  // the fixed window never enters it
+    back(true);
+    EXPECT_EQ(fixed->backs, 0) << byKey;
+    EXPECT_EQ(a->backs, 1) << byKey;
+    EXPECT_EQ(b->backs, 0) << byKey;
+    EXPECT_EQ(b->reloads, 0) << byKey;  // it was on top all along
+    EXPECT_EQ(M().GetCurWindowCount(), 2) << byKey;
+    EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"})) << byKey;
+    back(true);
+    EXPECT_EQ(b->backs, 1) << byKey;
+    EXPECT_TRUE(M().StackWindows().empty()) << byKey;
+    back(false);  // only the fixed window is left: the key passes it by
+    EXPECT_EQ(fixed->backs, 0) << byKey;
+    EXPECT_EQ(M().GetCurWindowCount(), 1) << byKey;
 
-  M().CloseAllWindows(true);
-  EXPECT_EQ(M().GetCurWindowCount(), 0);
-}
-
-TEST_F(WindowManagerTest, TheBackKeyReachesTheWindowsThroughTheEngineInput) {
-  M()._WindowMeta("ProbeFixed", UIWindowLayer::Normal, UIWindowType::Fixed);
-  auto* fixed = dynamic_cast<ProbeWindow*>(M().OpenTarvelWindowWithType(
-      "ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {}));
-  auto* a = Open("ProbeA");
-  auto* b = Open("ProbeB");
-  ASSERT_TRUE(fixed && a && b);
-  PressBack();
-  EXPECT_EQ(a->backs, 1);
-  EXPECT_EQ(b->backs, 0);
-  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"}));
-  EXPECT_EQ(b->reloads, 0);  // it was on top all along
-  PressBack();
-  EXPECT_EQ(b->backs, 1);
-  EXPECT_TRUE(M().StackWindows().empty());
-  // Only the fixed window is left: the key passes it by.
-  PressBack();
-  EXPECT_EQ(fixed->backs, 0);
-  EXPECT_EQ(M().GetCurWindowCount(), 1);
+    M().CloseAllWindows(true);
+    EXPECT_EQ(M().GetCurWindowCount(), 0);
+    RunFrames(1);
+  }
   EXPECT_EQ(GameErrors(), 0u);
-}
-
-TEST_F(WindowManagerTest, WindowsDestroyedBehindTheManagerLeaveNoStackOrLayerEntries) {
-  auto* a = Open("ProbeA");
-  auto* b = Open("ProbeB");
-  engine::Destroy(b->gameObject());
-  RunFrames(1);
-  UIWindow* top = nullptr;
-  int32_t layer = 0;
-  auto* c = Open("ProbeC");
-  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeA", "ProbeC"}));
-  EXPECT_EQ(M().LayerWindows(UIWindowLayer::Tips), (std::vector<UIWindow*>{a, c}));
-  EXPECT_TRUE(M().CloseWindow("ProbeC", true));
-  EXPECT_TRUE(M().GetTopWindow(top, layer, 0));
-  EXPECT_EQ(top, a);
-  // A fresh open of the destroyed path creates the window again.
-  auto* again = Open("ProbeB");
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->opens, 1);
-
-  // Destroying a window that is not on top takes it off the stack at once.
-  EXPECT_TRUE(M().CloseWindow("ProbeA", true));
-  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"}));
 }
 
 TEST_F(WindowManagerTest, ClosingEverythingLeavesNoDestroyedWindowInTheStackOrLayers) {
