@@ -18,10 +18,12 @@ using ui_testing::WindowTest;
 // A window that counts what the manager asks of it.
 class ProbeWindow : public UIWindowController {
  public:
-  int opens = 0, reloads = 0, closes = 0, backs = 0;
+  int opens = 0, reloads = 0, closes = 0;
   bool gotData = false;
+  // Names of the windows the back key reached, readable after they are gone.
+  static inline std::vector<std::string> backLog;
   bool OnBack() override {
-    ++backs;
+    backLog.push_back(WindowName());
     return UIWindowController::OnBack();
   }
 
@@ -44,6 +46,7 @@ class WindowManagerTest : public WindowTest {
     Framework::EventDispatcher::Instance()->AddEventListener(
         "POPUP_CLOSE", Framework::EventListener([this](Framework::BaseEvent&) { ++popupClose; }));
     childrenAtStart = UIRoot::Instance()->mRoot->transform()->childCount();
+    ProbeWindow::backLog.clear();
   }
   int childrenAtStart = 0;
   ProbeWindow* Open(const std::string& path, UIWindowLayer layer = UIWindowLayer::Tips, WindowArgs args = {}) {
@@ -153,19 +156,17 @@ TEST_F(WindowManagerTest, BackClosesTheFirstWindowThatIsNotFixed) {
     auto* a = Open("ProbeA");
     auto* b = Open("ProbeB");
     ASSERT_TRUE(fixed && a && b);
+    ProbeWindow::backLog.clear();
     EXPECT_EQ(M().StackWindows().size(), 2u);  // the fixed window never enters it
     back(true);
-    EXPECT_EQ(fixed->backs, 0) << byKey;
-    EXPECT_EQ(a->backs, 1) << byKey;
-    EXPECT_EQ(b->backs, 0) << byKey;
+    EXPECT_EQ(ProbeWindow::backLog, (std::vector<std::string>{"ProbeA"})) << byKey;
     EXPECT_EQ(b->reloads, 0) << byKey;  // it was on top all along
     EXPECT_EQ(M().GetCurWindowCount(), 2) << byKey;
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"})) << byKey;
     back(true);
-    EXPECT_EQ(b->backs, 1) << byKey;
     EXPECT_TRUE(M().StackWindows().empty()) << byKey;
     back(false);  // only the fixed window is left: the key passes it by
-    EXPECT_EQ(fixed->backs, 0) << byKey;
+    EXPECT_EQ(ProbeWindow::backLog, (std::vector<std::string>{"ProbeA", "ProbeB"})) << byKey;
     EXPECT_EQ(M().GetCurWindowCount(), 1) << byKey;
 
     M().CloseAllWindows(true);
