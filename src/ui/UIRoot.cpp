@@ -10,10 +10,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -69,6 +69,11 @@ void UIRoot::InitImmediately() {
     if (!MainEventSystem) MainEventSystem = gameObject()->AddComponent<engine::EventSystem>();
   }
   FindLoadingChildren();
+}
+
+// On creation, so that a root a scene supplies listens as well as one the instance getter makes.
+void UIRoot::Awake() {
+  if (fontRebuiltToken_) return;
   engine::Ref<UIRoot> self(this);
   fontRebuiltToken_ = engine::Font::textureRebuilt().Add([self](const std::string& font) {
     if (auto* root = self.get()) root->OnFontTextureRebuilt(font);

@@ -39,6 +39,7 @@ class UIRoot : public Framework::Manager<UIRoot> {
   std::string CustomeUIPathPrefix;
 
   void InitImmediately() override;
+  void Awake() override;
   // Texts whose font texture was rebuilt since the last frame are told once, after every Update.
   void LateUpdate() override;
   void OnDestroy() override;
@@ -71,7 +72,6 @@ class UIRoot : public Framework::Manager<UIRoot> {
                                      const std::string& deviceId);
   // The build's support address: HALVORY_SUPPORT_MAIL, else the build's default.
   static std::string SupportMailAddress();
-  void OnMailButton();
 
   bool isDirty = false;
   std::string dirtyFont;
@@ -79,6 +79,7 @@ class UIRoot : public Framework::Manager<UIRoot> {
  private:
   void BuildFromPrefab();
   void FindLoadingChildren();
+  void OnMailButton();
   void OnFontTextureRebuilt(const std::string& font);
 
   std::vector<std::string> m_UsedWindow;
