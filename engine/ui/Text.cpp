@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -319,6 +320,14 @@ Layout Build(std::string_view text, bool rich, FontStyle style, int32_t size, Co
 constexpr float kNoWrap = std::numeric_limits<float>::infinity();
 
 }  // namespace
+
+Event<const std::string&>& Font::textureRebuilt() {
+  static Event<const std::string&> rebuilt = [] {
+    Application::AddResetHook([] { Font::textureRebuilt().RemoveAll(); });
+    return Event<const std::string&>();
+  }();
+  return rebuilt;
+}
 
 void Text::SetText(std::string value) {
   if (value == text_) return;

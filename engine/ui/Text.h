@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -29,6 +30,14 @@ struct TextGlyph {
   float advance = 0.0f;
   Color color = Color::white();  // the element colour or a <color> tag's
   bool visible = true;           // false for blanks, which still take their advance
+};
+
+// Fonts are named. A drawing back end that packs glyphs into a texture on demand raises
+// textureRebuilt with the font's name when it has to rebuild that texture; the texts drawn with
+// the font must then be told (Text::FontTextureChanged), or they keep glyph places that are gone.
+class Font {
+ public:
+  static Event<const std::string&>& textureRebuilt();
 };
 
 class Text : public Graphic {
@@ -63,8 +72,13 @@ class Text : public Graphic {
   // The font size used for drawing (the best fit when that is on).
   int32_t fontSizeUsedForBestFit() const;
 
+  // The font's texture was rebuilt: the element's glyphs are placed again when next drawn.
+  void FontTextureChanged() { ++fontTextureChanges_; }
+  int32_t fontTextureChangeCount() const { return fontTextureChanges_; }
+
  private:
   std::string text_;
+  int32_t fontTextureChanges_ = 0;
   int32_t fontSize_ = 14;
 };
 

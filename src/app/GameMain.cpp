@@ -6,8 +6,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/media/Haptics.h"
 #include "engine/ui/Screen.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageTarv.h"
 
 ENGINE_REGISTER_COMPONENT(GameMain);
 
@@ -26,4 +29,21 @@ void GameMain::Update() {
 
 void GameMain::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+}
+
+namespace {
+// The player's switch; with no save loaded yet vibration is on, as on a fresh install.
+bool VibrateClosed() {
+  using QuenlowSDK::Storage::StorageManager;
+  if (!StorageManager::HasInstance() || !StorageManager::Instance()->Inited()) return false;
+  try {
+    return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTarv>()->VibrateClose();
+  } catch (const std::out_of_range&) {
+    return false;
+  }
+}
+}  // namespace
+
+void GameMain::Vibrate() {
+  if (!VibrateClosed()) engine::Haptics::Vibrate(35);
 }

@@ -12,6 +12,9 @@ class GameMain : public engine::Behaviour {
   void Update() override;
   void OnDestroy() override;
   Framework::GameObjectPoolManager* ObjectPoolMgr() const { return objectPoolMgr_.get(); }
+  // The game's haptic tick for button presses: 35 ms, unless the player switched vibration off.
+  // Needs no GameMain object, so windows can vibrate before the roots exist (and in tests).
+  static void Vibrate();
 
  private:
   std::unique_ptr<Framework::GameObjectPoolManager> objectPoolMgr_;

@@ -13,6 +13,19 @@ namespace Quenlow {
 void AudioManager::InitImmediately() {
   source_ = gameObject()->AddComponent<engine::AudioSource>();
   source_->playOnAwake = false;
+  music_ = gameObject()->AddComponent<engine::AudioSource>();
+  music_->playOnAwake = false;
+  music_->loop = true;
+}
+
+void AudioManager::StopAllMusic() {
+  if (!HasInstance()) return;
+  if (auto* music = Instance()->music_.get()) music->Stop();
+}
+
+void AudioManager::StopAllSound() {
+  if (!HasInstance()) return;
+  if (auto* sound = Instance()->source_.get()) sound->Stop();
 }
 
 std::shared_ptr<engine::AudioClip> AudioManager::LoadAudio(AudioType type, const std::string& audioName) {

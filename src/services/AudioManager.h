@@ -18,12 +18,19 @@ class AudioManager : public Framework::Manager<AudioManager> {
   // A missing sound plays nothing; a failure is logged and never reaches the caller.
   static void PlaySound(const std::string& soundName, float volume = 1.0f);
 
+  // Stop every playing music track / every playing sound effect (a scene transition silences both).
+  static void StopAllMusic();
+  static void StopAllSound();
+
   void InitImmediately() override;
   // The source the effects play on.
   engine::AudioSource* soundSource() const { return source_.get(); }
+  // The source music plays on.
+  engine::AudioSource* musicSource() const { return music_.get(); }
 
  private:
   engine::Ref<engine::AudioSource> source_;
+  engine::Ref<engine::AudioSource> music_;
 };
 
 }  // namespace Quenlow

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/platform/BackButton.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
@@ -26,11 +27,30 @@ void EraseWindow(List& list, const UIWindow* window) {
              list.end());
 }
 
+// Gone, or closed with destruction and waiting for the end of the frame to go.
+template <typename List>
+void EraseDestroyed(List& list) {
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const engine::Ref<UIWindow>& w) { return !w || w->IsWindowDestroyed(); }),
+             list.end());
+}
+
 }  // namespace
 
 void UIManager::InitImmediately() { _windowsInfo.reserve(64); }
 
-void UIManager::Init() { UINameConst::_AllWindowMeta(*this); }
+void UIManager::Init() {
+  UINameConst::_AllWindowMeta(*this);
+  if (!backKeyToken_)
+    backKeyToken_ = engine::BackButton::AddCallback([] {
+      if (HasInstance()) Instance()->Back();
+    });
+}
+
+void UIManager::OnDestroy() {
+  if (backKeyToken_) engine::BackButton::RemoveCallback(backKeyToken_);
+  backKeyToken_ = 0;
+}
 
 void UIManager::_WindowMeta(const std::string& name, UIWindowLayer layer, UIWindowType type) {
   if (!_windowsInfo.emplace(name, WindowInfo{type, layer}).second)
@@ -183,8 +203,8 @@ void UIManager::LayerListRemoveWindow(UIWindow* window) {
 void UIManager::RemoveFromStack(UIWindow* window) { EraseWindow(mStackWindows, window); }
 
 void UIManager::DropDestroyed() {
-  EraseWindow(mStackWindows, nullptr);
-  for (auto& [layer, list] : _layerList) EraseWindow(list, nullptr);
+  EraseDestroyed(mStackWindows);
+  for (auto& [layer, list] : _layerList) EraseDestroyed(list);
 }
 
 bool UIManager::CloseWindow(const std::string& path, bool destroy) {
@@ -204,7 +224,8 @@ bool UIManager::CloseWindow(const std::string& path, bool destroy) {
   }
   DropDestroyed();
   if (wasTop) {
-    mStackWindows.pop_back();
+    // Dropping destroyed entries may already have taken it off.
+    if (!mStackWindows.empty() && mStackWindows.back().get() == window) mStackWindows.pop_back();
     while (!mStackWindows.empty() && !mMemoryWindows.contains(mStackWindows.back()->WindowName()))
       mStackWindows.pop_back();
     if (!mStackWindows.empty()) mStackWindows.back()->ReloadWindow();

@@ -22,8 +22,10 @@ struct WindowInfo {
 class UIManager : public Framework::Manager<UIManager> {
  public:
   void InitImmediately() override;
-  // Registers the window meta table; a second call fails on the first duplicate path.
+  // Registers the window meta table (a second call fails on the first duplicate path) and offers
+  // the device back key to the open windows (Back).
   void Init();
+  void OnDestroy() override;
   // Adds one meta-table entry; throws std::invalid_argument for a path already registered.
   void _WindowMeta(const std::string& name, UIWindowLayer layer, UIWindowType type = UIWindowType::PopupTip);
 
@@ -109,4 +111,5 @@ class UIManager : public Framework::Manager<UIManager> {
   std::vector<engine::Ref<UIWindow>> mStackWindows;
   std::map<int32_t, std::vector<engine::Ref<UIWindow>>> _layerList;
   std::vector<std::string> m_SavedWindowNames;
+  engine::EventToken backKeyToken_ = 0;
 };

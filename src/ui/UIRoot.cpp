@@ -10,14 +10,17 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/platform/DeviceHelper.h"
+#include "sdk/util/CommonRecord.h"
 
 using engine::GameObject;
 
@@ -66,6 +69,35 @@ void UIRoot::InitImmediately() {
     if (!MainEventSystem) MainEventSystem = gameObject()->AddComponent<engine::EventSystem>();
   }
   FindLoadingChildren();
+}
+
+// On creation, so that a root a scene supplies listens as well as one the instance getter makes.
+void UIRoot::Awake() {
+  if (fontRebuiltToken_) return;
+  engine::Ref<UIRoot> self(this);
+  fontRebuiltToken_ = engine::Font::textureRebuilt().Add([self](const std::string& font) {
+    if (auto* root = self.get()) root->OnFontTextureRebuilt(font);
+  });
+}
+
+void UIRoot::OnDestroy() {
+  if (fontRebuiltToken_) engine::Font::textureRebuilt().Remove(fontRebuiltToken_);
+  fontRebuiltToken_ = 0;
+}
+
+void UIRoot::OnFontTextureRebuilt(const std::string& font) {
+  dirtyFont = font;
+  isDirty = true;
+}
+
+void UIRoot::LateUpdate() {
+  if (!isDirty) return;
+  isDirty = false;
+  // Rare (a glyph texture overflowed), so walking every text element here is fine.
+  for (auto* graphic : engine::Graphic::All())
+    if (auto* text = dynamic_cast<engine::Text*>(graphic->self()); text && text->font == dirtyFont)
+      text->FontTextureChanged();
+  dirtyFont.clear();
 }
 
 void UIRoot::BuildFromPrefab() {
@@ -241,11 +273,18 @@ std::string UIRoot::SupportMailLink(const std::string& address, const std::strin
          Escape("\n\n" + body);
 }
 
-void UIRoot::OnMailButton() {
+std::string UIRoot::SupportMailAddress() {
   const char* address = std::getenv("HALVORY_SUPPORT_MAIL");
-  std::string link = SupportMailLink(address ? address : "support@halvory.example", std::string(),
-                                     QuenlowSDK::DeviceHelper::GetDeviceId());
+  return address && *address ? address : "support@halvory.example";
+}
+
+void UIRoot::OnMailButton() {
+  // The decimal id until the account layer gives the display form.
+  auto* common = QuenlowSDK::CommonRecord();
+  std::string playerId = common ? std::to_string(common->PlayerId()) : std::string();
+  std::string link = SupportMailLink(SupportMailAddress(), playerId, QuenlowSDK::DeviceHelper::GetDeviceId());
   CommonUtils::Log(link, ColorOfLog::black);
+  engine::UrlOpener::OpenURL(link);
 }
 
 ENGINE_REGISTER_COMPONENT(UIRoot);

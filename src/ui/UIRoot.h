@@ -39,6 +39,10 @@ class UIRoot : public Framework::Manager<UIRoot> {
   std::string CustomeUIPathPrefix;
 
   void InitImmediately() override;
+  void Awake() override;
+  // Texts whose font texture was rebuilt since the last frame are told once, after every Update.
+  void LateUpdate() override;
+  void OnDestroy() override;
 
   // Null, with one error line, when the asset is missing or names no window class.
   UIWindow* CreateWindow(const std::string& path, UIWindowType type, UIWindowLayer layer = UIWindowLayer::Normal,
@@ -66,15 +70,22 @@ class UIRoot : public Framework::Manager<UIRoot> {
   // The mail link the loading screen's support button opens.
   static std::string SupportMailLink(const std::string& address, const std::string& playerId,
                                      const std::string& deviceId);
+  // The build's support address: HALVORY_SUPPORT_MAIL, else the build's default.
+  static std::string SupportMailAddress();
+
+  bool isDirty = false;
+  std::string dirtyFont;
 
  private:
   void BuildFromPrefab();
   void FindLoadingChildren();
   void OnMailButton();
+  void OnFontTextureRebuilt(const std::string& font);
 
   std::vector<std::string> m_UsedWindow;
   std::vector<UITriggerEventData> m_TriggeredEvent;
   std::unordered_map<std::string, int64_t> m_EventTime;  // wall-clock milliseconds
+  engine::EventToken fontRebuiltToken_ = 0;
 };
 
 // Screen shape: tablets (long side at most 1.7 times the short one) take the "_Pad" window variants.

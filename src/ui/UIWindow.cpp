@@ -1,6 +1,7 @@
 // Window life cycle: creation, open, reload, close (with the close animation), default sounds and button binding.
 #include "ui/UIWindow.h"
 
+#include "app/GameMain.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/Wait.h"
 #include "engine/ui/Text.h"
@@ -10,7 +11,7 @@
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
-#include "ui/UITouchMaskController.h"
+#include "ui/windows/UITouchMaskController.h"
 #include "ui/WindowAnimation.h"
 
 using engine::GameObject;
@@ -153,6 +154,7 @@ void UIWindow::WireClick(engine::Button* button, std::function<void()> handler, 
       Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
     }
     CommonUtils::Log("UI震动.................................");
+    GameMain::Vibrate();
     if (handler) handler();
   });
 }

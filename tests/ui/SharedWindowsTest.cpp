@@ -1,22 +1,29 @@
 // The shared windows: message box taps, close animations, touch mask, transition, waiting window, notice and hints.
 #include <gtest/gtest.h>
 
+#include "engine/media/Haptics.h"
+#include "engine/media/MediaCommon.h"
 #include "engine/ui/CanvasGroup.h"
+#include "services/AudioManager.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "storage/records/StorageTarv.h"
+#include "ui/windows/UINoInternetHintController.h"
 #include "framework/core/EventDispatcher.h"
-#include "ui/Notice4Controller.h"
-#include "ui/NoticeController.h"
-#include "ui/UIMsgBoxController.h"
-#include "ui/UIMsgBoxWithTextureController.h"
+#include "ui/windows/Notice4Controller.h"
+#include "ui/windows/NoticeController.h"
+#include "ui/windows/UIMsgBoxController.h"
+#include "ui/windows/UIMsgBoxWithTextureController.h"
 #include "services/LocalizationManager.h"
 #include "ui/UINameConst.h"
-#include "ui/UINotice3Controller.h"
-#include "ui/UIPublicTextFlyController.h"
-#include "ui/UITextHintController.h"
-#include "ui/UITipBoxController.h"
-#include "ui/UITouchMaskController.h"
-#include "ui/UITransitionController.h"
-#include "ui/UIWaitingController.h"
-#include "ui/WaitingController.h"
+#include "ui/windows/UINotice3Controller.h"
+#include "ui/windows/UIPublicTextFlyController.h"
+#include "ui/windows/UITextHintController.h"
+#include "ui/windows/UITipBoxController.h"
+#include "ui/windows/UITouchMaskController.h"
+#include "ui/windows/UITransitionController.h"
+#include "ui/windows/UIWaitingController.h"
+#include "ui/windows/WaitingController.h"
 #include "ui/WindowTesting.h"
 
 namespace {
@@ -26,6 +33,7 @@ using ui_testing::WindowTest;
 class SharedWindowsTest : public WindowTest {
  protected:
   UIWindow* Opened(const std::string& path) { return M().GetOpenedWindowByPath(path); }
+  static UIManager& M_() { return *UIManager::Instance(); }
   const std::string box = UINameConst::UIMsgBox;
 };
 
@@ -112,14 +120,53 @@ TEST_F(SharedWindowsTest, MessageBoxButtonsAndBackKey) {
   UIWindow* w = Opened(box);
   EXPECT_FALSE(w->transform()->Find("GeneralPopupContent/ButtonGroup/ButtonCancel")->gameObject()->activeSelf());
   EXPECT_TRUE(w->transform()->Find("GeneralPopupContent/Top/Btnclose")->gameObject()->activeSelf());
-  EXPECT_TRUE(M().Back());
+  PressBack();
   EXPECT_EQ(M().GetCurWindowCount(), 0);
   EXPECT_EQ(ok, 0);
 
   info.canBackClose = false;
   UIMsgBoxController::Popup(info);
   EXPECT_TRUE(M().Back());
+  PressBack();
   EXPECT_NE(Opened(box), nullptr);
+}
+
+TEST_F(SharedWindowsTest, ButtonsVibrateUnlessThePlayerSwitchedItOff) {
+  engine::MediaRequestLog::SetRecording(true);
+  auto pulses = [] {
+    size_t n = 0;
+    for (const auto& r : engine::Haptics::requests()) n += r.pattern == std::vector<int64_t>{35};
+    EXPECT_EQ(n, engine::Haptics::requests().size());
+    engine::Haptics::ClearRequests();
+    return n;
+  };
+  struct Case {
+    std::function<UIWindow*()> open;
+    const char* button;
+    size_t expected;  // the bound click's pulse, the handler's own, the close's
+  };
+  const std::vector<Case> cases = {
+      {[] { UIMsgBoxController::Popup({}); return M_().GetOpenedWindowByPath(UINameConst::UIMsgBox); },
+       "GeneralPopupContent/ButtonGroup/ButtonOK", 1},
+      {[] { UINoInternetHintController::Show("", ""); return M_().GetOpenedWindowByPath(UINameConst::UINoInternetHint); },
+       "Root/ButtonOk", 2},
+      {[] { return CommonUtils::OpenCommonConfirmWindow(std::make_shared<NoticeUIData>()); }, "Root/Button/Root", 3},
+  };
+  for (bool switchedOff : {false, true}) {
+    if (switchedOff) {
+      auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+      storage->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+      storage->GetStorage<QuenlowSDK::Storage::StorageTarv>()->SetVibrateClose(true);
+    }
+    for (const auto& c : cases) {
+      UIWindow* w = c.open();
+      RunSeconds(0.5f);
+      TapAt(w, c.button);
+      RunSeconds(0.5f);
+      EXPECT_EQ(pulses(), switchedOff ? 0u : c.expected) << c.button;
+      EXPECT_EQ(M().GetCurWindowCount(), 0) << c.button;
+    }
+  }
 }
 
 TEST_F(SharedWindowsTest, CloseWithinManagerWaitsForTheDisappearStateUnlessFast) {
@@ -161,6 +208,23 @@ TEST_F(SharedWindowsTest, TouchMaskRequestsNestAndTapsReleaseThem) {
   EXPECT_TRUE(GameLogContains("No UITouchMask to Hide"));
 
   // Two requests with a limit of three taps: the third tap releases one, the fourth the other.
+  // A close animation's request and another one, released in either order: the mask stays until both are.
+  for (bool animationFirst : {true, false}) {
+    UIMsgBoxController::Popup({});
+    if (!animationFirst) UITouchMaskController::ShowMask();
+    Opened(box)->CloseWindowWithinUIMgr(true);
+    if (animationFirst) UITouchMaskController::ShowMask();
+    EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 2u);
+    if (!animationFirst) UITouchMaskController::HideMask();
+    RunSeconds(0.4f);  // the box's disappear state ends
+    EXPECT_EQ(Opened(box), nullptr);
+    EXPECT_EQ(UITouchMaskController::sUI() != nullptr, animationFirst) << animationFirst;
+    if (animationFirst) UITouchMaskController::HideMask();
+    EXPECT_EQ(UITouchMaskController::sUI(), nullptr) << animationFirst;
+    RunFrames(1);
+    EXPECT_EQ(M().GetCurWindowCount(), 0) << animationFirst;
+  }
+
   UITouchMaskController::ShowMask(3);
   UITouchMaskController::ShowMask(3);
   auto* mask = UITouchMaskController::sUI();
@@ -221,7 +285,14 @@ TEST_F(SharedWindowsTest, TransitionClosesAfterTryCloseAndTheSceneBuilt) {
 }
 
 TEST_F(SharedWindowsTest, TransitionWithoutWaitClosesTheFrameAfterTryCloseAndBlocksTouchMeanwhile) {
+  auto* audio = Quenlow::AudioManager::Instance();
+  audio->musicSource()->clip = engine::AudioClip::Create("bgm", 44100 * 60, 2, 44100);
+  audio->musicSource()->Play();
+  audio->soundSource()->PlayOneShot(engine::AudioClip::Create("sfx", 44100 * 5, 1, 44100));
+  ASSERT_TRUE(audio->musicSource()->isPlaying() && audio->soundSource()->isPlaying());
   UITransitionController::Show(nullptr);
+  EXPECT_FALSE(audio->musicSource()->isPlaying());
+  EXPECT_FALSE(audio->soundSource()->isPlaying());
   auto group = UIRoot::Instance()->mRootCanvas->GetComponent<engine::CanvasGroup>();
   EXPECT_FALSE(group->blocksRaycasts);
   bool ended = false;

@@ -1,8 +1,12 @@
 // The window manager and UI root: open, hide, reload, close and destroy; layers, the back stack, asset lookup.
 #include <gtest/gtest.h>
 
+#include "engine/platform/UrlOpener.h"
+#include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
-#include "ui/UIMsgBoxController.h"
+#include "sdk/platform/DeviceHelper.h"
+#include "support/UrlOpenerDouble.h"
+#include "ui/windows/UIMsgBoxController.h"
 #include "ui/UISafeArea.h"
 #include "ui/UINameConst.h"
 #include "ui/WindowTesting.h"
@@ -14,10 +18,12 @@ using ui_testing::WindowTest;
 // A window that counts what the manager asks of it.
 class ProbeWindow : public UIWindowController {
  public:
-  int opens = 0, reloads = 0, closes = 0, backs = 0;
+  int opens = 0, reloads = 0, closes = 0;
   bool gotData = false;
+  // Names of the windows the back key reached, readable after they are gone.
+  static inline std::vector<std::string> backLog;
   bool OnBack() override {
-    ++backs;
+    backLog.push_back(WindowName());
     return UIWindowController::OnBack();
   }
 
@@ -39,7 +45,10 @@ class WindowManagerTest : public WindowTest {
         "POPUP_OPEN", Framework::EventListener([this](Framework::BaseEvent&) { ++popupOpen; }));
     Framework::EventDispatcher::Instance()->AddEventListener(
         "POPUP_CLOSE", Framework::EventListener([this](Framework::BaseEvent&) { ++popupClose; }));
+    childrenAtStart = UIRoot::Instance()->mRoot->transform()->childCount();
+    ProbeWindow::backLog.clear();
   }
+  int childrenAtStart = 0;
   ProbeWindow* Open(const std::string& path, UIWindowLayer layer = UIWindowLayer::Tips, WindowArgs args = {}) {
     return dynamic_cast<ProbeWindow*>(
         M().OpenTarvelWindowWithType("ProbeWindow", path, layer, UIWindowType::PopupTip, args));
@@ -133,47 +142,69 @@ TEST_F(WindowManagerTest, LayersRenumberSiblingsFromFive) {
 
 TEST_F(WindowManagerTest, BackClosesTheFirstWindowThatIsNotFixed) {
   M()._WindowMeta("ProbeFixed", UIWindowLayer::Normal, UIWindowType::Fixed);
-  auto* fixed = dynamic_cast<ProbeWindow*>(M().OpenTarvelWindowWithType(
-      "ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {}));
-  auto* a = Open("ProbeA");
-  auto* b = Open("ProbeB");
-  ASSERT_TRUE(fixed && a && b);
-  EXPECT_TRUE(M().StackWindows().size() == 2u);  // the fixed window never enters it
-  EXPECT_TRUE(M().Back());
-  EXPECT_EQ(fixed->backs, 0);
-  EXPECT_EQ(a->backs, 1);
-  EXPECT_EQ(M().GetCurWindowCount(), 2);
-  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"}));
-  EXPECT_TRUE(M().Back());
-  EXPECT_EQ(b->backs, 1);
-  EXPECT_TRUE(M().StackWindows().empty());
-  EXPECT_FALSE(M().Back());  // only the fixed window is left
+  // Asked directly, and reached from the device back key through the engine's input.
+  for (bool byKey : {false, true}) {
+    auto back = [&](bool expected) {
+      if (byKey) {
+        PressBack();
+      } else {
+        EXPECT_EQ(M().Back(), expected);
+      }
+    };
+    auto* fixed = dynamic_cast<ProbeWindow*>(M().OpenTarvelWindowWithType(
+        "ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {}));
+    auto* a = Open("ProbeA");
+    auto* b = Open("ProbeB");
+    ASSERT_TRUE(fixed && a && b);
+    ProbeWindow::backLog.clear();
+    EXPECT_EQ(M().StackWindows().size(), 2u);  // the fixed window never enters it
+    back(true);
+    EXPECT_EQ(ProbeWindow::backLog, (std::vector<std::string>{"ProbeA"})) << byKey;
+    EXPECT_EQ(b->reloads, 0) << byKey;  // it was on top all along
+    EXPECT_EQ(M().GetCurWindowCount(), 2) << byKey;
+    EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"})) << byKey;
+    back(true);
+    EXPECT_TRUE(M().StackWindows().empty()) << byKey;
+    back(false);  // only the fixed window is left: the key passes it by
+    EXPECT_EQ(ProbeWindow::backLog, (std::vector<std::string>{"ProbeA", "ProbeB"})) << byKey;
+    EXPECT_EQ(M().GetCurWindowCount(), 1) << byKey;
 
-  M().CloseAllWindows(true);
-  EXPECT_EQ(M().GetCurWindowCount(), 0);
+    M().CloseAllWindows(true);
+    EXPECT_EQ(M().GetCurWindowCount(), 0);
+    RunFrames(1);
+  }
+  EXPECT_EQ(GameErrors(), 0u);
 }
 
-TEST_F(WindowManagerTest, WindowsDestroyedBehindTheManagerLeaveNoStackOrLayerEntries) {
-  auto* a = Open("ProbeA");
-  auto* b = Open("ProbeB");
-  engine::Destroy(b->gameObject());
-  RunFrames(1);
+TEST_F(WindowManagerTest, ClosingEverythingLeavesNoDestroyedWindowInTheStackOrLayers) {
+  auto noDestroyed = [&] {
+    for (auto& w : M().StackWindows()) EXPECT_TRUE(w && !w->IsWindowDestroyed()) << (w ? w->WindowName() : "null");
+  };
+  // A window hidden while not on top keeps its stack entry; the clear destroys it with the rest.
+  Open("ProbeA");
+  Open("ProbeB");
+  Open("ProbeC");
+  M().CloseWindow("ProbeB", false);
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeA", "ProbeB", "ProbeC"}));
+  M().ClearAllWindows();
+  noDestroyed();
+  EXPECT_TRUE(M().StackWindows().empty());
+  EXPECT_TRUE(M().LayerWindows(UIWindowLayer::Tips).empty());
+
+  M()._WindowMeta("ProbeFixed", UIWindowLayer::Normal, UIWindowType::Fixed);
+  Open("ProbeA");
+  M().OpenTarvelWindowWithType("ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {});
+  Open("ProbeB");
+  Open("ProbeC");
+  M().CloseAllWindows(true);
+  noDestroyed();
+  EXPECT_TRUE(M().StackWindows().empty());
+  EXPECT_EQ(M().GetCurWindowCount(), 0);
   UIWindow* top = nullptr;
   int32_t layer = 0;
-  auto* c = Open("ProbeC");
-  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeA", "ProbeC"}));
-  EXPECT_EQ(M().LayerWindows(UIWindowLayer::Tips), (std::vector<UIWindow*>{a, c}));
-  EXPECT_TRUE(M().CloseWindow("ProbeC", true));
-  EXPECT_TRUE(M().GetTopWindow(top, layer, 0));
-  EXPECT_EQ(top, a);
-  // A fresh open of the destroyed path creates the window again.
-  auto* again = Open("ProbeB");
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->opens, 1);
-
-  // Destroying a window that is not on top takes it off the stack at once.
-  EXPECT_TRUE(M().CloseWindow("ProbeA", true));
-  EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"}));
+  EXPECT_FALSE(M().GetTopWindow(top, layer, 0));
+  RunFrames(1);
+  EXPECT_EQ(UIRoot::Instance()->mRoot->transform()->childCount(), childrenAtStart);
 }
 
 TEST_F(WindowManagerTest, PathsWithoutAssetOrWindowClassGiveNoWindow) {
@@ -249,9 +280,49 @@ TEST_F(WindowManagerTest, HistoryKeepsSixNamesAndTriggerEventsReportTheLatest) {
 }
 
 TEST_F(WindowManagerTest, SupportMailEscapesEachPartOnce) {
-  std::string link = UIRoot::SupportMailLink("help+game@example.com", "12 34", "dev&1");
-  EXPECT_EQ(link,
-            "mailto:help+game@example.com?subject=HelpMail_from_12%2034&body=%0A%0Aplayer_id%3A12%2034_device_id%3Adev%261");
+  struct Case {
+    const char *address, *player, *device, *link;
+  };
+  for (Case c : {
+           Case{"help+game@example.com", "12 34", "dev&1",
+                "mailto:help+game@example.com?subject=HelpMail_from_12%2034&body="
+                "%0A%0Aplayer_id%3A12%2034_device_id%3Adev%261"},
+           // An address that itself needs escaping is escaped once; a '%' in a part is escaped, never re-escaped.
+           Case{"help desk@example.com", "5%", "d?x", "mailto:help%20desk@example.com?subject=HelpMail_from_5%25&body="
+                                                      "%0A%0Aplayer_id%3A5%25_device_id%3Ad%3Fx"},
+       }) {
+    std::string link = UIRoot::SupportMailLink(c.address, c.player, c.device);
+    EXPECT_EQ(link, c.link);
+    EXPECT_TRUE(engine::UrlOpener::IsWellFormed(link)) << link;
+  }
+}
+
+TEST_F(WindowManagerTest, TheLoadingScreensMailButtonHandsTheLinkToTheOpener) {
+  auto opener = engine::testing::RecordingUrlOpener::Install();
+  M().ShowLoading();
+  RunFrames(1);
+  TapAt(UIRoot::Instance()->mUILoading->transform(), "MailButton");
+  ASSERT_EQ(opener->opened.size(), 1u);
+  EXPECT_EQ(opener->opened[0], UIRoot::SupportMailLink(UIRoot::SupportMailAddress(), "",
+                                                       QuenlowSDK::DeviceHelper::GetDeviceId()));
+  EXPECT_TRUE(GameLogContains(opener->opened[0]));
+}
+
+TEST_F(WindowManagerTest, AFontTextureRebuildRefreshesTheTextsOfThatFontOnce) {
+  auto* root = UIRoot::Instance();
+  auto same = engine::GameObject::Create("Same")->AddComponent<engine::Text>();
+  auto other = engine::GameObject::Create("Other")->AddComponent<engine::Text>();
+  other->font = "OtherFont";
+  engine::Font::textureRebuilt().Invoke(same->font);
+  EXPECT_TRUE(root->isDirty);
+  EXPECT_EQ(same->fontTextureChangeCount(), 0);  // not inside the notice: once the frame's updates ran
+  RunFrames(1);
+  EXPECT_EQ(same->fontTextureChangeCount(), 1);
+  EXPECT_EQ(other->fontTextureChangeCount(), 0);
+  EXPECT_FALSE(root->isDirty);
+  EXPECT_TRUE(root->dirtyFont.empty());
+  RunFrames(2);
+  EXPECT_EQ(same->fontTextureChangeCount(), 1);
 }
 
 TEST_F(WindowManagerTest, LoadingPercentFillsSliderAndText) {

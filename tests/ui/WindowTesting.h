@@ -43,7 +43,11 @@ class WindowTest : public engine::testing::EngineTest {
   // Taps the centre of the element at `path` below the window and lets the tap land.
   void TapAt(UIWindow* window, const std::string& path) {
     ASSERT_NE(window, nullptr);
-    auto* t = window->transform()->Find(path);
+    TapAt(window->transform(), path);
+  }
+  void TapAt(engine::Transform* from, const std::string& path) {
+    ASSERT_NE(from, nullptr);
+    auto* t = from->Find(path);
     ASSERT_NE(t, nullptr) << path;
     auto* rt = dynamic_cast<engine::RectTransform*>(t);
     ASSERT_NE(rt, nullptr) << path;
@@ -51,6 +55,12 @@ class WindowTest : public engine::testing::EngineTest {
     rt->GetWorldCorners(c);
     engine::testing::Tap(engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
     RunFrames(3);
+  }
+
+  // Presses the device back key and lets the press land.
+  void PressBack() {
+    engine::testing::PressKey(engine::KeyCode::Escape);
+    RunFrames(2);
   }
 
   std::vector<std::pair<QuenlowSDK::DebugLogLevel, std::string>> gameLog;

@@ -1,7 +1,7 @@
 // The message box with a title, a picture and an animated story character.
 #pragma once
 #include "engine/ui/Graphic.h"
-#include "ui/UIMsgBoxController.h"
+#include "ui/windows/UIMsgBoxController.h"
 
 class UIMsgBoxWithTextureController : public UIMsgBoxController {
  public:

@@ -1,5 +1,5 @@
 // Text hint.
-#include "ui/UITextHintController.h"
+#include "ui/windows/UITextHintController.h"
 
 #include "engine/media/SendMessage.h"
 #include "framework/core/SubSystem.h"

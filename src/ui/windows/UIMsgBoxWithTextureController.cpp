@@ -1,5 +1,5 @@
 // Textured message box.
-#include "ui/UIMsgBoxWithTextureController.h"
+#include "ui/windows/UIMsgBoxWithTextureController.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"

@@ -1,5 +1,5 @@
 // Spinner window.
-#include "ui/WaitingController.h"
+#include "ui/windows/WaitingController.h"
 
 #include "engine/core/Time.h"
 #include "engine/routines/Wait.h"

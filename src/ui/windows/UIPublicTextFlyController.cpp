@@ -1,5 +1,5 @@
 // Flying text lines.
-#include "ui/UIPublicTextFlyController.h"
+#include "ui/windows/UIPublicTextFlyController.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/routines/Wait.h"

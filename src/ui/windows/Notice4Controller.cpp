@@ -1,5 +1,5 @@
 // Item notice.
-#include "ui/Notice4Controller.h"
+#include "ui/windows/Notice4Controller.h"
 
 #include "engine/ui/Selectable.h"
 #include "framework/utils/CommonUtilsTween.h"

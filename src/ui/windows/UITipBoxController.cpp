@@ -1,5 +1,5 @@
 // Tip bubble.
-#include "ui/UITipBoxController.h"
+#include "ui/windows/UITipBoxController.h"
 
 #include "engine/core/Input.h"
 #include "engine/ui/RectTransformUtility.h"

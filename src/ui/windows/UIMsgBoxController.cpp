@@ -1,5 +1,5 @@
 // The general message box.
-#include "ui/UIMsgBoxController.h"
+#include "ui/windows/UIMsgBoxController.h"
 
 #include "ui/UIManager.h"
 #include "ui/UINameConst.h"

@@ -1,6 +1,7 @@
 // The shared confirmation notice.
-#include "ui/NoticeController.h"
+#include "ui/windows/NoticeController.h"
 
+#include "app/GameMain.h"
 #include "framework/core/SubSystem.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "services/LocalizationManager.h"
@@ -78,12 +79,14 @@ void NoticeController::ReloadUi() {
 }
 
 void NoticeController::OnClickOKButton() {
+  GameMain::Vibrate();
   auto data = Data_;
   if (data && data->OKCallback) data->OKCallback();
   CloseWindowWithinUIMgr(true);
 }
 
 void NoticeController::OnClickCloseButton() {
+  GameMain::Vibrate();
   auto data = Data_;
   if (data && data->CancelCallback) data->CancelCallback();
   CloseWindowWithinUIMgr(true);
@@ -93,7 +96,7 @@ void NoticeController::OnOpenWindow(const WindowArgs&) {
   if (auto* root = FindObj("Root")) CommonUtils::TweenOpen(root->transform(), false);
 }
 
-void NoticeController::OnCloseWindow(bool) {}
+void NoticeController::OnCloseWindow(bool) { GameMain::Vibrate(); }
 
 void NoticeController::OnDestroy() { LockFlag() = false; }
 

@@ -1,7 +1,7 @@
 // Coming-soon note.
-#include "ui/UIComingSoonController.h"
+#include "ui/windows/UIComingSoonController.h"
 
-#include "ui/UINoInternetHintController.h"
+#include "ui/windows/UINoInternetHintController.h"
 
 void UIComingSoonController::PrivateAwake() {
   BindEvent("Root/OkButton", [this] { UINoInternetHintController::CloseNote(*this); }, false);

@@ -1,5 +1,5 @@
 // Waiting window count-down and its manager.
-#include "ui/UIWaitingController.h"
+#include "ui/windows/UIWaitingController.h"
 
 #include "engine/core/Time.h"
 #include "framework/utils/CommonUtilsLog.h"

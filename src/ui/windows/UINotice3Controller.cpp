@@ -1,5 +1,5 @@
 // Scaled notice panel.
-#include "ui/UINotice3Controller.h"
+#include "ui/windows/UINotice3Controller.h"
 
 #include "framework/utils/CommonUtilsTween.h"
 

@@ -1,5 +1,5 @@
 // Scene transition: opening, the prepared signal from the new scene, and the close one frame after both are in.
-#include "ui/UITransitionController.h"
+#include "ui/windows/UITransitionController.h"
 
 #include "engine/core/Time.h"
 #include "engine/routines/Wait.h"
@@ -61,8 +61,8 @@ void UITransitionController::OnOpenWindow(const WindowArgs& args) {
   t = engine::Time::realtimeSinceStartup();
   UIRoot::Instance()->EnableTouch(false);
   UIWindowController::OnOpenWindow(args);
-  if (Quenlow::AudioManager::HasInstance())
-    if (auto* source = Quenlow::AudioManager::Instance()->soundSource()) source->Stop();
+  Quenlow::AudioManager::StopAllMusic();
+  Quenlow::AudioManager::StopAllSound();
   int32_t r = CommonUtils::GetRandomer().Next(1, 6);
   for (int32_t i = 1; i <= 5; ++i)
     if (auto* group = FindObj(TextFormat::Format("MiddleGroup{0}", i))) group->SetActive(i == r);

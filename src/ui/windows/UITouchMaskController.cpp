@@ -1,5 +1,5 @@
 // Touch mask requests and the taps that release them.
-#include "ui/UITouchMaskController.h"
+#include "ui/windows/UITouchMaskController.h"
 
 #include "engine/core/Time.h"
 #include "framework/core/SubSystem.h"

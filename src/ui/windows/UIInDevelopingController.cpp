@@ -1,5 +1,5 @@
 // In-development note.
-#include "ui/UIInDevelopingController.h"
+#include "ui/windows/UIInDevelopingController.h"
 
 void UIInDevelopingController::PrivateAwake() {
   BindEvent("BtnClose", [this] { CloseWindowWithinUIMgr(true); });

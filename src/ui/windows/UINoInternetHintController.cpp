@@ -1,6 +1,7 @@
 // No-connection hint.
-#include "ui/UINoInternetHintController.h"
+#include "ui/windows/UINoInternetHintController.h"
 
+#include "app/GameMain.h"
 #include "engine/ui/Text.h"
 #include "services/AudioManager.h"
 #include "ui/UIManager.h"
@@ -18,6 +19,7 @@ void UINoInternetHintController::Show(const std::string& title, const std::strin
 }
 
 void UINoInternetHintController::CloseNote(UIWindow& window) {
+  GameMain::Vibrate();
   Quenlow::AudioManager::PlaySound("Click_common_1");
   window.CloseWindowWithinUIMgr(true);
 }
