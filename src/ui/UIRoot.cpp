@@ -283,7 +283,8 @@ void UIRoot::OnMailButton() {
   auto* common = QuenlowSDK::CommonRecord();
   std::string playerId = common ? std::to_string(common->PlayerId()) : std::string();
   std::string link = SupportMailLink(SupportMailAddress(), playerId, QuenlowSDK::DeviceHelper::GetDeviceId());
-  CommonUtils::Log(link, ColorOfLog::black);
+  // The log gets the link's shape only: the player and device ids are personal.
+  CommonUtils::Log(SupportMailLink(SupportMailAddress(), "*", "*"), ColorOfLog::black);
   engine::UrlOpener::OpenURL(link);
 }
 

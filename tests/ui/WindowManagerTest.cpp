@@ -305,7 +305,10 @@ TEST_F(WindowManagerTest, TheLoadingScreensMailButtonHandsTheLinkToTheOpener) {
   ASSERT_EQ(opener->opened.size(), 1u);
   EXPECT_EQ(opener->opened[0], UIRoot::SupportMailLink(UIRoot::SupportMailAddress(), "",
                                                        QuenlowSDK::DeviceHelper::GetDeviceId()));
-  EXPECT_TRUE(GameLogContains(opener->opened[0]));
+  // The log shows the link without the device id, which is personal.
+  EXPECT_FALSE(GameLogContains(opener->opened[0]));
+  EXPECT_FALSE(GameLogContains(QuenlowSDK::DeviceHelper::GetDeviceId()));
+  EXPECT_TRUE(GameLogContains(UIRoot::SupportMailLink(UIRoot::SupportMailAddress(), "*", "*")));
 }
 
 TEST_F(WindowManagerTest, AFontTextureRebuildRefreshesTheTextsOfThatFontOnce) {
