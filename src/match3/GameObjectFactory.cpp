@@ -94,6 +94,10 @@ void GameObjectFactory::RecycleGameObject(GameBaseObject* gbo) {
   }
 }
 
+void GameObjectFactory::RecycleBoardBlock(BoardBlock* bb) {
+  if (bb && bb->View) engine::Destroy(bb->View.get());
+}
+
 GameBaseObject* GameObjectFactory::GenDummyObject() {
   if (!m_DummyCache.empty()) {
     auto dummy = std::move(m_DummyCache.front());

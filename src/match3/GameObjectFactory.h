@@ -29,6 +29,8 @@ class GameObjectFactory {
   engine::Ref<engine::GameObject> LoadGameObject(const std::string& res_path);
   void CacheRes(const std::string& fp);
   void RecycleGameObject(GameBaseObject* gbo);
+  // A cell of a released board: its scene object goes with it.
+  void RecycleBoardBlock(BoardBlock* bb);
   GameBaseObject* GenDummyObject();
   void RecycleDummy(GameBaseObject* gbo);
   void Update() {}
