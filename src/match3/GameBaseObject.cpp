@@ -98,6 +98,7 @@ void GameMoveableItemOne::GameUpdate(MatchGameMain& main) {
   PlaceView(*this);
   if (IsMoveDone()) {
     CurState = GameBaseObjectCurrentState::Normal;
+    main.RefreshAggregate();  // it may join or make a group where it landed
     m_Path.clear();
     m_NextStep = 0;
     m_Progress = 0;

@@ -368,6 +368,7 @@ void MatchGameMain::ReleaseObjects() {
     });
     EraseObject(p);
   }
+  if (!m_ReleaseObj.empty()) m_RefreshAggregate = true;
   m_ReleaseObj.clear();
 }
 
