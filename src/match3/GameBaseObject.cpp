@@ -184,13 +184,14 @@ void GameMatchItem::Match(MatchGameMain& main, GameBaseObject* dest) {
     if (auto* go = View.get())
       go->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(dest->BoardPosX), static_cast<float>(dest->BoardPosY), 0.0f));
   }
+  // By id, not by pointer: the piece may be gone by then (a retry releases the board).
   MatchGameMain* board = &main;
   int32_t id = ID;
   uint32_t serial = main.BuildSerial();
   main.DelayCall(
-      [board, self = static_cast<GameBaseObject*>(this), id, serial] {
+      [board, id, serial] {
         if (board->BuildSerial() != serial) return;
-        if (GameBaseObject* live = board->FindLive(self, id)) board->ReleaseGameItem(live);
+        if (GameBaseObject* live = board->FindLive(id)) board->ReleaseGameItem(live);
       },
       frames);
 }

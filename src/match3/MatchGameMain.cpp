@@ -320,9 +320,9 @@ GameBaseObject* MatchGameMain::AddObject(std::unique_ptr<GameBaseObject> gbo) {
   return m_GameObjs.back().get();
 }
 
-GameBaseObject* MatchGameMain::FindLive(const GameBaseObject* gbo, int32_t id) const {
+GameBaseObject* MatchGameMain::FindLive(int32_t id) const {
   for (auto& p : m_GameObjs)
-    if (p.get() == gbo) return p->ID == id ? p.get() : nullptr;
+    if (p->ID == id) return p.get();
   return nullptr;
 }
 
@@ -337,7 +337,7 @@ void MatchGameMain::ReleaseObject(GameBaseObject* gbo) {
     ReleaseGameItem(gbo);
     return;
   }
-  if (!FindLive(gbo, gbo->ID)) return;
+  if (std::none_of(m_GameObjs.begin(), m_GameObjs.end(), [&](const auto& p) { return p.get() == gbo; })) return;
   gbo->ReleaseBoardBlocks(*this);
   m_Fac.RecycleGameObject(gbo);
   std::erase(m_ReleaseObj, gbo);
@@ -403,6 +403,8 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   m_VisitStamp.assign(static_cast<size_t>(cells), 0);
   m_Scratch.reserve(static_cast<size_t>(cells));
   m_CentreOrder.reserve(static_cast<size_t>(cells));
+  m_Centres.reserve(static_cast<size_t>(cells));
+  m_LockedCells.reserve(static_cast<size_t>(cells));
   m_GameObjs.reserve(static_cast<size_t>(cells) * 3);
   for (const auto& record : layout.blocks) {
     if (!layout.InBounds(record.x, record.y)) continue;
@@ -790,8 +792,8 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
     if (a->BoardPosY != b->BoardPosY) return a->BoardPosY > b->BoardPosY;
     return a->ID < b->ID;
   });
-  std::vector<GameBaseObject*> centres;
-  centres.reserve(k);
+  std::vector<GameBaseObject*>& centres = m_Centres;
+  centres.clear();
   centres.push_back(t);
   for (size_t i = 0; i + 1 < k && i < m_Scratch.size(); ++i) centres.push_back(m_Scratch[i]);
   // Sub-group of each member: centres first, then the rest in stored order until each count is reached.
@@ -808,8 +810,8 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
     m_CentreOrder.emplace_back(static_cast<int32_t>(cur), m);
     ++filled;
   }
-  std::vector<std::pair<int32_t, int32_t>> locked;
-  locked.reserve(group.members.size());
+  const uint32_t serial = m_BuildSerial;
+  m_LockedCells.clear();
   for (size_t i = 0; i < centres.size(); ++i)
     for (auto& [sub, m] : m_CentreOrder) {
       if (static_cast<size_t>(sub) != i) continue;
@@ -821,9 +823,8 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
         continue;
       }
       bb->Lock();
-      locked.emplace_back(mx, my);
+      m_LockedCells.push_back(CellKey(mx, my));
     }
-  const uint32_t serial = m_BuildSerial;
   const BlockType org = t->ObjectType;
   for (size_t i = 0; i < centres.size(); ++i) {
     BlockType type = t->GenTypes[i];
@@ -843,13 +844,14 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
         },
         ConstData::ComposeFrame + 1);
   }
-  GenNewItemAfter(
-      [this, serial, locked = std::move(locked)] {
-        if (m_BuildSerial != serial) return;
-        for (auto [x, y] : locked)
-          if (BoardBlock* bb = GetBlock(x, y)) bb->UnLock();
-      },
-      ConstData::ComposeFrame + 1);
+  // After the creations, one call per cell: small enough to stay off the heap.
+  for (int32_t key : m_LockedCells)
+    GenNewItemAfter(
+        [this, serial, key] {
+          if (m_BuildSerial == serial && key >= 0 && static_cast<size_t>(key) < m_XY2Block.size())
+            if (BoardBlock* bb = m_XY2Block[static_cast<size_t>(key)]) bb->UnLock();
+        },
+        ConstData::ComposeFrame + 1);
   recycle(std::move(group));
   return true;
 }

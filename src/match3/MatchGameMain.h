@@ -111,8 +111,8 @@ class MatchGameMain : public engine::Behaviour {
   void ReleaseGameItem(GameBaseObject* gbo);
   const std::vector<std::unique_ptr<GameBaseObject>>& Objects() const { return m_GameObjs; }
   bool IsAllObjNormal() const;
-  // The piece when it is still on the board and still the same piece (ids are never reused).
-  GameBaseObject* FindLive(const GameBaseObject* gbo, int32_t id) const;
+  // The piece of that id while it is on the board (ids are never reused), else null.
+  GameBaseObject* FindLive(int32_t id) const;
   // Counts the board's builds: calls queued for a released board check it and do nothing.
   uint32_t BuildSerial() const { return m_BuildSerial; }
 
@@ -220,7 +220,8 @@ class MatchGameMain : public engine::Behaviour {
   std::vector<SameColorGroup> m_SameColors, m_SpareGroups;
   std::vector<int32_t> m_CellGroupStamp, m_VisitStamp;  // by cell key: the rebuild / flood fill that took the cell
   int32_t m_GroupStamp = 0, m_Visit = 0;
-  std::vector<GameBaseObject*> m_Scratch;
+  std::vector<GameBaseObject*> m_Scratch, m_Centres;
+  std::vector<int32_t> m_LockedCells;
   std::vector<std::pair<int32_t, GameBaseObject*>> m_CentreOrder;
 
   MatchLayoutJson m_Layout;
