@@ -593,12 +593,16 @@ void MatchGameMain::CheckInput() {
   if (tapped && !IsInputLock()) QueueInput(m_Input.GetCurInput());
 }
 
-void MatchGameMain::ScreenToCell(engine::Vector3 pos, int32_t& x, int32_t& y) const {
+bool MatchGameMain::ScreenToCell(engine::Vector3 pos, int32_t& x, int32_t& y) const {
   engine::Vector3 world = pos;
   if (auto* cam = GameCamera.get()) world = cam->ScreenToWorldPoint(engine::Vector3(pos.x, pos.y, 0.0f));
+  // Far off the board (or not a number): no cell, and no out-of-range conversion.
+  constexpr float kFar = 1.0e6f;
+  if (!(std::fabs(world.x) < kFar) || !(std::fabs(world.y) < kFar)) return false;
   // Halves go to the even cell.
   x = static_cast<int32_t>(std::nearbyint(world.x));
   y = static_cast<int32_t>(std::nearbyint(world.y));
+  return true;
 }
 
 engine::Vector3 MatchGameMain::CellToScreen(int32_t x, int32_t y) const {
@@ -622,8 +626,7 @@ void MatchGameMain::HandleInput() {
     // A lock taken after the player's tap was read still stops it.
     if (!in.Simulated && IsInputLock()) continue;
     int32_t x = 0, y = 0;
-    ScreenToCell(in.Pos, x, y);
-    if (!IsXYInBound(x, y)) continue;
+    if (!ScreenToCell(in.Pos, x, y) || !IsXYInBound(x, y)) continue;
     BoardBlock* bb = GetBlock(x, y);
     if (!bb || bb->IsHole) continue;
     GameBaseObject* top = bb->GetFilledObjectFromTop();

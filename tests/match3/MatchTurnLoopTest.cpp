@@ -1,6 +1,7 @@
 // The board's turn loop: frame driver, delayed calls, releases, taps, blasts, retry and replay determinism.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -206,6 +207,21 @@ TEST_F(MatchTurnLoopTest, SplitRuleTable) {
   }
 }
 
+TEST_F(MatchTurnLoopTest, ATapGoesToTheNearestCellAndHalvesToTheEvenOne) {
+  Build({"xx", "xx"});
+  struct Case {
+    float x, y;
+    bool onBoard;
+    int cx, cy;
+  } cases[] = {{2.5f, 0.4f, true, 2, 0}, {3.5f, -0.5f, true, 4, 0}, {1.49f, 0.51f, true, 1, 1},
+               {3.0e9f, 0.0f, false, 0, 0}, {NAN, 0.0f, false, 0, 0}};
+  for (const Case& c : cases) {
+    int32_t x = -7, y = -7;
+    EXPECT_EQ(main->ScreenToCell(engine::Vector3(c.x, c.y, 0.0f), x, y), c.onBoard) << c.x;
+    if (c.onBoard) EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.cx, c.cy)) << c.x;
+  }
+}
+
 TEST_F(MatchTurnLoopTest, LockedBoardDropsThePlayersTapsButServesSimulatedOnes) {
   Build({"xxxxx",
          "xAAxx",
@@ -294,6 +310,17 @@ TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
   engine::InputInjector::TouchEnd(0, p);
   engine::Application::Tick(1.0f / 30.0f);
   EXPECT_EQ(scene->SameColors().size(), 1u);
+  // A tap read while the board was free and locked before its logic frame is dropped, not kept for later.
+  engine::InputInjector::TouchBegin(2, p);
+  engine::Application::Tick(0.0f);
+  engine::InputInjector::TouchEnd(2, p);
+  engine::Application::Tick(0.0f);  // read, but no logic frame paid for yet
+  EXPECT_EQ(scene->QueuedInputCount(), 1u);
+  scene->PauseInput(true);
+  EXPECT_EQ(scene->QueuedInputCount(), 0u);
+  scene->PauseInput(false);
+  engine::Application::Tick(1.0f / 30.0f);
+  EXPECT_EQ(scene->SameColors().size(), 1u);
   // Down and up while free: the group goes.
   engine::InputInjector::TouchBegin(1, p);
   engine::Application::Tick(1.0f / 30.0f);
@@ -302,6 +329,30 @@ TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
   EXPECT_TRUE(scene->SameColors().empty());
   EndScene();
   EXPECT_EQ(MatchGameMain::Instance(), nullptr);
+}
+
+TEST_F(MatchSceneTest, CameraEndPointAndSizeFollowTheBoardAndTheScreen) {
+  struct Case {
+    int width;  // columns
+    int screenW, screenH;
+    float endX, size;
+  } cases[] = {
+      {9, 1080, 1920, 0.0f, 7.0f},                        // 16:9 keeps the scene's size
+      {8, 1080, 1920, -0.5f, 7.0f},                       // an even number of columns: half a cell left
+      {9, 900, 2000, 0.0f, (20.0f / 9.0f) / 1.7777778f * 7.0f},
+      {9, 1536, 2048, 0.0f, 7.0f},                        // a 3:4 tablet keeps it
+  };
+  for (const Case& c : cases) {
+    engine::Camera::SetScreenSize(c.screenW, c.screenH);
+    MakeScene(std::make_shared<MatchLayoutJson>(Board({std::string(static_cast<size_t>(c.width), '.')})));
+    for (int i = 0; i < 40; ++i) engine::Application::Tick(1.0f / 30.0f);
+    EXPECT_NEAR(camera->transform()->position().x, c.endX, 1e-4f) << c.width;
+    EXPECT_NEAR(camera->GetComponent<engine::Camera>()->orthographicSize, c.size, 1e-3f) << c.screenW;
+    int32_t x = -1, y = -1;
+    ASSERT_TRUE(scene->ScreenToCell(scene->CellToScreen(3, 0), x, y));
+    EXPECT_EQ(x, 3);
+    EndScene();
+  }
 }
 
 // Same seed, same taps at the same logic frames: the same board at 30, 60 and 144 rendered frames a second.
