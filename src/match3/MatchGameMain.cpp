@@ -388,6 +388,19 @@ void MatchGameMain::AddStepExtra(const std::vector<BlockType>& items) {
 
 // ---- level build -----------------------------------------------------------------------------------------
 
+template <typename Visit>
+void MatchGameMain::EachColumnFromTop(Visit&& visit) const {
+  for (int32_t x = m_Layout.x_min; x <= m_Layout.x_max; ++x)
+    for (int32_t y = m_Layout.y_max; y >= m_Layout.y_min; --y) {
+      BoardBlock* bb = GetBlock(x, y);
+      if (!bb) {
+        engine::Debug::LogError("Get a null Block at " + std::to_string(x) + " " + std::to_string(y));
+        continue;
+      }
+      if (visit(bb)) break;
+    }
+}
+
 void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   m_Layout = layout;
   m_Blocks.clear();
@@ -413,21 +426,12 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   std::stable_sort(m_Blocks.begin(), m_Blocks.end(),
                    [](const auto& l, const auto& r) { return l->Y != r->Y ? l->Y < r->Y : l->X < r->X; });
   for (auto& bb : m_Blocks) m_XY2Block[static_cast<size_t>(CellKey(bb->X, bb->Y))] = bb.get();
-  auto nullCell = [](int32_t x, int32_t y) {
-    engine::Debug::LogError("Get a null Block at " + std::to_string(x) + " " + std::to_string(y));
-  };
-  for (int32_t x = layout.x_min; x <= layout.x_max; ++x)
-    for (int32_t y = layout.y_max; y >= layout.y_min; --y) {
-      BoardBlock* bb = GetBlock(x, y);
-      if (!bb) {
-        nullCell(x, y);
-        continue;
-      }
-      if (!bb->IsHole) {
-        bb->EstablishConnectivity(true);
-        break;
-      }
-    }
+  // The first real cell from the top of each column is its generator.
+  EachColumnFromTop([](BoardBlock* bb) {
+    if (bb->IsHole) return false;
+    bb->EstablishConnectivity(true);
+    return true;
+  });
   for (const auto& record : layout.blocks) {
     if (layout.InBounds(record.x, record.y) || record.block_type < 1) continue;
     BoardBlock* gate = GetGate(record.x);
@@ -445,17 +449,11 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   GeneratorParam baseOnly;
   for (BlockType b : GetBaseBlocks()) baseOnly.base_blocks.push_back(static_cast<int32_t>(b));
   auto fill = GetRandomPool(baseOnly);
-  // Column by column from the left, each from the top.
   std::vector<BoardBlock*> toFill;
-  for (int32_t x = layout.x_min; x <= layout.x_max; ++x)
-    for (int32_t y = layout.y_max; y >= layout.y_min; --y) {
-      BoardBlock* bb = GetBlock(x, y);
-      if (!bb) {
-        nullCell(x, y);
-        continue;
-      }
-      if (!bb->IsHole && !bb->NotInit && !bb->IsObjectLayerFilled(BlockType::MatchLayer)) toFill.push_back(bb);
-    }
+  EachColumnFromTop([&](BoardBlock* bb) {
+    if (!bb->IsHole && !bb->NotInit && !bb->IsObjectLayerFilled(BlockType::MatchLayer)) toFill.push_back(bb);
+    return false;
+  });
   auto drawn = fill->GenTypes(static_cast<int32_t>(toFill.size()));
   for (size_t i = 0; i < toFill.size() && i < drawn.size(); ++i)
     m_Fac.GetGameObject(drawn[i].data_content, toFill[i]->X, toFill[i]->Y, drawn[i], GameBaseObjectAppearState::Hold);

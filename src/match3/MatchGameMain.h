@@ -176,6 +176,10 @@ class MatchGameMain : public engine::Behaviour {
 
  private:
   int32_t Width() const { return m_Layout.x_max - m_Layout.x_min + 1; }
+  // Column by column from the left, each from the top; a missing cell is logged and skipped; visit
+  // returns true to end its column.
+  template <typename Visit>
+  void EachColumnFromTop(Visit&& visit) const;
   void RenderStep(float dt);
   void RunDelayQueue(std::vector<DelayCallObject>& queue);
   void UpdateGameObjects();
