@@ -1,6 +1,7 @@
 #include "match3/GoalStepManager.h"
 
 #include <memory>
+#include <utility>
 
 #include "framework/core/EventDispatcher.h"
 #include "match3/ConstData.h"
@@ -18,6 +19,7 @@ void GoalStepManager::Init(const MatchLayoutJson& layout) {
   MatchGameData::Instance()->SetCollectTargets(targets);
   m_Due = Result::None;
   m_Dispatched = false;
+  m_HoldsInput = false;
   m_Lock = Framework::StackLock("GoalStep");
 }
 
@@ -45,7 +47,10 @@ void GoalStepManager::MakeDue(Result r) {
   if (m_Due != Result::None || m_Dispatched) return;
   m_Due = r;
   // The board takes no taps until the result is out.
-  if (auto* main = MatchGameMain::Instance()) main->PauseInput(true);
+  if (auto* main = MatchGameMain::Instance()) {
+    main->PauseInput(true);
+    m_HoldsInput = true;
+  }
 }
 
 void GoalStepManager::Collect(BlockType bt, int32_t count, engine::Vector3) {
@@ -68,7 +73,7 @@ void GoalStepManager::Update(MatchGameMain& main) {
   const char* event = m_Due == Result::Win ? ConstData::EventGameWin : ConstData::EventGameLose;
   m_Due = Result::None;
   m_Dispatched = true;
-  main.PauseInput(false);
+  if (std::exchange(m_HoldsInput, false)) main.PauseInput(false);
   Framework::EventDispatcher::Instance()->DispatchEvent(event, std::make_shared<Framework::EventData>());
 }
 

@@ -41,6 +41,7 @@ class GoalStepManager : public Framework::Singleton<GoalStepManager> {
   std::map<BlockType, int32_t> m_Targets, m_Progress;
   Result m_Due = Result::None;
   bool m_Dispatched = false;
+  bool m_HoldsInput = false;  // the hold on the board's input taken when the result became due
   Framework::StackLock m_Lock{"GoalStep"};
 };
 

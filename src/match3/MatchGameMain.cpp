@@ -215,7 +215,8 @@ void MatchGameMain::CheckNoTap() {
 void MatchGameMain::Pause(bool p) {
   if (p) {
     m_PauseStack.Lock();
-    // What the player tapped before the board was covered is not served after it is uncovered.
+    // What the player tapped or touched before the board was covered is not served after it is uncovered.
+    m_Input.Clear();
     std::erase_if(m_InputQueue, [](const InputData& in) { return !in.Simulated; });
   } else {
     m_PauseStack.UnLock();
@@ -585,10 +586,12 @@ void MatchGameMain::RaiseBool(const char* event, bool value) {
 void MatchGameMain::QueueInput(const InputData& in) { m_InputQueue.push_back(in); }
 
 void MatchGameMain::CheckInput() {
-  // The touches are read even while the board is locked, so that a finger lifted meanwhile is forgotten
-  // rather than served once the lock goes.
-  bool tapped = m_Input.HasInput();
-  if (tapped && !IsInputLock()) QueueInput(m_Input.GetCurInput());
+  // A touch that begins while the board is locked is no tap, even when it ends after the lock went.
+  if (IsInputLock()) {
+    m_Input.Clear();
+    return;
+  }
+  if (m_Input.HasInput()) QueueInput(m_Input.GetCurInput());
 }
 
 bool MatchGameMain::ScreenToCell(engine::Vector3 pos, int32_t& x, int32_t& y) const {

@@ -310,6 +310,14 @@ TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
   engine::InputInjector::TouchEnd(0, p);
   engine::Application::Tick(1.0f / 30.0f);
   EXPECT_EQ(scene->SameColors().size(), 1u);
+  // Nor one that went down while the board was locked.
+  scene->PauseInput(true);
+  engine::InputInjector::TouchBegin(3, p);
+  engine::Application::Tick(1.0f / 30.0f);
+  scene->PauseInput(false);
+  engine::InputInjector::TouchEnd(3, p);
+  engine::Application::Tick(1.0f / 30.0f);
+  EXPECT_EQ(scene->SameColors().size(), 1u);
   // A tap read while the board was free and locked before its logic frame is dropped, not kept for later.
   engine::InputInjector::TouchBegin(2, p);
   engine::Application::Tick(0.0f);
@@ -329,6 +337,24 @@ TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
   EXPECT_TRUE(scene->SameColors().empty());
   EndScene();
   EXPECT_EQ(MatchGameMain::Instance(), nullptr);
+}
+
+TEST_F(MatchSceneTest, TheLastStepEndsTheLevelOnceTheBoardIsQuiet) {
+  MakeScene(std::make_shared<MatchLayoutJson>(Board({"xxxxx", "xAAxx", "xxxxx"}, 1)));
+  int losses = 0;
+  Framework::EventDispatcher::Instance()->AddEventListener(ConstData::EventGameLose,
+                                                           Framework::EventListener([&](Framework::BaseEvent&) { ++losses; }));
+  for (int i = 0; i < 40; ++i) engine::Application::Tick(1.0f / 30.0f);
+  ASSERT_FALSE(scene->IsInputLock());
+  scene->SimClick(1, 1);
+  engine::Application::Tick(1.0f / 30.0f);
+  EXPECT_EQ(GoalStepManager::Instance()->LeftStep(), 0);
+  EXPECT_TRUE(scene->IsInputLock());  // no taps until the result is out
+  EXPECT_EQ(losses, 0);               // the pieces are still going and the finish lock is held
+  for (int i = 0; i < 60; ++i) engine::Application::Tick(1.0f / 30.0f);
+  EXPECT_EQ(losses, 1);
+  EXPECT_FALSE(scene->IsInputLock());
+  EndScene();
 }
 
 TEST_F(MatchSceneTest, CameraEndPointAndSizeFollowTheBoardAndTheScreen) {
