@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "economy/CameraShake1.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/CameraEnter.h"
@@ -626,8 +627,9 @@ void MatchGameMain::HandleInput() {
     }
     // A lock taken after the player's tap was read still stops it.
     if (!in.Simulated && IsInputLock()) continue;
-    int32_t x = 0, y = 0;
-    if (!ScreenToCell(in.Pos, x, y) || !IsXYInBound(x, y)) continue;
+    int32_t x = in.CellX, y = in.CellY;
+    if (!in.Simulated && !ScreenToCell(in.Pos, x, y)) continue;
+    if (!IsXYInBound(x, y)) continue;
     BoardBlock* bb = GetBlock(x, y);
     if (!bb || bb->IsHole) continue;
     GameBaseObject* top = bb->GetFilledObjectFromTop();
@@ -644,7 +646,12 @@ void MatchGameMain::HookInput(InputType it, std::function<void(const InputData&)
   m_InputHooker.emplace(it, std::move(cb));
 }
 
-void MatchGameMain::SimClick(int32_t bx, int32_t by) { QueueInput(InputData(CellToScreen(bx, by), true)); }
+void MatchGameMain::SimClick(int32_t bx, int32_t by) { QueueInput(InputData(CellToScreen(bx, by), bx, by)); }
+
+void MatchGameMain::ShakeCamera(bool is_big) {
+  if (!GameCamera) return;  // the logic alone has no camera to shake
+  CameraShake1::DoShake(GameCamera->transform(), is_big ? 0.3f : 0.2f, is_big ? 0.8f : 0.5f, 10.0f);
+}
 
 namespace {
 // Whole numbers joined by "_"; stops at the first part that is not one, with the error logged.
@@ -686,7 +693,7 @@ void MatchGameMain::SimPowerUse(const std::string& text) {
     engine::Debug::LogError("SimPowerUse needs type_x_y: \"" + text + "\"");
     return;
   }
-  m_PWMng.GuideSimUse(static_cast<BlockType>(nums[0]), InputData(CellToScreen(nums[1], nums[2]), true));
+  m_PWMng.GuideSimUse(static_cast<BlockType>(nums[0]), InputData(CellToScreen(nums[1], nums[2]), nums[1], nums[2]));
 }
 
 // ---- same-colour groups and blasts -----------------------------------------------------------------------

@@ -139,6 +139,7 @@ class MatchGameMain : public engine::Behaviour {
   void SimBoardClick(const std::string& text);
   void SimPowerUse(const std::string& text);
   size_t QueuedInputCount() const { return m_InputQueue.size(); }
+  void ShakeCamera(bool is_big);
   // The cell under a screen point (false far off the board); without a board camera screen and world
   // points are the same.
   bool ScreenToCell(engine::Vector3 pos, int32_t& x, int32_t& y) const;

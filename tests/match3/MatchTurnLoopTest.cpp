@@ -289,7 +289,7 @@ class MatchSceneTest : public MatchTurnLoopTest {
 };
 
 TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
-  MakeScene(std::make_shared<MatchLayoutJson>(Board({"xxxxx", "xAAxx", "xxxxx"})));
+  MakeScene(std::make_shared<MatchLayoutJson>(Board({"xxDDx", "xAAxx", "xxxxx"})));
   engine::Application::Tick(1.0f / 30.0f);
   ASSERT_EQ(MatchGameMain::Instance(), scene.get());
   EXPECT_TRUE(scene->IsInputLock());
@@ -299,6 +299,13 @@ TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
   for (int i = 0; i < 20; ++i) engine::Application::Tick(1.0f / 30.0f);
   EXPECT_FALSE(scene->IsInputLock());
   EXPECT_NEAR(camera->transform()->position().x, 0.0f, 1e-4f);
+  // A shake moves the camera and brings it back where it was.
+  engine::Vector3 rest = camera->transform()->position();
+  scene->ShakeCamera(true);
+  engine::Application::Tick(0.05f);
+  EXPECT_GT((camera->transform()->position() - rest).magnitude(), 0.1f);
+  for (int i = 0; i < 10; ++i) engine::Application::Tick(1.0f / 30.0f);
+  EXPECT_NEAR((camera->transform()->position() - rest).magnitude(), 0.0f, 1e-4f);
 
   engine::Vector3 at = scene->CellToScreen(1, 1);
   engine::Vector2 p(at.x, at.y);
@@ -309,7 +316,7 @@ TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
   scene->PauseInput(false);
   engine::InputInjector::TouchEnd(0, p);
   engine::Application::Tick(1.0f / 30.0f);
-  EXPECT_EQ(scene->SameColors().size(), 1u);
+  EXPECT_EQ(scene->SameColors().size(), 2u);
   // Nor one that went down while the board was locked.
   scene->PauseInput(true);
   engine::InputInjector::TouchBegin(3, p);
@@ -317,7 +324,7 @@ TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
   scene->PauseInput(false);
   engine::InputInjector::TouchEnd(3, p);
   engine::Application::Tick(1.0f / 30.0f);
-  EXPECT_EQ(scene->SameColors().size(), 1u);
+  EXPECT_EQ(scene->SameColors().size(), 2u);
   // A tap read while the board was free and locked before its logic frame is dropped, not kept for later.
   engine::InputInjector::TouchBegin(2, p);
   engine::Application::Tick(0.0f);
@@ -328,11 +335,16 @@ TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
   EXPECT_EQ(scene->QueuedInputCount(), 0u);
   scene->PauseInput(false);
   engine::Application::Tick(1.0f / 30.0f);
-  EXPECT_EQ(scene->SameColors().size(), 1u);
+  EXPECT_EQ(scene->SameColors().size(), 2u);
   // Down and up while free: the group goes.
   engine::InputInjector::TouchBegin(1, p);
   engine::Application::Tick(1.0f / 30.0f);
   engine::InputInjector::TouchEnd(1, p);
+  engine::Application::Tick(1.0f / 30.0f);
+  EXPECT_EQ(scene->SameColors().size(), 1u);
+  // A simulated tap keeps its cell when the camera moves before it is served.
+  scene->SimClick(2, 2);
+  camera->transform()->SetPosition(rest + engine::Vector3(3.0f, 0.0f, 0.0f));
   engine::Application::Tick(1.0f / 30.0f);
   EXPECT_TRUE(scene->SameColors().empty());
   EndScene();
@@ -405,6 +417,7 @@ TEST_F(MatchSceneTest, ReplayGivesTheSameBoardAtAnyFrameRate) {
     while (scene->CurFrameCount() < kFrames) {
       if (next < taps.size() && scene->CurFrameCount() + 1 == taps[next].frame) {
         scene->SimClick(taps[next].x, taps[next].y);
+        if (next % 2 == 0) scene->ShakeCamera(true);  // rendered-time camera moves do not reach the board
         ++next;
       }
       engine::Application::Tick(1.0f / static_cast<float>(fps));
