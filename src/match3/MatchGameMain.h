@@ -1,6 +1,7 @@
 // The match-3 scene object: the board's cells and pieces, taps, locks and delayed calls, run as a fixed
 // simulation of 30 logic frames a second whatever the rendered frame rate.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
