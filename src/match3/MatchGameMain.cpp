@@ -213,26 +213,20 @@ void MatchGameMain::CheckNoTap() {
 
 // ---- locks -----------------------------------------------------------------------------------------------
 
-void MatchGameMain::Pause(bool p) {
-  if (p) {
-    m_PauseStack.Lock();
-    // What the player tapped or touched before the board was covered is not served after it is uncovered.
-    m_Input.Clear();
-    std::erase_if(m_InputQueue, [](const InputData& in) { return !in.Simulated; });
-  } else {
-    m_PauseStack.UnLock();
+void MatchGameMain::LockAndForgetTaps(Framework::StackLock& lock, bool take) {
+  if (!take) {
+    lock.UnLock();
+    return;
   }
+  lock.Lock();
+  // What the player touched or tapped before the board was locked or covered is not served after it.
+  m_Input.Clear();
+  std::erase_if(m_InputQueue, [](const InputData& in) { return !in.Simulated; });
 }
 
-void MatchGameMain::PauseInput(bool p) {
-  if (p) {
-    m_InputLock.Lock();
-    m_Input.Clear();
-    std::erase_if(m_InputQueue, [](const InputData& in) { return !in.Simulated; });
-  } else {
-    m_InputLock.UnLock();
-  }
-}
+void MatchGameMain::Pause(bool p) { LockAndForgetTaps(m_PauseStack, p); }
+
+void MatchGameMain::PauseInput(bool p) { LockAndForgetTaps(m_InputLock, p); }
 
 // ---- cells -----------------------------------------------------------------------------------------------
 

@@ -192,6 +192,7 @@ class MatchGameMain : public engine::Behaviour {
   void RaiseText(const char* event, const std::string& text);
   void RaiseBool(const char* event, bool value);
   void QueueInput(const InputData& in);
+  void LockAndForgetTaps(Framework::StackLock& lock, bool take);
 
   static inline MatchGameMain* s_Instance = nullptr;
 

@@ -218,7 +218,9 @@ TEST_F(MatchTurnLoopTest, ATapGoesToTheNearestCellAndHalvesToTheEvenOne) {
   for (const Case& c : cases) {
     int32_t x = -7, y = -7;
     EXPECT_EQ(main->ScreenToCell(engine::Vector3(c.x, c.y, 0.0f), x, y), c.onBoard) << c.x;
-    if (c.onBoard) EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.cx, c.cy)) << c.x;
+    if (c.onBoard) {
+      EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.cx, c.cy)) << c.x;
+    }
   }
 }
 
