@@ -113,11 +113,102 @@ void GameMoveableItemOne::GameUpdate(MatchGameMain& main) {
   PlaceView(*this);
   if (IsMoveDone()) {
     CurState = GameBaseObjectCurrentState::Normal;
+    main.RefreshAggregate();  // it may join or make a group where it landed
     m_Path.clear();
     m_NextStep = 0;
     m_Progress = 0;
     m_Fallen = 0;
   }
+}
+
+}  // namespace MatchGame
+
+namespace MatchGame {
+
+std::string GameBaseObject::Name() const {
+  if (auto* go = View.get()) return go->name;
+  return BlockTypeName(ObjectType) + "#" + std::to_string(ID);
+}
+
+void GameBaseObject::ReleaseBoardBlocks(MatchGameMain& main) {
+  if (BoardBlock* bb = main.GetBlock(BoardPosX, BoardPosY)) {
+    bb->ReleaseFilledObject(ObjectType, this);
+    if (bb->WaitingObject() == this) bb->SetWaitingObj(nullptr);
+  }
+}
+
+void GameMoveableItemOne::ReleaseBoardBlocks(MatchGameMain& main) {
+  GameBaseObject::ReleaseBoardBlocks(main);
+  if (m_Path.empty()) return;
+  // The end of its path waits for it, and the cells it has yet to pass hold its slope locks.
+  for (size_t i = m_NextStep; i < m_Path.size(); ++i)
+    if (BoardBlock* bb = main.GetBlock(m_Path[i].first, m_Path[i].second)) bb->PauseSlopeCall(false);
+  if (BoardBlock* end = main.GetBlock(m_Path.back().first, m_Path.back().second); end && end->WaitingObject() == this)
+    end->SetWaitingObj(nullptr);
+  m_Path.clear();
+  m_NextStep = 0;
+}
+
+void GameMatchItem::OnAggregated(int32_t count, int32_t param) {
+  AggCount = count;
+  AggParam = param;
+  GenTypes.clear();
+  GenCounts.clear();
+  GenParam.clear();
+  for (int32_t n = count; n > 0;) {
+    BlockType special;
+    int32_t used = n;
+    if (n < ConstData::FlySplit) {
+      if (!GenCounts.empty()) GenCounts.back() += n;
+      break;
+    } else if (n < ConstData::RocketSplit) {
+      special = BlockType::Fly;
+    } else if (n < ConstData::BombSplit) {
+      special = BlockType::Rocket;
+    } else if (n < ConstData::LightBallSplit) {
+      special = BlockType::Bomb;
+    } else {
+      special = ConstData::UseLightBall ? BlockType::LightBall : BlockType::ColorBall;
+      used = ConstData::LightBallSplit;
+    }
+    GenTypes.push_back(special);
+    GenCounts.push_back(used);
+    GenParam.push_back(param);
+    n -= used;
+  }
+}
+
+void GameMatchItem::OnTapped(MatchGameMain& main) {
+  if (main.MatchItem(this)) {
+    main.PlaySound("Sfx_tile_2");
+    main.GoalStepMng().OneStepOp(true);
+  } else {
+    PlayAni("Click");
+    main.PlaySound("Sfx_tile_1");
+  }
+}
+
+void GameMatchItem::Match(MatchGameMain& main, GameBaseObject* dest) {
+  CurState = GameBaseObjectCurrentState::Disappearing;
+  int32_t frames = ConstData::ComposeFrame;
+  if (!dest) {
+    PlayAni("Shrink");
+    frames = ConstData::DisappearFrame;
+  } else if (dest != this) {
+    // Drawn sliding to the centre; the logic only needs it gone when the special appears there.
+    if (auto* go = View.get())
+      go->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(dest->BoardPosX), static_cast<float>(dest->BoardPosY), 0.0f));
+  }
+  // By id, not by pointer: the piece may be gone by then (a retry releases the board).
+  MatchGameMain* board = &main;
+  int32_t id = ID;
+  uint32_t serial = main.BuildSerial();
+  main.DelayCall(
+      [board, id, serial] {
+        if (board->BuildSerial() != serial) return;
+        if (GameBaseObject* live = board->FindLive(id)) board->ReleaseGameItem(live);
+      },
+      frames);
 }
 
 }  // namespace MatchGame

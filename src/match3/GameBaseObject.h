@@ -57,6 +57,22 @@ class GameBaseObject {
   virtual void Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data, GameBaseObjectAppearState aps);
   // One logic frame.
   virtual void GameUpdate(MatchGameMain&) {}
+  // After every piece ran its logic frame.
+  virtual void FrameEnd(MatchGameMain&) {}
+  // Moves what is drawn towards the logic position, in rendered time.
+  virtual void UpdateRenderPos(float) {}
+  // Whether the piece joins a same-colour group now.
+  virtual bool CanAggregate() const { return false; }
+  // The player tapped it.
+  virtual void OnTapped(MatchGameMain&) {}
+  // Taken by a blast: with no destination it disappears in place, else it merges into dest's cell.
+  virtual void Match(MatchGameMain&, GameBaseObject*) {}
+  // Leaves the cells it occupies or waits for, before it is recycled.
+  virtual void ReleaseBoardBlocks(MatchGameMain& main);
+  void PlayAni(const char* name) { LastAni = name; }
+  // For log lines: the scene object's name, or the type and id.
+  std::string Name() const;
+  const char* LastAni = "";
 
   // Move paths built a cell at a time (the one-call pull); pieces that do not fall ignore them.
   virtual void ResetMoveDis() {}
@@ -86,6 +102,7 @@ class GameMoveableItemOne : public GameBaseObject {
   void SetGenPos(int32_t x, int32_t y) { m_GenPos = {x, y}; }
   void GameUpdate(MatchGameMain& main) override;
   const std::vector<std::pair<int32_t, int32_t>>& Path() const { return m_Path; }
+  void ReleaseBoardBlocks(MatchGameMain& main) override;
 
   void ResetMoveDis() override;
   void AddMovePath(int32_t x, int32_t y) override { m_Path.emplace_back(x, y); }
@@ -106,6 +123,18 @@ class GameMoveableItemOne : public GameBaseObject {
 class GameMatchItem : public GameMoveableItemOne {
  public:
   using GameMoveableItemOne::GameMoveableItemOne;
+
+  int32_t AggCount = 1;
+  int32_t AggParam = 0;
+  std::vector<BlockType> GenTypes;
+  std::vector<int32_t> GenCounts;
+  std::vector<int32_t> GenParam;
+
+  bool CanAggregate() const override { return CurState == GameBaseObjectCurrentState::Normal; }
+  // The group size and parameter; fills the specials the group would make.
+  void OnAggregated(int32_t count, int32_t param);
+  void OnTapped(MatchGameMain& main) override;
+  void Match(MatchGameMain& main, GameBaseObject* dest) override;
 };
 
 // Anything that stays where the layout put it until later game rules remove it.

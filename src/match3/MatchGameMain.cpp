@@ -1,20 +1,249 @@
 #include "match3/MatchGameMain.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "economy/CameraShake1.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "match3/CameraEnter.h"
 #include "match3/MatchGameData.h"
 
 namespace MatchGame {
 
-MatchGameMain::MatchGameMain() : m_Factory(*this) {}
+ENGINE_REGISTER_COMPONENT(MatchGameMain);
 
-MatchGameMain::~MatchGameMain() = default;
+namespace {
+// A failure of one piece or cell is logged and the frame goes on with the others, as the player loop would.
+template <typename Step>
+void Guarded(const char* what, int64_t frame, Step&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string(what) + " failed at frame " + std::to_string(frame) + ": " + e.what());
+  }
+}
+
+float UnitRandom() { return static_cast<float>(engine::Random::NextUInt() >> 8) * (1.0f / 16777216.0f); }
+}  // namespace
+
+MatchGameMain::MatchGameMain() : m_Fac(*this), m_GSMng(GoalStepManager::Instance()) {
+  m_InputQueue.reserve(16);
+  m_InputServing.reserve(16);
+  m_DelayObjects.reserve(256);
+  m_GenTask.reserve(64);
+  m_FinishedDelayObjs.reserve(256);
+  m_ReleaseObj.reserve(128);
+  m_PosRenderer.reserve(64);
+}
+
+MatchGameMain::~MatchGameMain() {
+  if (s_Instance == this) s_Instance = nullptr;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------------------
+
+void MatchGameMain::Awake() {
+  s_Instance = this;
+  m_Fac.GameBoard = GameBoard;
+}
+
+void MatchGameMain::Start() {
+  if (auto* cam = GameCamera.get()) {
+    m_CameraOrg = cam->transform()->localPosition();
+    m_CameraSize = cam->orthographicSize;
+  }
+  CreateLevel(false);
+}
+
+void MatchGameMain::LateUpdate() { UpdateFrame(engine::Time::deltaTime()); }
+
+void MatchGameMain::OnDestroy() {
+  if (s_Instance != this) engine::Debug::LogError("Destroy a exist MatchGame");
+  s_Instance = nullptr;
+}
+
+// ---- frame driver and logic frame ------------------------------------------------------------------------
+
+void MatchGameMain::RenderStep(float dt) {
+  for (auto& p : m_GameObjs) p->UpdateRenderPos(dt);
+  for (auto& pr : m_PosRenderer) pr.Update(dt);
+}
+
+void MatchGameMain::UpdateFrame(float dt) {
+  // A long stall is paid for up to the engine's frame cap, not with an unbounded burst of logic frames.
+  dt = std::clamp(dt, 0.0f, engine::Time::maximumDeltaTime());
+  RenderStep(dt);
+  if (IsPause()) return;
+  CheckInput();
+  m_AccTime += dt;
+  const float step = ConstData::LogicFrameTime();
+  bool ran = false;
+  while (m_AccTime >= step) {
+    GameUpdate();
+    m_AccTime -= step;
+    ran = true;
+  }
+  if (ran) RenderStep(m_AccTime);
+}
+
+void MatchGameMain::GameUpdate() {
+  ++m_FrameCount;
+  m_PosRenderer.clear();
+  RunDelayQueue(m_DelayObjects);
+  Guarded("Input", m_FrameCount, [this] { HandleInput(); });
+  for (auto& bb : m_Blocks)
+    if (!bb->IsHole) Guarded("Cell update", m_FrameCount, [&] { bb->GameUpdate(); });
+  for (auto& bb : m_Blocks)
+    if (!bb->IsHole) Guarded("Straight pull", m_FrameCount, [&] { bb->CallStraight(); });
+  for (auto& bb : m_Blocks)
+    if (!bb->IsHole) Guarded("Slope pull", m_FrameCount, [&] { bb->CallSlope(); });
+  UpdateGameObjects();
+  ReleaseObjects();
+  RunDelayQueue(m_GenTask);
+  Guarded("Effects", m_FrameCount, [this] { m_EffMng.Update(); });
+  if (m_RefreshAggregate) {
+    m_RefreshAggregate = false;
+    BuildWholeSame();
+  }
+  // The joins of honey, grass and flower ground are drawn by those obstacles, which come later.
+  m_RegroupHoney = m_RegroupGrass = m_RegroupFlowerGround = false;
+  CheckNoTap();
+  Guarded("Goals", m_FrameCount, [this] { m_GSMng->Update(*this); });
+  m_PreItemMng.Update();
+  Guarded("Factory update", m_FrameCount, [this] { m_Fac.Update(); });
+  if (m_Retry) {
+    ReCreate();
+    m_Retry = false;
+  }
+}
+
+void MatchGameMain::UpdateGameObjects() {
+  // Bottom row first, from the centre column outwards; the id settles equal keys so that replays repeat.
+  std::sort(m_GameObjs.begin(), m_GameObjs.end(), [](const auto& l, const auto& r) {
+    if (l->BoardPosY != r->BoardPosY) return l->BoardPosY < r->BoardPosY;
+    int32_t lx = std::abs(l->BoardPosX), rx = std::abs(r->BoardPosX);
+    if (lx != rx) return lx < rx;
+    return l->ID < r->ID;
+  });
+  // Each walk covers the list as it stood when it began; releases wait for the release step meanwhile.
+  ++m_WalkDepth;
+  const size_t n = m_GameObjs.size();
+  for (size_t i = n; i-- > 0;) {
+    GameBaseObject* p = m_GameObjs[i].get();
+    if (p->Visible && ConstData::IsItem(p->ObjectType)) Guarded("Piece update", m_FrameCount, [&] { p->GameUpdate(*this); });
+  }
+  for (size_t i = 0; i < n; ++i) {
+    GameBaseObject* p = m_GameObjs[i].get();
+    if (p->Visible && !ConstData::IsItem(p->ObjectType)) Guarded("Piece update", m_FrameCount, [&] { p->GameUpdate(*this); });
+  }
+  for (size_t i = 0; i < n; ++i) {
+    GameBaseObject* p = m_GameObjs[i].get();
+    if (p->Visible) Guarded("Piece frame end", m_FrameCount, [&] { p->FrameEnd(*this); });
+  }
+  --m_WalkDepth;
+  m_FrameMaxMoveDis = 0;
+}
+
+void MatchGameMain::RunDelayQueue(std::vector<DelayCallObject>& queue) {
+  if (queue.empty()) return;
+  const size_t n = queue.size();
+  bool any = false;
+  for (size_t i = 0; i < n; ++i) {
+    DelayCallObject& d = queue[i];
+    if (--d.frames <= 0) {
+      d.Finished = true;
+      any = true;
+    } else if (d.frame_cb) {
+      Guarded("Delayed frame call", m_FrameCount, [&] { d.frame_cb(); });
+    }
+  }
+  if (!any) return;
+  // The finished calls leave the queue before any of them runs, so a callback may queue new calls.
+  for (auto& d : queue)
+    if (d.Finished) m_FinishedDelayObjs.push_back(std::move(d));
+  queue.erase(std::remove_if(queue.begin(), queue.end(), [](const DelayCallObject& d) { return d.Finished; }), queue.end());
+  // A nested run (a callback that drives a logic frame) must not see this run's calls.
+  std::vector<DelayCallObject> running;
+  running.swap(m_FinishedDelayObjs);
+  for (auto& d : running) {
+    if (d.cb) {
+      try {
+        d.cb();
+      } catch (const std::exception& e) {
+        engine::Debug::LogError(e.what());
+      }
+    }
+    d.cb = nullptr;
+  }
+  running.clear();
+  if (m_FinishedDelayObjs.empty()) m_FinishedDelayObjs.swap(running);
+}
+
+void MatchGameMain::DelayCall(std::function<void()> cb, int32_t logic_frame_delay, std::function<void()> frame_cb) {
+  m_DelayObjects.emplace_back(logic_frame_delay, std::move(cb), std::move(frame_cb));
+}
+
+void MatchGameMain::GenNewItemAfter(std::function<void()> cb, int32_t logic_frame_delay) {
+  m_GenTask.emplace_back(logic_frame_delay, std::move(cb));
+}
+
+void MatchGameMain::CheckNoTap() {
+  if (IsInputLock() || IsFinishLock()) return;
+  ++m_TapCheckCount;
+  if (m_TapCheckCount % 5 != 0) return;
+  for (auto& p : m_GameObjs)
+    if (ConstData::IsItem(p->ObjectType)) {
+      m_TapCheckCount = 0;
+      return;
+    }
+  if (m_SameColors.empty() && IsAllObjNormal() && !m_PreItemMng.HasPreItem()) Shuffle(true, 0, nullptr);
+  m_TapCheckCount = 0;
+}
+
+// ---- locks -----------------------------------------------------------------------------------------------
+
+void MatchGameMain::LockAndForgetTaps(Framework::StackLock& lock, bool take) {
+  if (!take) {
+    lock.UnLock();
+    return;
+  }
+  lock.Lock();
+  // What the player touched or tapped before the board was locked or covered is not served after it.
+  m_Input.Clear();
+  std::erase_if(m_InputQueue, [](const InputData& in) { return !in.Simulated; });
+}
+
+void MatchGameMain::Pause(bool p) { LockAndForgetTaps(m_PauseStack, p); }
+
+void MatchGameMain::PauseInput(bool p) { LockAndForgetTaps(m_InputLock, p); }
+
+// ---- cells -----------------------------------------------------------------------------------------------
 
 BoardBlock* MatchGameMain::GetBlock(int32_t x, int32_t y) const {
-  if (!IsInBound(x, y)) return nullptr;
-  int32_t width = m_Layout.x_max - m_Layout.x_min + 1;
-  return m_XY2Block[static_cast<size_t>((y - m_Layout.y_min) * width + (x - m_Layout.x_min))];
+  if (!IsXYInBound(x, y)) return nullptr;
+  return m_XY2Block[static_cast<size_t>(CellKey(x, y))];
+}
+
+BoardBlock* MatchGameMain::GetBlockAt(int32_t x, int32_t y) const {
+  BoardBlock* bb = GetBlock(x, y);
+  if (!bb) engine::Debug::LogError("Can't find block at " + std::to_string(x) + " " + std::to_string(y));
+  return bb;
+}
+
+void MatchGameMain::LockAllBlock(bool l) {
+  for (auto& bb : m_Blocks)
+    if (!bb->IsHole) l ? bb->Lock() : bb->UnLock();
 }
 
 std::vector<BlockType> MatchGameMain::GetBaseBlocks() const {
@@ -51,20 +280,121 @@ std::unique_ptr<GameRuntimeObjectGenerator> MatchGameMain::GetGenerator(const Ma
   return std::make_unique<GameRuntimeObjectGenerator>(GetRandomPool(gp));
 }
 
+void MatchGameMain::RegGeneratorBlock(BoardBlock* bb) {
+  for (auto*& gate : m_GateBlock)
+    if (gate->X == bb->X) {
+      gate = bb;
+      return;
+    }
+  m_GateBlock.push_back(bb);
+}
+
+BoardBlock* MatchGameMain::GetGate(int32_t x) const {
+  for (BoardBlock* gate : m_GateBlock)
+    if (gate->X == x) return gate;
+  return nullptr;
+}
+
+void MatchGameMain::FallbackRandomPool() {
+  for (auto& [key, bag] : m_Randomers) bag->ActivateFallBack();
+}
+
+void MatchGameMain::AfterChangeRandomPool() {
+  for (auto& [key, bag] : m_Randomers) bag->AvtivateAfterChange();
+}
+
+// ---- pieces ----------------------------------------------------------------------------------------------
+
 GameBaseObject* MatchGameMain::AddObject(std::unique_ptr<GameBaseObject> gbo) {
-  m_Objects.push_back(std::move(gbo));
-  return m_Objects.back().get();
+  if (!gbo) return nullptr;
+  for (auto& p : m_GameObjs)
+    if (p == gbo) {
+      engine::Debug::LogError("Register " + gbo->Name() + " twice");
+      return p.get();
+    }
+  m_GameObjs.push_back(std::move(gbo));
+  return m_GameObjs.back().get();
+}
+
+GameBaseObject* MatchGameMain::FindLive(int32_t id) const {
+  for (auto& p : m_GameObjs)
+    if (p->ID == id) return p.get();
+  return nullptr;
+}
+
+void MatchGameMain::EraseObject(GameBaseObject* gbo) {
+  auto it = std::find_if(m_GameObjs.begin(), m_GameObjs.end(), [&](const auto& p) { return p.get() == gbo; });
+  if (it != m_GameObjs.end()) m_GameObjs.erase(it);
 }
 
 void MatchGameMain::ReleaseObject(GameBaseObject* gbo) {
   if (!gbo) return;
-  for (auto& bb : m_Blocks) {
-    bb->ReleaseFilledObject(gbo->ObjectType, gbo);
-    if (bb->WaitingObject() == gbo) bb->SetWaitingObj(nullptr);
+  if (m_WalkDepth > 0) {
+    ReleaseGameItem(gbo);
+    return;
   }
-  m_Factory.RecycleGameObject(gbo);
-  auto it = std::find_if(m_Objects.begin(), m_Objects.end(), [&](const auto& p) { return p.get() == gbo; });
-  if (it != m_Objects.end()) m_Objects.erase(it);
+  if (std::none_of(m_GameObjs.begin(), m_GameObjs.end(), [&](const auto& p) { return p.get() == gbo; })) return;
+  gbo->ReleaseBoardBlocks(*this);
+  m_Fac.RecycleGameObject(gbo);
+  std::erase(m_ReleaseObj, gbo);
+  EraseObject(gbo);
+}
+
+void MatchGameMain::ReleaseGameItem(GameBaseObject* gbo) {
+  if (!gbo) return;
+  bool live = std::any_of(m_GameObjs.begin(), m_GameObjs.end(), [&](const auto& p) { return p.get() == gbo; });
+  bool queued = std::find(m_ReleaseObj.begin(), m_ReleaseObj.end(), gbo) != m_ReleaseObj.end();
+  if (queued || !live) {
+    // A piece no longer on the board has been freed: it is never read, and never freed again.
+    engine::Debug::LogError(fmt::format("Release {0} twice at frame {1}", live ? gbo->Name() : std::string("a released piece"),
+                                        m_FrameCount));
+  } else {
+    m_ReleaseObj.push_back(gbo);
+  }
+  m_FinishLock.Lock();
+  DelayCall([this] { m_FinishLock.UnLock(); }, 4);
+}
+
+void MatchGameMain::ReleaseObjects() {
+  for (size_t i = 0; i < m_ReleaseObj.size(); ++i) {
+    GameBaseObject* p = m_ReleaseObj[i];
+    Guarded("Release", m_FrameCount, [&] {
+      p->ReleaseBoardBlocks(*this);
+      m_Fac.RecycleGameObject(p);
+    });
+    EraseObject(p);
+  }
+  if (!m_ReleaseObj.empty()) m_RefreshAggregate = true;
+  m_ReleaseObj.clear();
+}
+
+bool MatchGameMain::IsAllObjNormal() const {
+  for (auto& p : m_GameObjs) {
+    if (!p->Visible) return false;
+    if (p->CurState == GameBaseObjectCurrentState::Normal) continue;
+    if (p->ObjectType == BlockType::Gramophone && p->CurState == GameBaseObjectCurrentState::Disappearing) continue;
+    return false;
+  }
+  return true;
+}
+
+void MatchGameMain::AddStepExtra(const std::vector<BlockType>& items) {
+  if (!items.empty()) m_PreItemMng.AddStepExtraItems(items);
+}
+
+// ---- level build -----------------------------------------------------------------------------------------
+
+template <typename Visit>
+void MatchGameMain::EachColumnFromTop(Visit&& visit) const {
+  for (int32_t x = m_Layout.x_min; x <= m_Layout.x_max; ++x)
+    for (int32_t y = m_Layout.y_max; y >= m_Layout.y_min; --y) {
+      BoardBlock* bb = GetBlock(x, y);
+      if (!bb) {
+        engine::Debug::LogError("Get a null Block at " + std::to_string(x) + " " + std::to_string(y));
+        continue;
+      }
+      if (visit(bb)) break;
+    }
 }
 
 void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
@@ -72,66 +402,488 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   m_Blocks.clear();
   m_GateBlock.clear();
   m_Randomers.clear();
-  m_Objects.clear();
-  int32_t width = layout.x_max - layout.x_min + 1, height = layout.y_max - layout.y_min + 1;
-  m_XY2Block.assign(static_cast<size_t>(width * height), nullptr);
+  m_GameObjs.clear();
+  m_ReleaseObj.clear();
+  m_SameColors.clear();
+  m_Fac.GameBoard = GameBoard;
+  const int32_t cells = Width() * (layout.y_max - layout.y_min + 1);
+  m_XY2Block.assign(static_cast<size_t>(cells), nullptr);
+  m_CellGroupStamp.assign(static_cast<size_t>(cells), 0);
+  m_VisitStamp.assign(static_cast<size_t>(cells), 0);
+  m_Scratch.reserve(static_cast<size_t>(cells));
+  m_CentreOrder.reserve(static_cast<size_t>(cells));
+  m_Centres.reserve(static_cast<size_t>(cells));
+  m_LockedCells.reserve(static_cast<size_t>(cells));
+  m_GameObjs.reserve(static_cast<size_t>(cells) * 3);
   for (const auto& record : layout.blocks) {
     if (!layout.InBounds(record.x, record.y)) continue;
-    m_Blocks.push_back(m_Factory.CreateBlock(record));
-    m_XY2Block[static_cast<size_t>((record.y - layout.y_min) * width + (record.x - layout.x_min))] = m_Blocks.back().get();
+    m_Blocks.push_back(m_Fac.CreateBlock(record));
   }
   std::stable_sort(m_Blocks.begin(), m_Blocks.end(),
                    [](const auto& l, const auto& r) { return l->Y != r->Y ? l->Y < r->Y : l->X < r->X; });
-  for (int32_t x = layout.x_min; x <= layout.x_max; ++x)
-    for (int32_t y = layout.y_max; y >= layout.y_min; --y)
-      if (!GetBlock(x, y)->IsHole) {
-        GetBlock(x, y)->EstablishConnectivity(true);
-        break;
-      }
+  for (auto& bb : m_Blocks) m_XY2Block[static_cast<size_t>(CellKey(bb->X, bb->Y))] = bb.get();
+  // The first real cell from the top of each column is its generator.
+  EachColumnFromTop([](BoardBlock* bb) {
+    if (bb->IsHole) return false;
+    bb->EstablishConnectivity(true);
+    return true;
+  });
   for (const auto& record : layout.blocks) {
     if (layout.InBounds(record.x, record.y) || record.block_type < 1) continue;
-    auto gate = std::find_if(m_GateBlock.begin(), m_GateBlock.end(), [&](BoardBlock* g) { return g->X == record.x; });
-    if (gate == m_GateBlock.end()) continue;
-    for (const auto& d : record.datas) (*gate)->AddPreEditedGameObject(record.x, record.y, d);
+    BoardBlock* gate = GetGate(record.x);
+    if (!gate) {
+      engine::Debug::LogError("Can't find gate for " + std::to_string(record.x) + " but with pre edit");
+      continue;
+    }
+    if (gate->Y >= record.y) continue;
+    for (const auto& d : record.datas) gate->AddPreEditedGameObject(record.x, record.y, d);
   }
   for (BoardBlock* gate : m_GateBlock) gate->ProcessPreEdit();
-  for (const auto& bb : m_Blocks)
-    if (!bb->IsHole && bb->Data().block_type >= 1)
-      for (const auto& d : bb->Data().datas)
-        m_Factory.GetGameObject(d.data_content, bb->X, bb->Y, d, GameBaseObjectAppearState::Hold);
+  for (const auto& record : layout.blocks)
+    if (record.block_type > 0 && layout.InBounds(record.x, record.y))
+      for (const auto& d : record.datas) m_Fac.GetGameObject(d.data_content, record.x, record.y, d, GameBaseObjectAppearState::Hold);
   GeneratorParam baseOnly;
   for (BlockType b : GetBaseBlocks()) baseOnly.base_blocks.push_back(static_cast<int32_t>(b));
   auto fill = GetRandomPool(baseOnly);
-  for (const auto& bb : m_Blocks) {
-    if (bb->IsHole || bb->NotInit || !bb->CanDropIn()) continue;
-    auto drawn = fill->GenTypes(1);
-    if (drawn.empty()) continue;
-    m_Factory.GetGameObject(drawn[0].data_content, bb->X, bb->Y, drawn[0], GameBaseObjectAppearState::Hold);
+  std::vector<BoardBlock*> toFill;
+  EachColumnFromTop([&](BoardBlock* bb) {
+    if (!bb->IsHole && !bb->NotInit && !bb->IsObjectLayerFilled(BlockType::MatchLayer)) toFill.push_back(bb);
+    return false;
+  });
+  auto drawn = fill->GenTypes(static_cast<int32_t>(toFill.size()));
+  for (size_t i = 0; i < toFill.size() && i < drawn.size(); ++i)
+    m_Fac.GetGameObject(drawn[i].data_content, toFill[i]->X, toFill[i]->Y, drawn[i], GameBaseObjectAppearState::Hold);
+  BuildWholeSame();
+}
+
+void MatchGameMain::CreateLevel(bool is_retry) {
+  std::shared_ptr<MatchLayoutJson> layout = MatchGameData::Instance()->CurLayout;
+  if (!layout) {
+    engine::Debug::LogError("MatchGameMain: no level layout was handed over; the board stays empty");
+    return;
+  }
+  gameClose.BonusSettle = false;
+  CommonUtils::Log("生成关卡");
+  isBonusTime = false;
+  // Reset of the level's state; the delayed calls, the time left over and the no-move counter carry on.
+  ConstData::ResetWindowIndex();
+  ConstData::ResetLogIndex();
+  m_Input = Match3Input();
+  m_InputQueue.clear();
+  m_FrameCount = 0;
+  m_GateBlock.clear();
+  m_Randomers.clear();
+  m_GSMng->Init(*layout);
+  m_PreItemMng.Init();
+  RocketGenCount = BombGenCount = FlyGenCount = LightballGenCount = 0;
+  CameraEnter* enter = GameCamera ? GameCamera->GetComponent<CameraEnter>().get() : nullptr;
+  if (enter) enter->Reset2Start();
+  if (auto* cam = GameCamera.get()) {
+    float h = static_cast<float>(engine::Camera::screenHeight()), w = static_cast<float>(engine::Camera::screenWidth());
+    constexpr float kWide = 1.7777778f;
+    if (w > 0 && h / w > kWide) cam->orthographicSize = (h / w) / kWide * m_CameraSize;
+  }
+  BuildBoard(*layout);
+  engine::Vector3 end = m_CameraOrg;
+  if ((m_Layout.x_max - m_Layout.x_min) % 2 != 0) end.x -= 0.5f;
+  if (auto* cam = GameCamera.get()) cam->transform()->SetLocalPosition(end);
+  if (enter) enter->SetEndPos(end);
+  if (!is_retry) {
+    if (GameResWrapper::CanCacheRes) CacheInGameRes();
+    RaiseBool(ConstData::EventGameCreateDone, false);
+  }
+  isGameProgressing = true;
+  PauseInput(true);
+  auto land = [this, is_retry] {
+    if (auto* eff = EffectCamera.get(); eff && GameCamera) {
+      eff->transform()->SetPosition(GameCamera->transform()->position());
+      eff->orthographicSize = GameCamera->orthographicSize;
+    }
+    PauseInput(false);
+    RaiseBool(ConstData::EventGameStart, is_retry);
+  };
+  if (enter)
+    enter->Fly(land);
+  else
+    land();  // a board without its camera (the logic alone) starts at once
+}
+
+void MatchGameMain::CacheInGameRes() {
+  std::set<BlockType> handled;
+  auto cache = [&](BlockType bt) {
+    if (!handled.insert(bt).second) return;
+    std::string path = ConstData::ToResPath(bt);
+    if (!path.empty()) m_Fac.CacheRes(path);
+  };
+  for (auto& p : m_GameObjs) cache(p->ObjectType);
+  for (BlockType bt : {BlockType::Rocket, BlockType::Bomb, BlockType::Fly, BlockType::LightBall}) cache(bt);
+  for (BlockType bt : m_GSMng->GetLevelTargets())
+    if (ConstData::ToLayerStart(bt) != 0) cache(bt);
+  m_PreItemMng.CacheRes();
+}
+
+void MatchGameMain::Retry() {
+  if (m_Retry || m_RetryBuilding) return;
+  m_Retry = true;
+}
+
+void MatchGameMain::ReCreate() {
+  IsReleasing = true;
+  ReleaseAll();
+  IsReleasing = false;
+  m_RetryBuilding = true;
+  GenNewItemAfter(
+      [this] {
+        m_RetryBuilding = false;
+        CreateLevel(true);
+        PauseInput(false);
+      },
+      1);
+}
+
+void MatchGameMain::ReleaseAll() {
+  CommonUtils::Log("ReleaseAll");
+  ++m_BuildSerial;
+  m_ReleaseObj.clear();
+  for (auto& p : m_GameObjs)
+    Guarded("Release", m_FrameCount, [&] {
+      p->ReleaseBoardBlocks(*this);
+      m_Fac.RecycleGameObject(p.get());
+    });
+  m_GameObjs.clear();
+  for (auto& bb : m_Blocks) m_Fac.RecycleBoardBlock(bb.get());
+  m_Blocks.clear();
+  m_SameColors.clear();
+  m_GateBlock.clear();
+  std::fill(m_XY2Block.begin(), m_XY2Block.end(), nullptr);
+}
+
+// ---- events ----------------------------------------------------------------------------------------------
+
+void MatchGameMain::RaiseText(const char* event, const std::string& text) {
+  // Built only for a listener: the sounds of every tap stay off the heap otherwise.
+  if (!Framework::EventDispatcher::Instance()->HasListener(event)) return;
+  auto ed = std::make_shared<Framework::EventData>();
+  ed->StringData = text;
+  Framework::EventDispatcher::Instance()->DispatchEvent(event, ed);
+}
+
+void MatchGameMain::RaiseBool(const char* event, bool value) {
+  // Built only for a listener: the sounds of every tap stay off the heap otherwise.
+  if (!Framework::EventDispatcher::Instance()->HasListener(event)) return;
+  auto ed = std::make_shared<Framework::EventData>();
+  ed->Boolean = value;
+  Framework::EventDispatcher::Instance()->DispatchEvent(event, ed);
+}
+
+// ---- input -----------------------------------------------------------------------------------------------
+
+void MatchGameMain::QueueInput(const InputData& in) { m_InputQueue.push_back(in); }
+
+void MatchGameMain::CheckInput() {
+  // A touch that begins while the board is locked is no tap, even when it ends after the lock went.
+  if (IsInputLock()) {
+    m_Input.Clear();
+    return;
+  }
+  if (m_Input.HasInput()) QueueInput(m_Input.GetCurInput());
+}
+
+bool MatchGameMain::ScreenToCell(engine::Vector3 pos, int32_t& x, int32_t& y) const {
+  engine::Vector3 world = pos;
+  if (auto* cam = GameCamera.get()) world = cam->ScreenToWorldPoint(engine::Vector3(pos.x, pos.y, 0.0f));
+  // Far off the board (or not a number): no cell, and no out-of-range conversion.
+  constexpr float kFar = 1.0e6f;
+  if (!(std::fabs(world.x) < kFar) || !(std::fabs(world.y) < kFar)) return false;
+  // Halves go to the even cell.
+  x = static_cast<int32_t>(std::nearbyint(world.x));
+  y = static_cast<int32_t>(std::nearbyint(world.y));
+  return true;
+}
+
+engine::Vector3 MatchGameMain::CellToScreen(int32_t x, int32_t y) const {
+  engine::Vector3 world(static_cast<float>(x), static_cast<float>(y), 0.0f);
+  if (auto* cam = GameCamera.get()) {
+    engine::Vector3 s = cam->WorldToScreenPoint(world);
+    return engine::Vector3(s.x, s.y, 0.0f);
+  }
+  return world;
+}
+
+void MatchGameMain::HandleInput() {
+  if (m_InputQueue.empty()) return;
+  // Taps queued while serving (a hook that taps again) wait for the next logic frame.
+  m_InputServing.swap(m_InputQueue);
+  for (const InputData& in : m_InputServing) {
+    if (auto hook = m_InputHooker.find(in.Type); hook != m_InputHooker.end()) {
+      if (hook->second) hook->second(in);
+      continue;
+    }
+    // A lock taken after the player's tap was read still stops it.
+    if (!in.Simulated && IsInputLock()) continue;
+    int32_t x = in.CellX, y = in.CellY;
+    if (!in.Simulated && !ScreenToCell(in.Pos, x, y)) continue;
+    if (!IsXYInBound(x, y)) continue;
+    BoardBlock* bb = GetBlock(x, y);
+    if (!bb || bb->IsHole) continue;
+    GameBaseObject* top = bb->GetFilledObjectFromTop();
+    if (top && top->CurState == GameBaseObjectCurrentState::Normal) top->OnTapped(*this);
+  }
+  m_InputServing.clear();
+}
+
+void MatchGameMain::HookInput(InputType it, std::function<void(const InputData&)> cb) {
+  if (m_InputHooker.count(it)) {
+    engine::Debug::LogError(fmt::format("already has a input hooker {0} {1}", static_cast<int32_t>(it), "callback"));
+    return;
+  }
+  m_InputHooker.emplace(it, std::move(cb));
+}
+
+void MatchGameMain::SimClick(int32_t bx, int32_t by) { QueueInput(InputData(CellToScreen(bx, by), bx, by)); }
+
+void MatchGameMain::ShakeCamera(bool is_big) {
+  if (!GameCamera) return;  // the logic alone has no camera to shake
+  CameraShake1::DoShake(GameCamera->transform(), is_big ? 0.3f : 0.2f, is_big ? 0.8f : 0.5f, 10.0f);
+}
+
+namespace {
+// Whole numbers joined by "_"; stops at the first part that is not one, with the error logged.
+std::vector<int32_t> ParseUnderscored(const std::string& text, bool& bad) {
+  std::vector<int32_t> out;
+  bad = false;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('_', start);
+    std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    char* stop = nullptr;
+    long v = part.empty() ? 0 : std::strtol(part.c_str(), &stop, 10);
+    if (part.empty() || *stop != '\0' || v < INT32_MIN || v > INT32_MAX) {
+      engine::Debug::LogError("Input string was not in a correct format: \"" + part + "\"");
+      bad = true;
+      break;
+    }
+    out.push_back(static_cast<int32_t>(v));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+}  // namespace
+
+void MatchGameMain::SimBoardClick(const std::string& text) {
+  size_t parts = static_cast<size_t>(std::count(text.begin(), text.end(), '_')) + 1;
+  if (parts % 2 != 0) CommonUtils::Log("坐标位置不对", ColorOfLog::red);
+  bool bad = false;
+  std::vector<int32_t> nums = ParseUnderscored(text, bad);
+  for (size_t i = 0; i + 1 < nums.size(); i += 2) SimClick(nums[i], nums[i + 1]);
+}
+
+void MatchGameMain::SimPowerUse(const std::string& text) {
+  bool bad = false;
+  std::vector<int32_t> nums = ParseUnderscored(text, bad);
+  if (bad) return;
+  if (nums.size() != 3) {
+    engine::Debug::LogError("SimPowerUse needs type_x_y: \"" + text + "\"");
+    return;
+  }
+  m_PWMng.GuideSimUse(static_cast<BlockType>(nums[0]), InputData(CellToScreen(nums[1], nums[2]), nums[1], nums[2]));
+}
+
+// ---- same-colour groups and blasts -----------------------------------------------------------------------
+
+void MatchGameMain::BuildWholeSame() {
+  for (auto& g : m_SameColors) {
+    g.keys.clear();
+    g.members.clear();
+    m_SpareGroups.push_back(std::move(g));
+  }
+  m_SameColors.clear();
+  ++m_GroupStamp;
+  for (size_t i = 0; i < m_GameObjs.size(); ++i) CheckForSameColor(m_GameObjs[i].get());
+}
+
+void MatchGameMain::SearchSameColor(GameBaseObject* center, std::vector<GameBaseObject*>& ret) {
+  static constexpr int32_t SearchDirs[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+  ret.push_back(center);
+  m_VisitStamp[static_cast<size_t>(CellKey(center->BoardPosX, center->BoardPosY))] = m_Visit;
+  for (const auto& d : SearchDirs) {
+    int32_t x = center->BoardPosX + d[0], y = center->BoardPosY + d[1];
+    if (!IsXYInBound(x, y)) continue;
+    BoardBlock* bb = GetBlock(x, y);
+    if (!bb || bb->IsHole) continue;
+    GameBaseObject* top = bb->GetFilledObjectFromTop();
+    if (!top || ConstData::ToLayerStart(top->ObjectType) != static_cast<int32_t>(BlockType::MatchLayer)) continue;
+    if (!top->CanAggregate() || top->ObjectType != center->ObjectType) continue;
+    if (m_VisitStamp[static_cast<size_t>(CellKey(x, y))] == m_Visit) continue;
+    SearchSameColor(top, ret);
   }
 }
 
-void MatchGameMain::LogicUpdate() {
-  ++m_Frame;
-  // A failure of one piece or cell is logged and the frame goes on with the others, as the player loop would.
-  auto guarded = [this](const char* what, auto&& step) {
-    try {
-      step();
-    } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string(what) + " failed at frame " + std::to_string(m_Frame) + ": " + e.what());
+void MatchGameMain::CheckForSameColor(GameBaseObject* gbo) {
+  if (!gbo->CanAggregate() || !gbo->Visible) return;
+  BoardBlock* own = GetBlock(gbo->BoardPosX, gbo->BoardPosY);
+  if (!own || own->GetFilledObjectFromTop() != gbo) return;
+  if (m_CellGroupStamp[static_cast<size_t>(CellKey(gbo->BoardPosX, gbo->BoardPosY))] == m_GroupStamp) return;
+  m_Scratch.clear();
+  ++m_Visit;
+  SearchSameColor(gbo, m_Scratch);
+  const int32_t size = static_cast<int32_t>(m_Scratch.size());
+  // An unchanged group keeps its rocket direction; a changed one draws a new one.
+  bool keep = true;
+  int32_t param = -1;
+  for (GameBaseObject* m : m_Scratch) {
+    auto* mi = static_cast<GameMatchItem*>(m);
+    if (mi->AggCount != size || (param >= 0 && mi->AggParam != param)) {
+      keep = false;
+      break;
     }
+    param = mi->AggParam;
+  }
+  if (!keep) param = UnitRandom() > 0.5f ? 1 : 0;
+  for (GameBaseObject* m : m_Scratch) static_cast<GameMatchItem*>(m)->OnAggregated(size, param);
+  if (size < 2) return;
+  SameColorGroup g;
+  if (!m_SpareGroups.empty()) {
+    g = std::move(m_SpareGroups.back());
+    m_SpareGroups.pop_back();
+  }
+  for (GameBaseObject* m : m_Scratch) {
+    int32_t key = CellKey(m->BoardPosX, m->BoardPosY);
+    m_CellGroupStamp[static_cast<size_t>(key)] = m_GroupStamp;
+    g.keys.push_back(key);
+  }
+  g.members.assign(m_Scratch.begin(), m_Scratch.end());
+  m_SameColors.push_back(std::move(g));
+}
+
+bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
+  if (!gbo || !IsXYInBound(gbo->BoardPosX, gbo->BoardPosY)) return false;
+  const int32_t key = CellKey(gbo->BoardPosX, gbo->BoardPosY);
+  auto entry = std::find_if(m_SameColors.begin(), m_SameColors.end(), [&](const SameColorGroup& g) {
+    return std::find(g.keys.begin(), g.keys.end(), key) != g.keys.end();
+  });
+  if (entry == m_SameColors.end()) return false;
+  for (GameBaseObject* m : entry->members)
+    if (m->CurState != GameBaseObjectCurrentState::Normal) return false;
+  auto* t = dynamic_cast<GameMatchItem*>(gbo);
+  if (!t || std::find(entry->members.begin(), entry->members.end(), gbo) == entry->members.end()) return false;
+  SameColorGroup group = std::move(*entry);
+  m_SameColors.erase(entry);
+  const int32_t size = static_cast<int32_t>(group.members.size());
+  m_GSMng->Collect(t->ObjectType, size,
+                   engine::Vector3(static_cast<float>(t->BoardPosX), static_cast<float>(t->BoardPosY), 0.0f));
+  auto recycle = [this](SameColorGroup&& g) {
+    g.keys.clear();
+    g.members.clear();
+    m_SpareGroups.push_back(std::move(g));
   };
-  for (size_t i = 0; i < m_Objects.size(); ++i) guarded("Piece update", [&] { m_Objects[i]->GameUpdate(*this); });
-  guarded("Factory update", [this] { m_Factory.Update(); });
-  for (auto& bb : m_Blocks)
-    if (!bb->IsHole) guarded("Cell update", [&] { bb->GameUpdate(); });
-  for (auto& bb : m_Blocks)
-    if (!bb->IsHole) guarded("Straight pull", [&] { bb->CallStraight(); });
-  for (auto& bb : m_Blocks)
-    if (!bb->IsHole) guarded("Slope pull", [&] { bb->CallSlope(); });
+  if (t->GenTypes.empty()) {
+    for (GameBaseObject* m : group.members) m->Match(*this, nullptr);
+    recycle(std::move(group));
+    return true;
+  }
+  // Centres: the tapped piece, then the members nearest to it (Manhattan distance, then the straighter
+  // offset, then the upper one, then the piece id so that replays repeat).
+  const size_t k = t->GenTypes.size();
+  m_Scratch.clear();
+  for (GameBaseObject* m : group.members)
+    if (m != t) m_Scratch.push_back(m);
+  std::sort(m_Scratch.begin(), m_Scratch.end(), [t](GameBaseObject* a, GameBaseObject* b) {
+    int32_t ax = std::abs(a->BoardPosX - t->BoardPosX), ay = std::abs(a->BoardPosY - t->BoardPosY);
+    int32_t bx = std::abs(b->BoardPosX - t->BoardPosX), by = std::abs(b->BoardPosY - t->BoardPosY);
+    if (ax + ay != bx + by) return ax + ay < bx + by;
+    if (std::min(ax, ay) != std::min(bx, by)) return std::min(ax, ay) < std::min(bx, by);
+    if (a->BoardPosY != b->BoardPosY) return a->BoardPosY > b->BoardPosY;
+    return a->ID < b->ID;
+  });
+  std::vector<GameBaseObject*>& centres = m_Centres;
+  centres.clear();
+  centres.push_back(t);
+  for (size_t i = 0; i + 1 < k && i < m_Scratch.size(); ++i) centres.push_back(m_Scratch[i]);
+  // Sub-group of each member: centres first, then the rest in stored order until each count is reached.
+  m_CentreOrder.clear();
+  for (size_t i = 0; i < centres.size(); ++i) m_CentreOrder.emplace_back(static_cast<int32_t>(i), centres[i]);
+  size_t cur = 0;
+  int32_t filled = 1;
+  for (GameBaseObject* m : group.members) {
+    if (std::find(centres.begin(), centres.end(), m) != centres.end()) continue;
+    while (cur + 1 < centres.size() && filled >= t->GenCounts[cur]) {
+      ++cur;
+      filled = 1;
+    }
+    m_CentreOrder.emplace_back(static_cast<int32_t>(cur), m);
+    ++filled;
+  }
+  const uint32_t serial = m_BuildSerial;
+  m_LockedCells.clear();
+  for (size_t i = 0; i < centres.size(); ++i)
+    for (auto& [sub, m] : m_CentreOrder) {
+      if (static_cast<size_t>(sub) != i) continue;
+      int32_t mx = m->BoardPosX, my = m->BoardPosY;
+      m->Match(*this, centres[i]);
+      BoardBlock* bb = GetBlock(mx, my);
+      if (!bb) {
+        engine::Debug::LogError("Lock match board block " + std::to_string(mx) + " " + std::to_string(my) + " null");
+        continue;
+      }
+      bb->Lock();
+      m_LockedCells.push_back(CellKey(mx, my));
+    }
+  const BlockType org = t->ObjectType;
+  for (size_t i = 0; i < centres.size(); ++i) {
+    BlockType type = t->GenTypes[i];
+    switch (type) {
+      case BlockType::Bomb: ++BombGenCount; break;
+      case BlockType::Rocket: ++RocketGenCount; break;
+      case BlockType::LightBall: ++LightballGenCount; break;
+      case BlockType::Fly: ++FlyGenCount; break;
+      default: break;
+    }
+    int32_t cx = centres[i]->BoardPosX, cy = centres[i]->BoardPosY, param = t->GenParam[i];
+    GenNewItemAfter(
+        [this, serial, cx, cy, type, param, org] {
+          if (m_BuildSerial != serial) return;
+          if (GameBaseObject* special = GenItemAt(cx, cy, type, param, org)) special->PlayAni("Generate");
+          // The guides for a first special (102010, else 103010) arrive with the guide system.
+        },
+        ConstData::ComposeFrame + 1);
+  }
+  // After the creations, one call per cell: small enough to stay off the heap.
+  for (int32_t key : m_LockedCells)
+    GenNewItemAfter(
+        [this, serial, key] {
+          if (m_BuildSerial == serial && key >= 0 && static_cast<size_t>(key) < m_XY2Block.size())
+            if (BoardBlock* bb = m_XY2Block[static_cast<size_t>(key)]) bb->UnLock();
+        },
+        ConstData::ComposeFrame + 1);
+  recycle(std::move(group));
+  return true;
+}
+
+GameBaseObject* MatchGameMain::GenItemAt(int32_t x, int32_t y, BlockType gen_type, int32_t gen_param, BlockType org_type) {
+  MatchDataInBlockJson data;
+  data.data_content = static_cast<int32_t>(gen_type);
+  switch (gen_type) {
+    case BlockType::Bomb:
+    case BlockType::LightBall:
+    case BlockType::Fly:
+      break;
+    case BlockType::Rocket:
+      data.data_param = gen_param;
+      break;
+    case BlockType::ColorBall:
+      data.data_param = static_cast<int32_t>(org_type) - 200;
+      break;
+    default:
+      engine::Debug::LogError("Unknown Item to Gen " + BlockTypeName(gen_type));
+      throw std::logic_error("GenItemAt is not implemented for " + BlockTypeName(gen_type));
+  }
+  return m_Fac.GetGameObject(data.data_content, x, y, data, GameBaseObjectAppearState::Hold);
 }
 
 bool MatchGameMain::IsUnderDropableObject(int32_t x, int32_t y, bool restrict) const {
-  for (const auto& p : m_Objects)
+  for (const auto& p : m_GameObjs)
     if (p->IsAlive() && ConstData::IsDropEndTarget(p->ObjectType) && p->CurState != GameBaseObjectCurrentState::Disappearing &&
         p->BoardPosY > y && (!restrict || p->BoardPosX == x))
       return true;

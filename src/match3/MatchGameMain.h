@@ -1,60 +1,243 @@
-// The level's board: its cells by coordinates, pieces, generators and colour bags, run in logic frames.
+// The match-3 scene object: the board's cells and pieces, taps, locks and delayed calls, run as a fixed
+// simulation of 30 logic frames a second whatever the rendered frame rate.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/assets/Serialization.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 #include "framework/core/StackLock.h"
 #include "match3/BoardBlock.h"
+#include "match3/DelayCallObject.h"
+#include "match3/GameClose.h"
+#include "match3/GameEffectManager.h"
 #include "match3/GameObjectFactory.h"
+#include "match3/GoalStepManager.h"
+#include "match3/InputData.h"
+#include "match3/Match3Input.h"
 #include "match3/MatchLayoutJson.h"
 #include "match3/PoolRandomer.h"
+#include "match3/PosRenderer.h"
+#include "match3/PowerManager.h"
+#include "match3/PreItemManager.h"
 
 namespace MatchGame {
 
-class MatchGameMain {
+class MatchGameMain : public engine::Behaviour {
  public:
+  // Public so that the board's logic can run without a scene (tests, benchmarks); the scene adds it as a component.
   MatchGameMain();
-  ~MatchGameMain();
+  ~MatchGameMain() override;
 
-  // Cells from the layout, connectivity from the top non-hole cell of each column, waiting pieces handed to
-  // their generators, layout pieces placed and the rest filled from the base colours' bag.
+  static MatchGameMain* Instance() { return s_Instance; }
+
+  // Scene settings.
+  engine::Ref<engine::GameObject> GameBoard;
+  engine::Ref<engine::Camera> GameCamera, TopUICamera, EffectCamera;
+  ENGINE_SERIALIZE(MatchGameMain, GameBoard, GameCamera, TopUICamera, EffectCamera);
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  // Once per rendered frame: smooth what is drawn, read the tap, then run the logic frames dt pays for.
+  void UpdateFrame(float dt);
+  // One logic frame.
+  void GameUpdate();
+  void LogicUpdate() { GameUpdate(); }
+
+  // Level build from MatchGameData's layout, retry and release.
+  void CreateLevel(bool is_retry);
+  // Cells, generators, layout pieces, the fill from the base colours' bag and the groups, from a layout.
   void BuildBoard(const MatchLayoutJson& layout);
-  // One logic frame: pieces, then the gravity passes over the cells from the bottom row up.
-  void LogicUpdate();
+  void Retry();
+  void ReCreate();
+  void ReleaseAll();
+  bool IsReleasing = false;
+  bool isGameProgressing = false;
+  bool isBonusTime = false;
 
+  // Locks.
+  bool IsPause() const { return m_PauseStack.IsLock(); }
+  bool IsInputLock() const { return m_InputLock.IsLock(); }
+  bool IsFinishLock() const { return m_FinishLock.IsLock(); }
+  bool IsGenLock() const { return m_GenLock.IsLock(); }
+  void Pause(bool p);
+  void PauseGen(bool p) { p ? m_GenLock.Lock() : m_GenLock.UnLock(); }
+  void LockFinish(bool l) { l ? m_FinishLock.Lock() : m_FinishLock.UnLock(); }
+  void PauseInput(bool p);
+  Framework::StackLock& GenerateLock() { return m_GenLock; }
+
+  int64_t CurFrameCount() const { return m_FrameCount; }
+  int64_t Frame() const { return m_FrameCount; }
+  float AccTime() const { return m_AccTime; }
+
+  // Cells.
   const MatchLayoutJson& Layout() const { return m_Layout; }
+  int32_t xMin() const { return m_Layout.x_min; }
+  int32_t xMax() const { return m_Layout.x_max; }
+  int32_t yMin() const { return m_Layout.y_min; }
+  int32_t yMax() const { return m_Layout.y_max; }
+  bool IsXYInBound(int32_t x, int32_t y) const { return m_Layout.InBounds(x, y) && !m_XY2Block.empty(); }
+  bool IsInBound(int32_t x, int32_t y) const { return IsXYInBound(x, y); }
+  // Null outside the board, silently; GetBlockAt logs "Can't find block at {0} {1}".
   BoardBlock* GetBlock(int32_t x, int32_t y) const;
-  bool IsInBound(int32_t x, int32_t y) const { return m_Layout.InBounds(x, y); }
+  BoardBlock* GetBlockAt(int32_t x, int32_t y) const;
+  void LockAllBlock(bool l);
   std::vector<BlockType> GetBaseBlocks() const;
   std::shared_ptr<PoolRandomer> GetRandomPool(GeneratorParam gp);
   std::unique_ptr<GameRuntimeObjectGenerator> GetGenerator(const MatchBlockJson& data);
-  void RegisterGate(BoardBlock* bb) { m_GateBlock.push_back(bb); }
+  void RegGeneratorBlock(BoardBlock* bb);
+  void RegisterGate(BoardBlock* bb) { RegGeneratorBlock(bb); }
+  BoardBlock* GetGate(int32_t x) const;
   const std::vector<BoardBlock*>& Gates() const { return m_GateBlock; }
 
-  GameBaseObject* AddObject(std::unique_ptr<GameBaseObject> gbo);
-  void ReleaseObject(GameBaseObject* gbo);
-  const std::vector<std::unique_ptr<GameBaseObject>>& Objects() const { return m_Objects; }
   // A live drop-to-bottom piece, not disappearing, lies above row y (in column x when restrict).
   bool IsUnderDropableObject(int32_t x, int32_t y, bool restrict) const;
-
-  GameObjectFactory& Factory() { return m_Factory; }
-  Framework::StackLock& GenerateLock() { return m_GenerateLock; }
-  int32_t Frame() const { return m_Frame; }
+  void FallbackRandomPool();
+  void AfterChangeRandomPool();
   PoolRandomerHost* RandomerHost = nullptr;
 
+  // Pieces.
+  GameBaseObject* AddObject(std::unique_ptr<GameBaseObject> gbo);
+  // Leaves the board at once (gravity's own clean-up); inside the piece walks it waits for the release step.
+  void ReleaseObject(GameBaseObject* gbo);
+  // Queued for the release step of this logic frame; holds the finish lock for 4 logic frames.
+  void ReleaseGameItem(GameBaseObject* gbo);
+  const std::vector<std::unique_ptr<GameBaseObject>>& Objects() const { return m_GameObjs; }
+  bool IsAllObjNormal() const;
+  // The piece of that id while it is on the board (ids are never reused), else null.
+  GameBaseObject* FindLive(int32_t id) const;
+  // Counts the board's builds: calls queued for a released board check it and do nothing.
+  uint32_t BuildSerial() const { return m_BuildSerial; }
+
+  // Delayed calls, counted in logic frames.
+  void DelayCall(std::function<void()> cb, int32_t logic_frame_delay, std::function<void()> frame_cb = {});
+  void GenNewItemAfter(std::function<void()> cb, int32_t logic_frame_delay);
+
+  // Rebuild requests served by the aggregate step.
+  void RefreshAggregate() { m_RefreshAggregate = true; }
+  void ReGroupHoney() { m_RegroupHoney = true; }
+  void ReGroupGrass() { m_RegroupGrass = true; }
+  void ReGroupFlowerGround() { m_RegroupFlowerGround = true; }
+  void UpdateMaxDis(int32_t dis) { m_FrameMaxMoveDis = std::max(m_FrameMaxMoveDis, dis); }
+  int32_t FrameMaxMoveDis() const { return m_FrameMaxMoveDis; }
+  void AddPosRenderer(const PosRenderer& pr) { m_PosRenderer.push_back(pr); }
+  void AddStepExtra(const std::vector<BlockType>& items);
+
+  // Input.
+  void CheckInput();
+  void HandleInput();
+  void HookInput(InputType it, std::function<void(const InputData&)> cb);
+  void UnHookInput(InputType it) { m_InputHooker.erase(it); }
+  void SimClick(int32_t bx, int32_t by);
+  void SimBoardClick(const std::string& text);
+  void SimPowerUse(const std::string& text);
+  size_t QueuedInputCount() const { return m_InputQueue.size(); }
+  void ShakeCamera(bool is_big);
+  // The cell under a screen point (false far off the board); without a board camera screen and world
+  // points are the same.
+  bool ScreenToCell(engine::Vector3 pos, int32_t& x, int32_t& y) const;
+  engine::Vector3 CellToScreen(int32_t x, int32_t y) const;
+
+  // Same-colour groups and blasts.
+  struct SameColorGroup {
+    std::vector<int32_t> keys;  // cell keys of the members, in member order
+    std::vector<GameBaseObject*> members;
+  };
+  void BuildWholeSame();
+  void CheckForSameColor(GameBaseObject* gbo);
+  void SearchSameColor(GameBaseObject* center, std::vector<GameBaseObject*>& ret);
+  bool MatchItem(GameBaseObject* gbo);
+  GameBaseObject* GenItemAt(int32_t x, int32_t y, BlockType gen_type, int32_t gen_param, BlockType org_type);
+  const std::vector<SameColorGroup>& SameColors() const { return m_SameColors; }
+  int32_t CellKey(int32_t x, int32_t y) const { return (y - m_Layout.y_min) * Width() + (x - m_Layout.x_min); }
+  int32_t RocketGenCount = 0, BombGenCount = 0, FlyGenCount = 0, LightballGenCount = 0;
+
+  // The board reshuffle; it arrives with the shuffle itself.
+  void Shuffle(bool, int32_t, std::function<void()>) {}
+
+  // Named events on the game's event bus.
+  void PlaySound(const std::string& name) { RaiseText(ConstData::EventPlaySound, name); }
+  void PlayLoopSound(const std::string& name) { RaiseText(ConstData::EventPlayLoopSound, name); }
+  void EndLoopSound(const std::string& name) { RaiseText(ConstData::EventEndLoopSound, name); }
+  void CacheSound(const std::string& name) { RaiseText(ConstData::EventCacheSound, name); }
+
+  GameObjectFactory& Factory() { return m_Fac; }
+  GameEffectManager& EffMng() { return m_EffMng; }
+  MatchGame::GameClose& GameCloseMng() { return gameClose; }
+  GoalStepManager& GoalStepMng() { return *m_GSMng; }
+  PreItemManager& PreItemMng() { return m_PreItemMng; }
+  PowerManager& PWMng() { return m_PWMng; }
+
  private:
-  MatchLayoutJson m_Layout;
-  GameObjectFactory m_Factory;
+  int32_t Width() const { return m_Layout.x_max - m_Layout.x_min + 1; }
+  // Column by column from the left, each from the top; a missing cell is logged and skipped; visit
+  // returns true to end its column.
+  template <typename Visit>
+  void EachColumnFromTop(Visit&& visit) const;
+  void RenderStep(float dt);
+  void RunDelayQueue(std::vector<DelayCallObject>& queue);
+  void UpdateGameObjects();
+  void ReleaseObjects();
+  void CheckNoTap();
+  void EraseObject(GameBaseObject* gbo);
+  void CacheInGameRes();
+  void RaiseText(const char* event, const std::string& text);
+  void RaiseBool(const char* event, bool value);
+  void QueueInput(const InputData& in);
+  void LockAndForgetTaps(Framework::StackLock& lock, bool take);
+
+  static inline MatchGameMain* s_Instance = nullptr;
+
+  Framework::StackLock m_PauseStack{"InGameUpdate"};
+  Match3Input m_Input;
+  std::vector<InputData> m_InputQueue, m_InputServing;
+  float m_AccTime = 0;
+  int64_t m_FrameCount = 0;
+  std::vector<std::unique_ptr<GameBaseObject>> m_GameObjs;
   std::vector<std::unique_ptr<BoardBlock>> m_Blocks;  // bottom row first, then by column
-  std::vector<BoardBlock*> m_XY2Block;                // by (y - y_min) * width + (x - x_min)
-  std::vector<BoardBlock*> m_GateBlock;
+  GameObjectFactory m_Fac;
+  GameEffectManager m_EffMng;
+  MatchGame::GameClose gameClose;
+  std::vector<BoardBlock*> m_XY2Block;  // by CellKey
+  std::vector<BoardBlock*> m_GateBlock;  // at most one per column
   std::map<std::string, std::shared_ptr<PoolRandomer>> m_Randomers;
-  std::vector<std::unique_ptr<GameBaseObject>> m_Objects;  // ascending id
-  Framework::StackLock m_GenerateLock{"GenerateLock"};
-  int32_t m_Frame = 0;
+  std::vector<DelayCallObject> m_DelayObjects, m_GenTask;
+  Framework::StackLock m_InputLock{"GameInput"}, m_FinishLock{"FinishLock"}, m_GenLock{"Generator"};
+  std::unordered_map<InputType, std::function<void(const InputData&)>> m_InputHooker;
+  GoalStepManager* m_GSMng;
+  bool m_Retry = false;
+  bool m_RetryBuilding = false;  // the rebuild is queued and has not run yet
+  engine::Vector3 m_CameraOrg;
+  float m_CameraSize = 5.0f;
+  PowerManager m_PWMng;
+  PreItemManager m_PreItemMng;
+  bool m_RefreshAggregate = false, m_RegroupHoney = false, m_RegroupGrass = false, m_RegroupFlowerGround = false;
+  int32_t m_FrameMaxMoveDis = 0;
+  std::vector<PosRenderer> m_PosRenderer;
+  std::vector<GameBaseObject*> m_ReleaseObj;
+  std::vector<DelayCallObject> m_FinishedDelayObjs;  // scratch of both queues
+  int32_t m_TapCheckCount = 0;
+  std::vector<SameColorGroup> m_SameColors, m_SpareGroups;
+  std::vector<int32_t> m_CellGroupStamp, m_VisitStamp;  // by cell key: the rebuild / flood fill that took the cell
+  int32_t m_GroupStamp = 0, m_Visit = 0;
+  std::vector<GameBaseObject*> m_Scratch, m_Centres;
+  std::vector<int32_t> m_LockedCells;
+  std::vector<std::pair<int32_t, GameBaseObject*>> m_CentreOrder;
+
+  MatchLayoutJson m_Layout;
+  int32_t m_WalkDepth = 0;  // > 0 while the pieces are being walked
+  uint32_t m_BuildSerial = 0;
 };
 
 }  // namespace MatchGame

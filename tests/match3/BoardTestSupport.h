@@ -60,9 +60,11 @@ class BoardTest : public engine::testing::EngineTest {
     return true;
   }
   void RunUntilSettled(int maxFrames = 200) {
-    for (int i = 0; i < maxFrames; ++i) {
+    // Two quiet frames in a row: a cell emptied at the end of one frame is pulled in the next.
+    for (int i = 0, quiet = 0; i < maxFrames; ++i) {
       main->LogicUpdate();
-      if (Settled() && i > 2) return;
+      quiet = Settled() ? quiet + 1 : 0;
+      if (quiet >= 2 && i > 2) return;
     }
     FAIL() << "board did not settle";
   }

@@ -1,0 +1,24 @@
+// One tap on the board: its kind and screen point.
+#pragma once
+#include <cstdint>
+
+#include "engine/math/Vector3.h"
+
+namespace MatchGame {
+
+enum class InputType : int32_t { Click = 0 };
+
+struct InputData {
+  explicit InputData(engine::Vector3 pos) : Pos(pos) {}
+  // A tap made on the player's behalf (tutorial, replays) at a cell.
+  InputData(engine::Vector3 pos, int32_t cell_x, int32_t cell_y) : Pos(pos), Simulated(true), CellX(cell_x), CellY(cell_y) {}
+  InputType Type = InputType::Click;
+  engine::Vector3 Pos;
+  // Simulated taps are served whatever the locks, on their own cell even if the camera moved since they
+  // were made (entrance, shake): a replay gives the same board at any frame rate. The player's own taps
+  // are dropped once the board is locked.
+  bool Simulated = false;
+  int32_t CellX = 0, CellY = 0;
+};
+
+}  // namespace MatchGame
