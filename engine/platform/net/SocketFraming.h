@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,10 @@ struct Frame {
 
 // An argument of an emitted event: a JSON value, or bytes that travel as a binary attachment.
 struct Arg {
-  Arg(nlohmann::json v) : value(std::move(v)) {}  // NOLINT: arguments read as a list of values
-  Arg(const char* text) : value(text) {}          // NOLINT
+  // Any JSON value: text, numbers, booleans, null, lists, objects (arguments read as a list of values).
+  template <typename T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, Arg> && std::is_constructible_v<nlohmann::json, T>)
+  Arg(T&& v) : value(std::forward<T>(v)) {}  // NOLINT(google-explicit-constructor)
   static Arg Binary(std::string bytes) {
     Arg a(nullptr);
     a.binary = true;
