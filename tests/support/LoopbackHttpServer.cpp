@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
@@ -30,6 +31,7 @@ std::string HttpSeen::Header(std::string_view name) const {
 struct LoopbackHttpServer::Impl {
   asio::io_context io;
   tcp::acceptor acceptor{io};
+  std::optional<asio::ssl::context> tls;
   uint16_t port = 0;
   mutable std::mutex mutex;
   std::condition_variable stopped;
@@ -62,12 +64,25 @@ struct LoopbackHttpServer::Impl {
   }
 
   void Serve(tcp::socket socket) {
+    if (!tls) {
+      Exchange(socket, socket);
+    } else {
+      asio::ssl::stream<tcp::socket&> stream(socket, *tls);
+      boost::system::error_code ec;
+      stream.handshake(asio::ssl::stream_base::server, ec);
+      if (!ec) Exchange(stream, socket);
+    }
+    Forget(socket);
+  }
+
+  template <typename Stream>
+  void Exchange(Stream& stream, tcp::socket& socket) {
     beast::flat_buffer buffer;
     for (;;) {
       beast::http::request_parser<beast::http::string_body> parser;
       parser.body_limit(64 * 1024 * 1024);
       boost::system::error_code ec;
-      beast::http::read(socket, buffer, parser, ec);
+      beast::http::read(stream, buffer, parser, ec);
       if (ec) break;
       auto& req = parser.get();
       HttpSeen request;
@@ -90,12 +105,12 @@ struct LoopbackHttpServer::Impl {
         break;
       }
       if (reply.fault == HttpReply::Fault::Drop) break;
-      if (!Answer(socket, reply, request.method == "HEAD") || !req.keep_alive()) break;
+      if (!Answer(stream, socket, reply, request.method == "HEAD") || !req.keep_alive()) break;
     }
-    Forget(socket);
   }
 
-  bool Answer(tcp::socket& socket, const HttpReply& reply, bool head) {
+  template <typename Stream>
+  bool Answer(Stream& stream, tcp::socket& socket, const HttpReply& reply, bool head) {
     std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " +
                        std::string(beast::http::obsolete_reason(static_cast<beast::http::status>(reply.status))) +
                        "\r\n";
@@ -109,7 +124,7 @@ struct LoopbackHttpServer::Impl {
     bool cut = reply.fault == HttpReply::Fault::CutBody || reply.fault == HttpReply::Fault::ResetMidBody;
     if (!head) text += cut ? reply.body.substr(0, reply.body.size() / 2) : reply.body;
     boost::system::error_code ec;
-    asio::write(socket, asio::buffer(text), ec);
+    asio::write(stream, asio::buffer(text), ec);
     if (ec) return false;
     if (reply.fault == HttpReply::Fault::ResetMidBody) {
       // Give the half body time to leave before the reset overtakes it.
@@ -129,7 +144,12 @@ struct LoopbackHttpServer::Impl {
   }
 };
 
-LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
+LoopbackHttpServer::LoopbackHttpServer(std::optional<Tls> tls) : impl_(std::make_unique<Impl>()) {
+  if (tls) {
+    impl_->tls.emplace(asio::ssl::context::tls_server);
+    impl_->tls->use_certificate_chain_file(tls->certPem);
+    impl_->tls->use_private_key_file(tls->keyPem, asio::ssl::context::pem);
+  }
   tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
   impl_->acceptor.open(endpoint.protocol());
   impl_->acceptor.bind(endpoint);
@@ -153,7 +173,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 
 uint16_t LoopbackHttpServer::port() const { return impl_->port; }
 std::string LoopbackHttpServer::Url(std::string_view path) const {
-  return "http://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);
+  return (impl_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(impl_->port) + std::string(path);
 }
 
 void LoopbackHttpServer::Route(std::string path, HttpReply reply) {

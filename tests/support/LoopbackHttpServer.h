@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,13 +40,18 @@ class LoopbackHttpServer {
  public:
   using Handler = std::function<HttpReply(const HttpSeen&)>;
 
-  LoopbackHttpServer();
+  struct Tls {
+    std::string certPem, keyPem;  // the server's certificate and key (see TestCertificates.h)
+  };
+
+  LoopbackHttpServer() : LoopbackHttpServer(std::nullopt) {}
+  explicit LoopbackHttpServer(std::optional<Tls> tls);
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   uint16_t port() const;
-  std::string Url(std::string_view path) const;  // "http://127.0.0.1:<port>" + path
+  std::string Url(std::string_view path) const;  // "http(s)://127.0.0.1:<port>" + path
 
   // A path without its query; an unknown path answers 404.
   void Route(std::string path, HttpReply reply);

@@ -131,6 +131,10 @@ void SetUp(Transfer& t) {
   if (!t.authorities.empty()) {
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
+    // The extra authority goes into this request's store alone: not into libcurl's shared cached
+    // store, and not onto a connection that a request without it could reuse.
+    curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
   }
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);

@@ -16,6 +16,7 @@
 #include "engine/routines/Routine.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/NetTest.h"
+#include "support/TestCertificates.h"
 
 using namespace engine;
 using namespace engine::http;
@@ -279,6 +280,24 @@ TEST_F(WebRequestTest, DownloadsStreamToATempFileAndResumeWithARange) {
   }
   auto seen = server.Seen();
   EXPECT_EQ(seen[1].Header("Range"), "bytes=20000-");
+}
+
+TEST_F(WebRequestTest, VerifiesTheServerAndTrustsAnAddedAuthorityOnlyWhereAdded) {
+  auto certs = engine::testing::MakeTestCertificates(dataDir);
+  LoopbackHttpServer secure(LoopbackHttpServer::Tls{certs.serverCertPem, certs.serverKeyPem});
+  secure.Route("/secure", HttpReply{200, {}, "sealed"});
+  auto trusted = WebRequest::Get(secure.Url("/secure"));
+  trusted->AddCertificateAuthority(certs.authorityPem);
+  auto untrusted = WebRequest::Get(secure.Url("/secure"));
+  auto badAuthority = WebRequest::Get(secure.Url("/secure"));
+  badAuthority->AddCertificateAuthority(dataDir + "/missing.pem");
+  for (auto* r : {&trusted, &untrusted, &badAuthority}) (*r)->Send();
+  ASSERT_TRUE(FramesUntil([&] { return trusted->isDone() && untrusted->isDone() && badAuthority->isDone(); }));
+  EXPECT_EQ(trusted->state(), RequestState::Finished) << trusted->error();
+  EXPECT_EQ(trusted->response().body, "sealed");
+  EXPECT_EQ(untrusted->state(), RequestState::Error);
+  EXPECT_NE(untrusted->error().find("certificate"), std::string::npos) << untrusted->error();
+  EXPECT_EQ(badAuthority->state(), RequestState::Error);
 }
 
 }  // namespace
