@@ -4,7 +4,9 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
@@ -27,8 +29,15 @@ using websocket::Packet;
 using websocket::SocketIoFraming;
 
 namespace {
-class Connection;
-}
+class ConnectionBase {
+ public:
+  virtual ~ConnectionBase() = default;
+  virtual void Start() = 0;
+  virtual void Send(std::vector<Frame> frames) = 0;
+  virtual void Close() = 0;
+  virtual void Drop() = 0;
+};
+}  // namespace
 
 struct LoopbackSocketServer::Impl {
   Options options;
@@ -36,7 +45,8 @@ struct LoopbackSocketServer::Impl {
   tcp::acceptor acceptor{io};
   std::thread thread;
   uint16_t port = 0;
-  std::set<std::shared_ptr<Connection>> open;  // the server thread's
+  std::optional<asio::ssl::context> tls;
+  std::set<std::shared_ptr<ConnectionBase>> open;  // the server thread's
 
   mutable std::mutex mutex;  // guards what tests read and script
   std::map<std::string, Answer> answers;
@@ -49,12 +59,26 @@ struct LoopbackSocketServer::Impl {
 
 namespace {
 
-class Connection : public std::enable_shared_from_this<Connection> {
+template <typename Stream>
+class Connection : public ConnectionBase, public std::enable_shared_from_this<Connection<Stream>> {
  public:
-  Connection(LoopbackSocketServer::Impl& server, tcp::socket socket) : server_(server), ws_(std::move(socket)) {}
+  static constexpr bool kTls = !std::is_same_v<Stream, tcp::socket>;
+  Connection(LoopbackSocketServer::Impl& server, tcp::socket socket) : server_(server), ws_(Make(server, std::move(socket))) {}
 
-  void Start() {
-    auto self = shared_from_this();
+  void Start() override {
+    auto self = this->shared_from_this();
+    if constexpr (kTls) {
+      ws_.next_layer().async_handshake(asio::ssl::stream_base::server, [self](error_code ec) {
+        if (ec) return self->End();
+        self->Upgrade();
+      });
+    } else {
+      Upgrade();
+    }
+  }
+
+  void Upgrade() {
+    auto self = this->shared_from_this();
     beast::http::async_read(ws_.next_layer(), buffer_, request_, [self](error_code ec, size_t) {
       if (ec) return self->End();
       {
@@ -76,26 +100,31 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
-  void Send(std::vector<Frame> frames) {
+  void Send(std::vector<Frame> frames) override {
     for (auto& f : frames) outbox_.push_back(std::move(f));
     Write();
   }
 
-  void Close() {
-    auto self = shared_from_this();
+  void Close() override {
+    auto self = this->shared_from_this();
     ws_.async_close(ws::close_code::normal, [self](error_code) { self->End(); });
   }
 
-  void Drop() {
+  void Drop() override {
     error_code ec;
-    ws_.next_layer().shutdown(tcp::socket::shutdown_both, ec);
-    ws_.next_layer().close(ec);
+    beast::get_lowest_layer(ws_).shutdown(tcp::socket::shutdown_both, ec);
+    beast::get_lowest_layer(ws_).close(ec);
     End();
   }
 
  private:
+  static ws::stream<Stream> Make(LoopbackSocketServer::Impl& server, tcp::socket socket) {
+    if constexpr (kTls) return ws::stream<Stream>(std::move(socket), *server.tls);
+    else return ws::stream<Stream>(std::move(socket));
+  }
+
   void Read() {
-    auto self = shared_from_this();
+    auto self = this->shared_from_this();
     ws_.async_read(in_, [self](error_code ec, size_t) {
       if (ec) return self->End();
       std::string data = beast::buffers_to_string(self->in_.data());
@@ -153,7 +182,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (writing_ || outbox_.empty()) return;
     writing_ = true;
     ws_.binary(outbox_.front().binary);
-    auto self = shared_from_this();
+    auto self = this->shared_from_this();
     ws_.async_write(asio::buffer(outbox_.front().data), [self](error_code ec, size_t) {
       self->writing_ = false;
       if (ec) return self->End();
@@ -169,11 +198,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
       std::lock_guard lock(server_.mutex);
       --server_.openCount;
     }
-    server_.open.erase(shared_from_this());
+    server_.open.erase(this->shared_from_this());
   }
 
   LoopbackSocketServer::Impl& server_;
-  ws::stream<tcp::socket> ws_;
+  ws::stream<Stream> ws_;
   beast::flat_buffer buffer_, in_;
   beast::http::request<beast::http::string_body> request_;
   std::deque<Frame> outbox_;
@@ -186,7 +215,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 void LoopbackSocketServer::Impl::Accept() {
   acceptor.async_accept([this](error_code ec, tcp::socket socket) {
     if (ec) return;
-    auto c = std::make_shared<Connection>(*this, std::move(socket));
+    std::shared_ptr<ConnectionBase> c;
+    if (tls) c = std::make_shared<Connection<beast::ssl_stream<tcp::socket>>>(*this, std::move(socket));
+    else c = std::make_shared<Connection<tcp::socket>>(*this, std::move(socket));
     open.insert(c);
     c->Start();
     Accept();
@@ -195,6 +226,11 @@ void LoopbackSocketServer::Impl::Accept() {
 
 LoopbackSocketServer::LoopbackSocketServer(Options options) : impl_(std::make_shared<Impl>()) {
   impl_->options = options;
+  if (!options.certPem.empty()) {
+    impl_->tls.emplace(asio::ssl::context::tls_server);
+    impl_->tls->use_certificate_chain_file(options.certPem);
+    impl_->tls->use_private_key_file(options.keyPem, asio::ssl::context::pem);
+  }
   tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
   impl_->acceptor.open(endpoint.protocol());
   impl_->acceptor.bind(endpoint);
@@ -216,7 +252,7 @@ LoopbackSocketServer::~LoopbackSocketServer() {
 
 uint16_t LoopbackSocketServer::port() const { return impl_->port; }
 std::string LoopbackSocketServer::Url(const std::string& path) const {
-  return "ws://127.0.0.1:" + std::to_string(impl_->port) + path;
+  return (impl_->tls ? "wss://127.0.0.1:" : "ws://127.0.0.1:") + std::to_string(impl_->port) + path;
 }
 
 void LoopbackSocketServer::OnEvent(const std::string& event, Answer answer) {

@@ -18,6 +18,7 @@ class LoopbackSocketServer {
   struct Options {
     bool refuseConnect = false;  // answer the namespace join with a connect error
     int pingIntervalMs = 25000, pingTimeoutMs = 20000;
+    std::string certPem, keyPem;  // given: the server speaks TLS (see TestCertificates.h)
   };
   // The acknowledgement's arguments for an event that asked for one; none sends no acknowledgement.
   using Answer = std::function<std::optional<std::vector<websocket::Arg>>(const websocket::Packet&)>;
@@ -29,7 +30,7 @@ class LoopbackSocketServer {
   LoopbackSocketServer& operator=(const LoopbackSocketServer&) = delete;
 
   uint16_t port() const;
-  std::string Url(const std::string& path) const;  // "ws://127.0.0.1:<port>" + path
+  std::string Url(const std::string& path) const;  // "ws(s)://127.0.0.1:<port>" + path
 
   void OnEvent(const std::string& event, Answer answer);
 

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "support/LoopbackSocketServer.h"
 #include "support/NetTest.h"
+#include "support/TestCertificates.h"
 
 using namespace engine;
 using namespace engine::websocket;
@@ -172,8 +173,11 @@ TEST_F(WebSocketClientTest, EveryFaultEndsWithTheDisconnectHandler) {
 }
 
 TEST_F(WebSocketClientTest, AFailedAttemptEndsWithErrorThenDisconnect) {
-  LoopbackSocketServer refusing({true});
-  LoopbackSocketServer silent({false, 100, 100});
+  LoopbackSocketServer::Options refuse, quiet;
+  refuse.refuseConnect = true;
+  quiet.pingIntervalMs = quiet.pingTimeoutMs = 100;
+  LoopbackSocketServer refusing(refuse);
+  LoopbackSocketServer silent(quiet);
   int closedPort;
   {
     LoopbackSocketServer gone;
@@ -228,6 +232,31 @@ TEST_F(WebSocketClientTest, ADestroyedClientIsNeverCalledAgain) {
   }
   RunFrames(5);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(WebSocketClientTest, SecureSocketsVerifyTheServer) {
+  auto certs = engine::testing::MakeTestCertificates(dataDir);
+  LoopbackSocketServer::Options secure;
+  secure.certPem = certs.serverCertPem;
+  secure.keyPem = certs.serverKeyPem;
+  LoopbackSocketServer server(secure);
+
+  Client trusting;
+  Journal trustingJournal;
+  Watch(trusting, trustingJournal);
+  ConnectOptions withAuthority;
+  withAuthority.authorities = {certs.authorityPem};
+  trusting.Connect(server.Url("/socket.io/"), withAuthority);
+
+  Client doubting;
+  Journal doubtingJournal;
+  Watch(doubting, doubtingJournal);
+  doubting.Connect(server.Url("/socket.io/"));
+
+  ASSERT_TRUE(FramesUntil([&] { return trusting.IsOpen() && doubtingJournal.Has("disconnect"); }));
+  EXPECT_EQ(trustingJournal.lines, (std::vector<std::string>{"connect"}));
+  ASSERT_EQ(doubtingJournal.lines.size(), 2u);
+  EXPECT_NE(doubtingJournal.lines[0].find("certificate verify failed"), std::string::npos) << doubtingJournal.lines[0];
 }
 
 }  // namespace
