@@ -3,26 +3,13 @@
 
 #include <cctype>
 
+#include "engine/platform/net/WebRequest.h"
+
 namespace engine::websocket {
 
 using nlohmann::json;
 
 namespace {
-
-std::string PercentEncode(std::string_view text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 bool IsPlaceholder(const json& v) {
   return v.is_object() && v.size() == 2 && v.contains("_placeholder") && v["_placeholder"] == true &&
@@ -66,7 +53,7 @@ const std::string& Packet::ArgBinary(size_t i) const {
 std::string SocketIoFraming::HandshakeTarget(const std::string& path, const QueryList& query) const {
   std::string target = path.empty() ? "/" : path;
   target += target.find('?') == std::string::npos ? '?' : '&';
-  for (const auto& [name, value] : query) target += PercentEncode(name) + "=" + PercentEncode(value) + "&";
+  for (const auto& [name, value] : query) target += http::WebRequest::EscapeURL(name) + "=" + http::WebRequest::EscapeURL(value) + "&";
   return target + "EIO=4&transport=websocket";
 }
 

@@ -2,7 +2,9 @@
 #include "engine/platform/net/WebRequest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/platform/net/HttpClient.h"
@@ -57,6 +59,21 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body) 
   auto request = Create("POST", std::move(url));
   request->SetBody(std::move(body));
   return request;
+}
+
+std::string WebRequest::EscapeURL(std::string_view text, const char* keep) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || (c && std::strchr(keep, c))) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
 }
 
 WebRequest::~WebRequest() {

@@ -41,6 +41,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   static std::shared_ptr<WebRequest> Create(std::string method, std::string url);
   static std::shared_ptr<WebRequest> Get(std::string url) { return Create("GET", std::move(url)); }
   static std::shared_ptr<WebRequest> Post(std::string url, std::string body);
+  // Percent-encodes every byte but the unreserved characters (letters, digits, "-_.~") and `keep`.
+  static std::string EscapeURL(std::string_view text, const char* keep = "");
   ~WebRequest() override;
 
   // Before Send. Headers go out in the order set.
