@@ -347,7 +347,6 @@ void HttpClient::CheckOwners() {
     WebRequest* request = list[i];
     if (request->hasOwner_ && !request->owner_) {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-      request->hasOwner_ = true;
       request->OwnerGone();
     }
   }
