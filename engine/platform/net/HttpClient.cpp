@@ -58,12 +58,28 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+// "bytes <start>-<end>/<total>": the start, or -1.
+int64_t ContentRangeStart(const HeaderList& headers) {
+  const std::string* range = FindHeader(headers, "Content-Range");
+  if (!range || range->rfind("bytes ", 0) != 0) return -1;
+  const std::string& v = *range;
+  size_t dash = v.find('-', 6);
+  if (dash == std::string::npos || dash == 6 || v.find_first_not_of("0123456789", 6) != dash) return -1;
+  return std::stoll(v.substr(6, dash - 6));
+}
+
 // The first body bytes of the final response decide where the body goes: a download keeps only a
 // 200 or 206 body on disk; any other status keeps its body in memory for the caller to read.
 bool OpenDownload(Transfer& t) {
   long status = StatusOf(t);
   if (status != 200 && status != 206) return true;
   bool append = status == 206 && t.resumeFrom > 0;
+  if (append && ContentRangeStart(t.response.headers) != t.resumeFrom) {
+    t.error = "the server resumed " + t.url + " at another offset than " + std::to_string(t.resumeFrom);
+    std::error_code ec;
+    fs::remove(t.tempPath, ec);  // the part kept cannot be continued: the next attempt starts over
+    return false;
+  }
   t.file = std::fopen(t.tempPath.c_str(), append ? "ab" : "wb");
   if (!t.file) return false;
   t.toFile = true;
@@ -109,12 +125,6 @@ CURLcode OnSslContext(CURL*, void* sslContext, void* user) {
   return CURLE_OK;
 }
 
-bool HasHeader(const HeaderList& headers, std::string_view name) {
-  Response probe;
-  probe.headers = headers;
-  return probe.HasHeader(name);
-}
-
 void SetUp(Transfer& t) {
   CURL* e = t.easy = curl_easy_init();
   curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
@@ -156,8 +166,8 @@ void SetUp(Transfer& t) {
   for (const auto& [name, value] : t.headers)
     t.headerList = curl_slist_append(t.headerList, (value.empty() ? name + ";" : name + ": " + value).c_str());
   // A raw body is no form, and large bodies go out without waiting for an interim answer.
-  if (!HasHeader(t.headers, "Content-Type")) t.headerList = curl_slist_append(t.headerList, "Content-Type:");
-  if (!HasHeader(t.headers, "Expect")) t.headerList = curl_slist_append(t.headerList, "Expect:");
+  if (!FindHeader(t.headers, "Content-Type")) t.headerList = curl_slist_append(t.headerList, "Content-Type:");
+  if (!FindHeader(t.headers, "Expect")) t.headerList = curl_slist_append(t.headerList, "Expect:");
 
   if (!t.downloadPath.empty()) {
     t.tempPath = t.downloadPath + ".temp";
@@ -182,7 +192,7 @@ void Settle(Transfer& t, CURLcode code) {
   std::error_code ec;
   if (t.fileError) {
     t.state = RequestState::Error;
-    t.error = "could not write the download file " + t.tempPath;
+    if (t.error.empty()) t.error = "could not write the download file " + t.tempPath;
   } else if (code == CURLE_OK) {
     t.state = RequestState::Finished;
     if (t.toFile && t.response.statusCode >= 200 && t.response.statusCode < 300) {

@@ -34,9 +34,13 @@ const char* RequestStateName(RequestState state) {
   return "Unknown";
 }
 
-bool Response::HasHeader(std::string_view name) const {
-  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return SameName(h.first, name); });
+const std::string* FindHeader(const HeaderList& headers, std::string_view name) {
+  for (const auto& [n, v] : headers)
+    if (SameName(n, name)) return &v;
+  return nullptr;
 }
+
+bool Response::HasHeader(std::string_view name) const { return FindHeader(headers, name) != nullptr; }
 
 std::vector<std::string> Response::GetHeaderValues(std::string_view name) const {
   std::vector<std::string> values;

@@ -17,6 +17,8 @@ enum class RequestState { Initial, Queued, Processing, Finished, Error, Aborted,
 const char* RequestStateName(RequestState state);
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
+// The first value of a header (names compared without case), or null.
+const std::string* FindHeader(const HeaderList& headers, std::string_view name);
 
 // The final response: every header as received (a name may repeat), names compared without case.
 struct Response {

@@ -239,6 +239,7 @@ TEST_F(WebRequestTest, DownloadsStreamToATempFileAndResumeWithARange) {
     return HttpReply{206, {{"Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(whole.size() - 1) + "/" + std::to_string(whole.size())}}, whole.substr(from)};
   });
   server.Route("/cut", HttpReply{200, {}, whole, 0, HttpReply::Fault::CutBody});
+  server.Route("/shifted", HttpReply{206, {{"Content-Range", "bytes 0-49999/50000"}}, whole});
   server.Route("/missing", HttpReply{404, {}, "not here"});
   const std::string target = dataDir + "/bundle.bin";
 
@@ -257,6 +258,8 @@ TEST_F(WebRequestTest, DownloadsStreamToATempFileAndResumeWithARange) {
       {"range ignored: starts over", "/file", whole.substr(0, 20000), false, RequestState::Finished, whole, false},
       {"cut short: the good file stays", "/cut", "", true, RequestState::Error, "good", true},
       {"not found: body not written", "/missing", "", true, RequestState::Finished, "good", false},
+      {"resumed elsewhere: refused, started over next time", "/shifted", whole.substr(0, 20000), true,
+       RequestState::Error, "good", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
