@@ -176,6 +176,7 @@ class Session : public SessionBase {
 
   void OnRead(error_code ec) {
     if (ended_) return;
+    if (ec && closing_) return Fail("io client disconnect", "");  // the read ends with our own close
     if (ec == ws::error::closed) return Fail("transport close", "");
     if (ec) return Fail("transport close", ec == asio::error::eof ? "" : "connection lost: " + ec.message());
     Frame frame{ws_.got_binary(), beast::buffers_to_string(buffer_.data())};
@@ -227,6 +228,7 @@ class Session : public SessionBase {
   }
 
   void CloseNow() {
+    closing_ = true;
     auto self = Self();
     ws_.async_close(ws::close_code::normal, [self](error_code) { self->Fail("io client disconnect", ""); });
   }
@@ -265,7 +267,7 @@ class Session : public SessionBase {
   std::chrono::milliseconds connectTimeout_;
   Framing& framing_;
   Notify notify_;
-  bool ready_ = false, writing_ = false, closeWanted_ = false, ended_ = false;
+  bool ready_ = false, writing_ = false, closeWanted_ = false, closing_ = false, ended_ = false;
 };
 
 }  // namespace
