@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+// gcc 12 misreads the inlined clean-up of the timing's vectors here as a free of a non-heap pointer.
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 #include "BenchTiming.h"
 #include "engine/core/Application.h"
 #include "engine/platform/net/WebRequest.h"
