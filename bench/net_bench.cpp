@@ -25,9 +25,9 @@ constexpr double kFrameGoalSeconds = 0.0002;
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-// Bare libcurl: the requests run through one multi handle, kInFlight at a time, until all have ended.
-void RawRequests(const std::string& url) {
-  CURLM* multi = curl_multi_init();
+// Bare libcurl: the requests run through one multi handle kept across rounds (so its connections are
+// reused, as the engine's are), kInFlight at a time, until all have ended.
+void RawRequests(CURLM* multi, const std::string& url) {
   int started = 0, done = 0;
   auto add = [&] {
     CURL* e = curl_easy_init();
@@ -52,7 +52,6 @@ void RawRequests(const std::string& url) {
     }
     curl_multi_poll(multi, nullptr, 0, 100, nullptr);
   }
-  curl_multi_cleanup(multi);
 }
 
 // The engine: requests sent from the main thread, finished by the player loop, which ticks flat out.
@@ -82,9 +81,13 @@ void BM_RequestsVsBareLibcurl(benchmark::State& state) {
   engine::testing::LoopbackHttpServer server;
   server.Route("/small", engine::testing::HttpReply{200, {{"x-errno", "0"}}, "small body"});
   const std::string url = server.Url("/small");
-  EngineRequests(url);  // warm: the network thread and the server's connections exist before timing
+  CURLM* multi = curl_multi_init();
+  // Warm: the network thread and both sides' connections exist before timing.
+  RawRequests(multi, url);
+  EngineRequests(url);
   bench::Interleaved timing;
-  for (auto _ : state) timing.Round([&] { RawRequests(url); }, [&] { EngineRequests(url); });
+  for (auto _ : state) timing.Round([&] { RawRequests(multi, url); }, [&] { EngineRequests(url); });
+  curl_multi_cleanup(multi);
   timing.Report(state, "bare_libcurl", bench::kDrawnFrameSeconds);
   std::printf("%d requests, %d in flight, engine vs bare libcurl: min %.3f, median %.3f; %.1f us a request\n", kRequests,
               kInFlight, timing.MinRatio(), timing.MedianRatio(), timing.MedianSeconds() / kRequests * 1e6);
