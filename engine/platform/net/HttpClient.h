@@ -1,0 +1,74 @@
+// The network thread behind web requests: one libcurl multi handle, fed and drained through locked lists.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/net/WebRequest.h"
+
+typedef void CURL;
+struct curl_slist;
+
+namespace engine::http {
+
+namespace detail {
+// What one request sends and gets back. Until it is handed to the thread only the main thread touches
+// it; then only the thread, until the thread posts it back finished.
+struct Transfer {
+  // Sent.
+  std::string method, url, body;
+  HeaderList headers;
+  long timeoutMs = 0, connectTimeoutMs = 0;
+  long redirectLimit = 8;
+  std::vector<std::string> authorities;
+  std::string downloadPath;
+  bool resume = false;
+
+  // Received.
+  RequestState state = RequestState::Queued;
+  std::string error;
+  Response response;
+  std::atomic<int64_t> received{0}, expected{0};
+
+  // The thread's own.
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::FILE* file = nullptr;
+  std::string tempPath;
+  int64_t resumeFrom = 0;
+  bool decided = false;
+  bool toFile = false;  // decided when the status line of the final response is known
+  bool fileError = false;
+  std::atomic<bool> abortWanted{false};
+  char errorBuffer[256] = {};
+
+  // Main thread only: the request to finish, null once it is gone.
+  WebRequest* request = nullptr;
+};
+}  // namespace detail
+
+class HttpClient {
+ public:
+  static HttpClient& Get();
+  ~HttpClient();
+
+  void Start(std::shared_ptr<detail::Transfer> transfer);
+  void Abort(const std::shared_ptr<detail::Transfer>& transfer);
+
+  // Main thread: requests in flight with an owner, checked every frame.
+  void Track(WebRequest* request);
+  void Untrack(WebRequest* request);
+  void CheckOwners();
+  // Main thread: a finished transfer's results move into its request.
+  static void Finish(WebRequest& request) { request.Finish(); }
+
+ private:
+  HttpClient();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::http

@@ -1,0 +1,122 @@
+// The Socket.IO framing: packets read (and refused with a reason), the Engine.IO frames, attachments gathered,
+// and what an emit writes.
+#include "engine/platform/net/SocketIoFraming.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine::websocket;
+
+namespace {
+
+TEST(SocketIoFramingTest, ReadsEveryPacketKind) {
+  struct Case {
+    const char* text;
+    Packet::Kind kind;
+    const char* nsp;
+    int64_t id;
+    const char* event;
+    size_t args, attachments;
+  };
+  const std::vector<Case> cases = {
+      {"0", Packet::Kind::Connect, "/", -1, "", 0, 0},
+      {"0{\"sid\":\"x\"}", Packet::Kind::Connect, "/", -1, "", 1, 0},
+      {"1", Packet::Kind::Disconnect, "/", -1, "", 0, 0},
+      {"2[\"/push\",\"PType\",7]", Packet::Kind::Event, "/", -1, "/push", 2, 0},
+      {"2/admin,5[\"e\"]", Packet::Kind::Event, "/admin", 5, "e", 0, 0},
+      {"312[\"0\",\"ok\"]", Packet::Kind::Ack, "/", 12, "", 2, 0},
+      {"51-[\"e\",{\"_placeholder\":true,\"num\":0}]", Packet::Kind::Event, "/", -1, "e", 1, 1},
+      {"62-/n,3[{\"_placeholder\":true,\"num\":1},{\"_placeholder\":true,\"num\":0}]", Packet::Kind::Ack, "/n", 3, "", 2, 2},
+      {"4{\"message\":\"no\"}", Packet::Kind::ConnectError, "/", -1, "", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    auto p = SocketIoFraming::ParsePacket(c.text, error);
+    ASSERT_TRUE(p) << error;
+    EXPECT_EQ(p->kind, c.kind);
+    EXPECT_EQ(p->nsp, c.nsp);
+    EXPECT_EQ(p->id, c.id);
+    EXPECT_EQ(p->event, c.event);
+    EXPECT_EQ(p->ArgCount(), c.args);
+    EXPECT_EQ(p->expectedAttachments, c.attachments);
+  }
+}
+
+TEST(SocketIoFramingTest, RefusesMalformedPacketsNamingWhatAndWhere) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"", "unknown packet type at offset 0"},
+      {"9[]", "unknown packet type at offset 0"},
+      {"5-[\"e\"]", "attachment count at offset 1"},
+      {"51[\"e\"]", "attachment count at offset 1"},
+      {"599-[\"e\"]", "too many attachments"},
+      {"2{not", "data is not JSON at offset 1"},
+      {"2[]", "event data is not a list starting with a name"},
+      {"2[1]", "event data is not a list starting with a name"},
+      {"3[\"x\"]", "acknowledgement without a number"},
+      {"31{}", "acknowledgement data is not a list"},
+      {"21234567890123456[\"e\"]", "acknowledgement number too long"},
+      {"51-[\"e\",{\"_placeholder\":true,\"num\":1}]", "placeholder beyond the attachments"},
+      {"0[1]", "connect data is not an object"},
+  };
+  for (const auto& [text, why] : cases) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(SocketIoFraming::ParsePacket(text, error));
+    EXPECT_EQ(error.rfind("socket packet refused: ", 0), 0u) << error;
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
+}
+
+TEST(SocketIoFramingTest, AnswersOpenAndPingAndGathersAttachments) {
+  SocketIoFraming framing;
+  Framing::Output out;
+  framing.OnFrame({false, "0{\"sid\":\"s\",\"pingInterval\":25000,\"pingTimeout\":20000}"}, out);
+  ASSERT_EQ(out.replies.size(), 1u);
+  EXPECT_EQ(out.replies[0].data, "40");
+  EXPECT_EQ(framing.SilenceLimit(), std::chrono::milliseconds(45000));
+
+  out = {};
+  framing.OnFrame({false, "2"}, out);
+  ASSERT_EQ(out.replies.size(), 1u);
+  EXPECT_EQ(out.replies[0].data, "3");
+
+  out = {};
+  framing.OnFrame({false, "452-[\"/push\",\"P\",{\"_placeholder\":true,\"num\":1},{\"_placeholder\":true,\"num\":0}]"}, out);
+  framing.OnFrame({true, "zero"}, out);
+  EXPECT_TRUE(out.packets.empty());
+  framing.OnFrame({true, "one"}, out);
+  ASSERT_EQ(out.packets.size(), 1u);
+  EXPECT_EQ(out.packets[0].ArgText(0), "P");
+  EXPECT_EQ(out.packets[0].ArgBinary(1), "one");
+  EXPECT_EQ(out.packets[0].ArgBinary(2), "zero");
+  EXPECT_EQ(out.packets[0].ArgBinary(0), "");  // text, not binary
+  EXPECT_TRUE(out.error.empty());
+
+  out = {};
+  framing.OnFrame({false, "1"}, out);
+  EXPECT_TRUE(out.closed);
+  for (const char* bad : {"", "0{}", "7", "4x"}) {
+    out = {};
+    framing.OnFrame({false, bad}, out);
+    EXPECT_FALSE(out.error.empty()) << bad;
+  }
+}
+
+TEST(SocketIoFramingTest, EmitsEventsWithPlaceholdersAndAcknowledgementNumbers) {
+  SocketIoFraming framing;
+  std::vector<Frame> frames;
+  framing.EncodeEvent("CHeartBeat", {Arg::Binary("body"), false}, 7, frames);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].data, "451-7[\"CHeartBeat\",{\"_placeholder\":true,\"num\":0},false]");
+  EXPECT_FALSE(frames[0].binary);
+  EXPECT_TRUE(frames[1].binary);
+  EXPECT_EQ(frames[1].data, "body");
+
+  frames.clear();
+  framing.EncodeEvent("/ping", {}, -1, frames);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].data, "42[\"/ping\"]");
+  EXPECT_EQ(framing.HandshakeTarget("/socket.io/", {{"a b", "c&d"}}), "/socket.io/?a%20b=c%26d&EIO=4&transport=websocket");
+}
+
+}  // namespace
