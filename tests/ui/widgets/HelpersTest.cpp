@@ -1,13 +1,17 @@
 // Toggle, follow, distance, curve and draw-order helpers, driven by the engine's tick.
 #include <gtest/gtest.h>
 
+#include "engine/core/Camera.h"
 #include "engine/media/SpriteRenderer.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/UI.h"
 #include "ui/widgets/AnimCurvePlayer.h"
 #include "ui/widgets/DistanceWatcher.h"
 #include "ui/widgets/ParticalOrderInLayer.h"
 #include "ui/widgets/PositionFollower.h"
+#include "ui/widgets/UIRenderVisible.h"
 #include "ui/widgets/UIToggleButton.h"
+#include "ui/UIRoot.h"
 #include "../../engine/ui/UITestSupport.h"
 
 using namespace engine;
@@ -137,6 +141,59 @@ TEST_F(HelpersTest, RenderersDrawRelativeToTheirCanvas) {
   windowCanvas->SetSortingOrder(20);
   RunFrames(1);
   EXPECT_EQ(r->sortingOrder, 19);
+}
+
+}  // namespace
+
+namespace {
+
+class RenderVisibleTest : public engine::testing::UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    Camera::SetScreenSize(1000, 1000);
+    auto rootGo = GameObject::Create("UIRoot");
+    auto root = rootGo->AddComponent<UIRoot>();
+    auto camGo = GameObject::Create("UICamera");
+    camGo->transform()->SetPosition(Vector3(0, 0, -10));
+    auto camera = camGo->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5.0f;
+    root->mUICamera = camera;
+    ASSERT_EQ(UIRoot::Instance(), root.get());
+    element = GameObject::Create("Element");
+    element->AddComponent<BoxCollider2D>();
+    node = GameObject::Create("RenderNode");
+    node->transform()->SetParent(element->transform(), false);
+    visible = element->AddComponent<UIRenderVisible>();
+  }
+  Ref<GameObject> element, node;
+  Ref<UIRenderVisible> visible;
+};
+
+TEST_F(RenderVisibleTest, ChildShowsOnlyWhileTheColliderIsInView) {
+  RunFrames(3);
+  EXPECT_TRUE(node->activeSelf());
+  element->transform()->SetPosition(Vector3(20, 0, 0));
+  RunFrames(1);
+  EXPECT_FALSE(node->activeSelf());
+
+  // Forced visible for 5 s although off-screen, then checked again.
+  visible->ForceActive();
+  EXPECT_TRUE(node->activeSelf());
+  RunSeconds(4.9f);
+  EXPECT_TRUE(node->activeSelf());
+  RunSeconds(0.3f);
+  EXPECT_FALSE(node->activeSelf());
+  element->transform()->SetPosition(Vector3(0, 4, 0));
+  RunFrames(1);
+  EXPECT_TRUE(node->activeSelf());
+
+  // The check ends quietly once the child is gone.
+  Destroy(node);
+  RunFrames(2);
+  EXPECT_FALSE(node);
+  EXPECT_EQ(CountLog(LogType::Exception), 0u);
 }
 
 }  // namespace
