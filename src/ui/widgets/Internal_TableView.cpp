@@ -9,6 +9,7 @@
 #include "engine/routines/TweenShortcuts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/widgets/PageSnap.h"
 #include "ui/widgets/TableView.h"
 
 using engine::Rect;
@@ -147,9 +148,7 @@ void Internal_TableView::ReloadData(ReloadType reloadType, int32_t startIndex, b
   for (int32_t i = _minVisibleIndex; i <= _maxVisibleIndex; ++i) AddCell(i);
 
   if (_proxy->PageScroll) {
-    _posList.assign(n, 0.0f);
-    // One page has nowhere to go: its position is the start.
-    for (size_t i = 0; i < n && n > 1; ++i) _posList[i] = static_cast<float>(i) / static_cast<float>(n - 1);
+    PageSnap::BuildPositions(_posList, _numberOfCells);
     if (reloadType == ReloadType::ScrollTo) GotoPage(startIndex);
   }
   BendCells();
@@ -468,10 +467,7 @@ void Internal_TableView::OnBeginDrag(engine::PointerEventData&) {
 void Internal_TableView::OnEndDrag(engine::PointerEventData&) {
   if (!_proxy->PageScroll || _posList.empty()) return;
   const float delta = _proxy->horizontalNormalizedPosition() - _startDragHorizontal;
-  int32_t target = _currentPageIndex;
-  if (_dragMaxDeltaOfScreen <= std::fabs(delta) * static_cast<float>(_numberOfCells))
-    target = _currentPageIndex + static_cast<int32_t>(engine::Mathf::Sign(delta));
-  GotoPage(target);
+  GotoPage(PageSnap::DragEndPage(_currentPageIndex, delta, _numberOfCells, _dragMaxDeltaOfScreen));
 }
 
 void Internal_TableView::GotoPage(int32_t index) {
@@ -489,11 +485,10 @@ void Internal_TableView::GotoPage(int32_t index) {
 
 void Internal_TableView::UpdatePaging() {
   if (_isDrag || !_moving) return;
-  _startTime += 0.05f;
-  const float k = std::min(_startTime * _smooting, 1.0f);
+  bool done = false;
   _proxy->SetHorizontalNormalizedPosition(
-      engine::Mathf::Lerp(_proxy->horizontalNormalizedPosition(), _targethorizontal, k));
-  if (k >= 1.0f) _moving = false;
+      PageSnap::Step(_startTime, _smooting, _proxy->horizontalNormalizedPosition(), _targethorizontal, done));
+  if (done) _moving = false;
 }
 
 TableViewCell* Internal_TableView::DequeueReusabelCell(int32_t index) {
