@@ -63,9 +63,19 @@ class Text : public Graphic {
   // The font size used for drawing (the best fit when that is on).
   int32_t fontSizeUsedForBestFit() const;
 
+  // The quads drawn: ForceMeshUpdate rebuilds them from the layout (GetGlyphs) and clears
+  // havePropertiesChanged; text effects may then move their vertices, which draw until the next rebuild.
+  std::vector<TextGlyph>& ForceMeshUpdate();
+  std::vector<TextGlyph>& mesh() { return mesh_; }
+  const std::vector<TextGlyph>& mesh() const { return mesh_; }
+  // Set by a change of text or font size since the last rebuild.
+  bool havePropertiesChanged() const { return propertiesChanged_; }
+
  private:
   std::string text_;
   int32_t fontSize_ = 14;
+  std::vector<TextGlyph> mesh_;
+  bool propertiesChanged_ = true;
 };
 
 // Measuring outside a text element (tests and tools).
