@@ -5,7 +5,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/routines/Wait.h"
-#include "framework/core/CoroutineManager.h"
 #include "framework/utils/TextFormat.h"
 
 UINumberText::UINumberText(engine::GameObject* go, const std::string& txt, std::string textFormat)
@@ -13,22 +12,14 @@ UINumberText::UINumberText(engine::GameObject* go, const std::string& txt, std::
   _textFill = GetItem<engine::Text>(txt);
 }
 
-UINumberText::~UINumberText() { Stop(); }
 
 void UINumberText::SetCurrent(int32_t value) {
   _current = value;
   if (_textFill) _textFill->SetText(TextFormat::Format(_textFormat, _current));
 }
 
-void UINumberText::Stop() {
-  if (_coAnim && Framework::CoroutineManager::HasInstance())
-    Framework::CoroutineManager::Instance()->StopCoroutine(_coAnim);
-  _coAnim = {};
-}
-
 void UINumberText::AnimateTo(int32_t target, float duration, std::function<void()> onFinish) {
-  Stop();
-  _coAnim = Framework::CoroutineManager::Instance()->StartCoroutine(Animate(target, duration, std::move(onFinish)));
+  _coAnim.Start(Animate(target, duration, std::move(onFinish)));
 }
 
 engine::Routine UINumberText::Animate(int32_t target, float duration, std::function<void()> onFinish) {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/routines/Routine.h"
+#include "ui/widgets/SharedRoutine.h"
 #include "engine/ui/Text.h"
 #include "framework/scene/GameObjectWrapper.h"
 
 class UINumberText : public Framework::Wrapper::UIGameObjectWrapper {
  public:
   UINumberText(engine::GameObject* go, const std::string& txt, std::string textFormat = "{0}");
-  ~UINumberText() override;
   UINumberText(const UINumberText&) = delete;
   UINumberText& operator=(const UINumberText&) = delete;
 
@@ -24,10 +24,9 @@ class UINumberText : public Framework::Wrapper::UIGameObjectWrapper {
 
  private:
   engine::Routine Animate(int32_t target, float duration, std::function<void()> onFinish);
-  void Stop();
 
   engine::Ref<engine::Text> _textFill;
   int32_t _current = 0;
   std::string _textFormat;
-  engine::Coroutine _coAnim;
+  SharedRoutine _coAnim;
 };

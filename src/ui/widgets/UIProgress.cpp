@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routines/Wait.h"
-#include "framework/core/CoroutineManager.h"
 #include "framework/utils/TextFormat.h"
 #include "services/LocalizationManager.h"
 
@@ -24,7 +23,6 @@ UIProgress::UIProgress(engine::GameObject* go, const std::string& imgOrSliderKey
   }
 }
 
-UIProgress::~UIProgress() { Stop(); }
 
 void UIProgress::SetData(int32_t current, int32_t max, std::optional<std::string> textFormat) {
   _textFormat = textFormat ? *textFormat : LocalizationManager::Instance()->GetLocalizedString("UI_progress");
@@ -67,20 +65,12 @@ engine::Transform* UIProgress::GetTransform() const {
 }
 
 void UIProgress::ForceSetText(const std::string& text) {
-  Stop();
+  _coAnim.Stop();
   if (_textFill) _textFill->SetText(text);
 }
 
-void UIProgress::Stop() {
-  if (_coAnim && Framework::CoroutineManager::HasInstance())
-    Framework::CoroutineManager::Instance()->StopCoroutine(_coAnim);
-  _coAnim = {};
-}
-
 void UIProgress::AnimateTo(int32_t target, float duration, std::function<void()> onFinish) {
-  Stop();
-  _coAnim =
-      Framework::CoroutineManager::Instance()->StartCoroutine(AnimateRoutine(target, duration, std::move(onFinish)));
+  _coAnim.Start(AnimateRoutine(target, duration, std::move(onFinish)));
 }
 
 void UIProgress::Animate(int32_t delta, float duration, std::function<void()> onFinish) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/routines/Routine.h"
+#include "ui/widgets/SharedRoutine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -14,7 +15,6 @@
 class UIProgress : public Framework::Wrapper::UIGameObjectWrapper {
  public:
   UIProgress(engine::GameObject* go, const std::string& imgOrSliderKey, const std::string& txtKey);
-  ~UIProgress() override;
   UIProgress(const UIProgress&) = delete;
   UIProgress& operator=(const UIProgress&) = delete;
 
@@ -29,11 +29,10 @@ class UIProgress : public Framework::Wrapper::UIGameObjectWrapper {
   double GetProgress() const;
   engine::Transform* GetTransform() const;
   bool IsAnimating() const { return _coAnim.IsRunning(); }
-  void Destroy() { Stop(); }
+  void Destroy() { _coAnim.Stop(); }
 
  private:
   void Refresh();
-  void Stop();
   engine::Routine AnimateRoutine(int32_t target, float duration, std::function<void()> onFinish);
 
   engine::Ref<engine::Image> _imgFill;
@@ -42,5 +41,5 @@ class UIProgress : public Framework::Wrapper::UIGameObjectWrapper {
   int32_t _max = 1;
   double _current = 0.0;
   std::string _textFormat = "{0}/{1}";
-  engine::Coroutine _coAnim;
+  SharedRoutine _coAnim;
 };
