@@ -384,7 +384,11 @@ void Internal_TableView::ScrollToTargetIndex(int32_t targetIndex, engine::Ease e
                                              std::function<void()> onScrollFinish) {
   SetScrollEnable(false);
   _status = Status::AutoMoving;
-  if (_numberOfCells <= 0) return;
+  if (_numberOfCells <= 0) {
+    // Nowhere to scroll: finished at once.
+    if (onScrollFinish) onScrollFinish();
+    return;
+  }
   RectTransform* content = _proxy->content();
   const float end = ScrollTargetOf(targetIndex, true);
   auto move = Vertical() ? engine::tween::DOAnchorPosY(content, end, duration)

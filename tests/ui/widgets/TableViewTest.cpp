@@ -252,6 +252,30 @@ TEST_F(TableViewTest, FloatingRowPinsWhileItsRowIsOffScreen) {
   EXPECT_TRUE(table->tableView()->MinFloatingCell()->gameObject()->activeSelf());
 }
 
+TEST_F(TableViewTest, ArcBendsCellsAwayFromTheCentreAndClampsPastTheRadius) {
+  Build(false, 9);
+  table->ArcCell = true;
+  table->ArcRadiusScale = 1.0f;
+  // The content starts at the view's left edge, so cell 1 (centre 150) sits on the view's centre.
+  table->ReloadData(ReloadType::Keep);
+  RunFrames(1);
+  content->SetAnchoredPosition(Vector2(-0.25f, 0));
+  RunFrames(1);
+  // A quarter unit off the centre is 50 reference pixels: asin(50 / 300) = 9.59 degrees, dropped 4.2.
+  EXPECT_NEAR(table->GetCell(1)->RectTrans()->localEulerAngles().z, 9.594f, 0.01f);
+  EXPECT_NEAR(table->GetCell(1)->RectTrans()->anchoredPosition().y, -4.196f, 0.01f);
+  content->SetAnchoredPosition(Vector2(0, 0));
+  RunFrames(1);
+  auto* centre = table->GetCell(1)->RectTrans();
+  EXPECT_NEAR(centre->localEulerAngles().z, 0.0f, 0.5f);
+  EXPECT_NEAR(centre->anchoredPosition().y, 0.0f, 1.0f) << "no drop at the centre";
+  // Cell 3 is 200 units right of the centre: far past the radius once scaled to pixels, it stands at the
+  // arc's end, turned a quarter clockwise and dropped by the radius.
+  auto* right = table->GetCell(3)->RectTrans();
+  EXPECT_NEAR(right->localEulerAngles().z, 270.0f, 0.01f);
+  EXPECT_NEAR(right->anchoredPosition().y, -300.0f, 0.01f);
+}
+
 TEST_F(TableViewTest, StopHookAfterMovementEndsAndReleaseDropsCallbacks) {
   Build(true, 20);
   int stops = 0;
