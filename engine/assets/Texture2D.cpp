@@ -168,6 +168,15 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   return out;
 }
 
+std::vector<uint8_t> Texture2D::EncodeToTGA() const {
+  std::vector<uint8_t> out;
+  if (width <= 0 || height <= 0) return out;
+  int channels = hasAlpha() ? 4 : 3;
+  auto rows = Rows(channels);
+  if (!stbi_write_tga_to_func(AppendBytes, &out, width, height, channels, rows.data())) out.clear();
+  return out;
+}
+
 std::vector<uint8_t> Texture2D::EncodeToJPG(int32_t quality) const {
   std::vector<uint8_t> out;
   if (width <= 0 || height <= 0) return out;

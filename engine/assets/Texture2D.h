@@ -61,6 +61,7 @@ class Texture2D : public Texture {
   // Empty for an empty texture. JPEG quality is clamped to 1..100.
   std::vector<uint8_t> EncodeToPNG() const;
   std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
+  std::vector<uint8_t> EncodeToTGA() const;
 
   // Copies a block of the active render texture (what its last render cleared it to;
   // nothing is drawn), or of the screen (black) when none is active, to (destX, destY).

@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 
 #include "engine/core/ComponentRegistry.h"
@@ -113,11 +114,46 @@ void World::SendDisable(Behaviour& b) {
   Guard("OnDisable", [&b] { b.OnDisable(); });
 }
 
+namespace {
+
+// A copy of a component or child list that callbacks cannot change under the walk. The copies are kept
+// per nesting depth and reused, so that showing and hiding objects allocates nothing once warm.
+template <typename T>
+class ListCopy {
+ public:
+  explicit ListCopy(const std::vector<T>& from) {
+    if (pool().size() <= depth()) pool().emplace_back();
+    list_ = &pool()[depth()++];
+    list_->assign(from.begin(), from.end());
+  }
+  ~ListCopy() {
+    list_->clear();
+    --depth();
+  }
+  ListCopy(const ListCopy&) = delete;
+  ListCopy& operator=(const ListCopy&) = delete;
+  const std::vector<T>& items() const { return *list_; }
+
+ private:
+  // A deque: lists of outer walks stay where they are while inner ones are added.
+  static std::deque<std::vector<T>>& pool() {
+    static std::deque<std::vector<T>> lists;
+    return lists;
+  }
+  static size_t& depth() {
+    static size_t d = 0;
+    return d;
+  }
+  std::vector<T>* list_;
+};
+
+}  // namespace
+
 void World::Activate(GameObject& go) {
   Ref<GameObject> keep(&go);
   // Copy: callbacks may add or remove components.
-  auto components = go.components_;
-  for (auto& c : components) {
+  ListCopy components(go.components_);
+  for (auto& c : components.items()) {
     auto* b = dynamic_cast<Behaviour*>(c.get());
     if (!b || b->IsDestroyed() || !keep || !go.activeInHierarchy()) continue;
     if (!b->awoken_) {
@@ -127,23 +163,23 @@ void World::Activate(GameObject& go) {
     if (b->enabled_ && !b->IsDestroyed() && go.activeInHierarchy()) SendEnable(*b);
   }
   if (!keep) return;
-  auto children = go.transform_->children();
-  for (Transform* child : children) {
+  ListCopy children(go.transform_->children());
+  for (Transform* child : children.items()) {
     Ref<Transform> alive(child);
     if (alive && child->gameObject_->activeSelf_) Activate(*child->gameObject_);
   }
 }
 
 void World::Deactivate(GameObject& go) {
-  auto components = go.components_;
-  for (auto& c : components) {
+  ListCopy components(go.components_);
+  for (auto& c : components.items()) {
     auto* b = dynamic_cast<Behaviour*>(c.get());
     if (!b || b->IsDestroyed()) continue;
     if (b->enableSent_) SendDisable(*b);
     Behaviour::HostStopped().Invoke(b);
   }
-  auto children = go.transform_->children();
-  for (Transform* child : children) {
+  ListCopy children(go.transform_->children());
+  for (Transform* child : children.items()) {
     Ref<Transform> alive(child);
     if (alive && child->gameObject_->activeSelf_) Deactivate(*child->gameObject_);
   }

@@ -332,12 +332,21 @@ Event<const std::string&>& Font::textureRebuilt() {
 void Text::SetText(std::string value) {
   if (value == text_) return;
   text_ = std::move(value);
+  propertiesChanged_ = true;
   ui_detail::MarkLayoutDirty();
 }
 
 void Text::SetFontSize(int32_t size) {
-  fontSize_ = std::clamp<int32_t>(size, 0, kMaxFontSize);
+  const int32_t clamped = std::clamp<int32_t>(size, 0, kMaxFontSize);
+  if (clamped != fontSize_) propertiesChanged_ = true;
+  fontSize_ = clamped;
   ui_detail::MarkLayoutDirty();
+}
+
+std::vector<TextGlyph>& Text::ForceMeshUpdate() {
+  mesh_ = GetGlyphs();
+  propertiesChanged_ = false;
+  return mesh_;
 }
 
 float Text::preferredWidth() const {

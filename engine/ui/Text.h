@@ -73,13 +73,25 @@ class Text : public Graphic {
   int32_t fontSizeUsedForBestFit() const;
 
   // The font's texture was rebuilt: the element's glyphs are placed again when next drawn.
-  void FontTextureChanged() { ++fontTextureChanges_; }
+  void FontTextureChanged() {
+    ++fontTextureChanges_;
+    propertiesChanged_ = true;
+  }
   int32_t fontTextureChangeCount() const { return fontTextureChanges_; }
+  // The quads drawn: ForceMeshUpdate rebuilds them from the layout (GetGlyphs) and clears
+  // havePropertiesChanged; text effects may then move their vertices, which draw until the next rebuild.
+  std::vector<TextGlyph>& ForceMeshUpdate();
+  std::vector<TextGlyph>& mesh() { return mesh_; }
+  const std::vector<TextGlyph>& mesh() const { return mesh_; }
+  // Set by a change of text or font size since the last rebuild.
+  bool havePropertiesChanged() const { return propertiesChanged_; }
 
  private:
   std::string text_;
   int32_t fontTextureChanges_ = 0;
   int32_t fontSize_ = 14;
+  std::vector<TextGlyph> mesh_;
+  bool propertiesChanged_ = true;
 };
 
 // Measuring outside a text element (tests and tools).

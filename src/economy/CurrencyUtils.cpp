@@ -7,11 +7,22 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/routines/TweenShortcuts.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "services/AudioManager.h"
 #include "services/SfxNameConst.h"
 
 ENGINE_REGISTER_COMPONENT(UICurrencyGroupController);
+
+void UICurrencyGroupController::HorizonMove(float dest, float duration, bool instantly) {
+  if (_horizonTween) _horizonTween->Pause();
+  engine::RectTransform* root = rectTransform();
+  if (!root) return;
+  if (instantly)
+    root->SetAnchoredPosition(engine::Vector2(dest, root->anchoredPosition().y));
+  else
+    _horizonTween = engine::tween::DOAnchorPosX(root, dest, duration);
+}
 
 engine::Transform* UICurrencyGroupController::GetIconTransform(TopCurrencyType type) const {
   switch (type) {

@@ -6,6 +6,7 @@
 #include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
+#include "engine/routines/Tween.h"
 #include "engine/ui/RectTransform.h"
 
 // Bit set of the bar's counters.
@@ -21,6 +22,12 @@ class UICurrencyGroupController : public engine::Behaviour {
   engine::Ref<engine::Transform> CoinIcon;
   engine::Ref<engine::Transform> DiamondIcon;
   ENGINE_SERIALIZE(UICurrencyGroupController, EnergyIcon, CoinIcon, DiamondIcon);
+
+  // Follows the home pages sideways: the bar's own rect goes to anchored x = dest, at once or over `duration`.
+  void HorizonMove(float dest, float duration, bool instantly);
+
+ private:
+  engine::TweenPtr _horizonTween;
 };
 
 namespace TransformFly {

@@ -1,14 +1,18 @@
 // Scene-object, angle, text and file helpers.
 #include "framework/utils/myHelp.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "framework/utils/CommonUtilsRandom.h"
 #include "framework/utils/EWUtils.h"
@@ -169,4 +173,93 @@ void myHelp::DropNullMembers(nlohmann::json& value) {
   } else if (value.is_array()) {
     for (auto& item : value) DropNullMembers(item);
   }
+}
+
+namespace {
+
+// The folder under the persistent data folder that `folder` names, or nothing when it is refused or missing.
+std::optional<fs::path> DataFolder(const std::string& folder) {
+  if (folder.empty() || !engine::Resources::IsSafePath(folder)) return std::nullopt;
+  const fs::path root(engine::Application::persistentDataPath());
+  const fs::path dir = root / folder;
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(dir, ec)) || !engine::Files::IsInsidePersistentData(dir.string()))
+    return std::nullopt;
+  return dir;
+}
+
+bool Skipped(const fs::path& p) {
+  const std::string name = p.filename().string();
+  return name.find(".DS_Store") != std::string::npos || name.find(".meta") != std::string::npos;
+}
+
+// The direct entries of `dir` in name order: files or real (not linked) folders.
+std::vector<fs::path> Entries(const fs::path& dir, bool folders) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::file_status st = it->symlink_status(ec);
+    if (ec) break;
+    if (folders ? fs::is_directory(st) : fs::is_regular_file(st)) out.push_back(it->path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void FilesBelow(const fs::path& dir, std::vector<std::string>& out) {
+  for (const fs::path& f : Entries(dir, false))
+    if (!Skipped(f)) out.push_back(f.generic_string());
+  for (const fs::path& sub : Entries(dir, true)) FilesBelow(sub, out);
+}
+
+std::string FindBelow(const fs::path& dir, const std::string& fileName) {
+  for (const fs::path& f : Entries(dir, false))
+    if (f.filename().string() == fileName) return f.generic_string();
+  for (const fs::path& sub : Entries(dir, true))
+    if (std::string found = FindBelow(sub, fileName); !found.empty()) return found;
+  return {};
+}
+
+constexpr const char* kBadPath = "目标路径不对";
+
+}  // namespace
+
+std::vector<std::string> myHelp::GetAllFile(const std::string& folder) {
+  std::vector<std::string> out;
+  auto dir = DataFolder(folder);
+  if (!dir) {
+    engine::Debug::Log(kBadPath);
+    return out;
+  }
+  FilesBelow(*dir, out);
+  return out;
+}
+
+std::vector<std::string> myHelp::GetAllDirectory(const std::string& folder) {
+  std::vector<std::string> out;
+  auto dir = DataFolder(folder);
+  if (!dir) {
+    engine::Debug::Log(kBadPath);
+    return out;
+  }
+  for (const fs::path& sub : Entries(*dir, true)) out.push_back(sub.generic_string());
+  return out;
+}
+
+std::string myHelp::FindAndGetFilePath(const std::string& fileName, const std::string& folder) {
+  auto dir = DataFolder(folder);
+  if (!dir || fileName.empty()) {
+    engine::Debug::Log(kBadPath);
+    return {};
+  }
+  return FindBelow(*dir, fileName);
+}
+
+std::string myHelp::GetAssetRelativePathFormFullPath(const std::string& fullPath) {
+  std::string path = fullPath;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  const std::string prefix = engine::Application::dataPath() + "/";
+  if (prefix.size() <= 1) return path;
+  for (size_t at = path.find(prefix); at != std::string::npos; at = path.find(prefix, at)) path.erase(at, prefix.size());
+  return path;
 }

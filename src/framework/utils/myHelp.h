@@ -62,6 +62,17 @@ class myHelp {
   // True when `path` lies inside the persistent data folder (the folder itself included).
   static bool IsInsidePersistentData(const std::string& path);
 
+  // Listings under the persistent data folder: `folder` is relative to it, with no "..", absolute path or
+  // empty segment; a refused or missing folder logs "目标路径不对" and gives nothing. Results are full paths.
+  // Every file directly in the folder, then every file below each direct subfolder; ".meta" and ".DS_Store"
+  // names are skipped, and so are symbolic links, which could lead out of the folder.
+  static std::vector<std::string> GetAllFile(const std::string& folder);
+  static std::vector<std::string> GetAllDirectory(const std::string& folder);
+  // The first file named `fileName`: the folder's own files first, then each direct subfolder in depth.
+  static std::string FindAndGetFilePath(const std::string& fileName, const std::string& folder);
+  // "\\" becomes "/" and every occurrence of the application's data folder followed by "/" is removed.
+  static std::string GetAssetRelativePathFormFullPath(const std::string& fullPath);
+
  private:
   static void DropNullMembers(nlohmann::json& value);
 };

@@ -86,6 +86,24 @@ TEST_F(TextureTest, BadBytesLeaveTheTextureUnchanged) {
   EXPECT_TRUE(Texture2D(0, 0).EncodeToPNG().empty());
 }
 
+TEST_F(TextureTest, TgaKeepsEveryPixelTopRowFirst) {
+  Texture2D source = Pattern();
+  auto tga = source.EncodeToTGA();
+  ASSERT_FALSE(tga.empty());
+  int w, h, comp;
+  unsigned char* raw = stbi_load_from_memory(tga.data(), static_cast<int>(tga.size()), &w, &h, &comp, 4);
+  ASSERT_NE(raw, nullptr);
+  ASSERT_EQ(w, 3);
+  ASSERT_EQ(h, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      const unsigned char* p = raw + 4 * ((1 - y) * 3 + x);
+      EXPECT_EQ(Color32(p[0], p[1], p[2], p[3]), Color32(source.GetPixel(x, y))) << x << "," << y;
+    }
+  stbi_image_free(raw);
+  EXPECT_TRUE(Texture2D(0, 0).EncodeToTGA().empty());
+}
+
 TEST_F(TextureTest, PixelAccessRules) {
   Texture2D tex = Pattern();
   Color32 corner(tex.GetPixel(2, 1));

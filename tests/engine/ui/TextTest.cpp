@@ -114,3 +114,20 @@ TEST_F(TextTest, BestFitShrinksToTheRectangle) {
   t->rectTransform()->SetSizeDelta(Vector2(2000, 200));
   EXPECT_EQ(t->fontSizeUsedForBestFit(), 40);
 }
+
+TEST_F(TextTest, MeshRebuildClearsTheChangeFlagAndKeepsMovedVertices) {
+  auto t = MakeText("ab");
+  EXPECT_TRUE(t->havePropertiesChanged());
+  auto& mesh = t->ForceMeshUpdate();
+  EXPECT_FALSE(t->havePropertiesChanged());
+  ASSERT_EQ(mesh.size(), 2u);
+  EXPECT_EQ(mesh[1].topRight, t->GetGlyphs()[1].topRight);
+  mesh[0].bottomLeft.y += 5.0f;  // an effect moves a vertex: it stays until the next rebuild
+  EXPECT_NE(t->mesh()[0].bottomLeft, t->GetGlyphs()[0].bottomLeft);
+  t->SetText("ab");
+  EXPECT_FALSE(t->havePropertiesChanged()) << "the same text is no change";
+  t->SetFontSize(30);
+  EXPECT_TRUE(t->havePropertiesChanged());
+  t->ForceMeshUpdate();
+  EXPECT_EQ(t->mesh()[0].bottomLeft, t->GetGlyphs()[0].bottomLeft);
+}

@@ -1,0 +1,16 @@
+// The guide sub-system as far as the guide windows need it: the end of a running guide step.
+#pragma once
+#include <vector>
+
+#include "framework/core/SubSystem.h"
+#include "progress/GuideStepJson.h"
+
+class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem> {
+ public:
+  // Ends that step of the running guide.
+  void EndGuide(const GuideStepJson& step) { _endedSteps.push_back(step.id); }
+  const std::vector<int32_t>& EndedSteps() const { return _endedSteps; }
+
+ private:
+  std::vector<int32_t> _endedSteps;
+};
