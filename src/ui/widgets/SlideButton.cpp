@@ -1,6 +1,7 @@
 // One button of a sliding bottom bar and the page it slides.
 #include "ui/widgets/SlideButton.h"
 
+#include "app/GameMain.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
@@ -24,6 +25,7 @@ engine::GameObject* SlideButton::InstantiatePage(engine::RectTransform* t, const
 }
 
 void SlideButton::OnBtnClicked() {
+  GameMain::Vibrate();
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
   if (_click_cb) _click_cb(_index);
 }

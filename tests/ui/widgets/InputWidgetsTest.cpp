@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/media/Haptics.h"
 #include "engine/ui/UI.h"
 #include "economy/CurrencyUtils.h"
 #include "support/InputTesting.h"
@@ -120,8 +121,11 @@ TEST_F(InputWidgetsTest, SlideButtonMovesPageAndCompanions) {
   auto companion = std::make_shared<RecordingCompanion>();
   slide.AddCompanion(companion);
 
+  engine::MediaRequestLog::SetRecording(true);
   events->Tap(ScreenOf(Vector2(0, -600)));
   EXPECT_EQ(clicked, 2);
+  ASSERT_EQ(engine::Haptics::requests().size(), 1u);  // the tab vibrates before its callback
+  EXPECT_EQ(engine::Haptics::requests()[0].pattern, std::vector<int64_t>{35});
 
   slide.UpdateBindPos(0, false, true);
   ASSERT_EQ(companion->calls.size(), 1u);
