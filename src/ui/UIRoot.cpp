@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/platform/net/WebRequest.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -35,22 +36,6 @@ bool IsWindowClass(std::type_index type) {
   for (std::optional<std::type_index> t = type; t; t = engine::ComponentRegistry::BaseOf(*t))
     if (*t == typeid(UIWindow)) return true;
   return false;
-}
-
-// Percent-encodes everything but the unreserved characters and `keep`.
-std::string Escape(const std::string& text, const char* keep = "") {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || std::strchr(keep, c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -269,8 +254,9 @@ std::string UIRoot::SupportMailLink(const std::string& address, const std::strin
                                     const std::string& deviceId) {
   std::string body = TextFormat::Format("player_id:{0}_device_id:{1}", playerId, deviceId);
   // Each part is escaped once; escaping the finished link again would break "mailto:" and "?".
-  return "mailto:" + Escape(address, "@+") + "?subject=HelpMail_from_" + Escape(playerId) + "&body=" +
-         Escape("\n\n" + body);
+  using engine::http::WebRequest;
+  return "mailto:" + WebRequest::EscapeURL(address, "@+") + "?subject=HelpMail_from_" + WebRequest::EscapeURL(playerId) +
+         "&body=" + WebRequest::EscapeURL("\n\n" + body);
 }
 
 std::string UIRoot::SupportMailAddress() {
