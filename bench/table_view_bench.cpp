@@ -9,7 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
-#include "ui/widgets/TableView.h"
+#include "ui/widgets/table/TableView.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "engine/ui/UI.h"
 #include "framework/core/CoroutineManager.h"
-#include "ui/widgets/UINumberText.h"
-#include "ui/widgets/UIProgress.h"
+#include "ui/widgets/counters/UINumberText.h"
+#include "ui/widgets/counters/UIProgress.h"
 #include "../../engine/ui/UITestSupport.h"
 
 using namespace engine;

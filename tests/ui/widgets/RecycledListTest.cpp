@@ -4,9 +4,9 @@
 #include "engine/ui/UI.h"
 #include "support/InputTesting.h"
 #include "sdk/util/DebugUtil.h"
-#include "ui/widgets/UIList.h"
-#include "ui/widgets/UIPageable.h"
-#include "ui/widgets/UIReuseable.h"
+#include "ui/widgets/lists/UIList.h"
+#include "ui/widgets/lists/UIPageable.h"
+#include "ui/widgets/lists/UIReuseable.h"
 #include "../../engine/ui/UITestSupport.h"
 
 using namespace engine;

@@ -8,7 +8,7 @@
 #include "engine/routines/Ease.h"
 #include "engine/ui/UI.h"
 #include "support/InputTesting.h"
-#include "ui/widgets/TableView.h"
+#include "ui/widgets/table/TableView.h"
 #include "../../engine/ui/UITestSupport.h"
 
 using namespace engine;

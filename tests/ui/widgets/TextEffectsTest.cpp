@@ -5,11 +5,11 @@
 
 #include "engine/ui/UI.h"
 #include "services/LocalizationManager.h"
-#include "ui/widgets/BMFontScale.h"
-#include "ui/widgets/CircleText.h"
-#include "ui/widgets/TMCompositeText.h"
-#include "ui/widgets/TMCompositeTitle.h"
-#include "ui/widgets/TMTextWrap.h"
+#include "ui/widgets/text/BMFontScale.h"
+#include "ui/widgets/text/CircleText.h"
+#include "ui/widgets/text/TMCompositeText.h"
+#include "ui/widgets/text/TMCompositeTitle.h"
+#include "ui/widgets/text/TMTextWrap.h"
 #include "../../engine/ui/UITestSupport.h"
 
 using namespace engine;

@@ -1,6 +1,0 @@
-// Keeps its element on its reference.
-#include "ui/widgets/PositionFollower.h"
-
-#include "engine/core/ComponentRegistry.h"
-
-ENGINE_REGISTER_COMPONENT(PositionFollower);

@@ -1,8 +1,0 @@
-// Invisible touch areas: a click area and a plain blocker.
-#include "ui/widgets/QLEmptyButton.h"
-
-#include "engine/core/ComponentRegistry.h"
-#include "ui/widgets/QLEmptyRaycast.h"
-
-ENGINE_REGISTER_COMPONENT(QLEmptyButton, engine::Graphic);
-ENGINE_REGISTER_COMPONENT(QLEmptyRaycast, engine::Graphic);

@@ -1,0 +1,53 @@
+// One button of a sliding bottom bar and the page it slides.
+#include "ui/widgets/input/SlideButton.h"
+
+#include "app/GameMain.h"
+#include "engine/routines/TweenShortcuts.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "services/AudioManager.h"
+#include "services/SfxNameConst.h"
+#include "ui/UIRoot.h"
+
+void SlideButton::Init(int32_t index, engine::Button* button, std::function<void(int32_t)> click_cb) {
+  _index = index;
+  _click_cb = std::move(click_cb);
+  if (!button) return;
+  button->onClick.AddListener([this] { OnBtnClicked(); });
+  _ani = button->GetComponent<engine::Animator>();
+}
+
+engine::GameObject* SlideButton::InstantiatePage(engine::RectTransform* t, const std::string& res_path) {
+  if (res_path.empty() || !t) return nullptr;
+  const std::string path = IsPadScreen() ? res_path + "_Pad" : res_path;
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path);
+  if (!prefab) return nullptr;
+  return engine::Instantiate(prefab, t).get();
+}
+
+void SlideButton::OnBtnClicked() {
+  GameMain::Vibrate();
+  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
+  if (_click_cb) _click_cb(_index);
+}
+
+void SlideButton::Play(const std::string& state) {
+  if (_ani) _ani->Play(state);
+}
+
+void SlideButton::UpdateBindPos(int32_t cur_index, bool instantly, bool is_reset) {
+  const float dest = static_cast<float>(_index - cur_index) * PageWidth;
+  if (_tweener) _tweener->Pause();
+  if (_bind) {
+    if (instantly)
+      _bind->SetAnchoredPosition(engine::Vector2(dest, 0.0f));
+    else
+      _tweener = engine::tween::DOAnchorPosX(_bind.get(), dest, 0.4f);
+  }
+  for (auto& companion : m_Companions) companion->SlideX(dest, is_reset ? 0.2f : 0.4f, instantly);
+}
+
+void SlideButton::Slide(int32_t cur_index, float move_diff) {
+  const float x = (static_cast<float>(_index - cur_index) + move_diff) * PageWidth;
+  if (_bind) _bind->SetAnchoredPosition(engine::Vector2(x, 0.0f));
+  for (auto& companion : m_Companions) companion->SlideX(x, 0.0f, true);
+}
