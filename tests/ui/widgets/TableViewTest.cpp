@@ -168,7 +168,7 @@ TEST_F(TableViewTest, StartReloadPlacesContentOneViewPastStartAndScrollToCentres
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.0f);
 }
 
-TEST_F(TableViewTest, ScrollToTargetIndexTweensAndLeavesAutoMoving) {
+TEST_F(TableViewTest, ScrollToTargetIndexTweensThenGivesTheWheelBack) {
   Build(true, 20);
   table->ReloadData(ReloadType::Keep);
   int finished = 0;
@@ -180,7 +180,19 @@ TEST_F(TableViewTest, ScrollToTargetIndexTweensAndLeavesAutoMoving) {
   EXPECT_EQ(finished, 1);
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 900.0f);
   EXPECT_EQ(ShownIndices(), Range(8, 13));
-  EXPECT_EQ(table->tableView()->status(), Internal_TableView::Status::AutoMoving);
+  EXPECT_EQ(table->tableView()->status(), Internal_TableView::Status::None);
+  EXPECT_TRUE(table->ScrollEnable());
+}
+
+TEST_F(TableViewTest, AScrollOfADestroyedTableNeverCallsBack) {
+  Build(true, 20);
+  table->ReloadData(ReloadType::Keep);
+  int finished = 0;
+  table->ScrollToTargetIndex(0, 10, Ease::OutCirc, 0.8f, [&] { ++finished; });
+  RunSeconds(0.3f);
+  engine::Destroy(table->gameObject());
+  RunSeconds(1.0f);
+  EXPECT_EQ(finished, 0);
 }
 
 TEST_F(TableViewTest, MoveCellToTargetIndexTimesByDistance) {

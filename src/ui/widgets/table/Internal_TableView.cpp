@@ -382,13 +382,13 @@ void Internal_TableView::SetScrollEnable(bool enable) { _proxy->SetScrollEnable(
 
 void Internal_TableView::ScrollToTargetIndex(int32_t targetIndex, engine::Ease ease, float duration,
                                              std::function<void()> onScrollFinish) {
-  SetScrollEnable(false);
-  _status = Status::AutoMoving;
   if (_numberOfCells <= 0) {
-    // Nowhere to scroll: finished at once.
+    // Nowhere to scroll: finished at once, the wheel left as it was.
     if (onScrollFinish) onScrollFinish();
     return;
   }
+  SetScrollEnable(false);
+  _status = Status::AutoMoving;
   RectTransform* content = _proxy->content();
   const float end = ScrollTargetOf(targetIndex, true);
   auto move = Vertical() ? engine::tween::DOAnchorPosY(content, end, duration)
@@ -396,7 +396,12 @@ void Internal_TableView::ScrollToTargetIndex(int32_t targetIndex, engine::Ease e
   move->SetEase(ease);
   auto seq = engine::Sequence::Create();
   seq->Append(move);
-  seq->OnComplete([onScrollFinish = std::move(onScrollFinish)] {
+  // The wheel and the status come back when the scroll ends, or the view would stay frozen; the sequence
+  // dies with the table's object, so its callback never reaches a destroyed view.
+  seq->SetTarget(_proxy->gameObject());
+  seq->OnComplete([this, onScrollFinish = std::move(onScrollFinish)] {
+    _status = Status::None;
+    SetScrollEnable(true);
     if (onScrollFinish) onScrollFinish();
   });
 }
