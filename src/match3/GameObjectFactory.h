@@ -10,7 +10,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "match3/ConstData.h"
-#include "match3/GameBaseObject.h"
+#include "match3/pieces/GameBaseObject.h"
 #include "match3/MatchLayoutJson.h"
 
 namespace MatchGame {
@@ -44,7 +44,8 @@ class GameObjectFactory {
   void RecycleGameObject(const std::string& res_path, engine::Ref<engine::GameObject> go);
   GameBaseObject* GenDummyObject();
   void RecycleDummy(GameBaseObject* gbo);
-  // Once per logic frame: scene objects whose piece logic is gone move to their path's queue.
+  // Once per logic frame: scene objects whose piece logic is gone move to their path's queue, and pieces out of
+  // Normal for longer than the debug settings allow are logged.
   void Update();
 
   // A piece with logic class T on a scene object of the path: a queued one when there is one (never for
@@ -69,6 +70,7 @@ class GameObjectFactory {
   std::shared_ptr<engine::Prefab> Template(const std::string& res_path);
   engine::Ref<engine::GameObject> TakeSceneObject(const std::string& res_path);
   static void AttachLogic(GameBaseObject& piece, engine::Ref<engine::GameObject> go);
+  void WatchStates();
 
   MatchGameMain& m_Main;
   int32_t m_IDGen = 0;

@@ -25,3 +25,9 @@ const LevelDiffcultyJson* InGameLevelSubSystem::GetSimpleDiffculty() {
 const LevelDiffcultyJson* InGameLevelSubSystem::GetCurDifficulty(bool) const {
   return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
 }
+
+const MatchGame::LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const {
+  // No level handed over (the board built on its own): no row to look for.
+  if (MatchGame::MatchGameData::Instance()->CurLevelID <= 0) return nullptr;
+  return MatchConfigManager::Instance()->GetLevelConfig(MatchGame::MatchGameData::Instance()->CurLevelID);
+}
