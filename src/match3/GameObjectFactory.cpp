@@ -12,6 +12,7 @@
 #include "match3/BoardBlock.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
+#include "match3/pieces/GameGroundItemFour.h"
 
 namespace MatchGame {
 
@@ -92,6 +93,8 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
     piece = GenGameObject<GameMatchItem>(row->resPath, type);
   else if (ConstData::IsItem(type))
     piece = GenGameObject<GameMoveableItemOne>(row->resPath, type);
+  else if (IsMultiCell(type))
+    piece = GenGameObject<GameGroundItemFour>(row->resPath, type);
   else
     piece = GenGameObject<GameObstacle>(row->resPath, type);
   if (piece->View) {

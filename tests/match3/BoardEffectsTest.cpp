@@ -11,6 +11,9 @@
 #include "match3/MatchGameMain.h"
 #include "match3/effects/BonusGenItemLightEffect.h"
 #include "match3/effects/BonusPool.h"
+#include "match3/pieces/CollectiveGameBaseObject.h"
+#include "match3/pieces/GameGroundItemFour.h"
+#include "match3/pieces/GameGroundItemOne.h"
 #include "support/EngineTest.h"
 
 using namespace MatchGame;
@@ -159,6 +162,92 @@ TEST_F(BoardEffectsTest, AWatchdogLogsAPieceLeftOutOfNormal) {
   EXPECT_TRUE(LogContains(BlockTypeName(piece->ObjectType) + " at 2_1 left in state 7 for 5 logic frames"));
   piece->CurState = GameBaseObjectCurrentState::Normal;
   DebugSettings::Instance()->NotNormalWatchFrames = 300;
+}
+
+}  // namespace
+
+namespace {
+
+// A 4 x 6 board emptied of its fill, for obstacles placed by hand; no logic frame runs, so nothing refills it.
+class GroundBasesTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    nlohmann::json blocks = nlohmann::json::array();
+    for (int x = 0; x < 4; ++x)
+      for (int y = 0; y < 6; ++y) blocks.push_back({{"x", x}, {"y", y}, {"block_type", 0}});
+    nlohmann::json j = {{"x_min", 0}, {"x_max", 3}, {"y_min", 0}, {"y_max", 5}, {"color_count", 4},
+                        {"max_step", 5}, {"blocks", blocks}, {"level_target", {{"201", 50}}}};
+    main = std::make_unique<MatchGameMain>();
+    main->Factory().MakeViews = false;
+    main->Awake();
+    main->BuildBoard(ReadLayout(j.dump(), "test"));
+    while (!main->Objects().empty()) main->ReleaseObject(main->Objects().back().get());
+    GoalStepManager::Instance()->Init(main->Layout());
+  }
+  void TearDown() override {
+    main.reset();
+    EngineTest::TearDown();
+  }
+  std::unique_ptr<MatchGameMain> main;
+};
+
+struct Collector : CollectiveGameBaseObject {
+  Collector(int order, int room) : CollectiveGameBaseObject(BlockType::Window), order(order), room(room) {}
+  int32_t GetOrder() const override { return order; }
+  BlockType GetCollectTarget() const override { return BlockType::ColorTypeB; }
+  int32_t Collect(BlockType, engine::Vector3) override { return ++taken >= room ? 2 : 1; }
+  void CollectShow(BlockType) override {}
+  int order, room, taken = 0;
+};
+
+TEST_F(GroundBasesTest, ASquareObstacleHoldsItsFourCellsAndFreesOnlyThose) {
+  MatchDataInBlockJson anchor;
+  anchor.data_content = static_cast<int32_t>(BlockType::CupBoard);
+  GameGroundItemFour four(BlockType::CupBoard);
+  four.Init(*main, 2, 5, anchor, GameBaseObjectAppearState::Appear);
+  for (auto [x, y] : {std::pair{2, 5}, {3, 5}, {3, 4}, {2, 4}})
+    EXPECT_EQ(main->GetBlock(x, y)->GetObjectFillLayer(BlockType::CupBoard), &four) << x << "," << y;
+  EXPECT_EQ(four.GetFlyToPos(), engine::Vector3(2.5f, 4.5f, 0.0f));
+  EXPECT_EQ(four.GetFlySmashPos(), (std::pair<int32_t, int32_t>{2, 5}));
+  four.ReleaseBoardBlocks(*main);
+  EXPECT_EQ(main->GetBlock(3, 4)->GetObjectFillLayer(BlockType::CupBoard), nullptr);
+
+  // At the edge only the cells that exist are filed and freed, the missing one logged.
+  GameGroundItemFour edge(BlockType::SafeBox);
+  edge.Init(*main, 3, 0, anchor, GameBaseObjectAppearState::Hold);
+  EXPECT_TRUE(LogContains("Can't find block at 4 0"));
+  EXPECT_EQ(main->GetBlock(3, 0)->GetObjectFillLayer(BlockType::SafeBox), &edge);
+  edge.ReleaseBoardBlocks(*main);
+  EXPECT_EQ(main->GetBlock(3, 0)->GetObjectFillLayer(BlockType::SafeBox), nullptr);
+
+  MatchDataInBlockJson other = anchor;
+  other.data_param = 2;
+  GameGroundItemFour wrong(BlockType::Bush);
+  wrong.Init(*main, 0, 3, other, GameBaseObjectAppearState::Hold);
+  EXPECT_TRUE(LogContains("Generate a ground four item Bush with pos param 2"));
+
+  GameGroundItemOne one(BlockType::Wood);
+  one.Init(*main, 1, 1, anchor, GameBaseObjectAppearState::Appear);
+  EXPECT_EQ(main->GetBlock(1, 1)->GetObjectFillLayer(BlockType::Wood), &one);
+  EXPECT_EQ(one.GetFlyToPos(), engine::Vector3(1.0f, 1.0f, 0.0f));
+}
+
+TEST_F(GroundBasesTest, CollectiveObstaclesAreAskedByOrderUntilSatisfied) {
+  GoalStepManager* goals = GoalStepManager::Instance();
+  auto second = std::make_unique<Collector>(1, 5);
+  auto first = std::make_unique<Collector>(0, 2);
+  goals->RegisterCollectiveObj(second.get());
+  goals->RegisterCollectiveObj(first.get());
+  EXPECT_TRUE(goals->HasTarget(BlockType::ColorTypeB));
+  engine::Vector3 at(0, 0, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(goals->ObjectCollected(BlockType::ColorTypeB, at));
+  EXPECT_EQ(first->taken, 2);
+  EXPECT_EQ(second->taken, 1);
+  // An obstacle that leaves the board is asked no more.
+  second.reset();
+  EXPECT_FALSE(goals->ObjectCollected(BlockType::ColorTypeB, at));
+  EXPECT_FALSE(goals->HasTarget(BlockType::ColorTypeB));
 }
 
 }  // namespace
