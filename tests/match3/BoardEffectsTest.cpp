@@ -11,6 +11,9 @@
 #include "match3/MatchGameMain.h"
 #include "match3/effects/BonusGenItemLightEffect.h"
 #include "match3/effects/BonusPool.h"
+#include "match3/effects/CombineEffect.h"
+#include "match3/MatchSpriteView.h"
+#include "engine/core/Transform.h"
 #include "match3/pieces/CollectiveGameBaseObject.h"
 #include "match3/pieces/GameGroundItemFour.h"
 #include "match3/pieces/GameGroundItemOne.h"
@@ -59,6 +62,22 @@ TEST_F(BoardEffectsTest, AnAutomaticEffectDiesInTheUpdateItsLifetimeNames) {
   EXPECT_EQ(eff.AutoCount(), 0u);
   // A short name is a board template.
   EXPECT_FALSE(eff.GetEffect("NoSuchEffect"));
+}
+
+TEST_F(BoardEffectsTest, TheCombineEffectShowsTheGivenSidesAndPlaysTheLast) {
+  auto combine = main->EffMng().GetEffectObject<CombineEffect>("CombineEffect");
+  ASSERT_TRUE(combine);
+  auto sprite = std::make_shared<engine::Sprite>();
+  combine->ShowSprite(sprite, nullptr, sprite, nullptr, sprite);
+  engine::Transform* root = combine->transform();
+  EXPECT_FALSE(root->Find("left")->gameObject()->activeSelf());
+  EXPECT_TRUE(root->Find("right")->gameObject()->activeSelf());
+  EXPECT_EQ(root->Find("center")->gameObject()->GetComponent<MatchSpriteView>()->sprite, sprite);
+  auto ani = combine->gameObject()->GetComponent<engine::Animator>();
+  ASSERT_TRUE(ani);
+  RunFrames(1);  // a state asked for is entered in the animator's next update
+  EXPECT_TRUE(ani->GetCurrentAnimatorStateInfo(0).IsName("Down"));
+  main->EffMng().ReleaseEff(combine->gameObject());
 }
 
 TEST_F(BoardEffectsTest, TheBonusBagGivesEachTypeAsOftenAsItsWeight) {
