@@ -8,6 +8,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/StackLock.h"
 #include "match3/MatchGameMain.h"
+#include "monetisation/passes/HVBattlePass.h"
 #include "support/EngineTest.h"
 
 using namespace MatchGame;
@@ -110,6 +111,17 @@ TEST_F(GoalStepManagerTest, WinIsAnnouncedOnceTheBoardHasSettledAndNoLockIsHeld)
   Frames(5);
   EXPECT_EQ(heard.size(), 1u);
   main->PauseGen(false, "Test");
+}
+
+TEST_F(GoalStepManagerTest, TheOpenBattlePassHearsTheWin) {
+  HVBattlePass::Instance()->IsOpen = true;
+  HVBattlePass::Instance()->Listen();
+  int before = HVBattlePass::Instance()->WonLevels;
+  Build(5, {{"201", 1}});
+  Count(BlockType::ColorTypeA);
+  Frames(1);
+  EXPECT_EQ(HVBattlePass::Instance()->WonLevels, before + 1);
+  HVBattlePass::Instance()->IsOpen = false;
 }
 
 TEST_F(GoalStepManagerTest, LastStepLossIsWithdrawnByAnAllClearInTheSameFrame) {
