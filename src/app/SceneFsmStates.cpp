@@ -20,6 +20,8 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/SoundSubSystem.h"
 #include "ui/UIManager.h"
+#include "ui/UINameConst.h"
+#include "ui/UITransitionController.h"
 
 namespace {
 
@@ -40,9 +42,13 @@ void SceneFsmLoading::Enter(const FsmObjs& objs) {
   if (objs.size() > 1)
     if (auto* parm = std::any_cast<std::shared_ptr<EnterWorldParm>>(&objs[1]); parm && *parm)
       middle = (*parm)->UseMiddleTransition;
-  // The transition window runs the rest from its start callback once it is built; until then the
-  // loading screen covers both ways in.
-  (void)middle;
+  if (middle) {
+    engine::Ref<SceneFsm> owner(mTarget);
+    UITransitionController::Show([this, owner, objs] {
+      if (owner) LoadAfterScreen(objs);
+    });
+    if (UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITransition)) return;
+  }
   UIManager::Instance()->ShowLoading();
   LoadAfterScreen(objs);
 }
@@ -94,7 +100,13 @@ void SceneFsmHome::Enter(const FsmObjs&) {
   // Activities with rooms of their own come with the activity framework; a recorded one is forgotten here.
   m_ReturnActivity = ActivityNone;
   if (auto* game = Framework::Main::Game())
-    game->EnterGame(roomId, false, [] { UIManager::Instance()->HideLoading(); });
+    game->EnterGame(roomId, false, [] {
+      auto* transition = UITransitionController::CurInstance();
+      if (transition && UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITransition))
+        transition->TryClose(nullptr);
+      else
+        UIManager::Instance()->HideLoading();
+    });
 }
 
 void SceneFsmHome::GetHomeTexture() {}
@@ -121,7 +133,9 @@ void SceneFsmGame::Enter(const FsmObjs&) {
   MarkEntered();
   LoadAtOnce(LoadingController::SceneNameOf(SceneType::MatchGame));
   engine::Input::SetMultiTouchEnabled(true);
-  if (mTarget->GetPreSceneType() == SceneType::Loading)
+  if (mTarget->GetPreSceneType() == SceneType::Home) {
+    if (auto* transition = UITransitionController::CurInstance()) transition->TryClose(nullptr);
+  } else if (mTarget->GetPreSceneType() == SceneType::Loading)
     Framework::CoroutineManager::Instance()->StartCoroutine(
         CommonUtils::DelayWorkFrame(2, [] { UIManager::Instance()->HideLoading(); }));
   SoundSubSystem::Instance()->PlayMusic("BGM_Level_1", true);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientMgr.h"
+#include "app/FsmParamTMatch.h"
 #include "app/LoadingController.h"
 #include "app/SceneFsm.h"
 #include "config/hub/ConfigHubManager.h"
@@ -232,6 +234,27 @@ TEST_F(BootSequenceTest, ReturningToLoadingInTheSameRunReleasesTheModulesAndSkip
   // No patch after the first configuration load of the run.
   EXPECT_EQ(Milestones(), std::vector<std::string>(kMilestones.begin() + 1, kMilestones.end()));
   EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(BootSequenceTest, LeavingALevelGoesHomeAndLeavingATripleMatchLevelGoesToTheLobby) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  auto* client = ClientMgr::Instance();
+  client->BeforeEnterWorld(std::make_shared<EnterWorldParm>(), true);
+  ASSERT_EQ(RunUntilSettled(120), SceneType::Home);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "DecorationStart");
+  EXPECT_EQ(client->EnterScene, SceneType::MatchGame);
+  ASSERT_NE(client->EnterWorldParm, nullptr);
+  EXPECT_EQ(client->EnterWorldParm->CompletedLevelId, -1);  // no completed-level story fires at home
+  EXPECT_EQ(client->EnterWorldParm->WorldId, client->CurrWorldId);
+
+  SceneFsm::mInstance->ChangeScene(SceneType::TMGame, FsmObjs{std::make_shared<FsmParamTMatch>()});
+  RunFrames(3);
+  ASSERT_EQ(Current(), SceneType::TMGame);
+  client->BeforeEnterWorld(std::make_shared<EnterWorldParm>(), true);
+  for (int i = 0; i < 60 && Current() != SceneType::TMLobby; ++i) RunFrames(1);
+  EXPECT_EQ(Current(), SceneType::TMLobby);
+  EXPECT_EQ(client->EnterScene, SceneType::TMGame);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "TMatchLobby");
 }
 
 }  // namespace
