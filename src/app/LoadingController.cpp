@@ -18,6 +18,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/routines/Wait.h"
@@ -42,6 +43,7 @@
 #include "services/QLBI.h"
 #include "services/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
+#include "ui/NoticeController.h"
 #include "ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(LoadingController);
@@ -334,10 +336,28 @@ void LoadingController::SwitchToNextScene() {
 void LoadingController::TipNetworkError() {
   VersionManager::AbortAllDownloadTask();
   if (UIManager::Instance()->GetOpenedWindowByPath("Common/Notice")) return;
-  // The confirmation window (retry / offline) comes with the notice windows' wiring; until then the
-  // choice that never waits is taken: go on offline.
+  auto choose = [](bool retry) {
+    engine::GameObject* ctr = engine::GameObject::Find("LoadingCtr").get();
+    auto controller = ctr ? ctr->GetComponent<LoadingController>() : nullptr;
+    if (!controller) return;
+    if (retry)
+      controller->OnChooseRetry();
+    else
+      controller->OnChooseCancel();
+  };
+  auto notice = std::make_shared<NoticeUIData>();
+  notice->TitleText = "UI_panel_small_title_notice_text";
+  notice->DescString = "&key.UI_download_resources_error";
+  notice->OKButtonText = "&key.UI_button_retry_text";
+  notice->CancelButtonText = "&key.UI_button_ok";
+  notice->HasCancelButton = true;
+  notice->HasCloseButton = false;
+  notice->OKCallback = [choose] { choose(true); };
+  notice->CancelCallback = [choose] { choose(false); };
+  if (CommonUtils::OpenCommonConfirmWindow(notice)) return;
+  // Without the notice nobody could choose: the choice that never waits is taken, going on offline, on the
+  // next frame (this may be called from inside one of the routines the choice stops).
   DebugUtil::LogWarning("LoadingController: the download failed; going on offline");
-  // Next frame: this may be called from inside one of the routines the choice stops.
   engine::Ref<LoadingController> self(this);
   Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(1, [self] {
     if (self) self->OnChooseCancel();

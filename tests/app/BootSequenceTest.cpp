@@ -10,6 +10,7 @@
 #include "app/ClientMgr.h"
 #include "app/FsmParamTMatch.h"
 #include "app/LoadingController.h"
+#include "app/LoginController.h"
 #include "app/SceneFsm.h"
 #include "config/hub/ConfigHubManager.h"
 #include "engine/core/Application.h"
@@ -27,6 +28,7 @@
 #include "storage/records/StorageMain.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -255,6 +257,28 @@ TEST_F(BootSequenceTest, LeavingALevelGoesHomeAndLeavingATripleMatchLevelGoesToT
   EXPECT_EQ(Current(), SceneType::TMLobby);
   EXPECT_EQ(client->EnterScene, SceneType::TMGame);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "TMatchLobby");
+}
+
+TEST_F(BootSequenceTest, TheLoginSceneOpensTheLoginWindowAndPlayAsGuestBootsIntoHomeOnce) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(1);
+  SceneFsm::mInstance->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Login});
+  for (int i = 0; i < 600 && Current() != SceneType::Login; ++i) RunFrames(1);
+  ASSERT_EQ(Current(), SceneType::Login);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LoginScene");
+  auto* login = UIManager::Instance()->GetOpenedWindowByPath<LoginController>("Home/Login");
+  ASSERT_NE(login, nullptr);
+  EXPECT_TRUE(login->FindObj("ButtonGroup/LoginButtonGroup/FacebookButton")->activeSelf());
+  EXPECT_FALSE(login->FindObj("ButtonGroup/LoginButtonGroup/AppleButton")->activeSelf());  // not on this platform
+
+  log.clear();
+  login->OnClickPlayButton(nullptr);
+  login->OnClickPlayButton(nullptr);  // within two seconds: ignored
+  EXPECT_TRUE(LogContains("a second tap on play within two seconds is ignored"));
+  ASSERT_EQ(RunUntilSettled(600), SceneType::Home);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const engine::testing::LogLine& l) { return l.text == "Loading Fsm"; }),
+            1);
 }
 
 }  // namespace

@@ -31,4 +31,21 @@ void AccountManager::Login(LoginCallback callback, std::function<void()> cancelC
       CommonUtils::DelayWorkFrame(1, [answer] { answer(false); }));
 }
 
+namespace {
+void FailNextFrame(AccountManager* manager, AccountManager::LoginCallback callback, const char* why) {
+  manager->LastErrorMessage = why;
+  Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(1, [callback] {
+    if (callback) callback(false);
+  }));
+}
+}  // namespace
+
+void AccountManager::BindFacebook(LoginCallback callback) {
+  FailNextFrame(this, std::move(callback), "facebook sign-in is not available");
+}
+
+void AccountManager::BindApple(LoginCallback callback) {
+  FailNextFrame(this, std::move(callback), "apple sign-in is not available");
+}
+
 }  // namespace QuenlowSDK::Account

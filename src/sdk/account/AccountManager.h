@@ -25,6 +25,11 @@ class AccountManager : public Framework::Manager<AccountManager> {
   using LoginHandler = std::function<void(LoginCallback done)>;
   void SetLoginHandler(LoginHandler handler) { loginHandler_ = std::move(handler); }
   std::string LastErrorMessage;
+  // Social binding: the social sign-in comes with the account flows; until then a bind fails (next frame).
+  void BindFacebook(LoginCallback callback);
+  void BindApple(LoginCallback callback);
+  bool HasBindFacebook() const { return false; }
+  bool HasBindApple() const { return false; }
 
  private:
   LoginStatus loginStatus = LoginStatus::NOT_LOGIN;
