@@ -14,7 +14,10 @@
 #include "app/MyMain.h"
 #include "app/NetworkSubSystem.h"
 #include "app/PreloadSubSystem.h"
+#include "app/IPadAdapter.h"
+#include "app/QualityMgr.h"
 #include "app/QualitySubSystem.h"
+#include "app/TargetFramerateUpdater.h"
 #include "app/SceneFsm.h"
 #include "app/UISubSystem.h"
 #include "app/UserData.h"
@@ -24,6 +27,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Screen.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/ProfilerSystem.h"
@@ -185,6 +190,57 @@ TEST_F(AppStartupTest, TheQualityTierFollowsTheDeviceClass) {
   quality.AdjustForHome(60);
   EXPECT_EQ(engine::Application::targetFrameRate(), 60);
   EXPECT_EQ(quality.vSyncCount(), 0);
+}
+
+TEST_F(AppStartupTest, AWeakDeviceGetsLowResolutionAtlasesAndAResolutionThatAlternates) {
+  engine::Screen::SetResolution(1080, 1920);
+  auto go = engine::GameObject::Create("Quality");
+  auto* quality = go->AddComponent<QualityMgr>().get();
+  quality->MatchQuality({engine::RuntimePlatform::Android, 0, 1200});
+  EXPECT_FALSE(QualityMgr::IsSDTexture);
+  EXPECT_EQ(engine::Screen::width(), 1080);
+  quality->MatchQuality({engine::RuntimePlatform::Android, 0, 1199});
+  EXPECT_TRUE(QualityMgr::IsSDTexture);
+  EXPECT_TRUE(QuenlowSDK::Asset::ResourcesManager::Instance()->useSdAtlas);
+  EXPECT_EQ(quality->scaleHeight, 1699);
+  EXPECT_EQ(engine::Screen::width(), 957);
+  EXPECT_EQ(engine::Screen::height(), 1699);
+  quality->SetDesignContentScale(QualityMgr::kDesignWidth, QualityMgr::kDesignHeight);
+  EXPECT_EQ(engine::Screen::width(), 956);
+
+  // A screen already smaller than the design keeps its resolution.
+  engine::Screen::SetResolution(480, 800);
+  auto small = engine::GameObject::Create("Small");
+  small->AddComponent<QualityMgr>()->SetDesignContentScale(QualityMgr::kDesignWidth, QualityMgr::kDesignHeight);
+  EXPECT_EQ(engine::Screen::width(), 480);
+  EXPECT_EQ(engine::Screen::height(), 800);
+}
+
+TEST_F(AppStartupTest, TheFixedRateUpdaterRunsWholeStepsAndCarriesTheRest) {
+  TargetFramerateUpdater updater;
+  int steps = 0;
+  updater.Init(60, [&](TargetFramerateUpdater&) { ++steps; });
+  updater.Update(0.040f);
+  EXPECT_EQ(steps, 2);
+  EXPECT_NEAR(updater.m_TimeCount, 0.040f - 2.0f / 60.0f, 1e-5f);
+  updater.m_Stop = true;
+  updater.Update(1.0f);
+  EXPECT_EQ(steps, 2);
+}
+
+TEST_F(AppStartupTest, ATabletScalesItsAdaptedObjectsAndAPhoneLeavesThem) {
+  struct Case {
+    int32_t w, h;
+    float scale;
+  } cases[] = {{1536, 2048, 1.5f}, {1080, 2340, 1.0f}};
+  for (const auto& c : cases) {
+    engine::Screen::SetResolution(c.w, c.h);
+    auto go = engine::GameObject::Create("Panel");
+    auto adapter = go->AddComponent<IPadAdapter>();
+    adapter->ScalePad = 1.5f;
+    RunFrames(1);
+    EXPECT_NEAR(go->transform()->localScale().x, c.scale, 1e-4f) << c.w << "x" << c.h;
+  }
 }
 
 TEST_F(AppStartupTest, GoingToTheBackgroundCommitsTheSaveAndTheStoredSettings) {

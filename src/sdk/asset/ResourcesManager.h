@@ -12,6 +12,8 @@ namespace QuenlowSDK::Asset {
 
 class ResourcesManager : public Framework::Manager<ResourcesManager> {
  public:
+  // The low-resolution atlases are in use (chosen by the quality set-up on weak devices).
+  bool useSdAtlas = false;
   // Lower-cases and normalises an asset path ("\\" and "//" become "/").
   static std::string NormalisePath(const std::string& path);
 
