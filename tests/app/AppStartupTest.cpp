@@ -36,6 +36,7 @@
 #include "home/RoomManager.h"
 #include "home/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
+#include "network/APIManager.h"
 #include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "progress/ActivitySubSystem.h"
@@ -241,6 +242,26 @@ TEST_F(AppStartupTest, ATabletScalesItsAdaptedObjectsAndAPhoneLeavesThem) {
     RunFrames(1);
     EXPECT_NEAR(go->transform()->localScale().x, c.scale, 1e-4f) << c.w << "x" << c.h;
   }
+}
+
+// A network that comes up later: reachable, answering nothing it is sent.
+class LateNetwork : public QuenlowSDK::Network::API::IApiTransport {
+ public:
+  bool HasNetwork() const override { return true; }
+  void Send(const std::string&, const QuenlowSDK::Network::API::ApiRoute&, std::string, Done) override {}
+};
+
+TEST_F(AppStartupTest, StartingOfflineTheGameLooksForTheNetworkEveryThreeSeconds) {
+  Framework::CoroutineManager::Instance()->Init();
+  auto network = std::make_shared<NetworkSubSystem>();
+  network->Init();
+  EXPECT_FALSE(network->UseNetwork());
+  RunSeconds(3.5f);
+  EXPECT_FALSE(network->UseNetwork());
+  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<LateNetwork>());
+  RunSeconds(3.0f);
+  EXPECT_TRUE(network->UseNetwork());
+  EXPECT_TRUE(LogContains("NetworkSubSystem, Online LoadVersionFile result : True"));
 }
 
 TEST_F(AppStartupTest, GoingToTheBackgroundCommitsTheSaveAndTheStoredSettings) {
