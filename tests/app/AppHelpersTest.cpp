@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "framework/core/CoroutineManager.h"
 #include "engine/ui/Screen.h"
-#include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -22,9 +22,7 @@ class AppHelpersTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     UIManager::Instance()->Init();
     Framework::CoroutineManager::Instance()->Init();  // the routine host the game sets up first
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      log.push_back({level == QuenlowSDK::DebugLogLevel::Error ? engine::LogType::Error : engine::LogType::Log, line});
-    });
+    engine::testing::CaptureSdkLog(log);
   }
 };
 

@@ -51,8 +51,8 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
-#include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 namespace {
 
@@ -60,9 +60,7 @@ class AppStartupTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      log.push_back({level == QuenlowSDK::DebugLogLevel::Error ? engine::LogType::Error : engine::LogType::Log, line});
-    });
+    engine::testing::CaptureSdkLog(log);
   }
 };
 

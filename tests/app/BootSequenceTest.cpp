@@ -26,8 +26,8 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
-#include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -56,12 +56,7 @@ class BootSequenceTest : public engine::testing::EngineTest {
   }
 
   // The SDK's own log lines (the boot's milestones among them) go to the test's log too.
-  void CaptureSdkLog() {
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      static const engine::LogType types[] = {engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error};
-      log.push_back({types[static_cast<int>(level)], line});
-    });
-  }
+  void CaptureSdkLog() { engine::testing::CaptureSdkLog(log); }
 
   // Starts the game from its first scene (as halvory does) and runs until the scene state machine settles
   // in a play scene, or the frame budget ends.

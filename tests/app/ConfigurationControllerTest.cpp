@@ -2,8 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ConfigurationController.h"
-#include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -12,9 +12,7 @@ class ConfigurationControllerTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      log.push_back({level == QuenlowSDK::DebugLogLevel::Error ? engine::LogType::Error : engine::LogType::Log, line});
-    });
+    engine::testing::CaptureSdkLog(log);
   }
 };
 

@@ -11,8 +11,8 @@
 #include "economy/ItemData.h"
 #include "engine/ui/Text.h"
 #include "framework/core/CoroutineManager.h"
-#include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -21,9 +21,7 @@ class SaveProgressTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      log.push_back({level == QuenlowSDK::DebugLogLevel::Error ? engine::LogType::Error : engine::LogType::Log, line});
-    });
+    engine::testing::CaptureSdkLog(log);
     UIManager::Instance()->Init();
     Framework::CoroutineManager::Instance()->Init();
   }
