@@ -1,10 +1,13 @@
 #include "progress/level/InGameLevelSubSystem.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
 
 using MatchGame::LevelDiffcultyJson;
 using MatchGame::MatchConfigManager;
@@ -30,4 +33,13 @@ const MatchGame::LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() cons
   // No level handed over (the board built on its own): no row to look for.
   if (MatchGame::MatchGameData::Instance()->CurLevelID <= 0) return nullptr;
   return MatchConfigManager::Instance()->GetLevelConfig(MatchGame::MatchGameData::Instance()->CurLevelID);
+}
+
+int32_t InGameLevelSubSystem::GetPassedLevelCount() const {
+  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+  try {
+    return storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->PlayedLevelCount();
+  } catch (const std::out_of_range&) {
+    return 0;
+  }
 }
