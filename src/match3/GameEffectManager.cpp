@@ -8,18 +8,10 @@
 
 namespace MatchGame {
 
-namespace {
-void SetLayerRecursively(engine::GameObject& go, int32_t layer) {
-  go.layer = layer;
-  engine::Transform* t = go.transform();
-  for (int32_t i = 0; i < t->childCount(); ++i) SetLayerRecursively(*t->GetChild(i)->gameObject(), layer);
-}
-}  // namespace
-
 engine::Ref<engine::GameObject> GameEffectManager::GetEffect(const std::string& eff_path) {
   std::string path = eff_path.find("Prefabs") == std::string::npos ? fmt::format("Prefabs/Match/{0}", eff_path) : eff_path;
   auto go = m_Main.Factory().LoadGameObject(path);
-  if (go) SetLayerRecursively(*go, ConstData::EffectLayer);
+  if (go) GameObjectFactory::SetLayerRecursively(*go, ConstData::EffectLayer);
   return go;
 }
 

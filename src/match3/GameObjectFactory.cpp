@@ -16,12 +16,13 @@
 
 namespace MatchGame {
 
-namespace {
-void SetLayerRecursively(engine::GameObject& go, int32_t layer) {
+void GameObjectFactory::SetLayerRecursively(engine::GameObject& go, int32_t layer) {
   go.layer = layer;
   engine::Transform* t = go.transform();
   for (int32_t i = 0; i < t->childCount(); ++i) SetLayerRecursively(*t->GetChild(i)->gameObject(), layer);
 }
+
+namespace {
 
 bool IsMultiCell(BlockType bt) {
   return bt == BlockType::CupBoard || bt == BlockType::ColorPotions || bt == BlockType::SafeBox || bt == BlockType::Bush ||

@@ -64,6 +64,8 @@ class GameObjectFactory {
   bool (*DontRecycle)(BlockType) = &ConstData::DontRecycle;
 
   size_t CachedCount(const std::string& res_path) const;
+  // Puts the object and all its descendants on a drawing layer.
+  static void SetLayerRecursively(engine::GameObject& go, int32_t layer);
   size_t WaitingRecycleCount() const { return m_WaitingRecycleObjs.size(); }
 
  private:

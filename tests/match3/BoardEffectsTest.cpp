@@ -18,6 +18,7 @@
 #include "match3/pieces/GameGroundItemFour.h"
 #include "match3/pieces/GameGroundItemOne.h"
 #include "support/EngineTest.h"
+#include "tests/match3/BoardTestSupport.h"
 
 using namespace MatchGame;
 
@@ -28,15 +29,10 @@ class BoardEffectsTest : public engine::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Random::InitState(3);
-    nlohmann::json blocks = nlohmann::json::array();
-    for (int x = 0; x < 3; ++x)
-      for (int y = 0; y < 2; ++y) blocks.push_back({{"x", x}, {"y", y}, {"block_type", 0}});
-    nlohmann::json j = {{"x_min", 0}, {"x_max", 2}, {"y_min", 0}, {"y_max", 1}, {"color_count", 4},
-                        {"max_step", 5}, {"blocks", blocks}, {"level_target", {{"201", 50}}}};
     main = std::make_unique<MatchGameMain>();
     main->Factory().MakeViews = false;
     main->Awake();
-    main->BuildBoard(ReadLayout(j.dump(), "test"));
+    main->BuildBoard(match3_testing::Board({"...", "..."}));
     GoalStepManager::Instance()->Init(main->Layout());
   }
   void TearDown() override {
@@ -192,15 +188,10 @@ class GroundBasesTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    nlohmann::json blocks = nlohmann::json::array();
-    for (int x = 0; x < 4; ++x)
-      for (int y = 0; y < 6; ++y) blocks.push_back({{"x", x}, {"y", y}, {"block_type", 0}});
-    nlohmann::json j = {{"x_min", 0}, {"x_max", 3}, {"y_min", 0}, {"y_max", 5}, {"color_count", 4},
-                        {"max_step", 5}, {"blocks", blocks}, {"level_target", {{"201", 50}}}};
     main = std::make_unique<MatchGameMain>();
     main->Factory().MakeViews = false;
     main->Awake();
-    main->BuildBoard(ReadLayout(j.dump(), "test"));
+    main->BuildBoard(match3_testing::Board({"....", "....", "....", "....", "....", "...."}));
     while (!main->Objects().empty()) main->ReleaseObject(main->Objects().back().get());
     GoalStepManager::Instance()->Init(main->Layout());
   }

@@ -10,18 +10,18 @@
 #include "match3/MatchGameMain.h"
 #include "monetisation/passes/HVBattlePass.h"
 #include "support/EngineTest.h"
+#include "tests/match3/BoardTestSupport.h"
 
 using namespace MatchGame;
 
 namespace {
 
 MatchLayoutJson Level(int max_step, nlohmann::json targets) {
-  nlohmann::json blocks = nlohmann::json::array();
-  for (int x = 0; x < 3; ++x)
-    for (int y = 0; y < 2; ++y) blocks.push_back({{"x", x}, {"y", y}, {"block_type", 0}});
-  nlohmann::json j = {{"x_min", 0}, {"x_max", 2}, {"y_min", 0}, {"y_max", 1}, {"color_count", 4},
-                      {"max_step", max_step}, {"blocks", blocks}, {"level_target", targets}};
-  return ReadLayout(j.dump(), "test");
+  MatchLayoutJson l = match3_testing::Board({"...", "..."});
+  l.max_step = max_step;
+  l.level_target.clear();
+  for (auto& [type, count] : targets.items()) l.level_target[std::stoi(type)] = count.get<int32_t>();
+  return l;
 }
 
 class GoalStepManagerTest : public engine::testing::EngineTest {
