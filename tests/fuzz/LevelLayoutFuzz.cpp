@@ -1,4 +1,4 @@
-// Level data and board layouts: the first byte picks the reader; each refuses a malformed text by throwing.
+// Level data (with its bonus ratios) and board layouts: the first byte picks the reader; each refuses a malformed text by throwing.
 #include "FuzzSupport.h"
 
 #include <exception>
@@ -13,8 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     if (data[0] % 2 == 0)
       MatchGame::ReadLayout(text, "fuzz");
-    else
-      MatchGame::MatchConfigManager::Instance()->InitConfigsFromText(text);
+    else {
+      auto* config = MatchGame::MatchConfigManager::Instance();
+      config->InitConfigsFromText(text);
+      // The bonus ratios are a text inside the level data, read on their own when a level ends.
+      if (config->GlobalData()) config->GlobalData()->GetBonusRatio();
+    }
   } catch (const std::exception&) {
   }
   return 0;
