@@ -1,0 +1,152 @@
+// Draw-list commands as SDL geometry: textures uploaded when their pixels were applied, render
+// textures as SDL target textures, clip rectangles as the renderer's clip.
+#include "engine/backends/sdl2/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/assets/RenderTexture.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+SDL_Rect ToSdl(const DrawClip& c) { return SDL_Rect{c.x, c.y, c.width, c.height}; }
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [key, c] : textures_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+}
+
+SDL_Texture* SdlRenderer::TargetFor(const RenderTexture* target, const std::shared_ptr<const Texture>& owner) {
+  Cached& c = textures_[target];
+  if (c.texture && (c.owner.expired() || c.width != target->width || c.height != target->height)) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+  }
+  if (!c.texture && target->width > 0 && target->height > 0) {
+    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, target->width, target->height);
+    if (!c.texture) Debug::LogError(std::string("SDL: cannot make a render texture: ") + SDL_GetError());
+    if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    c.owner = owner;
+    c.width = target->width;
+    c.height = target->height;
+    c.target = true;
+  }
+  return c.texture;
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
+  if (!texture) return nullptr;
+  if (auto* rt = dynamic_cast<const RenderTexture*>(texture.get())) return TargetFor(rt, texture);
+  auto* t2d = dynamic_cast<const Texture2D*>(texture.get());
+  if (!t2d || t2d->width <= 0 || t2d->height <= 0) return nullptr;
+  Cached& c = textures_[t2d];
+  if (c.texture && (c.owner.expired() || c.owner.lock() != texture || c.width != t2d->width || c.height != t2d->height)) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+  }
+  if (!c.texture) {
+    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t2d->width, t2d->height);
+    if (!c.texture) {
+      Debug::LogError(std::string("SDL: cannot make a texture: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(c.texture, t2d->filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    c.owner = texture;
+    c.width = t2d->width;
+    c.height = t2d->height;
+    c.applyCount = -1;
+  }
+  if (c.applyCount != t2d->applyCount()) {
+    c.applyCount = t2d->applyCount();
+    // The engine keeps the bottom row first; SDL wants the top one.
+    const auto& px = t2d->pixels();
+    size_t w = static_cast<size_t>(t2d->width), h = static_cast<size_t>(t2d->height);
+    upload_.resize(w * h);
+    for (size_t y = 0; y < h; ++y) std::memcpy(&upload_[y * w], &px[(h - 1 - y) * w], w * sizeof(uint32_t));
+    SDL_UpdateTexture(c.texture, nullptr, upload_.data(), static_cast<int>(w * sizeof(uint32_t)));
+  }
+  return c.texture;
+}
+
+void SdlRenderer::Prune() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::Render(const DrawList& list) {
+  static_assert(sizeof(Color32) == sizeof(SDL_Color));
+  if (++frames_ % 300 == 0) Prune();
+  // Targets first get made (an empty target reads as transparent where it is shown).
+  for (auto& t : list.targets()) {
+    if (SDL_Texture* tex = TargetFor(t.get(), t)) {
+      SDL_SetRenderTarget(renderer_, tex);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+    }
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  const RenderTexture* current = nullptr;
+  const auto& vertices = list.vertices();
+  for (const DrawCommand& cmd : list.commands()) {
+    if (cmd.target != current) {
+      current = cmd.target;
+      SDL_Texture* tex = nullptr;
+      if (current) {
+        auto it = textures_.find(current);
+        tex = it == textures_.end() ? nullptr : it->second.texture;
+        if (!tex) continue;  // a target that could not be made draws nothing
+      }
+      SDL_SetRenderTarget(renderer_, tex);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    if (cmd.clip.enabled) {
+      SDL_Rect r = ToSdl(cmd.clip);
+      if (r.w <= 0 || r.h <= 0) continue;
+      SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    if (cmd.kind == DrawCommand::Kind::Clear) {
+      Color32 c = cmd.clearColor;
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      if (cmd.clip.enabled) {
+        SDL_Rect r = ToSdl(cmd.clip);
+        SDL_RenderFillRect(renderer_, &r);
+      } else {
+        SDL_RenderFillRect(renderer_, nullptr);
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      continue;
+    }
+    if (cmd.vertexCount == 0) continue;
+    SDL_Texture* tex = TextureFor(cmd.texture);
+    if (cmd.texture && !tex) continue;
+    const DrawVertex* v = vertices.data() + cmd.firstVertex;
+    constexpr int stride = static_cast<int>(sizeof(DrawVertex));
+    SDL_RenderGeometryRaw(renderer_, tex, &v->position.x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
+                          &v->uv.x, stride, static_cast<int>(cmd.vertexCount), nullptr, 0, 0);
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+}  // namespace engine
