@@ -285,12 +285,14 @@ void DrawList::Build() {
     screenHeight_ = Camera::screenHeight();
 
     Camera::GetAllCameras(cameras_);
-    // Cameras drawing into textures first, so what they draw is ready where the screen shows it.
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+    // Cameras drawing into textures first, so what they draw is ready where the screen shows it; then
+    // by depth, keeping the enable order of equals (an insertion sort: few cameras, and no buffer).
+    auto before = [](const Camera* a, const Camera* b) {
       bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
-      if (ta != tb) return ta;
-      return a->depth < b->depth;
-    });
+      return ta != tb ? ta : a->depth < b->depth;
+    };
+    for (size_t i = 1; i < cameras_.size(); ++i)
+      for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
     for (Camera* cam : cameras_) DrawCamera(*cam);
 
     target_ = nullptr;

@@ -115,6 +115,21 @@ TEST_F(DrawListTest, CamerasBySortingDepthAndMaskWithSpritesBySortingOrder) {
   Rect back = BoundsOf(Color32(green));
   EXPECT_NEAR(back.width, 20.0f, 0.01f);
 
+  // With labels, each placeholder is followed by its name in glyphs, centred on it.
+  list.showLabels = true;
+  Build();
+  std::vector<bool> textured;
+  for (auto& c : list.commands())
+    if (c.kind == DrawCommand::Kind::Triangles) textured.push_back(c.texture == list.glyphs().texture());
+  EXPECT_EQ(textured, (std::vector<bool>{false, true, false, true}));
+  const DrawCommand& name = list.commands()[2];
+  EXPECT_EQ(name.vertexCount, 4u * 6u);  // "Back"
+  float x0 = 1e9f, x1 = -1e9f;
+  for (uint32_t v = name.firstVertex; v < name.firstVertex + name.vertexCount; ++v)
+    x0 = std::min(x0, list.vertices()[v].position.x), x1 = std::max(x1, list.vertices()[v].position.x);
+  EXPECT_NEAR((x0 + x1) / 2, 80.0f, 2.0f);
+  list.showLabels = false;
+
   // A second camera in front draws after the first; one into a texture draws before both.
   auto top = MakeCamera(5.0f);
   auto rt = std::make_shared<RenderTexture>(32, 32, 0);
