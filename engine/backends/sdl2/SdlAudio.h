@@ -21,6 +21,11 @@ class SdlAudio {
   bool isOpen() const { return open_; }
   // Starts, stops, pauses and sets the volume of the channels to match the sources.
   void Update();
+  // The mixer channel playing the source's clip, or -1.
+  int ChannelOf(int32_t sourceInstanceId) const {
+    auto it = voices_.find(sourceInstanceId);
+    return it == voices_.end() ? -1 : it->second.channel;
+  }
 
  private:
   struct Voice {
