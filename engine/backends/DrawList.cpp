@@ -663,16 +663,17 @@ void DrawList::DrawGraphic(Graphic& g, const Projection& p, float alpha, const D
 void DrawList::DrawText(Text& text, const Projection& p, const Matrix4x4& mvp, float alpha, const DrawClip& clip) {
   ++textsDrawn_;
   RectTransform* rt = text.rectTransform();
-  TextState& state = textStates_[text.GetInstanceID()];
+  // The mesh is laid out again only when what its layout depends on changed; a new entry keeps a mesh
+  // the text already has (text effects may have moved its vertices).
+  auto [entry, added] = textStates_.try_emplace(text.GetInstanceID());
+  TextState& state = entry->second;
   Rect rect = rt->rect();
-  if (text.havePropertiesChanged() || state.rect != rect || state.color != text.color() ||
-      state.alignment != static_cast<int32_t>(text.alignment) || state.glyphRebuilds != glyphs_.rebuildCount()) {
-    text.ForceMeshUpdate();
-    state.rect = rect;
-    state.color = text.color();
-    state.alignment = static_cast<int32_t>(text.alignment);
-    state.glyphRebuilds = glyphs_.rebuildCount();
-  }
+  bool moved = !added && (state.rect != rect || state.alignment != static_cast<int32_t>(text.alignment));
+  bool relayout = text.havePropertiesChanged() || moved;
+  if (relayout || (added && text.mesh().empty())) text.ForceMeshUpdate();
+  if (relayout || added) state.builtColor = text.color();
+  state.rect = rect;
+  state.alignment = static_cast<int32_t>(text.alignment);
   // Glyphs are rasterised at the size they show on the target, so they stay sharp under scaling.
   Vector2 o = p.ToPixels(mvp, Vector3(0, 0, 0)), x = p.ToPixels(mvp, Vector3(1, 0, 0));
   float scale = std::sqrt((x.x - o.x) * (x.x - o.x) + (x.y - o.y) * (x.y - o.y));
@@ -683,7 +684,8 @@ void DrawList::DrawText(Text& text, const Projection& p, const Matrix4x4& mvp, f
     int32_t size = static_cast<int32_t>(std::lround(static_cast<float>(g.fontSize) * scale));
     const GlyphAtlas::Entry* e = glyphs_.Find(g.codepoint, size, static_cast<int32_t>(g.style));
     if (!e || e->width == 0) continue;
-    Color c = g.color;
+    // Glyphs in the element's colour follow it (a fade needs no new layout); <color> tags keep theirs.
+    Color c = g.color == state.builtColor ? text.color() : g.color;
     c.a *= alpha;
     Color32 c32 = c;
     DrawVertex bl{p.ToPixels(mvp, V3(g.bottomLeft)), Vector2(e->uv.xMin(), e->uv.yMax()), c32};

@@ -168,9 +168,8 @@ class DrawList {
   // What each text's mesh was built for; rebuilt when that changes.
   struct TextState {
     Rect rect;
-    Color color;
+    Color builtColor;  // the element's colour when the mesh was laid out
     int32_t alignment = 0;
-    int32_t glyphRebuilds = -1;
   };
   std::unordered_map<int32_t, TextState> textStates_;
   int32_t textsDrawn_ = 0;

@@ -228,6 +228,10 @@ TEST_F(DrawListTest, ImagesFillSliceAndTextDrawsGlyphsOfItsColour) {
   text->SetText("Hi");
   Build();
   EXPECT_EQ(list.commands()[0].vertexCount, 12u);
+  // A colour change reaches the glyphs drawn in the element's colour.
+  text->SetColor(Color(0, 0, 1, 0.5f));
+  Build();
+  EXPECT_EQ(Colours(), (std::vector<Color32>{Color32(0, 0, 255, 128)}));
 }
 
 TEST_F(DrawListTest, TheMainListIsBuiltAtTheRenderPhaseOnlyWhileEnabled) {
