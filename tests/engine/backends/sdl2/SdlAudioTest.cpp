@@ -42,6 +42,7 @@ TEST_F(SdlAudioTest, SourcesDriveTheMixerChannels) {
   ASSERT_TRUE(clip);
   SdlAudio audio;
   if (!audio.Open()) GTEST_SKIP() << "SDL_mixer cannot open the dummy audio driver here";
+  SDL_Delay(2);  // the mixer marks a pause with SDL's tick count, which reads 0 in its first millisecond
   auto go = GameObject::Create("Speaker");
   auto source = go->AddComponent<AudioSource>();
   source->playOnAwake = false;
