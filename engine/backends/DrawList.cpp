@@ -368,7 +368,10 @@ void DrawList::DrawCamera(const Camera& cam) {
   }
   for (auto* entry : ui_detail::Registered<Canvas>::All()) {
     Canvas* c = entry->self();
-    if (c->renderMode() == RenderMode::ScreenSpaceOverlay || c->worldCamera() != &cam) continue;
+    if (c->renderMode() == RenderMode::ScreenSpaceOverlay) continue;
+    // A camera canvas belongs to its camera; a world-space one without a camera is seen by every camera.
+    bool seen = c->worldCamera() == &cam || (c->renderMode() == RenderMode::WorldSpace && !c->worldCamera());
+    if (!seen) continue;
     if (!c->isActiveAndEnabled() || !cam.CullsLayer(c->gameObject()->layer)) continue;
     if (!c->isRootCanvas() && !c->overrideSorting()) continue;
     float distance = c->renderMode() == RenderMode::ScreenSpaceCamera

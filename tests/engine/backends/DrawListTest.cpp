@@ -234,6 +234,25 @@ TEST_F(DrawListTest, ImagesFillSliceAndTextDrawsGlyphsOfItsColour) {
   EXPECT_EQ(Colours(), (std::vector<Color32>{Color32(0, 0, 255, 128)}));
 }
 
+TEST_F(DrawListTest, AWorldSpaceCanvasIsSeenByTheCamerasThatSeeItsLayer) {
+  MakeCamera(0.0f);
+  auto canvas = MakeCanvas("World", 0);
+  canvas->SetRenderMode(RenderMode::WorldSpace);
+  auto rt = canvas->GetComponent<RectTransform>();
+  ASSERT_TRUE(rt);
+  rt->SetSizeDelta(Vector2(2, 2));
+  rt->SetPosition(Vector3(3, 0, 0));
+  canvas->gameObject()->AddComponent<Image>()->SetColor(Color(1, 0, 1, 1));
+  Build();
+  Rect r = BoundsOf(Color32(255, 0, 255, 255));
+  EXPECT_NEAR(r.xMin(), 140.0f, 0.01f);
+  EXPECT_NEAR(r.xMax(), 180.0f, 0.01f);
+  canvas->gameObject()->layer = 4;
+  for (auto& cam : Camera::allCameras()) cam->cullingMask = ~(1 << 4);
+  Build();
+  EXPECT_EQ(BoundsOf(Color32(255, 0, 255, 255)).width, -2e9f);  // nothing of that colour
+}
+
 TEST_F(DrawListTest, TheMainListIsBuiltAtTheRenderPhaseOnlyWhileEnabled) {
   MakeCamera(0.0f);
   RunFrames(1);
