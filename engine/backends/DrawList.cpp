@@ -159,17 +159,24 @@ struct MainState {
   bool enabled = false;
   EventToken hook = 0;
 };
+// Made on first use only: a headless run never pays for the list or its glyph texture.
+MainState*& mainInstance() {
+  static MainState* instance = nullptr;
+  return instance;
+}
 MainState& mainState() {
-  static MainState s;
-  return s;
+  MainState*& s = mainInstance();
+  if (!s) s = new MainState();  // never freed: textures in it may be read at exit
+  return *s;
 }
 const bool resetRegistered = [] {
   Application::AddResetHook([] {
-    MainState& s = mainState();
-    if (s.enabled) Application::RemoveLoopHook(LoopPhase::Render, s.hook);
-    s.enabled = false;
-    s.list.Clear();
-    s.list.showLabels = false;
+    MainState* s = mainInstance();
+    if (!s) return;
+    if (s->enabled) Application::RemoveLoopHook(LoopPhase::Render, s->hook);
+    s->enabled = false;
+    s->list.Clear();
+    s->list.showLabels = false;
   });
   return true;
 }();
@@ -255,7 +262,7 @@ void DrawList::Enable(bool on) {
     Application::RemoveLoopHook(LoopPhase::Render, s.hook);
 }
 
-bool DrawList::enabled() { return mainState().enabled; }
+bool DrawList::enabled() { return mainInstance() && mainInstance()->enabled; }
 
 void DrawList::Clear() {
   commands_.clear();
