@@ -2,9 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/RenderTexture.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/backends/DrawList.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -251,6 +258,30 @@ TEST_F(DrawListTest, AWorldSpaceCanvasIsSeenByTheCamerasThatSeeItsLayer) {
   for (auto& cam : Camera::allCameras()) cam->cullingMask = ~(1 << 4);
   Build();
   EXPECT_EQ(BoundsOf(Color32(255, 0, 255, 255)).width, -2e9f);  // nothing of that colour
+}
+
+// What a sprite without art would be drawn as is in every shipped atlas entry, and the board's base pieces differ.
+TEST_F(DrawListTest, EveryShippedAtlasEntryHasAPlaceholderColourAndShape) {
+  int atlases = 0;
+  std::set<std::string> baseColours;
+  for (auto& file : std::filesystem::directory_iterator(std::filesystem::path(HALVORY_ASSETS_DIR) / "SpriteAtlas")) {
+    if (file.path().string().find(".atlas.json") == std::string::npos) continue;
+    ++atlases;
+    std::ifstream in(file.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    auto atlas = SpriteAtlas::FromJson(text.str(), file.path().filename().string());  // the reader takes it
+    EXPECT_GT(atlas->spriteCount(), 0);
+    auto j = nlohmann::json::parse(text.str());
+    for (auto& entry : j["sprites"]) {
+      ASSERT_TRUE(entry.is_object()) << file.path();
+      std::string name = entry["name"];
+      EXPECT_TRUE(entry.contains("color") && entry.contains("shape")) << name;
+      if (name.rfind("MatchItem", 0) == 0) baseColours.insert(entry["color"].get<std::string>());
+    }
+  }
+  EXPECT_GE(atlases, 1);
+  EXPECT_EQ(baseColours.size(), 6u);
 }
 
 TEST_F(DrawListTest, TheMainListIsBuiltAtTheRenderPhaseOnlyWhileEnabled) {
