@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/assets/RenderTexture.h"
 #include "engine/core/Log.h"
@@ -13,6 +15,23 @@ namespace engine {
 
 namespace {
 SDL_Rect ToSdl(const DrawClip& c) { return SDL_Rect{c.x, c.y, c.width, c.height}; }
+
+bool SameVertex(const DrawVertex& a, const DrawVertex& b) {
+  return a.position == b.position && a.uv == b.uv && a.color == b.color;
+}
+
+// Six vertices as the draw list writes an upright rectangle (bottom-left, top-left, top-right twice over
+// with bottom-right), of one colour and with an upright texture rectangle: a copy or a fill can draw it,
+// which the software renderer does many times faster than two triangles.
+bool IsUprightQuad(const DrawVertex* v) {
+  const DrawVertex &bl = v[0], &tl = v[1], &tr = v[2], &br = v[5];
+  if (!SameVertex(v[3], bl) || !SameVertex(v[4], tr)) return false;
+  if (!(bl.color == tl.color && tl.color == tr.color && tr.color == br.color)) return false;
+  bool upright = bl.position.x == tl.position.x && tl.position.y == tr.position.y && tr.position.x == br.position.x &&
+                 br.position.y == bl.position.y && tl.position.x < tr.position.x && tl.position.y < bl.position.y;
+  bool uvUpright = bl.uv.x == tl.uv.x && tl.uv.y == tr.uv.y && tr.uv.x == br.uv.x && br.uv.y == bl.uv.y;
+  return upright && uvUpright;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -86,6 +105,53 @@ void SdlRenderer::Prune() {
   }
 }
 
+void SdlRenderer::DrawRun(SDL_Texture* tex, const DrawVertex* v, uint32_t count) {
+  constexpr int stride = static_cast<int>(sizeof(DrawVertex));
+  int texW = 0, texH = 0;
+  if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+  uint32_t pending = 0;  // triangles not yet drawn, from v
+  auto flush = [&](uint32_t upTo) {
+    if (upTo > pending)
+      SDL_RenderGeometryRaw(renderer_, tex, &v[pending].position.x, stride,
+                            reinterpret_cast<const SDL_Color*>(&v[pending].color), stride, &v[pending].uv.x, stride,
+                            static_cast<int>(upTo - pending), nullptr, 0, 0);
+  };
+  for (uint32_t i = 0; i + 6 <= count;) {
+    if (!IsUprightQuad(v + i)) {
+      i += 3;
+      continue;
+    }
+    flush(i);
+    const DrawVertex &bl = v[i], &tr = v[i + 2];
+    SDL_FRect dst{bl.position.x, tr.position.y, tr.position.x - bl.position.x, bl.position.y - tr.position.y};
+    Color32 c = bl.color;
+    if (!tex) {
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+    } else {
+      float u0 = bl.uv.x, u1 = tr.uv.x, v0 = tr.uv.y, v1 = bl.uv.y;  // v0: the top
+      int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+      if (u1 < u0) std::swap(u0, u1);
+      if (v1 < v0) std::swap(v0, v1);
+      SDL_Rect src{static_cast<int>(std::lround(u0 * texW)), static_cast<int>(std::lround(v0 * texH)),
+                   static_cast<int>(std::lround((u1 - u0) * texW)), static_cast<int>(std::lround((v1 - v0) * texH))};
+      if (src.w <= 0 || src.h <= 0) {
+        i += 6;
+        pending = i;
+        continue;
+      }
+      SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(tex, c.a);
+      SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+    }
+    i += 6;
+    pending = i;
+  }
+  flush(count);
+}
+
 void SdlRenderer::Render(const DrawList& list) {
   static_assert(sizeof(Color32) == sizeof(SDL_Color));
   if (++frames_ % 300 == 0) Prune();
@@ -140,10 +206,7 @@ void SdlRenderer::Render(const DrawList& list) {
     if (cmd.vertexCount == 0) continue;
     SDL_Texture* tex = TextureFor(cmd.texture);
     if (cmd.texture && !tex) continue;
-    const DrawVertex* v = vertices.data() + cmd.firstVertex;
-    constexpr int stride = static_cast<int>(sizeof(DrawVertex));
-    SDL_RenderGeometryRaw(renderer_, tex, &v->position.x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
-                          &v->uv.x, stride, static_cast<int>(cmd.vertexCount), nullptr, 0, 0);
+    DrawRun(tex, vertices.data() + cmd.firstVertex, cmd.vertexCount);
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -35,6 +35,8 @@ class SdlRenderer {
   SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
   SDL_Texture* TargetFor(const RenderTexture* target, const std::shared_ptr<const Texture>& owner);
   void Prune();
+  // Triangles of one texture: upright rectangles as copies and fills, the rest as geometry.
+  void DrawRun(SDL_Texture* texture, const DrawVertex* vertices, uint32_t count);
 
   SDL_Renderer* renderer_;
   std::unordered_map<const Texture*, Cached> textures_;
