@@ -34,7 +34,10 @@ bool IsUprightQuad(const DrawVertex* v) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [key, c] : textures_)
@@ -118,6 +121,27 @@ void SdlRenderer::DrawRun(SDL_Texture* tex, const DrawVertex* v, uint32_t count)
   };
   for (uint32_t i = 0; i + 6 <= count;) {
     if (!IsUprightQuad(v + i)) {
+      if (software_ && SameVertex(v[i + 3], v[i]) && SameVertex(v[i + 4], v[i + 2])) {
+        // SDL's software renderer takes two triangles making a turned rectangle for a turned copy and
+        // maps the texture across it wrongly; four triangles round the centre are drawn as triangles.
+        flush(i);
+        const DrawVertex* q[4] = {&v[i], &v[i + 1], &v[i + 2], &v[i + 5]};
+        DrawVertex centre = *q[0];
+        centre.position = (q[0]->position + q[2]->position) * 0.5f;
+        centre.uv = (q[0]->uv + q[2]->uv) * 0.5f;
+        split_.clear();
+        for (int k = 0; k < 4; ++k) {
+          split_.push_back(centre);
+          split_.push_back(*q[k]);
+          split_.push_back(*q[(k + 1) % 4]);
+        }
+        SDL_RenderGeometryRaw(renderer_, tex, &split_[0].position.x, stride,
+                              reinterpret_cast<const SDL_Color*>(&split_[0].color), stride, &split_[0].uv.x, stride,
+                              static_cast<int>(split_.size()), nullptr, 0, 0);
+        i += 6;
+        pending = i;
+        continue;
+      }
       i += 3;
       continue;
     }

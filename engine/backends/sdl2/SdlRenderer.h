@@ -41,6 +41,8 @@ class SdlRenderer {
   SDL_Renderer* renderer_;
   std::unordered_map<const Texture*, Cached> textures_;
   std::vector<uint32_t> upload_;  // rows flipped to top-first, reused
+  std::vector<DrawVertex> split_;  // a turned rectangle as four triangles (software renderer), reused
+  bool software_ = false;
   int64_t frames_ = 0;
 };
 

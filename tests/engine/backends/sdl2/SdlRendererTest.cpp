@@ -3,6 +3,8 @@
 
 #include "engine/assets/RenderTexture.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/math/Quaternion.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlInput.h"
 #include "engine/core/Camera.h"
@@ -106,6 +108,60 @@ TEST_F(SdlRendererTest, SpritesCanvasesMasksTextAndRenderTexturesReachThePixels)
   // The text: white glyph pixels on the black label, and none outside it.
   EXPECT_GT(screen.Count(10, 130, 90, 170, Color32(255, 255, 255, 255), 40), 40);
   EXPECT_LT(screen.Count(10, 130, 90, 170, Color32(255, 255, 255, 255), 40), 800);
+}
+
+TEST_F(SdlRendererTest, TexturedSpritesFlipTintAndRotate) {
+  testing::SdlOffscreen screen(200, 200);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  auto camGo = GameObject::Create("Camera");
+  auto cam = camGo->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 5.0f;
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color32(0, 0, 0, 255);
+  camGo->transform()->SetPosition(Vector3(0, 0, -10));
+  // Two texels: red on the left, white on the right; the sprite is 2 x 1 units.
+  auto texture = std::make_shared<Texture2D>(2, 1);
+  texture->filterMode = FilterMode::Point;
+  texture->SetPixel(0, 0, Color(1, 0, 0, 1));
+  texture->SetPixel(1, 0, Color(1, 1, 1, 1));
+  texture->Apply();
+  auto art = Sprite::Create(texture, Rect(0, 0, 2, 1), Vector2(0.5f, 0.5f), 1.0f);
+  struct Case {
+    const char* what;
+    Vector3 at;
+    bool flipX;
+    float angle;
+    Color tint;
+    Vector2 left, right;  // pixels a quarter in from either end
+    Color32 leftColour, rightColour;
+  } cases[] = {
+      {"plain", Vector3(0, 3, 0), false, 0, Color(1, 1, 1, 1), {90, 40}, {110, 40}, {255, 0, 0, 255}, {255, 255, 255, 255}},
+      {"flipped", Vector3(0, 0, 0), true, 0, Color(1, 1, 1, 1), {90, 100}, {110, 100}, {255, 255, 255, 255}, {255, 0, 0, 255}},
+      {"tinted", Vector3(0, -3, 0), false, 0, Color(0, 1, 0, 1), {90, 160}, {110, 160}, {0, 0, 0, 255}, {0, 255, 0, 255}},
+      // A quarter turn stands it upright: red below, white above (geometry, not a copy).
+      {"turned", Vector3(-3, 0, 0), false, 90, Color(1, 1, 1, 1), {40, 110}, {40, 90}, {255, 0, 0, 255}, {255, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    auto go = GameObject::Create(c.what);
+    go->transform()->SetPosition(c.at);
+    go->transform()->SetRotation(Quaternion::Euler(0, 0, c.angle));
+    auto r = go->AddComponent<SpriteRenderer>();
+    r->sprite = art;
+    r->flipX = c.flipX;
+    r->color = c.tint;
+  }
+  DrawList list;
+  RunFrames(1);
+  list.Build();
+  screen.Draw(list);
+  if (const char* dump = std::getenv("HALVORY_DRAW_DUMP")) SDL_SaveBMP(screen.surface(), dump);
+  for (const Case& c : cases) {
+    Color32 l = screen.At(static_cast<int>(c.left.x), static_cast<int>(c.left.y));
+    Color32 r = screen.At(static_cast<int>(c.right.x), static_cast<int>(c.right.y));
+    EXPECT_TRUE(testing::SdlOffscreen::Near(l, c.leftColour)) << c.what << " first end " << l;
+    EXPECT_TRUE(testing::SdlOffscreen::Near(r, c.rightColour)) << c.what << " other end " << r;
+  }
 }
 
 TEST_F(SdlRendererTest, MouseTouchAndEscapeBecomeEngineInput) {
