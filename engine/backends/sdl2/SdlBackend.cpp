@@ -49,7 +49,11 @@ struct SdlBackend::Impl {
     audio.Close();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    if (window || renderer) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (window || renderer) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      // The last part of SDL closed: its own state goes too.
+      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
   }
 
   float FrameRate() const {
