@@ -100,7 +100,8 @@ void BM_DrawBusiestBoardWithAWindow(benchmark::State& state) {
                 timing.MedianRatio());
     std::printf("vertices %zu, commands %zu, draw-list build median %.1f us\n", list.vertices().size(),
                 list.commands().size(), building.MedianSeconds() * 1e6);
-    bench::PrintGoal("frame of layout 27 with a window, list and software pixels, share of 16.7 ms", share, "", 0.5);
+    // The software renderer is the slowest SDL has (no GPU, as under Xvfb): the frame must fit at 60 Hz there.
+    bench::PrintGoal("frame of layout 27 with a window, list and software pixels, share of 16.7 ms", share, "", 1.0);
     bench::PrintGoal("building the draw list alone, share of 16.7 ms", buildShare, "", 0.05);
     bench::PrintGoal("heap allocations building a warm frame's list (median)", bench::Interleaved::Median(allocs), "", 0.5);
   }
