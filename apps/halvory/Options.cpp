@@ -26,14 +26,28 @@ std::optional<I> WholeOption(const char* text) {
   return d ? engine::WholeNumber<I>(*d) : std::nullopt;
 }
 
+// One side of a window size: digits only, within the limits.
+std::optional<int32_t> Side(std::string_view text) {
+  int32_t n = 0;
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || text[0] == '-' || text[0] == '+') return std::nullopt;
+  if (n < kMinWindowSide || n > kMaxWindowSide) return std::nullopt;
+  return n;
+}
+
 }  // namespace
 
 const char* UsageText() {
   return "usage: halvory [--frames N] [--seconds S] [--fps F] [--data-dir DIR] [--seed N] [--accept-privacy]\n"
-         "Runs the game headless. Without --frames or --seconds it runs until interrupted.\n"
+         "               [--headless] [--window WxH] [--labels]\n"
+         "Runs the game in a window when a display is present, else (or with --headless) headless.\n"
+         "Without --frames or --seconds it runs until interrupted or the window is closed.\n"
          "--accept-privacy gives the privacy consent a first start asks for, as the player's tap would.\n"
          "N for --frames is a whole number from 0, S from 0 to 1e9, F from 1 to 1000,\n"
-         "N for --seed a whole number from -2147483648 to 2147483647.\n";
+         "N for --seed a whole number from -2147483648 to 2147483647,\n"
+         "W and H for --window whole numbers from 64 to 8192 (default 720x1280).\n"
+         "--labels names the sprites drawn without art.\n";
 }
 
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
@@ -53,7 +67,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       o.acceptPrivacy = true;
       continue;
     }
-    bool known = arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--seed" || arg == "--data-dir";
+    if (arg == "--headless" || arg == "--labels") {
+      (arg == "--headless" ? o.headless : o.labels) = true;
+      continue;
+    }
+    bool known = arg == "--window" || arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--seed" || arg == "--data-dir";
     if (!known) return refuse("unknown option " + std::string(arg));
     if (i + 1 >= argc) return refuse(std::string(arg) + " needs a value");
     const char* value = argv[++i];
@@ -74,6 +92,17 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       auto n = WholeOption<int32_t>(value);
       if (!n) return refuse(bad + " (a whole number from -2147483648 to 2147483647)");
       o.seed = *n;
+    } else if (arg == "--window") {
+      std::string_view v = value;
+      size_t x = v.find('x');
+      std::optional<int32_t> w, h;
+      if (x != std::string_view::npos) {
+        w = Side(v.substr(0, x));
+        h = Side(v.substr(x + 1));
+      }
+      if (!w || !h) return refuse(bad + " (WxH, each a whole number from 64 to 8192)");
+      o.windowWidth = *w;
+      o.windowHeight = *h;
     } else {
       o.dataDir = value;
     }

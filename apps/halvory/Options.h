@@ -14,6 +14,9 @@ constexpr double kMinFps = 1;
 constexpr double kMaxFps = 1000;
 // Frame time is summed from single-precision steps; past this a run could stop far from where it was asked to.
 constexpr double kMaxSeconds = 1e9;
+// A window smaller than this shows nothing readable; larger ones are beyond any display.
+constexpr int32_t kMinWindowSide = 64;
+constexpr int32_t kMaxWindowSide = 8192;
 
 struct Options {
   engine::HeadlessOptions run;
@@ -21,6 +24,11 @@ struct Options {
   std::optional<int32_t> seed;
   bool help = false;
   bool acceptPrivacy = false;
+  // The back end: a window when a display is present, unless headless is asked for.
+  bool headless = false;
+  int32_t windowWidth = 720;
+  int32_t windowHeight = 1280;
+  bool labels = false;  // names on sprites drawn without art
 };
 
 struct ParsedOptions {

@@ -1,4 +1,4 @@
-// halvory: parses the options, prepares the engine and runs the game on the headless back end.
+// halvory: parses the options, prepares the engine and runs the game in a window or headless.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +9,9 @@
 #include "app/MyMain.h"
 #include "apps/halvory/Options.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#ifdef HALVORY_SDL2
+#include "engine/backends/sdl2/SdlBackend.h"
+#endif
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -62,11 +65,28 @@ int main(int argc, char** argv) {
   });
   // Headless there is nobody to tap the privacy window's button.
   if (options.acceptPrivacy) PrivacyModel::SetPrivacyAgreed(true);
+#ifdef HALVORY_SDL2
+  // The window opens before the first scene so that its canvases lay out on the window's size.
+  engine::SdlBackend window;
+  bool windowed = false;
+  if (!options.headless && engine::SdlBackend::DisplayPresent()) {
+    engine::SdlOptions sdl;
+    sdl.run = options.run;
+    sdl.width = options.windowWidth;
+    sdl.height = options.windowHeight;
+    sdl.labels = options.labels;
+    windowed = window.Open(sdl);
+  }
+#endif
   if (!engine::SceneManager::LoadScene(kFirstScene)) {
     std::cerr << "halvory: cannot load the first scene\n";
     return 1;
   }
+#ifdef HALVORY_SDL2
+  int64_t frames = windowed ? window.Run() : engine::HeadlessBackend::Run(options.run);
+#else
   int64_t frames = engine::HeadlessBackend::Run(options.run);
+#endif
   std::cout << "frames: " << frames << std::endl;
   return engine::Application::exitCode();
 }

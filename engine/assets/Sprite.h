@@ -6,6 +6,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
@@ -30,6 +31,9 @@ class Texture : public Asset {
 
 class Texture2D;
 
+// How a sprite without art is drawn: a filled shape of its own colour.
+enum class SpriteShape { RoundedRectangle = 0, Circle = 1, Diamond = 2 };
+
 class Sprite : public Asset {
  public:
   std::shared_ptr<Texture2D> texture;
@@ -37,6 +41,9 @@ class Sprite : public Asset {
   Vector2 pivot = Vector2(0.5f, 0.5f);         // normalised within rect
   float pixelsPerUnit = 100.0f;
   Vector4 border;                              // left, bottom, right, top, in pixels (sliced images)
+  // The stand-in drawn where the sprite has no texture (from the atlas entry's "color" and "shape").
+  Color placeholderColor = Color::white();
+  SpriteShape placeholderShape = SpriteShape::RoundedRectangle;
 
   // A sprite of `rect` (texture pixels) with a normalised pivot. Throws std::invalid_argument
   // when the rectangle leaves the texture or pixelsPerUnit is not positive.

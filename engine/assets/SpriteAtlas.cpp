@@ -12,6 +12,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/math/ColorUtility.h"
 
 namespace engine {
 
@@ -50,6 +51,25 @@ void ReadSpriteFields(const json& j, Rect& rect, Vector2& pivot, Vector4& border
   if (ReadFloats(j, "pivot", p)) pivot = Vector2(p[0], p[1]);
   if (ReadFloats(j, "border", b)) border = Vector4(b[0], b[1], b[2], b[3]);
   if (auto it = j.find("pixelsPerUnit"); it != j.end()) ppu = it->get<float>();
+}
+
+// The stand-in colour and shape of an atlas entry.
+void ReadPlaceholder(const json& j, Sprite& sprite) {
+  if (auto it = j.find("color"); it != j.end()) {
+    if (!it->is_string() || !ColorUtility::TryParseHtmlString(it->get<std::string>(), sprite.placeholderColor))
+      throw std::runtime_error("\"color\" is not a colour like \"#RRGGBB\"");
+  }
+  if (auto it = j.find("shape"); it != j.end()) {
+    static const std::pair<const char*, SpriteShape> kShapes[] = {
+        {"roundedRectangle", SpriteShape::RoundedRectangle}, {"circle", SpriteShape::Circle}, {"diamond", SpriteShape::Diamond}};
+    bool known = false;
+    for (auto& [name, shape] : kShapes)
+      if (it->is_string() && it->get<std::string>() == name) {
+        sprite.placeholderShape = shape;
+        known = true;
+      }
+    if (!known) throw std::runtime_error("\"shape\" is not one of roundedRectangle, circle, diamond");
+  }
 }
 
 std::shared_ptr<Asset> LoadSpriteFile(const std::string&, const std::string& resourcePath) {
@@ -116,6 +136,13 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view text, const 
       sprite = Sprite::Create(atlas->texture, rect, pivot, ppu, border);
     } catch (const std::invalid_argument& e) {
       throw std::runtime_error("sprite \"" + spriteName + "\": " + e.what());
+    }
+    if (entry.is_object()) {
+      try {
+        ReadPlaceholder(entry, *sprite);
+      } catch (const std::runtime_error& e) {
+        throw std::runtime_error("sprite \"" + spriteName + "\": " + e.what());
+      }
     }
     sprite->name = spriteName;
     sprite->path = resourcePath.empty() ? spriteName : resourcePath + "/" + spriteName;

@@ -16,7 +16,9 @@ namespace engine {
 
 // File form: {"name": "...", "texture": "resource/path" (optional, a PNG),
 //             "sprites": ["name", {"name": "...", "rect": [x, y, w, h], "pivot": [x, y],
-//                                  "border": [l, b, r, t], "pixelsPerUnit": 100}]}
+//                                  "border": [l, b, r, t], "pixelsPerUnit": 100,
+//                                  "color": "#RRGGBB[AA]", "shape": "roundedRectangle" | "circle" | "diamond"}]}
+// Colour and shape are what a sprite without a texture is drawn as.
 // Low-resolution twins are separate atlases ("UI/Main.SD") with sprites of the same names.
 class SpriteAtlas : public Asset {
  public:

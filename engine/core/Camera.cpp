@@ -153,6 +153,12 @@ std::vector<Ref<Camera>> Camera::allCameras() {
   return out;
 }
 
+void Camera::GetAllCameras(std::vector<Camera*>& out) {
+  out.clear();
+  for (auto& cam : state().enabled)
+    if (cam && cam->isActiveAndEnabled()) out.push_back(cam.get());
+}
+
 int32_t Camera::allCamerasCount() { return static_cast<int32_t>(allCameras().size()); }
 
 void Camera::SetScreenSize(int32_t width, int32_t height) {

@@ -69,6 +69,8 @@ class Camera : public Behaviour {
   // Enabled cameras on active objects, in the order they were enabled.
   static std::vector<Ref<Camera>> allCameras();
   static int32_t allCamerasCount();
+  // The same into a buffer the caller keeps (cleared first), so a frame need not allocate.
+  static void GetAllCameras(std::vector<Camera*>& out);
 
   // The screen size used without a target texture (by default the app identity's reference screen).
   static void SetScreenSize(int32_t width, int32_t height);

@@ -27,6 +27,7 @@ void AudioSource::Play() {
   paused_ = false;
   delay_ = 0.0f;
   time_ = 0.0f;
+  ++playCount_;
 }
 
 void AudioSource::PlayDelayed(float delaySeconds) {
@@ -36,6 +37,7 @@ void AudioSource::PlayDelayed(float delaySeconds) {
   paused_ = false;
   delay_ = std::max(0.0f, delaySeconds);
   time_ = 0.0f;
+  ++playCount_;
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/MediaCommon.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -21,7 +22,8 @@ struct OneShotRequest {
 // while the listener is paused (unless ignoreListenerPause). At the clip's end a looping
 // source wraps, any other stops and rewinds. One-shots play beside the clip for their own
 // length; isPlaying covers them too, and Stop ends them as well.
-class AudioSource : public Behaviour, public MediaRequestLog {
+// Every live source is listed (ui_detail::Registered) so a sound back end finds them without a scene walk.
+class AudioSource : public Behaviour, public MediaRequestLog, public ui_detail::Registered<AudioSource> {
  public:
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;
@@ -46,6 +48,10 @@ class AudioSource : public Behaviour, public MediaRequestLog {
   void SetTime(float seconds);
   int32_t timeSamples() const;
   const std::vector<OneShotRequest>& oneShots() const { return oneShots_; }
+  // For a sound back end: plays started (Play, PlayDelayed), the delay still to wait, and the pause.
+  int32_t playCount() const { return playCount_; }
+  float delayLeft() const { return delay_; }
+  bool isPaused() const { return paused_; }
 
  protected:
   void OnEnable() override;
@@ -58,6 +64,7 @@ class AudioSource : public Behaviour, public MediaRequestLog {
   bool paused_ = false;
   float delay_ = 0.0f;  // seconds left before a delayed play starts
   float time_ = 0.0f;
+  int32_t playCount_ = 0;
   std::vector<OneShotRequest> oneShots_;
   std::vector<float> voices_;  // seconds left of each playing one-shot
 };

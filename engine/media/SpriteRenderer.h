@@ -9,12 +9,14 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/media/Renderer.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
 enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
 
-class SpriteRenderer : public Renderer {
+// Every live sprite renderer is listed (ui_detail::Registered) so drawing finds them without a scene walk.
+class SpriteRenderer : public Renderer, public ui_detail::Registered<SpriteRenderer> {
  public:
   std::shared_ptr<Sprite> sprite;
   Color color = Color::white();

@@ -76,6 +76,24 @@ class FontLibrary {
     return m;
   }
 
+  bool Rasterize(int style, int32_t size, uint32_t cp, textmetrics::GlyphBitmap& out) {
+    if (size <= 0 || size > kMaxFontSize) return false;
+    FT_Face face = Face(style);
+    if (!face || !SetSize(face, size) || FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) return false;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.rows > 0) return false;
+    out.width = static_cast<int32_t>(bm.width);
+    out.height = static_cast<int32_t>(bm.rows);
+    out.left = face->glyph->bitmap_left;
+    out.top = face->glyph->bitmap_top;
+    out.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+    out.coverage.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    for (int32_t y = 0; y < out.height; ++y)
+      for (int32_t x = 0; x < out.width; ++x)
+        out.coverage[static_cast<size_t>(y * out.width + x)] = bm.buffer[y * bm.pitch + x];
+    return true;
+  }
+
   LineMetrics Line(int style, int32_t size) {
     if (size <= 0) return {};
     size = std::min(size, kMaxFontSize);
@@ -437,6 +455,8 @@ std::vector<TextGlyph> Text::GetGlyphs() const {
       g.advance = L.advances[k];
       g.color = c.color;
       g.visible = !IsBlank(c.cp) && m.width > 0.0f;
+      g.fontSize = c.size;
+      g.style = static_cast<FontStyle>(c.style);
       float x0 = x + m.left, x1 = x0 + m.width;
       float y1 = baseline + m.top, y0 = y1 - m.height;
       g.bottomLeft = Vector2(x0, y0);
@@ -464,6 +484,9 @@ float MeasureWidth(const std::string& utf8, int32_t size, FontStyle style) {
 }
 float LineHeight(int32_t size, FontStyle style) {
   return FontLibrary::Get().Line(static_cast<int>(style), size).height;
+}
+bool RasterizeGlyph(uint32_t codepoint, int32_t size, FontStyle style, GlyphBitmap& out) {
+  return FontLibrary::Get().Rasterize(static_cast<int>(style), size, codepoint, out);
 }
 }  // namespace textmetrics
 

@@ -9,12 +9,13 @@
 
 namespace engine {
 
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
 enum class TextAnchor {
   UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
   MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
   LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
 };
-enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
@@ -30,6 +31,8 @@ struct TextGlyph {
   float advance = 0.0f;
   Color color = Color::white();  // the element colour or a <color> tag's
   bool visible = true;           // false for blanks, which still take their advance
+  int32_t fontSize = 0;          // the size drawn at (a <size> tag's or the element's)
+  FontStyle style = FontStyle::Normal;
 };
 
 // Fonts are named. A drawing back end that packs glyphs into a texture on demand raises
@@ -99,6 +102,15 @@ namespace textmetrics {
 // Advance width of a UTF-8 string in one line at `size` pixels, ignoring tags.
 float MeasureWidth(const std::string& utf8, int32_t size, FontStyle style = FontStyle::Normal);
 float LineHeight(int32_t size, FontStyle style = FontStyle::Normal);
+// A glyph as the font draws it at `size`: coverage 0..255, top row first, in `coverage` (reused).
+struct GlyphBitmap {
+  int32_t width = 0, height = 0;
+  int32_t left = 0, top = 0;  // from the pen to the bitmap; top is above the base line
+  float advance = 0.0f;
+  std::vector<uint8_t> coverage;
+};
+// False for a size out of range or without a font.
+bool RasterizeGlyph(uint32_t codepoint, int32_t size, FontStyle style, GlyphBitmap& out);
 }  // namespace textmetrics
 
 }  // namespace engine

@@ -21,7 +21,8 @@ struct GameRun {
 };
 
 GameRun RunHalvory(const std::string& dataDir, int frames, const std::string& extra = "") {
-  std::string command = std::string("'") + HALVORY_BINARY + "' --data-dir '" + dataDir + "' --frames " +
+  // Headless whatever the machine: a display would open a window.
+  std::string command = std::string("'") + HALVORY_BINARY + "' --headless --data-dir '" + dataDir + "' --frames " +
                         std::to_string(frames) + extra + " 2>&1";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");

@@ -30,6 +30,13 @@ TEST(OptionsTest, ValuesOutOfRangeAreRefusedWithOneLine) {
       {{"--seed", "x"}, "--seed x is out of range"},
       {{"--fps"}, "--fps needs a value"},
       {{"--speed", "2"}, "unknown option --speed"},
+      {{"--window", "800"}, "--window 800 is out of range"},
+      {{"--window", "63x600"}, "--window 63x600 is out of range"},
+      {{"--window", "800x8193"}, "--window 800x8193 is out of range"},
+      {{"--window", "-800x600"}, "--window -800x600 is out of range"},
+      {{"--window", "800x600x2"}, "--window 800x600x2 is out of range"},
+      {{"--window", "800x 600"}, "--window 800x 600 is out of range"},
+      {{"--window"}, "--window needs a value"},
   };
   for (const auto& [args, line] : refused) {
     auto parsed = Parse(args);
@@ -47,6 +54,14 @@ TEST(OptionsTest, GoodValuesAreKept) {
   EXPECT_EQ(parsed.options.seed, -2147483648);
   EXPECT_EQ(parsed.options.dataDir, "/tmp/d");
   EXPECT_FALSE(parsed.options.help);
+  EXPECT_FALSE(parsed.options.headless);
+
+  auto window = Parse({"--window", "360x640", "--headless", "--labels"});
+  ASSERT_EQ(window.error, "");
+  EXPECT_EQ(window.options.windowWidth, 360);
+  EXPECT_EQ(window.options.windowHeight, 640);
+  EXPECT_TRUE(window.options.headless);
+  EXPECT_TRUE(window.options.labels);
 
   auto defaults = Parse({});
   EXPECT_EQ(defaults.options.run.frames, -1);

@@ -1,0 +1,298 @@
+// The draw list: what is drawn, in which order, with which colour, clip and texture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/RenderTexture.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/backends/DrawList.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/ui/UI.h"
+#include "support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<Sprite> Placeholder(const char* name, Color color, SpriteShape shape = SpriteShape::RoundedRectangle) {
+  auto s = Sprite::Create(nullptr, Rect(0, 0, 64, 64), Vector2(0.5f, 0.5f), 64.0f);
+  s->name = name;
+  s->placeholderColor = color;
+  s->placeholderShape = shape;
+  return s;
+}
+
+class DrawListTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Camera::SetScreenSize(200, 200);
+    Screen::SetResolution(200, 200);
+  }
+  // An orthographic camera seeing 10 x 10 units: 20 pixels a unit, (0, 0) at the screen centre.
+  Ref<Camera> MakeCamera(float depth, int32_t mask = -1) {
+    auto go = GameObject::Create("Camera");
+    auto cam = go->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5.0f;
+    cam->depth = depth;
+    cam->cullingMask = mask;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.1f, 0.2f, 0.3f, 1.0f);
+    go->transform()->SetPosition(Vector3(0, 0, -10));
+    return cam;
+  }
+  Ref<SpriteRenderer> MakeSprite(const char* name, std::shared_ptr<Sprite> sprite, Vector3 at, int32_t order,
+                                 int32_t layer = 0) {
+    auto go = GameObject::Create(name);
+    go->layer = layer;
+    go->transform()->SetPosition(at);
+    auto r = go->AddComponent<SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    r->sortingOrder = order;
+    return r;
+  }
+  Ref<Canvas> MakeCanvas(const char* name, int32_t order) {
+    auto go = GameObject::Create(name);
+    auto c = go->AddComponent<Canvas>();
+    c->SetSortingOrder(order);
+    return c;
+  }
+  static Ref<RectTransform> Rect_(const char* name, Transform* parent, Vector2 at, Vector2 size) {
+    auto go = GameObject::Create(name);
+    auto rt = go->AddComponent<RectTransform>();
+    rt->SetParent(parent, false);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    return rt;
+  }
+  DrawList& Build() {
+    RunFrames(1);
+    list.Build();
+    return list;
+  }
+  // The triangle commands' first vertex colours, in drawing order.
+  std::vector<Color32> Colours() const {
+    std::vector<Color32> out;
+    for (auto& c : list.commands())
+      if (c.kind == DrawCommand::Kind::Triangles)
+        for (uint32_t v = c.firstVertex; v < c.firstVertex + c.vertexCount; v += 3)
+          if (out.empty() || !(out.back() == list.vertices()[v].color)) out.push_back(list.vertices()[v].color);
+    return out;
+  }
+  // Pixel bounds of the vertices of one colour.
+  Rect BoundsOf(Color32 colour) const {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (auto& v : list.vertices())
+      if (v.color == colour) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+      }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+  }
+  DrawList list;
+};
+
+TEST_F(DrawListTest, CamerasBySortingDepthAndMaskWithSpritesBySortingOrder) {
+  MakeCamera(1.0f, ~(1 << 3));
+  Color red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
+  MakeSprite("Front", Placeholder("Front", red, SpriteShape::Circle), Vector3(1, 0, 0), 5);
+  MakeSprite("Back", Placeholder("Back", green, SpriteShape::Diamond), Vector3(-1, 0, 0), 1);
+  MakeSprite("Hidden", Placeholder("Hidden", blue), Vector3(0, 0, 0), 9, 3);  // a layer the camera does not see
+  Build();
+  ASSERT_FALSE(list.commands().empty());
+  EXPECT_EQ(list.commands()[0].kind, DrawCommand::Kind::Clear);
+  EXPECT_EQ(Color32(list.commands()[0].clearColor), Color32(Color(0.1f, 0.2f, 0.3f, 1.0f)));
+  EXPECT_EQ(Colours(), (std::vector<Color32>{Color32(green), Color32(red)}));
+  // One unit wide at x = 1: pixels 110..130, the screen's y down.
+  Rect front = BoundsOf(red);
+  EXPECT_NEAR(front.xMin(), 110.0f, 0.01f);
+  EXPECT_NEAR(front.xMax(), 130.0f, 0.01f);
+  EXPECT_NEAR(front.center().y, 100.0f, 0.01f);
+  // Placeholders are untextured; the diamond's points touch its box's edge centres.
+  for (auto& c : list.commands()) EXPECT_EQ(c.texture, nullptr);
+  Rect back = BoundsOf(Color32(green));
+  EXPECT_NEAR(back.width, 20.0f, 0.01f);
+
+  // With labels, each placeholder is followed by its name in glyphs, centred on it.
+  list.showLabels = true;
+  Build();
+  std::vector<bool> textured;
+  for (auto& c : list.commands())
+    if (c.kind == DrawCommand::Kind::Triangles) textured.push_back(c.texture == list.glyphs().texture());
+  EXPECT_EQ(textured, (std::vector<bool>{false, true, false, true}));
+  const DrawCommand& name = list.commands()[2];
+  EXPECT_EQ(name.vertexCount, 4u * 6u);  // "Back"
+  float x0 = 1e9f, x1 = -1e9f;
+  for (uint32_t v = name.firstVertex; v < name.firstVertex + name.vertexCount; ++v)
+    x0 = std::min(x0, list.vertices()[v].position.x), x1 = std::max(x1, list.vertices()[v].position.x);
+  EXPECT_NEAR((x0 + x1) / 2, 80.0f, 2.0f);
+  list.showLabels = false;
+
+  // A second camera in front draws after the first; one into a texture draws before both.
+  auto top = MakeCamera(5.0f);
+  auto rt = std::make_shared<RenderTexture>(32, 32, 0);
+  auto offscreen = MakeCamera(9.0f);
+  offscreen->targetTexture = rt;
+  Build();
+  std::vector<const RenderTexture*> clears;
+  for (auto& c : list.commands())
+    if (c.kind == DrawCommand::Kind::Clear) clears.push_back(c.target);
+  EXPECT_EQ(clears, (std::vector<const RenderTexture*>{rt.get(), nullptr, nullptr}));
+  ASSERT_EQ(list.targets().size(), 1u);
+  EXPECT_EQ(list.targets()[0].get(), rt.get());
+}
+
+TEST_F(DrawListTest, CanvasesBySortingOrderGraphicsInHierarchyOrderWithGroupsAndMasks) {
+  auto later = MakeCanvas("Later", 2);
+  auto first = MakeCanvas("First", 1);
+  Color a(1, 0, 0, 1), b(0, 1, 0, 1), c(0, 0, 1, 1), d(1, 1, 0, 1);
+  auto top = Rect_("Top", later->transform(), Vector2(0, 0), Vector2(50, 50));
+  top->gameObject()->AddComponent<Image>()->SetColor(d);
+  auto panel = Rect_("Panel", first->transform(), Vector2(0, 0), Vector2(100, 40));
+  panel->gameObject()->AddComponent<Image>()->SetColor(a);
+  panel->gameObject()->AddComponent<RectMask2D>();
+  auto group = panel->gameObject()->AddComponent<CanvasGroup>();
+  group->SetAlpha(0.5f);
+  auto wide = Rect_("Wide", panel.get(), Vector2(0, 0), Vector2(180, 180));  // clipped to the panel
+  wide->gameObject()->AddComponent<Image>()->SetColor(b);
+  auto hidden = Rect_("Hidden", panel.get(), Vector2(0, 0), Vector2(10, 10));
+  hidden->gameObject()->AddComponent<Image>()->SetColor(c);
+  hidden->gameObject()->SetActive(false);
+  Build();
+  Color32 ha(255, 0, 0, 128), hb(0, 255, 0, 128);
+  EXPECT_EQ(Colours(), (std::vector<Color32>{ha, hb, Color32(d)}));
+  // The panel is 100 x 40 at the centre of a 200 x 200 screen.
+  const DrawCommand* clipped = nullptr;
+  for (auto& cmd : list.commands())
+    if (cmd.vertexCount && list.vertices()[cmd.firstVertex].color == hb) clipped = &cmd;
+  ASSERT_NE(clipped, nullptr);
+  EXPECT_TRUE(clipped->clip.enabled);
+  EXPECT_EQ(clipped->clip.x, 50);
+  EXPECT_EQ(clipped->clip.y, 80);
+  EXPECT_EQ(clipped->clip.width, 100);
+  EXPECT_EQ(clipped->clip.height, 40);
+  EXPECT_FALSE(list.commands()[0].clip.enabled);  // the panel itself is not inside its own mask
+}
+
+TEST_F(DrawListTest, ImagesFillSliceAndTextDrawsGlyphsOfItsColour) {
+  auto canvas = MakeCanvas("Canvas", 0);
+  auto texture = std::make_shared<Texture2D>(30, 30);
+  auto art = Sprite::Create(texture, Rect(0, 0, 30, 30), Vector2(0.5f, 0.5f), 100.0f, Vector4(10, 10, 10, 10));
+  struct Case {
+    Image::Type type;
+    Image::FillMethod method;
+    float fill;
+    uint32_t vertices;
+    float width;  // of the drawn box, in pixels
+  } cases[] = {
+      {Image::Type::Simple, Image::FillMethod::Horizontal, 1.0f, 6, 80},
+      {Image::Type::Sliced, Image::FillMethod::Horizontal, 1.0f, 54, 80},
+      {Image::Type::Filled, Image::FillMethod::Horizontal, 0.25f, 6, 20},
+      {Image::Type::Filled, Image::FillMethod::Vertical, 0.5f, 6, 80},
+      {Image::Type::Filled, Image::FillMethod::Radial360, 0.25f, 6, 40},  // a quarter: centre, edge, corner, edge
+      {Image::Type::Filled, Image::FillMethod::Radial360, 0.0f, 0, 0},
+  };
+  for (const Case& k : cases) {
+    auto rt = Rect_("Image", canvas->transform(), Vector2(0, 0), Vector2(80, 80));
+    auto image = rt->gameObject()->AddComponent<Image>();
+    image->SetSprite(art);
+    image->type = k.type;
+    image->fillMethod = k.method;
+    image->SetFillAmount(k.fill);
+    Build();
+    uint32_t count = 0;
+    for (auto& cmd : list.commands()) count += cmd.vertexCount;
+    EXPECT_EQ(count, k.vertices) << static_cast<int>(k.type) << " " << k.fill;
+    if (k.vertices) {
+      EXPECT_NEAR(BoundsOf(Color32(255, 255, 255, 255)).width, k.width, 0.01f) << static_cast<int>(k.method);
+      EXPECT_EQ(list.commands().back().texture.get(), texture.get());
+    }
+    DestroyImmediate(rt->gameObject());
+  }
+
+  auto label = Rect_("Label", canvas->transform(), Vector2(0, 0), Vector2(160, 40));
+  auto text = label->gameObject()->AddComponent<Text>();
+  text->SetText("Hi <color=#00FF00>go</color>");
+  text->SetFontSize(20);
+  text->SetColor(Color(1, 0, 0, 1));
+  Build();
+  ASSERT_EQ(list.commands().size(), 1u);
+  EXPECT_EQ(list.commands()[0].texture, list.glyphs().texture());
+  EXPECT_EQ(list.commands()[0].vertexCount, 4u * 6u);  // four visible glyphs; the blank takes none
+  EXPECT_EQ(Colours(), (std::vector<Color32>{Color32(255, 0, 0, 255), Color32(0, 255, 0, 255)}));
+  // A second frame draws the same from the cached mesh; a new text is laid out again.
+  Build();
+  EXPECT_EQ(list.commands()[0].vertexCount, 24u);
+  text->SetText("Hi");
+  Build();
+  EXPECT_EQ(list.commands()[0].vertexCount, 12u);
+  // A colour change reaches the glyphs drawn in the element's colour.
+  text->SetColor(Color(0, 0, 1, 0.5f));
+  Build();
+  EXPECT_EQ(Colours(), (std::vector<Color32>{Color32(0, 0, 255, 128)}));
+}
+
+TEST_F(DrawListTest, AWorldSpaceCanvasIsSeenByTheCamerasThatSeeItsLayer) {
+  MakeCamera(0.0f);
+  auto canvas = MakeCanvas("World", 0);
+  canvas->SetRenderMode(RenderMode::WorldSpace);
+  auto rt = canvas->GetComponent<RectTransform>();
+  ASSERT_TRUE(rt);
+  rt->SetSizeDelta(Vector2(2, 2));
+  rt->SetPosition(Vector3(3, 0, 0));
+  canvas->gameObject()->AddComponent<Image>()->SetColor(Color(1, 0, 1, 1));
+  Build();
+  Rect r = BoundsOf(Color32(255, 0, 255, 255));
+  EXPECT_NEAR(r.xMin(), 140.0f, 0.01f);
+  EXPECT_NEAR(r.xMax(), 180.0f, 0.01f);
+  canvas->gameObject()->layer = 4;
+  for (auto& cam : Camera::allCameras()) cam->cullingMask = ~(1 << 4);
+  Build();
+  EXPECT_EQ(BoundsOf(Color32(255, 0, 255, 255)).width, -2e9f);  // nothing of that colour
+}
+
+// What a sprite without art would be drawn as is in every shipped atlas entry, and the board's base pieces differ.
+TEST_F(DrawListTest, EveryShippedAtlasEntryHasAPlaceholderColourAndShape) {
+  int atlases = 0;
+  std::set<std::string> baseColours;
+  for (auto& file : std::filesystem::directory_iterator(std::filesystem::path(HALVORY_ASSETS_DIR) / "SpriteAtlas")) {
+    if (file.path().string().find(".atlas.json") == std::string::npos) continue;
+    ++atlases;
+    std::ifstream in(file.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    auto atlas = SpriteAtlas::FromJson(text.str(), file.path().filename().string());  // the reader takes it
+    EXPECT_GT(atlas->spriteCount(), 0);
+    auto j = nlohmann::json::parse(text.str());
+    for (auto& entry : j["sprites"]) {
+      ASSERT_TRUE(entry.is_object()) << file.path();
+      std::string name = entry["name"];
+      EXPECT_TRUE(entry.contains("color") && entry.contains("shape")) << name;
+      if (name.rfind("MatchItem", 0) == 0) baseColours.insert(entry["color"].get<std::string>());
+    }
+  }
+  EXPECT_GE(atlases, 1);
+  EXPECT_EQ(baseColours.size(), 6u);
+}
+
+TEST_F(DrawListTest, TheMainListIsBuiltAtTheRenderPhaseOnlyWhileEnabled) {
+  MakeCamera(0.0f);
+  RunFrames(1);
+  EXPECT_TRUE(DrawList::Main().commands().empty());
+  DrawList::Enable(true);
+  RunFrames(1);
+  EXPECT_FALSE(DrawList::Main().commands().empty());
+  DrawList::Enable(false);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,211 @@
+// The SDL drawing of a draw list, read back from an off-screen surface.
+#include <gtest/gtest.h>
+
+#include "engine/assets/RenderTexture.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/math/Quaternion.h"
+#include "engine/backends/DrawList.h"
+#include "engine/backends/sdl2/SdlInput.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/ui/UI.h"
+#include "engine/backends/sdl2/SdlOffscreen.h"
+#include "support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+class SdlRendererTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Camera::SetScreenSize(200, 200);
+    Screen::SetResolution(200, 200);
+  }
+  static Ref<RectTransform> Box(const char* name, Transform* parent, Vector2 at, Vector2 size, Color colour) {
+    auto go = GameObject::Create(name);
+    auto rt = go->AddComponent<RectTransform>();
+    rt->SetParent(parent, false);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    go->AddComponent<Image>()->SetColor(colour);
+    return rt;
+  }
+};
+
+TEST_F(SdlRendererTest, SpritesCanvasesMasksTextAndRenderTexturesReachThePixels) {
+  testing::SdlOffscreen screen(200, 200);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  // The world: a camera clearing to dark blue and a red placeholder circle two units wide at (-2, 2).
+  auto camGo = GameObject::Create("Camera");
+  auto cam = camGo->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 5.0f;
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color32(10, 20, 60, 255);
+  camGo->transform()->SetPosition(Vector3(0, 0, -10));
+  auto piece = Sprite::Create(nullptr, Rect(0, 0, 128, 128), Vector2(0.5f, 0.5f), 64.0f);
+  piece->name = "Piece";
+  piece->placeholderColor = Color32(220, 50, 50, 255);
+  piece->placeholderShape = SpriteShape::Circle;
+  auto pieceGo = GameObject::Create("Piece");
+  pieceGo->transform()->SetPosition(Vector3(-2, 2, 0));
+  pieceGo->AddComponent<SpriteRenderer>()->sprite = piece;
+  // A camera drawing yellow into a texture that a raw image shows.
+  auto rt = std::make_shared<RenderTexture>(16, 16, 0);
+  auto offGo = GameObject::Create("Offscreen");
+  auto off = offGo->AddComponent<Camera>();
+  off->clearFlags = CameraClearFlags::SolidColor;
+  off->backgroundColor = Color32(250, 220, 0, 255);
+  off->cullingMask = 0;
+  off->targetTexture = rt;
+
+  // The overlay: a green panel masking a blue box wider than it, white text on black, the raw image.
+  auto canvasGo = GameObject::Create("Canvas");
+  canvasGo->AddComponent<Canvas>();
+  auto panel = Box("Panel", canvasGo->transform(), Vector2(50, -50), Vector2(60, 40), Color32(0, 200, 0, 255));
+  panel->gameObject()->AddComponent<Mask>();
+  Box("Inner", panel.get(), Vector2(20, 0), Vector2(60, 20), Color32(0, 0, 240, 255));
+  auto label = Box("Label", canvasGo->transform(), Vector2(-50, -50), Vector2(80, 40), Color32(0, 0, 0, 255));
+  auto textGo = GameObject::Create("Text");
+  auto textRt = textGo->AddComponent<RectTransform>();
+  textRt->SetParent(label.get(), false);
+  textRt->SetSizeDelta(Vector2(80, 40));
+  auto text = textGo->AddComponent<Text>();
+  text->SetText("88");
+  text->SetFontSize(30);
+  text->alignment = TextAnchor::MiddleCenter;
+  auto rawGo = GameObject::Create("Raw");
+  auto rawRt = rawGo->AddComponent<RectTransform>();
+  rawRt->SetParent(canvasGo->transform(), false);
+  rawRt->SetSizeDelta(Vector2(20, 20));
+  rawRt->SetAnchoredPosition(Vector2(50, 50));
+  rawGo->AddComponent<RawImage>()->texture = rt;
+
+  DrawList list;
+  RunFrames(1);
+  list.Build();
+  screen.Draw(list);
+
+  struct Probe {
+    const char* what;
+    int x, y;
+    Color32 expected;
+  } probes[] = {
+      {"circle centre", 60, 60, Color32(220, 50, 50, 255)},
+      {"circle box corner, outside the circle", 42, 42, Color32(10, 20, 60, 255)},
+      {"background", 100, 100, Color32(10, 20, 60, 255)},
+      {"mask panel", 125, 150, Color32(0, 200, 0, 255)},
+      {"masked box inside the panel", 165, 150, Color32(0, 0, 240, 255)},
+      {"masked box outside the panel", 185, 150, Color32(10, 20, 60, 255)},
+      {"render texture on the raw image", 150, 50, Color32(250, 220, 0, 255)},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(testing::SdlOffscreen::Near(screen.At(p.x, p.y), p.expected))
+      << p.what << ": " << screen.At(p.x, p.y);
+  // The text: white glyph pixels on the black label, and none outside it.
+  EXPECT_GT(screen.Count(10, 130, 90, 170, Color32(255, 255, 255, 255), 40), 40);
+  EXPECT_LT(screen.Count(10, 130, 90, 170, Color32(255, 255, 255, 255), 40), 800);
+}
+
+TEST_F(SdlRendererTest, TexturedSpritesFlipTintAndRotate) {
+  testing::SdlOffscreen screen(200, 200);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  auto camGo = GameObject::Create("Camera");
+  auto cam = camGo->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 5.0f;
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color32(0, 0, 0, 255);
+  camGo->transform()->SetPosition(Vector3(0, 0, -10));
+  // Two texels: red on the left, white on the right; the sprite is 2 x 1 units.
+  auto texture = std::make_shared<Texture2D>(2, 1);
+  texture->filterMode = FilterMode::Point;
+  texture->SetPixel(0, 0, Color(1, 0, 0, 1));
+  texture->SetPixel(1, 0, Color(1, 1, 1, 1));
+  texture->Apply();
+  auto art = Sprite::Create(texture, Rect(0, 0, 2, 1), Vector2(0.5f, 0.5f), 1.0f);
+  struct Case {
+    const char* what;
+    Vector3 at;
+    bool flipX;
+    float angle;
+    Color tint;
+    Vector2 left, right;  // pixels a quarter in from either end
+    Color32 leftColour, rightColour;
+  } cases[] = {
+      {"plain", Vector3(0, 3, 0), false, 0, Color(1, 1, 1, 1), {90, 40}, {110, 40}, {255, 0, 0, 255}, {255, 255, 255, 255}},
+      {"flipped", Vector3(0, 0, 0), true, 0, Color(1, 1, 1, 1), {90, 100}, {110, 100}, {255, 255, 255, 255}, {255, 0, 0, 255}},
+      {"tinted", Vector3(0, -3, 0), false, 0, Color(0, 1, 0, 1), {90, 160}, {110, 160}, {0, 0, 0, 255}, {0, 255, 0, 255}},
+      // A quarter turn stands it upright: red below, white above (geometry, not a copy).
+      {"turned", Vector3(-3, 0, 0), false, 90, Color(1, 1, 1, 1), {40, 110}, {40, 90}, {255, 0, 0, 255}, {255, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    auto go = GameObject::Create(c.what);
+    go->transform()->SetPosition(c.at);
+    go->transform()->SetRotation(Quaternion::Euler(0, 0, c.angle));
+    auto r = go->AddComponent<SpriteRenderer>();
+    r->sprite = art;
+    r->flipX = c.flipX;
+    r->color = c.tint;
+  }
+  DrawList list;
+  RunFrames(1);
+  list.Build();
+  screen.Draw(list);
+  if (const char* dump = std::getenv("HALVORY_DRAW_DUMP")) SDL_SaveBMP(screen.surface(), dump);
+  for (const Case& c : cases) {
+    Color32 l = screen.At(static_cast<int>(c.left.x), static_cast<int>(c.left.y));
+    Color32 r = screen.At(static_cast<int>(c.right.x), static_cast<int>(c.right.y));
+    EXPECT_TRUE(testing::SdlOffscreen::Near(l, c.leftColour)) << c.what << " first end " << l;
+    EXPECT_TRUE(testing::SdlOffscreen::Near(r, c.rightColour)) << c.what << " other end " << r;
+  }
+}
+
+TEST_F(SdlRendererTest, MouseTouchAndEscapeBecomeEngineInput) {
+  SdlInput input;
+  auto send = [&](SDL_Event e) { input.Handle(e, 200, 100); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 20;
+  e.button.y = 10;  // from the top
+  send(e);
+  e = SDL_Event{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 77;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  send(e);
+  e = SDL_Event{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  send(e);
+  RunFrames(1);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(20.5f, 89.5f));  // y up, the pixel's centre
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(1).position, Vector2(100.0f, 75.0f));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  // A mouse copy of a touch is not a second finger.
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.which = SDL_TOUCH_MOUSEID;
+  e.button.button = SDL_BUTTON_LEFT;
+  send(e);
+  e = SDL_Event{};
+  e.type = SDL_FINGERUP;
+  e.tfinger.fingerId = 77;
+  send(e);
+  RunFrames(1);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+}
+
+}  // namespace
+}  // namespace engine
