@@ -1,5 +1,7 @@
 #include "match3/GameBaseObject.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "match3/BoardBlock.h"
@@ -128,6 +130,21 @@ namespace MatchGame {
 std::string GameBaseObject::Name() const {
   if (auto* go = View.get()) return go->name;
   return BlockTypeName(ObjectType) + "#" + std::to_string(ID);
+}
+
+engine::Vector3 GameBaseObject::GetFlyToPos() const {
+  throw std::logic_error("GetFlyToPos is not implemented for " + BlockTypeName(ObjectType));
+}
+
+void GameMoveableItemOne::SetPos(float x, float y, float z) {
+  DrawPos = engine::Vector3(x, y, z);
+  if (auto* go = View.get()) go->transform()->SetLocalPosition(DrawPos);
+}
+
+void GameBaseObject::ForceRelease(MatchGameMain& main) {
+  // Until the specials have classes of their own, every special leaves as the specials will.
+  if (!ConstData::IsItem(ObjectType)) throw std::logic_error(BlockTypeName(ObjectType) + " not allow force release");
+  main.ReleaseObject(this);
 }
 
 void GameBaseObject::ReleaseBoardBlocks(MatchGameMain& main) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
 #include "match3/BlockType.h"
 #include "match3/MatchLayoutJson.h"
 
@@ -80,6 +81,26 @@ class GameBaseObject {
   virtual void AddExtraGenDis(int32_t) {}
   virtual void BeginMove(MatchGameMain&) {}
 
+  // What the board's searches and combinations ask of a piece; the piece classes override them.
+  // The goal progress a hit by special bt fired from (ox, oy) would make here.
+  virtual float SimItemResult(BlockType, int32_t, int32_t, bool) { return 0.0f; }
+  // Where a fly aims to hit this piece.
+  virtual engine::Vector3 GetFlyToPos() const;
+  // Hits the piece still needs.
+  virtual int32_t GetCurSmashLevel() const { return 1; }
+  // Leaves the board at once; only specials allow it.
+  virtual void ForceRelease(MatchGameMain& main);
+  virtual void OnSmashed(MatchGameMain&, int32_t, BlockType) {}
+  // A display move towards (x, y, z); pieces that cannot move ignore it.
+  virtual void SetPos(float, float, float) {}
+  // Fires a special now (the end-of-level bonus).
+  virtual void ManualActive(MatchGameMain&) {}
+  // Back to full strength after a spread reached it again.
+  virtual void ResetFullBlood() { PlayAni("Generate"); }
+  engine::Vector3 DrawPos;  // where the piece is drawn, in board units
+  int32_t ShelfID = 0;   // wine shelf parts: the shelf they belong to
+  bool IsClear = false;  // wine shelf parts: cleared
+
  protected:
   bool m_Alive = false;
 };
@@ -100,9 +121,17 @@ class GameMoveableItemOne : public GameBaseObject {
   void TryDrop(MatchGameMain& main, bool is_straight);
   bool IsMoveDone() const { return m_NextStep >= m_Path.size(); }
   void SetGenPos(int32_t x, int32_t y) { m_GenPos = {x, y}; }
+  void SetXY(int32_t x, int32_t y) {
+    BoardPosX = x;
+    BoardPosY = y;
+  }
+  void SetPos(float x, float y, float z) override;
   void GameUpdate(MatchGameMain& main) override;
   const std::vector<std::pair<int32_t, int32_t>>& Path() const { return m_Path; }
   void ReleaseBoardBlocks(MatchGameMain& main) override;
+  engine::Vector3 GetFlyToPos() const override {
+    return engine::Vector3(static_cast<float>(BoardPosX), static_cast<float>(BoardPosY), 0.0f);
+  }
 
   void ResetMoveDis() override;
   void AddMovePath(int32_t x, int32_t y) override { m_Path.emplace_back(x, y); }
@@ -135,12 +164,24 @@ class GameMatchItem : public GameMoveableItemOne {
   void OnAggregated(int32_t count, int32_t param);
   void OnTapped(MatchGameMain& main) override;
   void Match(MatchGameMain& main, GameBaseObject* dest) override;
+  // The ground look under the piece: flower ground, or grass (the grass may be none).
+  void ShowWhiteGrass() { GroundLook = "white"; }
+  void ShowGreenGrass(GameBaseObject*) { GroundLook = "green"; }
+  const char* GroundLook = "";
 };
 
 // Anything that stays where the layout put it until later game rules remove it.
 class GameObstacle : public GameBaseObject {
  public:
   using GameBaseObject::GameBaseObject;
+  // Without a class of its own an obstacle has no appear animation to wait for.
+  void GameUpdate(MatchGameMain&) override {
+    if (CurState == GameBaseObjectCurrentState::Appearing) CurState = GameBaseObjectCurrentState::Normal;
+  }
+  // Ground pieces are struck on their own cell.
+  engine::Vector3 GetFlyToPos() const override {
+    return engine::Vector3(static_cast<float>(BoardPosX), static_cast<float>(BoardPosY), 0.0f);
+  }
 };
 
 // The gravity search's "blocked" answer.

@@ -62,6 +62,14 @@ void GoalStepManager::Collect(BlockType bt, int32_t count, engine::Vector3) {
   MakeDue(Result::Win);
 }
 
+void GoalStepManager::AddTarget(BlockType bt, int32_t n) {
+  m_Targets[bt] += n;
+  if (m_Due != Result::Win || IsTargetFinished(bt)) return;
+  m_Due = Result::None;
+  if (std::exchange(m_HoldsInput, false))
+    if (auto* main = MatchGameMain::Instance()) main->PauseInput(false);
+}
+
 void GoalStepManager::OneStepOp(bool real_step) {
   if (m_LeftStep <= 0) return;
   --m_LeftStep;

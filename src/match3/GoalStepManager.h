@@ -30,7 +30,9 @@ class GoalStepManager : public Framework::Singleton<GoalStepManager> {
   bool IsTopLayerTarget(BlockType) const { return false; }
   int32_t LeftTargetCollect(BlockType bt) const;
   void Lock(bool l) { l ? m_Lock.Lock() : m_Lock.UnLock(); }
-  void AddTarget(BlockType bt, int32_t n) { m_Targets[bt] += n; }
+  bool IsLock() const { return m_Lock.IsLock(); }
+  // A raised target takes back a win that was due on the old targets.
+  void AddTarget(BlockType bt, int32_t n);
   std::vector<BlockType> GetLevelTargets() const;
 
  private:
