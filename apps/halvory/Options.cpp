@@ -29,8 +29,9 @@ std::optional<I> WholeOption(const char* text) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: halvory [--frames N] [--seconds S] [--fps F] [--data-dir DIR] [--seed N]\n"
+  return "usage: halvory [--frames N] [--seconds S] [--fps F] [--data-dir DIR] [--seed N] [--accept-privacy]\n"
          "Runs the game headless. Without --frames or --seconds it runs until interrupted.\n"
+         "--accept-privacy gives the privacy consent a first start asks for, as the player's tap would.\n"
          "N for --frames is a whole number from 0, S from 0 to 1e9, F from 1 to 1000,\n"
          "N for --seed a whole number from -2147483648 to 2147483647.\n";
 }
@@ -47,6 +48,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     if (arg == "--help" || arg == "-h") {
       o.help = true;
       return parsed;
+    }
+    if (arg == "--accept-privacy") {
+      o.acceptPrivacy = true;
+      continue;
     }
     bool known = arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--seed" || arg == "--data-dir";
     if (!known) return refuse("unknown option " + std::string(arg));

@@ -20,6 +20,7 @@ struct Options {
   std::string dataDir;
   std::optional<int32_t> seed;
   bool help = false;
+  bool acceptPrivacy = false;
 };
 
 struct ParsedOptions {

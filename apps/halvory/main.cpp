@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "sdk/util/DebugUtil.h"
+#include "services/PrivacyModel.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     static const engine::LogType types[] = {engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error};
     WriteLogLine(std::string("[") + engine::LogTypeName(types[static_cast<int>(level)]) + "] " + line);
   });
+  // Headless there is nobody to tap the privacy window's button.
+  if (options.acceptPrivacy) PrivacyModel::SetPrivacyAgreed(true);
   if (!engine::SceneManager::LoadScene(kFirstScene)) {
     std::cerr << "halvory: cannot load the first scene\n";
     return 1;

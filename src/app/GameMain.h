@@ -1,6 +1,7 @@
 // The second root of the first scene: frame rate, screen, and the per-frame tick of the scene state machine.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "framework/scene/GameObjectPool.h"
@@ -9,8 +10,14 @@ class GameMain : public engine::Behaviour {
  public:
   static inline GameMain* Instance = nullptr;
   void Awake() override;
+  void Start() override;
   void Update() override;
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
   void OnDestroy() override;
+  // Native entry point: the privacy consent given outside the game's own window.
+  void OnPrivacyAccepted(const std::string& message);
   Framework::GameObjectPoolManager* ObjectPoolMgr() const { return objectPoolMgr_.get(); }
   // The game's haptic tick for button presses: 35 ms, unless the player switched vibration off.
   // Needs no GameMain object, so windows can vibrate before the roots exist (and in tests).

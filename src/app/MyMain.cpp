@@ -1,18 +1,46 @@
 // The sub-system list of the game, in start order; release runs in reverse.
 #include "app/MyMain.h"
 
-#include "app/SceneFsm.h"
+#include "app/AccountSubSystem.h"
+#include "app/AppleAccountSubSystem.h"
+#include "app/GamePauseManager.h"
+#include "app/GameSettingSubSystem.h"
+#include "app/GameStartWarmer.h"
+#include "app/NetworkSubSystem.h"
+#include "app/PreloadSubSystem.h"
+#include "app/QualitySubSystem.h"
+#include "app/UISubSystem.h"
+#include "app/UserData.h"
+#include "economy/BattlePassSubSystem.h"
+#include "economy/ControlCenterModel.h"
+#include "economy/ItemAutoClaimModel.h"
+#include "economy/shop/PurchaseSubSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/platform/Prefs.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/ProfilerSystem.h"
 #include "framework/scene/RenderTextureFactory.h"
 #include "home/RoomManager.h"
+#include "home/StorySubSystem.h"
+#include "monetisation/AdSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
+#include "monetisation/RemoveAdsModel.h"
+#include "monetisation/StrategySubSystem.h"
+#include "progress/ActivityModel.h"
+#include "progress/ActivitySubSystem.h"
+#include "progress/GuideSubSystem.h"
+#include "progress/InventorySubSystem.h"
+#include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
+#include "sdk/util/DebugUtil.h"
+#include "services/NotificationSubsystem.h"
+#include "services/SocialSubSystem.h"
+#include "services/SoundSubSystem.h"
 #include "storage/StorageSubSystem.h"
+#include "triplematch/TMatchModel.h"
 
 ENGINE_REGISTER_COMPONENT(MyMain);
-ENGINE_REGISTER_COMPONENT(SceneFsm);
 
 void MyMain::ApplyIdentity() {
   engine::AppIdentity identity;
@@ -47,7 +75,51 @@ void MyGame::_InitSubSystems() {
   }
   if (!_subSystemManager->AddGroup("Gameplay")) return;
   _subSystemManager->AddSubSystem<QuenlowSDK::Storage::StorageSubSystem>();
+  _subSystemManager->AddSubSystem<QualitySubSystem>();
+  _subSystemManager->AddSubSystem<GameSettingSubSystem>();
+  _subSystemManager->AddSubSystem<GamePauseManager>();
+  _subSystemManager->AddSubSystem<AccountSubSystem>();
+  _subSystemManager->AddSubSystem<NetworkSubSystem>();
+  _subSystemManager->AddSubSystem<NotificationSubsystem>();
+  _subSystemManager->AddSubSystem<AppleAccountSubSystem>();
+  _subSystemManager->AddSubSystem<AdSubSystem>();
+  _subSystemManager->AddSubSystem<PurchaseShopSubSystem>();
   _subSystemManager->AddSubSystem<ResourceUpdateSubSystem>();
+  _subSystemManager->AddSubSystem<UserData>();
   _subSystemManager->AddSubSystem<GameplayInfoManager>();
   _subSystemManager->AddSubSystem<RoomManager>();
+  _subSystemManager->AddSubSystem<StorySubSystem>();
+  _subSystemManager->AddSubSystem<InGameLevelSubSystem>();
+  _subSystemManager->AddSubSystem<InventorySubSystem>();
+  _subSystemManager->AddSubSystem<PurchaseSubSystem>();
+  _subSystemManager->AddSubSystem<SocialSubSystem>();
+  _subSystemManager->AddSubSystem<ActivitySubSystem>();
+  _subSystemManager->AddSubSystem<SoundSubSystem>();
+  _subSystemManager->AddSubSystem<BattlePassSubSystem>();
+  _subSystemManager->AddSubSystem<StrategySubSystem>();
+  _subSystemManager->AddSubSystem<UISubSystem>();
+  _subSystemManager->AddSubSystem<GuideSubSystem>();
+  _subSystemManager->AddSubSystem<GameStartWarmer>();
+  _subSystemManager->AddSubSystem<PreloadSubSystem>();
 }
+
+void MyGame::InitModules() {
+  ControlCenterModel::Instance()->Init();
+  Activity::Model::Instance()->Init(std::make_shared<Activity::ProxyCustom>());
+  ItemAutoClaimModel::Instance()->Init();
+  RemoveAds::Model::Instance()->Init();
+  TMatchModel::Instance()->Init();
+}
+
+void MyGame::ReleaseModules() {
+  Activity::Model::Instance()->Release();
+  ItemAutoClaimModel::Instance()->Release();
+  ControlCenterModel::Instance()->Release();
+  TMatchModel::Instance()->Release();
+}
+
+// The mobile-notification service comes with the outside-service layer; these are its callbacks.
+void MyMain::NotificationReceivedCallback() { QuenlowSDK::DebugUtil::LogError("NotificationReceivedCallback!!!"); }
+void MyMain::NotificationRespondedCallback() { QuenlowSDK::DebugUtil::LogError("NotificationRespondedCallback!!!"); }
+
+void MyMain::OnApplicationQuit() { engine::Prefs::Save(); }

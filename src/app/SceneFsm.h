@@ -1,21 +1,48 @@
-// The scene state machine's registered instance and scene types; its states come with the app start-up.
+// The scene state machine: six scene modes, a change carried out two frames after it is asked.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
+#include "app/FsmStateMachine.h"
 #include "engine/core/Behaviour.h"
 
 enum class SceneType : int32_t { Non = 0, Loading = 1, Login = 2, Home = 3, MatchGame = 4, TMLobby = 5, TMGame = 6 };
+
+const char* SceneTypeName(SceneType type);
 
 class SceneFsm : public engine::Behaviour {
  public:
   static inline SceneFsm* mInstance = nullptr;
   bool ClientInited = false;
 
-  void Awake() override { mInstance = this; }
-  void OnDestroy() override {
-    if (mInstance == this) mInstance = nullptr;
-  }
-  SceneType GetCurrSceneType() const { return SceneType::Non; }
-  SceneType GetPreSceneType() const { return SceneType::Non; }
-  void UpdateCurrFSM(float /*deltaTime*/) {}
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Enters Loading at once with [Home]: no exit step, no wait.
+  void InitState();
+  // Carried out two frames later. A second request for the same scene while one is still waiting is the
+  // same request made twice (a double tap, a retry racing a result): it is refused with a log line.
+  void ChangeScene(SceneType type, const FsmObjs& objs = {});
+  void UpdateCurrFSM(float deltaTime) { mFsm->FsmUpdate(deltaTime); }
+  SceneType GetCurrSceneType() const { return TypeOf(mFsm->GetCurrentState()); }
+  SceneType GetPreSceneType() const { return TypeOf(mFsm->GetPreviousState()); }
+  FsmState<SceneFsm>* GetState(SceneType type) const;
+  // Requests made and not yet carried out.
+  size_t PendingChanges() const { return pending_.size(); }
+
+ private:
+  engine::Routine ChangeLater(SceneType type, FsmObjs objs);
+  SceneType TypeOf(const FsmState<SceneFsm>* state) const;
+
+  std::unique_ptr<FsmStateMachine<SceneFsm>> mFsm;
+  std::unordered_map<SceneType, std::unique_ptr<FsmState<SceneFsm>>> mStateDictionary;
+  std::vector<SceneType> pending_;
+};
+
+// Keeps its scene object across scene loads: the first scene's roots that live for the whole run.
+class KeepAcrossScenes : public engine::Behaviour {
+ public:
+  void Awake() override;
 };

@@ -46,9 +46,11 @@ void UserGroupConfigManager::Send(const Protocol::CGetSegmentationConfig& reques
                                                      {guid, std::to_string(group)});
         }
       },
-      [callback](Protocol::ErrorCode, const std::string& message, const SGetSegmentationConfig*) {
+      [callback](Protocol::ErrorCode code, const std::string& message, const SGetSegmentationConfig*) {
         BIManager::Instance()->SendCommonGameEvent(CommonGameEventType::UserGroupConfigFailure, {message});
-        QuenlowSDK::DebugUtil::LogError("{0}", "### SGetSegmentationConfig response Error ###" + message);
+        // Offline is expected: the API client has said so once already.
+        if (code != Protocol::ErrorCode::NETWORK_ERROR)
+          QuenlowSDK::DebugUtil::LogError("{0}", "### SGetSegmentationConfig response Error ###" + message);
         if (callback) callback(false, nullptr);
       });
 }

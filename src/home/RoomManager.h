@@ -26,6 +26,9 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
   // True when the room's list of files still to download is known and empty.
   bool IsResReady4Room(int32_t roomId) const;
   void SetPendingFiles(int32_t roomId, std::vector<std::string> files) { pending_[roomId] = std::move(files); }
+  // Starts the room's download. Rooms have no downloadable files yet, so a room nobody listed files
+  // for is ready at once.
+  void DownloadRoomRes(int32_t roomId) { pending_.try_emplace(roomId); }
   void Update(float) override {}
   using SubSystem::Update;
 
@@ -41,6 +44,8 @@ class RoomManager : public Framework::GlobalSystem<RoomManager> {
   Room* CurrentInRoom() const { return current_.get(); }
   Room* GetRoom(int32_t roomId);
   int32_t CurrentRoomId() const { return currentRoomId_; }
+  // Until room unlocking is kept in the save, the first room is the unlocked one.
+  int32_t GetCurrentUnlockedRoomId() const { return currentRoomId_ > 0 ? currentRoomId_ : 1; }
 
  private:
   std::shared_ptr<Room> current_;

@@ -448,6 +448,7 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
     for (const auto& d : record.datas) gate->AddPreEditedGameObject(record.x, record.y, d);
   }
   for (BoardBlock* gate : m_GateBlock) gate->ProcessPreEdit();
+  GroupConnectedBlocks();
   for (const auto& record : layout.blocks)
     if (record.block_type > 0 && layout.InBounds(record.x, record.y))
       for (const auto& d : record.datas) m_Fac.GetGameObject(d.data_content, record.x, record.y, d, GameBaseObjectAppearState::Hold);
@@ -463,6 +464,33 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   for (size_t i = 0; i < toFill.size() && i < drawn.size(); ++i)
     m_Fac.GetGameObject(drawn[i].data_content, toFill[i]->X, toFill[i]->Y, drawn[i], GameBaseObjectAppearState::Hold);
   BuildWholeSame();
+}
+
+void MatchGameMain::GroupConnectedBlocks() {
+  std::vector<uint8_t> seen(m_XY2Block.size(), 0);
+  std::vector<BoardBlock*> stack;
+  for (auto& start : m_Blocks) {
+    if (start->IsHole || seen[static_cast<size_t>(CellKey(start->X, start->Y))]) continue;
+    BoardBlockGroup group;
+    seen[static_cast<size_t>(CellKey(start->X, start->Y))] = 1;
+    stack.push_back(start.get());
+    while (!stack.empty()) {
+      BoardBlock* bb = stack.back();
+      stack.pop_back();
+      group.Add(bb);
+      for (int32_t dir = 0; dir < 8; ++dir) {
+        auto [dx, dy] = BoardBlock::GetCoordDiffByDir(static_cast<ConnectDirection>(dir));
+        int32_t x = bb->X + dx, y = bb->Y + dy;
+        if (!m_Layout.InBounds(x, y)) continue;
+        size_t key = static_cast<size_t>(CellKey(x, y));
+        BoardBlock* next = m_XY2Block[key];
+        if (!next || next->IsHole || seen[key]) continue;
+        seen[key] = 1;
+        stack.push_back(next);
+      }
+    }
+    for (BoardBlock* bb : group.blocks) bb->UpdateBG(group);
+  }
 }
 
 void MatchGameMain::CreateLevel(bool is_retry) {

@@ -250,6 +250,8 @@ class MatchGameMain : public engine::Behaviour {
   // returns true to end its column.
   template <typename Visit>
   void EachColumnFromTop(Visit&& visit) const;
+  // Splits the cells into areas joined through any of the eight neighbours; each area draws its borders.
+  void GroupConnectedBlocks();
   void RenderStep(float dt);
   void RunDelayQueue(std::vector<DelayCallObject>& queue);
   void UpdateGameObjects();

@@ -1,4 +1,5 @@
-// The guide sub-system as far as the guide windows need it: the end of a running guide step.
+// The guide sub-system as far as the start-up and the guide windows need it: set-up and the end of a
+// running guide step; the guides themselves come with level progress.
 #pragma once
 #include <vector>
 
@@ -7,6 +8,8 @@
 
 class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem> {
  public:
+  void Init() { inited = true; }
+  bool inited = false;
   // Ends that step of the running guide.
   void EndGuide(const GuideStepJson& step) { _endedSteps.push_back(step.id); }
   const std::vector<int32_t>& EndedSteps() const { return _endedSteps; }

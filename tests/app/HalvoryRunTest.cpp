@@ -20,9 +20,9 @@ struct GameRun {
   std::string output;  // stdout and stderr together
 };
 
-GameRun RunHalvory(const std::string& dataDir, int frames) {
+GameRun RunHalvory(const std::string& dataDir, int frames, const std::string& extra = "") {
   std::string command = std::string("'") + HALVORY_BINARY + "' --data-dir '" + dataDir + "' --frames " +
-                        std::to_string(frames) + " 2>&1";
+                        std::to_string(frames) + extra + " 2>&1";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -76,6 +76,22 @@ TEST_F(HalvoryRunTest, AFirstOfflineRunReportsNoErrorAndSaysOnceThatItIsOffline)
   size_t first = run.output.find("[Warning] no network");
   ASSERT_NE(first, std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("no network", first + sizeof("[Warning] no network")), std::string::npos) << run.output;
+}
+
+TEST_F(HalvoryRunTest, ANewPlayerWhoAgreesIsBootedHeadlessIntoTheFirstLevelPrintingEachMilestone) {
+  GameRun run = RunHalvory(dataDir, 400, " --accept-privacy");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
+  size_t at = 0;
+  for (const char* line : {"scene: LoadingScene", "LoadingController: PATCH_VERSION_OVER 5",
+                           "LoadingController: APP_VERSION_CHECK_OVER 10", "LoadingController: RES_DOWNLOAD_OVER 70",
+                           "OnLoginResult False", "LoadingController: CONFIG_LOAD_OVER 85",
+                           "LoadingController: NEXT_SCENE_LOAD_OVER 90", "LoadingController: RES_PRELOAD_OVER 100",
+                           "LoadingController progress 100.0%", "scene: MatchScene"}) {
+    size_t found = run.output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << run.output;
+    at = found;
+  }
 }
 
 }  // namespace

@@ -48,7 +48,11 @@ TEST_F(BoardBlockTest, BorderArtFollowsTheEmptyNeighbours) {
   Build({"...",
          ".#.",
          "..."}, true);
+  // The level build draws the borders of every area itself.
+  Shown builtTop = ShownBG(1, 2), builtCorner = ShownBG(0, 0);
   BoardBlockGroup group = DrawBorders();
+  EXPECT_EQ(builtTop, ShownBG(1, 2));
+  EXPECT_EQ(builtCorner, ShownBG(0, 0));
   EXPECT_EQ(group.blocks.size(), 8u);
   EXPECT_EQ((std::vector<int32_t>{group.xMin, group.xMax, group.yMin, group.yMax}), (std::vector<int32_t>{0, 2, 0, 2}));
   // Top middle: the board's edge above, the hole below between two cells.
@@ -60,8 +64,7 @@ TEST_F(BoardBlockTest, BorderArtFollowsTheEmptyNeighbours) {
   // Two empty sides around a filled diagonal: the joint replaces the inner and outer corner.
   Build({".#",
          "#."}, true);
-  DrawBorders();
-  Shown upperLeft = ShownBG(0, 1);
+  Shown upperLeft = ShownBG(0, 1);  // a diagonal joins the two cells into one area
   EXPECT_TRUE(upperLeft.count("connect_rb"));
   EXPECT_FALSE(upperLeft.count("inside_rb") || upperLeft.count("outside_rb"));
   Shown lowerRight = ShownBG(1, 0);

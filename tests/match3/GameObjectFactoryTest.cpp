@@ -85,7 +85,8 @@ TEST_F(GameObjectFactoryTest, RecycleFailureIsRethrownAndTheFrameGoesOn) {
   }
   EXPECT_TRUE(LogContains("[RecycleGameObject - 2]  gbo = ColorTypeB, gbo.gameObject = MatchItemB"));
 
-  // Inside a logic frame the failure is logged and the other passes still run.
+  // Inside a logic frame a release waits for the release step; there the failure is logged, the piece still
+  // leaves the board, the other releases run and so does the rest of the frame.
   struct SelfReleasing : GameObstacle {
     SelfReleasing() : GameObstacle(BlockType::Wood) {}
     bool tried = false;
@@ -95,9 +96,21 @@ TEST_F(GameObjectFactoryTest, RecycleFailureIsRethrownAndTheFrameGoesOn) {
   };
   auto* self = main->AddObject(std::make_unique<SelfReleasing>());
   self->View = engine::GameObject::Create("self");
-  f.DontRecycle = [](BlockType) -> bool { throw std::runtime_error("pool broke"); };
+  auto* other = main->AddObject(std::make_unique<SelfReleasing>());
+  other->View = engine::GameObject::Create("other");
+  static int recycled;  // the hook is a plain function
+  recycled = 0;
+  f.DontRecycle = [](BlockType) -> bool {
+    if (++recycled == 1) throw std::runtime_error("pool broke");
+    return true;
+  };
+  bool genTaskRan = false;
+  main->GenNewItemAfter([&] { genTaskRan = true; }, 1);
   main->LogicUpdate();
-  EXPECT_TRUE(LogContains("Piece update failed at frame 1: 捕获到异常： pool broke"));
+  EXPECT_TRUE(LogContains("Release failed at frame 1: 捕获到异常： pool broke"));
+  EXPECT_EQ(recycled, 2);
+  for (auto& p : main->Objects()) EXPECT_TRUE(p.get() != self && p.get() != other);
+  EXPECT_TRUE(genTaskRan);  // the step after the releases
   f.DontRecycle = &ConstData::DontRecycle;
   Clear(0, 0);
   RunUntilSettled();

@@ -13,8 +13,10 @@
 #include "engine/core/Transform.h"
 #include "framework/core/EventDispatcher.h"
 #include "match3/CameraEnter.h"
+#include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
+#include "progress/level/InGameLevelSubSystem.h"
 #include "support/EngineTest.h"
 
 using namespace MatchGame;
@@ -400,6 +402,12 @@ TEST_F(MatchSceneTest, ReplayGivesTheSameBoardAtAnyFrameRate) {
   auto layout = GameResWrapper::GetLayoutData(27);
   ASSERT_TRUE(layout);
   layout->max_step = 1000;
+  // As a real level: the profile of the level's row in the shipped data is in force, and the bags read it
+  // whenever they rebuild.
+  MatchConfigManager::Instance()->InitConfigs();
+  const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(27);
+  ASSERT_TRUE(row && !row->LevelDiff.empty());
+  const int32_t levelDiff = row->LevelDiff.front();
   struct Tap {
     int64_t frame;
     int x, y;
@@ -413,6 +421,9 @@ TEST_F(MatchSceneTest, ReplayGivesTheSameBoardAtAnyFrameRate) {
   auto run = [&](int fps) {
     engine::Application::ResetForTests();
     engine::Random::InitState(1234);
+    MatchConfigManager::Instance()->InitConfigs();
+    MatchGameData::Instance()->CurLevelID = 27;
+    InGameLevelSubSystem::Instance()->diffId = InGameLevelSubSystem::Instance()->startDiffID = levelDiff;
     MakeScene(std::make_shared<MatchLayoutJson>(*layout));
     size_t next = 0;
     int64_t specials = 0;

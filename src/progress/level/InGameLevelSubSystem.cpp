@@ -1,10 +1,13 @@
 #include "progress/level/InGameLevelSubSystem.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
 
 using MatchGame::LevelDiffcultyJson;
 using MatchGame::MatchConfigManager;
@@ -24,4 +27,13 @@ const LevelDiffcultyJson* InGameLevelSubSystem::GetSimpleDiffculty() {
 
 const LevelDiffcultyJson* InGameLevelSubSystem::GetCurDifficulty(bool) const {
   return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
+}
+
+int32_t InGameLevelSubSystem::GetPassedLevelCount() const {
+  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+  try {
+    return storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->PlayedLevelCount();
+  } catch (const std::out_of_range&) {
+    return 0;
+  }
 }

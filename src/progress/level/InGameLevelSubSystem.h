@@ -21,6 +21,11 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   // An in-level change fired (or the board eased the level after a first purchase).
   bool TriggerDynamicDiff = false;
 
+  // Called by the boot sequence's configuration load; the level tables are read by then.
+  void Init() {}
+  // The played-level count of the match-3 progress record; 0 while no save is loaded.
+  int32_t GetPassedLevelCount() const;
+
   // Logs "更新当前难度:  {id}" and makes id the profile in force.
   void UpdateDiff(int32_t id);
   // Makes the last (easiest) profile of the layout's row the one in force and returns it; null with an error

@@ -1,6 +1,8 @@
 // The account's login state, as far as the save data needs it (the login flows come with the account issue).
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "framework/core/Manager.h"
 
@@ -14,8 +16,24 @@ class AccountManager : public Framework::Manager<AccountManager> {
   LoginStatus GetLoginStatus() const { return loginStatus; }
   void SetLoginStatus(LoginStatus status) { loginStatus = status; }
 
+  using LoginCallback = std::function<void(bool success)>;
+  // Logs in and answers on a later frame, never inside this call. Without a network the answer is a
+  // failure at once (next frame): nothing waits for a server that cannot be reached. The login
+  // methods (token, device id, social) come with the account flows; until then a handler set here
+  // answers for them, and with none a login with a network fails too.
+  void Login(LoginCallback callback, std::function<void()> cancelCallback = nullptr);
+  using LoginHandler = std::function<void(LoginCallback done)>;
+  void SetLoginHandler(LoginHandler handler) { loginHandler_ = std::move(handler); }
+  std::string LastErrorMessage;
+  // Social binding: the social sign-in comes with the account flows; until then a bind fails (next frame).
+  void BindFacebook(LoginCallback callback);
+  void BindApple(LoginCallback callback);
+  bool HasBindFacebook() const { return false; }
+  bool HasBindApple() const { return false; }
+
  private:
   LoginStatus loginStatus = LoginStatus::NOT_LOGIN;
+  LoginHandler loginHandler_;
 };
 
 }  // namespace QuenlowSDK::Account

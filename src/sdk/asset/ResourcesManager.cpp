@@ -54,6 +54,17 @@ void ResourcesManager::UnloadSpriteAtlasImmediateVariant(const std::string& atla
   engine::Resources::Unload(AtlasPath(atlasName));
 }
 
+void ResourcesManager::UnloadSpriteAtlasesContaining(const std::string& part) {
+  for (auto it = atlases_.begin(); it != atlases_.end();) {
+    if (it->first.find(part) == std::string::npos) {
+      ++it;
+      continue;
+    }
+    engine::Resources::Unload(AtlasPath(it->first));
+    it = atlases_.erase(it);
+  }
+}
+
 void ResourcesManager::ReleaseRes(const std::string& path, bool free) {
   std::string normalised = NormalisePath(path);
   if (free) engine::Resources::Unload(normalised);

@@ -12,6 +12,8 @@ namespace QuenlowSDK::Asset {
 
 class ResourcesManager : public Framework::Manager<ResourcesManager> {
  public:
+  // The low-resolution atlases are in use (chosen by the quality set-up on weak devices).
+  bool useSdAtlas = false;
   // Lower-cases and normalises an asset path ("\\" and "//" become "/").
   static std::string NormalisePath(const std::string& path);
 
@@ -26,6 +28,8 @@ class ResourcesManager : public Framework::Manager<ResourcesManager> {
                                                    bool forceBundle = false, bool ignoreErrorLog = false);
   // Forgets the atlas and releases it at once; a warning when no atlas of that name is loaded.
   void UnloadSpriteAtlasImmediateVariant(const std::string& atlasName);
+  // Releases at once every loaded atlas whose name contains `part` (a scene's own atlases when it is left).
+  void UnloadSpriteAtlasesContaining(const std::string& part);
   // Removes the asset of the path from the cache (when `free`, from the engine's cache as well).
   void ReleaseRes(const std::string& path, bool free);
   void UnLoadAllCache();

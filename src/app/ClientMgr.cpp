@@ -1,0 +1,66 @@
+// Mode transitions.
+#include "app/ClientMgr.h"
+
+#include "engine/core/Scene.h"
+#include "framework/core/Main.h"
+#include "framework/utils/CommonUtilsLevel.h"
+#include "home/RoomManager.h"
+#include "sdk/util/DebugUtil.h"
+#include "ui/UIManager.h"
+#include "ui/UINameConst.h"
+#include "ui/UITransitionController.h"
+
+namespace {
+
+void CloseTransition() {
+  if (auto* transition = UITransitionController::CurInstance()) transition->TryClose(nullptr);
+}
+
+}  // namespace
+
+std::function<void()> ClientMgr::ChooseStep(SceneType from, const std::shared_ptr<::EnterWorldParm>& parm) {
+  auto toScene = [parm](const char* scene, SceneType type) {
+    return [parm, scene, type] {
+      engine::SceneManager::LoadScene(scene);
+      if (SceneFsm::mInstance) SceneFsm::mInstance->ChangeScene(type, FsmObjs{parm});
+    };
+  };
+  switch (from) {
+    case SceneType::TMGame:
+      UIManager::Instance()->SaveExistWindows();
+      return toScene("TMatchLobby", SceneType::TMLobby);
+    case SceneType::TMLobby:  // the home mode's screen set-up comes back with the triple-match mode model
+    case SceneType::MatchGame:
+      UIManager::Instance()->SaveExistWindows();
+      return toScene("DecorationStart", SceneType::Home);
+    default: {
+      int32_t room = parm->DestRoomID != -1 ? parm->DestRoomID : RoomManager::Instance()->GetCurrentUnlockedRoomId();
+      return [room] {
+        if (auto* game = Framework::Main::Game()) game->EnterGame(room, true, [] { CloseTransition(); });
+      };
+    }
+  }
+}
+
+void ClientMgr::BeforeEnterWorld(std::shared_ptr<::EnterWorldParm> parm, bool) {
+  if (!parm) parm = std::make_shared<::EnterWorldParm>();
+  EnterWorldParm = parm;
+  if (parm->WorldId == -1) parm->WorldId = CurrWorldId;
+  NextWorldId = parm->WorldId;
+  TryIntAd = parm->IntPos;
+  EnterScene = SceneFsm::mInstance ? SceneFsm::mInstance->GetCurrSceneType() : SceneType::Non;
+  auto step = ChooseStep(EnterScene, parm);
+  UITransitionController::Show(step, "", false);
+  // Without its window the transition would never start: it goes ahead uncovered.
+  if (!UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITransition)) {
+    QuenlowSDK::DebugUtil::LogWarning("ClientMgr.BeforeEnterWorld: no transition window; going on without it");
+    step();
+  }
+}
+
+void ClientMgr::GoNextLevelDirectly(std::shared_ptr<::EnterWorldParm> parm) {
+  EnterWorldParm = parm;
+  CommonUtils::FillNextGameLevel(true);
+  UIManager::Instance()->SaveExistWindows();
+  if (SceneFsm::mInstance) SceneFsm::mInstance->ChangeScene(SceneType::Loading, FsmObjs{SceneType::MatchGame, parm});
+}

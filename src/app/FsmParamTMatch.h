@@ -1,0 +1,18 @@
+// The parameter records of the two triple-match scene modes.
+#pragma once
+#include <any>
+#include <cstdint>
+#include <memory>
+
+#include "framework/core/FSM.h"
+
+class FsmParamTMatch : public Framework::FsmParam {
+ public:
+  int32_t level = 0;
+  std::any layoutCfg;  // the level layout of the triple-match mode model
+};
+
+class FsmParamTMatchLobby : public Framework::FsmParam {
+ public:
+  std::any lastMatchLevelData;  // the level just left, or empty
+};

@@ -1,0 +1,65 @@
+// App-level helpers.
+#include "app/Global.h"
+
+#include "app/ConfigurationController.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Screen.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "sdk/util/DebugUtil.h"
+#include "ui/UIManager.h"
+#include "ui/UIPublicTextFlyController.h"
+#include "ui/UIWaitingController.h"
+
+namespace {
+const std::string kWaiting = "Home/UIWaiting";
+}
+
+void Global::ShowUIWaiting(float timeout, std::function<void()> onTimeout) {
+  UIWaitingController::Popup(timeout, std::move(onTimeout));
+}
+
+void Global::HideUIWaiting() {
+  if (auto* window = UIManager::Instance()->GetOpenedWindowByPath(kWaiting)) window->CloseWindowWithinUIMgr();
+}
+
+bool Global::IsUIWaiting() { return UIManager::Instance()->GetOpenedWindowByPath(kWaiting) != nullptr; }
+
+void Global::LogError(const std::string& content, std::initializer_list<std::string> args) {
+  std::string line = content;
+  for (const auto& arg : args) line += ", " + arg;
+  CommonUtils::LogError("异常：" + line, true);
+}
+
+std::string Global::GetSignResName(const std::string& typeStr) {
+  if (typeStr == "prize") return "ui_public_pic_prize_bg";
+  if (typeStr == "new") return "ui_public_pic_new_bg";
+  return {};
+}
+
+void Global::ShowHint(const std::string& text) { UIPublicTextFlyController::Popup(text); }
+
+bool Global::IsPadScreen() {
+  int32_t w = engine::Screen::width();
+  return w > 0 && static_cast<float>(engine::Screen::height()) / static_cast<float>(w) < 1.6f;
+}
+
+engine::GameObject* Global::GetParObjByPlatform(engine::GameObject* uiObj, const std::string& objNamePad,
+                                                const std::string& objName) {
+  if (!uiObj) return nullptr;
+  auto* pad = uiObj->transform()->Find(objNamePad);
+  auto* normal = uiObj->transform()->Find(objName);
+  bool isPad = IsPadScreen();
+  if (pad) pad->gameObject()->SetActive(isPad);
+  if (normal) normal->gameObject()->SetActive(!isPad);
+  auto* active = isPad ? pad : normal;
+  return active ? active->gameObject() : nullptr;
+}
+
+void Global::FitIphoneXTransform(engine::Transform* transform) {
+  if (!transform) return;
+  transform->SetLocalPosition(transform->localPosition() - IphoneXoffset);
+}
+
+void Global::OpenAppStoreFromUpdate() {
+  QuenlowSDK::DebugUtil::Log("open url {0}", ConfigurationController::Instance()->UPDATE_URL);
+}

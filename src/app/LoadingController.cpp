@@ -1,0 +1,380 @@
+// The boot sequence.
+#include "app/LoadingController.h"
+
+#include <cmath>
+#include <exception>
+#include <functional>
+
+#include "app/ClientMgr.h"
+#include "app/MyMain.h"
+#include "config/hub/ChangeableConfig.h"
+#include "config/hub/ConfigHubManager.h"
+#include "config/hub/TMatchLevelConfigManager.h"
+#include "config/tables/BattlePassConfigManager.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "economy/BattlePassSubSystem.h"
+#include "economy/ItemAutoClaimModel.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/routines/Wait.h"
+#include "framework/core/CoroutineManager.h"
+#include "framework/utils/CommonUtilsLevel.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/CommonUtilsTween.h"
+#include "framework/utils/TextFormat.h"
+#include "home/RoomManager.h"
+#include "home/StorySubSystem.h"
+#include "match3/MatchConfigManager.h"
+#include "monetisation/AdSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
+#include "network/APIManager.h"
+#include "progress/GuideSubSystem.h"
+#include "progress/InventorySubSystem.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "sdk/account/AccountManager.h"
+#include "sdk/asset/DownloadManager.h"
+#include "sdk/util/DebugUtil.h"
+#include "services/PrivacyModel.h"
+#include "services/QLBI.h"
+#include "services/SoundSubSystem.h"
+#include "triplematch/TMatchModel.h"
+#include "ui/NoticeController.h"
+#include "ui/UIManager.h"
+
+ENGINE_REGISTER_COMPONENT(LoadingController);
+
+using QuenlowSDK::DebugUtil;
+using QuenlowSDK::Asset::VersionManager;
+
+namespace {
+
+// A new run (and every test) starts before its first login.
+const bool firstLoginReset = [] {
+  engine::Application::AddResetHook([] { LoadingController::firstLogin = true; });
+  return true;
+}();
+
+bool DeviceHasNetwork() { return QuenlowSDK::Network::API::APIManager::Instance()->HasNetwork(); }
+
+// One design table read at start-up. A missing or damaged file is one error line naming it, and the
+// start-up goes on with what did load.
+void ReadTable(const char* file, const std::function<void()>& read) {
+  if (!engine::Resources::Load<engine::TextAsset>(file)) {
+    DebugUtil::LogError("{0}: missing; the game goes on without it", file);
+    return;
+  }
+  try {
+    read();
+  } catch (const std::exception& e) {
+    DebugUtil::LogError("{0}: cannot be read ({1}); the game goes on without it", file, e.what());
+  }
+}
+
+}  // namespace
+
+const char* LoadingController::SceneNameOf(SceneType type) {
+  switch (type) {
+    case SceneType::Loading: return "LoadingScene";
+    case SceneType::Login: return "LoginScene";
+    case SceneType::Home: return "DecorationStart";
+    case SceneType::MatchGame: return "MatchScene";
+    default: return nullptr;
+  }
+}
+
+void LoadingController::OnEnable() {
+  displayProgress = 0;
+  toProgress = 0;
+  if (!listeners_.empty()) return;
+  auto* bus = Framework::EventDispatcher::Instance();
+  engine::Ref<LoadingController> self(this);
+  auto add = [&](const char* type, std::function<void()> act) {
+    Framework::EventListener listener([self, act](Framework::BaseEvent&) {
+      if (self) act();
+    });
+    bus->AddEventListener(type, listener);
+    listeners_.emplace_back(type, listener);
+  };
+  add("DOWNLOAD_ERROR", [this] { TipNetworkError(); });
+  add("PRIVACY_ACCEPTED", [this] { OnPrivacyAccepted(); });
+  add("PRIVACY_REFUSED", [] { PrivacyModel::TryToShowPrivacy(); });
+}
+
+void LoadingController::OnDestroy() {
+  if (!Framework::EventDispatcher::HasInstance()) return;
+  auto* bus = Framework::EventDispatcher::Instance();
+  for (auto& [type, listener] : listeners_) bus->RemoveEventListener(type, listener);
+  listeners_.clear();
+}
+
+void LoadingController::SetThroughParm(const FsmObjs& objs) {
+  parms = objs;
+  if (!parms.empty())
+    if (auto* type = std::any_cast<SceneType>(&parms[0])) mNextSceneType = *type;
+}
+
+void LoadingController::SetMilestone(const char* name, float value) {
+  toProgress = value;
+  milestones_.emplace_back(name);
+  DebugUtil::Log("LoadingController: {0} {1}", name, value);
+}
+
+void LoadingController::Start() {
+  SoundSubSystem::Instance()->Clear();
+  bool offline = !DeviceHasNetwork();
+  if (offline) VersionManager::StartOfflineMode();
+  DebugUtil::Log("{0}: is offline mode = {1}", "LoadingController", VersionManager::OfflineMode);
+  clickedBackButton_ = false;
+  if (PrivacyModel::ShouldShowPrivacy()) {
+    // The sequence goes on when the player agrees ("PRIVACY_ACCEPTED").
+    if (!PrivacyModel::TryToShowPrivacy())
+      DebugUtil::LogWarning("LoadingController: privacy consent is needed; waiting for it");
+  } else {
+    OnPrivacyAccepted();
+  }
+  QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLoading);
+}
+
+void LoadingController::OnPrivacyAccepted() {
+  if (sequenceStarted_) return;
+  sequenceStarted_ = true;
+  if (PrivacyModel::ShouldShowPrivacy()) PrivacyModel::SetPrivacyAgreed(true);
+  StartCoroutine(FirstRunAppCheck());
+}
+
+void LoadingController::Update() { UpdateProgress(); }
+
+void LoadingController::UpdateProgress() {
+  float now = engine::Time::unscaledTime();
+  if (lastUpdate == 0 || now - lastUpdate > 5) {
+    if (lastUpdate == 0) displayProgress = 0;
+    numElipses = (numElipses + 1) % 4;
+    lastUpdate = now > 0 ? now : 1e-6f;
+  }
+  if (displayProgress >= toProgress) return;
+  float gap = toProgress - displayProgress;
+  float minStep = toProgress > RES_DOWNLOAD_OVER ? 1.0f : (gap < 0.5f ? 0.02f : 0.1f);
+  float step = std::max(minStep, gap * 0.1f);
+  displayProgress = std::min(100.0f, displayProgress + step);
+  sliderValue = displayProgress * 0.01f;
+  if (displayProgress >= 95) engine::Time::SetTimeScale(1);
+  // The label changes every frame the bar moves; the log gets it at each tenth and at the end.
+  int32_t tenth = static_cast<int32_t>(displayProgress / 10);
+  if (tenth != lastReportedTenth_) {
+    lastReportedTenth_ = tenth;
+    progressLabel_ = TextFormat::Format("{0:#0.0}%", displayProgress);
+    DebugUtil::Log("LoadingController progress {0}", progressLabel_);
+  }
+  if (displayProgress >= 100)
+    Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<SpeedUpLoadingAnimation>(400.0f));
+}
+
+engine::Routine LoadingController::FirstRunAppCheck() {
+  auto* fsm = SceneFsm::mInstance;
+  if (fsm && !fsm->ClientInited && VersionManager::IsNeedPatchVersionAfterOverLayInstall())
+    SetMilestone("PATCH_VERSION_OVER", PATCH_VERSION_OVER);
+  co_await engine::NextFrame{};
+  // App version check: offline the answer is the newest version at once.
+  if (VersionManager::OfflineMode)
+    OnVersionCheckOver(static_cast<int32_t>(QuenlowSDK::Asset::AppUpdateResult::Newest));
+  else
+    VersionManager::CheckAppVersionSync(
+        [this](QuenlowSDK::Asset::AppUpdateResult r) { OnVersionCheckOver(static_cast<int32_t>(r)); });
+}
+
+void LoadingController::OnVersionCheckOver(int32_t result) {
+  SetMilestone("APP_VERSION_CHECK_OVER", APP_VERSION_CHECK_OVER);
+  static const char* names[] = {"Newest", "Suggested", "Force"};
+  DebugUtil::Log("OnVersionCheckOver {0}", names[std::clamp(result, 0, 2)]);
+  if (result == static_cast<int32_t>(QuenlowSDK::Asset::AppUpdateResult::Force)) {
+    DebugUtil::LogError("LoadingController: this version must be updated before it can be played");
+    return;
+  }
+  StartCoroutine(CheckNextSceneResourceVersion());
+}
+
+engine::Routine LoadingController::CheckNextSceneResourceVersion() {
+  while (mNextSceneType == SceneType::Non) co_await engine::WaitForEndOfFrame{};
+  auto loaded = std::make_shared<bool>(false);
+  bool offlineEntry = !DeviceHasNetwork() || VersionManager::OfflineMode;
+  engine::Ref<LoadingController> self(this);
+  VersionManager::LoadVersionFile([self, loaded, offlineEntry](bool success) {
+    if (success || offlineEntry)
+      *loaded = true;
+    else if (self)
+      self->TipNetworkError();
+  });
+  while (!*loaded) co_await engine::WaitForEndOfFrame{};
+  // No bundle download yet: the basic resources are the built-in ones.
+  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<SpeedUpLoadingAnimation>(3.0f));
+  SetMilestone("RES_DOWNLOAD_OVER", RES_DOWNLOAD_OVER);
+  AutoLogin();
+}
+
+void LoadingController::AutoLogin() {
+  QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLogin);
+  engine::Ref<LoadingController> self(this);
+  QuenlowSDK::Account::AccountManager::Instance()->Login([self](bool success) {
+    if (self) self->OnLoginResult(success);
+  });
+}
+
+void LoadingController::OnLoginResult(bool success) {
+  DebugUtil::Log("OnLoginResult {0}", success ? "True" : "False");
+  // Only a login that succeeded counts as one in the funnel.
+  if (success) QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLoginSuccess);
+  LoadConfig();
+  if (firstLogin)
+    firstLogin = false;
+  else if (auto* game = MyMain::myGame())
+    game->ReleaseModules();
+  // The first-run grant waits for the wallet: granting through a stand-in would mark it done and lose it.
+  ItemAutoClaimModel::Instance()->ClaimInitItem();
+  if (auto* game = MyMain::myGame()) game->InitModules();
+  DoSomeInit();
+  StartCoroutine(CheckHomeRes());
+}
+
+void LoadingController::LoadConfig() {
+  AddProgress(1);
+  ReadTable(Quenlow::MainDataConfigManager::kAssetPath, [] { Quenlow::MainDataConfigManager::Instance()->InitConfigs(); });
+  SoundSubSystem::Instance()->Init();
+  ItemAutoClaimModel::Instance()->InitCfg();
+  AddProgress(1);
+  // Purchases: the purchase tables come with the monetisation area.
+  AddProgress(1);
+  TMatchLevelConfigManager::Instance()->Init();
+  auto* hub = ConfigHubManager::Instance();
+  hub->AutoSync = true;
+  hub->Init();
+  InventorySubSystem::Instance()->Init();
+  PurchaseShopSubSystem::Instance()->Init();
+  AdSubSystem::Instance()->Init();
+  ReadTable(Quenlow::BattlePassConfigManager::kAssetPath, [] { Quenlow::BattlePassConfigManager::Instance()->InitConfigs(); });
+  BattlePassSubSystem::Instance()->Init();
+  AddProgress(1);
+  TMatchModel::Instance()->Init();
+  AddProgress(1);
+  // Locale tables come with localisation.
+  AddProgress(1);
+  ReadTable(MatchGame::MatchConfigManager::kAssetPath, [] { MatchGame::MatchConfigManager::Instance()->InitConfigs(); });
+  InGameLevelSubSystem::Instance()->Init();
+  AddProgress(1);
+  ClientMgr::Instance()->Init();
+  AddProgress(1);
+  AddProgress(1);  // language model
+  auto* fsm = SceneFsm::mInstance;
+  if (fsm && !fsm->ClientInited) AddProgress(1);  // the native sound bank, once per run
+  if (fsm) fsm->ClientInited = true;
+  ChangeableConfig::Instance()->FetchDataAsync(false);
+  SetMilestone("CONFIG_LOAD_OVER", CONFIG_LOAD_OVER);
+}
+
+void LoadingController::DoSomeInit() {
+  StorySubSystem::Instance()->InitStoryTrigger();
+  GuideSubSystem::Instance()->Init();
+}
+
+engine::Routine LoadingController::CheckHomeRes() {
+  if (!VersionManager::OfflineMode) {
+    DebugUtil::Log("Check Room Resources!!");
+    auto* res = ResourceUpdateSubSystem::Instance();
+    int32_t room = RoomManager::Instance()->GetCurrentUnlockedRoomId();
+    if (!res->IsResReady4Room(room)) {
+      CommonUtils::LogWarning("Wait for download room");
+      res->DownloadRoomRes(room);
+      while (!res->IsResReady4Room(room) && !res->IsResReady4Room(1)) co_await engine::NextFrame{};
+    }
+  }
+  co_await LoadNextScene();
+}
+
+engine::Routine LoadingController::LoadNextScene() {
+  const char* name = SceneNameOf(mNextSceneType);
+  std::shared_ptr<engine::AsyncOperation> load;
+  if (name) {
+    load = engine::SceneManager::LoadSceneAsync(name);
+    if (load) load->allowSceneActivation = false;
+  } else {
+    DebugUtil::LogError("LoadingController: {0} is not loaded through the loading scene", SceneTypeName(mNextSceneType));
+  }
+  while (load && load->progress() < 0.9f) {
+    toProgress = CONFIG_LOAD_OVER + std::floor((NEXT_SCENE_LOAD_OVER - CONFIG_LOAD_OVER) * load->progress());
+    co_await engine::WaitForEndOfFrame{};
+  }
+  SetMilestone("NEXT_SCENE_LOAD_OVER", NEXT_SCENE_LOAD_OVER);
+  co_await PreloadResources(load);
+}
+
+engine::Routine LoadingController::PreloadResources(std::shared_ptr<engine::AsyncOperation> load) {
+  co_await engine::WaitForEndOfFrame{};
+  SetMilestone("RES_PRELOAD_OVER", RES_PRELOAD_OVER);
+  while (displayProgress < toProgress) co_await engine::WaitForEndOfFrame{};
+  if (load) load->allowSceneActivation = true;
+  SwitchToNextScene();
+}
+
+void LoadingController::SwitchToNextScene() {
+  if (switched_) return;
+  switched_ = true;
+  auto* fsm = SceneFsm::mInstance;
+  if (!fsm) return;
+  if (InGameLevelSubSystem::Instance()->GetPassedLevelCount() == 0) {
+    // A new player starts in the first level.
+    CommonUtils::FillNextGameLevel(false);
+    fsm->ChangeScene(SceneType::MatchGame, {});
+    return;
+  }
+  fsm->ChangeScene(mNextSceneType, parms);
+}
+
+void LoadingController::TipNetworkError() {
+  VersionManager::AbortAllDownloadTask();
+  if (UIManager::Instance()->GetOpenedWindowByPath("Common/Notice")) return;
+  auto choose = [](bool retry) {
+    engine::GameObject* ctr = engine::GameObject::Find("LoadingCtr").get();
+    auto controller = ctr ? ctr->GetComponent<LoadingController>() : nullptr;
+    if (!controller) return;
+    if (retry)
+      controller->OnChooseRetry();
+    else
+      controller->OnChooseCancel();
+  };
+  auto notice = std::make_shared<NoticeUIData>();
+  notice->TitleText = "UI_panel_small_title_notice_text";
+  notice->DescString = "&key.UI_download_resources_error";
+  notice->OKButtonText = "&key.UI_button_retry_text";
+  notice->CancelButtonText = "&key.UI_button_ok";
+  notice->HasCancelButton = true;
+  notice->HasCloseButton = false;
+  notice->OKCallback = [choose] { choose(true); };
+  notice->CancelCallback = [choose] { choose(false); };
+  if (CommonUtils::OpenCommonConfirmWindow(notice)) return;
+  // Without the notice nobody could choose: the choice that never waits is taken, going on offline, on the
+  // next frame (this may be called from inside one of the routines the choice stops).
+  DebugUtil::LogWarning("LoadingController: the download failed; going on offline");
+  engine::Ref<LoadingController> self(this);
+  Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(1, [self] {
+    if (self) self->OnChooseCancel();
+  }));
+}
+
+void LoadingController::OnChooseRetry() {
+  StopAllCoroutines();
+  if (auto* fsm = SceneFsm::mInstance) fsm->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});
+}
+
+void LoadingController::OnChooseCancel() {
+  StopAllCoroutines();
+  OfflineBackToWorld();
+}
+
+void LoadingController::OfflineBackToWorld() {
+  VersionManager::StartOfflineMode();
+  OnChooseRetry();
+}

@@ -1,0 +1,96 @@
+// The loading scene's controller: the boot sequence from consent to the switch into the next scene,
+// with its progress bar driven through fixed milestones.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneFsm.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Behaviour.h"
+#include "engine/routines/Routine.h"
+#include "framework/core/EventDispatcher.h"
+
+// "SPEED_UP_LOADING_ANIMATION": the speed factor for the loading animation.
+class SpeedUpLoadingAnimation : public Framework::BaseEvent {
+ public:
+  static constexpr const char* kType = "SPEED_UP_LOADING_ANIMATION";
+  explicit SpeedUpLoadingAnimation(float scale) : BaseEvent(kType), AnimationTimeScale(scale) {}
+  float AnimationTimeScale;
+};
+
+// "LOADING_PROGRESS"; nothing sends it.
+class LoadingEvent : public Framework::BaseEvent {
+ public:
+  LoadingEvent() : BaseEvent("LOADING_PROGRESS") {}
+  std::string name;
+  float progress = 0;
+  std::string msg;
+};
+
+class LoadingController : public engine::Behaviour {
+ public:
+  static constexpr float PATCH_VERSION_OVER = 5;
+  static constexpr float APP_VERSION_CHECK_OVER = 10;
+  static constexpr float RES_DOWNLOAD_OVER = 70;
+  static constexpr float CONFIG_LOAD_OVER = 85;
+  static constexpr float NEXT_SCENE_LOAD_OVER = 90;
+  static constexpr float RES_PRELOAD_OVER = 100;
+
+  // The engine scene of a scene type; null for the two triple-match types, which are not loaded here.
+  static const char* SceneNameOf(SceneType type);
+  // True until the first login result of the run.
+  static inline bool firstLogin = true;
+
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void SetThroughParm(const FsmObjs& parms);
+  bool ClickedBackButton() const { return clickedBackButton_; }
+  void OnChooseRetry();
+  void OnChooseCancel();
+  void OfflineBackToWorld();
+  void TipNetworkError();
+  bool CanOfflineEnterNextScene() const { return true; }
+
+  // What tests and the run's log read: the milestones reached in order, the shown and target percentages.
+  const std::vector<std::string>& Milestones() const { return milestones_; }
+  float DisplayProgress() const { return displayProgress; }
+  float ToProgress() const { return toProgress; }
+  SceneType NextSceneType() const { return mNextSceneType; }
+  const std::string& ProgressLabel() const { return progressLabel_; }
+
+ private:
+  void SetMilestone(const char* name, float value);
+  void AddProgress(float step) { toProgress += step; }
+  void UpdateProgress();
+  void OnPrivacyAccepted();
+  engine::Routine FirstRunAppCheck();
+  void OnVersionCheckOver(int32_t result);
+  engine::Routine CheckNextSceneResourceVersion();
+  void AutoLogin();
+  void OnLoginResult(bool success);
+  void LoadConfig();
+  void DoSomeInit();
+  engine::Routine CheckHomeRes();
+  engine::Routine LoadNextScene();
+  engine::Routine PreloadResources(std::shared_ptr<engine::AsyncOperation> load);
+  void SwitchToNextScene();
+
+  FsmObjs parms;
+  SceneType mNextSceneType = SceneType::Non;
+  float displayProgress = 0;
+  float toProgress = 0;
+  float lastUpdate = 0;
+  int32_t numElipses = 1;
+  float sliderValue = 0;
+  std::string progressLabel_;
+  int32_t lastReportedTenth_ = -1;
+  bool clickedBackButton_ = false;
+  bool sequenceStarted_ = false;
+  bool switched_ = false;
+  std::vector<std::string> milestones_;
+  std::vector<std::pair<std::string, Framework::EventListener>> listeners_;
+};

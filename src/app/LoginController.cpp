@@ -1,0 +1,99 @@
+// Login window.
+#include "app/LoginController.h"
+
+#include "app/AppleAccountSubSystem.h"
+#include "app/PreloadSubSystem.h"
+#include "app/SaveProgressController.h"
+#include "app/SceneFsm.h"
+#include "engine/core/Clock.h"
+#include "engine/core/ComponentRegistry.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "home/StorySubSystem.h"
+#include "progress/GuideSubSystem.h"
+#include "sdk/account/AccountManager.h"
+#include "services/AudioManager.h"
+#include "ui/UIRoot.h"
+#include "ui/UIWaitingController.h"
+
+using QuenlowSDK::Account::AccountManager;
+
+void LoginController::PrivateAwake() {
+  CommonUtils::Log("LoginController awake", ColorOfLog::black);
+  isPlayDefaultOpenAudio = false;
+  isPlayDefaultCloseAudio = false;
+  BindEvent("ButtonGroup/PlayButton", nullptr, [this](engine::GameObject* go) { OnClickPlayButton(go); }, false);
+  facebookButton_ = engine::Ref<engine::GameObject>(BindEvent(
+      "ButtonGroup/LoginButtonGroup/FacebookButton", nullptr,
+      [this](engine::GameObject* go) { OnClickFacebookButton(go); }, false));
+  appleButton_ = engine::Ref<engine::GameObject>(BindEvent(
+      "ButtonGroup/LoginButtonGroup/AppleButton", nullptr,
+      [this](engine::GameObject* go) { OnClickOtherLoginButton(go); }, false));
+}
+
+// The first-run grant waits for the wallet: granting through a stand-in would mark it done and lose it.
+void LoginController::Start() {}
+
+void LoginController::OnOpenWindow(const WindowArgs&) {
+  PreloadSubSystem::Instance()->PreloadAsset();
+  UpdateButtons();
+}
+
+void LoginController::UpdateButtons() {
+  auto* account = AccountManager::Instance();
+  bool bound = account->HasBindFacebook() || account->HasBindApple();
+  if (facebookButton_) facebookButton_->SetActive(!bound);
+  if (appleButton_) appleButton_->SetActive(!bound && AppleAccountSubSystem::Instance()->SupportAppleLogin());
+}
+
+void LoginController::OnClickPlayButton(engine::GameObject*) {
+  int64_t now = engine::WallClock::NowUtcMs();
+  if (loginDataTime && (now - *loginDataTime) / 1000 <= 2) {
+    CommonUtils::LogError("LoginController: a second tap on play within two seconds is ignored", true);
+    return;
+  }
+  loginDataTime = now;
+  WaitingManager::Instance()->OpenWindow(30);
+  Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
+  engine::Ref<LoginController> self(this);
+  AccountManager::Instance()->Login([self](bool success) {
+    if (self) self->OnLoginResult(success);
+  });
+  UIRoot::Instance()->LoginClosed();
+}
+
+void LoginController::OnClickFacebookButton(engine::GameObject*) {
+  Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
+  WaitingManager::Instance()->OpenWindow(30);
+  engine::Ref<LoginController> self(this);
+  AccountManager::Instance()->BindFacebook([self](bool success) {
+    SaveProgressController::OnBindFacebookResult(success, [self] {
+      if (self) self->DoSomeInit();
+    });
+  });
+}
+
+void LoginController::OnClickOtherLoginButton(engine::GameObject*) {
+  Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
+  WaitingManager::Instance()->OpenWindow(30);
+  engine::Ref<LoginController> self(this);
+  AccountManager::Instance()->BindApple([self](bool success) {
+    SaveProgressController::OnBindAppleResult(success, [self] {
+      if (self) self->DoSomeInit();
+    });
+  });
+}
+
+void LoginController::OnLoginResult(bool success) {
+  if (success) SaveProgressController::SendLoginEvent();
+  DoSomeInit();
+  WaitingManager::Instance()->CloseWindow();
+  if (SceneFsm::mInstance) SceneFsm::mInstance->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});
+}
+
+// Room storage is rebuilt by the home make-over model once it keeps rooms in the save.
+void LoginController::DoSomeInit() {
+  StorySubSystem::Instance()->InitStoryTrigger();
+  GuideSubSystem::Instance()->Init();
+}
+
+ENGINE_REGISTER_COMPONENT(LoginController, UIWindow);

@@ -1,0 +1,81 @@
+// Binding results.
+#include "app/SaveProgressController.h"
+
+#include <memory>
+
+#include "app/ClientMgr.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "economy/ItemData.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Text.h"
+#include "services/AudioManager.h"
+#include "sdk/account/AccountManager.h"
+#include "sdk/util/DebugUtil.h"
+#include "ui/NoticeController.h"
+#include "ui/UIWaitingController.h"
+
+void SaveProgressController::PrivateAwake() {
+  BindEvent("Root/AppleSignButton", nullptr, [this](engine::GameObject* go) { OnClickAppleLogin(go); }, false);
+  BindEvent("Root/FBSignButton", nullptr, [this](engine::GameObject* go) { OnClickFacebookLogin(go); }, false);
+  BindEvent("Root/close", [this] { CloseWindowWithinUIMgr(true); });
+  _uiAppleAward = engine::Ref<engine::GameObject>(FindObj("Root/AppleSignButton/Reward"));
+  _uiFacebookAward = engine::Ref<engine::GameObject>(FindObj("Root/FBSignButton/Reward"));
+}
+
+void SaveProgressController::ShowReward(engine::GameObject* display, const std::string& rewardList) {
+  if (!display) return;
+  auto items = ItemData::ParseList(rewardList);
+  display->SetActive(!items.empty());
+  if (items.empty()) return;
+  if (auto* amount = display->transform()->Find("AmountText"))
+    if (auto text = amount->gameObject()->GetComponent<engine::Text>()) text->SetText("+" + std::to_string(items[0].count));
+}
+
+void SaveProgressController::OnOpenWindow(const WindowArgs& args) {
+  const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  ShowReward(_uiAppleAward.get(), global ? global->link_apple_reward : "");
+  ShowReward(_uiFacebookAward.get(), global ? global->link_fb_reward : "");
+  UIWindowController::OnOpenWindow(args);
+}
+
+void SaveProgressController::OnClickAppleLogin(engine::GameObject*) {
+  Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
+  WaitingManager::Instance()->OpenWindow(30);
+  QuenlowSDK::Account::AccountManager::Instance()->BindApple([](bool success) { OnBindAppleResult(success, nullptr); });
+}
+
+void SaveProgressController::OnClickFacebookLogin(engine::GameObject*) {
+  Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
+  WaitingManager::Instance()->OpenWindow(30);
+  QuenlowSDK::Account::AccountManager::Instance()->BindFacebook(
+      [](bool success) { OnBindFacebookResult(success, nullptr); });
+}
+
+void SaveProgressController::SendLoginEvent() { QuenlowSDK::DebugUtil::Log("attribution event social_login {0}", "{}"); }
+
+void SaveProgressController::OnBindResult(bool success, const std::function<void()>& init_cb, const char* failEvent,
+                                          const char* failText) {
+  WaitingManager::Instance()->CloseWindow();
+  if (success) {
+    if (init_cb) init_cb();
+    SendLoginEvent();
+    ClientMgr::Instance()->BeforeEnterWorld(std::make_shared<EnterWorldParm>(), true);
+    return;
+  }
+  QuenlowSDK::DebugUtil::Log("outside analytics event {0}: {1}", failEvent,
+                             QuenlowSDK::Account::AccountManager::Instance()->LastErrorMessage);
+  auto notice = std::make_shared<NoticeUIData>();
+  notice->TitleText = "UI_panel_small_title_notice_text";
+  notice->DescString = failText;
+  CommonUtils::OpenCommonConfirmWindow(notice);
+}
+
+void SaveProgressController::OnBindFacebookResult(bool success, std::function<void()> init_cb) {
+  OnBindResult(success, init_cb, "FaceBook_Bind_Fail", "&key.UI_fb_accesstoken_ru_pwchange_text");
+}
+
+void SaveProgressController::OnBindAppleResult(bool success, std::function<void()> init_cb) {
+  OnBindResult(success, init_cb, "Apple_Bind_Fail", "&key.UI_Apple_accesstoken_ru_pwchange_text");
+}
+
+ENGINE_REGISTER_COMPONENT(SaveProgressController, UIWindow);

@@ -1,0 +1,31 @@
+// The results of binding an account to a social login, shared by the login window and the account-binding
+// window, and the attribution event of a social login.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "ui/UIWindow.h"
+
+class SaveProgressController : public UIWindowController {
+ public:
+  void OnClickAppleLogin(engine::GameObject* go);
+  void OnClickFacebookLogin(engine::GameObject* go);
+
+  static void OnBindFacebookResult(bool success, std::function<void()> init_cb);
+  static void OnBindAppleResult(bool success, std::function<void()> init_cb);
+  // Tracked by the attribution plug-in once the plug-in layer has one; logged until then.
+  static void SendLoginEvent();
+
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const WindowArgs& args) override;
+  using UIWindowController::OnOpenWindow;
+
+ private:
+  // Shows the first item of the reward list with its amount as a plus number, or hides the display.
+  static void ShowReward(engine::GameObject* display, const std::string& rewardList);
+  engine::Ref<engine::GameObject> _uiAppleAward;
+  engine::Ref<engine::GameObject> _uiFacebookAward;
+  static void OnBindResult(bool success, const std::function<void()>& init_cb, const char* failEvent,
+                           const char* failText);
+};

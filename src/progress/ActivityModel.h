@@ -1,0 +1,20 @@
+// The activity model with its client-side proxy; the activity list comes with level progress.
+#pragma once
+#include <memory>
+
+#include "framework/core/Manager.h"
+
+namespace Activity {
+// The client-side activity proxy: answers for activities defined by the client.
+class ProxyCustom {};
+
+class Model : public Framework::Singleton<Model> {
+ public:
+  void Init(std::shared_ptr<ProxyCustom> proxy) { proxy_ = std::move(proxy); }
+  void Release() { proxy_.reset(); }
+  bool IsInited() const { return static_cast<bool>(proxy_); }
+
+ private:
+  std::shared_ptr<ProxyCustom> proxy_;
+};
+}  // namespace Activity

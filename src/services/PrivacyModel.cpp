@@ -1,0 +1,35 @@
+// Privacy consent.
+#include "services/PrivacyModel.h"
+
+#include <stdexcept>
+
+#include "engine/platform/Prefs.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageTarv.h"
+#include "ui/UIManager.h"
+
+namespace {
+QuenlowSDK::Storage::StorageTarv* Tarv() {
+  try {
+    return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTarv>();
+  } catch (const std::out_of_range&) {
+    return nullptr;  // no save loaded: only the stored key counts
+  }
+}
+}  // namespace
+
+bool PrivacyModel::ShouldShowPrivacy() {
+  if (engine::Prefs::HasKey(kConsentKey)) return false;
+  auto* tarv = Tarv();
+  return !(tarv && tarv->Privacy_agreed());
+}
+
+bool PrivacyModel::TryToShowPrivacy() {
+  if (!ShouldShowPrivacy()) return false;
+  return UIManager::Instance()->OpenTarvelWindow("PrivacyPolicy", UIWindowType::PopupTip, {}) != nullptr;
+}
+
+void PrivacyModel::SetPrivacyAgreed(bool agreed) {
+  if (agreed) engine::Prefs::SetInt(kConsentKey, 1);
+  if (auto* tarv = Tarv()) tarv->SetPrivacy_agreed(agreed);
+}

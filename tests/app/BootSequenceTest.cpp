@@ -1,0 +1,279 @@
+// The game started from its first scene, in process: loading, login and configuration, then the first level
+// for a new player or home for a returning one; offline, with a failing login and with a working one.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ClientMgr.h"
+#include "app/FsmParamTMatch.h"
+#include "app/LoadingController.h"
+#include "app/LoginController.h"
+#include "app/SceneFsm.h"
+#include "config/hub/ConfigHubManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "framework/core/Main.h"
+#include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
+#include "network/APIManager.h"
+#include "sdk/account/AccountManager.h"
+#include "sdk/asset/DownloadManager.h"
+#include "services/PrivacyModel.h"
+#include "services/QLBI.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "storage/records/StorageMain.h"
+#include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using QuenlowSDK::Storage::StorageManager;
+
+// A network that is there but whose server never answers a request: every command fails as unreachable.
+class UnreachableServer : public QuenlowSDK::Network::API::IApiTransport {
+ public:
+  bool HasNetwork() const override { return true; }
+  void Send(const std::string&, const QuenlowSDK::Network::API::ApiRoute&, std::string, Done done) override {
+    done(static_cast<int32_t>(QuenlowSDK::Network::API::ErrorCode::NETWORK_ERROR), "unreachable", "");
+  }
+};
+
+const std::vector<std::string> kMilestones = {"PATCH_VERSION_OVER",   "APP_VERSION_CHECK_OVER", "RES_DOWNLOAD_OVER",
+                                              "CONFIG_LOAD_OVER",     "NEXT_SCENE_LOAD_OVER",   "RES_PRELOAD_OVER"};
+
+class BootSequenceTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    QuenlowSDK::Asset::VersionManager::OfflineMode = false;
+    CaptureSdkLog();
+  }
+
+  // The SDK's own log lines (the boot's milestones among them) go to the test's log too.
+  void CaptureSdkLog() { engine::testing::CaptureSdkLog(log); }
+
+  // Starts the game from its first scene (as halvory does) and runs until the scene state machine settles
+  // in a play scene, or the frame budget ends.
+  SceneType Boot(bool consent = true, int maxFrames = 600) {
+    if (consent) PrivacyModel::SetPrivacyAgreed(true);
+    if (!engine::SceneManager::LoadScene("Boot")) return SceneType::Non;
+    return RunUntilSettled(maxFrames);
+  }
+
+  SceneType RunUntilSettled(int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      RunFrames(1);
+      ++frames;
+      SceneType now = Current();
+      if ((now == SceneType::MatchGame || now == SceneType::Home) && SceneFsm::mInstance->PendingChanges() == 0)
+        return now;
+    }
+    return Current();
+  }
+
+  static SceneType Current() { return SceneFsm::mInstance ? SceneFsm::mInstance->GetCurrSceneType() : SceneType::Non; }
+
+  // Quits as the player would and starts a fresh process on the same data folder.
+  void Restart() {
+    engine::Application::Shutdown();
+    engine::Application::ResetForTests();
+    engine::Application::SetPersistentDataPath(dataDir + "/persistent");
+    engine::Application::SetTemporaryCachePath(dataDir + "/cache");
+    engine::Application::SetStreamingAssetsPath(assets);
+    engine::Application::SetDataPath(assets);
+    QuenlowSDK::Asset::VersionManager::OfflineMode = false;
+    CaptureSdkLog();
+    log.clear();
+    frames = 0;
+  }
+
+  std::vector<std::string> Milestones() const {
+    std::vector<std::string> seen;
+    for (auto& l : log)
+      for (auto& m : kMilestones)
+        if (l.text.find("LoadingController: " + m + " ") != std::string::npos) seen.push_back(m);
+    return seen;
+  }
+
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> errors;
+    for (auto& l : log)
+      if (l.type == engine::LogType::Error || l.type == engine::LogType::Exception) errors.push_back(l.text);
+    return errors;
+  }
+
+  static std::vector<GameEventFunnel> Funnel() { return QLBI::SentFunnelEvents(); }
+
+  std::string assets = HALVORY_ASSETS_DIR;
+  int frames = 0;
+};
+
+TEST_F(BootSequenceTest, ANewPlayerGoesFromTheLoadingSceneThroughEveryMilestoneIntoTheFirstLevel) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame) << "frames run: " << frames;
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MatchScene");
+  EXPECT_EQ(Milestones(), kMilestones);
+  EXPECT_TRUE(LogContains("LoadingController progress 100.0%"));
+  EXPECT_TRUE(LogContains("OnLoginResult False"));  // offline: no server is configured
+  EXPECT_TRUE(LogContains("LoadingController: is offline mode = True"));
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+
+  // The configuration load ran: the level tables chose the first level's layout, the hub syncs by itself.
+  const auto* first = MatchGame::MatchConfigManager::Instance()->GetLevelCountData(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(MatchGame::MatchGameData::Instance()->CurLevelID, first->level_id);
+  EXPECT_NE(MatchGame::MatchGameData::Instance()->CurLayout, nullptr);
+  EXPECT_TRUE(ConfigHubManager::Instance()->AutoSync);
+  EXPECT_TRUE(SceneFsm::mInstance->ClientInited);
+
+  // A failed login is not a successful one in the funnel.
+  EXPECT_EQ(Funnel(), (std::vector<GameEventFunnel>{GameEventFunnel::GameEventFunnelLaunchApp,
+                                                    GameEventFunnel::GameEventFunnelLoading,
+                                                    GameEventFunnel::GameEventFunnelLogin}));
+}
+
+TEST_F(BootSequenceTest, AReturningPlayerStartsAtHomeAndKeepsTheFirstRunStamp) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  auto* main = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>();
+  int64_t stamp = main->LocalFirstRunTimeStamp();
+  EXPECT_GT(stamp, 0);
+  // The level's win records the passed level and saves, as the level windows do.
+  StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(1);
+  ASSERT_TRUE(StorageManager::Instance()->SaveToLocal());
+
+  Restart();
+  clock->AdvanceMs(3600 * 1000);
+  ASSERT_EQ(Boot(false), SceneType::Home) << "frames run: " << frames;  // consent is remembered
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "DecorationStart");
+  EXPECT_TRUE(LogContains("进入 SceneFsmHome"));
+  EXPECT_EQ(Milestones(), kMilestones);
+  EXPECT_EQ(StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->LocalFirstRunTimeStamp(),
+            stamp);
+  RunFrames(30);  // the room is prepared and the home game state entered over the next frames
+  EXPECT_TRUE(Framework::Main::Game()->IsInHome());
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+struct LoginCase {
+  const char* name;
+  bool network;
+  bool serverAccepts;  // what the login method answers once it is asked
+  const char* offlineLine;
+  bool loggedIn;
+};
+
+class BootLoginTest : public BootSequenceTest, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(BootLoginTest, EveryLoginOutcomeReachesTheFirstLevelAndOnlySuccessCountsAsOne) {
+  const LoginCase& c = GetParam();
+  if (c.network) QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<UnreachableServer>());
+  bool succeed = c.serverAccepts;
+  QuenlowSDK::Account::AccountManager::Instance()->SetLoginHandler(
+      [succeed](QuenlowSDK::Account::AccountManager::LoginCallback done) { done(succeed); });
+
+  ASSERT_EQ(Boot(), SceneType::MatchGame) << "frames run: " << frames;
+  EXPECT_TRUE(LogContains(c.offlineLine));
+  EXPECT_TRUE(LogContains(c.loggedIn ? "OnLoginResult True" : "OnLoginResult False"));
+  EXPECT_EQ(Milestones(), kMilestones);
+  auto funnel = Funnel();
+  EXPECT_EQ(std::count(funnel.begin(), funnel.end(), GameEventFunnel::GameEventFunnelLoginSuccess),
+            c.loggedIn ? 1 : 0);
+  EXPECT_EQ(QuenlowSDK::Account::AccountManager::Instance()->HasLogin(), c.loggedIn);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, BootLoginTest,
+    ::testing::Values(LoginCase{"NoNetwork", false, true, "is offline mode = True", false},
+                      LoginCase{"FailedLogin", true, false, "is offline mode = False", false},
+                      LoginCase{"Success", true, true, "is offline mode = False", true}),
+    [](const ::testing::TestParamInfo<LoginCase>& info) { return info.param.name; });
+
+TEST_F(BootSequenceTest, WithoutConsentTheBootWaitsForItAndGoesOnWhenItIsGiven) {
+  EXPECT_EQ(Boot(false, 60), SceneType::Loading);
+  EXPECT_EQ(Milestones(), std::vector<std::string>{});
+  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>("PRIVACY_ACCEPTED"));
+  ASSERT_EQ(RunUntilSettled(600), SceneType::MatchGame);
+  EXPECT_FALSE(PrivacyModel::ShouldShowPrivacy());
+}
+
+TEST_F(BootSequenceTest, ADamagedAndAMissingTableAreEachOneErrorLineAndTheGameGoesOn) {
+  std::string copy = dataDir + "/assets";
+  fs::copy(assets, copy, fs::copy_options::recursive);
+  {
+    std::ofstream out(copy + "/Configs/Home/battlepass.json", std::ios::trunc);
+    out << "{ \"battlepass\": [ {";  // cut off
+  }
+  fs::remove(copy + "/Configs/Home/globaldata.json");
+  assets = copy;
+  engine::Application::SetStreamingAssetsPath(copy);
+  engine::Application::SetDataPath(copy);
+
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  auto errors = Errors();
+  ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("Configs/Home/globaldata: missing"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("Configs/Home/battlepass: cannot be read"), std::string::npos) << errors[1];
+  EXPECT_NE(MatchGame::MatchGameData::Instance()->CurLayout, nullptr);  // the level tables still loaded
+}
+
+TEST_F(BootSequenceTest, ReturningToLoadingInTheSameRunReleasesTheModulesAndSkipsFirstLoadSteps) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(1);
+  log.clear();
+  SceneFsm::mInstance->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});
+  ASSERT_EQ(RunUntilSettled(600), SceneType::Home);
+  // No patch after the first configuration load of the run.
+  EXPECT_EQ(Milestones(), std::vector<std::string>(kMilestones.begin() + 1, kMilestones.end()));
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(BootSequenceTest, LeavingALevelGoesHomeAndLeavingATripleMatchLevelGoesToTheLobby) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  auto* client = ClientMgr::Instance();
+  client->BeforeEnterWorld(std::make_shared<EnterWorldParm>(), true);
+  ASSERT_EQ(RunUntilSettled(120), SceneType::Home);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "DecorationStart");
+  EXPECT_EQ(client->EnterScene, SceneType::MatchGame);
+  ASSERT_NE(client->EnterWorldParm, nullptr);
+  EXPECT_EQ(client->EnterWorldParm->CompletedLevelId, -1);  // no completed-level story fires at home
+  EXPECT_EQ(client->EnterWorldParm->WorldId, client->CurrWorldId);
+
+  SceneFsm::mInstance->ChangeScene(SceneType::TMGame, FsmObjs{std::make_shared<FsmParamTMatch>()});
+  RunFrames(3);
+  ASSERT_EQ(Current(), SceneType::TMGame);
+  client->BeforeEnterWorld(std::make_shared<EnterWorldParm>(), true);
+  for (int i = 0; i < 60 && Current() != SceneType::TMLobby; ++i) RunFrames(1);
+  EXPECT_EQ(Current(), SceneType::TMLobby);
+  EXPECT_EQ(client->EnterScene, SceneType::TMGame);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "TMatchLobby");
+}
+
+TEST_F(BootSequenceTest, TheLoginSceneOpensTheLoginWindowAndPlayAsGuestBootsIntoHomeOnce) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(1);
+  SceneFsm::mInstance->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Login});
+  for (int i = 0; i < 600 && Current() != SceneType::Login; ++i) RunFrames(1);
+  ASSERT_EQ(Current(), SceneType::Login);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LoginScene");
+  auto* login = UIManager::Instance()->GetOpenedWindowByPath<LoginController>("Home/Login");
+  ASSERT_NE(login, nullptr);
+  EXPECT_TRUE(login->FindObj("ButtonGroup/LoginButtonGroup/FacebookButton")->activeSelf());
+  EXPECT_FALSE(login->FindObj("ButtonGroup/LoginButtonGroup/AppleButton")->activeSelf());  // not on this platform
+
+  log.clear();
+  login->OnClickPlayButton(nullptr);
+  login->OnClickPlayButton(nullptr);  // within two seconds: ignored
+  EXPECT_TRUE(LogContains("a second tap on play within two seconds is ignored"));
+  ASSERT_EQ(RunUntilSettled(600), SceneType::Home);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const engine::testing::LogLine& l) { return l.text == "Loading Fsm"; }),
+            1);
+}
+
+}  // namespace

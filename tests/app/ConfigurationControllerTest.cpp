@@ -1,0 +1,84 @@
+// The build settings: the environment switch, the shipped asset, refused fields and secrets kept out of the log.
+#include <nlohmann/json.hpp>
+
+#include "app/ConfigurationController.h"
+#include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
+#include "support/ScopedEnv.h"
+
+namespace {
+
+class ConfigurationControllerTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::testing::CaptureSdkLog(log);
+  }
+};
+
+nlohmann::json BothEnvironments(int version) {
+  return {{"version", version},
+          {"API_Server_URL_Release", "https://release.example/"},
+          {"API_Server_Secret_Release", "release-secret"},
+          {"API_Server_Timeout_Release", 20},
+          {"API_Server_URL_Beta", "https://beta.example/"},
+          {"API_Server_Secret_Beta", "beta-secret"},
+          {"API_Server_Timeout_Beta", 30},
+          {"Res_Server_URL_Release", "https://res.release.example/"},
+          {"Res_Server_URL_Beta", "https://res.beta.example/"}};
+}
+
+TEST_F(ConfigurationControllerTest, TheVersionChoosesReleaseOrBetaValues) {
+  auto release = ConfigurationController::Parse(BothEnvironments(0), "test");
+  EXPECT_EQ(release->APIServerURL(), "https://release.example/");
+  EXPECT_EQ(release->APIServerSecret(), "release-secret");
+  EXPECT_EQ(release->APIServerTimeout(), 20);
+  EXPECT_EQ(release->ResServerURL(), "https://res.release.example/");
+  auto beta = ConfigurationController::Parse(BothEnvironments(1), "test");
+  EXPECT_EQ(beta->APIServerURL(), "https://beta.example/");
+  EXPECT_EQ(beta->APIServerSecret(), "beta-secret");
+  EXPECT_EQ(beta->APIServerTimeout(), 30);
+  EXPECT_EQ(beta->ResServerURL(), "https://res.beta.example/");
+}
+
+TEST_F(ConfigurationControllerTest, TheShippedAssetLoadsOnceWithNoBuiltInSecret) {
+  auto* first = ConfigurationController::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ConfigurationController::Instance(), first);
+  EXPECT_EQ(first->version, 0);
+  EXPECT_TRUE(first->APIServerSecret().empty());
+  EXPECT_TRUE(first->AesKey().empty());
+  EXPECT_TRUE(first->kUserPermissionLoginToken);
+  EXPECT_FALSE(first->kUserPermissionPublish);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+}
+
+TEST_F(ConfigurationControllerTest, AWrongFieldIsNamedButItsValueNeverShows) {
+  nlohmann::json data = BothEnvironments(0);
+  data["API_Server_Secret_Beta"] = "beta-secret";
+  data["API_Server_Secret_Release"] = 123456789;
+  data["Socket_IO_Enabled"] = "yes";
+  data["version"] = 1e12;
+  auto c = ConfigurationController::Parse(data, "Settings/ConfigurationController");
+  EXPECT_EQ(CountLog(engine::LogType::Error), 3u);
+  EXPECT_TRUE(LogContains("Settings/ConfigurationController: \"API_Server_Secret_Release\" must be a text"));
+  EXPECT_TRUE(LogContains("\"Socket_IO_Enabled\" must be true or false"));
+  EXPECT_FALSE(LogContains("123456789"));
+  EXPECT_EQ(c->version, 1);  // the default: beta
+  EXPECT_EQ(c->APIServerSecret(), "beta-secret");
+  EXPECT_FALSE(c->SocketIOEnabled());
+
+  ConfigurationController::Parse(nlohmann::json::array({1, 2}), "Settings/ConfigurationController");
+  EXPECT_TRUE(LogContains("the settings must be a JSON object"));
+}
+
+TEST_F(ConfigurationControllerTest, SecretsFromTheEnvironmentWin) {
+  engine::testing::ScopedEnv secret(ConfigurationController::kSecretReleaseVariable, "from-env");
+  engine::testing::ScopedEnv aes(ConfigurationController::kAesKeyVariable, "aes-from-env");
+  auto c = ConfigurationController::Parse(BothEnvironments(0), "test");
+  EXPECT_EQ(c->APIServerSecret(), "from-env");
+  EXPECT_EQ(c->AesKey(), "aes-from-env");
+  EXPECT_FALSE(LogContains("from-env"));
+}
+
+}  // namespace
