@@ -8,7 +8,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "ui/UIManager.h"
 #include "ui/UINameConst.h"
-#include "ui/UITransitionController.h"
+#include "ui/windows/UITransitionController.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "sdk/util/DebugUtil.h"
 #include "ui/UIManager.h"
-#include "ui/UIPublicTextFlyController.h"
-#include "ui/UIWaitingController.h"
+#include "ui/windows/UIPublicTextFlyController.h"
+#include "ui/windows/UIWaitingController.h"
 
 namespace {
 const std::string kWaiting = "Home/UIWaiting";

@@ -43,7 +43,7 @@
 #include "services/QLBI.h"
 #include "services/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
-#include "ui/NoticeController.h"
+#include "ui/windows/NoticeController.h"
 #include "ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(LoadingController);

@@ -13,7 +13,7 @@
 #include "sdk/account/AccountManager.h"
 #include "services/AudioManager.h"
 #include "ui/UIRoot.h"
-#include "ui/UIWaitingController.h"
+#include "ui/windows/UIWaitingController.h"
 
 using QuenlowSDK::Account::AccountManager;
 

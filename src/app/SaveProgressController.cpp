@@ -11,8 +11,8 @@
 #include "services/AudioManager.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/util/DebugUtil.h"
-#include "ui/NoticeController.h"
-#include "ui/UIWaitingController.h"
+#include "ui/windows/NoticeController.h"
+#include "ui/windows/UIWaitingController.h"
 
 void SaveProgressController::PrivateAwake() {
   BindEvent("Root/AppleSignButton", nullptr, [this](engine::GameObject* go) { OnClickAppleLogin(go); }, false);

@@ -21,7 +21,7 @@
 #include "services/SoundSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/UINameConst.h"
-#include "ui/UITransitionController.h"
+#include "ui/windows/UITransitionController.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/TweenShortcuts.h"
-#include "ui/NoticeController.h"
+#include "ui/windows/NoticeController.h"
 #include "ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(TarvelDataUtils);

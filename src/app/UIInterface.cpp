@@ -4,7 +4,7 @@
 #include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "sdk/util/DebugUtil.h"
-#include "ui/UIMsgBoxWithTextureController.h"
+#include "ui/windows/UIMsgBoxWithTextureController.h"
 
 void UIInterface::RegResLack(int32_t rid, LackHandler response) {
   if (!m_ResLackReg.emplace(rid, std::move(response)).second)

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "framework/core/Manager.h"
-#include "ui/UIMsgBoxController.h"
+#include "ui/windows/UIMsgBoxController.h"
 
 class UIInterface : public Framework::Singleton<UIInterface> {
  public:
