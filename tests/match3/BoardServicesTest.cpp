@@ -8,8 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/media/SpriteRenderer.h"
 #include "framework/core/EventDispatcher.h"
+#include "match3/CrossClickMask.h"
+#include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
@@ -342,6 +351,107 @@ TEST_F(BoardServicesTest, FlowerGroundInACornerAndAppearPlaces) {
   EXPECT_EQ(places.size(), 3u);
   for (auto& t : places) EXPECT_EQ(t.occupy_type, MatchGameMain::AppearOccupyType::ReplaceLater);
   EXPECT_TRUE(main->IsBottomBlock(0, 0));
+}
+
+// The mask in a scene: taps come through the engine's input and the board camera.
+class CrossClickMaskTest : public BoardServicesTest {
+ protected:
+  void SetUp() override {
+    BoardServicesTest::SetUp();
+    MatchGameData::Instance()->CurLayout =
+        std::make_shared<MatchLayoutJson>(Layout({"DDxxx", "xxxxx", "xxxxx", "xxxxx", "xxxxx"}, {{"205", 50}}));  // one move: no shuffle
+    camera = engine::GameObject::Create("GameCamera");
+    auto cam = camera->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 7.0f;
+    camera->transform()->SetLocalPosition(engine::Vector3(2.0f, 2.0f, -10.0f));
+    board = engine::GameObject::Create("MatchGame");
+    scene = board->AddComponent<MatchGameMain>();
+    scene->GameCamera = cam;
+    scene->GameBoard = board;
+    engine::Application::Tick(1.0f / 30.0f);  // builds the level; no entrance, so the board is free at once
+    mask = engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Match/CrossClickMask"), board->transform());
+  }
+  void TearDown() override {
+    engine::DestroyImmediate(board.get());
+    engine::DestroyImmediate(camera.get());
+    BoardServicesTest::TearDown();
+  }
+  void Tap(int x, int y) {
+    engine::Vector3 at = scene->CellToScreen(x, y);
+    const int finger = m_Finger++ % 8;
+    engine::InputInjector::TouchBegin(finger, engine::Vector2(at.x, at.y));
+    engine::Application::Tick(1.0f / 30.0f);
+    engine::InputInjector::TouchEnd(finger, engine::Vector2(at.x, at.y));
+    engine::Application::Tick(1.0f / 30.0f);
+  }
+  GameBaseObject* MatchAt(int x, int y) const { return scene->GetBlock(x, y)->GetObjectFillLayer(BlockType::MatchLayer); }
+  bool Active(const char* path) const { return mask->transform()->Find(path)->gameObject()->activeSelf(); }
+  engine::Ref<engine::GameObject> camera, board, mask;
+  engine::Ref<MatchGameMain> scene;
+  int m_Finger = 0;
+};
+
+TEST_F(CrossClickMaskTest, TheArmsReportTheirTapsAndEverythingElseCancels) {
+  CrossClickMask* cm = CrossClickMask::Instance();
+  ASSERT_TRUE(cm);
+  EXPECT_FALSE(mask->activeSelf());
+  struct Case {
+    MaskShowParam mp;
+    int dx, dy;
+    bool piece;  // the piece on the tapped cell comes back, else none
+  } cases[] = {
+      {{true, false, false, false}, -1, 0, true},   // a lit arm
+      {{true, false, false, false}, 1, 0, false},   // a darkened arm
+      {{false, false, true, true}, 0, 1, true},
+      {{false, false, true, true}, 0, -1, true},
+      {{false, true, false, false}, 1, 0, true},
+      {{}, 0, 0, true},                              // the centre is always lit
+      {{true, true, true, true}, 1, 1, false},      // the corners of the cross
+      {{true, true, true, true}, 4, 2, false},      // far off the cross
+      {{true, true, true, true}, -2, -2, false},
+  };
+  for (const Case& c : cases) {
+    int calls = 0;
+    GameBaseObject* got = reinterpret_cast<GameBaseObject*>(this);
+    cm->ShowAt(2, 2, c.mp, [&](GameBaseObject* r) {
+      ++calls;
+      got = r;
+    });
+    EXPECT_TRUE(cm->IsShowAt(2, 2));
+    EXPECT_EQ(Active("masks/left/corner1"), c.mp.left_show);
+    EXPECT_EQ(Active("masks/down/corner2"), c.mp.down_show);
+    auto arm = mask->transform()->Find("masks/right")->gameObject()->GetComponent<engine::SpriteRenderer>();
+    EXPECT_NEAR(arm->color.a, c.mp.right_show ? 1.0f / 255.0f : 210.0f / 255.0f, 1e-6f);
+    Tap(2 + c.dx, 2 + c.dy);
+    EXPECT_EQ(calls, 1) << c.dx << " " << c.dy;
+    EXPECT_EQ(got, c.piece ? MatchAt(2 + c.dx, 2 + c.dy) : nullptr) << c.dx << " " << c.dy;
+    EXPECT_FALSE(cm->IsShowAt(2, 2));
+    EXPECT_FALSE(mask->activeSelf());
+  }
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+}
+
+TEST_F(CrossClickMaskTest, ShowingAgainAnswersTheEarlierCallerFirst) {
+  CrossClickMask* cm = CrossClickMask::Instance();
+  std::vector<std::pair<int, GameBaseObject*>> answers;
+  scene->PauseInput(true);  // as a caller that holds the board until it hears back
+  cm->ShowAt(2, 2, {}, [&](GameBaseObject* r) {
+    answers.emplace_back(1, r);
+    scene->PauseInput(false);
+  });
+  cm->ShowAt(3, 3, {}, [&](GameBaseObject* r) { answers.emplace_back(2, r); });
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], std::make_pair(1, static_cast<GameBaseObject*>(nullptr)));
+  EXPECT_FALSE(scene->IsInputLock());
+  EXPECT_TRUE(cm->IsShowAt(3, 3));
+  Tap(3, 3);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1], std::make_pair(2, MatchAt(3, 3)));
+  EXPECT_FALSE(LogContains("already has a input hooker"));
+  cm->ShowAt(1, 1, {}, [&](GameBaseObject* r) { answers.emplace_back(3, r); });
+  cm->Cancel();
+  EXPECT_EQ(answers.back(), std::make_pair(3, static_cast<GameBaseObject*>(nullptr)));
 }
 
 }  // namespace
