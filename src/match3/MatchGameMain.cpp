@@ -408,12 +408,7 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   m_GameObjs.clear();
   m_ReleaseObj.clear();
   m_SameColors.clear();
-  m_FlyTarget.clear();
-  m_OccupiedMostColor.clear();
-  m_BonusItems.clear();
-  m_BonusCount = 0;
-  m_IsBonusWaiting = false;
-  m_ShuffleGaveUp = false;
+  ForgetBoardPieces();
   m_Fac.GameBoard = GameBoard;
   const int32_t cells = Width() * (layout.y_max - layout.y_min + 1);
   m_XY2Block.assign(static_cast<size_t>(cells), nullptr);
@@ -593,13 +588,17 @@ void MatchGameMain::ReleaseAll() {
   m_SameColors.clear();
   m_GateBlock.clear();
   std::fill(m_XY2Block.begin(), m_XY2Block.end(), nullptr);
-  // Claims and the bonus name pieces of the board that went.
+  ForgetBoardPieces();
+}
+
+void MatchGameMain::ForgetBoardPieces() {
   m_FlyTarget.clear();
   m_OccupiedMostColor.clear();
   m_EffMng.Clear();
   m_BonusItems.clear();
   m_BonusCount = 0;
   m_IsBonusWaiting = false;
+  m_ShuffleGaveUp = false;
 }
 
 // ---- events ----------------------------------------------------------------------------------------------

@@ -312,6 +312,8 @@ class MatchGameMain : public engine::Behaviour {
   void LaunchBonusTrail(int32_t piece_id, BlockType special);
 
   bool m_ShuffleGaveUp = false;  // no pair could be made; tried again once the pieces change
+  // Claims, trails and the bonus name pieces of a board that went.
+  void ForgetBoardPieces();
   // Claimed by flies in the air (fly id -> target id); ids, because either may leave the board first.
   std::map<int32_t, int32_t> m_FlyTarget;
   std::map<BlockType, int32_t> m_OccupiedMostColor;  // colour -> light ball id

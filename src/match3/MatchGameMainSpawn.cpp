@@ -74,8 +74,9 @@ void MatchGameMain::GenFlowerGroundFrom(int32_t x, int32_t y) {
   const uint32_t serial = m_BuildSerial;
   DelayCall(
       [this, serial, cells] {
-        if (m_BuildSerial == serial)
-          for (auto [cx, cy] : cells) GenFlowerGroundAt(cx, cy);
+        // A new level's build gave the goal manager a fresh lock: this hold went with the old board.
+        if (m_BuildSerial != serial) return;
+        for (auto [cx, cy] : cells) GenFlowerGroundAt(cx, cy);
         m_GSMng->Lock(false);
       },
       ConstData::DisappearFrame);
@@ -136,8 +137,8 @@ void MatchGameMain::GenBushGrassFrom(int32_t x, int32_t y) {
       ConstData::DisappearFrame);
   DelayCall(
       [this, serial, outer] {
-        if (m_BuildSerial == serial)
-          for (auto [cx, cy] : outer) GenGrassAt(cx, cy);
+        if (m_BuildSerial != serial) return;
+        for (auto [cx, cy] : outer) GenGrassAt(cx, cy);
         m_GSMng->Lock(false);
       },
       2 * ConstData::DisappearFrame);
