@@ -69,7 +69,8 @@ void MatchGameMain::FindTarget4Fly(GameBaseObject*& target, engine::Vector3& pos
     }
     if (m_GSMng->IsTargetFinished(c->ObjectType) || c->CurState != GameBaseObjectCurrentState::Normal || IsTargetOccupied(c))
       continue;
-    // Birds and wine shelves are judged by their own classes when they come; as plain obstacles they qualify.
+    // A cleared shelf part has nothing left to strike; the bird's strike cell comes with its own class.
+    if (c->ObjectType == BlockType::WineShelf && c->IsClear) continue;
     if (IsTarget(c)) candis.push_back(c);
   }
   FindFlyTargetNew(candis, target, pos);
