@@ -8,7 +8,7 @@
 #include "framework/core/StackLock.h"
 #include "match3/BoardBlockGroup.h"
 #include "match3/ConstData.h"
-#include "match3/GameBaseObject.h"
+#include "match3/pieces/GameBaseObject.h"
 #include "match3/MatchLayoutJson.h"
 #include "match3/PoolRandomer.h"
 
@@ -56,9 +56,9 @@ class BoardBlock {
   GameBaseObject* WaitingObject() const { return m_WaitingDropObject; }
   bool IsWaiting4Drop() const;
 
-  void Lock() { m_Lock.Lock(); }
-  void UnLock() { m_Lock.UnLock(); }
-  void PauseSlopeCall(bool p) { p ? m_SlopeLock.Lock() : m_SlopeLock.UnLock(); }
+  void Lock(const char* holder = "BoardBlock") { m_Lock.Lock(holder); }
+  void UnLock(const char* holder = "BoardBlock") { m_Lock.UnLock(holder); }
+  void PauseSlopeCall(bool p, const char* holder = "Drop") { p ? m_SlopeLock.Lock(holder) : (void)m_SlopeLock.UnLock(holder); }
   bool IsGenerator() const { return m_Generator != nullptr; }
   bool IsLock() const { return m_Lock.IsLock(); }
   bool IsEmpty() const { return m_ObjectOnBlock.empty(); }

@@ -1,47 +1,68 @@
-// The board's manual effects, stepped once per logic frame until each says it is done.
+// Every visual effect on the board: automatic ones live a fixed number of logic frames, manual ones are advanced
+// each logic frame until they finish; plain effect objects are handed to callers that drive them themselves.
 #pragma once
-#include <memory>
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "match3/BlockType.h"
+#include "match3/effects/ManualEffect.h"
 
 namespace MatchGame {
 
-// An effect moved by the board's logic frames rather than by its own animation.
-class ManualEffect {
- public:
-  virtual ~ManualEffect() = default;
-  // One logic frame; true once the effect is over.
-  virtual bool GameUpdate() { return true; }
-  std::string ResPath;
-  engine::Vector3 Pos;
+class MatchGameMain;
+
+struct AutoPlayEffect {
+  engine::Ref<engine::GameObject> eff;
+  int32_t left_frame = 0;
 };
 
 class GameEffectManager {
  public:
-  void Update() {
-    for (size_t i = 0; i < m_Manual.size();)
-      if (m_Manual[i]->GameUpdate())
-        m_Manual.erase(m_Manual.begin() + static_cast<std::ptrdiff_t>(i));
-      else
-        ++i;
+  explicit GameEffectManager(MatchGameMain& main) : m_Main(main) {
+    m_AutoEffects.reserve(64);
+    m_ManualEffects.reserve(64);
+    m_FinishedEffects.reserve(64);
   }
-  template <typename T = ManualEffect>
-  T* GenManualEffect(const std::string& res_path, engine::Vector3 pos) {
-    auto eff = std::make_unique<T>();
-    eff->ResPath = res_path;
-    eff->Pos = pos;
-    T* raw = eff.get();
-    m_Manual.push_back(std::move(eff));
-    return raw;
+
+  // A path without "Prefabs" is read as "Prefabs/Match/{path}"; the copy goes under the board on the effect layer.
+  engine::Ref<engine::GameObject> GetEffect(const std::string& eff_path);
+  // Not tracked: the caller gives it back with ReleaseEff.
+  template <typename T>
+  engine::Ref<T> GetEffectObject(const std::string& eff_path) {
+    auto go = GetEffect(eff_path);
+    if (!go) return {};
+    if (auto t = go->GetComponent<T>()) return t;
+    return go->AddComponent<T>();
   }
-  size_t ManualCount() const { return m_Manual.size(); }
-  void Clear() { m_Manual.clear(); }
+  template <typename T>
+  engine::Ref<T> GenManualEffect(const std::string& eff_path, engine::Vector3 pos) {
+    auto go = GetEffect(eff_path);
+    if (!go) return {};
+    auto t = go->AddComponent<T>();
+    go->transform()->SetPosition(pos);
+    m_ManualEffects.push_back(engine::Ref<ManualEffect>(t));
+    return t;
+  }
+  engine::Ref<engine::GameObject> PlayEffect(const std::string& eff_path, engine::Vector3 pos, int32_t last_frame_count = 100);
+  engine::Ref<engine::GameObject> PlayEffect(const std::string& eff_path, int32_t bx, int32_t by, int32_t last_frame_count = 100);
+  void ReleaseEff(engine::Ref<engine::GameObject> eff);
+  // Once per logic frame.
+  void Update();
+  // Every live effect goes (the board released).
+  void Clear();
+
+  size_t AutoCount() const { return m_AutoEffects.size(); }
+  size_t ManualCount() const { return m_ManualEffects.size(); }
 
  private:
-  std::vector<std::unique_ptr<ManualEffect>> m_Manual;
+  MatchGameMain& m_Main;
+  std::vector<AutoPlayEffect> m_AutoEffects;
+  std::vector<engine::Ref<ManualEffect>> m_ManualEffects;
+  std::vector<engine::Ref<ManualEffect>> m_FinishedEffects;
 };
 
 }  // namespace MatchGame

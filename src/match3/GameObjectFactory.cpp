@@ -2,22 +2,27 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "debug/DebugSettings.h"
 #include "match3/BlockTypeTable.h"
 #include "match3/BoardBlock.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
+#include "match3/pieces/GameGroundItemFour.h"
 
 namespace MatchGame {
 
-namespace {
-void SetLayerRecursively(engine::GameObject& go, int32_t layer) {
+void GameObjectFactory::SetLayerRecursively(engine::GameObject& go, int32_t layer) {
   go.layer = layer;
   engine::Transform* t = go.transform();
   for (int32_t i = 0; i < t->childCount(); ++i) SetLayerRecursively(*t->GetChild(i)->gameObject(), layer);
 }
+
+namespace {
 
 bool IsMultiCell(BlockType bt) {
   return bt == BlockType::CupBoard || bt == BlockType::ColorPotions || bt == BlockType::SafeBox || bt == BlockType::Bush ||
@@ -89,9 +94,15 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
     piece = GenGameObject<GameMatchItem>(row->resPath, type);
   else if (ConstData::IsItem(type))
     piece = GenGameObject<GameMoveableItemOne>(row->resPath, type);
+  else if (IsMultiCell(type))
+    piece = GenGameObject<GameGroundItemFour>(row->resPath, type);
   else
     piece = GenGameObject<GameObstacle>(row->resPath, type);
-  if (piece->View) piece->View->SetActive(true);
+  if (piece->View) {
+    piece->View->SetActive(true);
+    piece->m_Ani = piece->View->GetComponentInChildren<engine::Animator>(true);
+  }
+  piece->_Awake();
   piece->Init(m_Main, x, y, data, aps);
   piece->SetID(GenAID());
   piece->SetAlive(true);
@@ -131,7 +142,25 @@ void GameObjectFactory::RecycleGameObject(const std::string& res_path, engine::R
   m_ObjCaches[res_path].push_back(std::move(go));
 }
 
+void GameObjectFactory::WatchStates() {
+  const int32_t bound = DebugSettings::Instance()->NotNormalWatchFrames;
+  if (bound <= 0) return;
+  const int64_t now = m_Main.CurFrameCount();
+  for (const auto& p : m_Main.Objects()) {
+    if (p->CurState == GameBaseObjectCurrentState::Normal) {
+      p->m_LeftNormalAt = -1;
+    } else if (p->m_LeftNormalAt < 0) {
+      p->m_LeftNormalAt = now;
+    } else if (now - p->m_LeftNormalAt == bound) {
+      // Once per stay: a flow that waits for an animation event which never came leaves its piece here.
+      engine::Debug::LogError(fmt::format("{0} at {1} left in state {2} for {3} logic frames", BlockTypeName(p->ObjectType),
+                                          p->BoardPosStr(), static_cast<int32_t>(p->CurState), bound));
+    }
+  }
+}
+
 void GameObjectFactory::Update() {
+  WatchStates();
   for (size_t i = 0; i < m_WaitingRecycleObjs.size();) {
     RecycleObj& entry = m_WaitingRecycleObjs[i];
     if (entry.obj && entry.obj->GetComponent<GameBaseObjectLogic>()) {

@@ -10,7 +10,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "match3/ConstData.h"
-#include "match3/GameBaseObject.h"
+#include "match3/pieces/GameBaseObject.h"
 #include "match3/MatchLayoutJson.h"
 
 namespace MatchGame {
@@ -44,7 +44,8 @@ class GameObjectFactory {
   void RecycleGameObject(const std::string& res_path, engine::Ref<engine::GameObject> go);
   GameBaseObject* GenDummyObject();
   void RecycleDummy(GameBaseObject* gbo);
-  // Once per logic frame: scene objects whose piece logic is gone move to their path's queue.
+  // Once per logic frame: scene objects whose piece logic is gone move to their path's queue, and pieces out of
+  // Normal for longer than the debug settings allow are logged.
   void Update();
 
   // A piece with logic class T on a scene object of the path: a queued one when there is one (never for
@@ -63,12 +64,15 @@ class GameObjectFactory {
   bool (*DontRecycle)(BlockType) = &ConstData::DontRecycle;
 
   size_t CachedCount(const std::string& res_path) const;
+  // Puts the object and all its descendants on a drawing layer.
+  static void SetLayerRecursively(engine::GameObject& go, int32_t layer);
   size_t WaitingRecycleCount() const { return m_WaitingRecycleObjs.size(); }
 
  private:
   std::shared_ptr<engine::Prefab> Template(const std::string& res_path);
   engine::Ref<engine::GameObject> TakeSceneObject(const std::string& res_path);
   static void AttachLogic(GameBaseObject& piece, engine::Ref<engine::GameObject> go);
+  void WatchStates();
 
   MatchGameMain& m_Main;
   int32_t m_IDGen = 0;

@@ -1,5 +1,6 @@
-// The level's targets and steps: counts collections, spends steps and raises the win or loss once the
-// board is quiet.
+// The level's step budget and collect targets. Every target is counted twice: in the simulation when what counts
+// leaves the board, and on screen when its fly effect lands; the win is decided on the shown count, the loss when a
+// real step uses up the budget, and either is announced once the board has settled.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -14,37 +15,78 @@
 namespace MatchGame {
 
 class MatchGameMain;
+class CollectiveGameBaseObject;
 
 class GoalStepManager : public Framework::Singleton<GoalStepManager> {
  public:
-  void Init(const MatchLayoutJson& layout);
-  // Raises "GameWin" or "GameLose" once due, with its own lock free, every piece normal and the
-  // board's finish lock free; releases the input hold taken when the result became due.
-  void Update(MatchGameMain& main);
-  int32_t LeftStep() const { return m_LeftStep; }
-  // A step that is not real never ends the level.
+  // The name under which the manager holds the board's input while a decision is due.
+  static constexpr const char* InputHolder = "GoalStepManager";
+
+  void Init(const MatchLayoutJson& data);
+  int32_t LeftStep() const { return m_MaxStep > m_CurStep ? m_MaxStep - m_CurStep : 0; }
   void OneStepOp(bool real_step);
-  void Collect(BlockType bt, int32_t count, engine::Vector3 pos);
-  bool HasTarget(BlockType bt) const { return m_Targets.count(bt) != 0; }
+  void AddFiveStep();
+
+  bool TargetUpdate(BlockType bt);
+  void TargetShowUpdate(BlockType bt);
+  void AddTarget(BlockType bt, int32_t num);
+  bool HasTarget(BlockType bt) const;
   bool IsTargetFinished(BlockType bt) const;
-  bool IsTopLayerTarget(BlockType) const { return false; }
+  bool IsTargetAbsolutelyFinished(BlockType bt) const;
   int32_t LeftTargetCollect(BlockType bt) const;
-  void Lock(bool l) { l ? m_Lock.Lock() : m_Lock.UnLock(); }
-  bool IsLock() const { return m_Lock.IsLock(); }
-  // A raised target takes back a win that was due on the old targets.
-  void AddTarget(BlockType bt, int32_t n);
+  int32_t LeftTargetShow(BlockType bt) const;
+  int32_t GetLeftTargetCount() const;
   std::vector<BlockType> GetLevelTargets() const;
+  bool IsAllTargetFinished() const;
+  bool IsTopLayerTarget(BlockType) const { return false; }
+  static int32_t GetTargetMulVar(BlockType bt);
+  // Required count of a target type, 0 for any other.
+  int32_t TargetCount(BlockType bt) const;
+
+  void RegisterCollectiveObj(CollectiveGameBaseObject* obj);
+  // An obstacle that leaves the board is asked no more.
+  void UnRegisterCollectiveObj(CollectiveGameBaseObject* obj);
+  bool IsCollectTarget(BlockType bt) const;
+  bool ObjectCollected(BlockType bt, engine::Vector3 pos);
+
+  void RegisterFlyToPos(BlockType bt, engine::Vector3 screen_pos);
+  engine::Vector3 GetTargetDestPos(BlockType bt) const;
+
+  // One level of the decision lock; the board holds it while a ground spawn may still add targets.
+  void Lock(bool l, const char* holder = "Spawn") { l ? m_Endlock.Lock(holder) : (void)m_Endlock.UnLock(holder); }
+  bool IsLock() const { return m_Endlock.IsLock(); }
+  void Update(MatchGameMain& main);
+
+  // Mission-chain collection; plays the type's collect effect at pos when it counted.
+  void Collect(BlockType bt, int32_t count, engine::Vector3 pos);
+  void UpdateGoldCoin();
+  bool checkTargets() const;
+  int32_t GetBlockNum(BlockType bt) const;
+
+  // A decision waits for the board to settle; true = win.
+  bool IsDecisionPending() const { return m_CheckNormal; }
+  bool IsWinPending() const { return m_CheckNormal && m_NotifySuc; }
+
+  int32_t AddFiveCount = 0;
+  int32_t TotalStep = 0;
+  int32_t TotalGoal = 0;
 
  private:
-  enum class Result { None, Win, Lose };
-  void MakeDue(Result r);
+  void HoldInput(MatchGameMain* main);
+  void ReleaseInput(MatchGameMain* main);
 
-  int32_t m_LeftStep = 0;
-  std::map<BlockType, int32_t> m_Targets, m_Progress;
-  Result m_Due = Result::None;
-  bool m_Dispatched = false;
-  bool m_HoldsInput = false;  // the hold on the board's input taken when the result became due
-  Framework::StackLock m_Lock{"GoalStep"};
+  int32_t m_MaxStep = 0;
+  std::map<BlockType, int32_t> m_Targets;
+  std::map<BlockType, int32_t> m_CurProgress;
+  std::map<BlockType, int32_t> m_ShowProgress;
+  int32_t m_CurStep = 0;
+  bool m_CheckNormal = false;
+  bool m_NotifySuc = false;
+  Framework::StackLock m_Endlock{"GoalStepManager Lock"};
+  std::vector<CollectiveGameBaseObject*> m_CollectObjs;
+  std::map<BlockType, engine::Vector3> m_RegisteredFlyToPos;
+  int32_t m_StepFallBackTrigger = 0;
+  std::vector<CollectiveGameBaseObject*> m_Finished;
 };
 
 }  // namespace MatchGame

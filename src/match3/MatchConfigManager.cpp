@@ -1,6 +1,8 @@
 #include "match3/MatchConfigManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/assets/Asset.h"
@@ -10,6 +12,33 @@
 #include "match3/TextParse.h"
 
 namespace MatchGame {
+
+std::map<int32_t, int32_t> LevelGlobalJson::GetBonusRatio() const {
+  std::map<int32_t, int32_t> out;
+  size_t start = 0;
+  while (start <= BonusStepRatio.size() && !BonusStepRatio.empty()) {
+    size_t end = BonusStepRatio.find(',', start);
+    std::string entry = BonusStepRatio.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t hash = entry.find('#');
+    int32_t type = 0, weight = 0;
+    auto whole = [](const std::string& t, int32_t& v) {
+      if (t.empty()) return false;
+      char* stop = nullptr;
+      long n = std::strtol(t.c_str(), &stop, 10);
+      if (*stop != '\0' || n < INT32_MIN || n > INT32_MAX) return false;
+      v = static_cast<int32_t>(n);
+      return true;
+    };
+    if (hash == std::string::npos || !whole(entry.substr(0, hash), type) || !whole(entry.substr(hash + 1), weight))
+      engine::Debug::LogError("BonusStepRatio entry \"" + entry + "\" is not type#weight");
+    else
+      out[type] = weight;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The match-3 level data "Configs/Home/leveldata": levels, level order, difficulty profiles, mission chains.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -103,6 +104,9 @@ struct LevelGlobalJson {
                 SuperHardLevelCoin, HardLevelMissionChainMulti, SuperHardLevelMissionChainMulti, NormalLevelCoin,
                 BonusStepDiamondFlyValue, BonusStepDiamondRocketValue, BonusStepDiamondBombValue,
                 BonusStepDiamondLightBallValue, BonusStepRatio, TMatchStartLevel);
+  // "BonusStepRatio" as block type -> weight: entries split by ",", each "type#weight"; a later entry for a type
+  // replaces an earlier one; an entry that is not two whole numbers is logged with its text and skipped.
+  std::map<int32_t, int32_t> GetBonusRatio() const;
 };
 
 class MatchConfigManager : public Framework::Singleton<MatchConfigManager> {

@@ -76,7 +76,7 @@ void MatchGameMain::OnDestroy() {
 // ---- frame driver and logic frame ------------------------------------------------------------------------
 
 void MatchGameMain::RenderStep(float dt) {
-  for (auto& p : m_GameObjs) p->UpdateRenderPos(dt);
+  for (auto& p : m_GameObjs) p->DrawFrame(dt);
   for (auto& pr : m_PosRenderer) pr.Update(dt);
 }
 
@@ -214,20 +214,20 @@ void MatchGameMain::CheckNoTap() {
 
 // ---- locks -----------------------------------------------------------------------------------------------
 
-void MatchGameMain::LockAndForgetTaps(Framework::StackLock& lock, bool take) {
+void MatchGameMain::LockAndForgetTaps(Framework::StackLock& lock, bool take, const char* holder) {
   if (!take) {
-    lock.UnLock();
+    if (!lock.UnLock(holder)) engine::Debug::LogError(lock.Name() + " released by " + holder + ", which holds none");
     return;
   }
-  lock.Lock();
+  lock.Lock(holder);
   // What the player touched or tapped before the board was locked or covered is not served after it.
   m_Input.Clear();
   std::erase_if(m_InputQueue, [](const InputData& in) { return !in.Simulated; });
 }
 
-void MatchGameMain::Pause(bool p) { LockAndForgetTaps(m_PauseStack, p); }
+void MatchGameMain::Pause(bool p, const char* holder) { LockAndForgetTaps(m_PauseStack, p, holder); }
 
-void MatchGameMain::PauseInput(bool p) { LockAndForgetTaps(m_InputLock, p); }
+void MatchGameMain::PauseInput(bool p, const char* holder) { LockAndForgetTaps(m_InputLock, p, holder); }
 
 // ---- cells -----------------------------------------------------------------------------------------------
 
@@ -244,7 +244,7 @@ BoardBlock* MatchGameMain::GetBlockAt(int32_t x, int32_t y) const {
 
 void MatchGameMain::LockAllBlock(bool l) {
   for (auto& bb : m_Blocks)
-    if (!bb->IsHole) l ? bb->Lock() : bb->UnLock();
+    if (!bb->IsHole) l ? bb->Lock("LockAllBlock") : bb->UnLock("LockAllBlock");
 }
 
 std::vector<BlockType> MatchGameMain::GetBaseBlocks() const {
@@ -354,8 +354,8 @@ void MatchGameMain::ReleaseGameItem(GameBaseObject* gbo) {
   } else {
     m_ReleaseObj.push_back(gbo);
   }
-  m_FinishLock.Lock();
-  DelayCall([this] { m_FinishLock.UnLock(); }, 4);
+  m_FinishLock.Lock("ReleaseGameItem");
+  DelayCall([this] { m_FinishLock.UnLock("ReleaseGameItem"); }, 4);
 }
 
 void MatchGameMain::ReleaseObjects() {
@@ -525,13 +525,13 @@ void MatchGameMain::CreateLevel(bool is_retry) {
     RaiseBool(ConstData::EventGameCreateDone, false);
   }
   isGameProgressing = true;
-  PauseInput(true);
+  PauseInput(true, "CreateLevel");
   auto land = [this, is_retry] {
     if (auto* eff = EffectCamera.get(); eff && GameCamera) {
       eff->transform()->SetPosition(GameCamera->transform()->position());
       eff->orthographicSize = GameCamera->orthographicSize;
     }
-    PauseInput(false);
+    PauseInput(false, "CreateLevel");
     RaiseBool(ConstData::EventGameStart, is_retry);
   };
   if (enter)
@@ -568,7 +568,8 @@ void MatchGameMain::ReCreate() {
       [this] {
         m_RetryBuilding = false;
         CreateLevel(true);
-        PauseInput(false);
+        // The hold a window took under "Retry" for the rebuild is given back; nobody else's is.
+        if (m_InputLock.HeldBy("Retry") > 0) PauseInput(false, "Retry");
       },
       1);
 }
@@ -576,6 +577,7 @@ void MatchGameMain::ReCreate() {
 void MatchGameMain::ReleaseAll() {
   CommonUtils::Log("ReleaseAll");
   ++m_BuildSerial;
+  m_EffMng.Clear();
   m_ReleaseObj.clear();
   for (auto& p : m_GameObjs)
     Guarded("Release", m_FrameCount, [&] {
@@ -871,7 +873,7 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
         engine::Debug::LogError("Lock match board block " + std::to_string(mx) + " " + std::to_string(my) + " null");
         continue;
       }
-      bb->Lock();
+      bb->Lock("MatchItem");
       m_LockedCells.push_back(CellKey(mx, my));
     }
   const BlockType org = t->ObjectType;
@@ -898,7 +900,7 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
     GenNewItemAfter(
         [this, serial, key] {
           if (m_BuildSerial == serial && key >= 0 && static_cast<size_t>(key) < m_XY2Block.size())
-            if (BoardBlock* bb = m_XY2Block[static_cast<size_t>(key)]) bb->UnLock();
+            if (BoardBlock* bb = m_XY2Block[static_cast<size_t>(key)]) bb->UnLock("MatchItem");
         },
         ConstData::ComposeFrame + 1);
   recycle(std::move(group));

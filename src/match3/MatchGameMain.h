@@ -73,10 +73,12 @@ class MatchGameMain : public engine::Behaviour {
   bool IsInputLock() const { return m_InputLock.IsLock(); }
   bool IsFinishLock() const { return m_FinishLock.IsLock(); }
   bool IsGenLock() const { return m_GenLock.IsLock(); }
-  void Pause(bool p);
-  void PauseGen(bool p) { p ? m_GenLock.Lock() : m_GenLock.UnLock(); }
-  void LockFinish(bool l) { l ? m_FinishLock.Lock() : m_FinishLock.UnLock(); }
-  void PauseInput(bool p);
+  // Counted holds, each given back by the holder that took it.
+  void Pause(bool p, const char* holder = "MatchGameMain");
+  void PauseGen(bool p, const char* holder = "MatchGameMain") { p ? m_GenLock.Lock(holder) : (void)m_GenLock.UnLock(holder); }
+  void LockFinish(bool l, const char* holder = "MatchGameMain") { l ? m_FinishLock.Lock(holder) : (void)m_FinishLock.UnLock(holder); }
+  void PauseInput(bool p, const char* holder = "MatchGameMain");
+  int InputHeldBy(const char* holder) const { return m_InputLock.HeldBy(holder); }
   Framework::StackLock& GenerateLock() { return m_GenLock; }
 
   int64_t CurFrameCount() const { return m_FrameCount; }
@@ -262,7 +264,7 @@ class MatchGameMain : public engine::Behaviour {
   void RaiseText(const char* event, const std::string& text);
   void RaiseBool(const char* event, bool value);
   void QueueInput(const InputData& in);
-  void LockAndForgetTaps(Framework::StackLock& lock, bool take);
+  void LockAndForgetTaps(Framework::StackLock& lock, bool take, const char* holder);
 
   static inline MatchGameMain* s_Instance = nullptr;
 
@@ -274,7 +276,7 @@ class MatchGameMain : public engine::Behaviour {
   std::vector<std::unique_ptr<GameBaseObject>> m_GameObjs;
   std::vector<std::unique_ptr<BoardBlock>> m_Blocks;  // bottom row first, then by column
   GameObjectFactory m_Fac;
-  GameEffectManager m_EffMng;
+  GameEffectManager m_EffMng{*this};
   MatchGame::GameClose gameClose;
   std::vector<BoardBlock*> m_XY2Block;  // by CellKey
   std::vector<BoardBlock*> m_GateBlock;  // at most one per column

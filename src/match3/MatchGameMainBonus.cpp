@@ -8,7 +8,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsRandom.h"
 #include "match3/BoardRandom.h"
-#include "match3/BonusGenItemLightEffect.h"
+#include "match3/effects/BonusGenItemLightEffect.h"
 #include "match3/MatchGameMain.h"
 
 namespace MatchGame {
@@ -42,7 +42,7 @@ void MatchGameMain::BonusTimeSettle() {
   gameClose.ClearBonusObjs();
   for (GameBaseObject* s : specials) gameClose.AddBonusObj(s->ObjectType);
   const int32_t n = std::min<int32_t>(static_cast<int32_t>(candis.size()), m_GSMng->LeftStep());
-  for (int32_t i = 0; i < n; ++i) gameClose.AddBonusObj(gameClose.GetBonusPool().GetEffect());
+  for (int32_t i = 0; i < n; ++i) gameClose.AddBonusObj(static_cast<BlockType>(gameClose.Pool.GetEffect()));
 }
 
 void MatchGameMain::BonusTime(std::function<void()> cb) {
@@ -60,7 +60,9 @@ void MatchGameMain::BonusTime(std::function<void()> cb) {
   const int32_t n = std::min<int32_t>(static_cast<int32_t>(candis.size()), left);
   const uint32_t serial = m_BuildSerial;
   for (int32_t i = 0; i < n; ++i) {
-    BlockType special = gameClose.GetBonusPool().GetEffectFromPool();
+    // A trail beyond what the settlement drew still gets a special: it draws one now.
+    if (gameClose.Pool.bonusEffList.empty()) gameClose.Pool.GetEffect();
+    BlockType special = static_cast<BlockType>(gameClose.Pool.GetEffectFromPool());
     int32_t id = candis[static_cast<size_t>(i)]->ID;
     DelayCall(
         [this, serial, id, special] {
@@ -78,13 +80,14 @@ void MatchGameMain::LaunchBonusTrail(int32_t piece_id, BlockType special) {
     BonusGenerated();
     return;
   }
-  auto* trail = m_EffMng.GenManualEffect<BonusGenItemLightEffect>(kBonusTrailPath, m_BonusFlyStartPos);
+  auto trail = m_EffMng.GenManualEffect<BonusGenItemLightEffect>(kBonusTrailPath, m_BonusFlyStartPos);
   engine::Vector3 end(static_cast<float>(piece->BoardPosX), static_cast<float>(piece->BoardPosY), 0.0f);
-  trail->SetDest(*this, m_BonusFlyStartPos, end, special, piece);
+  if (trail) trail->SetDest(m_BonusFlyStartPos, end, special, piece);
   m_GSMng->OneStepOp(false);
 }
 
 void MatchGameMain::BonusGenerated() {
+  gameClose.BonusGenerated();
   if (m_BonusCount == 0) {
     engine::Debug::LogError("BonusCount already 0");
     return;

@@ -122,8 +122,8 @@ void MatchGameMain::Shuffle(bool pre_arrange, int32_t count, CustomeShuffle cs) 
     auto place = [this, serial, oid, rid, px, py, qx, qy](float t) {
       if (m_BuildSerial != serial) return;
       auto lerp = [t](int32_t a, int32_t b) { return static_cast<float>(a) + t * static_cast<float>(b - a); };
-      if (GameBaseObject* po = FindLive(oid)) po->SetPos(lerp(px, qx), lerp(py, qy), 0.0f);
-      if (GameBaseObject* pr = FindLive(rid)) pr->SetPos(lerp(qx, px), lerp(qy, py), 0.0f);
+      if (GameBaseObject* po = FindLive(oid)) po->SetPos(engine::Vector3(lerp(px, qx), lerp(py, qy), 0.0f));
+      if (GameBaseObject* pr = FindLive(rid)) pr->SetPos(engine::Vector3(lerp(qx, px), lerp(qy, py), 0.0f));
     };
     DelayCall([place] { place(1.0f); }, ConstData::ShuffleTime,
               [place, step] { place(static_cast<float>(++*step) / ConstData::ShuffleTime); });

@@ -246,14 +246,18 @@ TEST_F(GameFlowTest, RoutineHostAndHelpers) {
   EXPECT_FALSE(move.IsRunning());
 
   StackLock lock("L");
-  lock.Lock();
-  lock.Lock();
-  lock.UnLock();
+  lock.Lock("a");
+  lock.Lock("a");
+  lock.Lock("b");
+  EXPECT_FALSE(lock.UnLock("c"));  // a holder without a level releases nothing
+  lock.UnLock("a");
+  lock.UnLock("a");
   EXPECT_TRUE(lock.IsLock());
-  lock.UnLock();
+  EXPECT_EQ(StackLock::Ledger(), std::vector<std::string>{"L: b x1"});
+  lock.UnLock("b");
   EXPECT_FALSE(lock.IsLock());
-  lock.UnLock();
-  EXPECT_FALSE(lock.IsLock());
+  EXPECT_FALSE(lock.UnLock("b"));
+  EXPECT_TRUE(StackLock::Ledger().empty());
 }
 
 }  // namespace

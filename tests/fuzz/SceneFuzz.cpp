@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "engine/assets/SceneFile.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -9,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto build = engine::ParseSceneFile(fuzzing::Text(data, size), "Scene 'Scenes/Fuzz.scene.json'");
   if (!build) return 0;
   build();
-  for (auto& root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) engine::DestroyImmediate(root);
+  // A scene may start the whole game (its roots outlive scene loads): reset everything it made.
+  engine::Application::ResetForTests();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "framework/core/EventDispatcher.h"
+#include "framework/core/StackLock.h"
 #include "match3/CameraEnter.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -50,6 +51,13 @@ class MatchTurnLoopTest : public engine::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Random::InitState(42);
+  }
+  void TearDown() override {
+    // Whatever a scenario took, it gives back once the board has settled: no board, cell or goal lock stays held.
+    for (int i = 0; main && i < 60 && !Framework::StackLock::Ledger().empty(); ++i) main->GameUpdate();
+    EXPECT_TRUE(Framework::StackLock::Ledger().empty()) << ::testing::PrintToString(Framework::StackLock::Ledger());
+    main.reset();
+    EngineTest::TearDown();
   }
   // The board's logic alone: no scene objects, no camera (screen points are world points).
   void Build(const std::vector<std::string>& rows) {
@@ -240,6 +248,7 @@ TEST_F(MatchTurnLoopTest, LockedBoardDropsThePlayersTapsButServesSimulatedOnes) 
   main->SimBoardClick("1_x_2_2");
   EXPECT_TRUE(LogContains("\"x\""));
   EXPECT_EQ(main->QueuedInputCount(), 1u);
+  main->PauseInput(false);
 }
 
 // A level handed over through MatchGameData, built and retried in logic frames.

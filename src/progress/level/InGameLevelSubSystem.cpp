@@ -29,6 +29,12 @@ const LevelDiffcultyJson* InGameLevelSubSystem::GetCurDifficulty(bool) const {
   return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
 }
 
+const MatchGame::LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const {
+  // No level handed over (the board built on its own): no row to look for.
+  if (MatchGame::MatchGameData::Instance()->CurLevelID <= 0) return nullptr;
+  return MatchConfigManager::Instance()->GetLevelConfig(MatchGame::MatchGameData::Instance()->CurLevelID);
+}
+
 int32_t InGameLevelSubSystem::GetPassedLevelCount() const {
   auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
   try {

@@ -6,6 +6,7 @@
 
 namespace MatchGame {
 struct LevelDiffcultyJson;
+struct LevelConfigJson;
 }
 
 class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem> {
@@ -33,4 +34,8 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   const MatchGame::LevelDiffcultyJson* GetSimpleDiffculty();
   // The profile in force; the flag is not used.
   const MatchGame::LevelDiffcultyJson* GetCurDifficulty(bool isFlag) const;
+  // The row of the level in play, or null.
+  const MatchGame::LevelConfigJson* GetCurLevelConfig() const;
+  // The in-level difficulty change; its triggers come with the level's difficulty rules, until then it never fires.
+  bool TriggerDiffcultChange() { return false; }
 };

@@ -1,4 +1,4 @@
-#include "match3/GameBaseObject.h"
+#include "match3/pieces/GameBaseObject.h"
 
 #include <stdexcept>
 
@@ -15,10 +15,7 @@ bool IsMovingState(GameBaseObjectCurrentState s) {
   return s == GameBaseObjectCurrentState::Moving || s == GameBaseObjectCurrentState::PendingMove;
 }
 
-void PlaceView(GameBaseObject& piece) {
-  if (auto* go = piece.View.get())
-    go->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(piece.BoardPosX), static_cast<float>(piece.BoardPosY), 0.0f));
-}
+engine::Vector3 CellPos(int32_t x, int32_t y) { return engine::Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f); }
 }  // namespace
 
 void GameBaseObject::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson&, GameBaseObjectAppearState aps) {
@@ -27,7 +24,74 @@ void GameBaseObject::Init(MatchGameMain& main, int32_t x, int32_t y, const Match
   CurState = aps == GameBaseObjectAppearState::Appear && !IsMoveable() ? GameBaseObjectCurrentState::Appearing
                                                                        : GameBaseObjectCurrentState::Normal;
   if (BoardBlock* bb = main.GetBlock(x, y)) bb->RegisterOnBlockObject(this);
-  PlaceView(*this);
+  MoveToImmediately(CellPos(x, y));
+}
+
+void GameBaseObject::SetDrawn(engine::Vector3 p) {
+  m_DrawnPos = p;
+  if (auto* go = View.get()) go->transform()->SetLocalPosition(p);
+}
+
+void GameBaseObject::DrawFrame(float dt) {
+  if (!m_Started) {
+    m_Started = true;
+    _Start();
+    if (!m_IsInMove) m_NextPos = m_StartPos = m_DrawnPos;
+  }
+  UpdateRenderPos(dt);
+}
+
+void GameBaseObject::SetPos(engine::Vector3 p) {
+  if (!m_Moveable) return;
+  m_StartPos = m_DrawnPos;
+  m_NextPos = p;
+  m_TimeCount = 0;
+  m_IsInMove = true;
+}
+
+void GameBaseObject::UpdateRenderPos(float dt) {
+  if (!m_Moveable || !m_IsInMove) return;
+  m_TimeCount += dt;
+  if (m_TimeCount >= ConstData::LogicFrameTime()) {
+    SetDrawn(m_NextPos);
+    m_IsInMove = false;
+    return;
+  }
+  float f = m_TimeCount * static_cast<float>(ConstData::LogicFramePerSecond);
+  SetDrawn(m_StartPos + (m_NextPos - m_StartPos) * f);
+}
+
+void GameBaseObject::MoveToImmediately(engine::Vector3 p) {
+  SetDrawn(p);
+  m_NextPos = m_StartPos = p;
+  m_IsInMove = false;
+  m_TimeCount = 0;
+}
+
+void GameBaseObject::PlayAni(const char* name) {
+  LastAni = name;
+  if (auto* ani = m_Ani.get()) ani->Play(name);
+}
+
+void GameBaseObject::PlayAni(MatchGameMain& main, const std::string& ani_name, std::function<void()> cb, int32_t logic_frame_delay) {
+  auto* ani = m_Ani.get();
+  if (!ani) {
+    engine::Debug::LogError(BlockTypeName(ObjectType) + " called play " + ani_name + " without animator");
+    return;
+  }
+  ani->Play(ani_name);
+  if (cb) main.DelayCall(std::move(cb), logic_frame_delay);
+}
+
+bool GameBaseObject::IsCurAniState(const std::string& state_name) const {
+  auto* ani = m_Ani.get();
+  return ani && ani->isInitialized() && ani->GetCurrentAnimatorStateInfo(0).IsName(state_name);
+}
+
+void GameBaseObject::ForceRelease(MatchGameMain&) { throw std::logic_error(BlockTypeName(ObjectType) + " not allow force release"); }
+
+engine::Vector3 GameBaseObject::GetFlyToPos() const {
+  throw std::logic_error("GetFlyToPos is not implemented for " + BlockTypeName(ObjectType));
 }
 
 void GameMoveableItemOne::ResetMoveDis() {
@@ -112,7 +176,7 @@ void GameMoveableItemOne::GameUpdate(MatchGameMain& main) {
     ++m_Fallen;
     m_Progress -= 1.0f;
   }
-  PlaceView(*this);
+  SetPos(CellPos(BoardPosX, BoardPosY));
   if (IsMoveDone()) {
     CurState = GameBaseObjectCurrentState::Normal;
     main.RefreshAggregate();  // it may join or make a group where it landed
@@ -130,21 +194,6 @@ namespace MatchGame {
 std::string GameBaseObject::Name() const {
   if (auto* go = View.get()) return go->name;
   return BlockTypeName(ObjectType) + "#" + std::to_string(ID);
-}
-
-engine::Vector3 GameBaseObject::GetFlyToPos() const {
-  throw std::logic_error("GetFlyToPos is not implemented for " + BlockTypeName(ObjectType));
-}
-
-void GameMoveableItemOne::SetPos(float x, float y, float z) {
-  DrawPos = engine::Vector3(x, y, z);
-  if (auto* go = View.get()) go->transform()->SetLocalPosition(DrawPos);
-}
-
-void GameBaseObject::ForceRelease(MatchGameMain& main) {
-  // Until the specials have classes of their own, every special leaves as the specials will.
-  if (!ConstData::IsItem(ObjectType)) throw std::logic_error(BlockTypeName(ObjectType) + " not allow force release");
-  main.ReleaseObject(this);
 }
 
 void GameBaseObject::ReleaseBoardBlocks(MatchGameMain& main) {
@@ -207,14 +256,19 @@ void GameMatchItem::OnTapped(MatchGameMain& main) {
 
 void GameMatchItem::Match(MatchGameMain& main, GameBaseObject* dest) {
   CurState = GameBaseObjectCurrentState::Disappearing;
+  // Counted in the simulation; until the fly effects carry it to its icon, it lands there at once.
+  GoalStepManager& goals = main.GoalStepMng();
+  if (goals.TargetUpdate(ObjectType))
+    goals.TargetShowUpdate(ObjectType);
+  else
+    goals.ObjectCollected(ObjectType, CellPos(BoardPosX, BoardPosY));
   int32_t frames = ConstData::ComposeFrame;
   if (!dest) {
     PlayAni("Shrink");
     frames = ConstData::DisappearFrame;
   } else if (dest != this) {
     // Drawn sliding to the centre; the logic only needs it gone when the special appears there.
-    if (auto* go = View.get())
-      go->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(dest->BoardPosX), static_cast<float>(dest->BoardPosY), 0.0f));
+    SetPos(CellPos(dest->BoardPosX, dest->BoardPosY));
   }
   // By id, not by pointer: the piece may be gone by then (a retry releases the board).
   MatchGameMain* board = &main;

@@ -1,0 +1,11 @@
+// Switches of the debug build's checks; tests and the debug view set them.
+#pragma once
+#include <cstdint>
+
+#include "framework/core/Manager.h"
+
+class DebugSettings : public Framework::Singleton<DebugSettings> {
+ public:
+  // Logic frames a board piece may stay out of Normal before the watchdog logs it; 0 switches it off.
+  int32_t NotNormalWatchFrames = 300;
+};

@@ -1,0 +1,27 @@
+// The home-mode battle pass, as far as the level flow meets it: the entered level's difficulty and won levels.
+#pragma once
+#include <cstdint>
+
+#include "framework/core/Manager.h"
+
+class HVBattlePass : public Framework::Singleton<HVBattlePass> {
+ public:
+  struct PassModel {
+    // Kept only while the pass is open.
+    void SetEnterDifficult(int32_t difficulty);
+    int32_t EnterDifficult = 0;
+    bool* Open = nullptr;
+  };
+
+  HVBattlePass() { Model.Open = &IsOpen; }
+  bool IsOpen = false;
+  PassModel Model;
+  // Won levels it has handled; its rewards arrive with the pass itself.
+  int32_t WonLevels = 0;
+
+  // Starts listening to "GameWin" on the event bus (once).
+  void Listen();
+
+ private:
+  bool m_Listening = false;
+};
