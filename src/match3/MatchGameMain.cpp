@@ -122,6 +122,7 @@ void MatchGameMain::GameUpdate() {
   Guarded("Goals", m_FrameCount, [this] { m_GSMng->Update(*this); });
   m_PreItemMng.Update();
   Guarded("Factory update", m_FrameCount, [this] { m_Fac.Update(); });
+  Guarded("Bonus", m_FrameCount, [this] { CheckBonusWaiting(); });
   if (m_Retry) {
     ReCreate();
     m_Retry = false;
@@ -207,7 +208,7 @@ void MatchGameMain::CheckNoTap() {
       m_TapCheckCount = 0;
       return;
     }
-  if (m_SameColors.empty() && IsAllObjNormal() && !m_PreItemMng.HasPreItem()) Shuffle(true, 0, nullptr);
+  if (m_SameColors.empty() && !m_ShuffleGaveUp && IsAllObjNormal() && !m_PreItemMng.HasPreItem()) Shuffle(true, 0, nullptr);
   m_TapCheckCount = 0;
 }
 
@@ -313,6 +314,7 @@ GameBaseObject* MatchGameMain::AddObject(std::unique_ptr<GameBaseObject> gbo) {
       return p.get();
     }
   m_GameObjs.push_back(std::move(gbo));
+  m_ShuffleGaveUp = false;
   return m_GameObjs.back().get();
 }
 
@@ -325,6 +327,7 @@ GameBaseObject* MatchGameMain::FindLive(int32_t id) const {
 void MatchGameMain::EraseObject(GameBaseObject* gbo) {
   auto it = std::find_if(m_GameObjs.begin(), m_GameObjs.end(), [&](const auto& p) { return p.get() == gbo; });
   if (it != m_GameObjs.end()) m_GameObjs.erase(it);
+  m_ShuffleGaveUp = false;
 }
 
 void MatchGameMain::ReleaseObject(GameBaseObject* gbo) {
@@ -405,6 +408,7 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   m_GameObjs.clear();
   m_ReleaseObj.clear();
   m_SameColors.clear();
+  ForgetBoardPieces();
   m_Fac.GameBoard = GameBoard;
   const int32_t cells = Width() * (layout.y_max - layout.y_min + 1);
   m_XY2Block.assign(static_cast<size_t>(cells), nullptr);
@@ -586,6 +590,17 @@ void MatchGameMain::ReleaseAll() {
   m_SameColors.clear();
   m_GateBlock.clear();
   std::fill(m_XY2Block.begin(), m_XY2Block.end(), nullptr);
+  ForgetBoardPieces();
+}
+
+void MatchGameMain::ForgetBoardPieces() {
+  m_FlyTarget.clear();
+  m_OccupiedMostColor.clear();
+  m_EffMng.Clear();
+  m_BonusItems.clear();
+  m_BonusCount = 0;
+  m_IsBonusWaiting = false;
+  m_ShuffleGaveUp = false;
 }
 
 // ---- events ----------------------------------------------------------------------------------------------
@@ -662,12 +677,13 @@ void MatchGameMain::HandleInput() {
   m_InputServing.clear();
 }
 
-void MatchGameMain::HookInput(InputType it, std::function<void(const InputData&)> cb) {
+bool MatchGameMain::HookInput(InputType it, std::function<void(const InputData&)> cb) {
   if (m_InputHooker.count(it)) {
     engine::Debug::LogError(fmt::format("already has a input hooker {0} {1}", static_cast<int32_t>(it), "callback"));
-    return;
+    return false;
   }
   m_InputHooker.emplace(it, std::move(cb));
+  return true;
 }
 
 void MatchGameMain::SimClick(int32_t bx, int32_t by) { QueueInput(InputData(CellToScreen(bx, by), bx, by)); }

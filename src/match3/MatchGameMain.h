@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/routines/Routine.h"
 #include "framework/core/StackLock.h"
 #include "match3/BoardBlock.h"
 #include "match3/DelayCallObject.h"
@@ -139,7 +141,8 @@ class MatchGameMain : public engine::Behaviour {
   // Input.
   void CheckInput();
   void HandleInput();
-  void HookInput(InputType it, std::function<void(const InputData&)> cb);
+  // Refused (false, with the error logged) while a hook of that kind is in place.
+  bool HookInput(InputType it, std::function<void(const InputData&)> cb);
   void UnHookInput(InputType it) { m_InputHooker.erase(it); }
   void SimClick(int32_t bx, int32_t by);
   void SimBoardClick(const std::string& text);
@@ -165,8 +168,70 @@ class MatchGameMain : public engine::Behaviour {
   int32_t CellKey(int32_t x, int32_t y) const { return (y - m_Layout.y_min) * Width() + (x - m_Layout.x_min); }
   int32_t RocketGenCount = 0, BombGenCount = 0, FlyGenCount = 0, LightballGenCount = 0;
 
-  // The board reshuffle; it arrives with the shuffle itself.
-  void Shuffle(bool, int32_t, std::function<void()>) {}
+  // Board shuffle: swaps the movable pieces in pairs; with pre_arrange two same-coloured pieces end side by
+  // side. count is the attempt (0 first); a CustomeShuffle takes over moving the pieces.
+  using CustomeShuffle = std::function<void(const std::vector<GameBaseObject*>&, const std::vector<GameBaseObject*>&)>;
+  void Shuffle(bool pre_arrange, int32_t count, CustomeShuffle cs);
+  GameBaseObject* FindReplaceableNear(int32_t x, int32_t y) const;
+
+  // End-of-level bonus: the remaining steps become specials, which then fire one per logic frame.
+  void SetFlyStartScreenPos(engine::Vector3 screen_pos);
+  void BonusTimeSettle();
+  void BonusTime(std::function<void()> cb);
+  void BonusGenerated();
+  void CheckBonusWaiting();
+  void ClearBonusCB() { m_BonusCB = nullptr; }
+  engine::Routine CreateBonusGold(std::vector<GameBaseObject*> gbos);
+  int32_t BonusCount() const { return m_BonusCount; }
+  bool IsBonusWaiting() const { return m_IsBonusWaiting; }
+
+  // Targets of flying specials.
+  void FindTarget4Fly(GameBaseObject*& target, engine::Vector3& pos);
+  void FindFlyTargetNew(const std::vector<GameBaseObject*>& candis, GameBaseObject*& target, engine::Vector3& pos);
+  bool IsTarget(const GameBaseObject* item) const;
+  bool IsTargetOccupied(const GameBaseObject* target) const;
+  void RegisterFlyTarget(GameBaseObject* fly, GameBaseObject* target);
+  int32_t GetObjectCount(BlockType bt) const;
+  void BestTarget4FlyBomb(GameBaseObject*& target, engine::Vector3& pos, float& final_eff);
+  float CalBombAtEffect(const BoardBlock* ob) const;
+  float ReEvaluateFlyBombEffect(engine::Vector3 pos) const;
+  void BestTarget4FlyRocket(GameBaseObject*& target, engine::Vector3& pos, bool is_vertical, float& final_eff);
+  float ReEvaluateFlyRocketEffect(engine::Vector3 pos, bool is_vertical) const;
+  void DropRocketAt(int32_t x, int32_t y, int32_t param);
+  void DropBombAt(int32_t x, int32_t y);
+  size_t FlyTargetCount() const { return m_FlyTarget.size(); }
+
+  // Light-ball colours and the pieces the pre-level items replace.
+  using ConnectionClasses = std::map<int32_t, std::vector<GameBaseObject*>>;
+  BlockType FindMostColor();
+  void RegisterLightBallColor(GameBaseObject* lb, BlockType bt);
+  void UnRegisterLightBallColor(BlockType bt) { m_OccupiedMostColor.erase(bt); }
+  GameBaseObject* FindLightBallObject(BlockType bt);
+  bool GetReplaceableMatchItem(const std::vector<BlockType>& rewardItems, std::vector<GameBaseObject*>& items);
+  void UpdateMatchItemConnectionInfo(const std::vector<GameBaseObject*>& rets, ConnectionClasses& objs);
+  bool IsRoundLightBall(const GameBaseObject* obj) const;
+  GameBaseObject* _getPosToSetLightBall(const ConnectionClasses& objs, GameBaseObject* gbo, int32_t index, int32_t count) const;
+
+  // Spawns for the specials and obstacles, and board queries.
+  enum class AppearOccupyType : int32_t { ReplaceLater = 0, OccupyFirst = 1 };
+  struct AppearTarget {
+    int32_t x = 0, y = 0;
+    AppearOccupyType occupy_type = AppearOccupyType::OccupyFirst;
+  };
+  void GenSixRocket(GameBaseObject* center, GameBaseObject* other);
+  void GenCrossRocket(GameBaseObject* center, GameBaseObject* other);
+  void CheckWineShelfRelease(int32_t wid);
+  void GenFlowerGroundFrom(int32_t x, int32_t y);
+  void GenFlowerGroundAt(int32_t x, int32_t y);
+  void GenBushGrassFrom(int32_t x, int32_t y);
+  void GenGrassAt(int32_t x, int32_t y);
+  GameMatchItem* GetMatchItemAt(int32_t x, int32_t y) const;
+  std::vector<AppearTarget> FindPlace4Appear(int32_t count);
+  bool IsBottomBlock(int32_t x, int32_t y) const;
+  int32_t GetPowerVerticalStartY() const { return -8; }
+  int32_t GetBlockNum(BlockType bt) const;
+  bool HasAppearingObject() const;
+  bool IsAnyDropableObjectMayFall() const;
 
   // Named events on the game's event bus.
   void PlaySound(const std::string& name) { RaiseText(ConstData::EventPlaySound, name); }
@@ -238,6 +303,32 @@ class MatchGameMain : public engine::Behaviour {
   std::vector<GameBaseObject*> m_Scratch, m_Centres;
   std::vector<int32_t> m_LockedCells;
   std::vector<std::pair<int32_t, GameBaseObject*>> m_CentreOrder;
+
+  // End-of-level bonus.
+  engine::Vector3 m_BonusFlyStartPos;
+  std::function<void()> m_BonusCB;
+  int32_t m_BonusCount = 0;
+  std::vector<int32_t> m_BonusItems;  // ids of the specials still to fire
+  bool m_IsBonusWaiting = false;
+  std::vector<GameBaseObject*> BonusCandidates(std::vector<GameBaseObject*>* specials) const;
+  void LaunchBonusTrail(int32_t piece_id, BlockType special);
+
+  bool m_ShuffleGaveUp = false;  // no pair could be made; tried again once the pieces change
+  // Claims, trails and the bonus name pieces of a board that went.
+  void ForgetBoardPieces();
+  // Claimed by flies in the air (fly id -> target id); ids, because either may leave the board first.
+  std::map<int32_t, int32_t> m_FlyTarget;
+  std::map<BlockType, int32_t> m_OccupiedMostColor;  // colour -> light ball id
+  std::set<GameBaseObject*> visited;
+  void _calcuteObjConnnect(GameBaseObject* gbo, std::set<GameBaseObject*>& visited);
+  std::vector<GameBaseObject*> _getNeighbours(const GameBaseObject* obj) const;
+  GameBaseObject* _getReplacePos(const ConnectionClasses& objs, int32_t index, int32_t count);
+  // A rocket or bomb made through the factory and fired at once.
+  GameBaseObject* FireSpecialAt(BlockType bt, int32_t x, int32_t y, int32_t param, int32_t smash_id);
+  float LineEffect(int32_t ox, int32_t oy, bool is_vertical, int32_t sx, int32_t sy) const;
+  BoardBlock* RandomFallbackCell() const;
+  // Cells a spread may take: in bounds, no hole, no mailbox or gramophone on the match layer.
+  bool IsSpreadable(int32_t x, int32_t y) const;
 
   MatchLayoutJson m_Layout;
   int32_t m_WalkDepth = 0;  // > 0 while the pieces are being walked

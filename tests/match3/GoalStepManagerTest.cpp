@@ -111,6 +111,7 @@ TEST_F(GoalStepManagerTest, WinIsAnnouncedOnceTheBoardHasSettledAndNoLockIsHeld)
   Frames(5);
   EXPECT_EQ(heard.size(), 1u);
   main->PauseGen(false, "Test");
+  Frames(ConstData::ShuffleTime);  // the board without a move was shuffled: its locks come back
 }
 
 TEST_F(GoalStepManagerTest, TheOpenBattlePassHearsTheWin) {

@@ -20,7 +20,7 @@ void BonusGenItemLightEffect::GameUpdate(MatchGameMain& main) {
   if (!main.FindLive(m_RItemID)) {
     // Without its piece the light would wait for ever and the victory panel with it: it counts as done.
     engine::Debug::LogError("[ Error ]m_RItem is NULL !!!!");
-    main.GameCloseMng().BonusGenerated();
+    main.BonusGenerated();
     IsFinished = true;
     return;
   }
@@ -58,7 +58,7 @@ void BonusGenItemLightEffect::Arrive(MatchGameMain& main) {
                 int32_t param = engine::Random::value() < 0.25f ? 1 : 0;
                 if (GameBaseObject* special = board->GenItemAt(x, y, gt, param, BlockType::Empty)) special->PlayAni("Generate");
               }
-              board->GameCloseMng().BonusGenerated();
+              board->BonusGenerated();
             },
             2);
       },

@@ -1,5 +1,7 @@
 #include "match3/pieces/GameBaseObject.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "match3/BoardBlock.h"

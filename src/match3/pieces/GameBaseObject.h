@@ -100,6 +100,12 @@ class GameBaseObject {
   virtual bool IsAffect(BlockType, int32_t, int32_t, int32_t) const { return true; }
   // Hits the piece still takes.
   virtual int32_t GetCurSmashLevel() const { return 1; }
+  // Fires a special now (the end-of-level bonus).
+  virtual void ManualActive(MatchGameMain&) {}
+  // Back to full strength after a spread reached it again.
+  virtual void ResetFullBlood() { PlayAni("Generate"); }
+  int32_t ShelfID = 0;   // wine shelf parts: the shelf they belong to
+  bool IsClear = false;  // wine shelf parts: cleared
 
   // The specials that can combine with a tapped one: bomb, rocket, light ball and fly (not the colour ball).
   static bool IsEffectFills(BlockType bt) {
@@ -162,6 +168,10 @@ class GameMoveableItemOne : public GameBaseObject {
   void TryDrop(MatchGameMain& main, bool is_straight);
   bool IsMoveDone() const { return m_NextStep >= m_Path.size(); }
   void SetGenPos(int32_t x, int32_t y) { m_GenPos = {x, y}; }
+  void SetXY(int32_t x, int32_t y) {
+    BoardPosX = x;
+    BoardPosY = y;
+  }
   void GameUpdate(MatchGameMain& main) override;
   const std::vector<std::pair<int32_t, int32_t>>& Path() const { return m_Path; }
   void ReleaseBoardBlocks(MatchGameMain& main) override;
@@ -197,12 +207,20 @@ class GameMatchItem : public GameMoveableItemOne {
   void OnAggregated(int32_t count, int32_t param) override;
   void OnTapped(MatchGameMain& main) override;
   void Match(MatchGameMain& main, GameBaseObject* dest) override;
+  // The ground look under the piece: flower ground, or grass (the grass may be none).
+  void ShowWhiteGrass() { GroundLook = "white"; }
+  void ShowGreenGrass(GameBaseObject*) { GroundLook = "green"; }
+  const char* GroundLook = "";
 };
 
 // Anything that stays where the layout put it until later game rules remove it.
 class GameObstacle : public GameBaseObject {
  public:
   using GameBaseObject::GameBaseObject;
+  // Until an obstacle has a class of its own it is struck on its own cell.
+  engine::Vector3 GetFlyToPos() const override {
+    return engine::Vector3(static_cast<float>(BoardPosX), static_cast<float>(BoardPosY), 0.0f);
+  }
 };
 
 // The gravity search's "blocked" answer.
