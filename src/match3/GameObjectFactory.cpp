@@ -32,7 +32,7 @@ bool IsMultiCell(BlockType bt) {
 
 std::shared_ptr<engine::Prefab> GameObjectFactory::Template(const std::string& res_path) {
   if (auto it = m_RawObjs.find(res_path); it != m_RawObjs.end()) return it->second;
-  auto prefab = engine::Resources::Load<engine::Prefab>(res_path);
+  auto prefab = GameResWrapper::LoadGameRes(res_path);
   if (prefab) m_RawObjs.emplace(res_path, prefab);
   return prefab;
 }

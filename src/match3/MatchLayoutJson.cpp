@@ -8,6 +8,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "engine/core/Log.h"
 #include "match3/BlockTypeTable.h"
 #include "match3/ConstData.h"
@@ -165,5 +166,13 @@ std::shared_ptr<MatchLayoutJson> GameResWrapper::GetLayoutData(int32_t layout_id
 }
 
 std::string GameResWrapper::GetSDModifiedRes(const std::string& res) { return s_LowDefinition ? res + "_sd" : res; }
+
+std::shared_ptr<engine::Prefab> GameResWrapper::LoadGameRes(const std::string& res) {
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(res);
+}
+
+std::shared_ptr<engine::Sprite> GameResWrapper::GetSprite(const std::string& atlasName, const std::string& res) {
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(atlasName, res);
+}
 
 }  // namespace MatchGame

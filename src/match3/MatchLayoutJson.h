@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Sprite.h"
 #include "config/tables/TableColumns.h"
 
 namespace MatchGame {
@@ -63,6 +65,10 @@ class GameResWrapper {
   // line naming the file and the fault when it is malformed.
   static std::shared_ptr<MatchLayoutJson> GetLayoutData(int32_t layout_id);
   static std::string GetSDModifiedRes(const std::string& res);
+  // Asset templates and sprites through the SDK's asset loader.
+  static std::shared_ptr<engine::Prefab> LoadGameRes(const std::string& res);
+  static std::shared_ptr<engine::Sprite> GetSprite(const std::string& res) { return GetSprite(kInGameAtlas, res); }
+  static std::shared_ptr<engine::Sprite> GetSprite(const std::string& atlasName, const std::string& res);
   static void SetLowDefinition(bool sd) { s_LowDefinition = sd; }
   static constexpr bool CanCacheRes = true;
 

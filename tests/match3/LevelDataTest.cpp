@@ -205,6 +205,12 @@ TEST_F(LevelDataTest, LayoutSaveReadsBackTheSame) {
 
 TEST_F(LevelDataTest, MissingAndMalformedLayoutAssets) {
   EXPECT_EQ(GameResWrapper::GetLayoutData(99999), nullptr);
+  // Templates and in-game sprites come through the asset loader; a missing one is none.
+  EXPECT_NE(GameResWrapper::LoadGameRes("Prefabs/Match/BlockItem"), nullptr);
+  EXPECT_EQ(GameResWrapper::LoadGameRes("Prefabs/Match/NoSuchTemplate"), nullptr);
+  auto sprite = GameResWrapper::GetSprite("MatchItemA");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->name, "MatchItemA");
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
   // A malformed layout is refused with one line naming the file and the cell.
   nlohmann::json bad = SmallLayout();
