@@ -8,7 +8,7 @@
 #include "framework/core/StackLock.h"
 #include "match3/BoardBlockGroup.h"
 #include "match3/ConstData.h"
-#include "match3/pieces/GameBaseObject.h"
+#include "match3/objects/GameBaseObject.h"
 #include "match3/MatchLayoutJson.h"
 #include "match3/PoolRandomer.h"
 

@@ -12,7 +12,7 @@
 #include "match3/BoardBlock.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
-#include "match3/pieces/GameGroundItemFour.h"
+#include "match3/objects/GameGroundItemFour.h"
 
 namespace MatchGame {
 

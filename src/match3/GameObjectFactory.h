@@ -10,7 +10,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "match3/ConstData.h"
-#include "match3/pieces/GameBaseObject.h"
+#include "match3/objects/GameBaseObject.h"
 #include "match3/MatchLayoutJson.h"
 
 namespace MatchGame {

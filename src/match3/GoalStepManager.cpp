@@ -14,7 +14,7 @@
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
-#include "match3/pieces/CollectiveGameBaseObject.h"
+#include "match3/objects/CollectiveGameBaseObject.h"
 #include "progress/level/InGameLevelSubSystem.h"
 
 namespace MatchGame {

@@ -23,7 +23,7 @@ struct ApiRoute {
   std::string scheme;
 };
 
-// Carries one serialised command to the server and its answer back (HTTP comes with the server-client issue).
+// Carries one serialised command to the server and its answer back.
 class IApiTransport {
  public:
   virtual ~IApiTransport() = default;

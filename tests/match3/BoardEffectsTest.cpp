@@ -14,9 +14,9 @@
 #include "match3/effects/CombineEffect.h"
 #include "match3/MatchSpriteView.h"
 #include "engine/core/Transform.h"
-#include "match3/pieces/CollectiveGameBaseObject.h"
-#include "match3/pieces/GameGroundItemFour.h"
-#include "match3/pieces/GameGroundItemOne.h"
+#include "match3/objects/CollectiveGameBaseObject.h"
+#include "match3/objects/GameGroundItemFour.h"
+#include "match3/objects/GameGroundItemOne.h"
 #include "support/EngineTest.h"
 #include "tests/match3/BoardTestSupport.h"
 

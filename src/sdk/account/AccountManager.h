@@ -1,4 +1,4 @@
-// The account's login state, as far as the save data needs it (the login flows come with the account issue).
+// The account's login state, as far as the save data and the start-up need it.
 #pragma once
 #include <cstdint>
 #include <functional>

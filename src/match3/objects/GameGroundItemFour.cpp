@@ -1,4 +1,4 @@
-#include "match3/pieces/GameGroundItemFour.h"
+#include "match3/objects/GameGroundItemFour.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "match3/pieces/GameGroundItemOne.h"
+#include "match3/objects/GameGroundItemOne.h"
 
 #include "engine/core/Log.h"
 #include "match3/BoardBlock.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "match3/pieces/GameBaseObject.h"
+#include "match3/objects/GameBaseObject.h"
 
 namespace MatchGame {
 

@@ -1,6 +1,6 @@
 // An obstacle fixed to one cell: never falls, never smoothed, placed and filed on its cell at once.
 #pragma once
-#include "match3/pieces/GameBaseObject.h"
+#include "match3/objects/GameBaseObject.h"
 
 namespace MatchGame {
 

@@ -1,4 +1,4 @@
-#include "match3/pieces/GameBaseObject.h"
+#include "match3/objects/GameBaseObject.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "match3/pieces/CollectiveGameBaseObject.h"
+#include "match3/objects/CollectiveGameBaseObject.h"
 
 #include "match3/GoalStepManager.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdexcept>
 
-#include "match3/pieces/GameBaseObject.h"
+#include "match3/objects/GameBaseObject.h"
 
 namespace MatchGame {
 
