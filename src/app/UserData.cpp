@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "config/hub/ConfigHubUtil.h"
+#include "engine/core/Application.h"
 #include "economy/DiamondModel.h"
 #include "framework/core/Events.h"
 #include "framework/utils/CommonUtilsTime.h"
@@ -199,10 +200,41 @@ int32_t UserData::GetTotalPowerItemCount() const {
          GetRes(ResourceId::RESOURCE_POWER_VERTICAL) + GetRes(ResourceId::RESOURCE_POWER_SHUFFLE);
 }
 
+std::string UserData::ParseRewardNumText(ResourceId resourceId, int32_t num) {
+  if (resourceId != ResourceId::infinity_energy) return std::to_string(num);
+  auto* texts = LocalizationManager::Instance();
+  if (num % 3600 == 0) return std::to_string(num / 3600) + texts->GetLocalizedString("&key.UI_common_time_h");
+  return std::to_string(num / 60) + texts->GetLocalizedString("&key.UI_common_time_m");
+}
+
 std::string UserData::GetResourceName(ResourceId resouceId) {
   return LocalizationManager::Instance()->GetLocalizedString("UI_boost_name_" + std::to_string(Id(resouceId)));
 }
 
 std::string UserData::GetResourceDesc(ResourceId resouceId) {
   return LocalizationManager::Instance()->GetLocalizedString("UI_boost_desc_" + std::to_string(Id(resouceId)));
+}
+
+TempUseItemData* TempUseItemData::Instance() {
+  static TempUseItemData* instance = [] {
+    static TempUseItemData data;
+    engine::Application::AddResetHook([] { data.Reset(); });
+    return &data;
+  }();
+  return instance;
+}
+
+int32_t TempUseItemData::AddCount(int32_t itemId, int32_t useCount) { return counts_[itemId] += useCount; }
+
+int32_t TempUseItemData::RemoveCount(int32_t itemId, int32_t useCount) {
+  auto it = counts_.find(itemId);
+  if (it == counts_.end()) return 0;
+  it->second -= useCount;
+  if (it->second < 1) it->second = 0;
+  return it->second;
+}
+
+int32_t TempUseItemData::GetCount(int32_t itemId) const {
+  auto it = counts_.find(itemId);
+  return it == counts_.end() ? 0 : it->second;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "economy/ItemData.h"
@@ -39,10 +40,27 @@ class UserData : public Framework::GlobalSystem<UserData> {
 
   static bool IsTimeResource(ResourceId rid);
   static bool IsUnlimitPreItem(ResourceId rid);
+  // Seconds of unlimited energy read as whole hours or minutes; any other amount in decimal.
+  static std::string ParseRewardNumText(ResourceId resourceId, int32_t num);
   static std::string GetResourceName(ResourceId resouceId);
   static std::string GetResourceDesc(ResourceId resouceId);
 
  private:
   // Moves the end time of a time resource by `amount` of its own unit (seconds or minutes).
   void ShiftTimeResource(ResourceId resourceId, int32_t amount);
+};
+
+// A process-wide tally of items set aside for temporary use.
+class TempUseItemData {
+ public:
+  static TempUseItemData* Instance();
+  int32_t AddCount(int32_t itemId, int32_t useCount);
+  // An absent item answers 0 and stays absent; a count below 1 reads 0.
+  int32_t RemoveCount(int32_t itemId, int32_t useCount);
+  void ClearCount(int32_t itemId) { counts_.erase(itemId); }
+  int32_t GetCount(int32_t itemId) const;
+  void Reset() { counts_.clear(); }
+
+ private:
+  std::unordered_map<int32_t, int32_t> counts_;
 };

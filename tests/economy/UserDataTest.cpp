@@ -150,4 +150,19 @@ TEST_F(UserDataTest, AGrantSurvivesARestart) {
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_UNLIMIT_ROCKET), 15);
 }
 
+TEST_F(UserDataTest, RewardTextOfUnlimitedEnergyAndTheTemporaryTally) {
+  EXPECT_EQ(UserData::ParseRewardNumText(ResourceId::Coin, 5400), "5400");
+  EXPECT_EQ(UserData::ParseRewardNumText(ResourceId::infinity_energy, 7200).rfind("2", 0), 0u);
+  EXPECT_EQ(UserData::ParseRewardNumText(ResourceId::infinity_energy, 5400).rfind("90", 0), 0u);
+
+  auto* tally = TempUseItemData::Instance();
+  EXPECT_EQ(tally->RemoveCount(7, 1), 0);
+  EXPECT_EQ(tally->GetCount(7), 0);
+  EXPECT_EQ(tally->AddCount(7, 2), 2);
+  EXPECT_EQ(tally->RemoveCount(7, 5), 0);
+  EXPECT_EQ(tally->AddCount(7, 3), 3);
+  tally->ClearCount(7);
+  EXPECT_EQ(tally->RemoveCount(7, 1), 0);
+}
+
 }  // namespace
