@@ -164,7 +164,8 @@ bool UserData::CosumeRes(ResourceId resourceId, int32_t count, int32_t, const st
                                     GetRes(resourceId));
     return false;
   }
-  if (resourceId == ResourceId::infinity_energy)
+  // Setting the ad-free time is a debug tool, so a spend of it moves the end time as a grant does.
+  if (resourceId == ResourceId::infinity_energy || resourceId == ResourceId::RemoveAdWithTime)
     ShiftTimeResource(resourceId, -count);
   else
     SetRes(resourceId, GetRes(resourceId) - count);

@@ -107,6 +107,11 @@ TEST_F(UserDataTest, UnlimitedTimeAddsUpAcrossGrantsAndRestartsAfterItLapses) {
   EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_UNLIMIT_BOMB), 0);
   Wallet()->AddRes(ResourceId::RESOURCE_UNLIMIT_BOMB, 30);
   EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_UNLIMIT_BOMB), 30) << "a lapsed period starts again from now";
+
+  Wallet()->AddRes(ResourceId::RemoveAdWithTime, 600);
+  Wallet()->AddRes(ResourceId::RemoveAdWithTime, 600);
+  ASSERT_TRUE(Wallet()->CosumeRes(ResourceId::RemoveAdWithTime, 300));
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RemoveAdWithTime), 900);
 }
 
 TEST_F(UserDataTest, AnOverSpendIsRefusedAndChangesNothing) {
