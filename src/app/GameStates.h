@@ -1,7 +1,10 @@
 // The game states of the game state machine, each a single instance.
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "engine/routines/Routine.h"
 #include "framework/core/FSM.h"
 #include "home/RoomManager.h"
 
@@ -9,7 +12,7 @@ namespace Framework {
 class Game;
 }
 
-// Shared shape of the five states; each state adds its own steps as its feature lands.
+// Shared shape of the states: a single instance each, kept for the whole run.
 template <typename Self, Framework::FsmStateType Kind>
 class GameStateBase : public Framework::FSMState<Framework::Game> {
  public:
@@ -25,14 +28,45 @@ class GameStateBase : public Framework::FSMState<Framework::Game> {
   void Exit(Framework::Game&) override {}
 };
 
-class StateLogin : public GameStateBase<StateLogin, Framework::FsmStateType::Login> {};
+class StateLogin : public GameStateBase<StateLogin, Framework::FsmStateType::Login> {
+ public:
+  // Closes the home screen windows, destroying them.
+  void Enter(Framework::Game&, std::function<void()> onChangeSuccess, const Framework::FsmParamList&) override;
+};
 class StateLoading : public GameStateBase<StateLoading, Framework::FsmStateType::Loading> {};
 class StateTMatchLobby : public GameStateBase<StateTMatchLobby, Framework::FsmStateType::TripleMatchLobby> {};
 class StateTMatch : public GameStateBase<StateTMatch, Framework::FsmStateType::TripleMatch> {};
 
 class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::InHome> {
  public:
-  // Entry into the room described by `data`.
-  void enterRoom(const RoomData& data) { lastEnteredRoom = data.id; }
+  // One gated check of the home chain: answers true when it showed something.
+  struct HomeCheck {
+    std::string gate;  // empty: the chain does not stop after it
+    std::function<bool()> show;
+    bool fromLevelOnly = false;
+  };
+
+  void Enter(Framework::Game&, std::function<void()> onChangeSuccess, const Framework::FsmParamList&) override;
+  void Exit(Framework::Game&) override;
+
+  // Entry into the room described by `data`, then the chain of home checks.
+  void enterRoom(const RoomData& data);
+  // Runs the chain of home checks again (when something it showed is done).
+  void ExternalCheck() { CheckSomething(); }
+
+  // The gated checks in gate order. Checks of sub-systems the game does not have yet show nothing.
+  std::vector<HomeCheck>& GatedChecks() { return checks_; }
+
+  bool doCheck = true;
   int32_t lastEnteredRoom = 0;
+
+ private:
+  friend class GameStateBase<StateInHome, Framework::FsmStateType::InHome>;
+  StateInHome();
+  engine::Routine EnterAfterLevel(std::function<void()> onChangeSuccess);
+  void HomeEntry(std::function<void()> onChangeSuccess);
+  void CheckSomething();
+  bool CheckTMEntranckGuide();
+
+  std::vector<HomeCheck> checks_;
 };

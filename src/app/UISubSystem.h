@@ -6,4 +6,6 @@ class UISubSystem : public Framework::GlobalSystem<UISubSystem>, public Framewor
  public:
   void Init() override;
   void Release() override {}
+  // The open windows' turn in the back-key chain.
+  static bool WindowsBack();
 };

@@ -11,6 +11,8 @@
 #include "framework/utils/CommonUtilsTween.h"
 #include "services/AudioManager.h"
 #include "services/SfxNameConst.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageTarv.h"
 
 ENGINE_REGISTER_COMPONENT(UICurrencyGroupController);
 
@@ -51,8 +53,23 @@ int32_t& diamonds() {
 }
 }  // namespace
 
-int32_t DiamondModel::DiamondNumber() { return diamonds(); }
-void DiamondModel::SetDiamondNumber(int32_t count) { diamonds() = count; }
+// The save's masked counter once the save is loaded; before that (tools, tests without a save) a plain count.
+static QuenlowSDK::Storage::StorageTarv* DiamondRecord() {
+  using QuenlowSDK::Storage::StorageManager;
+  if (!Framework::Manager<StorageManager>::HasInstance() || !StorageManager::Instance()->Inited()) return nullptr;
+  return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTarv>();
+}
+
+int32_t DiamondModel::DiamondNumber() {
+  auto* tarv = DiamondRecord();
+  return tarv ? tarv->DiamondValue() : diamonds();
+}
+void DiamondModel::SetDiamondNumber(int32_t count) {
+  if (auto* tarv = DiamondRecord())
+    tarv->SetDiamondValue(count);
+  else
+    diamonds() = count;
+}
 
 void CurrencyUtils::flyRewardItem(int32_t rid, engine::Vector3 startPos, const TransformFly::FlyData& flyData,
                                   std::function<void()> finishFly, std::function<void()> onFly,

@@ -4,7 +4,7 @@
 
 class DiamondModel {
  public:
-  // Held in memory until the currency save record is wired in.
+  // Kept in the save's masked diamond counter.
   static int32_t DiamondNumber();
   static void SetDiamondNumber(int32_t count);
 };

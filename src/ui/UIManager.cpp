@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/platform/BackButton.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
@@ -39,18 +38,7 @@ void EraseDestroyed(List& list) {
 
 void UIManager::InitImmediately() { _windowsInfo.reserve(64); }
 
-void UIManager::Init() {
-  UINameConst::_AllWindowMeta(*this);
-  if (!backKeyToken_)
-    backKeyToken_ = engine::BackButton::AddCallback([] {
-      if (HasInstance()) Instance()->Back();
-    });
-}
-
-void UIManager::OnDestroy() {
-  if (backKeyToken_) engine::BackButton::RemoveCallback(backKeyToken_);
-  backKeyToken_ = 0;
-}
+void UIManager::Init() { UINameConst::_AllWindowMeta(*this); }
 
 void UIManager::_WindowMeta(const std::string& name, UIWindowLayer layer, UIWindowType type) {
   if (!_windowsInfo.emplace(name, WindowInfo{type, layer}).second)

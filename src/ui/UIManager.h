@@ -22,10 +22,9 @@ struct WindowInfo {
 class UIManager : public Framework::Manager<UIManager> {
  public:
   void InitImmediately() override;
-  // Registers the window meta table (a second call fails on the first duplicate path) and offers
-  // the device back key to the open windows (Back).
+  // Registers the window meta table (a second call fails on the first duplicate path). The device
+  // back key reaches Back through the app's back-key chain.
   void Init();
-  void OnDestroy() override;
   // Adds one meta-table entry; throws std::invalid_argument for a path already registered.
   void _WindowMeta(const std::string& name, UIWindowLayer layer, UIWindowType type = UIWindowType::PopupTip);
 
@@ -111,5 +110,4 @@ class UIManager : public Framework::Manager<UIManager> {
   std::vector<engine::Ref<UIWindow>> mStackWindows;
   std::map<int32_t, std::vector<engine::Ref<UIWindow>>> _layerList;
   std::vector<std::string> m_SavedWindowNames;
-  engine::EventToken backKeyToken_ = 0;
 };

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "app/BackEventManager.h"
+#include "app/UISubSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -22,6 +24,9 @@ class WindowTest : public engine::testing::EngineTest {
     });
     engine::Screen::SetResolution(1080, 1920);
     UIManager::Instance()->Init();
+    // The back key reaches the windows through the app's chain; only the windows' turn here.
+    BackEventManager::Subscribe(&UISubSystem::WindowsBack, BackEventManager::kWindowsPriority, "UIManager");
+    BackEventManager::Instance()->Init();
   }
   void TearDown() override {
     QuenlowSDK::DebugUtil::SetSink(nullptr);

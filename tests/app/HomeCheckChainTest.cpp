@@ -1,0 +1,86 @@
+// The home check chain: one thing at most per run, in gate order; from home it stops after the mail.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ClientMgr.h"
+#include "app/GameStates.h"
+#include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
+
+namespace {
+
+class HomeCheckChainTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::testing::CaptureSdkLog(log);
+    saved = Home()->GatedChecks();
+  }
+  void TearDown() override {
+    Home()->GatedChecks() = saved;
+    EngineTest::TearDown();
+  }
+  static StateInHome* Home() { return StateInHome::Instance(); }
+  // Every gated check records that it ran; those named in `showing` show something.
+  void Script(const std::vector<std::string>& showing) {
+    for (auto& check : Home()->GatedChecks()) {
+      std::string name = check.gate.empty() ? "battle pass result" : check.gate;
+      bool shows = std::find(showing.begin(), showing.end(), name) != showing.end();
+      check.show = [this, name, shows] {
+        ran.push_back(name);
+        return shows;
+      };
+    }
+  }
+  std::vector<StateInHome::HomeCheck> saved;
+  std::vector<std::string> ran;
+};
+
+TEST_F(HomeCheckChainTest, TheLeastFormsShowNothingAndTheChainRunsToItsEnd) {
+  ClientMgr::Instance()->EnterScene = SceneType::MatchGame;
+  Home()->ExternalCheck();
+  EXPECT_TRUE(Home()->doCheck);
+  EXPECT_TRUE(LogContains("CheckSomething"));
+  EXPECT_FALSE(LogContains("Enter Home check interrupted by"));
+}
+
+TEST_F(HomeCheckChainTest, TheFirstCheckThatShowsSomethingEndsTheRun) {
+  struct Case {
+    SceneType from;
+    std::vector<std::string> showing;
+    std::vector<std::string> ran;
+    std::string interruptedBy;  // empty: ran to its end
+  };
+  const std::vector<std::string> homeRun = {"CheckMissionChain", "battle pass result", "CheckBattlePassGuide",
+                                            "CheckTMEntranckGuide", "RewardMail"};
+  std::vector<std::string> levelRun = homeRun;
+  levelRun.insert(levelRun.end(), {"CheckRVShop", "BundlePopup"});
+  const std::vector<Case> cases = {
+      {SceneType::MatchGame, {"CheckBattlePassGuide", "RewardMail"},
+       {"CheckMissionChain", "battle pass result", "CheckBattlePassGuide"}, "CheckBattlePassGuide"},
+      {SceneType::MatchGame, {"CheckMissionChain"}, {"CheckMissionChain"}, "CheckMissionChain"},
+      // The battle pass result has no gate: what it shows does not stop the chain there.
+      {SceneType::MatchGame, {"battle pass result"},
+       {"CheckMissionChain", "battle pass result", "CheckBattlePassGuide"}, "CheckBattlePassGuide"},
+      {SceneType::MatchGame, {"BundlePopup"}, levelRun, "BundlePopup"},
+      // From home the chain ends after the mail, before the shop and the bundle.
+      {SceneType::Home, {"CheckRVShop", "BundlePopup"}, homeRun, ""},
+      {SceneType::Home, {"RewardMail", "CheckRVShop"}, homeRun, "RewardMail"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.showing.front() + (c.from == SceneType::Home ? " from home" : " from a level"));
+    ClientMgr::Instance()->EnterScene = c.from;
+    Script(c.showing);
+    ran.clear();
+    log.clear();
+    Home()->ExternalCheck();
+    EXPECT_EQ(ran, c.ran);
+    if (c.interruptedBy.empty())
+      EXPECT_FALSE(LogContains("Enter Home check interrupted by"));
+    else
+      EXPECT_TRUE(LogContains("Enter Home check interrupted by " + c.interruptedBy));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The wallet: each resource id lands in the save record that owns it, spends are refused past the
+// amount held, and grants survive a restart.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/UserData.h"
+#include "engine/core/Clock.h"
+#include "framework/core/Events.h"
+#include "storage/StorageTestSupport.h"
+#include "support/SdkLogCapture.h"
+#include "storage/records/StorageM3Game.h"
+#include "storage/records/StorageMain.h"
+#include "storage/records/StorageTarv.h"
+
+namespace {
+
+using namespace storage_testing;
+
+template <typename T>
+T* Rec() {
+  return StorageManager::Instance()->GetStorage<T>();
+}
+
+constexpr int64_t kNow = 1767139200000;  // 2025-12-31 00:00 UTC
+
+class UserDataTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    clock->SetUtcMs(kNow);
+    engine::testing::CaptureSdkLog(log);
+    InitManager();
+  }
+  UserData* Wallet() { return UserData::Instance(); }
+};
+
+TEST_F(UserDataTest, EveryIdIsKeptInTheSaveRecordThatOwnsIt) {
+  struct Case {
+    ResourceId id;
+    int32_t count;
+    std::function<bool()> stored;
+  };
+  std::vector<Case> cases = {
+      {ResourceId::Diamond, 40, [] { return Rec<StorageTarv>()->DiamondValue() == 40; }},
+      {ResourceId::Coin, 1250,
+       [] { return Rec<StorageTarv>()->Coin().Get("islandId_1")->GetValue() == 1250; }},
+      {ResourceId::Energy, 4, [] { return Rec<StorageTarv>()->Energy() == 4; }},
+      {ResourceId::infinity_energy, 7200,
+       [] { return Rec<StorageTarv>()->UnlimitEnergyEndUTCTimeInSeconds() == kNow / 1000 + 7200; }},
+      {ResourceId::RemoveAd, 5, [] { return Rec<StorageMain>()->RemoveAd(); }},
+      {ResourceId::RESOURCE_UNLIMIT_BOMB, 30,
+       [] {
+         return Rec<StorageM3Game>()->PreItemINFEndTime().Get(6) ==
+                engine::WallClock::UtcToLocalMs(kNow) + 30 * 60000;
+       }},
+      {ResourceId::RESOURCE_POWER_HAMMER, 3,
+       [] { return Rec<StorageTarv>()->BoostsData().Get("1") == 3; }},
+      {ResourceId::Magnet, 2, [] { return Rec<StorageTarv>()->BoostsData().Get("50010") == 2; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int32_t>(c.id));
+    EXPECT_EQ(Wallet()->GetRes(c.id), 0);
+    uint64_t version = Manager()->LocalVersion();
+    Wallet()->AddRes(c.id, c.count);
+    EXPECT_TRUE(c.stored());
+    EXPECT_GT(Manager()->LocalVersion(), version) << "a grant raises the save's version";
+    EXPECT_EQ(Wallet()->GetRes(c.id), c.id == ResourceId::RemoveAd ? 1 : c.count);
+  }
+}
+
+TEST_F(UserDataTest, ChangeEventsCarryTheNewCountAsCurrent) {
+  std::vector<std::pair<int, int>> diamonds, coins, common;
+  auto* bus = Framework::EventDispatcher::Instance();
+  bus->AddEventListener(Framework::DiamondChangedEventd::Type, Framework::EventListener([&](Framework::BaseEvent& e) {
+                          auto& d = static_cast<Framework::DiamondChangedEventd&>(e);
+                          diamonds.emplace_back(d.CurrentNumber, d.ChangedNumber);
+                        }));
+  bus->AddEventListener(Framework::CoinChangedEvent::Type, Framework::EventListener([&](Framework::BaseEvent& e) {
+                          auto& d = static_cast<Framework::CoinChangedEvent&>(e);
+                          coins.emplace_back(d.CurrentNumber, d.ChangedNumber);
+                        }));
+  bus->AddEventListener(Framework::ResourceChangedEvent::Type, Framework::EventListener([&](Framework::BaseEvent& e) {
+                          auto& d = static_cast<Framework::ResourceChangedEvent&>(e);
+                          common.emplace_back(d.before, d.current);
+                        }));
+  Wallet()->AddRes(ResourceId::Diamond, 10);
+  ASSERT_TRUE(Wallet()->CosumeRes(ResourceId::Diamond, 4));
+  Wallet()->AddRes(ResourceId::Coin, 300);
+  RunFrames(1);  // the bus delivers its queue in the frame
+  EXPECT_EQ(diamonds, (std::vector<std::pair<int, int>>{{10, 10}, {6, -4}}));
+  EXPECT_EQ(coins, (std::vector<std::pair<int, int>>{{300, 300}}));
+  EXPECT_EQ(common, (std::vector<std::pair<int, int>>{{0, 10}, {10, 6}, {0, 300}}));
+}
+
+TEST_F(UserDataTest, UnlimitedTimeAddsUpAcrossGrantsAndRestartsAfterItLapses) {
+  Wallet()->AddRes(ResourceId::infinity_energy, 3600);
+  clock->AdvanceMs(600 * 1000);
+  Wallet()->AddRes(ResourceId::infinity_energy, 1800);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::infinity_energy), 3000 + 1800);
+
+  Wallet()->AddRes(ResourceId::RESOURCE_UNLIMIT_BOMB, 10);
+  Wallet()->AddRes(ResourceId::RESOURCE_UNLIMIT_BOMB, 30);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_UNLIMIT_BOMB), 40);
+  clock->AdvanceMs(int64_t{41} * 60000);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_UNLIMIT_BOMB), 0);
+  Wallet()->AddRes(ResourceId::RESOURCE_UNLIMIT_BOMB, 30);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_UNLIMIT_BOMB), 30) << "a lapsed period starts again from now";
+
+  Wallet()->AddRes(ResourceId::RemoveAdWithTime, 600);
+  Wallet()->AddRes(ResourceId::RemoveAdWithTime, 600);
+  ASSERT_TRUE(Wallet()->CosumeRes(ResourceId::RemoveAdWithTime, 300));
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RemoveAdWithTime), 900);
+}
+
+TEST_F(UserDataTest, AnOverSpendIsRefusedAndChangesNothing) {
+  Wallet()->AddRes(ResourceId::Coin, 100);
+  Wallet()->AddRes(ResourceId::RESOURCE_POWER_SHUFFLE, 1);
+  Wallet()->AddRes(ResourceId::infinity_energy, 60);
+  uint64_t version = Manager()->LocalVersion();
+  int events = 0;
+  Framework::EventDispatcher::Instance()->AddEventListener(
+      Framework::ResourceChangedEvent::Type, Framework::EventListener([&](Framework::BaseEvent&) { ++events; }));
+  log.clear();
+
+  EXPECT_FALSE(Wallet()->CosumeRes(ResourceId::Coin, 101));
+  EXPECT_FALSE(Wallet()->CosumeRes(ResourceId::infinity_energy, 61));
+  // A list is spent whole or not at all.
+  EXPECT_FALSE(Wallet()->CosumeRes(std::vector<ItemData>{{201, 50}, {4, 2}}));
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::Coin), 100);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_POWER_SHUFFLE), 1);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::infinity_energy), 60);
+  EXPECT_EQ(Manager()->LocalVersion(), version);
+  RunFrames(1);
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 3u);
+
+  EXPECT_TRUE(Wallet()->CanAford(std::vector<ItemData>{}));
+  EXPECT_TRUE(Wallet()->CosumeRes(std::vector<ItemData>{{201, 100}, {4, 1}}));
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::Coin), 0);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_POWER_SHUFFLE), 0);
+}
+
+TEST_F(UserDataTest, AGrantSurvivesARestart) {
+  Wallet()->AddRes(std::vector<ItemData>{{101, 25}, {201, 900}, {5, 2}, {50002, 3}});
+  Wallet()->AddRes(ResourceId::RESOURCE_UNLIMIT_ROCKET, 15);
+  ASSERT_TRUE(Manager()->SaveToLocal());
+  ReopenAsNewRun();
+  engine::WallClock::Set(clock);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), 25);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 900);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_ITEM_ROCKET), 2);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::TMTicket), 3);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_UNLIMIT_ROCKET), 15);
+}
+
+TEST_F(UserDataTest, RewardTextOfUnlimitedEnergyAndTheTemporaryTally) {
+  EXPECT_EQ(UserData::ParseRewardNumText(ResourceId::Coin, 5400), "5400");
+  EXPECT_EQ(UserData::ParseRewardNumText(ResourceId::infinity_energy, 7200).rfind("2", 0), 0u);
+  EXPECT_EQ(UserData::ParseRewardNumText(ResourceId::infinity_energy, 5400).rfind("90", 0), 0u);
+
+  auto* tally = TempUseItemData::Instance();
+  EXPECT_EQ(tally->RemoveCount(7, 1), 0);
+  EXPECT_EQ(tally->GetCount(7), 0);
+  EXPECT_EQ(tally->AddCount(7, 2), 2);
+  EXPECT_EQ(tally->RemoveCount(7, 5), 0);
+  EXPECT_EQ(tally->AddCount(7, 3), 3);
+  tally->ClearCount(7);
+  EXPECT_EQ(tally->RemoveCount(7, 1), 0);
+}
+
+}  // namespace
