@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     sdl.width = options.windowWidth;
     sdl.height = options.windowHeight;
     sdl.labels = options.labels;
+    sdl.title = "Halvory";
     windowed = window.Open(sdl);
   }
 #endif

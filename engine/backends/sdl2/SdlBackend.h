@@ -14,7 +14,7 @@ struct SdlOptions {
   int32_t width = 720;   // window size in pixels
   int32_t height = 1280;
   bool labels = false;   // names on sprites drawn without art
-  std::string title = "Halvory";
+  std::string title = "Game";  // the app names its window
 };
 
 class SdlBackend {
