@@ -1,6 +1,7 @@
-// The triple-match settle: 100 physics steps of 0.016 s with 200 boxes falling into a walled tray, as a
-// share of 10 drawn frames (goal: under 10 %), against the same scene stepped in raw Bullet,
-// interleaved. Also counts heap allocations (engine and Bullet) per step once the pile lies still.
+// The triple-match settle: a new level's items are stacked where they land and pushed apart by 100 physics
+// steps of 0.016 s with gravity off, 10 steps a drawn frame, before they are shown (goal: under 10 % of the
+// 10 frames). Beside it, for scale, 200 boxes falling into a walled tray with gravity on. Both against the same
+// scene stepped in raw Bullet, interleaved; also the heap allocations per step once the pile lies still.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -46,6 +47,21 @@ std::vector<Placement> Walls() {
           {{0, h / 2, -kHalf - 0.5f}, {w, h, 1}, btQuaternion::getIdentity()},
           {{0, h / 2, kHalf + 0.5f}, {w, h, 1}, btQuaternion::getIdentity()}};
 }
+// The game's start: items stacked at random points of the tray, overlapping their neighbours.
+std::vector<Placement> Stacked() {
+  std::vector<Placement> pile;
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < kBodies; ++i) {
+    engine::Quaternion q = engine::Quaternion::Euler(i * 7.0f, i * 13.0f, i * 3.0f);
+    float x = -kHalf + 0.5f + next() * (2 * kHalf - 1), z = -kHalf + 0.5f + next() * (2 * kHalf - 1);
+    pile.push_back({{x, 0.25f + next() * 4.0f, z}, {0.5f, 0.5f, 0.5f}, btQuaternion(q.x, q.y, q.z, q.w)});
+  }
+  return pile;
+}
 std::vector<Placement> Pile() {
   std::vector<Placement> pile;
   for (int i = 0; i < kBodies; ++i) {
@@ -57,6 +73,14 @@ std::vector<Placement> Pile() {
   return pile;
 }
 
+// Where the bodies start and whether gravity pulls them.
+struct Start {
+  std::vector<Placement> bodies;
+  bool gravity;
+};
+Start Falling() { return {Pile(), true}; }
+Start GameSettle() { return {Stacked(), false}; }
+
 // The reference: the same bodies straight in Bullet, with no engine around them.
 struct RawScene {
   btDefaultCollisionConfiguration config;
@@ -67,8 +91,8 @@ struct RawScene {
   std::vector<std::unique_ptr<btBoxShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
 
-  RawScene() {
-    world.setGravity(btVector3(0, -9.81f, 0));
+  explicit RawScene(const Start& start) {
+    world.setGravity(btVector3(0, start.gravity ? -9.81f : 0, 0));
     world.getSolverInfo().m_numIterations = 6;  // as the engine steps
     for (auto& p : Walls()) {
       shapes.push_back(std::make_unique<btBoxShape>(p.size * 0.5f));
@@ -81,7 +105,7 @@ struct RawScene {
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       objects.push_back(std::move(o));
     }
-    for (auto& p : Pile()) {
+    for (auto& p : start.bodies) {
       shapes.push_back(std::make_unique<btBoxShape>(p.size * 0.5f));
       btVector3 inertia;
       shapes.back()->calculateLocalInertia(1, inertia);
@@ -103,18 +127,18 @@ struct RawScene {
 
 struct EngineScene {
   std::vector<engine::Ref<engine::GameObject>> objects;
-  EngineScene() {
+  explicit EngineScene(const Start& start) {
     engine::Physics::SetAutoSimulation(false);
     auto add = [&](const Placement& p, bool body) {
       auto go = engine::GameObject::Create(body ? "Item" : "Wall");
       go->transform()->SetPosition({p.position.x(), p.position.y(), p.position.z()});
       go->transform()->SetRotation({p.rotation.x(), p.rotation.y(), p.rotation.z(), p.rotation.w()});
       go->AddComponent<engine::BoxCollider>()->size = {p.size.x(), p.size.y(), p.size.z()};
-      if (body) go->AddComponent<engine::Rigidbody>();
+      if (body) go->AddComponent<engine::Rigidbody>()->SetUseGravity(start.gravity);
       objects.push_back(go);
     };
     for (auto& p : Walls()) add(p, false);
-    for (auto& p : Pile()) add(p, true);
+    for (auto& p : start.bodies) add(p, true);
   }
   ~EngineScene() {
     for (auto& go : objects) engine::DestroyImmediate(go);
@@ -124,13 +148,14 @@ struct EngineScene {
   }
 };
 
-void BM_SettleTwoHundredBoxes(benchmark::State& state) {
+// 100 steps from the start, interleaved with raw Bullet; the median's share of 10 drawn frames.
+double TimeSettle(benchmark::State& state, Start (*start)()) {
   engine::Application::ResetForTests();
   btAlignedAllocSetCustom(CountedAlloc, CountedFree);
   bench::Interleaved timing;
   for (auto _ : state) {
-    auto raw = std::make_unique<RawScene>();
-    auto scene = std::make_unique<EngineScene>();
+    auto raw = std::make_unique<RawScene>(start());
+    auto scene = std::make_unique<EngineScene>(start());
     timing.Round([&] { raw->Steps(kSteps); }, [&] { EngineScene::Steps(kSteps); });
     state.PauseTiming();
     scene.reset();
@@ -138,26 +163,38 @@ void BM_SettleTwoHundredBoxes(benchmark::State& state) {
     state.ResumeTiming();
   }
   timing.Report(state, "raw_bullet", 10 * bench::kDrawnFrameSeconds);
+  return timing.MedianSeconds() / (10 * bench::kDrawnFrameSeconds);
+}
+
+void BM_GameSettleTwoHundredItems(benchmark::State& state) {
+  double share = TimeSettle(state, &GameSettle);
+  bench::PrintGoal("100 steps of 200 stacked items pushed apart, gravity off, share of 10 drawn frames", share, "",
+                   kGoalShare);
+  engine::Application::ResetForTests();
+}
+BENCHMARK(BM_GameSettleTwoHundredItems)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_FallingTwoHundredBoxes(benchmark::State& state) {
+  double share = TimeSettle(state, &Falling);
+  std::printf("for scale: 100 steps of 200 boxes falling into the tray, share of 10 drawn frames: %.3f\n", share);
 
   // Once the pile lies still (settled and asleep, or nearly), a step should not allocate.
   double perStep = 0, rawPerStep = 0;
   {
-    EngineScene scene;
+    EngineScene scene(Falling());
     EngineScene::Steps(600);
     perStep = static_cast<double>(bench::AllocationsOf([] { EngineScene::Steps(100); })) / 100;
-    RawScene raw;
+    RawScene raw(Falling());
     raw.Steps(600);
     rawPerStep = static_cast<double>(bench::AllocationsOf([&] { raw.Steps(100); })) / 100;
   }
   state.counters["allocs_per_step"] = perStep;
   state.counters["raw_allocs_per_step"] = rawPerStep;
-  bench::PrintGoal("100 steps of 200 boxes settling, share of 10 drawn frames", timing.MedianSeconds() /
-                   (10 * bench::kDrawnFrameSeconds), "", kGoalShare);
   bench::PrintGoal("heap allocations per step of the lying pile, engine over raw Bullet", perStep - rawPerStep, "",
                    0.5);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_SettleTwoHundredBoxes)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_FallingTwoHundredBoxes)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 
