@@ -1,14 +1,16 @@
-// Funnel events: logged and kept for the run.
+// Funnel events, game events and item changes: logged and kept for the run.
 #include "services/QLBI.h"
 
 #include "engine/core/Application.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace {
-std::vector<GameEventFunnel>& Sent() {
-  static std::vector<GameEventFunnel> sent = [] {
-    engine::Application::AddResetHook([] { Sent().clear(); });
-    return std::vector<GameEventFunnel>{};
+// The events of one kind sent this run; a test reset forgets them.
+template <typename T>
+std::vector<T>& Sent() {
+  static std::vector<T> sent = [] {
+    engine::Application::AddResetHook([] { Sent<T>().clear(); });
+    return std::vector<T>{};
   }();
   return sent;
 }
@@ -25,8 +27,24 @@ const char* GameEventFunnelName(GameEventFunnel type) {
 }
 
 void QLBI::SendFunnelGameEvent(GameEventFunnel type) {
-  Sent().push_back(type);
+  Sent<GameEventFunnel>().push_back(type);
   QuenlowSDK::DebugUtil::Log("QLBI funnel event {0}", GameEventFunnelName(type));
 }
 
-const std::vector<GameEventFunnel>& QLBI::SentFunnelEvents() { return Sent(); }
+const std::vector<GameEventFunnel>& QLBI::SentFunnelEvents() { return Sent<GameEventFunnel>(); }
+
+void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2, const std::string& data3,
+                         const std::string& data4) {
+  Sent<SentGameEvent>().push_back({gt, {data1, data2, data3, data4}});
+  QuenlowSDK::DebugUtil::Log("QLBI game event {0}", static_cast<int32_t>(gt));
+}
+
+const std::vector<SentGameEvent>& QLBI::SentGameEvents() { return Sent<SentGameEvent>(); }
+
+void QLBI::ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1,
+                        const std::string& data2, const std::string& data3, const std::string& data4) {
+  Sent<SentItemChange>().push_back({id, cur_num, change_num, r, {data1, data2, data3, data4}});
+  QuenlowSDK::DebugUtil::Log("QLBI item change {0} by {1} to {2}, reason {3}", id, change_num, cur_num, r);
+}
+
+const std::vector<SentItemChange>& QLBI::SentItemChanges() { return Sent<SentItemChange>(); }
