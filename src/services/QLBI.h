@@ -1,5 +1,5 @@
-// The game's analytics sender: funnel events, game events and item changes. The batches go out through
-// the analytics queue once the game's event messages are wired to it; until then each event is logged and kept.
+// The game's analytics sender: funnel events, game events and item changes. Game events and item changes
+// go to the analytics queue as the game's own event; every event is also logged and kept for the run.
 #pragma once
 #include <cstdint>
 #include <string>

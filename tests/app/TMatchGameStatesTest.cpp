@@ -7,11 +7,13 @@
 #include "app/SceneFsm.h"
 #include "app/SceneFsmStates.h"
 #include "app/TMatchGameStates.h"
+#include "config/analytics/BIManager.h"
 #include "engine/ui/Screen.h"
 #include "engine/platform/Prefs.h"
 #include "framework/core/EventEnum.h"
 #include "framework/core/Main.h"
 #include "monetisation/AdLogicManager.h"
+#include "network/proto/halvory_bi.pb.h"
 #include "services/QLBI.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageCurrency.h"
@@ -213,6 +215,12 @@ TEST_F(TMatchGameStatesTest, TheLevelEntryReportsItsBoostersAndPlaysTheLevelSoun
     const auto& e = QLBI::SentGameEvents().back();
     EXPECT_EQ(e.type, GameEventType::GameEventMatchEnterGame);
     EXPECT_EQ(e.data, (std::vector<std::string>{"5", c.lighting, c.clockText, "3"}));
+    // The same event is queued for the analytics server.
+    halvory_bi::BiEventHalvory queued;
+    ASSERT_TRUE(queued.ParseFromString(QuenlowSDK::Network::BI::BIManager::Instance()->QueueSnapshot().back().payload()));
+    EXPECT_EQ(queued.game_event().game_event_type(), halvory_bi::BiEventHalvory::GAME_EVENT_MATCH_ENTER_GAME);
+    EXPECT_EQ(queued.game_event().data2(), c.lighting);
+    EXPECT_EQ(queued.game_event().data4(), "3");
   }
 }
 

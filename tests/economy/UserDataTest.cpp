@@ -13,6 +13,8 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/Clock.h"
 #include "framework/core/Events.h"
+#include "config/analytics/BIManager.h"
+#include "network/proto/halvory_bi.pb.h"
 #include "services/QLBI.h"
 #include "storage/StorageTestSupport.h"
 #include "support/SdkLogCapture.h"
@@ -155,6 +157,41 @@ TEST_F(UserDataTest, EveryGrantAndSpendIsReportedWithTheAmountAfterItTheChangeAn
     EXPECT_EQ(r.reason, kReason);
     EXPECT_EQ(r.data, (std::vector<std::string>{"a", "b", "c", "d"}));
   }
+}
+
+TEST_F(UserDataTest, AReportedChangeIsQueuedAsTheGamesItemChangeEvent) {
+  using halvory_bi::BiEventHalvory;
+  auto* queue = QuenlowSDK::Network::BI::BIManager::Instance();
+  queue->ClearQueue();
+  Wallet()->AddRes(ResourceId::Diamond, 50, 3, "level 7");
+  Wallet()->AddRes(ResourceId::WeeklyChallengeBuff, 1, 27);
+  auto queued = queue->QueueSnapshot();
+  ASSERT_EQ(queued.size(), 2u);
+  struct Case {
+    BiEventHalvory::Item item;
+    int64_t amount;
+    uint64_t current, coinBefore;
+    int32_t reason;
+    std::string data1;
+  };
+  const Case cases[] = {{BiEventHalvory::ITEM_COIN, 50, 50, 0, 3, "level 7"},
+                        {BiEventHalvory::ITEM_NONE, 1, 1, 50, 27, ""}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(queued[i].payload_type(), "BiEventHalvory");
+    BiEventHalvory event;
+    ASSERT_TRUE(event.ParseFromString(queued[i].payload()));
+    ASSERT_EQ(event.payload_case(), BiEventHalvory::kItemChange);
+    const auto& change = event.item_change();
+    EXPECT_EQ(change.item(), cases[i].item);
+    EXPECT_EQ(change.amount(), cases[i].amount);
+    EXPECT_EQ(change.current(), cases[i].current);
+    EXPECT_EQ(static_cast<int32_t>(change.reason()), cases[i].reason);
+    EXPECT_EQ(change.data1(), cases[i].data1);
+    // The snapshot is taken as the change is reported, before the wallet stores it.
+    EXPECT_EQ(event.common().coin(), cases[i].coinBefore);
+  }
+  EXPECT_TRUE(LogContains("Unknown itemchange bi item 50304"));
 }
 
 TEST_F(UserDataTest, AnOverSpendIsRefusedAndChangesNothing) {
