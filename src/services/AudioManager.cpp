@@ -31,6 +31,7 @@ void AudioManager::StopAllSound() {
 void AudioManager::PlayMusic(std::shared_ptr<engine::AudioClip> clip, float volume, bool loop) {
   if (!clip) return;
   AudioManager* self = Instance();
+  if (!self->music_) self->InitImmediately();
   self->music_->Stop();
   self->music_->clip = std::move(clip);
   self->music_->volume = volume;
