@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/core/FSM.h"
+#include "triplematch/TMatchLevelData.h"
 
 class FsmParamTMatch : public Framework::FsmParam {
  public:
@@ -14,5 +15,5 @@ class FsmParamTMatch : public Framework::FsmParam {
 
 class FsmParamTMatchLobby : public Framework::FsmParam {
  public:
-  std::any lastMatchLevelData;  // the level just left, or empty
+  std::shared_ptr<TMatchLevelData> lastMatchLevelData;  // the level just left, or none
 };

@@ -34,8 +34,6 @@ class StateLogin : public GameStateBase<StateLogin, Framework::FsmStateType::Log
   void Enter(Framework::Game&, std::function<void()> onChangeSuccess, const Framework::FsmParamList&) override;
 };
 class StateLoading : public GameStateBase<StateLoading, Framework::FsmStateType::Loading> {};
-class StateTMatchLobby : public GameStateBase<StateTMatchLobby, Framework::FsmStateType::TripleMatchLobby> {};
-class StateTMatch : public GameStateBase<StateTMatch, Framework::FsmStateType::TripleMatch> {};
 
 class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::InHome> {
  public:

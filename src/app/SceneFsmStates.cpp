@@ -4,6 +4,7 @@
 #include "app/EnterWorldParm.h"
 #include "app/FsmParamTMatch.h"
 #include "app/GameStates.h"
+#include "app/TMatchGameStates.h"
 #include "app/LoadingController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -19,6 +20,7 @@
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/SoundSubSystem.h"
+#include "triplematch/TMatchLobbyTaskSystem.h"
 #include "ui/UIManager.h"
 #include "ui/UINameConst.h"
 #include "ui/windows/UITransitionController.h"
@@ -153,7 +155,10 @@ void SceneFsmTMLobby::Enter(const FsmObjs& objs) {
     game->ChangeState(StateTMatchLobby::Instance(), true, nullptr, false, std::any(CurFsmParamTMatch));
 }
 
-void SceneFsmTMLobby::Exit() { LeavePlay("UITileAtlas"); }
+void SceneFsmTMLobby::Exit() {
+  if (TMatchLobbyTaskSystem::HasInstance()) TMatchLobbyTaskSystem::Instance()->BreakTaskList();
+  LeavePlay("UITileAtlas");
+}
 
 void SceneFsmTMGame::Enter(const FsmObjs& objs) {
   MarkEntered();

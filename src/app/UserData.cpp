@@ -4,14 +4,20 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "config/hub/ConfigHubUtil.h"
 #include "engine/core/Application.h"
+#include "config/tables/MainDataConfigManager.h"
 #include "economy/DiamondModel.h"
+#include "economy/EnergyModel.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "framework/core/Events.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "sdk/util/DebugUtil.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "services/LocalizationManager.h"
+#include "services/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
@@ -138,13 +144,17 @@ void UserData::ShiftTimeResource(ResourceId resourceId, int32_t amount) {
   }
 }
 
-void UserData::AddRes(ResourceId resourceId, int32_t count, int32_t, const std::string&, const std::string&,
-                      const std::string&, const std::string&) {
+void UserData::AddRes(ResourceId resourceId, int32_t count, int32_t reason, const std::string& data1,
+                      const std::string& data2, const std::string& data3, const std::string& data4) {
   if (IsTimeResource(resourceId) || resourceId == ResourceId::RemoveAdWithTime) {
     ShiftTimeResource(resourceId, count);
+    // Time resources report the time left after the grant, in their own unit.
+    QLBI::ItemChangeBI(Id(resourceId), GetRes(resourceId), count, reason, data1, data2, data3, data4);
     return;
   }
-  SetRes(resourceId, GetRes(resourceId) + count);
+  int64_t current = GetRes(resourceId);
+  QLBI::ItemChangeBI(Id(resourceId), current + count, count, reason, data1, data2, data3, data4);
+  SetRes(resourceId, ClampToInt(current + count));
 }
 
 void UserData::AddRes(const ItemData& item, int32_t reason, const std::string& data1, const std::string& data2,
@@ -157,18 +167,22 @@ void UserData::AddRes(const std::vector<ItemData>& items, int32_t reason, const 
   for (const auto& item : items) AddRes(item, reason, data1, data2, data3, data4);
 }
 
-bool UserData::CosumeRes(ResourceId resourceId, int32_t count, int32_t, const std::string&, const std::string&,
-                         const std::string&, const std::string&) {
+bool UserData::CosumeRes(ResourceId resourceId, int32_t count, int32_t reason, const std::string& data1,
+                         const std::string& data2, const std::string& data3, const std::string& data4) {
   if (!CanAford(resourceId, count)) {
     QuenlowSDK::DebugUtil::LogError("UserData: spending {0} of resource {1} refused; {2} held", count, Id(resourceId),
                                     GetRes(resourceId));
     return false;
   }
   // Setting the ad-free time is a debug tool, so a spend of it moves the end time as a grant does.
-  if (resourceId == ResourceId::infinity_energy || resourceId == ResourceId::RemoveAdWithTime)
+  if (resourceId == ResourceId::infinity_energy || resourceId == ResourceId::RemoveAdWithTime) {
     ShiftTimeResource(resourceId, -count);
-  else
-    SetRes(resourceId, GetRes(resourceId) - count);
+    QLBI::ItemChangeBI(Id(resourceId), GetRes(resourceId), -int64_t{count}, reason, data1, data2, data3, data4);
+    return true;
+  }
+  int64_t current = GetRes(resourceId);
+  QLBI::ItemChangeBI(Id(resourceId), current - count, -int64_t{count}, reason, data1, data2, data3, data4);
+  SetRes(resourceId, ClampToInt(current - count));
   return true;
 }
 
@@ -189,6 +203,26 @@ bool UserData::CosumeRes(const std::vector<ItemData>& items, int32_t reason, con
 
 bool UserData::CanAford(const std::vector<ItemData>& items) const {
   return std::all_of(items.begin(), items.end(), [this](const ItemData& item) { return CanAford(item); });
+}
+
+void UserData::ChangeEnergyMax(const std::string& key, int32_t maxEnergy) {
+  EnergyModel::Instance()->SetEnergyMax(key, maxEnergy);
+}
+
+std::shared_ptr<engine::Sprite> UserData::GetResourceIcon(ResourceId resourceId, ResourceSubType subType) {
+  try {
+    auto image = Quenlow::MainDataConfigManager::Instance()->GetResourceImage(Id(resourceId));
+    std::string name = image.image;
+    if (subType == ResourceSubType::FlareImage && !image.flare_image.empty()) name = image.flare_image;
+    if (subType == ResourceSubType::ForRibbon && !image.ribbon_image.empty()) name = image.ribbon_image;
+    auto sprite = QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(image.atlas, name, false, true);
+    if (!sprite) throw std::runtime_error("no sprite '" + name + "' in atlas '" + image.atlas + "'");
+    return sprite;
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(e);
+    QuenlowSDK::DebugUtil::LogError("ResourceId:{0}", ResourceIdName(resourceId));
+    return nullptr;
+  }
 }
 
 int32_t UserData::GetTotalPreItemCount() const {

@@ -2,6 +2,7 @@
 // that owns it, and raises the change events.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,8 +11,15 @@
 #include "economy/ResourceId.h"
 #include "framework/core/SubSystem.h"
 
+namespace engine {
+class Sprite;
+}
+
 class UserData : public Framework::GlobalSystem<UserData> {
  public:
+  // Icon variants of a resource.
+  enum class ResourceSubType : int32_t { Normal = 0, FlareImage = 1, ForRibbon = 2 };
+
   int32_t GetRes(ResourceId resourceId) const;
   void SetRes(ResourceId resourceId, int32_t count);
 
@@ -35,9 +43,20 @@ class UserData : public Framework::GlobalSystem<UserData> {
   bool CanAford(const ItemData& item) const { return CanAford(static_cast<ResourceId>(item.id), item.count); }
   bool CanAford(const std::vector<ItemData>& items) const;
 
+  // Sets the raise of the energy maximum kept under `key` (the home battle pass raises the cap this way).
+  void ChangeEnergyMax(const std::string& key, int32_t maxEnergy);
+
   int32_t GetTotalPreItemCount() const;
   int32_t GetTotalPowerItemCount() const;
 
+  // The icon of the resource in its atlas of the design tables: the flare or ribbon picture for those
+  // variants when the resource has one. An icon that cannot be made is logged with the id's name: none.
+  static std::shared_ptr<engine::Sprite> GetResourceIcon(ResourceId resourceId,
+                                                         ResourceSubType subType = ResourceSubType::Normal);
+  static std::shared_ptr<engine::Sprite> GetTMResourceIcon(ResourceId resourceId,
+                                                           ResourceSubType subType = ResourceSubType::Normal) {
+    return GetResourceIcon(resourceId, subType);
+  }
   static bool IsTimeResource(ResourceId rid);
   static bool IsUnlimitPreItem(ResourceId rid);
   // Seconds of unlimited energy read as whole hours or minutes; any other amount in decimal.

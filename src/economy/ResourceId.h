@@ -1,6 +1,7 @@
 // Every countable resource of the wallet by its id; the values are stored and sent to the server and analytics.
 #pragma once
 #include <cstdint>
+#include <string>
 
 enum class ResourceId : int32_t {
   RESOURCE_POWER_HAMMER = 1,
@@ -33,3 +34,6 @@ enum class ResourceId : int32_t {
   WeeklyChallengeBuff = 50304,
   NotDefined = 50305,
 };
+
+// The enumeration name of an id ("Diamond"); an id without a name reads as its number.
+std::string ResourceIdName(ResourceId id);

@@ -28,6 +28,17 @@ void AudioManager::StopAllSound() {
   if (auto* sound = Instance()->source_.get()) sound->Stop();
 }
 
+void AudioManager::PlayMusic(std::shared_ptr<engine::AudioClip> clip, float volume, bool loop) {
+  if (!clip) return;
+  AudioManager* self = Instance();
+  if (!self->music_) self->InitImmediately();
+  self->music_->Stop();
+  self->music_->clip = std::move(clip);
+  self->music_->volume = volume;
+  self->music_->loop = loop;
+  self->music_->Play();
+}
+
 std::shared_ptr<engine::AudioClip> AudioManager::LoadAudio(AudioType type, const std::string& audioName) {
   std::string path = std::string("Audios/") + (type == AudioType::MUSIC ? "BGM" : "Sound") + "/" + audioName;
   return QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(path, false, true);

@@ -18,6 +18,9 @@ class AudioManager : public Framework::Manager<AudioManager> {
   // A missing sound plays nothing; a failure is logged and never reaches the caller.
   static void PlaySound(const std::string& soundName, float volume = 1.0f);
 
+  // Plays a loaded clip as the music; the music source is on the kept manager object, so it plays on across scenes.
+  static void PlayMusic(std::shared_ptr<engine::AudioClip> clip, float volume, bool loop);
+
   // Stop every playing music track / every playing sound effect (a scene transition silences both).
   static void StopAllMusic();
   static void StopAllSound();

@@ -1,7 +1,8 @@
-// The game's analytics sender as the start-up uses it: funnel events. The batches go out through the
-// analytics queue once the event messages are wired to it; until then each event is logged and kept.
+// The game's analytics sender: funnel events, game events and item changes. Game events and item changes
+// go to the analytics queue as the game's own event; every event is also logged and kept for the run.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class GameEventFunnel : int32_t {
@@ -13,9 +14,35 @@ enum class GameEventFunnel : int32_t {
 
 const char* GameEventFunnelName(GameEventFunnel type);
 
+// Game events by their wire numbers.
+enum class GameEventType : int32_t {
+  GameEventMatchEnterGame = 138,
+};
+
+// One reported balance change: the balance after it, the signed change and why.
+struct SentItemChange {
+  int32_t id;
+  int64_t current;
+  int64_t change;
+  int32_t reason;
+  std::vector<std::string> data;  // data1 to data4
+};
+
+struct SentGameEvent {
+  GameEventType type;
+  std::vector<std::string> data;  // data1 to data4
+};
+
 class QLBI {
  public:
   static void SendFunnelGameEvent(GameEventFunnel type);
   // The funnel events of this run, in the order sent.
   static const std::vector<GameEventFunnel>& SentFunnelEvents();
+  static void SendGameEvent(GameEventType gt, const std::string& data1 = "", const std::string& data2 = "",
+                            const std::string& data3 = "", const std::string& data4 = "");
+  static void ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1 = "",
+                           const std::string& data2 = "", const std::string& data3 = "", const std::string& data4 = "");
+  static const std::vector<SentItemChange>& SentItemChanges();
+  // The game events of this run, in the order sent.
+  static const std::vector<SentGameEvent>& SentGameEvents();
 };

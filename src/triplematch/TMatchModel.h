@@ -1,10 +1,21 @@
-// The triple-match mode model; levels and the lobby come with the triple-match area.
+// The triple-match mode model; levels, boosters and the lobby come with the triple-match area.
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "framework/core/Manager.h"
 
 class TMatchModel : public Framework::Singleton<TMatchModel> {
  public:
   void Init() { inited = true; }
   void Release() { inited = false; }
+  // The next main level of the mode; a stored level below 1 is stored as 1 and answers 1.
+  int32_t GetMainLevel();
+  // Plays a sound of the mode by name; a missing sound plays nothing.
+  void PlaySound(const std::string& name, bool loop);
+
   bool inited = false;
+  // True until the mode is entered from outside it; the lobby state reads it while it holds the transition.
+  bool IsTMatchLeave = true;
+  std::string lastSound;  // the sound last asked for
 };

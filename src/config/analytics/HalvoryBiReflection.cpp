@@ -2,9 +2,10 @@
 #include "config/analytics/HalvoryBiReflection.h"
 
 #include "config/analytics/BIManager.h"
+#include "network/proto/halvory_bi.pb.h"
 
 const google::protobuf::FileDescriptor* HalvoryBiReflection::Descriptor() {
   // Not a function-local static: a test reset drops the queue, and the next start-up must make it again.
   QuenlowSDK::Network::BI::BIManager::Instance();
-  return QuenlowSDK::Network::BI::BiEvent::descriptor()->file();
+  return halvory_bi::BiEventHalvory::descriptor()->file();
 }

@@ -2,6 +2,7 @@
 #include "framework/core/Main.h"
 
 #include "app/GameStates.h"
+#include "app/TMatchGameStates.h"
 #include "app/SceneFsm.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,0 +1,28 @@
+// The energy maximum.
+#include "economy/EnergyModel.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "config/tables/MainDataConfigManager.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/Events.h"
+#include "sdk/util/DebugUtil.h"
+
+int32_t EnergyModel::MaxEnergyNum() const {
+  const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  int64_t max = global ? global->MaxUserEnergy : 5;
+  for (const auto& [key, raise] : _tmEnergyDic) max += raise;
+  return static_cast<int32_t>(std::min<int64_t>(max, std::numeric_limits<int32_t>::max()));
+}
+
+void EnergyModel::SetEnergyMax(const std::string& key, int32_t value) {
+  if (value < 0) {
+    QuenlowSDK::DebugUtil::LogWarning("add energy max {0} by {1}", value, key);
+    value = 0;
+  }
+  _tmEnergyDic[key] = value;
+  int32_t max = MaxEnergyNum();
+  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::EnergyChangedEvent>(false, max, max));
+}

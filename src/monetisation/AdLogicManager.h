@@ -1,0 +1,25 @@
+// The interstitial rules of the home-mode core placements. The rules and the mediation come with the
+// monetisation area; until then no interstitial is ready, as on a device without an ad network.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "framework/core/Manager.h"
+
+enum class eAdInterstitial : int32_t { TMatchLevelFinish = 1 };
+
+class AdLogicManager : public Framework::Singleton<AdLogicManager> {
+ public:
+  void Init() { inited = true; }
+  bool ShouldShowInterstitial_HV_Core(eAdInterstitial placement, bool flag) {
+    (void)flag;
+    asked.push_back(placement);
+    return interstitialReady;
+  }
+  void TryShowInterstitial_HV_Core(eAdInterstitial placement) { shown.push_back(placement); }
+
+  bool inited = false;
+  bool interstitialReady = false;
+  std::vector<eAdInterstitial> asked;  // placements asked about, in order
+  std::vector<eAdInterstitial> shown;  // placements shown, in order
+};

@@ -1,0 +1,11 @@
+// The weekly challenge of the triple-match mode; its rounds, collect items and rewards come with the mode's windows.
+#pragma once
+#include "framework/core/SubSystem.h"
+
+class WeeklyChallengeSystem : public Framework::GlobalSystem<WeeklyChallengeSystem>, public Framework::IInitable {
+ public:
+  void Init() override {}
+  void Release() override { modelInited = false; }
+  void InitModel() { modelInited = true; }
+  bool modelInited = false;
+};
