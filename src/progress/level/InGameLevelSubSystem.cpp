@@ -73,7 +73,7 @@ const LevelDiffcultyJson* InGameLevelSubSystem::GetStartDiffculty() {
   const LevelConfigJson* row = LayoutRow();
   if (!row || row->LevelDiff.empty()) return nullptr;
   InitStartDifficultyID();
-  // The first purchase eases every level until the eased level has been won once.
+  // After the first purchase the levels start eased until a level eased in play has been won.
   const StorageM3Game* m3 = M3();
   if (MatchGame::MatchGameMain::FirstPaid() && !(m3 && m3->IsFirstPaid() && m3->FirstPaidChangeDiffPassed())) {
     const LevelDiffcultyJson* easy = GetSimpleDiffculty();
