@@ -14,10 +14,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "economy/CameraShake1.h"
+#include "economy/shop/PurchaseSubSystem.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/CameraEnter.h"
+#include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
+#include "progress/level/InGameLevelSubSystem.h"
 
 namespace MatchGame {
 
@@ -256,22 +259,42 @@ std::vector<BlockType> MatchGameMain::GetBaseBlocks() const {
 
 std::shared_ptr<PoolRandomer> MatchGameMain::GetRandomPool(GeneratorParam gp) {
   std::string key = gp.ToString();
-  auto& bag = m_Randomers[key];
-  if (!bag) {
-    bag = std::make_shared<PoolRandomer>(RandomerHost);
-    std::vector<BlockType> colours;
-    for (int32_t b : gp.base_blocks) colours.push_back(static_cast<BlockType>(b));
-    bag->Init(colours);
-    bag->SetExtraParam(gp);
-    // Equal shares until the level's difficulty profile is applied.
-    int32_t n = std::max<int32_t>(1, static_cast<int32_t>(colours.size()));
+  if (auto it = m_Randomers.find(key); it != m_Randomers.end()) return it->second;
+  auto bag = std::make_shared<PoolRandomer>(RandomerHost);
+  std::vector<BlockType> colours;
+  for (int32_t b : gp.base_blocks) colours.push_back(static_cast<BlockType>(b));
+  bag->Init(colours);
+  bag->SetExtraParam(gp);
+  auto* level = InGameLevelSubSystem::Instance();
+  if (const LevelDiffcultyJson* start = level->GetStartDiffculty()) {
+    bag->ApplyProfile(start->id, start->Ratios, start->upscale, start->threshold);
+    if (!start->FallBackRatios.empty() && start->FallBackRatios.size() == start->Ratios.size())
+      bag->SetFallBackParam(start->FallBackRatios, static_cast<uint32_t>(start->fallback_upscale),
+                            static_cast<uint32_t>(start->fallback_threshold));
+    if (const LevelDiffcultyJson* after = level->GetCurDifficulty(true))
+      bag->SetAfterChangeParam(after->Ratios, static_cast<uint32_t>(after->upscale), static_cast<uint32_t>(after->threshold));
+    level->isCanChangeDiff = true;
+    if (level->IsStartDiff())
+      bag->AvtivateAfterChange();
+    else
+      bag->ActiveteStartChange();
+  } else {
+    // No level handed over (the board on its own): equal shares.
+    const int32_t n = std::max<int32_t>(1, static_cast<int32_t>(colours.size()));
     std::vector<int32_t> shares(colours.size(), 100 / n);
     if (!shares.empty()) shares[0] += 100 - (100 / n) * n;
     bag->SetUpScale(1, false);
     bag->SetRefreshCount(50, false);
     bag->SetPercent(shares, true);
   }
+  // Filed only once made: a change that the start profile sets off switches the bags already there, not this one.
+  m_Randomers.emplace(key, bag);
   return bag;
+}
+
+bool MatchGameMain::FirstPaid() {
+  if (s_Instance) return s_Instance->isFirstPaid;
+  return PurchaseSubSystem::Instance()->isPalyerFirstPay();
 }
 
 std::unique_ptr<GameRuntimeObjectGenerator> MatchGameMain::GetGenerator(const MatchBlockJson& data) {
@@ -496,6 +519,7 @@ void MatchGameMain::CreateLevel(bool is_retry) {
   }
   gameClose.BonusSettle = false;
   CommonUtils::Log("生成关卡");
+  isFirstPaid = PurchaseSubSystem::Instance()->isPalyerFirstPay();
   isBonusTime = false;
   // Reset of the level's state; the delayed calls, the time left over and the no-move counter carry on.
   ConstData::ResetWindowIndex();

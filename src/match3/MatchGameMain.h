@@ -109,7 +109,12 @@ class MatchGameMain : public engine::Behaviour {
   bool IsUnderDropableObject(int32_t x, int32_t y, bool restrict) const;
   void FallbackRandomPool();
   void AfterChangeRandomPool();
-  PoolRandomerHost* RandomerHost = nullptr;
+  // What the bags and cells ask of the board and the goals; tests may put a double in its place.
+  PoolRandomerHost* RandomerHost = &m_GoalHost;
+  // Whether the player has exactly one purchase: the board's copy, taken at each level build.
+  bool isFirstPaid = false;
+  // The copy of the board in play, else the purchases themselves.
+  static bool FirstPaid();
 
   // Pieces.
   GameBaseObject* AddObject(std::unique_ptr<GameBaseObject> gbo);
@@ -181,6 +186,8 @@ class MatchGameMain : public engine::Behaviour {
   void BonusGenerated();
   void CheckBonusWaiting();
   void ClearBonusCB() { m_BonusCB = nullptr; }
+  // The head-up display's switch to the bonus; the display fills it while it is shown.
+  std::function<void()> StartBonusHook;
   engine::Routine CreateBonusGold(std::vector<GameBaseObject*> gbos);
   int32_t BonusCount() const { return m_BonusCount; }
   bool IsBonusWaiting() const { return m_IsBonusWaiting; }
@@ -190,6 +197,9 @@ class MatchGameMain : public engine::Behaviour {
   void FindFlyTargetNew(const std::vector<GameBaseObject*>& candis, GameBaseObject*& target, engine::Vector3& pos);
   bool IsTarget(const GameBaseObject* item) const;
   bool IsTargetOccupied(const GameBaseObject* target) const;
+  // The cell a fly strikes to bring down a bird at (x, y): a random cell of the column below it that is no
+  // hole, has nothing on its top layer and no bird; the bird's own cell when there is none. Draws anew each call.
+  std::pair<int32_t, int32_t> BirdFlySmashPos(int32_t x, int32_t y) const;
   void RegisterFlyTarget(GameBaseObject* fly, GameBaseObject* target);
   int32_t GetObjectCount(BlockType bt) const;
   void BestTarget4FlyBomb(GameBaseObject*& target, engine::Vector3& pos, float& final_eff);
@@ -267,6 +277,19 @@ class MatchGameMain : public engine::Behaviour {
   void LockAndForgetTaps(Framework::StackLock& lock, bool take, const char* holder);
 
   static inline MatchGameMain* s_Instance = nullptr;
+
+  // The goal manager's targets and the board's counts, as the bags and cells ask for them.
+  class GoalHost final : public PoolRandomerHost {
+   public:
+    explicit GoalHost(const MatchGameMain& main) : m_Main(main) {}
+    int32_t GetObjectCount(BlockType bt) const override { return m_Main.GetObjectCount(bt); }
+    bool HasTarget(BlockType bt) const override { return m_Main.m_GSMng->HasTarget(bt); }
+    int32_t LeftTargetCollect(BlockType bt) const override { return m_Main.m_GSMng->LeftTargetCollect(bt); }
+
+   private:
+    const MatchGameMain& m_Main;
+  };
+  GoalHost m_GoalHost{*this};
 
   Framework::StackLock m_PauseStack{"InGameUpdate"};
   Match3Input m_Input;

@@ -37,6 +37,7 @@ std::vector<GameBaseObject*> MatchGameMain::BonusCandidates(std::vector<GameBase
 }
 
 void MatchGameMain::BonusTimeSettle() {
+  if (StartBonusHook) StartBonusHook();
   std::vector<GameBaseObject*> specials;
   std::vector<GameBaseObject*> candis = BonusCandidates(&specials);
   gameClose.ClearBonusObjs();
@@ -52,6 +53,7 @@ void MatchGameMain::BonusTime(std::function<void()> cb) {
     return;
   }
   isBonusTime = true;
+  if (StartBonusHook) StartBonusHook();
   std::vector<GameBaseObject*> candis = BonusCandidates(nullptr);
   if (static_cast<int32_t>(candis.size()) < left)
     CommonUtils::Log(fmt::format("Left step {0} but can gen {1} item", left, candis.size()), ColorOfLog::red);

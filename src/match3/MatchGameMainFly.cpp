@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "match3/BoardRandom.h"
@@ -69,11 +70,29 @@ void MatchGameMain::FindTarget4Fly(GameBaseObject*& target, engine::Vector3& pos
     }
     if (m_GSMng->IsTargetFinished(c->ObjectType) || c->CurState != GameBaseObjectCurrentState::Normal || IsTargetOccupied(c))
       continue;
-    // A cleared shelf part has nothing left to strike; the bird's strike cell comes with its own class.
+    // A cleared shelf part has nothing left to strike; a bird with nothing below it to knock away cannot be
+    // brought down by a fly.
     if (c->ObjectType == BlockType::WineShelf && c->IsClear) continue;
+    if (c->ObjectType == BlockType::Bird &&
+        BirdFlySmashPos(c->BoardPosX, c->BoardPosY) == std::make_pair(c->BoardPosX, c->BoardPosY))
+      continue;
     if (IsTarget(c)) candis.push_back(c);
   }
   FindFlyTargetNew(candis, target, pos);
+}
+
+std::pair<int32_t, int32_t> MatchGameMain::BirdFlySmashPos(int32_t x, int32_t y) const {
+  std::vector<BoardBlock*> below;
+  for (int32_t cy = y - 1; cy >= yMin(); --cy) {
+    BoardBlock* bb = GetBlock(x, cy);
+    if (!bb || bb->IsHole || bb->IsObjectLayerFilled(BlockType::TopLayer)) continue;
+    GameBaseObject* m = bb->GetObjectFillLayer(BlockType::MatchLayer);
+    if (m && m->ObjectType == BlockType::Bird) continue;
+    below.push_back(bb);
+  }
+  if (below.empty()) return {x, y};
+  BoardBlock* pick = below[BoardRandomIndex(below.size())];
+  return {pick->X, pick->Y};
 }
 
 BoardBlock* MatchGameMain::RandomFallbackCell() const {

@@ -5,12 +5,12 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "economy/shop/PurchaseSubSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "match3/ConstData.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
+#include "match3/MatchGameMain.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
@@ -185,7 +185,7 @@ void PoolRandomer::OnThreshold(const LevelDiffcultyJson*& profile, bool& profile
     profileRead = true;
   }
   ++refreshCount;
-  if (PurchaseSubSystem::Instance()->isPalyerFirstPay()) {
+  if (MatchGameMain::FirstPaid()) {
     auto* save = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
     if (!save->IsFirstPaid() || !save->FirstPaidChangeDiffPassed()) {
       refreshCount = 0;

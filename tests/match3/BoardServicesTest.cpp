@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/media/SpriteRenderer.h"
 #include "framework/core/EventDispatcher.h"
+#include "framework/core/StackLock.h"
 #include "match3/CrossClickMask.h"
 #include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
@@ -28,7 +29,7 @@ using namespace MatchGame;
 namespace {
 
 // Rows from the top. 'A'..'D' a colour 201..204, 'x' a checker of B and C, '#' a hole, '.' a cell the bag
-// fills, 'W' a window over A, 'H' honey over A, 'O' a wood obstacle, 'g' grass under A.
+// fills, 'W' a window over A, 'H' honey over A, 'O' a wood obstacle, 'g' grass under A, 'b' a bird.
 MatchLayoutJson Layout(const std::vector<std::string>& rows, nlohmann::json targets, int max_step = 30) {
   nlohmann::json blocks = nlohmann::json::array();
   const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
@@ -45,6 +46,7 @@ MatchLayoutJson Layout(const std::vector<std::string>& rows, nlohmann::json targ
       if (c == 'H') datas = nlohmann::json::array({datum(3002), datum(201)});
       if (c == 'O') datas.push_back(datum(220));
       if (c == 'g') datas = nlohmann::json::array({datum(10, 2), datum(201)});
+      if (c == 'b') datas.push_back(datum(240));
       if (!datas.empty()) {
         b["block_type"] = 1;
         b["datas"] = datas;
@@ -173,23 +175,68 @@ TEST_F(BoardServicesTest, BonusTrailsLeaveOnTheirFramesAndTheCallbackRunsOnceThe
   EXPECT_EQ(launched, (std::vector<int>{1, 4, 8}));
   EXPECT_EQ(goals.LeftStep(), 2);
   Frames(20);
-  EXPECT_GE(main->GameCloseMng().BonusGeneratedCount, 1);
-  EXPECT_LE(done, 1);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(main->BonusCount(), 0);
+  EXPECT_FALSE(main->IsBonusWaiting());
+  EXPECT_EQ(main->GameCloseMng().BonusGeneratedCount, 3);
+  // No settlement drew for these trails: each drew its special when it left.
+  int specials = 0;
+  for (auto& p : main->Objects()) specials += ConstData::IsItem(p->ObjectType);
+  EXPECT_EQ(specials, 3);
+  EXPECT_EQ(main->GameCloseMng().EffectSmashes().size(), 3u);
+  Frames(20);
+  EXPECT_EQ(done, 1);
+  main->BonusGenerated();
+  EXPECT_TRUE(LogContains("BonusCount already 0"));
+  EXPECT_TRUE(Framework::StackLock::Ledger().empty()) << ::testing::PrintToString(Framework::StackLock::Ledger());
+}
+
+// The trails move by logic frames alone: drawn at 10, 30 or 144 frames a second, or not drawn at all, each
+// makes its special in the same logic frame.
+TEST_F(BoardServicesTest, BonusTrailsArriveOnTheSameLogicFramesWhateverIsDrawn) {
+  auto run = [&](float fps) {
+    engine::Random::InitState(7);
+    Build({"ABCD", "BCDA", "CDAB"}, {{"205", 50}}, 4, true);
+    main->GameCloseMng().Pool.WeightsOverride = &kBonusWeights;
+    main->SetFlyStartScreenPos(engine::Vector3(1.5f, 6.0f, 0.0f));  // no effect camera: taken as a world point
+    main->BonusTime([] {});
+    std::vector<int> made;
+    float owed = 0;
+    for (int f = 1; f <= 60; ++f) {
+      int before = main->GameCloseMng().BonusGeneratedCount;
+      main->GameUpdate();
+      if (main->GameCloseMng().BonusGeneratedCount > before) made.push_back(f);
+      // One drawn frame per 1/fps of logic time: several logic frames may share one, or one several.
+      for (owed += ConstData::LogicFrameTime(); fps > 0 && owed >= 1.0f / fps; owed -= 1.0f / fps)
+        engine::Application::Tick(1.0f / fps);
+    }
+    return made;
+  };
+  const auto headless = run(0);
+  ASSERT_EQ(headless.size(), 4u);
+  EXPECT_EQ(run(10), headless);
+  EXPECT_EQ(run(30), headless);
+  EXPECT_EQ(run(144), headless);
 }
 
 TEST_F(BoardServicesTest, BonusWithoutStepsRunsAtOnceAndABrokenBonusNeverCallsBack) {
   Build({"ABC"}, {{"205", 50}}, 1);
   GoalStepManager::Instance()->OneStepOp(false);  // the last step went before the win
-  int done = 0;
+  int done = 0, shown = 0;
+  main->StartBonusHook = [&] { ++shown; };
   main->BonusTime([&] { ++done; });
   EXPECT_EQ(done, 1);
   EXPECT_FALSE(main->isBonusTime);
+  EXPECT_EQ(shown, 0);  // no bonus, no bonus display
 
   Build({"ABCD"}, {{"205", 50}}, 2, true);
+  main->StartBonusHook = [&] { ++shown; };
   main->GameCloseMng().Pool.WeightsOverride = &kBonusWeights;
   main->BonusTimeSettle();
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(main->GameCloseMng().Pool.bonusEffList.size(), 2u);
   main->BonusTime([&] { ++done; });
+  EXPECT_EQ(shown, 2);
   Frames(2);
   main->ClearBonusCB();  // the player tapped through the bonus
   Frames(30);
@@ -344,6 +391,89 @@ TEST_F(BoardServicesTest, FlowerGroundInACornerAndAppearPlaces) {
   EXPECT_EQ(places.size(), 3u);
   for (auto& t : places) EXPECT_EQ(t.occupy_type, MatchGameMain::AppearOccupyType::ReplaceLater);
   EXPECT_TRUE(main->IsBottomBlock(0, 0));
+}
+
+// A bird is brought down by striking a cell below it; with no such cell a fly passes it over.
+TEST_F(BoardServicesTest, AFlyTakesABirdOnlyWhenItCanStrikeACellBelowIt) {
+  // The bird stands at the top of column 1.
+  struct Case {
+    std::vector<std::string> rows;
+    bool taken;
+    std::set<std::pair<int, int>> strikes;  // the cells a strike may take
+  } cases[] = {
+      {{"Ab", "AA"}, true, {{1, 0}}},
+      {{"Ab", "AW", "Ab", "A#", "AB"}, true, {{1, 0}}},  // covered, a bird, a hole: only the bottom cell
+      {{"Ab", "AA", "AA"}, true, {{1, 0}, {1, 1}}},
+      {{"Ab"}, false, {}},                               // the bottom row
+      {{"Ab", "AW", "A#"}, false, {}},                   // nothing below but a window and a hole
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.rows));
+    Build(c.rows, {{"240", 1}});
+    const int top = static_cast<int>(c.rows.size()) - 1;
+    std::set<std::pair<int, int>> seen;
+    for (int i = 0; i < 30; ++i) {
+      auto cell = main->BirdFlySmashPos(1, top);
+      if (cell != std::make_pair(1, top)) seen.insert(cell);
+      GameBaseObject* t = nullptr;
+      engine::Vector3 pos;
+      main->FindTarget4Fly(t, pos);
+      EXPECT_EQ(t && t->ObjectType == BlockType::Bird, c.taken);
+    }
+    EXPECT_EQ(seen, c.strikes);
+  }
+}
+
+// A special the board combines away: it goes when told and counts the calls.
+struct CombinedSpecial : GameMoveableItemOne {
+  CombinedSpecial(BlockType bt, int* released) : GameMoveableItemOne(bt), m_Released(released) {}
+  void ForceRelease(MatchGameMain& main) override {
+    ++*m_Released;
+    main.ReleaseObject(this);
+  }
+  int* m_Released;
+};
+
+TEST_F(BoardServicesTest, CombinedRocketsAreMadeOnTheirLinesAroundTheCentre) {
+  struct Case {
+    bool six;
+    int idsDrawn;                             // smash ids taken from the factory's counter first
+    std::vector<std::pair<int, int>> cells;   // in the order the rockets are made
+  } cases[] = {
+      // A horizontal rocket on each row y-1..y+1 (column x), each followed by a vertical one on column x-1..x+1.
+      {true, 2, {{2, 1}, {1, 2}, {2, 2}, {2, 2}, {2, 3}, {3, 2}}},
+      // Horizontal, then vertical, both on the centre.
+      {false, 0, {{2, 2}, {2, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.six ? "six" : "cross");
+    Build({"xxxxx", "xxxxx", "xxxxx", "xxxxx", "xxxxx"});
+    int released = 0;
+    auto place = [&](BlockType bt, int x, int y) {
+      GameBaseObject* p = main->AddObject(std::make_unique<CombinedSpecial>(bt, &released));
+      p->Init(*main, x, y, MatchDataInBlockJson{}, GameBaseObjectAppearState::Hold);
+      return p;
+    };
+    for (int x : {2, 3}) main->ReleaseObject(main->GetBlock(x, 2)->GetObjectFillLayer(BlockType::MatchLayer));
+    GameBaseObject* centre = place(BlockType::Bomb, 2, 2);
+    GameBaseObject* other = place(BlockType::Rocket, 3, 2);
+    const int lastId = main->Factory().GenAID();
+    const size_t before = main->Objects().size();
+    c.six ? main->GenSixRocket(centre, other) : main->GenCrossRocket(centre, other);
+    EXPECT_EQ(released, 2);
+    std::vector<std::pair<int, int>> made;
+    std::vector<int> ids;
+    for (auto& p : main->Objects())
+      if (p->ID > lastId) {
+        EXPECT_EQ(p->ObjectType, BlockType::Rocket);
+        made.emplace_back(p->BoardPosX, p->BoardPosY);
+        ids.push_back(p->ID);
+      }
+    EXPECT_EQ(made, c.cells);
+    EXPECT_EQ(main->Objects().size(), before - 2 + c.cells.size());
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.front(), lastId + 1 + c.idsDrawn);
+  }
 }
 
 // The mask in a scene: taps come through the engine's input and the board camera.

@@ -24,7 +24,9 @@ void BonusGenItemLightEffect::GameUpdate(MatchGameMain& main) {
     IsFinished = true;
     return;
   }
-  engine::Vector3 here = transform()->position();
+  // Measured from the logic position: the drawn one lags when several logic frames share a drawn frame, and
+  // never moves at all without drawing.
+  engine::Vector3 here = LogicPos();
   engine::Vector3 to = m_End - here;
   if (to.magnitude() <= m_SpeedPerFrame) {
     SetPos(m_End);

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 namespace MatchGame {
@@ -16,6 +17,8 @@ class ManualEffect : public engine::Behaviour {
   virtual void GameUpdate(MatchGameMain&) {}
   // Starts a glide from the drawn position to p over one logic frame of drawn time.
   void SetPos(engine::Vector3 p);
+  // Where the logic last put the effect: the end of the glide, whatever has been drawn so far.
+  engine::Vector3 LogicPos() const { return m_DoPos ? m_End : transform()->position(); }
   // Every drawn frame, late: the glide.
   void LateUpdate() override { Smooth(engine::Time::deltaTime()); }
   void Smooth(float dt);

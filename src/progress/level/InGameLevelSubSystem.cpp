@@ -1,25 +1,47 @@
 #include "progress/level/InGameLevelSubSystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "match3/GoalStepManager.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
+#include "match3/MatchGameMain.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 
+using MatchGame::LevelConfigJson;
 using MatchGame::LevelDiffcultyJson;
 using MatchGame::MatchConfigManager;
+using QuenlowSDK::Storage::StorageM3Game;
 
 void InGameLevelSubSystem::UpdateDiff(int32_t id) {
   CommonUtils::Log("更新当前难度:  " + std::to_string(id), ColorOfLog::black);
   diffId = id;
 }
 
+const LevelConfigJson* InGameLevelSubSystem::LayoutRow() const {
+  // The layout number in play is itself a key of the level table.
+  const int32_t layout = MatchGame::MatchGameData::Instance()->CurLevelID;
+  if (layout <= 0) return nullptr;
+  return MatchConfigManager::Instance()->GetLevelConfig(layout);
+}
+
+StorageM3Game* InGameLevelSubSystem::M3() {
+  try {
+    return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<StorageM3Game>();
+  } catch (const std::out_of_range&) {
+    return nullptr;
+  }
+}
+
 const LevelDiffcultyJson* InGameLevelSubSystem::GetSimpleDiffculty() {
-  // The layout's row: the level row whose id is the layout number in play.
-  const auto* row = MatchConfigManager::Instance()->GetLevelConfig(MatchGame::MatchGameData::Instance()->CurLevelID);
+  const LevelConfigJson* row = LayoutRow();
   if (!row || row->LevelDiff.empty()) return nullptr;
   diffId = row->LevelDiff.back();
   return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
@@ -29,17 +51,89 @@ const LevelDiffcultyJson* InGameLevelSubSystem::GetCurDifficulty(bool) const {
   return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
 }
 
-const MatchGame::LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const {
-  // No level handed over (the board built on its own): no row to look for.
-  if (MatchGame::MatchGameData::Instance()->CurLevelID <= 0) return nullptr;
-  return MatchConfigManager::Instance()->GetLevelConfig(MatchGame::MatchGameData::Instance()->CurLevelID);
-}
+const LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const { return LayoutRow(); }
 
 int32_t InGameLevelSubSystem::GetPassedLevelCount() const {
-  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
-  try {
-    return storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->PlayedLevelCount();
-  } catch (const std::out_of_range&) {
-    return 0;
+  const StorageM3Game* m3 = M3();
+  return m3 ? m3->PlayedLevelCount() : 0;
+}
+
+void InGameLevelSubSystem::InitStartDifficultyID() {
+  const LevelConfigJson* row = LayoutRow();
+  if (!row || row->LevelDiff.empty()) return;
+  const StorageM3Game* m3 = M3();
+  const int32_t index = std::clamp(m3 ? m3->CurDifficulty() : 0, 0, static_cast<int32_t>(row->LevelDiff.size()) - 1);
+  curDiffIdent = row->LevelDiff[static_cast<size_t>(index)];
+  startDiffID = row->LevelDiff.front();
+}
+
+const LevelDiffcultyJson* InGameLevelSubSystem::GetStartDiffculty() {
+  TriggerDynamicDiff = false;
+  dynamicDiffState.clear();
+  const LevelConfigJson* row = LayoutRow();
+  if (!row || row->LevelDiff.empty()) return nullptr;
+  InitStartDifficultyID();
+  // After the first purchase the levels start eased until a level eased in play has been won.
+  const StorageM3Game* m3 = M3();
+  if (MatchGame::MatchGameMain::FirstPaid() && !(m3 && m3->IsFirstPaid() && m3->FirstPaidChangeDiffPassed())) {
+    const LevelDiffcultyJson* easy = GetSimpleDiffculty();
+    // The bag activates the start (or changed) profile right after taking this one: both must be the easy one,
+    // or the easing would be undone before the first piece is drawn.
+    startDiffID = curDiffIdent = diffId;
+    return easy;
   }
+  if (TriggerDiffcultChange())
+    diffId = startDiffID = curDiffIdent;
+  else
+    diffId = row->LevelDiff.front();
+  CommonUtils::Log(fmt::format("关卡： {0}, 难度索引： 0, 难度ID : {1}", row->layout, diffId), ColorOfLog::black);
+  return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
+}
+
+bool InGameLevelSubSystem::DiffChangeData(const LevelConfigJson*& row, int32_t& type, int32_t& value) const {
+  row = LayoutRow();
+  if (!row) return false;
+  try {
+    row->GetDiffChangeData(type, value);
+    return true;
+  } catch (const std::invalid_argument& e) {
+    // A level without a change point simply never changes; the data fault is reported, the move goes on.
+    engine::Debug::LogError(e.what());
+    return false;
+  }
+}
+
+bool InGameLevelSubSystem::StartDiffculty(DiffTriggerType dtType, int32_t step) {
+  const LevelConfigJson* row = nullptr;
+  int32_t type = 0, value = 0;
+  if (!DiffChangeData(row, type, value)) return false;
+  if (type != static_cast<int32_t>(dtType) || value < step) return false;
+  TriggerDynamicDiff = true;
+  return true;
+}
+
+bool InGameLevelSubSystem::IsStartDiff() {
+  const auto* goals = MatchGame::GoalStepManager::Instance();
+  return StartDiffculty(DiffTriggerType::Step, goals->TotalStep) || StartDiffculty(DiffTriggerType::Targets, goals->TotalGoal);
+}
+
+bool InGameLevelSubSystem::TriggerDiffcultChange() {
+  if (!isCanChangeDiff) return false;
+  const LevelConfigJson* row = nullptr;
+  int32_t type = 0, value = 0;
+  if (!DiffChangeData(row, type, value)) return false;
+  if (auto it = dynamicDiffState.find(row->id); it != dynamicDiffState.end() && it->second) return false;
+  const auto* goals = MatchGame::GoalStepManager::Instance();
+  const StorageM3Game* m3 = M3();
+  bool fires = false;
+  switch (static_cast<DiffTriggerType>(type)) {
+    case DiffTriggerType::Step: fires = goals->LeftStep() == value; break;
+    case DiffTriggerType::Targets: fires = goals->GetLeftTargetCount() == value; break;
+    case DiffTriggerType::Failure: fires = (m3 ? m3->FailChallengeCount() : 0) >= value; break;
+  }
+  if (!fires) return false;
+  TriggerDynamicDiff = true;
+  if (auto* main = MatchGame::MatchGameMain::Instance()) main->AfterChangeRandomPool();
+  dynamicDiffState[row->id] = true;
+  return true;
 }

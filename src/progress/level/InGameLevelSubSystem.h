@@ -1,6 +1,7 @@
 // Level progress: which difficulty profile the current match-3 level runs with and how the board may change it.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 
 #include "framework/core/SubSystem.h"
 
@@ -8,6 +9,13 @@ namespace MatchGame {
 struct LevelDiffcultyJson;
 struct LevelConfigJson;
 }
+
+namespace QuenlowSDK::Storage {
+class StorageM3Game;
+}
+
+// What a layout's "diff_change_step" counts: moves left, targets left, or run-outs of moves.
+enum class DiffTriggerType : int32_t { Step = 1, Targets = 2, Failure = 3 };
 
 class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem> {
  public:
@@ -21,6 +29,8 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   bool isCanChangeDiff = false;
   // An in-level change fired (or the board eased the level after a first purchase).
   bool TriggerDynamicDiff = false;
+  // Per layout row id: the in-level change already fired in this level.
+  std::unordered_map<int32_t, bool> dynamicDiffState;
 
   // Called by the boot sequence's configuration load; the level tables are read by then.
   void Init() {}
@@ -36,6 +46,25 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   const MatchGame::LevelDiffcultyJson* GetCurDifficulty(bool isFlag) const;
   // The row of the level in play, or null.
   const MatchGame::LevelConfigJson* GetCurLevelConfig() const;
-  // The in-level difficulty change; its triggers come with the level's difficulty rules, until then it never fires.
-  bool TriggerDiffcultChange() { return false; }
+
+  // The profile a colour bag of the level starts with; asked once per bag. Resets the level's change state,
+  // eases the level after the player's first purchase, and starts on the changed profile when the layout's
+  // trigger is already met. Null (quietly) when no level was handed over.
+  const MatchGame::LevelDiffcultyJson* GetStartDiffculty();
+  // curDiffIdent from the player's difficulty index, startDiffID from the head of the layout's list.
+  void InitStartDifficultyID();
+  // The layout's change point lies at or before the level's start (by its total moves, then total targets).
+  bool IsStartDiff();
+  bool StartDiffculty(DiffTriggerType dtType, int32_t step);
+  // The in-level change: at most once per level, and only while a bag allows it; switches every bag of the
+  // board to the changed profile when it fires.
+  bool TriggerDiffcultChange();
+
+ private:
+  // The row whose id is the layout in play; null when no level was handed over.
+  const MatchGame::LevelConfigJson* LayoutRow() const;
+  // The trigger of the layout's row; a row without one is logged and never triggers.
+  bool DiffChangeData(const MatchGame::LevelConfigJson*& row, int32_t& type, int32_t& value) const;
+  // Null while no save is loaded.
+  static QuenlowSDK::Storage::StorageM3Game* M3();
 };
