@@ -28,6 +28,16 @@ void AudioManager::StopAllSound() {
   if (auto* sound = Instance()->source_.get()) sound->Stop();
 }
 
+void AudioManager::PauseAllMusic() {
+  if (!HasInstance()) return;
+  if (auto* music = Instance()->music_.get()) music->Pause();
+}
+
+void AudioManager::ResumeAllMusic() {
+  if (!HasInstance()) return;
+  if (auto* music = Instance()->music_.get()) music->UnPause();
+}
+
 std::shared_ptr<engine::AudioClip> AudioManager::LoadAudio(AudioType type, const std::string& audioName) {
   std::string path = std::string("Audios/") + (type == AudioType::MUSIC ? "BGM" : "Sound") + "/" + audioName;
   return QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(path, false, true);
