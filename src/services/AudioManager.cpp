@@ -18,24 +18,23 @@ void AudioManager::InitImmediately() {
   music_->loop = true;
 }
 
+// The source only when the front has been made: stopping or pausing never creates it.
+engine::AudioSource* AudioManager::SourceIfMade(bool music) {
+  if (!HasInstance()) return nullptr;
+  return (music ? Instance()->music_ : Instance()->source_).get();
+}
+
 void AudioManager::StopAllMusic() {
-  if (!HasInstance()) return;
-  if (auto* music = Instance()->music_.get()) music->Stop();
+  if (auto* music = SourceIfMade(true)) music->Stop();
 }
-
 void AudioManager::StopAllSound() {
-  if (!HasInstance()) return;
-  if (auto* sound = Instance()->source_.get()) sound->Stop();
+  if (auto* sound = SourceIfMade(false)) sound->Stop();
 }
-
 void AudioManager::PauseAllMusic() {
-  if (!HasInstance()) return;
-  if (auto* music = Instance()->music_.get()) music->Pause();
+  if (auto* music = SourceIfMade(true)) music->Pause();
 }
-
 void AudioManager::ResumeAllMusic() {
-  if (!HasInstance()) return;
-  if (auto* music = Instance()->music_.get()) music->UnPause();
+  if (auto* music = SourceIfMade(true)) music->UnPause();
 }
 
 std::shared_ptr<engine::AudioClip> AudioManager::LoadAudio(AudioType type, const std::string& audioName) {

@@ -33,6 +33,7 @@ class AudioManager : public Framework::Manager<AudioManager> {
   engine::AudioSource* musicSource() const { return music_.get(); }
 
  private:
+  static engine::AudioSource* SourceIfMade(bool music);
   engine::Ref<engine::AudioSource> source_;
   engine::Ref<engine::AudioSource> music_;
 };

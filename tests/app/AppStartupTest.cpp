@@ -388,8 +388,9 @@ TEST_F(AppStartupTest, OnlyAReturnToTheHomeScreenPlaysTheBackgroundInterstitial)
     engine::Application::NotifyPause(true);
     engine::Application::NotifyPause(false);
     ++returns;
-    EXPECT_EQ(ads->playedInterstitials.size(), c.plays ? 1u : 0u);
-    if (c.plays) EXPECT_EQ(ads->playedInterstitials[0], "MONETIZATION_AD_EVENT_PLACEMENT_I_BACKGROUND_BACK");
+    std::vector<std::string> expected;
+    if (c.plays) expected.push_back("MONETIZATION_AD_EVENT_PLACEMENT_I_BACKGROUND_BACK");
+    EXPECT_EQ(ads->playedInterstitials, expected);
     EXPECT_FALSE(ads->skipPauseInt);
     EXPECT_EQ(ads->backCount, returns);
   }
