@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/SettingsFieldReader.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/core/Application.h"
@@ -18,32 +19,6 @@ std::shared_ptr<ConfigurationController>& Loaded() {
   return loaded;
 }
 
-class Reader {
- public:
-  Reader(const nlohmann::json& data, const std::string& file) : data_(data), file_(file) {}
-
-  // The line names the field and what it must be, never the value: some fields are secrets.
-  template <typename T>
-  void Read(const char* name, T& out, const char* what) {
-    auto it = data_.find(name);
-    if (it == data_.end() || it->is_null()) return;
-    bool ok = false;
-    if constexpr (std::is_same_v<T, bool>) ok = it->is_boolean();
-    else if constexpr (std::is_same_v<T, int32_t>)
-      ok = it->is_number_integer() && it->template get<int64_t>() >= INT32_MIN && it->template get<int64_t>() <= INT32_MAX;
-    else ok = it->is_string();
-    if (!ok) {
-      QuenlowSDK::DebugUtil::LogError("{0}: \"{1}\" must be {2}; its default is used", file_, name, what);
-      return;
-    }
-    out = it->template get<T>();
-  }
-
- private:
-  const nlohmann::json& data_;
-  const std::string& file_;
-};
-
 void FromEnvironment(const char* variable, std::string& out) {
   if (const char* value = std::getenv(variable)) out = value;
 }
@@ -53,11 +28,7 @@ void FromEnvironment(const char* variable, std::string& out) {
 std::shared_ptr<ConfigurationController> ConfigurationController::Parse(const nlohmann::json& data,
                                                                         const std::string& file) {
   auto c = std::make_shared<ConfigurationController>();
-  if (!data.is_object()) {
-    QuenlowSDK::DebugUtil::LogError("{0}: the settings must be a JSON object; the defaults are used", file);
-    return c;
-  }
-  Reader r(data, file);
+  SettingsFieldReader r(data, file);
   r.Read("version", c->version, "a whole number");
   r.Read("API_Config_Class_Name", c->API_Config_Class_Name, "a text");
   r.Read("API_Server_URL_Release", c->API_Server_URL_Release, "a text");

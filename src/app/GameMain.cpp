@@ -1,6 +1,7 @@
 // The second root.
 #include "app/GameMain.h"
 
+#include "app/ConstDefine.h"
 #include "app/SceneFsm.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
@@ -12,6 +13,8 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "monetisation/AdSubSystem.h"
+#include "sdk/platform/QuenlowNativeBridge.h"
+#include "services/AudioManager.h"
 #include "services/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTarv.h"
@@ -29,7 +32,7 @@ void GameMain::Awake() {
 
 void GameMain::Start() { QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLaunchApp); }
 
-// Local notifications and native sounds come with their services; the ad hooks and the save are here.
+// Local notifications come with their service; the sounds, the ad hooks and the save are here.
 void GameMain::OnApplicationFocus(bool) {}
 
 void GameMain::OnApplicationPause(bool paused) {
@@ -37,16 +40,24 @@ void GameMain::OnApplicationPause(bool paused) {
     // Going to the background may be the last the game sees of this run: the stored settings are
     // committed as the quit path commits them (the save records are written by their manager's own hook).
     engine::Prefs::Save();
+    QuenlowSDK::QuenlowNativeBridge::PauseAllSound();
     if (AdSubSystem::HasInstance()) AdSubSystem::Instance()->OutGame();
     return;
   }
+  Quenlow::AudioManager::ResumeAllMusic();
+  QuenlowSDK::QuenlowNativeBridge::ResumeAllSound();
   if (AdSubSystem::HasInstance()) {
-    AdSubSystem::Instance()->CheckSkipPauseInt();
-    AdSubSystem::Instance()->Back2Game();
+    auto* ads = AdSubSystem::Instance();
+    // Only the home screen takes the interstitial of a return: a level or the triple-match mode never does.
+    bool home = SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::Home;
+    if (!ads->CheckSkipPauseInt() && home && ads->CanPlayInterstitial(ConstDefine::Back2GameFromBGInt))
+      ads->PlayInterstital(ConstDefine::Back2GameFromBGInt, nullptr);
+    ads->Back2Game();
   }
 }
 
-void GameMain::OnApplicationQuit() {}
+// A quit while in the background must not leave the native sound bank paused for the next run.
+void GameMain::OnApplicationQuit() { QuenlowSDK::QuenlowNativeBridge::ResumeAllSound(); }
 
 void GameMain::OnPrivacyAccepted(const std::string&) {
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>("PRIVACY_ACCEPTED"));

@@ -8,7 +8,8 @@
 
 class GameMain : public engine::Behaviour {
  public:
-  static inline GameMain* Instance = nullptr;
+  // Weak, as the scene machine's: an engine reset frees the object without its OnDestroy.
+  static inline engine::Ref<GameMain> Instance;
   void Awake() override;
   void Start() override;
   void Update() override;

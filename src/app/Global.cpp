@@ -1,8 +1,13 @@
 // App-level helpers.
 #include "app/Global.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "app/ConfigurationController.h"
+#include "config/tables/MainDataConfigManager.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Screen.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "sdk/util/DebugUtil.h"
@@ -60,6 +65,26 @@ void Global::FitIphoneXTransform(engine::Transform* transform) {
   transform->SetLocalPosition(transform->localPosition() - IphoneXoffset);
 }
 
-void Global::OpenAppStoreFromUpdate() {
-  QuenlowSDK::DebugUtil::Log("open url {0}", ConfigurationController::Instance()->UPDATE_URL);
+void Global::OpenAppStoreFromUpdate() { OpenWebLink(ConfigurationController::Instance()->UPDATE_URL, "UPDATE_URL"); }
+
+void Global::OpenAppStore() {
+  const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  OpenWebLink(global ? global->gpstore_url : std::string(), "gpstore_url");
+}
+
+bool Global::CheckWebLink(const std::string& url, const std::string& what) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+  };
+  if (startsWith("http://") || startsWith("https://")) return true;
+  // The text itself stays out of the log: only its size says what was there.
+  QuenlowSDK::DebugUtil::LogError("{0}: not an http(s) link ({1} bytes); nothing is opened", what, url.size());
+  return false;
+}
+
+bool Global::OpenWebLink(const std::string& url, const std::string& what) {
+  return CheckWebLink(url, what) && engine::UrlOpener::OpenURL(url);
 }

@@ -24,6 +24,13 @@ class Global {
                                                  const std::string& objName);
   static bool IsQiLiuHai() { return false; }
   static void FitIphoneXTransform(engine::Transform* transform);
-  // The system browser comes with the platform's URL opening: the link is logged until then.
+  // The update link of the build settings / the store link of the global design table.
   static void OpenAppStoreFromUpdate();
+  static void OpenAppStore();
+  // Opens a link that comes from data (design tables, build settings) only when it is an http or https
+  // address, so data cannot make the device run another handler (intent, file, javascript links); anything
+  // else is refused with one error line naming `what`. False when refused.
+  static bool OpenWebLink(const std::string& url, const std::string& what);
+  // The check alone, for a link handed to a native view instead of opened here.
+  static bool CheckWebLink(const std::string& url, const std::string& what);
 };

@@ -175,7 +175,7 @@ void LoadingController::UpdateProgress() {
 }
 
 engine::Routine LoadingController::FirstRunAppCheck() {
-  auto* fsm = SceneFsm::mInstance;
+  auto* fsm = SceneFsm::mInstance.get();
   if (fsm && !fsm->ClientInited && VersionManager::IsNeedPatchVersionAfterOverLayInstall())
     SetMilestone("PATCH_VERSION_OVER", PATCH_VERSION_OVER);
   co_await engine::NextFrame{};
@@ -268,7 +268,7 @@ void LoadingController::LoadConfig() {
   ClientMgr::Instance()->Init();
   AddProgress(1);
   AddProgress(1);  // language model
-  auto* fsm = SceneFsm::mInstance;
+  auto* fsm = SceneFsm::mInstance.get();
   if (fsm && !fsm->ClientInited) AddProgress(1);  // the native sound bank, once per run
   if (fsm) fsm->ClientInited = true;
   ChangeableConfig::Instance()->FetchDataAsync(false);
@@ -322,7 +322,7 @@ engine::Routine LoadingController::PreloadResources(std::shared_ptr<engine::Asyn
 void LoadingController::SwitchToNextScene() {
   if (switched_) return;
   switched_ = true;
-  auto* fsm = SceneFsm::mInstance;
+  auto* fsm = SceneFsm::mInstance.get();
   if (!fsm) return;
   if (InGameLevelSubSystem::Instance()->GetPassedLevelCount() == 0) {
     // A new player starts in the first level.
@@ -366,7 +366,7 @@ void LoadingController::TipNetworkError() {
 
 void LoadingController::OnChooseRetry() {
   StopAllCoroutines();
-  if (auto* fsm = SceneFsm::mInstance) fsm->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});
+  if (auto* fsm = SceneFsm::mInstance.get()) fsm->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});
 }
 
 void LoadingController::OnChooseCancel() {

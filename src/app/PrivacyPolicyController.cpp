@@ -2,6 +2,7 @@
 #include "app/PrivacyPolicyController.h"
 
 #include "app/ConfigurationController.h"
+#include "app/Global.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/EventDispatcher.h"
 #include "services/AudioManager.h"
@@ -23,10 +24,9 @@ void PrivacyPolicyController::OnClickButton() {
   CloseWindowWithinUIMgr(true);
 }
 
-// The system browser comes with the platform's URL opening; the request is logged until then.
 void PrivacyPolicyController::OnBtnPrivacy() {
   Quenlow::AudioManager::PlaySound("Click_common_1");
-  QuenlowSDK::DebugUtil::Log("open url {0}", ConfigurationController::Instance()->PrivacyPolicyURL);
+  Global::OpenWebLink(ConfigurationController::Instance()->PrivacyPolicyURL, "PrivacyPolicyURL");
 }
 
 ENGINE_REGISTER_COMPONENT(PrivacyPolicyController, UIWindow);

@@ -7,6 +7,8 @@
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/ItemData.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/routines/Wait.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "services/AudioManager.h"
 #include "sdk/account/AccountManager.h"
@@ -22,6 +24,12 @@ void SaveProgressController::PrivateAwake() {
   _uiFacebookAward = engine::Ref<engine::GameObject>(FindObj("Root/FBSignButton/Reward"));
 }
 
+namespace {
+engine::HorizontalLayoutGroup* RowLayout(engine::GameObject* display) {
+  return display ? display->GetComponent<engine::HorizontalLayoutGroup>().get() : nullptr;
+}
+}  // namespace
+
 void SaveProgressController::ShowReward(engine::GameObject* display, const std::string& rewardList) {
   if (!display) return;
   auto items = ItemData::ParseList(rewardList);
@@ -35,7 +43,18 @@ void SaveProgressController::OnOpenWindow(const WindowArgs& args) {
   const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
   ShowReward(_uiAppleAward.get(), global ? global->link_apple_reward : "");
   ShowReward(_uiFacebookAward.get(), global ? global->link_fb_reward : "");
+  if (auto* layout = RowLayout(_uiAppleAward.get())) layout->SetEnabled(true);
+  StartCoroutine(RebuildRewardLayouts());
   UIWindowController::OnOpenWindow(args);
+}
+
+engine::Routine SaveProgressController::RebuildRewardLayouts() {
+  co_await engine::NextFrame{};
+  for (auto* display : {_uiAppleAward.get(), _uiFacebookAward.get()})
+    if (auto* layout = RowLayout(display)) {
+      layout->SetEnabled(false);
+      layout->SetEnabled(true);
+    }
 }
 
 void SaveProgressController::OnClickAppleLogin(engine::GameObject*) {

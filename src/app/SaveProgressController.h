@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/routines/Routine.h"
 #include "ui/UIWindow.h"
 
 class SaveProgressController : public UIWindowController {
@@ -24,6 +25,9 @@ class SaveProgressController : public UIWindowController {
  private:
   // Shows the first item of the reward list with its amount as a plus number, or hides the display.
   static void ShowReward(engine::GameObject* display, const std::string& rewardList);
+  // The displays' row layouts are switched off and on a frame after opening, so they lay out the texts
+  // just written.
+  engine::Routine RebuildRewardLayouts();
   engine::Ref<engine::GameObject> _uiAppleAward;
   engine::Ref<engine::GameObject> _uiFacebookAward;
   static void OnBindResult(bool success, const std::function<void()>& init_cb, const char* failEvent,

@@ -14,7 +14,8 @@ const char* SceneTypeName(SceneType type);
 
 class SceneFsm : public engine::Behaviour {
  public:
-  static inline SceneFsm* mInstance = nullptr;
+  // A weak handle: an engine reset frees the object without its OnDestroy, and the next start must not see it.
+  static inline engine::Ref<SceneFsm> mInstance;
   bool ClientInited = false;
 
   void Awake() override;

@@ -20,7 +20,7 @@ void TarvelDataUtils::TransformDelayWork(engine::Transform* transform, float del
 }
 
 void TarvelDataUtils::BackToLogin() {
-  auto* fsm = SceneFsm::mInstance;
+  auto* fsm = SceneFsm::mInstance.get();
   if (!fsm) return;
   SceneType now = fsm->GetCurrSceneType();
   if (now != SceneType::Home && now != SceneType::MatchGame && now != SceneType::TMLobby && now != SceneType::TMGame)

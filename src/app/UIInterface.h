@@ -1,4 +1,5 @@
-// Message boxes opened one frame later, and the lack-of-resource box with the handlers registered per resource.
+// Message boxes opened one frame later, the lack-of-resource box with the handlers registered per resource, and
+// the rate-us and like-us links.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,14 @@ class UIInterface : public Framework::Singleton<UIInterface> {
   void ShowLackResMsgBox(int32_t resId, std::function<void()> cb);
   void ShowMsgBox(const UIMsgBoxController::PopupInfo& popupInfo);
   void ShowMsgBoxWithTexture(const UIMsgBoxController::PopupInfo& popupInfo);
+  // The rate-us prompt of the rate-us model, whatever `auto` is, with no close callback.
+  void ShowRateUsUI(bool);
   void ShowLikeUsUI(bool) {}
+  // The like-us page of the global design table: in the social network's app when it is installed, else in
+  // the browser. The link must be an http(s) address, or nothing opens.
+  void _OpenFacebookFanpage();
+  // The native rating view with the store link of the global design table and the localised texts.
+  void RateUsIOS();
 
  private:
   std::unordered_map<int32_t, LackHandler> m_ResLackReg;

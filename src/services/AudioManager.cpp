@@ -18,14 +18,23 @@ void AudioManager::InitImmediately() {
   music_->loop = true;
 }
 
-void AudioManager::StopAllMusic() {
-  if (!HasInstance()) return;
-  if (auto* music = Instance()->music_.get()) music->Stop();
+// The source only when the front has been made: stopping or pausing never creates it.
+engine::AudioSource* AudioManager::SourceIfMade(bool music) {
+  if (!HasInstance()) return nullptr;
+  return (music ? Instance()->music_ : Instance()->source_).get();
 }
 
+void AudioManager::StopAllMusic() {
+  if (auto* music = SourceIfMade(true)) music->Stop();
+}
 void AudioManager::StopAllSound() {
-  if (!HasInstance()) return;
-  if (auto* sound = Instance()->source_.get()) sound->Stop();
+  if (auto* sound = SourceIfMade(false)) sound->Stop();
+}
+void AudioManager::PauseAllMusic() {
+  if (auto* music = SourceIfMade(true)) music->Pause();
+}
+void AudioManager::ResumeAllMusic() {
+  if (auto* music = SourceIfMade(true)) music->UnPause();
 }
 
 void AudioManager::PlayMusic(std::shared_ptr<engine::AudioClip> clip, float volume, bool loop) {

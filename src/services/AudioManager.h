@@ -24,6 +24,10 @@ class AudioManager : public Framework::Manager<AudioManager> {
   // Stop every playing music track / every playing sound effect (a scene transition silences both).
   static void StopAllMusic();
   static void StopAllSound();
+  // Pause and resume the music where it stands (the app going to the background and coming back); music
+  // that was not playing stays silent on resume.
+  static void PauseAllMusic();
+  static void ResumeAllMusic();
 
   void InitImmediately() override;
   // The source the effects play on.
@@ -32,6 +36,7 @@ class AudioManager : public Framework::Manager<AudioManager> {
   engine::AudioSource* musicSource() const { return music_.get(); }
 
  private:
+  static engine::AudioSource* SourceIfMade(bool music);
   engine::Ref<engine::AudioSource> source_;
   engine::Ref<engine::AudioSource> music_;
 };

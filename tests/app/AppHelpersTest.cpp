@@ -1,17 +1,31 @@
 // App helpers: screen-shape checks, sign names, the lack-of-resource box and its handlers, message boxes one
-// frame later, and the return to login only from home or a play scene.
+// frame later, the return to login only from home or a play scene, the links that come from data, images by
+// name, the build identity and the calendar tables.
 #include <string>
 #include <vector>
 
+#include "app/AppInfo.h"
+#include "app/ConfigurationController.h"
+#include "app/GamePauseManager.h"
 #include "app/Global.h"
+#include "app/TimeConst.h"
+#include "app/UIUtils.h"
 #include "app/SceneFsm.h"
 #include "app/TarvelDataUtils.h"
 #include "app/UIInterface.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "services/LocalizationManager.h"
+#include "services/RateUsModel.h"
 #include "framework/core/CoroutineManager.h"
 #include "engine/ui/Screen.h"
 #include "support/EngineTest.h"
+#include "support/GlobalConfigTesting.h"
 #include "support/SdkLogCapture.h"
+#include "support/UrlOpenerDouble.h"
+#include "tests/sdk/ScriptedNativeDevice.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -80,6 +94,142 @@ TEST_F(AppHelpersTest, BackToLoginFromTheLoadingSceneDoesNothing) {
   auto* fsm = go->AddComponent<SceneFsm>().get();
   TarvelDataUtils::Instance()->BackToLogin();  // no scene yet
   EXPECT_EQ(fsm->PendingChanges(), 0u);
+}
+
+// Links from the design table and the build settings open only as http(s) pages: anything else (another
+// handler's scheme, a bare word, nothing) is refused with a line naming the field, and never reaches the opener.
+TEST_F(AppHelpersTest, OnlyWebLinksFromDataAreOpened) {
+  auto opener = engine::testing::RecordingUrlOpener::Install();
+  struct Case {
+    std::string url;
+    bool opens;
+  } cases[] = {{"https://store.halvory.example/android", true}, {"HTTP://store.halvory.example/a?b=1", true},
+               {"", false}, {"https://", false}, {"javascript:alert(1)", false}, {"intent://store#Intent;end", false},
+               {"file:///data/save.db", false}, {"store.halvory.example", false}, {"https://bad link", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    log.clear();
+    opener->opened.clear();
+    engine::testing::LoadGlobalConfigWith({{"gpstore_url", c.url}});
+    Global::OpenAppStore();
+    ConfigurationController::Instance()->UPDATE_URL = c.url;
+    Global::OpenAppStoreFromUpdate();
+    std::vector<std::string> expected;
+    if (c.opens) expected = {c.url, c.url};
+    EXPECT_EQ(opener->opened, expected);
+    EXPECT_EQ(LogContains("gpstore_url: not an http(s) link"), !c.opens && c.url != "https://bad link");
+  }
+}
+
+TEST_F(AppHelpersTest, TheLikeUsPageOpensInTheSocialAppWhenInstalledElseInTheBrowser) {
+  auto opener = engine::testing::RecordingUrlOpener::Install();
+  auto native = sdk_testing::ScriptedNativeDevice::Install();
+  struct Case {
+    bool installed;
+    std::string url, pageId;
+    std::vector<std::string> nativeCalls, browser;
+    bool likeUs;
+  } cases[] = {
+      {true, "https://page.halvory.example/", "42", {"OpenFacebookAndroid|https://page.halvory.example/|42"}, {}, true},
+      {false, "https://page.halvory.example/", "42", {}, {"https://page.halvory.example/"}, false},
+      {true, "https://page.halvory.example/", "", {"OpenFacebookAndroid|https://page.halvory.example/|"}, {}, true},
+      {true, "fb://page/42", "42", {}, {}, false},
+      {false, "", "42", {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url + " installed " + std::to_string(c.installed));
+    log.clear();
+    native->calls.clear();
+    opener->opened.clear();
+    native->facebookInstalled = c.installed;
+    GamePauseManager::Instance()->OnApplicationPause(false);  // clears the reasons of the last absence
+    engine::testing::LoadGlobalConfigWith({{"facebook_url", c.url}, {"facebook_page_id", c.pageId}});
+    UIInterface::Instance()->_OpenFacebookFanpage();
+    EXPECT_EQ(native->calls, c.nativeCalls);
+    EXPECT_EQ(opener->opened, c.browser);
+    EXPECT_EQ((GamePauseManager::Instance()->PauseReason() & GamePauseManager::LikeUs) != 0, c.likeUs);
+    EXPECT_EQ(LogContains("facebookURL or facebookPageId is null"), c.url.empty() || c.pageId.empty());
+    EXPECT_TRUE(LogContains(c.installed ? "facebook is installed" : "facebook is not installed"));
+  }
+}
+
+TEST_F(AppHelpersTest, TheNativeRatingViewGetsTheStoreLinkAndTheLocalisedTexts) {
+  auto native = sdk_testing::ScriptedNativeDevice::Install();
+  auto* texts = LocalizationManager::Instance();
+  texts->SetText("UI_POPUP_RATEUS_Title", "Enjoying?");
+  texts->SetText("UI_POPUP_RATEUS_BUTTON_Later", "Later");
+  engine::testing::LoadGlobalConfigWith({{"appstore_url", "https://store.halvory.example/ios"}});
+  UIInterface::Instance()->RateUsIOS();
+  ASSERT_EQ(native->calls.size(), 1u);
+  EXPECT_EQ(native->calls[0], "ShowRateUsViewController|https://store.halvory.example/ios|Enjoying?|" +
+                                  texts->GetLocalizedString("&key.UI_POPUP_RATEUS_Content") + "|" +
+                                  texts->GetLocalizedString("&key.UI_POPUP_RATEUS_BUTTON_Rating") + "|Later|" +
+                                  texts->GetLocalizedString("&key.UI_POPUP_RATEUS_BUTTON_NoRating") + "|GameRoot");
+
+  native->calls.clear();
+  engine::testing::LoadGlobalConfigWith({{"appstore_url", "itms-apps://rate"}});
+  UIInterface::Instance()->RateUsIOS();
+  EXPECT_TRUE(native->calls.empty());
+  EXPECT_TRUE(LogContains("appstore_url: not an http(s) link"));
+
+  // With no rate-us window to show, a caller waiting for its close is let go at once.
+  bool closed = false;
+  RateUsModel::Instance()->PopUpRateUs([&] { closed = true; });
+  EXPECT_TRUE(closed);
+  UIInterface::Instance()->ShowRateUsUI(true);
+}
+
+TEST_F(AppHelpersTest, ImagesTakeSpritesByNameFromFilesAndAtlasesAndKeepTheirsWhenNoneIsFound) {
+  auto go = engine::GameObject::Create("Icon");
+  auto* img = go->AddComponent<engine::Image>().get();
+  auto* resources = QuenlowSDK::Asset::ResourcesManager::Instance();
+  auto fromAtlas = resources->GetSpriteVariant("InGameMatchAtlas", "MatchItemA");
+  ASSERT_TRUE(fromAtlas);
+
+  UIUtils::SetAtlasImage(img, "InGameMatchAtlas", "MatchItemA");
+  EXPECT_EQ(img->sprite(), fromAtlas);
+  UIUtils::SetAtlasImage(img, "InGameMatchAtlas", "NoSuchSprite");
+  EXPECT_EQ(img->sprite(), fromAtlas);
+  UIUtils::SetImage(go.get(), "SpriteAtlas/NoSuchFile");
+  EXPECT_EQ(img->sprite(), fromAtlas);
+  UIUtils::SetImage(go.get(), "SpriteAtlas/InGameMatchAtlas");
+  ASSERT_TRUE(img->sprite());
+  EXPECT_NE(img->sprite(), fromAtlas);
+  UIUtils::SetAtlasImage(img, "", "MatchItemA");
+  EXPECT_FALSE(img->sprite());
+  UIUtils::SetImage(img, fromAtlas);
+  UIUtils::SetImage(go.get(), "");
+  EXPECT_FALSE(img->sprite());
+
+  // Without an image nothing happens.
+  auto bare = engine::GameObject::Create("Bare");
+  UIUtils::SetImage(bare.get(), "SpriteAtlas/InGameMatchAtlas");
+  UIUtils::SetImage(static_cast<engine::Image*>(nullptr), fromAtlas);
+  UIUtils::SetAtlasImage(nullptr, "InGameMatchAtlas", "MatchItemA");
+}
+
+TEST_F(AppHelpersTest, TheBuildIdentityReadsTheShippedAssetAndKeepsDefaultsForWrongFields) {
+  EXPECT_EQ(AppInfo::Instance()->JenkinsBuildNumber, "-1");
+  EXPECT_EQ(AppInfo::Instance(), AppInfo::Instance());
+  auto info = AppInfo::Parse(nlohmann::json{{"JenkinsBuildNumber", 512}, {"GitBranchName", "release"}}, "Settings/AppInfo");
+  EXPECT_EQ(info->JenkinsBuildNumber, "-1");
+  EXPECT_EQ(info->GitBranchName, "release");
+  EXPECT_TRUE(LogContains("Settings/AppInfo: \"JenkinsBuildNumber\" must be a text"));
+  EXPECT_EQ(AppInfo::Parse(nlohmann::json::array({1}), "Settings/AppInfo")->GitBranchName, "");
+}
+
+// The days-before-month tables agree with the engine's calendar in a common and a leap year.
+TEST_F(AppHelpersTest, DaysBeforeEachMonthMatchTheCalendar) {
+  for (int year : {2023, 2024}) {
+    const auto& table = year == 2024 ? TimeConst::DaysToMonth366 : TimeConst::DaysToMonth365;
+    for (int month = 1; month <= 12; ++month)
+      EXPECT_EQ(engine::WallClock::ToDateTime(engine::WallClock::FromDateTime(year, month, 1)).dayOfYear - 1,
+                table[month - 1])
+          << year << "-" << month;
+    EXPECT_EQ(table[12], year == 2024 ? 366 : 365);
+  }
+  EXPECT_EQ(TimeConst::UnixEpochTicks / TimeConst::TicksPerMillisecond + engine::WallClock::FromDateTime(1, 1, 1),
+            0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/AccountSubSystem.h"
 #include "app/AppleAccountSubSystem.h"
+#include "app/GameMain.h"
 #include "app/GamePauseManager.h"
 #include "app/GameSettingSubSystem.h"
 #include "app/GameStartWarmer.h"
@@ -53,6 +54,8 @@
 #include "storage/records/StorageM3Game.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
+#include "services/AudioManager.h"
+#include "tests/sdk/ScriptedNativeDevice.h"
 
 namespace {
 
@@ -305,6 +308,92 @@ TEST_F(AppStartupTest, AResumeRunsTheAddedCallbackOnceAndTellsTheBus) {
   EXPECT_EQ(pause.PauseReason(), 0);
   RunFrames(1);  // the bus delivers on the next frame
   EXPECT_EQ(busEvents, 4);
+}
+
+// Music stands still while the app is away and goes on from where it stood; music that was not playing stays
+// silent; the native sound bank follows.
+TEST_F(AppStartupTest, MusicAndNativeSoundsPauseInTheBackgroundAndResumeOnReturn) {
+  auto native = sdk_testing::ScriptedNativeDevice::Install();
+  PrivacyModel::SetPrivacyAgreed(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  RunFrames(5);
+  auto* music = Quenlow::AudioManager::Instance()->musicSource();
+  ASSERT_NE(music, nullptr);
+  music->clip = engine::AudioClip::Create("bgm", 44100 * 60, 2, 44100);
+  music->Play();
+  RunSeconds(1.0f);
+  float before = music->time();
+
+  engine::Application::NotifyPause(true);
+  EXPECT_FALSE(music->isPlaying());
+  RunSeconds(2.0f);
+  EXPECT_FLOAT_EQ(music->time(), before);
+  engine::Application::NotifyPause(false);
+  EXPECT_TRUE(music->isPlaying());
+  RunSeconds(1.0f);
+  EXPECT_GT(music->time(), before + 0.5f);
+  EXPECT_EQ(native->calls, (std::vector<std::string>{"PauseAllSound", "ResumeAllSound"}));
+
+  music->Stop();
+  engine::Application::NotifyPause(true);
+  engine::Application::NotifyPause(false);
+  EXPECT_FALSE(music->isPlaying());
+}
+
+// An engine reset frees the first scene's roots without their OnDestroy: the next run must find no scene
+// machine and no second root left over from the last one (a test process runs many such resets).
+TEST_F(AppStartupTest, AnEngineResetLeavesNoRootBehindForTheNextStart) {
+  PrivacyModel::SetPrivacyAgreed(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  RunFrames(1);
+  ASSERT_TRUE(SceneFsm::mInstance);
+  ASSERT_TRUE(GameMain::Instance);
+  engine::Application::ResetForTests();
+  EXPECT_FALSE(SceneFsm::mInstance);
+  EXPECT_FALSE(GameMain::Instance);
+  engine::Application::SetPersistentDataPath(dataDir + "/persistent");
+  engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
+  engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
+  engine::GameObject::Create("MyMain")->AddComponent<MyMain>();
+  RunFrames(2);  // the start steps look for a scene machine and find none
+  EXPECT_FALSE(SceneFsm::mInstance);
+}
+
+// The return from the background plays its interstitial only on the home screen, and not on the return that
+// was marked to skip it; every return reaches the ad service.
+TEST_F(AppStartupTest, OnlyAReturnToTheHomeScreenPlaysTheBackgroundInterstitial) {
+  auto roots = engine::GameObject::Create("Roots");
+  roots->AddComponent<KeepAcrossScenes>();
+  auto* fsm = roots->AddComponent<SceneFsm>().get();
+  roots->AddComponent<GameMain>();
+  auto* ads = AdSubSystem::Instance();
+  ads->interstitialReady = true;
+  struct Case {
+    SceneType scene;
+    bool skipMarked;
+    bool plays;
+  } cases[] = {{SceneType::Home, false, true},     {SceneType::Home, true, false},
+               {SceneType::MatchGame, false, false}, {SceneType::TMLobby, false, false},
+               {SceneType::TMGame, false, false}};
+  int returns = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(SceneTypeName(c.scene));
+    if (fsm->GetCurrSceneType() != c.scene) {
+      fsm->ChangeScene(c.scene);
+      RunFrames(2);
+    }
+    ASSERT_EQ(fsm->GetCurrSceneType(), c.scene);
+    ads->playedInterstitials.clear();
+    ads->skipPauseInt = c.skipMarked;
+    engine::Application::NotifyPause(true);
+    engine::Application::NotifyPause(false);
+    ++returns;
+    std::vector<std::string> expected;
+    if (c.plays) expected.push_back("MONETIZATION_AD_EVENT_PLACEMENT_I_BACKGROUND_BACK");
+    EXPECT_EQ(ads->playedInterstitials, expected);
+    EXPECT_FALSE(ads->skipPauseInt);
+    EXPECT_EQ(ads->backCount, returns);
+  }
 }
 
 }  // namespace

@@ -1,17 +1,15 @@
 // The account-binding window: the rewards of the global configuration, a failed binding's notice, and the
 // item-list text it reads.
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/SaveProgressController.h"
-#include "config/tables/MainDataConfigManager.h"
 #include "economy/ItemData.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/CoroutineManager.h"
 #include "support/EngineTest.h"
+#include "support/GlobalConfigTesting.h"
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 
@@ -25,20 +23,10 @@ class SaveProgressTest : public engine::testing::EngineTest {
     UIManager::Instance()->Init();
     Framework::CoroutineManager::Instance()->Init();
   }
-  // The shipped global configuration with one field changed.
-  static void LoadGlobal(const char* field, const std::string& value) {
-    std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/Configs/Home/globaldata.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str());
-    auto& global = doc["global"].is_array() ? doc["global"][0] : doc["global"];
-    global[field] = value;
-    Quenlow::MainDataConfigManager::Instance()->InitConfigsFromText(doc.dump());
-  }
 };
 
 TEST_F(SaveProgressTest, EachRewardShowsItsFirstItemAndAnEmptyListHidesItsDisplay) {
-  LoadGlobal("link_fb_reward", "");
+  engine::testing::LoadGlobalConfigWith({{"link_fb_reward", ""}});
   auto* window = UIManager::Instance()->OpenWindow("Common/SaveProgress");
   ASSERT_NE(dynamic_cast<SaveProgressController*>(window), nullptr);
   auto* apple = window->FindObj("Root/AppleSignButton/Reward");
@@ -53,6 +41,45 @@ TEST_F(SaveProgressTest, EachRewardShowsItsFirstItemAndAnEmptyListHidesItsDispla
   RunFrames(2);
   EXPECT_TRUE(LogContains("FaceBook_Bind_Fail"));
   EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"), nullptr);
+}
+
+// Each reward is a row of icon and amount laid out side by side: the Apple row's layout, off in the window
+// asset, is switched on at opening, and a frame later both rows are laid out again around the texts just
+// written. A window closed before that frame ends the relayout with it.
+TEST_F(SaveProgressTest, RewardRowsAreLaidOutAroundTheirNewAmounts) {
+  engine::testing::LoadGlobalConfigWith({{"link_apple_reward", "201,12345"}});
+  auto* window = UIManager::Instance()->OpenWindow("Common/SaveProgress");
+  ASSERT_NE(window, nullptr);
+  auto edges = [&](const std::string& path) {
+    engine::Vector3 corners[4];
+    dynamic_cast<engine::RectTransform*>(window->FindObj(path)->transform())->GetWorldCorners(corners);
+    return std::pair<float, float>{corners[0].x, corners[2].x};
+  };
+  EXPECT_TRUE(window->FindObj("Root/AppleSignButton/Reward")->GetComponent<engine::HorizontalLayoutGroup>()->enabled());
+  RunFrames(1);
+  for (const char* row : {"Root/AppleSignButton/Reward", "Root/FBSignButton/Reward"}) {
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(window->FindObj(row)->GetComponent<engine::HorizontalLayoutGroup>()->enabled());
+    auto icon = edges(std::string(row) + "/Icon");
+    auto amount = edges(std::string(row) + "/AmountText");
+    auto whole = edges(row);
+    EXPECT_LE(icon.second, amount.first + 0.01f);  // side by side, the icon first
+    EXPECT_GE(icon.first, whole.first - 0.01f);
+    EXPECT_LE(amount.second, whole.second + 0.01f);
+  }
+  auto* text = window->FindObj("Root/AppleSignButton/Reward/AmountText")->GetComponent<engine::Text>().get();
+  EXPECT_EQ(text->text(), "+12345");
+  auto* amountRect = dynamic_cast<engine::RectTransform*>(text->transform());
+  EXPECT_NEAR(amountRect->rect().width, text->preferredWidth(), 0.5f);  // the whole amount fits
+
+  window->CloseWindowWithinUIMgr(true);
+  RunFrames(60);
+  auto* again = UIManager::Instance()->OpenWindow("Common/SaveProgress");
+  ASSERT_NE(again, nullptr);
+  again->CloseWindowWithinUIMgr(true, nullptr, true);
+  size_t errors = CountLog(engine::LogType::Error);
+  RunFrames(2);
+  EXPECT_EQ(CountLog(engine::LogType::Error), errors);
 }
 
 TEST_F(SaveProgressTest, ItemListsSkipWhatIsNotIdAndCount) {
