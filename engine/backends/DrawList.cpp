@@ -283,48 +283,58 @@ Vector2 DrawList::Projection::ToPixels(const Matrix4x4& mvp, Vector3 local) cons
   return Vector2(x, targetHeight - y);
 }
 
-void DrawList::Build() {
+void DrawList::Build() { Compose(nullptr); }
+
+void DrawList::BuildCamera(const Camera& camera) { Compose(&camera); }
+
+void DrawList::Compose(const Camera* only) {
   ui_detail::FlushLayout();
   for (int attempt = 0; attempt < 2; ++attempt) {
     Clear();
     textsDrawn_ = 0;
     screenWidth_ = Camera::screenWidth();
     screenHeight_ = Camera::screenHeight();
-
-    Camera::GetAllCameras(cameras_);
-    // Cameras drawing into textures first, so what they draw is ready where the screen shows it; then
-    // by depth, keeping the enable order of equals (an insertion sort: few cameras, and no buffer).
-    auto before = [](const Camera* a, const Camera* b) {
-      bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
-      return ta != tb ? ta : a->depth < b->depth;
-    };
-    for (size_t i = 1; i < cameras_.size(); ++i)
-      for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
-    for (Camera* cam : cameras_) DrawCamera(*cam);
-
-    target_ = nullptr;
-    overlays_.clear();
-    for (auto* entry : ui_detail::Registered<Canvas>::All()) {
-      Canvas* c = entry->self();
-      if (!c->isActiveAndEnabled()) continue;
-      bool overlay = c->renderMode() == RenderMode::ScreenSpaceOverlay ||
-                     (c->renderMode() == RenderMode::ScreenSpaceCamera && !c->worldCamera());
-      if (overlay && (c->isRootCanvas() || c->overrideSorting())) overlays_.push_back(c);
+    if (only) {
+      DrawCamera(*only);
+    } else {
+      DrawScene();
     }
-    std::sort(overlays_.begin(), overlays_.end(), [](const Canvas* a, const Canvas* b) {
-      if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
-      return a->GetInstanceID() < b->GetInstanceID();
-    });
-    Projection overlay;
-    overlay.targetHeight = static_cast<float>(screenHeight_);
-    for (const Canvas* c : overlays_) DrawCanvas(*c, overlay);
-
     if (!glyphs_.full()) break;
     glyphs_.Rebuild();  // filled up in this frame: draw it again on an empty atlas
   }
   glyphs_.Flush();
   // Forget texts that are gone (their ids are never reused, so this only bounds the table).
   if (textStates_.size() > 64 && textStates_.size() > 4 * static_cast<size_t>(textsDrawn_)) textStates_.clear();
+}
+
+void DrawList::DrawScene() {
+  Camera::GetAllCameras(cameras_);
+  // Cameras drawing into textures first, so what they draw is ready where the screen shows it; then
+  // by depth, keeping the enable order of equals (an insertion sort: few cameras, and no buffer).
+  auto before = [](const Camera* a, const Camera* b) {
+    bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+    return ta != tb ? ta : a->depth < b->depth;
+  };
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
+  for (Camera* cam : cameras_) DrawCamera(*cam);
+
+  target_ = nullptr;
+  overlays_.clear();
+  for (auto* entry : ui_detail::Registered<Canvas>::All()) {
+    Canvas* c = entry->self();
+    if (!c->isActiveAndEnabled()) continue;
+    bool overlay = c->renderMode() == RenderMode::ScreenSpaceOverlay ||
+                   (c->renderMode() == RenderMode::ScreenSpaceCamera && !c->worldCamera());
+    if (overlay && (c->isRootCanvas() || c->overrideSorting())) overlays_.push_back(c);
+  }
+  std::sort(overlays_.begin(), overlays_.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  Projection overlay;
+  overlay.targetHeight = static_cast<float>(screenHeight_);
+  for (const Canvas* c : overlays_) DrawCanvas(*c, overlay);
 }
 
 int32_t DrawList::SortingLayerIndex(const std::string& name) const {

@@ -90,6 +90,8 @@ class DrawList {
  public:
   // Rebuilds the list from the live cameras, sprite renderers and canvases.
   void Build();
+  // Rebuilds it with what one camera sees alone (a render asked for outside the frame's drawing).
+  void BuildCamera(const Camera& camera);
   void Clear();
 
   const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -127,6 +129,9 @@ class DrawList {
     bool canvas;
   };
 
+  void Compose(const Camera* only);
+  // Every camera, then the overlay canvases.
+  void DrawScene();
   void DrawCamera(const Camera& camera);
   void DrawSprite(const SpriteRenderer& renderer, const Projection& p);
   void DrawCanvas(const Canvas& canvas, const Projection& p);

@@ -63,7 +63,8 @@ class Camera : public Behaviour {
   Ray ScreenPointToRay(Vector3 position) const;
   Ray ViewportPointToRay(Vector3 position) const;
 
-  // Nothing is drawn: a render clears the target texture as clearFlags say and is counted.
+  // Counted; clears the target texture as clearFlags say, and a back end that draws
+  // (RenderDevice) draws the camera now.
   void Render();
   int32_t renderCount() const { return renderCount_; }
 
