@@ -149,6 +149,9 @@ class DrawList {
   // Nine quads; borders (left, bottom, right, top) in local units and in uv.
   void Sliced(const Projection& p, const Matrix4x4& mvp, Rect local, Vector4 border, Rect uv, Vector4 uvBorder,
               Color32 color, bool fillCenter);
+  // The nine parts; the inner ones repeat every `tile` local units, or stretch when it is not positive.
+  void NineParts(const Projection& p, const Matrix4x4& mvp, Rect local, Vector4 border, Rect uv, Vector4 uvBorder,
+                 Color32 color, bool fillCenter, Vector2 tile);
   void Triangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
   int32_t SortingLayerIndex(const std::string& name) const;
   DrawClip ClipOf(const Transform& t, const Projection& p, const DrawClip& parent) const;
