@@ -52,6 +52,20 @@ TEST_F(BoardBootTest, ANewPlayersBootEndsOnTheFirstLevelsBoardAndATapAtACellTake
   RunFrames(30);
   for (int32_t id : ids) EXPECT_EQ(board->FindLive(id), nullptr) << id;
   EXPECT_EQ(MatchGameMain::Instance(), board);
+
+  // The board refills, and every piece, the new ones from the generators too, is drawn on its own cell.
+  RunFrames(120);
+  for (int32_t y = board->yMin(); y <= board->yMax(); ++y)
+    for (int32_t x = board->xMin(); x <= board->xMax(); ++x) {
+      MatchGame::BoardBlock* cell = board->GetBlock(x, y);
+      if (!cell || cell->IsHole) continue;
+      MatchGame::GameBaseObject* piece = cell->GetFilledObjectFromTop();
+      ASSERT_NE(piece, nullptr) << "empty at " << x << "," << y;
+      if (!piece->View) continue;
+      engine::Vector3 drawn = piece->View->transform()->position();
+      EXPECT_NEAR(drawn.x, static_cast<float>(x), 0.01f) << piece->ID << " at " << x << "," << y;
+      EXPECT_NEAR(drawn.y, static_cast<float>(y), 0.01f) << piece->ID << " at " << x << "," << y;
+    }
   for (const auto& line : log) EXPECT_NE(line.type, engine::LogType::Error) << line.text;
 }
 
