@@ -264,18 +264,20 @@ void SdlRenderer::RenderCamera(const Camera& camera) {
 bool SdlRenderer::ReadPixels(const RenderTexture* source, int32_t x, int32_t y, int32_t width, int32_t height,
                              std::vector<Color32>& out) {
   SDL_Texture* tex = nullptr;
-  int32_t sourceHeight = 0;
+  int sourceWidth = 0, sourceHeight = 0;
   if (source) {
+    // Never drawn into, or what is kept belongs to a texture that is gone or had another size.
     auto it = textures_.find(source);
-    if (it == textures_.end() || !it->second.texture || !it->second.target) return false;  // never drawn into
+    if (it == textures_.end() || !it->second.texture || !it->second.target || it->second.owner.expired() ||
+        it->second.width != source->width || it->second.height != source->height)
+      return false;
     tex = it->second.texture;
+    sourceWidth = it->second.width;
     sourceHeight = it->second.height;
-  } else {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
-    sourceHeight = h;
+  } else if (SDL_GetRendererOutputSize(renderer_, &sourceWidth, &sourceHeight) != 0) {
+    return false;
   }
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > sourceWidth || y + height > sourceHeight) return false;
   size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
   upload_.resize(w * h);
   SDL_SetRenderTarget(renderer_, tex);
@@ -288,7 +290,8 @@ bool SdlRenderer::ReadPixels(const RenderTexture* source, int32_t x, int32_t y, 
     return false;
   }
   out.resize(w * h);
-  for (size_t row = 0; row < h; ++row) std::memcpy(&out[row * w], &upload_[(h - 1 - row) * w], w * sizeof(uint32_t));
+  for (size_t row = 0; row < h; ++row)
+    std::memcpy(static_cast<void*>(out.data() + row * w), &upload_[(h - 1 - row) * w], w * sizeof(uint32_t));
   return true;
 }
 

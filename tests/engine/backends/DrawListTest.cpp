@@ -233,7 +233,9 @@ TEST_F(DrawListTest, ImagesFillSliceAndTextDrawsGlyphsOfItsColour) {
       }
       EXPECT_NEAR(widest, k.widest, 0.01f) << static_cast<int>(k.type);
       // The rightmost column ends where its tile is cut, at the border's start or two thirds across.
-      if (k.type == Image::Type::Tiled) EXPECT_NEAR(uvAtRight, k.borderless ? 2.0f / 3.0f : 1.0f, 0.01f);
+      if (k.type == Image::Type::Tiled) {
+        EXPECT_NEAR(uvAtRight, k.borderless ? 2.0f / 3.0f : 1.0f, 0.01f);
+      }
     }
     DestroyImmediate(rt->gameObject());
   }
