@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/RenderTexture.h"
+#include "engine/backends/RenderDevice.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 
@@ -188,18 +189,26 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int32_t quality) const {
 
 void Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY, bool) {
   auto rt = RenderTexture::active();
-  Color32 fill = rt ? Color32(rt->contents()) : Color32(0, 0, 0, 255);
   int32_t sourceW = rt ? rt->width : Camera::screenWidth();
   int32_t sourceH = rt ? rt->height : Camera::screenHeight();
-  // Only the part of the block inside both the source and this texture is written.
   int32_t x0 = static_cast<int32_t>(source.x), y0 = static_cast<int32_t>(source.y);
   int32_t w = static_cast<int32_t>(source.width), h = static_cast<int32_t>(source.height);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      int32_t sx = x0 + x, sy = y0 + y, tx = destX + x, ty = destY + y;
-      if (sx < 0 || sy < 0 || sx >= sourceW || sy >= sourceH) continue;
+  // Only the part of the block inside both the source and this texture is written.
+  int32_t sx0 = std::max(x0, 0), sy0 = std::max(y0, 0);
+  int32_t sx1 = std::min(x0 + w, sourceW), sy1 = std::min(y0 + h, sourceH);
+  if (sx1 <= sx0 || sy1 <= sy0) return;
+  // What a drawing back end drew there; headless, what the last render cleared to (the screen: black).
+  std::vector<Color32> drawn;
+  RenderDevice* device = RenderDevice::Current();
+  bool read = device && device->ReadPixels(rt.get(), sx0, sy0, sx1 - sx0, sy1 - sy0, drawn) &&
+              drawn.size() == static_cast<size_t>(sx1 - sx0) * static_cast<size_t>(sy1 - sy0);
+  Color32 fill = rt ? Color32(rt->contents()) : Color32(0, 0, 0, 255);
+  for (int32_t sy = sy0; sy < sy1; ++sy)
+    for (int32_t sx = sx0; sx < sx1; ++sx) {
+      int32_t tx = destX + (sx - x0), ty = destY + (sy - y0);
       if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
-      pixels_[static_cast<size_t>(ty) * width + tx] = Store(fill);
+      Color32 c = read ? drawn[static_cast<size_t>(sy - sy0) * static_cast<size_t>(sx1 - sx0) + (sx - sx0)] : fill;
+      pixels_[static_cast<size_t>(ty) * width + tx] = Store(c);
     }
 }
 

@@ -63,8 +63,9 @@ class Texture2D : public Texture {
   std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
   std::vector<uint8_t> EncodeToTGA() const;
 
-  // Copies a block of the active render texture (what its last render cleared it to;
-  // nothing is drawn), or of the screen (black) when none is active, to (destX, destY).
+  // Copies a block of the active render texture, or of the screen when none is active, to
+  // (destX, destY): what a drawing back end drew there (RenderDevice); headless, what the
+  // texture's last render cleared it to, and black for the screen.
   void ReadPixels(Rect source, int32_t destX, int32_t destY, bool recalculateMipMaps = true);
 
  private:

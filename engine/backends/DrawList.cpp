@@ -283,48 +283,58 @@ Vector2 DrawList::Projection::ToPixels(const Matrix4x4& mvp, Vector3 local) cons
   return Vector2(x, targetHeight - y);
 }
 
-void DrawList::Build() {
+void DrawList::Build() { Compose(nullptr); }
+
+void DrawList::BuildCamera(const Camera& camera) { Compose(&camera); }
+
+void DrawList::Compose(const Camera* only) {
   ui_detail::FlushLayout();
   for (int attempt = 0; attempt < 2; ++attempt) {
     Clear();
     textsDrawn_ = 0;
     screenWidth_ = Camera::screenWidth();
     screenHeight_ = Camera::screenHeight();
-
-    Camera::GetAllCameras(cameras_);
-    // Cameras drawing into textures first, so what they draw is ready where the screen shows it; then
-    // by depth, keeping the enable order of equals (an insertion sort: few cameras, and no buffer).
-    auto before = [](const Camera* a, const Camera* b) {
-      bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
-      return ta != tb ? ta : a->depth < b->depth;
-    };
-    for (size_t i = 1; i < cameras_.size(); ++i)
-      for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
-    for (Camera* cam : cameras_) DrawCamera(*cam);
-
-    target_ = nullptr;
-    overlays_.clear();
-    for (auto* entry : ui_detail::Registered<Canvas>::All()) {
-      Canvas* c = entry->self();
-      if (!c->isActiveAndEnabled()) continue;
-      bool overlay = c->renderMode() == RenderMode::ScreenSpaceOverlay ||
-                     (c->renderMode() == RenderMode::ScreenSpaceCamera && !c->worldCamera());
-      if (overlay && (c->isRootCanvas() || c->overrideSorting())) overlays_.push_back(c);
+    if (only) {
+      DrawCamera(*only);
+    } else {
+      DrawScene();
     }
-    std::sort(overlays_.begin(), overlays_.end(), [](const Canvas* a, const Canvas* b) {
-      if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
-      return a->GetInstanceID() < b->GetInstanceID();
-    });
-    Projection overlay;
-    overlay.targetHeight = static_cast<float>(screenHeight_);
-    for (const Canvas* c : overlays_) DrawCanvas(*c, overlay);
-
     if (!glyphs_.full()) break;
     glyphs_.Rebuild();  // filled up in this frame: draw it again on an empty atlas
   }
   glyphs_.Flush();
   // Forget texts that are gone (their ids are never reused, so this only bounds the table).
   if (textStates_.size() > 64 && textStates_.size() > 4 * static_cast<size_t>(textsDrawn_)) textStates_.clear();
+}
+
+void DrawList::DrawScene() {
+  Camera::GetAllCameras(cameras_);
+  // Cameras drawing into textures first, so what they draw is ready where the screen shows it; then
+  // by depth, keeping the enable order of equals (an insertion sort: few cameras, and no buffer).
+  auto before = [](const Camera* a, const Camera* b) {
+    bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+    return ta != tb ? ta : a->depth < b->depth;
+  };
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
+  for (Camera* cam : cameras_) DrawCamera(*cam);
+
+  target_ = nullptr;
+  overlays_.clear();
+  for (auto* entry : ui_detail::Registered<Canvas>::All()) {
+    Canvas* c = entry->self();
+    if (!c->isActiveAndEnabled()) continue;
+    bool overlay = c->renderMode() == RenderMode::ScreenSpaceOverlay ||
+                   (c->renderMode() == RenderMode::ScreenSpaceCamera && !c->worldCamera());
+    if (overlay && (c->isRootCanvas() || c->overrideSorting())) overlays_.push_back(c);
+  }
+  std::sort(overlays_.begin(), overlays_.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  Projection overlay;
+  overlay.targetHeight = static_cast<float>(screenHeight_);
+  for (const Canvas* c : overlays_) DrawCanvas(*c, overlay);
 }
 
 int32_t DrawList::SortingLayerIndex(const std::string& name) const {
@@ -444,8 +454,21 @@ void DrawList::Fan(const Projection& p, const Matrix4x4& mvp, Rect local, Rect u
   }
 }
 
+namespace {
+// Whole or cut tiles of `step` along `length`; a sliver of rounding is no tile of its own.
+int Repeats(float length, float step) {
+  float n = std::ceil(length / step - 1e-3f);
+  return n >= 1.0f ? static_cast<int>(std::min(n, 65536.0f)) : 1;
+}
+}  // namespace
+
 void DrawList::Sliced(const Projection& p, const Matrix4x4& mvp, Rect local, Vector4 border, Rect uv,
                       Vector4 uvBorder, Color32 color, bool fillCenter) {
+  NineParts(p, mvp, local, border, uv, uvBorder, color, fillCenter, Vector2(0.0f, 0.0f));
+}
+
+void DrawList::NineParts(const Projection& p, const Matrix4x4& mvp, Rect local, Vector4 border, Rect uv,
+                         Vector4 uvBorder, Color32 color, bool fillCenter, Vector2 tile) {
   // Borders wider than the rectangle shrink together, as the engine does.
   float sx = border.x + border.z > std::fabs(local.width) && border.x + border.z > 0.0f
                  ? std::fabs(local.width) / (border.x + border.z) : 1.0f;
@@ -455,12 +478,30 @@ void DrawList::Sliced(const Projection& p, const Matrix4x4& mvp, Rect local, Vec
   float ys[4] = {local.yMin(), local.yMin() + border.y * sy, local.yMax() - border.w * sy, local.yMax()};
   float us[4] = {uv.xMin(), uv.xMin() + uvBorder.x, uv.xMax() - uvBorder.z, uv.xMax()};
   float vs[4] = {uv.yMax(), uv.yMax() - uvBorder.y, uv.yMin() + uvBorder.w, uv.yMin()};  // bottom up
+  if (!(tile.x > 0.0f) || !(tile.y > 0.0f)) tile = Vector2(0.0f, 0.0f);
+  if (tile.x > 0.0f) {
+    // A tiny tile in a large rectangle grows until the tiles stay countable, as the engine does.
+    constexpr float kMaxTiles = 4096.0f;
+    float across = std::ceil((xs[2] - xs[1]) / tile.x), up = std::ceil((ys[2] - ys[1]) / tile.y);
+    float tiles = across * up + 2.0f * (across + up);
+    if (tiles > kMaxTiles) tile = tile * std::sqrt(tiles / kMaxTiles);
+  }
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !fillCenter) continue;
       if (xs[i + 1] == xs[i] || ys[j + 1] == ys[j]) continue;
-      Quad(p, mvp, Rect(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]),
-           Rect(us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]), color);
+      float stepX = i == 1 && tile.x > 0.0f ? tile.x : xs[i + 1] - xs[i];
+      float stepY = j == 1 && tile.y > 0.0f ? tile.y : ys[j + 1] - ys[j];
+      int across = Repeats(xs[i + 1] - xs[i], stepX), up = Repeats(ys[j + 1] - ys[j], stepY);
+      for (int b = 0; b < up; ++b) {
+        float y0 = ys[j] + stepY * static_cast<float>(b), y1 = b + 1 == up ? ys[j + 1] : y0 + stepY;
+        float vTop = vs[j] + (vs[j + 1] - vs[j]) * (y1 - y0) / stepY;
+        for (int a = 0; a < across; ++a) {
+          float x0 = xs[i] + stepX * static_cast<float>(a), x1 = a + 1 == across ? xs[i + 1] : x0 + stepX;
+          float uRight = us[i] + (us[i + 1] - us[i]) * (x1 - x0) / stepX;
+          Quad(p, mvp, Rect(x0, y0, x1 - x0, y1 - y0), Rect(us[i], vTop, uRight - us[i], vs[j] - vTop), color);
+        }
+      }
     }
 }
 
@@ -607,15 +648,21 @@ void DrawList::DrawGraphic(Graphic& g, const Projection& p, float alpha, const D
   Rect uv = sprite ? SpriteUv(*sprite) : Rect(0, 0, 1, 1);
   Begin(sprite ? sprite->texture : nullptr, clip);
   switch (image->type) {
-    case Image::Type::Sliced: {
+    case Image::Type::Sliced:
+    case Image::Type::Tiled: {
       if (!sprite) break;
       float ppu = image->pixelsPerUnit();
       if (ppu <= 0.0f) ppu = 1.0f;
       float tw = static_cast<float>(std::max(1, sprite->texture->width));
       float th = static_cast<float>(std::max(1, sprite->texture->height));
       const Vector4& b = sprite->border;
-      Sliced(p, mvp, local, b * (1.0f / ppu), uv, Vector4(b.x / tw, b.y / th, b.z / tw, b.w / th), color,
-             image->fillCenter);
+      // Tiled: the edges and the centre repeat the sprite's inner part at its own size from the bottom-left,
+      // the last tile of a row or column cut off where the rectangle ends; without an inner part it stretches.
+      Vector2 tile(0.0f, 0.0f);
+      if (image->type == Image::Type::Tiled)
+        tile = Vector2(sprite->rect.width - b.x - b.z, sprite->rect.height - b.y - b.w) * (1.0f / ppu);
+      NineParts(p, mvp, local, b * (1.0f / ppu), uv, Vector4(b.x / tw, b.y / th, b.z / tw, b.w / th), color,
+                image->fillCenter, tile);
       return;
     }
     case Image::Type::Filled: {

@@ -90,6 +90,8 @@ class DrawList {
  public:
   // Rebuilds the list from the live cameras, sprite renderers and canvases.
   void Build();
+  // Rebuilds it with what one camera sees alone (a render asked for outside the frame's drawing).
+  void BuildCamera(const Camera& camera);
   void Clear();
 
   const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -127,6 +129,9 @@ class DrawList {
     bool canvas;
   };
 
+  void Compose(const Camera* only);
+  // Every camera, then the overlay canvases.
+  void DrawScene();
   void DrawCamera(const Camera& camera);
   void DrawSprite(const SpriteRenderer& renderer, const Projection& p);
   void DrawCanvas(const Canvas& canvas, const Projection& p);
@@ -144,6 +149,9 @@ class DrawList {
   // Nine quads; borders (left, bottom, right, top) in local units and in uv.
   void Sliced(const Projection& p, const Matrix4x4& mvp, Rect local, Vector4 border, Rect uv, Vector4 uvBorder,
               Color32 color, bool fillCenter);
+  // The nine parts; the inner ones repeat every `tile` local units, or stretch when it is not positive.
+  void NineParts(const Projection& p, const Matrix4x4& mvp, Rect local, Vector4 border, Rect uv, Vector4 uvBorder,
+                 Color32 color, bool fillCenter, Vector2 tile);
   void Triangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
   int32_t SortingLayerIndex(const std::string& name) const;
   DrawClip ClipOf(const Transform& t, const Projection& p, const DrawClip& parent) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/assets/RenderTexture.h"
+#include "engine/backends/RenderDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -133,11 +134,14 @@ Ray Camera::ScreenPointToRay(Vector3 position) const { return ViewportPointToRay
 
 void Camera::Render() {
   ++renderCount_;
-  if (!targetTexture) return;
-  if (clearFlags == CameraClearFlags::SolidColor || clearFlags == CameraClearFlags::Skybox)
-    targetTexture->Clear(backgroundColor);
-  else if (!targetTexture->IsCreated())
-    targetTexture->Create();
+  if (targetTexture) {
+    if (clearFlags == CameraClearFlags::SolidColor || clearFlags == CameraClearFlags::Skybox)
+      targetTexture->Clear(backgroundColor);
+    else if (!targetTexture->IsCreated())
+      targetTexture->Create();
+  }
+  // A back end that draws renders it now, so that a read of the target that follows sees the drawing.
+  if (RenderDevice* device = RenderDevice::Current()) device->RenderCamera(*this);
 }
 
 Ref<Camera> Camera::main() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ray.h"
 #include "engine/math/Color.h"
@@ -31,6 +32,8 @@ class Camera : public Behaviour {
   Color backgroundColor = Color(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 0.0f);
   Rect rect = Rect(0.0f, 0.0f, 1.0f, 1.0f);  // normalised viewport within the target
   std::shared_ptr<RenderTexture> targetTexture;
+  ENGINE_SERIALIZE(Camera, orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth, cullingMask,
+                   clearFlags, backgroundColor);
 
   // Width over height: of the pixel rectangle unless set explicitly.
   float aspect() const;
@@ -60,7 +63,8 @@ class Camera : public Behaviour {
   Ray ScreenPointToRay(Vector3 position) const;
   Ray ViewportPointToRay(Vector3 position) const;
 
-  // Nothing is drawn: a render clears the target texture as clearFlags say and is counted.
+  // Counted; clears the target texture as clearFlags say, and a back end that draws
+  // (RenderDevice) draws the camera now.
   void Render();
   int32_t renderCount() const { return renderCount_; }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/BoardPixels.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/backends/DrawList.h"
@@ -60,11 +61,7 @@ class SdlBoardDrawTest : public engine::testing::EngineTest {
     for (int i = 0; i < 45; ++i) engine::Application::Tick(1.0f / 30.0f);  // the entrance lands
     ASSERT_FALSE(scene->IsInputLock());
   }
-  // The top-left pixel of a cell's centre.
-  std::pair<int, int> PixelOf(int32_t x, int32_t y) const {
-    engine::Vector3 s = scene->CellToScreen(x, y);
-    return {static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)};
-  }
+  std::pair<int, int> PixelOf(int32_t x, int32_t y) const { return halvory::testing::CellPixel(*scene, x, y, kHeight); }
   static std::pair<int, int> CentreOf(engine::Transform* t) {
     engine::Vector3 c[4];
     static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
@@ -86,21 +83,7 @@ TEST_F(SdlBoardDrawTest, TheFirstLevelShowsItsPiecesAWindowAndATapTakesAGroup) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   MakeLevel(1);
   Draw();
-  // Every base-colour piece shows its atlas colour at its cell's centre.
-  int checked = 0;
-  for (int32_t y = scene->yMin(); y <= scene->yMax(); ++y)
-    for (int32_t x = scene->xMin(); x <= scene->xMax(); ++x) {
-      BoardBlock* cell = scene->GetBlock(x, y);
-      GameBaseObject* piece = cell ? cell->GetFilledObjectFromTop() : nullptr;
-      if (!piece || !piece->View || !ConstData::IsMatchItem(piece->ObjectType)) continue;
-      auto renderer = piece->View->GetComponent<engine::SpriteRenderer>();
-      ASSERT_TRUE(renderer && renderer->sprite);
-      auto [px, py] = PixelOf(x, y);
-      engine::Color32 want = renderer->sprite->placeholderColor;
-      EXPECT_TRUE(engine::testing::SdlOffscreen::Near(screen.At(px, py), want, 12))
-          << renderer->sprite->name << " at " << x << "," << y << ": " << screen.At(px, py) << " for " << want;
-      ++checked;
-    }
+  int checked = halvory::testing::ExpectPiecesInTheirColours(screen, *scene, kHeight);
   EXPECT_GE(checked, 20);
 
   // A message box on top: its OK button in its own colour, and the close button's "X" drawn.

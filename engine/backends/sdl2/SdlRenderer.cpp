@@ -37,9 +37,11 @@ bool IsUprightQuad(const DrawVertex* v) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  RenderDevice::Install(this);
 }
 
 SdlRenderer::~SdlRenderer() {
+  RenderDevice::Remove(this);
   for (auto& [key, c] : textures_)
     if (c.texture) SDL_DestroyTexture(c.texture);
 }
@@ -53,7 +55,14 @@ SDL_Texture* SdlRenderer::TargetFor(const RenderTexture* target, const std::shar
   if (!c.texture && target->width > 0 && target->height > 0) {
     c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, target->width, target->height);
     if (!c.texture) Debug::LogError(std::string("SDL: cannot make a render texture: ") + SDL_GetError());
-    if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    if (c.texture) {
+      SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+      // A new target reads as transparent until something draws into it.
+      SDL_SetRenderTarget(renderer_, c.texture);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderTarget(renderer_, nullptr);
+    }
     c.owner = owner;
     c.width = target->width;
     c.height = target->height;
@@ -192,6 +201,12 @@ void SdlRenderer::Render(const DrawList& list) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  DrawCommands(list);
+}
+
+void SdlRenderer::DrawCommands(const DrawList& list) {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   const RenderTexture* current = nullptr;
   const auto& vertices = list.vertices();
@@ -234,6 +249,50 @@ void SdlRenderer::Render(const DrawList& list) {
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::RenderCamera(const Camera& camera) {
+  if (!capture_) capture_ = std::make_unique<DrawList>();
+  capture_->showLabels = DrawList::Main().showLabels;
+  capture_->sortingLayers = DrawList::Main().sortingLayers;
+  capture_->BuildCamera(camera);
+  // Unlike a frame, the target keeps what it holds: the camera's own clear decides.
+  for (auto& t : capture_->targets()) TargetFor(t.get(), t);
+  DrawCommands(*capture_);
+}
+
+bool SdlRenderer::ReadPixels(const RenderTexture* source, int32_t x, int32_t y, int32_t width, int32_t height,
+                             std::vector<Color32>& out) {
+  SDL_Texture* tex = nullptr;
+  int sourceWidth = 0, sourceHeight = 0;
+  if (source) {
+    // Never drawn into, or what is kept belongs to a texture that is gone or had another size.
+    auto it = textures_.find(source);
+    if (it == textures_.end() || !it->second.texture || !it->second.target || it->second.owner.expired() ||
+        it->second.width != source->width || it->second.height != source->height)
+      return false;
+    tex = it->second.texture;
+    sourceWidth = it->second.width;
+    sourceHeight = it->second.height;
+  } else if (SDL_GetRendererOutputSize(renderer_, &sourceWidth, &sourceHeight) != 0) {
+    return false;
+  }
+  if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > sourceWidth || y + height > sourceHeight) return false;
+  size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+  upload_.resize(w * h);
+  SDL_SetRenderTarget(renderer_, tex);
+  SDL_Rect block{x, sourceHeight - y - height, width, height};  // SDL counts rows from the top
+  int failed = SDL_RenderReadPixels(renderer_, &block, SDL_PIXELFORMAT_RGBA32, upload_.data(),
+                                    static_cast<int>(w * sizeof(uint32_t)));
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (failed != 0) {
+    Debug::LogError(std::string("SDL: cannot read pixels back: ") + SDL_GetError());
+    return false;
+  }
+  out.resize(w * h);
+  for (size_t row = 0; row < h; ++row)
+    std::memcpy(static_cast<void*>(out.data() + row * w), &upload_[(h - 1 - row) * w], w * sizeof(uint32_t));
+  return true;
 }
 
 }  // namespace engine

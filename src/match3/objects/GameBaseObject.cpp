@@ -29,7 +29,15 @@ void GameBaseObject::Init(MatchGameMain& main, int32_t x, int32_t y, const Match
 
 void GameBaseObject::SetDrawn(engine::Vector3 p) {
   m_DrawnPos = p;
-  if (auto* go = View.get()) go->transform()->SetLocalPosition(p);
+  engine::GameObject* go = View.get();
+  if (!go) return;
+  // A piece held in its generator cell's mask is a child of that cell, yet is placed in board units.
+  if (InMask)
+    if (MatchGameMain* main = MatchGameMain::Instance(); main && main->GameBoard) {
+      go->transform()->SetPosition(main->GameBoard->transform()->TransformPoint(p));
+      return;
+    }
+  go->transform()->SetLocalPosition(p);
 }
 
 void GameBaseObject::DrawFrame(float dt) {

@@ -48,6 +48,8 @@ const LevelDiffcultyJson* InGameLevelSubSystem::GetSimpleDiffculty() {
 }
 
 const LevelDiffcultyJson* InGameLevelSubSystem::GetCurDifficulty(bool) const {
+  // No profile chosen for the level yet (ids start at 1): the bags keep their shares, and nothing is missing.
+  if (diffId <= 0) return nullptr;
   return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
 }
 

@@ -187,15 +187,22 @@ TEST_F(DrawListTest, ImagesFillSliceAndTextDrawsGlyphsOfItsColour) {
   auto canvas = MakeCanvas("Canvas", 0);
   auto texture = std::make_shared<Texture2D>(30, 30);
   auto art = Sprite::Create(texture, Rect(0, 0, 30, 30), Vector2(0.5f, 0.5f), 100.0f, Vector4(10, 10, 10, 10));
+  auto plain = Sprite::Create(texture, Rect(0, 0, 30, 30), Vector2(0.5f, 0.5f), 100.0f);
   struct Case {
     Image::Type type;
     Image::FillMethod method;
     float fill;
     uint32_t vertices;
     float width;  // of the drawn box, in pixels
+    float widest = 0;  // of one quad, when it matters
+    bool borderless = false;
   } cases[] = {
       {Image::Type::Simple, Image::FillMethod::Horizontal, 1.0f, 6, 80},
-      {Image::Type::Sliced, Image::FillMethod::Horizontal, 1.0f, 54, 80},
+      {Image::Type::Sliced, Image::FillMethod::Horizontal, 1.0f, 54, 80, 60},
+      // Corners, six inner tiles of 10 along each edge and 6 x 6 in the centre; without borders 3 x 3 of 30,
+      // the last ones cut to 20.
+      {Image::Type::Tiled, Image::FillMethod::Horizontal, 1.0f, 64 * 6, 80, 10},
+      {Image::Type::Tiled, Image::FillMethod::Horizontal, 1.0f, 9 * 6, 80, 30, true},
       {Image::Type::Filled, Image::FillMethod::Horizontal, 0.25f, 6, 20},
       {Image::Type::Filled, Image::FillMethod::Vertical, 0.5f, 6, 80},
       {Image::Type::Filled, Image::FillMethod::Radial360, 0.25f, 6, 40},  // a quarter: centre, edge, corner, edge
@@ -204,7 +211,7 @@ TEST_F(DrawListTest, ImagesFillSliceAndTextDrawsGlyphsOfItsColour) {
   for (const Case& k : cases) {
     auto rt = Rect_("Image", canvas->transform(), Vector2(0, 0), Vector2(80, 80));
     auto image = rt->gameObject()->AddComponent<Image>();
-    image->SetSprite(art);
+    image->SetSprite(k.borderless ? plain : art);
     image->type = k.type;
     image->fillMethod = k.method;
     image->SetFillAmount(k.fill);
@@ -215,6 +222,20 @@ TEST_F(DrawListTest, ImagesFillSliceAndTextDrawsGlyphsOfItsColour) {
     if (k.vertices) {
       EXPECT_NEAR(BoundsOf(Color32(255, 255, 255, 255)).width, k.width, 0.01f) << static_cast<int>(k.method);
       EXPECT_EQ(list.commands().back().texture.get(), texture.get());
+    }
+    if (k.widest > 0) {
+      float widest = 0, uvAtRight = 0;
+      const auto& v = list.vertices();
+      for (size_t q = 0; q + 6 <= v.size(); q += 6) {
+        auto [lo, hi] = std::minmax({v[q].position.x, v[q + 1].position.x, v[q + 2].position.x, v[q + 5].position.x});
+        widest = std::max(widest, hi - lo);
+        if (hi > 139.9f) uvAtRight = std::max({v[q].uv.x, v[q + 2].uv.x, v[q + 5].uv.x});
+      }
+      EXPECT_NEAR(widest, k.widest, 0.01f) << static_cast<int>(k.type);
+      // The rightmost column ends where its tile is cut, at the border's start or two thirds across.
+      if (k.type == Image::Type::Tiled) {
+        EXPECT_NEAR(uvAtRight, k.borderless ? 2.0f / 3.0f : 1.0f, 0.01f);
+      }
     }
     DestroyImmediate(rt->gameObject());
   }

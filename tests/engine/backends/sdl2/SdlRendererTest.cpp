@@ -25,6 +25,32 @@ class SdlRendererTest : public testing::EngineTest {
     Camera::SetScreenSize(200, 200);
     Screen::SetResolution(200, 200);
   }
+  // An orthographic camera ten units high at (0, 0, -10), clearing to `background`.
+  static Ref<Camera> WorldCamera(Color32 background) {
+    auto go = GameObject::Create("Camera");
+    auto cam = go->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5.0f;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = background;
+    go->transform()->SetPosition(Vector3(0, 0, -10));
+    return cam;
+  }
+  // A sprite without art, two units wide, drawn from its colour and shape.
+  static std::shared_ptr<Sprite> Placeholder(const char* name, Color32 colour, SpriteShape shape) {
+    auto sprite = Sprite::Create(nullptr, Rect(0, 0, 128, 128), Vector2(0.5f, 0.5f), 64.0f);
+    sprite->name = name;
+    sprite->placeholderColor = colour;
+    sprite->placeholderShape = shape;
+    return sprite;
+  }
+  static Ref<SpriteRenderer> Put(const std::shared_ptr<Sprite>& sprite, Vector3 at) {
+    auto go = GameObject::Create(sprite->name);
+    go->transform()->SetPosition(at);
+    auto r = go->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    return r;
+  }
   static Ref<RectTransform> Box(const char* name, Transform* parent, Vector2 at, Vector2 size, Color colour) {
     auto go = GameObject::Create(name);
     auto rt = go->AddComponent<RectTransform>();
@@ -34,26 +60,14 @@ class SdlRendererTest : public testing::EngineTest {
     go->AddComponent<Image>()->SetColor(colour);
     return rt;
   }
+  testing::SdlOffscreen screen{200, 200};
 };
 
 TEST_F(SdlRendererTest, SpritesCanvasesMasksTextAndRenderTexturesReachThePixels) {
-  testing::SdlOffscreen screen(200, 200);
   ASSERT_TRUE(screen.ok()) << screen.error();
   // The world: a camera clearing to dark blue and a red placeholder circle two units wide at (-2, 2).
-  auto camGo = GameObject::Create("Camera");
-  auto cam = camGo->AddComponent<Camera>();
-  cam->orthographic = true;
-  cam->orthographicSize = 5.0f;
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color32(10, 20, 60, 255);
-  camGo->transform()->SetPosition(Vector3(0, 0, -10));
-  auto piece = Sprite::Create(nullptr, Rect(0, 0, 128, 128), Vector2(0.5f, 0.5f), 64.0f);
-  piece->name = "Piece";
-  piece->placeholderColor = Color32(220, 50, 50, 255);
-  piece->placeholderShape = SpriteShape::Circle;
-  auto pieceGo = GameObject::Create("Piece");
-  pieceGo->transform()->SetPosition(Vector3(-2, 2, 0));
-  pieceGo->AddComponent<SpriteRenderer>()->sprite = piece;
+  WorldCamera(Color32(10, 20, 60, 255));
+  Put(Placeholder("Piece", Color32(220, 50, 50, 255), SpriteShape::Circle), Vector3(-2, 2, 0));
   // A camera drawing yellow into a texture that a raw image shows.
   auto rt = std::make_shared<RenderTexture>(16, 16, 0);
   auto offGo = GameObject::Create("Offscreen");
@@ -111,15 +125,8 @@ TEST_F(SdlRendererTest, SpritesCanvasesMasksTextAndRenderTexturesReachThePixels)
 }
 
 TEST_F(SdlRendererTest, TexturedSpritesFlipTintAndRotate) {
-  testing::SdlOffscreen screen(200, 200);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  auto camGo = GameObject::Create("Camera");
-  auto cam = camGo->AddComponent<Camera>();
-  cam->orthographic = true;
-  cam->orthographicSize = 5.0f;
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color32(0, 0, 0, 255);
-  camGo->transform()->SetPosition(Vector3(0, 0, -10));
+  WorldCamera(Color32(0, 0, 0, 255));
   // Two texels: red on the left, white on the right; the sprite is 2 x 1 units.
   auto texture = std::make_shared<Texture2D>(2, 1);
   texture->filterMode = FilterMode::Point;
@@ -162,6 +169,44 @@ TEST_F(SdlRendererTest, TexturedSpritesFlipTintAndRotate) {
     EXPECT_TRUE(testing::SdlOffscreen::Near(l, c.leftColour)) << c.what << " first end " << l;
     EXPECT_TRUE(testing::SdlOffscreen::Near(r, c.rightColour)) << c.what << " other end " << r;
   }
+}
+
+TEST_F(SdlRendererTest, ACamerasRenderDrawsAtOnceAndReadPixelsReturnsWhatItDrew) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  // A camera the frame does not draw (its object is off), into a 40 x 20 texture: two pixels a unit,
+  // blue with a red square from (-9, -2) to (-1, 6), so rows 6 to 19 from the bottom of the left half.
+  auto cam = WorldCamera(Color32(0, 0, 200, 255));
+  auto rt = std::make_shared<RenderTexture>(40, 20, 0);
+  cam->targetTexture = rt;
+  Put(Placeholder("Square", Color32(220, 0, 0, 255), SpriteShape::RoundedRectangle), Vector3(-5, 2, 0))
+      ->transform()
+      ->SetLocalScale(Vector3(4, 4, 1));
+  cam->gameObject()->SetActive(false);
+  RunFrames(1);
+  cam->Render();
+  RenderTexture::SetActive(rt);
+  const Color32 red(220, 0, 0, 255), blue(0, 0, 200, 255), untouched(0, 0, 0, 0);
+  struct Case {
+    const char* what;
+    Rect source;
+    int destX;
+    int x, y;  // in the 20 x 20 result, from the bottom-left
+    Color32 expected;
+  } cases[] = {
+      {"inside the square", Rect(0, 0, 20, 20), 0, 10, 15, red},
+      {"below it: rows count from the bottom", Rect(0, 0, 20, 20), 0, 10, 3, blue},
+      {"the right half", Rect(20, 0, 20, 20), 0, 10, 15, blue},
+      {"moved right by the destination", Rect(0, 0, 20, 20), 10, 19, 15, red},
+      {"left of the destination, not written", Rect(0, 0, 20, 20), 10, 5, 15, untouched},
+      {"a block partly outside the source", Rect(-10, 0, 20, 20), 0, 15, 15, red},
+  };
+  for (const Case& c : cases) {
+    Texture2D image(20, 20, TextureFormat::RGBA32, false);
+    image.ReadPixels(c.source, c.destX, 0);
+    Color32 got = image.GetPixel(c.x, c.y);
+    EXPECT_TRUE(testing::SdlOffscreen::Near(got, c.expected) && (got.a == c.expected.a)) << c.what << ": " << got;
+  }
+  RenderTexture::SetActive(nullptr);
 }
 
 TEST_F(SdlRendererTest, MouseTouchAndEscapeBecomeEngineInput) {

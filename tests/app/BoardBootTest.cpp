@@ -1,0 +1,72 @@
+// The real boot of a new player ends on a live board of the first level, built from the match scene's
+// data, that takes a tap through the engine's input.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/BootToBoard.h"
+#include "engine/core/GameObject.h"
+#include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
+#include "support/InputTesting.h"
+
+namespace {
+
+using MatchGame::MatchGameMain;
+
+class BoardBootTest : public halvory::testing::BootToBoard {};
+
+TEST_F(BoardBootTest, ANewPlayersBootEndsOnTheFirstLevelsBoardAndATapAtACellTakesItsGroup) {
+  MatchGameMain* board = BootToLiveBoard();
+  ASSERT_NE(board, nullptr) << "the board never took taps";
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MatchScene");
+
+  // The scene's own objects: the board camera at the board's centre, the pieces under the board node.
+  const auto* first = MatchGame::MatchConfigManager::Instance()->GetLevelCountData(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(MatchGame::MatchGameData::Instance()->CurLevelID, first->level_id);
+  auto layout = MatchGame::MatchGameData::Instance()->CurLayout;
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(board->xMin(), layout->x_min);
+  EXPECT_EQ(board->yMax(), layout->y_max);
+  ASSERT_TRUE(board->GameCamera && board->GameBoard && board->EffectCamera && board->TopUICamera);
+  EXPECT_EQ(board->GameCamera->gameObject()->name, "GameCamera");
+  float centre = (layout->x_max - layout->x_min) % 2 != 0 ? -0.5f : 0.0f;
+  EXPECT_FLOAT_EQ(board->GameCamera->transform()->localPosition().x, centre);
+  EXPECT_EQ(board->EffectCamera->transform()->position(), board->GameCamera->transform()->position());
+  int placed = 0;
+  for (const auto& piece : board->Objects())
+    if (piece->View) {
+      ++placed;
+      EXPECT_EQ(piece->View->transform()->parent(), board->GameBoard->transform());
+    }
+  EXPECT_GE(placed, (layout->x_max - layout->x_min + 1) * (layout->y_max - layout->y_min + 1) / 2);
+
+  // A tap at a group's first cell, given as a touch: every member leaves the board within a few frames.
+  ASSERT_FALSE(board->SameColors().empty());
+  const auto& group = board->SameColors()[0].members;
+  std::vector<int32_t> ids;
+  for (auto* m : group) ids.push_back(m->ID);
+  engine::Vector3 at = board->CellToScreen(group[0]->BoardPosX, group[0]->BoardPosY);
+  engine::testing::Tap(engine::Vector2(at.x, at.y));
+  RunFrames(30);
+  for (int32_t id : ids) EXPECT_EQ(board->FindLive(id), nullptr) << id;
+  EXPECT_EQ(MatchGameMain::Instance(), board);
+
+  // The board refills, and every piece, the new ones from the generators too, is drawn on its own cell.
+  RunFrames(120);
+  for (int32_t y = board->yMin(); y <= board->yMax(); ++y)
+    for (int32_t x = board->xMin(); x <= board->xMax(); ++x) {
+      MatchGame::BoardBlock* cell = board->GetBlock(x, y);
+      if (!cell || cell->IsHole) continue;
+      MatchGame::GameBaseObject* piece = cell->GetFilledObjectFromTop();
+      ASSERT_NE(piece, nullptr) << "empty at " << x << "," << y;
+      if (!piece->View) continue;
+      engine::Vector3 drawn = piece->View->transform()->position();
+      EXPECT_NEAR(drawn.x, static_cast<float>(x), 0.01f) << piece->ID << " at " << x << "," << y;
+      EXPECT_NEAR(drawn.y, static_cast<float>(y), 0.01f) << piece->ID << " at " << x << "," << y;
+    }
+  for (const auto& line : log) EXPECT_NE(line.type, engine::LogType::Error) << line.text;
+}
+
+}  // namespace
