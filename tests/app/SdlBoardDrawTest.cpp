@@ -93,7 +93,7 @@ TEST_F(SdlBoardDrawTest, TheFirstLevelShowsItsPiecesAWindowAndATapTakesAGroup) {
       BoardBlock* cell = scene->GetBlock(x, y);
       GameBaseObject* piece = cell ? cell->GetFilledObjectFromTop() : nullptr;
       if (!piece || !piece->View || !ConstData::IsMatchItem(piece->ObjectType)) continue;
-      auto renderer = piece->View->GetComponent<engine::SpriteRenderer>();
+      auto renderer = piece->View->GetComponentInChildren<engine::SpriteRenderer>();  // the face shown
       ASSERT_TRUE(renderer && renderer->sprite);
       auto [px, py] = PixelOf(x, y);
       engine::Color32 want = renderer->sprite->placeholderColor;
