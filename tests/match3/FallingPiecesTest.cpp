@@ -80,6 +80,19 @@ TEST_F(FallingPiecesTest, PiecesPassHolesToTheFirstCellBelow) {
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
+TEST_F(FallingPiecesTest, NoSlantIntoACellItsGeneratorCanFillStraight) {
+  Play(Level({"xA", "xA", "xx"}));
+  Clear(1, 0);
+  main->PauseGen(true, "Test");
+  auto* p = Piece(0, 1);
+  p->TryDrop(*main, false);  // down is held, down-right is fed from above
+  EXPECT_TRUE(LogContains("ColorTypeB TryDrop with 0 path at frame 0"));
+  EXPECT_EQ(p->CurState, S::Normal);
+  EXPECT_FALSE(main->GetBlock(1, 0)->HasWaitingObject());
+  main->PauseGen(false, "Test");
+  RunUntilSettled();
+}
+
 TEST_F(FallingPiecesTest, AWayHeldByARestingPieceEndsTheFallWhereThePieceIs) {
   // Before the fall starts (waiting on a locked cell) and while it runs: the piece gives up and stays.
   for (bool started : {false, true}) {

@@ -367,6 +367,7 @@ void GameMoveableItemOne::ReleaseBoardBlocks(MatchGameMain& main) {
   if (m_NotReleaseBlock) return;
   BoardBlock* bb = Here(main);
   if (!bb) {
+    if (IsAtGenPos()) return;  // above its generator: it never had a cell
     engine::Debug::LogError(fmt::format("Release board block at {0} {1} by {2} with null", BoardPosX, BoardPosY, Name()));
     return;
   }
