@@ -7,6 +7,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/BlockTypeTable.h"
 #include "match3/MatchGameMain.h"
+#include "match3/objects/GameMoveableItemOne.h"
 
 namespace MatchGame {
 
@@ -133,7 +134,7 @@ bool BoardBlock::CanDropIn() const { return !IsBlockedLayer() && !m_ObjectOnBloc
 bool BoardBlock::IsWaiting4Drop() const {
   if (m_WaitingDropObject) return true;
   GameBaseObject* m = GetObjectFillLayer(BlockType::MatchLayer);
-  return m && m->CurState == GameBaseObjectCurrentState::Moving;
+  return m && IsMovingState(m->CurState);
 }
 
 void BoardBlock::GameUpdate() {
@@ -170,7 +171,7 @@ GameBaseObject* BoardBlock::_CallDropStaight() {
       if (p->CurState == S::Disappearing || p->CurState == S::Smashing) return nullptr;
       if (!p->IsMoveable()) return m_Main.Factory().GenDummyObject();
       auto* mv = static_cast<GameMoveableItemOne*>(p);
-      if (p->CurState == S::Moving) {
+      if (IsMovingState(p->CurState)) {
         if (mv->IsMoveDone()) return nullptr;
       } else if (p->CurState == S::Normal) {
         mv->TryDrop(m_Main, true);
@@ -270,9 +271,14 @@ bool BoardBlock::IsStaightGenerateable() const {
 void BoardBlock::ClearGenerated() {
   auto queued = std::move(m_GeneratedObjs);
   m_GeneratedObjs.clear();
-  for (GameBaseObject* piece : queued)
-    if (piece && !piece->Visible) m_Main.ReleaseObject(piece);
+  for (GameBaseObject* piece : queued) {
+    if (!piece || piece->Visible) continue;
+    if (auto* mv = dynamic_cast<GameMoveableItemOne*>(piece)) mv->NotReleaseBlock();
+    m_Main.ReleaseObject(piece);
+  }
 }
+
+void BoardBlock::ForgetGenerated(GameBaseObject* piece) { std::erase(m_GeneratedObjs, piece); }
 
 void BoardBlock::PrintDebugInfo() const {
   for (GameBaseObject* piece : m_GeneratedObjs)

@@ -71,6 +71,8 @@ class BoardBlock {
   bool NeedEmptyCall();
   bool IsStaightGenerateable() const;
   void ClearGenerated();
+  // A queued new piece that leaves play is dropped from the queue.
+  void ForgetGenerated(GameBaseObject* piece);
   // One trace line per queued generated piece.
   void PrintDebugInfo() const;
   // A pull of one piece in one call, recursive up the ask list; the turn loop does not use it.

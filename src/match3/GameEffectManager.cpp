@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
+#include "match3/effects/CommonFlyEffect.h"
 
 namespace MatchGame {
 
@@ -29,6 +30,15 @@ engine::Ref<engine::GameObject> GameEffectManager::PlayEffect(const std::string&
 
 void GameEffectManager::ReleaseEff(engine::Ref<engine::GameObject> eff) {
   if (auto* go = eff.get()) engine::Destroy(go);
+}
+
+void GameEffectManager::CommonFlyTo(const std::string& eff_path, engine::Vector3 start, BlockType bt, float start_vy) {
+  GoalStepManager& goals = m_Main.GoalStepMng();
+  if (!goals.HasTarget(bt)) return;
+  if (auto eff = GenManualEffect<CommonFlyEffect>(eff_path, start)) {
+    eff->SeType(bt);
+    eff->FlyTo(goals.GetTargetDestPos(bt), start_vy);
+  }
 }
 
 void GameEffectManager::Update() {

@@ -50,6 +50,8 @@ class GameEffectManager {
   engine::Ref<engine::GameObject> PlayEffect(const std::string& eff_path, engine::Vector3 pos, int32_t last_frame_count = 100);
   engine::Ref<engine::GameObject> PlayEffect(const std::string& eff_path, int32_t bx, int32_t by, int32_t last_frame_count = 100);
   void ReleaseEff(engine::Ref<engine::GameObject> eff);
+  // Only for a type the goals have: a common fly from start to that target's icon.
+  void CommonFlyTo(const std::string& eff_path, engine::Vector3 start, BlockType bt, float start_vy = -10.0f);
   // Once per logic frame.
   void Update();
   // Every live effect goes (the board released).

@@ -13,6 +13,7 @@
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
 #include "match3/objects/GameGroundItemFour.h"
+#include "match3/objects/GameMatchItem.h"
 
 namespace MatchGame {
 
@@ -89,9 +90,14 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
     engine::Debug::LogError("uncode Gen GameBaseObject type " + BlockTypeName(type));
     return nullptr;
   }
+  if (ConstData::IsMatchItem(type) && aps == GameBaseObjectAppearState::Hold && !m_Main.IsXYInBound(x, y)) {
+    // It would rest in no cell: never matched, never counted, never gone.
+    engine::Debug::LogError(fmt::format("{0} placed outside the board at {1} {2}", BlockTypeName(type), x, y));
+    return nullptr;
+  }
   std::unique_ptr<GameBaseObject> piece;
   if (ConstData::IsMatchItem(type))
-    piece = GenGameObject<GameMatchItem>(row->resPath, type);
+    piece = MakeMatchItem(row->resPath, type);
   else if (ConstData::IsItem(type))
     piece = GenGameObject<GameMoveableItemOne>(row->resPath, type);
   else if (IsMultiCell(type))
@@ -107,6 +113,17 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
   piece->SetID(GenAID());
   piece->SetAlive(true);
   return m_Main.AddObject(std::move(piece));
+}
+
+std::unique_ptr<GameBaseObject> GameObjectFactory::MakeMatchItem(const std::string& res_path, BlockType type) {
+  switch (type) {
+    case BlockType::ColorTypeA: return GenGameObject<GameMatchItemA>(res_path, type);
+    case BlockType::ColorTypeB: return GenGameObject<GameMatchItemB>(res_path, type);
+    case BlockType::ColorTypeC: return GenGameObject<GameMatchItemC>(res_path, type);
+    case BlockType::ColorTypeD: return GenGameObject<GameMatchItemD>(res_path, type);
+    case BlockType::ColorTypeE: return GenGameObject<GameMatchItemE>(res_path, type);
+    default: return GenGameObject<GameMatchItemF>(res_path, type);
+  }
 }
 
 void GameObjectFactory::RecycleGameObject(GameBaseObject* gbo) {

@@ -72,6 +72,8 @@ class GameObjectFactory {
   std::shared_ptr<engine::Prefab> Template(const std::string& res_path);
   engine::Ref<engine::GameObject> TakeSceneObject(const std::string& res_path);
   static void AttachLogic(GameBaseObject& piece, engine::Ref<engine::GameObject> go);
+  // The colour's own class.
+  std::unique_ptr<GameBaseObject> MakeMatchItem(const std::string& res_path, BlockType type);
   void WatchStates();
 
   MatchGameMain& m_Main;

@@ -570,6 +570,7 @@ void MatchGameMain::CacheInGameRes() {
     if (!handled.insert(bt).second) return;
     std::string path = ConstData::ToResPath(bt);
     if (!path.empty()) m_Fac.CacheRes(path);
+    if (ConstData::IsMatchItem(bt)) GameMatchItem::CacheRes(*this, bt);
   };
   for (auto& p : m_GameObjs) cache(p->ObjectType);
   for (BlockType bt : {BlockType::Rocket, BlockType::Bomb, BlockType::Fly, BlockType::LightBall}) cache(bt);
@@ -848,14 +849,14 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
     g.members.clear();
     m_SpareGroups.push_back(std::move(g));
   };
-  if (t->GenTypes.empty()) {
+  if (t->GenTypes().empty()) {
     for (GameBaseObject* m : group.members) m->Match(*this, nullptr);
     recycle(std::move(group));
     return true;
   }
   // Centres: the tapped piece, then the members nearest to it (Manhattan distance, then the straighter
   // offset, then the upper one, then the piece id so that replays repeat).
-  const size_t k = t->GenTypes.size();
+  const size_t k = t->GenTypes().size();
   m_Scratch.clear();
   for (GameBaseObject* m : group.members)
     if (m != t) m_Scratch.push_back(m);
@@ -878,7 +879,7 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
   int32_t filled = 1;
   for (GameBaseObject* m : group.members) {
     if (std::find(centres.begin(), centres.end(), m) != centres.end()) continue;
-    while (cur + 1 < centres.size() && filled >= t->GenCounts[cur]) {
+    while (cur + 1 < centres.size() && filled >= t->GenCounts()[cur]) {
       ++cur;
       filled = 1;
     }
@@ -902,7 +903,7 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
     }
   const BlockType org = t->ObjectType;
   for (size_t i = 0; i < centres.size(); ++i) {
-    BlockType type = t->GenTypes[i];
+    BlockType type = t->GenTypes()[i];
     switch (type) {
       case BlockType::Bomb: ++BombGenCount; break;
       case BlockType::Rocket: ++RocketGenCount; break;
@@ -910,7 +911,7 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
       case BlockType::Fly: ++FlyGenCount; break;
       default: break;
     }
-    int32_t cx = centres[i]->BoardPosX, cy = centres[i]->BoardPosY, param = t->GenParam[i];
+    int32_t cx = centres[i]->BoardPosX, cy = centres[i]->BoardPosY, param = t->GenParam()[i];
     GenNewItemAfter(
         [this, serial, cx, cy, type, param, org] {
           if (m_BuildSerial != serial) return;

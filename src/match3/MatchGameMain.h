@@ -30,6 +30,7 @@
 #include "match3/PosRenderer.h"
 #include "match3/PowerManager.h"
 #include "match3/PreItemManager.h"
+#include "match3/objects/GameMatchItem.h"
 
 namespace MatchGame {
 
@@ -223,11 +224,8 @@ class MatchGameMain : public engine::Behaviour {
   GameBaseObject* _getPosToSetLightBall(const ConnectionClasses& objs, GameBaseObject* gbo, int32_t index, int32_t count) const;
 
   // Spawns for the specials and obstacles, and board queries.
-  enum class AppearOccupyType : int32_t { ReplaceLater = 0, OccupyFirst = 1 };
-  struct AppearTarget {
-    int32_t x = 0, y = 0;
-    AppearOccupyType occupy_type = AppearOccupyType::OccupyFirst;
-  };
+  using AppearOccupyType = MatchGame::AppearOccupyType;
+  using AppearTarget = MatchGame::AppearTarget;
   void GenSixRocket(GameBaseObject* center, GameBaseObject* other);
   void GenCrossRocket(GameBaseObject* center, GameBaseObject* other);
   void CheckWineShelfRelease(int32_t wid);

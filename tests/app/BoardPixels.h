@@ -26,7 +26,7 @@ inline int ExpectPiecesInTheirColours(const engine::testing::SdlOffscreen& scree
       MatchGame::BoardBlock* cell = board.GetBlock(x, y);
       MatchGame::GameBaseObject* piece = cell ? cell->GetFilledObjectFromTop() : nullptr;
       if (!piece || !piece->View || !MatchGame::ConstData::IsMatchItem(piece->ObjectType)) continue;
-      auto renderer = piece->View->GetComponent<engine::SpriteRenderer>();
+      auto renderer = piece->View->GetComponentInChildren<engine::SpriteRenderer>();  // the face shown
       EXPECT_TRUE(renderer && renderer->sprite) << x << "," << y;
       if (!renderer || !renderer->sprite) continue;
       auto [px, py] = CellPixel(board, x, y, height);

@@ -28,7 +28,7 @@ class BootToBoard : public engine::testing::EngineTest {
     if (!engine::SceneManager::LoadScene("Boot")) return nullptr;
     for (int i = 0; i < maxFrames; ++i) {
       RunFrames(1);
-      auto* fsm = SceneFsm::mInstance;
+      SceneFsm* fsm = SceneFsm::mInstance.get();
       auto* board = MatchGame::MatchGameMain::Instance();
       if (fsm && fsm->GetCurrSceneType() == SceneType::MatchGame && fsm->PendingChanges() == 0 && board &&
           board->isGameProgressing && !board->IsInputLock())

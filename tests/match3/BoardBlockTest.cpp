@@ -124,7 +124,7 @@ TEST_F(BoardBlockTest, OneCallPullWalksUpTheColumn) {
   ASSERT_EQ(bottom->WaitingObject(), top);
   auto* mv = static_cast<GameMoveableItemOne*>(top);
   EXPECT_EQ(mv->Path(), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {0, 0}}));
-  EXPECT_EQ(top->CurState, GameBaseObjectCurrentState::Moving);
+  EXPECT_EQ(top->CurState, GameBaseObjectCurrentState::PendingMove);
   RunUntilSettled();
   EXPECT_EQ(bottom->GetObjectFillLayer(BlockType::MatchLayer), top);
   for (int y = 0; y < 3; ++y) EXPECT_TRUE(MatchPieces(0, y)) << y;

@@ -132,7 +132,7 @@ TEST_F(BoardGravityTest, EveryPieceTemplateShowsItsOwnSprite) {
     auto go = main->Factory().LoadGameObject(path);
     ASSERT_TRUE(go) << path;
     EXPECT_EQ(go->layer, ConstData::MatchLayer);
-    auto renderer = go->GetComponent<engine::SpriteRenderer>();
+    auto renderer = go->GetComponentInChildren<engine::SpriteRenderer>(true);
     ASSERT_TRUE(renderer && renderer->sprite) << path;
     EXPECT_TRUE(seen.insert(renderer->sprite.get()).second) << path << " shares a sprite";
   }

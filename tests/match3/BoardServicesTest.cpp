@@ -23,39 +23,14 @@
 #include "match3/MatchGameMain.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
+#include "tests/match3/BoardTestSupport.h"
 
 using namespace MatchGame;
 
 namespace {
 
-// Rows from the top. 'A'..'D' a colour 201..204, 'x' a checker of B and C, '#' a hole, '.' a cell the bag
-// fills, 'W' a window over A, 'H' honey over A, 'O' a wood obstacle, 'g' grass under A, 'b' a bird.
 MatchLayoutJson Layout(const std::vector<std::string>& rows, nlohmann::json targets, int max_step = 30) {
-  nlohmann::json blocks = nlohmann::json::array();
-  const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-  for (int r = 0; r < h; ++r)
-    for (int x = 0; x < w; ++x) {
-      char c = rows[r][x];
-      const int y = h - 1 - r;
-      nlohmann::json b = {{"x", x}, {"y", y}, {"block_type", c == '#' ? -1 : 0}};
-      if (c == 'x') c = (x + y) % 2 ? 'B' : 'C';
-      auto datum = [](int type, int param = 0) { return nlohmann::json{{"data_content", type}, {"data_param", param}}; };
-      nlohmann::json datas = nlohmann::json::array();
-      if (c >= 'A' && c <= 'D') datas.push_back(datum(201 + (c - 'A')));
-      if (c == 'W') datas = nlohmann::json::array({datum(4002), datum(201)});
-      if (c == 'H') datas = nlohmann::json::array({datum(3002), datum(201)});
-      if (c == 'O') datas.push_back(datum(220));
-      if (c == 'g') datas = nlohmann::json::array({datum(10, 2), datum(201)});
-      if (c == 'b') datas.push_back(datum(240));
-      if (!datas.empty()) {
-        b["block_type"] = 1;
-        b["datas"] = datas;
-      }
-      blocks.push_back(b);
-    }
-  nlohmann::json j = {{"x_min", 0}, {"x_max", w - 1}, {"y_min", 0},       {"y_max", h - 1},
-                      {"color_count", 4}, {"max_step", max_step}, {"blocks", blocks}, {"level_target", targets}};
-  return ReadLayout(j.dump(), "test");
+  return match3_testing::Level(rows, std::move(targets), max_step);
 }
 
 const std::map<int32_t, int32_t> kBonusWeights{{229, 2}, {228, 1}};  // rockets and bombs
@@ -152,9 +127,12 @@ TEST_F(BoardServicesTest, AShuffleThatCanMakeNoPairGivesUpOnceAndWaitsForTheBoar
   EXPECT_EQ(Count("Shuffle gives up after 4 tries"), 1u);
   Frames(100);  // the no-move check does not try again on the same pieces
   EXPECT_EQ(Count("Shuffle gives up after 4 tries"), 1u);
-  main->ReleaseObject(Top(0, 0));  // the pieces change: the next check tries again
+  // The pieces change: the next check tries again (no refill, whose colour could make a pair).
+  main->PauseGen(true, "Test");
+  main->ReleaseObject(Top(0, 0));
   Frames(10);
   EXPECT_EQ(Count("Shuffle gives up after 4 tries"), 2u);
+  main->PauseGen(false, "Test");
 }
 
 TEST_F(BoardServicesTest, BonusTrailsLeaveOnTheirFramesAndTheCallbackRunsOnceTheSpecialsHaveFired) {

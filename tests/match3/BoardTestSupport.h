@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
+#include "framework/core/StackLock.h"
 #include "match3/MatchGameMain.h"
 #include "support/EngineTest.h"
 
@@ -74,5 +75,73 @@ class BoardTest : public engine::testing::EngineTest {
   }
   std::unique_ptr<MatchGameMain> main;
 };
+
+// Where the tests' target icons sit: every target of the layout flies here.
+inline const engine::Vector3 kTargetIcon{4.0f, 14.0f, 0.0f};
+
+// The fly-in points of a layout's targets, as the in-level window registers them.
+inline void RegisterTargetIcons(const MatchLayoutJson& layout) {
+  for (const auto& [bt, count] : layout.level_target)
+    GoalStepManager::Instance()->RegisterFlyToPos(static_cast<BlockType>(bt), kTargetIcon);
+}
+
+// A level that plays: the goals are set up from the layout and its targets have their icons; whatever the
+// scenario took it gives back once the board has settled.
+class BoardScenarioTest : public BoardTest {
+ protected:
+  void TearDown() override {
+    for (int i = 0; main && i < 60 && !Framework::StackLock::Ledger().empty(); ++i) main->GameUpdate();
+    EXPECT_TRUE(Framework::StackLock::Ledger().empty()) << ::testing::PrintToString(Framework::StackLock::Ledger());
+    main.reset();
+    BoardTest::TearDown();
+  }
+  void Play(const MatchLayoutJson& layout, bool views = false) {
+    Build(layout, views);
+    GoalStepManager::Instance()->Init(main->Layout());
+    RegisterTargetIcons(main->Layout());
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) main->GameUpdate();
+  }
+  GameBaseObject* Top(int x, int y) const { return main->GetBlock(x, y)->GetFilledObjectFromTop(); }
+  GameMatchItem* ItemAt(int x, int y) const { return main->GetMatchItemAt(x, y); }
+  BlockType TypeAt(int x, int y) const {
+    GameBaseObject* p = Top(x, y);
+    return p ? p->ObjectType : BlockType::Empty;
+  }
+};
+
+// Rows from the top: 'A'..'F' a fixed colour 201..206, 'x' a checker of B and C that never joins its
+// neighbours, '#' a hole, '.' a cell the bag fills, 'W' a window over A, 'H' honey over A, 'O' a wood
+// obstacle, 'g' grass (level 2) under A, 'l' grass of level 1 under A, 'f' flower ground under A,
+// 'b' a bird.
+inline MatchLayoutJson Level(const std::vector<std::string>& rows, nlohmann::json targets = {{"201", 50}}, int max_step = 30) {
+  nlohmann::json blocks = nlohmann::json::array();
+  const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+  for (int r = 0; r < h; ++r)
+    for (int x = 0; x < w; ++x) {
+      char c = rows[r][x];
+      const int y = h - 1 - r;
+      nlohmann::json b = {{"x", x}, {"y", y}, {"block_type", c == '#' ? -1 : 0}};
+      if (c == 'x') c = (x + y) % 2 ? 'B' : 'C';
+      auto datum = [](int type, int param = 0) { return nlohmann::json{{"data_content", type}, {"data_param", param}}; };
+      nlohmann::json datas = nlohmann::json::array();
+      if (c >= 'A' && c <= 'F') datas.push_back(datum(201 + (c - 'A')));
+      if (c == 'W') datas = nlohmann::json::array({datum(4002), datum(201)});
+      if (c == 'H') datas = nlohmann::json::array({datum(3002), datum(201)});
+      if (c == 'g' || c == 'l') datas = nlohmann::json::array({datum(10, c == 'g' ? 2 : 1), datum(201)});
+      if (c == 'f') datas = nlohmann::json::array({datum(11), datum(201)});
+      if (c == 'O') datas.push_back(datum(220));
+      if (c == 'b') datas.push_back(datum(240));
+      if (!datas.empty()) {
+        b["block_type"] = 1;
+        b["datas"] = datas;
+      }
+      blocks.push_back(b);
+    }
+  nlohmann::json j = {{"x_min", 0},         {"x_max", w - 1},         {"y_min", 0},      {"y_max", h - 1},
+                      {"color_count", 4}, {"max_step", max_step}, {"blocks", blocks}, {"level_target", targets}};
+  return ReadLayout(j.dump(), "test");
+}
 
 }  // namespace match3_testing

@@ -14,8 +14,9 @@ namespace {
 
 class GameObjectFactoryTest : public match3_testing::BoardTest {
  protected:
+  // Off the board, as a generator makes them: a colour piece is held only inside it.
   GameBaseObject* Make(BlockType type) {
-    return main->Factory().GetGameObject(static_cast<int32_t>(type), 5, 5, {}, GameBaseObjectAppearState::Hold);
+    return main->Factory().GetGameObject(static_cast<int32_t>(type), 5, 5, {}, GameBaseObjectAppearState::Appear);
   }
 };
 

@@ -19,31 +19,14 @@
 #include "match3/MatchGameMain.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "support/EngineTest.h"
+#include "tests/match3/BoardTestSupport.h"
 
 using namespace MatchGame;
 
 namespace {
 
-// Rows from the top. 'A'..'D' a fixed colour 201..204, '.' a cell the bag fills, '#' a hole,
-// 'x' a checker of B and C that never joins its neighbours.
 MatchLayoutJson Board(const std::vector<std::string>& rows, int max_step = 30) {
-  nlohmann::json blocks = nlohmann::json::array();
-  int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-  for (int r = 0; r < h; ++r)
-    for (int x = 0; x < w; ++x) {
-      char c = rows[r][x];
-      int y = h - 1 - r;
-      nlohmann::json b = {{"x", x}, {"y", y}, {"block_type", c == '#' ? -1 : 0}};
-      if (c == 'x') c = (x + y) % 2 ? 'B' : 'C';
-      if (c >= 'A' && c <= 'D') {
-        b["block_type"] = 1;
-        b["datas"] = nlohmann::json::array({{{"data_content", 201 + (c - 'A')}}});
-      }
-      blocks.push_back(b);
-    }
-  nlohmann::json j = {{"x_min", 0}, {"x_max", w - 1}, {"y_min", 0}, {"y_max", h - 1}, {"color_count", 4},
-                      {"max_step", max_step}, {"blocks", blocks}, {"level_target", {{"201", 50}}}};
-  return ReadLayout(j.dump(), "test");
+  return match3_testing::Level(rows, {{"201", 50}}, max_step);
 }
 
 class MatchTurnLoopTest : public engine::testing::EngineTest {
@@ -65,6 +48,7 @@ class MatchTurnLoopTest : public engine::testing::EngineTest {
     main->Factory().MakeViews = false;
     main->BuildBoard(Board(rows));
     GoalStepManager::Instance()->Init(main->Layout());
+    match3_testing::RegisterTargetIcons(main->Layout());
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) main->GameUpdate();
@@ -154,7 +138,7 @@ TEST_F(MatchTurnLoopTest, GroupOfFourMakesAFlyOnTheTappedCell) {
          "xAAAA",
          "xxxxx"});
   ASSERT_EQ(main->SameColors().size(), 1u);
-  EXPECT_EQ(static_cast<GameMatchItem*>(Top(2, 1))->GenTypes, std::vector<BlockType>{BlockType::Fly});
+  EXPECT_EQ(static_cast<GameMatchItem*>(Top(2, 1))->GenTypes(), std::vector<BlockType>{BlockType::Fly});
   int steps = GoalStepManager::Instance()->LeftStep();
   main->SimClick(2, 1);
   main->SimClick(3, 1);  // same group, same frame: its pieces are already going
@@ -182,8 +166,8 @@ TEST_F(MatchTurnLoopTest, GroupOfThirteenMakesALightBallAndAFlyOnTheNearestMembe
          "xxxxxxxxx"});
   auto* tapped = static_cast<GameMatchItem*>(Top(0, 1));
   EXPECT_EQ(tapped->AggCount, 13);
-  EXPECT_EQ(tapped->GenTypes, (std::vector<BlockType>{BlockType::LightBall, BlockType::Fly}));
-  EXPECT_EQ(tapped->GenCounts, (std::vector<int32_t>{9, 4}));
+  EXPECT_EQ(tapped->GenTypes(), (std::vector<BlockType>{BlockType::LightBall, BlockType::Fly}));
+  EXPECT_EQ(tapped->GenCounts(), (std::vector<int32_t>{9, 4}));
   EXPECT_TRUE(main->MatchItem(tapped));
   Frames(5);  // resolved outside a frame: the delays are first counted in the next one
   EXPECT_EQ(TypeAt(0, 1), BlockType::LightBall);
@@ -212,8 +196,8 @@ TEST_F(MatchTurnLoopTest, SplitRuleTable) {
   };
   for (const Case& c : cases) {
     item.OnAggregated(c.size, 1);
-    EXPECT_EQ(item.GenTypes, c.types) << c.size;
-    EXPECT_EQ(item.GenCounts, c.counts) << c.size;
+    EXPECT_EQ(item.GenTypes(), c.types) << c.size;
+    EXPECT_EQ(item.GenCounts(), c.counts) << c.size;
   }
 }
 
@@ -281,6 +265,7 @@ TEST_F(MatchTurnLoopTest, ARetryWhileOneIsPendingBuildsOnce) {
 class MatchSceneTest : public MatchTurnLoopTest {
  protected:
   void MakeScene(std::shared_ptr<MatchLayoutJson> layout) {
+    match3_testing::RegisterTargetIcons(*layout);
     MatchGameData::Instance()->CurLayout = std::move(layout);
     camera = engine::GameObject::Create("GameCamera");
     auto cam = camera->AddComponent<engine::Camera>();

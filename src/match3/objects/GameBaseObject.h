@@ -1,5 +1,5 @@
 // The base of everything on the board: identity, state, the smoothing of the drawn position between logic
-// frames and the default answer of every hook; and the movable and colour pieces the board needs so far.
+// frames and the default answer of every hook.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -157,60 +157,6 @@ class GameBaseObject {
 class GameBaseObjectLogic : public engine::Component {
  public:
   GameBaseObject* Piece = nullptr;
-};
-
-// A single-cell piece that falls: plain colours and specials.
-class GameMoveableItemOne : public GameBaseObject {
- public:
-  explicit GameMoveableItemOne(BlockType type) : GameBaseObject(type) { m_Moveable = true; }
-
-  // Builds the path downwards from where the piece is and starts the move; see the board cell for the rules.
-  void TryDrop(MatchGameMain& main, bool is_straight);
-  bool IsMoveDone() const { return m_NextStep >= m_Path.size(); }
-  void SetGenPos(int32_t x, int32_t y) { m_GenPos = {x, y}; }
-  void SetXY(int32_t x, int32_t y) {
-    BoardPosX = x;
-    BoardPosY = y;
-  }
-  void GameUpdate(MatchGameMain& main) override;
-  const std::vector<std::pair<int32_t, int32_t>>& Path() const { return m_Path; }
-  void ReleaseBoardBlocks(MatchGameMain& main) override;
-
-  void ResetMoveDis() override;
-  void AddMovePath(int32_t x, int32_t y) override { m_Path.emplace_back(x, y); }
-  // Generated pieces queued behind others start this many cells further back.
-  void AddExtraGenDis(int32_t dis) override { m_ExtraGenDis += dis; }
-  // Starts the move along the path as built; every cell on it holds one slope lock until passed.
-  void BeginMove(MatchGameMain& main) override;
-
- private:
-  std::vector<std::pair<int32_t, int32_t>> m_Path;
-  size_t m_NextStep = 0;
-  float m_Progress = 0;
-  int32_t m_Fallen = 0;
-  int32_t m_ExtraGenDis = 0;
-  std::pair<int32_t, int32_t> m_GenPos{0, 0};
-};
-
-class GameMatchItem : public GameMoveableItemOne {
- public:
-  using GameMoveableItemOne::GameMoveableItemOne;
-
-  int32_t AggCount = 1;
-  int32_t AggParam = 0;
-  std::vector<BlockType> GenTypes;
-  std::vector<int32_t> GenCounts;
-  std::vector<int32_t> GenParam;
-
-  bool CanAggregate() const override { return CurState == GameBaseObjectCurrentState::Normal; }
-  // The group size and parameter; fills the specials the group would make.
-  void OnAggregated(int32_t count, int32_t param) override;
-  void OnTapped(MatchGameMain& main) override;
-  void Match(MatchGameMain& main, GameBaseObject* dest) override;
-  // The ground look under the piece: flower ground, or grass (the grass may be none).
-  void ShowWhiteGrass() { GroundLook = "white"; }
-  void ShowGreenGrass(GameBaseObject*) { GroundLook = "green"; }
-  const char* GroundLook = "";
 };
 
 // Anything that stays where the layout put it until later game rules remove it.
