@@ -117,6 +117,7 @@ TEST_F(SmallSharedWindowsTest, SupportTextIsEscapedAndItsAddressesBecomeLinksInO
   const std::vector<Case> cases = {
       {"See https://help.example.org/faq?id=3 now", "See <a href=https://help.example.org/faq?id=3>https://help.example.org/faq?id=3</a> now"},
       {"No address here.", "No address here."},
+      {"Visit http://a.example.com. Or http://localhost", "Visit <a href=http://a.example.com>http://a.example.com</a>. Or http://localhost"},
       // The first address begins the second: each is wrapped once, where it stands.
       {"http://a.example.com and http://a.example.com/x",
        "<a href=http://a.example.com>http://a.example.com</a> and <a href=http://a.example.com/x>http://a.example.com/x</a>"},
