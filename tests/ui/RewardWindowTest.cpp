@@ -4,6 +4,8 @@
 
 #include "app/UserData.h"
 #include "engine/assets/Prefab.h"
+#include "engine/media/Haptics.h"
+#include "engine/media/MediaCommon.h"
 #include "economy/DiamondModel.h"
 #include "framework/utils/CommonUtilsReward.h"
 #include "sdk/asset/ResourcesManager.h"
@@ -68,7 +70,10 @@ TEST_F(RewardWindowTest, GrantsFirstShowsOneItemEveryHalfSecondAndRunsTheFollowU
   auto* first = w->rewardRoot()->GetChild(0);
   EXPECT_EQ(first->GetChild(0)->gameObject()->name.rfind("ep_UI_RewardGroupAppear", 0), 0u);
   EXPECT_FLOAT_EQ(first->localScale().x, 1.25f);
+  engine::MediaRequestLog::SetRecording(true);
+  engine::Haptics::ClearRequests();
   TapAt(w, "Root/TapButton");
+  EXPECT_EQ(engine::Haptics::requests().size(), 1u);
   EXPECT_EQ(finished, 0) << "the follow-up waits for the close animation";
   RunSeconds(1.0f);
   EXPECT_EQ(finished, 1);

@@ -54,10 +54,11 @@ UIGetRewardController* UIGetRewardController::Show(const std::vector<ResData>& r
 }
 
 void UIGetRewardController::PrivateAwake() {
-  BindEvent("Root/TapButton", [this] { OnCloseClick(); }, false);
   if (auto* t = transform()->Find("Root/RewardGroup")) m_RewardRoot = engine::Ref<engine::Transform>(t);
   if (auto* go = FindObj("Root/TapButton")) {
     m_TextTapGO = engine::Ref<engine::GameObject>(go);
+    // Not through BindEvent: that vibrates on every press, and an early tap must do nothing at all.
+    if (auto button = go->GetComponent<engine::Button>()) button->onClick.AddListener([this] { OnCloseClick(); });
     go->SetActive(false);
   }
   if (auto* go = FindObj("Root/Title")) m_Title = go->GetComponent<engine::Text>();
