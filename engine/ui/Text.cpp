@@ -232,6 +232,8 @@ std::vector<Char> Parse(std::string_view text, bool rich, FontStyle baseStyle, i
           else sizes.push_back(static_cast<int32_t>(std::min<long>(n, kMaxFontSize)));
         } else if (tag == "/size") {
           if (sizes.size() > 1) sizes.pop_back();
+        } else if (tag.rfind("a href=", 0) == 0 || tag == "/a") {
+          // A link shows its text; what a tap on it opens is the caller's business.
         } else if (tag.rfind("material=", 0) == 0) ++materialDepth;
         else if (tag == "/material") materialDepth = std::max(0, materialDepth - 1);
         else known = false;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Random.h"
+#include "framework/utils/TextFormat.h"
 
 namespace {
 int32_t ParseWhole(const std::string& text) {
@@ -39,4 +40,15 @@ int32_t ResNum::Num() { return _num < 0 ? GenNum() : _num; }
 int32_t ResNum::GenNum() {
   _num = min == max ? min : engine::Random::Range(min, max + 1);
   return _num;
+}
+
+std::string ResData::NumString(const std::string& prefix) {
+  int32_t count = num.Num();
+  int32_t minutes = -1;
+  if (id == 302 || id == 701) minutes = count / 60;
+  else if (id >= 8 && id <= 10) minutes = count;
+  if (minutes < 0) return prefix + std::to_string(count);
+  if (minutes < 60) return TextFormat::Format("{0}m", minutes);
+  if (minutes % 60 == 0) return TextFormat::Format("{0}h", minutes / 60);
+  return TextFormat::Format("{0}h {1}m", minutes / 60, minutes % 60);
 }

@@ -27,4 +27,8 @@ class ResData {
   ResNum num;
   std::shared_ptr<engine::Sprite> sprite;
   std::string sprite_name;
+
+  // Durations (302 and 701 in seconds, 8 to 10 in minutes) as "{0}m", "{0}h" or "{0}h {1}m"; any
+  // other id as the prefix and the count.
+  std::string NumString(const std::string& prefix);
 };

@@ -1,6 +1,7 @@
 // SDK utilities on the device clock.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Clock.h"
 
@@ -13,6 +14,8 @@ class Utils {
   static int64_t GetTimeStamp();
   // The UTC date-time 1970-01-01 00:00:00 UTC plus `seconds`.
   static engine::WallClock::DateTime ParseTime(int64_t seconds);
+  // Milliseconds since 1970-01-01 UTC shown in the device's local time, in a date-time pattern.
+  static std::string GetTimeStampDateString(int64_t timeStamp, const std::string& format);
 };
 
 }  // namespace QuenlowSDK

@@ -32,8 +32,11 @@ void UITipBoxController::OnOpenWindow(const WindowArgs& args) {
 
 void UITipBoxController::ShowTipMsg(const std::string& message, engine::Transform* node, float x, float y) {
   if (MsgText) MsgText->SetText(message);
-  if (!Back || !node) return;
-  engine::Transform* bubble = Back->transform();
+  if (Back) PlaceBubble(Back->transform(), node, x, y);
+}
+
+void UITipBoxController::PlaceBubble(engine::Transform* bubble, engine::Transform* node, float x, float y) {
+  if (!bubble || !node) return;
   engine::Transform* former = bubble->parent();
   bubble->SetLocalScale(engine::Vector3(0, 0, 0));
   bubble->SetParent(node, true);

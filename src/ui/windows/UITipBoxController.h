@@ -12,6 +12,8 @@ class UITipBoxController : public UIWindow, public engine::IPointerDownHandler {
   static void Show(const std::string& message, std::function<void()> closeCallback = nullptr);
   void ShowTipMsg(const std::string& message, engine::Transform* node, float x, float y = 0);
   void OnPointerDown(engine::PointerEventData& eventData) override;
+  // Puts a bubble at (x, y) in the node's space and back under its own parent, keeping that place.
+  static void PlaceBubble(engine::Transform* bubble, engine::Transform* node, float x, float y);
 
   engine::Ref<engine::Text> MsgText;
   engine::Ref<engine::GameObject> TextBack;

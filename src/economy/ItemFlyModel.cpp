@@ -1,0 +1,55 @@
+// Fly-to and fly-out registrations by item id.
+#include "economy/ItemFlyModel.h"
+
+#include <algorithm>
+
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/TextFormat.h"
+
+namespace {
+using Registration = ItemFlyModel::Registration;
+
+auto Match(int32_t id, engine::Transform* transform, const void* owner) {
+  return [=](const Registration& r) { return r.id == id && r.transform.get() == transform && r.owner == owner; };
+}
+bool Remove(std::vector<Registration>& list, int32_t id, engine::Transform* transform, const void* owner) {
+  auto it = std::find_if(list.begin(), list.end(), Match(id, transform, owner));
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+}  // namespace
+
+void ItemFlyModel::RegisterFlyTo(int32_t id, engine::Transform* transform, const void* owner, CountCallback onFly,
+                                 std::function<void()> onArrive, CountCallback beforeFly) {
+  if (std::any_of(flyTo_.begin(), flyTo_.end(), Match(id, transform, owner))) {
+    CommonUtils::LogWarning("Register item fly to failed! Cause transform already registered!");
+    return;
+  }
+  flyTo_.push_back({id, engine::Ref<engine::Transform>(transform), owner, std::move(onFly), std::move(onArrive),
+                    std::move(beforeFly)});
+}
+
+void ItemFlyModel::RegisterFlyOut(int32_t id, engine::Transform* transform, const void* owner, CountCallback onFly) {
+  if (std::any_of(flyOut_.begin(), flyOut_.end(), Match(id, transform, owner))) {
+    CommonUtils::LogWarning(TextFormat::Format("Register item fly out failed! id={0}  Cause transform already registered!", id));
+    return;
+  }
+  flyOut_.push_back({id, engine::Ref<engine::Transform>(transform), owner, std::move(onFly), nullptr, nullptr});
+}
+
+void ItemFlyModel::UnregisterFlyTo(int32_t id, engine::Transform* transform, const void* owner) {
+  if (!Remove(flyTo_, id, transform, owner))
+    CommonUtils::LogWarning("Unregister item fly to failed! Cause transform not registered!");
+}
+
+void ItemFlyModel::UnregisterFlyOut(int32_t id, engine::Transform* transform, const void* owner) {
+  if (!Remove(flyOut_, id, transform, owner))
+    CommonUtils::LogWarning(TextFormat::Format("Unregister item fly out failed! id={0} Cause transform not registered!", id));
+}
+
+const Registration* ItemFlyModel::Latest(const std::vector<Registration>& list, int32_t id) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (it->id == id) return &*it;
+  return nullptr;
+}

@@ -1,0 +1,40 @@
+// The registry of counters that item flights land on or leave from; the flights themselves come
+// with the economy area.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "framework/core/Manager.h"
+
+class ItemFlyModel : public Framework::Singleton<ItemFlyModel> {
+ public:
+  using CountCallback = std::function<void(int32_t)>;
+  // `owner` gives the count callback its identity: one owner registers a transform once per id.
+  void RegisterFlyTo(int32_t id, engine::Transform* transform, const void* owner, CountCallback onFly,
+                     std::function<void()> onArrive, CountCallback beforeFly);
+  void RegisterFlyOut(int32_t id, engine::Transform* transform, const void* owner, CountCallback onFly);
+  void UnregisterFlyTo(int32_t id, engine::Transform* transform, const void* owner);
+  void UnregisterFlyOut(int32_t id, engine::Transform* transform, const void* owner);
+
+  struct Registration {
+    int32_t id = 0;
+    engine::Ref<engine::Transform> transform;
+    const void* owner = nullptr;
+    CountCallback onFly;
+    std::function<void()> onArrive;
+    CountCallback beforeFly;
+  };
+  // The latest registration of the id last; null without one.
+  const Registration* LatestFlyTo(int32_t id) const { return Latest(flyTo_, id); }
+  const Registration* LatestFlyOut(int32_t id) const { return Latest(flyOut_, id); }
+  size_t FlyToCount() const { return flyTo_.size(); }
+  size_t FlyOutCount() const { return flyOut_.size(); }
+
+ private:
+  static const Registration* Latest(const std::vector<Registration>& list, int32_t id);
+  std::vector<Registration> flyTo_;
+  std::vector<Registration> flyOut_;
+};

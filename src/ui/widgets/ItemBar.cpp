@@ -1,0 +1,260 @@
+// Item counter: binding, count animation, infinite-lives display, flights and clicks.
+#include "ui/widgets/ItemBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/ItemFlyModel.h"
+#include "engine/assets/Prefab.h"
+#include "economy/ItemModel.h"
+#include "engine/core/Time.h"
+#include "engine/routines/Sequence.h"
+#include "engine/routines/TweenShortcuts.h"
+#include "framework/core/Events.h"
+#include "framework/scene/ResUtil.h"
+#include "framework/utils/CommonUtilsReward.h"
+#include "framework/utils/CommonUtilsTime.h"
+#include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "services/AudioManager.h"
+#include "ui/windows/UIOutLivesController.h"
+#include "ui/windows/UITMatchStoreController.h"
+
+namespace {
+ItemModel& Items() { return *ItemModel::Instance(); }
+
+template <typename T>
+engine::Ref<T> Find(engine::Transform* root, const std::string& path) {
+  auto* t = root->Find(path);
+  return t ? t->gameObject()->GetComponent<T>() : engine::Ref<T>();
+}
+}  // namespace
+
+ItemBar* ItemBar::LoadItemBar(engine::Transform* parent, std::shared_ptr<Data> record) {
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(AssetPath);
+  if (!prefab) return nullptr;
+  auto go = engine::Instantiate(prefab, parent, false);
+  if (!go) return nullptr;
+  auto bar = go->AddComponent<ItemBar>();
+  bar->SetData(std::move(record));
+  return bar.get();
+}
+
+void ItemBar::Awake() {
+  engine::Transform* root = transform();
+  imgIcon = Find<engine::Image>(root, "BgImage/Icon");
+  imgInfinity = Find<engine::Image>(root, "BgImage/Icon/Infinity");
+  if (imgInfinity) imgInfinity->gameObject()->SetActive(false);
+  if (auto* t = root->Find("BgImage/btnAdd")) btnAdd = engine::Ref<engine::GameObject>(t->gameObject());
+  rectBg = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(root->Find("BgImage")));
+  txtNum = Find<engine::Text>(root, "BgImage/textCount");
+  onUpdate_ = Framework::EventListener([this](Framework::BaseEvent& e) { OnItemUpdate(e); });
+  onMaxUpdate_ = Framework::EventListener([this](Framework::BaseEvent& e) { OnItemMaxUpdate(e); });
+  Refresh();
+}
+
+bool ItemBar::isTMEnergy() const { return cfg && cfg->Type == static_cast<int32_t>(ItemType::TMTicket); }
+
+bool ItemBar::isShort() const { return (data && (data->Id == 501 || data->Id == 50003)) || isTMEnergy(); }
+
+void ItemBar::SetData(std::shared_ptr<Data> record) {
+  Clear();
+  data = std::move(record);
+  cfg = data ? Items().GetConfigById(data->Id) : nullptr;
+  auto button = gameObject()->GetComponent<engine::Button>();
+  if (button) button->SetInteractable(false);
+  if (button && data && cfg && data->IsShowAddBtn) {
+    button->SetInteractable(true);
+    // One listener for the bar's life: a bar refreshed many times still runs its click once.
+    if (!clickListener_) {
+      button->onClick.AddListener([this] { OnAddClick(); });
+      clickListener_ = true;
+    }
+  }
+  Refresh();
+}
+
+std::vector<int32_t> ItemBar::FlyIds() const {
+  std::vector<int32_t> ids{data->Id};
+  if (data->Id == kLives)
+    for (const auto& row : Quenlow::Config::Game::GameConfigManager::Instance()->ItemConfigList())
+      if (row.Id != kLives && std::find(ids.begin(), ids.end(), row.Id) == ids.end() &&
+          Items().IsItemType(row.Id, ItemType::TMTicket))
+        ids.push_back(row.Id);
+  return ids;
+}
+
+void ItemBar::Refresh() {
+  if (!rectBg) return;
+  if (!data) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  gameObject()->SetActive(true);
+  rectBg->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, kBarWidth);
+  int32_t id = data->Id;
+  uint64_t countdown = Items().GetCountdown(id);
+  SetAddBtnShow((data->IsShowAddBtn || data->OnAddBtnClick) && !Items().IsNumMax(id) && countdown == 0);
+  int32_t count = data->DefaultValue != -1 ? data->DefaultValue : Items().GetNum(id);
+  count -= tDelayAddNum;
+  tDelayAddNum = 0;
+  data->DefaultValue = -1;
+  tNum = count;
+  SetNum(count);
+  if (imgIcon) imgIcon->SetSprite(ResUtil::GetIcon(id == kLives && countdown > 0 ? kInfiniteLives : id));
+  if (bound_) return;
+  bound_ = true;
+  if (data->IsShowFlyAnim && imgIcon) {
+    flyIds_ = FlyIds();
+    auto* icon = imgIcon->transform();
+    for (int32_t flyId : flyIds_) {
+      ItemFlyModel::Instance()->RegisterFlyTo(
+          flyId, icon, this, [this](int32_t d) { OnItemFly(d); }, [this] { OnItemArrive(); },
+          [this](int32_t a) { OnItemBeforeFly(a); });
+      ItemFlyModel::Instance()->RegisterFlyOut(flyId, icon, this, [this](int32_t d) { OnItemFly(d); });
+    }
+  }
+  auto* bus = Framework::EventDispatcher::Instance();
+  bus->AddEventListener(Framework::ItemUpdateEvent::Type, onUpdate_);
+  bus->AddEventListener(Framework::ItemMaxUpdateEvent::Type, onMaxUpdate_);
+}
+
+void ItemBar::Clear() {
+  if (!data || !bound_) return;
+  bound_ = false;
+  if (imgIcon)
+    for (int32_t flyId : flyIds_) {
+      ItemFlyModel::Instance()->UnregisterFlyTo(flyId, imgIcon->transform(), this);
+      ItemFlyModel::Instance()->UnregisterFlyOut(flyId, imgIcon->transform(), this);
+    }
+  flyIds_.clear();
+  if (Framework::EventDispatcher::HasInstance()) {
+    auto* bus = Framework::EventDispatcher::Instance();
+    bus->RemoveEventListener(Framework::ItemUpdateEvent::Type, onUpdate_);
+    bus->RemoveEventListener(Framework::ItemMaxUpdateEvent::Type, onMaxUpdate_);
+  }
+}
+
+void ItemBar::ShowCount(int32_t count) {
+  if (!txtNum || !data) return;
+  uint64_t countdown = Items().GetCountdown(data->Id);
+  if (countdown > 0)
+    txtNum->SetText(CommonUtils::GetLimitTimeNumText(static_cast<int32_t>(countdown / 1000)));
+  else if (isShowMax())
+    txtNum->SetText(TextFormat::Format("{0}/{1}", count, Items().GetItemMax(data->Id)));
+  else
+    txtNum->SetText(TextFormat::Format("{0:N0}", count));
+}
+
+void ItemBar::SetNum(int32_t count) {
+  num = count;
+  ShowCount(count);
+}
+
+void ItemBar::SetTNum(int32_t target) {
+  tCurNum = static_cast<float>(num);
+  tNum = target;
+  tNumDelta = target - num;
+  if (data && data->IsShowAddBtn && cfg) SetAddBtnShow(!Items().IsNumMax(cfg->Id));
+}
+
+void ItemBar::SetAddBtnShow(bool show) {
+  if (btnAdd) btnAdd->SetActive(show);
+}
+
+void ItemBar::Update() {
+  if (!data) return;
+  float dt = engine::Time::deltaTime();
+  if (isTMEnergy() && UpdateInfinity(dt)) return;
+  if (num == tNum) return;
+  tCurNum += dt * static_cast<float>(tNumDelta) / tNumTime;
+  auto value = static_cast<int32_t>(std::trunc(tCurNum));
+  // Held at the target so that the count never passes it.
+  if ((tNumDelta >= 0 && value > tNum) || (tNumDelta < 0 && value < tNum)) value = tNum;
+  if (value != num) SetNum(value);
+}
+
+bool ItemBar::UpdateInfinity(float dt) {
+  uint64_t countdown = Items().GetCountdown(data->Id);
+  if (countdown == 0 && !isInfinity) return false;
+  infinityTime -= dt;
+  if (infinityTime > 0) return true;
+  if (countdown == 0) {
+    ShowCount(num);
+    if (isInfinity) {
+      if (imgIcon) imgIcon->SetSprite(ResUtil::GetIcon(kLives));
+      if (imgInfinity) imgInfinity->gameObject()->SetActive(false);
+      isInfinity = false;
+    }
+    return false;
+  }
+  infinityTime = 1;
+  if (txtNum) txtNum->SetText(CommonUtils::GetLimitTimeNumText(static_cast<int32_t>(countdown / 1000)));
+  if (!isInfinity) {
+    if (imgIcon) imgIcon->SetSprite(ResUtil::GetIcon(kInfiniteLives));
+    if (imgInfinity) {
+      imgInfinity->SetSprite(CommonUtils::GetTMatchItemSprite("ui_common_icon_live_infinite"));
+      imgInfinity->gameObject()->SetActive(true);
+    }
+    isInfinity = true;
+  }
+  return true;
+}
+
+void ItemBar::OnAddClick() {
+  Quenlow::AudioManager::PlaySound("sfx_ui_btn_tap");
+  if (!data) return;
+  if (data->OnAddBtnClick) {
+    data->OnAddBtnClick();
+    return;
+  }
+  if (isTMEnergy()) {
+    if (Items().GetCountdown(kLives) > 0) return;
+    if (Items().GetNum(kLives) < Items().GetItemMax(kLives)) UIOutLivesController::Open();
+  }
+  if (data->Id == kCoins) {
+    auto store = std::make_shared<UITMatchStoreBaseData>();
+    store->onlyPopUp = false;
+    UITMatchStoreController::Open(store);
+  }
+}
+
+void ItemBar::OnItemBeforeFly(int32_t amount) {
+  tDelayAddNum = amount;
+  if (data) tTotalNum = Items().GetNum(data->Id);
+}
+
+void ItemBar::OnItemFly(int32_t delta) {
+  tDelayAddNum = 0;
+  int32_t target = tNum + delta;
+  // Never above the count the item had when the flight began.
+  if (tTotalNum > 0 && target > tTotalNum) target = tTotalNum;
+  tTotalNum = 0;
+  SetTNum(target);
+}
+
+void ItemBar::OnItemArrive() {
+  if (!imgIcon) return;
+  auto* icon = imgIcon->transform();
+  engine::Tween::Kill(icon);
+  auto pulse = engine::Sequence::Create();
+  pulse->Append(engine::tween::DOScale(icon, 1.2f, 0.05f));
+  pulse->Append(engine::tween::DOScale(icon, 1.0f, 0.05f));
+  pulse->SetLoops(3);
+  pulse->SetTarget(icon);
+}
+
+void ItemBar::OnItemUpdate(Framework::BaseEvent& evt) {
+  tDelayAddNum = 0;
+  auto* update = dynamic_cast<Framework::ItemUpdateEvent*>(&evt);
+  if (!update || !data) return;
+  if (update->Id == data->Id || (data->Id == kLives && Items().IsItemType(update->Id, ItemType::TMTicket)))
+    SetTNum(update->Count);
+}
+
+void ItemBar::OnItemMaxUpdate(Framework::BaseEvent& evt) {
+  auto* update = dynamic_cast<Framework::ItemMaxUpdateEvent*>(&evt);
+  if (update && data && update->Id == data->Id) SetNum(Items().GetNum(data->Id));
+}
+
+ENGINE_REGISTER_COMPONENT(ItemBar);

@@ -1,0 +1,18 @@
+// Lobby touch block: silent and without animation.
+#include "ui/windows/TMatchLayerBlockController.h"
+
+#include "ui/UIManager.h"
+#include "ui/UINameConst.h"
+
+TMatchLayerBlockController* TMatchLayerBlockController::Open(std::shared_ptr<UIWindowData> data) {
+  return UIManager::Instance()->OpenWindow<TMatchLayerBlockController>(UINameConst::UITMatchLayerBlock, std::move(data),
+                                                                       UIWindowType::PopupTip);
+}
+
+void TMatchLayerBlockController::PrivateAwake() {
+  SetEffectUIAnimation(false);
+  isPlayDefaultOpenAudio = false;
+  isPlayDefaultCloseAudio = false;
+}
+
+ENGINE_REGISTER_COMPONENT(TMatchLayerBlockController, UIWindow);

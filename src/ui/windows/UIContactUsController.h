@@ -1,0 +1,13 @@
+// The contact-us window as far as its conversation cells use it; the conversation itself comes with
+// the support windows.
+#pragma once
+#include "ui/UIWindow.h"
+
+class UIContactUsController : public UIWindow {
+ public:
+  // Shows the newest message: the conversation's scroll view goes to its end.
+  void GotoScrollviewEnd();
+
+ protected:
+  void PrivateAwake() override {}
+};

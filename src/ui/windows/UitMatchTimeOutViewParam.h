@@ -1,0 +1,10 @@
+// What the time-out window of a triple-match level reports back: the player's choice.
+#pragma once
+#include <functional>
+
+#include "ui/UIWindow.h"
+
+class UitMatchTimeOutViewParam : public UIWindowData {
+ public:
+  std::function<void(bool)> handleClick;
+};
