@@ -116,8 +116,7 @@ void MatchGameMain::GameUpdate() {
     m_RefreshAggregate = false;
     BuildWholeSame();
   }
-  // The joins of honey, grass and flower ground are drawn by those obstacles, which come later.
-  m_RegroupHoney = m_RegroupGrass = m_RegroupFlowerGround = false;
+  RegroupGrounds();
   CheckNoTap();
   Guarded("Goals", m_FrameCount, [this] { m_GSMng->Update(*this); });
   m_PreItemMng.Update();
@@ -458,6 +457,10 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   auto drawn = fill->GenTypes(static_cast<int32_t>(toFill.size()));
   for (size_t i = 0; i < toFill.size() && i < drawn.size(); ++i)
     m_Fac.GetGameObject(drawn[i].data_content, toFill[i]->X, toFill[i]->Y, drawn[i], GameBaseObjectAppearState::Hold);
+  GroupHoney();
+  GroupGrass();
+  GroupFlowerGround();
+  GroupWineShelf();
   BuildWholeSame();
 }
 
@@ -546,6 +549,7 @@ void MatchGameMain::CacheInGameRes() {
     if (!handled.insert(bt).second) return;
     std::string path = ConstData::ToResPath(bt);
     if (!path.empty()) m_Fac.CacheRes(path);
+    m_Fac.CacheClassRes(bt);
   };
   for (auto& p : m_GameObjs) cache(p->ObjectType);
   for (BlockType bt : {BlockType::Rocket, BlockType::Bomb, BlockType::Fly, BlockType::LightBall}) cache(bt);
