@@ -28,7 +28,7 @@ using namespace MatchGame;
 namespace {
 
 // Rows from the top. 'A'..'D' a colour 201..204, 'x' a checker of B and C, '#' a hole, '.' a cell the bag
-// fills, 'W' a window over A, 'H' honey over A, 'O' a wood obstacle, 'g' grass under A.
+// fills, 'W' a window over A, 'H' honey over A, 'O' a wood of one level, 'g' grass under A.
 MatchLayoutJson Layout(const std::vector<std::string>& rows, nlohmann::json targets, int max_step = 30) {
   nlohmann::json blocks = nlohmann::json::array();
   const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
@@ -43,7 +43,7 @@ MatchLayoutJson Layout(const std::vector<std::string>& rows, nlohmann::json targ
       if (c >= 'A' && c <= 'D') datas.push_back(datum(201 + (c - 'A')));
       if (c == 'W') datas = nlohmann::json::array({datum(4002), datum(201)});
       if (c == 'H') datas = nlohmann::json::array({datum(3002), datum(201)});
-      if (c == 'O') datas.push_back(datum(220));
+      if (c == 'O') datas.push_back(datum(220, 1));
       if (c == 'g') datas = nlohmann::json::array({datum(10, 2), datum(201)});
       if (!datas.empty()) {
         b["block_type"] = 1;

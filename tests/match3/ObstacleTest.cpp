@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/StackLock.h"
 #include "match3/BoardRandom.h"
+#include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
 #include "match3/objects/GameObstacleBush.h"
 #include "match3/objects/GameObstacleColorPotion.h"
@@ -24,6 +28,7 @@
 #include "match3/objects/GameObstacleLogCrasher.h"
 #include "match3/objects/GameObstacleWineShelf.h"
 #include "match3/objects/GameObstacleWood.h"
+#include "progress/level/InGameLevelSubSystem.h"
 #include "support/EngineTest.h"
 
 using namespace MatchGame;
@@ -74,7 +79,8 @@ class ObstacleTest : public engine::testing::EngineTest {
     for (int i = 0; main && i < 120 && !Framework::StackLock::Ledger().empty(); ++i) main->GameUpdate();
     EXPECT_TRUE(Framework::StackLock::Ledger().empty()) << ::testing::PrintToString(Framework::StackLock::Ledger());
     // Every asset a scenario plays exists and nothing on the board went wrong.
-    EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+    for (const auto& line : log)
+      if (line.type == engine::LogType::Error) ADD_FAILURE() << line.text;
     engine::MediaRequestLog::SetRecording(false);
     main.reset();
     EngineTest::TearDown();
@@ -538,6 +544,48 @@ TEST_F(ObstacleTest, LogCoversItsCellsAndLeavesFortyFiveFramesAfterThreeHits) {
   EXPECT_EQ(Logic(BlockType::LogCrasher), 1);
   EXPECT_EQ(Shown(BlockType::LogCrasher), 1);
   EXPECT_FALSE(main->GetBlock(0, 0)->IsLock());
+}
+
+}  // namespace
+
+namespace {
+
+// The ladder's obstacle levels, built with their templates and played with taps for a while.
+TEST_F(ObstacleTest, LadderLevelsOfEveryObstacleKindBuildAndPlay) {
+  const std::map<int32_t, std::vector<BlockType>> kLevels = {
+      {31, {BlockType::Wood, BlockType::ColorWood, BlockType::OwlStatue}},
+      {32, {BlockType::Grass, BlockType::FlowerGround, BlockType::Honey}},
+      {33, {BlockType::WineShelf}},
+      {34, {BlockType::Bush, BlockType::CupBoard, BlockType::SafeBox}},
+      {35, {BlockType::ColorPotions}},
+      {36, {BlockType::LogCrasher}},
+  };
+  MatchConfigManager::Instance()->InitConfigs();
+  for (const auto& [id, kinds] : kLevels) {
+    const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(id);
+    ASSERT_TRUE(row && !row->LevelDiff.empty()) << id;
+    auto layout = GameResWrapper::GetLayoutData(row->layout);
+    ASSERT_TRUE(layout) << id;
+    // As the level would be played: its row's difficulty is in force for the colour bags.
+    MatchGameData::Instance()->CurLevelID = id;
+    InGameLevelSubSystem::Instance()->diffId = InGameLevelSubSystem::Instance()->startDiffID = row->LevelDiff.front();
+    main = std::make_unique<MatchGameMain>();
+    main->Awake();
+    main->BuildBoard(*layout);
+    GoalStepManager::Instance()->Init(main->Layout());
+    for (BlockType bt : kinds) {
+      EXPECT_GT(main->GetBlockNum(bt), 0) << id << " " << BlockTypeName(bt);
+      EXPECT_TRUE(GoalStepManager::Instance()->HasTarget(bt)) << id << " " << BlockTypeName(bt);
+    }
+    std::mt19937 pick(static_cast<uint32_t>(id));
+    for (int frame = 0; frame < 240; ++frame) {
+      if (frame % 4 == 0)
+        main->SimClick(layout->x_min + static_cast<int>(pick() % 9), layout->y_min + static_cast<int>(pick() % 11));
+      main->GameUpdate();
+    }
+    for (int i = 0; i < 120 && !Framework::StackLock::Ledger().empty(); ++i) main->GameUpdate();
+    EXPECT_TRUE(Framework::StackLock::Ledger().empty()) << id << ::testing::PrintToString(Framework::StackLock::Ledger());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/media/SpriteRenderer.h"
 #include "match3/MatchGameMain.h"
+#include "match3/MatchSpriteView.h"
 #include "match3/TextParse.h"
 #include "match3/objects/ObstacleSupport.h"
 
@@ -86,8 +87,11 @@ void GameObstacleLogCrasher::UpdateSortingOrder() {
   // Each log has a band of drawing orders of its own, later logs above earlier ones.
   const int32_t b = ConstData::LogLayerStart + 2 * m_LogIndex;
   for (const char* path : {"Horizon/woodH/Log/image", "Vertical/woodV/Log/image"})
-    if (engine::GameObject* node = Obstacle::Node(*this, path))
+    if (engine::GameObject* node = Obstacle::Node(*this, path)) {
+      // The view sets up its renderer when its node first wakes: the hidden orientation's too.
+      if (auto view = node->GetComponent<MatchSpriteView>()) view->sortingOrder = b;
       if (auto renderer = node->GetComponent<engine::SpriteRenderer>()) renderer->sortingOrder = b;
+    }
 }
 
 void GameObstacleLogCrasher::SideMatched(MatchGameMain& main, BlockType bt) {
