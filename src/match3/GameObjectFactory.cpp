@@ -93,15 +93,10 @@ void GameObjectFactory::CacheRes(const std::string& fp) {
 void GameObjectFactory::CacheClassRes(BlockType bt) {
   const ObstacleClass* oc = FindObstacleClass(bt);
   if (!oc) return;
-  BlockType arg = bt;
-  // The colour wood caches the effects of the first colour wood's colour.
-  if (bt == BlockType::ColorWood)
-    for (const auto& p : m_Main.Objects())
-      if (auto* cw = dynamic_cast<const GameObstacleColorWood*>(p.get())) {
-        arg = cw->GetDestColor();
-        break;
-      }
-  oc->cache(m_Main, arg);
+  if (bt != BlockType::ColorWood) return oc->cache(m_Main, bt);
+  // The colour wood caches the effects of the first colour wood's colour; with none on the board, nothing.
+  for (const auto& p : m_Main.Objects())
+    if (auto* cw = dynamic_cast<const GameObstacleColorWood*>(p.get())) return oc->cache(m_Main, cw->GetDestColor());
 }
 
 engine::Ref<engine::GameObject> GameObjectFactory::TakeSceneObject(const std::string& res_path) {

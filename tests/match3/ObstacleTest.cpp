@@ -569,10 +569,10 @@ TEST_F(ObstacleTest, LadderLevelsOfEveryObstacleKindBuildAndPlay) {
     // As the level would be played: its row's difficulty is in force for the colour bags.
     MatchGameData::Instance()->CurLevelID = id;
     InGameLevelSubSystem::Instance()->diffId = InGameLevelSubSystem::Instance()->startDiffID = row->LevelDiff.front();
+    MatchGameData::Instance()->CurLayout = layout;
     main = std::make_unique<MatchGameMain>();
     main->Awake();
-    main->BuildBoard(*layout);
-    GoalStepManager::Instance()->Init(main->Layout());
+    main->CreateLevel(false);  // with the classes' resources cached ahead
     for (BlockType bt : kinds) {
       EXPECT_GT(main->GetBlockNum(bt), 0) << id << " " << BlockTypeName(bt);
       EXPECT_TRUE(GoalStepManager::Instance()->HasTarget(bt)) << id << " " << BlockTypeName(bt);
