@@ -71,7 +71,7 @@ void GameObstacleWineShelf::Broke(MatchGameMain& main) {
   Effect(main, kBottleEffect, CellPos(m_CurBoardX, m_CurBoardY));
   for (auto [x, y] : FindAllConnnectedWinfShelves(main)) {
     GameBaseObject* p = main.GetBlock(x, y)->GetFilledObjectFromTop();
-    if (!p->IsClear) p->PlayAni("shaking");
+    if (p && p->ObjectType == BlockType::WineShelf && !p->IsClear) p->PlayAni("shaking");
   }
   main.PlaySound("Sfx_wine_board_bottle_2");
   CountAtOnce(main, BlockType::WineShelf);
