@@ -583,6 +583,11 @@ TEST_F(ObstacleTest, LadderLevelsOfEveryObstacleKindBuildAndPlay) {
         main->SimClick(layout->x_min + static_cast<int>(pick() % 9), layout->y_min + static_cast<int>(pick() % 11));
       main->GameUpdate();
     }
+    // A retry in the middle of play: what the obstacles had scheduled goes with the old board.
+    for (int i = 0; i < 3; ++i) main->SimClick(0, layout->y_min);
+    main->Retry();
+    for (int i = 0; i < 5; ++i) main->GameUpdate();
+    EXPECT_GT(main->GetBlockNum(kinds.front()), 0) << id;
     for (int i = 0; i < 120 && !Framework::StackLock::Ledger().empty(); ++i) main->GameUpdate();
     EXPECT_TRUE(Framework::StackLock::Ledger().empty()) << id << ::testing::PrintToString(Framework::StackLock::Ledger());
   }
