@@ -14,6 +14,13 @@
 #include "match3/MatchGameMain.h"
 #include "match3/objects/GameGroundItemFour.h"
 #include "match3/objects/GameMatchItem.h"
+#include "match3/objects/GameObstacleBush.h"
+#include "match3/objects/GameObstacleColorPotion.h"
+#include "match3/objects/GameObstacleGrass.h"
+#include "match3/objects/GameObstacleHoney.h"
+#include "match3/objects/GameObstacleLogCrasher.h"
+#include "match3/objects/GameObstacleWineShelf.h"
+#include "match3/objects/GameObstacleWood.h"
 
 namespace MatchGame {
 
@@ -24,6 +31,40 @@ void GameObjectFactory::SetLayerRecursively(engine::GameObject& go, int32_t laye
 }
 
 namespace {
+
+// The obstacle classes by block type, with the class-level cache of each.
+struct ObstacleClass {
+  BlockType type;
+  std::unique_ptr<GameBaseObject> (*make)(GameObjectFactory&, const char* res_path, BlockType);
+  void (*cache)(MatchGameMain&, BlockType);
+};
+template <typename T>
+std::unique_ptr<GameBaseObject> Make(GameObjectFactory& f, const char* res_path, BlockType bt) {
+  return f.GenGameObject<T>(res_path, bt);
+}
+template <typename T>
+constexpr ObstacleClass Class(BlockType bt) {
+  return {bt, &Make<T>, &T::CacheRes};
+}
+constexpr ObstacleClass kObstacleClasses[] = {
+    Class<GameObstacleWood>(BlockType::Wood),
+    Class<GameObstacleColorWood>(BlockType::ColorWood),
+    Class<GameObstacleOwlStatue>(BlockType::OwlStatue),
+    Class<GameObstacleGrass>(BlockType::Grass),
+    Class<GameObstacleFlowerGround>(BlockType::FlowerGround),
+    Class<GameObstacleHoney>(BlockType::Honey),
+    Class<GameObstacleWineShelf>(BlockType::WineShelf),
+    Class<GameObstacleBush>(BlockType::Bush),
+    Class<GameObstacleCupBoard>(BlockType::CupBoard),
+    Class<GameObstacleSafeBox>(BlockType::SafeBox),
+    Class<GameObstacleColorPotion>(BlockType::ColorPotions),
+    Class<GameObstacleLogCrasher>(BlockType::LogCrasher),
+};
+const ObstacleClass* FindObstacleClass(BlockType bt) {
+  for (const auto& c : kObstacleClasses)
+    if (c.type == bt) return &c;
+  return nullptr;
+}
 
 bool IsMultiCell(BlockType bt) {
   return bt == BlockType::CupBoard || bt == BlockType::ColorPotions || bt == BlockType::SafeBox || bt == BlockType::Bush ||
@@ -48,6 +89,15 @@ engine::Ref<engine::GameObject> GameObjectFactory::LoadGameObject(const std::str
 
 void GameObjectFactory::CacheRes(const std::string& fp) {
   if (!fp.empty()) Template(fp);
+}
+
+void GameObjectFactory::CacheClassRes(BlockType bt) {
+  const ObstacleClass* oc = FindObstacleClass(bt);
+  if (!oc) return;
+  if (bt != BlockType::ColorWood) return oc->cache(m_Main, bt);
+  // The colour wood caches the effects of the first colour wood's colour; with none on the board, nothing.
+  for (const auto& p : m_Main.Objects())
+    if (auto* cw = dynamic_cast<const GameObstacleColorWood*>(p.get())) return oc->cache(m_Main, cw->GetDestColor());
 }
 
 engine::Ref<engine::GameObject> GameObjectFactory::TakeSceneObject(const std::string& res_path) {
@@ -100,6 +150,8 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
     piece = MakeMatchItem(row->resPath, type);
   else if (ConstData::IsItem(type))
     piece = GenGameObject<GameMoveableItemOne>(row->resPath, type);
+  else if (const ObstacleClass* oc = FindObstacleClass(type))
+    piece = oc->make(*this, row->resPath, type);
   else if (IsMultiCell(type))
     piece = GenGameObject<GameGroundItemFour>(row->resPath, type);
   else

@@ -37,6 +37,9 @@ class GameObjectFactory {
   // A copy of a path's template under the board, or null when the path has no template.
   engine::Ref<engine::GameObject> LoadGameObject(const std::string& res_path);
   void CacheRes(const std::string& fp);
+  // What a piece class loads ahead of play for a type the level uses (effects, sounds); nothing for a class
+  // without such a list.
+  void CacheClassRes(BlockType bt);
   // Destroys the piece's scene object, or, for a pooled type, queues it once its logic is gone. A failure logs
   // "[RecycleGameObject - 2] ..." and is thrown again as std::runtime_error "捕获到异常： <what>".
   void RecycleGameObject(GameBaseObject* gbo);

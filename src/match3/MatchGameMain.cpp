@@ -119,8 +119,7 @@ void MatchGameMain::GameUpdate() {
     m_RefreshAggregate = false;
     BuildWholeSame();
   }
-  // The joins of honey, grass and flower ground are drawn by those obstacles, which come later.
-  m_RegroupHoney = m_RegroupGrass = m_RegroupFlowerGround = false;
+  RegroupGrounds();
   CheckNoTap();
   Guarded("Goals", m_FrameCount, [this] { m_GSMng->Update(*this); });
   m_PreItemMng.Update();
@@ -481,6 +480,10 @@ void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   auto drawn = fill->GenTypes(static_cast<int32_t>(toFill.size()));
   for (size_t i = 0; i < toFill.size() && i < drawn.size(); ++i)
     m_Fac.GetGameObject(drawn[i].data_content, toFill[i]->X, toFill[i]->Y, drawn[i], GameBaseObjectAppearState::Hold);
+  GroupHoney();
+  GroupGrass();
+  GroupFlowerGround();
+  GroupWineShelf();
   BuildWholeSame();
 }
 
@@ -571,6 +574,7 @@ void MatchGameMain::CacheInGameRes() {
     std::string path = ConstData::ToResPath(bt);
     if (!path.empty()) m_Fac.CacheRes(path);
     if (ConstData::IsMatchItem(bt)) GameMatchItem::CacheRes(*this, bt);
+    m_Fac.CacheClassRes(bt);
   };
   for (auto& p : m_GameObjs) cache(p->ObjectType);
   for (BlockType bt : {BlockType::Rocket, BlockType::Bomb, BlockType::Fly, BlockType::LightBall}) cache(bt);

@@ -139,6 +139,13 @@ class MatchGameMain : public engine::Behaviour {
   void ReGroupHoney() { m_RegroupHoney = true; }
   void ReGroupGrass() { m_RegroupGrass = true; }
   void ReGroupFlowerGround() { m_RegroupFlowerGround = true; }
+  // The joined kinds redraw their joins: honey, grass, flower ground, and the wine shelves (at the build only).
+  void GroupHoney();
+  void GroupGrass();
+  void GroupFlowerGround();
+  void GroupWineShelf();
+  // The group step's redraws of the kinds asked for, each request then cleared.
+  void RegroupGrounds();
   void UpdateMaxDis(int32_t dis) { m_FrameMaxMoveDis = std::max(m_FrameMaxMoveDis, dis); }
   int32_t FrameMaxMoveDis() const { return m_FrameMaxMoveDis; }
   void AddPosRenderer(const PosRenderer& pr) { m_PosRenderer.push_back(pr); }

@@ -1,6 +1,7 @@
 #include "match3/MatchLayoutJson.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "match3/ConstData.h"
 #include "match3/GeneratorParam.h"
 #include "match3/TextParse.h"
+#include "match3/objects/GameObstacleLogCrasher.h"
 
 namespace MatchGame {
 
@@ -31,6 +33,69 @@ bool IsPlaceable(int32_t type) {
   return row && *row->pieceClass && row->kind != BlockKindType::Prop && type < static_cast<int32_t>(BlockType::ExtraStart);
 }
 
+// Whole numbers joined by `sep`, exactly `count` of them (any count when 0); nothing when the text is not so.
+std::optional<std::vector<int32_t>> Numbers(const std::string& text, char sep, size_t count) {
+  std::vector<int32_t> out;
+  for (const std::string& part : SplitText(text, sep)) {
+    auto v = ToInt32(part);
+    if (!v) return std::nullopt;
+    out.push_back(*v);
+  }
+  if (count != 0 && out.size() != count) return std::nullopt;
+  return out;
+}
+
+// The parameters the obstacles read from their text: a malformed one refuses the layout, naming the cell.
+void CheckObstacleParams(const MatchLayoutJson& layout, const MatchBlockJson& block, const MatchDataInBlockJson& d,
+                         const std::string& where) {
+  const std::string at = CellText(block.x, block.y);
+  const std::string text = "\"" + d.data_sub_param + "\"";
+  const auto type = static_cast<BlockType>(d.data_content);
+  auto unwinnable = [&](const char* kind, int32_t level) {
+    if (level == 0)
+      engine::Debug::LogWarning(where + ": " + kind + " at level 0 takes no hit and never leaves: the level cannot be won" + at);
+  };
+  switch (type) {
+    case BlockType::Wood: unwinnable("wood", d.data_param); break;
+    case BlockType::OwlStatue: unwinnable("owl statue", d.data_param); break;
+    case BlockType::Grass: unwinnable("grass", d.data_param); break;
+    case BlockType::ColorWood: {
+      auto nums = Numbers(d.data_sub_param, '_', 2);
+      if (!nums || (*nums)[0] < 1 || (*nums)[0] > 6 || (*nums)[1] < 0 || (*nums)[1] > 3)
+        Refuse(where, "colour wood " + text + " is not colour_level (colour 1 to 6, level 0 to 3)" + at);
+      unwinnable("colour wood", (*nums)[1]);
+      break;
+    }
+    case BlockType::ColorPotions: {
+      if (d.data_param != 0) break;  // the square's other cells carry no potions
+      // Four potions, as the goal manager counts four per shelf.
+      std::set<int32_t> slots;
+      bool good = true;
+      for (const std::string& part : SplitText(d.data_sub_param, '#')) {
+        auto pair = Numbers(part, '_', 2);
+        good = good && pair && (*pair)[0] >= 1 && (*pair)[0] <= 4 && (*pair)[1] >= 1 && (*pair)[1] <= 6 &&
+               slots.insert((*pair)[0]).second;
+      }
+      if (!good || slots.size() != 4)
+        Refuse(where, "colour potions " + text + " are not four slot_colour pairs (slots 1 to 4 once each, colour 1 to 6) joined by #" + at);
+      break;
+    }
+    case BlockType::LogCrasher: {
+      auto nums = Numbers(d.data_sub_param, '_', 2);
+      if (!nums || (*nums)[0] < 0 || (*nums)[0] > 3 || (*nums)[1] < 0)
+        Refuse(where, "log " + text + " is not direction_length (direction 0 to 3)" + at);
+      // Nothing shortens a log of length 0: it would never leave.
+      if ((*nums)[1] == 0) Refuse(where, "log " + text + " has length 0" + at);
+      auto [dx, dy] = GameObstacleLogCrasher::GetDir((*nums)[0]);
+      const int64_t ex = block.x + int64_t(dx) * (*nums)[1], ey = block.y + int64_t(dy) * (*nums)[1];
+      if (ex < layout.x_min || ex > layout.x_max || ey < layout.y_min || ey > layout.y_max)
+        Refuse(where, "log " + text + " leaves the board" + at);
+      break;
+    }
+    default: break;
+  }
+}
+
 void CheckCell(const MatchLayoutJson& layout, const MatchBlockJson& block, const std::string& where) {
   const std::string at = CellText(block.x, block.y);
   if (block.block_type < -1) Refuse(where, "block_type " + std::to_string(block.block_type) + " is not -1, 0 or a piece" + at);
@@ -46,6 +111,7 @@ void CheckCell(const MatchLayoutJson& layout, const MatchBlockJson& block, const
     }
     if (!IsPlaceable(d.data_content)) Refuse(where, "piece " + std::to_string(d.data_content) + " is not a board piece" + at);
     if (d.data_param < 0) Refuse(where, "data_param " + std::to_string(d.data_param) + " is negative" + at);
+    CheckObstacleParams(layout, block, d, where);
     if (!above && !layers.insert(ConstData::ToLayerStart(static_cast<BlockType>(d.data_content))).second)
       Refuse(where, "two pieces on one layer" + at);
   }

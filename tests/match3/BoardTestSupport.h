@@ -113,7 +113,7 @@ class BoardScenarioTest : public BoardTest {
 
 // Rows from the top: 'A'..'F' a fixed colour 201..206, 'x' a checker of B and C that never joins its
 // neighbours, '#' a hole, '.' a cell the bag fills, 'W' a window over A, 'H' honey over A, 'O' a wood
-// obstacle, 'g' grass (level 2) under A, 'l' grass of level 1 under A, 'f' flower ground under A,
+// obstacle of one level, 'g' grass (level 2) under A, 'l' grass of level 1 under A, 'f' flower ground under A,
 // 'b' a bird.
 inline MatchLayoutJson Level(const std::vector<std::string>& rows, nlohmann::json targets = {{"201", 50}}, int max_step = 30) {
   nlohmann::json blocks = nlohmann::json::array();
@@ -131,7 +131,7 @@ inline MatchLayoutJson Level(const std::vector<std::string>& rows, nlohmann::jso
       if (c == 'H') datas = nlohmann::json::array({datum(3002), datum(201)});
       if (c == 'g' || c == 'l') datas = nlohmann::json::array({datum(10, c == 'g' ? 2 : 1), datum(201)});
       if (c == 'f') datas = nlohmann::json::array({datum(11), datum(201)});
-      if (c == 'O') datas.push_back(datum(220));
+      if (c == 'O') datas.push_back(datum(220, 1));
       if (c == 'b') datas.push_back(datum(240));
       if (!datas.empty()) {
         b["block_type"] = 1;
