@@ -13,6 +13,9 @@
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
 #include "match3/objects/GameGroundItemFour.h"
+#include "match3/objects/GameItemBomb.h"
+#include "match3/objects/GameItemFly.h"
+#include "match3/objects/GameItemRocket.h"
 
 namespace MatchGame {
 
@@ -92,6 +95,12 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
   std::unique_ptr<GameBaseObject> piece;
   if (ConstData::IsMatchItem(type))
     piece = GenGameObject<GameMatchItem>(row->resPath, type);
+  else if (type == BlockType::Rocket)
+    piece = GenGameObject<GameItemRocket>(row->resPath, type);
+  else if (type == BlockType::Bomb)
+    piece = GenGameObject<GameItemBomb>(row->resPath, type);
+  else if (type == BlockType::Fly)
+    piece = GenGameObject<GameItemFly>(row->resPath, type);
   else if (ConstData::IsItem(type))
     piece = GenGameObject<GameMoveableItemOne>(row->resPath, type);
   else if (IsMultiCell(type))

@@ -155,6 +155,7 @@ void GameMoveableItemOne::TryDrop(MatchGameMain& main, bool is_straight) {
   main.GetBlock(m_Path.back().first, m_Path.back().second)->SetWaitingObj(this);
   CurState = GameBaseObjectCurrentState::Moving;
   for (auto [x, y] : m_Path) main.GetBlock(x, y)->PauseSlopeCall(true);
+  OnBeginMove(main);
 }
 
 void GameMoveableItemOne::GameUpdate(MatchGameMain& main) {

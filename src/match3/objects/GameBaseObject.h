@@ -118,7 +118,7 @@ class GameBaseObject {
   // animator: "{type} called play {name} without animator" and cb is dropped.
   void PlayAni(MatchGameMain& main, const std::string& ani_name, std::function<void()> cb, int32_t logic_frame_delay = 1);
   // Plays the state when there is an animator, else nothing.
-  void PlayAni(const char* name);
+  virtual void PlayAni(const char* name);
   bool IsCurAniState(const std::string& state_name) const;
   const char* LastAni = "";
 
@@ -182,6 +182,12 @@ class GameMoveableItemOne : public GameBaseObject {
   void AddExtraGenDis(int32_t dis) override { m_ExtraGenDis += dis; }
   // Starts the move along the path as built; every cell on it holds one slope lock until passed.
   void BeginMove(MatchGameMain& main) override;
+  // A fall has been planned.
+  virtual void OnBeginMove(MatchGameMain&) {}
+  // A fly aims at the piece's logic cell.
+  engine::Vector3 GetFlyToPos() const override {
+    return engine::Vector3(static_cast<float>(BoardPosX), static_cast<float>(BoardPosY), 0.0f);
+  }
 
  private:
   std::vector<std::pair<int32_t, int32_t>> m_Path;
