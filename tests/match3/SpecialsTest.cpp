@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "BoardTestSupport.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "framework/core/StackLock.h"
+#include "match3/CrossClickMask.h"
 #include "match3/objects/GameItemBomb.h"
 #include "match3/objects/GameItemFly.h"
 #include "match3/objects/GameItemRocket.h"
@@ -418,6 +421,28 @@ TEST_F(SpecialsTest, AGlideReachesItsPartnerInTheFourthFrameAndThenVanishesOrFir
   EXPECT_EQ(fly->BoardPosX, 3);
   // Only the fly and the light ball fire from their partner's cell.
   EXPECT_THROW(carried->OnCombineActive(*main, fly, nullptr), std::logic_error);
+}
+
+TEST_F(SpecialsTest, ASpecialStartingToFallFromTheCellTheCrossMaskPointsAtCancelsIt) {
+  BuildWith({"...", "...", "..."});
+  auto mask = engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Match/CrossClickMask"));
+  CrossClickMask* cm = CrossClickMask::Instance();
+  ASSERT_TRUE(cm);
+  int answers = 0;
+  cm->ShowAt(1, 1, MaskShowParam{}, [&](GameBaseObject* picked) {
+    EXPECT_EQ(picked, nullptr);
+    ++answers;
+  });
+  Place<GameItemRocket>(BlockType::Rocket, 2, 1);
+  Clear(2, 0);
+  Frames(1);  // a fall elsewhere
+  EXPECT_TRUE(cm->IsShowAt(1, 1));
+  Place<GameItemBomb>(BlockType::Bomb, 1, 1);
+  Clear(1, 0);
+  Frames(1);
+  EXPECT_FALSE(cm->IsShown());
+  EXPECT_EQ(answers, 1);
+  engine::DestroyImmediate(mask.get());
 }
 
 TEST_F(SpecialsTest, Wait2ActiveFiresOnlyAWaitingSpecial) {

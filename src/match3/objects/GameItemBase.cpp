@@ -97,6 +97,19 @@ void GameItemBase::Ready4Activate() {
   PlayAni("Appear");
 }
 
+void GameItemBase::ForceRelease(MatchGameMain& main) {
+  FreeOwnSlot(main);
+  main.ReleaseGameItem(this);
+}
+
+void GameItemBase::SetDisappearingOnly(GameBaseObjectCurrentState s, const char* kind) {
+  if (s != GameBaseObjectCurrentState::Disappearing) {
+    engine::Debug::LogError(std::string("Not Allow Set ") + kind + " " + StateName(s));
+    return;
+  }
+  CurState = s;
+}
+
 void GameItemBase::FreeOwnSlot(MatchGameMain& main) {
   if (BoardBlock* bb = main.GetBlock(BoardPosX, BoardPosY)) bb->ReleaseFilledObject(ObjectType, this);
 }

@@ -53,6 +53,8 @@ class GameItemBase : public GameMoveableItemOne {
   virtual void Wait2Active(MatchGameMain&) {}
   // Fired without a tap and without costing a step (the end-of-level bonus).
   void ManualActive(MatchGameMain&) override {}
+  // Leaves its cell and the board at once.
+  void ForceRelease(MatchGameMain& main) override;
 
   // Where the logic last put the piece; what is drawn lags behind it by up to one logic frame, and the
   // logic must not depend on the frame rate.
@@ -65,6 +67,8 @@ class GameItemBase : public GameMoveableItemOne {
   // The counted cell locks a firing special holds, each given back once.
   void LockCell(BoardBlock* bb, const char* holder);
   void UnlockCells(const char* holder);
+  // Taken over by another piece, a special only ever leaves: any other state logs "Not Allow Set {kind} {state}".
+  void SetDisappearingOnly(GameBaseObjectCurrentState s, const char* kind);
   // Runs f(board, piece) after frames logic frames, unless it has left the board or the board was rebuilt.
   template <typename Self, typename F>
   static void AfterFrames(MatchGameMain& main, Self* self, int32_t frames, F f);

@@ -121,18 +121,7 @@ void GameItemBomb::ManualActive(MatchGameMain& main) {
   Activate(main);
 }
 
-void GameItemBomb::SetState(GameBaseObjectCurrentState s) {
-  if (s != GameBaseObjectCurrentState::Disappearing) {
-    engine::Debug::LogError(fmt::format("Not Allow Set Bomb {0}", StateName(s)));
-    return;
-  }
-  CurState = s;
-}
-
-void GameItemBomb::ForceRelease(MatchGameMain& main) {
-  FreeOwnSlot(main);
-  main.ReleaseGameItem(this);
-}
+void GameItemBomb::SetState(GameBaseObjectCurrentState s) { SetDisappearingOnly(s, "Bomb"); }
 
 void GameItemBomb::ReleaseBoardBlocks(MatchGameMain& main) {
   GameItemBase::ReleaseBoardBlocks(main);

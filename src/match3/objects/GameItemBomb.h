@@ -33,7 +33,6 @@ class GameItemBomb : public GameItemBase {
   void ReleaseBoardBlocks(MatchGameMain& main) override;
   void OnSmashed(MatchGameMain& main, int32_t smash_id, BlockType bt) override;
   void SetState(GameBaseObjectCurrentState s) override;
-  void ForceRelease(MatchGameMain& main) override;
   void PlayAni(const char* name) override;
   void Wait2Active(MatchGameMain& main) override;
   void ManualActive(MatchGameMain& main) override;

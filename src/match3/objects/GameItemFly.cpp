@@ -83,11 +83,6 @@ void GameItemFly::OnCombineActive(MatchGameMain& main, GameBaseObject* dest, std
   Activate(main, dest->ObjectType);
 }
 
-void GameItemFly::ForceRelease(MatchGameMain& main) {
-  FreeOwnSlot(main);
-  main.ReleaseGameItem(this);
-}
-
 void GameItemFly::ReleaseBoardBlocks(MatchGameMain& main) {
   main.RegisterFlyTarget(this, nullptr);
   GameItemBase::ReleaseBoardBlocks(main);

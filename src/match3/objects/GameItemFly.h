@@ -22,7 +22,6 @@ class GameItemFly : public GameItemBase {
   void OnTapped(MatchGameMain& main) override;
   void ReleaseBoardBlocks(MatchGameMain& main) override;
   void OnSmashed(MatchGameMain& main, int32_t smash_id, BlockType bt) override;
-  void ForceRelease(MatchGameMain& main) override;
   void PlayAni(const char* name) override;
   void OnCombineActive(MatchGameMain& main, GameBaseObject* dest, std::function<void()> acb) override;
   void Wait2Active(MatchGameMain& main) override;

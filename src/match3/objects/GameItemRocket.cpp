@@ -79,18 +79,7 @@ void GameItemRocket::OnSmashed(MatchGameMain& main, int32_t smash_id, BlockType)
       if (GameBaseObject* under = bb->GetObjectFillLayer(BlockType::UnderLayer)) under->CenterMatched(main, BlockType::Rocket);
 }
 
-void GameItemRocket::SetState(GameBaseObjectCurrentState s) {
-  if (s != GameBaseObjectCurrentState::Disappearing) {
-    engine::Debug::LogError(fmt::format("Not Allow Set Rocket {0}", StateName(s)));
-    return;
-  }
-  CurState = s;
-}
-
-void GameItemRocket::ForceRelease(MatchGameMain& main) {
-  FreeOwnSlot(main);
-  main.ReleaseGameItem(this);
-}
+void GameItemRocket::SetState(GameBaseObjectCurrentState s) { SetDisappearingOnly(s, "Rocket"); }
 
 void GameItemRocket::ReleaseBoardBlocks(MatchGameMain& main) {
   // A rocket set off while falling still holds its path; its slot went when it fired.
