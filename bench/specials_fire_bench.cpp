@@ -19,7 +19,6 @@
 
 namespace {
 
-using MatchGame::BlockType;
 
 constexpr int32_t kBusiestLayout = 27;  // 99 cells and the most placed obstacles of assets/Configs/LevelLayout
 constexpr int kFlightFrames = 30;       // long enough for the rocket's 21 steps and the bomb's 10
