@@ -351,14 +351,15 @@ TEST_F(SpecialsTest, ABombCarryingFlyMovesItsDropPointOnlyWhenItsSpotLostMoreTha
   HitSpy* best = Spy(1, 1);
   HitSpy* second = Spy(7, 1);
   best->sim = 1.0f;
-  second->sim = 0.5f;
+  second->sim = 0.95f;
   auto* fly = Place<GameItemFly>(BlockType::Fly, 4, 1);
   fly->Activate(*main, BlockType::Bomb);
   ASSERT_EQ(fly->ExplodeTarget(), BlockType::Bomb);
   ASSERT_EQ(fly->TargetPos(), engine::Vector3(1, 1, 0));
   EXPECT_FLOAT_EQ(fly->EvaluateEffect(), 1.0f);
-  // Steering starts in logic frame 4; the spot is looked at again every third steering frame.
-  best->sim = 0.95f;
+  // Steering starts in logic frame 4; the spot is looked at again every third steering frame. It has lost less
+  // than a tenth: the fly stays with it, though the other spot is better now.
+  best->sim = 0.92f;
   Frames(6);
   EXPECT_EQ(fly->TargetPos(), engine::Vector3(1, 1, 0));
   best->sim = 0.3f;
@@ -366,7 +367,7 @@ TEST_F(SpecialsTest, ABombCarryingFlyMovesItsDropPointOnlyWhenItsSpotLostMoreTha
   EXPECT_EQ(fly->TargetPos(), engine::Vector3(1, 1, 0)) << "checked only every third frame";
   Frames(1);
   EXPECT_EQ(fly->TargetPos(), engine::Vector3(7, 1, 0));
-  EXPECT_FLOAT_EQ(fly->EvaluateEffect(), 0.5f);
+  EXPECT_FLOAT_EQ(fly->EvaluateEffect(), 0.95f);
   main->RandomerHost = nullptr;
 }
 

@@ -19,6 +19,17 @@ bool SmashItemRecord::Contains(int32_t x, int32_t y, int32_t id) const {
   return std::any_of(m_Entries.begin(), m_Entries.end(), [&](const Entry& e) { return e.x == x && e.y == y && e.id == id; });
 }
 
+void SmashItemRecord::AddHit(int32_t x, int32_t y, int32_t id, BlockType type) {
+  if (ConstData::ToLayerStart(type) <= static_cast<int32_t>(BlockType::MatchLayer)) m_Entries.push_back({x, y, id});
+}
+
+GameBaseObject* SmashItemRecord::NewcomerAt(MatchGameMain& main, int32_t x, int32_t y) const {
+  if (!main.IsXYInBound(x, y) || !HasList(x, y)) return nullptr;
+  BoardBlock* bb = main.GetBlock(x, y);
+  GameBaseObject* m = bb ? bb->GetObjectFillLayer(BlockType::MatchLayer) : nullptr;
+  return m && !Contains(x, y, m->ID) ? m : nullptr;
+}
+
 const char* GameItemBase::StateName(GameBaseObjectCurrentState s) {
   switch (s) {
     case GameBaseObjectCurrentState::None: return "None";

@@ -21,9 +21,12 @@ class SmashItemRecord {
  public:
   SmashItemRecord() { m_Entries.reserve(96); }
   void Clear() { m_Entries.clear(); }
-  void Add(int32_t x, int32_t y, int32_t id) { m_Entries.push_back({x, y, id}); }
+  // Kept only for a piece on the match layer or below (what a later arrival can replace).
+  void AddHit(int32_t x, int32_t y, int32_t id, BlockType type);
   bool HasList(int32_t x, int32_t y) const;
   bool Contains(int32_t x, int32_t y, int32_t id) const;
+  // The match-layer piece of a cell hit before that has arrived since, or null.
+  GameBaseObject* NewcomerAt(MatchGameMain& main, int32_t x, int32_t y) const;
 
  private:
   struct Entry {

@@ -13,7 +13,6 @@
 namespace MatchGame {
 
 namespace {
-constexpr int32_t kMatchLayer = static_cast<int32_t>(BlockType::MatchLayer);
 constexpr const char* kWick[2] = {"image/ep_yinxian/Particle01", "image/ep_yinxian/Particle02"};
 }  // namespace
 
@@ -226,16 +225,13 @@ void GameItemBomb::SmashFoward(MatchGameMain& main, int32_t x, int32_t y) {
   GameBaseObject* top = bb && !bb->IsHole ? bb->GetFilledObjectFromTop() : nullptr;
   if (!top || m_SmashItem.Contains(x, y, top->ID)) return;
   const int32_t id = top->ID;
-  const bool low = ConstData::ToLayerStart(top->ObjectType) <= kMatchLayer;
+  const BlockType type = top->ObjectType;
   Hit(main, top);
-  if (low) m_SmashItem.Add(x, y, id);
+  m_SmashItem.AddHit(x, y, id, type);
 }
 
 void GameItemBomb::SmashBack(MatchGameMain& main, int32_t x, int32_t y) {
-  if (!main.IsXYInBound(x, y) || !m_SmashItem.HasList(x, y)) return;
-  BoardBlock* bb = main.GetBlock(x, y);
-  GameBaseObject* m = bb ? bb->GetObjectFillLayer(BlockType::MatchLayer) : nullptr;
-  if (m && !m_SmashItem.Contains(x, y, m->ID)) Hit(main, m);
+  if (GameBaseObject* m = m_SmashItem.NewcomerAt(main, x, y)) Hit(main, m);
 }
 
 }  // namespace MatchGame

@@ -14,8 +14,6 @@
 namespace MatchGame {
 
 namespace {
-constexpr int32_t kMatchLayer = static_cast<int32_t>(BlockType::MatchLayer);
-
 std::pair<int32_t, int32_t> CellOf(engine::Vector3 p) {
   return {static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))};
 }
@@ -216,16 +214,13 @@ void GameItemRocket::SmashFoward(MatchGameMain& main, int32_t x, int32_t y) {
   GameBaseObject* top = bb->GetFilledObjectFromTop();
   if (!top) return;
   const int32_t id = top->ID;
-  const bool low = ConstData::ToLayerStart(top->ObjectType) <= kMatchLayer;
+  const BlockType type = top->ObjectType;
   HitCell(main, top);
-  if (low) m_SmashItem.Add(x, y, id);
+  m_SmashItem.AddHit(x, y, id, type);
 }
 
 void GameItemRocket::SmashBack(MatchGameMain& main, int32_t x, int32_t y) {
-  if (!main.IsXYInBound(x, y) || !m_SmashItem.HasList(x, y)) return;
-  BoardBlock* bb = main.GetBlock(x, y);
-  GameBaseObject* m = bb ? bb->GetObjectFillLayer(BlockType::MatchLayer) : nullptr;
-  if (m && !m_SmashItem.Contains(x, y, m->ID)) HitCell(main, m);
+  if (GameBaseObject* m = m_SmashItem.NewcomerAt(main, x, y)) HitCell(main, m);
 }
 
 }  // namespace MatchGame
