@@ -14,6 +14,12 @@ inline size_t BoardRandomIndex(size_t n) {
   return static_cast<size_t>(engine::Random::NextUInt() % static_cast<uint32_t>(n));
 }
 
+// The shared 0/1 draw: 1 one time in four.
+inline int32_t BoardRandom0And1() { return engine::Random::NextUInt() % 4u == 3u ? 1 : 0; }
+
+// Uniform in [min, max].
+inline float BoardRandomRange(float min, float max) { return engine::Random::Range(min, max); }
+
 // Fisher-Yates from the back.
 template <typename T>
 void BoardShuffle(std::vector<T>& list) {

@@ -21,6 +21,9 @@
 #include "match3/objects/GameObstacleLogCrasher.h"
 #include "match3/objects/GameObstacleWineShelf.h"
 #include "match3/objects/GameObstacleWood.h"
+#include "match3/objects/GameItemBomb.h"
+#include "match3/objects/GameItemFly.h"
+#include "match3/objects/GameItemRocket.h"
 
 namespace MatchGame {
 
@@ -148,6 +151,12 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
   std::unique_ptr<GameBaseObject> piece;
   if (ConstData::IsMatchItem(type))
     piece = MakeMatchItem(row->resPath, type);
+  else if (type == BlockType::Rocket)
+    piece = GenGameObject<GameItemRocket>(row->resPath, type);
+  else if (type == BlockType::Bomb)
+    piece = GenGameObject<GameItemBomb>(row->resPath, type);
+  else if (type == BlockType::Fly)
+    piece = GenGameObject<GameItemFly>(row->resPath, type);
   else if (ConstData::IsItem(type))
     piece = GenGameObject<GameMoveableItemOne>(row->resPath, type);
   else if (const ObstacleClass* oc = FindObstacleClass(type))

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "match3/BoardRandom.h"
 #include "match3/MatchGameMain.h"
+#include "match3/objects/GameItemRocket.h"
 
 namespace MatchGame {
 
@@ -257,7 +258,7 @@ GameBaseObject* MatchGameMain::FireSpecialAt(BlockType bt, int32_t x, int32_t y,
   data.data_param = param;
   GameBaseObject* s = m_Fac.GetGameObject(data.data_content, x, y, data, GameBaseObjectAppearState::Appear);
   if (!s) return nullptr;
-  (void)smash_id;  // rockets take their smash id when they have a class of their own
+  if (auto* rocket = dynamic_cast<GameItemRocket*>(s); rocket && smash_id > 0) rocket->SetSmashID(smash_id);
   s->OnSmashed(*this, 0, BlockType::Rocket);
   return s;
 }

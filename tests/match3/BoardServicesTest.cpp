@@ -136,7 +136,8 @@ TEST_F(BoardServicesTest, AShuffleThatCanMakeNoPairGivesUpOnceAndWaitsForTheBoar
 }
 
 TEST_F(BoardServicesTest, BonusTrailsLeaveOnTheirFramesAndTheCallbackRunsOnceTheSpecialsHaveFired) {
-  Build({"ABC"}, {{"205", 50}}, 5, true);
+  // Three lone cells out of each other's blast lines, so each special fires for itself.
+  Build({"######A", "#######", "#######", "###B###", "#######", "#######", "C######"}, {{"205", 50}}, 5, true);
   main->GameCloseMng().Pool.WeightsOverride = &kBonusWeights;
   auto& goals = *GoalStepManager::Instance();
   int done = 0;
@@ -152,15 +153,15 @@ TEST_F(BoardServicesTest, BonusTrailsLeaveOnTheirFramesAndTheCallbackRunsOnceThe
   }
   EXPECT_EQ(launched, (std::vector<int>{1, 4, 8}));
   EXPECT_EQ(goals.LeftStep(), 2);
-  Frames(20);
+  for (int f = 0; f < 300 && done == 0; ++f) Frames(1);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(main->BonusCount(), 0);
   EXPECT_FALSE(main->IsBonusWaiting());
   EXPECT_EQ(main->GameCloseMng().BonusGeneratedCount, 3);
-  // No settlement drew for these trails: each drew its special when it left.
+  // Every special the trails made has fired, each with its coin effect.
   int specials = 0;
   for (auto& p : main->Objects()) specials += ConstData::IsItem(p->ObjectType);
-  EXPECT_EQ(specials, 3);
+  EXPECT_EQ(specials, 0);
   EXPECT_EQ(main->GameCloseMng().EffectSmashes().size(), 3u);
   Frames(20);
   EXPECT_EQ(done, 1);

@@ -410,7 +410,7 @@ TEST_F(MatchSceneTest, ReplayGivesTheSameBoardAtAnyFrameRate) {
   std::mt19937 pick(5);
   for (int i = 0; i < 300; ++i)
     taps.push_back({45 + i * 3, layout->x_min + static_cast<int>(pick() % 9), layout->y_min + static_cast<int>(pick() % 11)});
-  const int64_t kFrames = 45 + 300 * 3 + 30;
+  const int64_t kFrames = 45 + 300 * 3 + 120;
 
   auto run = [&](int fps) {
     engine::Application::ResetForTests();

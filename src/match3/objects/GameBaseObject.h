@@ -118,7 +118,7 @@ class GameBaseObject {
   // animator: "{type} called play {name} without animator" and cb is dropped.
   void PlayAni(MatchGameMain& main, const std::string& ani_name, std::function<void()> cb, int32_t logic_frame_delay = 1);
   // Plays the state when there is an animator, else nothing.
-  void PlayAni(const char* name);
+  virtual void PlayAni(const char* name);
   bool IsCurAniState(const std::string& state_name) const;
   const char* LastAni = "";
 
