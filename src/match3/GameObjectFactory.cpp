@@ -95,6 +95,13 @@ void GameObjectFactory::CacheRes(const std::string& fp) {
 }
 
 void GameObjectFactory::CacheClassRes(BlockType bt) {
+  switch (bt) {
+    case BlockType::Rocket: return GameItemRocket::CacheRes(m_Main);
+    case BlockType::Bomb: return GameItemBomb::CacheRes(m_Main);
+    case BlockType::Fly: return GameItemFly::CacheRes(m_Main);
+    default: break;
+  }
+  if (ConstData::IsMatchItem(bt)) return GameMatchItem::CacheRes(m_Main, bt);
   const ObstacleClass* oc = FindObstacleClass(bt);
   if (!oc) return;
   if (bt != BlockType::ColorWood) return oc->cache(m_Main, bt);

@@ -573,7 +573,6 @@ void MatchGameMain::CacheInGameRes() {
     if (!handled.insert(bt).second) return;
     std::string path = ConstData::ToResPath(bt);
     if (!path.empty()) m_Fac.CacheRes(path);
-    if (ConstData::IsMatchItem(bt)) GameMatchItem::CacheRes(*this, bt);
     m_Fac.CacheClassRes(bt);
   };
   for (auto& p : m_GameObjs) cache(p->ObjectType);
