@@ -60,6 +60,7 @@
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/UIManager.h"
+#include "ui/UIRoot.h"
 
 ENGINE_REGISTER_COMPONENT(LoadingController);
 
@@ -141,6 +142,10 @@ void LoadingController::SetMilestone(const char* name, float value) {
 
 void LoadingController::Start() {
   SoundSubSystem::Instance()->Clear();
+  // The black cover of the opening film never stays over the loading screen.
+  if (UIRoot::HasInstance())
+    if (auto* loading = UIRoot::Instance()->mUILoading.get())
+      if (auto* black = loading->transform()->Find("BlackForCG")) black->gameObject()->SetActive(false);
   bool offline = !DeviceHasNetwork();
   if (offline) VersionManager::StartOfflineMode();
   DebugUtil::Log("{0}: is offline mode = {1}", "LoadingController", VersionManager::OfflineMode);

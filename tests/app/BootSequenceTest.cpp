@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ClientMgr.h"
@@ -15,6 +16,7 @@
 #include "config/hub/ConfigHubManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/media/skeleton/SkeletonGraphic.h"
 #include "framework/core/StandInCalls.h"
 #include "home/HomeDataConfigManager.h"
 #include "home/StoryDataConfigManager.h"
@@ -331,6 +333,17 @@ TEST_F(BootSequenceTest, TheLoginSceneOpensTheLoginWindowAndPlayAsGuestBootsInto
   ASSERT_NE(login, nullptr);
   EXPECT_TRUE(login->FindObj("ButtonGroup/LoginButtonGroup/FacebookButton")->activeSelf());
   EXPECT_FALSE(login->FindObj("ButtonGroup/LoginButtonGroup/AppleButton")->activeSelf());  // not on this platform
+  // The two characters stand in their places, each looping its own animation.
+  for (auto [place, name, action] : {std::tuple{"UIPersons/Person1/Annie", "Annie", "idle"},
+                                     std::tuple{"UIPersons/Person2/James", "James", "idle2"}}) {
+    auto* person = login->FindObj(place);
+    ASSERT_NE(person, nullptr) << name;
+    auto* graphic = person->GetComponent<engine::skeleton::SkeletonGraphic>().get();
+    ASSERT_NE(graphic, nullptr) << name;
+    auto track = graphic->animationState()->GetCurrent(1);
+    ASSERT_NE(track, nullptr) << name;
+    EXPECT_EQ(track->animation()->name, action);
+  }
 
   log.clear();
   login->OnClickPlayButton(nullptr);
