@@ -15,6 +15,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "services/AudioManager.h"
+#include "services/NotificationManager.h"
 #include "services/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTarv.h"
@@ -32,11 +33,13 @@ void GameMain::Awake() {
 
 void GameMain::Start() { QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLaunchApp); }
 
-// Local notifications come with their service; the sounds, the ad hooks and the save are here.
-void GameMain::OnApplicationFocus(bool) {}
+void GameMain::OnApplicationFocus(bool focus) {
+  if (focus) NotificationManager::Instance()->ClearNotifications();
+}
 
 void GameMain::OnApplicationPause(bool paused) {
   if (paused) {
+    NotificationManager::Instance()->PushLocalNotifications();
     // Going to the background may be the last the game sees of this run: the stored settings are
     // committed as the quit path commits them (the save records are written by their manager's own hook).
     engine::Prefs::Save();
@@ -46,6 +49,7 @@ void GameMain::OnApplicationPause(bool paused) {
   }
   Quenlow::AudioManager::ResumeAllMusic();
   QuenlowSDK::QuenlowNativeBridge::ResumeAllSound();
+  NotificationManager::Instance()->ClearNotifications();
   if (AdSubSystem::HasInstance()) {
     auto* ads = AdSubSystem::Instance();
     // Only the home screen takes the interstitial of a return: a level or the triple-match mode never does.
@@ -57,7 +61,10 @@ void GameMain::OnApplicationPause(bool paused) {
 }
 
 // A quit while in the background must not leave the native sound bank paused for the next run.
-void GameMain::OnApplicationQuit() { QuenlowSDK::QuenlowNativeBridge::ResumeAllSound(); }
+void GameMain::OnApplicationQuit() {
+  QuenlowSDK::QuenlowNativeBridge::ResumeAllSound();
+  NotificationManager::Instance()->PushLocalNotifications();
+}
 
 void GameMain::OnPrivacyAccepted(const std::string&) {
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>("PRIVACY_ACCEPTED"));

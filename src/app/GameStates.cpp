@@ -6,15 +6,37 @@
 #include "app/ClientMgr.h"
 #include "app/PreloadSubSystem.h"
 #include "app/QualitySubSystem.h"
+#include "app/UserData.h"
+#include "economy/CurrencyUtils.h"
+#include "economy/DiamondModel.h"
+#include "economy/MailModel.h"
+#include "economy/ResourceId.h"
+#include "economy/UIMainGroupController.h"
+#include "economy/UIRewardFlyController.h"
 #include "engine/core/Clock.h"
 #include "engine/routines/Wait.h"
+#include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "home/StorySubSystem.h"
+#include "monetisation/AdSubSystem.h"
+#include "monetisation/StrategySubSystem.h"
+#include "monetisation/passes/HVBattlePass.h"
+#include "progress/ActivityModel.h"
+#include "progress/ActivitySubSystem.h"
+#include "progress/GuideSubSystem.h"
+#include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
+#include "services/RateUsModel.h"
+#include "services/SocialSubSystem.h"
+#include "services/SoundSubSystem.h"
 #include "storage/records/StorageTarv.h"
+#include "triplematch/HVResultExecuteEvent.h"
+#include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
+#include "ui/UINameConst.h"
 
 namespace {
 using QuenlowSDK::DebugUtil;
@@ -26,7 +48,6 @@ bool SaveLoaded() {
 
 bool FromLevel() { return ClientMgr::Instance()->EnterScene == SceneType::MatchGame; }
 
-bool NothingToShow() { return false; }
 }  // namespace
 
 void StateLogin::Enter(Framework::Game&, std::function<void()> onChangeSuccess, const Framework::FsmParamList&) {
@@ -38,21 +59,22 @@ void StateLogin::Enter(Framework::Game&, std::function<void()> onChangeSuccess, 
 }
 
 StateInHome::StateInHome() {
-  // Mission chain, battle pass, mail, shop and bundle checks belong to sub-systems still to come.
   checks_ = {
-      {"CheckMissionChain", NothingToShow},
-      {"", NothingToShow},  // home battle pass result: its answer stops nothing
-      {"CheckBattlePassGuide", NothingToShow},
+      {"CheckMissionChain", [this] { return CheckMissionChain(); }},
+      {"", [this] { return CheckBattlePass(); }},  // home battle pass result: its answer stops nothing
+      {"CheckBattlePassGuide", [this] { return CheckBattlePassGuide(); }},
       {"CheckTMEntranckGuide", [this] { return CheckTMEntranckGuide(); }},
-      {"RewardMail", NothingToShow},
-      {"CheckRVShop", NothingToShow, true},
-      {"BundlePopup", NothingToShow, true},
+      {"RewardMail", [this] { return CheckRewardMail(); }},
+      {"CheckRVShop", [this] { return CheckRVShop(); }, true},
+      {"BundlePopup", [this] { return CheckBundlePopup(); }, true},
   };
 }
 
 void StateInHome::Enter(Framework::Game&, std::function<void()> onChangeSuccess, const Framework::FsmParamList&) {
   if (QualitySubSystem::HasInstance()) QualitySubSystem::Instance()->AdjustForHome(60);
+  AdSubSystem::Instance()->RefreshActiveDay();
   if (Framework::Manager<UIManager>::HasInstance()) UIManager::Instance()->HideLoading();
+  Activity::Model::Instance()->RequestActivityInfosFromServer();
   if (FromLevel())
     engine::RoutineRunner::Start(EnterAfterLevel(std::move(onChangeSuccess)));
   else
@@ -66,9 +88,10 @@ engine::Routine StateInHome::EnterAfterLevel(std::function<void()> onChangeSucce
 
 void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
   auto* rooms = RoomManager::Instance();
-  Room* current = rooms->CurrentInRoom();
-  RoomData data = current ? current->Data : RoomData{rooms->GetCurrentUnlockedRoomId()};
-  // The decoration screen ("Home/UIDecorationMain") opens here once the home make-over screens exist.
+  Room* room = rooms->CurrentInOrMaxUnLockedRoom();
+  RoomData data = room ? room->Data : RoomData{rooms->GetCurrentUnlockedRoomId()};
+  if (Framework::Manager<UIManager>::HasInstance())
+    UIManager::Instance()->OpenHomeWindow(UINameConst::UIDecorationMain, WindowArgs{true});
   enterRoom(data);
   if (PreloadSubSystem::HasInstance()) PreloadSubSystem::Instance()->SetExceptTag(0);
   if (onChangeSuccess) onChangeSuccess();
@@ -86,19 +109,44 @@ void StateInHome::enterRoom(const RoomData& data) {
     if (last.year < now.year || (last.year == now.year && last.dayOfYear < now.dayOfYear))
       main->SetFirstLoginTimePerDay(CommonUtils::GetCurTime());
   }
+  // One tune for every room.
+  SoundSubSystem::Instance()->PlayMusic("BGM_Room_1", true);
   CheckSomething();
 }
 
-bool StateInHome::CheckTMEntranckGuide() {
-  // The triple-match mode and its guides are not in the game yet: nothing unlocks the entrance guide.
-  return false;
+bool StateInHome::CheckBeforeGates(bool fromLevel) {
+  auto* levels = InGameLevelSubSystem::Instance();
+  if (fromLevel) {
+    if (ActivitySubSystem::Instance()->ActivityDoGuide()) return true;
+    bool won = levels->IsLastLevelTryWin();
+    if (won && UIRewardFlyController::CanCheck()) {
+      // The reward-fly window counts up from these to the true values, then runs the chain again.
+      if (auto* bar = CurrencyUtils::InsUi.get()) {
+        bar->FakeCoin(UserData::Instance()->GetRes(ResourceId::Coin) - 1);
+        int32_t gain = levels->GetLastLevelGainCoin();
+        if (gain > 0) bar->FakeDiamond(DiamondModel::DiamondNumber() - gain);
+      }
+      DebugUtil::Log("last level gain coin {0}", levels->GetLastLevelGainCoin());
+      if (Framework::Manager<UIManager>::HasInstance()) UIManager::Instance()->OpenWindow("Common/UIRewardFly");
+      return true;
+    }
+    if (won && GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::LevelWinBack, {levels->GetPassedLevelCount()}))
+      return true;
+  }
+  MailModel::Instance()->RequestMailList();
+  auto* res = ResourceUpdateSubSystem::Instance();
+  if (fromLevel && !res->IsDownloadingRoomRes()) {
+    res->CheckAllRoomRes();
+    if (res->HasRoomResToDownLoad()) res->DownloadRoomRes(RoomManager::Instance()->GetCurrentUnlockedRoomId());
+  }
+  auto* activities = ActivitySubSystem::Instance();
+  return (fromLevel && activities->PopAtReturnHome()) || activities->PopUpActivity();
 }
 
 void StateInHome::CheckSomething() {
   DebugUtil::Log("CheckSomething");
   bool fromLevel = FromLevel();
-  // Activity guide, reward-fly window, level-win guide, mail fetch, room downloads and activity
-  // pop-ups come with their sub-systems; until then none of them has anything to show.
+  if (CheckBeforeGates(fromLevel)) return;
   doCheck = true;
   for (const auto& check : checks_) {
     if (check.fromLevelOnly && !fromLevel) return;
@@ -110,7 +158,119 @@ void StateInHome::CheckSomething() {
   }
 }
 
+bool StateInHome::CheckMissionChain() {
+  auto* levels = InGameLevelSubSystem::Instance();
+  auto* home = UIMainGroupController::Instance.get();
+  if (levels->HasMissionChain() && levels->GetUnClearedMissionProgress() > 0) {
+    if (home) home->CheckMissionChainComplete();
+    return true;
+  }
+  if (levels->CheckMissionChainExpired() && home) home->FinishCurMissionChain();
+  return false;
+}
+
+bool StateInHome::CheckBattlePass() {
+  const auto& pass = HVBattlePass::Instance()->Model;
+  if (InGameLevelSubSystem::Instance()->IsLastLevelTryWin() &&
+      (pass.IsActivityOpened(false) || pass.IsActivityInReward(false)))
+    Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<TMatch::HVResultExecuteEvent>(true));
+  return false;
+}
+
+bool StateInHome::CheckBattlePassGuide() {
+  const auto& pass = HVBattlePass::Instance()->Model;
+  if (!(pass.IsActivityOpened(true) || pass.IsActivityInReward(true)) || pass.HasJoined() ||
+      pass.ClaimedAnyOfFreeReward())
+    return false;
+  return GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::FixTrigger, {206010});
+}
+
+bool StateInHome::CheckTMEntranckGuide() {
+  if (!TMatchModel::IsTMatchUnlocked() || !SaveLoaded()) return false;
+  auto& flags = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTarv>()->SpecialFlag();
+  std::string seen;
+  if (flags.TryGetValue("TMatchEntrance", seen) && seen == "1") return false;
+  // Stored only when the guide really started, so it is shown at most once.
+  if (!GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::FixTrigger, {401010})) return false;
+  flags.Set("TMatchEntrance", "1");
+  return true;
+}
+
+bool StateInHome::CheckRewardMail() {
+  auto* mail = MailModel::Instance();
+  bool shown = false;
+  if (mail->HasMailClaimReward()) {
+    mail->ClaimMailClaimReward();
+    shown = true;
+  }
+  if (mail->HasUnReadMail()) {
+    UIManager::Instance()->OpenWindow("Home/UIMail");
+    shown = true;
+  }
+  return shown;
+}
+
+bool StateInHome::CheckRVShop() {
+  auto* ads = AdSubSystem::Instance();
+  ads->UpdateRVShopState();
+  if (!ads->IsRVShopOpen() || !ads->Time2PopUpRVShop()) return false;
+  UIManager::Instance()->OpenWindow("Shop/UIRVShop");
+  return true;
+}
+
+bool StateInHome::CheckBundlePopup() {
+  auto* strategies = StrategySubSystem::Instance();
+  if (!strategies->ShouldPopupBundle(BundleShowPos::Lobby)) return false;
+  strategies->PopupBundle(BundleShowPos::Lobby, nullptr, true);
+  return true;
+}
+
+bool StateInHome::CheckLikeUs() {
+  if (!SocialSubSystem::Instance()->ShouldPopUpFBLikeUs()) return false;
+  doCheck = false;
+  UIManager::Instance()->OpenWindow("Home/UILikeUs");
+  return true;
+}
+
+bool StateInHome::CheckStory() {
+  auto* stories = StorySubSystem::Instance();
+  Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
+  if (room && stories->TriggerStory(StoryTriggerType::EnterRoom, room->Data.GetRoomResID())) {
+    doCheck = false;
+    return true;
+  }
+  int32_t completed = ClientMgr::Instance()->EnterWorldParm ? ClientMgr::Instance()->EnterWorldParm->CompletedLevelId : 0;
+  doCheck = completed > 0 ? !stories->TriggerStory(StoryTriggerType::CompleteTileLevel, completed) : true;
+  return !doCheck;
+}
+
+bool StateInHome::CheckRateUs() {
+  auto* rateUs = RateUsModel::Instance();
+  if (!rateUs->ShouldPopUpRateUs()) return false;
+  doCheck = false;
+  rateUs->PopUpRateUs([this] { CheckSomething(); });
+  return true;
+}
+
+bool StateInHome::CheckIDFA() {
+  auto* ads = AdSubSystem::Instance();
+  if (ads->Back2Game()) {
+    doCheck = false;
+    return true;
+  }
+  if (!ads->ShouldShowIDFARequest()) return false;
+  doCheck = false;
+  UIManager::Instance()->OpenWindow("Home/UIIDFA");
+  return true;
+}
+
+void StateInHome::PlayInt(const std::string& position) {
+  AdSubSystem::Instance()->PlayInterstital(position, [this] { CheckSomething(); });
+}
+
 void StateInHome::Exit(Framework::Game&) {
+  RoomManager::Instance()->ExitRoom();
+  Room::OutStatus();
   if (Framework::Manager<QuenlowSDK::Asset::ResourcesManager>::HasInstance())
     QuenlowSDK::Asset::ResourcesManager::Instance()->UnLoadAllCache();
 }

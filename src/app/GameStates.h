@@ -52,8 +52,18 @@ class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::I
   // Runs the chain of home checks again (when something it showed is done).
   void ExternalCheck() { CheckSomething(); }
 
-  // The gated checks in gate order. Checks of sub-systems the game does not have yet show nothing.
+  // The gated checks in gate order.
   std::vector<HomeCheck>& GatedChecks() { return checks_; }
+
+  // Checks of the home state outside the chain's order; each shows at most one thing and answers whether it
+  // did, clearing doCheck then.
+  bool CheckLikeUs();
+  bool CheckStory();
+  bool CheckRateUs();
+  bool CheckIDFA();
+  // Whether an interstitial plays on arrival; PlayInt plays it and runs the chain when it ends.
+  bool ShouldPlayInt() const { return false; }
+  void PlayInt(const std::string& position);
 
   bool doCheck = true;
   int32_t lastEnteredRoom = 0;
@@ -64,7 +74,15 @@ class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::I
   engine::Routine EnterAfterLevel(std::function<void()> onChangeSuccess);
   void HomeEntry(std::function<void()> onChangeSuccess);
   void CheckSomething();
+  // The steps before the gated checks; true when one of them showed something and the run ends.
+  bool CheckBeforeGates(bool fromLevel);
+  bool CheckMissionChain();
+  bool CheckBattlePass();
+  bool CheckBattlePassGuide();
   bool CheckTMEntranckGuide();
+  bool CheckRewardMail();
+  bool CheckRVShop();
+  bool CheckBundlePopup();
 
   std::vector<HomeCheck> checks_;
 };

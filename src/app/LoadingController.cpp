@@ -14,6 +14,10 @@
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/BattlePassSubSystem.h"
 #include "economy/ItemAutoClaimModel.h"
+#include "economy/LanguageModel.h"
+#include "economy/MailModel.h"
+#include "economy/NewEventModel.h"
+#include "economy/shop/PurchaseSubSystem.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -27,24 +31,36 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/TextFormat.h"
+#include "home/HomeDataConfigManager.h"
 #include "home/RoomManager.h"
+#include "home/StoryDataConfigManager.h"
 #include "home/StorySubSystem.h"
 #include "match3/MatchConfigManager.h"
+#include "monetisation/AdConfigManager.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdLogicManager.h"
 #include "monetisation/AdSubSystem.h"
+#include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseShopSubSystem.h"
+#include "monetisation/StrategyDataConfigManager.h"
 #include "network/APIManager.h"
+#include "progress/GuideDataConfigManager.h"
 #include "progress/GuideSubSystem.h"
 #include "progress/InventorySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/asset/DownloadManager.h"
+#include "sdk/asset/HotPatchLoader.h"
 #include "sdk/util/DebugUtil.h"
+#include "services/LocaleConfigManager.h"
+#include "services/LocalizationManager.h"
 #include "services/PrivacyModel.h"
 #include "services/QLBI.h"
 #include "services/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/UIManager.h"
+#include "ui/UIRoot.h"
 
 ENGINE_REGISTER_COMPONENT(LoadingController);
 
@@ -63,7 +79,7 @@ bool DeviceHasNetwork() { return QuenlowSDK::Network::API::APIManager::Instance(
 
 // One design table read at start-up. A missing or damaged file is one error line naming it, and the
 // start-up goes on with what did load.
-void ReadTable(const char* file, const std::function<void()>& read) {
+void ReadTable(const std::string& file, const std::function<void()>& read) {
   if (!engine::Resources::Load<engine::TextAsset>(file)) {
     DebugUtil::LogError("{0}: missing; the game goes on without it", file);
     return;
@@ -126,6 +142,10 @@ void LoadingController::SetMilestone(const char* name, float value) {
 
 void LoadingController::Start() {
   SoundSubSystem::Instance()->Clear();
+  // The black cover of the opening film never stays over the loading screen.
+  if (UIRoot::HasInstance())
+    if (auto* loading = UIRoot::Instance()->mUILoading.get())
+      if (auto* black = loading->transform()->Find("BlackForCG")) black->gameObject()->SetActive(false);
   bool offline = !DeviceHasNetwork();
   if (offline) VersionManager::StartOfflineMode();
   DebugUtil::Log("{0}: is offline mode = {1}", "LoadingController", VersionManager::OfflineMode);
@@ -241,38 +261,64 @@ void LoadingController::OnLoginResult(bool success) {
 }
 
 void LoadingController::LoadConfig() {
+  using Quenlow::Config::PackagedTableDocument;
+  auto readDocument = [](PackagedTableDocument* table) {
+    ReadTable(table->AssetPath(), [table] { table->InitConfigs(); });
+  };
   AddProgress(1);
+  // The game tables.
   ReadTable(Quenlow::MainDataConfigManager::kAssetPath, [] { Quenlow::MainDataConfigManager::Instance()->InitConfigs(); });
   SoundSubSystem::Instance()->Init();
   ItemAutoClaimModel::Instance()->InitCfg();
   AddProgress(1);
-  // Purchases: the purchase tables come with the monetisation area.
+  // Purchases.
+  readDocument(IapDataConfigManager::Instance());
+  PurchaseSubSystem::Instance()->Init();
   AddProgress(1);
+  // The remote configuration hub.
   TMatchLevelConfigManager::Instance()->Init();
+  Quenlow::ConfigHub::Ad::AdConfigManager::Instance()->Init();
   auto* hub = ConfigHubManager::Instance();
   hub->AutoSync = true;
   hub->Init();
+  // The home tables.
+  readDocument(HomeDataConfigManager::Instance());
+  readDocument(StoryDataConfigManager::Instance());
+  readDocument(Quenlow::AdDataConfigManager::Instance());
+  readDocument(Quenlow::StrategyDataConfigManager::Instance());
+  MailModel::Instance()->ReadSavedNodeReward();
   InventorySubSystem::Instance()->Init();
+  readDocument(GuideDataConfigManager::Instance());
   PurchaseShopSubSystem::Instance()->Init();
-  AdSubSystem::Instance()->Init();
+  auto* ads = AdSubSystem::Instance();
+  ads->Init();
+  ads->LoadLocalRefreshedAdConfig();
+  ads->RequestIDFAConfig();
+  ads->RequestServerCampaignUserGroup();
   ReadTable(Quenlow::BattlePassConfigManager::kAssetPath, [] { Quenlow::BattlePassConfigManager::Instance()->InitConfigs(); });
   BattlePassSubSystem::Instance()->Init();
   AddProgress(1);
   TMatchModel::Instance()->Init();
   AddProgress(1);
-  // Locale tables come with localisation.
+  // The locale tables.
+  ReadTable(LocaleConfigManager::TablePath(LocalizationManager::Instance()->locale),
+            [] { LocaleConfigManager::Instance()->InitConfigs(); });
   AddProgress(1);
   ReadTable(MatchGame::MatchConfigManager::kAssetPath, [] { MatchGame::MatchConfigManager::Instance()->InitConfigs(); });
   InGameLevelSubSystem::Instance()->Init();
   AddProgress(1);
   ClientMgr::Instance()->Init();
   AddProgress(1);
-  AddProgress(1);  // language model
+  LanguageModel::Instance()->Init();
+  AddProgress(1);
   auto* fsm = SceneFsm::mInstance.get();
   if (fsm && !fsm->ClientInited) AddProgress(1);  // the native sound bank, once per run
+  AdLogicManager::Instance()->Init();
   if (fsm) fsm->ClientInited = true;
+  NewEventModel::Instance()->GetUpdateInfo();
   ChangeableConfig::Instance()->FetchDataAsync(false);
   SetMilestone("CONFIG_LOAD_OVER", CONFIG_LOAD_OVER);
+  QuenlowSDK::Asset::HotPatchLoader::Init();
 }
 
 void LoadingController::DoSomeInit() {

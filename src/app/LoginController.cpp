@@ -2,12 +2,14 @@
 #include "app/LoginController.h"
 
 #include "app/AppleAccountSubSystem.h"
+#include "app/ConstDefine.h"
 #include "app/PreloadSubSystem.h"
 #include "app/SaveProgressController.h"
 #include "app/SceneFsm.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/CommonUtilsSpine.h"
 #include "home/StorySubSystem.h"
 #include "progress/GuideSubSystem.h"
 #include "sdk/account/AccountManager.h"
@@ -28,6 +30,10 @@ void LoginController::PrivateAwake() {
   appleButton_ = engine::Ref<engine::GameObject>(BindEvent(
       "ButtonGroup/LoginButtonGroup/AppleButton", nullptr,
       [this](engine::GameObject* go) { OnClickOtherLoginButton(go); }, false));
+  if (auto* person = FindObj("UIPersons/Person1"))
+    CommonUtils::CreateSpineNpcAt(person->transform(), ConstDefine::AnnieID, "idle", false, this);
+  if (auto* person = FindObj("UIPersons/Person2"))
+    CommonUtils::CreateSpineNpcAt(person->transform(), ConstDefine::JamesID, "idle2", false, this);
 }
 
 // The first-run grant waits for the wallet: granting through a stand-in would mark it done and lose it.

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/TweenShortcuts.h"
+#include "services/NotificationManager.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/UIManager.h"
 
@@ -37,7 +38,10 @@ void TarvelDataUtils::OpenQuitGame(std::function<void()> cancelAction) {
   notice->OKButtonText = "&key.UI_button_yes";
   notice->CancelButtonText = "&key.UI_button_no";
   notice->HasCancelButton = true;
-  notice->OKCallback = [] { engine::Application::Quit(0); };
+  notice->OKCallback = [] {
+    NotificationManager::Instance()->PushLocalNotifications();
+    engine::Application::Quit(0);
+  };
   notice->CancelCallback = [cancelAction] {
     if (cancelAction) cancelAction();
   };

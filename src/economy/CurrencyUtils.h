@@ -23,6 +23,12 @@ class UICurrencyGroupController : public engine::Behaviour {
   engine::Ref<engine::Transform> DiamondIcon;
   ENGINE_SERIALIZE(UICurrencyGroupController, EnergyIcon, CoinIcon, DiamondIcon);
 
+  // Shows n on the coin / diamond counter until the next refresh; the counters come with the bar's layout.
+  void FakeCoin(int32_t n) { shownCoin = n; }
+  void FakeDiamond(int32_t n) { shownDiamond = n; }
+  int32_t shownCoin = 0;
+  int32_t shownDiamond = 0;
+
   // Follows the home pages sideways: the bar's own rect goes to anchored x = dest, at once or over `duration`.
   void HorizonMove(float dest, float duration, bool instantly);
 

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
 
 struct RoomData {
   int32_t id = 0;
+  // The id of the room's resources; the room's own id until the room rows are read.
+  int32_t GetRoomResID() const { return id; }
 };
 
 class Room {
@@ -19,6 +22,8 @@ class Room {
   bool IsReady() const { return true; }
   // Brings the parts driven by owned decoration nodes in line with them.
   void CheckNodePartAlong() {}
+  // Marks the current (or highest unlocked) room as left; rooms keep no status yet.
+  static void OutStatus() { Framework::StandInCalls::Note("Room.OutStatus"); }
 };
 
 class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSubSystem>, public Framework::IUpdatable {
@@ -31,6 +36,10 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
   void DownloadRoomRes(int32_t roomId) { pending_.try_emplace(roomId); }
   void Update(float) override {}
   using SubSystem::Update;
+  // The check of every room near the player's: rooms have no downloadable files yet, so none misses any.
+  bool IsDownloadingRoomRes() const { return false; }
+  void CheckAllRoomRes() { Framework::StandInCalls::Note("ResourceUpdateSubSystem.CheckAllRoomRes"); }
+  bool HasRoomResToDownLoad() const { return false; }
 
  private:
   std::map<int32_t, std::vector<std::string>> pending_;
@@ -42,6 +51,10 @@ class RoomManager : public Framework::GlobalSystem<RoomManager> {
   // an invalid id is reported and the callback never runs.
   void PrepareRoom(int32_t roomId, std::function<void()> callback);
   Room* CurrentInRoom() const { return current_.get(); }
+  // The room the player is in, else the highest unlocked room; null when neither exists yet.
+  Room* CurrentInOrMaxUnLockedRoom() { return current_ ? current_.get() : GetRoom(GetCurrentUnlockedRoomId()); }
+  // Leaves the room the player is in.
+  void ExitRoom() { Framework::StandInCalls::Note("RoomManager.ExitRoom"); }
   Room* GetRoom(int32_t roomId);
   int32_t CurrentRoomId() const { return currentRoomId_; }
   // Until room unlocking is kept in the save, the first room is the unlocked one.

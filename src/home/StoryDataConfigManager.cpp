@@ -1,4 +1,4 @@
-// Story character rows.
+// The story table and its character rows.
 #include "home/StoryDataConfigManager.h"
 
 #include "sdk/util/DebugUtil.h"
@@ -13,4 +13,8 @@ const StoryNpcDataJson* StoryDataConfigManager::GetNpcData(int32_t npcid) const 
   if (it != m_NpcData.end()) return &it->second;
   QuenlowSDK::DebugUtil::LogError("Can't get story npc {0}", npcid);
   return nullptr;
+}
+
+void StoryDataConfigManager::OnDocument(const nlohmann::json& document) {
+  SetNpcRows(Quenlow::Config::BindTable<StoryNpcDataJson>(document.at("npc")));
 }

@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "framework/core/Manager.h"
+#include "framework/core/StandInCalls.h"
 
 enum class eAdInterstitial : int32_t { TMatchLevelFinish = 1 };
 
 class AdLogicManager : public Framework::Singleton<AdLogicManager> {
  public:
-  void Init() { inited = true; }
+  void Init() {
+    Framework::StandInCalls::Note("AdLogicManager.Init");
+    inited = true;
+  }
   bool ShouldShowInterstitial_HV_Core(eAdInterstitial placement, bool flag) {
     (void)flag;
     asked.push_back(placement);

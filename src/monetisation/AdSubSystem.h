@@ -4,13 +4,31 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
 
 class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
  public:
-  void Init() {}
+  void Init() { Framework::StandInCalls::Note("AdSubSystem.Init"); }
+  // The configuration steps of the start-up: the saved ad table, the tracking-permission setting and the
+  // player's campaign group. With no ad network on this build there is nothing to fetch.
+  void LoadLocalRefreshedAdConfig() { Framework::StandInCalls::Note("AdSubSystem.LoadLocalRefreshedAdConfig"); }
+  void RequestIDFAConfig() { Framework::StandInCalls::Note("AdSubSystem.RequestIDFAConfig"); }
+  void RequestServerCampaignUserGroup() { Framework::StandInCalls::Note("AdSubSystem.RequestServerCampaignUserGroup"); }
+  // Counts today as an active day for the ad rules.
+  void RefreshActiveDay() { Framework::StandInCalls::Note("AdSubSystem.RefreshActiveDay"); }
+  // The rewarded-video shop: closed until the shop comes.
+  void UpdateRVShopState() { Framework::StandInCalls::Note("AdSubSystem.UpdateRVShopState"); }
+  bool IsRVShopOpen() const { return false; }
+  bool Time2PopUpRVShop() const { return false; }
+  // The tracking-permission request: never due on this build.
+  bool ShouldShowIDFARequest() const { return false; }
   void OutGame() { outCount += 1; }
-  void Back2Game() { backCount += 1; }
+  // True when the tracking-consent reward was granted on this return: never on this build.
+  bool Back2Game() {
+    backCount += 1;
+    return false;
+  }
   // True once when the coming return is not to show an interstitial; clears the mark.
   bool CheckSkipPauseInt() {
     bool skip = skipPauseInt;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/core/Manager.h"
+#include "framework/core/StandInCalls.h"
 
 namespace Activity {
 // The client-side activity proxy: answers for activities defined by the client.
@@ -13,6 +14,8 @@ class Model : public Framework::Singleton<Model> {
   void Init(std::shared_ptr<ProxyCustom> proxy) { proxy_ = std::move(proxy); }
   void Release() { proxy_.reset(); }
   bool IsInited() const { return static_cast<bool>(proxy_); }
+  // Asks the server for the activity list; there is none to ask for until the activity list comes.
+  void RequestActivityInfosFromServer() { Framework::StandInCalls::Note("Activity.Model.RequestActivityInfosFromServer"); }
 
  private:
   std::shared_ptr<ProxyCustom> proxy_;

@@ -6,6 +6,10 @@ class ActivitySubSystem : public Framework::GlobalSystem<ActivitySubSystem> {
  public:
   void Init() { inited_ = true; }
   bool IsInited() const { return inited_; }
+  // No activity runs yet: no guide to run and nothing to pop up.
+  bool ActivityDoGuide() { return false; }
+  bool PopAtReturnHome() { return false; }
+  bool PopUpActivity() { return false; }
 
  private:
   bool inited_ = false;

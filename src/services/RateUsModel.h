@@ -7,6 +7,8 @@
 
 class RateUsModel : public Framework::Singleton<RateUsModel> {
  public:
+  // Never due until the prompt's rules come.
+  bool ShouldPopUpRateUs() const { return false; }
   // Opens "Home/UIRateUs" as a home window and hands it `onClose`. When the window cannot be opened,
   // `onClose` runs at once, so a caller waiting for the close goes on.
   void PopUpRateUs(std::function<void()> onClose);

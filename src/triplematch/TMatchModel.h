@@ -9,6 +9,8 @@ class TMatchModel : public Framework::Singleton<TMatchModel> {
  public:
   void Init() { inited = true; }
   void Release() { inited = false; }
+  // The mode's unlock comes with its entrance; until then it is locked.
+  static bool IsTMatchUnlocked() { return false; }
   // The next main level of the mode; a stored level below 1 is stored as 1 and answers 1.
   int32_t GetMainLevel();
   // Plays a sound of the mode by name; a missing sound plays nothing.

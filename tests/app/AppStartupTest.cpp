@@ -46,6 +46,7 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
 #include "services/NotificationSubsystem.h"
+#include "services/NotificationManager.h"
 #include "services/PrivacyModel.h"
 #include "services/SocialSubSystem.h"
 #include "services/SoundSubSystem.h"
@@ -290,6 +291,23 @@ TEST_F(AppStartupTest, GoingToTheBackgroundCommitsTheSaveAndTheStoredSettings) {
                 ->GetStorage<QuenlowSDK::Storage::StorageM3Game>()
                 ->CurDifficulty(),
             7);
+}
+
+// With no notification service the reminders are recorded: pushed when the app leaves or quits, cleared when
+// it comes back or gains focus.
+TEST_F(AppStartupTest, RemindersArePushedOnLeavingAndQuittingAndClearedOnReturnAndFocus) {
+  PrivacyModel::SetPrivacyAgreed(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  RunFrames(5);
+  engine::Application::NotifyPause(true);
+  EXPECT_TRUE(LogContains("NotificationManager: no notification service on this device"));
+  engine::Application::NotifyPause(false);
+  engine::Application::NotifyFocus(false);
+  engine::Application::NotifyFocus(true);
+  engine::Application::Shutdown();
+  auto* reminders = NotificationManager::Instance();
+  EXPECT_EQ(reminders->Requests(), (std::vector<std::string>{"push", "clear", "clear", "push"}));
+  EXPECT_TRUE(reminders->Scheduled().empty());
 }
 
 TEST_F(AppStartupTest, AResumeRunsTheAddedCallbackOnceAndTellsTheBus) {

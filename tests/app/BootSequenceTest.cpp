@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ClientMgr.h"
@@ -15,10 +16,18 @@
 #include "config/hub/ConfigHubManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/media/skeleton/SkeletonGraphic.h"
+#include "framework/core/StandInCalls.h"
+#include "home/HomeDataConfigManager.h"
+#include "home/StoryDataConfigManager.h"
 #include "framework/core/Main.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/StrategyDataConfigManager.h"
 #include "network/APIManager.h"
+#include "progress/GuideDataConfigManager.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/asset/DownloadManager.h"
 #include "services/PrivacyModel.h"
@@ -222,6 +231,65 @@ TEST_F(BootSequenceTest, ADamagedAndAMissingTableAreEachOneErrorLineAndTheGameGo
   EXPECT_NE(MatchGame::MatchGameData::Instance()->CurLayout, nullptr);  // the level tables still loaded
 }
 
+// The modules whose sub-systems are not built yet are started in the configuration load's order.
+TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrder) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  const std::vector<std::string> order = {
+      "PurchaseSubSystem.Init",        "AdConfigManager.Init",
+      "MailModel.ReadSavedNodeReward", "PurchaseShopSubSystem.Init",
+      "AdSubSystem.Init",              "AdSubSystem.LoadLocalRefreshedAdConfig",
+      "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup",
+      "LanguageModel.Init",            "AdLogicManager.Init",
+      "NewEventModel.GetUpdateInfo",   "HotPatchLoader.Init"};
+  std::vector<std::string> seen;
+  for (const auto& call : Framework::StandInCalls::All())
+    if (std::find(order.begin(), order.end(), call) != order.end()) seen.push_back(call);
+  EXPECT_EQ(seen, order);
+  for (const Quenlow::Config::PackagedTableDocument* table :
+       std::initializer_list<const Quenlow::Config::PackagedTableDocument*>{
+           IapDataConfigManager::Instance(), HomeDataConfigManager::Instance(), StoryDataConfigManager::Instance(),
+           Quenlow::AdDataConfigManager::Instance(), Quenlow::StrategyDataConfigManager::Instance(),
+           GuideDataConfigManager::Instance()})
+    EXPECT_TRUE(table->IsLoaded()) << table->AssetPath();
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(BootSequenceTest, EachDamagedOrMissingTableOfTheNewModulesIsOneLineNamingItAndTheGameGoesOn) {
+  struct Case {
+    std::string file;
+    const char* text;  // null: the file is removed
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"Configs/Home/iapdata", "{ \"all\": [", "Configs/Home/iapdata: cannot be read"},
+      {"Configs/Home/homedata", "{ \"world\": [] }", "Configs/Home/homedata: cannot be read"},
+      {"Configs/Home/storydata", nullptr, "Configs/Home/storydata: missing"},
+      {"Configs/UserGroup/ad", "[]", "Configs/UserGroup/ad: cannot be read"},
+      {"Configs/Home/strategy", "{ \"bundles\": 3 }", "Configs/Home/strategy: cannot be read"},
+      {"Configs/Home/guidedata", nullptr, "Configs/Home/guidedata: missing"},
+      {"Configs/LocaleConfig/locale_en", "{ \"Key\": \"a\" }", "Configs/LocaleConfig/locale_en: cannot be read"},
+  };
+  std::string copy = dataDir + "/assets";
+  fs::copy(assets, copy, fs::copy_options::recursive);
+  for (const auto& c : cases) {
+    std::string path = copy + "/" + c.file + ".json";
+    if (!c.text) {
+      fs::remove(path);
+      continue;
+    }
+    std::ofstream out(path, std::ios::trunc);
+    out << c.text;
+  }
+  assets = copy;
+  engine::Application::SetStreamingAssetsPath(copy);
+  engine::Application::SetDataPath(copy);
+
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  auto errors = Errors();
+  ASSERT_EQ(errors.size(), cases.size()) << ::testing::PrintToString(errors);
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_NE(errors[i].find(cases[i].line), std::string::npos) << errors[i];
+}
+
 TEST_F(BootSequenceTest, ReturningToLoadingInTheSameRunReleasesTheModulesAndSkipsFirstLoadSteps) {
   ASSERT_EQ(Boot(), SceneType::MatchGame);
   StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(1);
@@ -265,6 +333,17 @@ TEST_F(BootSequenceTest, TheLoginSceneOpensTheLoginWindowAndPlayAsGuestBootsInto
   ASSERT_NE(login, nullptr);
   EXPECT_TRUE(login->FindObj("ButtonGroup/LoginButtonGroup/FacebookButton")->activeSelf());
   EXPECT_FALSE(login->FindObj("ButtonGroup/LoginButtonGroup/AppleButton")->activeSelf());  // not on this platform
+  // The two characters stand in their places, each looping its own animation.
+  for (auto [place, name, action] : {std::tuple{"UIPersons/Person1/Annie", "Annie", "idle"},
+                                     std::tuple{"UIPersons/Person2/James", "James", "idle2"}}) {
+    auto* person = login->FindObj(place);
+    ASSERT_NE(person, nullptr) << name;
+    auto* graphic = person->GetComponent<engine::skeleton::SkeletonGraphic>().get();
+    ASSERT_NE(graphic, nullptr) << name;
+    auto track = graphic->animationState()->GetCurrent(1);
+    ASSERT_NE(track, nullptr) << name;
+    EXPECT_EQ(track->animation()->name, action);
+  }
 
   log.clear();
   login->OnClickPlayButton(nullptr);

@@ -1,12 +1,18 @@
-// The home check chain: one thing at most per run, in gate order; from home it stops after the mail.
+// The home entry and its check chain: every step in order, one thing at most per run, in gate order; from
+// home the chain stops after the mail.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/ClientMgr.h"
 #include "app/GameStates.h"
+#include "engine/ui/Screen.h"
+#include "framework/core/Main.h"
+#include "framework/core/StandInCalls.h"
+#include "services/SoundSubSystem.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -36,6 +42,51 @@ class HomeCheckChainTest : public engine::testing::EngineTest {
   std::vector<StateInHome::HomeCheck> saved;
   std::vector<std::string> ran;
 };
+
+class NoSubSystemsGame : public Framework::Game {
+ protected:
+  void _InitSubSystems() override {}
+};
+
+// The sub-systems the entry reaches show nothing yet, so each entry runs every step it has.
+TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndoesIt) {
+  engine::Screen::SetResolution(1080, 1920);
+  UIManager::Instance()->Init();
+  NoSubSystemsGame game;
+  struct Case {
+    SceneType from;
+    std::vector<std::string> calls;
+  };
+  const std::vector<std::string> entry = {"AdSubSystem.RefreshActiveDay", "Activity.Model.RequestActivityInfosFromServer",
+                                          "MailModel.RequestMailList"};
+  std::vector<std::string> fromLevel = entry;
+  fromLevel.insert(fromLevel.end(), {"ResourceUpdateSubSystem.CheckAllRoomRes", "AdSubSystem.UpdateRVShopState"});
+  const std::vector<Case> cases = {{SceneType::Home, entry}, {SceneType::MatchGame, fromLevel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from == SceneType::Home ? "from home" : "from a level");
+    ClientMgr::Instance()->EnterScene = c.from;
+    Framework::StandInCalls::Clear();
+    SoundSubSystem::Instance()->Clear();
+    log.clear();
+    bool entered = false;
+    Home()->Enter(game, [&] { entered = true; }, {});
+    // From a level the entry waits a second.
+    EXPECT_EQ(entered, c.from != SceneType::MatchGame);
+    RunSeconds(1.1f);
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(Framework::StandInCalls::All(), c.calls);
+    EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Home/UIDecorationMain"), nullptr);
+    EXPECT_EQ(SoundSubSystem::Instance()->music, "BGM_Room_1");
+    EXPECT_TRUE(Home()->doCheck);
+    EXPECT_FALSE(LogContains("Enter Home check interrupted by"));
+
+    Framework::StandInCalls::Clear();
+    Home()->Exit(game);
+    EXPECT_EQ(Framework::StandInCalls::All(), (std::vector<std::string>{"RoomManager.ExitRoom", "Room.OutStatus"}));
+    UIManager::Instance()->CloseWindow("Home/UIDecorationMain", true);
+    RunFrames(1);
+  }
+}
 
 TEST_F(HomeCheckChainTest, TheLeastFormsShowNothingAndTheChainRunsToItsEnd) {
   ClientMgr::Instance()->EnterScene = SceneType::MatchGame;

@@ -22,9 +22,16 @@
 #include "config/tables/TMWinStreakConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
 #include "engine/assets/Resources.h"
+#include "home/HomeDataConfigManager.h"
+#include "home/StoryDataConfigManager.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/StrategyDataConfigManager.h"
+#include "progress/GuideDataConfigManager.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchLayoutJson.h"
 #include "sdk/util/DebugUtil.h"
+#include "services/LocaleConfigManager.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageCommon.h"
 
@@ -261,11 +268,24 @@ void CheckMatchLevels() {
   }
 }
 
+// Tables kept as one checked document until their rows get readers, and the locale table.
+void CheckWholeTables() {
+  for (Quenlow::Config::PackagedTableDocument* table : std::initializer_list<Quenlow::Config::PackagedTableDocument*>{
+           IapDataConfigManager::Instance(), HomeDataConfigManager::Instance(), StoryDataConfigManager::Instance(),
+           Quenlow::AdDataConfigManager::Instance(), Quenlow::StrategyDataConfigManager::Instance(),
+           GuideDataConfigManager::Instance()}) {
+    table->InitConfigs();
+    EXPECT_TRUE(table->IsLoaded()) << table->AssetPath();
+  }
+  LocaleConfigManager::Instance()->InitConfigs();
+}
+
 TEST_F(ShippedDataTest, EveryFileLoadsAndEveryIdAndGroupItNamesResolves) {
   CheckHomeTables();
   CheckMatchLevels();
   CheckTripleMatchTables();
   CheckUserGroups();
+  CheckWholeTables();
   // No lookup warned and nothing failed to load.
   EXPECT_EQ(CountLog(engine::LogType::Warning), 0u);
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);

@@ -1,5 +1,6 @@
 // Purchases: the player's purchase records as the rest of the game asks about them.
 #pragma once
+#include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
 
 namespace QuenlowSDK::Storage {
@@ -8,6 +9,8 @@ class StorageIAP;
 
 class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
  public:
+  // Hands the catalogue's products to the store; with no store on this build there is nothing to register.
+  void Init() { Framework::StandInCalls::Note("PurchaseSubSystem.Init"); }
   // The purchase save record inside the main record; null while no save is loaded.
   QuenlowSDK::Storage::StorageIAP* IAPData() const;
   // Exactly one purchase has been recorded.

@@ -11,6 +11,11 @@ class HVBattlePass : public Framework::Singleton<HVBattlePass> {
     void SetEnterDifficult(int32_t difficulty);
     int32_t EnterDifficult = 0;
     bool* Open = nullptr;
+    // The phases of the pass: only open or closed are known until the pass itself comes.
+    bool IsActivityOpened(bool) const { return Open && *Open; }
+    bool IsActivityInReward(bool) const { return false; }
+    bool HasJoined() const { return false; }
+    bool ClaimedAnyOfFreeReward() const { return false; }
   };
 
   HVBattlePass() { Model.Open = &IsOpen; }

@@ -34,6 +34,12 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
 
   // Called by the boot sequence's configuration load; the level tables are read by then.
   void Init() {}
+  // The last level's result and the mission chain: none is kept yet, so no win, no coins and no chain.
+  bool IsLastLevelTryWin() const { return false; }
+  int32_t GetLastLevelGainCoin() const { return 0; }
+  bool HasMissionChain() const { return false; }
+  int32_t GetUnClearedMissionProgress() const { return 0; }
+  bool CheckMissionChainExpired() const { return false; }
   // The played-level count of the match-3 progress record; 0 while no save is loaded.
   int32_t GetPassedLevelCount() const;
 

@@ -1,0 +1,8 @@
+// The home reward-fly window as the home checks reach it. The window comes with the reward animations;
+// until then it never asks to be opened.
+#pragma once
+
+class UIRewardFlyController {
+ public:
+  static bool CanCheck() { return false; }
+};
