@@ -38,7 +38,8 @@ class ColourPiecesTest : public match3_testing::BoardScenarioTest {
           m_Sounds.push_back(static_cast<Framework::EventData&>(e).StringData);
         }));
   }
-  GoalStepManager& goals = *GoalStepManager::Instance();
+  // Looked up each time: the engine reset between tests makes the goal manager anew.
+  static GoalStepManager& goals() { return *GoalStepManager::Instance(); }
   std::vector<std::string> m_Sounds;
 };
 
@@ -90,11 +91,11 @@ TEST_F(ColourPiecesTest, AnUnchangedGroupKeepsItsRocketHint) {
 TEST_F(ColourPiecesTest, ALoneTapCostsNoStepAndAGroupOfThreeShrinksAway) {
   Play(Level({"xxxxx", "xAAAx", "xxxxx", "xxAxx"}));
   ListenToSounds();
-  const int steps = goals.LeftStep();
+  const int steps = goals().LeftStep();
   GameMatchItem* lone = ItemAt(2, 0);
   main->SimClick(2, 0);
   Frames(1);
-  EXPECT_EQ(goals.LeftStep(), steps);
+  EXPECT_EQ(goals().LeftStep(), steps);
   EXPECT_STREQ(lone->LastAni, "Click");
   EXPECT_EQ(lone->CurState, S::Normal);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"Sfx_tile_1"});
@@ -103,24 +104,24 @@ TEST_F(ColourPiecesTest, ALoneTapCostsNoStepAndAGroupOfThreeShrinksAway) {
   for (int x = 1; x <= 3; ++x) ids.push_back(ItemAt(x, 2)->ID);
   main->SimClick(2, 2);
   Frames(1);
-  EXPECT_EQ(goals.LeftStep(), steps - 1);
+  EXPECT_EQ(goals().LeftStep(), steps - 1);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"Sfx_tile_2"});
   for (int32_t id : ids) {
     EXPECT_EQ(main->FindLive(id)->CurState, S::Disappearing);
     EXPECT_STREQ(main->FindLive(id)->LastAni, "Shrink");
   }
   Frames(2);
-  EXPECT_EQ(goals.LeftTargetCollect(BlockType::ColorTypeA), 50);
+  EXPECT_EQ(goals().LeftTargetCollect(BlockType::ColorTypeA), 50);
   Frames(1);  // counted after 3 frames, released after 4
-  EXPECT_EQ(goals.LeftTargetCollect(BlockType::ColorTypeA), 47);
+  EXPECT_EQ(goals().LeftTargetCollect(BlockType::ColorTypeA), 47);
   EXPECT_EQ(main->EffMng().ManualCount(), 3u);
   for (int32_t id : ids) EXPECT_TRUE(main->FindLive(id));
   Frames(1);
   for (int32_t id : ids) EXPECT_FALSE(main->FindLive(id));
   EXPECT_EQ(main->FlyGenCount + main->RocketGenCount, 0);
   // The shown count follows when the three flights land.
-  for (int i = 0; i < 60 && goals.LeftTargetShow(BlockType::ColorTypeA) > 47; ++i) Frames(1);
-  EXPECT_EQ(goals.LeftTargetShow(BlockType::ColorTypeA), 47);
+  for (int i = 0; i < 60 && goals().LeftTargetShow(BlockType::ColorTypeA) > 47; ++i) Frames(1);
+  EXPECT_EQ(goals().LeftTargetShow(BlockType::ColorTypeA), 47);
   RunUntilSettled();
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
@@ -142,16 +143,16 @@ TEST_F(ColourPiecesTest, GlidingMembersArriveInTheFourthFrameAndAreCountedOnce) 
     if (k > 0) Frames(1);
     far->DrawFrame(1.0f);  // the end of this frame's glide step
     EXPECT_NEAR(far->DrawnPos().x, expected[k], 1e-5f) << k;
-    EXPECT_EQ(goals.LeftTargetCollect(BlockType::ColorTypeA), 50) << k;
+    EXPECT_EQ(goals().LeftTargetCollect(BlockType::ColorTypeA), 50) << k;
   }
   Frames(1);  // the 4th: at the centre, counted and released
   EXPECT_FALSE(main->FindLive(farId));
-  EXPECT_EQ(goals.LeftTargetCollect(BlockType::ColorTypeA), 47);
+  EXPECT_EQ(goals().LeftTargetCollect(BlockType::ColorTypeA), 47);
   Frames(1);
-  EXPECT_EQ(goals.LeftTargetCollect(BlockType::ColorTypeA), 46);  // the centre in the 5th
+  EXPECT_EQ(goals().LeftTargetCollect(BlockType::ColorTypeA), 46);  // the centre in the 5th
   EXPECT_EQ(TypeAt(1, 1), BlockType::Fly);
-  for (int i = 0; i < 60 && goals.LeftTargetShow(BlockType::ColorTypeA) > 46; ++i) Frames(1);
-  EXPECT_EQ(goals.LeftTargetShow(BlockType::ColorTypeA), 46);
+  for (int i = 0; i < 60 && goals().LeftTargetShow(BlockType::ColorTypeA) > 46; ++i) Frames(1);
+  EXPECT_EQ(goals().LeftTargetShow(BlockType::ColorTypeA), 46);
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
@@ -160,7 +161,7 @@ TEST_F(ColourPiecesTest, AHitCountsAtOnceAndTellsTheGroundUnderIt) {
   GameMatchItem* p = ItemAt(0, 0);
   p->OnSmashed(*main, 0, BlockType::Rocket);
   EXPECT_EQ(p->CurState, S::Disappearing);
-  EXPECT_EQ(goals.LeftTargetCollect(BlockType::ColorTypeA), 0);
+  EXPECT_EQ(goals().LeftTargetCollect(BlockType::ColorTypeA), 0);
   EXPECT_EQ(main->EffMng().ManualCount(), 1u);
   // Not a target: no flight, the colour's disappear effect instead.
   GameMatchItem* q = ItemAt(1, 0);
@@ -199,12 +200,12 @@ struct ColourCollector : CollectiveGameBaseObject {
 TEST_F(ColourPiecesTest, PiecesACollectorWantsRateLowForSpecials) {
   Play(Level({"ABC"}));
   ColourCollector collector(BlockType::ColorTypeC);
-  goals.RegisterCollectiveObj(&collector);
+  goals().RegisterCollectiveObj(&collector);
   EXPECT_FLOAT_EQ(ItemAt(2, 0)->SimItemResult(BlockType::Bomb, 0, 0, 0), 0.1f);
   EXPECT_FLOAT_EQ(ItemAt(1, 0)->SimItemResult(BlockType::Bomb, 0, 0, 0), 1.0f);
   ItemAt(1, 0)->Match(*main, nullptr);
   EXPECT_FLOAT_EQ(ItemAt(1, 0)->SimItemResult(BlockType::Bomb, 0, 0, 0), 0.0f);
-  goals.UnRegisterCollectiveObj(&collector);
+  goals().UnRegisterCollectiveObj(&collector);
   RunUntilSettled();
 }
 

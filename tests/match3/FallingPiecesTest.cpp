@@ -162,6 +162,7 @@ TEST_F(FallingPiecesTest, ArrivalFlightsTakeTheirCellAtOnceOrReplaceThePieceTher
     Play(Level({"xxx", "xxx", "xxx"}));
     if (c.occupy == AppearOccupyType::OccupyFirst) Clear(1, 2);
     GameBaseObject* old = Piece(1, 2);
+    const int32_t oldId = old ? old->ID : 0;  // a replaced piece is not read once gone
     MatchDataInBlockJson d;
     d.data_content = 201;
     auto* flier = static_cast<GameMoveableItemOne*>(main->Factory().GetGameObject(201, 1, c.fromY, d, GameBaseObjectAppearState::Appear));
@@ -185,7 +186,7 @@ TEST_F(FallingPiecesTest, ArrivalFlightsTakeTheirCellAtOnceOrReplaceThePieceTher
     EXPECT_FALSE(main->GetBlock(1, 2)->IsLock());
     if (old) {
       main->GameUpdate();
-      EXPECT_EQ(main->FindLive(old->ID), nullptr);  // replaced: gone, and counted when it was a target
+      EXPECT_EQ(main->FindLive(oldId), nullptr);  // replaced: gone, and counted when it was a target
     }
     main->PauseGen(false, "Test");
     RunUntilSettled();

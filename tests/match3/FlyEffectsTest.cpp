@@ -93,7 +93,8 @@ TEST_F(ThrowCurveTest, TheFollowingFormStaysDefinedWhenStartAndEndShareACoordina
 
 class FlyEffectsTest : public match3_testing::BoardScenarioTest {
  protected:
-  GoalStepManager& goals = *GoalStepManager::Instance();
+  // Looked up each time: the engine reset between tests makes the goal manager anew.
+  static GoalStepManager& goals() { return *GoalStepManager::Instance(); }
 };
 
 TEST_F(FlyEffectsTest, TheShownCountDropsOneFrameAfterTheLastPointAndTheTrailGoesThirtyLater) {
@@ -105,7 +106,7 @@ TEST_F(FlyEffectsTest, TheShownCountDropsOneFrameAfterTheLastPointAndTheTrailGoe
   const int points = static_cast<int>(expected.PointCount());
   // Two pieces counted in one frame: two flights, two drops.
   for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(goals.TargetUpdate(BlockType::ColorTypeB));
+    ASSERT_TRUE(goals().TargetUpdate(BlockType::ColorTypeB));
     auto eff = main->EffMng().GenManualEffect<MatchItemFlyEffect>(GameMatchItem::FlyItemPath, start);
     ASSERT_TRUE(eff);
     eff->SetMatchType(BlockType::ColorTypeB);
@@ -114,9 +115,9 @@ TEST_F(FlyEffectsTest, TheShownCountDropsOneFrameAfterTheLastPointAndTheTrailGoe
     eff->FlyTo(match3_testing::kTargetIcon);
   }
   Frames(points);  // every point used
-  EXPECT_EQ(goals.LeftTargetShow(BlockType::ColorTypeB), 2);
+  EXPECT_EQ(goals().LeftTargetShow(BlockType::ColorTypeB), 2);
   Frames(1);
-  EXPECT_EQ(goals.LeftTargetShow(BlockType::ColorTypeB), 0);
+  EXPECT_EQ(goals().LeftTargetShow(BlockType::ColorTypeB), 0);
   EXPECT_EQ(main->EffMng().ManualCount(), 2u);
   Frames(29);
   EXPECT_EQ(main->EffMng().ManualCount(), 2u);
@@ -127,10 +128,10 @@ TEST_F(FlyEffectsTest, TheShownCountDropsOneFrameAfterTheLastPointAndTheTrailGoe
 TEST_F(FlyEffectsTest, ACountedPieceLandsOnItsIconInTheEnd) {
   Play(Level({"xx"}, {{"202", 1}}));
   auto eff = main->EffMng().GenManualEffect<MatchItemFlyEffect>(GameMatchItem::FlyItemPath, V(0, 0, 0));
-  goals.TargetUpdate(BlockType::ColorTypeB);
+  goals().TargetUpdate(BlockType::ColorTypeB);
   eff->SetMatchType(BlockType::ColorTypeB);
   eff->FlyTo(match3_testing::kTargetIcon);
-  for (int i = 0; i < 60 && goals.LeftTargetShow(BlockType::ColorTypeB) > 0; ++i) {
+  for (int i = 0; i < 60 && goals().LeftTargetShow(BlockType::ColorTypeB) > 0; ++i) {
     Frames(1);
     if (eff) eff->Smooth(1.0f);
   }

@@ -190,8 +190,9 @@ TEST_F(ObstacleTest, LastHitCountsAtOnceAndShowsWhenTheCrateLeavesFourFramesLate
   InFrame([&] { wood->OnSmashed(*main, 4, BlockType::Rocket); });  // nothing left to take
   Frames(2);
   EXPECT_EQ(main->FindLive(wood->ID), wood);
+  const int32_t woodId = wood->ID;  // the piece is gone after the next frame
   Frames(1);  // the fourth frame after the hit
-  EXPECT_EQ(main->FindLive(wood->ID), nullptr);
+  EXPECT_EQ(main->FindLive(woodId), nullptr);
   EXPECT_EQ(Shown(BlockType::Wood), 1);
   EXPECT_EQ(Logic(BlockType::Wood), 1);
 }
@@ -421,8 +422,9 @@ TEST_F(ObstacleTest, TwoByTwoPiecesRememberTheFrameAndTheHitter) {
   EXPECT_TRUE(Goals().IsLock());
   Frames(3);
   EXPECT_EQ(main->FindLive(bush->ID), bush);
+  const int32_t bushId = bush->ID;
   Frames(1);
-  EXPECT_EQ(main->FindLive(bush->ID), nullptr);
+  EXPECT_EQ(main->FindLive(bushId), nullptr);
   Frames(4);
   EXPECT_FALSE(Goals().IsLock());
   EXPECT_NE(At(0, 4, BlockType::UnderLayer), nullptr);
@@ -494,8 +496,9 @@ TEST_F(PotionTest, AHitShufflesThePotionsAndBreaksTheFirstUnbroken) {
   EXPECT_EQ(shelf->CurState, GameBaseObjectCurrentState::Disappearing);
   EXPECT_TRUE(Has(Heard(), "Sfx_cupshelves_3"));
   EXPECT_EQ(Logic(BlockType::ColorPotions), 4);
+  const int32_t shelfId = shelf->ID;
   Frames(4);
-  EXPECT_EQ(main->FindLive(shelf->ID), nullptr);
+  EXPECT_EQ(main->FindLive(shelfId), nullptr);
 }
 
 // ---- log crasher -----------------------------------------------------------------------------------------
