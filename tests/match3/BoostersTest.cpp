@@ -133,6 +133,17 @@ TEST_F(BoostersTest, AUseReportsTheObjectThenTheConsumeThenTheEnd) {
   EXPECT_EQ(main->PWMng().GetUseCount(BlockType::PowerHammer), 1);
 }
 
+TEST_F(BoostersTest, ATutorialUseActsAtOnceWithoutArming) {
+  Play(Level({"AAB", "BCC"}));
+  main->SimPowerUse("236_1_0");
+  EXPECT_NE(Booster(BlockType::PowerHammer), nullptr);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{Ev(ConstData::EventPowerConsume, BlockType::PowerHammer),
+                                               Ev(ConstData::EventPowerEnd, BlockType::PowerHammer)}));
+  main->SimPowerUse("237_1_1_");  // malformed: logged, nothing made
+  EXPECT_EQ(Booster(BlockType::PowerHorizon), nullptr);
+  Frames(30);
+}
+
 TEST_F(BoostersTest, TheHammerStrikesOnlyItsCellAndFreesTheInputWhenItHasFlownBack) {
   for (bool views : {false, true}) {
     SCOPED_TRACE(views ? "with scene objects" : "logic alone");
@@ -152,33 +163,36 @@ TEST_F(BoostersTest, TheHammerStrikesOnlyItsCellAndFreesTheInputWhenItHasFlownBa
 }
 
 TEST_F(BoostersTest, ThePlaneSweepsItsRowInTwelveFramesThenFreesTheRowAndIsGoneTwentyNineFramesLater) {
-  Play(Level({"xxxx", "xxxx", "xxxx"}));
-  Arm(BlockType::PowerHorizon);
-  auto before = TopIds();
-  main->SimClick(2, 1);
-  Frames(1);  // the plane is made in this frame and flies in for 60 more
-  GameBaseObject* plane = Booster(BlockType::PowerHorizon);
-  ASSERT_NE(plane, nullptr);
-  EXPECT_EQ(plane->GetBoardPosX(), -6);
-  EXPECT_EQ(plane->GetBoardPosY(), 1);
-  const int id = plane->ID;
-  Frames(60);
-  // The sweep tests columns -6 .. 5, one a frame; the board's columns 0 .. 3 come 7 .. 10 frames in.
-  for (int k = 1; k <= 12; ++k) {
+  for (bool views : {false, true}) {
+    SCOPED_TRACE(views ? "with scene objects" : "logic alone");
+    Play(Level({"xxxx", "xxxx", "xxxx"}), views);
+    Arm(BlockType::PowerHorizon);
+    auto before = TopIds();
+    main->SimClick(2, 1);
+    Frames(1);  // the plane is made in this frame and flies in for 60 more
+    GameBaseObject* plane = Booster(BlockType::PowerHorizon);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->GetBoardPosX(), -6);
+    EXPECT_EQ(plane->GetBoardPosY(), 1);
+    const int id = plane->ID;
+    Frames(60);
+    // The sweep tests columns -6 .. 5, one a frame; the board's columns 0 .. 3 come 7 .. 10 frames in.
+    for (int k = 1; k <= 12; ++k) {
+      Frames(1);
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(Untouched(before[{x, 1}]), x > k - 7) << "frame " << k << " column " << x;
+      EXPECT_TRUE(main->IsInputLock());
+      EXPECT_TRUE(main->GetBlock(0, 1)->IsLock());
+    }
     Frames(1);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(Untouched(before[{x, 1}]), x > k - 7) << "frame " << k << " column " << x;
-    EXPECT_TRUE(main->IsInputLock());
-    EXPECT_TRUE(main->GetBlock(0, 1)->IsLock());
+    EXPECT_FALSE(main->InputHeldBy(GamePowerHorizon::Holder));
+    EXPECT_FALSE(main->GetBlock(3, 1)->IsLock());
+    for (int y : {0, 2})
+      for (int x = 0; x < 4; ++x) EXPECT_TRUE(Untouched(before[{x, y}]));
+    Frames(28);
+    EXPECT_NE(main->FindLive(id), nullptr);
+    Frames(1);
+    EXPECT_EQ(main->FindLive(id), nullptr);
   }
-  Frames(1);
-  EXPECT_FALSE(main->InputHeldBy(GamePowerHorizon::Holder));
-  EXPECT_FALSE(main->GetBlock(3, 1)->IsLock());
-  for (int y : {0, 2})
-    for (int x = 0; x < 4; ++x) EXPECT_TRUE(Untouched(before[{x, y}]));
-  Frames(28);
-  EXPECT_NE(main->FindLive(id), nullptr);
-  Frames(1);
-  EXPECT_EQ(main->FindLive(id), nullptr);
 }
 
 TEST_F(BoostersTest, TheVerticalBoosterSweepsItsColumnUpAndHidesTheBottomBarMeanwhile) {
@@ -188,7 +202,8 @@ TEST_F(BoostersTest, TheVerticalBoosterSweepsItsColumnUpAndHidesTheBottomBarMean
   auto before = TopIds();
   main->SimClick(2, 2);
   Frames(1);
-  EXPECT_EQ(Heard(), (std::vector<std::string>{ConstData::EventVerticalReady, Ev(ConstData::EventPowerConsume, BlockType::PowerVertical),
+  EXPECT_EQ(Heard(), (std::vector<std::string>{ConstData::EventVerticalReady,
+                                               Ev(ConstData::EventPowerConsume, BlockType::PowerVertical),
                                                Ev(ConstData::EventPowerEnd, BlockType::PowerVertical)}));
   GameBaseObject* rocket = Booster(BlockType::PowerVertical);
   ASSERT_NE(rocket, nullptr);
