@@ -12,6 +12,9 @@
 #include "match3/BoardBlock.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
+#include "match3/boosters/GamePowerHammer.h"
+#include "match3/boosters/GamePowerLine.h"
+#include "match3/boosters/GamePowerShuffle.h"
 #include "match3/objects/GameGroundItemFour.h"
 #include "match3/objects/GameMatchItem.h"
 #include "match3/objects/GameObstacleBush.h"
@@ -168,6 +171,14 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
     piece = GenGameObject<GameMoveableItemOne>(row->resPath, type);
   else if (const ObstacleClass* oc = FindObstacleClass(type))
     piece = oc->make(*this, row->resPath, type);
+  else if (type == BlockType::PowerHammer)
+    piece = GenGameObject<GamePowerHammer>(row->resPath, type);
+  else if (type == BlockType::PowerHorizon)
+    piece = GenGameObject<GamePowerHorizon>(row->resPath, type);
+  else if (type == BlockType::PowerVertical)
+    piece = GenGameObject<GamePowerVertical>(row->resPath, type);
+  else if (type == BlockType::PowerShuffle)
+    piece = GenGameObject<GamePowerShuffle>(row->resPath, type);
   else if (IsMultiCell(type))
     piece = GenGameObject<GameGroundItemFour>(row->resPath, type);
   else

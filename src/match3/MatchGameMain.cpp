@@ -424,6 +424,7 @@ void MatchGameMain::EachColumnFromTop(Visit&& visit) const {
 
 void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
   m_Layout = layout;
+  m_PWMng.FitsSweeps(layout);
   m_Blocks.clear();
   m_GateBlock.clear();
   m_Randomers.clear();
@@ -689,7 +690,8 @@ void MatchGameMain::HandleInput() {
   m_InputServing.swap(m_InputQueue);
   for (const InputData& in : m_InputServing) {
     if (auto hook = m_InputHooker.find(in.Type); hook != m_InputHooker.end()) {
-      if (hook->second) hook->second(in);
+      // A copy: the hook may remove itself while it runs.
+      if (auto cb = hook->second) cb(in);
       continue;
     }
     // A lock taken after the player's tap was read still stops it.

@@ -27,9 +27,9 @@
 #include "match3/Match3Input.h"
 #include "match3/MatchLayoutJson.h"
 #include "match3/PoolRandomer.h"
+#include "match3/boosters/PowerManager.h"
+#include "match3/boosters/PreItemManager.h"
 #include "match3/PosRenderer.h"
-#include "match3/PowerManager.h"
-#include "match3/PreItemManager.h"
 #include "match3/objects/GameMatchItem.h"
 
 namespace MatchGame {
@@ -317,8 +317,8 @@ class MatchGameMain : public engine::Behaviour {
   bool m_RetryBuilding = false;  // the rebuild is queued and has not run yet
   engine::Vector3 m_CameraOrg;
   float m_CameraSize = 5.0f;
-  PowerManager m_PWMng;
-  PreItemManager m_PreItemMng;
+  PowerManager m_PWMng{*this};
+  PreItemManager m_PreItemMng{*this};
   bool m_RefreshAggregate = false, m_RegroupHoney = false, m_RegroupGrass = false, m_RegroupFlowerGround = false;
   int32_t m_FrameMaxMoveDis = 0;
   std::vector<PosRenderer> m_PosRenderer;
