@@ -126,9 +126,16 @@ TEST_F(ProducingObstaclesTest, WithoutTheirTargetsTheyOnlyBlock) {
   EXPECT_EQ(gramophone->SimItemResult(BlockType::Bomb, 0, 0, 0), 0.0f);
 }
 
-TEST_F(ProducingObstaclesTest, ATuneSendsThePurplePiecesTheTargetStillLacks) {
-  // A purple target of 10 with 8 purple pieces on the board.
-  auto layout = Level({"EExxE", "ExGxE", "ExxEE"}, {{"201", 50}, {"205", 10}});
+struct TuneCase {
+  int target;  // purple pieces the level asks for; 8 stand on the board
+  int sent;    // min(target - 8, 3)
+};
+
+class GramophoneTuneTest : public ProducingObstaclesTest, public ::testing::WithParamInterface<TuneCase> {};
+
+TEST_P(GramophoneTuneTest, ATuneSendsThePurplePiecesTheTargetStillLacks) {
+  const TuneCase c = GetParam();
+  auto layout = Level({"EExxE", "ExGxE", "ExxEE"}, {{"201", 50}, {"205", c.target}});
   Put(layout, 2, 1, BlockType::Gramophone);
   Play(layout, true);
   auto* gramophone = PieceAt<GameObstacleGramophone>(2, 1);
@@ -146,8 +153,8 @@ TEST_F(ProducingObstaclesTest, ATuneSendsThePurplePiecesTheTargetStillLacks) {
   while (gramophone->CurState == GameBaseObjectCurrentState::Smashing && f++ < 60) Step();
   ASSERT_EQ(gramophone->CurState, GameBaseObjectCurrentState::Normal) << "the tune ended";
   EXPECT_EQ(gramophone->CurLevel(), 0);
-  // min(10 - 8, 3) pieces, taken from the gramophone's cell.
-  EXPECT_EQ(Count(BlockType::ColorTypeE, GameBaseObjectCurrentState::Appearing), 2);
+  // Taken from the gramophone's cell.
+  EXPECT_EQ(Count(BlockType::ColorTypeE, GameBaseObjectCurrentState::Appearing), c.sent);
   for (const auto& p : main->Objects())
     if (p->ObjectType == BlockType::ColorTypeE && p->CurState == GameBaseObjectCurrentState::Appearing) {
       EXPECT_NEAR(p->DrawnPos().x, 2.0f, 1.0f);
@@ -156,6 +163,10 @@ TEST_F(ProducingObstaclesTest, ATuneSendsThePurplePiecesTheTargetStillLacks) {
 
   // With as many purple pieces as the target still needs it closes, and never reopens.
   main->GameUpdate();
+  if (c.target - 8 > GameObstacleGramophone::MaxGen) {
+    EXPECT_FALSE(gramophone->IsClosed()) << "more purple pieces are needed";
+    return;
+  }
   EXPECT_TRUE(gramophone->IsClosed());
   auto base = gramophone->View->transform()->Find("base")->gameObject()->GetComponent<engine::Animator>();
   EXPECT_EQ(base->CountRequests("Play", "Closed"), 1u);
@@ -163,6 +174,8 @@ TEST_F(ProducingObstaclesTest, ATuneSendsThePurplePiecesTheTargetStillLacks) {
   gramophone->OnSmashed(*main, 0, BlockType::Rocket);
   EXPECT_EQ(gramophone->CurLevel(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, GramophoneTuneTest, ::testing::Values(TuneCase{10, 2}, TuneCase{20, 3}));
 
 }  // namespace
 }  // namespace match3_testing
