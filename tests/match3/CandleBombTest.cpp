@@ -187,5 +187,30 @@ TEST_F(CandleBombTest, ACoverTakesTheForwardHitAndShieldsThePieceUnderIt) {
   RunUntilSettled(400);
 }
 
+
+TEST_F(CandleBombTest, APieceArrivingInASweptCellIsHitOnTheNextRingOnlyWhereTheRingMetAPiece) {
+  auto layout = Level({"xxxx", "xxxx", "xxxx", "xxxx"}, {{"201", 50}, {"245", 1}});
+  PutBomb(layout, 0, 2);
+  Play(layout);
+  auto* bomb = Bomb(0, 2);
+  auto arrive = [&](int x, int y) {
+    if (GameBaseObject* old = main->GetBlock(x, y)->GetObjectFillLayer(BlockType::MatchLayer)) main->ReleaseObject(old);
+    MatchDataInBlockJson d;
+    d.data_content = static_cast<int32_t>(BlockType::ColorTypeA);
+    return main->Factory().GetGameObject(d.data_content, x, y, d, GameBaseObjectAppearState::Hold);
+  };
+  bomb->Blowout(*main);
+  for (int i = 0; i < 15 + 1; ++i) main->GameUpdate();  // up to ring 1: the cells are locked, nothing falls
+  main->ReleaseObject(main->GetBlock(2, 1)->GetObjectFillLayer(BlockType::MatchLayer));
+  main->GameUpdate();  // ring 2 meets a piece at (2, 2) and nothing at (2, 1)
+  GameBaseObject* intoHit = arrive(2, 2);
+  GameBaseObject* intoEmpty = arrive(2, 1);
+  ASSERT_TRUE(intoHit && intoEmpty);
+  main->GameUpdate();  // ring 3
+  EXPECT_NE(intoHit->CurState, GameBaseObjectCurrentState::Normal) << "hit from behind the ring";
+  EXPECT_EQ(intoEmpty->CurState, GameBaseObjectCurrentState::Normal) << "the cell was empty when its ring passed";
+  RunUntilSettled(400);
+}
+
 }  // namespace
 }  // namespace match3_testing
