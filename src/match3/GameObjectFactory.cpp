@@ -18,10 +18,12 @@
 #include "match3/objects/GameGroundItemFour.h"
 #include "match3/objects/GameMatchItem.h"
 #include "match3/objects/GameObstacleBush.h"
+#include "match3/objects/GameObstacleCandleBomb.h"
 #include "match3/objects/GameObstacleColorPotion.h"
 #include "match3/objects/GameObstacleGrass.h"
 #include "match3/objects/GameObstacleHoney.h"
 #include "match3/objects/GameObstacleLogCrasher.h"
+#include "match3/objects/GameObstacleMailBox.h"
 #include "match3/objects/GameObstacleWineShelf.h"
 #include "match3/objects/GameObstacleWood.h"
 #include "match3/objects/GameItemBomb.h"
@@ -65,6 +67,9 @@ constexpr ObstacleClass kObstacleClasses[] = {
     Class<GameObstacleSafeBox>(BlockType::SafeBox),
     Class<GameObstacleColorPotion>(BlockType::ColorPotions),
     Class<GameObstacleLogCrasher>(BlockType::LogCrasher),
+    Class<GameObstacleMailBox>(BlockType::MailBox),
+    Class<GameObstacleGramophone>(BlockType::Gramophone),
+    Class<GameObstacleCandleBomb>(BlockType::CandleBomb),
 };
 const ObstacleClass* FindObstacleClass(BlockType bt) {
   for (const auto& c : kObstacleClasses)

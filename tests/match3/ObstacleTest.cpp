@@ -567,6 +567,8 @@ TEST_F(ObstacleTest, LadderLevelsOfEveryObstacleKindBuildAndPlay) {
       {34, {BlockType::Bush, BlockType::CupBoard, BlockType::SafeBox}},
       {35, {BlockType::ColorPotions}},
       {36, {BlockType::LogCrasher}},
+      {37, {BlockType::MailBox, BlockType::Gramophone}},
+      {38, {BlockType::CandleBomb}},
   };
   MatchConfigManager::Instance()->InitConfigs();
   // The game plays with its save records loaded; the difficulty rules read them after moves.

@@ -1,6 +1,7 @@
 #include "match3/objects/ObstacleSupport.h"
 
 #include "engine/core/Transform.h"
+#include "framework/core/CommonMessageReceiver.h"
 #include "match3/MatchGameMain.h"
 
 namespace MatchGame::Obstacle {
@@ -15,6 +16,23 @@ void After(MatchGameMain& main, const GameBaseObject& piece, int32_t frames, std
         if (GameBaseObject* live = board->FindLive(id)) fn(*live);
       },
       frames);
+}
+
+void HookEvents(MatchGameMain& main, const GameBaseObject& piece, engine::GameObject* node,
+                std::initializer_list<std::pair<const char*, PieceEvent>> events) {
+  CommonMessageReceiver* receiver = CommonMessageReceiver::GetReceiver(node);
+  if (!receiver) return;
+  receiver->ClearAll();
+  MatchGameMain* board = &main;
+  const GameBaseObject* self = &piece;
+  const uint32_t serial = main.BuildSerial();
+  // Hooked from Init, before the piece has its id: it is found by address among the board's pieces.
+  for (const auto& [name, fn] : events)
+    receiver->HookAniCB(name, [board, self, serial, fn] {
+      if (board->BuildSerial() != serial) return;
+      for (const auto& p : board->Objects())
+        if (p.get() == self) return fn(*board, *p);
+    });
 }
 
 void ReleaseAfter(MatchGameMain& main, const GameBaseObject& piece, int32_t frames) {
