@@ -1,6 +1,8 @@
 // The boot sequence.
 #include "app/LoadingController.h"
 
+#include "app/FirstRunGrant.h"
+
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -253,7 +255,7 @@ void LoadingController::OnLoginResult(bool success) {
     firstLogin = false;
   else if (auto* game = MyMain::myGame())
     game->ReleaseModules();
-  // The first-run grant waits for the wallet: granting through a stand-in would mark it done and lose it.
+  FirstRun::Grant();
   ItemAutoClaimModel::Instance()->ClaimInitItem();
   if (auto* game = MyMain::myGame()) game->InitModules();
   DoSomeInit();

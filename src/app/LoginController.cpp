@@ -1,6 +1,8 @@
 // Login window.
 #include "app/LoginController.h"
 
+#include "app/FirstRunGrant.h"
+
 #include "app/AppleAccountSubSystem.h"
 #include "app/ConstDefine.h"
 #include "app/PreloadSubSystem.h"
@@ -36,8 +38,7 @@ void LoginController::PrivateAwake() {
     CommonUtils::CreateSpineNpcAt(person->transform(), ConstDefine::JamesID, "idle2", false, this);
 }
 
-// The first-run grant waits for the wallet: granting through a stand-in would mark it done and lose it.
-void LoginController::Start() {}
+void LoginController::Start() { FirstRun::Grant(); }
 
 void LoginController::OnOpenWindow(const WindowArgs&) {
   PreloadSubSystem::Instance()->PreloadAsset();

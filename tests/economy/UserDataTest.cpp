@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ChooseProgressData.h"
+#include "app/FirstRunGrant.h"
 #include "app/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/EnergyModel.h"
@@ -17,6 +18,7 @@
 #include "network/proto/halvory_bi.pb.h"
 #include "services/QLBI.h"
 #include "storage/StorageTestSupport.h"
+#include "support/GlobalConfigTesting.h"
 #include "support/SdkLogCapture.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
@@ -235,6 +237,26 @@ TEST_F(UserDataTest, AGrantSurvivesARestart) {
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_ITEM_ROCKET), 2);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::TMTicket), 3);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_UNLIMIT_ROCKET), 15);
+}
+
+TEST_F(UserDataTest, TheFirstRunGrantComesOncePerInstallAndWaitsForTheGlobalConfiguration) {
+  // Before the tables are read nothing is granted, and nothing is marked done.
+  EXPECT_FALSE(FirstRun::Grant());
+  EXPECT_FALSE(engine::Prefs::HasKey("RunOnce"));
+  engine::testing::LoadGlobalConfigWith({});
+  const auto& global = *Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  ASSERT_GT(global.InitCoin + global.InitDiamond + global.MaxUserEnergy, 0);
+  const int32_t diamonds = Wallet()->GetRes(ResourceId::Diamond), coins = Wallet()->GetRes(ResourceId::Coin);
+  const int32_t energy = Wallet()->GetRes(ResourceId::Energy);
+  EXPECT_TRUE(FirstRun::Grant());
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::Diamond), diamonds + global.InitDiamond);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::Coin), coins + global.InitCoin);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::Energy), energy + global.MaxUserEnergy);
+  ASSERT_TRUE(Manager()->SaveToLocal());
+  ReopenAsNewRun();
+  engine::WallClock::Set(clock);
+  EXPECT_FALSE(FirstRun::Grant());
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), coins + global.InitCoin);
 }
 
 TEST_F(UserDataTest, RewardTextOfUnlimitedEnergyAndTheTemporaryTally) {

@@ -1,0 +1,8 @@
+// The starting wallet of a new install: diamonds, coins and energy from the global configuration, once.
+#pragma once
+
+namespace FirstRun {
+// Grants once per install (stored-settings key "RunOnce") and then asks for notification permission; true
+// when it granted now. Without the global configuration nothing is granted or marked, so a later start grants.
+bool Grant();
+}  // namespace FirstRun
