@@ -27,12 +27,14 @@ void HookEvents(MatchGameMain& main, const GameBaseObject& piece, engine::GameOb
   const GameBaseObject* self = &piece;
   const uint32_t serial = main.BuildSerial();
   // Hooked from Init, before the piece has its id: it is found by address among the board's pieces.
-  for (const auto& [name, fn] : events)
-    receiver->HookAniCB(name, [board, self, serial, fn] {
+  for (const auto& event : events) {
+    PieceEvent fn = event.second;  // a copy: lambdas cannot capture structured bindings everywhere
+    receiver->HookAniCB(event.first, [board, self, serial, fn] {
       if (board->BuildSerial() != serial) return;
       for (const auto& p : board->Objects())
         if (p.get() == self) return fn(*board, *p);
     });
+  }
 }
 
 void ReleaseAfter(MatchGameMain& main, const GameBaseObject& piece, int32_t frames) {
