@@ -39,6 +39,19 @@ constexpr const char* kOwlEffect = "Prefabs/MatchEffect/OwlStatue_Effect";
 
 // ---- wood ------------------------------------------------------------------------------------------------
 
+void GameObstacleCrate::ReleaseBoardBlocks(MatchGameMain& main) {
+  GameGroundItemOne::ReleaseBoardBlocks(main);
+  if (main.IsReleasing) return;  // the whole board goes: nothing is counted or redrawn
+  main.GoalStepMng().TargetShowUpdate(ObjectType);
+}
+
+void GameObstacleCrate::OnTapped(MatchGameMain& main) {
+  GameBaseObject::OnTapped(main);
+  main.PlaySound(m_TapSound);
+}
+
+float GameObstacleCrate::SimItemResult(BlockType, int32_t, int32_t, int32_t) const { return PerLevel(m_CurLevel); }
+
 void GameObstacleWood::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data,
                             GameBaseObjectAppearState aps) {
   GameGroundItemOne::Init(main, x, y, data, aps);
@@ -60,19 +73,6 @@ void GameObstacleWood::LevelDown(MatchGameMain& main) {
   CrateLevelDown(main, *this, m_CurLevel, kWoodEffect, BlockType::Wood);
   UpdateLevel();
 }
-
-void GameObstacleWood::ReleaseBoardBlocks(MatchGameMain& main) {
-  GameGroundItemOne::ReleaseBoardBlocks(main);
-  if (main.IsReleasing) return;  // the whole board goes: nothing is counted or redrawn
-  main.GoalStepMng().TargetShowUpdate(BlockType::Wood);
-}
-
-void GameObstacleWood::OnTapped(MatchGameMain& main) {
-  GameBaseObject::OnTapped(main);
-  main.PlaySound("Sfx_box_1");
-}
-
-float GameObstacleWood::SimItemResult(BlockType, int32_t, int32_t, int32_t) const { return PerLevel(m_CurLevel); }
 
 void GameObstacleWood::CacheRes(MatchGameMain& main, BlockType) {
   Obstacle::CacheSounds(main, {"Sfx_box_1", "Sfx_box_2", "Sfx_box_3", "Sfx_box_4"});
@@ -135,19 +135,6 @@ void GameObstacleColorWood::LevelDown(MatchGameMain& main) {
   UpdateLevel();
 }
 
-void GameObstacleColorWood::ReleaseBoardBlocks(MatchGameMain& main) {
-  GameGroundItemOne::ReleaseBoardBlocks(main);
-  if (main.IsReleasing) return;  // the whole board goes: nothing is counted or redrawn
-  main.GoalStepMng().TargetShowUpdate(BlockType::ColorWood);
-}
-
-void GameObstacleColorWood::OnTapped(MatchGameMain& main) {
-  GameBaseObject::OnTapped(main);
-  main.PlaySound("Sfx_box_1");
-}
-
-float GameObstacleColorWood::SimItemResult(BlockType, int32_t, int32_t, int32_t) const { return PerLevel(m_CurLevel); }
-
 void GameObstacleColorWood::CacheRes(MatchGameMain& main, BlockType bt) {
   Obstacle::CacheSounds(main, {"Sfx_box_1", "Sfx_box_2", "Sfx_box_3", "Sfx_box_4"});
   std::string prefix = GetDissapearEffectPath(bt);
@@ -181,19 +168,6 @@ void GameObstacleOwlStatue::LevelDown(MatchGameMain& main) {
   main.GoalStepMng().TargetUpdate(BlockType::OwlStatue);
   Obstacle::ReleaseAfter(main, *this, ConstData::DisappearFrame);
 }
-
-void GameObstacleOwlStatue::ReleaseBoardBlocks(MatchGameMain& main) {
-  GameGroundItemOne::ReleaseBoardBlocks(main);
-  if (main.IsReleasing) return;  // the whole board goes: nothing is counted or redrawn
-  main.GoalStepMng().TargetShowUpdate(BlockType::OwlStatue);
-}
-
-void GameObstacleOwlStatue::OnTapped(MatchGameMain& main) {
-  GameBaseObject::OnTapped(main);
-  main.PlaySound("Sfx_rock_1");
-}
-
-float GameObstacleOwlStatue::SimItemResult(BlockType, int32_t, int32_t, int32_t) const { return PerLevel(m_CurLevel); }
 
 void GameObstacleOwlStatue::CacheRes(MatchGameMain& main, BlockType) {
   main.Factory().CacheRes(kOwlEffect);
