@@ -244,7 +244,7 @@ TEST_F(UserDataTest, TheFirstRunGrantComesOncePerInstallAndWaitsForTheGlobalConf
   EXPECT_FALSE(FirstRun::Grant());
   EXPECT_FALSE(engine::Prefs::HasKey("RunOnce"));
   engine::testing::LoadGlobalConfigWith({});
-  const auto& global = *Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  const auto global = *Quenlow::MainDataConfigManager::Instance()->GlobalConfig();  // a copy: a restart drops the tables
   ASSERT_GT(global.InitCoin + global.InitDiamond + global.MaxUserEnergy, 0);
   const int32_t diamonds = Wallet()->GetRes(ResourceId::Diamond), coins = Wallet()->GetRes(ResourceId::Coin);
   const int32_t energy = Wallet()->GetRes(ResourceId::Energy);

@@ -206,8 +206,10 @@ TEST_F(CandleBombTest, APieceArrivingInASweptCellIsHitOnTheNextRingOnlyWhereTheR
   GameBaseObject* intoHit = arrive(2, 2);
   GameBaseObject* intoEmpty = arrive(2, 1);
   ASSERT_TRUE(intoHit && intoEmpty);
+  const int32_t hitId = intoHit->ID;  // a hit piece may be gone after the ring
   main->GameUpdate();  // ring 3
-  EXPECT_NE(intoHit->CurState, GameBaseObjectCurrentState::Normal) << "hit from behind the ring";
+  intoHit = main->FindLive(hitId);
+  EXPECT_TRUE(!intoHit || intoHit->CurState != GameBaseObjectCurrentState::Normal) << "hit from behind the ring";
   EXPECT_EQ(intoEmpty->CurState, GameBaseObjectCurrentState::Normal) << "the cell was empty when its ring passed";
   RunUntilSettled(400);
 }
