@@ -14,7 +14,7 @@ namespace {
 using S = GameBaseObjectCurrentState;
 using match3_testing::Level;
 
-class FallingPiecesTest : public match3_testing::BoardScenarioTest {
+class FallingItemsTest : public match3_testing::BoardScenarioTest {
  protected:
   GameMoveableItemOne* Piece(int x, int y) const {
     return dynamic_cast<GameMoveableItemOne*>(main->GetBlock(x, y)->GetObjectFillLayer(BlockType::MatchLayer));
@@ -26,7 +26,7 @@ class FallingPiecesTest : public match3_testing::BoardScenarioTest {
   }
 };
 
-TEST_F(FallingPiecesTest, AOneCellFallTakesFourFramesAndChangesCellInTheSecond) {
+TEST_F(FallingItemsTest, AOneCellFallTakesFourFramesAndChangesCellInTheSecond) {
   Play(Level({"xxx", "xxx", "xxx"}));
   GameMoveableItemOne* p = Piece(1, 1);
   GameMoveableItemOne* above = Piece(1, 2);
@@ -52,7 +52,7 @@ TEST_F(FallingPiecesTest, AOneCellFallTakesFourFramesAndChangesCellInTheSecond) 
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
-TEST_F(FallingPiecesTest, LongFallsSpeedUpToSixTenthsAndLandBig) {
+TEST_F(FallingItemsTest, LongFallsSpeedUpToSixTenthsAndLandBig) {
   Play(Level({"x", "x", "x", "x", "x", "x", "x", "x", "x", "x"}));
   GameMoveableItemOne* p = Piece(0, 8);
   for (int y = 0; y < 8; ++y) Clear(0, y);
@@ -68,7 +68,7 @@ TEST_F(FallingPiecesTest, LongFallsSpeedUpToSixTenthsAndLandBig) {
   RunUntilSettled();
 }
 
-TEST_F(FallingPiecesTest, PiecesPassHolesToTheFirstCellBelow) {
+TEST_F(FallingItemsTest, PiecesPassHolesToTheFirstCellBelow) {
   Play(Level({"x.A", "##A", "##.", "x.."}));  // the pair keeps the board from being shuffled
   GameMoveableItemOne* p = Piece(0, 3);
   Clear(0, 0);
@@ -80,7 +80,7 @@ TEST_F(FallingPiecesTest, PiecesPassHolesToTheFirstCellBelow) {
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
-TEST_F(FallingPiecesTest, NoSlantIntoACellItsGeneratorCanFillStraight) {
+TEST_F(FallingItemsTest, NoSlantIntoACellItsGeneratorCanFillStraight) {
   Play(Level({"xA", "xA", "xx"}));
   Clear(1, 0);
   main->PauseGen(true, "Test");
@@ -93,7 +93,7 @@ TEST_F(FallingPiecesTest, NoSlantIntoACellItsGeneratorCanFillStraight) {
   RunUntilSettled();
 }
 
-TEST_F(FallingPiecesTest, AWayHeldByARestingPieceEndsTheFallWhereThePieceIs) {
+TEST_F(FallingItemsTest, AWayHeldByARestingPieceEndsTheFallWhereThePieceIs) {
   // Before the fall starts (waiting on a locked cell) and while it runs: the piece gives up and stays.
   for (bool started : {false, true}) {
     Play(Level({"x", "x", "x"}));
@@ -124,7 +124,7 @@ TEST_F(FallingPiecesTest, AWayHeldByARestingPieceEndsTheFallWhereThePieceIs) {
   }
 }
 
-TEST_F(FallingPiecesTest, ANewPieceThatCannotLeaveItsGeneratorIsDiscarded) {
+TEST_F(FallingItemsTest, ANewPieceThatCannotLeaveItsGeneratorIsDiscarded) {
   Play(Level({"x", "x"}));
   BoardBlock* gate = main->GetBlock(0, 1);
   Clear(0, 1);
@@ -144,14 +144,14 @@ TEST_F(FallingPiecesTest, ANewPieceThatCannotLeaveItsGeneratorIsDiscarded) {
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
-TEST_F(FallingPiecesTest, AColourPieceIsNotPlacedOutsideTheBoard) {
+TEST_F(FallingItemsTest, AColourPieceIsNotPlacedOutsideTheBoard) {
   Play(Level({"x"}));
   EXPECT_EQ(Place(BlockType::ColorTypeA, 3, 0), nullptr);
   EXPECT_TRUE(LogContains("ColorTypeA placed outside the board at 3 0"));
   EXPECT_EQ(main->Objects().size(), 1u);
 }
 
-TEST_F(FallingPiecesTest, ArrivalFlightsTakeTheirCellAtOnceOrReplaceThePieceThere) {
+TEST_F(FallingItemsTest, ArrivalFlightsTakeTheirCellAtOnceOrReplaceThePieceThere) {
   struct Case {
     AppearOccupyType occupy;
     int fromY;  // start row; the target is (1, 2)
@@ -194,7 +194,7 @@ TEST_F(FallingPiecesTest, ArrivalFlightsTakeTheirCellAtOnceOrReplaceThePieceTher
   }
 }
 
-TEST_F(FallingPiecesTest, AnArrivalOntoACellWithoutAColourPieceIsLoggedAndStillLands) {
+TEST_F(FallingItemsTest, AnArrivalOntoACellWithoutAColourPieceIsLoggedAndStillLands) {
   Play(Level({"xx"}));
   Clear(1, 0);
   main->PauseGen(true, "Test");

@@ -18,7 +18,7 @@ namespace {
 using S = GameBaseObjectCurrentState;
 using match3_testing::Level;
 
-class ColourPiecesTest : public match3_testing::BoardScenarioTest {
+class ColourItemsTest : public match3_testing::BoardScenarioTest {
  protected:
   // The children of "image/base" that are shown, faces and overlays alike.
   static std::vector<std::string> Shown(GameBaseObject* p, const std::string& under = "image/base") {
@@ -43,7 +43,7 @@ class ColourPiecesTest : public match3_testing::BoardScenarioTest {
   std::vector<std::string> m_Sounds;
 };
 
-TEST_F(ColourPiecesTest, GroupSizesChooseTheSpecialsAndTheFace) {
+TEST_F(ColourItemsTest, GroupSizesChooseTheSpecialsAndTheFace) {
   Play(Level({"x"}), true);
   MatchDataInBlockJson d;
   d.data_content = 203;
@@ -77,7 +77,7 @@ TEST_F(ColourPiecesTest, GroupSizesChooseTheSpecialsAndTheFace) {
   EXPECT_NEAR(p->View->transform()->Find("image/base")->localScale().x, 0.97f, 1e-6f);
 }
 
-TEST_F(ColourPiecesTest, AnUnchangedGroupKeepsItsRocketHint) {
+TEST_F(ColourItemsTest, AnUnchangedGroupKeepsItsRocketHint) {
   Play(Level({"xxxxxxx", "xAAAAAx", "xxxxxxx"}));
   auto* p = ItemAt(3, 1);
   ASSERT_EQ(p->AggCount, 5);
@@ -88,7 +88,7 @@ TEST_F(ColourPiecesTest, AnUnchangedGroupKeepsItsRocketHint) {
   }
 }
 
-TEST_F(ColourPiecesTest, ALoneTapCostsNoStepAndAGroupOfThreeShrinksAway) {
+TEST_F(ColourItemsTest, ALoneTapCostsNoStepAndAGroupOfThreeShrinksAway) {
   Play(Level({"xxxxx", "xAAAx", "xxxxx", "xxAxx"}));
   ListenToSounds();
   const int steps = goals().LeftStep();
@@ -126,7 +126,7 @@ TEST_F(ColourPiecesTest, ALoneTapCostsNoStepAndAGroupOfThreeShrinksAway) {
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
-TEST_F(ColourPiecesTest, GlidingMembersArriveInTheFourthFrameAndAreCountedOnce) {
+TEST_F(ColourItemsTest, GlidingMembersArriveInTheFourthFrameAndAreCountedOnce) {
   Play(Level({"xxxxx", "xAAAA", "xxxxx"}));
   GameMatchItem* far = ItemAt(4, 1);
   GameMatchItem* centre = ItemAt(1, 1);
@@ -156,7 +156,7 @@ TEST_F(ColourPiecesTest, GlidingMembersArriveInTheFourthFrameAndAreCountedOnce) 
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
-TEST_F(ColourPiecesTest, AHitCountsAtOnceAndTellsTheGroundUnderIt) {
+TEST_F(ColourItemsTest, AHitCountsAtOnceAndTellsTheGroundUnderIt) {
   Play(Level({"xx", "Ax"}, {{"201", 1}}));
   GameMatchItem* p = ItemAt(0, 0);
   p->OnSmashed(*main, 0, BlockType::Rocket);
@@ -172,7 +172,7 @@ TEST_F(ColourPiecesTest, AHitCountsAtOnceAndTellsTheGroundUnderIt) {
   RunUntilSettled();
 }
 
-TEST_F(ColourPiecesTest, GroundOverlaysShowOneVariantOfTheGrassLevel) {
+TEST_F(ColourItemsTest, GroundOverlaysShowOneVariantOfTheGrassLevel) {
   Play(Level({"xxx", "lxf"}, {{"201", 5}}), true);
   GameMatchItem* onGrass = ItemAt(0, 0);
   ASSERT_GE(onGrass->GrassIndex(), 0);
@@ -197,7 +197,7 @@ struct ColourCollector : CollectiveGameBaseObject {
   BlockType colour;
 };
 
-TEST_F(ColourPiecesTest, PiecesACollectorWantsRateLowForSpecials) {
+TEST_F(ColourItemsTest, PiecesACollectorWantsRateLowForSpecials) {
   Play(Level({"ABC"}));
   ColourCollector collector(BlockType::ColorTypeC);
   goals().RegisterCollectiveObj(&collector);
@@ -209,7 +209,7 @@ TEST_F(ColourPiecesTest, PiecesACollectorWantsRateLowForSpecials) {
   RunUntilSettled();
 }
 
-TEST_F(ColourPiecesTest, OutsidersChangeTheStateOnlyOfAPieceAtRestOrFalling) {
+TEST_F(ColourItemsTest, OutsidersChangeTheStateOnlyOfAPieceAtRestOrFalling) {
   Play(Level({"x", "x"}));
   GameMatchItem* p = ItemAt(0, 1);
   Clear(0, 0);
