@@ -305,7 +305,7 @@ class MatchGameMain : public engine::Behaviour {
   std::vector<std::unique_ptr<BoardBlock>> m_Blocks;  // bottom row first, then by column
   GameObjectFactory m_Fac;
   GameEffectManager m_EffMng{*this};
-  MatchGame::GameClose gameClose;
+  MatchGame::GameClose gameClose{*this};
   std::vector<BoardBlock*> m_XY2Block;  // by CellKey
   std::vector<BoardBlock*> m_GateBlock;  // at most one per column
   std::map<std::string, std::shared_ptr<PoolRandomer>> m_Randomers;
