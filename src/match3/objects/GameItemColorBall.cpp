@@ -48,8 +48,21 @@ void GameItemColorBall::OnFinalUse(MatchGameMain& main, GameBaseObject* obj) {
   }
 }
 
+void GameItemColorBall::ReleaseBoardBlocks(MatchGameMain& main) {
+  GameItemBase::ReleaseBoardBlocks(main);
+  ReleaseHolds(main);
+}
+
+void GameItemColorBall::ReleaseHolds(MatchGameMain& main) {
+  UnlockCells(LockHolder);
+  if (!m_Holds) return;
+  m_Holds = false;
+  main.PauseInput(false, InputHolder);
+  main.PauseGen(false, InputHolder);
+}
+
 void GameItemColorBall::Activate(MatchGameMain& main, bool delay, BlockType change_type) {
-  main.PauseInput(true, InputHolder);
+  if (!m_Holds) main.PauseInput(true, InputHolder);
   PlayAni("Turning");
   m_SmashFrameCount = delay ? ConstData::LightBallStartWithDelay : ConstData::LightBallStartNoDelay;
   m_ChangeType = change_type;
@@ -59,7 +72,8 @@ void GameItemColorBall::Activate(MatchGameMain& main, bool delay, BlockType chan
     FreeOwnSlot(main);
     LockCell(own, LockHolder);
   }
-  main.PauseGen(true, InputHolder);
+  if (!m_Holds) main.PauseGen(true, InputHolder);
+  m_Holds = true;
 }
 
 void GameItemColorBall::OnSmashed(MatchGameMain& main, int32_t, BlockType) {
@@ -103,10 +117,8 @@ void GameItemColorBall::UpdateSmash(MatchGameMain& main) {
     if (GameBaseObject* under = bb->GetObjectFillLayer(BlockType::UnderLayer)) under->CenterMatched(main, BlockType::ColorBall);
   CurState = S::Disappearing;
   AfterFrames(main, this, ConstData::LightBallDestroyDelay, [](MatchGameMain& board, GameItemColorBall& b) {
-    b.UnlockCells(LockHolder);
+    b.ReleaseHolds(board);
     board.ReleaseGameItem(&b);
-    board.PauseInput(false, InputHolder);
-    board.PauseGen(false, InputHolder);
   });
 }
 

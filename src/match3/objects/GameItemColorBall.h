@@ -21,7 +21,8 @@ class GameItemColorBall : public GameItemBase {
   void Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data, GameBaseObjectAppearState aps) override;
   void GameUpdate(MatchGameMain& main) override;
   void OnTapped(MatchGameMain& main) override { OnFinalUse(main, this); }
-  void ReleaseBoardBlocks(MatchGameMain&) override {}
+  // Reports nothing; released early (the board rebuilt) it gives back what it held.
+  void ReleaseBoardBlocks(MatchGameMain& main) override;
   void OnSmashed(MatchGameMain& main, int32_t smash_id, BlockType bt) override;
 
   void OnFinalUse(MatchGameMain& main, GameBaseObject* obj);
@@ -39,6 +40,8 @@ class GameItemColorBall : public GameItemBase {
   BlockType m_ChangeType = BlockType::Dummy;
   bool m_IsWaitTime = false;
   std::vector<int32_t> m_ExplodeList;  // piece ids
+  bool m_Holds = false;  // the input and generator holds taken when it fired
+  void ReleaseHolds(MatchGameMain& main);
 };
 
 }  // namespace MatchGame

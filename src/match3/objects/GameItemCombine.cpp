@@ -44,13 +44,15 @@ void Hide(GameBaseObject* p) {
 }
 
 // Runs f(board, a, b) at the start of the logic frame `frames` from now, when both are still on this board.
+// The input hold named `holder` is given back then, whatever became of the pair.
 template <typename A, typename B, typename F>
-void AfterBoth(MatchGameMain& main, A* a, B* b, int32_t frames, F f) {
+void AfterBoth(MatchGameMain& main, A* a, B* b, int32_t frames, const char* holder, F f) {
   MatchGameMain* board = &main;
   const int32_t ia = a->ID, ib = b->ID;
   const uint32_t serial = main.BuildSerial();
   main.DelayCall(
-      [board, ia, ib, serial, f] {
+      [board, ia, ib, serial, holder, f] {
+        board->PauseInput(false, holder);
         if (board->BuildSerial() != serial) return;
         auto* la = dynamic_cast<A*>(board->FindLive(ia));
         auto* lb = dynamic_cast<B*>(board->FindLive(ib));
@@ -87,8 +89,8 @@ void BombAndRocket(MatchGameMain& main, GameItemBase* centre, GameItemBase* othe
   const uint32_t serial = main.BuildSerial();
   main.DelayCall(
       [board, ic, io, serial, eff] {
-        if (board->BuildSerial() != serial) return;
         board->PauseInput(false, InputHolder);
+        if (board->BuildSerial() != serial) return;
         board->GenSixRocket(board->FindLive(ic), board->FindLive(io));
         if (eff) board->EffMng().ReleaseEff(eff);
       },
@@ -138,9 +140,11 @@ void GameItemBase::OnSelUse(MatchGameMain& main, GameBaseObject* partner_obj) {
     MatchGameMain* board = &main;
     const int32_t me = ID;
     const uint32_t serial = main.BuildSerial();
+    // Given back at the start of the frame after the glide ends, where the partner fires: no tap falls between,
+    // and it comes back even when the board is rebuilt meanwhile.
+    main.DelayCall([board] { board->PauseInput(false, InputHolder); }, ConstData::DisappearFrame);
     partner->CombineTo(main, this, true, [board, me, serial] {
       if (board->BuildSerial() != serial) return;
-      board->PauseInput(false, InputHolder);
       if (GameBaseObject* self = board->FindLive(me)) self->ForceRelease(*board);
     });
   };
@@ -164,8 +168,7 @@ void GameItemBase::OnSelUse(MatchGameMain& main, GameBaseObject* partner_obj) {
     SetState(S::Disappearing);
     partner->SetState(S::Disappearing);
     SlideInto(main, this, partner);
-    AfterBoth(main, rocket, partner, ConstData::DisappearFrame, [](MatchGameMain& board, GameItemRocket& r, GameItemBase& p) {
-      board.PauseInput(false, InputHolder);
+    AfterBoth(main, rocket, partner, ConstData::DisappearFrame, InputHolder, [](MatchGameMain& board, GameItemRocket& r, GameItemBase& p) {
       board.GenCrossRocket(&r, &p);
     });
     return;
@@ -179,11 +182,13 @@ void GameItemBase::OnSelUse(MatchGameMain& main, GameBaseObject* partner_obj) {
     return;
   }
   if (bomb && other == BlockType::Bomb) {
-    main.PauseInput(true, GameItemBomb::BlowoutInputHolder);
+    // Held under the bomb's name: its Blowout gives it back. Until then the combination holds its own.
+    main.PauseInput(true, InputHolder);
     SetState(S::Disappearing);
     partner->SetState(S::Disappearing);
     SlideInto(main, this, partner);
-    AfterBoth(main, bomb, partner, ConstData::DisappearFrame, [](MatchGameMain& board, GameItemBomb& b, GameItemBase& p) {
+    AfterBoth(main, bomb, partner, ConstData::DisappearFrame, InputHolder, [](MatchGameMain& board, GameItemBomb& b, GameItemBase& p) {
+      board.PauseInput(true, GameItemBomb::BlowoutInputHolder);
       Hide(&p);
       b.SetOtherBomb(&p);
       b.PlayAni("Blowout");

@@ -39,14 +39,26 @@ void TriggerExplodes(MatchGameMain* board, std::shared_ptr<std::vector<int32_t>>
   if (!ids->empty()) board->DelayCall([board, ids, serial] { TriggerExplodes(board, ids, serial); }, ConstData::DisappearFrame);
 }
 
-// What the ball held until its end, given back by name once it has gone.
-void ReleaseHolds(MatchGameMain& board, std::vector<BoardBlock*>& cells) {
-  for (BoardBlock* bb : cells) bb->UnLock(GameItemLightBall::LockHolder);
-  cells.clear();
-  board.PauseInput(false, GameItemLightBall::InputHolder);
-  board.PauseGen(false, GameItemLightBall::InputHolder);
-}
 }  // namespace
+
+void GameItemLightBall::HoldInput(MatchGameMain& main) {
+  if (m_HoldsInput) return;
+  m_HoldsInput = true;
+  main.PauseInput(true, InputHolder);
+}
+
+void GameItemLightBall::HoldGen(MatchGameMain& main) {
+  if (m_HoldsGen) return;
+  m_HoldsGen = true;
+  main.PauseGen(true, InputHolder);
+}
+
+void GameItemLightBall::ReleaseHolds(MatchGameMain& main) {
+  UnlockCells(LockHolder);
+  if (m_HoldsInput) main.PauseInput(false, InputHolder);
+  if (m_HoldsGen) main.PauseGen(false, InputHolder);
+  m_HoldsInput = m_HoldsGen = false;
+}
 
 void GameItemLightBall::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data, GameBaseObjectAppearState aps) {
   GameItemBase::Init(main, x, y, data, aps);
@@ -92,7 +104,7 @@ void GameItemLightBall::OnFinalUse(MatchGameMain& main, GameBaseObject* obj) {
   switch (obj->ObjectType) {
     case BlockType::LightBall: {
       main.LockAllBlock(true);
-      main.PauseInput(true, InputHolder);
+      HoldInput(main);
       special->CombineTo(main, this, false, nullptr);
       special->PlayAni("Blowout");
       PlayAni("Blowout");
@@ -115,7 +127,7 @@ void GameItemLightBall::OnFinalUse(MatchGameMain& main, GameBaseObject* obj) {
 void GameItemLightBall::Activate(MatchGameMain& main, BlockType bt, bool delay, BlockType change_type) {
   CrossClickMask* mask = CrossClickMask::Instance();
   if (mask && mask->IsShown() && mask->IsShowAt(BoardPosX, BoardPosY)) mask->Cancel();
-  main.PauseInput(true, InputHolder);
+  HoldInput(main);
   PlayAni("Blowout");
   main.PlayLoopSound(LoopSound);
   m_SmashFrameCount = !delay                              ? ConstData::LightBallStartNoDelay
@@ -153,7 +165,7 @@ void GameItemLightBall::ManualActive(MatchGameMain& main) {
 
 void GameItemLightBall::ReleaseBoardBlocks(MatchGameMain& main) {
   GameItemBase::ReleaseBoardBlocks(main);
-  UnlockCells(LockHolder);  // released before its end
+  ReleaseHolds(main);  // released before its end
   if (ConstData::IsMatchItem(m_DestColor)) main.UnRegisterLightBallColor(m_DestColor);
   const engine::Vector3 at = DrawnPos();
   for (auto& [type, count] : m_SmashRecord) main.GoalStepMng().Collect(type, count, at);
@@ -195,7 +207,7 @@ void GameItemLightBall::UpdateSmash(MatchGameMain& main) {
     m_IsWaitTime = true;
     m_WaitUnLock = false;
   } else if (c == 1) {
-    main.PauseGen(true, InputHolder);
+    HoldGen(main);
   }
   if (c % ConstData::LightBallSearchInterval != 0) return;
   if (!MarkNext(main)) m_WaitUnLock = true;
@@ -278,7 +290,7 @@ void GameItemLightBall::Finish(MatchGameMain& main) {
         if (GameBaseObject* under = bb->GetObjectFillLayer(BlockType::UnderLayer)) under->CenterMatched(main, BlockType::LightBall);
       CurState = S::Disappearing;
       AfterFrames(main, this, ConstData::LightBallDestroyDelay, [](MatchGameMain& board, GameItemLightBall& b) {
-        ReleaseHolds(board, b.m_LockBlocks);
+        b.ReleaseHolds(board);
         board.ReleaseGameItem(&b);
       });
       break;
@@ -307,7 +319,7 @@ void GameItemLightBall::FinishChanged(MatchGameMain& main) {
   for (GameBaseObject* p : order) ids->push_back(p->ID);
   m_ExplodeList.clear();
   TriggerExplodes(&main, ids, main.BuildSerial());
-  ReleaseHolds(main, m_LockBlocks);
+  ReleaseHolds(main);
   main.ReleaseGameItem(this);
 }
 
@@ -329,12 +341,17 @@ void GameItemLightBall::BombBlast(MatchGameMain& main) {
   std::vector<BoardBlock*> held = std::move(m_LockBlocks);
   m_ExplodeList.clear();
   m_LockBlocks.clear();
+  // The second step gives back the input and generator holds, even on a board rebuilt meanwhile.
+  const bool input = m_HoldsInput, gen = m_HoldsGen;
+  m_HoldsInput = m_HoldsGen = false;
   main.GenNewItemAfter(
-      [board, serial, bombs, held, cells]() mutable {
+      [board, serial, bombs, held, cells, input, gen] {
+        if (input) board->PauseInput(false, InputHolder);
+        if (gen) board->PauseGen(false, InputHolder);
         if (board->BuildSerial() != serial) return;
         for (int32_t id : bombs)
           if (auto* b = dynamic_cast<GameItemBase*>(board->FindLive(id))) b->Wait2Active(*board);
-        ReleaseHolds(*board, held);
+        for (BoardBlock* bb : held) bb->UnLock(LockHolder);
         const int32_t hit = board->Factory().GenAID();
         board->PlaySound("Sfx_boosts_big_boom");
         for (auto [x, y] : cells) {
@@ -381,11 +398,12 @@ void GameItemLightBall::UpdateExplosive(MatchGameMain& main) {
     main.ReleaseGameItem(this);
     MatchGameMain* board = &main;
     const uint32_t serial = main.BuildSerial();
+    const bool input = m_HoldsInput;
+    m_HoldsInput = false;
     main.DelayCall(
-        [board, serial] {
-          if (board->BuildSerial() != serial) return;
-          board->PauseInput(false, InputHolder);
-          board->LockAllBlock(false);
+        [board, serial, input] {
+          if (input) board->PauseInput(false, InputHolder);
+          if (board->BuildSerial() == serial) board->LockAllBlock(false);
         },
         ConstData::DisappearFrame);
     return;

@@ -83,6 +83,11 @@ class GameItemLightBall : public GameItemBase {
   bool m_WaitUnLock = false;
   SmashItemRecord m_SmashItem;
   std::vector<std::pair<BlockType, int32_t>> m_SmashRecord;  // in the order first counted
+  // Input and generator holds not yet given back; a ball released early (the board rebuilt) gives them back then.
+  bool m_HoldsInput = false, m_HoldsGen = false;
+  void HoldInput(MatchGameMain& main);
+  void HoldGen(MatchGameMain& main);
+  void ReleaseHolds(MatchGameMain& main);
   // Lets the animation event find the ball only while it lives.
   std::shared_ptr<GameItemLightBall*> m_Self;
 };
