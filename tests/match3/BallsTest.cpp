@@ -2,11 +2,14 @@
 // two-ball blast's reach, and that every hold they take is given back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "BoardTestSupport.h"
+#include "match3/objects/GameItemBomb.h"
 #include "match3/objects/GameItemColorBall.h"
 #include "match3/objects/GameItemLightBall.h"
 #include "match3/objects/GameMatchItem.h"
@@ -19,8 +22,12 @@ using State = GameBaseObjectCurrentState;
 // A piece that stays where it is put and counts the hits it takes.
 struct HitCounter : GameObstacle {
   HitCounter() : GameObstacle(BlockType::Wood) {}
-  void OnSmashed(MatchGameMain&, int32_t, BlockType) override { ++hits; }
+  void OnSmashed(MatchGameMain&, int32_t smash_id, BlockType) override {
+    ++hits;
+    ids.insert(smash_id);
+  }
   int hits = 0;
+  std::set<int32_t> ids;
 };
 
 class BallsTest : public BoardScenarioTest {
@@ -181,6 +188,48 @@ TEST_F(BallsTest, BallsIgnoreHitsWhileDisappearing) {
   ball->OnSmashed(*main, 0, BlockType::Bomb);
   EXPECT_EQ(ball->CurState, State::Disappearing);
   FramesUntilGone(ball);
+}
+
+TEST_F(BallsTest, ABallCombinedWithABombTurnsWhatItReachesIntoBombsThatHitEveryCellNearThemOnceWithOneId) {
+  Play(Level({"OOOOOOO", "OAOOOOO", "OOOOOAO", "OOOOOOO", "OOOOOOO", "OAOOOOO", "OOOOOOO"}));
+  std::map<std::pair<int, int>, HitCounter*> counters;
+  for (int x = 0; x < 7; ++x)
+    for (int y = 0; y < 7; ++y)
+      if (main->GetBlock(x, y)->GetFilledObjectFromTop()->ObjectType == BlockType::Wood) counters[{x, y}] = Counter(x, y);
+  counters.erase({3, 3});
+  counters.erase({4, 3});
+  auto* ball = Place<GameItemLightBall>(BlockType::LightBall, 3, 3);
+  Place<GameItemBomb>(BlockType::Bomb, 4, 3);
+  main->SimClick(3, 3);
+  Frames(1);
+  EXPECT_EQ(ball->ChangeType(), BlockType::Bomb);
+  EXPECT_EQ(ball->DestColor(), BlockType::ColorTypeA);
+  EXPECT_EQ(ball->SmashFrameCount(), -ConstData::DisappearFrame + 1);
+  FramesUntilGone(ball);
+  for (auto& [cell, c] : counters) EXPECT_EQ(c->hits, 0);
+  Frames(ConstData::LightBallBombCombineDelay + 1);
+  // The bombs stood where the three A pieces were and at the ball's own cell.
+  const std::pair<int, int> bombs[] = {{1, 5}, {5, 4}, {1, 1}, {3, 3}};
+  std::set<int32_t> ids;
+  for (auto& [cell, c] : counters) {
+    bool near = false;
+    for (auto [bx, by] : bombs) near |= std::abs(cell.first - bx) <= 2 && std::abs(cell.second - by) <= 2;
+    EXPECT_EQ(c->hits, near ? 1 : 0) << cell.first << "," << cell.second;
+    ids.insert(c->ids.begin(), c->ids.end());
+  }
+  EXPECT_EQ(ids.size(), 1u);
+  EXPECT_EQ(GoalStepManager::Instance()->LeftStep(), 29);
+  Frames(ConstData::BombLockFrame + 10);
+}
+
+TEST_F(BallsTest, AColourBallSetOffByAHitStartsFifteenFramesLaterThanATappedOne) {
+  Play(Level({"CCxxx", "xxxxx"}));
+  auto* hit = Place<GameItemColorBall>(BlockType::ColorBall, 4, 0, 3);
+  hit->OnSmashed(*main, 0, BlockType::Rocket);
+  EXPECT_EQ(hit->SmashFrameCount(), ConstData::LightBallStartWithDelay);
+  hit->OnSmashed(*main, 0, BlockType::Rocket);  // already going: no second start
+  EXPECT_EQ(hit->SmashFrameCount(), ConstData::LightBallStartWithDelay);
+  FramesUntilGone(hit);
 }
 
 }  // namespace
