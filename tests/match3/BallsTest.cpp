@@ -12,6 +12,7 @@
 #include "match3/objects/GameItemBomb.h"
 #include "match3/objects/GameItemColorBall.h"
 #include "match3/objects/GameItemLightBall.h"
+#include "match3/objects/GameItemRocket.h"
 #include "match3/objects/GameMatchItem.h"
 
 namespace match3_testing {
@@ -230,6 +231,30 @@ TEST_F(BallsTest, AColourBallSetOffByAHitStartsFifteenFramesLaterThanATappedOne)
   hit->OnSmashed(*main, 0, BlockType::Rocket);  // already going: no second start
   EXPECT_EQ(hit->SmashFrameCount(), ConstData::LightBallStartWithDelay);
   FramesUntilGone(hit);
+}
+
+TEST_F(BallsTest, ABallCombinedWithARocketMakesRocketsThatFireEveryFourFramesFromTheTopLeftSkippingOnesAlreadyOff) {
+  Play(Level({"OOOOOOO", "OAOOOOO", "OOOOOAO", "OOOOOOO", "OOOOOOO", "OAOOOOO", "OOOOOOO"}));
+  auto* ball = Place<GameItemLightBall>(BlockType::LightBall, 3, 3);
+  Place<GameItemRocket>(BlockType::Rocket, 3, 4);
+  main->SimClick(3, 3);
+  Frames(1);
+  ASSERT_EQ(ball->ChangeType(), BlockType::Rocket);
+  // Every rocket made and the frame it went off, in the order they went.
+  std::vector<std::pair<std::pair<int, int>, int64_t>> fired;
+  std::set<int32_t> seen;
+  for (int i = 0; i < 200 && (Live(ball) || fired.size() < 4); ++i) {
+    Frames(1);
+    for (auto& p : main->Objects())
+      if (p->ObjectType == BlockType::Rocket && p->CurState == State::Smashing && seen.insert(p->ID).second)
+        fired.push_back({{p->BoardPosX, p->BoardPosY}, main->Frame()});
+  }
+  ASSERT_GE(fired.size(), 3u);
+  // From the top left: the rocket at (1, 5) goes first; each later one at most DisappearFrame frames after the one
+  // before (sooner when another rocket's path set it off, and then the chain skips it).
+  EXPECT_EQ(fired[0].first, std::make_pair(1, 5));
+  for (size_t i = 1; i < fired.size(); ++i) EXPECT_LE(fired[i].second - fired[i - 1].second, ConstData::DisappearFrame) << i;
+  Frames(ConstData::RocketAliveFrame + 10);
 }
 
 }  // namespace
