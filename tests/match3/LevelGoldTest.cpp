@@ -114,5 +114,24 @@ TEST_F(LevelGoldTest, CoinsDueAfterTheBonusTimeEndedAreNotCreated) {
   Frames(60);
 }
 
+TEST_F(LevelGoldTest, ABonusSpecialThatLeftBeforeItsTurnStillReleasesItsCoins) {
+  PlayWon({"OOOOO", "OOAOO", "OOOOO"}, 1);
+  PlaceSpecial(BlockType::Rocket, 0, 2);
+  PlaceSpecial(BlockType::Rocket, 4, 0);  // last from the top left
+  GameBaseObject* last = main->GetBlock(4, 0)->GetFilledObjectFromTop();
+  GameClose& close = main->GameCloseMng();
+  close.CalculateGoldDistribute();
+  bool done = false;
+  main->BonusTime([&] { done = true; });
+  for (int i = 0; i < 100 && !main->IsBonusWaiting(); ++i) Frames(1);
+  ASSERT_TRUE(main->IsBonusWaiting());
+  last->ForceRelease(*main);  // gone before its turn, as if another blast had taken it
+  for (int i = 0; i < 400 && !done; ++i) Frames(1);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(close.EffectSmashes().size(), 3u);
+  EXPECT_EQ(close.CoinsCreated(), 9);
+  Frames(60);
+}
+
 }  // namespace
 }  // namespace match3_testing
