@@ -27,7 +27,9 @@
 #include "match3/objects/GameObstacleWineShelf.h"
 #include "match3/objects/GameObstacleWood.h"
 #include "match3/objects/GameItemBomb.h"
+#include "match3/objects/GameItemColorBall.h"
 #include "match3/objects/GameItemFly.h"
+#include "match3/objects/GameItemLightBall.h"
 #include "match3/objects/GameItemRocket.h"
 
 namespace MatchGame {
@@ -172,6 +174,12 @@ GameBaseObject* GameObjectFactory::GetGameObject(int32_t block_type, int32_t x, 
     piece = GenGameObject<GameItemBomb>(row->resPath, type);
   else if (type == BlockType::Fly)
     piece = GenGameObject<GameItemFly>(row->resPath, type);
+  else if (type == BlockType::LightBall)
+    piece = GenGameObject<GameItemLightBall>(row->resPath, type);
+  else if (type == BlockType::ColorBall)
+    piece = GenGameObject<GameItemColorBall>(row->resPath, type);
+  else if (type == BlockType::LightBallTrail)
+    piece = GenGameObject<GameExtraLightBallTrail>(row->resPath, type);
   else if (ConstData::IsItem(type))
     piece = GenGameObject<GameMoveableItemOne>(row->resPath, type);
   else if (const ObstacleClass* oc = FindObstacleClass(type))

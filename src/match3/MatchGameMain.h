@@ -305,7 +305,7 @@ class MatchGameMain : public engine::Behaviour {
   std::vector<std::unique_ptr<BoardBlock>> m_Blocks;  // bottom row first, then by column
   GameObjectFactory m_Fac;
   GameEffectManager m_EffMng{*this};
-  MatchGame::GameClose gameClose;
+  MatchGame::GameClose gameClose{*this};
   std::vector<BoardBlock*> m_XY2Block;  // by CellKey
   std::vector<BoardBlock*> m_GateBlock;  // at most one per column
   std::map<std::string, std::shared_ptr<PoolRandomer>> m_Randomers;
@@ -336,7 +336,14 @@ class MatchGameMain : public engine::Behaviour {
   engine::Vector3 m_BonusFlyStartPos;
   std::function<void()> m_BonusCB;
   int32_t m_BonusCount = 0;
-  std::vector<int32_t> m_BonusItems;  // ids of the specials still to fire
+  // The specials still to fire, with where and what each was when collected: one set off by another blast
+  // before its turn has left the board and still releases its gold from there.
+  struct BonusItem {
+    int32_t id;
+    BlockType type;
+    int32_t x, y;
+  };
+  std::vector<BonusItem> m_BonusItems;
   bool m_IsBonusWaiting = false;
   std::vector<GameBaseObject*> BonusCandidates(std::vector<GameBaseObject*>* specials) const;
   void LaunchBonusTrail(int32_t piece_id, BlockType special);

@@ -103,7 +103,7 @@ void MatchGameMain::BonusGenerated() {
     if (ConstData::IsItem(p->ObjectType)) m_Scratch.push_back(p.get());
   std::stable_sort(m_Scratch.begin(), m_Scratch.end(),
                    [](GameBaseObject* a, GameBaseObject* b) { return CommonUtils::SortFromTopLeft(*a, *b) < 0; });
-  for (GameBaseObject* p : m_Scratch) m_BonusItems.push_back(p->ID);
+  for (GameBaseObject* p : m_Scratch) m_BonusItems.push_back({p->ID, p->ObjectType, p->BoardPosX, p->BoardPosY});
   m_Scratch.clear();
   m_IsBonusWaiting = true;
 }
@@ -113,13 +113,12 @@ void MatchGameMain::CheckBonusWaiting() {
   if (!m_BonusItems.empty()) {
     engine::Debug::LogError(fmt::format("m_BonusItems的数量是： {0}", m_BonusItems.size()));
     while (!m_BonusItems.empty()) {
-      GameBaseObject* gbo = FindLive(m_BonusItems.front());
+      const BonusItem item = m_BonusItems.front();
       m_BonusItems.erase(m_BonusItems.begin());
-      // A special set off by another has left the board: nothing of it is read.
-      if (!gbo) continue;
-      gameClose.OnEffectSmash(engine::Vector3(static_cast<float>(gbo->BoardPosX), static_cast<float>(gbo->BoardPosY), 0.0f),
-                              gbo->ObjectType);
-      if (gbo->CurState == GameBaseObjectCurrentState::Normal) {
+      GameBaseObject* gbo = FindLive(item.id);
+      const int32_t x = gbo ? gbo->BoardPosX : item.x, y = gbo ? gbo->BoardPosY : item.y;
+      gameClose.OnEffectSmash(engine::Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f), item.type);
+      if (gbo && gbo->CurState == GameBaseObjectCurrentState::Normal) {
         engine::Debug::LogError("处理BonusTime的GBO");
         gbo->ManualActive(*this);
         return;

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "match3/BoardBlock.h"
 #include "match3/MatchGameMain.h"
+#include "match3/objects/GameMatchItem.h"
 
 namespace MatchGame {
 
@@ -46,11 +47,11 @@ void BonusGenItemLightEffect::Arrive(MatchGameMain& main) {
   main.DelayCall(
       [board, x, y, id, gt, serial] {
         if (board->BuildSerial() != serial) return;
-        if (GameBaseObject* live = board->FindLive(id)) {
-          // Replaced: counted for the targets, no disappear effect.
-          board->GoalStepMng().TargetUpdate(live->ObjectType);
+        GameBaseObject* live = board->FindLive(id);
+        if (auto* m = dynamic_cast<GameMatchItem*>(live))
+          m->ReplaceMatch(*board);
+        else if (live)
           board->ReleaseGameItem(live);
-        }
         if (BoardBlock* bb = board->GetBlock(x, y)) bb->Lock("BonusLight");
         board->GenNewItemAfter(
             [board, x, y, gt, serial] {

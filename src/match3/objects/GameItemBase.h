@@ -54,6 +54,8 @@ class GameItemBase : public GameMoveableItemOne {
   // Left waiting by a light ball, which sets it off later with Wait2Active.
   void Ready4Activate();
   virtual void Wait2Active(MatchGameMain&) {}
+  // A tapped fly, rocket or bomb with its partner (itself: alone); one step is spent.
+  void OnSelUse(MatchGameMain& main, GameBaseObject* partner);
   // Fired without a tap and without costing a step (the end-of-level bonus).
   void ManualActive(MatchGameMain&) override {}
   // Leaves its cell and the board at once.

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "match3/BoardBlock.h"
+#include "match3/objects/GameItemCombine.h"
 #include "match3/MatchLayoutJson.h"
 
 namespace MatchGame {
@@ -74,9 +75,8 @@ void GameItemBomb::SetInMask(bool is_in) {
 void GameItemBomb::OnTapped(MatchGameMain& main) {
   engine::Debug::Log(fmt::format("Bomb tapped in state {0}", StateName(CurState)));
   if (CurState != GameBaseObjectCurrentState::Normal) return;
-  // Pairing with a neighbouring special belongs to the combinations; alone it fires.
-  Activate(main);
-  main.GoalStepMng().OneStepOp(true);
+  GameBaseObject* partner = GameItemCombine::GatherPartner(main, this);
+  OnSelUse(main, partner ? partner : this);
 }
 
 void GameItemBomb::OnSmashed(MatchGameMain& main, int32_t, BlockType bt) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "match3/BoardBlock.h"
+#include "match3/objects/GameItemCombine.h"
 #include "match3/BoardRandom.h"
 #include "match3/objects/GameItemRocket.h"
 
@@ -51,9 +52,8 @@ void GameItemFly::GameUpdate(MatchGameMain& main) {
 
 void GameItemFly::OnTapped(MatchGameMain& main) {
   if (CurState != GameBaseObjectCurrentState::Normal) return;
-  // Pairing with a neighbouring special belongs to the combinations; alone it fires.
-  Activate(main, BlockType::Dummy);
-  main.GoalStepMng().OneStepOp(true);
+  GameBaseObject* partner = GameItemCombine::GatherPartner(main, this);
+  OnSelUse(main, partner ? partner : this);
 }
 
 void GameItemFly::OnSmashed(MatchGameMain& main, int32_t, BlockType) {

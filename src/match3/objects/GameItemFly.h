@@ -30,6 +30,8 @@ class GameItemFly : public GameItemBase {
   // Dummy plain, LightBall plain without the take-off effect, Fly with two more flies, Bomb or Rocket carried.
   void Activate(MatchGameMain& main, BlockType ctype);
   void SetNotCross() { m_CrossSmash = false; }
+  // The orientation of a rocket it carries: 1 vertical, 0 horizontal.
+  void SetRocketParam(int32_t p) { m_RocketParam = p; }
   void SetFlyState(int32_t s);
   static void CacheRes(MatchGameMain& main);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "match3/BoardBlock.h"
+#include "match3/objects/GameItemCombine.h"
 #include "match3/MatchSpriteView.h"
 #include "match3/PosRenderer.h"
 
@@ -59,9 +60,8 @@ void GameItemRocket::GameUpdate(MatchGameMain& main) {
 void GameItemRocket::OnTapped(MatchGameMain& main) {
   if (CurState != GameBaseObjectCurrentState::Normal) return;
   GameMain::Vibrate();
-  // Pairing with a neighbouring special belongs to the combinations; alone it fires.
-  Activate(main);
-  main.GoalStepMng().OneStepOp(true);
+  GameBaseObject* partner = GameItemCombine::GatherPartner(main, this);
+  OnSelUse(main, partner ? partner : this);
 }
 
 void GameItemRocket::OnSmashed(MatchGameMain& main, int32_t smash_id, BlockType) {
