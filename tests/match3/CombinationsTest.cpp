@@ -132,5 +132,18 @@ TEST_F(CombinationsTest, TwoBombsGoOffAsOneBigBlastAndThePartnerDoesNotGoOffItse
   EXPECT_EQ(StepsUsed(), 1);
 }
 
+TEST_F(CombinationsTest, ABombPairWaitingForItsBlowoutGivesTheInputBackWhenTheBoardIsRebuilt) {
+  // With templates the pair waits for its clip's event; the board is rebuilt before it comes.
+  Play(Level(std::vector<std::string>(9, "xxxxxxxxx")), true);
+  Place(BlockType::Bomb, 4, 4);
+  Place(BlockType::Bomb, 4, 5);
+  Tap(4, 4);
+  Frames(ConstData::DisappearFrame + 1);
+  ASSERT_TRUE(main->IsInputLock());
+  main->Retry();
+  Frames(10);
+  EXPECT_FALSE(main->IsInputLock()) << ::testing::PrintToString(Framework::StackLock::Ledger());
+}
+
 }  // namespace
 }  // namespace match3_testing

@@ -125,6 +125,11 @@ void GameItemBomb::SetState(GameBaseObjectCurrentState s) { SetDisappearingOnly(
 void GameItemBomb::ReleaseBoardBlocks(MatchGameMain& main) {
   GameItemBase::ReleaseBoardBlocks(main);
   UnlockCells(LockHolder);  // released before the blast was over
+  // Released while a bomb pair waited for its "Blowout": the hold taken for it goes with it.
+  if (m_OtherBomb != 0) {
+    main.PauseInput(false, BlowoutInputHolder);
+    m_OtherBomb = 0;
+  }
   const engine::Vector3 at = LogicPos();
   for (auto& [type, count] : m_SmashRecord)
     if (ConstData::IsMatchItem(type)) main.GoalStepMng().Collect(type, count, at);
