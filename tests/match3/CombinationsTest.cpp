@@ -86,8 +86,9 @@ TEST_F(CombinationsTest, ThePartnerIsTheHighestRankTheFirstInSearchOrderOnATieAn
     Tap(4, 4);
     EXPECT_EQ(bomb->CurState, State::Disappearing);  // the rocket-and-bomb pair has taken it
     EXPECT_EQ(fly->CurState, State::Combing);
+    const int32_t flyId = fly->ID;  // gone once it has glided in
     Frames(ConstData::DisappearFrame);
-    EXPECT_EQ(main->FindLive(fly->ID), nullptr);
+    EXPECT_EQ(main->FindLive(flyId), nullptr);
     EXPECT_EQ(StepsUsed(), 1);
     Frames(ConstData::BombRocketCombineDelay);
   }
@@ -121,13 +122,13 @@ TEST_F(CombinationsTest, OnlyNormalSpecialsThatCanCombineAreGathered) {
 
 TEST_F(CombinationsTest, TwoBombsGoOffAsOneBigBlastAndThePartnerDoesNotGoOffItself) {
   auto* bomb = static_cast<GameItemBomb*>(Place(BlockType::Bomb, 4, 4));
-  GameBaseObject* partner = Place(BlockType::Bomb, 4, 5);
+  const int32_t partnerId = Place(BlockType::Bomb, 4, 5)->ID;
   Tap(4, 4);
   Frames(ConstData::DisappearFrame);
   // Without a template the animation event does not wait: the blast begins, the partner is released.
   EXPECT_EQ(bomb->BombRange(), ConstData::CombineBombRange);
   EXPECT_EQ(bomb->CurState, State::Smashing);
-  EXPECT_EQ(main->FindLive(partner->ID), nullptr);
+  EXPECT_EQ(main->FindLive(partnerId), nullptr);
   EXPECT_FALSE(main->IsInputLock());
   EXPECT_EQ(StepsUsed(), 1);
 }
