@@ -7,6 +7,7 @@
 #include "app/UserData.h"
 #include "config/analytics/BIManager.h"
 #include "engine/core/Application.h"
+#include "match3/MatchLevelInfo.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -105,6 +106,41 @@ void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::
 }
 
 const std::vector<SentGameEvent>& QLBI::SentGameEvents() { return Sent<SentGameEvent>(); }
+
+void QLBI::SendLevelInfo(const MatchGame::MatchLevelInfo& info) {
+  QuenlowSDK::DebugUtil::Log("QLBI level info {0} {1}", info.level_count, info.level_ret);
+  try {
+    // Counters are never negative on the board; a stray negative goes out as 0 rather than wrapping.
+    auto u = [](int32_t v) { return static_cast<uint32_t>(std::max<int32_t>(v, 0)); };
+    BiEventHalvory event;
+    auto* m = event.mutable_level_info();
+    m->set_level_count(u(info.level_count));
+    m->set_layout_id(u(info.layout_id));
+    m->set_level_difficulty(u(info.level_diff));
+    m->set_add_five_count(u(info.add_five_count));
+    m->set_level_play_time(u(info.level_play_time));
+    m->set_level_result(info.level_ret);
+    m->set_pre_rocket(u(info.pre_rocket));
+    m->set_pre_bomb(u(info.pre_bomb));
+    m->set_pre_lightball(u(info.pre_lightball));
+    m->set_win_challenge(u(info.win_challenge));
+    m->set_left_goal_count(u(info.left_goal_count));
+    m->set_left_step_count(u(info.left_step_count));
+    m->set_power_hammer(u(info.power_hammer));
+    m->set_power_plane(u(info.power_plane));
+    m->set_power_rocket(u(info.power_rocket));
+    m->set_power_shuffle(u(info.power_shuffle));
+    m->set_fly_gen_count(u(info.fly_gen_count));
+    m->set_rocket_gen_count(u(info.rocket_gen_count));
+    m->set_bomb_gen_count(u(info.bomb_gen_count));
+    m->set_lightball_gen_count(u(info.lightball_gen_count));
+    m->set_total_step(u(info.total_step));
+    m->set_total_goal(u(info.total_goal));
+    SendBIEvent(event);
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(e);
+  }
+}
 
 void QLBI::ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1,
                         const std::string& data2, const std::string& data3, const std::string& data4) {

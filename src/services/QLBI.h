@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace MatchGame {
+class MatchLevelInfo;
+}
+
 enum class GameEventFunnel : int32_t {
   GameEventFunnelLaunchApp = 1,
   GameEventFunnelLoading = 2,
@@ -45,4 +49,6 @@ class QLBI {
   static const std::vector<SentItemChange>& SentItemChanges();
   // The game events of this run, in the order sent.
   static const std::vector<SentGameEvent>& SentGameEvents();
+  // Copies one attempt's level record into the level-info message and queues it.
+  static void SendLevelInfo(const MatchGame::MatchLevelInfo& info);
 };
