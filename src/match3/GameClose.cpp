@@ -49,12 +49,18 @@ int32_t GameClose::BaseGold(int32_t level_type) {
   }
 }
 
+int32_t GameClose::CurrentLevelType() {
+  if (!InGameLevelSubSystem::HasInstance()) return 0;
+  const LevelConfigJson* row = InGameLevelSubSystem::Instance()->GetCurLevelConfig();
+  return row ? row->level_type : 0;
+}
+
 void GameClose::CalculateGoldDistribute() {
   int32_t level_type = 0;
   if (LevelTypeHook) {
     level_type = LevelTypeHook();
-  } else if (InGameLevelSubSystem::HasInstance()) {
-    if (const LevelConfigJson* row = InGameLevelSubSystem::Instance()->GetCurLevelConfig()) level_type = row->level_type;
+  } else {
+    level_type = CurrentLevelType();
   }
   const int32_t base = BaseGold(level_type);
   // Settled once: a second call of the same level pays what was settled then.

@@ -41,6 +41,8 @@ class GameClose {
   int32_t CalculateGoldCoinNumber() const;
   // The base gold of a level type (0 normal, 1 hard, 2 super hard).
   static int32_t BaseGold(int32_t level_type);
+  // The current level's type from the level progress (0 when there is none).
+  static int32_t CurrentLevelType();
   // Settles the bonus unless that was done already, and grants the level's gold.
   void CalculateGoldDistribute();
   // With no step left the head-up display shows the total at once.

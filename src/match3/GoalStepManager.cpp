@@ -1,4 +1,5 @@
 #include "match3/GoalStepManager.h"
+#include "ui/match3/MatchTopUI.h"
 
 #include <algorithm>
 #include <memory>
@@ -129,6 +130,7 @@ void GoalStepManager::AddTarget(BlockType bt, int32_t num) {
   }
   t->second += num;
   TotalGoal += num;
+  if (auto* top = MatchTopUI::Instance.get()) top->AddTarget(bt);
   MatchGameMain* main = MatchGameMain::Instance();
   if (m_CheckNormal && m_NotifySuc) {
     if (LeftStep() == 0) {

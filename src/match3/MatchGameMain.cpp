@@ -1,4 +1,5 @@
 #include "match3/MatchGameMain.h"
+#include "ui/match3/MatchTopUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -551,6 +552,10 @@ void MatchGameMain::CreateLevel(bool is_retry) {
   if (!is_retry) {
     if (GameResWrapper::CanCacheRes) CacheInGameRes();
     RaiseBool(ConstData::EventGameCreateDone, false);
+  }
+  if (auto* top = MatchTopUI::Instance.get()) {
+    top->InitTargetItem();
+    top->UpdateStep();
   }
   isGameProgressing = true;
   PauseInput(true, "CreateLevel");
