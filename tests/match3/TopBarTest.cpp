@@ -64,15 +64,15 @@ TEST_F(TopBarTest, ThreeTargetsFillGroupThreeInTheManagersOrderAndRegisterTheirF
 TEST_F(TopBarTest, ACellIsMarkedFinishedOnceATenthOfASecondAfterItsTargetIsAbsolutelyDone) {
   MatchTopUI* top = Start({{"201", 2}, {"202", 3}});
   auto* gs = GoalStepManager::Instance();
-  // Shown count reaches 0 while the simulation still waits for the last piece: "0", not finished.
-  gs->TargetShowUpdate(BlockType::MatchItemA);
-  gs->TargetShowUpdate(BlockType::MatchItemA);
+  // Both pieces counted, one still on its way to the icon: "1", not finished.
+  gs->TargetUpdate(BlockType::ColorTypeA);
+  gs->TargetUpdate(BlockType::ColorTypeA);
+  gs->TargetShowUpdate(BlockType::ColorTypeA);
   top->UpdateTarget();
   RunSeconds(0.3f);
-  EXPECT_EQ(CellText(top, 0), "0");
+  EXPECT_EQ(CellText(top, 0), "1");
   EXPECT_FALSE(top->TargetGroup->Item(0)->IsFinsished);
-  gs->TargetUpdate(BlockType::MatchItemA);
-  gs->TargetUpdate(BlockType::MatchItemA);
+  gs->TargetShowUpdate(BlockType::ColorTypeA);
   // Refreshes every third frame keep seeing the target done before the mark lands: it plays once.
   top->UpdateTarget();
   RunSeconds(0.05f);
@@ -85,21 +85,21 @@ TEST_F(TopBarTest, ACellIsMarkedFinishedOnceATenthOfASecondAfterItsTargetIsAbsol
   EXPECT_EQ(Finishes(top, 0), 1u);
   EXPECT_FALSE(top->TargetGroup->Item(1)->IsFinsished);
   // The target grows again: the cell shows its count on the next refresh.
-  gs->AddTarget(BlockType::MatchItemA, 2);
+  gs->AddTarget(BlockType::ColorTypeA, 2);
   top->UpdateTarget();
   EXPECT_FALSE(top->TargetGroup->Item(0)->IsFinsished);
   EXPECT_EQ(CellText(top, 0), "2");
-  top->AddTarget(BlockType::MatchItemF);  // no target of the level: nothing changes
+  top->AddTarget(BlockType::ColorTypeF);  // no target of the level: nothing changes
   EXPECT_EQ(CellText(top, 1), "3");
 }
 
 TEST_F(TopBarTest, TargetGrowingDuringTheFinishDelayCancelsTheMark) {
   MatchTopUI* top = Start({{"201", 1}});
   auto* gs = GoalStepManager::Instance();
-  gs->TargetUpdate(BlockType::MatchItemA);
-  gs->TargetShowUpdate(BlockType::MatchItemA);
+  gs->TargetUpdate(BlockType::ColorTypeA);
+  gs->TargetShowUpdate(BlockType::ColorTypeA);
   top->UpdateTarget();
-  gs->AddTarget(BlockType::MatchItemA, 1);
+  gs->AddTarget(BlockType::ColorTypeA, 1);
   RunSeconds(0.3f);
   EXPECT_FALSE(top->TargetGroup->Item(0)->IsFinsished);
   EXPECT_EQ(Finishes(top, 0), 0u);
