@@ -194,6 +194,18 @@ void MatchGameMain::RunDelayQueue(std::vector<DelayCallObject>& queue) {
   if (m_FinishedDelayObjs.empty()) m_FinishedDelayObjs.swap(running);
 }
 
+void MatchGameMain::DelayCallOn(const GameBaseObject& piece, int32_t logic_frame_delay,
+                                std::function<void(GameBaseObject&)> fn) {
+  const int32_t id = piece.ID;
+  const uint32_t serial = BuildSerial();
+  DelayCall(
+      [this, id, serial, fn = std::move(fn)] {
+        if (BuildSerial() != serial) return;
+        if (GameBaseObject* live = FindLive(id)) fn(*live);
+      },
+      logic_frame_delay);
+}
+
 void MatchGameMain::DelayCall(std::function<void()> cb, int32_t logic_frame_delay, std::function<void()> frame_cb) {
   m_DelayObjects.emplace_back(logic_frame_delay, std::move(cb), std::move(frame_cb));
 }

@@ -132,6 +132,8 @@ class MatchGameMain : public engine::Behaviour {
 
   // Delayed calls, counted in logic frames.
   void DelayCall(std::function<void()> cb, int32_t logic_frame_delay, std::function<void()> frame_cb = {});
+  // Runs fn on the piece after the delay, unless it has left the board or the board was built again meanwhile.
+  void DelayCallOn(const GameBaseObject& piece, int32_t logic_frame_delay, std::function<void(GameBaseObject&)> fn);
   void GenNewItemAfter(std::function<void()> cb, int32_t logic_frame_delay);
 
   // Rebuild requests served by the aggregate step.

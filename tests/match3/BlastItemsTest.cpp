@@ -37,7 +37,7 @@ struct HitSpy : GameObstacle {
   float sim = 0.0f;
 };
 
-class SpecialsTest : public BoardTest {
+class BlastItemsTest : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
@@ -88,7 +88,7 @@ class SpecialsTest : public BoardTest {
   }
 };
 
-TEST_F(SpecialsTest, ARocketHitsCellsRoundOfFiftyThreeHundredthsPerStepAndHoldsItsLineUntilStep21) {
+TEST_F(BlastItemsTest, ARocketHitsCellsRoundOfFiftyThreeHundredthsPerStepAndHoldsItsLineUntilStep21) {
   // Eleven rows; the rocket on the bottom row, so its upper half crosses the whole column.
   std::vector<std::string> rows(11, "...");
   BuildWith(rows);
@@ -118,7 +118,7 @@ TEST_F(SpecialsTest, ARocketHitsCellsRoundOfFiftyThreeHundredthsPerStepAndHoldsI
   ExpectLedgerEmptyWithin(60);
 }
 
-TEST_F(SpecialsTest, APieceDroppingIntoACellARocketHasJustLeftIsHitThere) {
+TEST_F(BlastItemsTest, APieceDroppingIntoACellARocketHasJustLeftIsHitThere) {
   BuildWith({".....", ".....", "....."});
   HitSpy* first = Spy(3, 1);
   auto* rocket = Place<GameItemRocket>(BlockType::Rocket, 2, 1, 0);
@@ -135,7 +135,7 @@ TEST_F(SpecialsTest, APieceDroppingIntoACellARocketHasJustLeftIsHitThere) {
   ExpectLedgerEmptyWithin(65);
 }
 
-TEST_F(SpecialsTest, TheSixRocketsOfTheBoardShareOneHitIdPerOrientation) {
+TEST_F(BlastItemsTest, TheSixRocketsOfTheBoardShareOneHitIdPerOrientation) {
   BuildWith({".......", ".......", ".......", ".......", "......."});
   HitSpy* farRight = Spy(6, 2);   // only the horizontal rocket of row 2 reaches it
   HitSpy* farTop = Spy(3, 4);     // only the vertical rocket of column 3
@@ -152,7 +152,7 @@ TEST_F(SpecialsTest, TheSixRocketsOfTheBoardShareOneHitIdPerOrientation) {
   ExpectLedgerEmptyWithin(65);
 }
 
-TEST_F(SpecialsTest, OnlyAHitFromAPieceReachesWhatLiesUnderARocket) {
+TEST_F(BlastItemsTest, OnlyAHitFromAPieceReachesWhatLiesUnderARocket) {
   struct Case {
     int32_t smash_id;
     size_t centre;
@@ -172,7 +172,7 @@ TEST_F(SpecialsTest, OnlyAHitFromAPieceReachesWhatLiesUnderARocket) {
   }
 }
 
-TEST_F(SpecialsTest, RocketAndBombTakeOnlyDisappearingFromOutside) {
+TEST_F(BlastItemsTest, RocketAndBombTakeOnlyDisappearingFromOutside) {
   BuildWith({"...", "..."});
   GameBaseObject* specials[] = {Place<GameItemRocket>(BlockType::Rocket, 0, 0), Place<GameItemBomb>(BlockType::Bomb, 2, 0)};
   for (GameBaseObject* s : specials) {
@@ -185,7 +185,7 @@ TEST_F(SpecialsTest, RocketAndBombTakeOnlyDisappearingFromOutside) {
   EXPECT_TRUE(LogContains("Not Allow Set Bomb Wait"));
 }
 
-TEST_F(SpecialsTest, ABombClearsOneRingPerFrameHitsNewcomersInsideAndHoldsItsSquareUntilStep10) {
+TEST_F(BlastItemsTest, ABombClearsOneRingPerFrameHitsNewcomersInsideAndHoldsItsSquareUntilStep10) {
   BuildWith({".......", ".......", ".......", ".......", ".......", ".......", "......."});
   std::map<std::pair<int, int>, HitSpy*> spies;
   for (int x = 0; x < 7; ++x)
@@ -226,7 +226,7 @@ TEST_F(SpecialsTest, ABombClearsOneRingPerFrameHitsNewcomersInsideAndHoldsItsSqu
   ExpectLedgerEmptyWithin(60);
 }
 
-TEST_F(SpecialsTest, ABombInACornerLocksAndHitsOnlyTheBoard) {
+TEST_F(BlastItemsTest, ABombInACornerLocksAndHitsOnlyTheBoard) {
   BuildWith({"....", "....", "....", "...."});
   HitSpy* inside = Spy(2, 2);
   auto* bomb = Place<GameItemBomb>(BlockType::Bomb, 0, 0);
@@ -238,7 +238,7 @@ TEST_F(SpecialsTest, ABombInACornerLocksAndHitsOnlyTheBoard) {
   ExpectLedgerEmptyWithin(60);
 }
 
-TEST_F(SpecialsTest, ABombHitByABombGoesOffInItsFifthUpdateWhicheverSideOfItsUpdateTheHitCame) {
+TEST_F(BlastItemsTest, ABombHitByABombGoesOffInItsFifthUpdateWhicheverSideOfItsUpdateTheHitCame) {
   struct Case {
     const char* when;
     int x, y;  // the second bomb; the first is at (1, 1)
@@ -260,7 +260,7 @@ TEST_F(SpecialsTest, ABombHitByABombGoesOffInItsFifthUpdateWhicheverSideOfItsUpd
   }
 }
 
-TEST_F(SpecialsTest, ABombUnderACoverHidesItsWick) {
+TEST_F(BlastItemsTest, ABombUnderACoverHidesItsWick) {
   MatchLayoutJson layout = Board({"...", "..."});
   Build(layout, true);
   GoalStepManager::Instance()->Init(main->Layout());
@@ -273,7 +273,7 @@ TEST_F(SpecialsTest, ABombUnderACoverHidesItsWick) {
   EXPECT_FALSE(wick(covered));
 }
 
-TEST_F(SpecialsTest, AFlyHitsItsNeighboursInItsSecondFrameAndFreesItsCellsAfterTheFifth) {
+TEST_F(BlastItemsTest, AFlyHitsItsNeighboursInItsSecondFrameAndFreesItsCellsAfterTheFifth) {
   BuildWith({".....", ".....", "....."}, {{220, 1}});
   HitSpy* target = Spy(4, 2);
   HitSpy* up = Spy(1, 2, BlockType::Vase);
@@ -304,7 +304,7 @@ TEST_F(SpecialsTest, AFlyHitsItsNeighboursInItsSecondFrameAndFreesItsCellsAfterT
   ExpectLedgerEmptyWithin(60);
 }
 
-TEST_F(SpecialsTest, AFlyDroppedInHitsNoNeighboursAndHoldsNoCell) {
+TEST_F(BlastItemsTest, AFlyDroppedInHitsNoNeighboursAndHoldsNoCell) {
   BuildWith({"...", "...", "..."}, {{220, 1}});
   HitSpy* up = Spy(1, 2, BlockType::Vase);
   auto* fly = Place<GameItemFly>(BlockType::Fly, 1, 1, 0, GameBaseObjectAppearState::Appear);
@@ -318,7 +318,7 @@ TEST_F(SpecialsTest, AFlyDroppedInHitsNoNeighboursAndHoldsNoCell) {
   ExpectLedgerEmptyWithin(120);
 }
 
-TEST_F(SpecialsTest, AFlyTakesOffClockwiseThreeTimesInFourWithinFifteenDegreesFromTheSeededSource) {
+TEST_F(BlastItemsTest, AFlyTakesOffClockwiseThreeTimesInFourWithinFifteenDegreesFromTheSeededSource) {
   int clockwise = 0;
   const int runs = 400;
   std::vector<engine::Vector3> firstRun;
@@ -342,7 +342,7 @@ TEST_F(SpecialsTest, AFlyTakesOffClockwiseThreeTimesInFourWithinFifteenDegreesFr
   EXPECT_NEAR(clockwise / static_cast<double>(runs), 0.75, 0.06);
 }
 
-TEST_F(SpecialsTest, ABombCarryingFlyMovesItsDropPointOnlyWhenItsSpotLostMoreThanATenth) {
+TEST_F(BlastItemsTest, ABombCarryingFlyMovesItsDropPointOnlyWhenItsSpotLostMoreThanATenth) {
   BuildWith({".........", ".........", "........."}, {{220, 2}});
   // The board asks the goals which cells hold something they count.
   struct Goals : PoolRandomerHost {
@@ -372,7 +372,7 @@ TEST_F(SpecialsTest, ABombCarryingFlyMovesItsDropPointOnlyWhenItsSpotLostMoreTha
   main->RandomerHost = nullptr;
 }
 
-TEST_F(SpecialsTest, AFlyWhoseTargetLeavesSearchesAgainAndWithNothingLeftStrikesWhateverTopsItsCell) {
+TEST_F(BlastItemsTest, AFlyWhoseTargetLeavesSearchesAgainAndWithNothingLeftStrikesWhateverTopsItsCell) {
   BuildWith({".......", "......."}, {{220, 2}});
   HitSpy* a = Spy(6, 1);
   auto* fly = Place<GameItemFly>(BlockType::Fly, 0, 0);
@@ -397,7 +397,7 @@ TEST_F(SpecialsTest, AFlyWhoseTargetLeavesSearchesAgainAndWithNothingLeftStrikes
   ExpectLedgerEmptyWithin(60);
 }
 
-TEST_F(SpecialsTest, AGlideReachesItsPartnerInTheFourthFrameAndThenVanishesOrFires) {
+TEST_F(BlastItemsTest, AGlideReachesItsPartnerInTheFourthFrameAndThenVanishesOrFires) {
   BuildWith({"....", "...."});
   auto* rocket = Place<GameItemRocket>(BlockType::Rocket, 0, 0);
   auto* bomb = Place<GameItemBomb>(BlockType::Bomb, 2, 0);
@@ -425,7 +425,7 @@ TEST_F(SpecialsTest, AGlideReachesItsPartnerInTheFourthFrameAndThenVanishesOrFir
   EXPECT_THROW(carried->OnCombineActive(*main, fly, nullptr), std::logic_error);
 }
 
-TEST_F(SpecialsTest, ASpecialStartingToFallFromTheCellTheCrossMaskPointsAtCancelsIt) {
+TEST_F(BlastItemsTest, ASpecialStartingToFallFromTheCellTheCrossMaskPointsAtCancelsIt) {
   BuildWith({"...", "...", "..."});
   auto mask = engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Match/CrossClickMask"));
   CrossClickMask* cm = CrossClickMask::Instance();
@@ -447,7 +447,7 @@ TEST_F(SpecialsTest, ASpecialStartingToFallFromTheCellTheCrossMaskPointsAtCancel
   engine::DestroyImmediate(mask.get());
 }
 
-TEST_F(SpecialsTest, Wait2ActiveFiresOnlyAWaitingSpecial) {
+TEST_F(BlastItemsTest, Wait2ActiveFiresOnlyAWaitingSpecial) {
   struct Case {
     BlockType bt;
     State fired;
@@ -475,7 +475,7 @@ TEST_F(SpecialsTest, Wait2ActiveFiresOnlyAWaitingSpecial) {
   }
 }
 
-TEST_F(SpecialsTest, TheSameTapsGiveTheSameBlastsAtAnyFrameRate) {
+TEST_F(BlastItemsTest, TheSameTapsGiveTheSameBlastsAtAnyFrameRate) {
   auto run = [&](float dt) {
     engine::Random::InitState(7);
     BuildWith({".......", ".......", ".......", ".......", "......."}, {{201, 5}, {220, 3}});

@@ -95,14 +95,9 @@ class GameItemBase : public GameMoveableItemOne {
 template <typename Self, typename F>
 void GameItemBase::AfterFrames(MatchGameMain& main, Self* self, int32_t frames, F f) {
   MatchGameMain* board = &main;
-  const int32_t id = self->ID;
-  const uint32_t serial = main.BuildSerial();
-  main.DelayCall(
-      [board, id, serial, f] {
-        if (board->BuildSerial() != serial) return;
-        if (auto* live = dynamic_cast<Self*>(board->FindLive(id))) f(*board, *live);
-      },
-      frames);
+  main.DelayCallOn(*self, frames, [board, f](GameBaseObject& p) {
+    if (auto* live = dynamic_cast<Self*>(&p)) f(*board, *live);
+  });
 }
 
 }  // namespace MatchGame

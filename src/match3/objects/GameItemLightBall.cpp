@@ -460,25 +460,15 @@ void GameExtraLightBallTrail::GameUpdate(MatchGameMain& main) {
   }
   SetPos(m_End);
   CurState = GameBaseObjectCurrentState::Disappearing;
+  main.DelayCallOn(*this, 1, [](GameBaseObject& p) {
+    if (auto* t = dynamic_cast<GameExtraLightBallTrail*>(&p)) {
+      auto cb = std::move(t->m_CB);
+      t->m_CB = nullptr;
+      if (cb) cb();
+    }
+  });
   MatchGameMain* board = &main;
-  const int32_t id = ID;
-  const uint32_t serial = main.BuildSerial();
-  main.DelayCall(
-      [board, id, serial] {
-        if (board->BuildSerial() != serial) return;
-        if (auto* t = dynamic_cast<GameExtraLightBallTrail*>(board->FindLive(id))) {
-          auto cb = std::move(t->m_CB);
-          t->m_CB = nullptr;
-          if (cb) cb();
-        }
-      },
-      1);
-  main.DelayCall(
-      [board, id, serial] {
-        if (board->BuildSerial() != serial) return;
-        if (GameBaseObject* t = board->FindLive(id)) board->ReleaseGameItem(t);
-      },
-      60);
+  main.DelayCallOn(*this, 60, [board](GameBaseObject& t) { board->ReleaseGameItem(&t); });
 }
 
 }  // namespace MatchGame

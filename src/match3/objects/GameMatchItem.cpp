@@ -164,14 +164,9 @@ template <typename F>
 void GameMatchItem::After(MatchGameMain& main, int32_t n, F&& f) {
   // By id: the board may have released the piece (a retry) by then.
   MatchGameMain* board = &main;
-  const int32_t id = ID;
-  const uint32_t serial = main.BuildSerial();
-  main.DelayCall(
-      [board, id, serial, f = std::forward<F>(f)] {
-        if (board->BuildSerial() != serial) return;
-        if (auto* self = dynamic_cast<GameMatchItem*>(board->FindLive(id))) f(*self, *board);
-      },
-      n);
+  main.DelayCallOn(*this, n, [board, f = std::forward<F>(f)](GameBaseObject& p) {
+    if (auto* self = dynamic_cast<GameMatchItem*>(&p)) f(*self, *board);
+  });
 }
 
 void GameMatchItem::FlyTarget(MatchGameMain& main) {

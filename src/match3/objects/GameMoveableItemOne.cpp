@@ -300,14 +300,9 @@ void GameMoveableItemOne::AppearStep(MatchGameMain& main) {
   if (!m_CurveSim.IsEmpty()) return;
   m_AppearFinishing = true;
   MatchGameMain* board = &main;
-  const int32_t id = ID;
-  const uint32_t serial = main.BuildSerial();
-  main.DelayCall(
-      [board, id, serial] {
-        if (board->BuildSerial() != serial) return;
-        if (auto* self = dynamic_cast<GameMoveableItemOne*>(board->FindLive(id))) self->FinishAppear(*board);
-      },
-      0);
+  main.DelayCallOn(*this, 0, [board](GameBaseObject& p) {
+    if (auto* self = dynamic_cast<GameMoveableItemOne*>(&p)) self->FinishAppear(*board);
+  });
 }
 
 void GameMoveableItemOne::FinishAppear(MatchGameMain& main) {

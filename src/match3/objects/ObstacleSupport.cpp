@@ -7,15 +7,7 @@
 namespace MatchGame::Obstacle {
 
 void After(MatchGameMain& main, const GameBaseObject& piece, int32_t frames, std::function<void(GameBaseObject&)> fn) {
-  MatchGameMain* board = &main;
-  const int32_t id = piece.ID;
-  const uint32_t serial = main.BuildSerial();
-  main.DelayCall(
-      [board, id, serial, fn = std::move(fn)] {
-        if (board->BuildSerial() != serial) return;
-        if (GameBaseObject* live = board->FindLive(id)) fn(*live);
-      },
-      frames);
+  main.DelayCallOn(piece, frames, std::move(fn));
 }
 
 void HookEvents(MatchGameMain& main, const GameBaseObject& piece, engine::GameObject* node,
