@@ -14,6 +14,14 @@ class EnergyModel : public Framework::Manager<EnergyModel> {
   // Sets the raise of the maximum kept under `key`; a negative raise is logged and kept as 0.
   void SetEnergyMax(const std::string& key, int32_t value);
 
+  // No life held and no unlimited time left.
+  bool IsEnergyEmpty() const;
+  bool IsEnergyUnlimited() const;
+  // With unlimited time succeeds without spending; otherwise spends when enough are held. False, with
+  // nothing spent, when not.
+  bool CostEnergy(int32_t costNum, int32_t r, const std::string& data1 = "", const std::string& data2 = "",
+                  const std::string& data3 = "");
+
  private:
   std::unordered_map<std::string, int32_t> _tmEnergyDic;
 };

@@ -5,4 +5,6 @@
 class UIRewardFlyController {
  public:
   static bool CanCheck() { return false; }
+  // Arms the check for the next home screen: nothing to arm until the window comes.
+  static void SetCheck() {}
 };

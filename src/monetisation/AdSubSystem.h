@@ -42,6 +42,12 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
     playedInterstitials.push_back(placement);
     if (cb) cb();
   }
+  // Rewarded videos by ad-table row. No ad network on this build, so no video is available unless a test says
+  // so (rvReady): the callback gets false and the reason is logged. A played video grants the row's bonus
+  // (reason Ads) unless `outer_reward`, then calls back with true.
+  void PlayRV(int32_t id, std::function<void(bool)> cb, bool use_limit, bool outer_reward);
+  bool rvReady = false;
+  std::vector<int32_t> playedRVs;
   bool interstitialReady = false;
   std::vector<std::string> playedInterstitials;
   bool skipPauseInt = false;

@@ -28,3 +28,7 @@ std::string LocalizationManager::GetLocalizedString(const std::string& rawKey) {
   }
   return text;
 }
+
+std::string LocalizationManager::GetLocalizedStringWithFormat(const std::string& key, const TextFormat::Arg& content) {
+  return TextFormat::FormatList(GetLocalizedString(key), {content});
+}

@@ -4,11 +4,14 @@
 #include <unordered_map>
 
 #include "framework/core/Manager.h"
+#include "framework/utils/TextFormat.h"
 
 class LocalizationManager : public Framework::Singleton<LocalizationManager> {
  public:
   // Trims the key, drops a leading "&key" and the character after it, then looks the text up.
   std::string GetLocalizedString(const std::string& key);
+  // The text of the key with "{0}" filled in.
+  std::string GetLocalizedStringWithFormat(const std::string& key, const TextFormat::Arg& content);
   void SetText(const std::string& key, const std::string& text) { texts_[key] = text; }
   bool showKeys = false;
   std::string locale = "en";

@@ -4,4 +4,5 @@
 struct SfxNameConst {
   static constexpr const char* sfx_common_click = "Click_common_1";
   static constexpr const char* add_diamond = "sfx_add_diamond";
+  static constexpr const char* sfx_coin_spend = "button_purchase";
 };

@@ -1,11 +1,15 @@
 // Purchases: the player's purchase records as the rest of the game asks about them.
 #pragma once
+#include <functional>
+
 #include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
 
 namespace QuenlowSDK::Storage {
 class StorageIAP;
 }
+
+class UIWindow;
 
 class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
  public:
@@ -15,4 +19,7 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   QuenlowSDK::Storage::StorageIAP* IAPData() const;
   // Exactly one purchase has been recorded.
   bool isPalyerFirstPay() const;
+  // Opens the shop window; the handler (may be none) gets it when it closes. Without a shop window it logs
+  // one line and calls the handler at once with none.
+  void OpenShopPanel(std::function<void(UIWindow*)> onClose);
 };

@@ -12,6 +12,7 @@
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
+#include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 
@@ -58,6 +59,51 @@ const LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const { return 
 int32_t InGameLevelSubSystem::GetPassedLevelCount() const {
   const StorageM3Game* m3 = M3();
   return m3 ? m3->PlayedLevelCount() : 0;
+}
+
+int32_t InGameLevelSubSystem::GetCurLevelID() const {
+  const auto* row = MatchConfigManager::Instance()->GetLevelCountData(GetCurLevelCount());
+  return row ? row->level_id : 0;
+}
+
+bool InGameLevelSubSystem::IsWinChallengeOpen() {
+  const auto& global = MatchConfigManager::Instance()->GlobalData();
+  if (!global || GetPassedLevelCount() < global->WinChallengeStartLevel) return false;
+  StorageM3Game* m3 = M3();
+  if (m3 && !m3->WinChallengeFirstOpened()) m3->SetWinChallengeFirstOpened(true);
+  return true;
+}
+
+int32_t InGameLevelSubSystem::GetCurWinChallengeLevel() const {
+  const StorageM3Game* m3 = M3();
+  return m3 ? std::clamp(m3->WinChallengeCount(), 0, 3) : 0;
+}
+
+const std::vector<int32_t>* InGameLevelSubSystem::GetCurWinChallengeItems() const {
+  const auto& global = MatchConfigManager::Instance()->GlobalData();
+  if (!global) return nullptr;
+  switch (GetCurWinChallengeLevel()) {
+    case 1: return &global->WinChallengeLevel1;
+    case 2: return &global->WinChallengeLevel2;
+    case 3: return &global->WinChallengeLevel3;
+    default: return nullptr;
+  }
+}
+
+bool InGameLevelSubSystem::IsCurMissionChainFinished() const {
+  const StorageM3Game* m3 = M3();
+  return m3 && m3->CurMissionChainFinished();
+}
+
+const MatchGame::MissionChainJson* InGameLevelSubSystem::GetCurMission() const {
+  const StorageM3Game* m3 = M3();
+  const int32_t chain = m3 ? m3->CurMissionChainID() : 0;
+  const int32_t order = m3 ? m3->CurMissionChainOrder() : 0;
+  if (const auto* missions = MatchConfigManager::Instance()->GetMissionChain(chain))
+    for (const auto& mission : *missions)
+      if (mission.order == order) return &mission;
+  QuenlowSDK::DebugUtil::LogError("Can't find cur mission order {0} in mission chain {1}", order, chain);
+  return nullptr;
 }
 
 void InGameLevelSubSystem::InitStartDifficultyID() {

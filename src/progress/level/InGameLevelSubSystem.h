@@ -2,12 +2,14 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/core/SubSystem.h"
 
 namespace MatchGame {
 struct LevelDiffcultyJson;
 struct LevelConfigJson;
+struct MissionChainJson;
 }
 
 namespace QuenlowSDK::Storage {
@@ -42,6 +44,22 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   bool CheckMissionChainExpired() const { return false; }
   // The played-level count of the match-3 progress record; 0 while no save is loaded.
   int32_t GetPassedLevelCount() const;
+  // The number of the level to play: levels passed + 1.
+  int32_t GetCurLevelCount() const { return GetPassedLevelCount() + 1; }
+  // The level id of that number in the level-count table (its layout has the same id); 0 when the table has none.
+  int32_t GetCurLevelID() const;
+  int32_t GetCurLevelLayout() const { return GetCurLevelID(); }
+
+  // The win streak is open once WinChallengeStartLevel levels are passed; the first true is noted in the save.
+  bool IsWinChallengeOpen();
+  // 0 to 3.
+  int32_t GetCurWinChallengeLevel() const;
+  // The design list of streak 1, 2 or 3; null for 0 or without the global row.
+  const std::vector<int32_t>* GetCurWinChallengeItems() const;
+  bool IsCurMissionChainFinished() const;
+  // The mission of the saved chain whose order is the saved order; null with "Can't find cur mission order
+  // {0} in mission chain {1}" when there is none.
+  const MatchGame::MissionChainJson* GetCurMission() const;
 
   // Logs "更新当前难度:  {id}" and makes id the profile in force.
   void UpdateDiff(int32_t id);

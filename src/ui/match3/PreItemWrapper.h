@@ -1,0 +1,47 @@
+// One pre-level item button (rocket, bomb, light ball): lock, count or buy mark, selection and infinite-use
+// time; remembers the selection and, at level start, hands the selected piece to the board.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "economy/ResourceId.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match3/BlockType.h"
+
+namespace QuenlowSDK::Storage {
+class StorageM3Game;
+}
+
+class PreItemWrapper {
+ public:
+  enum class ItemState : int32_t { UnLocked = 0, NotUsing = 1, InUsing = 2, InfTime = 3 };
+
+  void Init(ResourceId item, engine::GameObject* go, std::function<void(ResourceId)> buy_cb);
+  // Every rendered frame and after a buy; only an infinite-use time changes anything.
+  void Update();
+  void UpdateUsingState();
+  // At level start: stores the choice, hands the piece over and takes one of a selected counted item.
+  void Save();
+  BlockType GetBlockType() const;
+  void OnClicked();
+
+  ItemState State() const { return _curState; }
+  ResourceId Item() const { return _item; }
+
+ private:
+  void ShowOnly(const char* child);
+  void SetChild(const char* child, bool show);
+  void ShowTimeLeft(int64_t now);
+
+  ItemState _curState = ItemState::UnLocked;
+  ResourceId _item = ResourceId::RESOURCE_ITEM_ROCKET;
+  engine::Ref<engine::GameObject> _go;
+  int64_t _inf_end = 0;
+  engine::Ref<engine::Text> _inf_text;
+  engine::Ref<engine::Text> _txtCount;
+  QuenlowSDK::Storage::StorageM3Game* _st = nullptr;
+  std::function<void(ResourceId)> _buy_cb;
+  engine::Ref<engine::Button> btn;
+};

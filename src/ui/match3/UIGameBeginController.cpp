@@ -1,0 +1,336 @@
+// The level start window.
+#include "ui/match3/UIGameBeginController.h"
+
+#include <string>
+
+#include "app/GameMain.h"
+#include "app/SceneFsm.h"
+#include "app/UserData.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "economy/EnergyModel.h"
+#include "economy/UIRewardFlyController.h"
+#include "engine/assets/Prefab.h"
+#include "engine/routines/Wait.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/core/Events.h"
+#include "framework/core/MatchEvent.h"
+#include "framework/utils/CommonUtilsLevel.h"
+#include "framework/utils/TextFormat.h"
+#include "match3/ConstData.h"
+#include "match3/GoalStepManager.h"
+#include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
+#include "match3/MatchLayoutJson.h"
+#include "monetisation/StrategySubSystem.h"
+#include "monetisation/passes/HVBattlePass.h"
+#include "network/proto/halvory_bi.pb.h"
+#include "progress/GuideSubSystem.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "sdk/util/DebugUtil.h"
+#include "services/AudioManager.h"
+#include "services/LocalizationManager.h"
+#include "services/SfxNameConst.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "ui/UIManager.h"
+#include "ui/UINameConst.h"
+#include "ui/windows/UITransitionController.h"
+
+using Framework::EventMgr;
+using MatchGame::MatchConfigManager;
+using MatchGame::MatchGameData;
+using QuenlowSDK::DebugUtil;
+using QuenlowSDK::Storage::StorageM3Game;
+
+namespace {
+
+constexpr const char* kMiddle = "Root/MiddleGroup";
+constexpr const char* kLabel = "Root/MiddleGroup/LabelGroup";
+constexpr const char* kBubble = "Root/MiddleGroup/LabelGroup/Bubble/BubbleBoxGroup";
+constexpr const char* kGoals = "Root/MiddleGroup/GoalGroup";
+constexpr const char* kTaskRow = "Root/MiddleGroup/GoalGroup/TaskGroup/Item1";
+constexpr const char* kWinChallenge = "Root/MiddleGroup/WinChallengeGroup";
+
+struct ItemButton {
+  ResourceId item;
+  const char* path;
+};
+// In the order rocket, bomb, light ball.
+constexpr ItemButton kItems[] = {
+    {ResourceId::RESOURCE_ITEM_ROCKET, "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/ButtonRocker"},
+    {ResourceId::RESOURCE_ITEM_BOMB, "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/ButtonBomb"},
+    {ResourceId::RESOURCE_ITEM_LIGHTBALL, "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/ButtonCube"},
+};
+
+void Click() { Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click); }
+
+StorageM3Game* M3() { return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<StorageM3Game>(); }
+
+}  // namespace
+
+void UIGameBeginController::PrivateAwake() {
+  BindEvent("Root/BgPopupCommonDifficulty/ButtonClose", [this] { OnCloseClicked(); }, false);
+  BindEvent("Root/MiddleGroup/ButtonPlay", [this] { OnPlayClicked(); }, false);
+  BindEvent("Root/MiddleGroup/WinChallengeGroup/ButtonHelp", [this] { OnWinChallengeHelpClicked(); }, false);
+  BindEvent(kLabel, [this] { OnHardLabelClicked(); }, false);
+}
+
+void UIGameBeginController::OnOpenWindow(const WindowArgs&) {
+  auto* levels = InGameLevelSubSystem::Instance();
+  m_ResourceListener = Framework::EventListener([this](Framework::BaseEvent& e) { OnResourceChanged(e); });
+  Framework::EventDispatcher::Instance()->AddEventListener(Framework::ResourceChangedEvent::Type, m_ResourceListener);
+
+  UnlockItems();
+  m_ItemWrappers.clear();
+  for (const auto& [item, path] : kItems) {
+    auto wrapper = std::make_unique<PreItemWrapper>();
+    wrapper->Init(item, FindObj(path), [this](ResourceId id) { OnBuyItemClicked(id); });
+    m_ItemWrappers.push_back(std::move(wrapper));
+  }
+
+  const auto* config = MatchConfigManager::Instance()->GetLevelConfig(levels->GetCurLevelID());
+  const int32_t levelType = config ? config->level_type : 0;
+  ShowDifficulty(levelType);
+  HVBattlePass::Instance()->Model.SetEnterDifficult(levelType);
+
+  if (levels->IsWinChallengeOpen())
+    ShowWinChallenge(levels->GetCurWinChallengeLevel());
+  else
+    ShowGoals();
+
+  auto* guides = GuideSubSystem::Instance();
+  guides->TriggerGuide(GuideTriggerType::HomeBeginPlay, {levels->GetCurLevelCount()});
+  if (levelType > 0) guides->TriggerGuide(GuideTriggerType::FixTrigger, {205010});
+
+  EventMgr::AddEvent(MatchEvent::OnBuyPreGameSucceed, std::function<void()>([this] { OnBuySucceed(); }));
+  EventMgr::AddEvent(MatchEvent::OnBuyWithADPreGameSucceed, std::function<void()>([this] { OnBuySucceed(); }));
+  m_Listening = true;
+}
+
+void UIGameBeginController::OnCloseWindow(bool destroy) {
+  if (m_Listening) {
+    Framework::EventDispatcher::Instance()->RemoveEventListener(Framework::ResourceChangedEvent::Type,
+                                                               m_ResourceListener);
+    EventMgr::RemoveEvent(MatchEvent::OnBuyPreGameSucceed);
+    EventMgr::RemoveEvent(MatchEvent::OnBuyWithADPreGameSucceed);
+    m_Listening = false;
+  }
+  UIWindow::OnCloseWindow(destroy);
+}
+
+void UIGameBeginController::LateUpdate() {
+  if (!IsWindowOpened()) return;
+  for (auto& wrapper : m_ItemWrappers) wrapper->Update();
+}
+
+void UIGameBeginController::UnlockItems() {
+  const int32_t levelNumber = InGameLevelSubSystem::Instance()->GetCurLevelCount();
+  auto& state = M3()->BoostUseState();
+  for (const auto& [item, path] : kItems) {
+    const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(static_cast<int32_t>(item));
+    if (!row || levelNumber < row->unlockLevel || state.ContainsKey(static_cast<int32_t>(item))) continue;
+    state.Set(static_cast<int32_t>(item), false);
+    UserData::Instance()->AddRes(item, row->initAmount, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_GAMEINIT);
+  }
+}
+
+void UIGameBeginController::ShowDifficulty(int32_t levelType) {
+  static constexpr const char* kGroups[] = {"NormalGroup", "HardGroup", "SuperHardGroup"};
+  const int32_t shown = levelType == 0 ? 0 : (levelType == 1 ? 1 : 2);
+  engine::GameObject* title = nullptr;
+  for (int32_t i = 0; i < 3; ++i) {
+    engine::GameObject* group = FindObj(std::string("Root/BgPopupCommonDifficulty/UIBg/") + kGroups[i]);
+    if (!group) continue;
+    group->SetActive(i == shown);
+    if (i == shown) title = FindObj("Text", group);
+  }
+  if (auto text = title ? title->GetComponent<engine::Text>() : nullptr)
+    text->SetText(LocalizationManager::Instance()->GetLocalizedStringWithFormat(
+        "UI_choose_progress_level", InGameLevelSubSystem::Instance()->GetCurLevelCount()));
+
+  engine::GameObject* label = FindObj(kLabel);
+  if (label) label->SetActive(shown != 0);
+  if (shown == 0) return;
+  if (auto* bg = FindObj("Root/MiddleGroup/LabelGroup/UIBgHard")) bg->SetActive(shown == 1);
+  if (auto* bg = FindObj("Root/MiddleGroup/LabelGroup/UIBgSuperHard")) bg->SetActive(shown == 2);
+  const auto& global = MatchConfigManager::Instance()->GlobalData();
+  const int32_t coin = global ? (shown == 1 ? global->HardLevelCoin : global->SuperHardLevelCoin) : 0;
+  const int32_t multi =
+      global ? (shown == 1 ? global->HardLevelMissionChainMulti : global->SuperHardLevelMissionChainMulti) : 0;
+  auto setText = [this](const std::string& path, const std::string& value) {
+    if (auto* go = FindObj(path))
+      if (auto text = go->GetComponent<engine::Text>()) text->SetText(value);
+  };
+  setText("Root/MiddleGroup/LabelGroup/CoinGroup/Text", TextFormat::Format("{0}", coin));
+  setText(std::string(kBubble) + "/Content/Text",
+          LocalizationManager::Instance()->GetLocalizedStringWithFormat("UI_hard_level_hint", multi));
+  setText(std::string(kBubble) + "/Content/Reward1/Text", TextFormat::Format("x{0}", multi));
+}
+
+void UIGameBeginController::ShowWinChallenge(int32_t level) {
+  if (auto* goals = FindObj(kGoals)) goals->SetActive(false);
+  engine::GameObject* group = FindObj(kWinChallenge);
+  if (!group) return;
+  group->SetActive(true);
+  for (int32_t i = 0; i <= 3; ++i)
+    if (auto* mark = FindObj("Level" + std::to_string(i) + "Group", group)) mark->SetActive(i == level);
+  if (auto* text = FindObj("Slider/Text", group))
+    if (auto t = text->GetComponent<engine::Text>()) t->SetText(TextFormat::Format("{0}/3", level));
+  if (auto* slider = FindObj("Slider", group))
+    if (auto s = slider->GetComponent<engine::Slider>()) s->SetValue(static_cast<float>(level) / 3.0f);
+}
+
+void UIGameBeginController::ShowGoals() {
+  if (auto* streak = FindObj(kWinChallenge)) streak->SetActive(false);
+  engine::GameObject* goals = FindObj(kGoals);
+  engine::GameObject* row = FindObj(kTaskRow);
+  if (!goals || !row) return;
+  goals->SetActive(true);
+  auto layout = MatchGame::GameResWrapper::GetLayoutData(InGameLevelSubSystem::Instance()->GetCurLevelLayout());
+  if (layout) {
+    for (const auto& [type, count] : layout->level_target) {
+      const auto bt = static_cast<BlockType>(type);
+      auto copy = engine::Instantiate(row, row->transform()->parent(), false);
+      if (!copy) continue;
+      copy->SetActive(true);
+      if (auto* icon = FindObj("Icon", copy.get()))
+        if (auto image = icon->GetComponent<engine::Image>())
+          image->SetSprite(MatchGame::GameResWrapper::GetSprite(MatchGame::ConstData::ToGoalIconName(bt)));
+      if (auto* text = FindObj("Text", copy.get()))
+        if (auto t = text->GetComponent<engine::Text>())
+          t->SetText(std::to_string(count * MatchGame::GoalStepManager::GetTargetMulVar(bt)));
+    }
+  }
+  row->SetActive(false);
+}
+
+void UIGameBeginController::OnResourceChanged(Framework::BaseEvent& evt) {
+  auto* changed = dynamic_cast<Framework::ResourceChangedEvent*>(&evt);
+  if (!changed) return;
+  for (auto& wrapper : m_ItemWrappers) {
+    // A grant to a locked item must not unlock it before its level.
+    if (static_cast<int32_t>(wrapper->Item()) != changed->ID || wrapper->State() == PreItemWrapper::ItemState::UnLocked)
+      continue;
+    M3()->BoostUseState().Set(changed->ID, true);
+    wrapper->UpdateUsingState();
+  }
+}
+
+void UIGameBeginController::OnBuySucceed() {
+  for (auto& wrapper : m_ItemWrappers) wrapper->Update();
+}
+
+void UIGameBeginController::OnPlayClicked() {
+  if (isClickPlay) return;
+  isClickPlay = true;
+  Click();
+  auto* energy = EnergyModel::Instance();
+  if (energy->IsEnergyEmpty()) {
+    isClickPlay = false;
+    StrategySubSystem::Instance()->Ask4MoreEnergy();
+    return;
+  }
+  // A life is given back after a win only when one was really spent.
+  MatchGameData::Instance()->UseEnergy =
+      !energy->IsEnergyUnlimited() &&
+      energy->CostEnergy(1, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_PLAY_LEVEL_START);
+  for (auto& wrapper : m_ItemWrappers) wrapper->Save();
+  HandOverWinChallengeItems();
+  HandOverCollectTargets();
+  engine::Ref<UIGameBeginController> self(this);
+  CloseWindowWithinUIMgr(true, [self] {
+    if (self) self->isClickPlay = false;
+    EnterLevel();
+  });
+}
+
+void UIGameBeginController::HandOverWinChallengeItems() {
+  auto* levels = InGameLevelSubSystem::Instance();
+  if (!levels->IsWinChallengeOpen()) return;
+  const int32_t level = levels->GetCurWinChallengeLevel();
+  if (level <= 0) return;
+  const auto* items = levels->GetCurWinChallengeItems();
+  if (!items || items->empty()) {
+    DebugUtil::LogError("null win challenge items with {0}", level);
+    return;
+  }
+  for (int32_t v : *items) {
+    const auto bt = static_cast<BlockType>(v);
+    if (MatchGame::ConstData::IsItem(bt))
+      MatchGameData::Instance()->SetWinChallengeItem(bt);
+    else
+      DebugUtil::LogError("{0} in level {1} win challenge", MatchGame::BlockTypeName(bt), level);
+  }
+}
+
+void UIGameBeginController::HandOverCollectTargets() {
+  auto* levels = InGameLevelSubSystem::Instance();
+  std::vector<BlockType> targets;
+  if (levels->HasMissionChain() && !levels->IsCurMissionChainFinished())
+    if (const auto* mission = levels->GetCurMission())
+      for (int32_t v : mission->conds) targets.push_back(static_cast<BlockType>(v));
+  MatchGameData::Instance()->SetCollectTargets(targets);
+}
+
+void UIGameBeginController::EnterLevel() {
+  CommonUtils::FillNextGameLevel(false);
+  UIManager::Instance()->SaveExistWindows();
+  UITransitionController::Show(
+      [] {
+        UIRewardFlyController::SetCheck();
+        if (auto* fsm = SceneFsm::mInstance.get())
+          fsm->ChangeScene(SceneType::MatchGame);
+        else
+          DebugUtil::LogError("UIGameBegin: no scene state machine to enter the level");
+      },
+      "", true);
+  // Without its window the transition never starts; the level is entered uncovered.
+  if (!UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITransition)) {
+    DebugUtil::LogWarning("UIGameBegin: no transition window; entering the level without it");
+    UIRewardFlyController::SetCheck();
+    if (auto* fsm = SceneFsm::mInstance.get()) fsm->ChangeScene(SceneType::MatchGame);
+  }
+}
+
+void UIGameBeginController::OnBuyItemClicked(ResourceId item) {
+  GameMain::Vibrate();
+  Click();
+  StrategySubSystem::Instance()->PopupPreGameItemBuy(item);
+}
+
+void UIGameBeginController::OnCloseClicked() {
+  Click();
+  CloseWindowWithinUIMgr(true);
+}
+
+void UIGameBeginController::OnWinChallengeHelpClicked() {
+  Click();
+  CloseWindowWithinUIMgr(true, [] {
+    if (!UIManager::Instance()->OpenTarvelWindow(UINameConst::UIWinChallengeHelp, UIWindowLayer::Guide,
+                                                 UIWindowType::PopupTip, {}))
+      DebugUtil::LogWarning("UIGameBegin: the win streak window could not open");
+  });
+}
+
+void UIGameBeginController::OnHardLabelClicked() {
+  if (m_BubbleShowed) return;
+  if (auto* holder = FindObj("Root/MiddleGroup/LabelGroup/Bubble")) holder->SetActive(true);
+  engine::GameObject* bubble = FindObj(kBubble);
+  auto animator = bubble ? bubble->GetComponent<engine::Animator>() : nullptr;
+  if (animator) animator->Play("AppearUp");
+  m_BubbleShowed = true;
+  StartCoroutine(HideBubbleLater());
+}
+
+engine::Routine UIGameBeginController::HideBubbleLater() {
+  co_await engine::WaitForSeconds{BubbleSeconds};
+  engine::GameObject* bubble = FindObj(kBubble);
+  if (auto animator = bubble ? bubble->GetComponent<engine::Animator>() : nullptr) animator->Play("Normal");
+  // The placeholder clips do not move the bubble, so it is hidden with its resting state.
+  if (auto* holder = FindObj("Root/MiddleGroup/LabelGroup/Bubble")) holder->SetActive(false);
+  m_BubbleShowed = false;
+}
+
+ENGINE_REGISTER_COMPONENT(UIGameBeginController, UIWindow);

@@ -1,0 +1,129 @@
+// The diamond buy window.
+#include "ui/match3/UIMatchBuyPropsController.h"
+
+#include "app/SceneFsm.h"
+#include "app/UserData.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "economy/shop/PurchaseSubSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "framework/core/EventMgr.h"
+#include "framework/core/MatchEvent.h"
+#include "framework/utils/TextFormat.h"
+#include "match3/MatchGameMain.h"
+#include "network/proto/halvory_bi.pb.h"
+#include "sdk/util/DebugUtil.h"
+#include "services/AudioManager.h"
+#include "services/LocalizationManager.h"
+#include "services/SfxNameConst.h"
+#include "ui/UIManager.h"
+#include "ui/widgets/UIDiamondCornerCommon.h"
+
+void BuyPropsInputHold::Take() {
+  if (m_Held || !SceneFsm::mInstance || SceneFsm::mInstance->GetCurrSceneType() != SceneType::MatchGame) return;
+  auto* board = MatchGame::MatchGameMain::Instance();
+  if (!board) return;
+  board->PauseInput(true, "UIMatchBuyProps");
+  m_Held = true;
+}
+
+void BuyPropsInputHold::Release() {
+  if (!m_Held) return;
+  m_Held = false;
+  if (auto* board = MatchGame::MatchGameMain::Instance()) board->PauseInput(false, "UIMatchBuyProps");
+}
+
+namespace {
+void SetText(UIWindow& w, const char* path, const std::string& value) {
+  if (auto* go = w.FindObj(path))
+    if (auto text = go->GetComponent<engine::Text>()) text->SetText(value);
+}
+}  // namespace
+
+UIMatchBuyPropsController* UIMatchBuyPropsController::Show(int32_t id, std::function<void(bool)> close_cb) {
+  auto* window = dynamic_cast<UIMatchBuyPropsController*>(UIManager::Instance()->OpenWindow(Path));
+  if (!window) {
+    QuenlowSDK::DebugUtil::LogError("UIMatchBuyProps: the window could not open for item {0}", id);
+    return nullptr;
+  }
+  window->SetData(id, std::move(close_cb));
+  return window;
+}
+
+void UIMatchBuyPropsController::PrivateAwake() {
+  BindEvent("Root/BgPopupCommonMedium/ButtonClose", [this] { OnCloseClicked(); }, false);
+  BindEvent("Root/MiddleGroup/ButtonBuy", [this] { OnBuyClicked(); }, false);
+  UIDiamondCornerCommon::AddOn(FindObj("CurrencyBarDiamondGroup"), true);
+}
+
+void UIMatchBuyPropsController::OnOpenWindow(const WindowArgs&) {
+  IsClickBuy = false;
+  m_Hold.Take();
+}
+
+void UIMatchBuyPropsController::OnCloseWindow(bool destroy) {
+  m_Hold.Release();
+  UIWindow::OnCloseWindow(destroy);
+}
+
+void UIMatchBuyPropsController::SetData(int32_t id, std::function<void(bool)> close_cb) {
+  m_CloseCB = std::move(close_cb);
+  const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(id);
+  if (!row) {
+    m_Config.reset();
+    QuenlowSDK::DebugUtil::LogError("UIMatchBuyProps: no booster row {0}; nothing to buy", id);
+    return;
+  }
+  m_Config = *row;
+  if (auto* icon = FindObj("Root/MiddleGroup/Icon"))
+    if (auto image = icon->GetComponent<engine::Image>())
+      image->SetSprite(UserData::GetResourceIcon(static_cast<ResourceId>(row->id)));
+  auto* loc = LocalizationManager::Instance();
+  SetText(*this, "Root/MiddleGroup/TextCount", TextFormat::Format("x{0}", row->buyCount));
+  SetText(*this, "Root/MiddleGroup/TextHint", loc->GetLocalizedString(row->desc));
+  SetText(*this, "Root/BgPopupCommonMedium/Text", loc->GetLocalizedString(row->name));
+  SetText(*this, "Root/MiddleGroup/ButtonBuy/TextCount", std::to_string(row->costAmount));
+}
+
+void UIMatchBuyPropsController::OnCloseClicked() {
+  IsClickBuy = false;
+  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
+  auto cb = std::exchange(m_CloseCB, nullptr);
+  CloseWindowWithinUIMgr(true);
+  if (cb) cb(false);
+}
+
+void UIMatchBuyPropsController::OnBuyClicked() {
+  if (IsClickBuy) return;
+  IsClickBuy = true;
+  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
+  if (!m_Config) {
+    IsClickBuy = false;
+    QuenlowSDK::DebugUtil::LogError("UIMatchBuyProps: buy pressed with no booster row");
+    return;
+  }
+  const auto cost = static_cast<ResourceId>(m_Config->costType);
+  auto* wallet = UserData::Instance();
+  if (wallet->GetRes(cost) < m_Config->costAmount) {
+    engine::Ref<UIMatchBuyPropsController> self(this);
+    PurchaseSubSystem::Instance()->OpenShopPanel([self](UIWindow*) {
+      if (self) self->IsClickBuy = false;
+    });
+    return;
+  }
+  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_coin_spend);
+  Framework::EventMgr::Brocast(MatchEvent::OnBuyPreGameSucceed);
+  const auto item = static_cast<ResourceId>(m_Config->id);
+  wallet->AddRes(cost, -m_Config->costAmount, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_ITEM,
+                 ResourceIdName(item));
+  wallet->AddRes(item, m_Config->buyCount, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_COIN_BUY);
+  // The press stays taken until the window has closed, so a tap during its closing cannot buy again.
+  auto cb = std::exchange(m_CloseCB, nullptr);
+  engine::Ref<UIMatchBuyPropsController> self(this);
+  CloseWindowWithinUIMgr(true, [self, cb] {
+    if (self) self->IsClickBuy = false;
+    if (cb) cb(true);
+  });
+}
+
+ENGINE_REGISTER_COMPONENT(UIMatchBuyPropsController, UIWindow);

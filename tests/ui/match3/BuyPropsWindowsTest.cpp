@@ -1,0 +1,150 @@
+// The booster buy windows: a diamond pack bought once per press, a video that grants through the ad service,
+// failures that change nothing and say why, and the board's input held only inside the match-3 scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/core/EventMgr.h"
+#include "framework/core/MatchEvent.h"
+#include "match3/MatchGameMain.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdSubSystem.h"
+#include "tests/ui/match3/LevelWindowsTesting.h"
+#include "ui/match3/UIMatchBuyPropsADSController.h"
+#include "ui/match3/UIMatchBuyPropsController.h"
+
+namespace ui_testing {
+namespace {
+
+using Framework::EventMgr;
+
+class BuyPropsTest : public LevelWindowTest {
+ protected:
+  void SetUp() override {
+    LevelWindowTest::SetUp();
+    Wallet()->SetRes(ResourceId::RESOURCE_ITEM_BOMB, 0);
+  }
+  void TearDown() override {
+    EventMgr::Clear();
+    LevelWindowTest::TearDown();
+  }
+  std::function<void(bool)> Record() {
+    return [this](bool got) { results.push_back(got); };
+  }
+  bool Open(const std::string& path) { return M().GetOpenedWindowByPath(path) != nullptr; }
+  std::vector<bool> results;
+};
+
+TEST_F(BuyPropsTest, TheLastAffordablePackIsBoughtOnceAndTheEventComesBeforeTheAmountsChange) {
+  Wallet()->SetRes(ResourceId::Diamond, kItemCost);
+  std::vector<int32_t> diamondsAtEvent;
+  EventMgr::AddEvent(MatchEvent::OnBuyPreGameSucceed,
+                     std::function<void()>([&] { diamondsAtEvent.push_back(Wallet()->GetRes(ResourceId::Diamond)); }));
+  auto* w = UIMatchBuyPropsController::Show(6, Record());
+  ASSERT_NE(w, nullptr);
+  RunFrames(2);
+  EXPECT_EQ(TextAt(w->transform(), "Root/MiddleGroup/TextCount")->text(), "x3");
+  EXPECT_EQ(TextAt(w->transform(), "Root/MiddleGroup/ButtonBuy/TextCount")->text(), "500");
+  EXPECT_EQ(TextAt(w->transform(), "CurrencyBarDiamondGroup/Text")->text(), "500");
+  // A second press while the first is closing the window buys nothing more.
+  TapAt(w, "Root/MiddleGroup/ButtonBuy");
+  w->OnBuyClicked();
+  EXPECT_EQ(diamondsAtEvent, std::vector<int32_t>{kItemCost});
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::Diamond), 0);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), kItemPack);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Open(UIMatchBuyPropsController::Path));
+  EXPECT_EQ(results, std::vector<bool>{true});
+}
+
+TEST_F(BuyPropsTest, TooFewDiamondsWithNoShopChangeNothingAndSaySoAndTheWindowTakesAnotherPress) {
+  Wallet()->SetRes(ResourceId::Diamond, kItemCost - 1);
+  auto* w = UIMatchBuyPropsController::Show(6, Record());
+  ASSERT_NE(w, nullptr);
+  RunFrames(2);
+  gameLog.clear();
+  TapAt(w, "Root/MiddleGroup/ButtonBuy");
+  EXPECT_TRUE(GameLogContains("the shop is not available"));
+  EXPECT_FALSE(w->IsClickBuy);
+  EXPECT_TRUE(Open(UIMatchBuyPropsController::Path));
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::Diamond), kItemCost - 1);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 0);
+  EXPECT_TRUE(results.empty());
+  Wallet()->SetRes(ResourceId::Diamond, kItemCost);
+  TapAt(w, "Root/MiddleGroup/ButtonBuy");
+  RunSeconds(0.5f);
+  EXPECT_EQ(results, std::vector<bool>{true});
+}
+
+TEST_F(BuyPropsTest, TheCloseButtonReportsNoItemAndAClosingFromOutsideReportsNothing) {
+  auto* w = UIMatchBuyPropsController::Show(5, Record());
+  ASSERT_NE(w, nullptr);
+  RunFrames(2);
+  TapAt(w, "Root/BgPopupCommonMedium/ButtonClose");
+  RunSeconds(0.5f);
+  EXPECT_EQ(results, std::vector<bool>{false});
+  results.clear();
+  ASSERT_NE(UIMatchBuyPropsController::Show(5, Record()), nullptr);
+  ASSERT_NE(UIMatchBuyPropsADSController::Show(1, Record(), true), nullptr);
+  RunFrames(2);
+  M().CloseWindow(UIMatchBuyPropsController::Path, true);
+  M().CloseWindow(UIMatchBuyPropsADSController::Path, true);
+  RunFrames(2);
+  EXPECT_TRUE(results.empty());
+}
+
+class VideoBuyTest : public BuyPropsTest {
+ protected:
+  void SetUp() override {
+    BuyPropsTest::SetUp();
+    nlohmann::json ad = {{"rvad", nlohmann::json::array({{{"id", 3}, {"placeId", "R_PRE_BOMB"}, {"bonus", 9}}})},
+                         {"bonus", nlohmann::json::array({{{"id", 9}, {"rewardid", 6}, {"num", 1}}})}};
+    Quenlow::AdDataConfigManager::Instance()->InitConfigsFromText(ad.dump());
+  }
+};
+
+TEST_F(VideoBuyTest, NoVideoOnThisDeviceLeavesTheWindowAndTheWalletAsTheyWereAndSaysWhy) {
+  auto* w = UIMatchBuyPropsADSController::Show(3, Record(), true);
+  ASSERT_NE(w, nullptr);
+  RunFrames(2);
+  EXPECT_EQ(TextAt(w->transform(), "Root/MiddleGroup/TextCount")->text(), "x1");
+  gameLog.clear();
+  TapAt(w, "Root/MiddleGroup/ButtonWatch");
+  EXPECT_TRUE(GameLogContains("no rewarded video available"));
+  EXPECT_TRUE(Open(UIMatchBuyPropsADSController::Path));
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 0);
+  EXPECT_TRUE(results.empty());
+}
+
+TEST_F(VideoBuyTest, AWatchedVideoGrantsTheBonusRaisesItsEventAndReportsTheItem) {
+  AdSubSystem::Instance()->rvReady = true;
+  int events = 0;
+  EventMgr::AddEvent(MatchEvent::OnBuyWithADPreGameSucceed, std::function<void()>([&] { ++events; }));
+  auto* w = UIMatchBuyPropsADSController::Show(3, Record(), false);
+  ASSERT_NE(w, nullptr);
+  RunFrames(2);
+  TapAt(w, "Root/MiddleGroup/ButtonWatch");
+  RunSeconds(0.5f);
+  EXPECT_EQ(AdSubSystem::Instance()->playedRVs, std::vector<int32_t>{3});
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 1);
+  EXPECT_EQ(events, 1);
+  EXPECT_FALSE(Open(UIMatchBuyPropsADSController::Path));
+  EXPECT_EQ(results, std::vector<bool>{true});
+}
+
+TEST_F(BuyPropsTest, OutsideTheMatchSceneTheBoardIsLeftAlone) {
+  MatchGame::MatchGameMain board;
+  board.Awake();
+  ASSERT_NE(UIMatchBuyPropsController::Show(5, Record()), nullptr);
+  ASSERT_NE(UIMatchBuyPropsADSController::Show(1, Record(), true), nullptr);
+  RunFrames(2);
+  EXPECT_FALSE(board.IsInputLock());
+  M().CloseWindow(UIMatchBuyPropsController::Path, true);
+  M().CloseWindow(UIMatchBuyPropsADSController::Path, true);
+  EXPECT_FALSE(board.IsInputLock());
+}
+
+}  // namespace
+}  // namespace ui_testing
