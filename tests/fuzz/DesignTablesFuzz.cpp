@@ -1,6 +1,6 @@
-// Design tables: the packaged table files (those kept whole as one checked document among them), the locale
-// tables and the live activity tables from the server. The first byte picks the reader; each refuses a
-// malformed text by throwing, which its caller reports.
+// Design tables: the packaged table files (those kept whole as one checked document among them, and the ad
+// table's row look-ups), the locale tables and the live activity tables from the server. The first byte picks
+// the reader; each refuses a malformed text by throwing, which its caller reports.
 #include "FuzzSupport.h"
 
 #include <exception>
@@ -11,6 +11,7 @@
 #include "config/tables/TMBattlePassConfigManager.h"
 #include "home/HomeDataConfigManager.h"
 #include "home/StoryDataConfigManager.h"
+#include "monetisation/AdDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "services/LocaleConfigManager.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string text(fuzzing::Text(data + 1, size - 1));
   try {
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
       case 0: Quenlow::BattlePassConfigManager::Instance()->InitConfigsFromText(text); break;
       case 1: Quenlow::MainDataConfigManager::Instance()->InitConfigsFromText(text); break;
       case 2: Quenlow::Config::TMBattlePass::TMBattlePassConfigManager::Instance()->InitConfig(text); break;
@@ -29,6 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 5: Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(text); break;
       case 6: StoryDataConfigManager::Instance()->InitConfigsFromText(text); break;
       case 7: LocaleConfigManager::Instance()->InitConfigsFromText(text); break;
+      // The ad table and the rows the buy windows look up in it.
+      case 8: {
+        auto* ad = Quenlow::AdDataConfigManager::Instance();
+        ad->InitConfigsFromText(text);
+        for (int32_t id = 0; id < 4; ++id) {
+          ad->GetRVData(id);
+          ad->GetBonus(id);
+        }
+        break;
+      }
     }
   } catch (const std::exception&) {
   }
