@@ -79,6 +79,8 @@ void UIGameBeginController::PrivateAwake() {
 
 void UIGameBeginController::OnOpenWindow(const WindowArgs&) {
   auto* levels = InGameLevelSubSystem::Instance();
+  // Opened again while open: one set of listeners.
+  StopListening();
   m_ResourceListener = Framework::EventListener([this](Framework::BaseEvent& e) { OnResourceChanged(e); });
   Framework::EventDispatcher::Instance()->AddEventListener(Framework::ResourceChangedEvent::Type, m_ResourceListener);
 
@@ -109,14 +111,16 @@ void UIGameBeginController::OnOpenWindow(const WindowArgs&) {
   m_Listening = true;
 }
 
+void UIGameBeginController::StopListening() {
+  if (!m_Listening) return;
+  Framework::EventDispatcher::Instance()->RemoveEventListener(Framework::ResourceChangedEvent::Type, m_ResourceListener);
+  EventMgr::RemoveEvent(MatchEvent::OnBuyPreGameSucceed);
+  EventMgr::RemoveEvent(MatchEvent::OnBuyWithADPreGameSucceed);
+  m_Listening = false;
+}
+
 void UIGameBeginController::OnCloseWindow(bool destroy) {
-  if (m_Listening) {
-    Framework::EventDispatcher::Instance()->RemoveEventListener(Framework::ResourceChangedEvent::Type,
-                                                               m_ResourceListener);
-    EventMgr::RemoveEvent(MatchEvent::OnBuyPreGameSucceed);
-    EventMgr::RemoveEvent(MatchEvent::OnBuyWithADPreGameSucceed);
-    m_Listening = false;
-  }
+  StopListening();
   UIWindow::OnCloseWindow(destroy);
 }
 
@@ -188,12 +192,16 @@ void UIGameBeginController::ShowGoals() {
   engine::GameObject* row = FindObj(kTaskRow);
   if (!goals || !row) return;
   goals->SetActive(true);
+  for (auto& copy : m_GoalRows)
+    if (copy) engine::DestroyImmediate(copy.get());
+  m_GoalRows.clear();
   auto layout = MatchGame::GameResWrapper::GetLayoutData(InGameLevelSubSystem::Instance()->GetCurLevelLayout());
   if (layout) {
     for (const auto& [type, count] : layout->level_target) {
       const auto bt = static_cast<BlockType>(type);
       auto copy = engine::Instantiate(row, row->transform()->parent(), false);
       if (!copy) continue;
+      m_GoalRows.push_back(copy);
       copy->SetActive(true);
       if (auto* icon = FindObj("Icon", copy.get()))
         if (auto image = icon->GetComponent<engine::Image>())

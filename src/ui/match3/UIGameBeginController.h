@@ -31,6 +31,7 @@ class UIGameBeginController : public UIWindow {
   void LateUpdate() override;
 
  private:
+  void StopListening();
   void UnlockItems();
   void ShowDifficulty(int32_t levelType);
   void ShowWinChallenge(int32_t level);
@@ -43,6 +44,7 @@ class UIGameBeginController : public UIWindow {
   engine::Routine HideBubbleLater();
 
   std::vector<std::unique_ptr<PreItemWrapper>> m_ItemWrappers;
+  std::vector<engine::Ref<engine::GameObject>> m_GoalRows;
   bool m_BubbleShowed = false;
   bool isClickPlay = false;
   bool m_Listening = false;

@@ -295,13 +295,19 @@ TEST_F(LevelStartTest, GoalRowsFollowTheLayoutWithTheirCountsMultiplied) {
   ASSERT_NE(w, nullptr);
   auto* tasks = w->transform()->Find("Root/MiddleGroup/GoalGroup/TaskGroup");
   EXPECT_FALSE(ActiveAt(w->transform(), "Root/MiddleGroup/WinChallengeGroup"));
-  std::vector<std::string> shown;
-  for (int32_t i = 0; i < tasks->childCount(); ++i) {
-    auto* row = tasks->GetChild(i);
-    if (row->gameObject()->activeSelf()) shown.push_back(TextAt(row, "Text")->text());
-  }
+  auto shown = [tasks] {
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < tasks->childCount(); ++i) {
+      auto* row = tasks->GetChild(i);
+      if (row->gameObject()->activeSelf()) texts.push_back(TextAt(row, "Text")->text());
+    }
+    return texts;
+  };
   EXPECT_FALSE(ActiveAt(tasks, "Item1"));
-  EXPECT_EQ(shown, (std::vector<std::string>{"1", "10", "1", "1"}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1", "10", "1", "1"}));
+  // Opened again while open: the same rows, not a second set.
+  ASSERT_EQ(OpenBegin(), w);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1", "10", "1", "1"}));
 }
 
 TEST_F(LevelStartTest, TheLevelBuiltAfterPlayHoldsWhatItsStartReportsLevelDifficultyStreakAndPieces) {
