@@ -108,12 +108,13 @@ TEST_F(FallingObstaclesTest, AVaseBesideATappedGroupLosesALevelAndTwoSpecialsInO
   EXPECT_FLOAT_EQ(vase->SimItemResult(BlockType::Bomb, 0, 0, 0), 1.0f);
   RunUntilSettled();
 
-  Play(Level({"xxxx", "AAAx", "xvxx"}, Targets(BlockType::Vase, 1)));
+  Play(Level({"xxxx", "AAAx", "xvxx"}, Targets(BlockType::Vase, 1)), true);
   vase = PieceAt(1, 0);
   const int id = vase->ID;
   vase->OnSmashed(*main, 7, BlockType::Rocket);
   vase->OnSmashed(*main, 7, BlockType::Rocket);  // the same hitter again: the vase does not remember hitters
   EXPECT_EQ(vase->CurState, S::Disappearing);
+  EXPECT_EQ(main->EffMng().AutoCount(), 2u) << "the cover's and the vase's effects";
   EXPECT_EQ(vase->SimItemResult(BlockType::Bomb, 0, 0, 0), 0.0f);
   EXPECT_EQ(Done(BlockType::Vase), 1);
   EXPECT_EQ(Shown(BlockType::Vase), 0);
@@ -156,7 +157,7 @@ TEST_F(FallingObstaclesTest, EggsBreakAtTheFirstHitAndPigsOnlyAtASmashAndASecond
 }
 
 TEST_F(FallingObstaclesTest, AFlowerPotTakesOneLevelPerHitterAndSpreadsFlowerGroundAsItGoes) {
-  Play(Level({"xxx", "xtx", "xxx"}, {{"201", 50}, {"243", 1}, {"11", 1}}));
+  Play(Level({"xxx", "xtx", "xxx"}, {{"201", 50}, {"243", 1}, {"11", 1}}), true);
   GameMoveableItemOne* pot = PieceAt(1, 1);
   const int id = pot->ID;
   pot->OnSmashed(*main, 9, BlockType::Rocket);
@@ -165,6 +166,7 @@ TEST_F(FallingObstaclesTest, AFlowerPotTakesOneLevelPerHitterAndSpreadsFlowerGro
   pot->OnSmashed(*main, 0, BlockType::Rocket);  // hits without a piece each count
   EXPECT_EQ(pot->CurState, S::Disappearing);
   EXPECT_EQ(Done(BlockType::FlowerPot), 1);
+  EXPECT_EQ(main->EffMng().AutoCount(), 1u);
   pot->OnSmashed(*main, 0, BlockType::Rocket);
   EXPECT_EQ(pot->GetCurSmashLevel(), 0);
 
