@@ -17,6 +17,9 @@ inline size_t BoardRandomIndex(size_t n) {
 // The shared 0/1 draw: 1 one time in four.
 inline int32_t BoardRandom0And1() { return engine::Random::NextUInt() % 4u == 3u ? 1 : 0; }
 
+// Uniform in [0, 1).
+inline float BoardRandomUnit() { return static_cast<float>(engine::Random::NextUInt() >> 8) * (1.0f / 16777216.0f); }
+
 // Uniform in [min, max].
 inline float BoardRandomRange(float min, float max) { return engine::Random::Range(min, max); }
 

@@ -17,9 +17,11 @@
 #include "match3/boosters/GamePowerShuffle.h"
 #include "match3/objects/GameGroundItemFour.h"
 #include "match3/objects/GameMatchItem.h"
+#include "match3/objects/GameObstacleBird.h"
 #include "match3/objects/GameObstacleBush.h"
 #include "match3/objects/GameObstacleCandleBomb.h"
 #include "match3/objects/GameObstacleColorPotion.h"
+#include "match3/objects/GameObstacleFalling.h"
 #include "match3/objects/GameObstacleGrass.h"
 #include "match3/objects/GameObstacleHoney.h"
 #include "match3/objects/GameObstacleLogCrasher.h"
@@ -72,6 +74,12 @@ constexpr ObstacleClass kObstacleClasses[] = {
     Class<GameObstacleMailBox>(BlockType::MailBox),
     Class<GameObstacleGramophone>(BlockType::Gramophone),
     Class<GameObstacleCandleBomb>(BlockType::CandleBomb),
+    Class<GameObstacleEgg>(BlockType::Egg),
+    Class<GameObstacleVase>(BlockType::Vase),
+    Class<GameObstaclePig>(BlockType::Pig),
+    Class<GameObstacleRingBox>(BlockType::RingBox),
+    Class<GameObstacleFlowerPot>(BlockType::FlowerPot),
+    Class<GameObstacleBird>(BlockType::Bird),
 };
 const ObstacleClass* FindObstacleClass(BlockType bt) {
   for (const auto& c : kObstacleClasses)

@@ -18,6 +18,7 @@
 #include "economy/shop/PurchaseSubSystem.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "match3/BoardRandom.h"
 #include "match3/CameraEnter.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -38,7 +39,6 @@ void Guarded(const char* what, int64_t frame, Step&& step) {
   }
 }
 
-float UnitRandom() { return static_cast<float>(engine::Random::NextUInt() >> 8) * (1.0f / 16777216.0f); }
 }  // namespace
 
 MatchGameMain::MatchGameMain() : m_Fac(*this), m_GSMng(GoalStepManager::Instance()) {
@@ -833,7 +833,7 @@ void MatchGameMain::CheckForSameColor(GameBaseObject* gbo) {
     }
     param = mi->AggParam;
   }
-  if (!keep) param = UnitRandom() > 0.5f ? 1 : 0;
+  if (!keep) param = BoardRandomUnit() > 0.5f ? 1 : 0;
   for (GameBaseObject* m : m_Scratch) static_cast<GameMatchItem*>(m)->OnAggregated(size, param);
   if (size < 2) return;
   SameColorGroup g;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -114,7 +115,7 @@ class BoardScenarioTest : public BoardTest {
 // Rows from the top: 'A'..'F' a fixed colour 201..206, 'x' a checker of B and C that never joins its
 // neighbours, '#' a hole, '.' a cell the bag fills, 'W' a window over A, 'H' honey over A, 'O' a wood
 // obstacle of one level, 'g' grass (level 2) under A, 'l' grass of level 1 under A, 'f' flower ground under A,
-// 'b' a bird.
+// 'b' a bird, 'e' an egg, 'v' a vase, 'p' a pig, 'r' a ring box, 't' a flower pot.
 inline MatchLayoutJson Level(const std::vector<std::string>& rows, nlohmann::json targets = {{"201", 50}}, int max_step = 30) {
   nlohmann::json blocks = nlohmann::json::array();
   const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
@@ -132,7 +133,9 @@ inline MatchLayoutJson Level(const std::vector<std::string>& rows, nlohmann::jso
       if (c == 'g' || c == 'l') datas = nlohmann::json::array({datum(10, c == 'g' ? 2 : 1), datum(201)});
       if (c == 'f') datas = nlohmann::json::array({datum(11), datum(201)});
       if (c == 'O') datas.push_back(datum(220, 1));
-      if (c == 'b') datas.push_back(datum(240));
+      static constexpr std::pair<char, int> kOnePieces[] = {{'b', 240}, {'e', 223}, {'v', 227}, {'p', 235}, {'r', 241}, {'t', 243}};
+      for (auto [letter, type] : kOnePieces)
+        if (c == letter) datas.push_back(datum(type));
       if (!datas.empty()) {
         b["block_type"] = 1;
         b["datas"] = datas;

@@ -569,6 +569,9 @@ TEST_F(ObstacleTest, LadderLevelsOfEveryObstacleKindBuildAndPlay) {
       {36, {BlockType::LogCrasher}},
       {37, {BlockType::MailBox, BlockType::Gramophone}},
       {38, {BlockType::CandleBomb}},
+      {39, {BlockType::Egg, BlockType::Vase, BlockType::Pig}},
+      {40, {BlockType::RingBox, BlockType::FlowerPot}},
+      {41, {BlockType::Bird}},
   };
   MatchConfigManager::Instance()->InitConfigs();
   // The game plays with its save records loaded; the difficulty rules read them after moves.

@@ -54,6 +54,7 @@ class GameMoveableItemOne : public GameBaseObject {
   }
   bool IsAtGenPos() const { return BoardPosX == m_GenX && BoardPosY == m_GenY; }
   void NotReleaseBlock() { m_NotReleaseBlock = true; }
+  bool IsNotReleaseBlock() const { return m_NotReleaseBlock; }
   void FlyAppearTo(MatchGameMain& main, const AppearTarget& at);
 
   // Counts the piece for the level targets; OnTargetUpdateSuc follows when it counted.
