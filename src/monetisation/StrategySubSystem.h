@@ -2,10 +2,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "framework/core/SubSystem.h"
+#include "monetisation/BundleDiscountJson.h"
 
-enum class BundleShowPos : int32_t { Lobby = 0 };
+enum class BundleShowPos : int32_t { Lobby = 0, InGame = 1, Shop = 2 };
 
 class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
  public:
@@ -13,5 +16,15 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   void Init() {}
   // No bundle is offered until the strategies come.
   bool ShouldPopupBundle(BundleShowPos) const { return false; }
-  void PopupBundle(BundleShowPos, std::function<void()>, bool) {}
+  // Opens the position's active offer at its row's window path, hands it the row and the close handler;
+  // with none active (or a path that is not a plain asset path, logged) nothing opens and `cb` is not called.
+  void PopupBundle(BundleShowPos pos, std::function<void()> cb, bool record_time);
+
+  // The strategies' active offers by show position; without the strategy rules nothing sets them but the
+  // caller that holds an offer.
+  std::map<BundleShowPos, std::shared_ptr<BundleDiscountJson>> activeBundles;
+  std::shared_ptr<BundleDiscountJson> GetActiveBundle(BundleShowPos pos) const;
+  void BundleBought(BundleShowPos pos) { activeBundles.erase(pos); }
+  int32_t GetCurBundleRound() const { return curBundleRound; }
+  int32_t curBundleRound = 0;
 };

@@ -1,11 +1,16 @@
 // Purchases: the player's purchase records as the rest of the game asks about them.
 #pragma once
+#include <functional>
+#include <string>
+
 #include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
 
 namespace QuenlowSDK::Storage {
 class StorageIAP;
 }
+
+class UIWindow;
 
 class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
  public:
@@ -15,4 +20,14 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   QuenlowSDK::Storage::StorageIAP* IAPData() const;
   // Exactly one purchase has been recorded.
   bool isPalyerFirstPay() const;
+
+  using PurchaseResult = std::function<void(bool success, const std::string& product_id)>;
+  // The store on this build is the offline desktop's: every purchase fails, answered in the next frame.
+  // A test puts its own store here.
+  std::function<void(const std::string& product_id, PurchaseResult ret_cb)> store;
+  void PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside);
+  // Without store data: "USD {0:F2}" of the catalogue price.
+  std::string GetLocalizedPriceString(const std::string& pid, int32_t reverse_discount) const;
+  // Opens "Shop/UIShop"; the handler, kept as the shop's close action, gets the shop window when it closes.
+  void OpenShopPanel(std::function<void(UIWindow*)> close_handler);
 };
