@@ -89,7 +89,7 @@ std::shared_ptr<engine::Sprite> MissionChainJson::GetCondSprite() const {
 
 std::shared_ptr<engine::Sprite> MissionChainJson::GetRewardSprite() const {
   if (image.empty()) {
-    CommonUtils::LogError(fmt::format("Mission Chain {} order {} has no image but {} rewards", chain_id, order,
+    CommonUtils::LogWarning(fmt::format("Mission Chain {} order {} has no image but {} rewards", chain_id, order,
                                       reward.size()));
     if (reward.empty()) return nullptr;
     const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(reward[0]);

@@ -15,11 +15,11 @@
 #include "services/AudioManager.h"
 #include "services/QLBI.h"
 #include "ui/UIManager.h"
-#include "ui/missionchain/MissionChainViews.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "ui/widgets/counters/UIDiamondCornerCommon.h"
 #include "ui/windows/UIGetRewardController.h"
 
-using namespace MissionChainViews;
+using namespace NodeViews;
 
 namespace {
 constexpr int32_t kReasonIap = 1;
@@ -61,11 +61,11 @@ std::vector<ResData> UISpecialOfferController::Rewards() const {
 
 void UISpecialOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson> bundle) {
   m_Bundle = std::move(bundle);
-  MissionChainViews::Show(gameObject(), kBadge, false);
+  NodeViews::Show(gameObject(), kBadge, false);
   if (!m_Bundle) return;
   const bool money = m_Bundle->type == 1;
-  MissionChainViews::Show(gameObject(), kMiddle + "/ButtonBuy", money);
-  MissionChainViews::Show(gameObject(), kMiddle + "/ButtonBuyCoin", !money);
+  NodeViews::Show(gameObject(), kMiddle + "/ButtonBuy", money);
+  NodeViews::Show(gameObject(), kMiddle + "/ButtonBuyCoin", !money);
   if (money) {
     auto item = IapDataConfigManager::Instance()->GetPurchaseItem(m_Bundle->cost);
     SetText(gameObject(), kMiddle + "/ButtonBuy/Text",
@@ -74,7 +74,7 @@ void UISpecialOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson>
     SetText(gameObject(), kMiddle + "/ButtonBuyCoin/TextCount", std::to_string(m_Bundle->cost));
     if (m_Bundle->along_bundle != 0)
       if (auto along = Quenlow::StrategyDataConfigManager::Instance()->GetBundleData(m_Bundle->along_bundle)) {
-        MissionChainViews::Show(gameObject(), kBadge, true);
+        NodeViews::Show(gameObject(), kBadge, true);
         SetText(gameObject(), kBadge + "/Text", TextFormat::Format("{0}%OFF", along->discount));
       }
   }
@@ -85,8 +85,8 @@ void UISpecialOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson>
     return;
   }
   const std::string group = kMiddle + (count == 5 ? "/Reward1" : "/Reward2");
-  MissionChainViews::Show(gameObject(), kMiddle + "/Reward1", count == 5);
-  MissionChainViews::Show(gameObject(), kMiddle + "/Reward2", count == 4);
+  NodeViews::Show(gameObject(), kMiddle + "/Reward1", count == 5);
+  NodeViews::Show(gameObject(), kMiddle + "/Reward2", count == 4);
   for (size_t i = 0; i < count; ++i) {
     const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(m_Bundle->rewards[i]);
     if (!bonus) continue;
@@ -110,10 +110,13 @@ void UISpecialOfferController::Grant(int32_t reason, const std::string& data1) {
       Rewards(),
       [self] {
         StrategySubSystem::Instance()->BundleBought(BundleShowPos::InGame);
-        if (self) self->CloseWindowWithinUIMgr(true);
-        auto* holder = dynamic_cast<IInGameBundleHolder*>(
-            UIManager::Instance()->GetOpenedWindowByPath(kInGameWindow));
-        if (holder) holder->SetInGameBundle(nullptr);
+        // The gift button goes once the close (and with it the opener's close handler) has run.
+        auto clearGift = [] {
+          auto* holder = dynamic_cast<IInGameBundleHolder*>(UIManager::Instance()->GetOpenedWindowByPath(kInGameWindow));
+          if (holder) holder->SetInGameBundle(nullptr);
+        };
+        if (self) self->CloseWindowWithinUIMgr(true, clearGift);
+        else clearGift();
       },
       reason, data1, "", "", "", true);
 }

@@ -8,7 +8,8 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/TextFormat.h"
-#include "ui/missionchain/MissionChainViews.h"
+#include "engine/ui/Selectable.h"
+#include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
 engine::Routine CloseLater(engine::Ref<UIWindow> window, float seconds) {
@@ -63,4 +64,10 @@ void MissionChainRewardWindow::WaitClose(float seconds) {
   engine::RoutineRunner::Start(CloseLater(engine::Ref<UIWindow>(this), seconds));
 }
 
-engine::GameObject* MissionChainRewardWindow::WidgetSlider() { return MissionChainViews::Node(gameObject(), kWidgetSlider); }
+engine::GameObject* MissionChainRewardWindow::WidgetSlider() { return NodeViews::Node(gameObject(), kWidgetSlider); }
+
+
+void MissionChainRewardWindow::BindTap(std::function<void()> onTap) {
+  if (auto* tap = NodeViews::Node(gameObject(), "Root/TapButton"))
+    if (auto button = tap->GetComponent<engine::Button>()) button->onClick.AddListener(std::move(onTap));
+}

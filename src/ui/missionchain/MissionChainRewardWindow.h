@@ -1,6 +1,7 @@
 // What the mission chain's reward windows share: the widget copy over the home widget, the root lifts and the
 // delayed close.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -24,6 +25,7 @@ class MissionChainRewardWindow : public UIWindow {
   // Takes back the notch alignment over m_TotalRTime when the notch is more than 1 unit.
   void OnRecoverNotch();
   engine::RectTransform* RootRT() const { return m_RootRT.get(); }
+  bool Clicked() const { return m_Clicked; }
 
  protected:
   void KeepRoot();
@@ -32,7 +34,12 @@ class MissionChainRewardWindow : public UIWindow {
   // Closes and destroys the window after `seconds`, on the app-wide runner.
   void WaitClose(float seconds);
   engine::GameObject* WidgetSlider();
+  // Binds "Root/TapButton" straight to `onTap`: a tap while locked gives no pulse either.
+  void BindTap(std::function<void()> onTap);
+  // The tap unlocks once the opening clip has played.
+  void OnAppearAnimFinished() override { m_Clicked = false; }
 
   engine::Ref<engine::RectTransform> m_RootRT;
   float m_TotalRTime = 0.2f;
+  bool m_Clicked = true;
 };

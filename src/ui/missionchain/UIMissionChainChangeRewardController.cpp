@@ -6,10 +6,10 @@
 #include "framework/core/CommonMessageReceiver.h"
 #include "match3/MatchConfigManager.h"
 #include "progress/level/InGameLevelSubSystem.h"
-#include "ui/missionchain/MissionChainViews.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "ui/missionchain/UIMissionChainpostpositionRewardController.h"
 
-using namespace MissionChainViews;
+using namespace NodeViews;
 
 void UIMissionChainChangeRewardController::OnOpenWindow(const WindowArgs& args) {
   UIWindow::OnOpenWindow(args);
@@ -18,13 +18,13 @@ void UIMissionChainChangeRewardController::OnOpenWindow(const WindowArgs& args) 
   const auto* mission = InGameLevelSubSystem::Instance()->GetCurMission();
   engine::GameObject* slider = WidgetSlider();
   if (mission && !mission->IsCoinReward() && mission->reward.size() > 1) {
-    MissionChainViews::Show(slider, "RewardChest", true);
-    MissionChainViews::Show(slider, "RewardIcon", false);
-    MissionChainViews::Show(slider, "RewardCoin", false);
+    NodeViews::Show(slider, "RewardChest", true);
+    NodeViews::Show(slider, "RewardIcon", false);
+    NodeViews::Show(slider, "RewardCoin", false);
     SetSprite(slider, "RewardChest/Box", mission->GetRewardSprite());
     return;
   }
-  MissionChainViews::Show(slider, "RewardChest", false);
+  NodeViews::Show(slider, "RewardChest", false);
   UIMissionChainpostpositionRewardController::SetReward(slider, mission);
 }
 

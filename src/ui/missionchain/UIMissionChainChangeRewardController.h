@@ -7,6 +7,5 @@ class UIMissionChainChangeRewardController : public MissionChainRewardWindow {
   void PrivateAwake() override { KeepRoot(); }
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
-  void OnCloseWindow(bool destroy) override { UIWindow::OnCloseWindow(destroy); }
   void OnAppearAnimFinished() override;
 };

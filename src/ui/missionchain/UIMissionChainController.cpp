@@ -22,11 +22,11 @@
 #include "ui/UIManager.h"
 #include "ui/UINameConst.h"
 #include "ui/UIRoot.h"
-#include "ui/missionchain/MissionChainViews.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "ui/missionchain/UIMissionChainHelpController.h"
 
 using MatchGame::MissionChainJson;
-using namespace MissionChainViews;
+using namespace NodeViews;
 
 namespace {
 
@@ -69,8 +69,8 @@ void Play(engine::GameObject* root, const std::string& path, const std::string& 
 
 void UIMissionChainController::FillItemAmount(engine::GameObject* rewardIcon, int32_t resourceId, int32_t num) {
   const bool unlimited = UserData::IsUnlimitPreItem(static_cast<ResourceId>(resourceId));
-  MissionChainViews::Show(rewardIcon, "Text", !unlimited);
-  MissionChainViews::Show(rewardIcon, "InfiniteGroup", unlimited);
+  NodeViews::Show(rewardIcon, "Text", !unlimited);
+  NodeViews::Show(rewardIcon, "InfiniteGroup", unlimited);
   if (unlimited) SetText(rewardIcon, "InfiniteGroup/Text", AmountText(resourceId, num, ""));
   else SetText(rewardIcon, "Text", AmountText(resourceId, num, "x"));
 }
@@ -85,21 +85,21 @@ void UIMissionChainController::FillCurSlide(engine::GameObject* slider, const Mi
   SetSprite(slider, "TargetIcon", mission->GetCondSprite());
   const Quenlow::MainBonusDataJson* first = mission->reward.empty() ? nullptr : Bonus(mission->reward[0]);
   if (mission->IsCoinReward()) {
-    MissionChainViews::Show(slider, "RewardCoin", true);
-    MissionChainViews::Show(slider, "RewardIcon", false);
-    MissionChainViews::Show(slider, "RewardChest", false);
+    NodeViews::Show(slider, "RewardCoin", true);
+    NodeViews::Show(slider, "RewardIcon", false);
+    NodeViews::Show(slider, "RewardChest", false);
     SetSprite(slider, "RewardCoin/Icon", mission->GetRewardSprite());
     SetText(slider, "RewardCoin/Text", "x" + std::to_string(first ? first->num : 0));
   } else if (mission->reward.size() > 1) {
-    MissionChainViews::Show(slider, "RewardIcon", false);
-    MissionChainViews::Show(slider, "RewardCoin", false);
-    MissionChainViews::Show(slider, "RewardChest", true);
+    NodeViews::Show(slider, "RewardIcon", false);
+    NodeViews::Show(slider, "RewardCoin", false);
+    NodeViews::Show(slider, "RewardChest", true);
     SetSprite(slider, "RewardChest/Box", mission->GetRewardSprite());
     FillChestCells(Node(slider, "RewardChest/BubbleBoxGroup/Content"), mission->reward);
   } else {
-    MissionChainViews::Show(slider, "RewardIcon", true);
-    MissionChainViews::Show(slider, "RewardCoin", false);
-    MissionChainViews::Show(slider, "RewardChest", false);
+    NodeViews::Show(slider, "RewardIcon", true);
+    NodeViews::Show(slider, "RewardCoin", false);
+    NodeViews::Show(slider, "RewardChest", false);
     if (!first) return;
     SetSprite(slider, "RewardIcon/Icon", Icon(first->rewardid, UserData::ResourceSubType::Normal));
     FillItemAmount(Node(slider, "RewardIcon"), first->rewardid, first->num);
@@ -111,20 +111,20 @@ void UIMissionChainController::FillChestReward(engine::GameObject* cell, int32_t
   if (!cell || !bonus) return;
   const auto id = static_cast<ResourceId>(bonus->rewardid);
   SetSprite(cell, "Icon", Icon(bonus->rewardid, UserData::ResourceSubType::Normal));
-  MissionChainViews::Show(cell, "Icon", true);
-  MissionChainViews::Show(cell, "Text", true);
-  MissionChainViews::Show(cell, "InfiniteGroup", false);
+  NodeViews::Show(cell, "Icon", true);
+  NodeViews::Show(cell, "Text", true);
+  NodeViews::Show(cell, "InfiniteGroup", false);
   if (UserData::IsUnlimitPreItem(id)) {
-    MissionChainViews::Show(cell, "Icon", false);
-    MissionChainViews::Show(cell, "Text", false);
-    MissionChainViews::Show(cell, "InfiniteGroup", true);
-    MissionChainViews::Show(cell, "InfiniteGroup/Text", true);
+    NodeViews::Show(cell, "Icon", false);
+    NodeViews::Show(cell, "Text", false);
+    NodeViews::Show(cell, "InfiniteGroup", true);
+    NodeViews::Show(cell, "InfiniteGroup/Text", true);
     SetSprite(cell, "InfiniteGroup/Icon", Icon(bonus->rewardid, UserData::ResourceSubType::Normal));
     SetText(cell, "InfiniteGroup/Text", AmountText(bonus->rewardid, bonus->num, ""));
   } else if (UserData::IsTimeResource(id)) {
     SetText(cell, "Text", AmountText(bonus->rewardid, bonus->num, ""));
   } else if (bonus->num == 1) {
-    MissionChainViews::Show(cell, "Text", false);
+    NodeViews::Show(cell, "Text", false);
   } else {
     SetText(cell, "Text", "x" + std::to_string(bonus->num));
   }
@@ -137,24 +137,24 @@ void UIOneMissionItem::Init(engine::GameObject* go, const MissionChainJson* data
   _parent = parent;
   state = st;
   SetText(go, "NumGroup/Text", std::to_string(data->order));
-  MissionChainViews::Show(go, "NumGroup/UIBgTop", position == 0);
-  MissionChainViews::Show(go, "NumGroup/UIBgBottom", position == 2);
-  MissionChainViews::Show(go, "NumGroup/UIBg", position == 1);
+  NodeViews::Show(go, "NumGroup/UIBgTop", position == 0);
+  NodeViews::Show(go, "NumGroup/UIBgBottom", position == 2);
+  NodeViews::Show(go, "NumGroup/UIBg", position == 1);
   const bool finished = st == 0;
-  MissionChainViews::Show(go, "NumGroup/FinishGroup", finished);
-  MissionChainViews::Show(go, "FinishGroup", finished);
-  MissionChainViews::Show(go, "NumGroup/NormalGroup", !finished);
-  MissionChainViews::Show(go, "NormalGroup", !finished);
+  NodeViews::Show(go, "NumGroup/FinishGroup", finished);
+  NodeViews::Show(go, "FinishGroup", finished);
+  NodeViews::Show(go, "NumGroup/NormalGroup", !finished);
+  NodeViews::Show(go, "NormalGroup", !finished);
   if (finished) return;
-  MissionChainViews::Show(go, "NormalGroup/ImageLock", st == 2);
-  MissionChainViews::Show(go, "NumGroup/NormalGroup/ep_UI_Available", st == 1);
+  NodeViews::Show(go, "NormalGroup/ImageLock", st == 2);
+  NodeViews::Show(go, "NumGroup/NormalGroup/ep_UI_Available", st == 1);
   if (auto* normal = Node(go, "NormalGroup"))
     if (auto button = normal->GetComponent<engine::Button>()) button->onClick.AddListener([this] { OnClicked(); });
   const Quenlow::MainBonusDataJson* first = data->reward.empty() ? nullptr : Bonus(data->reward[0]);
   const bool coin = data->IsCoinReward(), chest = !coin && data->reward.size() > 1;
-  MissionChainViews::Show(go, "NormalGroup/RewardCoin", coin);
-  MissionChainViews::Show(go, "NormalGroup/RewardChest", chest);
-  MissionChainViews::Show(go, "NormalGroup/RewardIcon", !coin && !chest);
+  NodeViews::Show(go, "NormalGroup/RewardCoin", coin);
+  NodeViews::Show(go, "NormalGroup/RewardChest", chest);
+  NodeViews::Show(go, "NormalGroup/RewardIcon", !coin && !chest);
   if (coin) {
     SetSprite(go, "NormalGroup/RewardCoin/Icon", data->GetRewardSprite());
     SetText(go, "NormalGroup/RewardCoin/Text", "x" + std::to_string(first ? first->num : 0));
@@ -229,8 +229,8 @@ void UIMissionChainController::OnBubbleShow(UIOneMissionItem* item) {
   if (!item || !item->_go || !item->_data) return;
   const auto& rewards = item->_data->reward;
   const size_t k = rewards.size();
-  MissionChainViews::Show(gameObject(), kTextBubble, k == 1);
-  MissionChainViews::Show(gameObject(), kBoxBubble, k != 1);
+  NodeViews::Show(gameObject(), kTextBubble, k == 1);
+  NodeViews::Show(gameObject(), kBoxBubble, k != 1);
   engine::GameObject* shown = Node(gameObject(), k == 1 ? kTextBubble : kBoxBubble);
   m_AlongChild = engine::Ref<engine::RectTransform>(shown ? dynamic_cast<engine::RectTransform*>(shown->transform()) : nullptr);
   if (k > 1) {
@@ -274,8 +274,14 @@ void UIMissionChainController::LateUpdate() {
   for (const auto& touch : engine::Input::touches()) began = began || touch.phase == engine::TouchPhase::Began;
   if (!began) return;
   m_Along = false;
-  if (m_AlongChild)
-    if (auto a = m_AlongChild->gameObject()->GetComponent<engine::Animator>()) a->Play("Normal");
+  if (!m_AlongChild) return;
+  // The stand-in clips move no node, so the bubble is put away once "Normal" has played, unless a row tap
+  // has shown it again meanwhile.
+  engine::Ref<engine::RectTransform> child = m_AlongChild;
+  StartCoroutine(CommonUtils::PlayAnimation(child->gameObject()->GetComponent<engine::Animator>().get(), "Normal", "",
+                                            [this, child] {
+                                              if (!m_Along && child) child->gameObject()->SetActive(false);
+                                            }));
 }
 
 void UIMissionChainController::OnCloseClicked() {

@@ -7,10 +7,10 @@
 #include "match3/MatchConfigManager.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
-#include "ui/missionchain/MissionChainViews.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "ui/missionchain/UIMissionChainController.h"
 
-using namespace MissionChainViews;
+using namespace NodeViews;
 
 namespace {
 const std::string kBG = "Root/PropsReward/Root/BG";
@@ -47,8 +47,8 @@ void UIMissionChainFrontRewardController::OnOpenWindow(const WindowArgs& args) {
 }
 
 void UIMissionChainFrontRewardController::OnMulti() {
-  MissionChainViews::Show(gameObject(), kBG + "/PropsCount", false);
-  MissionChainViews::Show(gameObject(), kBG + "/PropsCountGreen", true);
+  NodeViews::Show(gameObject(), kBG + "/PropsCount", false);
+  NodeViews::Show(gameObject(), kBG + "/PropsCountGreen", true);
 }
 
 void UIMissionChainFrontRewardController::OnIPadChangeAnimator() {

@@ -12,7 +12,6 @@ class UIMissionChainFrontRewardController : public MissionChainRewardWindow {
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
-  void OnCloseWindow(bool destroy) override { UIWindow::OnCloseWindow(destroy); }
 
  private:
   int32_t m_Multi = 0;

@@ -11,10 +11,10 @@
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UINameConst.h"
-#include "ui/missionchain/MissionChainViews.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "ui/missionchain/UIMissionChainController.h"
 
-using namespace MissionChainViews;
+using namespace NodeViews;
 
 void UIMissionChainHelpController::PrivateAwake() {
   BindEvent("Root/BgPopupCommonOversized/ButtonClose", [this] { OnCloseClicked(); }, false);

@@ -20,7 +20,6 @@ class UIMissionChainHelpController : public UIWindow {
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
-  void OnCloseWindow(bool destroy) override { UIWindow::OnCloseWindow(destroy); }
   void LateUpdate() override;
 
  private:

@@ -4,22 +4,20 @@
 #include "app/GameMain.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/Prefab.h"
-#include "engine/ui/Selectable.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "match3/MatchConfigManager.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
-#include "ui/missionchain/MissionChainViews.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "ui/windows/UIGetRewardController.h"
 
-using namespace MissionChainViews;
+using namespace NodeViews;
 
 void UIMissionChainPostPositionChestRewardController::PrivateAwake() {
   KeepRoot();
-  if (auto* tap = Node(gameObject(), "Root/TapButton"))
-    if (auto button = tap->GetComponent<engine::Button>()) button->onClick.AddListener([this] { OnContinueClicked(); });
+  BindTap([this] { OnContinueClicked(); });
   auto* receiver = Receiver();
   receiver->HookAniCB("FlyEnd", [this] { OnFlyEnd(); });
   receiver->HookAniCB("OpenEnd", [this] { OnOpenEnd(); });
@@ -40,10 +38,10 @@ void UIMissionChainPostPositionChestRewardController::OnOpenWindow(const WindowA
     m_DestType = 3;
   }
   for (int32_t box = 1; box <= 3; ++box)
-    MissionChainViews::Show(gameObject(), kWidgetSlider + "/RewardChest/Box" + std::to_string(box), box == m_DestType);
+    NodeViews::Show(gameObject(), kWidgetSlider + "/RewardChest/Box" + std::to_string(box), box == m_DestType);
   auto raw = UIGetRewardController::GetCommonRewardItemRaw();
   const std::string group = "Root/MiddleGroup/RewardGroup" + std::to_string(m_DestType);
-  MissionChainViews::Show(gameObject(), group, true);
+  NodeViews::Show(gameObject(), group, true);
   for (size_t i = 0; i < k && raw; ++i) {
     engine::GameObject* slot = Node(gameObject(), group + "/RewardItem" + std::to_string(i + 1));
     const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(mission->reward[i]);

@@ -9,17 +9,13 @@ class UIMissionChainPostPositionChestRewardController : public MissionChainRewar
   void OnFlyEnd();
   int32_t DestType() const { return m_DestType; }
   int32_t CurState() const { return m_CurState; }
-  bool Clicked() const { return m_Clicked; }
 
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
-  void OnCloseWindow(bool destroy) override { UIWindow::OnCloseWindow(destroy); }
-  void OnAppearAnimFinished() override { m_Clicked = false; }
 
  private:
-  bool m_Clicked = true;
   int32_t m_DestType = 1;
   int32_t m_CurState = 0;
 };

@@ -5,23 +5,22 @@
 #include "app/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/UIMainGroupController.h"
-#include "engine/ui/Selectable.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "match3/MatchConfigManager.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
-#include "ui/missionchain/MissionChainViews.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "ui/missionchain/UIMissionChainController.h"
 
-using namespace MissionChainViews;
+using namespace NodeViews;
 
 void UIMissionChainpostpositionRewardController::SetReward(engine::GameObject* slider,
                                                            const MatchGame::MissionChainJson* mission) {
   if (!slider || !mission || mission->reward.empty()) return;
   const auto* first = Quenlow::MainDataConfigManager::Instance()->GetBonus(mission->reward[0]);
   const bool coin = mission->IsCoinReward();
-  MissionChainViews::Show(slider, "RewardCoin", coin);
-  MissionChainViews::Show(slider, "RewardIcon", !coin);
+  NodeViews::Show(slider, "RewardCoin", coin);
+  NodeViews::Show(slider, "RewardIcon", !coin);
   if (!first) return;
   if (coin) {
     SetSprite(slider, "RewardCoin/Icon", mission->GetRewardSprite());
@@ -34,9 +33,7 @@ void UIMissionChainpostpositionRewardController::SetReward(engine::GameObject* s
 
 void UIMissionChainpostpositionRewardController::PrivateAwake() {
   KeepRoot();
-  // Wired directly: a locked tap gives no pulse either.
-  if (auto* tap = Node(gameObject(), "Root/TapButton"))
-    if (auto button = tap->GetComponent<engine::Button>()) button->onClick.AddListener([this] { OnContinueClicked(); });
+  BindTap([this] { OnContinueClicked(); });
   auto* receiver = Receiver();
   receiver->HookAniCB("FlyReward", [this] { OnFlyReward(); });
   receiver->HookAniCB("FlyEnd", [this] { OnFlyEnd(); });
@@ -59,8 +56,8 @@ void UIMissionChainpostpositionRewardController::OnContinueClicked() {
   m_Clicked = true;
   PlayAni("CloseReward");
   if (m_Coin) {
-    MissionChainViews::Show(WidgetSlider(), "RewardCoin", false);
-    MissionChainViews::Show(WidgetSlider(), "RewardIcon", false);
+    NodeViews::Show(WidgetSlider(), "RewardCoin", false);
+    NodeViews::Show(WidgetSlider(), "RewardIcon", false);
   }
 }
 

@@ -14,17 +14,13 @@ class UIMissionChainpostpositionRewardController : public MissionChainRewardWind
   void OnFlyReward();
   void OnEffect();
   void OnFlyEnd();
-  bool Clicked() const { return m_Clicked; }
 
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
-  void OnCloseWindow(bool destroy) override { UIWindow::OnCloseWindow(destroy); }
-  void OnAppearAnimFinished() override { m_Clicked = false; }
 
  private:
-  bool m_Clicked = true;
   bool m_Coin = false;
   bool m_Energy = false;
 };

@@ -2,7 +2,11 @@
 // reward cells, and the way between the two windows.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/assets/Prefab.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "engine/ui/Selectable.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/UIRoot.h"
@@ -151,6 +155,9 @@ TEST_F(MissionChainTest, RowTapsShowTheBubbleAboveRowsInTheLowerThirdBelowTheOth
     engine::testing::Tap(engine::Vector2(5, 5));
     RunFrames(3);
     EXPECT_FALSE(w->AlongShown());
+    EXPECT_EQ(Plays(shown->gameObject()->GetComponent<engine::Animator>().get(), "Normal"), 1u);
+    RunSeconds(0.2f);
+    EXPECT_FALSE(shown->gameObject()->activeSelf());
   }
   EXPECT_TRUE(sawUpper);
   EXPECT_TRUE(sawLower);
@@ -222,6 +229,30 @@ TEST_F(MissionChainTest, AMissionImageOutsideTheAssetsIsRefusedWithOneLine) {
   MatchGame::MissionChainJson good;
   good.image = "MissionChainAtlas#chest_box";
   EXPECT_NE(good.GetRewardSprite(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MissionChainTest, EveryWindowAssetDrawsItsVisibleButtonsEachWithItsOwnShape) {
+  for (const std::string path : {"Home/UIMissionChain", "Home/UIMissionChainHelp", "Home/UIMissionChainFrontReward",
+                                 "Home/UIMissionChainpostpositionReward",
+                                 "Home/UIMissionChainPostPositionChestReward", "Home/UIMissionChainChangeReward",
+                                 "Match/UISpecialOffer"}) {
+    auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>("Prefabs/UI/" + path);
+    ASSERT_NE(prefab, nullptr) << path;
+    auto go = engine::Instantiate(prefab, WidgetRoot(), false);
+    std::set<const engine::Sprite*> seen;
+    for (auto& button : go->GetComponentsInChildren<engine::Button>(true)) {
+      auto image = button->gameObject()->GetComponent<engine::Image>();
+      if (!image || image->color().a <= 0.1f) continue;
+      ASSERT_NE(image->sprite(), nullptr) << path << "/" << button->gameObject()->name;
+      EXPECT_TRUE(seen.insert(image->sprite().get()).second) << path << "/" << button->gameObject()->name;
+    }
+    engine::DestroyImmediate(go.get());
+  }
+  ExpectNoErrors();
 }
 
 }  // namespace

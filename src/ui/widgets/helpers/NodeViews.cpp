@@ -1,10 +1,10 @@
-// Node helpers of the mission chain windows.
-#include "ui/missionchain/MissionChainViews.h"
+// Node helpers by path.
+#include "ui/widgets/helpers/NodeViews.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
-namespace MissionChainViews {
+namespace NodeViews {
 
 engine::GameObject* Node(engine::GameObject* root, const std::string& path) {
   if (!root) return nullptr;
@@ -32,4 +32,4 @@ engine::Animator* AnimatorAt(engine::GameObject* root, const std::string& path) 
   return go ? go->GetComponent<engine::Animator>().get() : nullptr;
 }
 
-}  // namespace MissionChainViews
+}  // namespace NodeViews

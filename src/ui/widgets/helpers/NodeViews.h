@@ -1,4 +1,4 @@
-// Small node helpers the mission chain windows share: show, text and sprite by path below a node.
+// Small node helpers for windows: show, text and sprite by path below a node.
 #pragma once
 #include <memory>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/media/Animator.h"
 
-namespace MissionChainViews {
+namespace NodeViews {
 
 // Each does nothing when the node at `path` (empty: `root` itself) is missing.
 void Show(engine::GameObject* root, const std::string& path, bool visible);
@@ -16,4 +16,4 @@ void SetSprite(engine::GameObject* root, const std::string& path, std::shared_pt
 engine::GameObject* Node(engine::GameObject* root, const std::string& path);
 engine::Animator* AnimatorAt(engine::GameObject* root, const std::string& path);
 
-}  // namespace MissionChainViews
+}  // namespace NodeViews
