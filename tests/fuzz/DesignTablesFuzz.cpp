@@ -1,5 +1,5 @@
 // Design tables: the packaged table files (those kept whole as one checked document among them), the locale
-// tables and the live activity tables from the server. The first byte picks the reader; each refuses a
+// tables, the store catalogue and the live activity tables from the server. The first byte picks the reader; each refuses a
 // malformed text by throwing, which its caller reports.
 #include "FuzzSupport.h"
 
@@ -11,6 +11,7 @@
 #include "config/tables/TMBattlePassConfigManager.h"
 #include "home/HomeDataConfigManager.h"
 #include "home/StoryDataConfigManager.h"
+#include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "services/LocaleConfigManager.h"
 
@@ -19,16 +20,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string text(fuzzing::Text(data + 1, size - 1));
   try {
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
       case 0: Quenlow::BattlePassConfigManager::Instance()->InitConfigsFromText(text); break;
       case 1: Quenlow::MainDataConfigManager::Instance()->InitConfigsFromText(text); break;
       case 2: Quenlow::Config::TMBattlePass::TMBattlePassConfigManager::Instance()->InitConfig(text); break;
       case 3: Quenlow::Config::HVBattlePass::HVBattlePassConfigManager::Instance()->InitConfig(text); break;
       // Named lists, any lists, and a document with a bound list.
       case 4: HomeDataConfigManager::Instance()->InitConfigsFromText(text); break;
-      case 5: Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(text); break;
+      case 5:
+        Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(text);
+        Quenlow::StrategyDataConfigManager::Instance()->GetBundleData(1);
+        break;
       case 6: StoryDataConfigManager::Instance()->InitConfigsFromText(text); break;
       case 7: LocaleConfigManager::Instance()->InitConfigsFromText(text); break;
+      // The store catalogue and its product rows.
+      case 8:
+        IapDataConfigManager::Instance()->InitConfigsFromText(text);
+        IapDataConfigManager::Instance()->GetPurchaseItem(1);
+        break;
     }
   } catch (const std::exception&) {
   }

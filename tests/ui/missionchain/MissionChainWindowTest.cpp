@@ -79,7 +79,13 @@ TEST_F(MissionChainTest, ASingleMissionIsTheTopRowAndProgressPastTheCountFillsTh
   EXPECT_FALSE(ActiveAt(slider, "RewardChest"));
   EXPECT_FALSE(ActiveAt(slider, "RewardIcon"));
   EXPECT_EQ(TextAt(slider, "RewardCoin/Text")->text(), "x50");
-  EXPECT_EQ(TextAt(w->transform(), "Root/MiddleGroup/TimeGroup/Text")->text(), "03d");
+  // Three days left exactly; the label is refreshed only once more than a second of frames has passed.
+  auto* time = TextAt(w->transform(), "Root/MiddleGroup/TimeGroup/Text");
+  EXPECT_EQ(time->text(), "03d");
+  RunSeconds(0.9f);
+  EXPECT_EQ(time->text(), "03d");
+  RunSeconds(0.2f);
+  EXPECT_EQ(time->text(), "02d");
   ExpectNoErrors();
 }
 
