@@ -10,6 +10,9 @@ class UIMainGroupController : public UIWindow {
   static inline engine::Ref<UIMainGroupController> Instance;
   void CheckMissionChainComplete() {}
   void FinishCurMissionChain() {}
+  void MissionChainUpgrade() {}
+  void ResetMissionChainItem() {}
+  void PlayGainEff() {}
 
  protected:
   void PrivateAwake() override { Instance = engine::Ref<UIMainGroupController>(this); }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,10 @@
 
 #include "config/tables/TableColumns.h"
 #include "framework/core/Manager.h"
+
+namespace engine {
+class Sprite;
+}
 
 namespace MatchGame {
 
@@ -71,6 +76,12 @@ struct MissionChainJson {
   std::vector<int32_t> reward;
   std::string image;
   TABLE_COLUMNS(MissionChainJson, chain_id, order, conds, cond_num, reward, image);
+  // The icon of the first target piece.
+  std::shared_ptr<engine::Sprite> GetCondSprite() const;
+  // "image" as "atlas#sprite" or a sprite of "UICommonAtlas"; empty: the first reward's icon.
+  std::shared_ptr<engine::Sprite> GetRewardSprite() const;
+  bool IsCoinReward() const;
+  bool IsEnergyReward() const;
 };
 
 struct LevelGlobalJson {
@@ -107,6 +118,10 @@ struct LevelGlobalJson {
   // "BonusStepRatio" as block type -> weight: entries split by ",", each "type#weight"; a later entry for a type
   // replaces an earlier one; an entry that is not two whole numbers is logged with its text and skipped.
   std::map<int32_t, int32_t> GetBonusRatio() const;
+  // The chain's key in MissionChainNormalStr or MissionChainHelpStr (aligned with MissionChains); a chain
+  // without one logs and gives "".
+  std::string GetMissionChainStr(int32_t chain_id) const;
+  std::string GetMissionChainHelpStr(int32_t chain_id) const;
 };
 
 class MatchConfigManager : public Framework::Singleton<MatchConfigManager> {

@@ -2,12 +2,15 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "economy/ResourceId.h"
 #include "framework/core/SubSystem.h"
+#include "monetisation/BundleDiscountJson.h"
 
-enum class BundleShowPos : int32_t { Lobby = 0 };
+enum class BundleShowPos : int32_t { Lobby = 0, InGame = 1, Shop = 2 };
 
 class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
  public:
@@ -15,7 +18,6 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   void Init() {}
   // No bundle is offered until the strategies come.
   bool ShouldPopupBundle(BundleShowPos) const { return false; }
-  void PopupBundle(BundleShowPos, std::function<void()>, bool) {}
 
   // With no pre-level item strategy running, the item's diamond buy window.
   void PopupPreGameItemBuy(ResourceId pid);
@@ -24,4 +26,16 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   std::unordered_map<int32_t, int32_t> preGameItemUse;
   // The more-lives window; with no energy-fill strategy there is nothing else to offer.
   void Ask4MoreEnergy(std::function<void()> callback = nullptr);
+
+  // Opens the position's active offer at its row's window path, hands it the row and the close handler;
+  // with none active (or a path that is not a plain asset path, logged) nothing opens and `cb` is not called.
+  void PopupBundle(BundleShowPos pos, std::function<void()> cb, bool record_time);
+
+  // The strategies' active offers by show position; without the strategy rules nothing sets them but the
+  // caller that holds an offer.
+  std::map<BundleShowPos, std::shared_ptr<BundleDiscountJson>> activeBundles;
+  std::shared_ptr<BundleDiscountJson> GetActiveBundle(BundleShowPos pos) const;
+  void BundleBought(BundleShowPos pos) { activeBundles.erase(pos); }
+  int32_t GetCurBundleRound() const { return curBundleRound; }
+  int32_t curBundleRound = 0;
 };

@@ -21,6 +21,9 @@ const char* GameEventFunnelName(GameEventFunnel type);
 // Game events by their wire numbers.
 enum class GameEventType : int32_t {
   GameEventMatchEnterGame = 138,
+  GameEventLevelInCoinDiscountBundleClick = 111,
+  GameEventLevelInCoinDiscountBundleBuy = 112,
+  GameEventLevelInCoinDiscountBundleShowShop = 113,
 };
 
 // One reported balance change: the balance after it, the signed change and why.

@@ -1,6 +1,6 @@
 // Design tables: the packaged table files (those kept whole as one checked document among them, and the ad
-// table's row look-ups), the locale tables and the live activity tables from the server. The first byte picks
-// the reader; each refuses a malformed text by throwing, which its caller reports.
+// table's row look-ups), the locale tables, the store catalogue and the live activity tables from the server. The
+// first byte picks the reader; each refuses a malformed text by throwing, which its caller reports.
 #include "FuzzSupport.h"
 
 #include <exception>
@@ -12,6 +12,7 @@
 #include "home/HomeDataConfigManager.h"
 #include "home/StoryDataConfigManager.h"
 #include "monetisation/AdDataConfigManager.h"
+#include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "services/LocaleConfigManager.h"
 
@@ -20,14 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string text(fuzzing::Text(data + 1, size - 1));
   try {
-    switch (data[0] % 9) {
+    switch (data[0] % 10) {
       case 0: Quenlow::BattlePassConfigManager::Instance()->InitConfigsFromText(text); break;
       case 1: Quenlow::MainDataConfigManager::Instance()->InitConfigsFromText(text); break;
       case 2: Quenlow::Config::TMBattlePass::TMBattlePassConfigManager::Instance()->InitConfig(text); break;
       case 3: Quenlow::Config::HVBattlePass::HVBattlePassConfigManager::Instance()->InitConfig(text); break;
       // Named lists, any lists, and a document with a bound list.
       case 4: HomeDataConfigManager::Instance()->InitConfigsFromText(text); break;
-      case 5: Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(text); break;
+      case 5:
+        Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(text);
+        Quenlow::StrategyDataConfigManager::Instance()->GetBundleData(1);
+        break;
       case 6: StoryDataConfigManager::Instance()->InitConfigsFromText(text); break;
       case 7: LocaleConfigManager::Instance()->InitConfigsFromText(text); break;
       // The ad table and the rows the buy windows look up in it.
@@ -40,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
+      // The store catalogue and its product rows.
+      case 9:
+        IapDataConfigManager::Instance()->InitConfigsFromText(text);
+        IapDataConfigManager::Instance()->GetPurchaseItem(1);
+        break;
     }
   } catch (const std::exception&) {
   }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/tables/TableColumns.h"
+
 namespace Quenlow::Config {
 
 class PackagedTableDocument {
@@ -21,6 +23,23 @@ class PackagedTableDocument {
   const std::string& AssetPath() const { return assetPath_; }
 
  protected:
+  // The row of list `list` whose "id" is `id`, bound; false with `error` set when it is missing or malformed.
+  template <typename Row>
+  bool FindRow(const char* list, int32_t id, Row& out, std::string& error) const {
+    if (document_.contains(list) && document_[list].is_array())
+      for (const auto& row : document_[list]) {
+        if (!row.is_object() || !row.contains("id") || row["id"] != id) continue;
+        try {
+          out = BindRow<Row>(row);
+          return true;
+        } catch (const std::exception& e) {
+          error = name_ + ": " + list + " row " + std::to_string(id) + ": " + e.what();
+          return false;
+        }
+      }
+    error = name_ + ": no " + list + " row " + std::to_string(id);
+    return false;
+  }
   // `name` is the file's own name in the missing-file line ("homedata" for "Configs/Home/homedata").
   PackagedTableDocument(std::string assetPath, std::string name, std::vector<std::string> lists = {})
       : assetPath_(std::move(assetPath)), name_(std::move(name)), lists_(std::move(lists)) {}

@@ -1,5 +1,11 @@
 #include "economy/shop/PurchaseSubSystem.h"
 
+#include <fmt/format.h>
+
+#include "engine/routines/Routine.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/CommonUtilsTween.h"
+#include "monetisation/IapDataConfigManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
@@ -20,6 +26,28 @@ StorageIAP* PurchaseSubSystem::IAPData() const {
 bool PurchaseSubSystem::isPalyerFirstPay() const {
   const StorageIAP* iap = IAPData();
   return iap && iap->IAPRecords().Count() == 1;
+}
+
+void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool) {
+  if (store) {
+    store(product_id, std::move(ret_cb));
+    return;
+  }
+  CommonUtils::Log("Purchase " + product_id + ": no store on this device");
+  engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [ret_cb = std::move(ret_cb), product_id] {
+    if (ret_cb) ret_cb(false, product_id);
+  }));
+}
+
+std::string PurchaseSubSystem::GetLocalizedPriceString(const std::string& pid, int32_t) const {
+  const auto& doc = IapDataConfigManager::Instance()->Document();
+  float price = 0;
+  if (doc.contains("all") && doc["all"].is_array())
+    for (const auto& row : doc["all"])
+      if (row.is_object() && row.value("product_id", std::string()) == pid && row.contains("price") &&
+          row["price"].is_number())
+        price = row["price"].get<float>();
+  return fmt::format("USD {:.2f}", price);
 }
 
 void PurchaseSubSystem::OpenShopPanel(std::function<void(UIWindow*)> onClose) {

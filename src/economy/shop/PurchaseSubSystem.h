@@ -1,6 +1,7 @@
 // Purchases: the player's purchase records as the rest of the game asks about them.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
@@ -19,6 +20,14 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   QuenlowSDK::Storage::StorageIAP* IAPData() const;
   // Exactly one purchase has been recorded.
   bool isPalyerFirstPay() const;
+
+  using PurchaseResult = std::function<void(bool success, const std::string& product_id)>;
+  // The store on this build is the offline desktop's: every purchase fails, answered in the next frame.
+  // A test puts its own store here.
+  std::function<void(const std::string& product_id, PurchaseResult ret_cb)> store;
+  void PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside);
+  // Without store data: "USD {0:F2}" of the catalogue price.
+  std::string GetLocalizedPriceString(const std::string& pid, int32_t reverse_discount) const;
   // Opens the shop window; the handler (may be none) gets it when it closes. Without a shop window it logs
   // one line and calls the handler at once with none.
   void OpenShopPanel(std::function<void(UIWindow*)> onClose);

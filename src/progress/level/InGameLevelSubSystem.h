@@ -1,6 +1,7 @@
 // Level progress: which difficulty profile the current match-3 level runs with and how the board may change it.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -39,8 +40,31 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   // The last level's result and the mission chain: none is kept yet, so no win, no coins and no chain.
   bool IsLastLevelTryWin() const { return false; }
   int32_t GetLastLevelGainCoin() const { return 0; }
-  bool HasMissionChain() const { return false; }
-  int32_t GetUnClearedMissionProgress() const { return 0; }
+  // The running mission chain, kept in memory until the chain's save record comes with the progress area.
+  struct MissionChainState {
+    int32_t chainId = 0;  // 0: no chain runs
+    int32_t order = 0;
+    int32_t progress = 0;
+    int32_t waiting = 0;  // collected in won levels, times their multiplier, not yet applied
+    int64_t endMs = 0;    // UTC milliseconds
+    int32_t rawProgress = 0;
+    int32_t rawMulti = 0;
+  } missionChain;
+  bool HasMissionChain() const { return missionChain.chainId != 0; }
+  bool IsCurMissionChainFinished() const { return HasMissionChain() && GetCurMissionQuiet() == nullptr; }
+  int32_t GetCurMissionChainID() const { return missionChain.chainId; }
+  int32_t GetCurMissionOrder() const { return missionChain.order; }
+  int32_t GetCurMissionProgress() const { return missionChain.progress; }
+  int32_t GetUnClearedMissionProgress() const { return missionChain.waiting; }
+  int32_t GetRawMissionProgress() const { return missionChain.rawProgress; }
+  int32_t GetRawMissionMulti() const { return missionChain.rawMulti; }
+  // Null with "Can't find cur mission order {0} in mission chain {1}" when the order has no row.
+  const MatchGame::MissionChainJson* GetCurMission() const;
+  // The time to the chain's end, or "--:--" with no chain or once it is over.
+  std::string GetCurMissionChainLeftTimeString() const;
+  // Applies the waiting progress, paying every mission it completes, then removes the home widget when the
+  // chain is done or introduces the next mission.
+  void TryFinishCurMission();
   bool CheckMissionChainExpired() const { return false; }
   // The played-level count of the match-3 progress record; 0 while no save is loaded.
   int32_t GetPassedLevelCount() const;
@@ -85,6 +109,7 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   bool TriggerDiffcultChange();
 
  private:
+  const MatchGame::MissionChainJson* GetCurMissionQuiet() const;
   // The row whose id is the layout in play; null when no level was handed over.
   const MatchGame::LevelConfigJson* LayoutRow() const;
   // The trigger of the layout's row; a row without one is logged and never triggers.

@@ -9,23 +9,14 @@
 #include "services/AudioManager.h"
 #include "ui/UIManager.h"
 #include "ui/UINameConst.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "ui/windows/UITouchMaskController.h"
 
 namespace {
-engine::GameObject* Child(engine::GameObject* item, const std::string& path) {
-  auto* t = item->transform()->Find(path);
-  return t ? t->gameObject() : nullptr;
-}
-void SetActive(engine::GameObject* item, const std::string& path, bool active) {
-  if (auto* go = Child(item, path)) go->SetActive(active);
-}
-void SetText(engine::GameObject* item, const std::string& path, const std::string& text) {
-  if (auto* go = Child(item, path))
-    if (auto t = go->GetComponent<engine::Text>()) t->SetText(text);
-}
+using NodeViews::SetText;
+void SetActive(engine::GameObject* item, const std::string& path, bool active) { NodeViews::Show(item, path, active); }
 void SetIcon(engine::GameObject* item, const std::string& path, int32_t id) {
-  if (auto* go = Child(item, path))
-    if (auto image = go->GetComponent<engine::Image>()) image->SetSprite(UserData::GetResourceIcon(static_cast<ResourceId>(id)));
+  NodeViews::SetSprite(item, path, UserData::GetResourceIcon(static_cast<ResourceId>(id)));
 }
 void Grant(std::vector<ResData>& rewards, int32_t reason, const std::string& data1, const std::string& data2,
            const std::string& data3, const std::string& data4) {

@@ -1,0 +1,176 @@
+// The in-level offer window.
+#include "ui/match3/UISpecialOfferController.h"
+
+#include "app/GameMain.h"
+#include "app/UserData.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "economy/shop/PurchaseSubSystem.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/TextFormat.h"
+#include "match3/GoalStepManager.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/StrategyDataConfigManager.h"
+#include "monetisation/StrategySubSystem.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "services/AudioManager.h"
+#include "services/QLBI.h"
+#include "ui/UIManager.h"
+#include "ui/widgets/helpers/NodeViews.h"
+#include "ui/widgets/counters/UIDiamondCornerCommon.h"
+#include "ui/windows/UIGetRewardController.h"
+
+using namespace NodeViews;
+
+namespace {
+constexpr int32_t kReasonIap = 1;
+constexpr int32_t kReasonCoinBundle = 14;
+constexpr int32_t kCoinDiscountOffer = 5;
+const std::string kMiddle = "Root/MiddleGroup";
+const std::string kBadge = "CurrencyBarDiamondGroup/OffGroup";
+}  // namespace
+
+void UISpecialOfferController::PrivateAwake() {
+  BindEvent("Root/UIBg/ButtonClose", [this] { OnCloseClicked(); }, false);
+  BindEvent(kMiddle + "/ButtonBuy", [this] { OnBuyClicked(); }, false);
+  BindEvent(kMiddle + "/ButtonBuyCoin", [this] { OnCoinBuyClicked(); }, false);
+}
+
+void UISpecialOfferController::OnOpenWindow(const WindowArgs& args) {
+  UIBundleBase::OnOpenWindow(args);
+  auto* group = transform()->Find("CurrencyBarDiamondGroup");
+  if (auto* counter = UIDiamondCornerCommon::AddOn(group, true))
+    counter->ClickCB = [this] {
+      if (m_Bundle && m_Bundle->id == kCoinDiscountOffer)
+        QLBI::SendGameEvent(GameEventType::GameEventLevelInCoinDiscountBundleShowShop, "1");
+    };
+}
+
+std::vector<ResData> UISpecialOfferController::Rewards() const {
+  std::vector<ResData> list;
+  if (!m_Bundle) return list;
+  for (int32_t id : m_Bundle->rewards) {
+    const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id);
+    if (!bonus) continue;
+    ResData rd;
+    rd.id = bonus->rewardid;
+    rd.num.Init(std::to_string(bonus->num));
+    list.push_back(std::move(rd));
+  }
+  return list;
+}
+
+void UISpecialOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson> bundle) {
+  m_Bundle = std::move(bundle);
+  NodeViews::Show(gameObject(), kBadge, false);
+  if (!m_Bundle) return;
+  const bool money = m_Bundle->type == 1;
+  NodeViews::Show(gameObject(), kMiddle + "/ButtonBuy", money);
+  NodeViews::Show(gameObject(), kMiddle + "/ButtonBuyCoin", !money);
+  if (money) {
+    auto item = IapDataConfigManager::Instance()->GetPurchaseItem(m_Bundle->cost);
+    SetText(gameObject(), kMiddle + "/ButtonBuy/Text",
+            item ? PurchaseSubSystem::Instance()->GetLocalizedPriceString(item->product_id, 0) : "");
+  } else {
+    SetText(gameObject(), kMiddle + "/ButtonBuyCoin/TextCount", std::to_string(m_Bundle->cost));
+    if (m_Bundle->along_bundle != 0)
+      if (auto along = Quenlow::StrategyDataConfigManager::Instance()->GetBundleData(m_Bundle->along_bundle)) {
+        NodeViews::Show(gameObject(), kBadge, true);
+        SetText(gameObject(), kBadge + "/Text", TextFormat::Format("{0}%OFF", along->discount));
+      }
+  }
+  SetText(gameObject(), kMiddle + "/OffGroup/Text", TextFormat::Format("{0}% OFF", m_Bundle->discount));
+  const size_t count = m_Bundle->rewards.size();
+  if (count != 4 && count != 5) {
+    CommonUtils::LogError(TextFormat::Format("Undefined bundle len {0}", count));
+    return;
+  }
+  const std::string group = kMiddle + (count == 5 ? "/Reward1" : "/Reward2");
+  NodeViews::Show(gameObject(), kMiddle + "/Reward1", count == 5);
+  NodeViews::Show(gameObject(), kMiddle + "/Reward2", count == 4);
+  for (size_t i = 0; i < count; ++i) {
+    const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(m_Bundle->rewards[i]);
+    if (!bonus) continue;
+    const std::string item = group + "/RewardItem" + std::to_string(i + 1);
+    ResData rd;
+    rd.id = bonus->rewardid;
+    rd.num.Init(std::to_string(bonus->num));
+    SetText(gameObject(), item + "/CountGroup/Text", rd.NumString("x"));
+    SetSprite(gameObject(), item + "/Icon", UserData::GetResourceIcon(static_cast<ResourceId>(bonus->rewardid)));
+  }
+}
+
+void UISpecialOfferController::Pulse() {
+  GameMain::Vibrate();
+  Quenlow::AudioManager::PlaySound("Click_common_1");
+}
+
+void UISpecialOfferController::Grant(int32_t reason, const std::string& data1) {
+  engine::Ref<UISpecialOfferController> self(this);
+  UIGetRewardController::Show(
+      Rewards(),
+      [self] {
+        StrategySubSystem::Instance()->BundleBought(BundleShowPos::InGame);
+        // The gift button goes once the close (and with it the opener's close handler) has run.
+        auto clearGift = [] {
+          auto* holder = dynamic_cast<IInGameBundleHolder*>(UIManager::Instance()->GetOpenedWindowByPath(kInGameWindow));
+          if (holder) holder->SetInGameBundle(nullptr);
+        };
+        if (self) self->CloseWindowWithinUIMgr(true, clearGift);
+        else clearGift();
+      },
+      reason, data1, "", "", "", true);
+}
+
+void UISpecialOfferController::OnBuyClicked() {
+  Pulse();
+  if (m_Buying || !m_Bundle) return;
+  auto item = IapDataConfigManager::Instance()->GetPurchaseItem(m_Bundle->cost);
+  if (!item) return;
+  m_Buying = true;
+  engine::Ref<UISpecialOfferController> self(this);
+  PurchaseSubSystem::Instance()->PurchaseItem(
+      item->product_id,
+      [self](bool success, const std::string& pid) {
+        if (!self) return;
+        self->m_Buying = false;
+        if (!success) {
+          CommonUtils::Log("Bundle purchase " + pid + " failed: nothing granted");
+          return;
+        }
+        self->m_Buying = true;  // the reward window finishes the sale and closes this window
+        self->Grant(kReasonIap, pid);
+      },
+      true);
+}
+
+void UISpecialOfferController::OnCoinBuyClicked() {
+  Pulse();
+  if (m_Buying || !m_Bundle) return;
+  if (UserData::Instance()->GetRes(ResourceId::Diamond) < m_Bundle->cost) {
+    QLBI::SendGameEvent(GameEventType::GameEventLevelInCoinDiscountBundleShowShop, "0");
+    PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
+    return;
+  }
+  if (m_Bundle->id == kCoinDiscountOffer) {
+    const int32_t left = MatchGame::GoalStepManager::Instance()->LeftStep();
+    QLBI::SendGameEvent(GameEventType::GameEventLevelInCoinDiscountBundleBuy,
+                        std::to_string(InGameLevelSubSystem::Instance()->GetPassedLevelCount() + 1),
+                        std::to_string(UserData::Instance()->GetTotalPowerItemCount()), std::to_string(left),
+                        std::to_string(StrategySubSystem::Instance()->GetCurBundleRound()));
+  }
+  // The rewards follow only a spend that went through; a price below 1 is no spend.
+  if (m_Bundle->cost < 1 ||
+      !UserData::Instance()->CosumeRes(ResourceId::Diamond, m_Bundle->cost, kReasonCoinBundle)) {
+    CommonUtils::Log("Bundle " + std::to_string(m_Bundle->id) + ": the diamonds could not be spent, nothing granted");
+    return;
+  }
+  m_Buying = true;
+  Grant(kReasonCoinBundle, "");
+}
+
+void UISpecialOfferController::OnCloseClicked() {
+  Pulse();
+  CloseWindowWithinUIMgr(true);
+}
+
+ENGINE_REGISTER_COMPONENT(UISpecialOfferController, UIWindow);
