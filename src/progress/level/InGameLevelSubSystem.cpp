@@ -90,22 +90,6 @@ const std::vector<int32_t>* InGameLevelSubSystem::GetCurWinChallengeItems() cons
   }
 }
 
-bool InGameLevelSubSystem::IsCurMissionChainFinished() const {
-  const StorageM3Game* m3 = M3();
-  return m3 && m3->CurMissionChainFinished();
-}
-
-const MatchGame::MissionChainJson* InGameLevelSubSystem::GetCurMission() const {
-  const StorageM3Game* m3 = M3();
-  const int32_t chain = m3 ? m3->CurMissionChainID() : 0;
-  const int32_t order = m3 ? m3->CurMissionChainOrder() : 0;
-  if (const auto* missions = MatchConfigManager::Instance()->GetMissionChain(chain))
-    for (const auto& mission : *missions)
-      if (mission.order == order) return &mission;
-  QuenlowSDK::DebugUtil::LogError("Can't find cur mission order {0} in mission chain {1}", order, chain);
-  return nullptr;
-}
-
 void InGameLevelSubSystem::InitStartDifficultyID() {
   const LevelConfigJson* row = LayoutRow();
   if (!row || row->LevelDiff.empty()) return;

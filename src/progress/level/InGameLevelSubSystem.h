@@ -80,10 +80,6 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   int32_t GetCurWinChallengeLevel() const;
   // The design list of streak 1, 2 or 3; null for 0 or without the global row.
   const std::vector<int32_t>* GetCurWinChallengeItems() const;
-  bool IsCurMissionChainFinished() const;
-  // The mission of the saved chain whose order is the saved order; null with "Can't find cur mission order
-  // {0} in mission chain {1}" when there is none.
-  const MatchGame::MissionChainJson* GetCurMission() const;
 
   // Logs "更新当前难度:  {id}" and makes id the profile in force.
   void UpdateDiff(int32_t id);

@@ -17,7 +17,7 @@
 #include "services/LocalizationManager.h"
 #include "services/SfxNameConst.h"
 #include "ui/UIManager.h"
-#include "ui/widgets/UIDiamondCornerCommon.h"
+#include "ui/widgets/counters/UIDiamondCornerCommon.h"
 
 void BuyPropsInputHold::Take() {
   if (m_Held || !SceneFsm::mInstance || SceneFsm::mInstance->GetCurrSceneType() != SceneType::MatchGame) return;
@@ -53,7 +53,7 @@ UIMatchBuyPropsController* UIMatchBuyPropsController::Show(int32_t id, std::func
 void UIMatchBuyPropsController::PrivateAwake() {
   BindEvent("Root/BgPopupCommonMedium/ButtonClose", [this] { OnCloseClicked(); }, false);
   BindEvent("Root/MiddleGroup/ButtonBuy", [this] { OnBuyClicked(); }, false);
-  UIDiamondCornerCommon::AddOn(FindObj("CurrencyBarDiamondGroup"), true);
+  if (auto* group = FindObj("CurrencyBarDiamondGroup")) UIDiamondCornerCommon::AddOn(group->transform(), true);
 }
 
 void UIMatchBuyPropsController::OnOpenWindow(const WindowArgs&) {

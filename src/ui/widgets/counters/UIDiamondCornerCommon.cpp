@@ -21,6 +21,9 @@ UIDiamondCornerCommon* UIDiamondCornerCommon::AddOn(engine::Transform* t, bool s
 void UIDiamondCornerCommon::Awake() {
   if (auto button = gameObject()->GetComponent<engine::Button>())
     button->onClick.AddListener([this] { OnClicked(); });
+  if (auto* add = transform()->Find("ButtonAdd"))
+    if (auto button = add->gameObject()->GetComponent<engine::Button>())
+      button->onClick.AddListener([this] { OnClicked(); });
   onDiamond_ = Framework::EventListener([this](Framework::BaseEvent&) { Refresh(); });
   Framework::EventDispatcher::Instance()->AddEventListener(Framework::DiamondChangedEventd::Type, onDiamond_);
 }
