@@ -24,6 +24,7 @@
 #include "match3/objects/GameObstacleHoney.h"
 #include "match3/objects/GameObstacleLogCrasher.h"
 #include "match3/objects/GameObstacleMailBox.h"
+#include "match3/objects/GameObstacleWindow.h"
 #include "match3/objects/GameObstacleWineShelf.h"
 #include "match3/objects/GameObstacleWood.h"
 #include "match3/objects/GameItemBomb.h"
@@ -72,6 +73,7 @@ constexpr ObstacleClass kObstacleClasses[] = {
     Class<GameObstacleMailBox>(BlockType::MailBox),
     Class<GameObstacleGramophone>(BlockType::Gramophone),
     Class<GameObstacleCandleBomb>(BlockType::CandleBomb),
+    Class<GameObstacleWindow>(BlockType::Window),
 };
 const ObstacleClass* FindObstacleClass(BlockType bt) {
   for (const auto& c : kObstacleClasses)

@@ -27,7 +27,7 @@ inline MatchLayoutJson Board(const std::vector<std::string>& rows, nlohmann::jso
       nlohmann::json b = {{"x", x}, {"y", h - 1 - r}, {"block_type", c == '#' ? -1 : 0}, {"is_new_gate", c == 'G'}};
       if (c == 'W') {
         b["block_type"] = 1;
-        b["datas"] = {{{"data_content", 4002}}, {{"data_content", 201}}};
+        b["datas"] = {{{"data_content", 4002}, {"data_sub_param", "1_1_206_10_0"}}, {{"data_content", 201}}};
       }
       blocks.push_back(b);
     }
@@ -125,9 +125,11 @@ inline MatchLayoutJson Level(const std::vector<std::string>& rows, nlohmann::jso
       nlohmann::json b = {{"x", x}, {"y", y}, {"block_type", c == '#' ? -1 : 0}};
       if (c == 'x') c = (x + y) % 2 ? 'B' : 'C';
       auto datum = [](int type, int param = 0) { return nlohmann::json{{"data_content", type}, {"data_param", param}}; };
+      // One cell, collecting ten of a colour these boards never hold.
+      const nlohmann::json kOneCellWindow = {{"data_content", 4002}, {"data_sub_param", "1_1_206_10_0"}};
       nlohmann::json datas = nlohmann::json::array();
       if (c >= 'A' && c <= 'F') datas.push_back(datum(201 + (c - 'A')));
-      if (c == 'W') datas = nlohmann::json::array({datum(4002), datum(201)});
+      if (c == 'W') datas = nlohmann::json::array({kOneCellWindow, datum(201)});
       if (c == 'H') datas = nlohmann::json::array({datum(3002), datum(201)});
       if (c == 'g' || c == 'l') datas = nlohmann::json::array({datum(10, c == 'g' ? 2 : 1), datum(201)});
       if (c == 'f') datas = nlohmann::json::array({datum(11), datum(201)});

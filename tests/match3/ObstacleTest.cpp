@@ -569,6 +569,8 @@ TEST_F(ObstacleTest, LadderLevelsOfEveryObstacleKindBuildAndPlay) {
       {36, {BlockType::LogCrasher}},
       {37, {BlockType::MailBox, BlockType::Gramophone}},
       {38, {BlockType::CandleBomb}},
+      {42, {BlockType::WineShelf}},  // beside a curtained window
+      {43, {BlockType::WineShelf}},  // between two windows of one colour
   };
   MatchConfigManager::Instance()->InitConfigs();
   // The game plays with its save records loaded; the difficulty rules read them after moves.
