@@ -161,6 +161,7 @@ TEST_P(WindowOpeningTest, ItOpensAndLeavesAt14Plus2hAndItsPiecesGroupTheFrameAft
   EXPECT_EQ(Top(0, 4 - c.height), main->GetBlock(0, 4 - c.height)->GetObjectFillLayer(BlockType::MatchLayer));
   Step();
   EXPECT_TRUE(InAGroup(0, 3));
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u) << "every template and effect it plays is there";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowOpeningTest,
