@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
+#include "engine/media/MediaCommon.h"
 #include "framework/core/StackLock.h"
 #include "match3/MatchGameMain.h"
 #include "support/EngineTest.h"
@@ -108,6 +109,24 @@ class BoardScenarioTest : public BoardTest {
   BlockType TypeAt(int x, int y) const {
     GameBaseObject* p = Top(x, y);
     return p ? p->ObjectType : BlockType::Empty;
+  }
+};
+
+// A scenario whose templates play: the media requests are recorded, and a step is one logic frame and then one
+// drawn frame of the same length, in which the templates' clips raise their events.
+class BoardMediaTest : public BoardScenarioTest {
+ protected:
+  void SetUp() override {
+    BoardScenarioTest::SetUp();
+    engine::MediaRequestLog::SetRecording(true);
+  }
+  void TearDown() override {
+    BoardScenarioTest::TearDown();
+    engine::MediaRequestLog::SetRecording(false);
+  }
+  void Step() {
+    main->GameUpdate();
+    RunFrames(1, 1.0f / 30.0f);
   }
 };
 

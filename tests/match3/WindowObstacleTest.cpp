@@ -48,27 +48,14 @@ std::string LayoutWithWindow(const std::string& w_h_colour_count_order) {
   return j.dump();
 }
 
-class WindowObstacleTest : public BoardScenarioTest {
+class WindowObstacleTest : public BoardMediaTest {
  protected:
-  void SetUp() override {
-    BoardScenarioTest::SetUp();
-    engine::MediaRequestLog::SetRecording(true);
-  }
-  void TearDown() override {
-    BoardScenarioTest::TearDown();
-    engine::MediaRequestLog::SetRecording(false);
-  }
   // As a level build does it: the goals first, so that the windows the board makes stay registered.
   void PlayLevel(const MatchLayoutJson& layout, bool views) {
     ConstData::ResetWindowIndex();
     GoalStepManager::Instance()->Init(layout);
     Build(layout, views);
     RegisterTargetIcons(main->Layout());
-  }
-  // One logic frame, then one drawn frame of the same length, in which the templates' clips raise their events.
-  void Step() {
-    main->GameUpdate();
-    RunFrames(1, 1.0f / 30.0f);
   }
   GameObstacleWindow* WindowAt(int x, int y) const { return dynamic_cast<GameObstacleWindow*>(Top(x, y)); }
   static GoalStepManager& Goals() { return *GoalStepManager::Instance(); }
