@@ -26,6 +26,7 @@
 #include "match3/objects/GameObstacleHoney.h"
 #include "match3/objects/GameObstacleLogCrasher.h"
 #include "match3/objects/GameObstacleMailBox.h"
+#include "match3/objects/GameObstacleWindow.h"
 #include "match3/objects/GameObstacleWineShelf.h"
 #include "match3/objects/GameObstacleWood.h"
 #include "match3/objects/GameItemBomb.h"
@@ -80,6 +81,7 @@ constexpr ObstacleClass kObstacleClasses[] = {
     Class<GameObstacleRingBox>(BlockType::RingBox),
     Class<GameObstacleFlowerPot>(BlockType::FlowerPot),
     Class<GameObstacleBird>(BlockType::Bird),
+    Class<GameObstacleWindow>(BlockType::Window),
 };
 const ObstacleClass* FindObstacleClass(BlockType bt) {
   for (const auto& c : kObstacleClasses)

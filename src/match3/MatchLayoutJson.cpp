@@ -16,6 +16,7 @@
 #include "match3/GeneratorParam.h"
 #include "match3/TextParse.h"
 #include "match3/objects/GameObstacleLogCrasher.h"
+#include "match3/objects/GameObstacleWindow.h"
 
 namespace MatchGame {
 
@@ -90,6 +91,18 @@ void CheckObstacleParams(const MatchLayoutJson& layout, const MatchBlockJson& bl
       const int64_t ex = block.x + int64_t(dx) * (*nums)[1], ey = block.y + int64_t(dy) * (*nums)[1];
       if (ex < layout.x_min || ex > layout.x_max || ey < layout.y_min || ey > layout.y_max)
         Refuse(where, "log " + text + " leaves the board" + at);
+      break;
+    }
+    case BlockType::Window: {
+      // The window stands at its top-left cell and covers width cells to the right and height cells down.
+      auto p = WindowParam::Parse(d.data_sub_param);
+      if (!p) Refuse(where, "window " + text + " is not w_h_colour_count_order (five whole numbers joined by _)" + at);
+      if (p->colour < 201 || p->colour > 206)
+        Refuse(where, "window " + text + " collects " + std::to_string(p->colour) + ", which has no progress text (201 to 206)" + at);
+      if (p->width < 1 || p->height < 1 || block.x + int64_t(p->width) - 1 > layout.x_max ||
+          block.y - int64_t(p->height) + 1 < layout.y_min)
+        Refuse(where, "window " + text + " covers cells off the board" + at);
+      if (p->count < 1) Refuse(where, "window " + text + " needs no piece and would never open" + at);
       break;
     }
     default: break;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
+#include "engine/media/MediaCommon.h"
 #include "framework/core/StackLock.h"
 #include "match3/MatchGameMain.h"
 #include "support/EngineTest.h"
@@ -28,7 +29,7 @@ inline MatchLayoutJson Board(const std::vector<std::string>& rows, nlohmann::jso
       nlohmann::json b = {{"x", x}, {"y", h - 1 - r}, {"block_type", c == '#' ? -1 : 0}, {"is_new_gate", c == 'G'}};
       if (c == 'W') {
         b["block_type"] = 1;
-        b["datas"] = {{{"data_content", 4002}}, {{"data_content", 201}}};
+        b["datas"] = {{{"data_content", 4002}, {"data_sub_param", "1_1_206_10_0"}}, {{"data_content", 201}}};
       }
       blocks.push_back(b);
     }
@@ -112,6 +113,24 @@ class BoardScenarioTest : public BoardTest {
   }
 };
 
+// A scenario whose templates play: the media requests are recorded, and a step is one logic frame and then one
+// drawn frame of the same length, in which the templates' clips raise their events.
+class BoardMediaTest : public BoardScenarioTest {
+ protected:
+  void SetUp() override {
+    BoardScenarioTest::SetUp();
+    engine::MediaRequestLog::SetRecording(true);
+  }
+  void TearDown() override {
+    BoardScenarioTest::TearDown();
+    engine::MediaRequestLog::SetRecording(false);
+  }
+  void Step() {
+    main->GameUpdate();
+    RunFrames(1, 1.0f / 30.0f);
+  }
+};
+
 // Rows from the top: 'A'..'F' a fixed colour 201..206, 'x' a checker of B and C that never joins its
 // neighbours, '#' a hole, '.' a cell the bag fills, 'W' a window over A, 'H' honey over A, 'O' a wood
 // obstacle of one level, 'g' grass (level 2) under A, 'l' grass of level 1 under A, 'f' flower ground under A,
@@ -126,9 +145,11 @@ inline MatchLayoutJson Level(const std::vector<std::string>& rows, nlohmann::jso
       nlohmann::json b = {{"x", x}, {"y", y}, {"block_type", c == '#' ? -1 : 0}};
       if (c == 'x') c = (x + y) % 2 ? 'B' : 'C';
       auto datum = [](int type, int param = 0) { return nlohmann::json{{"data_content", type}, {"data_param", param}}; };
+      // One cell, collecting ten of a colour these boards never hold.
+      const nlohmann::json kOneCellWindow = {{"data_content", 4002}, {"data_sub_param", "1_1_206_10_0"}};
       nlohmann::json datas = nlohmann::json::array();
       if (c >= 'A' && c <= 'F') datas.push_back(datum(201 + (c - 'A')));
-      if (c == 'W') datas = nlohmann::json::array({datum(4002), datum(201)});
+      if (c == 'W') datas = nlohmann::json::array({kOneCellWindow, datum(201)});
       if (c == 'H') datas = nlohmann::json::array({datum(3002), datum(201)});
       if (c == 'g' || c == 'l') datas = nlohmann::json::array({datum(10, c == 'g' ? 2 : 1), datum(201)});
       if (c == 'f') datas = nlohmann::json::array({datum(11), datum(201)});

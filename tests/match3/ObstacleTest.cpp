@@ -572,6 +572,8 @@ TEST_F(ObstacleTest, LadderLevelsOfEveryObstacleKindBuildAndPlay) {
       {39, {BlockType::Egg, BlockType::Vase, BlockType::Pig}},
       {40, {BlockType::RingBox, BlockType::FlowerPot}},
       {41, {BlockType::Bird}},
+      {42, {BlockType::WineShelf}},  // beside a curtained window
+      {43, {BlockType::WineShelf}},  // between two windows of one colour
   };
   MatchConfigManager::Instance()->InitConfigs();
   // The game plays with its save records loaded; the difficulty rules read them after moves.

@@ -24,21 +24,8 @@ void Put(MatchLayoutJson& layout, int x, int y, BlockType bt) {
     }
 }
 
-class ProducingObstaclesTest : public BoardScenarioTest {
+class ProducingObstaclesTest : public BoardMediaTest {
  protected:
-  void SetUp() override {
-    BoardScenarioTest::SetUp();
-    engine::MediaRequestLog::SetRecording(true);
-  }
-  void TearDown() override {
-    BoardScenarioTest::TearDown();
-    engine::MediaRequestLog::SetRecording(false);
-  }
-  // One logic frame, then one drawn frame of the same length, in which the templates' clips raise their events.
-  void Step() {
-    main->GameUpdate();
-    RunFrames(1, 1.0f / 30.0f);
-  }
   template <typename T>
   T* PieceAt(int x, int y) const {
     return dynamic_cast<T*>(main->GetBlock(x, y)->GetObjectFillLayer(BlockType::MatchLayer));
