@@ -43,6 +43,20 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   // The played-level count of the match-3 progress record; 0 while no save is loaded.
   int32_t GetPassedLevelCount() const;
 
+  // The number of the level to play (levels passed + 1), its row id in the level-count table (0 without a
+  // row) and its layout id (0 without a level handed over).
+  int32_t GetCurLevelCount() const { return GetPassedLevelCount() + 1; }
+  int32_t GetCurLevelID() const;
+  int32_t GetCurLevelLayout() const;
+  // The win streak, 0 to 3.
+  int32_t GetCurWinChallengeLevel() const;
+  // A won level: the level count advances (up to the game's level limit when it has one) and a life spent on
+  // the level is given back. The streak and the mission chain come with level progress.
+  void LevelComplete();
+  // A level run out of steps: counted for this run.
+  void OnFail() { ++failCount; }
+  int32_t failCount = 0;
+
   // Logs "更新当前难度:  {id}" and makes id the profile in force.
   void UpdateDiff(int32_t id);
   // Makes the last (easiest) profile of the layout's row the one in force and returns it; null with an error
