@@ -159,6 +159,24 @@ TEST_F(InLevelWindowTest, TheMatchSceneOpensTheWindowWhichStartsTheLevelAndRegis
   EXPECT_EQ(MatchTopUI::Instance->txtStepNum->text(), std::to_string(GoalStepManager::Instance()->LeftStep()));
 }
 
+TEST_F(InLevelWindowTest, ARetryStartsANewRecordAndSendsTheBeginAgainButNoStartFunnel) {
+  Boot();
+  auto count = [](GameEventType type) {
+    return std::count_if(QLBI::SentGameEvents().begin(), QLBI::SentGameEvents().end(),
+                         [type](const SentGameEvent& e) { return e.type == type; });
+  };
+  ASSERT_EQ(count(GameEventType::GameEventGameBegin), 1);
+  const MatchGame::MatchLevelInfo* first = window->LevelData();
+  window->UseAdResurrection(true);
+  window->OnRetryClicked();
+  for (int i = 0; i < 600 && count(GameEventType::GameEventGameBegin) < 2; ++i) RunFrames(1);
+  EXPECT_EQ(count(GameEventType::GameEventGameBegin), 2);
+  EXPECT_EQ(count(GameEventType::GameEventFunnelEnterLevel1), 1);
+  EXPECT_NE(window->LevelData(), first);
+  EXPECT_FALSE(window->HasUseAd2Resurrection());
+  EXPECT_FALSE(board->IsPause());
+}
+
 TEST_F(InLevelWindowTest, AWinPlaysTheBannerThenTheBonusAndOpensTheVictoryPanelASecondAfterIt) {
   Boot();
   const int32_t coins = UserData::Instance()->GetRes(ResourceId::Coin);
