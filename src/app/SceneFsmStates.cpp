@@ -23,6 +23,8 @@
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "ui/UIManager.h"
 #include "ui/UINameConst.h"
+#include "ui/match3/MatchTopUI.h"
+#include "ui/match3/UIMatchGameMainController.h"
 #include "ui/windows/UITransitionController.h"
 
 namespace {
@@ -130,20 +132,42 @@ void SceneFsmPlayBase::LeavePlay(const std::string& atlasPart) {
   QuenlowSDK::Asset::ResourcesManager::Instance()->UnloadSpriteAtlasesContaining(atlasPart);
 }
 
-// The level's head-up display comes with the level windows; the scene switch and the loading screen are here.
+// The in-level window opens first and survives the scene load; the scene's top bar is placed with the scene.
 void SceneFsmGame::Enter(const FsmObjs&) {
   MarkEntered();
+  auto* window = dynamic_cast<UIMatchGameMainController*>(UIManager::Instance()->OpenWindow(UINameConst::UIGameMain));
+  const bool fromLoading = mTarget->GetPreSceneType() == SceneType::Loading;
+  if (window && fromLoading) window->ShowBottom(false);
   LoadAtOnce(LoadingController::SceneNameOf(SceneType::MatchGame));
+  MatchTopUI::CreateInScene();
   engine::Input::SetMultiTouchEnabled(true);
+  engine::Ref<UIMatchGameMainController> ref(window);
+  auto init = [ref] {
+    if (ref) ref->Init();
+  };
   if (mTarget->GetPreSceneType() == SceneType::Home) {
-    if (auto* transition = UITransitionController::CurInstance()) transition->TryClose(nullptr);
-  } else if (mTarget->GetPreSceneType() == SceneType::Loading)
-    Framework::CoroutineManager::Instance()->StartCoroutine(
-        CommonUtils::DelayWorkFrame(2, [] { UIManager::Instance()->HideLoading(); }));
+    if (auto* transition = UITransitionController::CurInstance())
+      transition->TryClose(init);
+    else
+      init();
+  } else if (fromLoading) {
+    Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(2, [ref] {
+      UIManager::Instance()->HideLoading();
+      if (ref) {
+        ref->ShowBottom(true);
+        ref->Init();
+      }
+    }));
+  } else {
+    init();
+  }
   SoundSubSystem::Instance()->PlayMusic("BGM_Level_1", true);
 }
 
-void SceneFsmGame::Exit() { LeavePlay("UITileAtlas"); }
+void SceneFsmGame::Exit() {
+  UIManager::Instance()->CloseWindow(UINameConst::UIGameMain, true);
+  LeavePlay("UITileAtlas");
+}
 
 void SceneFsmTMLobby::Enter(const FsmObjs& objs) {
   MarkEntered();

@@ -74,6 +74,7 @@ void GoalStepManager::ReleaseInput(MatchGameMain* main) {
 void GoalStepManager::OneStepOp(bool real_step) {
   if (m_CurStep >= m_MaxStep) return;
   ++m_CurStep;
+  onSteped.Invoke();
   if (m_CurStep == m_MaxStep && !IsAllTargetFinished() && real_step) {
     CommonUtils::Log("Step Exhausted");
     HoldInput(MatchGameMain::Instance());

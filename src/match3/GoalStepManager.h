@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 #include "framework/core/Manager.h"
 #include "framework/core/StackLock.h"
@@ -69,6 +70,8 @@ class GoalStepManager : public Framework::Singleton<GoalStepManager> {
 
   int32_t AddFiveCount = 0;
   int32_t TotalStep = 0;
+  // Raised after every spent step.
+  engine::Event<> onSteped;
   int32_t TotalGoal = 0;
 
  private:

@@ -41,3 +41,7 @@ void StrategySubSystem::PopupBundle(BundleShowPos pos, std::function<void()> cb,
   window->SetBundleData(bundle);
   window->CloseHandler = std::move(cb);
 }
+
+void StrategySubSystem::PopupInGamePowerBuy(ResourceId pid) {
+  UIMatchBuyPropsController::Show(static_cast<int32_t>(pid), nullptr);
+}

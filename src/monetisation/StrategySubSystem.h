@@ -21,7 +21,6 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
 
   // With no pre-level item strategy running, the item's diamond buy window.
   void PopupPreGameItemBuy(ResourceId pid);
-  // Uses counted per item; kept for this run only until the strategies' save record comes.
   void RecordPreGameItemUse(ResourceId id) { preGameItemUse[static_cast<int32_t>(id)] += 1; }
   std::unordered_map<int32_t, int32_t> preGameItemUse;
   // The more-lives window; with no energy-fill strategy there is nothing else to offer.
@@ -38,4 +37,22 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   void BundleBought(BundleShowPos pos) { activeBundles.erase(pos); }
   int32_t GetCurBundleRound() const { return curBundleRound; }
   int32_t curBundleRound = 0;
+
+  void UpdateBundle(BundleShowPos) {}
+  // No booster offer is shown without strategies, so `close_cb` runs at once.
+  void CheckInGamePowerPopup(const std::function<void()>& close_cb) {
+    if (close_cb) close_cb();
+  }
+  // Without a running booster strategy: the diamond buy window for the booster.
+  void PopupInGamePowerBuy(ResourceId pid);
+  // Uses counted per booster and per pre-level item; kept for this run only until the strategies' save record
+  // comes.
+  void RecordInGamePowerUse(ResourceId id) { ++m_InGamePowerUse[static_cast<int32_t>(id)]; }
+  int32_t InGamePowerUseCount(ResourceId id) const {
+    auto it = m_InGamePowerUse.find(static_cast<int32_t>(id));
+    return it == m_InGamePowerUse.end() ? 0 : it->second;
+  }
+
+ private:
+  std::map<int32_t, int32_t> m_InGamePowerUse;
 };

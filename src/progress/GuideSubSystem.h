@@ -19,6 +19,8 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem> {
     return false;
   }
   bool inited = false;
+  // No guide step runs until the guide table's steps are read.
+  bool IsRunning() const { return false; }
   // Ends that step of the running guide.
   void EndGuide(const GuideStepJson& step) { _endedSteps.push_back(step.id); }
   const std::vector<int32_t>& EndedSteps() const { return _endedSteps; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "app/UserData.h"
 #include "config/analytics/BIManager.h"
@@ -11,6 +12,7 @@
 #include "network/proto/halvory_bi.pb.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
+#include "storage/records/StorageMain.h"
 
 namespace {
 // The events of one kind sent this run; a test reset forgets them.
@@ -89,9 +91,15 @@ const std::vector<GameEventFunnel>& QLBI::SentFunnelEvents() { return Sent<GameE
 
 void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2, const std::string& data3,
                          const std::string& data4) {
-  Sent<SentGameEvent>().push_back({gt, {data1, data2, data3, data4}});
+  SendGameEvent(gt, data1, data2, data3, data4, nullptr);
+}
+
+void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2, const std::string& data3,
+                         const std::string& data4, const std::function<void(GameEventExtras&)>& filler) {
   QuenlowSDK::DebugUtil::Log("QLBI game event {0}", static_cast<int32_t>(gt));
   try {
+    GameEventExtras extras;
+    if (filler) filler(extras);
     BiEventHalvory event;
     auto* game = event.mutable_game_event();
     game->set_game_event_type(static_cast<BiEventHalvory::GameEventType>(gt));
@@ -99,10 +107,26 @@ void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::
     game->set_data2(data2);
     game->set_data3(data3);
     game->set_data4(data4);
+    for (const auto& [key, value] : extras) (*game->mutable_extras())[key] = value;
+    Sent<SentGameEvent>().push_back({gt, {data1, data2, data3, data4}, std::move(extras)});
     SendBIEvent(event);
   } catch (const std::exception& e) {
     QuenlowSDK::DebugUtil::LogError(e);
   }
+}
+
+void QLBI::SendFunnelGameEvent(GameEventType gt) {
+  using QuenlowSDK::Storage::StorageManager;
+  if (!StorageManager::HasInstance() || !StorageManager::Instance()->Inited()) return;
+  const int32_t type = static_cast<int32_t>(gt);
+  try {
+    auto& sent = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->Bi().FunnelGameEventRecords();
+    if (sent.Contains(type)) return;
+    sent.Add(type);
+  } catch (const std::out_of_range&) {
+    return;  // no save record to remember it in: sending it would repeat it every run
+  }
+  SendGameEvent(gt);
 }
 
 const std::vector<SentGameEvent>& QLBI::SentGameEvents() { return Sent<SentGameEvent>(); }

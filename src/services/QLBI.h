@@ -2,7 +2,9 @@
 // go to the analytics queue as the game's own event; every event is also logged and kept for the run.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace MatchGame {
@@ -21,10 +23,26 @@ const char* GameEventFunnelName(GameEventFunnel type);
 // Game events by their wire numbers.
 enum class GameEventType : int32_t {
   GameEventMatchEnterGame = 138,
+  GameEventFunnelEnterLevel1 = 4,
+  GameEventFunnelLevel1Success = 7,
+  GameEventFunnelLevel1BonusTimeShow = 8,
   GameEventLevelInCoinDiscountBundleClick = 111,
   GameEventLevelInCoinDiscountBundleBuy = 112,
   GameEventLevelInCoinDiscountBundleShowShop = 113,
+  GameEventInnerBoostUse = 117,
+  GameEventPassLv5 = 126,
+  GameEventPassLv10 = 127,
+  GameEventPassLv15 = 128,
+  GameEventPassLv20 = 129,
+  GameEventPassLv25 = 130,
+  GameEventPassLv30 = 131,
+  GameEventPassLv40 = 132,
+  GameEventPassLv50 = 133,
+  GameEventGameBegin = 134,
 };
+
+// A game event's extras, in the order they were filled.
+using GameEventExtras = std::vector<std::pair<std::string, std::string>>;
 
 // One reported balance change: the balance after it, the signed change and why.
 struct SentItemChange {
@@ -38,6 +56,7 @@ struct SentItemChange {
 struct SentGameEvent {
   GameEventType type;
   std::vector<std::string> data;  // data1 to data4
+  GameEventExtras extras;
 };
 
 class QLBI {
@@ -47,6 +66,12 @@ class QLBI {
   static const std::vector<GameEventFunnel>& SentFunnelEvents();
   static void SendGameEvent(GameEventType gt, const std::string& data1 = "", const std::string& data2 = "",
                             const std::string& data3 = "", const std::string& data4 = "");
+  // As above, with `filler` (may be empty) adding the extras.
+  static void SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2,
+                            const std::string& data3, const std::string& data4,
+                            const std::function<void(GameEventExtras&)>& filler);
+  // Sends the game event with empty data only the first time for this player (kept in the save).
+  static void SendFunnelGameEvent(GameEventType gt);
   static void ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1 = "",
                            const std::string& data2 = "", const std::string& data3 = "", const std::string& data4 = "");
   static const std::vector<SentItemChange>& SentItemChanges();

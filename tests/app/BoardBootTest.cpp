@@ -66,10 +66,8 @@ TEST_F(BoardBootTest, ANewPlayersBootEndsOnTheFirstLevelsBoardAndATapAtACellTake
       EXPECT_NEAR(drawn.x, static_cast<float>(x), 0.01f) << piece->ID << " at " << x << "," << y;
       EXPECT_NEAR(drawn.y, static_cast<float>(y), 0.01f) << piece->ID << " at " << x << "," << y;
     }
-  // A collected target piece asks for its icon on the level's top bar, which no window registers yet.
-  for (const auto& line : log)
-    if (line.text.find("GetTargetDestPos with not register") == std::string::npos)
-      EXPECT_NE(line.type, engine::LogType::Error) << line.text;
+  // A collected target piece flies to its icon on the level's top bar, registered by the in-level window.
+  for (const auto& line : log) EXPECT_NE(line.type, engine::LogType::Error) << line.text;
 }
 
 }  // namespace

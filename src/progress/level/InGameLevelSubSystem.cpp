@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "app/UserData.h"
+#include "config/tables/MainDataConfigManager.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -55,6 +57,24 @@ const LevelDiffcultyJson* InGameLevelSubSystem::GetCurDifficulty(bool) const {
 }
 
 const LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const { return LayoutRow(); }
+
+int32_t InGameLevelSubSystem::GetCurLevelLayout() const {
+  const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(GetCurLevelID());
+  return row ? row->layout : 0;
+}
+
+void InGameLevelSubSystem::LevelComplete() {
+  StorageM3Game* m3 = M3();
+  if (!m3) return;
+  const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  const int32_t limit = global ? global->Max_Level_Limit : 0;
+  if (limit <= 0 || m3->PlayedLevelCount() < limit) m3->SetPlayedLevelCount(m3->PlayedLevelCount() + 1);
+  auto* data = MatchGame::MatchGameData::Instance();
+  if (data->UseEnergy) {
+    data->UseEnergy = false;
+    UserData::Instance()->AddRes(ResourceId::Energy, 1, 3);
+  }
+}
 
 int32_t InGameLevelSubSystem::GetPassedLevelCount() const {
   const StorageM3Game* m3 = M3();

@@ -72,7 +72,8 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   int32_t GetCurLevelCount() const { return GetPassedLevelCount() + 1; }
   // The level id of that number in the level-count table (its layout has the same id); 0 when the table has none.
   int32_t GetCurLevelID() const;
-  int32_t GetCurLevelLayout() const { return GetCurLevelID(); }
+  // The layout of that level's row; 0 without a row.
+  int32_t GetCurLevelLayout() const;
 
   // The win streak is open once WinChallengeStartLevel levels are passed; the first true is noted in the save.
   bool IsWinChallengeOpen();
@@ -80,6 +81,13 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   int32_t GetCurWinChallengeLevel() const;
   // The design list of streak 1, 2 or 3; null for 0 or without the global row.
   const std::vector<int32_t>* GetCurWinChallengeItems() const;
+
+  // A won level: the level count advances (up to the game's level limit when it has one) and a life spent on
+  // the level is given back. The streak and the mission chain come with level progress.
+  void LevelComplete();
+  // A level run out of steps: counted for this run.
+  void OnFail() { ++failCount; }
+  int32_t failCount = 0;
 
   // Logs "更新当前难度:  {id}" and makes id the profile in force.
   void UpdateDiff(int32_t id);

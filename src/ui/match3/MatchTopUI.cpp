@@ -6,12 +6,14 @@
 #include "app/ConstDefine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/routines/Tween.h"
 #include "match3/ConstData.h"
 #include "match3/GameClose.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchGameMain.h"
 #include "match3/MatchLayoutJson.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
 
 
@@ -212,6 +214,27 @@ void MatchTopUI::OnDestroy() {
     gc.Fly2TargetHook = nullptr;
     gc.UpdateStepHook = nullptr;
   }
+}
+
+MatchTopUI* MatchTopUI::CreateInScene() {
+  if (auto existing = engine::GameObject::Find(ObjectName)) return existing->GetComponent<MatchTopUI>().get();
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(PrefabPath);
+  if (!prefab) {
+    engine::Debug::LogError(fmt::format("MatchTopUI cannot load {0}", PrefabPath));
+    return nullptr;
+  }
+  auto canvas = engine::GameObject::Find(CanvasName);
+  // Drawn by the board's top-bar camera, so its points turn into screen points through that camera.
+  auto camera = engine::GameObject::Find("TopUICamera");
+  auto c = canvas ? canvas->GetComponent<engine::Canvas>() : nullptr;
+  if (c && camera) {
+    c->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+    c->SetWorldCamera(camera->GetComponent<engine::Camera>().get());
+  }
+  auto bar = engine::Instantiate(prefab, canvas ? canvas->transform() : nullptr, false);
+  if (!bar) return nullptr;
+  bar->name = ObjectName;
+  return bar->GetComponent<MatchTopUI>().get();
 }
 
 void MatchTopUI::HookBoard() {

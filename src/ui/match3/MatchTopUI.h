@@ -88,6 +88,11 @@ class MatchTopUI : public engine::Behaviour {
  public:
   static constexpr const char* PrefabPath = "Prefabs/Match/TopUI";
   static constexpr const char* tgPath = "TopGroup/TargetGroup/TargetGroup";
+  // The scene's canvas for the bar, and the bar's object name the in-level window looks for.
+  static constexpr const char* CanvasName = "TopUICanvas";
+  static constexpr const char* ObjectName = "TopUI";
+  // Puts the bar into the match scene just loaded, under its canvas, unless the scene has one already.
+  static MatchTopUI* CreateInScene();
   static constexpr int32_t MaxTargets = 4;
   static inline engine::Ref<MatchTopUI> Instance;
 
