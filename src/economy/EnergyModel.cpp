@@ -1,10 +1,11 @@
-// The energy maximum.
+// The energy maximum and the life checks and spends of a level start.
 #include "economy/EnergyModel.h"
 
 #include <algorithm>
 #include <limits>
 #include <memory>
 
+#include "app/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
@@ -25,4 +26,16 @@ void EnergyModel::SetEnergyMax(const std::string& key, int32_t value) {
   _tmEnergyDic[key] = value;
   int32_t max = MaxEnergyNum();
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::EnergyChangedEvent>(false, max, max));
+}
+
+bool EnergyModel::IsEnergyUnlimited() const { return UserData::Instance()->GetRes(ResourceId::infinity_energy) > 0; }
+
+bool EnergyModel::IsEnergyEmpty() const {
+  return UserData::Instance()->GetRes(ResourceId::Energy) < 1 && !IsEnergyUnlimited();
+}
+
+bool EnergyModel::CostEnergy(int32_t costNum, int32_t r, const std::string& data1, const std::string& data2,
+                             const std::string& data3) {
+  if (IsEnergyUnlimited()) return true;
+  return UserData::Instance()->CosumeRes(ResourceId::Energy, costNum, r, data1, data2, data3);
 }

@@ -13,6 +13,14 @@ class EnergyModel : public Framework::Manager<EnergyModel> {
   int32_t MaxEnergy() const { return MaxEnergyNum(); }
   // Sets the raise of the maximum kept under `key`; a negative raise is logged and kept as 0.
   void SetEnergyMax(const std::string& key, int32_t value);
+  // Unlimited-life time remains.
+  bool IsEnergyUnlimited() const;
+  // Fewer than one life and no unlimited time.
+  bool IsEnergyEmpty() const;
+  // With unlimited time succeeds without spending; otherwise spends when enough is held, else false with one
+  // log line and nothing changed.
+  bool CostEnergy(int32_t costNum, int32_t r, const std::string& data1 = "", const std::string& data2 = "",
+                  const std::string& data3 = "");
 
  private:
   std::unordered_map<std::string, int32_t> _tmEnergyDic;

@@ -107,6 +107,11 @@ struct LevelGlobalJson {
   // "BonusStepRatio" as block type -> weight: entries split by ",", each "type#weight"; a later entry for a type
   // replaces an earlier one; an entry that is not two whole numbers is logged with its text and skipped.
   std::map<int32_t, int32_t> GetBonusRatio() const;
+  // Entry `index` of the continue prices ("DiamondForAddFiveStep", comma-separated) or of their extras
+  // ("ExtraForAddFiveStep", comma-separated entries of "#"-separated block types; an empty entry has none);
+  // an index past the end reads the last entry. A price that is not a whole number is logged and reads 0.
+  int32_t GetAddFiveStepCost(int32_t index) const;
+  std::vector<int32_t> GetAddFiveStepExtra(int32_t index) const;
 };
 
 class MatchConfigManager : public Framework::Singleton<MatchConfigManager> {

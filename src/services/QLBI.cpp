@@ -11,6 +11,7 @@
 #include "network/proto/halvory_bi.pb.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
+#include "storage/records/StorageMain.h"
 
 namespace {
 // The events of one kind sent this run; a test reset forgets them.
@@ -89,9 +90,16 @@ const std::vector<GameEventFunnel>& QLBI::SentFunnelEvents() { return Sent<GameE
 
 void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2, const std::string& data3,
                          const std::string& data4) {
-  Sent<SentGameEvent>().push_back({gt, {data1, data2, data3, data4}});
+  SendGameEvent(gt, data1, data2, data3, data4, nullptr);
+}
+
+void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2, const std::string& data3,
+                         const std::string& data4, const std::function<void(GameEventExtras&)>& filler) {
   QuenlowSDK::DebugUtil::Log("QLBI game event {0}", static_cast<int32_t>(gt));
   try {
+    GameEventExtras extras;
+    if (filler) filler(extras);
+    Sent<SentGameEvent>().push_back({gt, {data1, data2, data3, data4}, extras});
     BiEventHalvory event;
     auto* game = event.mutable_game_event();
     game->set_game_event_type(static_cast<BiEventHalvory::GameEventType>(gt));
@@ -99,10 +107,21 @@ void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::
     game->set_data2(data2);
     game->set_data3(data3);
     game->set_data4(data4);
+    for (const auto& [key, value] : extras) (*game->mutable_extras())[key] = value;
     SendBIEvent(event);
   } catch (const std::exception& e) {
     QuenlowSDK::DebugUtil::LogError(e);
   }
+}
+
+void QLBI::SendFunnelGameEvent(GameEventType gt) {
+  using QuenlowSDK::Storage::StorageManager;
+  if (!Framework::Manager<StorageManager>::HasInstance() || !StorageManager::Instance()->Inited()) return;
+  auto& sent = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->Bi().FunnelGameEventRecords();
+  int32_t value = static_cast<int32_t>(gt);
+  if (sent.Contains(value)) return;
+  sent.Add(value);
+  SendGameEvent(gt);
 }
 
 const std::vector<SentGameEvent>& QLBI::SentGameEvents() { return Sent<SentGameEvent>(); }

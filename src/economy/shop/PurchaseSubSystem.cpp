@@ -1,4 +1,12 @@
+// Purchases: the purchase records and the shop window.
 #include "economy/shop/PurchaseSubSystem.h"
+
+#include <memory>
+
+#include "framework/core/EventDispatcher.h"
+#include "sdk/util/DebugUtil.h"
+#include "ui/UIManager.h"
+#include "ui/UINameConst.h"
 
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
@@ -17,4 +25,28 @@ StorageIAP* PurchaseSubSystem::IAPData() const {
 bool PurchaseSubSystem::isPalyerFirstPay() const {
   const StorageIAP* iap = IAPData();
   return iap && iap->IAPRecords().Count() == 1;
+}
+
+void PurchaseSubSystem::OpenShopPanel(std::function<void(UIWindow*)> onClose) {
+  UIWindow* shop = UIManager::Instance()->OpenWindow(UINameConst::GameShopPanel);
+  if (!shop) {
+    QuenlowSDK::DebugUtil::Log("Shop window is not available");
+    if (onClose) onClose(nullptr);
+    return;
+  }
+  if (!onClose) return;
+  // Runs once, when this shop window reports its close; the slot is emptied then, which ends the listener.
+  auto slot = std::make_shared<Framework::EventListener>();
+  engine::Ref<UIWindow> ref(shop);
+  *slot = Framework::EventListener([slot, ref, onClose = std::move(onClose)](Framework::BaseEvent& e) {
+    UIWindow* closed = nullptr;
+    if (!e.datas.empty())
+      if (auto* w = std::any_cast<UIWindow*>(&e.datas.front())) closed = *w;
+    if (!closed || closed != ref.get()) return;
+    Framework::EventListener self = *slot;
+    *slot = Framework::EventListener();
+    Framework::EventDispatcher::Instance()->RemoveEventListener("CloseUIWindow", self);
+    onClose(closed);
+  });
+  Framework::EventDispatcher::Instance()->AddEventListener("CloseUIWindow", *slot);
 }

@@ -60,6 +60,41 @@ int32_t InGameLevelSubSystem::GetPassedLevelCount() const {
   return m3 ? m3->PlayedLevelCount() : 0;
 }
 
+bool InGameLevelSubSystem::IsWinChallengeOpen() {
+  StorageM3Game* m3 = M3();
+  const auto& global = MatchConfigManager::Instance()->GlobalData();
+  if (!m3 || !global || m3->PlayedLevelCount() < global->WinChallengeStartLevel) return false;
+  if (!m3->WinChallengeFirstOpened()) m3->SetWinChallengeFirstOpened(true);
+  return true;
+}
+
+int32_t InGameLevelSubSystem::GetCurWinChallengeLevel() const {
+  const StorageM3Game* m3 = M3();
+  return m3 ? std::clamp(m3->WinChallengeCount(), 0, 3) : 0;
+}
+
+namespace {
+void StoreAttempt(StorageM3Game& m3, int32_t result, int32_t diff) {
+  m3.SetLastPlayedLevel(m3.PlayedLevelCount());
+  m3.SetLastLevelRet(result);
+  m3.SetLastLevelDiff(diff);
+}
+}  // namespace
+
+void InGameLevelSubSystem::LevelFail() {
+  StorageM3Game* m3 = M3();
+  if (!m3) return;
+  StoreAttempt(*m3, 0, diffId);
+  if (IsWinChallengeOpen()) m3->SetWinChallengeCount(0);
+}
+
+void InGameLevelSubSystem::LevelQuit() {
+  StorageM3Game* m3 = M3();
+  if (!m3) return;
+  if (IsWinChallengeOpen()) m3->SetWinChallengeCount(0);
+  StoreAttempt(*m3, 2, diffId);
+}
+
 void InGameLevelSubSystem::InitStartDifficultyID() {
   const LevelConfigJson* row = LayoutRow();
   if (!row || row->LevelDiff.empty()) return;

@@ -42,6 +42,16 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   bool CheckMissionChainExpired() const { return false; }
   // The played-level count of the match-3 progress record; 0 while no save is loaded.
   int32_t GetPassedLevelCount() const;
+  // The number of the level to play: levels passed + 1.
+  int32_t GetCurLevelCount() const { return GetPassedLevelCount() + 1; }
+  // The player has passed at least WinChallengeStartLevel levels; the first true is noted in the save.
+  bool IsWinChallengeOpen();
+  // The win streak, 0 to 3.
+  int32_t GetCurWinChallengeLevel() const;
+  // The attempt is stored as lost (result 0) or quit (result 2) with the level and the profile in force; the
+  // win streak goes back to 0 when the win challenge is open.
+  void LevelFail();
+  void LevelQuit();
 
   // Logs "更新当前难度:  {id}" and makes id the profile in force.
   void UpdateDiff(int32_t id);
