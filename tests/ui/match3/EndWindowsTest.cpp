@@ -165,6 +165,20 @@ TEST_F(EndWindowsTest, PriceAndExtrasFollowTheContinuesBoughtAndThePastTheEndEnt
   }
 }
 
+TEST(ContinuePriceListTest, MalformedEntriesAreReportedAndReadAsNone) {
+  LevelGlobalJson g;
+  g.DiamondForAddFiveStep = "10,x,";
+  g.ExtraForAddFiveStep = "229#y,,228";
+  struct Case {
+    int32_t index, cost;
+    std::vector<int32_t> extras;
+  };
+  for (const Case& c : {Case{-1, 10, {229}}, Case{0, 10, {229}}, Case{1, 0, {}}, Case{2, 0, {228}}, Case{9, 0, {228}}}) {
+    EXPECT_EQ(g.GetAddFiveStepCost(c.index), c.cost) << c.index;
+    EXPECT_EQ(g.GetAddFiveStepExtra(c.index), c.extras) << c.index;
+  }
+}
+
 TEST_F(EndWindowsTest, ThreeExtrasShowThePlainLayoutYetAllAreHandedToTheBoard) {
   LoadLevel(0, "10", "229#228#230");
   DiamondModel::SetDiamondNumber(50);
