@@ -11,6 +11,7 @@
 #include "app/UserData.h"
 #include "economy/DiamondModel.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/MatchEvent.h"
@@ -25,6 +26,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/QLBI.h"
 #include "storage/StorageManager.h"
+#include "support/InputTesting.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
@@ -130,6 +132,15 @@ class EndWindowsTest : public BoardScenarioTest {
   void Close(UIWindow* w, float wait = 0.7f) {
     w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
     RunSeconds(wait);
+  }
+  // Taps the centre of the element on screen, as a finger would, and lets the tap land.
+  void TapAt(UIWindow* w, const std::string& path) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(w->transform()->Find(path));
+    ASSERT_NE(rt, nullptr) << path;
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    engine::testing::Tap(engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+    RunFrames(3);
   }
   bool GameLogContains(const std::string& text) const {
     for (const auto& line : gameLog)
@@ -509,6 +520,47 @@ TEST_F(EndWindowsTest, DefeatListensWhileOpenAndMarksABoughtItemForTheNextAttemp
   calls.clear();
   Framework::EventMgr::Brocast(MatchEvent::OnBuyPreGameSucceed);
   EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EndWindowsTest, TheButtonsAnswerAFingerWhereTheyAreDrawn) {
+  UserData::Instance()->SetRes(ResourceId::Energy, 3);
+  auto* c = OpenContinue();
+  RunSeconds(0.5f);
+  TapAt(c, "Root/UIBgNormal/ButtonClose");
+  EXPECT_EQ(c->CloseTip(), 1);
+  TapAt(c, "Root/MiddleGroup/ButtonBuy");  // no diamonds: off to the shop, which comes back as a new window
+  RunSeconds(1.0f);
+  EXPECT_EQ(Sent(GameEventType::GameEventReliveShop), 1);
+  UIManager::Instance()->CloseWindow(UINameConst::UIAddFiveStep, true);
+
+  auto* d = Open<UIMatchDefeatController>(UINameConst::UIRetry);
+  RunSeconds(0.5f);
+  TapAt(d, "Root/MiddleGroup/ButtonTryAgain");
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Energy), 2);
+  RunSeconds(1.0f);
+
+  auto* v = Open<UIMatchVictoryController>(UINameConst::UIGameSuccess);
+  RunSeconds(0.5f);
+  TapAt(v, "Root/MiddleGroup/ButtonContinue");
+  RunSeconds(1.0f);
+  ASSERT_TRUE(ClientMgr::Instance()->EnterWorldParm);
+  EXPECT_EQ(ClientMgr::Instance()->EnterWorldParm->IntPos, ConstDefine::InGameSucReturnHome);
+  // The transition home covers the screen; the quit window's check starts from a clean screen.
+  UIManager::Instance()->CloseWindow(UINameConst::UITransition, true);
+  RunFrames(2);
+
+  auto* q = Open<UIMatchQuitController>(UINameConst::UIQuitGame);
+  RunSeconds(0.5f);
+  TapAt(q, "Root/BgPopupCommonMedium/ButtonClose");
+  RunSeconds(1.0f);
+  EXPECT_EQ(Opened<UIMatchQuitController>(UINameConst::UIQuitGame), nullptr);
+  q = Open<UIMatchQuitController>(UINameConst::UIQuitGame);
+  RunSeconds(0.5f);
+  TapAt(q, "Root/MiddleGroup/ButtonQuit");
+  RunSeconds(1.0f);
+  ASSERT_TRUE(ClientMgr::Instance()->EnterWorldParm);
+  EXPECT_EQ(ClientMgr::Instance()->EnterWorldParm->IntPos, ConstDefine::InGamePauseQuit);
+
 }
 
 // ---- victory and quit windows
