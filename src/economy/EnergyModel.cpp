@@ -1,4 +1,4 @@
-// The energy maximum.
+// The energy maximum and the life checks and spends of a level start.
 #include "economy/EnergyModel.h"
 
 #include <algorithm>

@@ -13,12 +13,12 @@ class EnergyModel : public Framework::Manager<EnergyModel> {
   int32_t MaxEnergy() const { return MaxEnergyNum(); }
   // Sets the raise of the maximum kept under `key`; a negative raise is logged and kept as 0.
   void SetEnergyMax(const std::string& key, int32_t value);
-
-  // No life held and no unlimited time left.
-  bool IsEnergyEmpty() const;
+  // Unlimited-life time remains.
   bool IsEnergyUnlimited() const;
-  // With unlimited time succeeds without spending; otherwise spends when enough are held. False, with
-  // nothing spent, when not.
+  // Fewer than one life and no unlimited time.
+  bool IsEnergyEmpty() const;
+  // With unlimited time succeeds without spending; otherwise spends when enough is held, else false with
+  // nothing changed.
   bool CostEnergy(int32_t costNum, int32_t r, const std::string& data1 = "", const std::string& data2 = "",
                   const std::string& data3 = "");
 

@@ -39,6 +39,35 @@ std::map<int32_t, int32_t> LevelGlobalJson::GetBonusRatio() const {
   return out;
 }
 
+namespace {
+// Entry `index` of a comma-separated list, the last one past the end.
+std::string EntryOrLast(const std::string& list, int32_t index) {
+  auto entries = SplitText(list, ',');
+  size_t i = index < 0 ? 0 : static_cast<size_t>(index);
+  return i < entries.size() ? entries[i] : entries.back();
+}
+}  // namespace
+
+int32_t LevelGlobalJson::GetAddFiveStepCost(int32_t index) const {
+  std::string entry = EntryOrLast(DiamondForAddFiveStep, index);
+  auto cost = ToInt32(entry);
+  if (!cost) engine::Debug::LogError("DiamondForAddFiveStep entry \"" + entry + "\" is not a number");
+  return cost.value_or(0);
+}
+
+std::vector<int32_t> LevelGlobalJson::GetAddFiveStepExtra(int32_t index) const {
+  std::vector<int32_t> out;
+  std::string entry = EntryOrLast(ExtraForAddFiveStep, index);
+  if (entry.empty()) return out;
+  for (const std::string& piece : SplitText(entry, '#')) {
+    if (auto bt = ToInt32(piece))
+      out.push_back(*bt);
+    else
+      engine::Debug::LogError("ExtraForAddFiveStep entry \"" + entry + "\" is not block#block");
+  }
+  return out;
+}
+
 
 namespace {
 

@@ -122,6 +122,11 @@ struct LevelGlobalJson {
   // without one logs and gives "".
   std::string GetMissionChainStr(int32_t chain_id) const;
   std::string GetMissionChainHelpStr(int32_t chain_id) const;
+  // Entry `index` of the continue prices ("DiamondForAddFiveStep", comma-separated) or of their extras
+  // ("ExtraForAddFiveStep", comma-separated entries of "#"-separated block types; an empty entry has none);
+  // an index past the end reads the last entry. A price that is not a whole number is logged and reads 0.
+  int32_t GetAddFiveStepCost(int32_t index) const;
+  std::vector<int32_t> GetAddFiveStepExtra(int32_t index) const;
 };
 
 class MatchConfigManager : public Framework::Singleton<MatchConfigManager> {

@@ -4,11 +4,28 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/tables/PackagedTableDocument.h"
 #include "config/tables/TableColumns.h"
 #include "framework/core/Manager.h"
 #include "services/ResData.h"
+
+// The ad global row. Both lists are remote data indexed by the revive-video index: an index past the end reads
+// the last entry, an empty list reads 0.
+struct AdGlobalDataJson {
+  std::vector<int32_t> ResurrectionAdExtraCoin;     // its length is the daily budget of revive videos
+  std::vector<int32_t> ResurrectionAdDiscountShow;
+  int32_t ExtraCoinAt(int32_t index) const { return At(ResurrectionAdExtraCoin, index); }
+  int32_t DiscountShowAt(int32_t index) const { return At(ResurrectionAdDiscountShow, index); }
+
+ private:
+  static int32_t At(const std::vector<int32_t>& list, int32_t index) {
+    if (list.empty()) return 0;
+    if (index < 0) index = 0;
+    return static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : list.back();
+  }
+};
 
 namespace Quenlow {
 
@@ -30,6 +47,8 @@ class AdDataConfigManager : public Framework::Singleton<AdDataConfigManager>, pu
   // Rows looked up in the held document; a missing id logs "GetRVData {0} null" / "Can't find Ad Bonus {0}".
   std::optional<RvAdDataJson> GetRVData(int32_t id) const;
   std::optional<ResData> GetBonus(int32_t id) const;
+  // Filled by the remote ad configuration; empty until it comes.
+  AdGlobalDataJson GlobalData;
 };
 
 }  // namespace Quenlow

@@ -1,11 +1,18 @@
 // Ads: the hooks the app's pause path calls; placements and mediation come with the monetisation area.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
+
+// The ad control row of the player's user layer.
+struct ControlDataJson {
+  int32_t resurrection_ad = 0;  // 1: the continue window offers a video
+};
 
 class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
  public:
@@ -42,12 +49,34 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
     playedInterstitials.push_back(placement);
     if (cb) cb();
   }
-  // Rewarded videos by ad-table row. No ad network on this build, so no video is available unless a test says
-  // so (rvReady): the callback gets false and the reason is logged. A played video grants the row's bonus
-  // (reason Ads) unless `outer_reward`, then calls back with true.
+  // Rewarded videos: no ad network on this build, so none is available unless a test says so (rvReady); a
+  // play asked for is recorded by placement and answers with rvResult at once (false: no video was shown).
+  bool CanPlayRV(const std::string& placement) const { return rvReady && !placement.empty(); }
+  void PlayRV(const std::string& placement, std::function<void(bool)> cb, bool outer_reward = true);
+  // By ad-table row: plays on the row's placement; a shown video grants the row's bonus (reason Ads) unless
+  // `outer_reward`. A missing row answers false.
   void PlayRV(int32_t id, std::function<void(bool)> cb, bool use_limit, bool outer_reward);
   bool rvReady = false;
-  std::vector<int32_t> playedRVs;
+  bool rvResult = false;
+  std::vector<std::string> playedRVs;
+  std::vector<int32_t> playedRVRows;
+
+  // Revive videos of the continue window: counted per day against the length of ResurrectionAdExtraCoin.
+  bool CanPlayResurrectionAd();
+  int32_t GetResurrectionAdIndex();
+  void WatchResurrectionAd();
+  // The stored coupon value: the revive-video index the coupon was earned at, plus one; 0 = no coupon. The
+  // index is shifted so that a coupon earned with the day's first video (index 0) is not read as none.
+  int32_t GetResurrectionDiscountIndex() const;
+  void SetResurrectionDiscountIndex(int32_t stored);
+  // The revive-video index of the active coupon, if there is one.
+  std::optional<int32_t> ActiveResurrectionCoupon() const;
+  void SetResurrectionCoupon(int32_t ad_index) { SetResurrectionDiscountIndex(ad_index + 1); }
+  void ClearResurrectionCoupon() { SetResurrectionDiscountIndex(0); }
+
+  const ControlDataJson& GetCurControlData() const { return curControlData; }
+  ControlDataJson curControlData;
+
   bool interstitialReady = false;
   std::vector<std::string> playedInterstitials;
   bool skipPauseInt = false;

@@ -39,6 +39,17 @@ enum class GameEventType : int32_t {
   GameEventPassLv40 = 132,
   GameEventPassLv50 = 133,
   GameEventGameBegin = 134,
+  GameEventFunnelLevel1CompleteBoardShow = 9,
+  GameEventFunnelLevel1CompleteBoardClose = 10,
+  GameEventReliveOpen = 105,
+  GameEventReliveDone = 106,
+  GameEventReliveShop = 107,
+};
+
+// Why a balance changed, as the item-change record reports it.
+enum class ItemChangeReason : int32_t {
+  Iap = 1, LevelWin = 3, CoinBuy = 4, Ads = 6, PlayLevelStart = 7, UserUse = 8, Gameinit = 10, Missionchain = 12,
+  CoinBundle = 14, Item = 15, AddFive = 16,
 };
 
 // A game event's extras, in the order they were filled.

@@ -59,4 +59,8 @@ void UINameConst::_AllWindowMeta(UIManager& m) {
   m._WindowMeta(UITMWeekChallengeLock, L::Tips, T::PopupTip);
   m._WindowMeta(UITMatchHospitalLevelWarning, L::Tips, T::PopupTip);
   m._WindowMeta(UITMatchDebugUI, L::Tips, T::PopupTip);
+  m._WindowMeta(UIAddFiveStep, L::Tips, T::PopupTip);
+  m._WindowMeta(UIRetry, L::Tips, T::PopupTip);
+  m._WindowMeta(UIGameSuccess, L::Tips, T::PopupTip);
+  m._WindowMeta(UIQuitGame, L::Tips, T::PopupTip);
 }

@@ -1,4 +1,4 @@
-// Level data (with its bonus ratios) and board layouts: the first byte picks the reader; each refuses a malformed text by throwing.
+// Level data (with its bonus ratios and continue prices) and board layouts: the first byte picks the reader; each refuses a malformed text by throwing.
 #include "FuzzSupport.h"
 
 #include <exception>
@@ -18,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       config->InitConfigsFromText(text);
       // The bonus ratios are a text inside the level data, read on their own when a level ends.
       if (config->GlobalData()) config->GlobalData()->GetBonusRatio();
+      // So are the continue prices and their extras, read by the number of continues bought.
+      if (config->GlobalData()) {
+        const int32_t index = static_cast<int32_t>(data[0] / 2) - 8;
+        config->GlobalData()->GetAddFiveStepCost(index);
+        config->GlobalData()->GetAddFiveStepExtra(index);
+      }
     }
   } catch (const std::exception&) {
   }

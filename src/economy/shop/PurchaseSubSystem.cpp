@@ -1,12 +1,17 @@
+// Purchases: the purchase records and the shop window.
 #include "economy/shop/PurchaseSubSystem.h"
 
 #include <fmt/format.h>
+#include <memory>
 
 #include "engine/routines/Routine.h"
+#include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "sdk/util/DebugUtil.h"
+#include "ui/UIManager.h"
+#include "ui/UINameConst.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
 #include "storage/records/StorageMain.h"
@@ -53,9 +58,23 @@ std::string PurchaseSubSystem::GetLocalizedPriceString(const std::string& pid, i
 void PurchaseSubSystem::OpenShopPanel(std::function<void(UIWindow*)> onClose) {
   UIWindow* shop = UIManager::Instance()->OpenWindow(UINameConst::GameShopPanel);
   if (!shop) {
-    QuenlowSDK::DebugUtil::LogWarning("OpenShopPanel: the shop is not available");
+    QuenlowSDK::DebugUtil::Log("Shop window is not available");
     if (onClose) onClose(nullptr);
     return;
   }
-  if (onClose) shop->UIcloseAction = [shop = engine::Ref<UIWindow>(shop), onClose] { onClose(shop.get()); };
+  if (!onClose) return;
+  // Runs once, when this shop window reports its close; the slot is emptied then, which ends the listener.
+  auto slot = std::make_shared<Framework::EventListener>();
+  engine::Ref<UIWindow> ref(shop);
+  *slot = Framework::EventListener([slot, ref, onClose = std::move(onClose)](Framework::BaseEvent& e) {
+    UIWindow* closed = nullptr;
+    if (!e.datas.empty())
+      if (auto* w = std::any_cast<UIWindow*>(&e.datas.front())) closed = *w;
+    if (!closed || closed != ref.get()) return;
+    Framework::EventListener self = *slot;
+    *slot = Framework::EventListener();
+    Framework::EventDispatcher::Instance()->RemoveEventListener("CloseUIWindow", self);
+    onClose(closed);
+  });
+  Framework::EventDispatcher::Instance()->AddEventListener("CloseUIWindow", *slot);
 }

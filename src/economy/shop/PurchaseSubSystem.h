@@ -28,7 +28,7 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   void PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside);
   // Without store data: "USD {0:F2}" of the catalogue price.
   std::string GetLocalizedPriceString(const std::string& pid, int32_t reverse_discount) const;
-  // Opens the shop window; the handler (may be none) gets it when it closes. Without a shop window it logs
-  // one line and calls the handler at once with none.
+  // Opens the shop window; `onClose` (may be empty) runs with the shop window once it closes. A shop that
+  // cannot open is logged and `onClose` runs at once with none, so that the caller's flow goes on.
   void OpenShopPanel(std::function<void(UIWindow*)> onClose);
 };

@@ -110,6 +110,28 @@ const std::vector<int32_t>* InGameLevelSubSystem::GetCurWinChallengeItems() cons
   }
 }
 
+namespace {
+void StoreAttempt(StorageM3Game& m3, int32_t result, int32_t diff) {
+  m3.SetLastPlayedLevel(m3.PlayedLevelCount());
+  m3.SetLastLevelRet(result);
+  m3.SetLastLevelDiff(diff);
+}
+}  // namespace
+
+void InGameLevelSubSystem::LevelFail() {
+  StorageM3Game* m3 = M3();
+  if (!m3) return;
+  StoreAttempt(*m3, 0, diffId);
+  if (IsWinChallengeOpen()) m3->SetWinChallengeCount(0);
+}
+
+void InGameLevelSubSystem::LevelQuit() {
+  StorageM3Game* m3 = M3();
+  if (!m3) return;
+  if (IsWinChallengeOpen()) m3->SetWinChallengeCount(0);
+  StoreAttempt(*m3, 2, diffId);
+}
+
 void InGameLevelSubSystem::InitStartDifficultyID() {
   const LevelConfigJson* row = LayoutRow();
   if (!row || row->LevelDiff.empty()) return;

@@ -88,6 +88,10 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   // A level run out of steps: counted for this run.
   void OnFail() { ++failCount; }
   int32_t failCount = 0;
+  // The attempt is stored as lost (result 0) or quit (result 2) with the level and the profile in force; the
+  // win streak goes back to 0 when the win challenge is open.
+  void LevelFail();
+  void LevelQuit();
 
   // Logs "更新当前难度:  {id}" and makes id the profile in force.
   void UpdateDiff(int32_t id);

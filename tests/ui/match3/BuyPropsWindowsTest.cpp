@@ -66,7 +66,7 @@ TEST_F(BuyPropsTest, TooFewDiamondsWithNoShopChangeNothingAndSaySoAndTheWindowTa
   RunFrames(2);
   gameLog.clear();
   TapAt(w, "Root/MiddleGroup/ButtonBuy");
-  EXPECT_TRUE(GameLogContains("the shop is not available"));
+  EXPECT_TRUE(GameLogContains("Shop window is not available"));
   EXPECT_FALSE(w->IsClickBuy);
   EXPECT_TRUE(Open(UIMatchBuyPropsController::Path));
   EXPECT_EQ(Wallet()->GetRes(ResourceId::Diamond), kItemCost - 1);
@@ -112,14 +112,14 @@ TEST_F(VideoBuyTest, NoVideoOnThisDeviceLeavesTheWindowAndTheWalletAsTheyWereAnd
   EXPECT_EQ(TextAt(w->transform(), "Root/MiddleGroup/TextCount")->text(), "x1");
   gameLog.clear();
   TapAt(w, "Root/MiddleGroup/ButtonWatch");
-  EXPECT_TRUE(GameLogContains("no rewarded video available"));
+  EXPECT_TRUE(GameLogContains("No rewarded video on"));
   EXPECT_TRUE(Open(UIMatchBuyPropsADSController::Path));
   EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 0);
   EXPECT_TRUE(results.empty());
 }
 
 TEST_F(VideoBuyTest, AWatchedVideoGrantsTheBonusRaisesItsEventAndReportsTheItem) {
-  AdSubSystem::Instance()->rvReady = true;
+  AdSubSystem::Instance()->rvReady = AdSubSystem::Instance()->rvResult = true;
   int events = 0;
   EventMgr::AddEvent(MatchEvent::OnBuyWithADPreGameSucceed, std::function<void()>([&] { ++events; }));
   auto* w = UIMatchBuyPropsADSController::Show(3, Record(), false);
@@ -127,7 +127,7 @@ TEST_F(VideoBuyTest, AWatchedVideoGrantsTheBonusRaisesItsEventAndReportsTheItem)
   RunFrames(2);
   TapAt(w, "Root/MiddleGroup/ButtonWatch");
   RunSeconds(0.5f);
-  EXPECT_EQ(AdSubSystem::Instance()->playedRVs, std::vector<int32_t>{3});
+  EXPECT_EQ(AdSubSystem::Instance()->playedRVRows, std::vector<int32_t>{3});
   EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 1);
   EXPECT_EQ(events, 1);
   EXPECT_FALSE(Open(UIMatchBuyPropsADSController::Path));

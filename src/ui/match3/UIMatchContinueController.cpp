@@ -1,0 +1,497 @@
+// The continue window: price and extras by the continues already bought, the video offers and the close ladder.
+#include "ui/match3/UIMatchContinueController.h"
+
+#include <algorithm>
+
+#include "app/ConstDefine.h"
+#include "app/GameMain.h"
+#include "app/UserData.h"
+#include "economy/DiamondModel.h"
+#include "economy/ResourceId.h"
+#include "economy/shop/PurchaseSubSystem.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/routines/Wait.h"
+#include "engine/ui/Selectable.h"
+#include "framework/core/CommonMessageReceiver.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/TextFormat.h"
+#include "match3/ConstData.h"
+#include "match3/GoalStepManager.h"
+#include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
+#include "match3/MatchGameMain.h"
+#include "match3/MatchLayoutJson.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdSubSystem.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "services/AudioManager.h"
+#include "ui/UIManager.h"
+#include "ui/UINameConst.h"
+#include "ui/match3/MatchWindowSupport.h"
+#include "ui/match3/UIMatchDefeatController.h"
+
+using namespace MatchWindowSupport;
+using MatchGame::GoalStepManager;
+using MatchGame::MatchGameMain;
+
+namespace {
+constexpr const char* kNormalGroup = "Root/MiddleGroup/NormalGroup";
+constexpr const char* kBubbleGroup = "Root/MiddleGroup/BubbleGroup";
+constexpr const char* kButtonBuy = "Root/MiddleGroup/ButtonBuy";
+constexpr const char* kBuyText = "Root/MiddleGroup/ButtonBuy/TextCount";
+constexpr const char* kCoupon = "Root/MiddleGroup/ButtonBuy/CouponGroup";
+constexpr const char* kCouponWatch = "Root/MiddleGroup/ButtonBuy/CouponGroup/RightGroup/WatchFree";
+constexpr const char* kCouponWatchButton = "Root/MiddleGroup/ButtonBuy/CouponGroup/RightGroup/WatchFree/Root";
+constexpr const char* kCouponUsing = "Root/MiddleGroup/ButtonBuy/CouponGroup/RightGroup/ImgUsing";
+constexpr const char* kCouponOff = "Root/MiddleGroup/ButtonBuy/CouponGroup/OffGroup/Text";
+constexpr const char* kCouponNew = "Root/MiddleGroup/ButtonBuy/CouponGroup/CountGroup/TextNew/Text";
+constexpr const char* kCouponOld = "Root/MiddleGroup/ButtonBuy/CouponGroup/CountGroup/TextOld";
+constexpr const char* kButtonWatch = "Root/MiddleGroup/ButtonWatch";
+constexpr const char* kWatchFree = "Root/MiddleGroup/ButtonWatch/WatchFree";
+constexpr const char* kWatchFreeText = "Root/MiddleGroup/ButtonWatch/WatchFree/Text";
+constexpr const char* kWatchLoad = "Root/MiddleGroup/ButtonWatch/WatchLoad";
+constexpr const char* kDiamondGroup = "CurrencyBarDiamondGroup";
+
+const AdGlobalDataJson& AdGlobal() { return Quenlow::AdDataConfigManager::Instance()->GlobalData; }
+
+GoalStepManager* Goals() { return GoalStepManager::Instance(); }
+
+void SetSprite(engine::GameObject* root, const std::string& path, std::shared_ptr<engine::Sprite> sprite) {
+  auto* t = root->transform()->Find(path);
+  if (!t) return;
+  if (auto image = t->gameObject()->GetComponent<engine::Image>()) image->SetSprite(std::move(sprite));
+}
+
+// Replaces whatever the button did before: the video button changes its job between layouts.
+void RebindButton(engine::GameObject* root, const std::string& path, std::function<void()> handler) {
+  auto* t = root->transform()->Find(path);
+  auto button = t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+  if (!button) {
+    CommonUtils::LogError("[按钮事件绑定失败]未找到　" + root->name + "/" + path);
+    return;
+  }
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener(std::move(handler));
+}
+}  // namespace
+
+void UIMatchContinueController::PrivateAwake() {
+  // The diamond counter: the count held and its add button, which opens the shop.
+  SetTextAt(Go(), std::string(kDiamondGroup) + "/Text", std::to_string(DiamondModel::DiamondNumber()));
+  BindButton(*this, std::string(kDiamondGroup) + "/ButtonAdd", [] {
+    GameMain::Vibrate();
+    PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
+    QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "1");
+  });
+  for (const char* bg : {"Root/UIBgNormal/ButtonClose", "Root/UIBgHard/ButtonClose", "Root/UIBgSuperHard/ButtonClose"})
+    BindButton(*this, bg, [this] { OnCloseClicked(); });
+  BindButton(*this, kButtonBuy, [this] { OnContinueClicked(); });
+  SetActive(Go(), kCoupon, false);
+  if (auto* middle = transform()->Find("Root/MiddleGroup")) {
+    m_FlashAni = middle->gameObject()->GetComponent<engine::Animator>();
+    CommonMessageReceiver::GetReceiver(middle->gameObject())->HookAniCB("Change", [this] { OnFlashChange(); });
+  }
+  if (auto* coupon = transform()->Find(kCoupon)) m_CouponAni = coupon->gameObject()->GetComponent<engine::Animator>();
+  m_CurResurrectionCount = Goals() ? Goals()->AddFiveCount : 0;
+}
+
+void UIMatchContinueController::OnOpenWindow(const WindowArgs&) {
+  Quenlow::AudioManager::PlaySound("Sfx_level_fail");
+  const auto& global = MatchGame::MatchConfigManager::Instance()->GlobalData();
+  if (global) {
+    m_CurCoinCost = global->GetAddFiveStepCost(m_CurResurrectionCount);
+    m_ExtraGifts = global->GetAddFiveStepExtra(m_CurResurrectionCount);
+  } else {
+    CommonUtils::LogError("UIMatchContinue: no level settings, no continue price");
+  }
+  WriteCost();
+  const int32_t type = CurLevelType();
+  ShowOnlyIndex(Go(), {"Root/UIBgNormal", "Root/UIBgHard", "Root/UIBgSuperHard"}, type);
+  ShowOnlyIndex(Go(), {"OutofMovesGroup/UIBgNormal", "OutofMovesGroup/UIBgHard", "OutofMovesGroup/UIBgSuperHard"}, type);
+
+  // Extras: one or two are pictured; any other count shows the plain layout, and all are given.
+  const std::string levels = std::string(kNormalGroup) + "/Level";
+  const int32_t shown = m_ExtraGifts.size() == 1 ? 2 : m_ExtraGifts.size() == 2 ? 3 : 1;
+  for (int32_t n = 1; n <= 3; ++n) SetActive(Go(), levels + std::to_string(n), n == shown);
+  if (shown == 2) SetSprite(Go(), levels + "2/IconProp2/Icon", GetExtraIcon(static_cast<BlockType>(m_ExtraGifts[0])));
+  if (shown == 3) {
+    SetSprite(Go(), levels + "3/IconProp1/Icon", GetExtraIcon(static_cast<BlockType>(m_ExtraGifts[0])));
+    SetSprite(Go(), levels + "3/IconProp2/Icon", GetExtraIcon(static_cast<BlockType>(m_ExtraGifts[1])));
+  }
+
+  FillCloseFunc();
+  QLBI::SendGameEvent(GameEventType::GameEventReliveOpen, "", "", "", "",
+                      [this](GameEventExtras& extras) { FillCommonData(extras); });
+  Quenlow::AudioManager::PauseAllMusic();
+  StartCoroutine(OnGameClose());
+}
+
+void UIMatchContinueController::OnAppearAnimFinished() {
+  auto coupon = AdSubSystem::Instance()->ActiveResurrectionCoupon();
+  if (!coupon) return;
+  SetActive(Go(), kButtonWatch, false);
+  SetActive(Go(), kButtonBuy, true);
+  SetActive(Go(), kCoupon, true);
+  SetActive(Go(), kCouponWatch, false);
+  SetActive(Go(), kCouponUsing, true);
+  ShowCouponPrices(*coupon, true);
+  if (m_CouponAni) m_CouponAni->Play("Finish");
+}
+
+void UIMatchContinueController::ShowCouponPrices(int32_t adIndex, bool used) {
+  SetTextAt(Go(), kCouponOff, std::to_string(AdGlobal().DiscountShowAt(adIndex)));
+  SetTextAt(Go(), kCouponNew, std::to_string(AdGlobal().ExtraCoinAt(adIndex)));
+  SetTextAt(Go(), kCouponOld, std::to_string(m_CurCoinCost));
+  if (used) {
+    m_CurCoinCost = AdGlobal().ExtraCoinAt(adIndex);
+    WriteCost();
+  }
+}
+
+void UIMatchContinueController::WriteCost() { SetTextAt(Go(), kBuyText, std::to_string(m_CurCoinCost)); }
+
+void UIMatchContinueController::OnCloseWindow(bool) { Quenlow::AudioManager::ResumeAllMusic(); }
+
+engine::Routine UIMatchContinueController::OnGameClose() {
+  co_await engine::WaitForSeconds{1.0f};
+  if (auto* main = MatchGameMain::Instance()) main->isGameProgressing = false;
+}
+
+// ---- the close ladder
+
+void UIMatchContinueController::FillCloseFunc() {
+  AddCloseFunc(ClosePopupFuncType::Target, [this] { OnTipTarget(); });
+  if (AdSubSystem::Instance()->GetCurControlData().resurrection_ad == 1 &&
+      !AdSubSystem::Instance()->ActiveResurrectionCoupon())
+    AddCloseFunc(ClosePopupFuncType::Ad, [this] { OnTurn2AdTry(); });
+}
+
+void UIMatchContinueController::AddCloseFunc(ClosePopupFuncType type, std::function<void()> func) {
+  m_CloseQueue.push_back({type, std::move(func)});
+}
+
+std::vector<ClosePopupFuncType> UIMatchContinueController::QueuedSteps() const {
+  std::vector<ClosePopupFuncType> out;
+  for (const auto& step : m_CloseQueue) out.push_back(step.type);
+  return out;
+}
+
+void UIMatchContinueController::OnCloseClicked() {
+  if (!m_CanClose || m_InProgress) return;
+  ClickFeedback();
+  if (!m_CloseQueue.empty()) {
+    CloseFunc step = std::move(m_CloseQueue.front());
+    m_CloseQueue.pop_front();
+    if (step.func) step.func();
+    return;
+  }
+  // The player declines: the level is lost and the defeat window shows the streak as it was before.
+  m_CanClose = false;
+  auto* level = InGameLevelSubSystem::Instance();
+  const int32_t streak = level->GetCurWinChallengeLevel();
+  level->LevelFail();
+  CloseWindowWithinUIMgr(true, [streak] {
+    auto* defeat = dynamic_cast<UIMatchDefeatController*>(UIManager::Instance()->OpenWindow(UINameConst::UIRetry));
+    if (!defeat) {
+      CommonUtils::LogError("UIMatchContinue: the defeat window did not open");
+      return;
+    }
+    defeat->SetOldWinChallenge(streak);
+  });
+}
+
+void UIMatchContinueController::OnTipTarget() {
+  m_CloseTip = 1;
+  SetActive(Go(), kNormalGroup, false);
+  SetActive(Go(), kBubbleGroup, true);
+  if (auto* bubbles = transform()->Find(std::string(kBubbleGroup) + "/Bubbles"))
+    for (auto* child : bubbles->children()) child->gameObject()->SetActive(child->gameObject()->name == "Bubble1");
+  PauseClose(0.3f);
+  std::vector<BlockType> targets = Goals() ? Goals()->GetLevelTargets() : std::vector<BlockType>{};
+  const std::string groups = std::string(kBubbleGroup) + "/Bubbles/Bubble1/TargetGroup/TargetGroup";
+  const size_t n = targets.size();
+  for (size_t g = 1; g <= 4; ++g) SetActive(Go(), groups + std::to_string(g), g == n);
+  const std::string group = groups + std::to_string(n);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string item = group + "/Item" + std::to_string(i + 1);
+    SetSprite(Go(), item + "/Icon",
+              MatchGame::GameResWrapper::GetSprite("InGameMatchAtlas", MatchGame::ConstData::ToGoalIconName(targets[i])));
+    SetActive(Go(), item + "/ImgWrong", false);
+    const int32_t left = Goals()->LeftTargetCollect(targets[i]);
+    SetActive(Go(), item + "/UIFinish", left <= 0);
+    SetActive(Go(), item + "/Text", left > 0);
+    if (left > 0) SetTextAt(Go(), item + "/Text", std::to_string(left));
+  }
+  if (auto* shown = transform()->Find(group))
+    if (auto ani = shown->gameObject()->GetComponent<engine::Animator>()) ani->Play("Appear");
+}
+
+void UIMatchContinueController::PauseClose(float seconds) {
+  m_CanClose = false;
+  StartCoroutine(ReopenClose(seconds));
+}
+
+engine::Routine UIMatchContinueController::ReopenClose(float seconds) {
+  // Only the latest pause opens the ladder again, so that a short pause cannot cut a longer one.
+  const uint32_t serial = ++m_PauseSerial;
+  co_await engine::WaitForSeconds{seconds};
+  if (serial == m_PauseSerial) m_CanClose = true;
+}
+
+void UIMatchContinueController::OnTurn2AdTry() {
+  m_CloseTip = 2;
+  auto* ads = AdSubSystem::Instance();
+  std::string placement;
+  bool series = false;
+  if (m_CurResurrectionCount == 0) {
+    if (!ads->CanPlayResurrectionAd()) {
+      OnCloseClicked();
+      return;
+    }
+    const int32_t i = ads->GetResurrectionAdIndex();
+    if (AdGlobal().ExtraCoinAt(i) != 0) {
+      // A discount coupon on the diamond price.
+      if (!ads->CanPlayRV(ConstDefine::InGameReviveDiscountRV)) {
+        OnCloseClicked();
+        return;
+      }
+      SetActive(Go(), kButtonWatch, false);
+      SetActive(Go(), kButtonBuy, true);
+      SetActive(Go(), kCoupon, true);
+      SetActive(Go(), kCouponWatch, true);
+      SetActive(Go(), kCouponUsing, false);
+      RebindButton(Go(), kCouponWatchButton, [this] { OnDisCountAdClicked(); });
+      ShowCouponPrices(i, false);
+      if (m_CouponAni) m_CouponAni->Play("Appear");
+      return;
+    }
+    placement = ConstDefine::InGameReviveRV;
+  } else {
+    if (!HasVideoContinue()) {
+      OnCloseClicked();
+      return;
+    }
+    placement = ConstDefine::InGameReviveRVTwice;
+    series = true;
+  }
+  if (!ads->CanPlayRV(placement)) {
+    OnCloseClicked();
+    return;
+  }
+  PauseClose(0.6f);
+  m_FlashChangeCB = series ? std::function<void()>([this] { ApplySeriesLayout(); })
+                           : std::function<void()>([this] { ApplySingleLayout(); });
+  if (m_FlashAni) m_FlashAni->Play("Toggle");
+  else OnFlashChange();
+}
+
+void UIMatchContinueController::OnFlashChange() {
+  auto cb = std::exchange(m_FlashChangeCB, nullptr);
+  if (cb) cb();
+}
+
+void UIMatchContinueController::ApplySingleLayout() {
+  SetActive(Go(), kButtonWatch, true);
+  SetActive(Go(), kButtonBuy, false);
+  RebindButton(Go(), kWatchFree, [this] { OnSingleAdClicked(); });
+  SetActive(Go(), kWatchFree, true);
+  SetActive(Go(), kWatchLoad, false);
+}
+
+void UIMatchContinueController::ApplySeriesLayout() {
+  SetActive(Go(), kButtonBuy, false);
+  SetActive(Go(), kButtonWatch, true);
+  RebindButton(Go(), kWatchFree, [this] { OnMultipleAdClicked(); });
+  SetTextAt(Go(), kWatchFreeText, TextFormat::Format("{0}/{1}", m_WatchedCount, m_CurResurrectionCount + 1));
+  SetActive(Go(), kWatchFree, true);
+  SetActive(Go(), kWatchLoad, false);
+}
+
+void UIMatchContinueController::CheckFree(const std::string& placement) {
+  if (AdSubSystem::Instance()->CanPlayRV(placement)) {
+    SetActive(Go(), kWatchFree, true);
+    SetActive(Go(), kWatchLoad, false);
+    return;
+  }
+  SetActive(Go(), kWatchFree, false);
+  SetActive(Go(), kWatchLoad, true);
+  StartCoroutine(RecheckFree(placement));
+}
+
+engine::Routine UIMatchContinueController::RecheckFree(std::string placement) {
+  co_await engine::WaitForSeconds{1.0f};
+  CheckFree(placement);
+}
+
+// ---- the continues
+
+void UIMatchContinueController::OnContinueClicked() {
+  if (m_InProgress) return;
+  GameMain::Vibrate();
+  if (DiamondModel::DiamondNumber() < m_CurCoinCost) {
+    Quenlow::AudioManager::PlaySound("Click_common_1");
+    m_InProgress = true;
+    // The window is built afresh when the shop closes: same continue count, same price.
+    CloseWindowWithinUIMgr(true, [] {
+      QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
+      PurchaseSubSystem::Instance()->OpenShopPanel(
+          [](UIWindow*) { UIManager::Instance()->OpenWindow(UINameConst::UIAddFiveStep); });
+    });
+    return;
+  }
+  if (m_CurCoinCost < 1) {
+    CommonUtils::LogError(TextFormat::Format("UIMatchContinue: price {0} is not a price, no continue", m_CurCoinCost));
+    return;
+  }
+  Quenlow::AudioManager::PlaySound("button_purchase");
+  if (!DiamondModel::CostDiamond(m_CurCoinCost, static_cast<int32_t>(ItemChangeReason::AddFive))) {
+    CommonUtils::LogError(TextFormat::Format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", m_CurCoinCost));
+    return;
+  }
+  m_InProgress = true;
+  DoResurrection(m_CurCoinCost);
+  CloseAddSteps();
+  AdSubSystem::Instance()->ClearResurrectionCoupon();
+}
+
+void UIMatchContinueController::OnSingleAdClicked() {
+  if (m_InProgress) return;
+  ClickFeedback();
+  auto* ads = AdSubSystem::Instance();
+  const int32_t cost = AdGlobal().ExtraCoinAt(ads->GetResurrectionAdIndex());
+  if (cost > 0 && DiamondModel::DiamondNumber() < cost) {
+    QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
+    PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
+    return;
+  }
+  m_InProgress = true;
+  engine::Ref<UIMatchContinueController> self(this);
+  ads->PlayRV(ConstDefine::InGameReviveRV, [self, cost](bool ok) {
+    auto* w = self.get();
+    if (!w) return;
+    if (!ok) {
+      w->m_InProgress = false;
+      return;
+    }
+    if (cost > 0) {
+      Quenlow::AudioManager::PlaySound("button_purchase");
+      if (!DiamondModel::CostDiamond(cost, static_cast<int32_t>(ItemChangeReason::AddFive))) {
+        CommonUtils::LogError(TextFormat::Format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", cost));
+        w->m_InProgress = false;
+        return;
+      }
+    }
+    AdSubSystem::Instance()->WatchResurrectionAd();
+    if (UseAdResurrection) UseAdResurrection();
+    w->DoResurrection(cost);
+    w->CloseAddSteps();
+  });
+}
+
+void UIMatchContinueController::OnMultipleAdClicked() {
+  if (m_InProgress) return;
+  ClickFeedback();
+  m_InProgress = true;
+  engine::Ref<UIMatchContinueController> self(this);
+  AdSubSystem::Instance()->PlayRV(ConstDefine::InGameReviveRVTwice, [self](bool ok) {
+    auto* w = self.get();
+    if (!w) return;
+    if (!ok) {
+      w->m_InProgress = false;
+      return;
+    }
+    w->m_WatchedCount += 1;
+    if (w->m_WatchedCount >= w->m_CurResurrectionCount + 1) {
+      if (UseAdResurrection) UseAdResurrection();
+      w->DoResurrection(0);
+      w->CloseAddSteps();
+      return;
+    }
+    w->m_InProgress = false;
+    SetTextAt(w->Go(), kWatchFreeText,
+              TextFormat::Format("{0}/{1}", w->m_WatchedCount, w->m_CurResurrectionCount + 1));
+    w->CheckFree(ConstDefine::InGameReviveRVTwice);
+  });
+}
+
+void UIMatchContinueController::OnDisCountAdClicked() {
+  if (m_InProgress) return;
+  GameMain::Vibrate();
+  m_InProgress = true;
+  engine::Ref<UIMatchContinueController> self(this);
+  AdSubSystem::Instance()->PlayRV(ConstDefine::InGameReviveDiscountRV, [self](bool ok) {
+    auto* w = self.get();
+    if (!w) return;
+    w->m_InProgress = false;
+    if (!ok) return;
+    auto* ads = AdSubSystem::Instance();
+    const int32_t index = ads->GetResurrectionAdIndex();
+    ads->SetResurrectionCoupon(index);
+    if (w->m_CouponAni) w->m_CouponAni->Play("Finish");
+    w->PauseClose(0.6f);
+    w->m_FlashChangeCB = [w, index] {
+      w->m_CurCoinCost = AdGlobal().ExtraCoinAt(index);
+      w->WriteCost();
+    };
+    if (w->m_FlashAni) w->m_FlashAni->Play("Toggle");
+    else w->OnFlashChange();
+    ads->WatchResurrectionAd();
+  });
+}
+
+void UIMatchContinueController::DoResurrection(int32_t paid) {
+  QLBI::SendGameEvent(GameEventType::GameEventReliveDone, std::to_string(paid), std::to_string(m_CloseTip), "", "",
+                      [this](GameEventExtras& extras) { FillCommonData(extras); });
+}
+
+void UIMatchContinueController::CloseAddSteps() {
+  std::vector<BlockType> extras;
+  for (int32_t bt : m_ExtraGifts) extras.push_back(static_cast<BlockType>(bt));
+  m_CanClose = false;
+  CloseWindowWithinUIMgr(true, [extras] {
+    if (auto* goals = GoalStepManager::Instance()) goals->AddFiveStep();
+    auto* main = MatchGameMain::Instance();
+    if (!main) return;
+    if (!extras.empty()) main->AddStepExtra(extras);
+    main->PauseInput(false);
+  });
+}
+
+void UIMatchContinueController::FillCommonData(GameEventExtras& extras) const {
+  auto* level = InGameLevelSubSystem::Instance();
+  auto* goals = Goals();
+  auto* main = MatchGameMain::Instance();
+  int32_t left_goal = 0;
+  if (goals)
+    for (BlockType bt : goals->GetLevelTargets()) left_goal += goals->LeftTargetCollect(bt);
+  auto onBoard = [main](BlockType bt) {
+    int32_t n = 0;
+    if (main)
+      for (const auto& p : main->Objects()) n += p && p->ObjectType == bt;
+    return std::to_string(n);
+  };
+  extras.emplace_back("level_count", std::to_string(level->GetCurLevelCount()));
+  extras.emplace_back("layout_id", std::to_string(MatchGame::MatchGameData::Instance()->CurLevelID));
+  extras.emplace_back("level_difficulty", std::to_string(level->diffId));
+  extras.emplace_back("relive_count", std::to_string((goals ? goals->AddFiveCount : 0) + 1));
+  extras.emplace_back("left_goal_count", std::to_string(left_goal));
+  extras.emplace_back("left_rocket", onBoard(BlockType::Rocket));
+  extras.emplace_back("left_fly", onBoard(BlockType::Fly));
+  extras.emplace_back("left_lightball", onBoard(BlockType::LightBall));
+  extras.emplace_back("left_bomb", onBoard(BlockType::Bomb));
+  extras.emplace_back("fly_gen_count", std::to_string(main ? main->FlyGenCount : 0));
+  extras.emplace_back("rocket_gen_count", std::to_string(main ? main->RocketGenCount : 0));
+  extras.emplace_back("bomb_gen_count", std::to_string(main ? main->BombGenCount : 0));
+  extras.emplace_back("lightball_gen_count", std::to_string(main ? main->LightballGenCount : 0));
+  extras.emplace_back("total_step", std::to_string(goals ? goals->TotalStep : 0));
+  extras.emplace_back("total_goal", std::to_string(goals ? goals->TotalGoal : 0));
+}
+
+std::shared_ptr<engine::Sprite> UIMatchContinueController::GetExtraIcon(BlockType bt) {
+  ResourceId rid = bt == BlockType::Bomb     ? ResourceId::RESOURCE_UNLIMIT_BOMB
+                   : bt == BlockType::Rocket ? ResourceId::RESOURCE_UNLIMIT_ROCKET
+                                             : ResourceId::RESOURCE_UNLIMIT_LIGHTBALL;
+  return UserData::GetResourceIcon(rid, UserData::ResourceSubType::Normal);
+}
+
+ENGINE_REGISTER_COMPONENT(UIMatchContinueController, UIWindow);

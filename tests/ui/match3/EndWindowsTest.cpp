@@ -1,0 +1,624 @@
+// The windows that end a match-3 attempt: continue (price ladder, videos, coupon, close ladder), defeat,
+// victory and quit, driven headless on a small board.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "app/BackEventManager.h"
+#include "app/ClientMgr.h"
+#include "app/ConstDefine.h"
+#include "app/UISubSystem.h"
+#include "app/UserData.h"
+#include "economy/DiamondModel.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/core/Events.h"
+#include "framework/core/MatchEvent.h"
+#include "match3/BoardTestSupport.h"
+#include "match3/GoalStepManager.h"
+#include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
+#include "match3/MatchLevelInfo.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdSubSystem.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "sdk/util/DebugUtil.h"
+#include "services/QLBI.h"
+#include "storage/StorageManager.h"
+#include "support/InputTesting.h"
+#include "storage/StorageSubSystem.h"
+#include "storage/records/StorageM3Game.h"
+#include "storage/records/StorageMain.h"
+#include "ui/UIManager.h"
+#include "ui/UINameConst.h"
+#include "ui/match3/UIMatchContinueController.h"
+#include "ui/match3/UIMatchDefeatController.h"
+#include "ui/match3/UIMatchQuitController.h"
+#include "ui/match3/UIMatchVictoryController.h"
+
+namespace match3_testing {
+namespace {
+
+using QuenlowSDK::Storage::StorageM3Game;
+using QuenlowSDK::Storage::StorageMain;
+using QuenlowSDK::Storage::StorageManager;
+
+constexpr int64_t kNow = 1767139200000;  // 2025-12-31 00:00 UTC
+
+class EndWindowsTest : public BoardScenarioTest {
+ protected:
+  void SetUp() override {
+    BoardScenarioTest::SetUp();
+    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& line) { gameLog.push_back(line); });
+    clock->SetUtcMs(kNow);
+    engine::Screen::SetResolution(1080, 1920);
+    UIManager::Instance()->Init();
+    StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+    LoadLevel(0);
+    Play(Level({"xxxx", "xxxx", "xxxx"}, {{"201", 5}, {"202", 3}}, 12));
+    main->Awake();
+    // The in-level window holds the board's input while the continue window is up.
+    main->PauseInput(true);
+  }
+  void TearDown() override {
+    UIMatchContinueController::HasUseAd2Resurrection = nullptr;
+    UIMatchContinueController::UseAdResurrection = nullptr;
+    UIMatchDefeatController::CreateItemWrapper = nullptr;
+    UIMatchDefeatController::CreateWinStreakPart = nullptr;
+    UIMatchQuitController::LevelData = nullptr;
+    UIMatchQuitController::LevelClose = nullptr;
+    // Leaving for home ends the scene, which is what releases these holds in the game.
+    if (main) {
+      main->Pause(false, UIMatchDefeatController::PauseHolder);
+      main->PauseInput(false);
+    }
+    QuenlowSDK::DebugUtil::SetSink(nullptr);
+    BoardScenarioTest::TearDown();
+  }
+
+  // The level row (type `level_type`) and the continue prices and extras.
+  static void LoadLevel(int level_type, const std::string& prices = "10,20,30",
+                        const std::string& extras = "229,228#234,") {
+    nlohmann::json global = {{"DiamondForAddFiveStep", prices}, {"ExtraForAddFiveStep", extras},
+                             {"WinChallengeStartLevel", 3}};
+    nlohmann::json doc = {
+        {"global", nlohmann::json::array({global})},
+        {"levelconfig", nlohmann::json::array({{{"id", 40}, {"layout", 40}, {"difficulty", "1"}, {"level_type", level_type}}})},
+        {"levelcount", nlohmann::json::array({{{"level_count", 1}, {"level_id", 40}}})},
+        {"leveldifficulty", nlohmann::json::array()},
+        {"missionchain", nlohmann::json::array()}};
+    MatchConfigManager::Instance()->InitConfigsFromText(doc.dump());
+    MatchGameData::Instance()->CurLevelID = 40;
+  }
+  static StorageM3Game* M3() { return StorageManager::Instance()->GetStorage<StorageM3Game>(); }
+  static void SetPassed(int32_t passed) { M3()->SetPlayedLevelCount(passed); }
+  static AdSubSystem* Ads() { return AdSubSystem::Instance(); }
+  static AdGlobalDataJson& AdGlobal() { return Quenlow::AdDataConfigManager::Instance()->GlobalData; }
+
+  template <typename T>
+  T* Open(const std::string& path) {
+    auto* w = dynamic_cast<T*>(UIManager::Instance()->OpenWindow(path));
+    EXPECT_NE(w, nullptr) << path;
+    RunFrames(2);
+    return w;
+  }
+  UIMatchContinueController* OpenContinue() { return Open<UIMatchContinueController>(UINameConst::UIAddFiveStep); }
+  template <typename T>
+  static T* Opened(const std::string& path) {
+    return dynamic_cast<T*>(UIManager::Instance()->GetOpenedWindowByPath(path));
+  }
+  static bool Active(UIWindow* w, const std::string& path) {
+    auto* t = w->transform()->Find(path);
+    return t && t->gameObject()->activeInHierarchy();
+  }
+  static std::string TextOf(UIWindow* w, const std::string& path) {
+    auto* t = w->transform()->Find(path);
+    auto text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : "<none>";
+  }
+  static int Sent(GameEventType type) {
+    int n = 0;
+    for (const auto& e : QLBI::SentGameEvents()) n += e.type == type;
+    return n;
+  }
+  static const SentGameEvent* Last(GameEventType type) {
+    const SentGameEvent* found = nullptr;
+    for (const auto& e : QLBI::SentGameEvents())
+      if (e.type == type) found = &e;
+    return found;
+  }
+  // A tap on the close button of the shown background, then the pauses of the ladder run out.
+  void Close(UIWindow* w, float wait = 0.7f) {
+    w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
+    RunSeconds(wait);
+  }
+  // Taps the centre of the element on screen, as a finger would, and lets the tap land.
+  void TapAt(UIWindow* w, const std::string& path) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(w->transform()->Find(path));
+    ASSERT_NE(rt, nullptr) << path;
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    engine::testing::Tap(engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+    RunFrames(3);
+  }
+  bool GameLogContains(const std::string& text) const {
+    for (const auto& line : gameLog)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> gameLog;
+};
+
+// ---- continue window
+
+TEST_F(EndWindowsTest, PriceAndExtrasFollowTheContinuesBoughtAndThePastTheEndEntryIsTheLast) {
+  // Prices 10,20,30; extras: one rocket, a bomb and a fly, none.
+  struct Case {
+    int32_t continues;
+    int32_t price;
+    std::vector<int32_t> extras;
+    int layout;  // which of Level1..Level3 is shown
+  };
+  const Case cases[] = {{0, 10, {229}, 2}, {1, 20, {228, 234}, 3}, {2, 30, {}, 1}, {3, 30, {}, 1}};
+  for (const auto& c : cases) {
+    GoalStepManager::Instance()->AddFiveCount = c.continues;
+    auto* w = OpenContinue();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CurCoinCost(), c.price) << c.continues;
+    EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonBuy/TextCount"), std::to_string(c.price));
+    EXPECT_EQ(w->ExtraGifts(), c.extras);
+    for (int n = 1; n <= 3; ++n)
+      EXPECT_EQ(Active(w, "Root/MiddleGroup/NormalGroup/Level" + std::to_string(n)), n == c.layout)
+          << c.continues << " Level" << n;
+    UIManager::Instance()->CloseWindow(UINameConst::UIAddFiveStep, true);
+    RunFrames(2);
+  }
+}
+
+TEST(ContinuePriceListTest, MalformedEntriesAreReportedAndReadAsNone) {
+  LevelGlobalJson g;
+  g.DiamondForAddFiveStep = "10,x,";
+  g.ExtraForAddFiveStep = "229#y,,228";
+  struct Case {
+    int32_t index, cost;
+    std::vector<int32_t> extras;
+  };
+  for (const Case& c : {Case{-1, 10, {229}}, Case{0, 10, {229}}, Case{1, 0, {}}, Case{2, 0, {228}}, Case{9, 0, {228}}}) {
+    EXPECT_EQ(g.GetAddFiveStepCost(c.index), c.cost) << c.index;
+    EXPECT_EQ(g.GetAddFiveStepExtra(c.index), c.extras) << c.index;
+  }
+}
+
+TEST_F(EndWindowsTest, ThreeExtrasShowThePlainLayoutYetAllAreHandedToTheBoard) {
+  LoadLevel(0, "10", "229#228#230");
+  DiamondModel::SetDiamondNumber(50);
+  auto* w = OpenContinue();
+  EXPECT_TRUE(Active(w, "Root/MiddleGroup/NormalGroup/Level1"));
+  EXPECT_EQ(w->ExtraGifts(), (std::vector<int32_t>{229, 228, 230}));
+  const int maxBefore = GoalStepManager::Instance()->LeftStep();
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");  // a second tap while the first closes the window
+  RunSeconds(1.0f);
+  EXPECT_EQ(DiamondModel::DiamondNumber(), 40);
+  EXPECT_EQ(Sent(GameEventType::GameEventReliveDone), 1);
+  EXPECT_EQ(Last(GameEventType::GameEventReliveDone)->data[0], "10");
+  EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 1);
+  EXPECT_EQ(GoalStepManager::Instance()->LeftStep(), maxBefore + 5);
+  EXPECT_FALSE(main->IsInputLock());
+  EXPECT_EQ(Opened<UIMatchContinueController>(UINameConst::UIAddFiveStep), nullptr);
+}
+
+TEST_F(EndWindowsTest, TheOpeningReportsTheAttemptWithTheCommonData) {
+  OpenContinue();
+  const SentGameEvent* open = Last(GameEventType::GameEventReliveOpen);
+  ASSERT_NE(open, nullptr);
+  const std::map<std::string, std::string> extras(open->extras.begin(), open->extras.end());
+  EXPECT_EQ(extras.at("level_count"), "1");
+  EXPECT_EQ(extras.at("layout_id"), "40");
+  EXPECT_EQ(extras.at("relive_count"), "1");
+  EXPECT_EQ(extras.at("left_goal_count"), "8");
+  EXPECT_EQ(open->extras.size(), 15u);
+  // One second later the in-level window stops refreshing.
+  main->isGameProgressing = true;
+  RunSeconds(1.1f);
+  EXPECT_FALSE(main->isGameProgressing);
+}
+
+TEST_F(EndWindowsTest, TooFewDiamondsGoToTheShopAndTheContinueComesBackAtTheSamePrice) {
+  DiamondModel::SetDiamondNumber(3);
+  GoalStepManager::Instance()->AddFiveCount = 1;
+  auto* w = OpenContinue();
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
+  RunSeconds(1.0f);
+  EXPECT_EQ(DiamondModel::DiamondNumber(), 3);
+  ASSERT_NE(Last(GameEventType::GameEventReliveShop), nullptr);
+  EXPECT_EQ(Last(GameEventType::GameEventReliveShop)->data[0], "0");
+  // No shop on this build: it is reported and the continue window is built again at once.
+  EXPECT_TRUE(GameLogContains("Shop window is not available"));
+  auto* again = Opened<UIMatchContinueController>(UINameConst::UIAddFiveStep);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, w);
+  EXPECT_EQ(again->CurCoinCost(), 20);
+  EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 1);
+}
+
+TEST_F(EndWindowsTest, LadderGoesTargetReminderThenVideoOfferThenDeclineWithThePreFailStreak) {
+  Ads()->curControlData.resurrection_ad = 1;
+  Ads()->rvReady = true;
+  AdGlobal().ResurrectionAdExtraCoin = {0, 0};  // the day's videos give free continues
+  SetPassed(5);
+  M3()->SetWinChallengeCount(2);
+  int32_t handedStreak = -1;
+  struct Part : IDefeatWinStreakPart {
+    int32_t* out;
+    explicit Part(int32_t* o) : out(o) {}
+    void SetOldWinChallenge(int32_t level) override { *out = level; }
+    void Update2Current() override {}
+  };
+  UIMatchDefeatController::CreateWinStreakPart = [&](engine::GameObject*) { return std::make_unique<Part>(&handedStreak); };
+
+  auto* w = OpenContinue();
+  EXPECT_EQ(w->QueuedSteps(), (std::vector<ClosePopupFuncType>{ClosePopupFuncType::Target, ClosePopupFuncType::Ad}));
+  w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
+  // The target reminder: two targets, none done, counts shown.
+  EXPECT_EQ(w->CloseTip(), 1);
+  EXPECT_FALSE(Active(w, "Root/MiddleGroup/NormalGroup"));
+  const std::string group = "Root/MiddleGroup/BubbleGroup/Bubbles/Bubble1/TargetGroup/TargetGroup2";
+  EXPECT_TRUE(Active(w, group));
+  EXPECT_FALSE(Active(w, "Root/MiddleGroup/BubbleGroup/Bubbles/Bubble1/TargetGroup/TargetGroup1"));
+  EXPECT_EQ(TextOf(w, group + "/Item1/Text"), "5");
+  EXPECT_FALSE(Active(w, group + "/Item1/UIFinish"));
+  // A double tap cannot skip the reminder.
+  w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
+  EXPECT_EQ(w->CloseTip(), 1);
+  RunSeconds(0.4f);
+  // The video offer swaps the buttons at the "Change" event of the middle group's clip.
+  w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
+  EXPECT_EQ(w->CloseTip(), 2);
+  EXPECT_TRUE(Active(w, "Root/MiddleGroup/ButtonBuy"));
+  RunSeconds(0.7f);
+  EXPECT_TRUE(Active(w, "Root/MiddleGroup/ButtonWatch/WatchFree"));
+  EXPECT_FALSE(Active(w, "Root/MiddleGroup/ButtonBuy"));
+  // The last press declines: the level is lost and the defeat window gets the streak from before the loss.
+  Close(w);
+  EXPECT_EQ(M3()->LastLevelRet(), 0);
+  EXPECT_EQ(M3()->WinChallengeCount(), 0);
+  auto* defeat = Opened<UIMatchDefeatController>(UINameConst::UIRetry);
+  ASSERT_NE(defeat, nullptr);
+  EXPECT_EQ(defeat->OldWinChallenge(), 2);
+  // The streak widget gets it too, once the template is there to carry one.
+  if (defeat->WCPart()) EXPECT_EQ(handedStreak, 2);
+}
+
+TEST_F(EndWindowsTest, LadderHoldsOnlyTheReminderWithoutAVideoOffer) {
+  struct Case {
+    const char* name;
+    int32_t resurrection_ad;
+    bool coupon;
+  };
+  for (const Case c : {Case{"no video offer", 0, false}, Case{"coupon already active", 1, true}}) {
+    Ads()->curControlData.resurrection_ad = c.resurrection_ad;
+    if (c.coupon) Ads()->SetResurrectionCoupon(0);
+    auto* w = OpenContinue();
+    EXPECT_EQ(w->QueuedSteps(), std::vector<ClosePopupFuncType>{ClosePopupFuncType::Target}) << c.name;
+    UIManager::Instance()->CloseWindow(UINameConst::UIAddFiveStep, true);
+    RunFrames(2);
+  }
+}
+
+TEST_F(EndWindowsTest, ALaterContinueAfterADiamondContinueSkipsTheVideoStepToTheDecline) {
+  Ads()->curControlData.resurrection_ad = 1;
+  Ads()->rvReady = true;
+  AdGlobal().ResurrectionAdExtraCoin = {0};
+  GoalStepManager::Instance()->AddFiveCount = 1;
+  UIMatchContinueController::HasUseAd2Resurrection = [] { return false; };
+  auto* w = OpenContinue();
+  Close(w);  // reminder
+  Close(w);  // the video step finds no video continue in this attempt and declines at once
+  EXPECT_NE(Opened<UIMatchDefeatController>(UINameConst::UIRetry), nullptr);
+  EXPECT_TRUE(Ads()->playedRVs.empty());
+}
+
+TEST_F(EndWindowsTest, ASeriesContinueTakesOneVideoMoreThanTheContinuesBefore) {
+  Ads()->curControlData.resurrection_ad = 1;
+  Ads()->rvReady = Ads()->rvResult = true;
+  GoalStepManager::Instance()->AddFiveCount = 1;
+  bool used = false;
+  UIMatchContinueController::HasUseAd2Resurrection = [] { return true; };
+  UIMatchContinueController::UseAdResurrection = [&] { used = true; };
+  auto* w = OpenContinue();
+  Close(w);
+  Close(w);
+  EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonWatch/WatchFree/Text"), "0/2");
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
+  EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonWatch/WatchFree/Text"), "1/2");
+  EXPECT_FALSE(used);
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
+  RunSeconds(1.0f);
+  EXPECT_TRUE(used);
+  EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 2);
+  EXPECT_EQ(Last(GameEventType::GameEventReliveDone)->data, (std::vector<std::string>{"0", "2", "", ""}));
+  // Series videos are not counted against the day's revive videos.
+  EXPECT_EQ(Ads()->GetResurrectionAdIndex(), 0);
+}
+
+TEST_F(EndWindowsTest, AFailedVideoChangesNothing) {
+  Ads()->curControlData.resurrection_ad = 1;
+  Ads()->rvReady = true;
+  Ads()->rvResult = false;
+  AdGlobal().ResurrectionAdExtraCoin = {0};
+  auto* w = OpenContinue();
+  Close(w);
+  Close(w);
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
+  RunSeconds(1.0f);
+  EXPECT_EQ(Opened<UIMatchContinueController>(UINameConst::UIAddFiveStep), w);
+  EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 0);
+  EXPECT_EQ(Ads()->GetResurrectionAdIndex(), 0);
+  EXPECT_EQ(Sent(GameEventType::GameEventReliveDone), 0);
+  // The window still answers: the ladder goes on to the decline.
+  Close(w);
+  EXPECT_NE(Opened<UIMatchDefeatController>(UINameConst::UIRetry), nullptr);
+}
+
+TEST_F(EndWindowsTest, ACouponEarnedWithTheDaysFirstVideoSurvivesTheReopenAndShortListsReadTheirLastEntry) {
+  Ads()->curControlData.resurrection_ad = 1;
+  Ads()->rvReady = Ads()->rvResult = true;
+  AdGlobal().ResurrectionAdExtraCoin = {6, 8};
+  AdGlobal().ResurrectionAdDiscountShow = {40};  // shorter than the prices: the last entry serves every index
+  auto* w = OpenContinue();
+  Close(w);
+  Close(w);
+  const std::string coupon = "Root/MiddleGroup/ButtonBuy/CouponGroup";
+  EXPECT_TRUE(Active(w, coupon + "/RightGroup/WatchFree"));
+  EXPECT_EQ(TextOf(w, coupon + "/OffGroup/Text"), "40");
+  EXPECT_EQ(TextOf(w, coupon + "/CountGroup/TextNew/Text"), "6");
+  EXPECT_EQ(TextOf(w, coupon + "/CountGroup/TextOld"), "10");
+  w->SimulateButtonClick(coupon + "/RightGroup/WatchFree/Root");
+  RunSeconds(0.7f);
+  EXPECT_EQ(w->CurCoinCost(), 6);
+  EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonBuy/TextCount"), "6");
+  // Index 0 is stored shifted by one, so it does not read as "no coupon".
+  EXPECT_EQ(Ads()->GetResurrectionDiscountIndex(), 1);
+  EXPECT_EQ(Ads()->GetResurrectionAdIndex(), 1);
+
+  UIManager::Instance()->CloseWindow(UINameConst::UIAddFiveStep, true);
+  RunFrames(2);
+  auto* again = OpenContinue();
+  RunSeconds(0.5f);
+  EXPECT_EQ(again->QueuedSteps(), std::vector<ClosePopupFuncType>{ClosePopupFuncType::Target});
+  EXPECT_TRUE(Active(again, coupon + "/RightGroup/ImgUsing"));
+  EXPECT_FALSE(Active(again, coupon + "/RightGroup/WatchFree"));
+  EXPECT_EQ(again->CurCoinCost(), 6);
+  // Buying uses the coupon up.
+  DiamondModel::SetDiamondNumber(6);
+  again->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
+  RunSeconds(1.0f);
+  EXPECT_EQ(DiamondModel::DiamondNumber(), 0);
+  EXPECT_FALSE(Ads()->ActiveResurrectionCoupon());
+}
+
+TEST_F(EndWindowsTest, TheDaysReviveVideoBudgetIsTheLengthOfThePriceListAndANewDayResetsIt) {
+  AdGlobal().ResurrectionAdExtraCoin = {0, 5};
+  EXPECT_TRUE(Ads()->CanPlayResurrectionAd());
+  Ads()->WatchResurrectionAd();
+  Ads()->WatchResurrectionAd();
+  EXPECT_FALSE(Ads()->CanPlayResurrectionAd());
+  clock->SetUtcMs(kNow + 24 * 3600 * 1000LL);
+  EXPECT_EQ(Ads()->GetResurrectionAdIndex(), 0);
+  EXPECT_TRUE(Ads()->CanPlayResurrectionAd());
+}
+
+// ---- defeat window
+
+struct FakeItem : IDefeatItemButton {
+  ResourceId item;
+  std::vector<std::string>* calls;
+  FakeItem(ResourceId i, std::vector<std::string>* c) : item(i), calls(c) {}
+  ResourceId Item() const override { return item; }
+  void Save() override { calls->push_back("Save" + std::to_string(static_cast<int>(item))); }
+  void RefreshUseState() override { calls->push_back("Use" + std::to_string(static_cast<int>(item))); }
+  void Refresh() override { calls->push_back("Refresh" + std::to_string(static_cast<int>(item))); }
+};
+
+TEST_F(EndWindowsTest, DefeatShowsTheLevelTypeLookAndAtMostFourTargets) {
+  struct Case {
+    int level_type;
+    const char* group;
+    int bottom;  // index of the bottom background shown, -1 none
+  };
+  SetPassed(5);  // the win challenge is open: the bottom group shows
+  for (const Case c : {Case{0, "NormalGroup", 0}, Case{1, "HardGroup", 1}, Case{2, "SuperHardGroup", 2},
+                       Case{3, "SuperHardGroup", -1}}) {
+    LoadLevel(c.level_type);
+    auto* w = Open<UIMatchDefeatController>(UINameConst::UIRetry);
+    ASSERT_NE(w, nullptr);
+    for (const char* g : {"NormalGroup", "HardGroup", "SuperHardGroup"})
+      EXPECT_EQ(Active(w, std::string("Root/BgPopupCommonDifficulty/UIBg/") + g), std::string(g) == c.group)
+          << c.level_type << " " << g;
+    const char* bottoms[] = {"BottomGroup/UIBgNormal", "BottomGroup/UIBgHard", "BottomGroup/UIBgSuperHard"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Active(w, bottoms[i]), i == c.bottom) << c.level_type << " " << bottoms[i];
+    UIManager::Instance()->CloseWindow(UINameConst::UIRetry, true);
+    RunFrames(2);
+    main->Pause(false, UIMatchDefeatController::PauseHolder);
+  }
+  // Two targets, the second one reached: two slots, marked; the other slots hidden.
+  for (int i = 0; i < 3; ++i) GoalStepManager::Instance()->TargetUpdate(BlockType::ColorTypeB);
+  auto* w = Open<UIMatchDefeatController>(UINameConst::UIRetry);
+  const std::string slots = "Root/MiddleGroup/LevelFailedGroup/TaskGroup/Item";
+  EXPECT_TRUE(Active(w, slots + "1/ImgWrong"));
+  EXPECT_FALSE(Active(w, slots + "1/ImgRight"));
+  EXPECT_TRUE(Active(w, slots + "2/ImgRight"));
+  EXPECT_FALSE(Active(w, slots + "2/ImgWrong"));
+  EXPECT_FALSE(Active(w, slots + "3"));
+  EXPECT_FALSE(Active(w, slots + "4"));
+}
+
+TEST_F(EndWindowsTest, RetrySpendsALifeBeforeItRestartsAndIgnoresASecondTap) {
+  std::vector<std::string> calls;
+  UIMatchDefeatController::CreateItemWrapper = [&](ResourceId item, engine::GameObject*, std::function<void(ResourceId)>) {
+    return std::make_unique<FakeItem>(item, &calls);
+  };
+  UserData::Instance()->SetRes(ResourceId::Energy, 2);
+  auto* w = Open<UIMatchDefeatController>(UINameConst::UIRetry);
+  ASSERT_EQ(w->ItemWrappers().size(), 3u);
+  EXPECT_TRUE(main->IsPause());
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonTryAgain");
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonTryAgain");
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Energy), 1);
+  EXPECT_TRUE(MatchGameData::Instance()->UseEnergy);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Save5", "Save6", "Save7"}));
+  EXPECT_FALSE(main->IsPause());
+  const size_t pieces = main->Objects().size();
+  RunSeconds(1.0f);
+  EXPECT_EQ(Opened<UIMatchDefeatController>(UINameConst::UIRetry), nullptr);
+  main->GameUpdate();  // the restart asked for releases the board
+  EXPECT_LT(main->Objects().size(), pieces);
+}
+
+TEST_F(EndWindowsTest, RetryWithoutLivesOffersLivesAndWithUnlimitedLivesSpendsNone) {
+  UserData::Instance()->SetRes(ResourceId::Energy, 0);
+  auto* w = Open<UIMatchDefeatController>(UINameConst::UIRetry);
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonTryAgain");
+  RunSeconds(1.0f);
+  EXPECT_EQ(Opened<UIMatchDefeatController>(UINameConst::UIRetry), w);
+  EXPECT_TRUE(main->IsPause());
+  EXPECT_TRUE(GameLogContains("no more-lives window to open"));
+
+  MatchGameData::Instance()->UseEnergy = true;
+  UserData::Instance()->SetRes(ResourceId::infinity_energy, 3600);
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonTryAgain");
+  RunSeconds(1.0f);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Energy), 0);
+  EXPECT_FALSE(MatchGameData::Instance()->UseEnergy);
+  EXPECT_EQ(Opened<UIMatchDefeatController>(UINameConst::UIRetry), nullptr);
+}
+
+TEST_F(EndWindowsTest, DefeatListensWhileOpenAndMarksABoughtItemForTheNextAttempt) {
+  std::vector<std::string> calls;
+  UIMatchDefeatController::CreateItemWrapper = [&](ResourceId item, engine::GameObject*, std::function<void(ResourceId)>) {
+    return std::make_unique<FakeItem>(item, &calls);
+  };
+  auto* w = Open<UIMatchDefeatController>(UINameConst::UIRetry);
+  Framework::ResourceChangedEvent bomb(6, 0, 1), coin(201, 0, 5);
+  w->OnResourceChanged(bomb);
+  w->OnResourceChanged(coin);
+  EXPECT_EQ(calls, std::vector<std::string>{"Use6"});
+  bool selected = false;
+  EXPECT_TRUE(M3()->BoostUseState().TryGetValue(6, selected) && selected);
+  Framework::EventMgr::Brocast(MatchEvent::OnBuyWithADPreGameSucceed);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Use6", "Refresh5", "Refresh6", "Refresh7"}));
+  // Home: the level was counted already; the table's parameters go to the transition, and nothing listens on.
+  w->SimulateButtonClick("Root/BgPopupCommonDifficulty/ButtonClose");
+  RunSeconds(1.0f);
+  auto parm = ClientMgr::Instance()->EnterWorldParm;
+  ASSERT_TRUE(parm);
+  EXPECT_EQ(parm->IntPos, ConstDefine::InGameSucReturnHome);
+  EXPECT_EQ(parm->CompletedLevelId, 40);
+  EXPECT_TRUE(parm->UseMiddleTransition);
+  EXPECT_EQ(parm->UnPlayedRewardCoins, 0);
+  calls.clear();
+  Framework::EventMgr::Brocast(MatchEvent::OnBuyPreGameSucceed);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EndWindowsTest, TheButtonsAnswerAFingerWhereTheyAreDrawn) {
+  UserData::Instance()->SetRes(ResourceId::Energy, 3);
+  auto* c = OpenContinue();
+  RunSeconds(0.5f);
+  TapAt(c, "Root/UIBgNormal/ButtonClose");
+  EXPECT_EQ(c->CloseTip(), 1);
+  TapAt(c, "Root/MiddleGroup/ButtonBuy");  // no diamonds: off to the shop, which comes back as a new window
+  RunSeconds(1.0f);
+  EXPECT_EQ(Sent(GameEventType::GameEventReliveShop), 1);
+  UIManager::Instance()->CloseWindow(UINameConst::UIAddFiveStep, true);
+
+  auto* d = Open<UIMatchDefeatController>(UINameConst::UIRetry);
+  RunSeconds(0.5f);
+  TapAt(d, "Root/MiddleGroup/ButtonTryAgain");
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Energy), 2);
+  RunSeconds(1.0f);
+
+  auto* v = Open<UIMatchVictoryController>(UINameConst::UIGameSuccess);
+  RunSeconds(0.5f);
+  TapAt(v, "Root/MiddleGroup/ButtonContinue");
+  RunSeconds(1.0f);
+  ASSERT_TRUE(ClientMgr::Instance()->EnterWorldParm);
+  EXPECT_EQ(ClientMgr::Instance()->EnterWorldParm->IntPos, ConstDefine::InGameSucReturnHome);
+  // The transition home covers the screen; the quit window's check starts from a clean screen.
+  UIManager::Instance()->CloseWindow(UINameConst::UITransition, true);
+  RunFrames(2);
+
+  auto* q = Open<UIMatchQuitController>(UINameConst::UIQuitGame);
+  RunSeconds(0.5f);
+  TapAt(q, "Root/BgPopupCommonMedium/ButtonClose");
+  RunSeconds(1.0f);
+  EXPECT_EQ(Opened<UIMatchQuitController>(UINameConst::UIQuitGame), nullptr);
+  q = Open<UIMatchQuitController>(UINameConst::UIQuitGame);
+  RunSeconds(0.5f);
+  TapAt(q, "Root/MiddleGroup/ButtonQuit");
+  RunSeconds(1.0f);
+  ASSERT_TRUE(ClientMgr::Instance()->EnterWorldParm);
+  EXPECT_EQ(ClientMgr::Instance()->EnterWorldParm->IntPos, ConstDefine::InGamePauseQuit);
+
+}
+
+// ---- victory and quit windows
+
+TEST_F(EndWindowsTest, VictorySendsTheCompleteBoardFunnelOfLevelsOneToTwenty) {
+  struct Case {
+    int32_t passed;
+    int show;  // 0: none
+  };
+  for (const Case c : {Case{1, 9}, Case{2, 22}, Case{5, 40}, Case{6, 44}, Case{20, 100}, Case{21, 0}, Case{0, 0}})
+    EXPECT_EQ(UIMatchVictoryController::CompleteBoardShowEvent(c.passed).value_or(GameEventType{}),
+              static_cast<GameEventType>(c.show))
+        << c.passed;
+
+  SetPassed(6);
+  auto* w = Open<UIMatchVictoryController>(UINameConst::UIGameSuccess);
+  EXPECT_EQ(Sent(static_cast<GameEventType>(44)), 1);
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonContinue");
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonContinue");
+  RunSeconds(1.0f);
+  EXPECT_EQ(Sent(static_cast<GameEventType>(45)), 1);
+  auto parm = ClientMgr::Instance()->EnterWorldParm;
+  ASSERT_TRUE(parm);
+  EXPECT_EQ(parm->CompletedLevelCount, 6);
+  EXPECT_EQ(parm->sucLevelCount, 6);
+  // A funnel event goes once per player: a second victory at the same count sends nothing more.
+  Open<UIMatchVictoryController>(UINameConst::UIGameSuccess);
+  EXPECT_EQ(Sent(static_cast<GameEventType>(44)), 1);
+}
+
+TEST_F(EndWindowsTest, QuitPausesWhileOpenAndQuittingRecordsTheAttemptAsQuit) {
+  auto* w = Open<UIMatchQuitController>(UINameConst::UIQuitGame);
+  EXPECT_TRUE(main->IsPause());
+  w->SimulateButtonClick("Root/BgPopupCommonMedium/ButtonClose");
+  RunSeconds(1.0f);
+  EXPECT_FALSE(main->IsPause());
+  EXPECT_EQ(ClientMgr::Instance()->EnterWorldParm, nullptr);
+
+  MatchLevelInfo info;
+  UIMatchQuitController::LevelData = [&] { return &info; };
+  SetPassed(5);
+  M3()->SetWinChallengeCount(3);
+  w = Open<UIMatchQuitController>(UINameConst::UIQuitGame);
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonQuit");
+  RunSeconds(1.0f);
+  EXPECT_FALSE(main->IsPause());
+  EXPECT_EQ(info.level_ret, "quit");
+  EXPECT_EQ(M3()->LastLevelRet(), 2);
+  EXPECT_EQ(M3()->WinChallengeCount(), 0);
+  auto parm = ClientMgr::Instance()->EnterWorldParm;
+  ASSERT_TRUE(parm);
+  EXPECT_EQ(parm->IntPos, ConstDefine::InGamePauseQuit);
+  EXPECT_EQ(parm->CompletedLevelId, -1);
+  EXPECT_FALSE(parm->UseMiddleTransition);
+}
+
+}  // namespace
+}  // namespace match3_testing
