@@ -808,6 +808,9 @@ void MatchGameMain::SearchSameColor(GameBaseObject* center, std::vector<GameBase
     GameBaseObject* top = bb->GetFilledObjectFromTop();
     if (!top || ConstData::ToLayerStart(top->ObjectType) != static_cast<int32_t>(BlockType::MatchLayer)) continue;
     if (!top->CanAggregate() || top->ObjectType != center->ObjectType) continue;
+    // A piece a cell still holds while it stands on another joins from its own cell only: the walk marks cells
+    // by where the pieces stand, and would come back to it for ever.
+    if (top->BoardPosX != x || top->BoardPosY != y) continue;
     if (m_VisitStamp[static_cast<size_t>(CellKey(x, y))] == m_Visit) continue;
     SearchSameColor(top, ret);
   }
