@@ -360,6 +360,12 @@ GameBaseObject* MatchGameMain::FindLive(int32_t id) const {
 }
 
 void MatchGameMain::EraseObject(GameBaseObject* gbo) {
+  // A cell must never keep a piece that is freed: one that still does (a piece that left a cell it no longer
+  // stood on) would be read after it went. The hold is dropped and reported.
+  for (auto& bb : m_Blocks)
+    if (bb->ForgetPiece(gbo))
+      engine::Debug::LogError(fmt::format("{0} at {1} left while cell {2}_{3} still held it at frame {4}", BlockTypeName(gbo->ObjectType),
+                                          gbo->BoardPosStr(), bb->X, bb->Y, m_FrameCount));
   auto it = std::find_if(m_GameObjs.begin(), m_GameObjs.end(), [&](const auto& p) { return p.get() == gbo; });
   if (it != m_GameObjs.end()) m_GameObjs.erase(it);
   m_ShuffleGaveUp = false;

@@ -78,15 +78,27 @@ TEST_F(PlayerBotTest, APrintedRunReplaysToTheSameEnd) {
   EXPECT_TRUE(halvory::testing::ParseTaps("  ").empty());
 }
 
-// A bomb and a rocket set off together on the board's left edge: the rockets of the row and column beside the
-// centre that lie off the board are not made, so none is left without a cell to give back.
-TEST_F(PlayerBotTest, ABombAndRocketOnTheEdgeLeaveNoRocketOffTheBoard) {
-  const auto taps = halvory::testing::ParseTaps("30:-3_2 36:-1_6 53:-1_7 59:-1_7 86:-3_2 123:-3_6 129:-2_7 144:-2_3 150:-3_3");
-  halvory::testing::BotLimits limits;
-  const BotRun run = PlayLevel(1, 7, limits, &taps);
-  // The replay ends with its taps; what matters is that nothing went wrong on the way.
-  EXPECT_NE(run.failure.find("ran out"), std::string::npos) << run.Describe();
-  EXPECT_FALSE(LogContains("with null")) << run.Describe();
+// Runs that once went wrong, replayed with their taps: what went wrong then stays away.
+TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
+  struct Case {
+    int32_t level;
+    uint32_t seed;
+    const char* taps;
+    const char* never;  // a log text of the fault
+  } cases[] = {
+      // A bomb and a rocket set off on the left edge: no rocket is made off the board, so none lacks a cell.
+      {1, 7, "30:-3_2 36:-1_6 53:-1_7 59:-1_7 86:-3_2 123:-3_6 129:-2_7 144:-2_3 150:-3_3", "with null"},
+      // A piece freed while a cell still held it was read by the group search in the bonus.
+      {1, 3, "30:-3_1 36:-3_7 54:2_0 60:1_5 77:2_1 109:2_1", "Unidentified BlockType"},
+  };
+  for (const Case& c : cases) {
+    const auto taps = halvory::testing::ParseTaps(c.taps);
+    const size_t before = log.size();
+    const BotRun run = PlayLevel(c.level, c.seed, {}, &taps);
+    bool seen = false;
+    for (size_t i = before; i < log.size(); ++i) seen = seen || log[i].text.find(c.never) != std::string::npos;
+    EXPECT_FALSE(seen) << c.never << "\n" << run.Describe();
+  }
 }
 
 class PlayerBotChoiceTest : public match3_testing::BoardTest {

@@ -59,8 +59,11 @@ inline std::vector<BotTap> ParseTaps(const std::string& text) {
 }
 
 struct BotLimits {
-  // Logic frames from a tap until the board is quiet and takes taps again.
-  int32_t takesInputAgain = 240;
+  // Logic frames from a tap until the board takes taps again (its input lock is free).
+  int32_t takesInputAgain = 150;
+  // Logic frames from a tap until the board is quiet with something to take (a fly may chase falling targets
+  // for a while; a piece stuck out of Normal is the watchdog's to catch).
+  int32_t quietAgain = 600;
   // Taps beyond the level's step budget before a run counts as endless (a refused tap uses no step).
   int32_t spareTaps = 10;
   // Logic frames from the result until the board is quiet with every counted lock free (a win's bonus included).
@@ -315,10 +318,17 @@ inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = 
     } else {
       // A quiet board, and on it something to take; a board with nothing to take should shuffle meanwhile.
       int32_t waited = 0;
+      bool tookInput = false;
       while (run.end == BotEnd::None && !(quiet() && (cell = bot.Choose(*board)))) {
-        if (++waited > limits.takesInputAgain) {
+        tookInput = tookInput || (!board->IsInputLock() && !board->IsPause());
+        if (!tookInput && waited >= limits.takesInputAgain && !GoalStepManager::Instance()->IsDecisionPending()) {
+          run.failure = fmt::format("the board took no taps for {} logic frames after tap {}: {}", limits.takesInputAgain,
+                                    run.taps.size(), whyNotQuiet());
+          break;
+        }
+        if (++waited > limits.quietAgain) {
           run.failure = fmt::format("no quiet board with something to take within {} logic frames after tap {}: {}",
-                                    limits.takesInputAgain, run.taps.size(), whyNotQuiet());
+                                    limits.quietAgain, run.taps.size(), whyNotQuiet());
           break;
         }
         if (!frame()) break;
