@@ -97,6 +97,15 @@ void BoardBlock::ReleaseFilledObject(BlockType bt, GameBaseObject* piece) {
   if (it != m_ObjectOnBlock.end() && it->second == piece) m_ObjectOnBlock.erase(it);
 }
 
+bool BoardBlock::ForgetPiece(const GameBaseObject* piece) {
+  bool held = std::erase_if(m_ObjectOnBlock, [piece](const auto& entry) { return entry.second == piece; }) != 0;
+  if (m_WaitingDropObject == piece) {
+    m_WaitingDropObject = nullptr;
+    held = true;
+  }
+  return held;
+}
+
 bool BoardBlock::ValidateObjectPut(GameBaseObject* piece) const {
   if (!piece) {
     engine::Debug::LogError("Register a null to " + std::to_string(X) + " " + std::to_string(Y) + " at frame " +

@@ -42,6 +42,8 @@ class BoardBlock {
 
   void RegisterOnBlockObject(GameBaseObject* piece);
   void ReleaseFilledObject(BlockType bt, GameBaseObject* piece);
+  // Drops every hold the cell has on the piece, whatever layer it sits in; true when there was one.
+  bool ForgetPiece(const GameBaseObject* piece);
   bool ValidateObjectPut(GameBaseObject* piece) const;
   bool IsObjectLayerFilled(BlockType bt) const;
   GameBaseObject* GetObjectFillLayer(BlockType bt) const;

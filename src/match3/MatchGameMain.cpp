@@ -360,6 +360,12 @@ GameBaseObject* MatchGameMain::FindLive(int32_t id) const {
 }
 
 void MatchGameMain::EraseObject(GameBaseObject* gbo) {
+  // A cell must never keep a piece that is freed: one that still does (a piece that left a cell it no longer
+  // stood on) would be read after it went. The hold is dropped and reported.
+  for (auto& bb : m_Blocks)
+    if (bb->ForgetPiece(gbo))
+      engine::Debug::LogError(fmt::format("{0} at {1} left while cell {2}_{3} still held it at frame {4}", BlockTypeName(gbo->ObjectType),
+                                          gbo->BoardPosStr(), bb->X, bb->Y, m_FrameCount));
   auto it = std::find_if(m_GameObjs.begin(), m_GameObjs.end(), [&](const auto& p) { return p.get() == gbo; });
   if (it != m_GameObjs.end()) m_GameObjs.erase(it);
   m_ShuffleGaveUp = false;
@@ -808,6 +814,9 @@ void MatchGameMain::SearchSameColor(GameBaseObject* center, std::vector<GameBase
     GameBaseObject* top = bb->GetFilledObjectFromTop();
     if (!top || ConstData::ToLayerStart(top->ObjectType) != static_cast<int32_t>(BlockType::MatchLayer)) continue;
     if (!top->CanAggregate() || top->ObjectType != center->ObjectType) continue;
+    // A piece a cell still holds while it stands on another joins from its own cell only: the walk marks cells
+    // by where the pieces stand, and would come back to it for ever.
+    if (top->BoardPosX != x || top->BoardPosY != y) continue;
     if (m_VisitStamp[static_cast<size_t>(CellKey(x, y))] == m_Visit) continue;
     SearchSameColor(top, ret);
   }

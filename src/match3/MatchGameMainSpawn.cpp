@@ -25,9 +25,11 @@ void MatchGameMain::GenSixRocket(GameBaseObject* center, GameBaseObject* other) 
   center->ForceRelease(*this);
   if (other && other != center) other->ForceRelease(*this);
   const int32_t s1 = m_Fac.GenAID(), s2 = m_Fac.GenAID();
+  // At the board's edge a row or column beside the centre lies off the board: its rocket would clear nothing and
+  // would have no cell to give back when it goes, so none is made.
   for (int32_t i = -1; i <= 1; ++i) {
-    FireSpecialAt(BlockType::Rocket, x, y + i, 0, s2);
-    FireSpecialAt(BlockType::Rocket, x + i, y, 1, s1);
+    if (IsXYInBound(x, y + i)) FireSpecialAt(BlockType::Rocket, x, y + i, 0, s2);
+    if (IsXYInBound(x + i, y)) FireSpecialAt(BlockType::Rocket, x + i, y, 1, s1);
   }
 }
 

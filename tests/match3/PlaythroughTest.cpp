@@ -1,0 +1,157 @@
+// Every level of the ladder played to its end by the player bot, several seeds each; and the bot's own choice
+// and replay.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/EngineTest.h"
+#include "support/PlayerBot.h"
+#include "tests/match3/BoardTestSupport.h"
+
+using namespace MatchGame;
+using halvory::testing::BotEnd;
+using halvory::testing::BotRun;
+using halvory::testing::BotTap;
+using halvory::testing::PlayLevel;
+
+namespace {
+
+// The ladder is split over several test cases so that they run side by side.
+constexpr int kShards = 8;
+
+// Seeds 1..n per level; the wider sweep (scripts/playthrough) sets HALVORY_PLAYTHROUGH_SEEDS.
+uint32_t SeedCount() {
+  const char* text = std::getenv("HALVORY_PLAYTHROUGH_SEEDS");
+  if (!text || !*text) return 3;
+  char* end = nullptr;
+  unsigned long n = std::strtoul(text, &end, 10);
+  if (*end != '\0' || n == 0 || n > 100000) throw std::invalid_argument(std::string("HALVORY_PLAYTHROUGH_SEEDS: bad count \"") + text + "\"");
+  return static_cast<uint32_t>(n);
+}
+
+class PlaythroughTest : public engine::testing::EngineTest, public ::testing::WithParamInterface<int> {};
+
+// Off in the default run while the board has open faults that about a third of the runs meet (pieces left above
+// their generators, specials that never finish firing); scripts/playthrough runs it, and it goes back on once
+// they are mended.
+TEST_P(PlaythroughTest, DISABLED_EveryLevelEndsInAResultWithTheBoardFreeAfterEveryTap) {
+  const std::vector<int32_t> levels = halvory::testing::LadderLevels();
+  ASSERT_GE(levels.size(), static_cast<size_t>(kShards));
+  const uint32_t seeds = SeedCount();
+  for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += kShards)
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+      const BotRun run = PlayLevel(levels[i], seed);
+      EXPECT_TRUE(run.Passed()) << run.Describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ladder, PlaythroughTest, ::testing::Range(0, kShards));
+
+class PlayerBotTest : public engine::testing::EngineTest {};
+
+// The printed taps replay the run: the same taps at the same logic frames end it the same way.
+TEST_F(PlayerBotTest, APrintedRunReplaysToTheSameEnd) {
+  const int32_t first = halvory::testing::LadderLevels().at(0);
+  const BotRun run = PlayLevel(first, 7);
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  const std::string printed = run.Describe();
+  EXPECT_NE(printed.find(fmt::format("level {} seed 7", first)), std::string::npos) << printed;
+  const auto taps = halvory::testing::ParseTaps(printed.substr(printed.find("taps: ") + 6));
+  EXPECT_EQ(taps, run.taps);
+  const BotRun again = PlayLevel(first, 7, {}, &taps);
+  EXPECT_TRUE(again.Passed()) << again.Describe();
+  EXPECT_EQ(again.end, run.end);
+  EXPECT_EQ(again.logicFrames, run.logicFrames);
+  EXPECT_EQ(again.taps, run.taps);
+  // A replay cut short is a failure of its own, not a pass.
+  std::vector<BotTap> cut(taps.begin(), taps.end() - 1);
+  const BotRun shorter = PlayLevel(first, 7, {}, &cut);
+  EXPECT_FALSE(shorter.Passed());
+  EXPECT_NE(shorter.failure.find("ran out"), std::string::npos) << shorter.Describe();
+
+  for (const char* bad : {"12", "12:3", "12:3_", "a:1_2", "12:3_4x", "12;3_4"})
+    EXPECT_THROW(halvory::testing::ParseTaps(bad), std::invalid_argument) << bad;
+  EXPECT_TRUE(halvory::testing::ParseTaps("  ").empty());
+}
+
+// Runs that once went wrong, replayed with their taps: what went wrong then stays away.
+TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
+  struct Case {
+    int32_t level;
+    uint32_t seed;
+    const char* taps;
+    const char* never;  // a log text of the fault
+  } cases[] = {
+      // A bomb and a rocket set off on the left edge: no rocket is made off the board, so none lacks a cell.
+      {1, 7, "30:-3_2 36:-1_6 53:-1_7 59:-1_7 86:-3_2 123:-3_6 129:-2_7 144:-2_3 150:-3_3", "with null"},
+      // A piece freed while a cell still held it was read by the group search in the bonus.
+      {1, 3, "30:-3_1 36:-3_7 54:2_0 60:1_5 77:2_1 109:2_1", "Unidentified BlockType"},
+  };
+  for (const Case& c : cases) {
+    const auto taps = halvory::testing::ParseTaps(c.taps);
+    const size_t before = log.size();
+    const BotRun run = PlayLevel(c.level, c.seed, {}, &taps);
+    bool seen = false;
+    for (size_t i = before; i < log.size(); ++i) seen = seen || log[i].text.find(c.never) != std::string::npos;
+    EXPECT_FALSE(seen) << c.never << "\n" << run.Describe();
+  }
+}
+
+class PlayerBotChoiceTest : public match3_testing::BoardTest {
+ protected:
+  void Special(BlockType bt, int x, int y) {
+    main->ReleaseObject(main->GetBlock(x, y)->GetObjectFillLayer(BlockType::MatchLayer));
+    MatchDataInBlockJson data;
+    data.data_content = static_cast<int32_t>(bt);
+    ASSERT_TRUE(main->Factory().GetGameObject(data.data_content, x, y, data, GameBaseObjectAppearState::Hold));
+  }
+  BlockType Chosen(uint32_t seed) {
+    halvory::testing::PlayerBot bot(seed);
+    auto cell = bot.Choose(*main);
+    if (!cell) return BlockType::Empty;
+    return main->GetBlock(cell->first, cell->second)->GetFilledObjectFromTop()->ObjectType;
+  }
+};
+
+TEST_F(PlayerBotChoiceTest, TakesTheLargestGroupAndASpecialCountsAsFour) {
+  // 'x' never joins its neighbours: the groups are the lettered runs only.
+  struct Case {
+    std::vector<std::string> rows;
+    std::vector<std::pair<BlockType, std::pair<int, int>>> specials;
+    BlockType chosen;
+  } cases[] = {
+      {{"xxxxxx", "xAAAxx", "xDDxxx"}, {}, BlockType::ColorTypeA},
+      {{"xxxxxx", "xAAAxx", "xxxxxx"}, {{BlockType::Fly, {5, 0}}}, BlockType::Fly},
+      {{"xAAAAA", "xxxxxx", "xxxxxx"}, {{BlockType::Rocket, {5, 1}}}, BlockType::ColorTypeA},
+      // Two touching specials fire together: eight beats a group of seven.
+      {{"AAAAAAA", "xxxxxxx", "xxxxxxx"}, {{BlockType::Bomb, {0, 0}}, {BlockType::Rocket, {1, 0}}}, BlockType::Rocket},
+      // Apart, each is only four.
+      {{"AAAAAAA", "xxxxxxx", "xxxxxxx"}, {{BlockType::Bomb, {0, 0}}, {BlockType::Rocket, {2, 0}}}, BlockType::ColorTypeA},
+      {{"xxxx", "xxxx"}, {}, BlockType::Empty},
+  };
+  for (const Case& c : cases) {
+    Build(match3_testing::Level(c.rows));
+    for (const auto& [bt, at] : c.specials) Special(bt, at.first, at.second);
+    main->BuildWholeSame();
+    BlockType got = Chosen(1);
+    // The bomb and the rocket of a touching pair are one choice.
+    if (c.chosen == BlockType::Rocket && got == BlockType::Bomb) got = BlockType::Rocket;
+    EXPECT_EQ(got, c.chosen) << c.rows[0];
+  }
+}
+
+TEST_F(PlayerBotChoiceTest, TiesAreDrawnFromTheSeed) {
+  Build(match3_testing::Level({"xxxxxx", "xAAxDD", "xxxxxx"}));
+  std::set<BlockType> seen;
+  for (uint32_t seed = 1; seed <= 16; ++seed) {
+    EXPECT_EQ(Chosen(seed), Chosen(seed)) << seed;
+    seen.insert(Chosen(seed));
+  }
+  EXPECT_EQ(seen, (std::set<BlockType>{BlockType::ColorTypeA, BlockType::ColorTypeD}));
+}
+
+}  // namespace
