@@ -2,9 +2,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/media/SpriteRenderer.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
@@ -15,6 +19,23 @@ namespace halvory::testing {
 inline std::pair<int, int> CellPixel(const MatchGame::MatchGameMain& board, int32_t x, int32_t y, int height) {
   engine::Vector3 s = board.CellToScreen(x, y);
   return {static_cast<int>(s.x), height - 1 - static_cast<int>(s.y)};
+}
+
+// A rect transform's centre in pixels from the top-left of a frame `height` pixels high.
+inline std::pair<int, int> RectCentrePixel(engine::Transform* t, int height) {
+  engine::Vector3 c[4];
+  static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
+  return {static_cast<int>((c[0].x + c[2].x) / 2), height - 1 - static_cast<int>((c[0].y + c[2].y) / 2)};
+}
+
+// The screen as the drawing device reads it back, and as a PNG file at `path`; false when it cannot be written.
+inline bool SaveScreenPng(engine::Texture2D& shot, const std::string& path) {
+  shot.ReadPixels(engine::Rect(0, 0, static_cast<float>(shot.width), static_cast<float>(shot.height)), 0, 0);
+  const std::vector<uint8_t> png = shot.EncodeToPNG();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = !png.empty() && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return std::fclose(f) == 0 && written;
 }
 
 // Every base-colour piece shows its atlas colour at its cell's centre; returns how many were checked.

@@ -62,11 +62,7 @@ class SdlBoardDrawTest : public engine::testing::EngineTest {
     ASSERT_FALSE(scene->IsInputLock());
   }
   std::pair<int, int> PixelOf(int32_t x, int32_t y) const { return halvory::testing::CellPixel(*scene, x, y, kHeight); }
-  static std::pair<int, int> CentreOf(engine::Transform* t) {
-    engine::Vector3 c[4];
-    static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
-    return {static_cast<int>((c[0].x + c[2].x) / 2), kHeight - 1 - static_cast<int>((c[0].y + c[2].y) / 2)};
-  }
+  static std::pair<int, int> CentreOf(engine::Transform* t) { return halvory::testing::RectCentrePixel(t, kHeight); }
   void Draw() {
     screen.Draw(engine::DrawList::Main());
     // HALVORY_DRAW_DUMP=/tmp/board keeps each drawn frame as /tmp/board-N.bmp, to look at.

@@ -159,6 +159,20 @@ class PlayerBot {
   std::mt19937 m_Draw;
 };
 
+// Nothing moving or queued on the board, and no generator holding new pieces.
+inline bool BoardSettled(const MatchGame::MatchGameMain& board) {
+  if (!board.IsAllObjNormal() || board.QueuedInputCount() != 0) return false;
+  for (const MatchGame::BoardBlock* gate : board.Gates())
+    if (!gate->GeneratedObjs().empty()) return false;
+  return true;
+}
+
+// A settled board that takes a tap now, with no result being decided.
+inline bool BoardQuiet(const MatchGame::MatchGameMain& board) {
+  return !board.IsInputLock() && !board.IsPause() && !MatchGame::GoalStepManager::Instance()->IsDecisionPending() &&
+         BoardSettled(board);
+}
+
 // One rendered frame that pays for exactly one logic frame.
 inline void TickLogicFrame() { engine::Application::Tick(1.0f / static_cast<float>(MatchGame::ConstData::LogicFramePerSecond)); }
 
@@ -277,15 +291,8 @@ inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = 
       }
     return true;
   };
-  auto settled = [&] {
-    if (!board->IsAllObjNormal() || board->QueuedInputCount() != 0) return false;
-    for (const BoardBlock* gate : board->Gates())
-      if (!gate->GeneratedObjs().empty()) return false;
-    return true;
-  };
-  auto quiet = [&] {
-    return !board->IsInputLock() && !board->IsPause() && !GoalStepManager::Instance()->IsDecisionPending() && settled();
-  };
+  auto settled = [&] { return BoardSettled(*board); };
+  auto quiet = [&] { return BoardQuiet(*board); };
 
   auto whyNotQuiet = [&]() -> std::string {
     std::string held;
