@@ -13,10 +13,13 @@
 #include "app/SceneFsm.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "support/InputTesting.h"
 #include "support/PlayerBot.h"
 #include "ui/UIManager.h"
 #include "ui/UINameConst.h"
+#include "ui/match3/MatchTopUI.h"
 #include "ui/match3/UIMatchGameMainController.h"
 
 namespace {
@@ -55,6 +58,17 @@ class SdlFirstLevelScreenshotTest : public halvory::testing::BootToBoard {
     EXPECT_NE(t, nullptr) << windowPath << "/" << child;
     return t ? halvory::testing::RectCentrePixel(t, kHeight) : std::pair{0, 0};
   }
+  // A shown text sitting on an image fits across it: a wider one spills onto what is around the shape.
+  static void ExpectTextsInsideTheirImages(engine::GameObject* root) {
+    ASSERT_NE(root, nullptr);
+    for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
+      engine::Transform* parent = text->transform()->parent();
+      if (!parent || !parent->gameObject()->GetComponent<engine::Image>()) continue;
+      const float room = static_cast<engine::RectTransform*>(parent)->rect().width;
+      EXPECT_LE(text->preferredWidth(), room + 1.0f)
+          << root->name << ": \"" << text->text() << "\" on " << parent->gameObject()->name;
+    }
+  }
   SdlOffscreen screen{kWidth, kHeight};
 };
 
@@ -68,6 +82,9 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   Shoot("first-level-board");
   const int cells = (board->xMax() - board->xMin() + 1) * (board->yMax() - board->yMin() + 1);
   EXPECT_GE(halvory::testing::ExpectPiecesInTheirColours(screen, *board, kHeight), cells / 2);
+  ExpectTextsInsideTheirImages(window->gameObject());
+  ASSERT_TRUE(MatchTopUI::Instance);
+  ExpectTextsInsideTheirImages(MatchTopUI::Instance->gameObject());
 
   // The bot's taps, at the cells' pixels, until the level is won.
   halvory::testing::PlayerBot bot(1);
@@ -96,6 +113,7 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
       << "the victory window never opened";
   RunSeconds(1.5f);
   Shoot("first-level-victory");
+  ExpectTextsInsideTheirImages(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess)->gameObject());
 
   // Its button shows its colour beside the label, and its title is drawn in the title's colour.
   auto [bx, by] = Centre(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue");
