@@ -90,8 +90,11 @@ void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
   auto* rooms = RoomManager::Instance();
   Room* room = rooms->CurrentInOrMaxUnLockedRoom();
   RoomData data = room ? room->Data : RoomData{rooms->GetCurrentUnlockedRoomId()};
-  if (Framework::Manager<UIManager>::HasInstance())
+  if (Framework::Manager<UIManager>::HasInstance()) {
     UIManager::Instance()->OpenHomeWindow(UINameConst::UIDecorationMain, WindowArgs{true});
+    // The home head-up display, with the way into the next level.
+    UIManager::Instance()->OpenHomeWindow(UINameConst::UIMainGroup);
+  }
   enterRoom(data);
   if (PreloadSubSystem::HasInstance()) PreloadSubSystem::Instance()->SetExceptTag(0);
   if (onChangeSuccess) onChangeSuccess();

@@ -620,8 +620,12 @@ void MatchGameMain::ReCreate() {
       [this] {
         m_RetryBuilding = false;
         CreateLevel(true);
-        // The hold a window took under "Retry" for the rebuild is given back; nobody else's is.
-        if (m_InputLock.HeldBy("Retry") > 0) PauseInput(false, "Retry");
+        // One hold is given back: the one a window took under "Retry" for the rebuild, else the loss's hold under
+        // the board's own name, which the defeat window's retry leaves in place; a stranger's hold stays.
+        if (m_InputLock.HeldBy("Retry") > 0)
+          PauseInput(false, "Retry");
+        else if (m_InputLock.HeldBy("MatchGameMain") > 0)
+          PauseInput(false, "MatchGameMain");
       },
       1);
 }

@@ -43,6 +43,10 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   void CheckInGamePowerPopup(const std::function<void()>& close_cb) {
     if (close_cb) close_cb();
   }
+  // The pre-level item trial offer needs a ready video, which an offline desktop never has: `close_cb` runs at once.
+  void CheckPreGameItemPopup(const std::function<void()>& close_cb) {
+    if (close_cb) close_cb();
+  }
   // Without a running booster strategy: the diamond buy window for the booster.
   void PopupInGamePowerBuy(ResourceId pid);
   // Uses counted per booster and per pre-level item; kept for this run only until the strategies' save record

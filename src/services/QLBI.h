@@ -44,6 +44,7 @@ enum class GameEventType : int32_t {
   GameEventReliveOpen = 105,
   GameEventReliveDone = 106,
   GameEventReliveShop = 107,
+  GameEventFunnelTapLevelBoardButton = 17,
 };
 
 // Why a balance changed, as the item-change record reports it.

@@ -1,0 +1,308 @@
+// A new player's first session in the real game, driven only by taps at screen positions: the first level won
+// by the largest group each turn, the victory window, home, a level lost and retried, and a restart that finds
+// the player where they left off. The board and windows are read to choose taps, never called.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/BootToBoard.h"
+#include "app/SceneFsm.h"
+#include "app/UserData.h"
+#include "economy/UIMainGroupController.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "framework/core/EventDispatcher.h"
+#include "match3/ConstData.h"
+#include "match3/GoalStepManager.h"
+#include "match3/MatchGameMain.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "services/PrivacyModel.h"
+#include "support/InputTesting.h"
+#include "support/PlayerBot.h"
+#include "ui/UIManager.h"
+#include "ui/UINameConst.h"
+#include "ui/match3/UIMatchContinueController.h"
+#include "ui/match3/UIMatchDefeatController.h"
+#include "ui/match3/UIMatchGameMainController.h"
+#include "ui/match3/UIMatchQuitController.h"
+#include "ui/match3/UIWinChallengePartInDefeat.h"
+#include "match3/MatchLevelInfo.h"
+#include "services/QLBI.h"
+
+namespace {
+
+using MatchGame::GoalStepManager;
+using MatchGame::MatchGameMain;
+
+// What a player sees of their progress between sessions.
+struct Progress {
+  int32_t passed = 0, stars = 0, gold = 0, lives = 0;
+  bool operator==(const Progress&) const = default;
+};
+void PrintTo(const Progress& p, std::ostream* os) {
+  *os << "passed " << p.passed << ", stars " << p.stars << ", gold " << p.gold << ", lives " << p.lives;
+}
+
+class FirstSessionTest : public halvory::testing::BootToBoard {
+ protected:
+  // Counts the board's results; listened to once the game has booted.
+  void ListenForResults() {
+    auto* events = Framework::EventDispatcher::Instance();
+    events->AddEventListener(MatchGame::ConstData::EventGameWin, Framework::EventListener([this](Framework::BaseEvent&) { ++wins; }));
+    events->AddEventListener(MatchGame::ConstData::EventGameLose, Framework::EventListener([this](Framework::BaseEvent&) { ++losses; }));
+  }
+
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      RunFrames(1);
+    }
+    return done();
+  }
+
+  static engine::GameObject* Child(const std::string& window, const std::string& path) {
+    UIWindow* w = UIManager::Instance()->GetOpenedWindowByPath(window);
+    auto* t = w ? w->transform()->Find(path) : nullptr;
+    return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+  }
+
+  // A tap on the middle of the button where it is drawn; false when it is not on screen.
+  bool TapButton(const std::string& window, const std::string& path) {
+    engine::GameObject* go = Child(window, path);
+    auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+    if (!rt) return false;
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    engine::testing::Tap(engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+    RunFrames(3);
+    return true;
+  }
+
+  void TapCell(MatchGameMain* board, int32_t x, int32_t y) {
+    const engine::Vector3 at = board->CellToScreen(x, y);
+    engine::testing::Tap(engine::Vector2(at.x, at.y));
+    RunFrames(3);
+  }
+
+  static bool Quiet(MatchGameMain* board) {
+    return board && board->isGameProgressing && !board->IsInputLock() && !board->IsPause() && board->IsAllObjNormal() &&
+           !GoalStepManager::Instance()->IsDecisionPending();
+  }
+
+  // Taps until the level ends: the largest group each turn, or to lose, a smallest group away from the targets.
+  void PlayToEnd(MatchGameMain* board, bool toLose) {
+    const int before = wins + losses;
+    halvory::testing::PlayerBot bot(7);
+    for (int tap = 0; tap < 200 && wins + losses == before; ++tap) {
+      ASSERT_TRUE(RunUntil([&] { return wins + losses != before || Quiet(board); }, 900))
+          << "the board took no taps after tap " << tap;
+      if (wins + losses != before) break;
+      std::optional<std::pair<int32_t, int32_t>> cell = toLose ? PoorestGroup(*board) : bot.Choose(*board);
+      ASSERT_TRUE(cell) << "nothing to tap after tap " << tap;
+      TapCell(board, cell->first, cell->second);
+    }
+    ASSERT_NE(wins + losses, before) << "the level did not end";
+  }
+
+  // The smallest group of two or more whose colour the level does not ask for (a target colour only when nothing
+  // else is left), found on the cells as they stand, so that the steps run out.
+  static std::optional<std::pair<int32_t, int32_t>> PoorestGroup(const MatchGameMain& board) {
+    using MatchGame::GameBaseObject;
+    const auto targets = GoalStepManager::Instance()->GetLevelTargets();
+    auto top = [&](int32_t x, int32_t y) -> const GameBaseObject* {
+      const MatchGame::BoardBlock* b = board.GetBlock(x, y);
+      const GameBaseObject* o = b ? b->GetFilledObjectFromTop() : nullptr;
+      return o && MatchGame::ConstData::IsMatchItem(o->ObjectType) &&
+                     o->CurState == MatchGame::GameBaseObjectCurrentState::Normal
+                 ? o
+                 : nullptr;
+    };
+    std::optional<std::pair<int32_t, int32_t>> pick;
+    size_t best = SIZE_MAX;
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    for (int32_t x = board.xMin(); x <= board.xMax(); ++x)
+      for (int32_t y = board.yMin(); y <= board.yMax(); ++y) {
+        const GameBaseObject* o = top(x, y);
+        if (!o || std::find(seen.begin(), seen.end(), std::make_pair(x, y)) != seen.end()) continue;
+        std::vector<std::pair<int32_t, int32_t>> group{{x, y}};
+        seen.push_back({x, y});
+        for (size_t i = 0; i < group.size(); ++i)
+          for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const std::pair<int32_t, int32_t> n{group[i].first + dx, group[i].second + dy};
+            const GameBaseObject* q = top(n.first, n.second);
+            if (!q || q->ObjectType != o->ObjectType || std::find(seen.begin(), seen.end(), n) != seen.end()) continue;
+            seen.push_back(n);
+            group.push_back(n);
+          }
+        if (group.size() < 2) continue;
+        const bool wanted = std::find(targets.begin(), targets.end(), o->ObjectType) != targets.end();
+        const size_t score = group.size() + (wanted ? 1000 : 0);
+        if (score < best) best = score, pick = group.front();
+      }
+    return pick;
+  }
+
+  static SceneType Scene() {
+    SceneFsm* fsm = SceneFsm::mInstance.get();
+    return fsm && fsm->PendingChanges() == 0 ? fsm->GetCurrSceneType() : SceneType::Loading;
+  }
+
+  static MatchGameMain* LiveBoard() {
+    auto* board = MatchGameMain::Instance();
+    return Scene() == SceneType::MatchGame && Quiet(board) ? board : nullptr;
+  }
+
+  static Progress Now() {
+    auto* wallet = UserData::Instance();
+    return {InGameLevelSubSystem::Instance()->GetPassedLevelCount(), wallet->GetRes(ResourceId::Coin),
+            wallet->GetRes(ResourceId::Diamond), wallet->GetRes(ResourceId::Energy)};
+  }
+
+  // Where the close button of the continue window is drawn for this level's type.
+  std::string ContinueClose() const {
+    for (const char* bg : {"Root/UIBgNormal/ButtonClose", "Root/UIBgHard/ButtonClose", "Root/UIBgSuperHard/ButtonClose"})
+      if (Child(UINameConst::UIAddFiveStep, bg)) return bg;
+    return {};
+  }
+
+  // From a won board: the victory window (with one more star), home, the play button, the level start window,
+  // and the next level's board taking taps, with one life spent.
+  void AfterWinToNextBoard(int32_t stars) {
+    ASSERT_TRUE(RunUntil([] { return UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess); }, 60 * 30))
+        << "no victory window";
+    EXPECT_EQ(Now().stars, stars) << "a won level adds a star";
+    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue") &&
+                                         !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess); },
+                         60 * 5))
+        << "the victory window's continue did not take the tap";
+    ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20))
+        << "the player did not land home after the win";
+    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath) &&
+                                         UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin); },
+                         60 * 5))
+        << "the home play button opened no level start window";
+    const int32_t lives = Now().lives;
+    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay") &&
+                                         !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin); },
+                         60 * 5));
+    ASSERT_TRUE(RunUntil([] { return LiveBoard() != nullptr; }, 60 * 30)) << "the next level never took taps";
+    EXPECT_EQ(Now().lives, lives - 1) << "a level start spends a life";
+  }
+
+  int wins = 0, losses = 0;
+};
+
+TEST_F(FirstSessionTest, ANewPlayerWinsTheFirstLevelLosesAndRetriesTheNextAndComesBackToTheSameProgress) {
+  MatchGameMain* board = BootToLiveBoard();
+  ASSERT_NE(board, nullptr) << "the first level never took taps";
+  ListenForResults();
+  const Progress start = Now();
+  EXPECT_EQ(start.passed, 0);
+
+  // The first level, won; the banner and the bonus lead to the victory window, and it leads home.
+  PlayToEnd(board, false);
+  ASSERT_EQ(wins, 1);
+  ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(start.stars + 1));
+  EXPECT_EQ(Now().passed, 1);
+  board = LiveBoard();
+
+  // The next levels played badly until one is lost (an easy level may still be won through its cascades).
+  for (int level = 2; level <= 8; ++level) {
+    EXPECT_EQ(InGameLevelSubSystem::Instance()->GetCurLevelCount(), level);
+    const int before = wins;
+    const int32_t stars = Now().stars;
+    PlayToEnd(board, true);
+    if (wins == before) break;
+    ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(stars + 1));
+    board = LiveBoard();
+  }
+  // The loss; the continue declined until the defeat window shows.
+  ASSERT_EQ(losses, 1) << "no level was lost";
+  const int32_t passed = Now().passed;
+  ASSERT_TRUE(RunUntil([] { return UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIAddFiveStep); }, 60 * 5))
+      << "no continue window after the loss";
+  ASSERT_TRUE(RunUntil([this] {
+    if (UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIRetry)) return true;
+    const std::string close = ContinueClose();
+    if (!close.empty()) TapButton(UINameConst::UIAddFiveStep, close);
+    return false;
+  }, 60 * 20)) << "declining the continue opened no defeat window";
+  EXPECT_EQ(Now().passed, passed);
+  auto* defeat = dynamic_cast<UIMatchDefeatController*>(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIRetry));
+  ASSERT_NE(defeat, nullptr);
+  EXPECT_EQ(defeat->ItemWrappers().size(), 3u) << "the defeat window drives the pre-level item buttons";
+
+  // A retry from the defeat window: the same level again, its board taking taps.
+  const auto begins = [] {
+    return std::count_if(QLBI::SentGameEvents().begin(), QLBI::SentGameEvents().end(),
+                         [](const SentGameEvent& e) { return e.type == GameEventType::GameEventGameBegin; });
+  };
+  const auto beginsBefore = begins();
+  ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIRetry, "Root/MiddleGroup/ButtonTryAgain") &&
+                                       !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIRetry); },
+                       60 * 5))
+      << "the defeat window's retry did not take the tap";
+  ASSERT_TRUE(RunUntil([&] { return begins() > beginsBefore && LiveBoard(); }, 60 * 30))
+      << "the retry never started: lives " << Now().lives << ", begins " << begins() - beginsBefore << ", defeat open "
+      << (UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIRetry) != nullptr) << ", board "
+      << (MatchGameMain::Instance() ? MatchGameMain::Instance()->isGameProgressing : false)
+      << (MatchGameMain::Instance() ? MatchGameMain::Instance()->IsInputLock() : false)
+      << (MatchGameMain::Instance() ? MatchGameMain::Instance()->IsPause() : false);
+  const Progress left = Now();
+  EXPECT_EQ(left.passed, passed);
+
+  // The process ends without a goodbye; the next start on the same data folder finds the same player.
+  engine::Application::ResetForTests();
+  engine::WallClock::Set(clock);
+  engine::Application::SetPersistentDataPath(dataDir + "/persistent");
+  engine::Application::SetTemporaryCachePath(dataDir + "/cache");
+  engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
+  engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
+  engine::Camera::SetScreenSize(kWidth, kHeight);
+  engine::Screen::SetResolution(kWidth, kHeight);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 30))
+      << "a returning player did not start at home";
+  EXPECT_EQ(Now(), left);
+}
+
+// The end-of-level windows read the in-level window of the moment, and a reset engine starts unwired.
+TEST_F(FirstSessionTest, TheEndWindowsHooksReachTheInLevelWindowAndTheDefeatWidgets) {
+  MatchGameMain* board = BootToLiveBoard();
+  ASSERT_NE(board, nullptr);
+  auto* window = UIMatchGameMainController::Instance.get();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunUntil([window] { return window->LevelData() != nullptr; }, 60));
+
+  ASSERT_TRUE(UIMatchContinueController::HasUseAd2Resurrection);
+  EXPECT_FALSE(UIMatchContinueController::HasUseAd2Resurrection());
+  UIMatchContinueController::UseAdResurrection();
+  EXPECT_TRUE(window->HasUseAd2Resurrection());
+  EXPECT_TRUE(UIMatchContinueController::HasUseAd2Resurrection());
+
+  ASSERT_TRUE(UIMatchQuitController::LevelData && UIMatchQuitController::LevelClose);
+  EXPECT_EQ(UIMatchQuitController::LevelData(), window->LevelData());
+  GoalStepManager::Instance()->OneStepOp(true);
+  EXPECT_EQ(UIMatchQuitController::LevelClose().left_step_count, GoalStepManager::Instance()->LeftStep());
+
+  // The win-streak widget lands on the template the defeat window creates, and runs from the old streak.
+  auto item = engine::GameObject::Create("WinChallengeItem");
+  auto part = UIMatchDefeatController::CreateWinStreakPart(item.get());
+  ASSERT_NE(part, nullptr);
+  part->SetOldWinChallenge(2);
+  EXPECT_TRUE(item->GetComponent<UIWinChallengePartInDefeat>());
+  EXPECT_EQ(UIMatchDefeatController::CreateWinStreakPart(nullptr), nullptr);
+
+  engine::Application::ResetForTests();
+  EXPECT_FALSE(UIMatchContinueController::HasUseAd2Resurrection);
+  EXPECT_FALSE(UIMatchDefeatController::CreateItemWrapper);
+  EXPECT_FALSE(UIMatchQuitController::LevelData);
+}
+
+}  // namespace
