@@ -92,6 +92,8 @@ class BoardBlock {
   // The generator's next piece one row above the cell, under the mask.
   GameBaseObject* MakeGenerated(const MatchDataInBlockJson& data, GameBaseObjectAppearState aps);
   void QueueGenerated(GameBaseObject* piece);
+  // Only the oldest queued piece shows and moves.
+  void ShowOldestGenerated();
 
   MatchGameMain& m_Main;
   std::vector<ConnectDirection> m_SearchPriority;
