@@ -93,6 +93,8 @@ TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
       // The oldest new piece above a generator was discarded and the hidden one behind it never showed, so it
       // never fell.
       {17, 1, "30:0_9 36:0_8 57:0_5", "left in state 4"},
+      // A generator's pieces slid under the windows into more cells than one column has.
+      {42, 3, "30:3_1 36:2_1", "CallStraight stopped"},
   };
   for (const Case& c : cases) {
     const auto taps = halvory::testing::ParseTaps(c.taps);
