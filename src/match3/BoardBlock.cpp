@@ -151,13 +151,16 @@ void BoardBlock::GameUpdate() {
     GameBaseObject* oldest = m_GeneratedObjs.front();
     if (oldest && oldest->IsAlive() && oldest->BoardPosY > Y) return;
     m_GeneratedObjs.erase(m_GeneratedObjs.begin());
-    if (!m_GeneratedObjs.empty() && m_GeneratedObjs.front()) {
-      GameBaseObject* next = m_GeneratedObjs.front();
-      next->Visible = true;
-      if (next->View) next->View->SetActive(true);
-    }
+    ShowOldestGenerated();
     return;
   }
+}
+
+void BoardBlock::ShowOldestGenerated() {
+  if (m_GeneratedObjs.empty() || !m_GeneratedObjs.front()) return;
+  GameBaseObject* next = m_GeneratedObjs.front();
+  next->Visible = true;
+  if (next->View) next->View->SetActive(true);
 }
 
 bool BoardBlock::NeedEmptyCall() {
@@ -287,7 +290,12 @@ void BoardBlock::ClearGenerated() {
   }
 }
 
-void BoardBlock::ForgetGenerated(GameBaseObject* piece) { std::erase(m_GeneratedObjs, piece); }
+void BoardBlock::ForgetGenerated(GameBaseObject* piece) {
+  const bool wasOldest = !m_GeneratedObjs.empty() && m_GeneratedObjs.front() == piece;
+  std::erase(m_GeneratedObjs, piece);
+  // Hidden pieces are not updated: the next one waits for its turn to show, or it waits for good.
+  if (wasOldest) ShowOldestGenerated();
+}
 
 void BoardBlock::PrintDebugInfo() const {
   for (GameBaseObject* piece : m_GeneratedObjs)

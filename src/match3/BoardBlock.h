@@ -17,8 +17,9 @@ namespace MatchGame {
 class BoardBlock {
  public:
   static constexpr const char* ResPath = "Prefabs/Match/BlockItem";
-  // Pulls of one cell in one frame beyond this are a fault in the board (a piece that never settles).
-  static constexpr int32_t kMaxStraightPulls = ConstData::BoardMaxHeight + 2;
+  // Every pull that goes on reserves another cell, and a generator's pieces may slide into other columns, so
+  // more pulls than the board has cells are a fault in the board (a piece that never settles).
+  static constexpr int32_t kMaxStraightPulls = ConstData::BoardMaxWidth * ConstData::BoardMaxHeight + 1;
 
   explicit BoardBlock(MatchGameMain& main) : m_Main(main) {}
 
@@ -92,6 +93,8 @@ class BoardBlock {
   // The generator's next piece one row above the cell, under the mask.
   GameBaseObject* MakeGenerated(const MatchDataInBlockJson& data, GameBaseObjectAppearState aps);
   void QueueGenerated(GameBaseObject* piece);
+  // Only the oldest queued piece shows and moves.
+  void ShowOldestGenerated();
 
   MatchGameMain& m_Main;
   std::vector<ConnectDirection> m_SearchPriority;

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/Transform.h"
 #include "match3/MatchGameMain.h"
 #include "tests/match3/BoardTestSupport.h"
@@ -150,15 +152,16 @@ TEST_F(BoardBlockTest, OneCallPullWalksUpTheColumn) {
 
 TEST_F(BoardBlockTest, StraightPullOfACellIsBounded) {
   // Obstacles waiting above a one-cell board never travel, so the pull would go on generating them.
+  constexpr int32_t kBound = BoardBlock::kMaxStraightPulls;
   nlohmann::json woods = nlohmann::json::array();
-  for (int i = 0; i < 20; ++i) woods.push_back({{"data_content", 220}});
+  for (int i = 0; i < kBound + 5; ++i) woods.push_back({{"data_content", 220}});
   Build(match3_testing::Board({"."}, nlohmann::json::array({{{"x", 0}, {"y", 1}, {"block_type", 1}, {"datas", woods}}})));
   Clear(0, 0);
   main->LogicUpdate();
-  EXPECT_TRUE(LogContains("0 0 CallStraight stopped after 13 pulls at frame 1"));
-  EXPECT_EQ(main->GetBlock(0, 0)->GeneratedObjs().size(), 13u);
+  EXPECT_TRUE(LogContains(fmt::format("0 0 CallStraight stopped after {} pulls at frame 1", kBound)));
+  EXPECT_EQ(main->GetBlock(0, 0)->GeneratedObjs().size(), static_cast<size_t>(kBound));
   main->LogicUpdate();  // a generator with queued pieces asks for nothing more
-  EXPECT_EQ(main->GetBlock(0, 0)->GeneratedObjs().size(), 13u);
+  EXPECT_EQ(main->GetBlock(0, 0)->GeneratedObjs().size(), static_cast<size_t>(kBound));
 }
 
 }  // namespace

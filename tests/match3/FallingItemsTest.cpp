@@ -144,6 +144,26 @@ TEST_F(FallingItemsTest, ANewPieceThatCannotLeaveItsGeneratorIsDiscarded) {
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
+TEST_F(FallingItemsTest, TheNextQueuedPieceShowsAndFallsWhenTheOldestIsDiscarded) {
+  Play(Level({"x", "x"}));
+  BoardBlock* gate = main->GetBlock(0, 1);
+  Clear(0, 1);
+  Clear(0, 0);
+  gate->CallStraight();  // one piece bound for the bottom, the next for the generator itself
+  ASSERT_EQ(gate->GeneratedObjs().size(), 2u);
+  GameBaseObject* next = gate->GeneratedObjs()[1];
+  EXPECT_FALSE(next->Visible);
+  GameBaseObject* blocker = Place(BlockType::ColorTypeD, 0, 0);  // the oldest's way will not clear
+  main->GameUpdate();
+  EXPECT_TRUE(LogContains("discarded at its generation position 0 2"));
+  ASSERT_EQ(gate->GeneratedObjs().size(), 1u);
+  EXPECT_TRUE(next->Visible);  // a hidden piece is never updated, so it would wait above the board for good
+  RunUntilSettled();
+  EXPECT_EQ(Piece(0, 1), next);
+  EXPECT_EQ(Piece(0, 0), blocker);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+}
+
 TEST_F(FallingItemsTest, AColourPieceIsNotPlacedOutsideTheBoard) {
   Play(Level({"x"}));
   EXPECT_EQ(Place(BlockType::ColorTypeA, 3, 0), nullptr);

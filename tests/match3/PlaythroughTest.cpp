@@ -90,6 +90,11 @@ TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
       {1, 7, "30:-3_2 36:-1_6 53:-1_7 59:-1_7 86:-3_2 123:-3_6 129:-2_7 144:-2_3 150:-3_3", "with null"},
       // A piece freed while a cell still held it was read by the group search in the bonus.
       {1, 3, "30:-3_1 36:-3_7 54:2_0 60:1_5 77:2_1 109:2_1", "Unidentified BlockType"},
+      // The oldest new piece above a generator was discarded and the hidden one behind it never showed, so it
+      // never fell. A last tap off the board keeps the replay going past the frame the fault showed in.
+      {17, 1, "30:0_9 36:0_8 57:0_5 420:9_9", "left in state 4"},
+      // A generator's pieces slid under the windows into more cells than one column has.
+      {42, 3, "30:3_1 36:2_1 260:9_9", "CallStraight stopped"},
   };
   for (const Case& c : cases) {
     const auto taps = halvory::testing::ParseTaps(c.taps);
