@@ -101,6 +101,21 @@ TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
   }
 }
 
+// Runs whose light balls rightly kept the board busy for long: a ball and bomb whose blast set off a second ball,
+// and a ball and fly whose flies each waited for the sweep and then flew. Their waits are not faults.
+TEST_F(PlayerBotTest, LongLightBallSweepsAreNoStall) {
+  struct Case {
+    int32_t level;
+    uint32_t seed;
+  } cases[] = {{29, 1}, {34, 3}, {28, 2}};
+  for (const Case& c : cases) {
+    const BotRun run = PlayLevel(c.level, c.seed);
+    // A special left waiting or flying too long would show here (pieces held above a generator are another matter).
+    for (const char* never : {"took no taps", "in state 5 for", "in state 7 for", "out of Normal (state 5", "out of Normal (state 7"})
+      EXPECT_EQ(run.failure.find(never), std::string::npos) << run.Describe();
+  }
+}
+
 class PlayerBotChoiceTest : public match3_testing::BoardTest {
  protected:
   void Special(BlockType bt, int x, int y) {
