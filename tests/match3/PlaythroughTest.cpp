@@ -90,6 +90,8 @@ TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
       {1, 7, "30:-3_2 36:-1_6 53:-1_7 59:-1_7 86:-3_2 123:-3_6 129:-2_7 144:-2_3 150:-3_3", "with null"},
       // A piece freed while a cell still held it was read by the group search in the bonus.
       {1, 3, "30:-3_1 36:-3_7 54:2_0 60:1_5 77:2_1 109:2_1", "Unidentified BlockType"},
+      // A falling piece replaced by a bonus light took the next cell on its way as it went.
+      {1, 3, "30:-3_1 36:-3_7 54:2_0 60:1_5 77:2_1 109:2_1", "still held it"},
   };
   for (const Case& c : cases) {
     const auto taps = halvory::testing::ParseTaps(c.taps);
