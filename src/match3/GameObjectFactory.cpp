@@ -268,8 +268,11 @@ void GameObjectFactory::WatchStates() {
   for (const auto& p : m_Main.Objects()) {
     if (p->CurState == GameBaseObjectCurrentState::Normal) {
       p->m_LeftNormalAt = -1;
-    } else if (p->m_LeftNormalAt < 0) {
+    } else if (p->m_LeftNormalAt < 0 || p->m_WatchedState != p->CurState) {
+      // Each stay is timed on its own: a special made to wait for a light ball's finish and then sent flying
+      // moves on, however long the two take together.
       p->m_LeftNormalAt = now;
+      p->m_WatchedState = p->CurState;
     } else if (now - p->m_LeftNormalAt == bound) {
       // Once per stay: a flow that waits for an animation event which never came leaves its piece here.
       engine::Debug::LogError(fmt::format("{0} at {1} left in state {2} for {3} logic frames", BlockTypeName(p->ObjectType),

@@ -95,6 +95,8 @@ TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
       {17, 1, "30:0_9 36:0_8 57:0_5 420:9_9", "left in state 4"},
       // A generator's pieces slid under the windows into more cells than one column has.
       {42, 3, "30:3_1 36:2_1 260:9_9", "CallStraight stopped"},
+      // A falling piece replaced by a bonus light took the next cell on its way as it went.
+      {1, 3, "30:-3_1 36:-3_7 54:2_0 60:1_5 77:2_1 109:2_1", "still held it"},
   };
   for (const Case& c : cases) {
     const auto taps = halvory::testing::ParseTaps(c.taps);
@@ -103,6 +105,21 @@ TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
     bool seen = false;
     for (size_t i = before; i < log.size(); ++i) seen = seen || log[i].text.find(c.never) != std::string::npos;
     EXPECT_FALSE(seen) << c.never << "\n" << run.Describe();
+  }
+}
+
+// Runs whose light balls rightly kept the board busy for long: a ball and bomb whose blast set off a second ball,
+// and a ball and fly whose flies each waited for the sweep and then flew. Their waits are not faults.
+TEST_F(PlayerBotTest, LongLightBallSweepsAreNoStall) {
+  struct Case {
+    int32_t level;
+    uint32_t seed;
+  } cases[] = {{29, 1}, {34, 3}, {28, 2}};
+  for (const Case& c : cases) {
+    const BotRun run = PlayLevel(c.level, c.seed);
+    // A special left waiting or flying too long would show here (pieces held above a generator are another matter).
+    for (const char* never : {"took no taps", "in state 5 for", "in state 7 for", "out of Normal (state 5", "out of Normal (state 7"})
+      EXPECT_EQ(run.failure.find(never), std::string::npos) << run.Describe();
   }
 }
 

@@ -306,6 +306,14 @@ inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = 
     return "no group and no special on the board";
   };
 
+  // A firing light ball holds the taps by rule until its colour is gone (a search every third frame, and a ball
+  // its blast sets off starts later still): those frames are its own, not the board's delay.
+  auto lightBallFiring = [&] {
+    for (const auto& p : board->Objects())
+      if (p->ObjectType == BlockType::LightBall && p->CurState != GameBaseObjectCurrentState::Normal) return true;
+    return false;
+  };
+
   PlayerBot bot(seed);
   const size_t tapBudget = static_cast<size_t>(std::max(layout.max_step, 0) + limits.spareTaps);
   size_t next = 0;  // the replay's next tap
@@ -324,11 +332,12 @@ inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = 
       ++next;
     } else {
       // A quiet board, and on it something to take; a board with nothing to take should shuffle meanwhile.
-      int32_t waited = 0;
+      int32_t waited = 0, ownWait = 0;
       bool tookInput = false;
       while (run.end == BotEnd::None && !(quiet() && (cell = bot.Choose(*board)))) {
         tookInput = tookInput || (!board->IsInputLock() && !board->IsPause());
-        if (!tookInput && waited >= limits.takesInputAgain && !GoalStepManager::Instance()->IsDecisionPending()) {
+        if (!lightBallFiring()) ++ownWait;
+        if (!tookInput && ownWait > limits.takesInputAgain && !GoalStepManager::Instance()->IsDecisionPending()) {
           run.failure = fmt::format("the board took no taps for {} logic frames after tap {}: {}", limits.takesInputAgain,
                                     run.taps.size(), whyNotQuiet());
           break;

@@ -137,8 +137,10 @@ class GameBaseObject {
   virtual void AddExtraGenDis(int32_t) {}
   virtual void BeginMove(MatchGameMain&) {}
 
-  // The board's watchdog: logic frame at which the piece last left Normal (-1 while Normal).
+  // The board's watchdog: logic frame at which the piece entered its present state other than Normal (-1 while
+  // Normal), and that state.
   int64_t m_LeftNormalAt = -1;
+  GameBaseObjectCurrentState m_WatchedState = GameBaseObjectCurrentState::Normal;
 
  protected:
   void SetDrawn(engine::Vector3 p);

@@ -251,6 +251,11 @@ void GameMatchItem::OnSmashed(MatchGameMain& main, int32_t, BlockType) {
 }
 
 void GameMatchItem::ReplaceMatch(MatchGameMain& main) {
+  // A falling piece ends its fall here: its next step would enter a cell that then holds a piece already freed.
+  if (CurState == S::Moving || CurState == S::PendingMove) {
+    ClearMove(main);
+    CurState = S::Disappearing;
+  }
   if (BoardBlock* bb = Here(main)) bb->ReleaseFilledObject(ObjectType, this);
   main.ReleaseGameItem(this);
   NotReleaseBlock();
