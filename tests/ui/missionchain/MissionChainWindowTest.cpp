@@ -245,7 +245,7 @@ TEST_F(MissionChainTest, EveryWindowAssetDrawsItsVisibleButtonsEachWithItsOwnSha
   for (const std::string path : {"Home/UIMissionChain", "Home/UIMissionChainHelp", "Home/UIMissionChainFrontReward",
                                  "Home/UIMissionChainpostpositionReward",
                                  "Home/UIMissionChainPostPositionChestReward", "Home/UIMissionChainChangeReward",
-                                 "Match/UISpecialOffer"}) {
+                                 "Match/UIInGameOffer"}) {
     auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>("Prefabs/UI/" + path);
     ASSERT_NE(prefab, nullptr) << path;
     auto go = engine::Instantiate(prefab, WidgetRoot(), false);

@@ -6,7 +6,7 @@
 #include "monetisation/UIBundleBase.h"
 #include "services/ResData.h"
 
-class UISpecialOfferController : public UIBundleBase {
+class UIInGameOfferController : public UIBundleBase {
  public:
   // Where the in-level window is, so that a bought offer can clear its gift button.
   static inline const std::string kInGameWindow = "Match/UIMatchGameMain";

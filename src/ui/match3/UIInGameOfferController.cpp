@@ -1,5 +1,5 @@
 // The in-level offer window.
-#include "ui/match3/UISpecialOfferController.h"
+#include "ui/match3/UIInGameOfferController.h"
 
 #include "app/GameMain.h"
 #include "app/UserData.h"
@@ -29,13 +29,13 @@ const std::string kMiddle = "Root/MiddleGroup";
 const std::string kBadge = "CurrencyBarDiamondGroup/OffGroup";
 }  // namespace
 
-void UISpecialOfferController::PrivateAwake() {
+void UIInGameOfferController::PrivateAwake() {
   BindEvent("Root/UIBg/ButtonClose", [this] { OnCloseClicked(); }, false);
   BindEvent(kMiddle + "/ButtonBuy", [this] { OnBuyClicked(); }, false);
   BindEvent(kMiddle + "/ButtonBuyCoin", [this] { OnCoinBuyClicked(); }, false);
 }
 
-void UISpecialOfferController::OnOpenWindow(const WindowArgs& args) {
+void UIInGameOfferController::OnOpenWindow(const WindowArgs& args) {
   UIBundleBase::OnOpenWindow(args);
   auto* group = transform()->Find("CurrencyBarDiamondGroup");
   if (auto* counter = UIDiamondCornerCommon::AddOn(group, true))
@@ -45,7 +45,7 @@ void UISpecialOfferController::OnOpenWindow(const WindowArgs& args) {
     };
 }
 
-std::vector<ResData> UISpecialOfferController::Rewards() const {
+std::vector<ResData> UIInGameOfferController::Rewards() const {
   std::vector<ResData> list;
   if (!m_Bundle) return list;
   for (int32_t id : m_Bundle->rewards) {
@@ -59,7 +59,7 @@ std::vector<ResData> UISpecialOfferController::Rewards() const {
   return list;
 }
 
-void UISpecialOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson> bundle) {
+void UIInGameOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson> bundle) {
   m_Bundle = std::move(bundle);
   NodeViews::Show(gameObject(), kBadge, false);
   if (!m_Bundle) return;
@@ -99,13 +99,13 @@ void UISpecialOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson>
   }
 }
 
-void UISpecialOfferController::Pulse() {
+void UIInGameOfferController::Pulse() {
   GameMain::Vibrate();
   Quenlow::AudioManager::PlaySound("Click_common_1");
 }
 
-void UISpecialOfferController::Grant(int32_t reason, const std::string& data1) {
-  engine::Ref<UISpecialOfferController> self(this);
+void UIInGameOfferController::Grant(int32_t reason, const std::string& data1) {
+  engine::Ref<UIInGameOfferController> self(this);
   UIGetRewardController::Show(
       Rewards(),
       [self] {
@@ -121,13 +121,13 @@ void UISpecialOfferController::Grant(int32_t reason, const std::string& data1) {
       reason, data1, "", "", "", true);
 }
 
-void UISpecialOfferController::OnBuyClicked() {
+void UIInGameOfferController::OnBuyClicked() {
   Pulse();
   if (m_Buying || !m_Bundle) return;
   auto item = IapDataConfigManager::Instance()->GetPurchaseItem(m_Bundle->cost);
   if (!item) return;
   m_Buying = true;
-  engine::Ref<UISpecialOfferController> self(this);
+  engine::Ref<UIInGameOfferController> self(this);
   PurchaseSubSystem::Instance()->PurchaseItem(
       item->product_id,
       [self](bool success, const std::string& pid) {
@@ -143,7 +143,7 @@ void UISpecialOfferController::OnBuyClicked() {
       true);
 }
 
-void UISpecialOfferController::OnCoinBuyClicked() {
+void UIInGameOfferController::OnCoinBuyClicked() {
   Pulse();
   if (m_Buying || !m_Bundle) return;
   if (UserData::Instance()->GetRes(ResourceId::Diamond) < m_Bundle->cost) {
@@ -168,9 +168,9 @@ void UISpecialOfferController::OnCoinBuyClicked() {
   Grant(kReasonCoinBundle, "");
 }
 
-void UISpecialOfferController::OnCloseClicked() {
+void UIInGameOfferController::OnCloseClicked() {
   Pulse();
   CloseWindowWithinUIMgr(true);
 }
 
-ENGINE_REGISTER_COMPONENT(UISpecialOfferController, UIWindow);
+ENGINE_REGISTER_COMPONENT(UIInGameOfferController, UIWindow);

@@ -12,17 +12,17 @@
 #include "monetisation/StrategySubSystem.h"
 #include "services/QLBI.h"
 #include "ui/RewardTesting.h"
-#include "ui/match3/UISpecialOfferController.h"
+#include "ui/match3/UIInGameOfferController.h"
 #include "ui/windows/UIGetRewardController.h"
 
 namespace {
 
 using ui_testing::RewardTest;
 
-const std::string kPath = "Match/UISpecialOffer";
+const std::string kPath = "Match/UIInGameOffer";
 constexpr int kDiamond50 = 1, kCoin2 = 8, kHammer2 = 18, kLives30m = 14, kRocketFor15m = 34;
 
-class SpecialOfferTest : public RewardTest {
+class InGameOfferTest : public RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
@@ -44,10 +44,10 @@ class SpecialOfferTest : public RewardTest {
     return b;
   }
   // Opens the offer as the in-level window does; counts the close handler's runs.
-  UISpecialOfferController* Popup(std::shared_ptr<BundleDiscountJson> b) {
+  UIInGameOfferController* Popup(std::shared_ptr<BundleDiscountJson> b) {
     StrategySubSystem::Instance()->activeBundles[BundleShowPos::InGame] = std::move(b);
     StrategySubSystem::Instance()->PopupBundle(BundleShowPos::InGame, [this] { ++closed; }, false);
-    return M().GetOpenedWindowByPath<UISpecialOfferController>(kPath);
+    return M().GetOpenedWindowByPath<UIInGameOfferController>(kPath);
   }
   // Lets the reward window show everything and taps it away.
   void FinishRewardWindow() {
@@ -70,7 +70,7 @@ class SpecialOfferTest : public RewardTest {
   int closed = 0;
 };
 
-TEST_F(SpecialOfferTest, FourAndFiveRewardsFillTheirOwnGroupAndAnyOtherCountIsReported) {
+TEST_F(InGameOfferTest, FourAndFiveRewardsFillTheirOwnGroupAndAnyOtherCountIsReported) {
   struct Case {
     std::vector<int32_t> rewards;
     std::string shown, hidden;
@@ -106,7 +106,7 @@ TEST_F(SpecialOfferTest, FourAndFiveRewardsFillTheirOwnGroupAndAnyOtherCountIsRe
   EXPECT_TRUE(GameLogContains("Undefined bundle len 3"));
 }
 
-TEST_F(SpecialOfferTest, TheCoinDiscountOfferReportsItsBuyBeforeTheSpendAndGrantsOnceTheRewardsAreShown) {
+TEST_F(InGameOfferTest, TheCoinDiscountOfferReportsItsBuyBeforeTheSpendAndGrantsOnceTheRewardsAreShown) {
   UserData::Instance()->SetRes(ResourceId::Diamond, 100);
   UserData::Instance()->SetRes(ResourceId::RESOURCE_POWER_HAMMER, 3);
   StrategySubSystem::Instance()->curBundleRound = 2;
@@ -131,7 +131,7 @@ TEST_F(SpecialOfferTest, TheCoinDiscountOfferReportsItsBuyBeforeTheSpendAndGrant
   EXPECT_EQ(closed, 1);
 }
 
-TEST_F(SpecialOfferTest, OtherOffersSendNothingOnABuyAndEveryOfferSendsTheShopEventWhenDiamondsLack) {
+TEST_F(InGameOfferTest, OtherOffersSendNothingOnABuyAndEveryOfferSendsTheShopEventWhenDiamondsLack) {
   UserData::Instance()->SetRes(ResourceId::Diamond, 40);
   auto* w = Popup(Offer(7, 2, 30, {kCoin2, kCoin2, kCoin2, kCoin2}));
   TapAt(w, "Root/MiddleGroup/ButtonBuyCoin");
@@ -153,7 +153,7 @@ TEST_F(SpecialOfferTest, OtherOffersSendNothingOnABuyAndEveryOfferSendsTheShopEv
   }
 }
 
-TEST_F(SpecialOfferTest, ASpendThatDoesNotGoThroughGrantsNothing) {
+TEST_F(InGameOfferTest, ASpendThatDoesNotGoThroughGrantsNothing) {
   UserData::Instance()->SetRes(ResourceId::Diamond, 40);
   auto* w = Popup(Offer(7, 2, 0, {kCoin2, kCoin2, kCoin2, kCoin2}));
   gameLog.clear();
@@ -166,7 +166,7 @@ TEST_F(SpecialOfferTest, ASpendThatDoesNotGoThroughGrantsNothing) {
   EXPECT_NE(StrategySubSystem::Instance()->GetActiveBundle(BundleShowPos::InGame), nullptr);
 }
 
-TEST_F(SpecialOfferTest, AMoneyOfferShowsThePriceNeverTheBadgeAndGrantsOnlyAfterTheStoreSaysYes) {
+TEST_F(InGameOfferTest, AMoneyOfferShowsThePriceNeverTheBadgeAndGrantsOnlyAfterTheStoreSaysYes) {
   auto* w = Popup(Offer(8, 1, 3, {kCoin2, kCoin2, kCoin2, kCoin2}, 9));
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(TextAt(w->transform(), "Root/MiddleGroup/ButtonBuy/Text")->text(), "USD 4.99");
@@ -196,7 +196,7 @@ TEST_F(SpecialOfferTest, AMoneyOfferShowsThePriceNeverTheBadgeAndGrantsOnlyAfter
   EXPECT_EQ(closed, 1);
 }
 
-TEST_F(SpecialOfferTest, ADiamondOfferShowsItsCompanionsDiscountAndCloseKeepsTheOffer) {
+TEST_F(InGameOfferTest, ADiamondOfferShowsItsCompanionsDiscountAndCloseKeepsTheOffer) {
   auto* w = Popup(Offer(7, 2, 30, {kCoin2, kCoin2, kCoin2, kCoin2}, 9));
   ASSERT_TRUE(ActiveAt(w->transform(), "CurrencyBarDiamondGroup/OffGroup"));
   EXPECT_EQ(TextAt(w->transform(), "CurrencyBarDiamondGroup/OffGroup/Text")->text(), "60%OFF");
@@ -207,8 +207,8 @@ TEST_F(SpecialOfferTest, ADiamondOfferShowsItsCompanionsDiscountAndCloseKeepsThe
   EXPECT_NE(StrategySubSystem::Instance()->GetActiveBundle(BundleShowPos::InGame), nullptr);
 }
 
-TEST_F(SpecialOfferTest, AWindowPathOutsideTheAssetsIsRefusedWithOneLine) {
-  for (const std::string path : {"../Secret/UISpecialOffer", "/tmp/UISpecialOffer", ""}) {
+TEST_F(InGameOfferTest, AWindowPathOutsideTheAssetsIsRefusedWithOneLine) {
+  for (const std::string path : {"../Secret/UIInGameOffer", "/tmp/UIInGameOffer", ""}) {
     auto b = Offer(7, 2, 30, {kCoin2, kCoin2, kCoin2, kCoin2});
     b->ui_path = path;
     gameLog.clear();
