@@ -14,21 +14,8 @@ namespace {
 
 using S = GameBaseObjectCurrentState;
 
-class FallingObstaclesTest : public BoardScenarioTest {
+class FallingObstaclesTest : public BoardMediaTest {
  protected:
-  void SetUp() override {
-    BoardScenarioTest::SetUp();
-    engine::MediaRequestLog::SetRecording(true);
-  }
-  void TearDown() override {
-    BoardScenarioTest::TearDown();
-    engine::MediaRequestLog::SetRecording(false);
-  }
-  // One logic frame, then one drawn frame of the same length, in which the templates' clips raise their events.
-  void Step() {
-    main->GameUpdate();
-    RunFrames(1, 1.0f / 30.0f);
-  }
   GameMoveableItemOne* PieceAt(int x, int y) const {
     return dynamic_cast<GameMoveableItemOne*>(main->GetBlock(x, y)->GetObjectFillLayer(BlockType::MatchLayer));
   }

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "services/QLBI.h"
 
 class UIWindow;
 
@@ -24,5 +25,9 @@ void BindButton(UIWindow& window, const std::string& path, std::function<void()>
 void ClickFeedback();
 // Back to the home scene after a finished level: the table's parameters with `IntPos` as the interstitial.
 void EnterWorldAfterLevel(const char* intPos);
+
+// The attempt's analytics extras, in their order: level, layout, difficulty, `relive_count`, targets left, the
+// specials on the board and made in this attempt, total steps and targets.
+void FillAttemptExtras(GameEventExtras& x, int32_t relive_count);
 
 }  // namespace MatchWindowSupport

@@ -458,33 +458,7 @@ void UIMatchContinueController::CloseAddSteps() {
 }
 
 void UIMatchContinueController::FillCommonData(GameEventExtras& extras) const {
-  auto* level = InGameLevelSubSystem::Instance();
-  auto* goals = Goals();
-  auto* main = MatchGameMain::Instance();
-  int32_t left_goal = 0;
-  if (goals)
-    for (BlockType bt : goals->GetLevelTargets()) left_goal += goals->LeftTargetCollect(bt);
-  auto onBoard = [main](BlockType bt) {
-    int32_t n = 0;
-    if (main)
-      for (const auto& p : main->Objects()) n += p && p->ObjectType == bt;
-    return std::to_string(n);
-  };
-  extras.emplace_back("level_count", std::to_string(level->GetCurLevelCount()));
-  extras.emplace_back("layout_id", std::to_string(MatchGame::MatchGameData::Instance()->CurLevelID));
-  extras.emplace_back("level_difficulty", std::to_string(level->diffId));
-  extras.emplace_back("relive_count", std::to_string((goals ? goals->AddFiveCount : 0) + 1));
-  extras.emplace_back("left_goal_count", std::to_string(left_goal));
-  extras.emplace_back("left_rocket", onBoard(BlockType::Rocket));
-  extras.emplace_back("left_fly", onBoard(BlockType::Fly));
-  extras.emplace_back("left_lightball", onBoard(BlockType::LightBall));
-  extras.emplace_back("left_bomb", onBoard(BlockType::Bomb));
-  extras.emplace_back("fly_gen_count", std::to_string(main ? main->FlyGenCount : 0));
-  extras.emplace_back("rocket_gen_count", std::to_string(main ? main->RocketGenCount : 0));
-  extras.emplace_back("bomb_gen_count", std::to_string(main ? main->BombGenCount : 0));
-  extras.emplace_back("lightball_gen_count", std::to_string(main ? main->LightballGenCount : 0));
-  extras.emplace_back("total_step", std::to_string(goals ? goals->TotalStep : 0));
-  extras.emplace_back("total_goal", std::to_string(goals ? goals->TotalGoal : 0));
+  MatchWindowSupport::FillAttemptExtras(extras, (Goals() ? Goals()->AddFiveCount : 0) + 1);
 }
 
 std::shared_ptr<engine::Sprite> UIMatchContinueController::GetExtraIcon(BlockType bt) {

@@ -36,6 +36,7 @@
 #include "ui/UINameConst.h"
 #include "ui/UIRoot.h"
 #include "ui/match3/MatchTopUI.h"
+#include "ui/match3/MatchWindowSupport.h"
 
 using MatchGame::ConstData;
 using MatchGame::GoalStepManager;
@@ -584,28 +585,9 @@ void UIMatchGameMainController::OnPowerConsume(Framework::BaseEvent& e) {
   UserData::Instance()->AddRes(id, -1, kUserUse);
   if (auto* button = PowerButton(id)) button->Update();
   StrategySubSystem::Instance()->RecordInGamePowerUse(id);
-  auto* levels = InGameLevelSubSystem::Instance();
   auto* gs = GoalStepManager::Instance();
-  auto* board = MatchGameMain::Instance();
-  QLBI::SendGameEvent(
-      GameEventType::GameEventInnerBoostUse, MatchGame::BlockTypeName(bt), "", "", "", [&](GameEventExtras& x) {
-        auto count = [board](BlockType t) { return std::to_string(board ? board->GetObjectCount(t) : 0); };
-        x.emplace_back("level_count", std::to_string(levels->GetCurLevelCount()));
-        x.emplace_back("layout_id", std::to_string(levels->GetCurLevelLayout()));
-        x.emplace_back("level_difficulty", std::to_string(DifficultyId()));
-        x.emplace_back("relive_count", std::to_string(gs->AddFiveCount));
-        x.emplace_back("left_goal_count", std::to_string(gs->GetLeftTargetCount()));
-        x.emplace_back("left_rocket", count(BlockType::Rocket));
-        x.emplace_back("left_fly", count(BlockType::Fly));
-        x.emplace_back("left_lightball", count(BlockType::LightBall));
-        x.emplace_back("left_bomb", count(BlockType::Bomb));
-        x.emplace_back("fly_gen_count", std::to_string(board ? board->FlyGenCount : 0));
-        x.emplace_back("rocket_gen_count", std::to_string(board ? board->RocketGenCount : 0));
-        x.emplace_back("bomb_gen_count", std::to_string(board ? board->BombGenCount : 0));
-        x.emplace_back("lightball_gen_count", std::to_string(board ? board->LightballGenCount : 0));
-        x.emplace_back("total_step", std::to_string(gs->TotalStep));
-        x.emplace_back("total_goal", std::to_string(gs->TotalGoal));
-      });
+  QLBI::SendGameEvent(GameEventType::GameEventInnerBoostUse, MatchGame::BlockTypeName(bt), "", "", "",
+                      [gs](GameEventExtras& x) { MatchWindowSupport::FillAttemptExtras(x, gs ? gs->AddFiveCount : 0); });
 }
 
 void UIMatchGameMainController::OnVerticalReady(Framework::BaseEvent&) { Play(m_BottomAni, "DisAppear"); }
