@@ -191,10 +191,11 @@ inline std::vector<int32_t> LadderLevels() {
   return levels;
 }
 
-// Lines the board logs as errors in normal play: the difficulty change, and the bonus firing its specials.
+// Lines the board logs as errors in normal play: the difficulty change, the bonus firing its specials, and a
+// light ball given a colour another firing ball has claimed (more balls at once than colours left).
 inline constexpr const char* kUsualErrorLines[] = {"MatchConfigManager.Instance = MatchConfigManager",
                                                    "m_BonusItems的数量是", "处理BonusTime的GBO",
-                                                   "[ Error ]m_RItem is NULL !!!!"};
+                                                   "[ Error ]m_RItem is NULL !!!!", "Register a exsit most color"};
 
 // The level's board in its scene, as the game loads it, from a fresh engine and a new player's save: null, with
 // the reason, when the board takes no taps within `firstInput` rendered frames. The caller has set up the
