@@ -201,6 +201,9 @@ GameBaseObject* BoardBlock::_CallDropStaight() {
 GameBaseObject* BoardBlock::MakeGenerated(const MatchDataInBlockJson& data, GameBaseObjectAppearState aps) {
   GameBaseObject* piece = m_Main.Factory().GetGameObject(data.data_content, X, Y + 1, data, aps);
   if (!piece) return nullptr;
+  // A queued piece waits above its generator in no cell; a special made there would register in the cell above
+  // when the generator is not at the top, and that cell would keep it after it dropped.
+  if (BoardBlock* above = m_Main.GetBlock(X, Y + 1)) above->ForgetPiece(piece);
   if (auto* go = piece->View.get(); go && View)
     if (auto* mask = View->transform()->Find("mask")) go->transform()->SetParent(mask, true);
   piece->SetInMask(true);

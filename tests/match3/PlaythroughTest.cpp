@@ -35,10 +35,8 @@ uint32_t SeedCount() {
 
 class PlaythroughTest : public engine::testing::EngineTest, public ::testing::WithParamInterface<int> {};
 
-// Off in the default run while the board has open faults that about a third of the runs meet (pieces left above
-// their generators, specials that never finish firing); scripts/playthrough runs it, and it goes back on once
-// they are mended.
-TEST_P(PlaythroughTest, DISABLED_EveryLevelEndsInAResultWithTheBoardFreeAfterEveryTap) {
+// Every ladder level with the default seeds; scripts/playthrough runs the same with more seeds.
+TEST_P(PlaythroughTest, EveryLevelEndsInAResultWithTheBoardFreeAfterEveryTap) {
   const std::vector<int32_t> levels = halvory::testing::LadderLevels();
   ASSERT_GE(levels.size(), static_cast<size_t>(kShards));
   const uint32_t seeds = SeedCount();
@@ -97,6 +95,8 @@ TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
       {42, 3, "30:3_1 36:2_1 260:9_9", "CallStraight stopped"},
       // A falling piece replaced by a bonus light took the next cell on its way as it went.
       {1, 3, "30:-3_1 36:-3_7 54:2_0 60:1_5 77:2_1 109:2_1", "still held it"},
+      // A fly made by a generator under a hole registered in the hole above it and stayed there after it dropped.
+      {20, 3, "30:-3_5 36:0_2 64:0_0 70:0_0 203:1_4 209:-2_9 226:4_8 232:2_3 262:0_9 268:2_6 286:0_1 292:-3_2 440:-1_2 446:-1_3 465:2_0 620:-4_9 626:0_3 648:-2_4 654:-2_3 900:-1_2 922:0_3 928:-4_2 951:1_2 957:1_2 1026:-4_2 1300:9_9", "still held it"},
   };
   for (const Case& c : cases) {
     const auto taps = halvory::testing::ParseTaps(c.taps);
