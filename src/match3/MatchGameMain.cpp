@@ -1,5 +1,4 @@
 #include "match3/MatchGameMain.h"
-#include "ui/match3/MatchTopUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "economy/CameraShake1.h"
-#include "economy/shop/PurchaseSubSystem.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/BoardRandom.h"
@@ -571,10 +570,7 @@ void MatchGameMain::CreateLevel(bool is_retry) {
     if (GameResWrapper::CanCacheRes) CacheInGameRes();
     RaiseBool(ConstData::EventGameCreateDone, false);
   }
-  if (auto* top = MatchTopUI::Instance.get()) {
-    top->InitTargetItem();
-    top->UpdateStep();
-  }
+  m_GSMng->onLevelBuilt.Invoke();
   isGameProgressing = true;
   PauseInput(true, "CreateLevel");
   auto land = [this, is_retry] {
