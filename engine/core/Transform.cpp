@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlacementGeneration.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -13,10 +14,17 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Transform);
 
+namespace {
+uint64_t placementGeneration = 0;
+}  // namespace
+
+uint64_t PlacementGeneration() { return placementGeneration; }
+
 Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
   hasChanged = true;
+  ++placementGeneration;
   OnTransformChanged();
 }
 

@@ -57,6 +57,7 @@ class Collider : public Behaviour {
   ColliderShape builtShape_;
   Vector3 builtScale_;  // the scales it was built for
   bool builtTrigger_ = false;
+  int32_t builtLayer_ = 0;  // the layer its pairs were last refreshed for
   Vector3 syncedPosition_;
   Quaternion syncedRotation_;
   friend class PhysicsWorld;

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlacementGeneration.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,8 +23,6 @@ namespace {
 // What a collision object's user pointer is.
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
-// Rays longer than this are cut: the broad phase needs an end point.
-constexpr float kLongestRay = 1e5f;
 constexpr float kDefaultMargin = 0.04f;
 // The engine's default solver iterations (Bullet's own is 10); piles settle as well, sooner.
 constexpr int kSolverIterations = 6;
@@ -52,16 +52,31 @@ btCollisionShape* MakeShape(const Collider& c, const ColliderShape& s) {
   return box;
 }
 
-// Pairs are accepted by the layer matrix; parts of one object never meet.
+// Pairs of the broad phase: parts of one object never meet, and two solids of which neither is
+// dynamic (static and kinematic ones) never touch; a trigger meets all of them. The layer matrix is
+// applied by the dispatcher instead, so that a change reaches the pairs that already exist.
 struct PairFilter : btOverlapFilterCallback {
-  const PhysicsWorld* world;
-  explicit PairFilter(const PhysicsWorld* w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
-    return world->MayCollide(static_cast<btCollisionObject*>(p0->m_clientObject),
-                             static_cast<btCollisionObject*>(p1->m_clientObject));
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && a->hasContactResponse() &&
+        b->hasContactResponse())
+      return false;
+    Component* ca = PhysicsWorld::OwnerOf(a);
+    Component* cb = PhysicsWorld::OwnerOf(b);
+    return !ca || !cb || ca->gameObject() != cb->gameObject();
+  }
+};
+
+// Narrow phase only for pairs whose layers the matrix lets meet, read at every step.
+struct LayerDispatcher : btCollisionDispatcher {
+  const PhysicsWorld* world;
+  LayerDispatcher(btCollisionConfiguration* config, const PhysicsWorld* w) : btCollisionDispatcher(config), world(w) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return btCollisionDispatcher::needsCollision(a, b) && world->MayCollide(a, b);
   }
 };
 
@@ -91,8 +106,9 @@ bool RayBox(const Vector3& origin, const Vector3& dir, const Vector3& min, const
     t1 = std::min(t1, b);
     if (t0 > t1) return false;
   }
-  if (t1 < 0) return false;
-  tEnter = std::max(t0, 0.0f);
+  // Behind the origin, or the origin inside the box: the box is not met.
+  if (t1 < 0 || t0 < 0) return false;
+  tEnter = t0;
   return true;
 }
 
@@ -104,7 +120,8 @@ bool RayCollider(const Collider& c, const Ray& ray, RaycastHit& hit) {
     float r = c.ScaledRadius();
     Vector3 m = ray.origin - center;
     float b = Vector3::Dot(m, ray.direction), cc = Vector3::Dot(m, m) - r * r;
-    if (cc > 0 && b > 0) return false;
+    // Behind the origin, or the origin inside the sphere (on its surface it is met, going in).
+    if (cc < 0 || (cc == 0 && b >= 0) || b > 0) return false;
     float disc = b * b - cc;
     if (disc < 0) return false;
     float d = std::max(-b - std::sqrt(disc), 0.0f);
@@ -138,11 +155,10 @@ bool Queryable(const Collider* c, int layerMask) {
 template <typename Fn>
 struct RayCandidates : btBroadphaseRayCallback {
   Fn visit;
-  RayCandidates(const btVector3& from, const btVector3& to, Fn fn) : visit(fn) {
-    btVector3 dir = (to - from).normalized();
+  RayCandidates(const btVector3& dir, btScalar length, Fn fn) : visit(fn) {
     for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
     for (int i = 0; i < 3; ++i) m_signs[i] = m_rayDirectionInverse[i] < 0;
-    m_lambda_max = dir.dot(to - from);
+    m_lambda_max = length;
   }
   bool process(const btBroadphaseProxy* proxy) override {
     visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -171,7 +187,7 @@ PhysicsWorld::~PhysicsWorld() { Reset(); }
 void PhysicsWorld::EnsureWorld() {
   if (world_) return;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<LayerDispatcher>(config_.get(), this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -180,7 +196,7 @@ void PhysicsWorld::EnsureWorld() {
   world_->getSolverInfo().m_numIterations = kSolverIterations;
   // Only what moved has its bounds refreshed: static colliders are refreshed by the sync when moved.
   world_->setForceUpdateAllAabbs(false);
-  filter_ = std::make_unique<PairFilter>(this);
+  filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
 
@@ -253,6 +269,7 @@ void PhysicsWorld::Build(Collider& c) {
   c.builtShape_ = c.LocalShape();
   c.builtScale_ = ScaleKey(t);
   c.builtTrigger_ = c.isTrigger;
+  c.builtLayer_ = c.gameObject()->layer;
   c.shape_ = MakeShape(c, c.builtShape_);
   c.syncedPosition_ = t->position();
   c.syncedRotation_ = t->rotation();
@@ -316,9 +333,10 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   rb.body_->setInterpolationWorldTransform(rb.body_->getWorldTransform());
   rb.shape_ = &emptyShape_;
   rb.slot_ = bodies_.size();
+  rb.builtLayer_ = rb.gameObject()->layer;
   bodies_.push_back(&rb);
   ApplyKind(rb);
-  world_->addRigidBody(rb.body_);
+  AddToWorld(rb);
   // The object's colliders move with the body from now on.
   for (auto& comp : rb.gameObject()->components())
     if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ != Collider::kNoSlot) {
@@ -369,14 +387,23 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& rb) {
   }
   body->setCollisionShape(rb.shape_);
   ApplyKind(rb);
-  world_->addRigidBody(body);
+  AddToWorld(rb);
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& rb) {
   if (!rb.body_) return;
   world_->removeRigidBody(rb.body_);
   ApplyKind(rb);
-  world_->addRigidBody(rb.body_);
+  AddToWorld(rb);
+}
+
+void PhysicsWorld::AddToWorld(Rigidbody& rb) {
+  // Kinematic bodies have a group of their own, so that they meet static triggers (the broad-phase
+  // filter keeps them from touching static solids).
+  if (rb.isKinematic_)
+    world_->addRigidBody(rb.body_, btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
+  else
+    world_->addRigidBody(rb.body_, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::ApplyKind(Rigidbody& rb) {
@@ -433,6 +460,7 @@ void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
     Debug::LogError("Physics.IgnoreLayerCollision: layers must be between 0 and 31");
     return;
   }
+  if (Ignored(a, b) == ignore) return;
   if (ignore) {
     ignored_[a] |= 1u << b;
     ignored_[b] |= 1u << a;
@@ -440,6 +468,24 @@ void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
     ignored_[a] &= ~(1u << b);
     ignored_[b] &= ~(1u << a);
   }
+  if (!world_) return;
+  // The pairs that exist keep their contacts until cleaned: those of both layers are dropped, and
+  // the narrow phase finds them again if they may meet now.
+  for (Collider* c : colliders_) {
+    int layer = c->gameObject()->layer;
+    if (c->object_ && (layer == a || layer == b)) RefreshPairs(c->object_);
+  }
+  for (Rigidbody* rb : bodies_) {
+    int layer = rb->gameObject()->layer;
+    if (layer == a || layer == b) RefreshPairs(rb->body_);
+  }
+}
+
+void PhysicsWorld::RefreshPairs(btCollisionObject* object) {
+  if (btBroadphaseProxy* proxy = object->getBroadphaseHandle())
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  // A body asleep on what it no longer meets, or in what it meets now, wakes.
+  if (!object->isStaticOrKinematicObject()) object->activate(true);
 }
 
 bool PhysicsWorld::Ignored(int a, int b) const {
@@ -466,14 +512,12 @@ bool PhysicsWorld::MayCollide(const btCollisionObject* a, const btCollisionObjec
   Component* ca = OwnerOf(a);
   Component* cb = OwnerOf(b);
   if (!ca || !cb) return true;  // a query's probe
-  GameObject* ga = ca->gameObject();
-  GameObject* gb = cb->gameObject();
-  return ga != gb && !Ignored(ga->layer, gb->layer);
+  return !Ignored(ca->gameObject()->layer, cb->gameObject()->layer);
 }
 
 // ---- Stepping
 
-void PhysicsWorld::SyncIn() {
+void PhysicsWorld::SyncIn(bool withMoves) {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
     Transform* t = c.transform();
@@ -483,6 +527,10 @@ void PhysicsWorld::SyncIn() {
       continue;
     }
     if (!c.object_) continue;
+    if (c.gameObject()->layer != c.builtLayer_) {
+      c.builtLayer_ = c.gameObject()->layer;
+      RefreshPairs(c.object_);
+    }
     Vector3 p = t->position();
     Quaternion q = t->rotation();
     if (Same(p, c.syncedPosition_) && Same(q, c.syncedRotation_)) continue;
@@ -494,10 +542,15 @@ void PhysicsWorld::SyncIn() {
   for (Rigidbody* rb : bodies_) {
     btRigidBody* body = rb->body_;
     Transform* t = rb->transform();
+    if (rb->gameObject()->layer != rb->builtLayer_) {
+      rb->builtLayer_ = rb->gameObject()->layer;
+      RefreshPairs(body);
+    }
     Vector3 p = t->position();
     Quaternion q = t->rotation();
     bool moved = !Same(p, rb->syncedPosition_) || !Same(q, rb->syncedRotation_);
-    if (!moved && !rb->movePending_ && !rb->rotatePending_) continue;
+    bool pending = withMoves && (rb->movePending_ || rb->rotatePending_);
+    if (!moved && !pending) continue;
     if (moved) {
       // Placed by hand: the body is put there, keeping its velocity.
       body->setWorldTransform(Pose(p, q));
@@ -505,7 +558,7 @@ void PhysicsWorld::SyncIn() {
       rb->syncedPosition_ = p;
       rb->syncedRotation_ = q;
     }
-    if (rb->movePending_ || rb->rotatePending_) {
+    if (pending) {
       btTransform target = body->getWorldTransform();
       if (rb->movePending_) target.setOrigin(ToBt(rb->moveTarget_));
       if (rb->rotatePending_) target.setRotation(ToBt(rb->rotateTarget_));
@@ -517,6 +570,12 @@ void PhysicsWorld::SyncIn() {
     body->activate(true);
     world_->updateSingleAabb(body);
   }
+  syncedGeneration_ = PlacementGeneration();
+}
+
+void PhysicsWorld::SyncForQuery() {
+  // Nothing has moved since the last sync: the broad phase is up to date.
+  if (PlacementGeneration() != syncedGeneration_) SyncIn(false);
 }
 
 void PhysicsWorld::SyncOut() {
@@ -539,9 +598,11 @@ void PhysicsWorld::Step(float dt) {
   }
   if (!world_ || !(dt > 0)) return;
   stepping_ = true;
-  SyncIn();
+  SyncIn(true);
   world_->stepSimulation(dt, 0, dt);
   SyncOut();
+  // What the step wrote into the transforms is what the bodies hold.
+  syncedGeneration_ = PlacementGeneration();
   CollectContacts();
   stepping_ = false;
   Dispatch();
@@ -683,11 +744,33 @@ void PhysicsWorld::Send(Collider& self, Collider& other, const Pending& e, bool 
 
 // ---- Queries
 
-bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* nearest,
+bool PhysicsWorld::Raycast(const Ray& cast, float maxDistance, int layerMask, RaycastHit* nearest,
                            std::vector<RaycastHit>* all) {
-  if (!world_ || !(maxDistance > 0) || ray.direction.sqrMagnitude() == 0) return false;
-  SyncIn();
-  float length = std::min(maxDistance, kLongestRay);
+  if (!world_ || !(maxDistance > 0) || cast.direction.sqrMagnitude() == 0) return false;
+  const Ray ray(cast.origin, cast.direction);  // distances along a unit direction
+  SyncForQuery();
+  // The broad phase needs an end point: the ray stops where it leaves the box around everything.
+  btVector3 lo, hi;
+  broadphase_->getBroadphaseAabb(lo, hi);
+  float length = 0;
+  {
+    float t0 = 0, t1 = maxDistance;
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z}, d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    for (int i = 0; i < 3; ++i) {
+      float lower = lo[i] - 1, upper = hi[i] + 1;
+      if (d[i] == 0) {
+        if (o[i] < lower || o[i] > upper) return false;
+        continue;
+      }
+      float a = (lower - o[i]) / d[i], b = (upper - o[i]) / d[i];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      if (t0 > t1) return false;
+    }
+    if (!(t1 >= t0)) return false;  // not a number
+    length = t1;
+  }
   btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
   bool found = false;
   float best = maxDistance;
@@ -703,7 +786,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
     }
     found = true;
   };
-  RayCandidates candidates(from, to, [&](const btCollisionObject* o) {
+  RayCandidates candidates(ToBt(ray.direction).normalized(), length, [&](const btCollisionObject* o) {
     if (o->getUserIndex() == kColliderObject) {
       test(static_cast<Collider*>(OwnerOf(o)));
     } else if (o->getUserIndex() == kBodyObject) {
@@ -744,7 +827,7 @@ void PhysicsWorld::Overlap(btCollisionObject& probe, int layerMask, std::vector<
 void PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                               int layerMask, std::vector<Ref<Collider>>& out) {
   if (!world_) return;
-  SyncIn();
+  SyncForQuery();
   btBoxShape box(ToBt(Vector3::Max(halfExtents, Vector3(1e-4f, 1e-4f, 1e-4f))));
   box.setMargin(0);
   btCollisionObject probe;
@@ -755,7 +838,7 @@ void PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
 
 void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Ref<Collider>>& out) {
   if (!world_) return;
-  SyncIn();
+  SyncForQuery();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -52,6 +52,7 @@ class PhysicsWorld {
   // The collider a contact point or query result names on a collision object (child index for compounds).
   static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
   static Component* OwnerOf(const btCollisionObject* object);
+  // The layer matrix lets the two meet (always, against a query's probe).
   bool MayCollide(const btCollisionObject* a, const btCollisionObject* b) const;
 
  private:
@@ -63,7 +64,13 @@ class PhysicsWorld {
   void Unbuild(Collider& c);
   void RebuildBodyShape(Rigidbody& rb);
   void ApplyKind(Rigidbody& rb);
-  void SyncIn();
+  // Colliders and bodies follow their transforms; with moves, the pending MovePosition and MoveRotation
+  // are taken too (a step's sync; a query's leaves them to the step).
+  void SyncIn(bool withMoves);
+  // Only when a transform has changed since the last sync.
+  void SyncForQuery();
+  void AddToWorld(Rigidbody& rb);
+  void RefreshPairs(btCollisionObject* object);
   void SyncOut();
   void CollectContacts();
   void Dispatch();
@@ -102,6 +109,7 @@ class PhysicsWorld {
   std::vector<Pending> pending_;
   btVector3 gravity_{0, -9.81f, 0};
   uint32_t ignored_[32] = {};
+  uint64_t syncedGeneration_ = ~uint64_t{0};
   bool stepping_ = false;
   bool dispatching_ = false;
 };

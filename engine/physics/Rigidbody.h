@@ -80,6 +80,7 @@ class Rigidbody : public Behaviour {
   btRigidBody* body_ = nullptr;
   btCollisionShape* shape_ = nullptr;  // a compound of several colliders, or an empty shape; else a collider's
   bool ownsShape_ = false;
+  int32_t builtLayer_ = 0;  // the layer its pairs were last refreshed for
   std::vector<Collider*> colliders_;   // the solid colliders in the shape, in child order
   Vector3 syncedPosition_;
   Quaternion syncedRotation_;

@@ -1,9 +1,11 @@
-// Ray casts against rotated and scaled boxes, layer masks, triggers and the distance limit.
+// Ray casts against rotated and scaled boxes, layer masks, triggers, the distance limit, rays that start
+// inside a collider, and queries after a collider is moved by hand.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "support/EngineTest.h"
 #include "support/MathExpect.h"
 
@@ -54,6 +56,65 @@ TEST_F(PhysicsTest, NearestBoxAlongTheRay) {
   near->gameObject()->SetActive(false);
   ASSERT_TRUE(Physics::Raycast(Ray(Vector3::zero(), Vector3::forward()), hit));
   EXPECT_EQ(hit.collider, far.get());
+}
+
+TEST_F(PhysicsTest, RaysReachAsFarAsMaxDistanceAndPassOutOfTheColliderTheyStartIn) {
+  auto farAway = Box("far away", Vector3(0, 0, 200000));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray(Vector3::zero(), Vector3::forward()), hit));
+  EXPECT_EQ(hit.collider, farAway.get());
+  EXPECT_NEAR(hit.distance, 199999.5f, 0.05f);
+  EXPECT_TRUE(Physics::Raycast(Ray(Vector3::zero(), Vector3::forward()), hit, 199999.6f));
+  EXPECT_FALSE(Physics::Raycast(Ray(Vector3::zero(), Vector3::forward()), hit, 150000));
+
+  auto near = Box("near", Vector3(0, 0, 5), Vector3(2, 2, 2));
+  auto ballObject = GameObject::Create("ball");
+  ballObject->transform()->SetPosition(Vector3(0, 0, 10));
+  ballObject->AddComponent<SphereCollider>()->radius = 1;
+  struct Case {
+    const char* what;
+    Ray ray;
+    const char* first;  // nullptr: nothing met
+    float distance;
+  } cases[] = {
+      {"inside the box: the box is not met", Ray(Vector3(0, 0, 5), Vector3::forward()), "ball", 4},
+      {"on the box's face, going in", Ray(Vector3(0, 0, 4), Vector3::forward()), "near", 0},
+      {"on the box's far face, going in", Ray(Vector3(0, 0, 6), Vector3::back()), "near", 0},
+      {"on the box's far face, going out", Ray(Vector3(0, 0, 6), Vector3::forward()), "ball", 3},
+      {"inside the box, facing nothing", Ray(Vector3(0, 0, 5), Vector3::left()), nullptr, 0},
+      {"inside the sphere: the sphere is not met", Ray(Vector3(0, 0, 10), Vector3::forward()), "far away", 199989.5f},
+      {"inside the sphere, facing the box", Ray(Vector3(0, 0, 10), Vector3::back()), "near", 4},
+  };
+  for (auto& c : cases) {
+    bool met = Physics::Raycast(c.ray, hit);
+    ASSERT_EQ(met, c.first != nullptr) << c.what;
+    if (!met) continue;
+    EXPECT_EQ(hit.collider->gameObject()->name, c.first) << c.what;
+    EXPECT_NEAR(hit.distance, c.distance, 0.05f) << c.what;
+  }
+  auto all = Physics::RaycastAll(Ray(Vector3(0, 0, 5), Vector3::forward()));
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].collider->gameObject(), ballObject.get());
+}
+
+TEST_F(PhysicsTest, AQuerySeesACollidersNewPlaceWithoutAStepAndOnlyThatPlace) {
+  auto box = Box("box", Vector3(0, 0, 5));
+  auto other = Box("other", Vector3(40, 0, 5));
+  RaycastHit hit;
+  const Ray ahead(Vector3::zero(), Vector3::forward()), aside(Vector3(20, 0, 0), Vector3::forward());
+  ASSERT_TRUE(Physics::Raycast(ahead, hit));
+  EXPECT_FALSE(Physics::Raycast(aside, hit));
+  box->transform()->SetPosition(Vector3(20, 0, 8));
+  EXPECT_FALSE(Physics::Raycast(ahead, hit));
+  ASSERT_TRUE(Physics::Raycast(aside, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+  // Moved through its parent.
+  auto parent = GameObject::Create("parent");
+  box->transform()->SetParent(parent->transform());
+  parent->transform()->SetPosition(Vector3(-20, 0, 0));
+  EXPECT_FALSE(Physics::Raycast(aside, hit));
+  EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 8), 0.6f).size(), 1u);
+  EXPECT_TRUE(Physics::OverlapSphere(Vector3(20, 0, 8), 0.6f).empty());
 }
 
 }  // namespace

@@ -358,6 +358,67 @@ TEST_F(RigidbodyTest, SwitchesLayersKinematicMovesFreezesGravityAndTheColliderEn
   EXPECT_LT(dropped->transform()->position().y, 0.0f);
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyMovedThroughStaticCollidersMeetsTheTriggersAndTouchesNoSolid) {
+  Physics::SetAutoSimulation(false);
+  auto gate = StaticBox("Gate", Vector3(3, 0, 0), Vector3(1, 2, 2));
+  gate->GetComponent<BoxCollider>()->isTrigger = true;
+  auto wall = StaticBox("Wall", Vector3(6, 0, 0), Vector3(1, 2, 2));
+  auto mover = Body("Mover", Vector3::zero(), Vector3::one() * 0.5f);
+  mover->SetIsKinematic(true);
+  auto other = Body("Other", Vector3(9, 0, 0), Vector3::one() * 0.5f);
+  other->SetIsKinematic(true);
+  auto moverLog = mover->gameObject()->AddComponent<ContactLog>();
+  auto gateLog = gate->AddComponent<ContactLog>();
+  auto wallLog = wall->AddComponent<ContactLog>();
+  for (int i = 1; i <= 120; ++i) {
+    mover->MovePosition(Vector3(i * 0.1f, 0, 0));
+    Steps(1);
+  }
+  EXPECT_NEAR(mover->transform()->position().x, 12.0f, 1e-4f);
+  EXPECT_EQ(moverLog->events, (std::vector<std::string>{"trigger enter Gate", "trigger exit Gate"}));
+  EXPECT_EQ(gateLog->events, (std::vector<std::string>{"trigger enter Mover", "trigger exit Mover"}));
+  EXPECT_TRUE(wallLog->events.empty()) << "a kinematic body and a static solid do not touch";
+  EXPECT_EQ(other->transform()->position(), Vector3(9, 0, 0)) << "nor two kinematic bodies";
+}
+
+TEST_F(RigidbodyTest, ALayerMatrixOrLayerChangeReachesThePairsThatAlreadyTouch) {
+  Physics::SetAutoSimulation(false);
+  auto floor = StaticBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20), 9);
+  auto zone = StaticBox("Zone", Vector3(8, 0, 0), Vector3(2, 2, 2), 10);
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  auto box = Body("Box", Vector3(0, 0.5f, 0), Vector3::one(), 8);
+  auto second = Body("Second", Vector3(-5, 0.5f, 0), Vector3::one(), 13);
+  auto sensor = Body("Sensor", Vector3(8, 0, 0), Vector3::one() * 0.5f, 11);
+  sensor->SetIsKinematic(true);
+  auto boxLog = box->gameObject()->AddComponent<ContactLog>();
+  auto sensorLog = sensor->gameObject()->AddComponent<ContactLog>();
+  Physics::IgnoreLayerCollision(10, 11);
+  Steps(200);
+  ASSERT_TRUE(box->IsSleeping());
+  EXPECT_EQ(boxLog->events, (std::vector<std::string>{"enter Floor"}));
+  EXPECT_TRUE(sensorLog->events.empty());
+
+  // The sleeping box stops resting on the floor once their layers are ignored; the sensor that lies
+  // still inside the zone meets it once theirs are not.
+  Physics::IgnoreLayerCollision(8, 9);
+  Physics::IgnoreLayerCollision(10, 11, false);
+  Steps(30);
+  EXPECT_LT(box->transform()->position().y, 0.0f);
+  EXPECT_EQ(boxLog->events, (std::vector<std::string>{"enter Floor", "exit Floor"}));
+  EXPECT_EQ(sensorLog->events, (std::vector<std::string>{"trigger enter Zone"}));
+
+  // A body given a layer the floor's ignores falls through too; a sensor given the zone's layer stays in it.
+  Physics::IgnoreLayerCollision(12, 9);
+  ASSERT_TRUE(second->IsSleeping());
+  second->gameObject()->layer = 12;
+  Steps(30);
+  EXPECT_LT(second->transform()->position().y, 0.0f);
+  sensor->gameObject()->layer = 10;  // zone and sensor of one layer still meet
+  Physics::IgnoreLayerCollision(10, 11);
+  Steps(5);
+  EXPECT_EQ(sensorLog->events, (std::vector<std::string>{"trigger enter Zone"}));
+}
+
 TEST_F(RigidbodyTest, PrefabsCarryBodiesAndCollidersAndAMeshColliderTakesItsMeshBox) {
   auto prefab = Prefab::Parse(R"({"name": "Item", "components": [
       {"type": "Rigidbody", "mass": 3, "useGravity": false, "isKinematic": true, "constraints": 112, "drag": 0.5},
