@@ -16,14 +16,48 @@ bool IsPlaceholder(const json& v) {
          v.contains("num") && v["num"].is_number_unsigned();
 }
 
+// Visits every value of a document with a list of its own rather than the call stack, so a deep
+// document costs heap, not stack; the documents reaching here are depth-checked already.
+template <typename Fn>
+void EachValue(const json& root, Fn&& visit) {
+  std::vector<const json*> todo{&root};
+  while (!todo.empty()) {
+    const json* v = todo.back();
+    todo.pop_back();
+    visit(*v);
+    if (v->is_array() || v->is_object())
+      for (const auto& item : *v) todo.push_back(&item);
+  }
+}
+
 // Every placeholder must name an attachment the packet announced.
 bool PlaceholdersFit(const json& v, size_t count) {
-  if (IsPlaceholder(v)) return v["num"].get<uint64_t>() < count;
-  if (v.is_array() || v.is_object()) {
-    for (const auto& item : v)
-      if (!PlaceholdersFit(item, count)) return false;
+  bool fit = true;
+  EachValue(v, [&](const json& item) {
+    if (IsPlaceholder(item) && item["num"].get<uint64_t>() >= count) fit = false;
+  });
+  return fit;
+}
+
+// The offset where JSON text nests lists and objects deeper than the limit, or npos. A scan over the
+// text alone, before any parse: the parser and the library's copies and dumps recurse once per level.
+size_t TooDeepAt(std::string_view text, size_t limit) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
   }
-  return true;
+  return std::string_view::npos;
 }
 
 std::string Excerpt(std::string_view text) {
@@ -93,6 +127,8 @@ std::optional<Packet> SocketIoFraming::ParsePacket(std::string_view text, std::s
   if (at > digits) p.id = std::stoll(std::string(text.substr(digits, at - digits)));
   p.payloadText = std::string(text.substr(at));
   json data;
+  if (size_t deep = TooDeepAt(p.payloadText, kMaxDepth); deep != std::string_view::npos)
+    return refuse("data nested deeper than " + std::to_string(kMaxDepth) + " levels at offset " + std::to_string(at + deep));
   if (!p.payloadText.empty()) {
     data = json::parse(p.payloadText, nullptr, false);
     if (data.is_discarded()) return refuse("data is not JSON at offset " + std::to_string(at));
@@ -152,7 +188,8 @@ void SocketIoFraming::OnFrame(const Frame& frame, Output& out) {
   }
   switch (text[0]) {
     case '0': {  // open
-      json open = json::parse(text.substr(1), nullptr, false);
+      json open = TooDeepAt(text, kMaxDepth) == std::string_view::npos ? json::parse(text.substr(1), nullptr, false)
+                                                                       : json(nullptr);
       if (!open.is_object() || !open.contains("sid") || !open["sid"].is_string()) {
         out.error = "socket packet refused: an open packet without a session in \"" + Excerpt(text) + "\"";
         return;

@@ -24,6 +24,8 @@ class SocketIoFraming : public Framing {
   static void EncodePacket(int type, int64_t id, const std::vector<Arg>& data, std::vector<Frame>& out);
 
   static constexpr size_t kMaxAttachments = 64;
+  // Lists and objects nested deeper than this refuse the packet.
+  static constexpr size_t kMaxDepth = 32;
 
  private:
   std::optional<Packet> pending_;  // a binary packet still waiting for attachments

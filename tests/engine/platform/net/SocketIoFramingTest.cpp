@@ -67,6 +67,30 @@ TEST(SocketIoFramingTest, RefusesMalformedPacketsNamingWhatAndWhere) {
   }
 }
 
+TEST(SocketIoFramingTest, RefusesDeepNestingWithoutRecursingAndReadsWideData) {
+  // A hundred thousand levels would overflow the I/O thread's stack in a recursive reader.
+  std::string deep = "2[\"e\"," + std::string(100000, '[') + std::string(100000, ']') + "]";
+  std::string error;
+  EXPECT_FALSE(SocketIoFraming::ParsePacket(deep, error));
+  EXPECT_NE(error.find("data nested deeper than 32 levels at offset 37"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+
+  SocketIoFraming framing;
+  Framing::Output out;
+  framing.OnFrame({false, "0{\"sid\":" + std::string(100000, '[') + "}"}, out);
+  EXPECT_NE(out.error.find("open packet without a session"), std::string::npos) << out.error;
+
+  // Brackets inside texts do not count; the limit itself is allowed.
+  std::string atLimit = "2[\"e\"," + std::string(31, '[') + "\"]]]\\\"[[[\"" + std::string(31, ']') + "]";
+  ASSERT_TRUE(SocketIoFraming::ParsePacket(atLimit, error)) << error;
+
+  std::string wide = "2[\"e\"";
+  for (int i = 0; i < 20000; ++i) wide += ",{\"k\":[" + std::to_string(i) + "]}";
+  auto p = SocketIoFraming::ParsePacket(wide + "]", error);
+  ASSERT_TRUE(p) << error;
+  EXPECT_EQ(p->ArgCount(), 20000u);
+}
+
 TEST(SocketIoFramingTest, AnswersOpenAndPingAndGathersAttachments) {
   SocketIoFraming framing;
   Framing::Output out;
