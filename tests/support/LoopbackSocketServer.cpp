@@ -51,7 +51,7 @@ struct LoopbackSocketServer::Impl {
   mutable std::mutex mutex;  // guards what tests read and script
   std::map<std::string, Answer> answers;
   std::vector<std::string> handshakes, texts;
-  std::vector<Packet> received;
+  std::vector<Packet> received, joins;
   int openCount = 0;
 
   void Accept();
@@ -154,10 +154,17 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     auto packet = SocketIoFraming::ParsePacket(std::string_view(frame.data).substr(1), error);
     if (!packet) return;
     if (packet->kind == Packet::Kind::Connect) {
-      Send({{false, server_.options.refuseConnect ? "44{\"message\":\"refused\"}" : "40{\"sid\":\"nsp-loopback\"}"}});
-    } else if (packet->kind == Packet::Kind::Event && packet->expectedAttachments > 0) {
+      std::string nsp = packet->nsp == "/" ? "" : packet->nsp + ",";
+      {
+        std::lock_guard lock(server_.mutex);
+        server_.joins.push_back(*packet);
+      }
+      Send({{false, server_.options.refuseConnect ? "44" + nsp + "{\"message\":\"refused\"}"
+                                                  : "40" + nsp + "{\"sid\":\"nsp-loopback\"}"}});
+    } else if ((packet->kind == Packet::Kind::Event || packet->kind == Packet::Kind::Ack) &&
+               packet->expectedAttachments > 0) {
       pending_ = std::move(packet);
-    } else if (packet->kind == Packet::Kind::Event) {
+    } else if (packet->kind == Packet::Kind::Event || packet->kind == Packet::Kind::Ack) {
       OnPacket(std::move(*packet));
     }
   }
@@ -170,11 +177,11 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
       auto it = server_.answers.find(p.event);
       if (it != server_.answers.end()) answer = it->second;
     }
-    if (!answer || p.id < 0) return;
+    if (!answer || p.id < 0 || p.kind != Packet::Kind::Event) return;
     auto args = answer(p);
     if (!args) return;
     std::vector<Frame> frames;
-    SocketIoFraming::EncodePacket(3, p.id, *args, frames);
+    SocketIoFraming::EncodePacket(3, p.id, *args, frames, p.nsp);  // answered in the namespace asked
     Send(std::move(frames));
   }
 
@@ -268,6 +275,10 @@ std::vector<Packet> LoopbackSocketServer::Received() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->received;
 }
+std::vector<Packet> LoopbackSocketServer::Joins() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->joins;
+}
 std::vector<std::string> LoopbackSocketServer::TextFrames() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->texts;
@@ -277,9 +288,11 @@ int LoopbackSocketServer::openConnections() const {
   return impl_->openCount;
 }
 
-void LoopbackSocketServer::Emit(const std::string& event, std::vector<websocket::Arg> args) {
+void LoopbackSocketServer::Emit(const std::string& event, std::vector<websocket::Arg> args, int64_t id,
+                                const std::string& nsp) {
   std::vector<Frame> frames;
-  SocketIoFraming().EncodeEvent(event, args, -1, frames);
+  args.insert(args.begin(), websocket::Arg(event));
+  SocketIoFraming::EncodePacket(2, id, args, frames, nsp);
   Send(std::move(frames));
 }
 

@@ -35,12 +35,14 @@ class LoopbackSocketServer {
   void OnEvent(const std::string& event, Answer answer);
 
   std::vector<std::string> Handshakes() const;         // request targets, in order
-  std::vector<websocket::Packet> Received() const;      // complete events from clients
+  std::vector<websocket::Packet> Received() const;      // complete events and acknowledgements from clients
+  std::vector<websocket::Packet> Joins() const;         // namespace joins (connect packets), with their data
   std::vector<std::string> TextFrames() const;          // every text frame received
   int openConnections() const;
 
   // To every open connection, from the test's thread.
-  void Emit(const std::string& event, std::vector<websocket::Arg> args);
+  // An event to a namespace; with an id of 0 or more it asks for an acknowledgement.
+  void Emit(const std::string& event, std::vector<websocket::Arg> args, int64_t id = -1, const std::string& nsp = "/");
   void Send(std::vector<websocket::Frame> frames);
   void Close();  // a web-socket close
   void Drop();   // the TCP connection cut without a close

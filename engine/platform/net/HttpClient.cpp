@@ -68,6 +68,15 @@ int64_t ContentRangeStart(const HeaderList& headers) {
   return std::stoll(v.substr(6, dash - 6));
 }
 
+// The announced length of the body, or -1: unknown when the body comes encoded (gzip), since the length
+// is then that of the encoded bytes while the body is counted decoded.
+curl_off_t EncodedLength(Transfer& t) {
+  curl_off_t length = -1;
+  curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  const std::string* coding = FindHeader(t.response.headers, "Content-Encoding");
+  return coding && *coding != "identity" ? -1 : length;
+}
+
 // The first body bytes of the final response decide where the body goes: a download keeps only a
 // 200 or 206 body on disk; any other status keeps its body in memory for the caller to read.
 bool OpenDownload(Transfer& t) {
@@ -84,8 +93,7 @@ bool OpenDownload(Transfer& t) {
   if (!t.file) return false;
   t.toFile = true;
   t.received = append ? t.resumeFrom : 0;
-  curl_off_t length = -1;
-  curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  curl_off_t length = EncodedLength(t);
   if (length >= 0) t.expected = length + (append ? t.resumeFrom : 0);
   return true;
 }
@@ -93,6 +101,12 @@ bool OpenDownload(Transfer& t) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
   size_t n = size * count;
+  // Counted after decoding, so a small compressed body cannot grow past the limit either.
+  t.bodyBytes += static_cast<int64_t>(n);
+  if (t.maxBodyBytes > 0 && t.bodyBytes > t.maxBodyBytes) {
+    t.tooLarge = true;
+    return 0;
+  }
   if (!t.downloadPath.empty() && !t.decided) {
     t.decided = true;
     if (!OpenDownload(t)) {
@@ -107,8 +121,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     }
   } else {
     if (t.response.body.empty() && t.expected == 0) {
-      curl_off_t length = -1;
-      curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      curl_off_t length = EncodedLength(t);
       if (length > 0) t.expected = length;
     }
     t.response.body.append(data, n);
@@ -136,6 +149,10 @@ void SetUp(Transfer& t) {
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, t.redirectLimit);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.timeoutMs);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
+  // Every encoding libcurl decodes is offered and decoded; a resumed download asks for the file's own
+  // bytes, since a range of an encoded body would not continue the decoded part kept.
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, t.resume ? "identity" : "");
+  if (t.maxBodyBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBodyBytes));
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!t.authorities.empty()) {
@@ -190,7 +207,12 @@ void Settle(Transfer& t, CURLcode code) {
     t.file = nullptr;
   }
   std::error_code ec;
-  if (t.fileError) {
+  if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    t.state = RequestState::Error;
+    t.error = "response refused: the body of " + t.url + " is larger than the limit of " +
+              std::to_string(t.maxBodyBytes) + " bytes";
+    if (t.toFile && !t.resume) fs::remove(t.tempPath, ec);
+  } else if (t.fileError) {
     t.state = RequestState::Error;
     if (t.error.empty()) t.error = "could not write the download file " + t.tempPath;
   } else if (code == CURLE_OK) {
@@ -206,9 +228,12 @@ void Settle(Transfer& t, CURLcode code) {
     }
   } else {
     if (code == CURLE_OPERATION_TIMEDOUT) {
+      // A reused connection has no connect time of its own; a request sent shows the server was reached.
       curl_off_t connected = 0;
+      long sent = 0;
       curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
-      t.state = connected > 0 ? RequestState::TimedOut : RequestState::ConnectionTimedOut;
+      curl_easy_getinfo(t.easy, CURLINFO_REQUEST_SIZE, &sent);
+      t.state = connected > 0 || sent > 0 ? RequestState::TimedOut : RequestState::ConnectionTimedOut;
     } else {
       t.state = RequestState::Error;
     }

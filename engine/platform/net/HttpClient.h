@@ -26,6 +26,7 @@ struct Transfer {
   std::vector<std::string> authorities;
   std::string downloadPath;
   bool resume = false;
+  int64_t maxBodyBytes = 0;  // 0: none
 
   // Received.
   RequestState state = RequestState::Queued;
@@ -42,6 +43,8 @@ struct Transfer {
   bool decided = false;
   bool toFile = false;  // decided when the status line of the final response is known
   bool fileError = false;
+  int64_t bodyBytes = 0;  // of this response, as decoded
+  bool tooLarge = false;  // bodyBytes passed maxBodyBytes
   std::atomic<bool> abortWanted{false};
   char errorBuffer[256] = {};
 

@@ -56,6 +56,9 @@ struct Packet {
   bool ArgBool(size_t i) const;
   // The bytes of a binary argument; empty when the argument is missing or not binary.
   const std::string& ArgBinary(size_t i) const;
+  // The bytes a value anywhere in the arguments stands for (a binary nested in lists or objects);
+  // null when the value is no attachment's placeholder.
+  const std::string* Binary(const nlohmann::json& value) const;
 };
 
 class Framing {
@@ -64,8 +67,9 @@ class Framing {
 
   // The handshake's request target for the path and the caller's query (in the caller's order).
   virtual std::string HandshakeTarget(const std::string& path, const QueryList& query) const = 0;
-  // A new connection starts: drop what a previous one left half-read.
-  virtual void Reset() = 0;
+  // A new connection to a namespace starts, with the data its join carries (an object, or null for
+  // none): drop what a previous one left half-read.
+  virtual void Reset(const std::string& nsp, const nlohmann::json& auth) = 0;
 
   // What a received frame produced: frames to send back at once, complete packets, and a refusal.
   struct Output {
@@ -76,9 +80,11 @@ class Framing {
   };
   virtual void OnFrame(const Frame& frame, Output& out) = 0;
 
-  // Frames of an event (with an acknowledgement number, or -1) and of a polite disconnect.
+  // Frames of an event (with an acknowledgement number, or -1), of the answer to an event of the peer
+  // that asked for one, and of a polite disconnect.
   virtual void EncodeEvent(const std::string& event, const std::vector<Arg>& args, int64_t ackId,
                            std::vector<Frame>& out) const = 0;
+  virtual void EncodeAck(int64_t ackId, const std::vector<Arg>& args, std::vector<Frame>& out) const = 0;
   virtual void EncodeDisconnect(std::vector<Frame>& out) const = 0;
 
   // How long the connection may stay silent before it counts as lost; zero when unknown yet.

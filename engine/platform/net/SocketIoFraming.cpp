@@ -16,14 +16,48 @@ bool IsPlaceholder(const json& v) {
          v.contains("num") && v["num"].is_number_unsigned();
 }
 
+// Visits every value of a document with a list of its own rather than the call stack, so a deep
+// document costs heap, not stack; the documents reaching here are depth-checked already.
+template <typename Fn>
+void EachValue(const json& root, Fn&& visit) {
+  std::vector<const json*> todo{&root};
+  while (!todo.empty()) {
+    const json* v = todo.back();
+    todo.pop_back();
+    visit(*v);
+    if (v->is_array() || v->is_object())
+      for (const auto& item : *v) todo.push_back(&item);
+  }
+}
+
 // Every placeholder must name an attachment the packet announced.
 bool PlaceholdersFit(const json& v, size_t count) {
-  if (IsPlaceholder(v)) return v["num"].get<uint64_t>() < count;
-  if (v.is_array() || v.is_object()) {
-    for (const auto& item : v)
-      if (!PlaceholdersFit(item, count)) return false;
+  bool fit = true;
+  EachValue(v, [&](const json& item) {
+    if (IsPlaceholder(item) && item["num"].get<uint64_t>() >= count) fit = false;
+  });
+  return fit;
+}
+
+// The offset where JSON text nests lists and objects deeper than the limit, or npos. A scan over the
+// text alone, before any parse: the parser and the library's copies and dumps recurse once per level.
+size_t TooDeepAt(std::string_view text, size_t limit) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
   }
-  return true;
+  return std::string_view::npos;
 }
 
 std::string Excerpt(std::string_view text) {
@@ -45,9 +79,14 @@ bool Packet::ArgBool(size_t i) const { return i < ArgCount() && args[i].is_boole
 
 const std::string& Packet::ArgBinary(size_t i) const {
   static const std::string none;
-  if (i >= ArgCount() || !IsPlaceholder(args[i])) return none;
-  size_t n = args[i]["num"].get<size_t>();
-  return n < attachments.size() ? attachments[n] : none;
+  const std::string* bytes = i < ArgCount() ? Binary(args[i]) : nullptr;
+  return bytes ? *bytes : none;
+}
+
+const std::string* Packet::Binary(const json& value) const {
+  if (!IsPlaceholder(value)) return nullptr;
+  size_t n = value["num"].get<size_t>();
+  return n < attachments.size() ? &attachments[n] : nullptr;
 }
 
 std::string SocketIoFraming::HandshakeTarget(const std::string& path, const QueryList& query) const {
@@ -57,7 +96,9 @@ std::string SocketIoFraming::HandshakeTarget(const std::string& path, const Quer
   return target + "EIO=4&transport=websocket";
 }
 
-void SocketIoFraming::Reset() {
+void SocketIoFraming::Reset(const std::string& nsp, const json& auth) {
+  nsp_ = nsp.empty() || nsp[0] != '/' ? "/" + nsp : nsp;
+  auth_ = auth.is_object() ? auth : json();
   pending_.reset();
   silenceLimit_ = std::chrono::milliseconds(0);
 }
@@ -93,6 +134,8 @@ std::optional<Packet> SocketIoFraming::ParsePacket(std::string_view text, std::s
   if (at > digits) p.id = std::stoll(std::string(text.substr(digits, at - digits)));
   p.payloadText = std::string(text.substr(at));
   json data;
+  if (size_t deep = TooDeepAt(p.payloadText, kMaxDepth); deep != std::string_view::npos)
+    return refuse("data nested deeper than " + std::to_string(kMaxDepth) + " levels at offset " + std::to_string(at + deep));
   if (!p.payloadText.empty()) {
     data = json::parse(p.payloadText, nullptr, false);
     if (data.is_discarded()) return refuse("data is not JSON at offset " + std::to_string(at));
@@ -136,7 +179,7 @@ void SocketIoFraming::OnFrame(const Frame& frame, Output& out) {
     }
     pending_->attachments.push_back(frame.data);
     if (pending_->attachments.size() == pending_->expectedAttachments) {
-      out.packets.push_back(std::move(*pending_));
+      if (pending_->nsp == nsp_) out.packets.push_back(std::move(*pending_));
       pending_.reset();
     }
     return;
@@ -152,14 +195,19 @@ void SocketIoFraming::OnFrame(const Frame& frame, Output& out) {
   }
   switch (text[0]) {
     case '0': {  // open
-      json open = json::parse(text.substr(1), nullptr, false);
+      json open = TooDeepAt(text, kMaxDepth) == std::string_view::npos ? json::parse(text.substr(1), nullptr, false)
+                                                                       : json(nullptr);
       if (!open.is_object() || !open.contains("sid") || !open["sid"].is_string()) {
         out.error = "socket packet refused: an open packet without a session in \"" + Excerpt(text) + "\"";
         return;
       }
       int64_t interval = open.value("pingInterval", 0), timeout = open.value("pingTimeout", 0);
       if (interval > 0 && timeout > 0) silenceLimit_ = std::chrono::milliseconds(interval + timeout);
-      out.replies.push_back({false, "40"});  // join the root namespace
+      // Join the namespace, with the data it asks for.
+      std::string join = "40";
+      if (nsp_ != "/") join += nsp_ + ",";
+      if (!auth_.is_null()) join += auth_.dump();
+      out.replies.push_back({false, std::move(join)});
       return;
     }
     case '1': out.closed = true; return;
@@ -169,6 +217,12 @@ void SocketIoFraming::OnFrame(const Frame& frame, Output& out) {
     case '4': {
       auto packet = ParsePacket(text.substr(1), out.error);
       if (!packet) return;
+      if (packet->nsp != nsp_) {
+        // Another namespace's packet is none of this connection's business; its attachments are
+        // still to come, so it is gathered and then dropped.
+        if (packet->expectedAttachments > 0) pending_ = std::move(packet);
+        return;
+      }
       if (packet->expectedAttachments > 0) pending_ = std::move(packet);
       else out.packets.push_back(std::move(*packet));
       return;
@@ -177,7 +231,8 @@ void SocketIoFraming::OnFrame(const Frame& frame, Output& out) {
   }
 }
 
-void SocketIoFraming::EncodePacket(int type, int64_t id, const std::vector<Arg>& data, std::vector<Frame>& out) {
+void SocketIoFraming::EncodePacket(int type, int64_t id, const std::vector<Arg>& data, std::vector<Frame>& out,
+                                   const std::string& nsp) {
   json list = json::array();
   std::vector<const std::string*> binaries;
   for (const Arg& a : data) {
@@ -197,6 +252,7 @@ void SocketIoFraming::EncodePacket(int type, int64_t id, const std::vector<Arg>&
   } else {
     text += std::to_string(type == 2 ? 5 : 6) + std::to_string(binaries.size()) + "-";
   }
+  if (nsp != "/") text += nsp + ",";
   if (id >= 0) text += std::to_string(id);
   text += list.dump();
   out.push_back({false, std::move(text)});
@@ -209,9 +265,15 @@ void SocketIoFraming::EncodeEvent(const std::string& event, const std::vector<Ar
   data.reserve(args.size() + 1);
   data.emplace_back(json(event));
   data.insert(data.end(), args.begin(), args.end());
-  EncodePacket(2, ackId, data, out);
+  EncodePacket(2, ackId, data, out, nsp_);
 }
 
-void SocketIoFraming::EncodeDisconnect(std::vector<Frame>& out) const { out.push_back({false, "41"}); }
+void SocketIoFraming::EncodeAck(int64_t ackId, const std::vector<Arg>& args, std::vector<Frame>& out) const {
+  EncodePacket(3, ackId, args, out, nsp_);
+}
+
+void SocketIoFraming::EncodeDisconnect(std::vector<Frame>& out) const {
+  out.push_back({false, nsp_ == "/" ? "41" : "41" + nsp_ + ","});
+}
 
 }  // namespace engine::websocket

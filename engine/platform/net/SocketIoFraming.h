@@ -9,10 +9,11 @@ namespace engine::websocket {
 class SocketIoFraming : public Framing {
  public:
   std::string HandshakeTarget(const std::string& path, const QueryList& query) const override;
-  void Reset() override;
+  void Reset(const std::string& nsp, const nlohmann::json& auth) override;
   void OnFrame(const Frame& frame, Output& out) override;
   void EncodeEvent(const std::string& event, const std::vector<Arg>& args, int64_t ackId,
                    std::vector<Frame>& out) const override;
+  void EncodeAck(int64_t ackId, const std::vector<Arg>& args, std::vector<Frame>& out) const override;
   void EncodeDisconnect(std::vector<Frame>& out) const override;
   std::chrono::milliseconds SilenceLimit() const override { return silenceLimit_; }
 
@@ -20,13 +21,18 @@ class SocketIoFraming : public Framing {
   // naming what and where when it is malformed. Attachments are left for the caller to gather.
   static std::optional<Packet> ParsePacket(std::string_view text, std::string& error);
   // The text frame and binary frames of a packet of this type (2 event, 3 ack, binary forms chosen
-  // by the arguments), as a peer writes them.
-  static void EncodePacket(int type, int64_t id, const std::vector<Arg>& data, std::vector<Frame>& out);
+  // by the arguments) to a namespace, as a peer writes them.
+  static void EncodePacket(int type, int64_t id, const std::vector<Arg>& data, std::vector<Frame>& out,
+                           const std::string& nsp = "/");
 
   static constexpr size_t kMaxAttachments = 64;
+  // Lists and objects nested deeper than this refuse the packet.
+  static constexpr size_t kMaxDepth = 32;
 
  private:
   std::optional<Packet> pending_;  // a binary packet still waiting for attachments
+  std::string nsp_ = "/";
+  nlohmann::json auth_;
   std::chrono::milliseconds silenceLimit_{0};
 };
 

@@ -53,6 +53,7 @@ WebRequest::WebRequest(std::string method, std::string url)
     : method_(std::move(method)), url_(std::move(url)), transfer_(std::make_shared<detail::Transfer>()) {
   transfer_->method = method_;
   transfer_->url = url_;
+  transfer_->maxBodyBytes = kDefaultMaxBodySize;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Create(std::string method, std::string url) {
@@ -95,6 +96,7 @@ void WebRequest::SetBody(std::string body) { transfer_->body = std::move(body); 
 void WebRequest::SetTimeout(float seconds) { transfer_->timeoutMs = Milliseconds(seconds); }
 void WebRequest::SetConnectTimeout(float seconds) { transfer_->connectTimeoutMs = Milliseconds(seconds); }
 void WebRequest::SetRedirectLimit(int32_t limit) { transfer_->redirectLimit = std::max(0, limit); }
+void WebRequest::SetMaxBodySize(int64_t bytes) { transfer_->maxBodyBytes = std::max<int64_t>(0, bytes); }
 void WebRequest::AddCertificateAuthority(std::string pemPath) { transfer_->authorities.push_back(std::move(pemPath)); }
 void WebRequest::SetDownloadFile(std::string path, bool resume) {
   transfer_->downloadPath = std::move(path);

@@ -53,6 +53,10 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   void SetTimeout(float seconds);         // whole exchange; 0 = none
   void SetConnectTimeout(float seconds);  // reaching the server; 0 = the library's
   void SetRedirectLimit(int32_t limit);   // 0 = follow none
+  // The largest body accepted, counted after decoding; a larger one ends the request as an Error.
+  // 0 = none.
+  void SetMaxBodySize(int64_t bytes);
+  static constexpr int64_t kDefaultMaxBodySize = 256LL * 1024 * 1024;
   // An extra certificate authority (PEM file) besides the system's; verification stays on.
   void AddCertificateAuthority(std::string pemPath);
   // The body goes to this file instead of memory, through "<path>.temp", renamed over the path

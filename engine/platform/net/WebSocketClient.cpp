@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/platform/net/MainThreadQueue.h"
@@ -69,6 +70,32 @@ struct Note {
 };
 using Notify = std::function<void(Note)>;
 
+// The TCP layer under the web socket. Its teardown closes at once: after a close frame either way, or
+// after a protocol error, Beast would otherwise wait for the peer to end the TCP connection, which a
+// hostile or stuck peer never does, and the disconnect would wait with it.
+class PeerStream : public beast::tcp_stream {
+ public:
+  using beast::tcp_stream::tcp_stream;
+};
+
+void CloseAtOnce(PeerStream& stream) {
+  error_code ec;
+  stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+  stream.close();
+}
+
+template <class Handler>
+void async_teardown(beast::role_type, PeerStream& stream, Handler&& handler) {
+  CloseAtOnce(stream);
+  asio::post(stream.get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), error_code{}));
+}
+
+template <class Handler>
+void async_teardown(beast::role_type, beast::ssl_stream<PeerStream>& stream, Handler&& handler) {
+  CloseAtOnce(beast::get_lowest_layer(stream));
+  asio::post(stream.get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), error_code{}));
+}
+
 class SessionBase : public std::enable_shared_from_this<SessionBase> {
  public:
   virtual ~SessionBase() = default;
@@ -78,28 +105,46 @@ class SessionBase : public std::enable_shared_from_this<SessionBase> {
   virtual void Abandon() = 0;  // at once and silently
 };
 
+struct SessionSettings {
+  Address address;
+  std::string target;
+  std::chrono::milliseconds connectTimeout, closeTimeout;
+  std::string nsp;
+  nlohmann::json auth;
+};
+
 template <typename Stream>
 class Session : public SessionBase {
  public:
-  Session(asio::io_context& io, std::optional<asio::ssl::context> tls, Address address, std::string target,
-          std::chrono::milliseconds connectTimeout, Framing& framing, Notify notify)
+  Session(asio::io_context& io, std::optional<asio::ssl::context> tls, SessionSettings settings, Framing& framing,
+          Notify notify)
       : io_(io),
         tls_(std::move(tls)),
         ws_(MakeStream(io, tls_)),
         resolver_(io),
         silence_(io),
-        address_(std::move(address)),
-        target_(std::move(target)),
-        connectTimeout_(connectTimeout),
+        deadline_(io),
+        settings_(std::move(settings)),
+        address_(settings_.address),
         framing_(framing),
         notify_(std::move(notify)) {}
 
   void Start() override {
-    framing_.Reset();
+    framing_.Reset(settings_.nsp, settings_.auth);
     auto self = Self();
+    // One limit over every stage of the attempt; the join's answer ends it.
+    deadline_.expires_after(settings_.connectTimeout);
+    deadline_.async_wait([self](error_code ec) {
+      if (ec || self->ended_ || self->joined_) return;
+      self->Fail("transport error", "could not connect to " + self->address_.host + ":" + self->address_.port +
+                                        " within " + std::to_string(self->settings_.connectTimeout.count()) +
+                                        " ms: no answer to the " + self->stage_);
+    });
+    stage_ = "name lookup";
     resolver_.async_resolve(address_.host, address_.port, [self](error_code ec, tcp::resolver::results_type r) {
+      if (self->ended_) return;
       if (ec) return self->Fail("transport error", "could not resolve " + self->address_.host + ": " + ec.message());
-      self->Lowest().expires_after(self->connectTimeout_);
+      self->stage_ = "TCP connect";
       self->Lowest().async_connect(r, [self](error_code ec2, const tcp::endpoint&) { self->OnConnected(ec2); });
     });
   }
@@ -111,12 +156,18 @@ class Session : public SessionBase {
   }
 
   void Close() override {
-    if (ended_) return;
+    if (ended_ || closeWanted_) return;
     if (!ready_) return Fail("io client disconnect", "");
     std::vector<Frame> bye;
     framing_.EncodeDisconnect(bye);
     Send(std::move(bye));
     closeWanted_ = true;
+    // The close handshake has its own limit: a peer that neither reads nor answers cannot hold it up.
+    auto self = Self();
+    deadline_.expires_after(settings_.closeTimeout);
+    deadline_.async_wait([self](error_code ec) {
+      if (!ec) self->Fail("io client disconnect", "");
+    });
     if (!writing_) CloseNow();
   }
 
@@ -127,7 +178,7 @@ class Session : public SessionBase {
   }
 
  private:
-  static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+  static constexpr bool kTls = !std::is_same_v<Stream, PeerStream>;
   using Socket = ws::stream<Stream>;
 
   static Socket MakeStream(asio::io_context& io, std::optional<asio::ssl::context>& tls) {
@@ -142,6 +193,7 @@ class Session : public SessionBase {
     if (ec) return Fail("transport error", "could not connect to " + address_.host + ":" + address_.port + ": " + ec.message());
     auto self = Self();
     if constexpr (kTls) {
+      stage_ = "TLS handshake";
       SSL* ssl = ws_.next_layer().native_handle();
       SSL_set_tlsext_host_name(ssl, address_.host.c_str());
       X509_VERIFY_PARAM_set1_host(SSL_get0_param(ssl), address_.host.c_str(), 0);
@@ -156,17 +208,28 @@ class Session : public SessionBase {
   }
 
   void Handshake() {
-    Lowest().expires_never();
-    ws_.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
+    stage_ = "web socket upgrade";
+    // The attempt's deadline bounds the upgrade; once open, Beast's handshake limit is the close's.
+    SetHandshakeLimit(ws::stream_base::none());
     ws_.read_message_max(16 * 1024 * 1024);
     auto self = Self();
-    ws_.async_handshake(address_.host, target_, [self](error_code ec) {
+    ws_.async_handshake(address_.host, settings_.target, [self](error_code ec) {
       if (self->ended_) return;
       if (ec) return self->Fail("transport error", "web socket handshake failed: " + ec.message());
+      self->stage_ = "open and join packets";
+      self->SetHandshakeLimit(self->settings_.closeTimeout);
       self->ready_ = true;
       self->Read();
       if (!self->outbox_.empty()) self->Write();
     });
+  }
+
+  void SetHandshakeLimit(std::chrono::steady_clock::duration limit) {
+    ws::stream_base::timeout limits{};
+    limits.handshake_timeout = limit;
+    limits.idle_timeout = ws::stream_base::none();
+    limits.keep_alive_pings = false;
+    ws_.set_option(limits);
   }
 
   void Read() {
@@ -177,7 +240,16 @@ class Session : public SessionBase {
   void OnRead(error_code ec) {
     if (ended_) return;
     if (ec && closing_) return Fail("io client disconnect", "");  // the read ends with our own close
-    if (ec == ws::error::closed) return Fail("transport close", "");
+    if (ec == ws::error::closed) {
+      const ws::close_reason& why = ws_.reason();
+      std::string error;
+      if (why.code != ws::close_code::normal && why.code != ws::close_code::none)
+        error = "web socket closed by the server with code " + std::to_string(why.code) +
+                (why.reason.empty() ? "" : ": " + std::string(why.reason.c_str()));
+      return Fail("transport close", error);
+    }
+    if (ec && ec.category() == ws::make_error_code(ws::error::closed).category())
+      return Fail("transport error", "web socket protocol error from the server: " + ec.message());
     if (ec) return Fail("transport close", ec == asio::error::eof ? "" : "connection lost: " + ec.message());
     Frame frame{ws_.got_binary(), beast::buffers_to_string(buffer_.data())};
     buffer_.consume(buffer_.size());
@@ -186,6 +258,8 @@ class Session : public SessionBase {
     if (!out.replies.empty()) Send(std::move(out.replies));
     for (auto& p : out.packets) {
       if (p.kind == Packet::Kind::Connect) {
+        joined_ = true;
+        deadline_.cancel();
         Tell({Note::Kind::Connected, {}, {}});
       } else if (p.kind == Packet::Kind::Disconnect) {
         return Fail("io server disconnect", "");
@@ -228,6 +302,7 @@ class Session : public SessionBase {
   }
 
   void CloseNow() {
+    if (closing_) return;
     closing_ = true;
     auto self = Self();
     ws_.async_close(ws::close_code::normal, [self](error_code) { self->Fail("io client disconnect", ""); });
@@ -250,6 +325,7 @@ class Session : public SessionBase {
   void Shut() {
     resolver_.cancel();
     silence_.cancel();
+    deadline_.cancel();
     error_code ec;
     Lowest().socket().shutdown(tcp::socket::shutdown_both, ec);
     Lowest().close();
@@ -259,15 +335,15 @@ class Session : public SessionBase {
   std::optional<asio::ssl::context> tls_;
   Socket ws_;
   tcp::resolver resolver_;
-  asio::steady_timer silence_;
+  asio::steady_timer silence_, deadline_;
   beast::flat_buffer buffer_;
   std::deque<Frame> outbox_;
-  Address address_;
-  std::string target_;
-  std::chrono::milliseconds connectTimeout_;
+  SessionSettings settings_;
+  const Address& address_;
   Framing& framing_;
   Notify notify_;
-  bool ready_ = false, writing_ = false, closeWanted_ = false, closing_ = false, ended_ = false;
+  std::string stage_;
+  bool ready_ = false, joined_ = false, writing_ = false, closeWanted_ = false, closing_ = false, ended_ = false;
 };
 
 }  // namespace
@@ -286,6 +362,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
   std::function<void(const std::string&)> onDisconnect, onError;
   std::unordered_map<std::string, std::function<void(const Packet&)>> events;
   std::unordered_map<int64_t, AckHandler> acks;
+  std::unordered_set<int64_t> unanswered;  // the server's events that asked for an acknowledgement
   int64_t nextAck = 0;
 
   void Stop() {
@@ -310,6 +387,7 @@ struct Client::Core : std::enable_shared_from_this<Core> {
       case Note::Kind::Disconnected:
         open = false;
         acks.clear();
+        unanswered.clear();
         session.reset();
         if (auto h = onDisconnect) h(note.text);
         break;
@@ -321,7 +399,10 @@ struct Client::Core : std::enable_shared_from_this<Core> {
           AckHandler h = std::move(it->second);
           acks.erase(it);
           if (h) h(p);
-        } else if (auto it = events.find(p.event); it != events.end()) {
+        }
+        if (p.kind != Packet::Kind::Event) return;
+        if (p.id >= 0) unanswered.insert(p.id);
+        if (auto it = events.find(p.event); it != events.end()) {
           auto h = it->second;
           h(p);
         }
@@ -346,6 +427,7 @@ void Client::Connect(const std::string& url, ConnectOptions options) {
   c.session.reset();
   c.open = false;
   c.acks.clear();
+  c.unanswered.clear();
   uint64_t gen = ++c.generation;
   std::weak_ptr<Core> weak = core_;
   Notify notify = [weak, gen](Note note) {
@@ -362,7 +444,9 @@ void Client::Connect(const std::string& url, ConnectOptions options) {
     return;
   }
   std::string target = c.framing->HandshakeTarget(address.path, options.query);
-  if (address.tls) {
+  SessionSettings settings{std::move(address), std::move(target), options.connectTimeout, options.closeTimeout,
+                           options.nsp, options.auth};
+  if (settings.address.tls) {
     asio::ssl::context tls(asio::ssl::context::tls_client);
     tls.set_default_verify_paths();
     tls.set_verify_mode(asio::ssl::verify_peer);
@@ -371,11 +455,10 @@ void Client::Connect(const std::string& url, ConnectOptions options) {
       tls.load_verify_file(pem, ec);
       if (ec) Debug::LogError("web socket certificate authority refused: " + pem + ": " + ec.message());
     }
-    c.session = std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
-        c.io, std::move(tls), std::move(address), std::move(target), options.connectTimeout, *c.framing, notify);
+    c.session = std::make_shared<Session<beast::ssl_stream<PeerStream>>>(c.io, std::move(tls), std::move(settings),
+                                                                        *c.framing, notify);
   } else {
-    c.session = std::make_shared<Session<beast::tcp_stream>>(c.io, std::nullopt, std::move(address), std::move(target),
-                                                             options.connectTimeout, *c.framing, notify);
+    c.session = std::make_shared<Session<PeerStream>>(c.io, std::nullopt, std::move(settings), *c.framing, notify);
   }
   asio::post(c.io, [s = c.session] { s->Start(); });
 }
@@ -391,6 +474,18 @@ void Client::OnDisconnect(std::function<void(const std::string&)> handler) { cor
 void Client::OnError(std::function<void(const std::string&)> handler) { core_->onError = std::move(handler); }
 void Client::On(const std::string& event, std::function<void(const Packet&)> handler) {
   core_->events[event] = std::move(handler);
+}
+
+bool Client::Ack(const Packet& event, std::vector<Arg> args) {
+  Core& c = *core_;
+  if (!c.open || !c.session || event.kind != Packet::Kind::Event || !c.unanswered.erase(event.id)) return false;
+  Framing* framing = c.framing.get();
+  asio::post(c.io, [s = c.session, framing, id = event.id, args = std::move(args)] {
+    std::vector<Frame> frames;
+    framing->EncodeAck(id, args, frames);
+    s->Send(std::move(frames));
+  });
+  return true;
 }
 
 bool Client::Emit(const std::string& event, std::vector<Arg> args, AckHandler onAck) {

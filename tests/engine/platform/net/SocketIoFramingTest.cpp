@@ -67,6 +67,30 @@ TEST(SocketIoFramingTest, RefusesMalformedPacketsNamingWhatAndWhere) {
   }
 }
 
+TEST(SocketIoFramingTest, RefusesDeepNestingWithoutRecursingAndReadsWideData) {
+  // A hundred thousand levels would overflow the I/O thread's stack in a recursive reader.
+  std::string deep = "2[\"e\"," + std::string(100000, '[') + std::string(100000, ']') + "]";
+  std::string error;
+  EXPECT_FALSE(SocketIoFraming::ParsePacket(deep, error));
+  EXPECT_NE(error.find("data nested deeper than 32 levels at offset 37"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+
+  SocketIoFraming framing;
+  Framing::Output out;
+  framing.OnFrame({false, "0{\"sid\":" + std::string(100000, '[') + "}"}, out);
+  EXPECT_NE(out.error.find("open packet without a session"), std::string::npos) << out.error;
+
+  // Brackets inside texts do not count; the limit itself is allowed.
+  std::string atLimit = "2[\"e\"," + std::string(31, '[') + "\"]]]\\\"[[[\"" + std::string(31, ']') + "]";
+  ASSERT_TRUE(SocketIoFraming::ParsePacket(atLimit, error)) << error;
+
+  std::string wide = "2[\"e\"";
+  for (int i = 0; i < 20000; ++i) wide += ",{\"k\":[" + std::to_string(i) + "]}";
+  auto p = SocketIoFraming::ParsePacket(wide + "]", error);
+  ASSERT_TRUE(p) << error;
+  EXPECT_EQ(p->ArgCount(), 20000u);
+}
+
 TEST(SocketIoFramingTest, AnswersOpenAndPingAndGathersAttachments) {
   SocketIoFraming framing;
   Framing::Output out;
@@ -100,6 +124,46 @@ TEST(SocketIoFramingTest, AnswersOpenAndPingAndGathersAttachments) {
     framing.OnFrame({false, bad}, out);
     EXPECT_FALSE(out.error.empty()) << bad;
   }
+}
+
+TEST(SocketIoFramingTest, JoinsItsNamespaceWithAuthAndAnswersInIt) {
+  struct Case {
+    const char* nsp;
+    nlohmann::json auth;
+    const char* join;
+    const char* ack;
+  };
+  const std::vector<Case> cases = {
+      {"/", nullptr, "40", "461-3[\"ok\",{\"_placeholder\":true,\"num\":0}]"},
+      {"/", {{"token", "t"}}, "40{\"token\":\"t\"}", "461-3[\"ok\",{\"_placeholder\":true,\"num\":0}]"},
+      {"game", nullptr, "40/game,", "461-/game,3[\"ok\",{\"_placeholder\":true,\"num\":0}]"},
+      {"/game", {{"token", "t"}}, "40/game,{\"token\":\"t\"}", "461-/game,3[\"ok\",{\"_placeholder\":true,\"num\":0}]"},
+      {"/game", "not an object", "40/game,", "461-/game,3[\"ok\",{\"_placeholder\":true,\"num\":0}]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.join);
+    SocketIoFraming framing;
+    framing.Reset(c.nsp, c.auth);
+    Framing::Output out;
+    framing.OnFrame({false, "0{\"sid\":\"s\",\"pingInterval\":1,\"pingTimeout\":1}"}, out);
+    ASSERT_EQ(out.replies.size(), 1u);
+    EXPECT_EQ(out.replies[0].data, c.join);
+    std::vector<Frame> frames;
+    framing.EncodeAck(3, {"ok", Arg::Binary("b")}, frames);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].data, c.ack);
+  }
+
+  // Another namespace's packets, attachments included, never reach this connection.
+  SocketIoFraming framing;
+  framing.Reset("/game", nullptr);
+  Framing::Output out;
+  for (const char* text : {"42[\"root\"]", "451-[\"root\",{\"_placeholder\":true,\"num\":0}]"}) framing.OnFrame({false, text}, out);
+  framing.OnFrame({true, "bytes"}, out);
+  framing.OnFrame({false, "42/game,[\"mine\"]"}, out);
+  EXPECT_TRUE(out.error.empty()) << out.error;
+  ASSERT_EQ(out.packets.size(), 1u);
+  EXPECT_EQ(out.packets[0].event, "mine");
 }
 
 TEST(SocketIoFramingTest, EmitsEventsWithPlaceholdersAndAcknowledgementNumbers) {

@@ -162,6 +162,59 @@ TEST_F(WebRequestTest, EveryFaultEndsInAClearFinalState) {
   EXPECT_EQ(requests.back()->response().body, "oops");
 }
 
+TEST_F(WebRequestTest, AsksForGzipDecodesItAndRefusesABodyBeyondItsLimit) {
+  const std::string small("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x4b\x49\x4d\xce\x4f\x49\x4d\x51\x48\xca\x4f\xa9"
+                          "\x04\x00\x81\x21\x6f\xed\x0c\x00\x00\x00", 32);
+  // 64 KiB of "a" in 97 bytes: the limit counts what it decodes to.
+  std::string bomb("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xed\xc1\x81\x00\x00\x00\x00\x80\x20\xd6\xfd\x25\x16\xa9"
+                   "\x0a", 25);
+  bomb += std::string(63, '\0');
+  bomb += std::string("\x6a\xff\x91\x20\xc3\x00\x00\x01\x00", 9);
+  server.Route("/gzip", HttpReply{200, {{"Content-Encoding", "gzip"}}, small});
+  server.Route("/bomb", HttpReply{200, {{"Content-Encoding", "gzip"}}, bomb});
+  server.Route("/big", HttpReply{200, {}, std::string(5000, 'b')});
+  struct Case {
+    std::string path;
+    int64_t limit;
+    RequestState state;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"/gzip", WebRequest::kDefaultMaxBodySize, RequestState::Finished, "decoded body"},
+      {"/bomb", 1000, RequestState::Error, ""},
+      {"/bomb", 0, RequestState::Finished, std::string(65536, 'a')},
+      {"/big", 1000, RequestState::Error, ""},  // refused on its announced length
+      {"/big", 5000, RequestState::Finished, std::string(5000, 'b')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.limit));
+    auto r = WebRequest::Get(server.Url(c.path));
+    r->SetMaxBodySize(c.limit);
+    r->Send();
+    ASSERT_TRUE(Done(r));
+    EXPECT_EQ(RequestStateName(r->state()), std::string(RequestStateName(c.state)));
+    EXPECT_EQ(r->response().body, c.body);
+    if (c.state == RequestState::Error)
+      EXPECT_EQ(r->error(), "response refused: the body of " + server.Url(c.path) + " is larger than the limit of " +
+                                std::to_string(c.limit) + " bytes");
+  }
+  EXPECT_NE(server.Seen()[0].Header("Accept-Encoding").find("gzip"), std::string::npos);
+}
+
+TEST_F(WebRequestTest, ASilentServerOnAReusedConnectionTimesOutRatherThanFailingToConnect) {
+  server.Route("/ok", HttpReply{200, {}, "ok"});
+  server.Route("/silent", HttpReply{200, {}, "", 0, HttpReply::Fault::NeverAnswer});
+  auto first = WebRequest::Get(server.Url("/ok"));
+  first->Send();
+  ASSERT_TRUE(Done(first));
+  auto second = WebRequest::Get(server.Url("/silent"));
+  second->SetTimeout(0.3f);
+  second->Send();
+  ASSERT_TRUE(Done(second));
+  EXPECT_EQ(server.connections(), 1);  // the first request's connection served the second
+  EXPECT_EQ(RequestStateName(second->state()), std::string("TimedOut"));
+}
+
 class Owner : public Behaviour {};
 
 TEST_F(WebRequestTest, AbortsByHandByDroppingAndByTheOwnersDestruction) {

@@ -109,6 +109,60 @@ TEST_F(WebSocketClientTest, EmitsWithAttachmentsAndReadsTheAcknowledgement) {
   EXPECT_EQ(acks.size(), 1u);  // once only
 }
 
+TEST_F(WebSocketClientTest, JoinsANamespaceWithAuthAndAcknowledgesTheServersEvents) {
+  LoopbackSocketServer server;
+  server.OnEvent("CHello", [](const Packet&) -> std::optional<std::vector<Arg>> { return std::vector<Arg>{"hi"}; });
+  Client client;
+  Journal journal;
+  Watch(client, journal);
+  ConnectOptions options;
+  options.nsp = "/game";
+  options.auth = {{"token", "t0k"}};
+  client.Connect(server.Url("/socket.io/"), options);
+  ASSERT_TRUE(FramesUntil([&] { return client.IsOpen(); }));
+  auto joins = server.Joins();
+  ASSERT_EQ(joins.size(), 1u);
+  EXPECT_EQ(joins[0].nsp, "/game");
+  EXPECT_EQ(joins[0].ArgText(0), "{\"token\":\"t0k\"}");
+
+  std::vector<Packet> asked;
+  client.On("/ask", [&](const Packet& p) {
+    asked.push_back(p);
+    if (p.id >= 0) {
+      EXPECT_TRUE(client.Ack(p, {"yes", Arg::Binary("b1")}));
+      EXPECT_FALSE(client.Ack(p, {"twice"}));
+    } else {
+      EXPECT_FALSE(client.Ack(p, {"unasked"}));
+    }
+  });
+  server.Emit("/ask", {"root namespace"}, 1);  // not this connection's namespace: unheard
+  server.Emit("/ask", {"plain"}, -1, "/game");
+  // A binary inside an object, as a server library writes it.
+  server.Send({{false, "451-/game,7[\"/ask\",{\"file\":{\"name\":\"a\",\"data\":{\"_placeholder\":true,\"num\":0}}}]"},
+               {true, std::string("\x00\x01", 2)}});
+  std::vector<Packet> acks;
+  ASSERT_TRUE(client.Emit("CHello", {}, [&](const Packet& p) { acks.push_back(p); }));
+  ASSERT_TRUE(FramesUntil([&] { return asked.size() == 2 && acks.size() == 1 && server.Received().size() == 2; }))
+      << asked.size() << " " << acks.size() << " " << server.Received().size();
+  EXPECT_EQ(asked[0].ArgText(0), "plain");
+  const std::string* file = asked[1].Binary(asked[1].args[0]["file"]["data"]);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(*file, std::string("\x00\x01", 2));
+  EXPECT_EQ(acks[0].ArgText(0), "hi");
+
+  auto r = server.Received();
+  const Packet& answer = r[0].kind == Packet::Kind::Ack ? r[0] : r[1];
+  EXPECT_EQ(answer.kind, Packet::Kind::Ack);
+  EXPECT_EQ(answer.nsp, "/game");
+  EXPECT_EQ(answer.id, 7);
+  EXPECT_EQ(answer.ArgText(0), "yes");
+  EXPECT_EQ(answer.ArgBinary(1), "b1");
+  client.Close();
+  ASSERT_TRUE(FramesUntil([&] { return journal.Has("disconnect"); }));
+  auto t = server.TextFrames();
+  EXPECT_NE(std::find(t.begin(), t.end(), "41/game,"), t.end());
+}
+
 TEST_F(WebSocketClientTest, PushesArriveInOrderWithTheirAttachments) {
   LoopbackSocketServer server;
   Client client;
