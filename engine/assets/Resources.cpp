@@ -28,6 +28,8 @@ struct ResourceState {
   std::unordered_map<std::type_index, LoaderEntry> loaders;
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
   std::set<std::pair<std::string, std::type_index>> loading;
+  // Loads that failed: said once, not read and parsed again at every lookup, until the assets change.
+  std::set<std::pair<std::string, std::type_index>> failed;
   uint64_t generation = 0;
 };
 ResourceState& state() {
@@ -142,6 +144,7 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
   auto& s = state();
   auto key = std::make_pair(Lower(path), type);
   if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+  if (s.failed.count(key)) return nullptr;
   auto loader = s.loaders.find(type);
   if (loader == s.loaders.end()) {
     Debug::LogError("Resources.Load: no loader for the asset type of \"" + std::string(path) + "\"");
@@ -161,7 +164,10 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
     Debug::LogError("Resources.Load failed for \"" + std::string(path) + "\": " + e.what());
   }
   s.loading.erase(key);
-  if (!asset) return nullptr;
+  if (!asset) {
+    s.failed.insert(key);
+    return nullptr;
+  }
   asset->path = std::string(path);
   if (asset->name.empty()) {
     size_t slash = path.rfind('/');
@@ -208,6 +214,7 @@ void Resources::Refresh() {
   ++state().generation;
   state().indexed = false;
   state().index.clear();
+  state().failed.clear();
 }
 
 void Resources::UnloadUnusedAssets() {
@@ -226,6 +233,7 @@ bool Resources::Unload(std::string_view path) {
   auto& cache = state().cache;
   std::string key = Lower(path);
   bool dropped = false;
+  std::erase_if(state().failed, [&key](const auto& entry) { return entry.first == key; });
   for (auto it = cache.begin(); it != cache.end();) {
     if (it->first.first == key) {
       it = cache.erase(it);
@@ -240,6 +248,7 @@ bool Resources::Unload(std::string_view path) {
 
 void Resources::ClearCache() {
   state().cache.clear();
+  state().failed.clear();
   ++state().generation;
 }
 

@@ -67,7 +67,7 @@ class Resources {
   // The folder resource paths are read from (default: the app's data folder).
   static void SetRoot(std::string folder);
   static const std::string& root();
-  // Forgets the file index (after files were added while running).
+  // Forgets the file index and the loads that failed (after files were added or changed while running).
   static void Refresh();
 
   // Drops cached assets that nobody outside the cache holds.

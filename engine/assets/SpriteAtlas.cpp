@@ -1,4 +1,5 @@
 // Sprite atlases from JSON, sprites by path, and the resource loaders of textures, sprites and atlases.
+#include "engine/assets/JsonText.h"
 #include "engine/assets/SpriteAtlas.h"
 
 #include <fstream>
@@ -81,7 +82,7 @@ std::shared_ptr<Asset> LoadSpriteFile(const std::string&, const std::string& res
   Vector4 border;
   float ppu = 100.0f;
   if (auto sidecar = Resources::Resolve(resourcePath, {".sprite.json"})) {
-    json j = json::parse(ReadFile(*sidecar));
+    json j = ParseJsonText(ReadFile(*sidecar));
     if (!j.is_object()) throw std::runtime_error("the sprite settings are not a JSON object");
     ReadSpriteFields(j, rect, pivot, border, ppu);
   }
@@ -102,7 +103,7 @@ const bool loadersRegistered = [] {
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view text, const std::string& resourcePath) {
-  json j = json::parse(text);  // throws with the position of the fault
+  json j = ParseJsonText(text);  // throws with the position of the fault
   if (!j.is_object()) throw std::runtime_error("an atlas is a JSON object");
   auto atlas = std::make_shared<SpriteAtlas>();
   if (auto it = j.find("name"); it != j.end()) atlas->name = it->get<std::string>();

@@ -4,6 +4,7 @@
 //   "<path>.clip.json"  { "length": 1.2, "frequency": 44100, "channels": 2 }   (frequency, channels optional)
 //   "<path>.wav"        the RIFF header gives frequency, channels and samples; length = samples / frequency
 //   "<path>.ogg", "<path>.mp3"  not decoded: length 0 with a warning (give them a ".clip.json")
+#include "engine/assets/JsonText.h"
 #include "engine/media/AudioClip.h"
 
 #include <algorithm>
@@ -33,9 +34,9 @@ std::shared_ptr<Asset> LoadAudioFile(const std::string& file, const std::string&
   std::string lower = file;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   if (EndsWith(lower, ".clip.json")) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    nlohmann::json json = nlohmann::json::parse(in);
+    auto text = Resources::ReadFile(file);
+    if (!text) return nullptr;
+    nlohmann::json json = ParseJsonText(*text);
     clip->length = json.at("length").get<float>();
     if (!(clip->length >= 0.0f) || !std::isfinite(clip->length))
       throw std::runtime_error("length must be a number of seconds, not negative");

@@ -2,6 +2,7 @@
 //
 // "<resource path>.video.json" or "<video file>.video.json":
 //   { "length": 12.5, "frameRate": 30, "width": 1080, "height": 1920 }   ("frameCount" may replace "length")
+#include "engine/assets/JsonText.h"
 #include "engine/media/VideoClip.h"
 
 #include <cmath>
@@ -59,10 +60,9 @@ std::shared_ptr<VideoClip> VideoClip::FromJson(const nlohmann::json& json, const
 }
 
 std::shared_ptr<VideoClip> VideoClip::FromFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  nlohmann::json json = nlohmann::json::parse(in);
-  return FromJson(json);
+  auto text = Resources::ReadFile(file);
+  if (!text) return nullptr;
+  return FromJson(ParseJsonText(*text));
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "analytics/ProtoNames.h"
 #include "config/hub/ChangeableConfig.h"
 #include "config/hub/ConfigHubManager.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/Clock.h"
 #include "engine/platform/Prefs.h"
 #include "network/APIManager.h"
@@ -656,7 +657,7 @@ void BIManager::SessionState::Init() {
 void BIManager::SessionState::Load() {
   if (!engine::Prefs::HasKey(SESSION_STATE_KEY)) return;
   try {
-    auto json = nlohmann::json::parse(engine::Prefs::GetString(SESSION_STATE_KEY));
+    auto json = engine::ParseJsonText(engine::Prefs::GetString(SESSION_STATE_KEY));
     auto field = [&](const char* name) {
       const auto& value = json.at(name);
       // A negative or fractional time would otherwise be converted, not refused.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/hub/ChangeableConfig.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "network/APIManager.h"
@@ -217,6 +218,8 @@ void PlayerPropertiesManager::FetchMarketingOverrides(std::function<void(PlayerP
           return;
         }
         try {
+          if (auto at = engine::JsonTooDeepAt(json))
+            throw std::runtime_error("nested too deep at byte " + std::to_string(*at));
           auto table = nlohmann::ordered_json::parse(json);
           for (auto& [name, value] : table.items()) {
             if (!fuzzyContains(campaign, name)) continue;

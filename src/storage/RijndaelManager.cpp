@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 
@@ -70,7 +71,8 @@ void RijndaelManager::InitImmediately() {
                  " must give the storage key";
       return;
     }
-    settings = nlohmann::json::parse(asset->text, nullptr, false);
+    std::string why;
+    settings = engine::TryParseJsonText(asset->text, why).value_or(nlohmann::json());
     if (!settings.is_object()) {
       keyError = std::string(kSettingsPath) + ": not a JSON object";
       return;

@@ -8,6 +8,7 @@
 //                 "events": [ { "time": 0.5, "name": "hit", "int": 2, "float": 0.5, "string": "x" } ] } } }
 // Without "duration", an animation lasts until the latest "time" found anywhere inside it
 // (the key frames of an exported skeleton), so exported files read as they are.
+#include "engine/assets/JsonText.h"
 #include "engine/media/skeleton/SkeletonData.h"
 
 #include <algorithm>
@@ -36,9 +37,9 @@ float LatestTime(const nlohmann::json& node) {
 }
 
 std::shared_ptr<Asset> LoadSkeletonFile(const std::string& file, const std::string& resourcePath) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  nlohmann::json json = nlohmann::json::parse(in);
+  auto text = Resources::ReadFile(file);
+  if (!text) return nullptr;
+  nlohmann::json json = ParseJsonText(*text);
   size_t slash = resourcePath.rfind('/');
   return SkeletonData::FromJson(json, slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1));
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/hub/ConfigHubUtil.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Prefs.h"
 #include "network/APIManager.h"
@@ -121,7 +122,7 @@ void ChangeableConfig::onFetchSuccess() {
 
 void ChangeableConfig::MergeTaichiConfigs(const std::string& text) {
   try {
-    auto json = nlohmann::json::parse(text);
+    auto json = engine::ParseJsonText(text);
     for (auto& [country, byPlatform] : json.items()) {
       std::unordered_map<std::string, TaichiAC25Config> entry;
       for (auto& [platform, cfg] : byPlatform.items()) {

@@ -5,6 +5,7 @@
 
 #include "config/UserGroupConfigManager.h"
 #include "config/hub/ConfigManagerBase.h"
+#include "engine/assets/JsonText.h"
 #include "engine/platform/Prefs.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/core/ConfigHubUpdatedEvent.h"
@@ -29,7 +30,7 @@ nlohmann::ordered_json ToJson(const ConfigHubManager::CacheModule& module) {
 
 // Throws for text that is not a cache entry.
 std::shared_ptr<ConfigHubManager::CacheModule> FromJson(const std::string& text) {
-  auto json = nlohmann::json::parse(text);
+  auto json = engine::ParseJsonText(text);
   if (!json.is_object()) throw std::runtime_error("not an object");
   auto module = std::make_shared<ConfigHubManager::CacheModule>();
   module->Guid = json.at("Guid").get<std::string>();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "config/hub/ConfigHubManager.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "framework/utils/TextFormat.h"
@@ -165,7 +166,7 @@ bool ConfigManagerBase::ParseTable(const std::string& text,
                                    const std::function<void(const nlohmann::json& table)>& read) const {
   if (text.empty()) return false;
   try {
-    auto table = nlohmann::json::parse(text);
+    auto table = engine::ParseJsonText(text);
     if (!table.is_object() || !CheckTable(table)) return false;
     read(table);
     return true;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/GameObject.h"
 #include "framework/utils/CommonUtilsTime.h"
 
@@ -46,7 +47,7 @@ class myHelp {
   template <typename T>
   static void SetJsonStrToObj(const std::string& json, T* obj) {
     if (!obj || json.empty()) return;
-    nlohmann::json patch = nlohmann::json::parse(json);
+    nlohmann::json patch = engine::ParseJsonText(json);
     if (!patch.is_object()) throw std::invalid_argument("SetJsonStrToObj: the text is not a JSON object");
     DropNullMembers(patch);
     nlohmann::json merged = *obj;

@@ -1,4 +1,4 @@
-// Resources: refused paths, case-insensitive lookup and the cache, unloading, loads on a later frame, settings assets.
+// Resources: refused paths, case-insensitive lookup and the cache, failed loads said once, unloading, loads on a later frame, settings assets.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/SettingsAsset.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -64,6 +65,27 @@ TEST_F(ResourcesTest, PathsMatchWithoutRegardToCaseAndAreCached) {
   // Missing is not an error: the caller reports it.
   EXPECT_FALSE(Resources::Load<TextAsset>("Configs/Home/Nothing"));
   EXPECT_EQ(CountLog(LogType::Error), 0u);
+}
+
+TEST_F(ResourcesTest, AFailedLoadIsSaidOnceAndTriedAgainOnlyWhenTheAssetsChange) {
+  const std::vector<std::pair<const char*, std::string>> broken = {
+      {"not JSON", "{\"sprites\": ["},
+      {"nested too deep", std::string(100000, '[') + std::string(100000, ']')},
+      {"not an object", "[1, 2, 3]"},
+  };
+  for (const auto& [why, text] : broken) {
+    SCOPED_TRACE(why);
+    Resources::Refresh();
+    Write("Atlases/Board.atlas.json", text);
+    log.clear();
+    for (int lookup = 0; lookup < 300; ++lookup) EXPECT_FALSE(Resources::Load<SpriteAtlas>("Atlases/Board"));
+    EXPECT_EQ(CountLog(LogType::Error), 1u);
+  }
+  // Mended on disk: the next refresh reads it again.
+  Write("Atlases/Board.atlas.json", "{\"name\": \"Board\", \"sprites\": []}");
+  EXPECT_FALSE(Resources::Load<SpriteAtlas>("Atlases/Board"));
+  Resources::Refresh();
+  EXPECT_TRUE(Resources::Load<SpriteAtlas>("Atlases/Board"));
 }
 
 TEST_F(ResourcesTest, UnloadUnusedAssetsDropsOnlyUnheldAssets) {

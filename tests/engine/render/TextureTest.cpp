@@ -158,11 +158,11 @@ TEST_F(TextureTest, TexturesAndSpritesLoadByResourcePath) {
   // Not an image, or a sidecar rectangle outside the texture: an error line and no asset.
   Write("UI/broken.png", std::string("not a png"));
   EXPECT_FALSE(Resources::Load<Texture2D>("UI/broken"));
-  EXPECT_FALSE(Resources::Load<Sprite>("UI/broken"));  // one error line per load, not two
+  EXPECT_FALSE(Resources::Load<Sprite>("UI/broken"));  // the failed texture is not read or said again
   Write("UI/wide.png", Pattern().EncodeToPNG());
   Write("UI/wide.sprite.json", R"({"rect":[0,0,9,2]})");
   EXPECT_FALSE(Resources::Load<Sprite>("UI/wide"));
-  EXPECT_EQ(CountLog(LogType::Error), 3u);
+  EXPECT_EQ(CountLog(LogType::Error), 2u);
   EXPECT_FALSE(Resources::Load<Texture2D>("UI/missing"));
 }
 
