@@ -9,6 +9,7 @@
 
 #include "analytics/BIManager.h"
 #include "engine/core/Time.h"
+#include "sdk/util/DamagedSetting.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageTestSupport.h"
 
@@ -267,9 +268,10 @@ TEST_F(AnalyticsQueueTest, ADamagedSessionStateIsKeptAside) {
     Prefs::SetString(BIManager::SESSION_STATE_KEY, text);
     BIManager::SessionState state;
     state.Init();
-    std::string backup = std::string(BIManager::SESSION_STATE_KEY) + ".damaged" + (n ? "." + std::to_string(n) : "");
-    ++n;
-    EXPECT_EQ(Prefs::GetString(backup), text);  // the earlier copies stay too
+    // The newest copy; the earlier ones stay up to the bound.
+    int slot = std::min(n++, QuenlowSDK::kDamagedCopiesKept - 1);
+    std::string backup = std::string(BIManager::SESSION_STATE_KEY) + ".damaged" + (slot ? "." + std::to_string(slot) : "");
+    EXPECT_EQ(Prefs::GetString(backup), text);
     EXPECT_EQ(CountLog(engine::LogType::Error), errors + 1);
     EXPECT_TRUE(LogContains("stored \"session_state\" cannot be read"));
     // Nothing was taken from the damaged text; the tracker opens a session and stores a sound state.
