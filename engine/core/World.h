@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourOrder.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -124,8 +125,6 @@ class World {
   void DestroyGameObject(GameObject& go, bool leaveHole = false);
   void DestroyComponent(Component& c);
   void ForgetBehaviour(Behaviour* b);
-  void MergePendingBehaviours();
-  void CompactBehaviours();
   void MarkDestroyed(GameObject& go);
   void RemoveFromRoots(GameObject& go);
   static void SetSceneHandle(GameObject& g, int32_t handle);
@@ -139,9 +138,7 @@ class World {
   int32_t dontDestroyScene_ = 0;
   std::vector<SceneData> scenes_;
   std::unordered_map<int32_t, std::shared_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // update order; null slots are compacted before a pass
-  bool behaviourHoles_ = false;
-  std::vector<Behaviour*> pendingBehaviours_;
+  BehaviourOrder behaviours_;
   std::vector<Ref<Behaviour>> pendingStarts_;
   struct Scheduled {
     Ref<Object> object;
@@ -150,7 +147,6 @@ class World {
   std::vector<Scheduled> scheduled_;
   std::vector<std::shared_ptr<Object>> graveyard_;
   std::vector<Ref<Transform>> holedParents_;  // parents that lost children in this destroy pass
-  int passDepth_ = 0;
   friend class Application;
 };
 
