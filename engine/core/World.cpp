@@ -183,10 +183,21 @@ void World::Deactivate(GameObject& go) {
   }
 }
 
+void World::UpdateActiveInHierarchy(GameObject& go) {
+  const Transform* parent = go.transform_->parent_;
+  const bool active = go.activeSelf_ && !go.destroyed_ && (!parent || parent->gameObject_->activeInHierarchy_);
+  if (go.activeInHierarchy_ == active) return;
+  go.activeInHierarchy_ = active;
+  for (Transform* child : go.transform_->children_)
+    if (child) UpdateActiveInHierarchy(*child->gameObject_);
+}
+
 void World::SetActive(GameObject& go, bool value) {
   if (go.activeSelf_ == value) return;
   bool parentActive = !go.transform_->parent_ || go.transform_->parent_->gameObject_->activeInHierarchy();
   go.activeSelf_ = value;
+  // Before any callback, so that every one of them reads the whole subtree's new state.
+  UpdateActiveInHierarchy(go);
   if (!parentActive) return;
   if (value)
     Activate(go);
@@ -267,6 +278,7 @@ void World::DestroyGameObject(GameObject& go, bool leaveHole) {
 
 void World::MarkDestroyed(GameObject& go) {
   go.destroyed_ = true;
+  go.activeInHierarchy_ = false;
   for (auto& c : go.components_) {
     c->destroyed_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(b);
@@ -371,7 +383,7 @@ void World::RunPendingStarts() {
 
 void World::RunPass(void (Behaviour::*method)()) {
   behaviours_.ForEach([method](Behaviour& b) {
-    if (!b.started_ || !b.enabled_ || !b.gameObject_->activeInHierarchy()) return;
+    if (!b.started_ || !b.enabled_ || !b.gameObject_->activeInHierarchy_) return;
     try {
       (b.*method)();
     } catch (const std::exception& e) {
@@ -423,6 +435,7 @@ void World::DestroyAll(bool withCallbacks) {
   }
   for (auto& [id, go] : objects_) {
     go->destroyed_ = true;
+    go->activeInHierarchy_ = false;
     for (auto& c : go->components_) c->destroyed_ = true;
   }
   behaviours_.Clear();

@@ -69,6 +69,9 @@ class World {
   void RegisterComponent(GameObject& owner, Component& component, std::type_index type);
   void SetActive(GameObject& go, bool value);
   void SetBehaviourEnabled(Behaviour& b, bool value);
+  // Brings the cached hierarchy flag of an object and its subtree in step with its own flag and its
+  // parent's, after either changed; subtrees whose flag is unchanged are not walked.
+  static void UpdateActiveInHierarchy(GameObject& go);
   // After a parent change moved an object in or out of an active hierarchy.
   void OnHierarchyActiveChanged(GameObject& go, bool nowActive) { nowActive ? Activate(go) : Deactivate(go); }
   void ScheduleDestroy(Object* object, float delay);
