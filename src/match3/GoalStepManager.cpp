@@ -1,5 +1,4 @@
 #include "match3/GoalStepManager.h"
-#include "ui/match3/MatchTopUI.h"
 
 #include <algorithm>
 #include <memory>
@@ -131,7 +130,7 @@ void GoalStepManager::AddTarget(BlockType bt, int32_t num) {
   }
   t->second += num;
   TotalGoal += num;
-  if (auto* top = MatchTopUI::Instance.get()) top->AddTarget(bt);
+  onTargetAdded.Invoke(bt);
   MatchGameMain* main = MatchGameMain::Instance();
   if (m_CheckNormal && m_NotifySuc) {
     if (LeftStep() == 0) {

@@ -72,6 +72,9 @@ class GoalStepManager : public Framework::Singleton<GoalStepManager> {
   int32_t TotalStep = 0;
   // Raised after every spent step.
   engine::Event<> onSteped;
+  // What the top bar shows: a new level's targets and steps are set, and a target's count grew.
+  engine::Event<> onLevelBuilt;
+  engine::Event<BlockType> onTargetAdded;
   int32_t TotalGoal = 0;
 
  private:

@@ -1,5 +1,4 @@
 #include "match3/MatchGameMain.h"
-#include "ui/match3/MatchTopUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/BoardRandom.h"
 #include "match3/CameraEnter.h"
+#include "match3/LevelOutcome.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "progress/level/InGameLevelSubSystem.h"
@@ -59,6 +59,7 @@ MatchGameMain::~MatchGameMain() {
 
 void MatchGameMain::Awake() {
   s_Instance = this;
+  LevelOutcome::Instance()->Listen();
   m_Fac.GameBoard = GameBoard;
 }
 
@@ -571,10 +572,7 @@ void MatchGameMain::CreateLevel(bool is_retry) {
     if (GameResWrapper::CanCacheRes) CacheInGameRes();
     RaiseBool(ConstData::EventGameCreateDone, false);
   }
-  if (auto* top = MatchTopUI::Instance.get()) {
-    top->InitTargetItem();
-    top->UpdateStep();
-  }
+  m_GSMng->onLevelBuilt.Invoke();
   isGameProgressing = true;
   PauseInput(true, "CreateLevel");
   auto land = [this, is_retry] {

@@ -186,6 +186,17 @@ void MatchTopUIPanel::ChangeTitle(bool is_completed) {
 
 void MatchTopUI::Awake() {
   Instance = engine::Ref<MatchTopUI>(this);
+  // The board's goal manager publishes what the bar shows.
+  engine::Ref<MatchTopUI> self(this);
+  auto* goals = GoalStepManager::Instance();
+  m_LevelBuiltToken = goals->onLevelBuilt.Add([self] {
+    if (!self) return;
+    self->InitTargetItem();
+    self->UpdateStep();
+  });
+  m_TargetAddedToken = goals->onTargetAdded.Add([self](BlockType bt) {
+    if (self) self->AddTarget(bt);
+  });
   engine::Transform* root = transform();
   if (!uiPanelNormal) uiPanelNormal = FindIn<MatchTopUIPanel>(root, "UIBgNormal");
   if (!uiPanelHard) uiPanelHard = FindIn<MatchTopUIPanel>(root, "UIBgHard");
@@ -204,6 +215,10 @@ void MatchTopUI::Awake() {
 }
 
 void MatchTopUI::OnDestroy() {
+  if (auto* goals = Framework::SingleInstance<GoalStepManager>::Peek()) {
+    if (m_LevelBuiltToken) goals->onLevelBuilt.Remove(*m_LevelBuiltToken);
+    if (m_TargetAddedToken) goals->onTargetAdded.Remove(*m_TargetAddedToken);
+  }
   if (Instance.get() != this) return;
   Instance = nullptr;
   if (auto* main = MatchGameMain::Instance()) {

@@ -3,11 +3,13 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/media/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -130,6 +132,7 @@ class MatchTopUI : public engine::Behaviour {
   void ShowGold(int32_t n);
   void HookBoard();
 
+  std::optional<engine::EventToken> m_LevelBuiltToken, m_TargetAddedToken;
   int32_t leftStep = -1;
   engine::Vector3 _rewardPos{};
   int32_t initCoinNum = 0;
