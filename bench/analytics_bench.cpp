@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "BenchTiming.h"
-#include "config/analytics/BIManager.h"
+#include "analytics/BIManager.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Prefs.h"
 

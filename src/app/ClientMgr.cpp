@@ -3,11 +3,11 @@
 
 #include "engine/core/Scene.h"
 #include "framework/core/Main.h"
-#include "framework/utils/CommonUtilsLevel.h"
+#include "progress/level/CommonUtilsLevel.h"
 #include "home/RoomManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/windows/UITransitionController.h"
 
 namespace {

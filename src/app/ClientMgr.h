@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/EnterWorldParm.h"
+#include "framework/scene/EnterWorldParm.h"
 #include "app/SceneFsm.h"
 #include "framework/core/Manager.h"
 

@@ -1,7 +1,7 @@
 // First-run grant of the boot and the login screen.
 #include "app/FirstRunGrant.h"
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "services/NotificationManager.h"

@@ -1,7 +1,7 @@
 // The second root.
 #include "app/GameMain.h"
 
-#include "app/ConstDefine.h"
+#include "framework/core/ConstDefine.h"
 #include "app/SceneFsm.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
@@ -15,8 +15,9 @@
 #include "monetisation/AdSubSystem.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "services/AudioManager.h"
+#include "services/HapticService.h"
 #include "services/NotificationManager.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTarv.h"
 
@@ -78,19 +79,4 @@ void GameMain::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-namespace {
-// The player's switch; with no save loaded yet vibration is on, as on a fresh install.
-bool VibrateClosed() {
-  using QuenlowSDK::Storage::StorageManager;
-  if (!StorageManager::HasInstance() || !StorageManager::Instance()->Inited()) return false;
-  try {
-    return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTarv>()->VibrateClose();
-  } catch (const std::out_of_range&) {
-    return false;
-  }
-}
-}  // namespace
-
-void GameMain::Vibrate() {
-  if (!VibrateClosed()) engine::Haptics::Vibrate(35);
-}
+void GameMain::Vibrate() { HapticService::Vibrate(); }

@@ -20,8 +20,7 @@ class GameMain : public engine::Behaviour {
   // Native entry point: the privacy consent given outside the game's own window.
   void OnPrivacyAccepted(const std::string& message);
   Framework::GameObjectPoolManager* ObjectPoolMgr() const { return objectPoolMgr_.get(); }
-  // The game's haptic tick for button presses: 35 ms, unless the player switched vibration off.
-  // Needs no GameMain object, so windows can vibrate before the roots exist (and in tests).
+  // The game's haptic tick (HapticService::Vibrate).
   static void Vibrate();
 
  private:

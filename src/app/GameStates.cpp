@@ -6,12 +6,12 @@
 #include "app/ClientMgr.h"
 #include "app/PreloadSubSystem.h"
 #include "app/QualitySubSystem.h"
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "economy/CurrencyUtils.h"
 #include "economy/DiamondModel.h"
-#include "economy/MailModel.h"
+#include "economy/standins/MailModel.h"
 #include "economy/ResourceId.h"
-#include "economy/UIMainGroupController.h"
+#include "ui/home/UIMainGroupController.h"
 #include "economy/UIRewardFlyController.h"
 #include "engine/core/Clock.h"
 #include "engine/routines/Wait.h"
@@ -21,7 +21,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"
-#include "progress/ActivityModel.h"
+#include "progress/standins/ActivityModel.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/GuideSubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
@@ -36,7 +36,7 @@
 #include "triplematch/HVResultExecuteEvent.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 namespace {
 using QuenlowSDK::DebugUtil;

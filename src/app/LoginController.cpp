@@ -4,7 +4,7 @@
 #include "app/FirstRunGrant.h"
 
 #include "app/AppleAccountSubSystem.h"
-#include "app/ConstDefine.h"
+#include "framework/core/ConstDefine.h"
 #include "app/PreloadSubSystem.h"
 #include "app/SaveProgressController.h"
 #include "app/SceneFsm.h"
@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsSpine.h"
+#include "home/CommonUtilsStory.h"
 #include "home/StorySubSystem.h"
 #include "progress/GuideSubSystem.h"
 #include "sdk/account/AccountManager.h"

@@ -12,17 +12,6 @@
 ENGINE_REGISTER_COMPONENT(SceneFsm);
 ENGINE_REGISTER_COMPONENT(KeepAcrossScenes);
 
-const char* SceneTypeName(SceneType type) {
-  switch (type) {
-    case SceneType::Loading: return "Loading";
-    case SceneType::Login: return "Login";
-    case SceneType::Home: return "Home";
-    case SceneType::MatchGame: return "MatchGame";
-    case SceneType::TMLobby: return "TMLobby";
-    case SceneType::TMGame: return "TMGame";
-    default: return "Non";
-  }
-}
 
 void SceneFsm::Awake() {
   mInstance = this;

@@ -7,10 +7,8 @@
 
 #include "app/FsmStateMachine.h"
 #include "engine/core/Behaviour.h"
+#include "framework/scene/SceneNavigator.h"
 
-enum class SceneType : int32_t { Non = 0, Loading = 1, Login = 2, Home = 3, MatchGame = 4, TMLobby = 5, TMGame = 6 };
-
-const char* SceneTypeName(SceneType type);
 
 class SceneFsm : public engine::Behaviour {
  public:

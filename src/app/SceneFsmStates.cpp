@@ -1,8 +1,8 @@
 // Enter and exit steps of the scene modes.
 #include "app/SceneFsmStates.h"
 
-#include "app/EnterWorldParm.h"
-#include "app/FsmParamTMatch.h"
+#include "framework/scene/EnterWorldParm.h"
+#include "triplematch/FsmParamTMatch.h"
 #include "app/GameStates.h"
 #include "app/TMatchGameStates.h"
 #include "app/LoadingController.h"
@@ -22,7 +22,7 @@
 #include "services/SoundSubSystem.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/match3/MatchTopUI.h"
 #include "ui/match3/UIMatchGameMainController.h"
 #include "ui/windows/UITransitionController.h"

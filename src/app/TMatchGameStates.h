@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/FsmParamTMatch.h"
+#include "triplematch/FsmParamTMatch.h"
 #include "app/GameStates.h"
 #include "engine/routines/Routine.h"
 #include "framework/core/EventDispatcher.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "app/FsmParamTMatch.h"
+#include "triplematch/FsmParamTMatch.h"
 #include "engine/core/Behaviour.h"
 
 class TripleMatchGame : public engine::Behaviour {

@@ -1,6 +1,8 @@
 // Persona download and upload, the stored copy, and the purchase-likelihood classification.
 #include "config/PlayerPropertiesManager.h"
 
+#include "sdk/SDKManagerPack.h"
+
 #include <cctype>
 
 #include <nlohmann/json.hpp>
@@ -12,7 +14,7 @@
 #include "network/proto/others.pb.h"
 #include "network/proto/personas_api.pb.h"
 #include "sdk/platform/DeviceHelper.h"
-#include "sdk/util/CommonRecord.h"
+#include "storage/CommonRecord.h"
 #include "sdk/util/DamagedSetting.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/RijndaelManager.h"
@@ -277,3 +279,9 @@ void PlayerPropertiesManager::Step(float deltaTime) {
     Upload();
   }
 }
+
+namespace {
+// The player properties start with the SDK pack, after the analytics queue.
+[[maybe_unused]] const bool kStartsWithSdk =
+    (Framework::SDKManagerPack::AddStartStep(1, [] { PlayerPropertiesManager::Instance()->Init(nullptr); }), true);
+}  // namespace

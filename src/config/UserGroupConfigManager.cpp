@@ -1,10 +1,10 @@
 // Sending the segmentation request and recording every assignment in the profile and in analytics.
 #include "config/UserGroupConfigManager.h"
 
-#include "config/analytics/BIManager.h"
+#include "analytics/BIManager.h"
 #include "engine/platform/Prefs.h"
 #include "network/APIManager.h"
-#include "sdk/util/CommonRecord.h"
+#include "storage/CommonRecord.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/RijndaelManager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/routines/TweenShortcuts.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "services/AudioManager.h"
-#include "services/SfxNameConst.h"
+#include "framework/core/SfxNameConst.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTarv.h"
 

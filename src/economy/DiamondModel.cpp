@@ -1,7 +1,7 @@
 // Diamond spends: checked before anything changes.
 #include "economy/DiamondModel.h"
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "sdk/util/DebugUtil.h"
 
 bool DiamondModel::CostDiamond(int32_t costNum, int32_t r, bool, const std::string& data1, const std::string& data2,

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/ResourceId.h"
 #include "framework/core/EventDispatcher.h"

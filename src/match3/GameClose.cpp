@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "app/ConstDefine.h"
-#include "app/UserData.h"
+#include "framework/core/ConstDefine.h"
+#include "economy/UserData.h"
 #include "engine/core/Random.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/MatchConfigManager.h"

@@ -7,7 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "debug/DebugSettings.h"
+#include "framework/core/DebugSettings.h"
 #include "match3/BlockTypeTable.h"
 #include "match3/BoardBlock.h"
 #include "match3/ConstData.h"

@@ -10,7 +10,7 @@
 #include "framework/core/Manager.h"
 #include "match3/BlockType.h"
 #include "match3/MatchLevelInfo.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 
 namespace MatchGame {
 

@@ -14,7 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "economy/CameraShake1.h"
-#include "economy/shop/PurchaseSubSystem.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/BoardRandom.h"

@@ -1,8 +1,10 @@
 #include "match3/MatchLevelInfo.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
+#include "network/proto/halvory_bi.pb.h"
 
 namespace MatchGame {
 
@@ -49,7 +51,32 @@ void MatchLevelInfo::Fill(const MatchLevelClose& c, Clock::time_point now) {
   rocket_gen_count = c.rocket_gen_count;
   bomb_gen_count = c.bomb_gen_count;
   lightball_gen_count = c.lightball_gen_count;
-  QLBI::SendLevelInfo(*this);
+  // Counters are never negative on the board; a stray negative goes out as 0 rather than wrapping.
+  auto u = [](int32_t v) { return static_cast<uint32_t>(std::max<int32_t>(v, 0)); };
+  halvory_bi::BiEventHalvory::LevelInfo m;
+  m.set_level_count(u(level_count));
+  m.set_layout_id(u(layout_id));
+  m.set_level_difficulty(u(level_diff));
+  m.set_add_five_count(u(add_five_count));
+  m.set_level_play_time(u(level_play_time));
+  m.set_level_result(level_ret);
+  m.set_pre_rocket(u(pre_rocket));
+  m.set_pre_bomb(u(pre_bomb));
+  m.set_pre_lightball(u(pre_lightball));
+  m.set_win_challenge(u(win_challenge));
+  m.set_left_goal_count(u(left_goal_count));
+  m.set_left_step_count(u(left_step_count));
+  m.set_power_hammer(u(power_hammer));
+  m.set_power_plane(u(power_plane));
+  m.set_power_rocket(u(power_rocket));
+  m.set_power_shuffle(u(power_shuffle));
+  m.set_fly_gen_count(u(fly_gen_count));
+  m.set_rocket_gen_count(u(rocket_gen_count));
+  m.set_bomb_gen_count(u(bomb_gen_count));
+  m.set_lightball_gen_count(u(lightball_gen_count));
+  m.set_total_step(u(total_step));
+  m.set_total_goal(u(total_goal));
+  QLBI::SendLevelInfo(m);
 }
 
 }  // namespace MatchGame

@@ -9,7 +9,7 @@
 #include "config/tables/PackagedTableDocument.h"
 #include "config/tables/TableColumns.h"
 #include "framework/core/Manager.h"
-#include "services/ResData.h"
+#include "framework/utils/ResData.h"
 
 // The ad global row. Both lists are remote data indexed by the revive-video index: an index past the end reads
 // the last entry, an empty list reads 0.

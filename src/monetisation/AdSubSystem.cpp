@@ -1,7 +1,7 @@
 // Rewarded videos as an offline desktop answers them, and the revive-video counters the continue window reads.
 #include "monetisation/AdSubSystem.h"
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/EWUtils.h"
 #include "monetisation/AdDataConfigManager.h"

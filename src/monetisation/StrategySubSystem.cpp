@@ -2,21 +2,31 @@
 #include "monetisation/StrategySubSystem.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Behaviour.h"
 #include "framework/utils/CommonUtilsLog.h"
-#include "monetisation/UIBundleBase.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
+#include "monetisation/IBundleWindow.h"
 #include "sdk/util/DebugUtil.h"
-#include "ui/UIManager.h"
-#include "ui/UINameConst.h"
-#include "ui/match3/UIMatchBuyPropsController.h"
 
-void StrategySubSystem::PopupPreGameItemBuy(ResourceId pid) {
-  UIMatchBuyPropsController::Show(static_cast<int32_t>(pid), nullptr);
+namespace {
+std::function<void(int32_t)>& PropsBuyWindow() {
+  static std::function<void(int32_t)> show;
+  return show;
+}
+}  // namespace
+
+void StrategySubSystem::SetPropsBuyWindow(std::function<void(int32_t itemId)> show) { PropsBuyWindow() = std::move(show); }
+
+void StrategySubSystem::ShowPropsBuy(ResourceId pid) {
+  if (PropsBuyWindow()) PropsBuyWindow()(static_cast<int32_t>(pid));
 }
 
+void StrategySubSystem::PopupPreGameItemBuy(ResourceId pid) { ShowPropsBuy(pid); }
+
 void StrategySubSystem::Ask4MoreEnergy(std::function<void()> callback) {
-  UIWindow* window = UIManager::Instance()->OpenWindow(UINameConst::UIBuyEnergy);
-  if (window) {
-    window->UIcloseAction = std::move(callback);
+  if (engine::Behaviour* window = Framework::WindowPort::Open(UINameConst::UIBuyEnergy)) {
+    Framework::WindowPort::SetCloseAction(window, std::move(callback));
     return;
   }
   QuenlowSDK::DebugUtil::LogWarning("Ask4MoreEnergy: no more-lives window to open");
@@ -36,12 +46,10 @@ void StrategySubSystem::PopupBundle(BundleShowPos pos, std::function<void()> cb,
     CommonUtils::LogError("Bundle " + std::to_string(bundle->id) + " refuses ui_path \"" + bundle->ui_path + "\"");
     return;
   }
-  auto* window = dynamic_cast<UIBundleBase*>(UIManager::Instance()->OpenWindow(bundle->ui_path));
+  auto* window = dynamic_cast<IBundleWindow*>(Framework::WindowPort::Open(bundle->ui_path));
   if (!window) return;
   window->SetBundleData(bundle);
   window->CloseHandler = std::move(cb);
 }
 
-void StrategySubSystem::PopupInGamePowerBuy(ResourceId pid) {
-  UIMatchBuyPropsController::Show(static_cast<int32_t>(pid), nullptr);
-}
+void StrategySubSystem::PopupInGamePowerBuy(ResourceId pid) { ShowPropsBuy(pid); }

@@ -20,6 +20,8 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   bool ShouldPopupBundle(BundleShowPos) const { return false; }
 
   // With no pre-level item strategy running, the item's diamond buy window.
+  // The buy window of a pre-level item or booster, which the windows register.
+  static void SetPropsBuyWindow(std::function<void(int32_t itemId)> show);
   void PopupPreGameItemBuy(ResourceId pid);
   void RecordPreGameItemUse(ResourceId id) { preGameItemUse[static_cast<int32_t>(id)] += 1; }
   std::unordered_map<int32_t, int32_t> preGameItemUse;
@@ -58,5 +60,6 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   }
 
  private:
+  static void ShowPropsBuy(ResourceId pid);
   std::map<int32_t, int32_t> m_InGamePowerUse;
 };

@@ -1,6 +1,9 @@
 // SDK start-up, the game-play info registry and the inspector switch.
 #include "sdk/SDKManagerPack.h"
 
+#include <functional>
+#include <map>
+
 #include "engine/physics/Physics.h"
 
 #include <google/protobuf/descriptor.h>
@@ -8,9 +11,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "config/PlayerPropertiesManager.h"
-#include "config/analytics/BIManager.h"
-#include "config/analytics/HalvoryBiReflection.h"
 #include "engine/core/Log.h"
 #include "framework/scene/GameObjectFactory.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -27,6 +27,15 @@ namespace Framework {
 
 SDKManagerPack::SDKManagerPack() : _go(GameObjectFactory::Create(true)) {}
 
+namespace {
+std::multimap<int32_t, std::function<void()>>& StartSteps() {
+  static std::multimap<int32_t, std::function<void()>> steps;
+  return steps;
+}
+}  // namespace
+
+void SDKManagerPack::AddStartStep(int32_t order, std::function<void()> step) { StartSteps().emplace(order, std::move(step)); }
+
 void SDKManagerPack::Init() {
   QuenlowSDK::DebugUtil::LogEnable = true;
   _go->name = "Framework.SDKManagerPack";
@@ -41,7 +50,6 @@ void SDKManagerPack::Init() {
     if (HasInstance()) Instance()->GetID("", false, "advertising id not available on this device");
   });
   QuenlowSDK::Asset::DownloadManager::SetMaxDownloadsCount(1);
-  x = HalvoryBiReflection::Descriptor();
 }
 
 void SDKManagerPack::Start() {
@@ -50,8 +58,7 @@ void SDKManagerPack::Start() {
   bool useNetwork = APIManager::HasInstance() && APIManager::Instance()->HasNetwork();
   if (!useNetwork) QuenlowSDK::Asset::VersionManager::StartOfflineMode();
   // Once, after every member of both groups is set up: the save data is loaded by now.
-  QuenlowSDK::Network::BI::BIManager::Instance()->Start();
-  PlayerPropertiesManager::Instance()->Init(nullptr);
+  for (const auto& step : StartSteps()) step.second();
   if (!atlasHandler_) atlasHandler_ = engine::SpriteAtlasManager::atlasRequested().Add(&SDKManagerPack::OnLoadAtlas);
 }
 

@@ -2,13 +2,10 @@
 // maps scene objects to the game elements they stand for; and the switch of the run-time inspector object.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
-
-namespace google::protobuf {
-class FileDescriptor;
-}
 
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +20,9 @@ class SDKManagerPack : public GlobalSystem<SDKManagerPack>, public IInitable, pu
   void Init() override;
   void Start() override;
   void Release() override;
+  // A step of a layer above that starts with the pack, after every member of both groups is set up and the
+  // save data is loaded; steps run by their order, then as added.
+  static void AddStartStep(int32_t order, std::function<void()> step);
   void GetID(const std::string& advertisingId, bool trackingEnabled, const std::string& error);
   // Serves the engine's request for an atlas it does not hold, from the asset loader.
   static void OnLoadAtlas(const std::string& atlasName, const engine::SpriteAtlasManager::AtlasCallback& act);
@@ -33,7 +33,6 @@ class SDKManagerPack : public GlobalSystem<SDKManagerPack>, public IInitable, pu
  private:
   engine::Ref<engine::GameObject> _go;
   engine::Ref<engine::Component> _monoBehaviour;
-  const google::protobuf::FileDescriptor* x = nullptr;
   std::optional<engine::EventToken> atlasHandler_;  // from the start pass until release
 };
 

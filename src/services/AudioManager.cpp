@@ -1,12 +1,20 @@
 // Sound effects by name, played as one-shots on the front's own source.
 #include "services/AudioManager.h"
 
+#include "framework/core/ServiceHooks.h"
 #include <exception>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/asset/ResourcesManager.h"
+
+namespace {
+// The framework's helpers play their sounds through the game's sound front.
+[[maybe_unused]] const bool kSoundHooked = (Framework::ServiceHooks::SetSoundPlayer([](const std::string& sound, float volume) {
+  Quenlow::AudioManager::PlaySound(sound, volume);
+}), true);
+}  // namespace
 
 namespace Quenlow {
 

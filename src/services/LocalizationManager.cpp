@@ -1,7 +1,15 @@
 // Localised text lookup.
 #include "services/LocalizationManager.h"
 
+#include "framework/core/ServiceHooks.h"
 #include "sdk/util/DebugUtil.h"
+
+namespace {
+// The framework's helpers read their texts through the game's localisation.
+[[maybe_unused]] const bool kTextsHooked = (Framework::ServiceHooks::SetLocalizer([](const std::string& key) {
+  return LocalizationManager::Instance()->GetLocalizedString(key);
+}), true);
+}  // namespace
 
 std::string LocalizationManager::GetLocalizedString(const std::string& rawKey) {
   size_t begin = rawKey.find_first_not_of(" \t\r\n");

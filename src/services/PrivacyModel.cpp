@@ -6,7 +6,7 @@
 #include "engine/platform/Prefs.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTarv.h"
-#include "ui/UIManager.h"
+#include "framework/core/WindowPort.h"
 
 namespace {
 QuenlowSDK::Storage::StorageTarv* Tarv() {
@@ -26,7 +26,7 @@ bool PrivacyModel::ShouldShowPrivacy() {
 
 bool PrivacyModel::TryToShowPrivacy() {
   if (!ShouldShowPrivacy()) return false;
-  return UIManager::Instance()->OpenTarvelWindow("PrivacyPolicy", UIWindowType::PopupTip, {}) != nullptr;
+  return Framework::WindowPort::Open("PrivacyPolicy", Framework::WindowHost::PopupTip) != nullptr;
 }
 
 void PrivacyModel::SetPrivacyAgreed(bool agreed) {

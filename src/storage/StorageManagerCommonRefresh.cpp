@@ -1,11 +1,11 @@
 // The storage manager's refresh of the common profile record's device, attribution and version fields.
-#include "config/analytics/BIManager.h"
+#include "analytics/BIManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/ProfileEvents.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "sdk/plugins/SDK.h"
-#include "sdk/util/CommonRecord.h"
+#include "storage/CommonRecord.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageCommon.h"
 

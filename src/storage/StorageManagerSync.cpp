@@ -2,7 +2,7 @@
 // version conflicts and their settlement, each request under its own lock ticket.
 #include <algorithm>
 
-#include "config/analytics/BIManager.h"
+#include "analytics/BIManager.h"
 #include "engine/core/Log.h"
 #include "network/APIManager.h"
 #include "network/proto/profile.pb.h"

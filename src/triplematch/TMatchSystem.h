@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "app/FsmParamTMatch.h"
+#include "triplematch/FsmParamTMatch.h"
 #include "framework/core/SubSystemManager.h"
 
 class TMatchSystem {

@@ -11,7 +11,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/UIRoot.h"
 
 namespace {

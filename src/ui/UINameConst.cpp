@@ -1,5 +1,5 @@
 // The window meta table in registration order.
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 #include "ui/UIManager.h"
 

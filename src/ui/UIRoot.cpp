@@ -17,11 +17,18 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "framework/core/ServiceHooks.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/platform/DeviceHelper.h"
-#include "sdk/util/CommonRecord.h"
+#include "storage/CommonRecord.h"
+
+namespace {
+// The framework's screen helpers convert through the window camera.
+[[maybe_unused]] const bool kCameraHooked =
+    (Framework::ServiceHooks::SetUICameraSource([] { return UIRoot::Instance()->mUICamera.get(); }), true);
+}  // namespace
 
 using engine::GameObject;
 

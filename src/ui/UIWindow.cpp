@@ -1,7 +1,7 @@
 // Window life cycle: creation, open, reload, close (with the close animation), default sounds and button binding.
 #include "ui/UIWindow.h"
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/Wait.h"
 #include "engine/ui/Text.h"
@@ -154,7 +154,7 @@ void UIWindow::WireClick(engine::Button* button, std::function<void()> handler, 
       Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
     }
     CommonUtils::Log("UI震动.................................");
-    GameMain::Vibrate();
+    HapticService::Vibrate();
     if (handler) handler();
   });
 }

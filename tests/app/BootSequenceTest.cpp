@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/ClientMgr.h"
-#include "app/FsmParamTMatch.h"
+#include "triplematch/FsmParamTMatch.h"
 #include "app/LoadingController.h"
 #include "app/LoginController.h"
 #include "app/SceneFsm.h"
@@ -31,7 +31,7 @@
 #include "sdk/account/AccountManager.h"
 #include "sdk/asset/DownloadManager.h"
 #include "services/PrivacyModel.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"

@@ -11,8 +11,8 @@
 
 #include "app/BootToBoard.h"
 #include "app/SceneFsm.h"
-#include "app/UserData.h"
-#include "economy/UIMainGroupController.h"
+#include "economy/UserData.h"
+#include "ui/home/UIMainGroupController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/RectTransform.h"
@@ -26,14 +26,14 @@
 #include "support/InputTesting.h"
 #include "support/PlayerBot.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/match3/UIMatchContinueController.h"
 #include "ui/match3/UIMatchDefeatController.h"
 #include "ui/match3/UIMatchGameMainController.h"
 #include "ui/match3/UIMatchQuitController.h"
 #include "ui/match3/UIWinChallengePartInDefeat.h"
 #include "match3/MatchLevelInfo.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 
 namespace {
 

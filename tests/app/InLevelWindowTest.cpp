@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/BootToBoard.h"
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -18,12 +18,12 @@
 #include "monetisation/StrategySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "support/InputTesting.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/match3/MatchTopUI.h"
 #include "ui/match3/UIMatchGameMainController.h"
 

@@ -18,7 +18,7 @@
 #include "support/InputTesting.h"
 #include "support/PlayerBot.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/match3/MatchTopUI.h"
 #include "ui/match3/UIMatchGameMainController.h"
 

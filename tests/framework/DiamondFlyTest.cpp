@@ -5,6 +5,7 @@
 #include "economy/DiamondModel.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/Events.h"
+#include "economy/CommonUtilsDiamondFly.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "support/EngineTest.h"
 

@@ -10,7 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "framework/utils/BezierUtils.h"
 #include "framework/utils/ColorUtils.h"
-#include "framework/utils/CommonUtilsReward.h"
+#include "config/CommonUtilsReward.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/Sha1.h"
 #include "support/EngineTest.h"

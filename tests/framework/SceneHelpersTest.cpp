@@ -11,7 +11,7 @@
 #include "framework/scene/GameObjectWrapper.h"
 #include "framework/scene/PathManager.h"
 #include "framework/scene/RenderTextureFactory.h"
-#include "framework/scene/ResUtil.h"
+#include "config/ResUtil.h"
 #include "framework/scene/TransformExtension.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"

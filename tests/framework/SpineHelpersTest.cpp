@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "framework/utils/CommonUtilsSpine.h"
+#include "home/CommonUtilsStory.h"
 #include "home/StoryDataConfigManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"

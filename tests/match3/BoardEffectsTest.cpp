@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
-#include "debug/DebugSettings.h"
+#include "framework/core/DebugSettings.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameMain.h"
 #include "match3/effects/BonusGenItemLightEffect.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "BoardTestSupport.h"
-#include "app/ConstDefine.h"
-#include "app/UserData.h"
+#include "framework/core/ConstDefine.h"
+#include "economy/UserData.h"
 #include "match3/MatchConfigManager.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "BoardTestSupport.h"
-#include "app/ConstDefine.h"
-#include "app/UserData.h"
+#include "framework/core/ConstDefine.h"
+#include "economy/UserData.h"
 #include "economy/DiamondModel.h"
 #include "match3/LevelOutcome.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "progress/level/InGameLevelSubSystem.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/analytics/BIManager.h"
+#include "analytics/BIManager.h"
 #include "match3/MatchLevelInfo.h"
 #include "network/proto/halvory_bi.pb.h"
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/shop/PurchaseSubSystem.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "engine/core/Random.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"

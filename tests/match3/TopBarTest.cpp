@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
-#include "app/ConstDefine.h"
+#include "framework/core/ConstDefine.h"
 #include "engine/core/GameObject.h"
 #include "match3/MatchConfigManager.h"
 #include "sdk/asset/ResourcesManager.h"

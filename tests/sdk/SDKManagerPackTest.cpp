@@ -7,7 +7,7 @@
 
 #include "app/MyMain.h"
 #include "config/PlayerPropertiesManager.h"
-#include "config/analytics/BIManager.h"
+#include "analytics/BIManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/GameObject.h"

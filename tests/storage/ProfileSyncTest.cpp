@@ -1,7 +1,7 @@
 // Profile synchronisation: upload and login outcomes, conflicts, the request lock, kills while settling and refused server copies.
 #include <algorithm>
 
-#include "config/analytics/BIManager.h"
+#include "analytics/BIManager.h"
 #include "network/proto/profile.pb.h"
 #include "sdk/core/ProfileEvents.h"
 #include "storage/StorageTestSupport.h"

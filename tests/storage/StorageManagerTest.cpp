@@ -352,7 +352,7 @@ TEST_F(StorageManagerTest, AFailedCommitLeavesTheRecordsUnsavedUntilALaterSaveSt
 #include "sdk/core/EventManager.h"
 #include "tests/sdk/ScriptedNativeDevice.h"
 #include "sdk/plugins/SDK.h"
-#include "sdk/util/CommonRecord.h"
+#include "storage/CommonRecord.h"
 
 namespace {
 

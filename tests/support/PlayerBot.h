@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "debug/DebugSettings.h"
+#include "framework/core/DebugSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"

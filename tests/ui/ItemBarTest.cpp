@@ -6,7 +6,7 @@
 #include "economy/ItemModel.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
-#include "framework/scene/ResUtil.h"
+#include "config/ResUtil.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "ui/RewardTesting.h"
 #include "ui/widgets/ItemBar.h"

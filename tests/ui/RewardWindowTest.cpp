@@ -2,15 +2,15 @@
 // reward item fill and the reward tip.
 #include <gtest/gtest.h>
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "engine/assets/Prefab.h"
 #include "engine/media/Haptics.h"
 #include "engine/media/MediaCommon.h"
 #include "economy/DiamondModel.h"
-#include "framework/utils/CommonUtilsReward.h"
+#include "config/CommonUtilsReward.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "ui/RewardTesting.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/windows/TipRewardController.h"
 #include "ui/windows/UIGetRewardController.h"
 #include "ui/windows/UITouchMaskController.h"

@@ -15,7 +15,7 @@
 #include "ui/windows/UIMsgBoxController.h"
 #include "ui/windows/UIMsgBoxWithTextureController.h"
 #include "services/LocalizationManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/windows/UINotice3Controller.h"
 #include "ui/windows/UIPublicTextFlyController.h"
 #include "ui/windows/UITextHintController.h"

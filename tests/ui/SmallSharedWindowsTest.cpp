@@ -2,7 +2,7 @@
 // the assets these find their elements in.
 #include <gtest/gtest.h>
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "engine/assets/Prefab.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"

@@ -8,7 +8,7 @@
 #include "support/UrlOpenerDouble.h"
 #include "ui/windows/UIMsgBoxController.h"
 #include "ui/UISafeArea.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/WindowTesting.h"
 
 namespace {

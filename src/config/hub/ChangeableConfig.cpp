@@ -15,7 +15,7 @@
 #include "network/proto/account.pb.h"
 #include "sdk/core/TimerManager.h"
 #include "sdk/plugins/SDK.h"
-#include "sdk/util/CommonRecord.h"
+#include "storage/CommonRecord.h"
 #include "sdk/util/DebugUtil.h"
 
 using QuenlowSDK::DebugUtil;

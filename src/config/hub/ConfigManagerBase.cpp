@@ -7,7 +7,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "framework/utils/TextFormat.h"
-#include "sdk/util/CommonRecord.h"
+#include "storage/CommonRecord.h"
 #include "sdk/util/Utils.h"
 #include "storage/records/StorageCommon.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/math/Color.h"
 #include "framework/core/Manager.h"
-#include "services/ResData.h"
+#include "framework/utils/ResData.h"
 
 namespace engine {
 class Sprite;

@@ -11,7 +11,7 @@
 
 #include "config/tables/MainDataRows.h"
 #include "framework/core/Manager.h"
-#include "framework/utils/SoundDataJson.h"
+#include "config/tables/SoundDataJson.h"
 
 namespace Quenlow {
 

@@ -1,15 +1,10 @@
 // Entry component and game object.
 #include "framework/core/Main.h"
 
-#include "app/GameStates.h"
-#include "app/TMatchGameStates.h"
-#include "app/SceneFsm.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/utils/CommonUtilsLog.h"
-#include "framework/utils/TextFormat.h"
-#include "home/RoomManager.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace Framework {
@@ -116,32 +111,22 @@ FSMState<Game>* Game::GetCurrentState() const { return _fsm ? _fsm->CurrentState
 FSMState<Game>* Game::GetPreviousState() const { return _fsm ? _fsm->PreviousState() : nullptr; }
 FSMState<Game>* Game::GetPreviewState() const { return _fsm ? _fsm->PreviewState() : nullptr; }
 
-bool Game::IsInHome() const { return dynamic_cast<StateInHome*>(GetCurrentState()) != nullptr; }
-bool Game::IsInTMatchLobby() const { return dynamic_cast<StateTMatchLobby*>(GetCurrentState()) != nullptr; }
-bool Game::IsInTMatchGame() const { return dynamic_cast<StateTMatch*>(GetCurrentState()) != nullptr; }
-bool Game::IsInTileGame() const {
-  return SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::MatchGame;
+namespace {
+Game::StateHooks& Hooks() {
+  static Game::StateHooks hooks;
+  return hooks;
 }
+}  // namespace
+
+void Game::RegisterStateHooks(StateHooks hooks) { Hooks() = std::move(hooks); }
+
+bool Game::IsInHome() const { return Hooks().isHome && Hooks().isHome(GetCurrentState()); }
+bool Game::IsInTMatchLobby() const { return Hooks().isTMatchLobby && Hooks().isTMatchLobby(GetCurrentState()); }
+bool Game::IsInTMatchGame() const { return Hooks().isTMatchGame && Hooks().isTMatchGame(GetCurrentState()); }
+bool Game::IsInTileGame() const { return Hooks().isTileGame && Hooks().isTileGame(); }
 
 void Game::EnterGame(int32_t roomId, bool enterWithAnim, std::function<void()> callBack) {
-  t = engine::Time::realtimeSinceStartup();
-  int32_t room = roomId;
-  if (!ResourceUpdateSubSystem::Instance()->IsResReady4Room(roomId)) {
-    CommonUtils::LogError("Can't find a good room", false);
-    room = 1;
-  }
-  RoomManager::Instance()->PrepareRoom(room, [this, room, enterWithAnim, callBack] {
-    if (Room* current = RoomManager::Instance()->CurrentInRoom()) current->CheckNodePartAlong();
-    if (IsInHome()) {
-      Room* entered = RoomManager::Instance()->GetRoom(room);
-      StateInHome::Instance()->enterRoom(entered ? entered->Data : RoomData{room});
-      if (callBack) callBack();
-      CommonUtils::Log(TextFormat::Format("加载时长1： {0}", engine::Time::realtimeSinceStartup() - t), ColorOfLog::black);
-    } else {
-      Main::Game()->ChangeState(StateInHome::Instance(), enterWithAnim, callBack, false, std::any{});
-      CommonUtils::Log(TextFormat::Format("加载时长2： {0}", engine::Time::realtimeSinceStartup() - t), ColorOfLog::black);
-    }
-  });
+  if (Hooks().enterGame) Hooks().enterGame(*this, roomId, enterWithAnim, std::move(callBack));
 }
 
 void Game::ExitGame() {

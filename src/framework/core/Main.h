@@ -57,13 +57,24 @@ class Game {
 
   SubSystemManager& subSystemManager() { return *_subSystemManager; }
 
+  // What the game's own states and managers tell every entry object: which states are home and the
+  // triple-match lobby and level, whether a match-3 level is on, and how a room is entered. The game
+  // registers them once; unregistered, the questions answer false and entering does nothing.
+  struct StateHooks {
+    std::function<bool(const FSMState<Game>*)> isHome;
+    std::function<bool(const FSMState<Game>*)> isTMatchLobby;
+    std::function<bool(const FSMState<Game>*)> isTMatchGame;
+    std::function<bool()> isTileGame;
+    std::function<void(Game& game, int32_t roomId, bool enterWithAnim, std::function<void()> callBack)> enterGame;
+  };
+  static void RegisterStateHooks(StateHooks hooks);
+
  protected:
   virtual void _InitSubSystems() = 0;
   std::unique_ptr<SubSystemManager> _subSystemManager;
 
  private:
   std::unique_ptr<FSM<Game>> _fsm;
-  float t = 0;
 };
 
 struct Constants {

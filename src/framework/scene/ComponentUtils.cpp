@@ -7,8 +7,8 @@
 #include "engine/media/SendMessage.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "sdk/util/DebugUtil.h"
-#include "services/AudioManager.h"
-#include "services/SfxNameConst.h"
+#include "framework/core/ServiceHooks.h"
+#include "framework/core/SfxNameConst.h"
 
 using Framework::AnimationEventReceiver;
 using Framework::ButtonUtils;
@@ -106,7 +106,7 @@ void ButtonUtils::OnClick() {
   cannotTouch = true;
   // The clearing is scheduled before the action runs, so an action that throws cannot leave the lock set.
   CommonUtils::DelayedCall(LimitTouchTime(), [] { ButtonUtils::cannotTouch = false; }, true);
-  if (isPlayDefaultAudio) Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click, 1.0f);
+  if (isPlayDefaultAudio) Framework::ServiceHooks::PlaySound(SfxNameConst::sfx_common_click, 1.0f);
   if (onClick) {
     try {
       onClick();

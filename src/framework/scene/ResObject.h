@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "framework/core/SubSystem.h"
-#include "home/AssetData.h"
+#include "framework/scene/AssetData.h"
 
 namespace Framework {
 

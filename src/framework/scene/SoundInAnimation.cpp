@@ -3,7 +3,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/CommonMessageReceiver.h"
-#include "services/AudioManager.h"
+#include "framework/core/ServiceHooks.h"
 
 using Framework::SoundInAnimation;
 ENGINE_REGISTER_COMPONENT(SoundInAnimation);
@@ -20,7 +20,7 @@ void SoundInAnimation::Awake() {
 }
 
 void SoundInAnimation::PlaySound() {
-  if (!SoundFileName.empty()) Quenlow::AudioManager::PlaySound(SoundFileName, 1.0f);
+  if (!SoundFileName.empty()) Framework::ServiceHooks::PlaySound(SoundFileName, 1.0f);
 }
 
 }  // namespace Framework

@@ -74,19 +74,6 @@ std::vector<int32_t> GenerateRandom(int32_t count, int32_t min, int32_t max) {
   return order;
 }
 
-std::vector<BlockType> ToBlockType(const std::vector<int32_t>& list) {
-  std::vector<BlockType> out;
-  for (int32_t v : list) out.push_back(static_cast<BlockType>(v));
-  return out;
-}
-
-std::vector<BlockType> GetBlockTypeLayers(bool from_top) {
-  std::vector<BlockType> layers = {BlockType::UnderLayer, BlockType::MatchLayer, BlockType::LockLayer,
-                                   BlockType::CoverLayer, BlockType::TopLayer};
-  if (from_top) std::reverse(layers.begin(), layers.end());
-  return layers;
-}
-
 int32_t UpToMultipleOf3(int32_t value) {
   int32_t q = value / 3;
   int32_t r = value - 3 * q;

@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/Vector2.h"
-#include "match3/BlockType.h"
 
 namespace CommonUtils {
 
@@ -83,8 +82,6 @@ void Merge(std::unordered_map<K, V>* first, const std::unordered_map<K, V>* seco
   for (const auto& [k, v] : *second) first->try_emplace(k, v);
 }
 
-std::vector<BlockType> ToBlockType(const std::vector<int32_t>& list);
-std::vector<BlockType> GetBlockTypeLayers(bool from_top);
 
 // Larger row first, then smaller column.
 template <typename T>

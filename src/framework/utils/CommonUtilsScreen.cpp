@@ -4,7 +4,7 @@
 #include "engine/core/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
-#include "ui/UIRoot.h"
+#include "framework/core/ServiceHooks.h"
 
 namespace CommonUtils {
 
@@ -15,7 +15,7 @@ using engine::Vector3;
 namespace {
 float Width() { return static_cast<float>(Screen::width()); }
 float Height() { return static_cast<float>(Screen::height()); }
-const engine::Camera* UICamera() { return UIRoot::Instance()->mUICamera.get(); }
+const engine::Camera* UICamera() { return Framework::ServiceHooks::UICamera(); }
 }  // namespace
 
 bool IsWideScreenDevice() { return Width() / Height() <= 1.5f; }

@@ -6,7 +6,6 @@
 #include "engine/routines/Routine.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
-#include "home/StoryDataConfigManager.h"
 #include "sdk/asset/ResourcesManager.h"
 
 namespace CommonUtils {
@@ -52,12 +51,6 @@ SkeletonGraphic* LoadSpineData(const std::string& spine_name, const std::string&
 SkeletonGraphic* LoadSpineAtPath(const std::string& path, const std::string& action, engine::Transform* root,
                                  bool flip, engine::Behaviour* cm) {
   return LoadSpine(path, path, nullptr, action, root, flip, cm);
-}
-
-SkeletonGraphic* CreateSpineNpcAt(engine::Transform* root, int32_t npc_id, const std::string& action, bool flip,
-                                  engine::Behaviour* cm) {
-  const StoryNpcDataJson* npc = StoryDataConfigManager::Instance()->GetNpcData(npc_id);
-  return npc ? LoadSpineData(npc->spine_name, action, root, flip, cm) : nullptr;
 }
 
 void ResetSpineAnim(engine::Transform* node, float time) {

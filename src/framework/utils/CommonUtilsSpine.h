@@ -17,9 +17,6 @@ engine::skeleton::SkeletonGraphic* LoadSpineData(const std::string& spine_name, 
 // The same from an asset path; the instance keeps its own name.
 engine::skeleton::SkeletonGraphic* LoadSpineAtPath(const std::string& path, const std::string& action,
                                                    engine::Transform* root, bool flip, engine::Behaviour* cm);
-// The character of story row `npc_id`; null for an unknown id.
-engine::skeleton::SkeletonGraphic* CreateSpineNpcAt(engine::Transform* root, int32_t npc_id, const std::string& action,
-                                                    bool flip, engine::Behaviour* cm);
 // Clears every track and restarts the starting animation once on track 0 at `time` seconds in.
 void ResetSpineAnim(engine::Transform* node, float time);
 

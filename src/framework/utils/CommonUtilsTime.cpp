@@ -5,7 +5,7 @@
 
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
-#include "services/LocalizationManager.h"
+#include "framework/core/ServiceHooks.h"
 
 namespace CommonUtils {
 
@@ -17,7 +17,7 @@ constexpr int64_t kDayMs = 86400000;
 int64_t LocalNowMs() { return UtcToLocalMs(NowUtcMs()); }
 int64_t DateOnly(int64_t ms) { return ms - (((ms % kDayMs) + kDayMs) % kDayMs); }
 int64_t ToMs(const DateTime& d) { return FromDateTime(d.year, d.month, d.day, d.hour, d.minute, d.second, d.millisecond); }
-std::string Word(const char* key) { return LocalizationManager::Instance()->GetLocalizedString(key); }
+std::string Word(const char* key) { return Framework::ServiceHooks::Localize(key); }
 
 struct Parts {
   int64_t days = 0, hours = 0, minutes = 0, seconds = 0;

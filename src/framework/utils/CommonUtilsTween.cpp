@@ -10,8 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "engine/routines/Wait.h"
-#include "economy/CurrencyUtils.h"
-#include "economy/DiamondModel.h"
 #include "framework/core/Events.h"
 #include "framework/utils/EWUtils.h"
 #include "framework/utils/TextFormat.h"
@@ -241,30 +239,6 @@ engine::TweenPtr FlyObj(engine::Transform* flyObj, Vector3 destPos, float timer,
   tw->SetEase(engine::Ease::Linear);
   if (onFinish) tw->OnComplete(std::move(onFinish));
   return tw;
-}
-
-void AotuFlyDiamonds(engine::Transform* start, int32_t amount, engine::Transform* end, std::function<void()> callback,
-                     float time) {
-  (void)amount;
-  (void)time;
-  engine::Ref<engine::Transform> from(start), to(end);
-  if (!from) return;
-  if (!to) {
-    if (!CurrencyUtils::InsUi) return;
-    to = CurrencyUtils::InsUi->GetIconTransform(TopCurrencyType::Diamond);
-    if (!to) return;
-  }
-  auto fly = TransformFly::FlyData::defaultOne();
-  fly.target = to;
-  Vector3 startPos(from->position().x, from->position().y, 0.0f);
-  CurrencyUtils::flyRewardItem(
-      101, startPos, fly,
-      [callback] {
-        Framework::EventDispatcher::Instance()->DispatchEvent(
-            std::make_shared<Framework::DiamondChangedEventd>(DiamondModel::DiamondNumber(), 1));
-        if (callback) callback();
-      },
-      nullptr, nullptr, 10);
 }
 
 }  // namespace CommonUtils

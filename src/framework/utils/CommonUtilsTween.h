@@ -53,9 +53,5 @@ std::vector<engine::Vector3> Bezier2Path(engine::Vector3 startPos, engine::Vecto
 engine::TweenPtr FlyObj(engine::Transform* flyObj, engine::Vector3 destPos, float timer,
                         std::optional<engine::Vector2> controlPos = std::nullopt, bool isBezier = false,
                         std::function<void()> onFinish = nullptr);
-// Ten diamond icons fly from `start` to `end` (or to the currency bar's diamond icon; nothing without either),
-// then a diamond-changed event goes out and `callback` runs. `amount` and `time` do not change the flight.
-void AotuFlyDiamonds(engine::Transform* start, int32_t amount, engine::Transform* end, std::function<void()> callback,
-                     float time);
 
 }  // namespace CommonUtils

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "engine/core/Log.h"
 #include "match3/BoardBlock.h"
 #include "match3/ConstData.h"
@@ -48,7 +48,7 @@ const char* GameItemBase::StateName(GameBaseObjectCurrentState s) {
 }
 
 void GameItemBase::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data, GameBaseObjectAppearState aps) {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   m_Main = &main;
   GameMoveableItemOne::Init(main, x, y, data, aps);
 }
@@ -76,7 +76,7 @@ void GameItemBase::CombineTo(MatchGameMain& main, GameBaseObject* dest, bool do_
   m_CombineDest = dest->ID;
   m_ActiveCB = std::move(active_cb);
   (void)main;
-  GameMain::Vibrate();
+  HapticService::Vibrate();
 }
 
 void GameItemBase::UpdateCombing(MatchGameMain& main) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "match3/BoardBlock.h"
@@ -102,7 +102,7 @@ void GameItemFly::CacheRes(MatchGameMain& main) {
 }
 
 void GameItemFly::Activate(MatchGameMain& main, BlockType ctype) {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   CurState = GameBaseObjectCurrentState::Smashing;
   main.PlaySound("Sfx_boosts_aircraft_takeoff");
   // A fly dropped in holds no slot by rule; should its cell have taken it anyway, it leaves it now.
@@ -300,7 +300,7 @@ void GameItemFly::SmashTopAt(MatchGameMain& main, int32_t x, int32_t y) {
 }
 
 void GameItemFly::Explode(MatchGameMain& main) {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   if (Carries()) main.EndLoopSound(kCarryLoop);
   main.EndLoopSound(kFlyLoop);
   const int32_t rx = Round(m_TargetPos.x), ry = Round(m_TargetPos.y);

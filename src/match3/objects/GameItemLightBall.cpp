@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "engine/core/Log.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "framework/utils/CommonUtilsRandom.h"
@@ -216,7 +216,7 @@ void GameItemLightBall::UpdateSmash(MatchGameMain& main) {
 bool GameItemLightBall::MarkNext(MatchGameMain& main) {
   GameBaseObject* target = main.FindLightBallObject(m_DestColor);
   if (!target) return false;
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   target->SetState(S::Wait);
   const bool combined = m_ChangeType != BlockType::Dummy;
   BoardBlock* cell = main.GetBlock(target->BoardPosX, target->BoardPosY);

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "match3/BoardBlock.h"
@@ -59,7 +59,7 @@ void GameItemRocket::GameUpdate(MatchGameMain& main) {
 
 void GameItemRocket::OnTapped(MatchGameMain& main) {
   if (CurState != GameBaseObjectCurrentState::Normal) return;
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   GameBaseObject* partner = GameItemCombine::GatherPartner(main, this);
   OnSelUse(main, partner ? partner : this);
 }

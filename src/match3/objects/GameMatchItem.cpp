@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "match3/BoardBlock.h"
@@ -151,7 +151,7 @@ void GameMatchItem::ShowGreenGrass(GameBaseObject* gog) {
 
 void GameMatchItem::OnTapped(MatchGameMain& main) {
   if (main.MatchItem(this)) {
-    GameMain::Vibrate();
+    HapticService::Vibrate();
     main.PlaySound("Sfx_tile_2");
     main.GoalStepMng().OneStepOp(true);
   } else {
@@ -242,7 +242,7 @@ void GameMatchItem::GameUpdate(MatchGameMain& main) {
 
 void GameMatchItem::OnSmashed(MatchGameMain& main, int32_t, BlockType) {
   if (CurState == S::Disappearing || CurState == S::Wait || CurState == S::Appearing) return;
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   CurState = S::Disappearing;
   main.ReleaseGameItem(this);
   CountOrCollect(main, true);

@@ -3,10 +3,9 @@
 
 #include <fmt/format.h>
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/Resources.h"
-#include "economy/UIMainGroupController.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "match3/ConstData.h"
@@ -14,8 +13,8 @@
 #include "match3/MatchLayoutJson.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
-#include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/WindowPort.h"
+#include "framework/core/UINameConst.h"
 
 using MatchGame::MatchConfigManager;
 using MatchGame::MissionChainJson;
@@ -68,10 +67,10 @@ void InGameLevelSubSystem::TryFinishCurMission() {
     mission = GetCurMissionQuiet();
   }
   if (!mission) {
-    if (auto home = UIMainGroupController::Instance) home->FinishCurMissionChain();
+    MissionChainFinished.Invoke();
     return;
   }
-  UIManager::Instance()->OpenWindow(UINameConst::UIMissionChainNextMission);
+  Framework::WindowPort::Open(UINameConst::UIMissionChainNextMission);
 }
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/utils/CommonUtilsLog.h"
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchConfigManager.h"

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "framework/core/SubSystem.h"
 
 namespace MatchGame {
@@ -22,6 +23,8 @@ enum class DiffTriggerType : int32_t { Step = 1, Targets = 2, Failure = 3 };
 
 class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem> {
  public:
+  // Raised when the last mission of the current chain is done, for the home screen to show.
+  engine::Event<> MissionChainFinished;
   // The profile in force now.
   int32_t diffId = 0;
   // The profile the player's difficulty index selects in the layout's list.

@@ -6,7 +6,6 @@
 #include "engine/ui/Screen.h"
 #include "network/APIManager.h"
 #include "network/proto/common.pb.h"
-#include "sdk/util/CommonRecord.h"
 
 namespace QuenlowSDK {
 
@@ -26,11 +25,20 @@ uint64_t DeviceHelper::CurrentTimeMillis() {
 
 Network::API::Protocol::Platform DeviceHelper::GetPlatform() { return Network::API::Protocol::PLATFORM_GOOGLE; }
 
+namespace {
+DeviceHelper::DeviceIdStore& IdStore() {
+  static DeviceHelper::DeviceIdStore store;
+  return store;
+}
+}  // namespace
+
+void DeviceHelper::SetDeviceIdStore(DeviceIdStore store) { IdStore() = std::move(store); }
+
 std::string DeviceHelper::GetDeviceId() {
-  auto* common = CommonRecord();
-  if (common && !Text(common->DeviceId()).empty()) return *common->DeviceId();
+  const std::string stored = IdStore().get ? IdStore().get() : std::string();
+  if (!stored.empty()) return stored;
   const std::string& id = engine::SystemInfo::deviceUniqueIdentifier();
-  if (common) common->SetDeviceId(id);
+  if (IdStore().set) IdStore().set(id);
   return id;
 }
 

@@ -1,6 +1,7 @@
 // Device facts: the UTC clock, the platform, identity, system texts and network state.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The protocol's platform enumeration (network/proto/common.proto), declared here to keep the
@@ -22,7 +23,14 @@ class DeviceHelper {
   // The build's platform: the Android build, so Google (3).
   static Network::API::Protocol::Platform GetPlatform();
   // The stored device id when set; otherwise the machine's stable id, which is then stored.
+  // The id kept in the save data once given; the machine's id on first use, then kept.
   static std::string GetDeviceId();
+  // Where the device id is kept: the save data registers it. `get` answers "" for none; `set` keeps one.
+  struct DeviceIdStore {
+    std::function<std::string()> get;
+    std::function<void(const std::string& id)> set;
+  };
+  static void SetDeviceIdStore(DeviceIdStore store);
   static std::string GetOSName();
   static std::string GetOSVersion();
   static std::string GetResolution();

@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "app/ConstDefine.h"
+#include "framework/core/ConstDefine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/ui/Canvas.h"

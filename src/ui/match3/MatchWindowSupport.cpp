@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "app/ClientMgr.h"
-#include "app/EnterWorldParm.h"
-#include "app/GameMain.h"
+#include "framework/scene/SceneNavigator.h"
+#include "framework/scene/EnterWorldParm.h"
+#include "services/HapticService.h"
 #include "engine/ui/Selectable.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/MatchConfigManager.h"
@@ -57,7 +57,7 @@ void BindButton(UIWindow& window, const std::string& path, std::function<void()>
 }
 
 void ClickFeedback() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound("Click_common_1");
 }
 
@@ -70,7 +70,7 @@ void EnterWorldAfterLevel(const char* intPos) {
   parm->UseMiddleTransition = true;
   parm->sucLevelCount = passed;
   parm->IntPos = intPos;
-  ClientMgr::Instance()->BeforeEnterWorld(parm, true);
+  Framework::SceneNavigator::BeforeEnterWorld(parm, true);
 }
 
 }  // namespace MatchWindowSupport

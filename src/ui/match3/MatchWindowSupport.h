@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 
 class UIWindow;
 

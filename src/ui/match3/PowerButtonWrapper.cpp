@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/utils/CommonUtilsLog.h"

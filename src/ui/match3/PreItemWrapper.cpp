@@ -4,14 +4,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/GameMain.h"
-#include "app/UserData.h"
+#include "services/HapticService.h"
+#include "economy/UserData.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "match3/MatchGameData.h"
 #include "monetisation/StrategySubSystem.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "services/AudioManager.h"
-#include "services/SfxNameConst.h"
+#include "framework/core/SfxNameConst.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 
@@ -109,7 +109,7 @@ void PreItemWrapper::UpdateUsingState() {
 }
 
 void PreItemWrapper::OnClicked() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
   if (UserData::Instance()->GetRes(_item) <= 0) {
     if (_buy_cb) _buy_cb(_item);

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/GameMain.h"
-#include "app/SceneFsm.h"
-#include "app/UserData.h"
+#include "services/HapticService.h"
+#include "framework/scene/SceneNavigator.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/EnergyModel.h"
 #include "economy/UIRewardFlyController.h"
@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/MatchEvent.h"
-#include "framework/utils/CommonUtilsLevel.h"
+#include "progress/level/CommonUtilsLevel.h"
 #include "framework/utils/TextFormat.h"
 #include "match3/ConstData.h"
 #include "match3/GoalStepManager.h"
@@ -31,11 +31,11 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
-#include "services/SfxNameConst.h"
+#include "framework/core/SfxNameConst.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/windows/UITransitionController.h"
 
 using Framework::EventMgr;
@@ -288,8 +288,8 @@ void UIGameBeginController::EnterLevel() {
   UITransitionController::Show(
       [] {
         UIRewardFlyController::SetCheck();
-        if (auto* fsm = SceneFsm::mInstance.get())
-          fsm->ChangeScene(SceneType::MatchGame);
+        if (Framework::SceneNavigator::Running())
+          Framework::SceneNavigator::ChangeScene(SceneType::MatchGame);
         else
           DebugUtil::LogError("UIGameBegin: no scene state machine to enter the level");
       },
@@ -298,12 +298,12 @@ void UIGameBeginController::EnterLevel() {
   if (!UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITransition)) {
     DebugUtil::LogWarning("UIGameBegin: no transition window; entering the level without it");
     UIRewardFlyController::SetCheck();
-    if (auto* fsm = SceneFsm::mInstance.get()) fsm->ChangeScene(SceneType::MatchGame);
+    Framework::SceneNavigator::ChangeScene(SceneType::MatchGame);
   }
 }
 
 void UIGameBeginController::OnBuyItemClicked(ResourceId item) {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   Click();
   StrategySubSystem::Instance()->PopupPreGameItemBuy(item);
 }

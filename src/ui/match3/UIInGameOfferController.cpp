@@ -1,10 +1,10 @@
 // The in-level offer window.
 #include "ui/match3/UIInGameOfferController.h"
 
-#include "app/GameMain.h"
-#include "app/UserData.h"
+#include "services/HapticService.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
-#include "economy/shop/PurchaseSubSystem.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "match3/GoalStepManager.h"
@@ -13,7 +13,7 @@
 #include "monetisation/StrategySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/helpers/NodeViews.h"
 #include "ui/widgets/counters/UIDiamondCornerCommon.h"
@@ -100,7 +100,7 @@ void UIInGameOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson> 
 }
 
 void UIInGameOfferController::Pulse() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound("Click_common_1");
 }
 

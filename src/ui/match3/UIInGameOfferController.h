@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "monetisation/UIBundleBase.h"
-#include "services/ResData.h"
+#include "ui/UIBundleBase.h"
+#include "framework/utils/ResData.h"
 
 class UIInGameOfferController : public UIBundleBase {
  public:

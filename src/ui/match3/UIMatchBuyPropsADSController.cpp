@@ -1,7 +1,7 @@
 // The video buy window.
 #include "ui/match3/UIMatchBuyPropsADSController.h"
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -12,7 +12,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
-#include "services/SfxNameConst.h"
+#include "framework/core/SfxNameConst.h"
 #include "ui/UIManager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "monetisation/AdDataConfigManager.h"
-#include "services/ResData.h"
+#include "framework/utils/ResData.h"
 #include "ui/UIWindow.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
 

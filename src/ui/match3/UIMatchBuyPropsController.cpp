@@ -1,10 +1,12 @@
 // The diamond buy window.
 #include "ui/match3/UIMatchBuyPropsController.h"
 
-#include "app/SceneFsm.h"
-#include "app/UserData.h"
+#include "monetisation/StrategySubSystem.h"
+
+#include "framework/scene/SceneNavigator.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
-#include "economy/shop/PurchaseSubSystem.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventMgr.h"
@@ -15,12 +17,12 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
-#include "services/SfxNameConst.h"
+#include "framework/core/SfxNameConst.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/counters/UIDiamondCornerCommon.h"
 
 void BuyPropsInputHold::Take() {
-  if (m_Held || !SceneFsm::mInstance || SceneFsm::mInstance->GetCurrSceneType() != SceneType::MatchGame) return;
+  if (m_Held || Framework::SceneNavigator::CurrentScene() != SceneType::MatchGame) return;
   auto* board = MatchGame::MatchGameMain::Instance();
   if (!board) return;
   board->PauseInput(true, "UIMatchBuyProps");
@@ -38,6 +40,11 @@ void SetText(UIWindow& w, const char* path, const std::string& value) {
   if (auto* go = w.FindObj(path))
     if (auto text = go->GetComponent<engine::Text>()) text->SetText(value);
 }
+}  // namespace
+
+namespace {
+[[maybe_unused]] const bool kPropsBuyRegistered =
+    (StrategySubSystem::SetPropsBuyWindow([](int32_t id) { UIMatchBuyPropsController::Show(id, nullptr); }), true);
 }  // namespace
 
 UIMatchBuyPropsController* UIMatchBuyPropsController::Show(int32_t id, std::function<void(bool)> close_cb) {
@@ -106,7 +113,7 @@ void UIMatchBuyPropsController::OnBuyClicked() {
   auto* wallet = UserData::Instance();
   if (wallet->GetRes(cost) < m_Config->costAmount) {
     engine::Ref<UIMatchBuyPropsController> self(this);
-    PurchaseSubSystem::Instance()->OpenShopPanel([self](UIWindow*) {
+    PurchaseSubSystem::Instance()->OpenShopPanel([self](engine::Behaviour*) {
       if (self) self->IsClickBuy = false;
     });
     return;

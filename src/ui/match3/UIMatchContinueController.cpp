@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "app/ConstDefine.h"
-#include "app/GameMain.h"
-#include "app/UserData.h"
+#include "framework/core/ConstDefine.h"
+#include "services/HapticService.h"
+#include "economy/UserData.h"
 #include "economy/DiamondModel.h"
 #include "economy/ResourceId.h"
-#include "economy/shop/PurchaseSubSystem.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/Wait.h"
 #include "engine/ui/Selectable.h"
@@ -27,7 +27,7 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/match3/MatchWindowSupport.h"
 #include "ui/match3/UIMatchDefeatController.h"
 
@@ -81,7 +81,7 @@ void UIMatchContinueController::PrivateAwake() {
   // The diamond counter: the count held and its add button, which opens the shop.
   SetTextAt(Go(), std::string(kDiamondGroup) + "/Text", std::to_string(DiamondModel::DiamondNumber()));
   BindButton(*this, std::string(kDiamondGroup) + "/ButtonAdd", [] {
-    GameMain::Vibrate();
+    HapticService::Vibrate();
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
     QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "1");
   });
@@ -322,7 +322,7 @@ engine::Routine UIMatchContinueController::RecheckFree(std::string placement) {
 
 void UIMatchContinueController::OnContinueClicked() {
   if (m_InProgress) return;
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   switch (LevelOutcome::Instance()->BuyContinue(m_CurCoinCost, m_CloseTip)) {
     case LevelOutcome::ContinueBuy::TooFewDiamonds:
       Quenlow::AudioManager::PlaySound("Click_common_1");
@@ -331,7 +331,7 @@ void UIMatchContinueController::OnContinueClicked() {
       CloseWindowWithinUIMgr(true, [] {
         QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
         PurchaseSubSystem::Instance()->OpenShopPanel(
-            [](UIWindow*) { UIManager::Instance()->OpenWindow(UINameConst::UIAddFiveStep); });
+            [](engine::Behaviour*) { UIManager::Instance()->OpenWindow(UINameConst::UIAddFiveStep); });
       });
       return;
     case LevelOutcome::ContinueBuy::Refused:
@@ -399,7 +399,7 @@ void UIMatchContinueController::OnMultipleAdClicked() {
 
 void UIMatchContinueController::OnDisCountAdClicked() {
   if (m_InProgress) return;
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   m_InProgress = true;
   engine::Ref<UIMatchContinueController> self(this);
   AdSubSystem::Instance()->PlayRV(ConstDefine::InGameReviveDiscountRV, [self](bool ok) {

@@ -10,7 +10,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/media/Animator.h"
 #include "match3/BlockType.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 #include "ui/UIWindow.h"
 
 enum class ClosePopupFuncType : int32_t { Target = 0, Ad = 1 };

@@ -1,7 +1,7 @@
 // The defeat window: targets reached, pre-level items for a retry, the lost win streak, retry or home.
 #include "ui/match3/UIMatchDefeatController.h"
 
-#include "app/ConstDefine.h"
+#include "framework/core/ConstDefine.h"
 #include "economy/EnergyModel.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"
@@ -21,7 +21,7 @@
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/match3/MatchWindowSupport.h"

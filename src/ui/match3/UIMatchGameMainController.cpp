@@ -3,9 +3,9 @@
 
 #include <fmt/format.h>
 
-#include "app/GameMain.h"
-#include "app/SceneFsm.h"
-#include "app/UserData.h"
+#include "services/HapticService.h"
+#include "framework/scene/SceneNavigator.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/SetModel.h"
 #include "engine/core/Camera.h"
@@ -16,7 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "framework/core/Events.h"
-#include "framework/scene/CameraManager.h"
+#include "ui/CameraManager.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsRandom.h"
 #include "framework/utils/CommonUtilsScreen.h"
@@ -28,12 +28,12 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
-#include "services/QLBI.h"
-#include "services/SfxNameConst.h"
+#include "analytics/QLBI.h"
+#include "framework/core/SfxNameConst.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/UIRoot.h"
 #include "ui/match3/MatchTopUI.h"
 
@@ -90,7 +90,7 @@ void ShowOnly(engine::Transform* parent, const char* name) {
 }
 
 void Click() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
 }
 
@@ -396,7 +396,7 @@ void UIMatchGameMainController::OnQuitClicked() {
 }
 
 void UIMatchGameMainController::OnGiftClicked() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   OnSetClicked();
   auto* board = MatchGameMain::Instance();
   if (board) board->Pause(true, Holder);
@@ -441,7 +441,7 @@ void UIMatchGameMainController::OnSoundClicked() {
 void UIMatchGameMainController::OnButtonVibrateClicked() {
   SetModel::SetVibrateClose(!SetModel::VibrateClose());
   RefreshCloseMarks();
-  GameMain::Vibrate();
+  HapticService::Vibrate();
 }
 
 // ---- boosters
@@ -465,7 +465,7 @@ void UIMatchGameMainController::ClickPower(BlockType bt) {
     return;
   const int32_t i = PowerIndex(bt);
   if (i < 0) return;
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   if (auto* props = FindObj(kUseProps)) props->SetActive(true);
   ShowPropMask(true);
   if (auto* t = transform()->Find("Root/UsePropsGroup/TopGroup")) ShowOnly(t, kOverlayTop[i]);
@@ -488,7 +488,7 @@ void UIMatchGameMainController::OnClickCancel() {
 }
 
 void UIMatchGameMainController::OnPowerEnd(Framework::BaseEvent&) {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   if (auto* props = FindObj(kUseProps)) props->SetActive(false);
   ShowPropMask(false);
 }
@@ -576,8 +576,7 @@ void UIMatchGameMainController::ShowSucPanel() {
   m_SucShown = true;
   if (auto* board = MatchGameMain::Instance()) board->PauseInput(true);
   UIManager::Instance()->OpenWindow(UINameConst::UIGameSuccess);
-  SceneFsm* fsm = SceneFsm::mInstance.get();
-  if (fsm && fsm->GetCurrSceneType() != SceneType::MatchGame)
+  if (Framework::SceneNavigator::Running() && Framework::SceneNavigator::CurrentScene() != SceneType::MatchGame)
     UIManager::Instance()->CloseWindow(UINameConst::UIGameSuccess, false);
 }
 

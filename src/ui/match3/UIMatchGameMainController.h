@@ -14,7 +14,7 @@
 #include "match3/LevelOutcome.h"
 #include "match3/MatchLevelInfo.h"
 #include "monetisation/StrategySubSystem.h"
-#include "monetisation/UIBundleBase.h"
+#include "ui/UIBundleBase.h"
 #include "ui/UIWindow.h"
 #include "ui/match3/PowerButtonWrapper.h"
 

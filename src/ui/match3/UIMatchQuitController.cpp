@@ -1,9 +1,9 @@
 // The quit window: pauses the board while open; quitting records the attempt as quit and goes home.
 #include "ui/match3/UIMatchQuitController.h"
 
-#include "app/ClientMgr.h"
-#include "app/ConstDefine.h"
-#include "app/EnterWorldParm.h"
+#include "framework/scene/SceneNavigator.h"
+#include "framework/core/ConstDefine.h"
+#include "framework/scene/EnterWorldParm.h"
 #include "engine/core/ComponentRegistry.h"
 #include "match3/LevelOutcome.h"
 #include "match3/MatchGameMain.h"
@@ -49,7 +49,7 @@ void UIMatchQuitController::OnQuitClicked() {
     outcome->Quit(LevelData ? LevelData() : nullptr, LevelClose ? LevelClose() : MatchGame::LevelOutcome::CloseValues());
     auto parm = std::make_shared<EnterWorldParm>();
     parm->IntPos = ConstDefine::InGamePauseQuit;
-    ClientMgr::Instance()->BeforeEnterWorld(parm, true);
+    Framework::SceneNavigator::BeforeEnterWorld(parm, true);
   });
 }
 

@@ -1,7 +1,7 @@
 // The victory window: the way home and the complete-board funnel events of levels 1 to 20.
 #include "ui/match3/UIMatchVictoryController.h"
 
-#include "app/ConstDefine.h"
+#include "framework/core/ConstDefine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "match3/MatchGameMain.h"
 #include "progress/level/InGameLevelSubSystem.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 #include "ui/UIWindow.h"
 
 class UIMatchVictoryController : public UIWindow {

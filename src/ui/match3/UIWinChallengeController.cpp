@@ -6,7 +6,7 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 void UIWinChallengeController::PrivateAwake() {
   BindEvent("Root/BgPopupCommonBig/ButtonClose", [this] { OnCloseClicked(); }, false);

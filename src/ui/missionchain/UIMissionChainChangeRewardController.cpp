@@ -1,8 +1,8 @@
 // The next-mission window.
 #include "ui/missionchain/UIMissionChainChangeRewardController.h"
 
-#include "app/GameMain.h"
-#include "economy/UIMainGroupController.h"
+#include "services/HapticService.h"
+#include "ui/home/UIMainGroupController.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "match3/MatchConfigManager.h"
 #include "progress/level/InGameLevelSubSystem.h"
@@ -29,7 +29,7 @@ void UIMissionChainChangeRewardController::OnOpenWindow(const WindowArgs& args) 
 }
 
 void UIMissionChainChangeRewardController::OnAppearAnimFinished() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   if (auto home = UIMainGroupController::Instance) home->ResetMissionChainItem();
   WaitClose(0.2f);
 }

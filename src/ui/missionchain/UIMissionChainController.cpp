@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/GameMain.h"
-#include "app/UserData.h"
+#include "services/HapticService.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Input.h"
@@ -18,9 +18,9 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
-#include "services/ResData.h"
+#include "framework/utils/ResData.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/UIRoot.h"
 #include "ui/widgets/helpers/NodeViews.h"
 #include "ui/missionchain/UIMissionChainHelpController.h"
@@ -167,7 +167,7 @@ void UIOneMissionItem::Init(engine::GameObject* go, const MissionChainJson* data
 }
 
 void UIOneMissionItem::OnClicked() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   if (_parent) _parent->OnBubbleShow(this);
 }
 

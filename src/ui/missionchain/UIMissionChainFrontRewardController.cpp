@@ -1,8 +1,8 @@
 // The progress window.
 #include "ui/missionchain/UIMissionChainFrontRewardController.h"
 
-#include "app/GameMain.h"
-#include "economy/UIMainGroupController.h"
+#include "services/HapticService.h"
+#include "ui/home/UIMainGroupController.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "match3/MatchConfigManager.h"
 #include "progress/level/InGameLevelSubSystem.h"
@@ -57,7 +57,7 @@ void UIMissionChainFrontRewardController::OnIPadChangeAnimator() {
 
 void UIMissionChainFrontRewardController::OnFlyDone() {
   Quenlow::AudioManager::PlaySound("Sfx_collect_get");
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   WaitClose(0.5f);
   if (auto home = UIMainGroupController::Instance) home->MissionChainUpgrade();
 }

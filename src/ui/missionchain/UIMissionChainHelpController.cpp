@@ -1,7 +1,7 @@
 // The mission chain's help window.
 #include "ui/missionchain/UIMissionChainHelpController.h"
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/core/Time.h"
 #include "framework/utils/TextFormat.h"
@@ -10,7 +10,7 @@
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/widgets/helpers/NodeViews.h"
 #include "ui/missionchain/UIMissionChainController.h"
 

@@ -1,10 +1,10 @@
 // The single-reward window.
 #include "ui/missionchain/UIMissionChainpostpositionRewardController.h"
 
-#include "app/GameMain.h"
-#include "app/UserData.h"
+#include "services/HapticService.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
-#include "economy/UIMainGroupController.h"
+#include "ui/home/UIMainGroupController.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "match3/MatchConfigManager.h"
 #include "progress/level/InGameLevelSubSystem.h"
@@ -52,7 +52,7 @@ void UIMissionChainpostpositionRewardController::OnOpenWindow(const WindowArgs& 
 
 void UIMissionChainpostpositionRewardController::OnContinueClicked() {
   if (m_Clicked) return;
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   m_Clicked = true;
   PlayAni("CloseReward");
   if (m_Coin) {
@@ -73,7 +73,7 @@ void UIMissionChainpostpositionRewardController::OnEffect() {
 
 void UIMissionChainpostpositionRewardController::OnFlyEnd() {
   Quenlow::AudioManager::PlaySound("Sfx_boost_reward_get");
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   CloseWindowWithinUIMgr(true, [] { InGameLevelSubSystem::Instance()->TryFinishCurMission(); });
 }
 

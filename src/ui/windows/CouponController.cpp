@@ -1,8 +1,7 @@
 // Coupon gift window.
 #include "ui/windows/CouponController.h"
 
-#include "app/GameMain.h"
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "engine/assets/Prefab.h"
 #include "engine/ui/Graphic.h"
 #include "framework/utils/CommonUtilsTween.h"

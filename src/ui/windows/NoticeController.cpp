@@ -1,12 +1,12 @@
 // The shared confirmation notice.
 #include "ui/windows/NoticeController.h"
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "framework/core/SubSystem.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 namespace {
 bool& LockFlag() {
@@ -79,14 +79,14 @@ void NoticeController::ReloadUi() {
 }
 
 void NoticeController::OnClickOKButton() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   auto data = Data_;
   if (data && data->OKCallback) data->OKCallback();
   CloseWindowWithinUIMgr(true);
 }
 
 void NoticeController::OnClickCloseButton() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   auto data = Data_;
   if (data && data->CancelCallback) data->CancelCallback();
   CloseWindowWithinUIMgr(true);
@@ -96,7 +96,7 @@ void NoticeController::OnOpenWindow(const WindowArgs&) {
   if (auto* root = FindObj("Root")) CommonUtils::TweenOpen(root->transform(), false);
 }
 
-void NoticeController::OnCloseWindow(bool) { GameMain::Vibrate(); }
+void NoticeController::OnCloseWindow(bool) { HapticService::Vibrate(); }
 
 void NoticeController::OnDestroy() { LockFlag() = false; }
 

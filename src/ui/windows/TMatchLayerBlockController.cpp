@@ -2,7 +2,7 @@
 #include "ui/windows/TMatchLayerBlockController.h"
 
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 TMatchLayerBlockController* TMatchLayerBlockController::Open(std::shared_ptr<UIWindowData> data) {
   return UIManager::Instance()->OpenWindow<TMatchLayerBlockController>(UINameConst::UITMatchLayerBlock, std::move(data),

@@ -9,10 +9,10 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "framework/utils/CommonUtilsLog.h"
-#include "framework/utils/CommonUtilsReward.h"
+#include "config/CommonUtilsReward.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/TextFormat.h"
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "ui/windows/UITipBoxController.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "app/GameMain.h"
-#include "app/UserData.h"
+#include "services/HapticService.h"
+#include "economy/UserData.h"
 #include "economy/DiamondModel.h"
 #include "framework/core/Events.h"
 #include "services/AudioManager.h"
@@ -55,7 +55,7 @@ void TopUIController::SetCoinUIActive(bool active) {
 }
 
 void TopUIController::OnDiamondButtonClick() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
 }
 

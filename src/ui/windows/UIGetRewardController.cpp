@@ -1,14 +1,14 @@
 // Reward window: grant, one-by-one appearance, tap to close.
 #include "ui/windows/UIGetRewardController.h"
 
-#include "app/GameMain.h"
-#include "app/UserData.h"
+#include "services/HapticService.h"
+#include "economy/UserData.h"
 #include "engine/routines/Wait.h"
 #include "engine/ui/Graphic.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/widgets/helpers/NodeViews.h"
 #include "ui/windows/UITouchMaskController.h"
 
@@ -102,7 +102,7 @@ void UIGetRewardController::ShowEffect() {
 void UIGetRewardController::OnCloseClick() {
   if (!_canClick || _closing) return;
   _closing = true;
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   CloseWindowWithinUIMgr(true, [cb = FinishCB] {
     if (cb) cb();
   });

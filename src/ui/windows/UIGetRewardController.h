@@ -8,7 +8,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/ui/Text.h"
-#include "services/ResData.h"
+#include "framework/utils/ResData.h"
 #include "ui/UIWindow.h"
 
 class UIGetRewardController : public UIWindow {

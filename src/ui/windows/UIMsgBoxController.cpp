@@ -2,7 +2,7 @@
 #include "ui/windows/UIMsgBoxController.h"
 
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 namespace {
 template <typename T>

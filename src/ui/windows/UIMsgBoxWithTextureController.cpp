@@ -5,8 +5,9 @@
 #include "engine/assets/Sprite.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "framework/utils/CommonUtilsSpine.h"
+#include "home/CommonUtilsStory.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 void UIMsgBoxWithTextureController::Popup(const PopupInfo& info) {
   auto* box = dynamic_cast<UIMsgBoxWithTextureController*>(

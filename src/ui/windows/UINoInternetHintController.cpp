@@ -1,11 +1,11 @@
 // No-connection hint.
 #include "ui/windows/UINoInternetHintController.h"
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "engine/ui/Text.h"
 #include "services/AudioManager.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 void UINoInternetHintController::Show(const std::string& title, const std::string& content) {
   auto* hint = UIManager::Instance()->OpenWindow(UINameConst::UINoInternetHint);
@@ -19,7 +19,7 @@ void UINoInternetHintController::Show(const std::string& title, const std::strin
 }
 
 void UINoInternetHintController::CloseNote(UIWindow& window) {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound("Click_common_1");
   window.CloseWindowWithinUIMgr(true);
 }

@@ -2,7 +2,7 @@
 #include "ui/windows/UIOutLivesController.h"
 
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 UIOutLivesController* UIOutLivesController::Open() {
   return dynamic_cast<UIOutLivesController*>(UIManager::Instance()->OpenWindow(UINameConst::UITMOutLives));

@@ -2,7 +2,7 @@
 #include "ui/windows/UITMatchStoreController.h"
 
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 UITMatchStoreController* UITMatchStoreController::Open(std::shared_ptr<UITMatchStoreBaseData> data) {
   return UIManager::Instance()->OpenWindowWithType<UITMatchStoreController>(UINameConst::UITMatchShopMain, std::move(data));

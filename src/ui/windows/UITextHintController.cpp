@@ -4,7 +4,7 @@
 #include "engine/media/SendMessage.h"
 #include "framework/core/SubSystem.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 namespace {
 bool& Shown() {

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 void UITipBoxController::Show(const std::string& message, std::function<void()> closeCallback) {
   UIManager::Instance()->OpenHomeWindow(UINameConst::UITipBox, WindowArgs{message, std::move(closeCallback)});

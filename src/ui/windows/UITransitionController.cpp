@@ -10,7 +10,7 @@
 #include "framework/utils/TextFormat.h"
 #include "services/AudioManager.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/UIRoot.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 void UIWaitingController::Popup(float timeOut, std::function<void()> onTimeout) {
   auto* window = dynamic_cast<UIWaitingController*>(UIManager::Instance()->OpenHomeWindow(UINameConst::UIWaiting));

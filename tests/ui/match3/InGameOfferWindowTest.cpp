@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "economy/DiamondModel.h"
-#include "economy/shop/PurchaseSubSystem.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
-#include "services/QLBI.h"
+#include "analytics/QLBI.h"
 #include "ui/RewardTesting.h"
 #include "ui/match3/UIInGameOfferController.h"
 #include "ui/windows/UIGetRewardController.h"

@@ -4,12 +4,12 @@
 
 #include "app/BootToBoard.h"
 #include "app/ClientMgr.h"
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "match3/MatchGameData.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/match3/UIGameBeginController.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/match3/UIGameBeginController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/ResourceId.h"
 #include "match3/MatchConfigManager.h"

@@ -6,7 +6,7 @@
 #include "engine/assets/Prefab.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 #include "ui/match3/UIGameBeginController.h"
 #include "ui/match3/UIWinChallengeController.h"
 #include "ui/match3/UIWinChallengePartInDefeat.h"

@@ -5,14 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/UserData.h"
+#include "economy/UserData.h"
 #include "engine/media/MediaCommon.h"
 #include "match3/MatchConfigManager.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
 #include "ui/RewardTesting.h"
 #include "ui/UIManager.h"
-#include "ui/UINameConst.h"
+#include "framework/core/UINameConst.h"
 
 namespace ui_testing {
 

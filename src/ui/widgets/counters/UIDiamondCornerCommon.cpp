@@ -1,9 +1,9 @@
 // The attachable diamond counter.
 #include "ui/widgets/counters/UIDiamondCornerCommon.h"
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "economy/DiamondModel.h"
-#include "economy/shop/PurchaseSubSystem.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -39,7 +39,7 @@ void UIDiamondCornerCommon::Refresh() {
 }
 
 void UIDiamondCornerCommon::OnClicked() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
   if (ClickCB) ClickCB();
 }

@@ -1,11 +1,11 @@
 // One button of a sliding bottom bar and the page it slides.
 #include "ui/widgets/input/SlideButton.h"
 
-#include "app/GameMain.h"
+#include "services/HapticService.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
-#include "services/SfxNameConst.h"
+#include "framework/core/SfxNameConst.h"
 #include "ui/UIRoot.h"
 
 void SlideButton::Init(int32_t index, engine::Button* button, std::function<void(int32_t)> click_cb) {
@@ -25,7 +25,7 @@ engine::GameObject* SlideButton::InstantiatePage(engine::RectTransform* t, const
 }
 
 void SlideButton::OnBtnClicked() {
-  GameMain::Vibrate();
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
   if (_click_cb) _click_cb(_index);
 }

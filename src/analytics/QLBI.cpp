@@ -1,0 +1,171 @@
+// Funnel events (logged and kept for the run); game events and item changes, also queued for the analytics server.
+#include "analytics/QLBI.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "analytics/BIManager.h"
+#include "engine/core/Application.h"
+#include "network/proto/halvory_bi.pb.h"
+#include "sdk/util/DebugUtil.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageMain.h"
+
+namespace {
+// The events of one kind sent this run; a test reset forgets them.
+template <typename T>
+std::vector<T>& Sent() {
+  static std::vector<T> sent = [] {
+    engine::Application::AddResetHook([] { Sent<T>().clear(); });
+    return std::vector<T>{};
+  }();
+  return sent;
+}
+
+using halvory_bi::BiEventHalvory;
+
+// The analytics item of a game item id; an id it does not know is logged and gives none.
+BiEventHalvory::Item BiItem(int32_t id) {
+  switch (id) {
+    case 301: return BiEventHalvory::ITEM_ENERGY;
+    case 302: return BiEventHalvory::ITEM_ENERGY_INFINITE;
+    case 201: return BiEventHalvory::ITEM_STAR;
+    case 101: return BiEventHalvory::ITEM_COIN;
+    case 1: return BiEventHalvory::ITEM_POWER_HAMMER;
+    case 2: return BiEventHalvory::ITEM_POWER_PLANE;
+    case 3: return BiEventHalvory::ITEM_POWER_ROCKET;
+    case 4: return BiEventHalvory::ITEM_POWER_SHUFFLE;
+    case 700: return BiEventHalvory::ITEM_NOADS;
+    case 701: return BiEventHalvory::ITEM_NOADS_TIME;
+    case 5: return BiEventHalvory::ITEM_PRE_ROCKET;
+    case 6: return BiEventHalvory::ITEM_PRE_BOMB;
+    case 7: return BiEventHalvory::ITEM_PRE_LIGHTBALL;
+    case 8: return BiEventHalvory::ITEM_PRE_ROCKET_INFINITE;
+    case 9: return BiEventHalvory::ITEM_PRE_BOMB_INFINITE;
+    case 10: return BiEventHalvory::ITEM_PRE_LIGHTBALL_INFINITE;
+    // Tickets and boosters by item type come with the item table; the mode's own ids are known here.
+    case 50002: return BiEventHalvory::ITEM_TM_TICKET;
+    case 50001: return BiEventHalvory::ITEM_TM_CASH;
+    case 50003: return BiEventHalvory::ITEM_TM_STAR;
+    case 50010: case 50011: case 50012: case 50013: case 50014: case 50015: return BiEventHalvory::ITEM_TM_BOOST;
+    default: break;
+  }
+  QuenlowSDK::DebugUtil::LogError("Unknown itemchange bi item {0}", id);
+  return BiEventHalvory::ITEM_NONE;
+}
+
+std::function<QLBI::Balances()>& BalanceSource() {
+  static std::function<QLBI::Balances()> source;
+  return source;
+}
+
+// Wraps a payload with the player's balances and queues it. The ad sub-system's facts join the snapshot
+// when that sub-system keeps them.
+void SendBIEvent(BiEventHalvory& event) {
+  using QuenlowSDK::Storage::StorageManager;
+  auto* common = event.mutable_common();
+  if (BalanceSource() && Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->Inited()) {
+    const QLBI::Balances b = BalanceSource()();
+    common->set_coin(static_cast<uint64_t>(b.diamond));
+    common->set_energy(static_cast<uint32_t>(b.energy));
+    common->set_star(static_cast<uint32_t>(b.star));
+  }
+  QuenlowSDK::Network::BI::BIManager::Instance()->SendEvent(event);
+}
+}  // namespace
+
+void QLBI::SetBalanceSource(std::function<Balances()> source) { BalanceSource() = std::move(source); }
+
+const char* GameEventFunnelName(GameEventFunnel type) {
+  switch (type) {
+    case GameEventFunnel::GameEventFunnelLaunchApp: return "GameEventFunnelLaunchApp";
+    case GameEventFunnel::GameEventFunnelLoading: return "GameEventFunnelLoading";
+    case GameEventFunnel::GameEventFunnelLogin: return "GameEventFunnelLogin";
+    case GameEventFunnel::GameEventFunnelLoginSuccess: return "GameEventFunnelLoginSuccess";
+  }
+  return "GameEventFunnelUnknown";
+}
+
+void QLBI::SendFunnelGameEvent(GameEventFunnel type) {
+  Sent<GameEventFunnel>().push_back(type);
+  QuenlowSDK::DebugUtil::Log("QLBI funnel event {0}", GameEventFunnelName(type));
+}
+
+const std::vector<GameEventFunnel>& QLBI::SentFunnelEvents() { return Sent<GameEventFunnel>(); }
+
+void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2, const std::string& data3,
+                         const std::string& data4) {
+  SendGameEvent(gt, data1, data2, data3, data4, nullptr);
+}
+
+void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2, const std::string& data3,
+                         const std::string& data4, const std::function<void(GameEventExtras&)>& filler) {
+  QuenlowSDK::DebugUtil::Log("QLBI game event {0}", static_cast<int32_t>(gt));
+  try {
+    GameEventExtras extras;
+    if (filler) filler(extras);
+    BiEventHalvory event;
+    auto* game = event.mutable_game_event();
+    game->set_game_event_type(static_cast<BiEventHalvory::GameEventType>(gt));
+    game->set_data1(data1);
+    game->set_data2(data2);
+    game->set_data3(data3);
+    game->set_data4(data4);
+    for (const auto& [key, value] : extras) (*game->mutable_extras())[key] = value;
+    Sent<SentGameEvent>().push_back({gt, {data1, data2, data3, data4}, std::move(extras)});
+    SendBIEvent(event);
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(e);
+  }
+}
+
+void QLBI::SendFunnelGameEvent(GameEventType gt) {
+  using QuenlowSDK::Storage::StorageManager;
+  if (!StorageManager::HasInstance() || !StorageManager::Instance()->Inited()) return;
+  const int32_t type = static_cast<int32_t>(gt);
+  try {
+    auto& sent = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->Bi().FunnelGameEventRecords();
+    if (sent.Contains(type)) return;
+    sent.Add(type);
+  } catch (const std::out_of_range&) {
+    return;  // no save record to remember it in: sending it would repeat it every run
+  }
+  SendGameEvent(gt);
+}
+
+const std::vector<SentGameEvent>& QLBI::SentGameEvents() { return Sent<SentGameEvent>(); }
+
+void QLBI::SendLevelInfo(const halvory_bi::BiEventHalvory::LevelInfo& info) {
+  QuenlowSDK::DebugUtil::Log("QLBI level info {0} {1}", info.level_count(), info.level_result());
+  try {
+    BiEventHalvory event;
+    *event.mutable_level_info() = info;
+    SendBIEvent(event);
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(e);
+  }
+}
+
+void QLBI::ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1,
+                        const std::string& data2, const std::string& data3, const std::string& data4) {
+  Sent<SentItemChange>().push_back({id, cur_num, change_num, r, {data1, data2, data3, data4}});
+  QuenlowSDK::DebugUtil::Log("QLBI item change {0} by {1} to {2}, reason {3}", id, change_num, cur_num, r);
+  try {
+    BiEventHalvory event;
+    auto* change = event.mutable_item_change();
+    change->set_item(BiItem(id));
+    change->set_amount(change_num);
+    change->set_current(static_cast<uint64_t>(std::max<int64_t>(cur_num, 0)));
+    change->set_reason(static_cast<BiEventHalvory::ItemChangeReason>(r));
+    change->set_data1(data1);
+    change->set_data2(data2);
+    change->set_data3(data3);
+    change->set_data4(data4);
+    SendBIEvent(event);
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(e);
+  }
+}
+
+const std::vector<SentItemChange>& QLBI::SentItemChanges() { return Sent<SentItemChange>(); }

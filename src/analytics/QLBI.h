@@ -1,0 +1,100 @@
+// The game's analytics sender: funnel events, game events and item changes. Game events and item changes
+// go to the analytics queue as the game's own event; every event is also logged and kept for the run.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "network/proto/halvory_bi.pb.h"
+
+
+enum class GameEventFunnel : int32_t {
+  GameEventFunnelLaunchApp = 1,
+  GameEventFunnelLoading = 2,
+  GameEventFunnelLogin = 3,
+  GameEventFunnelLoginSuccess = 4,
+};
+
+const char* GameEventFunnelName(GameEventFunnel type);
+
+// Game events by their wire numbers.
+enum class GameEventType : int32_t {
+  GameEventMatchEnterGame = 138,
+  GameEventFunnelEnterLevel1 = 4,
+  GameEventFunnelLevel1Success = 7,
+  GameEventFunnelLevel1BonusTimeShow = 8,
+  GameEventLevelInCoinDiscountBundleClick = 111,
+  GameEventLevelInCoinDiscountBundleBuy = 112,
+  GameEventLevelInCoinDiscountBundleShowShop = 113,
+  GameEventInnerBoostUse = 117,
+  GameEventPassLv5 = 126,
+  GameEventPassLv10 = 127,
+  GameEventPassLv15 = 128,
+  GameEventPassLv20 = 129,
+  GameEventPassLv25 = 130,
+  GameEventPassLv30 = 131,
+  GameEventPassLv40 = 132,
+  GameEventPassLv50 = 133,
+  GameEventGameBegin = 134,
+  GameEventFunnelLevel1CompleteBoardShow = 9,
+  GameEventFunnelLevel1CompleteBoardClose = 10,
+  GameEventReliveOpen = 105,
+  GameEventReliveDone = 106,
+  GameEventReliveShop = 107,
+  GameEventFunnelTapLevelBoardButton = 17,
+};
+
+// Why a balance changed, as the item-change record reports it.
+enum class ItemChangeReason : int32_t {
+  Iap = 1, LevelWin = 3, CoinBuy = 4, Ads = 6, PlayLevelStart = 7, UserUse = 8, Gameinit = 10, Missionchain = 12,
+  CoinBundle = 14, Item = 15, AddFive = 16,
+};
+
+// A game event's extras, in the order they were filled.
+using GameEventExtras = std::vector<std::pair<std::string, std::string>>;
+
+// One reported balance change: the balance after it, the signed change and why.
+struct SentItemChange {
+  int32_t id;
+  int64_t current;
+  int64_t change;
+  int32_t reason;
+  std::vector<std::string> data;  // data1 to data4
+};
+
+struct SentGameEvent {
+  GameEventType type;
+  std::vector<std::string> data;  // data1 to data4
+  GameEventExtras extras;
+};
+
+class QLBI {
+ public:
+  static void SendFunnelGameEvent(GameEventFunnel type);
+  // The funnel events of this run, in the order sent.
+  static const std::vector<GameEventFunnel>& SentFunnelEvents();
+  static void SendGameEvent(GameEventType gt, const std::string& data1 = "", const std::string& data2 = "",
+                            const std::string& data3 = "", const std::string& data4 = "");
+  // As above, with `filler` (may be empty) adding the extras.
+  static void SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2,
+                            const std::string& data3, const std::string& data4,
+                            const std::function<void(GameEventExtras&)>& filler);
+  // Sends the game event with empty data only the first time for this player (kept in the save).
+  static void SendFunnelGameEvent(GameEventType gt);
+  static void ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1 = "",
+                           const std::string& data2 = "", const std::string& data3 = "", const std::string& data4 = "");
+  static const std::vector<SentItemChange>& SentItemChanges();
+  // The game events of this run, in the order sent.
+  static const std::vector<SentGameEvent>& SentGameEvents();
+  // The player's balances that every queued event carries; the wallet says where they come from.
+  struct Balances {
+    int64_t diamond = 0;
+    int32_t energy = 0;
+    int32_t star = 0;
+  };
+  static void SetBalanceSource(std::function<Balances()> source);
+  // Queues one attempt's level-info message.
+  static void SendLevelInfo(const halvory_bi::BiEventHalvory::LevelInfo& info);
+};

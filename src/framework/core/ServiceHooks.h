@@ -1,0 +1,46 @@
+// Services of the layers above that the framework's helpers use: the game's sound front, its texts and
+// the window camera. Each service registers itself; unregistered, a sound is silent, a text reads as its
+// key and there is no window camera.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+class Camera;
+}
+
+namespace Framework {
+
+class ServiceHooks {
+ public:
+  using SoundPlayer = std::function<void(const std::string& sound, float volume)>;
+  using Localizer = std::function<std::string(const std::string& key)>;
+  using CameraSource = std::function<engine::Camera*()>;
+
+  static void SetSoundPlayer(SoundPlayer player) { Sound() = std::move(player); }
+  static void SetLocalizer(Localizer localizer) { Texts() = std::move(localizer); }
+  static void SetUICameraSource(CameraSource source) { Camera() = std::move(source); }
+
+  static void PlaySound(const std::string& sound, float volume) {
+    if (Sound()) Sound()(sound, volume);
+  }
+  static std::string Localize(const std::string& key) { return Texts() ? Texts()(key) : key; }
+  static engine::Camera* UICamera() { return Camera() ? Camera()() : nullptr; }
+
+ private:
+  // Function statics: registrations run from other files' static initialisers.
+  static SoundPlayer& Sound() {
+    static SoundPlayer player;
+    return player;
+  }
+  static Localizer& Texts() {
+    static Localizer localizer;
+    return localizer;
+  }
+  static CameraSource& Camera() {
+    static CameraSource source;
+    return source;
+  }
+};
+
+}  // namespace Framework

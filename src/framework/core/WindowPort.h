@@ -1,0 +1,34 @@
+// How the models below the window layer ask for a window by its path. The window manager serves the
+// requests; with nothing serving them, no window opens and the request answers null.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+class Behaviour;
+}
+
+namespace Framework {
+
+// Where a window opens: among the level's windows, among home's, or as a tip above both.
+enum class WindowHost : int32_t { Normal = 0, Home = 1, PopupTip = 2 };
+
+class WindowPort {
+ public:
+  struct Server {
+    std::function<engine::Behaviour*(const std::string& path, WindowHost host)> open;
+    // Sets the window's own close action.
+    std::function<void(engine::Behaviour* window, std::function<void()> action)> setCloseAction;
+    // Runs the action once, when this window reports its close.
+    std::function<void(engine::Behaviour* window, std::function<void()> action)> whenClosed;
+  };
+  static void Serve(Server server);
+
+  // The opened window, or null when none opened.
+  static engine::Behaviour* Open(const std::string& path, WindowHost host = WindowHost::Normal);
+  static void SetCloseAction(engine::Behaviour* window, std::function<void()> action);
+  static void WhenClosed(engine::Behaviour* window, std::function<void()> action);
+};
+
+}  // namespace Framework

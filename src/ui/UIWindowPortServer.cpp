@@ -1,0 +1,47 @@
+// The window manager serves the window requests of the models below it.
+#include <memory>
+
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/WindowPort.h"
+#include "ui/UIManager.h"
+#include "ui/UIWindow.h"
+
+namespace {
+
+UIWindow* AsWindow(engine::Behaviour* b) { return dynamic_cast<UIWindow*>(b); }
+
+engine::Behaviour* Open(const std::string& path, Framework::WindowHost host) {
+  switch (host) {
+    case Framework::WindowHost::Home: return UIManager::Instance()->OpenHomeWindow(path);
+    case Framework::WindowHost::PopupTip: return UIManager::Instance()->OpenTarvelWindow(path, UIWindowType::PopupTip, {});
+    case Framework::WindowHost::Normal: break;
+  }
+  return UIManager::Instance()->OpenWindow(path);
+}
+
+void SetCloseAction(engine::Behaviour* b, std::function<void()> action) {
+  if (auto* window = AsWindow(b)) window->UIcloseAction = std::move(action);
+}
+
+// The listener empties its own slot when the window it waits for reports its close, which ends it.
+void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
+  UIWindow* window = AsWindow(b);
+  if (!window) return;
+  auto slot = std::make_shared<Framework::EventListener>();
+  engine::Ref<UIWindow> ref(window);
+  *slot = Framework::EventListener([slot, ref, action = std::move(action)](Framework::BaseEvent& e) {
+    UIWindow* closed = nullptr;
+    if (!e.datas.empty())
+      if (auto* w = std::any_cast<UIWindow*>(&e.datas.front())) closed = *w;
+    if (!closed || closed != ref.get()) return;
+    Framework::EventListener self = *slot;
+    *slot = Framework::EventListener();
+    Framework::EventDispatcher::Instance()->RemoveEventListener("CloseUIWindow", self);
+    action();
+  });
+  Framework::EventDispatcher::Instance()->AddEventListener("CloseUIWindow", *slot);
+}
+
+[[maybe_unused]] const bool kServed = (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed}), true);
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The home head-up display's play button.
+#include "ui/home/UIMainGroupController.h"
+
+#include "config/tables/MainDataConfigManager.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Selectable.h"
+#include "monetisation/StrategySubSystem.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "services/AudioManager.h"
+#include "analytics/QLBI.h"
+#include "framework/core/SfxNameConst.h"
+#include "ui/UIManager.h"
+#include "framework/core/UINameConst.h"
+
+void UIMainGroupController::PrivateAwake() {
+  Instance = engine::Ref<UIMainGroupController>(this);
+  engine::Ref<UIMainGroupController> home(this);
+  chainFinished_ = InGameLevelSubSystem::Instance()->MissionChainFinished.Add([home] {
+    if (home) home->FinishCurMissionChain();
+  });
+  auto* t = transform()->Find(PlayButtonPath);
+  auto button = t ? t->gameObject()->GetComponent<engine::Button>() : engine::Ref<engine::Button>();
+  if (!button) return;
+  engine::Ref<UIMainGroupController> self(this);
+  button->onClick.AddListener([self] {
+    if (self) self->onButtonGoToTinyGame();
+  });
+}
+
+void UIMainGroupController::OnDestroy() {
+  if (chainFinished_ && InGameLevelSubSystem::HasInstance())
+    InGameLevelSubSystem::Instance()->MissionChainFinished.Remove(*chainFinished_);
+  chainFinished_.reset();
+  UIWindow::OnDestroy();
+}
+
+void UIMainGroupController::onButtonGoToTinyGame() {
+  if (!IfCanClickButton()) return;
+  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
+  const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  const int32_t limit = global ? global->Max_Level_Limit : 0;
+  if (InGameLevelSubSystem::Instance()->GetPassedLevelCount() < limit) {
+    QLBI::SendFunnelGameEvent(GameEventType::GameEventFunnelTapLevelBoardButton);
+    // The level start window checks and spends the energy; this button checks none.
+    StrategySubSystem::Instance()->CheckPreGameItemPopup([] { UIManager::Instance()->OpenWindow(UINameConst::GameBegin); });
+  } else {
+    UIManager::Instance()->OpenTarvelWindow(UINameConst::UIComingSoon, UIWindowLayer::Waiting, UIWindowType::PopupTip, {});
+  }
+}
+
+ENGINE_REGISTER_COMPONENT(UIMainGroupController, UIWindow);
