@@ -3,14 +3,18 @@
 
 #include <fmt/format.h>
 
+#include "config/tables/MainDataConfigManager.h"
 #include "economy/DiamondModel.h"
+#include "economy/UserData.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/ConstData.h"
 #include "match3/GameClose.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameMain.h"
+#include "monetisation/AdDataConfigManager.h"
 #include "monetisation/AdSubSystem.h"
+#include "monetisation/StrategySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
@@ -28,6 +32,9 @@ QuenlowSDK::Storage::StorageM3Game* M3() {
     return nullptr;
   }
 }
+
+// Wallet change reasons: a booster's first stock, and its use on the board.
+constexpr int32_t kBoosterUnlock = 10, kBoosterUse = 8;
 
 int32_t DifficultyId() {
   const auto* diff = InGameLevelSubSystem::Instance()->GetCurDifficulty(false);
@@ -244,6 +251,31 @@ void LevelOutcome::ContinueBySeries(int32_t closeTip) {
   ReportContinue(0, closeTip);
 }
 
+int32_t LevelOutcome::CouponPrice(int32_t adIndex) {
+  return Quenlow::AdDataConfigManager::Instance()->GlobalData.ExtraCoinAt(adIndex);
+}
+
+int32_t LevelOutcome::VideoContinueCost() { return CouponPrice(AdSubSystem::Instance()->GetResurrectionAdIndex()); }
+
+bool LevelOutcome::ShortOfDiamonds(int32_t price) { return DiamondModel::DiamondNumber() < price; }
+
+int32_t LevelOutcome::TakeContinueCoupon() {
+  auto* ads = AdSubSystem::Instance();
+  const int32_t index = ads->GetResurrectionAdIndex();
+  ads->SetResurrectionCoupon(index);
+  ads->WatchResurrectionAd();
+  return CouponPrice(index);
+}
+
+void LevelOutcome::ReportContinueOffer() {
+  QLBI::SendGameEvent(GameEventType::GameEventReliveOpen, "", "", "", "",
+                      [](GameEventExtras& extras) { FillAttemptExtras(extras, GoalStepManager::Instance()->AddFiveCount + 1); });
+}
+
+void LevelOutcome::ReportContinueShop(bool fromCounter) {
+  QLBI::SendGameEvent(GameEventType::GameEventReliveShop, fromCounter ? "1" : "0");
+}
+
 void LevelOutcome::ReportContinue(int32_t paid, int32_t closeTip) {
   QLBI::SendGameEvent(GameEventType::GameEventReliveDone, std::to_string(paid), std::to_string(closeTip), "", "",
                       [](GameEventExtras& extras) { FillAttemptExtras(extras, GoalStepManager::Instance()->AddFiveCount + 1); });
@@ -276,6 +308,34 @@ void LevelOutcome::Quit(MatchLevelInfo* record, const MatchLevelClose& close) {
   // Marks the record "quit" and sends it.
   if (record) record->Quit(close);
   InGameLevelSubSystem::Instance()->LevelQuit();
+}
+
+// ---- boosters
+
+void LevelOutcome::UnlockBoosters(int32_t level) {
+  auto* m3 = M3();
+  if (!m3) return;
+  for (int32_t id = 1; id <= 4; ++id) {
+    const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(id);
+    if (!row || level < row->unlockLevel || m3->BoostUseState().ContainsKey(id)) continue;
+    m3->BoostUseState().Add(id, false);
+    UserData::Instance()->AddRes(static_cast<ResourceId>(id), row->initAmount, kBoosterUnlock);
+  }
+}
+
+bool LevelOutcome::ConsumeBooster(BlockType bt) {
+  const int32_t index = static_cast<int32_t>(bt) - static_cast<int32_t>(BlockType::PowerHammer);
+  if (index < 0 || index >= 4) {
+    CommonUtils::LogError(fmt::format("unknown power type {0}", BlockTypeName(bt)));
+    return false;
+  }
+  const auto id = static_cast<ResourceId>(index + 1);
+  UserData::Instance()->AddRes(id, -1, kBoosterUse);
+  StrategySubSystem::Instance()->RecordInGamePowerUse(id);
+  auto* gs = GoalStepManager::Instance();
+  QLBI::SendGameEvent(GameEventType::GameEventInnerBoostUse, BlockTypeName(bt), "", "", "",
+                      [gs](GameEventExtras& x) { FillAttemptExtras(x, gs ? gs->AddFiveCount : 0); });
+  return true;
 }
 
 // ---- the attempt's values

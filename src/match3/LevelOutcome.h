@@ -69,6 +69,18 @@ class LevelOutcome : public Framework::Singleton<LevelOutcome> {
   bool ContinueByVideo(int32_t cost, int32_t closeTip);
   // A continue after the series of videos.
   void ContinueBySeries(int32_t closeTip);
+  // The diamond price a revive coupon sets, by its index in the ad settings (0: the coupon gives none).
+  static int32_t CouponPrice(int32_t adIndex);
+  // The diamond part of the single revive video's continue: the price of the day's revive coupon.
+  static int32_t VideoContinueCost();
+  // A price above the diamonds held: the shop is due instead.
+  static bool ShortOfDiamonds(int32_t price);
+  // The discount video was watched: the day's revive coupon is taken (and the video counted); returns its price.
+  int32_t TakeContinueCoupon();
+  // The continue offer is shown: reported with the attempt's extras.
+  void ReportContinueOffer();
+  // The shop opened from the continue offer: by the diamond counter's add button, or for want of diamonds.
+  static void ReportContinueShop(bool fromCounter);
   // The continue's five steps and extra specials land on the board.
   void ApplyContinue(const std::vector<int32_t>& extras);
   // The player declines the continue: the level counts as lost. Returns the win streak as it was before.
@@ -76,6 +88,12 @@ class LevelOutcome : public Framework::Singleton<LevelOutcome> {
   // The player leaves the level: the record (by default the attempt's) closed as quit and level progress told.
   void Quit();
   void Quit(MatchLevelInfo* record, const MatchLevelClose& close);
+
+  // Boosters the level count unlocks: each once, its key set in the save and its first stock granted.
+  static void UnlockBoosters(int32_t level);
+  // A booster used on the board: one taken from the wallet, the offers told and the use reported. False, with
+  // nothing spent, for a type that is no booster.
+  static bool ConsumeBooster(BlockType bt);
 
   // The board's end values of the attempt now, for closing the record.
   static MatchLevelClose CloseValues();

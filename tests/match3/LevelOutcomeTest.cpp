@@ -9,6 +9,9 @@
 #include "framework/core/ConstDefine.h"
 #include "economy/UserData.h"
 #include "economy/DiamondModel.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdSubSystem.h"
 #include "match3/LevelOutcome.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -156,6 +159,44 @@ TEST_F(LevelOutcomeTest, DeclineAndQuitEndTheAttemptInLevelProgress) {
   EXPECT_EQ(outcome->LevelData()->level_ret, "quit");
   EXPECT_EQ(M3()->LastLevelRet(), 2);
   EXPECT_EQ(M3()->WinChallengeCount(), 0);
+}
+
+TEST_F(LevelOutcomeTest, TheDiscountVideoTakesTheDaysCouponAndItsPriceBecomesTheVideoContinuesCost) {
+  Quenlow::AdDataConfigManager::Instance()->GlobalData.ResurrectionAdExtraCoin = {4, 7};
+  auto* ads = AdSubSystem::Instance();
+  ASSERT_EQ(ads->GetResurrectionAdIndex(), 0);
+  ASSERT_FALSE(ads->ActiveResurrectionCoupon());
+  EXPECT_EQ(LevelOutcome::VideoContinueCost(), 4);
+  EXPECT_EQ(outcome->TakeContinueCoupon(), 4);
+  EXPECT_EQ(ads->ActiveResurrectionCoupon(), std::optional<int32_t>(0));
+  EXPECT_EQ(ads->GetResurrectionAdIndex(), 1) << "the discount video counts as the day's revive video";
+  EXPECT_EQ(LevelOutcome::VideoContinueCost(), 7);
+  DiamondModel::SetDiamondNumber(6);
+  EXPECT_FALSE(LevelOutcome::ShortOfDiamonds(6));
+  EXPECT_TRUE(LevelOutcome::ShortOfDiamonds(7));
+}
+
+TEST_F(LevelOutcomeTest, ABoosterUnlocksOnceAtItsLevelAndAUseSpendsOneAndIsReported) {
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  const auto* hammer = Quenlow::MainDataConfigManager::Instance()->GetBoost(1);
+  ASSERT_NE(hammer, nullptr);
+  ASSERT_GT(hammer->initAmount, 0);
+  const int before = Res(ResourceId::RESOURCE_POWER_HAMMER);
+  LevelOutcome::UnlockBoosters(hammer->unlockLevel - 1);
+  EXPECT_FALSE(M3()->BoostUseState().ContainsKey(1));
+  LevelOutcome::UnlockBoosters(hammer->unlockLevel);
+  EXPECT_TRUE(M3()->BoostUseState().ContainsKey(1));
+  EXPECT_EQ(Res(ResourceId::RESOURCE_POWER_HAMMER), before + hammer->initAmount);
+  LevelOutcome::UnlockBoosters(hammer->unlockLevel + 1);
+  EXPECT_EQ(Res(ResourceId::RESOURCE_POWER_HAMMER), before + hammer->initAmount) << "the first stock comes once";
+
+  ASSERT_TRUE(LevelOutcome::ConsumeBooster(BlockType::PowerHammer));
+  EXPECT_EQ(Res(ResourceId::RESOURCE_POWER_HAMMER), before + hammer->initAmount - 1);
+  ASSERT_NE(Last(GameEventType::GameEventInnerBoostUse), nullptr);
+  EXPECT_EQ(Last(GameEventType::GameEventInnerBoostUse)->data[0], MatchGame::BlockTypeName(BlockType::PowerHammer));
+  const size_t sent = QLBI::SentGameEvents().size();
+  EXPECT_FALSE(LevelOutcome::ConsumeBooster(BlockType::Rocket)) << "no booster, nothing spent";
+  EXPECT_EQ(QLBI::SentGameEvents().size(), sent);
 }
 
 // A view sees each stage after its rules; the bonus waits for its banner, and a break skips to the result.

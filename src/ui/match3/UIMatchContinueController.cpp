@@ -83,7 +83,7 @@ void UIMatchContinueController::PrivateAwake() {
   BindButton(*this, std::string(kDiamondGroup) + "/ButtonAdd", [] {
     HapticService::Vibrate();
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
-    QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "1");
+    LevelOutcome::ReportContinueShop(true);
   });
   for (const char* bg : {"Root/UIBgNormal/ButtonClose", "Root/UIBgHard/ButtonClose", "Root/UIBgSuperHard/ButtonClose"})
     BindButton(*this, bg, [this] { OnCloseClicked(); });
@@ -117,8 +117,7 @@ void UIMatchContinueController::OnOpenWindow(const WindowArgs&) {
   }
 
   FillCloseFunc();
-  QLBI::SendGameEvent(GameEventType::GameEventReliveOpen, "", "", "", "",
-                      [this](GameEventExtras& extras) { FillCommonData(extras); });
+  LevelOutcome::Instance()->ReportContinueOffer();
   Quenlow::AudioManager::PauseAllMusic();
   StartCoroutine(OnGameClose());
 }
@@ -137,10 +136,10 @@ void UIMatchContinueController::OnAppearAnimFinished() {
 
 void UIMatchContinueController::ShowCouponPrices(int32_t adIndex, bool used) {
   SetTextAt(Go(), kCouponOff, std::to_string(AdGlobal().DiscountShowAt(adIndex)));
-  SetTextAt(Go(), kCouponNew, std::to_string(AdGlobal().ExtraCoinAt(adIndex)));
+  SetTextAt(Go(), kCouponNew, std::to_string(LevelOutcome::CouponPrice(adIndex)));
   SetTextAt(Go(), kCouponOld, std::to_string(m_CurCoinCost));
   if (used) {
-    m_CurCoinCost = AdGlobal().ExtraCoinAt(adIndex);
+    m_CurCoinCost = LevelOutcome::CouponPrice(adIndex);
     WriteCost();
   }
 }
@@ -244,7 +243,7 @@ void UIMatchContinueController::OnTurn2AdTry() {
       return;
     }
     const int32_t i = ads->GetResurrectionAdIndex();
-    if (AdGlobal().ExtraCoinAt(i) != 0) {
+    if (LevelOutcome::CouponPrice(i) != 0) {
       // A discount coupon on the diamond price.
       if (!ads->CanPlayRV(ConstDefine::InGameReviveDiscountRV)) {
         OnCloseClicked();
@@ -329,7 +328,7 @@ void UIMatchContinueController::OnContinueClicked() {
       m_InProgress = true;
       // The window is built afresh when the shop closes: same continue count, same price.
       CloseWindowWithinUIMgr(true, [] {
-        QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
+        LevelOutcome::ReportContinueShop(false);
         PurchaseSubSystem::Instance()->OpenShopPanel(
             [](engine::Behaviour*) { UIManager::Instance()->OpenWindow(UINameConst::UIAddFiveStep); });
       });
@@ -348,9 +347,9 @@ void UIMatchContinueController::OnSingleAdClicked() {
   if (m_InProgress) return;
   ClickFeedback();
   auto* ads = AdSubSystem::Instance();
-  const int32_t cost = AdGlobal().ExtraCoinAt(ads->GetResurrectionAdIndex());
-  if (cost > 0 && DiamondModel::DiamondNumber() < cost) {
-    QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
+  const int32_t cost = LevelOutcome::VideoContinueCost();
+  if (cost > 0 && LevelOutcome::ShortOfDiamonds(cost)) {
+    LevelOutcome::ReportContinueShop(false);
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
     return;
   }
@@ -407,18 +406,15 @@ void UIMatchContinueController::OnDisCountAdClicked() {
     if (!w) return;
     w->m_InProgress = false;
     if (!ok) return;
-    auto* ads = AdSubSystem::Instance();
-    const int32_t index = ads->GetResurrectionAdIndex();
-    ads->SetResurrectionCoupon(index);
+    const int32_t price = LevelOutcome::Instance()->TakeContinueCoupon();
     if (w->m_CouponAni) w->m_CouponAni->Play("Finish");
     w->PauseClose(0.6f);
-    w->m_FlashChangeCB = [w, index] {
-      w->m_CurCoinCost = AdGlobal().ExtraCoinAt(index);
+    w->m_FlashChangeCB = [w, price] {
+      w->m_CurCoinCost = price;
       w->WriteCost();
     };
     if (w->m_FlashAni) w->m_FlashAni->Play("Toggle");
     else w->OnFlashChange();
-    ads->WatchResurrectionAd();
   });
 }
 

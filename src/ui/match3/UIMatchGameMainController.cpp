@@ -6,7 +6,6 @@
 #include "services/HapticService.h"
 #include "framework/scene/SceneNavigator.h"
 #include "economy/UserData.h"
-#include "config/tables/MainDataConfigManager.h"
 #include "economy/SetModel.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -30,8 +29,6 @@
 #include "services/AudioManager.h"
 #include "analytics/QLBI.h"
 #include "framework/core/SfxNameConst.h"
-#include "storage/StorageManager.h"
-#include "storage/records/StorageM3Game.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 #include "ui/UIRoot.h"
@@ -42,8 +39,6 @@ using MatchGame::GoalStepManager;
 using MatchGame::MatchGameMain;
 
 namespace {
-
-constexpr int32_t kGameinit = 10, kUserUse = 8;
 
 const char* const kBoosterPaths[4] = {
     "Root/BottomGroup/ButtonGroup/ButtonHammer", "Root/BottomGroup/ButtonGroup/ButtonPlane",
@@ -60,16 +55,6 @@ const char* const kOverlayButton[4] = {"ButtonHammer", "ButtonPlane", "ButtonRoc
 int32_t PowerIndex(BlockType bt) {
   const int32_t i = static_cast<int32_t>(bt) - static_cast<int32_t>(BlockType::PowerHammer);
   return i >= 0 && i < 4 ? i : -1;
-}
-
-QuenlowSDK::Storage::StorageM3Game* M3() {
-  using QuenlowSDK::Storage::StorageManager;
-  if (!StorageManager::HasInstance() || !StorageManager::Instance()->Inited()) return nullptr;
-  try {
-    return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
-  } catch (const std::out_of_range&) {
-    return nullptr;
-  }
 }
 
 engine::Animator* AnimatorAt(engine::Transform* root, const std::string& path) {
@@ -140,15 +125,7 @@ void UIMatchGameMainController::PrivateAwake() {
 
 void UIMatchGameMainController::OnOpenWindow(const WindowArgs& args) {
   UIWindow::OnOpenWindow(args);
-  // A booster unlocks at its level once: its key in the save, and its first stock in the wallet.
-  const int32_t level = InGameLevelSubSystem::Instance()->GetCurLevelCount();
-  if (auto* m3 = M3())
-    for (int32_t id = 1; id <= 4; ++id) {
-      const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(id);
-      if (!row || level < row->unlockLevel || m3->BoostUseState().ContainsKey(id)) continue;
-      m3->BoostUseState().Add(id, false);
-      UserData::Instance()->AddRes(static_cast<ResourceId>(id), row->initAmount, kGameinit);
-    }
+  MatchGame::LevelOutcome::UnlockBoosters(InGameLevelSubSystem::Instance()->GetCurLevelCount());
   for (auto& [id, button] : m_PowerBtns) button.Update();
   for (int32_t id = 1; id <= 4 && m_PowerBtns.size() < 4; ++id) {
     engine::GameObject* go = FindObj(kBoosterPaths[id - 1]);
@@ -496,17 +473,8 @@ void UIMatchGameMainController::OnPowerEnd(Framework::BaseEvent&) {
 void UIMatchGameMainController::OnPowerConsume(Framework::BaseEvent& e) {
   auto* data = dynamic_cast<Framework::EventData*>(&e);
   const auto bt = static_cast<BlockType>(data ? data->Integer : 0);
-  if (PowerIndex(bt) < 0) {
-    CommonUtils::LogError(fmt::format("unknown power type {0}", MatchGame::BlockTypeName(bt)));
-    return;
-  }
-  const auto id = static_cast<ResourceId>(static_cast<int32_t>(bt) - 235);
-  UserData::Instance()->AddRes(id, -1, kUserUse);
-  if (auto* button = PowerButton(id)) button->Update();
-  StrategySubSystem::Instance()->RecordInGamePowerUse(id);
-  auto* gs = GoalStepManager::Instance();
-  QLBI::SendGameEvent(GameEventType::GameEventInnerBoostUse, MatchGame::BlockTypeName(bt), "", "", "",
-                      [gs](GameEventExtras& x) { MatchGame::LevelOutcome::FillAttemptExtras(x, gs ? gs->AddFiveCount : 0); });
+  if (!MatchGame::LevelOutcome::ConsumeBooster(bt)) return;
+  if (auto* button = PowerButton(static_cast<ResourceId>(static_cast<int32_t>(bt) - 235))) button->Update();
 }
 
 void UIMatchGameMainController::OnVerticalReady(Framework::BaseEvent&) { Play(m_BottomAni, "DisAppear"); }
