@@ -27,6 +27,7 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "analytics/QLBI.h"
+#include "match3/LevelOutcome.h"
 #include "storage/StorageManager.h"
 #include "support/InputTesting.h"
 #include "storage/StorageSubSystem.h"
@@ -326,19 +327,18 @@ TEST_F(EndWindowsTest, ASeriesContinueTakesOneVideoMoreThanTheContinuesBefore) {
   Ads()->curControlData.resurrection_ad = 1;
   Ads()->rvReady = Ads()->rvResult = true;
   GoalStepManager::Instance()->AddFiveCount = 1;
-  bool used = false;
   UIMatchContinueController::HasUseAd2Resurrection = [] { return true; };
-  UIMatchContinueController::UseAdResurrection = [&] { used = true; };
+  auto used = [] { return MatchGame::LevelOutcome::Instance()->HasUseAd2Resurrection(); };
   auto* w = OpenContinue();
   Close(w);
   Close(w);
   EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonWatch/WatchFree/Text"), "0/2");
   w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
   EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonWatch/WatchFree/Text"), "1/2");
-  EXPECT_FALSE(used);
+  EXPECT_FALSE(used());
   w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
   RunSeconds(1.0f);
-  EXPECT_TRUE(used);
+  EXPECT_TRUE(used());
   EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 2);
   EXPECT_EQ(Last(GameEventType::GameEventReliveDone)->data, (std::vector<std::string>{"0", "2", "", ""}));
   // Series videos are not counted against the day's revive videos.
