@@ -33,9 +33,9 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/TextFormat.h"
-#include "home/HomeDataConfigManager.h"
+#include "home/model/HomeDataConfigManager.h"
 #include "home/RoomManager.h"
-#include "home/StoryDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
 #include "home/StorySubSystem.h"
 #include "match3/MatchConfigManager.h"
 #include "monetisation/standins/AdConfigManager.h"
@@ -284,8 +284,8 @@ void LoadingController::LoadConfig() {
   hub->AutoSync = true;
   hub->Init();
   // The home tables.
-  readDocument(HomeDataConfigManager::Instance());
-  readDocument(StoryDataConfigManager::Instance());
+  ReadTable(HomeDataConfigManager::kAssetPath, [] { HomeDataConfigManager::Instance()->InitConfigs(); });
+  ReadTable(StoryDataConfigManager::kAssetPath, [] { StoryDataConfigManager::Instance()->InitConfigs(); });
   readDocument(Quenlow::AdDataConfigManager::Instance());
   readDocument(Quenlow::StrategyDataConfigManager::Instance());
   MailModel::Instance()->ReadSavedNodeReward();

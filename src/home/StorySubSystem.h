@@ -3,8 +3,7 @@
 #include <cstdint>
 
 #include "framework/core/SubSystem.h"
-
-enum class StoryTriggerType : int32_t { CompleteTileLevel = 4, EnterRoom = 7 };
+#include "home/resources/StoryDataConfigManager.h"
 
 class StorySubSystem : public Framework::GlobalSystem<StorySubSystem> {
  public:

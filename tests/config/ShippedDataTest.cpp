@@ -22,8 +22,8 @@
 #include "config/tables/TMWinStreakConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
 #include "engine/assets/Resources.h"
-#include "home/HomeDataConfigManager.h"
-#include "home/StoryDataConfigManager.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
@@ -271,12 +271,16 @@ void CheckMatchLevels() {
 // Tables kept as one checked document until their rows get readers, and the locale table.
 void CheckWholeTables() {
   for (Quenlow::Config::PackagedTableDocument* table : std::initializer_list<Quenlow::Config::PackagedTableDocument*>{
-           IapDataConfigManager::Instance(), HomeDataConfigManager::Instance(), StoryDataConfigManager::Instance(),
+           IapDataConfigManager::Instance(),
            Quenlow::AdDataConfigManager::Instance(), Quenlow::StrategyDataConfigManager::Instance(),
            GuideDataConfigManager::Instance()}) {
     table->InitConfigs();
     EXPECT_TRUE(table->IsLoaded()) << table->AssetPath();
   }
+  HomeDataConfigManager::Instance()->InitConfigs();
+  EXPECT_TRUE(HomeDataConfigManager::Instance()->IsLoaded());
+  StoryDataConfigManager::Instance()->InitConfigs();
+  EXPECT_TRUE(StoryDataConfigManager::Instance()->IsLoaded());
   LocaleConfigManager::Instance()->InitConfigs();
 }
 

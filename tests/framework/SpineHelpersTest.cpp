@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "framework/utils/CommonUtilsSpine.h"
 #include "home/CommonUtilsStory.h"
-#include "home/StoryDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
 
