@@ -9,7 +9,7 @@
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
 #include "framework/core/StandInCalls.h"
-#include "services/SoundSubSystem.h"
+#include "services/standins/SoundSubSystem.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"

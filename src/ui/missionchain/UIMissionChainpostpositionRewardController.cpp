@@ -66,7 +66,7 @@ void UIMissionChainpostpositionRewardController::OnFlyReward() {
 }
 
 void UIMissionChainpostpositionRewardController::OnEffect() {
-  // The currency bar's coin and energy effects come with the home screen's currency bar.
+  // Coin and energy play no effect, as the home screen has no currency bar; other rewards play its gain effect.
   if (m_Coin || m_Energy) return;
   if (auto home = UIMainGroupController::Instance) home->PlayGainEff();
 }
