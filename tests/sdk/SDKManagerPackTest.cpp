@@ -21,6 +21,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 using namespace Framework;
 
@@ -102,7 +103,7 @@ TEST_F(SDKManagerPackTest, RegistryWalksUpAtMostQueryDeepLevelsAndTheInspectorIs
                                         engine::Physics::DefaultRaycastLayers, 100, 3));
   // A ray that is not a number or has no direction is refused with one line, never cast.
   std::vector<std::string> sdk;
-  QuenlowSDK::DebugUtil::SetSink([&](QuenlowSDK::DebugLogLevel, const std::string& l) { sdk.push_back(l); });
+  engine::testing::CaptureSdkLog(sdk);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   engine::Ray bad;
   bad.direction = engine::Vector3::zero();  // would meet the box it starts in
