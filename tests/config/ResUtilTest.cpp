@@ -8,6 +8,7 @@
 
 #include "config/ResUtil.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 
