@@ -12,6 +12,7 @@
 #include "sdk/util/DamagedSetting.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageTestSupport.h"
+#include "support/SdkLogCapture.h"
 
 using namespace QuenlowSDK::Network::BI;
 using engine::Prefs;
@@ -23,7 +24,7 @@ class AnalyticsQueueTest : public storage_testing::StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdkLog.push_back(l); });
+    engine::testing::CaptureSdkLog(sdkLog);
   }
   BIManager* BI() { return BIManager::Instance(); }
   void Queue(int n) {

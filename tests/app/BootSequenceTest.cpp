@@ -29,7 +29,7 @@
 #include "network/APIManager.h"
 #include "progress/GuideDataConfigManager.h"
 #include "sdk/account/AccountManager.h"
-#include "sdk/asset/DownloadManager.h"
+#include "sdk/standins/VersionManager.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"

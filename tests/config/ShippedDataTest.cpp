@@ -34,6 +34,7 @@
 #include "services/LocaleConfigManager.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageCommon.h"
+#include "support/SdkLogCapture.h"
 
 using namespace Quenlow;
 using namespace Quenlow::Config;
@@ -45,9 +46,7 @@ class ShippedDataTest : public storage_testing::StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      if (level == QuenlowSDK::DebugLogLevel::Error) sdkErrors.push_back(line);
-    });
+    engine::testing::CaptureSdkLog(sdkErrors, QuenlowSDK::DebugLogLevel::Error);
   }
   void TearDown() override {
     QuenlowSDK::DebugUtil::SetSink(nullptr);

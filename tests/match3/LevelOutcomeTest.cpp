@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "framework/core/ConstDefine.h"
 #include "economy/UserData.h"
 #include "economy/DiamondModel.h"

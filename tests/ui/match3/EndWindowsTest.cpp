@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/MatchEvent.h"
-#include "match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -30,6 +30,7 @@
 #include "match3/LevelOutcome.h"
 #include "storage/StorageManager.h"
 #include "support/InputTesting.h"
+#include "support/SdkLogCapture.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
@@ -53,7 +54,7 @@ class EndWindowsTest : public BoardScenarioTest {
  protected:
   void SetUp() override {
     BoardScenarioTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& line) { gameLog.push_back(line); });
+    engine::testing::CaptureSdkLog(gameLog);
     clock->SetUtcMs(kNow);
     engine::Screen::SetResolution(1080, 1920);
     UIManager::Instance()->Init();

@@ -1,5 +1,5 @@
 // The home decoration screen's registration, so its window path can create it.
-#include "ui/home/UIDecorationMainController.h"
+#include "ui/home/standins/UIDecorationMainController.h"
 
 #include "engine/core/ComponentRegistry.h"
 
