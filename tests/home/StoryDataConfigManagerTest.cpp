@@ -33,7 +33,9 @@ TEST_F(StoryDataConfigManagerTest, TheShippedStoriesParseEveryTriggerAndFindThei
   EXPECT_EQ(Stories()->GetStoryDataConfig(7)->triggerData.RoomResID, 201);
   for (const auto& story : all) {
     EXPECT_NE(Stories()->GetNpcData(story->npc_id), nullptr) << story->id;
-    if (story->next_id) EXPECT_NE(Stories()->GetStoryDataConfig(story->next_id), nullptr) << story->id;
+    if (story->next_id) {
+      EXPECT_NE(Stories()->GetStoryDataConfig(story->next_id), nullptr) << story->id;
+    }
   }
   EXPECT_EQ(CountLog(engine::LogType::Warning), 0u);
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
