@@ -77,7 +77,7 @@ void RebindButton(engine::GameObject* root, const std::string& path, std::functi
 
 void UIMatchContinueController::PrivateAwake() {
   // The diamond counter: the count held and its add button, which opens the shop.
-  SetTextAt(Go(), std::string(kDiamondGroup) + "/Text", std::to_string(DiamondModel::DiamondNumber()));
+  SetTextAt(Go(), std::string(kDiamondGroup) + "/Text", std::to_string(DiamondModel::Instance()->DiamondNumber()));
   BindButton(*this, std::string(kDiamondGroup) + "/ButtonAdd", [] {
     HapticService::Vibrate();
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
@@ -328,7 +328,7 @@ engine::Routine UIMatchContinueController::RecheckFree(std::string placement) {
 void UIMatchContinueController::OnContinueClicked() {
   if (m_InProgress) return;
   HapticService::Vibrate();
-  if (DiamondModel::DiamondNumber() < m_CurCoinCost) {
+  if (DiamondModel::Instance()->DiamondNumber() < m_CurCoinCost) {
     Quenlow::AudioManager::PlaySound("Click_common_1");
     m_InProgress = true;
     // The window is built afresh when the shop closes: same continue count, same price.
@@ -344,7 +344,7 @@ void UIMatchContinueController::OnContinueClicked() {
     return;
   }
   Quenlow::AudioManager::PlaySound("button_purchase");
-  if (!DiamondModel::CostDiamond(m_CurCoinCost, static_cast<int32_t>(ItemChangeReason::AddFive))) {
+  if (!DiamondModel::Instance()->CostDiamond(m_CurCoinCost, ItemChangeReason::AddFive)) {
     CommonUtils::LogError(TextFormat::Format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", m_CurCoinCost));
     return;
   }
@@ -359,7 +359,7 @@ void UIMatchContinueController::OnSingleAdClicked() {
   ClickFeedback();
   auto* ads = AdSubSystem::Instance();
   const int32_t cost = AdGlobal().ExtraCoinAt(ads->GetResurrectionAdIndex());
-  if (cost > 0 && DiamondModel::DiamondNumber() < cost) {
+  if (cost > 0 && DiamondModel::Instance()->DiamondNumber() < cost) {
     QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
     return;
@@ -375,7 +375,7 @@ void UIMatchContinueController::OnSingleAdClicked() {
     }
     if (cost > 0) {
       Quenlow::AudioManager::PlaySound("button_purchase");
-      if (!DiamondModel::CostDiamond(cost, static_cast<int32_t>(ItemChangeReason::AddFive))) {
+      if (!DiamondModel::Instance()->CostDiamond(cost, ItemChangeReason::AddFive)) {
         CommonUtils::LogError(TextFormat::Format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", cost));
         w->m_InProgress = false;
         return;
