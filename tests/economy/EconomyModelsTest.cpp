@@ -1,10 +1,15 @@
 // The item, coin, diamond and energy models, timed claims and initial grants, the home pass progress, the
 // settings switches and languages, and the activity entity adapter, all on the one test clock.
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "config/tables/BattlePassConfigManager.h"
+#include "config/tables/MainDataConfigManager.h"
 #include "economy/BattlePassSubSystem.h"
 #include "economy/CoinModel.h"
 #include "economy/DiamondModel.h"
@@ -24,7 +29,6 @@
 #include "storage/records/StorageCurrency.h"
 #include "storage/records/StorageMain.h"
 #include "storage/records/StorageTarv.h"
-#include "support/GlobalConfigTesting.h"
 #include "support/SdkLogCapture.h"
 
 namespace {
@@ -89,8 +93,16 @@ class EconomyTest : public StorageTest {
     ItemAutoClaimModel::Instance()->InitCfg(Rows());
   }
   void LoadEnergyConfig() {
-    engine::testing::LoadGlobalConfigWith(
-        {{"MaxUserEnergy", "5"}, {"EnergyRefillTime", "1800"}, {"EnergyRefillAmount", "1"}, {"EnergyGemPrice", "30"}});
+    std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/Configs/Home/globaldata.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::json::parse(text.str());
+    auto& global = doc["global"].is_array() ? doc["global"][0] : doc["global"];
+    global["MaxUserEnergy"] = 5;
+    global["EnergyRefillTime"] = 1800;
+    global["EnergyRefillAmount"] = 1;
+    global["EnergyGemPrice"] = 30;
+    Quenlow::MainDataConfigManager::Instance()->InitConfigsFromText(doc.dump());
   }
   struct Change {
     int32_t id, delta, count;
