@@ -168,4 +168,9 @@ void QLBI::ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t
   }
 }
 
+void QLBI::SendItemChangeEvent(int32_t id, int64_t amount, int64_t current, const ItemChangeReasonArgs& args) {
+  ItemChangeBI(id, current, amount, static_cast<int32_t>(args.reason), args.data1, args.data2, args.data3);
+  Sent<SentItemChange>().back().boostId = args.boostId;
+}
+
 const std::vector<SentItemChange>& QLBI::SentItemChanges() { return Sent<SentItemChange>(); }

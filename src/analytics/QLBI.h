@@ -48,8 +48,12 @@ enum class GameEventType : int32_t {
 
 // Why a balance changed, as the item-change record reports it.
 enum class ItemChangeReason : int32_t {
-  Iap = 1, LevelWin = 3, CoinBuy = 4, Ads = 6, PlayLevelStart = 7, UserUse = 8, Gameinit = 10, Missionchain = 12,
-  CoinBundle = 14, Item = 15, AddFive = 16,
+  Debug = 0, Iap = 1, Time = 2, LevelWin = 3, CoinBuy = 4, MailSystem = 5, Ads = 6, PlayLevelStart = 7, UserUse = 8,
+  Build = 9, Gameinit = 10, NodeChest = 11, Missionchain = 12, Energy = 13, CoinBundle = 14, Item = 15, AddFive = 16,
+  Endlessshop = 17, CreateProfile = 18, MatchBuylives = 19, MatchPregame = 20, MatchIngame = 21, MatchFailed = 22,
+  MatchSucceeded = 23, MatchShop = 24, MatchStarsChest = 25, MatchLevelChest = 26, MatchWeeklyChallenge = 27,
+  MatchRetry = 28, TmEndlessbundl = 29, TmBattlepassBp = 30, TmBattlepassBpLoop = 31, TmLavaQuest = 32,
+  TmRechargeBuy = 33, TmNoadBuy = 34, BuyItem = 35, HvBattlepassBp = 36, HvBattlepassBpLoop = 37,
 };
 
 // A game event's extras, in the order they were filled.
@@ -62,6 +66,7 @@ struct SentItemChange {
   int64_t change;
   int32_t reason;
   std::vector<std::string> data;  // data1 to data4
+  uint32_t boostId = 0;
 };
 
 struct SentGameEvent {
@@ -72,6 +77,17 @@ struct SentGameEvent {
 
 class QLBI {
  public:
+  // Why an item changed, with free details; built from a reason alone the rest is empty or 0.
+  struct ItemChangeReasonArgs {
+    ItemChangeReason reason = ItemChangeReason::Debug;
+    std::string data1, data2, data3;
+    uint32_t boostId = 0;
+    uint64_t cardId = 0;
+    ItemChangeReasonArgs() = default;
+    ItemChangeReasonArgs(ItemChangeReason r) : reason(r) {}  // NOLINT: a reason reads as its record
+  };
+  // An item model's change: `amount` signed, `current` the value after it.
+  static void SendItemChangeEvent(int32_t id, int64_t amount, int64_t current, const ItemChangeReasonArgs& args);
   static void SendFunnelGameEvent(GameEventFunnel type);
   // The funnel events of this run, in the order sent.
   static const std::vector<GameEventFunnel>& SentFunnelEvents();

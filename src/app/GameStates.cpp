@@ -127,7 +127,7 @@ bool StateInHome::CheckBeforeGates(bool fromLevel) {
       if (auto* bar = CurrencyUtils::InsUi.get()) {
         bar->FakeCoin(UserData::Instance()->GetRes(ResourceId::Coin) - 1);
         int32_t gain = levels->GetLastLevelGainCoin();
-        if (gain > 0) bar->FakeDiamond(DiamondModel::DiamondNumber() - gain);
+        if (gain > 0) bar->FakeDiamond(DiamondModel::Instance()->DiamondNumber() - gain);
       }
       DebugUtil::Log("last level gain coin {0}", levels->GetLastLevelGainCoin());
       if (Framework::Manager<UIManager>::HasInstance()) UIManager::Instance()->OpenWindow("Common/UIRewardFly");

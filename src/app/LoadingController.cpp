@@ -16,7 +16,8 @@
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/BattlePassSubSystem.h"
 #include "economy/ItemAutoClaimModel.h"
-#include "economy/standins/LanguageModel.h"
+#include "economy/ItemModel.h"
+#include "economy/LanguageModel.h"
 #include "economy/standins/MailModel.h"
 #include "economy/standins/NewEventModel.h"
 #include "monetisation/PurchaseSubSystem.h"
@@ -271,6 +272,7 @@ void LoadingController::LoadConfig() {
   // The game tables.
   ReadTable(Quenlow::MainDataConfigManager::kAssetPath, [] { Quenlow::MainDataConfigManager::Instance()->InitConfigs(); });
   SoundSubSystem::Instance()->Init();
+  ItemModel::Instance()->InitCfg();
   ItemAutoClaimModel::Instance()->InitCfg();
   AddProgress(1);
   // Purchases.

@@ -28,7 +28,7 @@ void AotuFlyDiamonds(engine::Transform* start, int32_t amount, engine::Transform
       101, startPos, fly,
       [callback] {
         Framework::EventDispatcher::Instance()->DispatchEvent(
-            std::make_shared<Framework::DiamondChangedEventd>(DiamondModel::DiamondNumber(), 1));
+            std::make_shared<Framework::DiamondChangedEventd>(DiamondModel::Instance()->DiamondNumber(), 1));
         if (callback) callback();
       },
       nullptr, nullptr, 10);

@@ -45,31 +45,7 @@ TopCurrencyType BarTypeOf(int32_t rid) {
   return TopCurrencyType::None;
 }
 
-int32_t& diamonds() {
-  static int32_t count = 0;
-  static bool hooked = (engine::Application::AddResetHook([] { count = 0; }), true);
-  (void)hooked;
-  return count;
-}
 }  // namespace
-
-// The save's masked counter once the save is loaded; before that (tools, tests without a save) a plain count.
-static QuenlowSDK::Storage::StorageTarv* DiamondRecord() {
-  using QuenlowSDK::Storage::StorageManager;
-  if (!Framework::Manager<StorageManager>::HasInstance() || !StorageManager::Instance()->Inited()) return nullptr;
-  return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTarv>();
-}
-
-int32_t DiamondModel::DiamondNumber() {
-  auto* tarv = DiamondRecord();
-  return tarv ? tarv->DiamondValue() : diamonds();
-}
-void DiamondModel::SetDiamondNumber(int32_t count) {
-  if (auto* tarv = DiamondRecord())
-    tarv->SetDiamondValue(count);
-  else
-    diamonds() = count;
-}
 
 void CurrencyUtils::flyRewardItem(int32_t rid, engine::Vector3 startPos, const TransformFly::FlyData& flyData,
                                   std::function<void()> finishFly, std::function<void()> onFly,

@@ -1,33 +1,56 @@
-// Item lists.
+// Reward pairs and their text form.
 #include "economy/ItemData.h"
 
-#include <charconv>
-
+#include "economy/UserData.h"
+#include "framework/core/TimeUtils.h"
+#include "framework/utils/StringUtils.h"
+#include "framework/utils/TextFormat.h"
 #include "sdk/util/DebugUtil.h"
+#include "storage/StorageManager.h"
 
 namespace {
-bool Whole(std::string_view part, int32_t& out) {
-  auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
-  return ec == std::errc() && end == part.data() + part.size();
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t at = text.find(sep, start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
 }
 }  // namespace
 
-std::vector<ItemData> ItemData::ParseList(const std::string& text) {
-  std::vector<ItemData> items;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    size_t hash = rest.find('#');
-    std::string_view entry = rest.substr(0, hash);
-    rest = hash == std::string_view::npos ? std::string_view{} : rest.substr(hash + 1);
-    if (entry.empty()) continue;
-    size_t comma = entry.find(',');
-    ItemData item;
-    if (comma == std::string_view::npos || !Whole(entry.substr(0, comma), item.id) ||
-        !Whole(entry.substr(comma + 1), item.count)) {
-      QuenlowSDK::DebugUtil::LogError("ItemData.ParseList: \"{0}\" is not \"id,count\"; skipped", std::string(entry));
-      continue;
-    }
-    items.push_back(item);
+ItemData::ItemData(int32_t id_, int32_t count_) : id(id_), count(count_) {
+  using QuenlowSDK::Storage::StorageManager;
+  // Without a loaded save there is nothing held yet.
+  if (StorageManager::HasInstance() && StorageManager::Instance()->Inited())
+    captureCount = UserData::Instance()->GetRes(static_cast<ResourceId>(id_));
+}
+
+ItemData ItemData::Parse(const std::string& cfg) {
+  ItemData data;
+  if (cfg.empty() || cfg == "0") return data;
+  auto parts = Split(cfg, ',');
+  if (parts.size() < 2) {
+    QuenlowSDK::DebugUtil::LogError("ItemData.Parse: \"{0}\" is not \"id,count\"", cfg);
+    QuenlowSDK::DebugUtil::LogError("cfg:" + cfg);
+    return data;
   }
+  data.id = Framework::StringUtils::StringToInt(parts[0]);
+  data.count = Framework::StringUtils::StringToInt(parts[1]);
+  return data;
+}
+
+std::vector<ItemData> ItemData::ParseList(const std::string& cfg) {
+  std::vector<ItemData> items;
+  if (cfg.empty()) return items;
+  for (const auto& part : Split(cfg, ';')) items.push_back(Parse(part));
   return items;
+}
+
+std::string ItemData::GetValueTextFormat(const ItemData& data) {
+  if (data.id == static_cast<int32_t>(ResourceId::infinity_energy))
+    return Framework::TimeUtils::GetTimeString(data.count, true);
+  return TextFormat::Format("{0:N0}", data.count);
 }

@@ -1,13 +1,17 @@
-// The player's three output switches (true = off), kept in the settings save record.
+// The player's three output switches (true = off), kept in the product-line save record; the audio switches
+// are pushed to the sound service.
 #pragma once
+#include "framework/core/Manager.h"
 
-class SetModel {
+class SetModel : public Framework::Manager<SetModel> {
  public:
-  // Off switches read false, and writes are dropped, while no save is loaded.
-  static bool MusicClose();
-  static void SetMusicClose(bool v);
-  static bool SoundClose();
-  static void SetSoundClose(bool v);
-  static bool VibrateClose();
-  static void SetVibrateClose(bool v);
+  // Pushes the saved music and sound switches to the sound service.
+  void Init();
+  // Off switches read false, and writes only reach the sound service, while no save is loaded.
+  bool MusicClose() const;
+  void SetMusicClose(bool v);
+  bool SoundClose() const;
+  void SetSoundClose(bool v);
+  bool VibrateClose() const;
+  void SetVibrateClose(bool v);
 };

@@ -9,6 +9,7 @@
 #include "config/hub/ConfigHubUtil.h"
 #include "engine/core/Application.h"
 #include "config/tables/MainDataConfigManager.h"
+#include "economy/CoinModel.h"
 #include "economy/DiamondModel.h"
 #include "economy/EnergyModel.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -26,7 +27,6 @@
 namespace {
 using namespace QuenlowSDK::Storage;
 
-constexpr const char* kCoinKey = "islandId_1";  // the game uses island 1 only
 constexpr int64_t kMinuteMs = 60 * 1000;
 
 template <typename T>
@@ -38,21 +38,6 @@ int32_t Id(ResourceId rid) { return static_cast<int32_t>(rid); }
 
 int32_t ClampToInt(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-int32_t CoinNumber() {
-  std::shared_ptr<StorageTarvCoin> coin;
-  return Record<StorageTarv>()->Coin().TryGetValue(kCoinKey, coin) && coin ? coin->GetValue() : 0;
-}
-
-void SetCoin(int32_t count) {
-  auto& coins = Record<StorageTarv>()->Coin();
-  std::shared_ptr<StorageTarvCoin> coin;
-  if (!coins.TryGetValue(kCoinKey, coin) || !coin) {
-    coin = std::make_shared<StorageTarvCoin>();
-    coins.Set(kCoinKey, coin);
-  }
-  coin->SetValue(count);
 }
 
 // Unlimited pre-level items keep their end time under the pre-level item they unlock (id - 3),
@@ -79,13 +64,10 @@ bool UserData::IsUnlimitPreItem(ResourceId rid) { return Id(rid) >= 8 && Id(rid)
 
 int32_t UserData::GetRes(ResourceId resourceId) const {
   switch (resourceId) {
-    case ResourceId::Diamond: return DiamondModel::DiamondNumber();
-    case ResourceId::Coin: return CoinNumber();
-    case ResourceId::Energy: return Record<StorageTarv>()->Energy();
-    case ResourceId::infinity_energy: {
-      int64_t left = Record<StorageTarv>()->UnlimitEnergyEndUTCTimeInSeconds() - CommonUtils::GetUTCTime() / 1000;
-      return ClampToInt(std::max<int64_t>(left, 0));
-    }
+    case ResourceId::Diamond: return DiamondModel::Instance()->DiamondNumber();
+    case ResourceId::Coin: return CoinModel::Instance()->CoinNumber();
+    case ResourceId::Energy: return EnergyModel::Instance()->EnergyNumber();
+    case ResourceId::infinity_energy: return ClampToInt(EnergyModel::Instance()->EnergyUnlimitedLeftTime() / 1000);
     case ResourceId::RemoveAd: return Record<StorageMain>()->RemoveAd() ? 1 : 0;
     case ResourceId::RemoveAdWithTime: {
       int64_t left = Record<StorageMain>()->AdData().NoADEndTime() - CommonUtils::GetUTCTime();
@@ -106,17 +88,17 @@ void UserData::SetRes(ResourceId resourceId, int32_t count) {
   int32_t before = GetRes(resourceId);
   switch (resourceId) {
     case ResourceId::Diamond:
-      DiamondModel::SetDiamondNumber(count);
+      DiamondModel::Instance()->SetDiamondNumber(count);
       // Listeners show CurrentNumber as the count now held.
       Dispatch(std::make_shared<Framework::DiamondChangedEventd>(count, count - before));
       break;
     case ResourceId::Coin:
-      SetCoin(count);
-      Dispatch(std::make_shared<Framework::CoinChangedEvent>(count, count - before, true));
+      CoinModel::Instance()->SetCoin(count, true);  // queues its own change event
       break;
-    case ResourceId::Energy: Record<StorageTarv>()->SetEnergy(count); break;
+    case ResourceId::Energy: EnergyModel::Instance()->SetEnergy(count); break;
     case ResourceId::infinity_energy:
-      Record<StorageTarv>()->SetUnlimitEnergyEndUTCTimeInSeconds(CommonUtils::GetUTCTime() / 1000 + std::max(count, 0));
+      // The seconds left from now: the end time is what a grant or a spend moves.
+      EnergyModel::Instance()->SetEnergyUnlimitedTimeDirectly(int64_t{std::max(count, 0)} * 1000);
       break;
     case ResourceId::RemoveAd: Record<StorageMain>()->SetRemoveAd(count > 0); break;
     case ResourceId::RemoveAdWithTime:
@@ -135,11 +117,7 @@ void UserData::SetRes(ResourceId resourceId, int32_t count) {
 }
 
 void UserData::ShiftTimeResource(ResourceId resourceId, int32_t amount) {
-  if (resourceId == ResourceId::infinity_energy) {
-    auto* tarv = Record<StorageTarv>();
-    int64_t now = CommonUtils::GetUTCTime() / 1000;
-    tarv->SetUnlimitEnergyEndUTCTimeInSeconds(std::max(now, std::max(now, tarv->UnlimitEnergyEndUTCTimeInSeconds()) + amount));
-  } else if (resourceId == ResourceId::RemoveAdWithTime) {
+  if (resourceId == ResourceId::RemoveAdWithTime) {
     auto& ad = Record<StorageMain>()->AdData();
     int64_t now = CommonUtils::GetUTCTime();
     ad.SetNoADEndTime(std::max(now, std::max(now, ad.NoADEndTime()) + int64_t{amount} * 1000));
@@ -153,6 +131,12 @@ void UserData::ShiftTimeResource(ResourceId resourceId, int32_t amount) {
 
 void UserData::AddRes(ResourceId resourceId, int32_t count, int32_t reason, const std::string& data1,
                       const std::string& data2, const std::string& data3, const std::string& data4) {
+  if (resourceId == ResourceId::infinity_energy) {
+    // The energy model reports the change itself.
+    EnergyModel::Instance()->AddEnergyUnlimitedTime(int64_t{count} * 1000, static_cast<ItemChangeReason>(reason), data1,
+                                                    data2, data3, data4);
+    return;
+  }
   if (IsTimeResource(resourceId) || resourceId == ResourceId::RemoveAdWithTime) {
     ShiftTimeResource(resourceId, count);
     // Time resources report the time left after the grant, in their own unit.
@@ -182,7 +166,12 @@ bool UserData::CosumeRes(ResourceId resourceId, int32_t count, int32_t reason, c
     return false;
   }
   // Setting the ad-free time is a debug tool, so a spend of it moves the end time as a grant does.
-  if (resourceId == ResourceId::infinity_energy || resourceId == ResourceId::RemoveAdWithTime) {
+  if (resourceId == ResourceId::infinity_energy) {
+    EnergyModel::Instance()->AddEnergyUnlimitedTime(-int64_t{count} * 1000, static_cast<ItemChangeReason>(reason),
+                                                    data1, data2, data3, data4);
+    return true;
+  }
+  if (resourceId == ResourceId::RemoveAdWithTime) {
     ShiftTimeResource(resourceId, -count);
     QLBI::ItemChangeBI(Id(resourceId), GetRes(resourceId), -int64_t{count}, reason, data1, data2, data3, data4);
     return true;

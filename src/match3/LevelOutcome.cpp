@@ -221,12 +221,12 @@ std::vector<int32_t> LevelOutcome::ContinueExtras(int32_t continues) {
 }
 
 LevelOutcome::ContinueBuy LevelOutcome::BuyContinue(int32_t price, int32_t closeTip) {
-  if (DiamondModel::DiamondNumber() < price) return ContinueBuy::TooFewDiamonds;
+  if (DiamondModel::Instance()->DiamondNumber() < price) return ContinueBuy::TooFewDiamonds;
   if (price < 1) {
     CommonUtils::LogError(fmt::format("UIMatchContinue: price {0} is not a price, no continue", price));
     return ContinueBuy::Refused;
   }
-  if (!DiamondModel::CostDiamond(price, static_cast<int32_t>(ItemChangeReason::AddFive))) {
+  if (!DiamondModel::Instance()->CostDiamond(price, ItemChangeReason::AddFive)) {
     CommonUtils::LogError(fmt::format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", price));
     return ContinueBuy::Refused;
   }
@@ -236,7 +236,7 @@ LevelOutcome::ContinueBuy LevelOutcome::BuyContinue(int32_t price, int32_t close
 }
 
 bool LevelOutcome::ContinueByVideo(int32_t cost, int32_t closeTip) {
-  if (cost > 0 && !DiamondModel::CostDiamond(cost, static_cast<int32_t>(ItemChangeReason::AddFive))) {
+  if (cost > 0 && !DiamondModel::Instance()->CostDiamond(cost, ItemChangeReason::AddFive)) {
     CommonUtils::LogError(fmt::format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", cost));
     return false;
   }
@@ -257,7 +257,7 @@ int32_t LevelOutcome::CouponPrice(int32_t adIndex) {
 
 int32_t LevelOutcome::VideoContinueCost() { return CouponPrice(AdSubSystem::Instance()->GetResurrectionAdIndex()); }
 
-bool LevelOutcome::ShortOfDiamonds(int32_t price) { return DiamondModel::DiamondNumber() < price; }
+bool LevelOutcome::ShortOfDiamonds(int32_t price) { return DiamondModel::Instance()->DiamondNumber() < price; }
 
 int32_t LevelOutcome::TakeContinueCoupon() {
   auto* ads = AdSubSystem::Instance();

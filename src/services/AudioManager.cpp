@@ -4,6 +4,7 @@
 #include "framework/core/ServiceHooks.h"
 #include <exception>
 
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "framework/utils/TextFormat.h"
@@ -14,9 +15,29 @@ namespace {
 [[maybe_unused]] const bool kSoundHooked = (Framework::ServiceHooks::SetSoundPlayer([](const std::string& sound, float volume) {
   Quenlow::AudioManager::PlaySound(sound, volume);
 }), true);
+struct Switches {
+  bool music = false, sound = false;
+};
+Switches& switches() {
+  static Switches s;
+  static bool hooked = (engine::Application::AddResetHook([] { s = Switches{}; }), true);
+  (void)hooked;
+  return s;
+}
 }  // namespace
 
 namespace Quenlow {
+
+bool AudioManager::MusicClose() { return switches().music; }
+void AudioManager::SetMusicClose(bool v) {
+  switches().music = v;
+  if (v) StopAllMusic();
+}
+bool AudioManager::SoundClose() { return switches().sound; }
+void AudioManager::SetSoundClose(bool v) {
+  switches().sound = v;
+  if (v) StopAllSound();
+}
 
 void AudioManager::InitImmediately() {
   source_ = gameObject()->AddComponent<engine::AudioSource>();
@@ -46,7 +67,7 @@ void AudioManager::ResumeAllMusic() {
 }
 
 void AudioManager::PlayMusic(std::shared_ptr<engine::AudioClip> clip, float volume, bool loop) {
-  if (!clip) return;
+  if (!clip || MusicClose()) return;
   AudioManager* self = Instance();
   if (!self->music_) self->InitImmediately();
   self->music_->Stop();
@@ -63,7 +84,7 @@ std::shared_ptr<engine::AudioClip> AudioManager::LoadAudio(AudioType type, const
 
 void AudioManager::PlaySound(const std::string& soundName, float volume) {
   try {
-    if (soundName.empty()) return;
+    if (soundName.empty() || SoundClose()) return;
     auto clip = LoadAudio(AudioType::SOUND, soundName);
     if (!clip) return;
     AudioManager* self = Instance();

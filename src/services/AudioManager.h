@@ -29,6 +29,13 @@ class AudioManager : public Framework::Manager<AudioManager> {
   static void PauseAllMusic();
   static void ResumeAllMusic();
 
+  // The player's switches (true = off): switching off stops what plays, and nothing of that kind starts
+  // while off.
+  static bool MusicClose();
+  static void SetMusicClose(bool v);
+  static bool SoundClose();
+  static void SetSoundClose(bool v);
+
   void InitImmediately() override;
   // The source the effects play on.
   engine::AudioSource* soundSource() const { return source_.get(); }

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/core/Manager.h"
 #include "framework/utils/TextFormat.h"
@@ -15,6 +16,8 @@ class LocalizationManager : public Framework::Singleton<LocalizationManager> {
   void SetText(const std::string& key, const std::string& text) { texts_[key] = text; }
   bool showKeys = false;
   std::string locale = "en";
+  // The locale keys the localisation data has texts for.
+  std::vector<std::string> supportedLocale = {"en"};
 
  private:
   friend class Framework::Singleton<LocalizationManager>;

@@ -239,7 +239,7 @@ TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrd
       "MailModel.ReadSavedNodeReward", "PurchaseShopSubSystem.Init",
       "AdSubSystem.Init",              "AdSubSystem.LoadLocalRefreshedAdConfig",
       "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup",
-      "LanguageModel.Init",            "AdLogicManager.Init",
+      "AdLogicManager.Init",
       "NewEventModel.GetUpdateInfo",   "HotPatchLoader.Init"};
   std::vector<std::string> seen;
   for (const auto& call : Framework::StandInCalls::All())

@@ -82,18 +82,23 @@ TEST_F(SaveProgressTest, RewardRowsAreLaidOutAroundTheirNewAmounts) {
   EXPECT_EQ(CountLog(engine::LogType::Error), errors);
 }
 
-TEST_F(SaveProgressTest, ItemListsSkipWhatIsNotIdAndCount) {
-  auto items = ItemData::ParseList("101,200#2,1");
+TEST_F(SaveProgressTest, ItemListsReadEachPartAndABadPartAsNothing) {
+  auto items = ItemData::ParseList("101,200;2,1");
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].id, 101);
   EXPECT_EQ(items[0].count, 200);
   EXPECT_EQ(items[1].id, 2);
   EXPECT_TRUE(ItemData::ParseList("").empty());
-  auto partial = ItemData::ParseList("x,1#5,7#9");
-  ASSERT_EQ(partial.size(), 1u);
-  EXPECT_EQ(partial[0].id, 5);
-  EXPECT_TRUE(LogContains("\"x,1\" is not \"id,count\""));
+  // A part that is not a number reads 0; a part without a count reads (0, 0).
+  auto partial = ItemData::ParseList("x,1;5,7;9");
+  ASSERT_EQ(partial.size(), 3u);
+  EXPECT_EQ(partial[0].id, 0);
+  EXPECT_EQ(partial[0].count, 1);
+  EXPECT_EQ(partial[1].id, 5);
+  EXPECT_EQ(partial[2].id, 0);
+  EXPECT_EQ(partial[2].count, 0);
   EXPECT_TRUE(LogContains("\"9\" is not \"id,count\""));
+  EXPECT_TRUE(LogContains("cfg:9"));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(DiamondFlyTest, TenIconsFlyToTheBarsDiamondIconThenTheEventAndCallback) {
   icon->transform()->SetPosition({100, 200, 0});
   bar->DiamondIcon = icon->transform();
   CurrencyUtils::InsUi = bar;
-  DiamondModel::SetDiamondNumber(42);
+  DiamondModel::Instance()->SetDiamondNumber(42);
   auto start = engine::GameObject::Create("Chest");
   start->transform()->SetPosition({10, 20, 5});
 

@@ -1,11 +1,15 @@
 // Design tables: the packaged table files (those kept whole as one checked document among them, and the ad
-// table's row look-ups), the locale tables, the store catalogue and the live activity tables from the server. The
-// first byte picks the reader; each refuses a malformed text by throwing, which its caller reports.
+// table's row look-ups), the item table's rows, the locale tables, the store catalogue and the live activity
+// tables from the server. The first byte picks the reader; each refuses a malformed text by throwing, which
+// its caller reports.
 #include "FuzzSupport.h"
 
 #include <exception>
 
 #include "config/tables/BattlePassConfigManager.h"
+#include "config/tables/GameConfigManager.h"
+#include "config/tables/TableColumns.h"
+#include "economy/ItemModel.h"
 #include "config/tables/HVBattlePassConfigManager.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "config/tables/TMBattlePassConfigManager.h"
@@ -21,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string text(fuzzing::Text(data + 1, size - 1));
   try {
-    switch (data[0] % 10) {
+    switch (data[0] % 11) {
       case 0: Quenlow::BattlePassConfigManager::Instance()->InitConfigsFromText(text); break;
       case 1: Quenlow::MainDataConfigManager::Instance()->InitConfigsFromText(text); break;
       case 2: Quenlow::Config::TMBattlePass::TMBattlePassConfigManager::Instance()->InitConfig(text); break;
@@ -49,6 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         IapDataConfigManager::Instance()->InitConfigsFromText(text);
         IapDataConfigManager::Instance()->GetPurchaseItem(1);
         break;
+      // The item table's rows and the look-ups that follow their kinds, maxima and parameters.
+      case 10: {
+        auto rows = Quenlow::Config::ParseArrayFile<Quenlow::Config::Game::ItemConfig>(text);
+        auto* items = ItemModel::Instance();
+        items->InitCfg(rows);
+        for (const auto& row : rows) {
+          items->GetItemMax(row.Id);
+          items->IsTMatch(row.Id);
+          items->GetItemPrice(row.Id);
+        }
+        break;
+      }
     }
   } catch (const std::exception&) {
   }

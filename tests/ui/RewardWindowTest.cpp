@@ -48,7 +48,7 @@ TEST_F(RewardWindowTest, GrantsFirstShowsOneItemEveryHalfSecondAndRunsTheFollowU
   w->SetCustomeTitle("Thank you", "");
   // Granted before the first item shows.
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 100);
-  EXPECT_EQ(DiamondModel::DiamondNumber(), 5);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 5);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_POWER_HAMMER), 1);
   EXPECT_EQ(TextAt(w->transform(), "Root/Title")->text(), "Thank you");
   EXPECT_EQ(TextAt(w->transform(), "Root/TextHint")->text(), "You received") << "an empty subtitle keeps the asset's";

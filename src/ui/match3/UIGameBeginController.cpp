@@ -243,7 +243,7 @@ void UIGameBeginController::OnPlayClicked() {
   // A life is given back after a win only when one was really spent.
   MatchGameData::Instance()->UseEnergy =
       !energy->IsEnergyUnlimited() &&
-      energy->CostEnergy(1, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_PLAY_LEVEL_START);
+      energy->CostEnergy(1, ItemChangeReason::PlayLevelStart);
   for (auto& wrapper : m_ItemWrappers) wrapper->Save();
   HandOverWinChallengeItems();
   HandOverCollectTargets();

@@ -79,7 +79,7 @@ void RebindButton(engine::GameObject* root, const std::string& path, std::functi
 
 void UIMatchContinueController::PrivateAwake() {
   // The diamond counter: the count held and its add button, which opens the shop.
-  SetTextAt(Go(), std::string(kDiamondGroup) + "/Text", std::to_string(DiamondModel::DiamondNumber()));
+  SetTextAt(Go(), std::string(kDiamondGroup) + "/Text", std::to_string(DiamondModel::Instance()->DiamondNumber()));
   BindButton(*this, std::string(kDiamondGroup) + "/ButtonAdd", [] {
     HapticService::Vibrate();
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
@@ -347,9 +347,15 @@ void UIMatchContinueController::OnSingleAdClicked() {
   if (m_InProgress) return;
   ClickFeedback();
   auto* ads = AdSubSystem::Instance();
+<<<<<<< HEAD
   const int32_t cost = LevelOutcome::VideoContinueCost();
   if (cost > 0 && LevelOutcome::ShortOfDiamonds(cost)) {
     LevelOutcome::ReportContinueShop(false);
+=======
+  const int32_t cost = AdGlobal().ExtraCoinAt(ads->GetResurrectionAdIndex());
+  if (cost > 0 && DiamondModel::Instance()->DiamondNumber() < cost) {
+    QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
+>>>>>>> wt-econ
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
     return;
   }
@@ -362,10 +368,20 @@ void UIMatchContinueController::OnSingleAdClicked() {
       w->m_InProgress = false;
       return;
     }
+<<<<<<< HEAD
     if (cost > 0) Quenlow::AudioManager::PlaySound("button_purchase");
     if (!LevelOutcome::Instance()->ContinueByVideo(cost, w->m_CloseTip)) {
       w->m_InProgress = false;
       return;
+=======
+    if (cost > 0) {
+      Quenlow::AudioManager::PlaySound("button_purchase");
+      if (!DiamondModel::Instance()->CostDiamond(cost, ItemChangeReason::AddFive)) {
+        CommonUtils::LogError(TextFormat::Format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", cost));
+        w->m_InProgress = false;
+        return;
+      }
+>>>>>>> wt-econ
     }
     w->CloseAddSteps();
   });

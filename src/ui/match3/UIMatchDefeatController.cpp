@@ -162,7 +162,7 @@ void UIMatchDefeatController::OnRetryClicked() {
   auto* data = MatchGame::MatchGameData::Instance();
   if (!energy->IsEnergyUnlimited()) {
     // The life is spent first; a refused spend leaves the window as it was.
-    if (!energy->CostEnergy(1, static_cast<int32_t>(ItemChangeReason::PlayLevelStart))) {
+    if (!energy->CostEnergy(1, ItemChangeReason::PlayLevelStart)) {
       CommonUtils::LogError("UIMatchDefeat: the life for the retry could not be spent, no retry");
       return;
     }

@@ -398,25 +398,25 @@ void UIMatchGameMainController::RefreshCloseMarks() {
     if (auto* close = FindObj(std::string("Root/BottomGroup/ButtonGroup/SetGroup/") + button + "/UIClose"))
       close->SetActive(off);
   };
-  mark("ButtonMusic", SetModel::MusicClose());
-  mark("ButtonSound", SetModel::SoundClose());
-  mark("ButtonVibrate", SetModel::VibrateClose());
+  mark("ButtonMusic", SetModel::Instance()->MusicClose());
+  mark("ButtonSound", SetModel::Instance()->SoundClose());
+  mark("ButtonVibrate", SetModel::Instance()->VibrateClose());
 }
 
 void UIMatchGameMainController::OnMusicClicked() {
   Click();
-  SetModel::SetMusicClose(!SetModel::MusicClose());
+  SetModel::Instance()->SetMusicClose(!SetModel::Instance()->MusicClose());
   RefreshCloseMarks();
 }
 
 void UIMatchGameMainController::OnSoundClicked() {
   Click();
-  SetModel::SetSoundClose(!SetModel::SoundClose());
+  SetModel::Instance()->SetSoundClose(!SetModel::Instance()->SoundClose());
   RefreshCloseMarks();
 }
 
 void UIMatchGameMainController::OnButtonVibrateClicked() {
-  SetModel::SetVibrateClose(!SetModel::VibrateClose());
+  SetModel::Instance()->SetVibrateClose(!SetModel::Instance()->VibrateClose());
   RefreshCloseMarks();
   HapticService::Vibrate();
 }

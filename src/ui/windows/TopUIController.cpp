@@ -37,7 +37,7 @@ void TopUIController::Awake() {
   bus->AddEventListener(Framework::DiamondChangedEventd::Type, onDiamond_);
   bus->AddEventListener(Framework::CoinChangedEvent::Type, onCoin_);
   // Every listener, this strip included, shows the current numbers.
-  bus->DispatchEvent(std::make_shared<Framework::DiamondChangedEventd>(DiamondModel::DiamondNumber(), 0));
+  bus->DispatchEvent(std::make_shared<Framework::DiamondChangedEventd>(DiamondModel::Instance()->DiamondNumber(), 0));
   bus->DispatchEvent(
       std::make_shared<Framework::CoinChangedEvent>(UserData::Instance()->GetRes(ResourceId::Coin), 0, true));
 }

@@ -196,7 +196,7 @@ TEST(ContinuePriceListTest, MalformedEntriesAreReportedAndReadAsNone) {
 
 TEST_F(EndWindowsTest, ThreeExtrasShowThePlainLayoutYetAllAreHandedToTheBoard) {
   LoadLevel(0, "10", "229#228#230");
-  DiamondModel::SetDiamondNumber(50);
+  DiamondModel::Instance()->SetDiamondNumber(50);
   auto* w = OpenContinue();
   EXPECT_TRUE(Active(w, "Root/MiddleGroup/NormalGroup/Level1"));
   EXPECT_EQ(w->ExtraGifts(), (std::vector<int32_t>{229, 228, 230}));
@@ -204,7 +204,7 @@ TEST_F(EndWindowsTest, ThreeExtrasShowThePlainLayoutYetAllAreHandedToTheBoard) {
   w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
   w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");  // a second tap while the first closes the window
   RunSeconds(1.0f);
-  EXPECT_EQ(DiamondModel::DiamondNumber(), 40);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 40);
   EXPECT_EQ(Sent(GameEventType::GameEventReliveDone), 1);
   EXPECT_EQ(Last(GameEventType::GameEventReliveDone)->data[0], "10");
   EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 1);
@@ -230,12 +230,12 @@ TEST_F(EndWindowsTest, TheOpeningReportsTheAttemptWithTheCommonData) {
 }
 
 TEST_F(EndWindowsTest, TooFewDiamondsGoToTheShopAndTheContinueComesBackAtTheSamePrice) {
-  DiamondModel::SetDiamondNumber(3);
+  DiamondModel::Instance()->SetDiamondNumber(3);
   GoalStepManager::Instance()->AddFiveCount = 1;
   auto* w = OpenContinue();
   w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
   RunSeconds(1.0f);
-  EXPECT_EQ(DiamondModel::DiamondNumber(), 3);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 3);
   ASSERT_NE(Last(GameEventType::GameEventReliveShop), nullptr);
   EXPECT_EQ(Last(GameEventType::GameEventReliveShop)->data[0], "0");
   // No shop on this build: it is reported and the continue window is built again at once.
@@ -395,10 +395,10 @@ TEST_F(EndWindowsTest, ACouponEarnedWithTheDaysFirstVideoSurvivesTheReopenAndSho
   EXPECT_FALSE(Active(again, coupon + "/RightGroup/WatchFree"));
   EXPECT_EQ(again->CurCoinCost(), 6);
   // Buying uses the coupon up.
-  DiamondModel::SetDiamondNumber(6);
+  DiamondModel::Instance()->SetDiamondNumber(6);
   again->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
   RunSeconds(1.0f);
-  EXPECT_EQ(DiamondModel::DiamondNumber(), 0);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 0);
   EXPECT_FALSE(Ads()->ActiveResurrectionCoupon());
 }
 

@@ -35,7 +35,7 @@ void UIDiamondCornerCommon::OnDestroy() {
 
 void UIDiamondCornerCommon::Refresh() {
   if (auto* t = transform()->Find("Text"))
-    if (auto text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(std::to_string(DiamondModel::DiamondNumber()));
+    if (auto text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(std::to_string(DiamondModel::Instance()->DiamondNumber()));
 }
 
 void UIDiamondCornerCommon::OnClicked() {

@@ -1,0 +1,36 @@
+// What the activity framework asks of one activity entity; features below the play areas implement it, so
+// it sits at the bottom layer.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Activity {
+
+class IActivityEntity {
+ public:
+  virtual ~IActivityEntity() = default;
+  virtual std::optional<std::string> ActivityType() const = 0;
+  virtual bool Init() = 0;
+  virtual void Dispose() = 0;
+  virtual bool IsActivityAlive(bool isDependRes) const = 0;
+  virtual uint64_t RewardEndTime() const = 0;
+  virtual uint64_t FinishTime() const = 0;
+  virtual void SetFinishTime(uint64_t v) = 0;
+  virtual void ShowMainUI() = 0;
+  virtual bool IsActivityInReward(bool isDependRes) const = 0;
+  // Extra files to download; none when empty.
+  virtual std::optional<std::vector<std::string>> AdditionalResourcesToDownload() const = 0;
+  virtual void SetupFromServerData(const std::string& activityId, const std::string& activityType, uint64_t startTime,
+                                   uint64_t endTime, uint64_t rewardEndTime, bool manualEnd,
+                                   const std::string& configJson, const std::string& activitySubType,
+                                   int32_t activityMode, const std::string& userData) = 0;
+  virtual void Prepare2Download(bool isDownloadingStarter) = 0;
+  virtual void OnDownloadVersionFileFailed() = 0;
+  virtual void OnDownloadResFailed() = 0;
+  virtual void OnDownloadFinished() = 0;
+  virtual void OnDownloading(float rate) = 0;
+};
+
+}  // namespace Activity
