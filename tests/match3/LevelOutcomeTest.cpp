@@ -116,16 +116,16 @@ TEST_F(LevelOutcomeTest, ALossOffersTheContinueAndABoughtContinueAddsStepsAndExt
   EXPECT_EQ(LevelOutcome::ContinueExtras(0), (std::vector<int32_t>{229}));
 
   // Too few diamonds, or a price that is none: nothing is spent or reported.
-  DiamondModel::SetDiamondNumber(9);
+  DiamondModel::Instance()->SetDiamondNumber(9);
   EXPECT_EQ(outcome->BuyContinue(price, 1), LevelOutcome::ContinueBuy::TooFewDiamonds);
   EXPECT_EQ(outcome->BuyContinue(0, 1), LevelOutcome::ContinueBuy::Refused);
-  EXPECT_EQ(DiamondModel::DiamondNumber(), 9);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 9);
   EXPECT_EQ(Last(GameEventType::GameEventReliveDone), nullptr);
 
-  DiamondModel::SetDiamondNumber(15);
+  DiamondModel::Instance()->SetDiamondNumber(15);
   const int32_t steps = GoalStepManager::Instance()->LeftStep();
   ASSERT_EQ(outcome->BuyContinue(price, 1), LevelOutcome::ContinueBuy::Bought);
-  EXPECT_EQ(DiamondModel::DiamondNumber(), 5);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 5);
   ASSERT_NE(Last(GameEventType::GameEventReliveDone), nullptr);
   EXPECT_EQ(Last(GameEventType::GameEventReliveDone)->data, (std::vector<std::string>{"10", "1", "", ""}));
   outcome->ApplyContinue(LevelOutcome::ContinueExtras(0));
@@ -171,7 +171,7 @@ TEST_F(LevelOutcomeTest, TheDiscountVideoTakesTheDaysCouponAndItsPriceBecomesThe
   EXPECT_EQ(ads->ActiveResurrectionCoupon(), std::optional<int32_t>(0));
   EXPECT_EQ(ads->GetResurrectionAdIndex(), 1) << "the discount video counts as the day's revive video";
   EXPECT_EQ(LevelOutcome::VideoContinueCost(), 7);
-  DiamondModel::SetDiamondNumber(6);
+  DiamondModel::Instance()->SetDiamondNumber(6);
   EXPECT_FALSE(LevelOutcome::ShortOfDiamonds(6));
   EXPECT_TRUE(LevelOutcome::ShortOfDiamonds(7));
 }
