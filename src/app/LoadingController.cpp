@@ -15,6 +15,7 @@
 #include "config/tables/BattlePassConfigManager.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/BattlePassSubSystem.h"
+#include "economy/EnergyModel.h"
 #include "economy/ItemAutoClaimModel.h"
 #include "economy/ItemModel.h"
 #include "economy/LanguageModel.h"
@@ -274,6 +275,7 @@ void LoadingController::LoadConfig() {
   SoundSubSystem::Instance()->Init();
   ItemModel::Instance()->InitCfg();
   ItemAutoClaimModel::Instance()->InitCfg();
+  EnergyModel::Instance();  // made now, so its per-frame step refills energy from the first frame
   AddProgress(1);
   // Purchases.
   readDocument(IapDataConfigManager::Instance());
