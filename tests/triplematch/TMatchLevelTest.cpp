@@ -11,11 +11,13 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/StandInCalls.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchCollectorSystem.h"
@@ -34,6 +36,7 @@ using TMatch::TMatchEventName;
 using TMatch::TMatchStateType;
 
 constexpr int kW = 360, kH = 640;
+constexpr int32_t kLevel = 40;  // not a level with a booster guide
 
 class TMatchLevelTest : public engine::testing::EngineTest {
  protected:
@@ -67,7 +70,7 @@ class TMatchLevelTest : public engine::testing::EngineTest {
     layout->NormalItemId = std::move(normalIds);
     layout->NormalItemCnt = std::move(normalCnts);
     auto param = std::make_shared<FsmParamTMatch>();
-    param->level = 5;
+    param->level = kLevel;
     param->layoutCfg = layout;
     host = std::make_unique<TMatchSystem>();
     host->Enter(param);
@@ -208,7 +211,7 @@ TEST_F(TMatchLevelTest, TheSameSeedAndTapsGiveTheSameLevelAtThirtyAndSixtyFrames
   };
   std::string at60 = play(1.0f / 60.0f);
   std::string at30 = play(1.0f / 30.0f);
-  EXPECT_EQ(at60, "102,103,103,104,0,0,0,|3|7");
+  EXPECT_EQ(at60, "103,102,102,104,0,0,0,|3|7");
   EXPECT_EQ(at30, at60);
 }
 
@@ -218,8 +221,11 @@ TEST_F(TMatchLevelTest, StrayItemsAreBroughtBackByTheLateTickAndExitAnnouncesOnl
   RunFrames(1);
   EXPECT_EQ(Count(TMatchEventName::EXIT), 0);
 
+  engine::testing::CaptureSdkLog(log);
   EnterLevel({101}, {3}, {}, {});
   auto* env = TMatchEnvSystem::Instance();
+  RunFor(3.5f);
+  EXPECT_FALSE(LogContains("Item Position not in SceneBound")) << "items lying on the floor are inside the bounds";
   auto item = TMatchItemSystem::Instance()->Items()[0];
   item->Obj()->transform()->SetPosition(Vector3(0, -20, 0));
   RunFor(3.2f);
