@@ -7,7 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/SpriteRenderer.h"
-#include "sdk/asset/ResourcesManager.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 
 ENGINE_REGISTER_COMPONENT(TMatchItemLook);
@@ -15,10 +15,7 @@ ENGINE_REGISTER_COMPONENT(TMatchItemLook);
 void TMatchItemLook::Awake() {
   auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
   if (!renderer) return;
-  auto slash = sprite.find('/');
-  if (slash != std::string::npos)
-    renderer->sprite = QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(sprite.substr(0, slash),
-                                                                                         sprite.substr(slash + 1));
+  renderer->sprite = engine::LoadSprite(sprite);
   if (!renderer->sharedMaterial())
     renderer->SetSharedMaterial(std::make_shared<engine::Material>(engine::Shader::Register("Custom/TMatch/Diffuse")));
 }

@@ -8,7 +8,7 @@
 
 class TMatchItemLook : public engine::Behaviour {
  public:
-  std::string sprite;  // "Atlas/name"
+  std::string sprite;  // a sprite resource path, "SpriteAtlas/TMatchItem/<name>"
   bool faceCamera = true;
   ENGINE_SERIALIZE(TMatchItemLook, sprite, faceCamera);
 
