@@ -163,7 +163,9 @@ void StateTMatch::Enter(Framework::Game&, std::function<void()> onChangeSuccess,
 void StateTMatch::Update(Framework::Game&, float deltaTime) { Update(deltaTime); }
 
 void StateTMatch::Update(float deltaTime) {
-  if (tMatchSystem) tMatchSystem->Update(deltaTime);
+  if (!tMatchSystem) return;
+  tMatchSystem->Update(deltaTime);
+  LateUpdate(deltaTime);
 }
 
 void StateTMatch::LateUpdate(float deltaTime) {

@@ -6,8 +6,25 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/Main.h"
 #include "sdk/util/DebugUtil.h"
+#include "triplematch/level/TMatchEnvSystem.h"
+#include "ui/UIRoot.h"
+#include "ui/UISafeArea.h"
 
 ENGINE_REGISTER_COMPONENT(TripleMatchGame);
+
+namespace {
+// The level stage fits its walls to the interface's "EnvGroup" anchors under the root canvas, once the
+// group is fitted to the device's safe area.
+[[maybe_unused]] const bool kAnchorsRegistered = (TMatchEnvSystem::SetAnchorSource([]() -> engine::Transform* {
+  if (!UIRoot::HasInstance() || !UIRoot::Instance()->mRootCanvas) return nullptr;
+  engine::Transform* group = UIRoot::Instance()->mRootCanvas->transform()->Find("EnvGroup");
+  if (!group) return nullptr;
+  auto fitter = group->gameObject()->GetComponent<UISafeArea>();
+  if (!fitter) fitter = group->gameObject()->AddComponent<UISafeArea>();
+  fitter->FixSafeArea();
+  return group;
+}), true);
+}  // namespace
 
 void TripleMatchGame::Start() {
   QuenlowSDK::DebugUtil::LogError("TripleMatch Start");

@@ -18,7 +18,7 @@ class TripleMatchGame : public engine::Behaviour {
   std::shared_ptr<FsmParamTMatch> fsmParamTMatch;
 
  private:
-  // The level controller and the level's build belong to the level host; nothing to do here yet.
+  // Empty: the level host of the level state initialises the controller and builds the level.
   void InitLevelController(const std::shared_ptr<FsmParamTMatch>&) {}
   void CreateLevel() {}
 };

@@ -4,14 +4,17 @@
 #include "engine/core/Time.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/WeeklyChallengeSystem.h"
+#include "triplematch/level/TMatchCoroutineManager.h"
+#include "triplematch/standins/TMatchGuideSubSystem.h"
 
 void TMatchGlobalSystem::Enter() {
   _subSystemManager->Init();
-  // The mode's routine runner and tutorial system join the groups when the mode's guides exist.
-  _subSystemManager->AddGroup("Framework");
-  _subSystemManager->AddGroup("Gameplay");
-  _subSystemManager->AddSubSystem<TMatchLobbyTaskSystem>("Gameplay");
-  _subSystemManager->AddSubSystem<WeeklyChallengeSystem>("Gameplay");
+  if (_subSystemManager->AddGroup("Framework")) _subSystemManager->AddSubSystem<TMatchCoroutineManager>("Framework");
+  if (_subSystemManager->AddGroup("Gameplay")) {
+    _subSystemManager->AddSubSystem<TMatchGuideSubSystem>("Gameplay");
+    _subSystemManager->AddSubSystem<TMatchLobbyTaskSystem>("Gameplay");
+    _subSystemManager->AddSubSystem<WeeklyChallengeSystem>("Gameplay");
+  }
 }
 
 void TMatchGlobalSystem::Exit() {

@@ -7,7 +7,7 @@
 
 class TMatchGlobalSystem : public Framework::Manager<TMatchGlobalSystem> {
  public:
-  // Builds the host: the lobby task queue and the weekly challenge, in that order.
+  // Builds the host: the routine runner, then the tutorial system, the lobby task queue and the weekly challenge.
   void Enter();
   // Releases the members in reverse, then destroys the host's object: the next access builds a fresh host.
   void Exit();

@@ -15,3 +15,9 @@ void TMatchModel::PlaySound(const std::string& name, bool loop) {
   // Looping sounds of the mode belong to its level views, which are still to come.
   if (!loop) Quenlow::AudioManager::PlaySound(name);
 }
+
+const Quenlow::Config::TMatch::Item* TMatchModel::GetItem(int32_t id) {
+  for (const auto& row : Quenlow::Config::TMatch::TMatchConfigManager::Instance()->ItemList())
+    if (row.Id == id) return &row;
+  return nullptr;
+}

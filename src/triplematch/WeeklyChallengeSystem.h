@@ -1,5 +1,7 @@
 // The weekly challenge of the triple-match mode; its rounds, collect items and rewards come with the mode's windows.
 #pragma once
+#include <cstdint>
+
 #include "framework/core/SubSystem.h"
 
 class WeeklyChallengeSystem : public Framework::GlobalSystem<WeeklyChallengeSystem>, public Framework::IInitable {
@@ -8,4 +10,5 @@ class WeeklyChallengeSystem : public Framework::GlobalSystem<WeeklyChallengeSyst
   void Release() override { modelInited = false; }
   void InitModel() { modelInited = true; }
   bool modelInited = false;
+  int32_t CurCollectItemId = 0;  // the level item id the running week collects; 0 outside a week
 };

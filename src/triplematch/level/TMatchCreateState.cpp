@@ -1,0 +1,138 @@
+// The pile's creation, its settling, the first level's tutorial layout and the booster-guide check.
+#include "triplematch/level/TMatchCreateState.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "config/tables/TMatchConfigManager.h"
+#include "engine/physics/Physics.h"
+#include "engine/routines/Wait.h"
+#include "sdk/util/DebugUtil.h"
+#include "triplematch/level/TMatchCollectorSystem.h"
+#include "triplematch/level/TMatchEvents.h"
+#include "triplematch/level/TMatchItemSystem.h"
+#include "triplematch/standins/TMatchGuideSubSystem.h"
+
+namespace TMatch {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+const std::vector<Vector3> TMatchCreateState::Level1Vectors = {
+    {-1.810033f, 0.9712707f, 1.690079f},   {0.0f, 0.9712707f, 1.690079f},   {1.810033f, 0.9712707f, 1.690079f},
+    {-1.869996f, 0.8783228f, -0.5499966f}, {0.0f, 0.8783228f, -0.5499966f}, {1.869996f, 0.8783228f, -0.5499966f},
+    {-1.928859f, 0.6821452f, -2.669963f},  {0.0f, 0.6821452f, -2.669963f},  {1.928859f, 0.6821452f, -2.669963f}};
+const std::vector<Quaternion> TMatchCreateState::Level1Quaternions = {
+    Quaternion::Euler(0, 0, 0),     Quaternion::Euler(0, 0, 0),     Quaternion::Euler(0, 0, 0),
+    Quaternion::Euler(0, 0, 0),     Quaternion::Euler(0, 0, 0),     Quaternion::Euler(0, 0, 0),
+    Quaternion::Euler(0, 46.96f, 0), Quaternion::Euler(0, 46.96f, 0), Quaternion::Euler(0, 46.96f, 0)};
+
+namespace {
+bool GuideFinished(const char* id) {
+  return TMatchGuideSubSystem::HasInstance() && TMatchGuideSubSystem::Instance()->IsFinished(id, true);
+}
+}  // namespace
+
+TMatchCreateState::~TMatchCreateState() {
+  *_alive = false;
+  if (_entering.IsRunning()) engine::RoutineRunner::Stop(_entering);
+  if (_guideCheck.IsRunning()) engine::RoutineRunner::Stop(_guideCheck);
+  // A level torn down mid-settle leaves the physics as it found it.
+  engine::Physics::SetAutoSimulation(true);
+}
+
+TMatchTaskPtr TMatchCreateState::Enter(std::shared_ptr<TMatchStateParam> param) {
+  auto* create = dynamic_cast<TMatchCreateStateParam*>(param.get());
+  auto fsm = create ? create->fsmParamTMatch : nullptr;
+  QuenlowSDK::DebugUtil::Log("[PlayInfo] LevelID : {0}, LayoutID : {1}", fsm ? fsm->level : 0,
+                             fsm && fsm->layoutCfg ? fsm->layoutCfg->Id : 0);
+  auto* items = TMatchItemSystem::Instance();
+  if (create)
+    for (const auto& [id, count] : create->layoutResult)
+      for (int32_t k = 0; k < count; ++k) items->Create(id);
+  Dispatch(TMatchEventName::CREATE);
+  auto done = std::make_shared<TMatchTask>();
+  _entering = engine::RoutineRunner::Start(EnterRoutine(fsm, done, _alive));
+  return done;
+}
+
+engine::Routine TMatchCreateState::EnterRoutine(std::shared_ptr<FsmParamTMatch> fsm, TMatchTaskPtr done,
+                                               std::shared_ptr<bool> alive) {
+  int32_t level = fsm ? fsm->level : 0;
+  if (level != 1 || GuideFinished("GUIDE_101"))
+    co_await SettleItems(alive);
+  else
+    LayoutLevel1();
+  if (!*alive) co_return;
+  auto play = std::make_shared<TMatchPlayStateParam>();
+  play->fsmParamTMatch = fsm;
+  Dispatch(std::make_shared<TMatchGameChangeStateEvent>(TMatchStateType::Play, play));
+  _guideCheck = engine::RoutineRunner::Start(BoosterGuideCheck(fsm, alive));
+  done->Complete();
+}
+
+engine::Routine TMatchCreateState::SettleItems(std::shared_ptr<bool> alive) {
+  auto* items = TMatchItemSystem::Instance();
+  for (const auto& item : items->Items()) {
+    item->HideRender();
+    item->DisbaleGravity();
+  }
+  engine::Physics::SetAutoSimulation(false);
+  for (int frame = 0; frame < kSettleFrames; ++frame) {
+    for (int step = 0; step < kStepsPerFrame; ++step) engine::Physics::Simulate(kSettleStep);
+    co_await engine::NextFrame{};
+    if (!*alive) co_return;
+  }
+  for (const auto& item : items->Items()) {
+    item->ShowRender();
+    item->EnableGravity();
+  }
+  engine::Physics::SetAutoSimulation(true);
+}
+
+void TMatchCreateState::LayoutLevel1() {
+  const auto& items = TMatchItemSystem::Instance()->Items();
+  static const GuideTargetType kTargets[3] = {GuideTargetType::MatchItemTripleOfOne,
+                                              GuideTargetType::MatchItemTripleOfTwo,
+                                              GuideTargetType::MatchItemTripleOfThree};
+  // Registers the items of id 233 that exist, up to three.
+  int registered = 0;
+  for (const auto& item : items) {
+    if (registered == 3) break;
+    if (item->Id() != 233 || !item->Obj()) continue;
+    TMatchGuideSubSystem::Instance()->RegisterTarget(kTargets[registered++], item->Obj()->transform(), "233");
+  }
+  if (items.size() != Level1Vectors.size()) {
+    QuenlowSDK::DebugUtil::LogError("第一关物品数量不是9，无法为引导预设位置！！！");
+    return;
+  }
+  for (size_t i = 0; i < items.size(); ++i)
+    if (auto* go = items[i]->Obj()) go->transform()->SetPositionAndRotation(Level1Vectors[i], Level1Quaternions[i]);
+}
+
+engine::Routine TMatchCreateState::BoosterGuideCheck(std::shared_ptr<FsmParamTMatch> fsm,
+                                                    std::shared_ptr<bool> alive) {
+  for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
+  if (!*alive || !fsm) co_return;
+  int32_t unlock = 0;
+  try {
+    unlock = Quenlow::Config::TMatch::TMatchConfigManager::Instance()->GlobalConfig().MatchLevelBoosterUnlock2;
+  } catch (const std::exception&) {
+    co_return;
+  }
+  if (fsm->level != unlock || GuideFinished("GUIDE_112")) co_return;
+  // The head-up window's targets are the layout's target ids.
+  std::set<int32_t> targets;
+  if (fsm->layoutCfg) targets.insert(fsm->layoutCfg->TargetItemId.begin(), fsm->layoutCfg->TargetItemId.end());
+  std::set<int32_t> seen;
+  std::vector<std::shared_ptr<TMatchBaseItem>> kept;
+  for (const auto& item : TMatchItemSystem::Instance()->Items()) {
+    if (targets.count(item->Id()) || !seen.insert(item->Id()).second) continue;
+    kept.push_back(item);
+    if (kept.size() == 3) break;
+  }
+  TMatchCollectorSystem::Instance()->Collect(kept, true, false, 0.2f, engine::Ease::OutQuad);
+}
+
+}  // namespace TMatch

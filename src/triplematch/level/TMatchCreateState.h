@@ -1,0 +1,38 @@
+// Create: spawns the layout's items and settles them with manual physics steps (on the first level, lays
+// them out for the tutorial instead), then moves on to Play.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/routines/Routine.h"
+#include "triplematch/level/TMatchBaseState.h"
+
+namespace TMatch {
+
+class TMatchCreateState : public TMatchBaseState {
+ public:
+  static const std::vector<engine::Vector3> Level1Vectors;
+  static const std::vector<engine::Quaternion> Level1Quaternions;
+  static constexpr int kSettleFrames = 10;
+  static constexpr int kStepsPerFrame = 10;
+  static constexpr float kSettleStep = 0.016f;
+
+  ~TMatchCreateState() override;
+  TMatchStateType Type() const override { return TMatchStateType::Create; }
+  TMatchTaskPtr Enter(std::shared_ptr<TMatchStateParam> param) override;
+  void Update(float) override {}
+
+  // Hidden, without gravity, the items take 100 steps of 0.016 s, ten a frame, then show and fall.
+  static engine::Routine SettleItems(std::shared_ptr<bool> alive);
+  static void LayoutLevel1();
+
+ private:
+  engine::Routine EnterRoutine(std::shared_ptr<FsmParamTMatch> fsm, TMatchTaskPtr done, std::shared_ptr<bool> alive);
+  static engine::Routine BoosterGuideCheck(std::shared_ptr<FsmParamTMatch> fsm, std::shared_ptr<bool> alive);
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  engine::Coroutine _entering, _guideCheck;
+};
+
+}  // namespace TMatch

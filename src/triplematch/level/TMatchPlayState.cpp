@@ -1,0 +1,121 @@
+// The play state's touch handling: the screen ray, the pick, the release into the collector.
+#include "triplematch/level/TMatchPlayState.h"
+
+#include <string>
+
+#include "engine/core/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSystem.h"
+#include "triplematch/WeeklyChallengeSystem.h"
+#include "triplematch/level/TMatchCollectorSystem.h"
+#include "triplematch/level/TMatchEnvSystem.h"
+#include "triplematch/level/TMatchEvents.h"
+#include "triplematch/level/TMatchItemSystem.h"
+#include "triplematch/standins/TMatchGuideSubSystem.h"
+
+namespace TMatch {
+
+namespace {
+TMatchGuideSubSystem* Guide() { return TMatchGuideSubSystem::HasInstance() ? TMatchGuideSubSystem::Instance() : nullptr; }
+int32_t WeeklyItem() { return WeeklyChallengeSystem::HasInstance() ? WeeklyChallengeSystem::Instance()->CurCollectItemId : 0; }
+}  // namespace
+
+TMatchPlayState::TMatchPlayState() : _onEnd([this](Framework::BaseEvent& e) { OnGameEnd(e); }) {}
+
+TMatchTaskPtr TMatchPlayState::Enter(std::shared_ptr<TMatchStateParam> param) {
+  auto* dispatcher = Framework::EventDispatcher::Instance();
+  dispatcher->AddEventListener(TMatchEventName::WIN, _onEnd);
+  dispatcher->AddEventListener(TMatchEventName::FAIL, _onEnd);
+  Dispatch(TMatchEventName::START);
+  auto* play = dynamic_cast<TMatchPlayStateParam*>(param.get());
+  int32_t level = play && play->fsmParamTMatch ? play->fsmParamTMatch->level : 0;
+  if (auto* guide = Guide()) guide->Trigger(GuideTrigger::MatchGameStart, std::to_string(level));
+  return TMatchTask::Completed();
+}
+
+TMatchTaskPtr TMatchPlayState::Exit() {
+  auto* dispatcher = Framework::EventDispatcher::Instance();
+  dispatcher->RemoveEventListener(TMatchEventName::WIN, _onEnd);
+  dispatcher->RemoveEventListener(TMatchEventName::FAIL, _onEnd);
+  return TMatchTask::Completed();
+}
+
+void TMatchPlayState::OnGameEnd(Framework::BaseEvent&) {
+  Dispatch(std::make_shared<TMatchGameChangeStateEvent>(TMatchStateType::Finish, std::make_shared<TMatchPlayStateParam>()));
+}
+
+void TMatchPlayState::Update(float) {
+  if (TMatchSystem::LevelController && TMatchSystem::LevelController->LevelStateData.pause) return;
+  auto held = _hitItem.lock();
+  if (held) held->Pick();
+  bool touching = engine::Input::touchCount() > 0;
+  if (touching || engine::Input::GetMouseButton(0)) {
+    // A touch's position; on a desktop without touches, the mouse's.
+    engine::Vector3 point = touching ? engine::Vector3(engine::Input::GetTouch(0).position.x,
+                                                       engine::Input::GetTouch(0).position.y, 0)
+                                     : engine::Input::mousePosition();
+    auto camera = TMatchEnvSystem::HasInstance() ? TMatchEnvSystem::Instance()->tMatchCamera : engine::Ref<engine::Camera>();
+    if (camera) HitTest(camera->ScreenPointToRay(point), TMatchBaseItem::kItemLayerMask);
+    if (held && _hitItem.lock() != held) held->UnPick();
+    return;
+  }
+  if (held) Release(held);
+}
+
+void TMatchPlayState::HitTest(const engine::Ray& ray, int layerMask) {
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray, hit, kRayDistance, layerMask)) {
+    _hitItem.reset();
+    return;
+  }
+  TMatchBaseItem* found = TMatchItemSystem::Instance()->FindItem(hit.rigidbody());
+  if (!found || found->OperState() != OperStateType::Scene) {
+    _hitItem.reset();
+    return;
+  }
+  std::shared_ptr<TMatchBaseItem> item = found->shared_from_this();
+  if (auto* guide = Guide(); guide && guide->IsShowingGuide()) {
+    const std::string& id = guide->GetCurGuideId();
+    GuideTargetType type;
+    std::string param;
+    if (id == "GUIDE_101") type = GuideTargetType::MatchItemTripleOfOne, param = "233";
+    else if (id == "GUIDE_102") type = GuideTargetType::MatchItemTripleOfTwo, param = "233";
+    else if (id == "GUIDE_103") type = GuideTargetType::MatchItemTripleOfThree, param = "233";
+    else if (id == "GUIDE_121") type = GuideTargetType::MatchItemGlodenHatter, param = "50022";
+    else if (id == "GUIDE_122") type = GuideTargetType::MatchItemGlodenHatter, param = "50023";
+    else if (id == "GUIDE_123") type = GuideTargetType::MatchItemWeeklyChallenge, param = std::to_string(WeeklyItem());
+    else {
+      _hitItem.reset();
+      return;
+    }
+    if (!item->Obj() || guide->GetTarget(type, param) != item->Obj()->transform()) {
+      _hitItem.reset();
+      return;
+    }
+  }
+  _hitItem = item;
+  item->Pick();
+}
+
+void TMatchPlayState::Release(const std::shared_ptr<TMatchBaseItem>& item) {
+  item->UnPick();
+  TMatchModel::Instance()->PlaySound("Yx_Botton_tip", false);
+  TMatchCollectorSystem::Instance()->Collect({item}, true, false, 0.2f, engine::Ease::OutQuad);
+  auto* guide = Guide();
+  if (guide && item->Id() == 233) {
+    int32_t inScene = 0;
+    for (const auto& other : TMatchItemSystem::Instance()->Items())
+      if (other->Id() == 233 && other->OperState() == OperStateType::Scene) ++inScene;
+    if (inScene == 2) guide->FinishCurrent(GuideTargetType::MatchItemTripleOfOne);
+    else if (inScene == 1) guide->FinishCurrent(GuideTargetType::MatchItemTripleOfTwo);
+    else if (inScene == 0) guide->FinishCurrent(GuideTargetType::MatchItemTripleOfThree);
+  }
+  int32_t booster = item->Cfg() ? item->Cfg()->BoosterId : 0;
+  if (guide && (booster == 50022 || booster == 50023)) guide->FinishCurrent(GuideTargetType::MatchItemGlodenHatter);
+  if (guide && booster != 0 && booster == WeeklyItem()) guide->FinishCurrent(GuideTargetType::MatchItemWeeklyChallenge);
+  _hitItem.reset();
+}
+
+}  // namespace TMatch
