@@ -347,15 +347,9 @@ void UIMatchContinueController::OnSingleAdClicked() {
   if (m_InProgress) return;
   ClickFeedback();
   auto* ads = AdSubSystem::Instance();
-<<<<<<< HEAD
   const int32_t cost = LevelOutcome::VideoContinueCost();
   if (cost > 0 && LevelOutcome::ShortOfDiamonds(cost)) {
     LevelOutcome::ReportContinueShop(false);
-=======
-  const int32_t cost = AdGlobal().ExtraCoinAt(ads->GetResurrectionAdIndex());
-  if (cost > 0 && DiamondModel::Instance()->DiamondNumber() < cost) {
-    QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
->>>>>>> wt-econ
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
     return;
   }
@@ -368,20 +362,10 @@ void UIMatchContinueController::OnSingleAdClicked() {
       w->m_InProgress = false;
       return;
     }
-<<<<<<< HEAD
     if (cost > 0) Quenlow::AudioManager::PlaySound("button_purchase");
     if (!LevelOutcome::Instance()->ContinueByVideo(cost, w->m_CloseTip)) {
       w->m_InProgress = false;
       return;
-=======
-    if (cost > 0) {
-      Quenlow::AudioManager::PlaySound("button_purchase");
-      if (!DiamondModel::Instance()->CostDiamond(cost, ItemChangeReason::AddFive)) {
-        CommonUtils::LogError(TextFormat::Format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", cost));
-        w->m_InProgress = false;
-        return;
-      }
->>>>>>> wt-econ
     }
     w->CloseAddSteps();
   });
