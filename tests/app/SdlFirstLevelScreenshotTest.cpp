@@ -2,6 +2,7 @@
 // positions to the win, and the board and the victory window kept as PNG files in the build folder to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 #include "app/SceneFsm.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
+#include "engine/core/Camera.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "support/InputTesting.h"
@@ -69,6 +73,30 @@ class SdlFirstLevelScreenshotTest : public halvory::testing::BootToBoard {
           << root->name << ": \"" << text->text() << "\" on " << parent->gameObject()->name;
     }
   }
+  // The blast of the piece tapped at `cell` is in the air: a particle system of the effect layer stands within
+  // a cell of where the board puts that cell, and the list holds its fading bits of the piece's colour there.
+  void ExpectBlastAt(const MatchGame::MatchGameMain& board, std::pair<int32_t, int32_t> cell, engine::Color32 colour) {
+    const engine::Vector3 at = board.CellToScreen(cell.first, cell.second);
+    const engine::Vector3 next = board.CellToScreen(cell.first + 1, cell.second);
+    const float cellPixels = std::max(8.0f, std::fabs(next.x - at.x));
+    ASSERT_TRUE(board.EffectCamera);
+    int systems = 0;
+    for (auto* entry : engine::ui_detail::Registered<engine::ParticleSystem>::All()) {
+      engine::ParticleSystem* ps = entry->self();
+      if (ps->looks().empty()) continue;
+      const engine::Vector3 p = board.EffectCamera->WorldToScreenPoint(ps->transform()->position());
+      if (std::hypot(p.x - at.x, p.y - at.y) <= cellPixels) ++systems;
+    }
+    EXPECT_GE(systems, 1) << "no effect in the air at " << cell.first << "," << cell.second;
+    const float px = at.x, py = static_cast<float>(kHeight) - at.y;  // the list counts from the top
+    int bits = 0;
+    const auto& list = engine::DrawList::Main();
+    for (const auto& v : list.vertices())
+      if (v.color.r == colour.r && v.color.g == colour.g && v.color.b == colour.b && v.color.a < 250 &&
+          std::hypot(v.position.x - px, v.position.y - py) < 3.0f * cellPixels)
+        ++bits;
+    EXPECT_GT(bits, 0) << "no bits of the blast drawn around " << cell.first << "," << cell.second;
+  }
   SdlOffscreen screen{kWidth, kHeight};
 };
 
@@ -101,9 +129,18 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
     if (window->IsWin()) break;
     ASSERT_TRUE(cell) << "the board never took a tap again; taps: " << taps;
     taps += fmt::format(" {}_{}", cell->first, cell->second);
+    engine::Color32 colour;
+    if (MatchGame::BoardBlock* block = board->GetBlock(cell->first, cell->second))
+      if (MatchGame::GameBaseObject* piece = block->GetFilledObjectFromTop(); piece && piece->View)
+        if (auto r = piece->View->GetComponentInChildren<engine::SpriteRenderer>(); r && r->sprite)
+          colour = r->sprite->placeholderColor;
     const engine::Vector3 at = board->CellToScreen(cell->first, cell->second);
     engine::testing::Tap(engine::Vector2(at.x, at.y));
     RunFrames(4);
+    if (tap == 0) {
+      Shoot("first-level-blast");
+      ExpectBlastAt(*board, *cell, colour);
+    }
   }
 
   // The banner, the bonus and the window's opening.
@@ -114,6 +151,12 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   RunSeconds(1.5f);
   Shoot("first-level-victory");
   ExpectTextsInsideTheirImages(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess)->gameObject());
+  // Its three stars are drawn in the star's gold at their centres.
+  for (const char* star : {"Root/Stars/Star1", "Root/Stars/Star2", "Root/Stars/Star3"}) {
+    auto [sx, sy] = Centre(UINameConst::UIGameSuccess, star);
+    EXPECT_TRUE(SdlOffscreen::Near(screen.At(sx, sy), engine::Color32(0xFF, 0xC8, 0x3D, 255), 60))
+        << star << ": " << screen.At(sx, sy);
+  }
 
   // Its button shows its colour beside the label, and its title is drawn in the title's colour.
   auto [bx, by] = Centre(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue");
