@@ -52,6 +52,12 @@ class Interleaved {
   double MinSeconds() const { return Min(measured_); }
   double MedianSeconds() const { return Median(measured_); }
   double MedianBaselineSeconds() const { return Median(baseline_); }
+  // What the measured work costs over its baseline, round by round: steadier than a difference of medians.
+  double MedianExtraSeconds() const {
+    std::vector<double> extra(measured_.size());
+    for (size_t i = 0; i < extra.size() && i < baseline_.size(); ++i) extra[i] = measured_[i] - baseline_[i];
+    return Median(std::move(extra));
+  }
 
   // Counters: the min and median ratios to the baseline (when there is one), the measured time,
   // and its min and median share of the stated budget.

@@ -1,5 +1,6 @@
 // Player-loop frames against a raw loop doing the same work, and a warm frame of the idle game;
-// both as shares of a drawn frame (16.7 ms), with the heap allocations a warm frame makes.
+// both as shares of a drawn frame (16.7 ms), with the heap allocations a warm frame makes. Goal: the
+// player loop within 1.5x the raw loop at 100,000 objects.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -46,6 +47,7 @@ void BM_PlayerLoopFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(angles.data());
   timing.Report(state, "raw_loop", bench::kDrawnFrameSeconds);
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  if (count == 100000) bench::PrintGoal("player loop / raw loop, 100,000 objects (median)", timing.MedianRatio(), "x", 1.5);
   engine::Application::ResetForTests();
 }
 BENCHMARK(BM_PlayerLoopFrame)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@ class Routine;    // engine/routines/Routine.h
 class Coroutine;
 class Collision;  // engine/physics/Collision.h
 class Collider;
+struct BehaviourBucket;  // engine/core/BehaviourOrder.h
 
 class Behaviour : public Component {
  public:
@@ -63,12 +64,12 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   bool enableSent_ = false;  // OnEnable delivered and no OnDisable since
   int32_t executionOrder_ = 0;
-  uint64_t sequence_ = 0;
-  // Where the world keeps it: an index into the update order, or into the pending list.
-  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
-  size_t slot_ = kNoSlot;
-  bool pending_ = false;
+  uint64_t sequence_ = 0;  // creation order
+  // Where the update order keeps it: its execution order's list (null once it left) and the index there.
+  BehaviourBucket* bucket_ = nullptr;
+  size_t orderSlot_ = 0;
   friend class World;
+  friend class BehaviourOrder;
   friend class GameObject;
 };
 

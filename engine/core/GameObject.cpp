@@ -15,12 +15,6 @@ GameObject::~GameObject() = default;
 
 Ref<GameObject> GameObject::Create(std::string name) { return Ref<GameObject>(World::Get().CreateGameObject(std::move(name))); }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent_)
-    if (!t->gameObject()->activeSelf_) return false;
-  return !destroyed_;
-}
-
 void GameObject::SetActive(bool value) {
   if (destroyed_) return;
   World::Get().SetActive(*this, value);

@@ -28,7 +28,8 @@ class GameObject : public Object {
   const std::string& GetName() const override { return name; }
   Transform* transform() const { return transform_; }
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Its own flag and every parent's; kept up to date as flags and parents change, so reading is free.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
   bool CompareTag(std::string_view t) const { return tag == t; }
   Scene scene() const;
@@ -107,6 +108,7 @@ class GameObject : public Object {
   int32_t sceneHandle_ = 0;
   size_t rootSlot_ = 0;  // index in its scene's root list while a root
   Transform* transform_ = nullptr;
+  bool activeInHierarchy_ = true;  // beside transform_: a pass reads both
   std::vector<std::shared_ptr<Component>> components_;
   friend class World;
   friend class RootList;

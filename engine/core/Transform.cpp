@@ -146,6 +146,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     siblingSlot_ = newParent->children_.size();
     newParent->children_.push_back(this);
   }
+  World::UpdateActiveInHierarchy(*gameObject());
   World::Get().OnParentChanged(*gameObject(), oldParent, newParent);
   if (worldPositionStays) {
     Quaternion parentRot = newParent ? newParent->rotation() : Quaternion::identity();

@@ -89,9 +89,7 @@ void World::RegisterComponent(GameObject& owner, Component& component, std::type
   if (!b) return;
   b->sequence_ = ++lastSequence_;
   b->executionOrder_ = ComponentRegistry::ExecutionOrderOf(type);
-  b->pending_ = true;
-  b->slot_ = pendingBehaviours_.size();
-  pendingBehaviours_.push_back(b);
+  behaviours_.Add(*b);
   if (!owner.activeInHierarchy()) return;
   b->awoken_ = true;
   Guard("Awake", [b] { b->Awake(); });
@@ -185,10 +183,21 @@ void World::Deactivate(GameObject& go) {
   }
 }
 
+void World::UpdateActiveInHierarchy(GameObject& go) {
+  const Transform* parent = go.transform_->parent_;
+  const bool active = go.activeSelf_ && !go.destroyed_ && (!parent || parent->gameObject_->activeInHierarchy_);
+  if (go.activeInHierarchy_ == active) return;
+  go.activeInHierarchy_ = active;
+  for (Transform* child : go.transform_->children_)
+    if (child) UpdateActiveInHierarchy(*child->gameObject_);
+}
+
 void World::SetActive(GameObject& go, bool value) {
   if (go.activeSelf_ == value) return;
   bool parentActive = !go.transform_->parent_ || go.transform_->parent_->gameObject_->activeInHierarchy();
   go.activeSelf_ = value;
+  // Before any callback, so that every one of them reads the whole subtree's new state.
+  UpdateActiveInHierarchy(go);
   if (!parentActive) return;
   if (value)
     Activate(go);
@@ -269,6 +278,7 @@ void World::DestroyGameObject(GameObject& go, bool leaveHole) {
 
 void World::MarkDestroyed(GameObject& go) {
   go.destroyed_ = true;
+  go.activeInHierarchy_ = false;
   for (auto& c : go.components_) {
     c->destroyed_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(b);
@@ -291,17 +301,7 @@ void World::StopHosts(GameObject& g, std::vector<Behaviour*>& awoken) {
   for (Transform* child : g.transform_->children()) StopHosts(*child->gameObject_, awoken);
 }
 
-void World::ForgetBehaviour(Behaviour* b) {
-  if (b->slot_ == Behaviour::kNoSlot) return;
-  if (b->pending_) {
-    pendingBehaviours_[b->slot_] = nullptr;
-  } else {
-    behaviours_[b->slot_] = nullptr;
-    behaviourHoles_ = true;
-  }
-  b->slot_ = Behaviour::kNoSlot;
-  b->pending_ = false;
-}
+void World::ForgetBehaviour(Behaviour* b) { behaviours_.Remove(*b); }
 
 void World::RemoveFromRoots(GameObject& go) {
   if (SceneData* scene = FindScene(go.sceneHandle_)) scene->roots.Remove(&go);
@@ -368,36 +368,6 @@ void World::CollectObjects(std::vector<GameObject*>& out, bool includeInactive) 
   });
 }
 
-void World::MergePendingBehaviours() {
-  if (pendingBehaviours_.empty()) return;
-  // Execution order first, then creation order.
-  auto before = [](Behaviour* x, Behaviour* y) {
-    return x->executionOrder_ != y->executionOrder_ ? x->executionOrder_ < y->executionOrder_
-                                                    : x->sequence_ < y->sequence_;
-  };
-  std::vector<Behaviour*> added;
-  added.reserve(pendingBehaviours_.size());
-  for (Behaviour* b : pendingBehaviours_)
-    if (b) added.push_back(b);
-  pendingBehaviours_.clear();
-  std::sort(added.begin(), added.end(), before);
-  std::vector<Behaviour*> merged;
-  merged.reserve(behaviours_.size() + added.size());
-  std::merge(behaviours_.begin(), behaviours_.end(), added.begin(), added.end(), std::back_inserter(merged), before);
-  behaviours_ = std::move(merged);
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    behaviours_[i]->slot_ = i;
-    behaviours_[i]->pending_ = false;
-  }
-}
-
-void World::CompactBehaviours() {
-  if (!behaviourHoles_) return;
-  behaviourHoles_ = false;
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
-}
-
 void World::RunPendingStarts() {
   // Starts made while starting run in this same pass.
   for (size_t i = 0; i < pendingStarts_.size(); ++i) {
@@ -412,32 +382,22 @@ void World::RunPendingStarts() {
 }
 
 void World::RunPass(void (Behaviour::*method)()) {
-  CompactBehaviours();
-  MergePendingBehaviours();
-  ++passDepth_;
-  size_t count = behaviours_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->enabled_ || !b->gameObject_->activeInHierarchy()) continue;
+  behaviours_.ForEach([method](Behaviour& b) {
+    if (!b.started_ || !b.enabled_ || !b.gameObject_->activeInHierarchy_) return;
     try {
-      (b->*method)();
+      (b.*method)();
     } catch (const std::exception& e) {
       Debug::LogException(e);
     } catch (...) {
       Debug::LogError("Unknown exception in a frame callback");
     }
-  }
-  --passDepth_;
+  });
 }
 
 void World::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
-  CompactBehaviours();
-  MergePendingBehaviours();
-  auto snapshot = behaviours_;
-  for (Behaviour* b : snapshot) {
-    Ref<Behaviour> alive(b);
-    if (alive) Guard("callback", [&] { fn(*b); });
-  }
+  behaviours_.ForEach([&](Behaviour& b) {
+    if (!b.IsDestroyed()) Guard("callback", [&] { fn(b); });
+  });
 }
 
 void World::ProcessDestroys(bool frameEnd) {
@@ -475,13 +435,12 @@ void World::DestroyAll(bool withCallbacks) {
   }
   for (auto& [id, go] : objects_) {
     go->destroyed_ = true;
+    go->activeInHierarchy_ = false;
     for (auto& c : go->components_) c->destroyed_ = true;
   }
+  behaviours_.Clear();
   graveyard_.clear();
   objects_.clear();
-  behaviours_.clear();
-  behaviourHoles_ = false;
-  pendingBehaviours_.clear();
   pendingStarts_.clear();
   scheduled_.clear();
   holedParents_.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourOrder.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -68,6 +69,9 @@ class World {
   void RegisterComponent(GameObject& owner, Component& component, std::type_index type);
   void SetActive(GameObject& go, bool value);
   void SetBehaviourEnabled(Behaviour& b, bool value);
+  // Brings the cached hierarchy flag of an object and its subtree in step with its own flag and its
+  // parent's, after either changed; subtrees whose flag is unchanged are not walked.
+  static void UpdateActiveInHierarchy(GameObject& go);
   // After a parent change moved an object in or out of an active hierarchy.
   void OnHierarchyActiveChanged(GameObject& go, bool nowActive) { nowActive ? Activate(go) : Deactivate(go); }
   void ScheduleDestroy(Object* object, float delay);
@@ -124,8 +128,6 @@ class World {
   void DestroyGameObject(GameObject& go, bool leaveHole = false);
   void DestroyComponent(Component& c);
   void ForgetBehaviour(Behaviour* b);
-  void MergePendingBehaviours();
-  void CompactBehaviours();
   void MarkDestroyed(GameObject& go);
   void RemoveFromRoots(GameObject& go);
   static void SetSceneHandle(GameObject& g, int32_t handle);
@@ -139,9 +141,7 @@ class World {
   int32_t dontDestroyScene_ = 0;
   std::vector<SceneData> scenes_;
   std::unordered_map<int32_t, std::shared_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // update order; null slots are compacted before a pass
-  bool behaviourHoles_ = false;
-  std::vector<Behaviour*> pendingBehaviours_;
+  BehaviourOrder behaviours_;
   std::vector<Ref<Behaviour>> pendingStarts_;
   struct Scheduled {
     Ref<Object> object;
@@ -150,7 +150,6 @@ class World {
   std::vector<Scheduled> scheduled_;
   std::vector<std::shared_ptr<Object>> graveyard_;
   std::vector<Ref<Transform>> holedParents_;  // parents that lost children in this destroy pass
-  int passDepth_ = 0;
   friend class Application;
 };
 

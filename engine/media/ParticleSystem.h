@@ -31,6 +31,20 @@ enum class ParticleSystemShapeType {
   Donut = 17, Rectangle = 18, Sprite = 19, SpriteRenderer = 20
 };
 enum class ParticleSystemRenderMode { Billboard = 0, Stretch = 1, HorizontalBillboard = 2, VerticalBillboard = 3, Mesh = 4, None = 5 };
+enum class ParticleSystemEmitterVelocityMode { Transform = 0, Rigidbody = 1 };
+enum class ParticleSystemRingBufferMode { Disabled = 0, PauseUntilReplaced = 1, LoopUntilReplaced = 2 };
+enum class ParticleSystemShapeMultiModeValue { Random = 0, Loop = 1, PingPong = 2, BurstSpread = 3 };
+enum class ParticleSystemAnimationMode { Grid = 0, Sprites = 1 };
+enum class ParticleSystemAnimationType { WholeSheet = 0, SingleRow = 1 };
+enum class ParticleSystemAnimationRowMode { Custom = 0, Random = 1, MeshIndex = 2 };
+enum class ParticleSystemAnimationTimeMode { Lifetime = 0, Speed = 1, FPS = 2 };
+enum class UVChannelFlags { UV0 = 1, UV1 = 2, UV2 = 4, UV3 = 8 };
+enum class ParticleSystemSortMode { None = 0, Distance = 1, OldestInFront = 2, YoungestInFront = 3, Depth = 4 };
+enum class ParticleSystemRenderSpace { View = 0, World = 1, Local = 2, Facing = 3, Velocity = 4 };
+enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+enum class MotionVectorGenerationMode { Camera = 0, Object = 1, ForceNoMotion = 2 };
+enum class LightProbeUsage { Off = 0, BlendProbes = 1, UseProxyVolume = 2, CustomProvided = 4 };
+enum class ReflectionProbeUsage { Off = 0, BlendProbes = 1, BlendProbesAndSkybox = 2, Simple = 3 };
 
 // A number setting: a constant or a range (curves are kept as their multiplier here). Over a lifetime
 // (sizeOverLifetime), TwoConstants reads as a straight line from constantMin at birth to constantMax at death.
@@ -99,6 +113,9 @@ struct MainModule {
   int32_t maxParticles = 1000;
   ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
   ParticleSystemCullingMode cullingMode = ParticleSystemCullingMode::Automatic;
+  ParticleSystemEmitterVelocityMode emitterVelocityMode = ParticleSystemEmitterVelocityMode::Rigidbody;
+  ParticleSystemRingBufferMode ringBufferMode = ParticleSystemRingBufferMode::Disabled;
+  Vector2 ringBufferLoopRange = Vector2(0.0f, 1.0f);
 };
 
 struct EmissionModule {
@@ -129,6 +146,69 @@ struct ShapeModule {
   float randomDirectionAmount = 0.0f;
   float sphericalDirectionAmount = 0.0f;
   float randomPositionAmount = 0.0f;
+  ParticleSystemShapeMultiModeValue arcMode = ParticleSystemShapeMultiModeValue::Random;
+  float arcSpread = 0.0f;
+  MinMaxCurve arcSpeed = MinMaxCurve(1.0f);
+};
+
+// The settings groups below are kept as data; the timing model does not read them.
+struct VelocityOverLifetimeModule {
+  bool enabled = false;
+  MinMaxCurve x, y, z;
+  ParticleSystemSimulationSpace space = ParticleSystemSimulationSpace::Local;
+  MinMaxCurve orbitalX, orbitalY, orbitalZ;
+  MinMaxCurve orbitalOffsetX, orbitalOffsetY, orbitalOffsetZ;
+  MinMaxCurve radial;
+  MinMaxCurve speedModifier = MinMaxCurve(1.0f);
+};
+
+struct LimitVelocityOverLifetimeModule {
+  bool enabled = false;
+  bool separateAxes = false;
+  MinMaxCurve limit = MinMaxCurve(1.0f);
+  MinMaxCurve limitX = MinMaxCurve(1.0f), limitY = MinMaxCurve(1.0f), limitZ = MinMaxCurve(1.0f);
+  ParticleSystemSimulationSpace space = ParticleSystemSimulationSpace::Local;
+  float dampen = 0.0f;
+  MinMaxCurve drag;
+  bool multiplyDragByParticleSize = true;
+  bool multiplyDragByParticleVelocity = true;
+};
+
+struct ForceOverLifetimeModule {
+  bool enabled = false;
+  MinMaxCurve x, y, z;
+  ParticleSystemSimulationSpace space = ParticleSystemSimulationSpace::Local;
+  bool randomized = false;
+};
+
+struct SizeBySpeedModule {
+  bool enabled = false;
+  bool separateAxes = false;
+  MinMaxCurve size = MinMaxCurve(1.0f);
+  MinMaxCurve x = MinMaxCurve(1.0f), y = MinMaxCurve(1.0f), z = MinMaxCurve(1.0f);
+  Vector2 range = Vector2(0.0f, 1.0f);
+};
+
+struct RotationOverLifetimeModule {
+  bool enabled = false;
+  bool separateAxes = false;
+  MinMaxCurve x, y, z = MinMaxCurve(0.7853982f);
+};
+
+struct TextureSheetAnimationModule {
+  bool enabled = false;
+  ParticleSystemAnimationMode mode = ParticleSystemAnimationMode::Grid;
+  int32_t numTilesX = 1;
+  int32_t numTilesY = 1;
+  ParticleSystemAnimationType animation = ParticleSystemAnimationType::WholeSheet;
+  ParticleSystemAnimationRowMode rowMode = ParticleSystemAnimationRowMode::Custom;
+  ParticleSystemAnimationTimeMode timeMode = ParticleSystemAnimationTimeMode::Lifetime;
+  Vector2 speedRange = Vector2(0.0f, 1.0f);
+  MinMaxCurve frameOverTime = MinMaxCurve(1.0f);
+  float fps = 30.0f;
+  MinMaxCurve startFrame;
+  int32_t cycleCount = 1;
+  UVChannelFlags uvChannelMask = static_cast<UVChannelFlags>(15);
 };
 
 // Gradient mode reads as a straight line from colorMin at birth to colorMax at death; the other modes tint.
@@ -159,6 +239,20 @@ class ParticleSystemRenderer : public Component {
   float maxParticleSize = 0.5f;
   Vector3 pivot;
   Vector3 flip;
+  float cameraVelocityScale = 0.0f;
+  float velocityScale = 0.0f;
+  float lengthScale = 2.0f;
+  float normalDirection = 1.0f;
+  ParticleSystemSortMode sortMode = ParticleSystemSortMode::None;
+  ParticleSystemRenderSpace alignment = ParticleSystemRenderSpace::View;
+  bool allowRoll = true;
+  uint32_t renderingLayerMask = 1;
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::Off;
+  bool receiveShadows = false;
+  float shadowBias = 0.0f;
+  MotionVectorGenerationMode motionVectorGenerationMode = MotionVectorGenerationMode::Object;
+  LightProbeUsage lightProbeUsage = LightProbeUsage::Off;
+  ReflectionProbeUsage reflectionProbeUsage = ReflectionProbeUsage::Off;
   // What each particle is drawn as: the sprite's art, or its placeholder shape in the particle's colour;
   // without one, a plain square.
   std::shared_ptr<Sprite> sprite;
@@ -198,6 +292,12 @@ class ParticleSystem : public Behaviour, public MediaRequestLog, public ui_detai
   ShapeModule shape;
   ColorOverLifetimeModule colorOverLifetime;
   SizeOverLifetimeModule sizeOverLifetime;
+  VelocityOverLifetimeModule velocityOverLifetime;
+  LimitVelocityOverLifetimeModule limitVelocityOverLifetime;
+  ForceOverLifetimeModule forceOverLifetime;
+  SizeBySpeedModule sizeBySpeed;
+  RotationOverLifetimeModule rotationOverLifetime;
+  TextureSheetAnimationModule textureSheetAnimation;
   bool useAutoRandomSeed = true;
   uint32_t randomSeed = 0;
 

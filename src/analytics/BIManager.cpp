@@ -509,7 +509,7 @@ std::optional<BiEvent::Common> BIManager::getCommon() {
   block.set_client_version(std::to_string(QuenlowNativeBridge::GetVersionCode()));
   setIf(common->ResVersion(), [&](const std::string& s) { block.set_resource_version(s); });
   block.set_installed_at(common->InstalledAt());
-  // The server-corrected clock comes with the server client; the device clock stands in for it.
+  // The device clock: there is no server-corrected clock.
   block.set_created_at(DeviceHelper::CurrentTimeMillis());
   setIf(common->AdjustId(), [&](const std::string& s) { block.set_adjust_id(s); });
   setIf(common->Adid(), [&](const std::string& s) { block.set_adid(s); });

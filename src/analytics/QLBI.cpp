@@ -44,7 +44,7 @@ BiEventHalvory::Item BiItem(int32_t id) {
     case 8: return BiEventHalvory::ITEM_PRE_ROCKET_INFINITE;
     case 9: return BiEventHalvory::ITEM_PRE_BOMB_INFINITE;
     case 10: return BiEventHalvory::ITEM_PRE_LIGHTBALL_INFINITE;
-    // Tickets and boosters by item type come with the item table; the mode's own ids are known here.
+    // The triple-match mode's tickets, cash, stars and boosters by their own ids; an id not listed is logged.
     case 50002: return BiEventHalvory::ITEM_TM_TICKET;
     case 50001: return BiEventHalvory::ITEM_TM_CASH;
     case 50003: return BiEventHalvory::ITEM_TM_STAR;

@@ -3,5 +3,6 @@
 
 #include "sdk/account/AccountManager.h"
 
-// The stored account state and the language choice come with the account flows and localisation.
+// Creates the account manager in its place of the start-up order; no stored account state or language
+// choice is read here.
 void AccountSubSystem::Init() { QuenlowSDK::Account::AccountManager::Instance(); }

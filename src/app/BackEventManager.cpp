@@ -86,7 +86,7 @@ bool BackEventManager::HandleBackAction() {
 }
 
 void BackEventManager::QuitConfirmed() {
-  // Local notifications for the time away come with the notification service.
+  // Schedules no local notification for the time away; saves what is not saved.
   using QuenlowSDK::Storage::StorageManager;
   if (Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->Inited())
     StorageManager::Instance()->SaveToLocal();

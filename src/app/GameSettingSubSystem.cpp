@@ -3,5 +3,5 @@
 
 #include "engine/core/Input.h"
 
-// The settings model (sound, music, vibration switches) comes with the settings windows.
+// Only single-touch input is set at start; no settings model is kept here.
 void GameSettingSubSystem::Start() { engine::Input::SetMultiTouchEnabled(false); }

@@ -33,10 +33,10 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/TextFormat.h"
-#include "home/HomeDataConfigManager.h"
+#include "home/model/HomeDataConfigManager.h"
 #include "home/RoomManager.h"
-#include "home/StoryDataConfigManager.h"
-#include "home/StorySubSystem.h"
+#include "home/resources/StoryDataConfigManager.h"
+#include "home/standins/StorySubSystem.h"
 #include "match3/MatchConfigManager.h"
 #include "monetisation/standins/AdConfigManager.h"
 #include "monetisation/AdDataConfigManager.h"
@@ -51,14 +51,14 @@
 #include "progress/InventorySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/account/AccountManager.h"
-#include "sdk/asset/DownloadManager.h"
+#include "sdk/standins/VersionManager.h"
 #include "sdk/standins/HotPatchLoader.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
-#include "services/SoundSubSystem.h"
+#include "services/standins/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/UIManager.h"
@@ -232,7 +232,7 @@ engine::Routine LoadingController::CheckNextSceneResourceVersion() {
       self->TipNetworkError();
   });
   while (!*loaded) co_await engine::WaitForEndOfFrame{};
-  // No bundle download yet: the basic resources are the built-in ones.
+  // No bundle is downloaded: the basic resources are the built-in ones.
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<SpeedUpLoadingAnimation>(3.0f));
   SetMilestone("RES_DOWNLOAD_OVER", RES_DOWNLOAD_OVER);
   AutoLogin();
@@ -284,8 +284,8 @@ void LoadingController::LoadConfig() {
   hub->AutoSync = true;
   hub->Init();
   // The home tables.
-  readDocument(HomeDataConfigManager::Instance());
-  readDocument(StoryDataConfigManager::Instance());
+  ReadTable(HomeDataConfigManager::kAssetPath, [] { HomeDataConfigManager::Instance()->InitConfigs(); });
+  ReadTable(StoryDataConfigManager::kAssetPath, [] { StoryDataConfigManager::Instance()->InitConfigs(); });
   readDocument(Quenlow::AdDataConfigManager::Instance());
   readDocument(Quenlow::StrategyDataConfigManager::Instance());
   MailModel::Instance()->ReadSavedNodeReward();

@@ -22,10 +22,10 @@
 #include "framework/core/ProfilerSystem.h"
 #include "framework/scene/RenderTextureFactory.h"
 #include "home/RoomManager.h"
-#include "home/StorySubSystem.h"
+#include "home/standins/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/standins/PurchaseShopSubSystem.h"
-#include "monetisation/RemoveAdsModel.h"
+#include "monetisation/standins/RemoveAdsModel.h"
 #include "monetisation/StrategySubSystem.h"
 #include "progress/standins/ActivityModel.h"
 #include "progress/ActivitySubSystem.h"
@@ -34,9 +34,9 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
 #include "sdk/util/DebugUtil.h"
-#include "services/NotificationSubsystem.h"
-#include "services/SocialSubSystem.h"
-#include "services/SoundSubSystem.h"
+#include "services/standins/NotificationSubsystem.h"
+#include "services/standins/SocialSubSystem.h"
+#include "services/standins/SoundSubSystem.h"
 #include "storage/StorageSubSystem.h"
 #include "triplematch/TMatchModel.h"
 
@@ -118,7 +118,7 @@ void MyGame::ReleaseModules() {
   TMatchModel::Instance()->Release();
 }
 
-// The mobile-notification service comes with the outside-service layer; these are its callbacks.
+// The mobile-notification service's callbacks; on the desktop no service calls them.
 void MyMain::NotificationReceivedCallback() { QuenlowSDK::DebugUtil::LogError("NotificationReceivedCallback!!!"); }
 void MyMain::NotificationRespondedCallback() { QuenlowSDK::DebugUtil::LogError("NotificationRespondedCallback!!!"); }
 

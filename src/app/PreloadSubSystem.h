@@ -1,4 +1,4 @@
-// Asset templates preloaded for the login window (none yet), and the time-limit tag of the home state.
+// Asset templates preloaded for the login window (none), and the time-limit tag of the home state.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -14,7 +14,7 @@ class SaveProgressController : public UIWindowController {
 
   static void OnBindFacebookResult(bool success, std::function<void()> init_cb);
   static void OnBindAppleResult(bool success, std::function<void()> init_cb);
-  // Tracked by the attribution plug-in once the plug-in layer has one; logged until then.
+  // Logged: there is no attribution plug-in to track it.
   static void SendLoginEvent();
 
  protected:

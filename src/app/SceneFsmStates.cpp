@@ -19,7 +19,7 @@
 #include "progress/ActivitySubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
-#include "services/SoundSubSystem.h"
+#include "services/standins/SoundSubSystem.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
@@ -101,7 +101,7 @@ void SceneFsmHome::Enter(const FsmObjs&) {
   auto* activity = ActivitySubSystem::Instance();
   if (!activity->IsInited()) activity->Init();
   int32_t roomId = RoomManager::Instance()->GetCurrentUnlockedRoomId();
-  // Activities with rooms of their own come with the activity framework; a recorded one is forgotten here.
+  // No activity has a room of its own, so a recorded one is forgotten and the player enters the unlocked room.
   m_ReturnActivity = ActivityNone;
   if (auto* game = Framework::Main::Game())
     game->EnterGame(roomId, false, [] {

@@ -29,9 +29,9 @@
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
-#include "ui/tmatch/UITMatchMainController.h"
-#include "ui/tmatch/UITMatchRootController.h"
-#include "ui/tmatch/UITMatchTransitionController.h"
+#include "ui/tmatch/standins/UITMatchMainController.h"
+#include "ui/tmatch/standins/UITMatchRootController.h"
+#include "ui/tmatch/standins/UITMatchTransitionController.h"
 #include "ui/windows/UITransitionController.h"
 
 namespace {

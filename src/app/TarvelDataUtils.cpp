@@ -26,7 +26,8 @@ void TarvelDataUtils::BackToLogin() {
   SceneType now = fsm->GetCurrSceneType();
   if (now != SceneType::Home && now != SceneType::MatchGame && now != SceneType::TMLobby && now != SceneType::TMGame)
     return;
-  // The home mode's screen set-up (after triple-match) and the room check come with their areas.
+  // No screen set-up of the home mode and no room check run here: the windows are put aside and the
+  // loading scene leads home.
   UIManager::Instance()->SaveExistWindows();
   UIManager::Instance()->RemoveSavedWindows();
   fsm->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});

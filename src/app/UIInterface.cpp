@@ -30,7 +30,7 @@ void UIInterface::ShowLackResMsgBox(int32_t resId, std::function<void()> cb) {
   info.txtOk = "&key.UI_HOME_LACKCOINS_BUTTON_StartColoring";
   info.atlasName = "NormalAtlas";
   info.imgName = "ui_home_icon_coingroup";
-  // Starting a level from the home screen comes with the home screen; until then OK only closes.
+  // OK runs `cb`; it starts no level.
   info.onButtonOk = cb;
   ShowMsgBoxWithTexture(info);
 }

@@ -1,7 +1,7 @@
 // A story character's skeleton by its story row.
 #include "home/CommonUtilsStory.h"
 
-#include "home/StoryDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
 
 namespace CommonUtils {
 

@@ -11,7 +11,7 @@
 
 struct RoomData {
   int32_t id = 0;
-  // The id of the room's resources; the room's own id until the room rows are read.
+  // The id of the room's resources: the room's own id, as no room rows are read.
   int32_t GetRoomResID() const { return id; }
 };
 
@@ -22,7 +22,7 @@ class Room {
   bool IsReady() const { return true; }
   // Brings the parts driven by owned decoration nodes in line with them.
   void CheckNodePartAlong() {}
-  // Marks the current (or highest unlocked) room as left; rooms keep no status yet.
+  // Marks the current (or highest unlocked) room as left; rooms keep no status.
   static void OutStatus() { Framework::StandInCalls::Note("Room.OutStatus"); }
 };
 
@@ -31,12 +31,12 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
   // True when the room's list of files still to download is known and empty.
   bool IsResReady4Room(int32_t roomId) const;
   void SetPendingFiles(int32_t roomId, std::vector<std::string> files) { pending_[roomId] = std::move(files); }
-  // Starts the room's download. Rooms have no downloadable files yet, so a room nobody listed files
+  // Starts the room's download. Rooms have no downloadable files, so a room nobody listed files
   // for is ready at once.
   void DownloadRoomRes(int32_t roomId) { pending_.try_emplace(roomId); }
   void Update(float) override {}
   using SubSystem::Update;
-  // The check of every room near the player's: rooms have no downloadable files yet, so none misses any.
+  // The check of every room near the player's: rooms have no downloadable files, so none misses any.
   bool IsDownloadingRoomRes() const { return false; }
   void CheckAllRoomRes() { Framework::StandInCalls::Note("ResourceUpdateSubSystem.CheckAllRoomRes"); }
   bool HasRoomResToDownLoad() const { return false; }
@@ -57,7 +57,7 @@ class RoomManager : public Framework::GlobalSystem<RoomManager> {
   void ExitRoom() { Framework::StandInCalls::Note("RoomManager.ExitRoom"); }
   Room* GetRoom(int32_t roomId);
   int32_t CurrentRoomId() const { return currentRoomId_; }
-  // Until room unlocking is kept in the save, the first room is the unlocked one.
+  // Room unlocking is not kept in the save, so the first room is the unlocked one.
   int32_t GetCurrentUnlockedRoomId() const { return currentRoomId_ > 0 ? currentRoomId_ : 1; }
 
  private:

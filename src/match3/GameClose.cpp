@@ -55,6 +55,8 @@ int32_t GameClose::CurrentLevelType() {
   return row ? row->level_type : 0;
 }
 
+void GameClose::GrantWinCoin() { UserData::Instance()->AddRes(ResourceId::Coin, 1, LevelWinReason); }
+
 void GameClose::CalculateGoldDistribute() {
   int32_t level_type = 0;
   if (LevelTypeHook) {

@@ -43,6 +43,8 @@ class GameClose {
   static int32_t BaseGold(int32_t level_type);
   // The current level's type from the level progress (0 when there is none).
   static int32_t CurrentLevelType();
+  // The win's own coin, granted with the level's gold reason.
+  void GrantWinCoin();
   // Settles the bonus unless that was done already, and grants the level's gold.
   void CalculateGoldDistribute();
   // With no step left the head-up display shows the total at once.

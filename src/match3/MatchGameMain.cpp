@@ -19,6 +19,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/BoardRandom.h"
 #include "match3/CameraEnter.h"
+#include "match3/LevelOutcome.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "progress/level/InGameLevelSubSystem.h"
@@ -58,6 +59,7 @@ MatchGameMain::~MatchGameMain() {
 
 void MatchGameMain::Awake() {
   s_Instance = this;
+  LevelOutcome::Instance()->Listen();
   m_Fac.GameBoard = GameBoard;
 }
 

@@ -1,5 +1,5 @@
 // The ad table by user layer, built in as "Configs/UserGroup/ad": an object of row lists, checked and kept
-// whole; the server's copies come with the ad sub-system.
+// whole; no copy is fetched from the server.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -47,7 +47,7 @@ class AdDataConfigManager : public Framework::Singleton<AdDataConfigManager>, pu
   // Rows looked up in the held document; a missing id logs "GetRVData {0} null" / "Can't find Ad Bonus {0}".
   std::optional<RvAdDataJson> GetRVData(int32_t id) const;
   std::optional<ResData> GetBonus(int32_t id) const;
-  // Filled by the remote ad configuration; empty until it comes.
+  // Filled by the remote ad configuration, which is never fetched, so it stays empty.
   AdGlobalDataJson GlobalData;
 };
 

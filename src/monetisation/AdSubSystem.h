@@ -1,4 +1,4 @@
-// Ads: the hooks the app's pause path calls; placements and mediation come with the monetisation area.
+// Ads: the hooks the app's pause path and the windows call; with no ad network on this build no ad plays.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -24,7 +24,7 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
   void RequestServerCampaignUserGroup() { Framework::StandInCalls::Note("AdSubSystem.RequestServerCampaignUserGroup"); }
   // Counts today as an active day for the ad rules.
   void RefreshActiveDay() { Framework::StandInCalls::Note("AdSubSystem.RefreshActiveDay"); }
-  // The rewarded-video shop: closed until the shop comes.
+  // The rewarded-video shop: always closed, as there is no shop.
   void UpdateRVShopState() { Framework::StandInCalls::Note("AdSubSystem.UpdateRVShopState"); }
   bool IsRVShopOpen() const { return false; }
   bool Time2PopUpRVShop() const { return false; }

@@ -1,4 +1,4 @@
-// Offer strategies; their rules come with the monetisation area.
+// Offer strategies: with no strategy rules, only the offers and buy windows callers ask for are shown.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,7 +16,7 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
  public:
   // Called by the boot sequence's configuration load.
   void Init() {}
-  // No bundle is offered until the strategies come.
+  // No bundle is offered: there are no strategy rules to offer one.
   bool ShouldPopupBundle(BundleShowPos) const { return false; }
 
   // With no pre-level item strategy running, the item's diamond buy window.
@@ -51,8 +51,7 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   }
   // Without a running booster strategy: the diamond buy window for the booster.
   void PopupInGamePowerBuy(ResourceId pid);
-  // Uses counted per booster and per pre-level item; kept for this run only until the strategies' save record
-  // comes.
+  // Uses counted per booster and per pre-level item; kept for this run only, as no save record holds them.
   void RecordInGamePowerUse(ResourceId id) { ++m_InGamePowerUse[static_cast<int32_t>(id)]; }
   int32_t InGamePowerUseCount(ResourceId id) const {
     auto it = m_InGamePowerUse.find(static_cast<int32_t>(id));

@@ -58,7 +58,7 @@ class GameplayInfoManager : public GlobalSystem<GameplayInfoManager> {
   std::unordered_map<int32_t, GameplayInfo> _infos;
 };
 
-// The inspector component of the debug tools (the drawing comes with them).
+// The inspector component of the debug tools; it draws nothing.
 class MBCodeMemInspector : public engine::Behaviour {};
 
 class InGameMemInspector {

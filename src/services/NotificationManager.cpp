@@ -6,7 +6,7 @@
 void NotificationManager::PushLocalNotifications() {
   requests_.emplace_back("push");
   scheduled_.clear();
-  // No reminder rows yet: the away-time plan schedules nothing.
+  // No reminder rows: the away-time plan schedules nothing.
   QuenlowSDK::DebugUtil::Log("NotificationManager: no notification service on this device; {0} reminders recorded",
                              scheduled_.size());
 }

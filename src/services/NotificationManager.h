@@ -1,5 +1,5 @@
 // The game's local reminders. The desktop has no notification service, so what would be scheduled is kept
-// here instead (and said once per push in the log); the reminder table and its texts come with the service.
+// here instead (and said once per push in the log); there is no reminder table, so nothing is scheduled.
 #pragma once
 #include <cstdint>
 #include <string>

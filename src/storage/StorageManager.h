@@ -31,8 +31,6 @@ class StorageManager : public Framework::Manager<StorageManager> {
   static constexpr const char* remoteVersionAckKey = "RemoteStorageVersion";
   static constexpr const char* remoteVersionLocalKey = "RemoteVersionLocal";
   static constexpr const char* runOnceKey = "RunOnce";
-  // A damaged stored value is kept under its key plus this suffix (then ".1", ".2", ...).
-  static constexpr const char* damagedSuffix = ".damaged";
 
   // Invoked after every load of JSON into the records.
   static engine::Event<>& onRebuild();

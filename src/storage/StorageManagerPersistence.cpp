@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "sdk/util/DamagedSetting.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/RijndaelManager.h"
@@ -132,10 +133,8 @@ void StorageManager::FromJson(const std::string& jsonData) {
 
 void StorageManager::MoveAside(const std::string& key, const std::string& raw, const std::string& why,
                                const char* consequence) {
-  std::string backup = key + damagedSuffix;
-  for (int n = 1; engine::Prefs::HasKey(backup); ++n) backup = key + damagedSuffix + "." + std::to_string(n);
   // Committed by the caller, with the values that replace the damaged one.
-  engine::Prefs::SetString(backup, raw);
+  std::string backup = QuenlowSDK::KeepDamagedCopy(key, raw);
   engine::Debug::LogError("[storage] stored \"" + key + "\" is damaged (" + why + ", " + std::to_string(raw.size()) +
                           " bytes); kept as \"" + backup + "\"; " + consequence);
 }

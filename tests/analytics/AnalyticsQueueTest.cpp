@@ -9,8 +9,10 @@
 
 #include "analytics/BIManager.h"
 #include "engine/core/Time.h"
+#include "sdk/util/DamagedSetting.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageTestSupport.h"
+#include "support/SdkLogCapture.h"
 
 using namespace QuenlowSDK::Network::BI;
 using engine::Prefs;
@@ -22,7 +24,7 @@ class AnalyticsQueueTest : public storage_testing::StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdkLog.push_back(l); });
+    engine::testing::CaptureSdkLog(sdkLog);
   }
   BIManager* BI() { return BIManager::Instance(); }
   void Queue(int n) {
@@ -267,9 +269,10 @@ TEST_F(AnalyticsQueueTest, ADamagedSessionStateIsKeptAside) {
     Prefs::SetString(BIManager::SESSION_STATE_KEY, text);
     BIManager::SessionState state;
     state.Init();
-    std::string backup = std::string(BIManager::SESSION_STATE_KEY) + ".damaged" + (n ? "." + std::to_string(n) : "");
-    ++n;
-    EXPECT_EQ(Prefs::GetString(backup), text);  // the earlier copies stay too
+    // The newest copy; the earlier ones stay up to the bound.
+    int slot = std::min(n++, QuenlowSDK::kDamagedCopiesKept - 1);
+    std::string backup = std::string(BIManager::SESSION_STATE_KEY) + ".damaged" + (slot ? "." + std::to_string(slot) : "");
+    EXPECT_EQ(Prefs::GetString(backup), text);
     EXPECT_EQ(CountLog(engine::LogType::Error), errors + 1);
     EXPECT_TRUE(LogContains("stored \"session_state\" cannot be read"));
     // Nothing was taken from the damaged text; the tracker opens a session and stores a sound state.

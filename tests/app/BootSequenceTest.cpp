@@ -18,8 +18,8 @@
 #include "engine/core/Scene.h"
 #include "engine/media/skeleton/SkeletonGraphic.h"
 #include "framework/core/StandInCalls.h"
-#include "home/HomeDataConfigManager.h"
-#include "home/StoryDataConfigManager.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
 #include "framework/core/Main.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -29,7 +29,7 @@
 #include "network/APIManager.h"
 #include "progress/GuideDataConfigManager.h"
 #include "sdk/account/AccountManager.h"
-#include "sdk/asset/DownloadManager.h"
+#include "sdk/standins/VersionManager.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
@@ -247,10 +247,12 @@ TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrd
   EXPECT_EQ(seen, order);
   for (const Quenlow::Config::PackagedTableDocument* table :
        std::initializer_list<const Quenlow::Config::PackagedTableDocument*>{
-           IapDataConfigManager::Instance(), HomeDataConfigManager::Instance(), StoryDataConfigManager::Instance(),
+           IapDataConfigManager::Instance(),
            Quenlow::AdDataConfigManager::Instance(), Quenlow::StrategyDataConfigManager::Instance(),
            GuideDataConfigManager::Instance()})
     EXPECT_TRUE(table->IsLoaded()) << table->AssetPath();
+  EXPECT_TRUE(HomeDataConfigManager::Instance()->IsLoaded());
+  EXPECT_TRUE(StoryDataConfigManager::Instance()->IsLoaded());
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 

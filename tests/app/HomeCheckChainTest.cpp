@@ -9,7 +9,7 @@
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
 #include "framework/core/StandInCalls.h"
-#include "services/SoundSubSystem.h"
+#include "services/standins/SoundSubSystem.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
@@ -48,7 +48,7 @@ class NoSubSystemsGame : public Framework::Game {
   void _InitSubSystems() override {}
 };
 
-// The sub-systems the entry reaches show nothing yet, so each entry runs every step it has.
+// The sub-systems the entry reaches show nothing, so each entry runs every step it has.
 TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndoesIt) {
   engine::Screen::SetResolution(1080, 1920);
   UIManager::Instance()->Init();
@@ -58,7 +58,7 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
     std::vector<std::string> calls;
   };
   const std::vector<std::string> entry = {"AdSubSystem.RefreshActiveDay", "Activity.Model.RequestActivityInfosFromServer",
-                                          "MailModel.RequestMailList"};
+                                          "SoundSubSystem.PlayMusic", "MailModel.RequestMailList"};
   std::vector<std::string> fromLevel = entry;
   fromLevel.insert(fromLevel.end(), {"ResourceUpdateSubSystem.CheckAllRoomRes", "AdSubSystem.UpdateRVShopState"});
   const std::vector<Case> cases = {{SceneType::Home, entry}, {SceneType::MatchGame, fromLevel}};

@@ -22,6 +22,7 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "support/InputTesting.h"
+#include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 #include "ui/match3/MatchTopUI.h"
@@ -37,9 +38,7 @@ class InLevelWindowTest : public halvory::testing::BootToBoard {
  protected:
   void SetUp() override {
     BootToBoard::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      gameLog.push_back({level, line});
-    });
+    engine::testing::CaptureSdkLog(gameLog);
   }
   void TearDown() override {
     QuenlowSDK::DebugUtil::SetSink(nullptr);

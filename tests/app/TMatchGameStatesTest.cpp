@@ -1,5 +1,6 @@
 // The triple-match lobby and level states: when the mode host is entered and left, what the lobby hands
 // its tasks, the level's entry report and sound, the replay and the transition held after leaving.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/platform/Prefs.h"
 #include "framework/core/EventEnum.h"
 #include "framework/core/Main.h"
+#include "framework/core/StandInCalls.h"
 #include "monetisation/standins/AdLogicManager.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "analytics/QLBI.h"
@@ -27,7 +29,7 @@
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
-#include "ui/tmatch/UITMatchMainController.h"
+#include "ui/tmatch/standins/UITMatchMainController.h"
 #include "ui/windows/UITransitionController.h"
 
 namespace {
@@ -129,13 +131,14 @@ TEST_F(TMatchGameStatesTest, LobbyToLevelAndBackKeepsTheModeHostAndOffersTheLeve
   auto* tasks = TMatchLobbyTaskSystem::Instance();
   EXPECT_TRUE(AdLogicManager::Instance()->asked.empty()) << "no interstitial on arrival from outside the mode";
 
-  int mainOpened = UITMatchMainController::opened;
+  Framework::StandInCalls::Clear();
   GoLevel(3);
   EXPECT_TRUE(game.IsInTMatchGame());
   EXPECT_EQ(Lobby()->tMatchLobbySystem, nullptr);
   ASSERT_TRUE(Level()->tMatchSystem);
   EXPECT_EQ(Level()->tMatchSystem->enterParam()->level, 3);
-  EXPECT_EQ(UITMatchMainController::opened, mainOpened + 1);
+  const auto& calls = Framework::StandInCalls::All();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "UITMatchMainController.Open"), 1);
   for (int i = 0; i < 3; ++i) game.Update();
   EXPECT_EQ(Level()->tMatchSystem->updates, 3) << "the state machine's tick reaches the level host";
   EXPECT_EQ(TMatchGlobalSystem::Instance(), host);

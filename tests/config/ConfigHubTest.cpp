@@ -8,6 +8,7 @@
 #include "sdk/core/ConfigHubUpdatedEvent.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/RijndaelManager.h"
+#include "support/SdkLogCapture.h"
 
 namespace Protocol = QuenlowSDK::Network::API::Protocol;
 using engine::Prefs;
@@ -173,7 +174,7 @@ TEST_F(ConfigHubTest, PinsExpireAndNothingIsPinnedOrRemoteWithoutASuccessfulLoad
   clock->AdvanceMs(60000);
   EXPECT_EQ(Module()->GetCacheGroupId(false), 0);  // valid through its last millisecond
   clock->AdvanceMs(1);
-  QuenlowSDK::DebugUtil::SetSink([](QuenlowSDK::DebugLogLevel, const std::string& l) { sdk.push_back(l); });
+  engine::testing::CaptureSdkLog(sdk);
   Module()->GetConfig<TMatchLevelConfigManager::Mapping>(CacheOperate::None, -1);
   EXPECT_FALSE(Get<StorageCommon>()->ConfigHub().ContainsKey(kGuid));
   bool logged = false;

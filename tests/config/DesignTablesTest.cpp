@@ -18,6 +18,7 @@
 #include "engine/assets/Resources.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 using namespace Quenlow;
 using namespace Quenlow::Config;
@@ -29,8 +30,7 @@ class DesignTablesTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink(
-        [this](QuenlowSDK::DebugLogLevel level, const std::string& line) { sdk.push_back({level, line}); });
+    engine::testing::CaptureSdkLog(sdk);
   }
   void TearDown() override {
     QuenlowSDK::DebugUtil::SetSink(nullptr);

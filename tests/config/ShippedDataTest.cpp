@@ -22,8 +22,8 @@
 #include "config/tables/TMWinStreakConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
 #include "engine/assets/Resources.h"
-#include "home/HomeDataConfigManager.h"
-#include "home/StoryDataConfigManager.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
@@ -34,6 +34,7 @@
 #include "services/LocaleConfigManager.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageCommon.h"
+#include "support/SdkLogCapture.h"
 
 using namespace Quenlow;
 using namespace Quenlow::Config;
@@ -45,9 +46,7 @@ class ShippedDataTest : public storage_testing::StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      if (level == QuenlowSDK::DebugLogLevel::Error) sdkErrors.push_back(line);
-    });
+    engine::testing::CaptureSdkLog(sdkErrors, QuenlowSDK::DebugLogLevel::Error);
   }
   void TearDown() override {
     QuenlowSDK::DebugUtil::SetSink(nullptr);
@@ -271,12 +270,16 @@ void CheckMatchLevels() {
 // Tables kept as one checked document until their rows get readers, and the locale table.
 void CheckWholeTables() {
   for (Quenlow::Config::PackagedTableDocument* table : std::initializer_list<Quenlow::Config::PackagedTableDocument*>{
-           IapDataConfigManager::Instance(), HomeDataConfigManager::Instance(), StoryDataConfigManager::Instance(),
+           IapDataConfigManager::Instance(),
            Quenlow::AdDataConfigManager::Instance(), Quenlow::StrategyDataConfigManager::Instance(),
            GuideDataConfigManager::Instance()}) {
     table->InitConfigs();
     EXPECT_TRUE(table->IsLoaded()) << table->AssetPath();
   }
+  HomeDataConfigManager::Instance()->InitConfigs();
+  EXPECT_TRUE(HomeDataConfigManager::Instance()->IsLoaded());
+  StoryDataConfigManager::Instance()->InitConfigs();
+  EXPECT_TRUE(StoryDataConfigManager::Instance()->IsLoaded());
   LocaleConfigManager::Instance()->InitConfigs();
 }
 

@@ -14,6 +14,7 @@
 #include "framework/scene/ResObject.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 using namespace Framework;
 
@@ -23,7 +24,7 @@ class AssetHandlesTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdk.push_back(l); });
+    engine::testing::CaptureSdkLog(sdk);
   }
   void TearDown() override {
     QuenlowSDK::DebugUtil::SetSink(nullptr);

@@ -16,6 +16,7 @@
 #include "framework/core/TimeScheduler.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 using namespace Framework;
 
@@ -48,7 +49,7 @@ class GameFlowTest : public engine::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     rec = {};
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdkLog.push_back(l); });
+    engine::testing::CaptureSdkLog(sdkLog);
   }
   Game& StartGame() {
     engine::GameObject::Create("MyMain")->AddComponent<MyMain>();
@@ -133,7 +134,7 @@ TEST_F(GameFlowTest, StateSwitchComesOnTheFirstFrameAfterATenthOfASecond) {
   for (float fps : {30.0f, 60.0f}) {
     SCOPED_TRACE(fps);
     engine::Application::ResetForTests();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdkLog.push_back(l); });
+    engine::testing::CaptureSdkLog(sdkLog);
     rec = {};
     Game& game = StartGame();
     TestState a("A"), b("B");

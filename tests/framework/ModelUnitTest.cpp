@@ -10,6 +10,7 @@
 #include "framework/scene/Unit.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 using namespace Framework;
 using Framework::Wrapper::RendererWrapper;
@@ -21,7 +22,7 @@ class ModelUnitTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdkLog.push_back(l); });
+    engine::testing::CaptureSdkLog(sdkLog);
     auto path = std::filesystem::path(dataDir) / "Models/Crate.prefab.json";
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path) << R"({"name": "Crate", "components": [{"type": "Transform", "position": [5, 0, 0]},

@@ -11,10 +11,10 @@
 #include "framework/scene/GameObjectWrapper.h"
 #include "framework/scene/PathManager.h"
 #include "framework/scene/RenderTextureFactory.h"
-#include "config/ResUtil.h"
 #include "framework/scene/TransformExtension.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 using namespace Framework;
 using Framework::Wrapper::GameObjectWrapper;
@@ -29,7 +29,7 @@ class SceneHelpersTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdkLog.push_back(l); });
+    engine::testing::CaptureSdkLog(sdkLog);
   }
   engine::GameObject* Make(const std::string& name, engine::GameObject* parent = nullptr) {
     auto go = engine::GameObject::Create(name);
@@ -249,31 +249,6 @@ TEST_F(SceneHelpersTest, PathBuildersJoinAndRefuseUnsafeNames) {
   EXPECT_EQ(PathManager::FillPattern(PathManager::ROOM_PREFAB_PATH, "12"), "RoomRes/Prefabs/Room/Room12");
   EXPECT_EQ(PathManager::HomePrefabs("../../secret"), "");
   EXPECT_EQ(PathManager::AudioPath("/etc", "passwd"), "");
-}
-
-TEST_F(SceneHelpersTest, ItemIconsAreCachedOnceTheRowIsFound) {
-  auto table = std::filesystem::path(dataDir) / "Configs/TMatch/Module/game_itemconfig.json";
-  std::filesystem::create_directories(table.parent_path());
-  std::filesystem::copy_file(std::filesystem::path(engine::Resources::root()) / "Configs/TMatch/Module/game_itemconfig.json",
-                             table);
-  auto atlas = std::filesystem::path(dataDir) / "TMatchBoost.atlas.json";
-  std::ofstream(atlas) << R"({"sprites": ["item_tmcash"]})";
-  engine::Resources::SetRoot(dataDir);
-
-  auto icon = ResUtil::GetIcon(50001);
-  ASSERT_TRUE(icon);
-  EXPECT_EQ(icon->name, "item_tmcash");
-  EXPECT_EQ(ResUtil::GetIcon(50002), nullptr);  // row found, sprite missing: cached as none
-  std::ofstream(atlas) << R"({"sprites": ["item_tmcash", "item_tmticket"]})";
-  engine::Resources::ClearCache();
-  engine::Resources::Refresh();
-  EXPECT_EQ(ResUtil::GetIcon(50002), nullptr);
-  EXPECT_EQ(ResUtil::GetIcon(50001), icon);
-  EXPECT_TRUE(sdkLog.empty());
-
-  EXPECT_EQ(ResUtil::GetIcon(424242), nullptr);
-  EXPECT_EQ(ResUtil::GetIcon(424242), nullptr);  // not cached: reported each time
-  EXPECT_EQ(sdkLog, (std::vector<std::string>(2, "GetIcon Error resouceId:424242")));
 }
 
 }  // namespace

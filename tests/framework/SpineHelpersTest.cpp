@@ -8,9 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "framework/utils/CommonUtilsSpine.h"
 #include "home/CommonUtilsStory.h"
-#include "home/StoryDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class SpineHelpersTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& l) { sdkLog.push_back(l); });
+    engine::testing::CaptureSdkLog(sdkLog);
     Write("Spine/Granny.skeleton.json",
           R"({"animations": {"idle": {"duration": 2.0}, "talk": {"duration": 1.0}}})");
     Write("Prefabs/StorySpine/Granny.prefab.json", R"({"name": "Granny", "components": [{"type": "SkeletonGraphic",

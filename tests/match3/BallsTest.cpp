@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "match3/objects/GameItemBomb.h"
 #include "match3/objects/GameItemColorBall.h"
 #include "match3/objects/GameItemLightBall.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/media/MediaCommon.h"
-#include "match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "match3/objects/GameObstacleBird.h"
 
 namespace match3_testing {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "framework/core/StackLock.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Transform.h"
 #include "match3/MatchGameMain.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

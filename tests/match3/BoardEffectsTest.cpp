@@ -18,7 +18,7 @@
 #include "match3/objects/GameGroundItemFour.h"
 #include "match3/objects/GameGroundItemOne.h"
 #include "support/EngineTest.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

@@ -12,7 +12,7 @@
 #include "match3/MatchGameMain.h"
 #include "match3/MatchSpriteView.h"
 #include "support/EngineTest.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

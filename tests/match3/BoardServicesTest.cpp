@@ -23,7 +23,7 @@
 #include "match3/MatchGameMain.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 
@@ -35,18 +35,15 @@ MatchLayoutJson Layout(const std::vector<std::string>& rows, nlohmann::json targ
 
 const std::map<int32_t, int32_t> kBonusWeights{{229, 2}, {228, 1}};  // rockets and bombs
 
-class BoardServicesTest : public engine::testing::EngineTest {
+class BoardServicesTest : public match3_testing::BoardTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    BoardTest::SetUp();
     engine::testing::CaptureSdkLog(log);  // the board's information lines go to the SDK's log
-    engine::Random::InitState(42);
   }
   void Build(const std::vector<std::string>& rows, nlohmann::json targets = {{"205", 50}}, int max_step = 30,
              bool views = false) {
-    main = std::make_unique<MatchGameMain>();
-    main->Factory().MakeViews = views;  // the bonus trails are scene objects
-    main->BuildBoard(Layout(rows, targets, max_step));
+    BoardTest::Build(Layout(rows, targets, max_step), views);  // views: the bonus trails are scene objects
     GoalStepManager::Instance()->Init(main->Layout());
   }
   void Frames(int n) {
@@ -62,7 +59,6 @@ class BoardServicesTest : public engine::testing::EngineTest {
   size_t Count(const std::string& text) const {
     return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const auto& l) { return l.text.find(text) != std::string::npos; }));
   }
-  std::unique_ptr<MatchGameMain> main;
 };
 
 TEST_F(BoardServicesTest, ABoardWithoutAMoveIsShuffledIntoAPlayableOneWithTheSamePieces) {

@@ -9,7 +9,7 @@
 #include "match3/BlockTypeTable.h"
 #include "match3/boosters/GamePowerLine.h"
 #include "match3/boosters/GamePowerShuffle.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 namespace {
 using namespace match3_testing;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "match3/objects/GameObstacleCandleBomb.h"
 
 namespace match3_testing {

@@ -9,7 +9,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "match3/MatchGameMain.h"
 #include "match3/objects/CollectiveGameBaseObject.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

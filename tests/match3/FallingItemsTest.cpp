@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "match3/MatchGameMain.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

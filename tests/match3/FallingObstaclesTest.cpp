@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/media/MediaCommon.h"
-#include "match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "match3/objects/GameObstacleFalling.h"
 
 namespace match3_testing {

@@ -14,7 +14,7 @@
 #include "match3/effects/WindowFlyEffect.h"
 #include "match3/objects/CollectiveGameBaseObject.h"
 #include "support/EngineTest.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

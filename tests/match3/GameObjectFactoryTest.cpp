@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "match3/MatchGameMain.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

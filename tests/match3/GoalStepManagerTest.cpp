@@ -10,7 +10,7 @@
 #include "match3/MatchGameMain.h"
 #include "monetisation/passes/HVBattlePass.h"
 #include "support/EngineTest.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

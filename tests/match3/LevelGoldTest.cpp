@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "framework/core/ConstDefine.h"
 #include "economy/UserData.h"
 #include "match3/MatchConfigManager.h"

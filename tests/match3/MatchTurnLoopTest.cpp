@@ -19,7 +19,7 @@
 #include "match3/MatchGameMain.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "support/EngineTest.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

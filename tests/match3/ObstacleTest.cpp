@@ -32,7 +32,7 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "support/EngineTest.h"
-#include "match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 

@@ -10,7 +10,7 @@
 
 #include "support/EngineTest.h"
 #include "support/PlayerBot.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 using namespace MatchGame;
 using halvory::testing::BotEnd;

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "match3/MatchGameData.h"
 #include "match3/effects/WinChallengeFlyEffect.h"
-#include "tests/match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 
 namespace {
 using namespace match3_testing;

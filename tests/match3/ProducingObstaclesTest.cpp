@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/media/MediaCommon.h"
-#include "match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "match3/objects/GameObstacleMailBox.h"
 
 namespace match3_testing {

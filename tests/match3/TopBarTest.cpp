@@ -1,7 +1,7 @@
 // The level screen's top bar: target cells, their finished mark, the step counter and the bonus gold display.
 #include <gtest/gtest.h>
 
-#include "BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "framework/core/ConstDefine.h"
 #include "engine/core/GameObject.h"
 #include "match3/MatchConfigManager.h"

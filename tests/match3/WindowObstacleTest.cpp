@@ -10,7 +10,7 @@
 #include "engine/media/Mesh.h"
 #include "engine/media/MediaCommon.h"
 #include "engine/media/SpriteRenderer.h"
-#include "match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "match3/MatchSpriteView.h"
 #include "match3/objects/GameObstacleWindow.h"
 

@@ -14,12 +14,14 @@
 #include "engine/platform/Prefs.h"
 #include "sdk/SDKManagerPack.h"
 #include "sdk/asset/DownloadManager.h"
+#include "sdk/standins/VersionManager.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 using namespace Framework;
 
@@ -101,7 +103,7 @@ TEST_F(SDKManagerPackTest, RegistryWalksUpAtMostQueryDeepLevelsAndTheInspectorIs
                                         engine::Physics::DefaultRaycastLayers, 100, 3));
   // A ray that is not a number or has no direction is refused with one line, never cast.
   std::vector<std::string> sdk;
-  QuenlowSDK::DebugUtil::SetSink([&](QuenlowSDK::DebugLogLevel, const std::string& l) { sdk.push_back(l); });
+  engine::testing::CaptureSdkLog(sdk);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   engine::Ray bad;
   bad.direction = engine::Vector3::zero();  // would meet the box it starts in

@@ -8,6 +8,7 @@
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 using namespace QuenlowSDK;
 
@@ -27,7 +28,7 @@ class SdkCoreTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    DebugUtil::SetSink([this](DebugLogLevel, const std::string& line) { sdkLog.push_back(line); });
+    engine::testing::CaptureSdkLog(sdkLog);
   }
   std::vector<std::string> sdkLog;
 };

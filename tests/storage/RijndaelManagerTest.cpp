@@ -15,6 +15,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "storage/RijndaelManager.h"
 #include "storage/StorageTestSupport.h"
+#include "support/SdkLogCapture.h"
 
 using QuenlowSDK::Storage::StorageCommon;
 using QuenlowSDK::Util::Bytes;
@@ -61,9 +62,7 @@ class CipherSettingsTest : public storage_testing::StorageTest {
     engine::Application::ResetForTests();
     engine::Resources::SetRoot(assets);
     errors.clear();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      if (level == QuenlowSDK::DebugLogLevel::Error) errors.push_back(line);
-    });
+    engine::testing::CaptureSdkLog(errors, QuenlowSDK::DebugLogLevel::Error);
   }
   void WriteSettings(const std::optional<std::string>& text) {
     std::string path = assets + "/Settings/StorageCipher.json";

@@ -9,6 +9,7 @@
 #include "framework/utils/CommonUtilsTime.h"
 #include "network/proto/profile.pb.h"
 #include "sdk/core/ProfileEvents.h"
+#include "sdk/util/DamagedSetting.h"
 #include "storage/RijndaelManager.h"
 #include "storage/StorageTestSupport.h"
 
@@ -217,6 +218,27 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"VersionNotANumber", "StorageVersion", "@json:12a"},
                       DamageCase{"AckNotBase64", "RemoteStorageVersion", "!!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageManagerTest, StartsKilledBeforeTheirFirstSaveAfterARecoveryKeepABoundedSetOfCopies) {
+  // The same damaged bytes at every start: one copy, however many starts die before saving.
+  Prefs::SetString("StorageData", "%%%not base64%%%");
+  Prefs::Save();
+  for (int start = 0; start < 5; ++start) {
+    engine::Application::ResetForTests();
+    Prefs::SetString("StorageData", "%%%not base64%%%");  // the killed start never replaced it
+    InitManager();
+  }
+  EXPECT_EQ(Prefs::GetString("StorageData.damaged"), "%%%not base64%%%");
+  EXPECT_FALSE(Prefs::HasKey("StorageData.damaged.1"));
+
+  // Distinct damage: the newest few are kept, the oldest dropped first.
+  for (int n = 0; n < 5; ++n) QuenlowSDK::KeepDamagedCopy("Key", "copy " + std::to_string(n));
+  EXPECT_EQ(Prefs::GetString("Key.damaged"), "copy 2");
+  EXPECT_EQ(Prefs::GetString("Key.damaged.1"), "copy 3");
+  EXPECT_EQ(Prefs::GetString("Key.damaged.2"), "copy 4");
+  EXPECT_FALSE(Prefs::HasKey("Key.damaged.3"));
+  EXPECT_EQ(QuenlowSDK::KeepDamagedCopy("Key", "copy 3"), "Key.damaged.1");
+}
 
 TEST_F(StorageManagerTest, FirstRunStampIsLocalWallClockSoInstallDaysIgnoreTheZoneOffset) {
   clock->SetZone("Pacific/Kiritimati");  // UTC+14

@@ -25,13 +25,13 @@
 #include "framework/core/StackLock.h"
 #include "match3/ConstData.h"
 #include "match3/GoalStepManager.h"
+#include "match3/LevelOutcome.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "support/InputTesting.h"
-#include "ui/match3/MatchTopUI.h"
 
 namespace halvory::testing {
 
@@ -235,7 +235,7 @@ inline MatchGame::MatchGameMain* LoadLevelScene(int32_t level, uint32_t seed, in
 }
 
 // Plays one level to its end: the bot taps until the level is won or lost (a win then plays its bonus, as the
-// victory does; a loss declines the continue), and the run fails at the first broken promise. With `replay` the
+// level's outcome runs it; a loss takes no continue), and the run fails at the first broken promise. With `replay` the
 // taps are given at their logic frames instead of chosen.
 inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = {},
                         const std::vector<BotTap>* replay = nullptr) {
@@ -364,13 +364,10 @@ inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = 
     if (!frame() || !frame()) break;
   }
 
-  // A scene with the head-up display plays the victory itself; the bot then only waits for the board to settle.
-  if (run.failure.empty() && run.end == BotEnd::Win && !MatchTopUI::Instance) {
-    // The victory's part: the level's gold is settled at the win, then the steps left become bonus specials.
-    board->GameCloseMng().CalculateGoldDistribute();
-    bool bonusDone = false;
-    board->BonusTime([&bonusDone] { bonusDone = true; });
-    for (int32_t i = 0; !bonusDone && run.failure.empty(); ++i) {
+  // The level's outcome runs the win's bonus (the steps left become specials) until its result is due.
+  if (run.failure.empty() && run.end == BotEnd::Win) {
+    auto* outcome = LevelOutcome::Instance();
+    for (int32_t i = 0; outcome->CurStage() != LevelOutcome::Stage::Result && run.failure.empty(); ++i) {
       if (i == limits.settlesAfterEnd) {
         run.failure = fmt::format("the bonus did not finish within {} logic frames", limits.settlesAfterEnd);
         break;

@@ -10,6 +10,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
 #include "support/InputTesting.h"
+#include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 
@@ -19,9 +20,7 @@ class WindowTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      gameLog.push_back({level, line});
-    });
+    engine::testing::CaptureSdkLog(gameLog);
     engine::Screen::SetResolution(1080, 1920);
     UIManager::Instance()->Init();
     // The back key reaches the windows through the app's chain; only the windows' turn here.

@@ -201,8 +201,21 @@ void SocketIoFraming::OnFrame(const Frame& frame, Output& out) {
         out.error = "socket packet refused: an open packet without a session in \"" + Excerpt(text) + "\"";
         return;
       }
-      int64_t interval = open.value("pingInterval", 0), timeout = open.value("pingTimeout", 0);
-      if (interval > 0 && timeout > 0) silenceLimit_ = std::chrono::milliseconds(interval + timeout);
+      // The ping times are milliseconds; anything but a number in a day's range refuses the packet.
+      int64_t times[2] = {0, 0};
+      const char* names[2] = {"pingInterval", "pingTimeout"};
+      for (int i = 0; i < 2; ++i) {
+        auto it = open.find(names[i]);
+        if (it == open.end()) continue;
+        double ms = it->is_number() ? it->get<double>() : -1.0;
+        if (!(ms >= 0.0 && ms <= 86400000.0)) {
+          out.error = std::string("socket packet refused: an open packet whose \"") + names[i] +
+                      "\" is not a number of milliseconds in \"" + Excerpt(text) + "\"";
+          return;
+        }
+        times[i] = static_cast<int64_t>(ms);
+      }
+      if (times[0] > 0 && times[1] > 0) silenceLimit_ = std::chrono::milliseconds(times[0] + times[1]);
       // Join the namespace, with the data it asks for.
       std::string join = "40";
       if (nsp_ != "/") join += nsp_ + ",";

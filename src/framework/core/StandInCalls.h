@@ -1,4 +1,4 @@
-// The calls that reached the stand-ins of sub-systems not built yet, in the order they came; a stand-in
+// The calls that reached the stand-ins (the `standins/` folders), in the order they came; a stand-in
 // does nothing else, so this is what the start-up and the home entry can be checked against.
 #pragma once
 #include <string>

@@ -11,7 +11,7 @@ class HVBattlePass : public Framework::Singleton<HVBattlePass> {
     void SetEnterDifficult(int32_t difficulty);
     int32_t EnterDifficult = 0;
     bool* Open = nullptr;
-    // The phases of the pass: only open or closed are known until the pass itself comes.
+    // The phases of the pass: only open or closed is kept; the pass is never in its reward phase.
     bool IsActivityOpened(bool) const { return Open && *Open; }
     bool IsActivityInReward(bool) const { return false; }
     bool HasJoined() const { return false; }
@@ -21,7 +21,7 @@ class HVBattlePass : public Framework::Singleton<HVBattlePass> {
   HVBattlePass() { Model.Open = &IsOpen; }
   bool IsOpen = false;
   PassModel Model;
-  // Won levels it has handled; its rewards arrive with the pass itself.
+  // Won levels counted while the pass is open; they grant no reward.
   int32_t WonLevels = 0;
 
   // Starts listening to "GameWin" on the event bus (once).

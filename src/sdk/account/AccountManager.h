@@ -19,13 +19,13 @@ class AccountManager : public Framework::Manager<AccountManager> {
   using LoginCallback = std::function<void(bool success)>;
   // Logs in and answers on a later frame, never inside this call. Without a network the answer is a
   // failure at once (next frame): nothing waits for a server that cannot be reached. The login
-  // methods (token, device id, social) come with the account flows; until then a handler set here
-  // answers for them, and with none a login with a network fails too.
+  // methods (token, device id, social) have no implementation here: a handler set here answers for them,
+  // and with none a login with a network fails too.
   void Login(LoginCallback callback, std::function<void()> cancelCallback = nullptr);
   using LoginHandler = std::function<void(LoginCallback done)>;
   void SetLoginHandler(LoginHandler handler) { loginHandler_ = std::move(handler); }
   std::string LastErrorMessage;
-  // Social binding: the social sign-in comes with the account flows; until then a bind fails (next frame).
+  // Social binding: there is no social sign-in, so a bind fails (next frame).
   void BindFacebook(LoginCallback callback);
   void BindApple(LoginCallback callback);
   bool HasBindFacebook() const { return false; }

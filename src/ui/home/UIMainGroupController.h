@@ -1,5 +1,5 @@
-// The home head-up display: its play button, and its mission-chain part as the home checks reach it. The rest of
-// the display comes with the home screen.
+// The home head-up display: its play button, and its mission-chain part as the home checks reach it; the
+// mission-chain hooks do nothing, as the display has no chain items or effects.
 #pragma once
 #include <optional>
 
@@ -19,7 +19,7 @@ class UIMainGroupController : public UIWindow {
   void PlayGainEff() {}
   // The play button: the level start window while a level is left, else the coming-soon notice.
   void onButtonGoToTinyGame();
-  // No page bar slides yet, so nothing holds the buttons.
+  // No page bar slides, so nothing holds the buttons.
   bool IfCanClickButton() const { return true; }
 
  protected:

@@ -1,14 +1,14 @@
-// The end-of-level windows' hooks, wired to the pre-level item buttons, the win-streak widget and the in-level window.
+// The end-of-level windows' hooks, wired to the pre-level item buttons, the win-streak widget and the level's outcome.
 #include "ui/match3/MatchWindowSeams.h"
 
 #include <memory>
 
 #include "engine/core/Application.h"
+#include "match3/LevelOutcome.h"
 #include "match3/MatchLevelInfo.h"
 #include "ui/match3/PreItemWrapper.h"
 #include "ui/match3/UIMatchContinueController.h"
 #include "ui/match3/UIMatchDefeatController.h"
-#include "ui/match3/UIMatchGameMainController.h"
 #include "ui/match3/UIMatchQuitController.h"
 #include "ui/match3/UIWinChallengePartInDefeat.h"
 
@@ -44,8 +44,6 @@ class DefeatWinStreakPart final : public IDefeatWinStreakPart {
   engine::Ref<UIWinChallengePartInDefeat> m_Part;
 };
 
-UIMatchGameMainController* InLevel() { return UIMatchGameMainController::Instance.get(); }
-
 void Unwire() {
   UIMatchDefeatController::CreateItemWrapper = nullptr;
   UIMatchDefeatController::CreateWinStreakPart = nullptr;
@@ -74,10 +72,9 @@ void MatchWindowSeams::Wire() {
     if (!part) part = item->AddComponent<UIWinChallengePartInDefeat>();
     return std::make_unique<DefeatWinStreakPart>(part);
   };
-  UIMatchContinueController::HasUseAd2Resurrection = [] { return InLevel() && InLevel()->HasUseAd2Resurrection(); };
-  UIMatchContinueController::UseAdResurrection = [] {
-    if (auto* main = InLevel()) main->UseAdResurrection(true);
-  };
-  UIMatchQuitController::LevelData = []() -> MatchGame::MatchLevelInfo* { return InLevel() ? InLevel()->LevelData() : nullptr; };
-  UIMatchQuitController::LevelClose = [] { return UIMatchGameMainController::CloseValues(); };
+  using MatchGame::LevelOutcome;
+  UIMatchContinueController::HasUseAd2Resurrection = [] { return LevelOutcome::Instance()->HasUseAd2Resurrection(); };
+  UIMatchContinueController::UseAdResurrection = [] { LevelOutcome::Instance()->UseAdResurrection(true); };
+  UIMatchQuitController::LevelData = []() -> MatchGame::MatchLevelInfo* { return LevelOutcome::Instance()->LevelData(); };
+  UIMatchQuitController::LevelClose = [] { return LevelOutcome::CloseValues(); };
 }

@@ -1,9 +1,8 @@
 // Points the end-of-level windows' hooks at the windows that serve them: the defeat window's item buttons and
-// win-streak widget, and the continue and quit windows' reads of the in-level window of the moment.
+// win-streak widget, and the continue and quit windows' reads of the level's outcome.
 #pragma once
 
 namespace MatchWindowSeams {
-// Called once when the window system starts; the hooks read the in-level window at each call, so a window that
-// opens with no level on screen reads none.
+// Called once when the window system starts; the hooks read the level's outcome at each call.
 void Wire();
 }  // namespace MatchWindowSeams

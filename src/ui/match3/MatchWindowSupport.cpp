@@ -73,27 +73,4 @@ void EnterWorldAfterLevel(const char* intPos) {
   Framework::SceneNavigator::BeforeEnterWorld(parm, true);
 }
 
-void FillAttemptExtras(GameEventExtras& x, int32_t relive_count) {
-  auto* levels = InGameLevelSubSystem::Instance();
-  auto* goals = MatchGame::GoalStepManager::Instance();
-  auto* board = MatchGame::MatchGameMain::Instance();
-  const auto* diff = levels->GetCurDifficulty(false);
-  auto onBoard = [board](BlockType t) { return std::to_string(board ? board->GetObjectCount(t) : 0); };
-  x.emplace_back("level_count", std::to_string(levels->GetCurLevelCount()));
-  x.emplace_back("layout_id", std::to_string(levels->GetCurLevelLayout()));
-  x.emplace_back("level_difficulty", std::to_string(diff ? diff->id : 0));
-  x.emplace_back("relive_count", std::to_string(relive_count));
-  x.emplace_back("left_goal_count", std::to_string(goals ? goals->GetLeftTargetCount() : 0));
-  x.emplace_back("left_rocket", onBoard(BlockType::Rocket));
-  x.emplace_back("left_fly", onBoard(BlockType::Fly));
-  x.emplace_back("left_lightball", onBoard(BlockType::LightBall));
-  x.emplace_back("left_bomb", onBoard(BlockType::Bomb));
-  x.emplace_back("fly_gen_count", std::to_string(board ? board->FlyGenCount : 0));
-  x.emplace_back("rocket_gen_count", std::to_string(board ? board->RocketGenCount : 0));
-  x.emplace_back("bomb_gen_count", std::to_string(board ? board->BombGenCount : 0));
-  x.emplace_back("lightball_gen_count", std::to_string(board ? board->LightballGenCount : 0));
-  x.emplace_back("total_step", std::to_string(goals ? goals->TotalStep : 0));
-  x.emplace_back("total_goal", std::to_string(goals ? goals->TotalGoal : 0));
-}
-
 }  // namespace MatchWindowSupport

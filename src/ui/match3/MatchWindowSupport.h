@@ -26,8 +26,4 @@ void ClickFeedback();
 // Back to the home scene after a finished level: the table's parameters with `IntPos` as the interstitial.
 void EnterWorldAfterLevel(const char* intPos);
 
-// The attempt's analytics extras, in their order: level, layout, difficulty, `relive_count`, targets left, the
-// specials on the board and made in this attempt, total steps and targets.
-void FillAttemptExtras(GameEventExtras& x, int32_t relive_count);
-
 }  // namespace MatchWindowSupport

@@ -17,6 +17,7 @@
 #include "framework/utils/TextFormat.h"
 #include "match3/ConstData.h"
 #include "match3/GoalStepManager.h"
+#include "match3/LevelOutcome.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
@@ -32,6 +33,7 @@
 
 using namespace MatchWindowSupport;
 using MatchGame::GoalStepManager;
+using MatchGame::LevelOutcome;
 using MatchGame::MatchGameMain;
 
 namespace {
@@ -81,7 +83,7 @@ void UIMatchContinueController::PrivateAwake() {
   BindButton(*this, std::string(kDiamondGroup) + "/ButtonAdd", [] {
     HapticService::Vibrate();
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
-    QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "1");
+    LevelOutcome::ReportContinueShop(true);
   });
   for (const char* bg : {"Root/UIBgNormal/ButtonClose", "Root/UIBgHard/ButtonClose", "Root/UIBgSuperHard/ButtonClose"})
     BindButton(*this, bg, [this] { OnCloseClicked(); });
@@ -92,18 +94,13 @@ void UIMatchContinueController::PrivateAwake() {
     CommonMessageReceiver::GetReceiver(middle->gameObject())->HookAniCB("Change", [this] { OnFlashChange(); });
   }
   if (auto* coupon = transform()->Find(kCoupon)) m_CouponAni = coupon->gameObject()->GetComponent<engine::Animator>();
-  m_CurResurrectionCount = Goals() ? Goals()->AddFiveCount : 0;
+  m_CurResurrectionCount = LevelOutcome::Instance()->ContinueCount();
 }
 
 void UIMatchContinueController::OnOpenWindow(const WindowArgs&) {
   Quenlow::AudioManager::PlaySound("Sfx_level_fail");
-  const auto& global = MatchGame::MatchConfigManager::Instance()->GlobalData();
-  if (global) {
-    m_CurCoinCost = global->GetAddFiveStepCost(m_CurResurrectionCount);
-    m_ExtraGifts = global->GetAddFiveStepExtra(m_CurResurrectionCount);
-  } else {
-    CommonUtils::LogError("UIMatchContinue: no level settings, no continue price");
-  }
+  m_CurCoinCost = LevelOutcome::ContinuePrice(m_CurResurrectionCount);
+  m_ExtraGifts = LevelOutcome::ContinueExtras(m_CurResurrectionCount);
   WriteCost();
   const int32_t type = CurLevelType();
   ShowOnlyIndex(Go(), {"Root/UIBgNormal", "Root/UIBgHard", "Root/UIBgSuperHard"}, type);
@@ -120,8 +117,7 @@ void UIMatchContinueController::OnOpenWindow(const WindowArgs&) {
   }
 
   FillCloseFunc();
-  QLBI::SendGameEvent(GameEventType::GameEventReliveOpen, "", "", "", "",
-                      [this](GameEventExtras& extras) { FillCommonData(extras); });
+  LevelOutcome::Instance()->ReportContinueOffer();
   Quenlow::AudioManager::PauseAllMusic();
   StartCoroutine(OnGameClose());
 }
@@ -140,10 +136,10 @@ void UIMatchContinueController::OnAppearAnimFinished() {
 
 void UIMatchContinueController::ShowCouponPrices(int32_t adIndex, bool used) {
   SetTextAt(Go(), kCouponOff, std::to_string(AdGlobal().DiscountShowAt(adIndex)));
-  SetTextAt(Go(), kCouponNew, std::to_string(AdGlobal().ExtraCoinAt(adIndex)));
+  SetTextAt(Go(), kCouponNew, std::to_string(LevelOutcome::CouponPrice(adIndex)));
   SetTextAt(Go(), kCouponOld, std::to_string(m_CurCoinCost));
   if (used) {
-    m_CurCoinCost = AdGlobal().ExtraCoinAt(adIndex);
+    m_CurCoinCost = LevelOutcome::CouponPrice(adIndex);
     WriteCost();
   }
 }
@@ -187,9 +183,7 @@ void UIMatchContinueController::OnCloseClicked() {
   }
   // The player declines: the level is lost and the defeat window shows the streak as it was before.
   m_CanClose = false;
-  auto* level = InGameLevelSubSystem::Instance();
-  const int32_t streak = level->GetCurWinChallengeLevel();
-  level->LevelFail();
+  const int32_t streak = LevelOutcome::Instance()->Decline();
   CloseWindowWithinUIMgr(true, [streak] {
     auto* defeat = dynamic_cast<UIMatchDefeatController*>(UIManager::Instance()->OpenWindow(UINameConst::UIRetry));
     if (!defeat) {
@@ -249,7 +243,7 @@ void UIMatchContinueController::OnTurn2AdTry() {
       return;
     }
     const int32_t i = ads->GetResurrectionAdIndex();
-    if (AdGlobal().ExtraCoinAt(i) != 0) {
+    if (LevelOutcome::CouponPrice(i) != 0) {
       // A discount coupon on the diamond price.
       if (!ads->CanPlayRV(ConstDefine::InGameReviveDiscountRV)) {
         OnCloseClicked();
@@ -328,39 +322,34 @@ engine::Routine UIMatchContinueController::RecheckFree(std::string placement) {
 void UIMatchContinueController::OnContinueClicked() {
   if (m_InProgress) return;
   HapticService::Vibrate();
-  if (DiamondModel::DiamondNumber() < m_CurCoinCost) {
-    Quenlow::AudioManager::PlaySound("Click_common_1");
-    m_InProgress = true;
-    // The window is built afresh when the shop closes: same continue count, same price.
-    CloseWindowWithinUIMgr(true, [] {
-      QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
-      PurchaseSubSystem::Instance()->OpenShopPanel(
-          [](engine::Behaviour*) { UIManager::Instance()->OpenWindow(UINameConst::UIAddFiveStep); });
-    });
-    return;
+  switch (LevelOutcome::Instance()->BuyContinue(m_CurCoinCost, m_CloseTip)) {
+    case LevelOutcome::ContinueBuy::TooFewDiamonds:
+      Quenlow::AudioManager::PlaySound("Click_common_1");
+      m_InProgress = true;
+      // The window is built afresh when the shop closes: same continue count, same price.
+      CloseWindowWithinUIMgr(true, [] {
+        LevelOutcome::ReportContinueShop(false);
+        PurchaseSubSystem::Instance()->OpenShopPanel(
+            [](engine::Behaviour*) { UIManager::Instance()->OpenWindow(UINameConst::UIAddFiveStep); });
+      });
+      return;
+    case LevelOutcome::ContinueBuy::Refused:
+      return;
+    case LevelOutcome::ContinueBuy::Bought:
+      Quenlow::AudioManager::PlaySound("button_purchase");
+      m_InProgress = true;
+      CloseAddSteps();
+      return;
   }
-  if (m_CurCoinCost < 1) {
-    CommonUtils::LogError(TextFormat::Format("UIMatchContinue: price {0} is not a price, no continue", m_CurCoinCost));
-    return;
-  }
-  Quenlow::AudioManager::PlaySound("button_purchase");
-  if (!DiamondModel::CostDiamond(m_CurCoinCost, static_cast<int32_t>(ItemChangeReason::AddFive))) {
-    CommonUtils::LogError(TextFormat::Format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", m_CurCoinCost));
-    return;
-  }
-  m_InProgress = true;
-  DoResurrection(m_CurCoinCost);
-  CloseAddSteps();
-  AdSubSystem::Instance()->ClearResurrectionCoupon();
 }
 
 void UIMatchContinueController::OnSingleAdClicked() {
   if (m_InProgress) return;
   ClickFeedback();
   auto* ads = AdSubSystem::Instance();
-  const int32_t cost = AdGlobal().ExtraCoinAt(ads->GetResurrectionAdIndex());
-  if (cost > 0 && DiamondModel::DiamondNumber() < cost) {
-    QLBI::SendGameEvent(GameEventType::GameEventReliveShop, "0");
+  const int32_t cost = LevelOutcome::VideoContinueCost();
+  if (cost > 0 && LevelOutcome::ShortOfDiamonds(cost)) {
+    LevelOutcome::ReportContinueShop(false);
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
     return;
   }
@@ -373,17 +362,11 @@ void UIMatchContinueController::OnSingleAdClicked() {
       w->m_InProgress = false;
       return;
     }
-    if (cost > 0) {
-      Quenlow::AudioManager::PlaySound("button_purchase");
-      if (!DiamondModel::CostDiamond(cost, static_cast<int32_t>(ItemChangeReason::AddFive))) {
-        CommonUtils::LogError(TextFormat::Format("UIMatchContinue: the spend of {0} diamonds was refused, no continue", cost));
-        w->m_InProgress = false;
-        return;
-      }
+    if (cost > 0) Quenlow::AudioManager::PlaySound("button_purchase");
+    if (!LevelOutcome::Instance()->ContinueByVideo(cost, w->m_CloseTip)) {
+      w->m_InProgress = false;
+      return;
     }
-    AdSubSystem::Instance()->WatchResurrectionAd();
-    if (UseAdResurrection) UseAdResurrection();
-    w->DoResurrection(cost);
     w->CloseAddSteps();
   });
 }
@@ -402,8 +385,7 @@ void UIMatchContinueController::OnMultipleAdClicked() {
     }
     w->m_WatchedCount += 1;
     if (w->m_WatchedCount >= w->m_CurResurrectionCount + 1) {
-      if (UseAdResurrection) UseAdResurrection();
-      w->DoResurrection(0);
+      LevelOutcome::Instance()->ContinueBySeries(w->m_CloseTip);
       w->CloseAddSteps();
       return;
     }
@@ -424,41 +406,30 @@ void UIMatchContinueController::OnDisCountAdClicked() {
     if (!w) return;
     w->m_InProgress = false;
     if (!ok) return;
-    auto* ads = AdSubSystem::Instance();
-    const int32_t index = ads->GetResurrectionAdIndex();
-    ads->SetResurrectionCoupon(index);
+    const int32_t price = LevelOutcome::Instance()->TakeContinueCoupon();
     if (w->m_CouponAni) w->m_CouponAni->Play("Finish");
     w->PauseClose(0.6f);
-    w->m_FlashChangeCB = [w, index] {
-      w->m_CurCoinCost = AdGlobal().ExtraCoinAt(index);
+    w->m_FlashChangeCB = [w, price] {
+      w->m_CurCoinCost = price;
       w->WriteCost();
     };
     if (w->m_FlashAni) w->m_FlashAni->Play("Toggle");
     else w->OnFlashChange();
-    ads->WatchResurrectionAd();
   });
 }
 
-void UIMatchContinueController::DoResurrection(int32_t paid) {
-  QLBI::SendGameEvent(GameEventType::GameEventReliveDone, std::to_string(paid), std::to_string(m_CloseTip), "", "",
-                      [this](GameEventExtras& extras) { FillCommonData(extras); });
-}
-
 void UIMatchContinueController::CloseAddSteps() {
-  std::vector<BlockType> extras;
-  for (int32_t bt : m_ExtraGifts) extras.push_back(static_cast<BlockType>(bt));
+  std::vector<int32_t> extras = m_ExtraGifts;
   m_CanClose = false;
   CloseWindowWithinUIMgr(true, [extras] {
-    if (auto* goals = GoalStepManager::Instance()) goals->AddFiveStep();
-    auto* main = MatchGameMain::Instance();
-    if (!main) return;
-    if (!extras.empty()) main->AddStepExtra(extras);
-    main->PauseInput(false);
+    LevelOutcome::Instance()->ApplyContinue(extras);
+    // The in-level window's hold of the loss is given back.
+    if (auto* main = MatchGameMain::Instance()) main->PauseInput(false);
   });
 }
 
 void UIMatchContinueController::FillCommonData(GameEventExtras& extras) const {
-  MatchWindowSupport::FillAttemptExtras(extras, (Goals() ? Goals()->AddFiveCount : 0) + 1);
+  LevelOutcome::FillAttemptExtras(extras, (Goals() ? Goals()->AddFiveCount : 0) + 1);
 }
 
 std::shared_ptr<engine::Sprite> UIMatchContinueController::GetExtraIcon(BlockType bt) {

@@ -22,8 +22,8 @@ struct CloseFunc {
 
 class UIMatchContinueController : public UIWindow {
  public:
-  // The in-level window's per-attempt flag "already continued by video". The in-level window points these at
-  // its own flag; unset, no video continue is remembered.
+  // The attempt's flag "already continued by video", kept by the level's outcome; unset, no video continue is
+  // remembered.
   static inline std::function<bool()> HasUseAd2Resurrection;
   static inline std::function<void()> UseAdResurrection;
 
@@ -40,7 +40,6 @@ class UIMatchContinueController : public UIWindow {
   void PauseClose(float seconds);
   void OnFlashChange();
   void CheckFree(const std::string& placement);
-  void DoResurrection(int32_t paid);
   void CloseAddSteps();
   void FillCommonData(GameEventExtras& extras) const;
   static std::shared_ptr<engine::Sprite> GetExtraIcon(BlockType bt);

@@ -6,7 +6,6 @@
 #include "services/HapticService.h"
 #include "framework/scene/SceneNavigator.h"
 #include "economy/UserData.h"
-#include "config/tables/MainDataConfigManager.h"
 #include "economy/SetModel.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -30,21 +29,16 @@
 #include "services/AudioManager.h"
 #include "analytics/QLBI.h"
 #include "framework/core/SfxNameConst.h"
-#include "storage/StorageManager.h"
-#include "storage/records/StorageM3Game.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 #include "ui/UIRoot.h"
 #include "ui/match3/MatchTopUI.h"
-#include "ui/match3/MatchWindowSupport.h"
 
 using MatchGame::ConstData;
 using MatchGame::GoalStepManager;
 using MatchGame::MatchGameMain;
 
 namespace {
-
-constexpr int32_t kGameinit = 10, kLevelWin = 3, kUserUse = 8;
 
 const char* const kBoosterPaths[4] = {
     "Root/BottomGroup/ButtonGroup/ButtonHammer", "Root/BottomGroup/ButtonGroup/ButtonPlane",
@@ -61,16 +55,6 @@ const char* const kOverlayButton[4] = {"ButtonHammer", "ButtonPlane", "ButtonRoc
 int32_t PowerIndex(BlockType bt) {
   const int32_t i = static_cast<int32_t>(bt) - static_cast<int32_t>(BlockType::PowerHammer);
   return i >= 0 && i < 4 ? i : -1;
-}
-
-QuenlowSDK::Storage::StorageM3Game* M3() {
-  using QuenlowSDK::Storage::StorageManager;
-  if (!StorageManager::HasInstance() || !StorageManager::Instance()->Inited()) return nullptr;
-  try {
-    return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
-  } catch (const std::out_of_range&) {
-    return nullptr;
-  }
 }
 
 engine::Animator* AnimatorAt(engine::Transform* root, const std::string& path) {
@@ -90,11 +74,6 @@ void ShowOnly(engine::Transform* parent, const char* name) {
   }
 }
 
-int32_t DifficultyId() {
-  const auto* diff = InGameLevelSubSystem::Instance()->GetCurDifficulty(false);
-  return diff ? diff->id : 0;
-}
-
 void Click() {
   HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
@@ -106,43 +85,6 @@ bool CrossMaskShown() {
 }
 
 }  // namespace
-
-// ---- funnels
-
-int32_t UIMatchGameMainController::StartFunnel(int32_t level) {
-  if (level == 1) return 4;
-  if (level >= 2 && level <= 5) return 18 + 6 * (level - 2);
-  if (level >= 6 && level <= 20) return 42 + 4 * (level - 6);
-  return 0;
-}
-
-int32_t UIMatchGameMainController::SuccessFunnel(int32_t level) {
-  if (level == 1) return 7;
-  if (level >= 2 && level <= 5) return StartFunnel(level) + 3;
-  if (level >= 6 && level <= 20) return StartFunnel(level) + 1;
-  return 0;
-}
-
-int32_t UIMatchGameMainController::BoardShowFunnel(int32_t level) {
-  if (level == 1) return 9;
-  if (level >= 2 && level <= 5) return StartFunnel(level) + 4;
-  if (level >= 6 && level <= 20) return StartFunnel(level) + 2;
-  return 0;
-}
-
-int32_t UIMatchGameMainController::PassEvent(int32_t level) {
-  switch (level) {
-    case 5: return 126;
-    case 10: return 127;
-    case 15: return 128;
-    case 20: return 129;
-    case 25: return 130;
-    case 30: return 131;
-    case 40: return 132;
-    case 50: return 133;
-    default: return 0;
-  }
-}
 
 // ---- set-up
 
@@ -183,15 +125,7 @@ void UIMatchGameMainController::PrivateAwake() {
 
 void UIMatchGameMainController::OnOpenWindow(const WindowArgs& args) {
   UIWindow::OnOpenWindow(args);
-  // A booster unlocks at its level once: its key in the save, and its first stock in the wallet.
-  const int32_t level = InGameLevelSubSystem::Instance()->GetCurLevelCount();
-  if (auto* m3 = M3())
-    for (int32_t id = 1; id <= 4; ++id) {
-      const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(id);
-      if (!row || level < row->unlockLevel || m3->BoostUseState().ContainsKey(id)) continue;
-      m3->BoostUseState().Add(id, false);
-      UserData::Instance()->AddRes(static_cast<ResourceId>(id), row->initAmount, kGameinit);
-    }
+  MatchGame::LevelOutcome::UnlockBoosters(InGameLevelSubSystem::Instance()->GetCurLevelCount());
   for (auto& [id, button] : m_PowerBtns) button.Update();
   for (int32_t id = 1; id <= 4 && m_PowerBtns.size() < 4; ++id) {
     engine::GameObject* go = FindObj(kBoosterPaths[id - 1]);
@@ -202,15 +136,17 @@ void UIMatchGameMainController::OnOpenWindow(const WindowArgs& args) {
     m_PowerBtns[static_cast<ResourceId>(id)].Init(static_cast<ResourceId>(id), go, this);
   }
   Listen(ConstData::EventGameCreateDone, &UIMatchGameMainController::OnGameCreateDone);
-  Listen(ConstData::EventGameStart, &UIMatchGameMainController::OnGameStart);
-  Listen(ConstData::EventGameWin, &UIMatchGameMainController::OnGameWin);
-  Listen(ConstData::EventGameLose, &UIMatchGameMainController::OnGameLose);
   Listen(ConstData::EventPowerEnd, &UIMatchGameMainController::OnPowerEnd);
   Listen(ConstData::EventPowerConsume, &UIMatchGameMainController::OnPowerConsume);
   Listen(ConstData::EventVerticalReady, &UIMatchGameMainController::OnVerticalReady);
   Listen(ConstData::EventVerticalEnd, &UIMatchGameMainController::OnVerticalEnd);
   Listen(Framework::ResourceChangedEvent::Type, &UIMatchGameMainController::OnResourceChange);
   if (!m_StepToken) m_StepToken = GoalStepManager::Instance()->onSteped.Add([this] { OnSteped(); });
+  MatchGame::LevelOutcome::Instance()->SetView(this);
+}
+
+UIMatchGameMainController::~UIMatchGameMainController() {
+  if (auto* outcome = Framework::SingleInstance<MatchGame::LevelOutcome>::Peek()) outcome->ClearView(this);
 }
 
 void UIMatchGameMainController::Listen(const char* type,
@@ -229,6 +165,7 @@ void UIMatchGameMainController::OnCloseWindow(bool destroy) {
   m_Listeners.clear();
   if (m_StepToken) GoalStepManager::Instance()->onSteped.Remove(*m_StepToken);
   m_StepToken.reset();
+  MatchGame::LevelOutcome::Instance()->ClearView(this);
   UIWindow::OnCloseWindow(destroy);
 }
 
@@ -313,23 +250,15 @@ void UIMatchGameMainController::OnGameCreateDone(Framework::BaseEvent&) {
       board->PWMng().ActivatePower(bt);
 }
 
-void UIMatchGameMainController::OnGameStart(Framework::BaseEvent& e) {
-  auto* data = dynamic_cast<Framework::EventData*>(&e);
-  const bool retry = data && data->Boolean;
+void UIMatchGameMainController::OnLevelStart(bool retry) {
   auto* levels = InGameLevelSubSystem::Instance();
   auto* board = MatchGameMain::Instance();
-  m_UseAdResurrection = false;
-  QLBI::SendGameEvent(GameEventType::GameEventGameBegin, std::to_string(levels->GetCurLevelID()),
-                      std::to_string(DifficultyId()), std::to_string(levels->GetCurWinChallengeLevel()),
-                      std::to_string(board ? board->PreItemMng().PreItemCount() : 0));
   auto* offers = StrategySubSystem::Instance();
   engine::Ref<UIMatchGameMainController> self(this);
   auto resume = [self] {
     if (self) self->ResumeBoard();
   };
   if (!retry) {
-    if (int32_t funnel = StartFunnel(levels->GetCurLevelCount()))
-      QLBI::SendFunnelGameEvent(static_cast<GameEventType>(funnel));
     StartCoroutine(RegisterFlyPointsNextFrame());
     if (!GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::LevelStart, {levels->GetCurLevelID()})) {
       if (board) board->Pause(true, Holder);
@@ -349,20 +278,6 @@ void UIMatchGameMainController::OnGameStart(Framework::BaseEvent& e) {
       offers->PopupBundle(BundleShowPos::InGame, resume, false);
     }
   }
-  MatchGame::MatchLevelStart start;
-  start.level_count = levels->GetPassedLevelCount() + 1;
-  start.layout_id = levels->GetCurLevelLayout();
-  start.level_diff = DifficultyId();
-  start.win_challenge = levels->GetCurWinChallengeLevel();
-  if (board) {
-    start.pre_rocket = board->PreItemMng().IsUsingPreItem(BlockType::Rocket);
-    start.pre_bomb = board->PreItemMng().IsUsingPreItem(BlockType::Bomb);
-    start.pre_lightball = board->PreItemMng().IsUsingPreItem(BlockType::LightBall);
-  }
-  start.total_step = GoalStepManager::Instance()->TotalStep;
-  start.total_goal = GoalStepManager::Instance()->TotalGoal;
-  m_CurLevelData = std::make_unique<MatchGame::MatchLevelInfo>();
-  m_CurLevelData->Init(start);
 }
 
 engine::Routine UIMatchGameMainController::RegisterFlyPointsNextFrame() {
@@ -372,25 +287,6 @@ engine::Routine UIMatchGameMainController::RegisterFlyPointsNextFrame() {
 
 void UIMatchGameMainController::ResumeBoard() {
   if (auto* board = MatchGameMain::Instance()) board->Pause(false, Holder);
-}
-
-MatchGame::MatchLevelClose UIMatchGameMainController::CloseValues() {
-  MatchGame::MatchLevelClose close;
-  auto* gs = GoalStepManager::Instance();
-  close.add_five_count = gs->AddFiveCount;
-  close.left_goal_count = gs->GetLeftTargetCount();
-  close.left_step_count = gs->LeftStep();
-  if (auto* board = MatchGameMain::Instance()) {
-    close.power_hammer = board->PWMng().GetUseCount(BlockType::PowerHammer);
-    close.power_plane = board->PWMng().GetUseCount(BlockType::PowerHorizon);
-    close.power_rocket = board->PWMng().GetUseCount(BlockType::PowerVertical);
-    close.power_shuffle = board->PWMng().GetUseCount(BlockType::PowerShuffle);
-    close.fly_gen_count = board->FlyGenCount;
-    close.rocket_gen_count = board->RocketGenCount;
-    close.bomb_gen_count = board->BombGenCount;
-    close.lightball_gen_count = board->LightballGenCount;
-  }
-  return close;
 }
 
 void UIMatchGameMainController::LateUpdate() {
@@ -577,17 +473,8 @@ void UIMatchGameMainController::OnPowerEnd(Framework::BaseEvent&) {
 void UIMatchGameMainController::OnPowerConsume(Framework::BaseEvent& e) {
   auto* data = dynamic_cast<Framework::EventData*>(&e);
   const auto bt = static_cast<BlockType>(data ? data->Integer : 0);
-  if (PowerIndex(bt) < 0) {
-    CommonUtils::LogError(fmt::format("unknown power type {0}", MatchGame::BlockTypeName(bt)));
-    return;
-  }
-  const auto id = static_cast<ResourceId>(static_cast<int32_t>(bt) - 235);
-  UserData::Instance()->AddRes(id, -1, kUserUse);
-  if (auto* button = PowerButton(id)) button->Update();
-  StrategySubSystem::Instance()->RecordInGamePowerUse(id);
-  auto* gs = GoalStepManager::Instance();
-  QLBI::SendGameEvent(GameEventType::GameEventInnerBoostUse, MatchGame::BlockTypeName(bt), "", "", "",
-                      [gs](GameEventExtras& x) { MatchWindowSupport::FillAttemptExtras(x, gs ? gs->AddFiveCount : 0); });
+  if (!MatchGame::LevelOutcome::ConsumeBooster(bt)) return;
+  if (auto* button = PowerButton(static_cast<ResourceId>(static_cast<int32_t>(bt) - 235))) button->Update();
 }
 
 void UIMatchGameMainController::OnVerticalReady(Framework::BaseEvent&) { Play(m_BottomAni, "DisAppear"); }
@@ -605,17 +492,12 @@ void UIMatchGameMainController::OnRetryClicked() {
 
 // ---- win and loss
 
-void UIMatchGameMainController::OnGameWin(Framework::BaseEvent&) {
+void UIMatchGameMainController::OnLevelWin() {
   if (m_IsWin) return;
   m_IsWin = true;
   CloseSetGroup();
   Quenlow::AudioManager::PauseAllMusic();
-  auto* levels = InGameLevelSubSystem::Instance();
-  const int32_t level = levels->GetCurLevelCount();
-  if (int32_t funnel = SuccessFunnel(level)) QLBI::SendFunnelGameEvent(static_cast<GameEventType>(funnel));
-  if (int32_t pass = PassEvent(level)) QLBI::SendGameEvent(static_cast<GameEventType>(pass));
   UpdateNPCFace(EmojiType::Succeed);
-  if (auto* m3 = M3()) m3->SetFirstPaidChangeDiffPassed(true);
   auto* board = MatchGameMain::Instance();
   Play(m_TopAni, "Open");
   SetWindowCameraDepth(-1);
@@ -625,13 +507,6 @@ void UIMatchGameMainController::OnGameWin(Framework::BaseEvent&) {
       if (self) self->OnVictoryInput(in);
     });
   Quenlow::AudioManager::PlaySound("Sfx_level_win_1");
-  if (m_CurLevelData) m_CurLevelData->Win(CloseValues());
-  levels->LevelComplete();
-  UserData::Instance()->AddRes(ResourceId::Coin, 1, kLevelWin);
-  if (board) {
-    board->GameCloseMng().CalculateGoldDistribute();
-    board->GameCloseMng().ShowReward();
-  }
   UIManager::Instance()->CloseWindow(UINameConst::UIPowerBuy, true);
   UIManager::Instance()->CloseWindow(UINameConst::UIPowerADS, true);
 }
@@ -642,29 +517,25 @@ void UIMatchGameMainController::OnVictoryAniFinished() {
   SetWindowCameraDepth(2);
   auto* board = MatchGameMain::Instance();
   if (board && board->EffectCamera) board->EffectCamera->depth = 3;
-  if (InGameLevelSubSystem::Instance()->GetPassedLevelCount() == 1)
-    QLBI::SendFunnelGameEvent(GameEventType::GameEventFunnelLevel1BonusTimeShow);
-  if (!board) {
+  MatchGame::LevelOutcome::Instance()->StartBonus();
+}
+
+void UIMatchGameMainController::OnBonusPlayed() {
+  engine::Ref<UIMatchGameMainController> self(this);
+  if (!MatchGameMain::Instance()) {
     ShowSucPanel();
     return;
   }
-  engine::Ref<UIMatchGameMainController> self(this);
-  board->BonusTime([self] {
-    engine::Tween::DelayedCall(1.0f, [self] {
-      if (self) self->ShowSucPanel();
-    }, true);
-  });
+  engine::Tween::DelayedCall(1.0f, [self] {
+    if (self) self->ShowSucPanel();
+  }, true);
 }
 
 void UIMatchGameMainController::OnVictoryInput(const MatchGame::InputData&) {
-  auto* board = MatchGameMain::Instance();
-  if (board) board->GameCloseMng().OnBreakBonus();
+  MatchGame::LevelOutcome::Instance()->BreakBonus();
   Play(m_TopAni, "Non");
   SetWindowCameraDepth(2);
-  if (board) {
-    board->UnHookInput(MatchGame::InputType::Click);
-    board->ClearBonusCB();
-  }
+  if (auto* board = MatchGameMain::Instance()) board->UnHookInput(MatchGame::InputType::Click);
   ShowSucPanel();
 }
 
@@ -677,12 +548,11 @@ void UIMatchGameMainController::ShowSucPanel() {
     UIManager::Instance()->CloseWindow(UINameConst::UIGameSuccess, false);
 }
 
-void UIMatchGameMainController::OnGameLose(Framework::BaseEvent&) {
+void UIMatchGameMainController::OnLevelLose() {
   // Closed as its button closes it, so that its input hold does not outlive the loss.
   CloseSetGroup();
+  // Held while the continue window is up.
   if (auto* board = MatchGameMain::Instance()) board->PauseInput(true);
-  if (m_CurLevelData) m_CurLevelData->Fail(CloseValues());
-  InGameLevelSubSystem::Instance()->OnFail();
   UpdateNPCFace(EmojiType::Fail);
   UIManager::Instance()->OpenWindow(UINameConst::UIAddFiveStep);
   UIManager::Instance()->CloseWindow(UINameConst::UIPowerBuy, true);

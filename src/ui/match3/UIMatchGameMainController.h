@@ -11,13 +11,14 @@
 #include "framework/core/EventDispatcher.h"
 #include "match3/BlockType.h"
 #include "match3/InputData.h"
+#include "match3/LevelOutcome.h"
 #include "match3/MatchLevelInfo.h"
 #include "monetisation/StrategySubSystem.h"
 #include "ui/UIBundleBase.h"
 #include "ui/UIWindow.h"
 #include "ui/match3/PowerButtonWrapper.h"
 
-class UIMatchGameMainController : public UIWindow, public IInGameBundleHolder {
+class UIMatchGameMainController : public UIWindow, public IInGameBundleHolder, public MatchGame::ILevelOutcomeView {
  public:
   enum class EmojiType : int32_t { Idle = 1, Nervious = 2, Fail = 3, Succeed = 4 };
 
@@ -30,10 +31,10 @@ class UIMatchGameMainController : public UIWindow, public IInGameBundleHolder {
   // Once the match scene is visible.
   void Init();
   void ShowBottom(bool show);
-  // The current attempt's record; null before the first level start.
-  MatchGame::MatchLevelInfo* LevelData() { return m_CurLevelData.get(); }
-  bool HasUseAd2Resurrection() const { return m_UseAdResurrection; }
-  void UseAdResurrection(bool used) { m_UseAdResurrection = used; }
+  // The current attempt's record, kept by the level's outcome; null before the first level start.
+  MatchGame::MatchLevelInfo* LevelData() { return MatchGame::LevelOutcome::Instance()->LevelData(); }
+  bool HasUseAd2Resurrection() const { return MatchGame::LevelOutcome::Instance()->HasUseAd2Resurrection(); }
+  void UseAdResurrection(bool used) { MatchGame::LevelOutcome::Instance()->UseAdResurrection(used); }
   void SetInGameBundle(std::shared_ptr<BundleDiscountJson> bundle) override;
   const BundleDiscountJson* InGameBundle() const { return m_InGameBundle.get(); }
   void ClickPower(BlockType bt);
@@ -59,14 +60,19 @@ class UIMatchGameMainController : public UIWindow, public IInGameBundleHolder {
   bool Inited() const { return m_Inited; }
   PowerButtonWrapper* PowerButton(ResourceId id);
 
-  // The board's end values of the attempt now, for closing the record (the quit window closes it too).
-  static MatchGame::MatchLevelClose CloseValues();
-  // Funnel and pass events by level number (0 = none): the start and success funnels, the complete-board
-  // funnel shown by the victory panel (its close is that value + 1), and the pass milestones.
-  static int32_t StartFunnel(int32_t level);
-  static int32_t SuccessFunnel(int32_t level);
-  static int32_t BoardShowFunnel(int32_t level);
-  static int32_t PassEvent(int32_t level);
+  // The level outcome's values, by the names the window has always offered.
+  static MatchGame::MatchLevelClose CloseValues() { return MatchGame::LevelOutcome::CloseValues(); }
+  static int32_t StartFunnel(int32_t level) { return MatchGame::LevelOutcome::StartFunnel(level); }
+  static int32_t SuccessFunnel(int32_t level) { return MatchGame::LevelOutcome::SuccessFunnel(level); }
+  static int32_t BoardShowFunnel(int32_t level) { return MatchGame::LevelOutcome::BoardShowFunnel(level); }
+  static int32_t PassEvent(int32_t level) { return MatchGame::LevelOutcome::PassEvent(level); }
+
+  // What the level's outcome asks the window to show.
+  void OnLevelStart(bool retry) override;
+  void OnLevelWin() override;
+  void OnBonusPlayed() override;
+  void OnLevelLose() override;
+  ~UIMatchGameMainController() override;
 
  protected:
   void PrivateAwake() override;
@@ -77,9 +83,6 @@ class UIMatchGameMainController : public UIWindow, public IInGameBundleHolder {
  private:
   void Listen(const char* type, void (UIMatchGameMainController::*handler)(Framework::BaseEvent&));
   void OnGameCreateDone(Framework::BaseEvent&);
-  void OnGameStart(Framework::BaseEvent& e);
-  void OnGameWin(Framework::BaseEvent&);
-  void OnGameLose(Framework::BaseEvent&);
   void OnPowerEnd(Framework::BaseEvent&);
   void OnPowerConsume(Framework::BaseEvent& e);
   void OnVerticalReady(Framework::BaseEvent&);
@@ -113,10 +116,8 @@ class UIMatchGameMainController : public UIWindow, public IInGameBundleHolder {
   EmojiType curEmojiType = EmojiType::Idle;
   float m_AniTimeCount = 0;
   std::shared_ptr<BundleDiscountJson> m_InGameBundle;
-  std::unique_ptr<MatchGame::MatchLevelInfo> m_CurLevelData;
   engine::Ref<engine::GameObject> tfVibrateBtn;
   int32_t frameCount = 5;
-  bool m_UseAdResurrection = false;
 
   std::vector<std::pair<std::string, Framework::EventListener>> m_Listeners;
   std::optional<engine::EventToken> m_StepToken;

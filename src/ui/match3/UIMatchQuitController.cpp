@@ -5,32 +5,12 @@
 #include "framework/core/ConstDefine.h"
 #include "framework/scene/EnterWorldParm.h"
 #include "engine/core/ComponentRegistry.h"
-#include "match3/GoalStepManager.h"
+#include "match3/LevelOutcome.h"
 #include "match3/MatchGameMain.h"
 #include "match3/MatchLevelInfo.h"
-#include "progress/level/InGameLevelSubSystem.h"
 #include "ui/match3/MatchWindowSupport.h"
 
 using MatchGame::MatchGameMain;
-
-namespace {
-// What the board holds now, for a record whose in-level window gives no close values of its own.
-MatchGame::MatchLevelClose BoardClose() {
-  MatchGame::MatchLevelClose c;
-  if (auto* goals = MatchGame::GoalStepManager::Instance()) {
-    c.add_five_count = goals->AddFiveCount;
-    c.left_step_count = goals->LeftStep();
-    for (BlockType bt : goals->GetLevelTargets()) c.left_goal_count += goals->LeftTargetCollect(bt);
-  }
-  if (auto* main = MatchGameMain::Instance()) {
-    c.fly_gen_count = main->FlyGenCount;
-    c.rocket_gen_count = main->RocketGenCount;
-    c.bomb_gen_count = main->BombGenCount;
-    c.lightball_gen_count = main->LightballGenCount;
-  }
-  return c;
-}
-}  // namespace
 
 void UIMatchQuitController::PrivateAwake() {
   MatchWindowSupport::BindButton(*this, "Root/BgPopupCommonMedium/ButtonClose", [this] { OnCloseClicked(); });
@@ -65,11 +45,8 @@ void UIMatchQuitController::OnQuitClicked() {
   m_Leaving = true;
   MatchWindowSupport::ClickFeedback();
   CloseWindowWithinUIMgr(true, [] {
-    if (MatchGame::MatchLevelInfo* info = LevelData ? LevelData() : nullptr) {
-      // Marks the record "quit" and sends it.
-      info->Quit(LevelClose ? LevelClose() : BoardClose());
-    }
-    InGameLevelSubSystem::Instance()->LevelQuit();
+    auto* outcome = MatchGame::LevelOutcome::Instance();
+    outcome->Quit(LevelData ? LevelData() : nullptr, LevelClose ? LevelClose() : MatchGame::LevelOutcome::CloseValues());
     auto parm = std::make_shared<EnterWorldParm>();
     parm->IntPos = ConstDefine::InGamePauseQuit;
     Framework::SceneNavigator::BeforeEnterWorld(parm, true);

@@ -13,8 +13,8 @@ struct MatchLevelClose;
 class UIMatchQuitController : public UIWindow {
  public:
   static constexpr const char* PauseHolder = "UIMatchQuit";
-  // The in-level window's analytics record of the attempt (`LevelData`) and what the board holds now; the
-  // in-level window points these at its own. Unset or empty, no record is sent.
+  // The attempt's analytics record (`LevelData`) and what the board holds now, wired to the level's outcome.
+  // Unset or empty, no record is sent.
   static inline std::function<MatchGame::MatchLevelInfo*()> LevelData;
   static inline std::function<MatchGame::MatchLevelClose()> LevelClose;
 

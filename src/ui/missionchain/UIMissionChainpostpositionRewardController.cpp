@@ -66,7 +66,8 @@ void UIMissionChainpostpositionRewardController::OnFlyReward() {
 }
 
 void UIMissionChainpostpositionRewardController::OnEffect() {
-  // The currency bar's coin and energy effects come with the home screen's currency bar.
+  // Coin and energy gains play no effect: the currency bar has none for them; other rewards ask the home
+  // screen for its gain effect.
   if (m_Coin || m_Energy) return;
   if (auto home = UIMainGroupController::Instance) home->PlayGainEff();
 }

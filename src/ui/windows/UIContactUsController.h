@@ -1,5 +1,5 @@
-// The contact-us window as far as its conversation cells use it; the conversation itself comes with
-// the support windows.
+// The contact-us window as far as its conversation cells use it: scrolling to the newest message; it
+// loads and sends no conversation.
 #pragma once
 #include "ui/UIWindow.h"
 

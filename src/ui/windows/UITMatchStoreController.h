@@ -1,4 +1,4 @@
-// The triple-match store, as far as the counters open it; its content comes with the triple-match shop.
+// The triple-match store, as far as the counters open it: the window opens with no content of its own.
 #pragma once
 #include <memory>
 

@@ -1,4 +1,6 @@
 // Behaviour lifecycle order, references, execution order, activation and failure containment.
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -175,6 +177,95 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
   EXPECT_EQ(calls.back(), "c.OnDisable");
   EXPECT_FALSE(child->activeInHierarchy());
   EXPECT_TRUE(child->activeSelf());
+}
+
+// The hierarchy flag is kept rather than walked: after every change of an own flag or a parent (and
+// destroys that take subtrees with them) each object reads what walking its parents gives, and a
+// frame updates exactly the behaviours of active objects.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsAndParents) {
+  std::mt19937 rng(3);
+  std::vector<Ref<GameObject>> objects;
+  auto make = [&] {
+    auto go = GameObject::Create("o" + std::to_string(objects.size()));
+    go->AddComponent<Recorder>()->id = go->name;
+    objects.push_back(go);
+  };
+  for (int i = 0; i < 12; ++i) make();
+  auto walked = [](const GameObject& go) {
+    for (const Transform* t = go.transform(); t; t = t->parent())
+      if (!t->gameObject()->activeSelf()) return false;
+    return true;
+  };
+  for (int step = 0; step < 400; ++step) {
+    auto& go = objects[rng() % objects.size()];
+    if (!go) continue;
+    switch (rng() % 8) {
+      case 0:
+      case 1:
+      case 2: go->SetActive(!go->activeSelf()); break;
+      case 3: go->transform()->SetParent(nullptr, rng() % 2 == 0); break;
+      case 7:
+        if (rng() % 4 == 0) {
+          DestroyImmediate(go);
+          make();
+          break;
+        }
+        [[fallthrough]];
+      default: {
+        auto& parent = objects[rng() % objects.size()];
+        if (parent && !parent->transform()->IsChildOf(go->transform())) go->transform()->SetParent(parent->transform());
+      }
+    }
+    for (auto& o : objects)
+      if (o) ASSERT_EQ(o->activeInHierarchy(), walked(*o)) << o->name << " after step " << step;
+    if (step % 50 == 49) {
+      calls.clear();
+      RunFrames(1);
+      std::vector<std::string> expected, updated;
+      for (auto& o : objects)
+        if (o && walked(*o)) expected.push_back(o->name);
+      for (auto& c : calls)
+        if (c.ends_with(".Update")) updated.push_back(c.substr(0, c.size() - 7));
+      std::sort(expected.begin(), expected.end());
+      std::sort(updated.begin(), updated.end());
+      ASSERT_EQ(updated, expected) << "after step " << step;
+    }
+  }
+}
+
+// Every callback of an activation or a reparenting reads the whole subtree's new state.
+TEST_F(LifecycleTest, CallbacksReadTheSubtreesNewHierarchyState) {
+  // Reads its object's first child, a level below the object whose state changes.
+  struct Reader : Behaviour {
+    std::vector<std::string> seen;
+    std::string ChildState() const {
+      if (transform()->childCount() == 0) return "none";
+      return transform()->GetChild(0)->gameObject()->activeInHierarchy() ? "on" : "off";
+    }
+    void OnEnable() override { seen.push_back("enable:" + ChildState()); }
+    void OnDisable() override { seen.push_back("disable:" + ChildState()); }
+  };
+  auto root = GameObject::Create("root");
+  auto child = GameObject::Create("child");
+  auto grandchild = GameObject::Create("grandchild");
+  child->transform()->SetParent(root->transform());
+  grandchild->transform()->SetParent(child->transform());
+  auto reader = child->AddComponent<Reader>();
+  auto inactive = GameObject::Create("inactive");
+  inactive->SetActive(false);
+
+  root->SetActive(false);
+  root->SetActive(true);
+  child->transform()->SetParent(inactive->transform());
+  child->transform()->SetParent(nullptr);
+  EXPECT_EQ(reader->seen, (std::vector<std::string>{"enable:on", "disable:off", "enable:on", "disable:off", "enable:on"}));
+  EXPECT_TRUE(grandchild->activeInHierarchy());
+  inactive->SetActive(true);
+  grandchild->transform()->SetParent(inactive->transform());
+  inactive->SetActive(false);
+  EXPECT_FALSE(grandchild->activeInHierarchy());
+  DestroyImmediate(inactive);
+  EXPECT_FALSE(grandchild);
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourStartsWhenEnabled) {

@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/core/MatchEvent.h"
-#include "match3/BoardTestSupport.h"
+#include "support/BoardTest.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -27,8 +27,10 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "analytics/QLBI.h"
+#include "match3/LevelOutcome.h"
 #include "storage/StorageManager.h"
 #include "support/InputTesting.h"
+#include "support/SdkLogCapture.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
@@ -52,7 +54,7 @@ class EndWindowsTest : public BoardScenarioTest {
  protected:
   void SetUp() override {
     BoardScenarioTest::SetUp();
-    QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel, const std::string& line) { gameLog.push_back(line); });
+    engine::testing::CaptureSdkLog(gameLog);
     clock->SetUtcMs(kNow);
     engine::Screen::SetResolution(1080, 1920);
     UIManager::Instance()->Init();
@@ -326,19 +328,18 @@ TEST_F(EndWindowsTest, ASeriesContinueTakesOneVideoMoreThanTheContinuesBefore) {
   Ads()->curControlData.resurrection_ad = 1;
   Ads()->rvReady = Ads()->rvResult = true;
   GoalStepManager::Instance()->AddFiveCount = 1;
-  bool used = false;
   UIMatchContinueController::HasUseAd2Resurrection = [] { return true; };
-  UIMatchContinueController::UseAdResurrection = [&] { used = true; };
+  auto used = [] { return MatchGame::LevelOutcome::Instance()->HasUseAd2Resurrection(); };
   auto* w = OpenContinue();
   Close(w);
   Close(w);
   EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonWatch/WatchFree/Text"), "0/2");
   w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
   EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonWatch/WatchFree/Text"), "1/2");
-  EXPECT_FALSE(used);
+  EXPECT_FALSE(used());
   w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
   RunSeconds(1.0f);
-  EXPECT_TRUE(used);
+  EXPECT_TRUE(used());
   EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 2);
   EXPECT_EQ(Last(GameEventType::GameEventReliveDone)->data, (std::vector<std::string>{"0", "2", "", ""}));
   // Series videos are not counted against the day's revive videos.

@@ -3,6 +3,7 @@
 
 #include "engine/ui/UI.h"
 #include "support/InputTesting.h"
+#include "support/SdkLogCapture.h"
 #include "sdk/util/DebugUtil.h"
 #include "ui/widgets/lists/UIList.h"
 #include "ui/widgets/lists/UIPageable.h"
@@ -158,7 +159,7 @@ TEST_F(RecycledListTest, GridRowsRoundUpAndScrollPositionsRoundTrip) {
 TEST_F(RecycledListTest, MissingItemPathIsLoggedAndLeavesAnEmptyList) {
   auto view = BuildView(false);
   std::vector<std::string> lines;
-  QuenlowSDK::DebugUtil::SetSink([&](QuenlowSDK::DebugLogLevel, const std::string& line) { lines.push_back(line); });
+  engine::testing::CaptureSdkLog(lines);
   UIList<RowItem, Row> list(view->gameObject(), "Content/Nothing", UIListLayout::Vertical);
   QuenlowSDK::DebugUtil::SetSink(nullptr);
   ASSERT_FALSE(lines.empty());

@@ -9,6 +9,7 @@
 #include "ui/widgets/RedPointController.h"
 #include "sdk/util/DebugUtil.h"
 #include "../../engine/ui/UITestSupport.h"
+#include "support/SdkLogCapture.h"
 
 using namespace engine;
 
@@ -68,7 +69,7 @@ TEST_F(RedPointTest, SetPropagatesUpAndSendsAncestorsFirst) {
   EXPECT_TRUE(events.empty()) << "the same value sends nothing";
 
   std::vector<std::string> lines;
-  QuenlowSDK::DebugUtil::SetSink([&](QuenlowSDK::DebugLogLevel, const std::string& line) { lines.push_back(line); });
+  engine::testing::CaptureSdkLog(lines);
   center->Set("menu", 1);
   center->Set("no.such", 1);
   QuenlowSDK::DebugUtil::SetSink(nullptr);

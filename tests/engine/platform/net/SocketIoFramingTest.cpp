@@ -91,6 +91,29 @@ TEST(SocketIoFramingTest, RefusesDeepNestingWithoutRecursingAndReadsWideData) {
   EXPECT_EQ(p->ArgCount(), 20000u);
 }
 
+TEST(SocketIoFramingTest, RefusesAnOpenPacketWhosePingTimesAreNotNumbers) {
+  const char* cases[] = {
+      R"(0{"sid":"a","pingInterval":"25000","pingTimeout":20000})",
+      R"(0{"sid":"a","pingInterval":25000,"pingTimeout":null})",
+      R"(0{"sid":"a","pingInterval":[1],"pingTimeout":20000})",
+      R"(0{"sid":"a","pingInterval":-5,"pingTimeout":20000})",
+      R"(0{"sid":"a","pingInterval":1e300,"pingTimeout":20000})",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    SocketIoFraming framing;
+    Framing::Output out;
+    framing.OnFrame({false, text}, out);
+    EXPECT_NE(out.error.find("open packet whose \"ping"), std::string::npos) << out.error;
+    EXPECT_TRUE(out.replies.empty());
+  }
+  SocketIoFraming framing;
+  Framing::Output out;
+  framing.OnFrame({false, R"(0{"sid":"a","pingInterval":25000,"pingTimeout":20000})"}, out);
+  EXPECT_TRUE(out.error.empty()) << out.error;
+  EXPECT_EQ(out.replies.size(), 1u);
+}
+
 TEST(SocketIoFramingTest, AnswersOpenAndPingAndGathersAttachments) {
   SocketIoFraming framing;
   Framing::Output out;

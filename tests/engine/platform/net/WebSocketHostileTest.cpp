@@ -26,7 +26,8 @@ namespace {
 class HostilePeer {
  public:
   enum class Stage { Accept, Upgrade, Open, Join };
-  explicit HostilePeer(Stage stage) : stage_(stage) {
+  explicit HostilePeer(Stage stage, std::string open = "0{\"sid\":\"h\",\"pingInterval\":25000,\"pingTimeout\":20000}")
+      : stage_(stage), open_(std::move(open)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -81,7 +82,7 @@ class HostilePeer {
                 Accept(key) + "\r\n\r\n");
       }
       in.erase(0, in.find("\r\n\r\n") + 4);
-      if (stage_ >= Stage::Open) sendAll(ServerFrame(1, "0{\"sid\":\"h\",\"pingInterval\":25000,\"pingTimeout\":20000}"));
+      if (stage_ >= Stage::Open) sendAll(ServerFrame(1, open_));
       if (stage_ == Stage::Join) {
         while (!stop_ && in.size() < 2) readSome();  // the client's join, masked
         sendAll(ServerFrame(1, "40{\"sid\":\"j\"}"));
@@ -110,6 +111,7 @@ class HostilePeer {
   }
 
   Stage stage_;
+  std::string open_;
   int listener_ = -1;
   uint16_t port_ = 0;
   std::thread thread_;
@@ -227,6 +229,24 @@ TEST_F(WebSocketHostileTest, AClosePeerThatNeverAnswersEndsWithinTheCloseTimeOut
   ASSERT_TRUE(FramesUntil([&] { return seen.Has("disconnect"); }, 3.0));
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_EQ(seen.lines, (std::vector<std::string>{"connect", "disconnect:io client disconnect"}));
+}
+
+TEST_F(WebSocketHostileTest, AnOpenPacketWithPingTimesOfTheWrongTypeEndsTheAttemptWithALine) {
+  for (const char* open : {R"(0{"sid":"h","pingInterval":"25000","pingTimeout":20000})",
+                           R"(0{"sid":"h","pingInterval":25000,"pingTimeout":null})"}) {
+    SCOPED_TRACE(open);
+    HostilePeer peer(HostilePeer::Stage::Open, open);
+    Client client;
+    Seen seen;
+    Watch(client, seen);
+    client.Connect(peer.Url());
+    ASSERT_TRUE(FramesUntil([&] { return seen.Has("disconnect"); }, 3.0));
+    EXPECT_FALSE(client.IsOpen());
+    EXPECT_TRUE(seen.Has("error:") && !seen.Has("connect"));
+    bool named = false;
+    for (const auto& line : seen.lines) named = named || line.find("open packet whose \"ping") != std::string::npos;
+    EXPECT_TRUE(named);
+  }
 }
 
 }  // namespace
