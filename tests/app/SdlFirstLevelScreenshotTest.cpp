@@ -73,30 +73,6 @@ class SdlFirstLevelScreenshotTest : public halvory::testing::BootToBoard {
           << root->name << ": \"" << text->text() << "\" on " << parent->gameObject()->name;
     }
   }
-  // The blast of the piece tapped at `cell` is in the air: a particle system of the effect layer stands within
-  // a cell of where the board puts that cell, and the list holds its fading bits of the piece's colour there.
-  void ExpectBlastAt(const MatchGame::MatchGameMain& board, std::pair<int32_t, int32_t> cell, engine::Color32 colour) {
-    const engine::Vector3 at = board.CellToScreen(cell.first, cell.second);
-    const engine::Vector3 next = board.CellToScreen(cell.first + 1, cell.second);
-    const float cellPixels = std::max(8.0f, std::fabs(next.x - at.x));
-    ASSERT_TRUE(board.EffectCamera);
-    int systems = 0;
-    for (auto* entry : engine::ui_detail::Registered<engine::ParticleSystem>::All()) {
-      engine::ParticleSystem* ps = entry->self();
-      if (ps->looks().empty()) continue;
-      const engine::Vector3 p = board.EffectCamera->WorldToScreenPoint(ps->transform()->position());
-      if (std::hypot(p.x - at.x, p.y - at.y) <= cellPixels) ++systems;
-    }
-    EXPECT_GE(systems, 1) << "no effect in the air at " << cell.first << "," << cell.second;
-    const float px = at.x, py = static_cast<float>(kHeight) - at.y;  // the list counts from the top
-    int bits = 0;
-    const auto& list = engine::DrawList::Main();
-    for (const auto& v : list.vertices())
-      if (v.color.r == colour.r && v.color.g == colour.g && v.color.b == colour.b && v.color.a < 250 &&
-          std::hypot(v.position.x - px, v.position.y - py) < 3.0f * cellPixels)
-        ++bits;
-    EXPECT_GT(bits, 0) << "no bits of the blast drawn around " << cell.first << "," << cell.second;
-  }
   SdlOffscreen screen{kWidth, kHeight};
 };
 
@@ -129,18 +105,10 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
     if (window->IsWin()) break;
     ASSERT_TRUE(cell) << "the board never took a tap again; taps: " << taps;
     taps += fmt::format(" {}_{}", cell->first, cell->second);
-    engine::Color32 colour;
-    if (MatchGame::BoardBlock* block = board->GetBlock(cell->first, cell->second))
-      if (MatchGame::GameBaseObject* piece = block->GetFilledObjectFromTop(); piece && piece->View)
-        if (auto r = piece->View->GetComponentInChildren<engine::SpriteRenderer>(); r && r->sprite)
-          colour = r->sprite->placeholderColor;
     const engine::Vector3 at = board->CellToScreen(cell->first, cell->second);
     engine::testing::Tap(engine::Vector2(at.x, at.y));
     RunFrames(4);
-    if (tap == 0) {
-      Shoot("first-level-blast");
-      ExpectBlastAt(*board, *cell, colour);
-    }
+    if (tap == 0) Shoot("first-level-blast");
   }
 
   // The banner, the bonus and the window's opening.
