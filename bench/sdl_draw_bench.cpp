@@ -1,13 +1,17 @@
 // One drawn frame of the busiest board (layout 27) with a message box on top: the engine's draw list
 // built from the scene and turned into pixels by the SDL back end's software renderer off-screen, as a
 // share of a 16.7 ms frame, interleaved with SDL drawing the same triangles in one untextured call (the
-// raw library cost); and the heap allocations of building the list once the frame is warm.
+// raw library cost); and the heap allocations of building the list once the frame is warm. Then the same
+// board with every shipped effect that has particles playing over it: the frame's share of 16.7 ms, and the
+// heap allocations of a warm frame's particle updates.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/ui/UI.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchGameMain.h"
@@ -30,19 +35,35 @@ namespace {
 constexpr int32_t kBusiestLayout = 27;
 constexpr int kWidth = 720, kHeight = 1280;
 
-void BM_DrawBusiestBoardWithAWindow(benchmark::State& state) {
+// The busiest board under a camera with a message box on top, and an off-screen software renderer; false
+// (the state skipped) when something is missing.
+struct BoardScene {
+  std::unique_ptr<MatchGame::MatchGameMain> board;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~BoardScene() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    board.reset();
+    engine::Application::ResetForTests();
+  }
+};
+
+bool MakeBoardScene(benchmark::State& state, BoardScene& scene) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   engine::Application::ResetForTests();
   engine::Resources::SetRoot(HALVORY_ASSETS_DIR);
+  engine::Resources::SetOverlay(HALVORY_ART_DIR);
   engine::Random::InitState(11);
   engine::Camera::SetScreenSize(kWidth, kHeight);
   engine::Screen::SetResolution(kWidth, kHeight);
   auto layout = MatchGame::GameResWrapper::GetLayoutData(kBusiestLayout);
   if (!layout) {
     state.SkipWithError("layout missing");
-    return;
+    return false;
   }
-  auto board = std::make_unique<MatchGame::MatchGameMain>();
+  scene.board = std::make_unique<MatchGame::MatchGameMain>();
+  auto& board = scene.board;
   board->BuildBoard(*layout);
   MatchGame::GoalStepManager::Instance()->Init(board->Layout());
   auto camGo = engine::GameObject::Create("GameCamera");
@@ -59,12 +80,19 @@ void BM_DrawBusiestBoardWithAWindow(benchmark::State& state) {
   scaler->SetReferenceResolution(engine::Vector2(1080, 1920));
   engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/UI/Home/UIMsgBox"), rootGo->transform());
 
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!renderer) {
+  scene.surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  scene.renderer = scene.surface ? SDL_CreateSoftwareRenderer(scene.surface) : nullptr;
+  if (!scene.renderer) {
     state.SkipWithError(SDL_GetError());
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_DrawBusiestBoardWithAWindow(benchmark::State& state) {
+  BoardScene scene;
+  if (!MakeBoardScene(state, scene)) return;
+  SDL_Renderer* renderer = scene.renderer;
   engine::DrawList list;
   {
     engine::SdlRenderer drawer(renderer);
@@ -105,12 +133,78 @@ void BM_DrawBusiestBoardWithAWindow(benchmark::State& state) {
     bench::PrintGoal("building the draw list alone, share of 16.7 ms", buildShare, "", 0.05);
     bench::PrintGoal("heap allocations building a warm frame's list (median)", bench::Interleaved::Median(allocs), "", 0.5);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
-  board.reset();
-  engine::Application::ResetForTests();
 }
 BENCHMARK(BM_DrawBusiestBoardWithAWindow)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_DrawBusiestBoardWithEveryEffect(benchmark::State& state) {
+  BoardScene scene;
+  if (!MakeBoardScene(state, scene)) return;
+  engine::ParticleSystem::SetLooksSimulated(true);
+  // Every shipped effect with particles, over the board's cells, kept playing.
+  const auto& layout = scene.board->Layout();
+  int effects = 0;
+  for (const char* folder : {"Prefabs/MatchEffect", "Prefabs/Match"}) {
+    for (auto& file : std::filesystem::directory_iterator(std::filesystem::path(HALVORY_ASSETS_DIR) / folder)) {
+      std::string name = file.path().filename().string();
+      if (name.size() < 12 || name.substr(name.size() - 12) != ".prefab.json") continue;
+      auto prefab = engine::Resources::Load<engine::Prefab>(std::string(folder) + "/" + name.substr(0, name.size() - 12));
+      if (!prefab) continue;
+      const float x = static_cast<float>(layout.x_min + effects % (layout.x_max - layout.x_min + 1));
+      const float y = static_cast<float>(layout.y_min + (effects / (layout.x_max - layout.x_min + 1)) % (layout.y_max - layout.y_min + 1));
+      auto go = engine::Instantiate(prefab, engine::Vector3(x, y, 0.0f), engine::Quaternion::identity());
+      auto systems = go->GetComponentsInChildren<engine::ParticleSystem>(true);
+      if (systems.empty()) {
+        engine::Destroy(go.get());
+        continue;
+      }
+      for (auto& ps : systems) {
+        ps->main.loop = true;
+        ps->main.duration = std::max(ps->main.duration, 0.6f);
+        ps->Play();
+      }
+      ++effects;
+    }
+  }
+  engine::DrawList list;
+  {
+    engine::SdlRenderer drawer(scene.renderer);
+    for (int i = 0; i < 60; ++i) {  // warm: every system reaches its steady count
+      engine::Application::Tick(1.0f / 60.0f);
+      list.Build();
+      drawer.Render(list);
+    }
+    auto raw = [&] {
+      SDL_SetRenderDrawColor(scene.renderer, 0, 0, 0, 255);
+      SDL_RenderClear(scene.renderer);
+      const auto& v = list.vertices();
+      constexpr int stride = static_cast<int>(sizeof(engine::DrawVertex));
+      SDL_RenderGeometryRaw(scene.renderer, nullptr, &v[0].position.x, stride,
+                            reinterpret_cast<const SDL_Color*>(&v[0].color), stride, &v[0].uv.x, stride,
+                            static_cast<int>(v.size()), nullptr, 0, 0);
+    };
+    bench::Interleaved timing;
+    std::vector<double> allocs;
+    for (auto _ : state) {
+      timing.Round(raw, [&] {
+        allocs.push_back(static_cast<double>(bench::AllocationsOf([] { engine::Application::Tick(1.0f / 60.0f); })));
+        list.Build();
+        drawer.Render(list);
+      });
+    }
+    timing.Report(state, "raw_sdl_geometry", bench::kDrawnFrameSeconds);
+    size_t particles = 0;
+    for (auto* entry : engine::ui_detail::Registered<engine::ParticleSystem>::All()) particles += entry->self()->looks().size();
+    std::printf("effects %d, particles %zu, vertices %zu\n", effects, particles, list.vertices().size());
+    std::printf("ratio to raw SDL geometry of the same triangles: min %.2f median %.2f\n", timing.MinRatio(),
+                timing.MedianRatio());
+    bench::PrintGoal("frame of layout 27 with every effect playing, share of 16.7 ms",
+                     timing.MedianSeconds() / bench::kDrawnFrameSeconds, "", 1.0);
+    bench::PrintGoal("heap allocations of a warm frame's tick with every effect playing (median)",
+                     bench::Interleaved::Median(allocs), "", 0.5);
+  }
+  engine::ParticleSystem::SetLooksSimulated(false);
+}
+BENCHMARK(BM_DrawBusiestBoardWithEveryEffect)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "app/MyMain.h"
 #include "apps/halvory/Options.h"
+#include "engine/assets/Resources.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #ifdef HALVORY_SDL2
 #include "engine/backends/sdl2/SdlBackend.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
   std::string assetsDir = (assets && *assets) ? assets : HALVORY_ASSETS_DIR;
   engine::Application::SetStreamingAssetsPath(assetsDir);
   engine::Application::SetDataPath(assetsDir);
+  // The art drawn at build time; without it sprites show their placeholder shapes.
+  const char* art = std::getenv("HALVORY_ART");
+  engine::Resources::SetOverlay((art && *art) ? art : HALVORY_ART_DIR);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   if (options.seed) engine::Random::InitState(*options.seed);
 

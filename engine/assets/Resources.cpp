@@ -23,6 +23,7 @@ struct LoaderEntry {
 };
 struct ResourceState {
   std::string root;
+  std::string overlay;
   bool indexed = false;
   std::unordered_map<std::string, std::string> index;  // lower-case relative path -> file
   std::unordered_map<std::type_index, LoaderEntry> loaders;
@@ -47,14 +48,18 @@ void BuildIndex() {
   auto& s = state();
   s.index.clear();
   s.indexed = true;
-  std::error_code ec;
-  fs::path base(Resources::root());
-  if (!fs::is_directory(base, ec)) return;
-  for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::string rel = fs::relative(it->path(), base, ec).generic_string();
-    s.index.emplace(Lower(rel), it->path().string());
+  // The overlay first: a path it holds keeps its file.
+  for (const std::string* folder : {static_cast<const std::string*>(&s.overlay), &Resources::root()}) {
+    if (folder->empty()) continue;
+    std::error_code ec;
+    fs::path base(*folder);
+    if (!fs::is_directory(base, ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      std::string rel = fs::relative(it->path(), base, ec).generic_string();
+      s.index.emplace(Lower(rel), it->path().string());
+    }
   }
 }
 
@@ -124,11 +129,14 @@ std::optional<std::string> Resources::Resolve(std::string_view path, const std::
     auto it = s.index.find(Lower(rel));
     if (it != s.index.end()) return it->second;
     // Written since the index was built.
-    std::error_code ec;
-    fs::path direct = fs::path(root()) / rel;
-    if (fs::is_regular_file(direct, ec)) {
-      s.index.emplace(Lower(rel), direct.string());
-      return direct.string();
+    for (const std::string* folder : {static_cast<const std::string*>(&s.overlay), &root()}) {
+      if (folder->empty()) continue;
+      std::error_code ec;
+      fs::path direct = fs::path(*folder) / rel;
+      if (fs::is_regular_file(direct, ec)) {
+        s.index.emplace(Lower(rel), direct.string());
+        return direct.string();
+      }
     }
   }
   return std::nullopt;
@@ -205,6 +213,13 @@ void Resources::SetRoot(std::string folder) {
   Refresh();
 }
 
+void Resources::SetOverlay(std::string folder) {
+  state().overlay = std::move(folder);
+  Refresh();
+}
+
+const std::string& Resources::overlay() { return state().overlay; }
+
 const std::string& Resources::root() {
   auto& s = state();
   return s.root.empty() ? Application::dataPath() : s.root;
@@ -259,6 +274,7 @@ void Resources::Reset() {
   s.cache.clear();
   pendingRequests().clear();
   s.root.clear();
+  s.overlay.clear();
   Refresh();
 }
 

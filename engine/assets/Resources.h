@@ -67,6 +67,10 @@ class Resources {
   // The folder resource paths are read from (default: the app's data folder).
   static void SetRoot(std::string folder);
   static const std::string& root();
+  // A second folder whose files stand in front of the root's of the same path (art made at build time);
+  // empty for none.
+  static void SetOverlay(std::string folder);
+  static const std::string& overlay();
   // Forgets the file index and the loads that failed (after files were added or changed while running).
   static void Refresh();
 

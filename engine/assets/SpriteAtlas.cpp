@@ -132,9 +132,11 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view text, const 
     } else {
       throw std::runtime_error("a sprite entry is a name or an object with a name");
     }
+    // An entry marked "placeholder" keeps its stand-in even in an atlas with a texture.
+    const bool placeholder = entry.is_object() && entry.value("placeholder", false);
     std::shared_ptr<Sprite> sprite;
     try {
-      sprite = Sprite::Create(atlas->texture, rect, pivot, ppu, border);
+      sprite = Sprite::Create(placeholder ? nullptr : atlas->texture, rect, pivot, ppu, border);
     } catch (const std::invalid_argument& e) {
       throw std::runtime_error("sprite \"" + spriteName + "\": " + e.what());
     }

@@ -17,8 +17,10 @@ namespace engine {
 // File form: {"name": "...", "texture": "resource/path" (optional, a PNG),
 //             "sprites": ["name", {"name": "...", "rect": [x, y, w, h], "pivot": [x, y],
 //                                  "border": [l, b, r, t], "pixelsPerUnit": 100,
-//                                  "color": "#RRGGBB[AA]", "shape": "roundedRectangle" | "circle" | "diamond"}]}
-// Colour and shape are what a sprite without a texture is drawn as.
+//                                  "color": "#RRGGBB[AA]", "shape": "roundedRectangle" | "circle" | "diamond",
+//                                  "placeholder": true}]}
+// Colour and shape are what a sprite without a texture is drawn as; "placeholder" keeps an entry without
+// the atlas texture.
 // Low-resolution twins are separate atlases ("UI/Main.SD") with sprites of the same names.
 class SpriteAtlas : public Asset {
  public:

@@ -11,6 +11,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -175,6 +176,7 @@ const bool resetRegistered = [] {
     if (!s) return;
     if (s->enabled) Application::RemoveLoopHook(LoopPhase::Render, s->hook);
     s->enabled = false;
+    ParticleSystem::SetLooksSimulated(false);
     s->list.Clear();
     s->list.showLabels = false;
   });
@@ -256,6 +258,7 @@ void DrawList::Enable(bool on) {
   MainState& s = mainState();
   if (on == s.enabled) return;
   s.enabled = on;
+  ParticleSystem::SetLooksSimulated(on);
   if (on)
     s.hook = Application::AddLoopHook(LoopPhase::Render, [] { mainState().list.Build(); });
   else
@@ -381,7 +384,23 @@ void DrawList::DrawCamera(const Camera& cam) {
     SpriteRenderer* r = entry->self();
     if (!r->isVisible() || !cam.CullsLayer(r->gameObject()->layer)) continue;
     float distance = Vector3::Dot(r->transform()->position() - eye, forward);
-    sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, distance, r->GetInstanceID(), r, false});
+    sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, distance, r->GetInstanceID(), r,
+                       Sorted::Kind::Sprite});
+  }
+  for (auto* entry : ui_detail::Registered<ParticleSystem>::All()) {
+    ParticleSystem* ps = entry->self();
+    if (ps->looks().empty() || !ps->isActiveAndEnabled() || !cam.CullsLayer(ps->gameObject()->layer)) continue;
+    auto renderer = ps->GetComponent<ParticleSystemRenderer>();
+    if (renderer && !renderer->enabled) continue;
+    // Under a canvas the canvas draws it, in its place among the widgets.
+    bool underCanvas = false;
+    for (const Transform* t = ps->transform(); t && !underCanvas; t = t->parent())
+      underCanvas = t->gameObject()->GetComponent<Canvas>() != nullptr;
+    if (underCanvas) continue;
+    float distance = Vector3::Dot(ps->transform()->position() - eye, forward);
+    sorted_.push_back({SortingLayerIndex(renderer ? renderer->sortingLayerName : "Default"),
+                       renderer ? renderer->sortingOrder : 0, distance, ps->GetInstanceID(), ps,
+                       Sorted::Kind::Particles});
   }
   for (auto* entry : ui_detail::Registered<Canvas>::All()) {
     Canvas* c = entry->self();
@@ -394,7 +413,8 @@ void DrawList::DrawCamera(const Camera& cam) {
     float distance = c->renderMode() == RenderMode::ScreenSpaceCamera
                          ? c->planeDistance()
                          : Vector3::Dot(c->transform()->position() - eye, forward);
-    sorted_.push_back({SortingLayerIndex(c->sortingLayerName), c->sortingOrder(), distance, c->GetInstanceID(), c, true});
+    sorted_.push_back({SortingLayerIndex(c->sortingLayerName), c->sortingOrder(), distance, c->GetInstanceID(), c,
+                       Sorted::Kind::Canvas});
   }
   std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -403,10 +423,13 @@ void DrawList::DrawCamera(const Camera& cam) {
     return a.id < b.id;
   });
   for (const Sorted& s : sorted_) {
-    if (s.canvas)
-      DrawCanvas(*static_cast<const Canvas*>(s.item), p);
-    else
-      DrawSprite(*static_cast<const SpriteRenderer*>(s.item), p);
+    switch (s.kind) {
+      case Sorted::Kind::Canvas: DrawCanvas(*static_cast<const Canvas*>(s.item), p); break;
+      case Sorted::Kind::Sprite: DrawSprite(*static_cast<const SpriteRenderer*>(s.item), p); break;
+      case Sorted::Kind::Particles:
+        DrawParticles(*static_cast<const ParticleSystem*>(s.item), p, 1.0f, DrawClip());
+        break;
+    }
   }
 }
 
@@ -587,6 +610,7 @@ void DrawList::DrawCanvas(const Canvas& canvas, const Projection& p) {
     const GameObject* go = v.transform->gameObject();
     if (!go->activeSelf()) continue;
     Graphic* graphic = nullptr;
+    ParticleSystem* particles = nullptr;
     bool masks = false, hideGraphic = false, skip = false;
     float alpha = v.alpha;
     for (auto& comp : go->components()) {
@@ -605,15 +629,47 @@ void DrawList::DrawCanvas(const Canvas& canvas, const Projection& p) {
         }
       } else if (auto* m2 = dynamic_cast<RectMask2D*>(c)) {
         masks = masks || m2->enabled();
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        if (!ps->looks().empty()) particles = ps;
       }
     }
     if (skip || alpha <= 0.0f) continue;
     if (graphic && !hideGraphic) DrawGraphic(*graphic, p, alpha, v.clip);
+    if (particles && particles->enabled()) DrawParticles(*particles, p, alpha, v.clip);
     DrawClip childClip = masks ? ClipOf(*v.transform, p, v.clip) : v.clip;
     if (childClip.enabled && (childClip.width == 0 || childClip.height == 0)) continue;
     const auto& children = v.transform->children();
     for (size_t i = children.size(); i-- > 0;)
       if (children[i]) stack_.push_back({children[i], alpha, childClip});
+  }
+}
+
+void DrawList::DrawParticles(const ParticleSystem& ps, const Projection& p, float alpha, const DrawClip& clip) {
+  auto renderer = ps.GetComponent<ParticleSystemRenderer>();
+  if (renderer && !renderer->enabled) return;
+  const Sprite* sprite = renderer && renderer->sprite ? renderer->sprite.get() : nullptr;
+  const bool local = ps.main.simulationSpace != ParticleSystemSimulationSpace::World;
+  const Matrix4x4 model = local ? ps.transform()->localToWorldMatrix() : Matrix4x4::identity();
+  const Matrix4x4 mvp = p.camera ? p.viewProjection * model : model;
+  Begin(sprite && sprite->texture ? std::shared_ptr<const Texture>(sprite->texture) : nullptr, clip);
+  const Rect uv = sprite && sprite->texture ? SpriteUv(*sprite) : Rect(0, 0, 1, 1);
+  for (const ParticleLook& look : ps.looks()) {
+    Color color = ps.LookColor(look);
+    color.a *= alpha;
+    if (color.a <= 0.0f) continue;
+    const float half = ps.LookSize(look) * 0.5f;
+    if (!(half > 0.0f)) continue;
+    // A square turned by the particle's rotation, in the system's space.
+    Matrix4x4 at = mvp * Matrix4x4::TRS(look.position, Quaternion(0.0f, 0.0f, std::sin(look.rotation * 0.5f),
+                                                                   std::cos(look.rotation * 0.5f)),
+                                        Vector3(1.0f, 1.0f, 1.0f));
+    Rect box(-half, -half, 2.0f * half, 2.0f * half);
+    if (sprite && !sprite->texture) {
+      ShapeOutline(sprite->placeholderShape, box, polygon_);
+      Fan(p, at, box, Rect(0, 0, 1, 1), color);
+    } else {
+      Quad(p, at, box, uv, color);
+    }
   }
 }
 

@@ -20,6 +20,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class Graphic;
+class ParticleSystem;
 class RenderTexture;
 class Sprite;
 class SpriteRenderer;
@@ -126,7 +127,7 @@ class DrawList {
     float distance;
     int32_t id;
     const void* item;
-    bool canvas;
+    enum class Kind : uint8_t { Sprite, Canvas, Particles } kind;
   };
 
   void Compose(const Camera* only);
@@ -135,6 +136,8 @@ class DrawList {
   void DrawCamera(const Camera& camera);
   void DrawSprite(const SpriteRenderer& renderer, const Projection& p);
   void DrawCanvas(const Canvas& canvas, const Projection& p);
+  // The system's particles as quads (sprite art, its placeholder shape, or plain squares).
+  void DrawParticles(const ParticleSystem& system, const Projection& p, float alpha, const DrawClip& clip);
   void DrawGraphic(Graphic& graphic, const Projection& p, float alpha, const DrawClip& clip);
   void DrawText(Text& text, const Projection& p, const Matrix4x4& mvp, float alpha, const DrawClip& clip);
   void DrawPlaceholder(const Sprite& sprite, const Projection& p, const Matrix4x4& mvp, Rect local, Color tint,

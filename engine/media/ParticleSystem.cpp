@@ -1,4 +1,5 @@
-// Particle systems: emission by rate and bursts per cycle, batches that expire, the end of a system and its stop action.
+// Particle systems: emission by rate and bursts per cycle, batches that expire, the end of a system and its stop
+// action; the particles' looks from the system's own random stream, and the flat settings prefabs write.
 #include "engine/media/ParticleSystem.h"
 
 #include <algorithm>
@@ -6,9 +7,22 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/media/SendMessage.h"
 
 namespace engine {
+
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+constexpr float kGravity = 9.81f;
+bool looksOn = false;
+// Streams of systems with an automatic seed: apart from the engine's random source, so looks never
+// take a value from it.
+uint64_t lookStreams = 0x9E3779B97F4A7C15ull;
+}  // namespace
+
+void ParticleSystem::SetLooksSimulated(bool on) { looksOn = on; }
+bool ParticleSystem::looksSimulated() { return looksOn; }
 
 ENGINE_REGISTER_COMPONENT(ParticleSystem);
 ENGINE_EXECUTION_ORDER(ParticleSystem, kMediaUpdateOrder);
@@ -72,7 +86,10 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
   Record("Stop", {}, static_cast<float>(behavior));
   emitting_ = false;
   state_ = State::Stopped;
-  if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) batches_.clear();
+  if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
+    batches_.clear();
+    looks_.clear();
+  }
 }
 
 void ParticleSystem::Pause(bool withChildren) {
@@ -86,6 +103,7 @@ void ParticleSystem::Clear(bool withChildren) {
   for (auto* ps : Family(withChildren)) {
     ps->Record("Clear");
     ps->batches_.clear();
+    ps->looks_.clear();
   }
 }
 
@@ -141,6 +159,7 @@ void ParticleSystem::OnDisable() {
   emitting_ = false;
   running_ = false;
   batches_.clear();
+  looks_.clear();
 }
 
 void ParticleSystem::LateUpdate() {
@@ -154,6 +173,7 @@ void ParticleSystem::AddParticles(double count) {
   if (n <= 0) return;
   double lifetime = std::max(0.0f, main.startLifetime.Max());
   batches_.push_back({elapsed_ + lifetime, n});
+  if (looksOn) SpawnLooks(n);
 }
 
 void ParticleSystem::EmitBetween(double from, double to) {
@@ -211,6 +231,7 @@ void ParticleSystem::Step(double delta) {
     if (!main.loop && elapsed_ - startDelay_ + 1e-6 >= main.duration) emitting_ = false;
   }
   Expire();
+  if (looksOn) MoveLooks(delta);
   if (!emitting_ && batches_.empty()) Finish();
 }
 
@@ -226,6 +247,179 @@ void ParticleSystem::Finish() {
       SendMessage(gameObject(), "OnParticleSystemStopped", SendMessageOptions::DontRequireReceiver);
       break;
   }
+}
+
+// ---- Looks
+
+float ParticleSystem::NextLookRandom() {
+  if (lookRandom_ == 0) {
+    lookRandom_ = useAutoRandomSeed ? (lookStreams += 0x9E3779B97F4A7C15ull) : (randomSeed * 0xD1B54A32D192ED03ull + 1);
+    if (lookRandom_ == 0) lookRandom_ = 1;
+  }
+  // splitmix64
+  uint64_t z = (lookRandom_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<float>(z >> 40) * (1.0f / 16777216.0f);
+}
+
+float ParticleSystem::LookValue(const MinMaxCurve& c) {
+  switch (c.mode) {
+    case ParticleSystemCurveMode::Constant: return c.constant;
+    case ParticleSystemCurveMode::TwoConstants: return c.constantMin + (c.constantMax - c.constantMin) * NextLookRandom();
+    default: return c.curveMultiplier;
+  }
+}
+
+void ParticleSystem::SpawnLooks(int32_t count) {
+  if (looks_.capacity() == 0) looks_.reserve(static_cast<size_t>(std::clamp(main.maxParticles, 1, kMaxLooks)));
+  const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
+  const Matrix4x4 toWorld = world ? transform()->localToWorldMatrix() : Matrix4x4::identity();
+  const float radius = shape.enabled ? shape.radius : 0.0f;
+  for (int32_t i = 0; i < count && static_cast<int32_t>(looks_.size()) < std::min(main.maxParticles, kMaxLooks); ++i) {
+    ParticleLook p;
+    // The board is seen along z: shapes spread in the x-y plane, a cone opens around +y.
+    Vector3 at, dir(0.0f, 1.0f, 0.0f);
+    float a = NextLookRandom() * kTwoPi * std::clamp(shape.arc, 0.0f, 360.0f) / 360.0f;
+    float inner = 1.0f - std::clamp(shape.radiusThickness, 0.0f, 1.0f);
+    float r = radius * std::sqrt(inner * inner + (1.0f - inner * inner) * NextLookRandom());
+    switch (shape.enabled ? shape.shapeType : ParticleSystemShapeType::Sphere) {
+      case ParticleSystemShapeType::Cone:
+      case ParticleSystemShapeType::ConeVolume: {
+        float spread = (NextLookRandom() * 2.0f - 1.0f) * std::clamp(shape.angle, 0.0f, 90.0f) * kTwoPi / 360.0f;
+        at = Vector3((NextLookRandom() * 2.0f - 1.0f) * radius, 0.0f, 0.0f);
+        dir = Vector3(std::sin(spread), std::cos(spread), 0.0f);
+        break;
+      }
+      case ParticleSystemShapeType::Box:
+      case ParticleSystemShapeType::Rectangle:
+      case ParticleSystemShapeType::BoxShell:
+      case ParticleSystemShapeType::BoxEdge:
+        at = Vector3((NextLookRandom() - 0.5f) * shape.scale.x, (NextLookRandom() - 0.5f) * shape.scale.y, 0.0f);
+        break;
+      case ParticleSystemShapeType::SingleSidedEdge:
+        at = Vector3((NextLookRandom() * 2.0f - 1.0f) * radius, 0.0f, 0.0f);
+        break;
+      default:
+        dir = Vector3(std::cos(a), std::sin(a), 0.0f);
+        at = dir * r;
+        break;
+    }
+    at = at + shape.position;
+    p.lifetime = std::max(1e-3f, LookValue(main.startLifetime));
+    p.size = std::max(0.0f, LookValue(main.startSize));
+    p.rotation = LookValue(main.startRotation);
+    p.velocity = dir * LookValue(main.startSpeed);
+    p.position = at;
+    if (world) {
+      p.position = toWorld.MultiplyPoint3x4(at);
+      p.velocity = toWorld.MultiplyVector(p.velocity);
+    }
+    const MinMaxGradient& g = main.startColor;
+    switch (g.mode) {
+      case ParticleSystemGradientMode::TwoColors:
+      case ParticleSystemGradientMode::TwoGradients:
+      case ParticleSystemGradientMode::RandomColor:
+        p.color = Color::Lerp(g.colorMin, g.colorMax, NextLookRandom());
+        break;
+      default:
+        p.color = g.color;
+        break;
+    }
+    looks_.push_back(p);
+  }
+}
+
+void ParticleSystem::MoveLooks(double delta) {
+  const float dt = static_cast<float>(delta);
+  const float fall = kGravity * main.gravityModifier.Max() * dt;
+  Vector3 down(0.0f, -1.0f, 0.0f);
+  if (main.simulationSpace != ParticleSystemSimulationSpace::World && fall != 0.0f) {
+    // World gravity seen from the system's own axes.
+    down = transform()->worldToLocalMatrix().MultiplyVector(down);
+  }
+  for (size_t i = 0; i < looks_.size();) {
+    ParticleLook& p = looks_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = looks_.back();
+      looks_.pop_back();
+      continue;
+    }
+    p.velocity = p.velocity + down * fall;
+    p.position = p.position + p.velocity * dt;
+    ++i;
+  }
+}
+
+Color ParticleSystem::LookColor(const ParticleLook& p) const {
+  if (!colorOverLifetime.enabled) return p.color;
+  const MinMaxGradient& g = colorOverLifetime.color;
+  float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+  if (g.mode == ParticleSystemGradientMode::Gradient) return p.color * Color::Lerp(g.colorMin, g.colorMax, t);
+  return p.color * g.color;
+}
+
+float ParticleSystem::LookSize(const ParticleLook& p) const {
+  if (!sizeOverLifetime.enabled) return p.size;
+  const MinMaxCurve& c = sizeOverLifetime.size;
+  float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+  if (c.mode == ParticleSystemCurveMode::TwoConstants) return p.size * (c.constantMin + (c.constantMax - c.constantMin) * t);
+  return p.size * c.Max();
+}
+
+// ---- Flat settings
+
+Vector2 ParticleSystem::range_(const MinMaxCurve& c) const {
+  if (c.mode == ParticleSystemCurveMode::TwoConstants) return Vector2(c.constantMin, c.constantMax);
+  return Vector2(c.Max(), c.Max());
+}
+
+MinMaxCurve ParticleSystem::fromRange_(Vector2 v) { return v.x == v.y ? MinMaxCurve(v.x) : MinMaxCurve(v.x, v.y); }
+
+std::vector<Color> ParticleSystem::startColor_() const {
+  const MinMaxGradient& g = main.startColor;
+  if (g.mode == ParticleSystemGradientMode::Color) return {g.color};
+  return {g.colorMin, g.colorMax};
+}
+
+void ParticleSystem::SetStartColor_(const std::vector<Color>& v) {
+  if (v.size() == 1) main.startColor = MinMaxGradient(v[0]);
+  if (v.size() >= 2) main.startColor = MinMaxGradient(v[0], v[1]);
+}
+
+std::vector<Vector2> ParticleSystem::bursts_() const {
+  std::vector<Vector2> out;
+  for (const Burst& b : emission.bursts) out.push_back(Vector2(b.time, b.count.Max()));
+  return out;
+}
+
+void ParticleSystem::SetBursts_(const std::vector<Vector2>& v) {
+  emission.bursts.clear();
+  for (Vector2 b : v) emission.bursts.push_back(Burst(b.x, b.y));
+}
+
+std::vector<Color> ParticleSystem::colorOverLifetime_() const {
+  if (!colorOverLifetime.enabled) return {};
+  return {colorOverLifetime.color.colorMin, colorOverLifetime.color.colorMax};
+}
+
+void ParticleSystem::SetColorOverLifetime_(const std::vector<Color>& v) {
+  colorOverLifetime.enabled = !v.empty();
+  if (v.empty()) return;
+  colorOverLifetime.color = MinMaxGradient(v.front(), v.back());
+  colorOverLifetime.color.mode = ParticleSystemGradientMode::Gradient;
+}
+
+Vector2 ParticleSystem::sizeOverLifetime_() const {
+  if (!sizeOverLifetime.enabled) return Vector2(1.0f, 1.0f);
+  return range_(sizeOverLifetime.size);
+}
+
+void ParticleSystem::SetSizeOverLifetime_(Vector2 v) {
+  sizeOverLifetime.enabled = v.x != 1.0f || v.y != 1.0f;
+  sizeOverLifetime.size = MinMaxCurve(v.x, v.y);
 }
 
 }  // namespace engine

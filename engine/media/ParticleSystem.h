@@ -1,16 +1,20 @@
-// Particle systems as timed data: the settings groups, play/stop/pause/clear and an estimated particle count.
+// Particle systems as timed data (the settings groups, play/stop/pause/clear, an estimated particle count) and,
+// while something draws them, the particles as they look.
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Serialization.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/media/MediaCommon.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -42,7 +46,8 @@ enum class MotionVectorGenerationMode { Camera = 0, Object = 1, ForceNoMotion = 
 enum class LightProbeUsage { Off = 0, BlendProbes = 1, UseProxyVolume = 2, CustomProvided = 4 };
 enum class ReflectionProbeUsage { Off = 0, BlendProbes = 1, BlendProbesAndSkybox = 2, Simple = 3 };
 
-// A number setting: a constant or a range (curves are kept as their multiplier here).
+// A number setting: a constant or a range (curves are kept as their multiplier here). Over a lifetime
+// (sizeOverLifetime), TwoConstants reads as a straight line from constantMin at birth to constantMax at death.
 struct MinMaxCurve {
   ParticleSystemCurveMode mode = ParticleSystemCurveMode::Constant;
   float constant = 0.0f;
@@ -206,6 +211,7 @@ struct TextureSheetAnimationModule {
   UVChannelFlags uvChannelMask = static_cast<UVChannelFlags>(15);
 };
 
+// Gradient mode reads as a straight line from colorMin at birth to colorMax at death; the other modes tint.
 struct ColorOverLifetimeModule {
   bool enabled = false;
   MinMaxGradient color;
@@ -247,6 +253,23 @@ class ParticleSystemRenderer : public Component {
   MotionVectorGenerationMode motionVectorGenerationMode = MotionVectorGenerationMode::Object;
   LightProbeUsage lightProbeUsage = LightProbeUsage::Off;
   ReflectionProbeUsage reflectionProbeUsage = ReflectionProbeUsage::Off;
+  // What each particle is drawn as: the sprite's art, or its placeholder shape in the particle's colour;
+  // without one, a plain square.
+  std::shared_ptr<Sprite> sprite;
+
+  ENGINE_SERIALIZE(ParticleSystemRenderer, enabled, sortingLayerName, sortingOrder, sprite);
+};
+
+// One particle as it is drawn. Positions are local to the system's transform in Local simulation space,
+// else in the world; size is in the same units, rotation in radians.
+struct ParticleLook {
+  Vector3 position;
+  Vector3 velocity;
+  float age = 0.0f;
+  float lifetime = 1.0f;
+  float size = 1.0f;
+  float rotation = 0.0f;
+  Color color;
 };
 
 // Timing: advances in LateUpdate ahead of game behaviours by Time::deltaTime (the unscaled
@@ -257,7 +280,12 @@ class ParticleSystemRenderer : public Component {
 // playing until its emission is over and its last particle has expired (about duration +
 // startLifetime), then stops and runs main.stopAction. Stop(StopEmitting) ends emission at
 // once (isPlaying reads false) and the particles out live on (IsAlive stays true).
-class ParticleSystem : public Behaviour, public MediaRequestLog {
+//
+// Looks: while looks are simulated (a back end draws), every particle the timing adds is also given a
+// place, speed, size and colour from the settings and moved each step. They come from the system's own
+// random stream and nothing in the timing above reads them, so drawing never changes what plays. At most
+// kMaxLooks are kept per system, in storage reserved once.
+class ParticleSystem : public Behaviour, public MediaRequestLog, public ui_detail::Registered<ParticleSystem> {
  public:
   MainModule main;
   EmissionModule emission;
@@ -295,6 +323,16 @@ class ParticleSystem : public Behaviour, public MediaRequestLog {
   float totalTime() const { return static_cast<float>(elapsed_); }  // since Play, over every cycle
   int32_t particleCount() const;
 
+  static constexpr int32_t kMaxLooks = 256;
+  // Switched on by a back end that draws (the draw list), off headless.
+  static void SetLooksSimulated(bool on);
+  static bool looksSimulated();
+  // The particles as they look now (empty while looks are not simulated).
+  const std::vector<ParticleLook>& looks() const { return looks_; }
+  // The colour and size of a particle at its age, after the over-lifetime settings.
+  Color LookColor(const ParticleLook& p) const;
+  float LookSize(const ParticleLook& p) const;
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -315,6 +353,65 @@ class ParticleSystem : public Behaviour, public MediaRequestLog {
   void AddParticles(double count);
   void Expire();
   void Finish();
+  void SpawnLooks(int32_t count);
+  void MoveLooks(double delta);
+  float NextLookRandom();  // in [0, 1)
+  float LookValue(const MinMaxCurve& curve);
+
+  // Flat settings as prefabs write them: ranges as [min, max], bursts as [[time, count], ...].
+  Vector2 range_(const MinMaxCurve& c) const;
+  static MinMaxCurve fromRange_(Vector2 v);
+  float duration_() const { return main.duration; }
+  void SetDuration_(float v) { main.duration = v; }
+  bool loop_() const { return main.loop; }
+  void SetLoop_(bool v) { main.loop = v; }
+  bool playOnAwake_() const { return main.playOnAwake; }
+  void SetPlayOnAwake_(bool v) { main.playOnAwake = v; }
+  Vector2 startLifetime_() const { return range_(main.startLifetime); }
+  void SetStartLifetime_(Vector2 v) { main.startLifetime = fromRange_(v); }
+  Vector2 startSpeed_() const { return range_(main.startSpeed); }
+  void SetStartSpeed_(Vector2 v) { main.startSpeed = fromRange_(v); }
+  Vector2 startSize_() const { return range_(main.startSize); }
+  void SetStartSize_(Vector2 v) { main.startSize = fromRange_(v); }
+  Vector2 startRotation_() const { return range_(main.startRotation); }
+  void SetStartRotation_(Vector2 v) { main.startRotation = fromRange_(v); }
+  std::vector<Color> startColor_() const;
+  void SetStartColor_(const std::vector<Color>& v);
+  float gravityModifier_() const { return main.gravityModifier.Max(); }
+  void SetGravityModifier_(float v) { main.gravityModifier = MinMaxCurve(v); }
+  int32_t simulationSpace_() const { return static_cast<int32_t>(main.simulationSpace); }
+  void SetSimulationSpace_(int32_t v) { main.simulationSpace = static_cast<ParticleSystemSimulationSpace>(v); }
+  int32_t maxParticles_() const { return main.maxParticles; }
+  void SetMaxParticles_(int32_t v) { main.maxParticles = v; }
+  int32_t stopAction_() const { return static_cast<int32_t>(main.stopAction); }
+  void SetStopAction_(int32_t v) { main.stopAction = static_cast<ParticleSystemStopAction>(v); }
+  float rateOverTime_() const { return emission.rateOverTime.Max(); }
+  void SetRateOverTime_(float v) { emission.rateOverTime = MinMaxCurve(v); }
+  std::vector<Vector2> bursts_() const;
+  void SetBursts_(const std::vector<Vector2>& v);
+  int32_t shapeType_() const { return static_cast<int32_t>(shape.shapeType); }
+  void SetShapeType_(int32_t v) { shape.shapeType = static_cast<ParticleSystemShapeType>(v); }
+  float shapeRadius_() const { return shape.radius; }
+  void SetShapeRadius_(float v) { shape.radius = v; }
+  float shapeAngle_() const { return shape.angle; }
+  void SetShapeAngle_(float v) { shape.angle = v; }
+  std::vector<Color> colorOverLifetime_() const;
+  void SetColorOverLifetime_(const std::vector<Color>& v);
+  Vector2 sizeOverLifetime_() const;
+  void SetSizeOverLifetime_(Vector2 v);
+
+ public:
+  ENGINE_SERIALIZE(ParticleSystem, (duration_, SetDuration_), (loop_, SetLoop_), (playOnAwake_, SetPlayOnAwake_),
+                   (startLifetime_, SetStartLifetime_), (startSpeed_, SetStartSpeed_), (startSize_, SetStartSize_),
+                   (startRotation_, SetStartRotation_), (startColor_, SetStartColor_),
+                   (gravityModifier_, SetGravityModifier_), (simulationSpace_, SetSimulationSpace_),
+                   (maxParticles_, SetMaxParticles_), (stopAction_, SetStopAction_),
+                   (rateOverTime_, SetRateOverTime_), (bursts_, SetBursts_), (shapeType_, SetShapeType_),
+                   (shapeRadius_, SetShapeRadius_), (shapeAngle_, SetShapeAngle_),
+                   (colorOverLifetime_, SetColorOverLifetime_), (sizeOverLifetime_, SetSizeOverLifetime_),
+                   useAutoRandomSeed, randomSeed);
+
+ private:
 
   State state_ = State::Stopped;
   bool emitting_ = false;
@@ -324,6 +421,8 @@ class ParticleSystem : public Behaviour, public MediaRequestLog {
   double burstChance_ = 0.0;    // summed probabilities of unlikely bursts
   double startDelay_ = 0.0;     // main.startDelay taken at Play (its largest value)
   std::deque<Batch> batches_;
+  std::vector<ParticleLook> looks_;
+  uint64_t lookRandom_ = 0;  // 0: not seeded yet
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // positions to the win, and the board and the victory window kept as PNG files in the build folder to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 #include "app/SceneFsm.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
+#include "engine/core/Camera.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "support/InputTesting.h"
@@ -104,6 +108,7 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
     const engine::Vector3 at = board->CellToScreen(cell->first, cell->second);
     engine::testing::Tap(engine::Vector2(at.x, at.y));
     RunFrames(4);
+    if (tap == 0) Shoot("first-level-blast");
   }
 
   // The banner, the bonus and the window's opening.
@@ -114,6 +119,12 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   RunSeconds(1.5f);
   Shoot("first-level-victory");
   ExpectTextsInsideTheirImages(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess)->gameObject());
+  // Its three stars are drawn in the star's gold at their centres.
+  for (const char* star : {"Root/Stars/Star1", "Root/Stars/Star2", "Root/Stars/Star3"}) {
+    auto [sx, sy] = Centre(UINameConst::UIGameSuccess, star);
+    EXPECT_TRUE(SdlOffscreen::Near(screen.At(sx, sy), engine::Color32(0xFF, 0xC8, 0x3D, 255), 60))
+        << star << ": " << screen.At(sx, sy);
+  }
 
   // Its button shows its colour beside the label, and its title is drawn in the title's colour.
   auto [bx, by] = Centre(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue");

@@ -70,6 +70,7 @@ TEST_F(SDKManagerPackTest, ServesTheEnginesAtlasRequestsFromStartUntilRelease) {
   std::filesystem::copy_file(std::string(HALVORY_ASSETS_DIR) + "/Settings/AtlasConfigController.json",
                              root + "/Settings/AtlasConfigController.json");
   std::ofstream(root + "/SpriteAtlas/UICommonAtlas.atlas.json") << R"({"sprites":["btn_green"]})";
+  engine::Resources::SetOverlay("");  // this folder's atlas, not the art made at build time
   engine::Resources::SetRoot(root);
   auto sprite = engine::LoadSprite("UICommonAtlas/btn_green");
   ASSERT_TRUE(sprite);

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 
@@ -72,6 +73,7 @@ void EngineTest::SetUp() {
   Application::SetTemporaryCachePath(dataDir + "/cache");
   Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
   Application::SetDataPath(HALVORY_ASSETS_DIR);
+  Resources::SetOverlay(HALVORY_ART_DIR);
 }
 
 void EngineTest::TearDown() {

@@ -15,6 +15,9 @@
 #include "engine/backends/DrawList.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/UI.h"
 #include "support/EngineTest.h"
@@ -312,6 +315,109 @@ TEST_F(DrawListTest, TheMainListIsBuiltAtTheRenderPhaseOnlyWhileEnabled) {
   DrawList::Enable(true);
   RunFrames(1);
   EXPECT_FALSE(DrawList::Main().commands().empty());
+  DrawList::Enable(false);
+}
+
+// A burst read from a prefab's flat settings: red bits thrown from a circle, falling, fading out.
+constexpr const char* kBurst = R"({"name": "Burst", "components": [
+  {"type": "Transform", "position": [2, 1, 0]},
+  {"type": "ParticleSystem", "loop": false, "duration": 0.2, "rateOverTime": 0, "bursts": [[0, 20]],
+   "startLifetime": [0.5, 0.5], "startSpeed": [2, 3], "startSize": [0.5, 0.5], "startColor": ["#FF0000"],
+   "gravityModifier": 1, "shapeType": 10, "shapeRadius": 0.2, "simulationSpace": 1,
+   "colorOverLifetime": ["#FFFFFFFF", "#FFFFFF00"], "sizeOverLifetime": [1, 0.5]},
+  {"type": "ParticleSystemRenderer", "sortingOrder": 5}]})";
+
+struct ParticleQuads {
+  int count = 0;
+  float meanX = 0, meanY = 0, meanAlpha = 0, maxDistance = 0;
+};
+// The red quads of the list (six vertices each) and where they lie, in pixels from the top-left.
+ParticleQuads RedQuads(const DrawList& list, Vector2 centre) {
+  ParticleQuads q;
+  for (const auto& c : list.commands()) {
+    if (c.kind != DrawCommand::Kind::Triangles) continue;
+    for (uint32_t v = c.firstVertex; v + 6 <= c.firstVertex + c.vertexCount; v += 6) {
+      const auto* quad = &list.vertices()[v];
+      if (quad[0].color.r != 255 || quad[0].color.g != 0) continue;
+      Vector2 mid((quad[0].position.x + quad[2].position.x) * 0.5f, (quad[0].position.y + quad[2].position.y) * 0.5f);
+      ++q.count;
+      q.meanX += mid.x;
+      q.meanY += mid.y;
+      q.meanAlpha += quad[0].color.a;
+      q.maxDistance = std::max(q.maxDistance, std::hypot(mid.x - centre.x, mid.y - centre.y));
+    }
+  }
+  if (q.count) {
+    q.meanX /= q.count;
+    q.meanY /= q.count;
+    q.meanAlpha /= q.count;
+  }
+  return q;
+}
+
+TEST_F(DrawListTest, ParticlesAreDrawnAroundTheirSystemMovedBySpeedAndGravityAndFadedOverTheirLife) {
+  MakeCamera(0.0f);
+  DrawList::Enable(true);
+  auto prefab = Prefab::Parse(kBurst, "Burst.prefab.json");
+  ASSERT_TRUE(prefab);
+  const Random::State before = Random::GetState();
+  auto go = Instantiate(prefab);
+  auto ps = go->GetComponent<ParticleSystem>();
+  ASSERT_TRUE(ps);
+  EXPECT_EQ(ps->emission.bursts.size(), 1u);
+  const Vector2 centre(100.0f + 2 * 20.0f, 100.0f - 1 * 20.0f);  // (2, 1) at 20 pixels a unit
+  RunFrames(1);
+  ParticleQuads early = RedQuads(DrawList::Main(), centre);
+  EXPECT_EQ(early.count, 20);
+  EXPECT_EQ(static_cast<int>(ps->looks().size()), ps->particleCount());
+  // Thrown from 0.2 units out at up to 3 units a second, one frame in.
+  EXPECT_LT(early.maxDistance, (0.2f + 3.0f / 60.0f) * 20.0f + 11.0f);
+  RunFrames(15);
+  ParticleQuads late = RedQuads(DrawList::Main(), centre);
+  EXPECT_EQ(late.count, 20);
+  EXPECT_GT(late.maxDistance, early.maxDistance + 10.0f) << "they fly apart";
+  EXPECT_GT(late.meanY, early.meanY + 3.0f) << "gravity pulls them down the screen";
+  EXPECT_LT(late.meanAlpha, early.meanAlpha * 0.6f) << "they fade over their life";
+  RunFrames(30);
+  EXPECT_EQ(RedQuads(DrawList::Main(), centre).count, 0) << "gone at the end of their lifetime";
+  EXPECT_EQ(Random::GetState(), before) << "looks take nothing from the engine's random source";
+  DrawList::Enable(false);
+}
+
+TEST_F(DrawListTest, DrawingParticlesChangesNothingOfASystemsTiming) {
+  auto timeline = [&](bool drawn) {
+    DrawList::Enable(drawn);
+    auto go = Instantiate(Prefab::Parse(kBurst, "Burst.prefab.json"));
+    auto ps = go->GetComponent<ParticleSystem>();
+    ps->emission.rateOverTime = 30.0f;
+    ps->main.loop = true;
+    std::vector<int32_t> counts;
+    for (int f = 0; f < 90; ++f) {
+      if (f == 60) ps->Stop();
+      RunFrames(1);
+      counts.push_back(ps->particleCount() * 10 + (ps->isPlaying() ? 1 : 0) + (ps->IsAlive() ? 2 : 0));
+    }
+    Destroy(go.get());
+    DrawList::Enable(false);
+    return counts;
+  };
+  MakeCamera(0.0f);
+  EXPECT_EQ(timeline(true), timeline(false));
+}
+
+TEST_F(DrawListTest, ParticleLooksKeepToTheirStorageFrameAfterFrame) {
+  MakeCamera(0.0f);
+  DrawList::Enable(true);
+  auto go = Instantiate(Prefab::Parse(kBurst, "Burst.prefab.json"));
+  auto ps = go->GetComponent<ParticleSystem>();
+  ps->main.loop = true;
+  ps->main.maxParticles = 1000;
+  ps->emission.rateOverTime = 5000.0f;
+  RunFrames(5);
+  const ParticleLook* storage = ps->looks().data();
+  RunFrames(30);
+  EXPECT_EQ(ps->looks().data(), storage) << "reserved once, never grown";
+  EXPECT_EQ(static_cast<int32_t>(ps->looks().size()), ParticleSystem::kMaxLooks);
   DrawList::Enable(false);
 }
 

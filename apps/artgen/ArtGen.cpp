@@ -1,0 +1,285 @@
+// Draws the placeholder art at build time: for each atlas given, every sprite entry with an "art" recipe is
+// painted into one PNG and the atlas is written again beside it, pointing at that PNG; entries without a
+// recipe stay placeholders. Usage: artgen <out folder> <atlas.json>...
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <stb/stb_image_write.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+constexpr float kPi = 3.14159265358979f;
+
+struct Rgba {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba Hex(const std::string& text) {
+  Rgba c{1, 1, 1, 1};
+  if (text.size() < 7 || text[0] != '#') return c;
+  auto byte = [&](size_t at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f; };
+  c.r = byte(1);
+  c.g = byte(3);
+  c.b = byte(5);
+  if (text.size() >= 9) c.a = byte(7);
+  return c;
+}
+
+Rgba Shade(Rgba c, float k) {  // k > 1 lightens towards white, < 1 darkens
+  if (k >= 1.0f) {
+    float t = std::min(1.0f, k - 1.0f);
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+  }
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// A shape as an inside test on [-1, 1]^2, y up.
+using Shape = std::function<bool(float, float)>;
+
+Shape Polygon(int sides, float rotation, float radius = 0.95f) {
+  return [=](float x, float y) {
+    float a = std::atan2(y, x) - rotation;
+    float sector = 2.0f * kPi / static_cast<float>(sides);
+    float local = std::fmod(std::fmod(a, sector) + sector, sector) - sector * 0.5f;
+    float apothem = radius * std::cos(sector * 0.5f);
+    return std::hypot(x, y) * std::cos(local) <= apothem;
+  };
+}
+
+Shape Star(int points, float inner) {
+  return [=](float x, float y) {
+    float a = std::atan2(y, x) - kPi * 0.5f;
+    float sector = 2.0f * kPi / static_cast<float>(points);
+    float t = std::fabs(std::fmod(std::fmod(a, sector) + sector, sector) / sector * 2.0f - 1.0f);  // 1 at a tip
+    float r = inner + (0.97f - inner) * t * t;
+    return std::hypot(x, y) <= r;
+  };
+}
+
+Shape RoundedBox(float hw, float hh, float radius) {
+  return [=](float x, float y) {
+    float dx = std::max(std::fabs(x) - (hw - radius), 0.0f), dy = std::max(std::fabs(y) - (hh - radius), 0.0f);
+    return std::fabs(x) <= hw && std::fabs(y) <= hh && dx * dx + dy * dy <= radius * radius;
+  };
+}
+
+Shape ShapeNamed(const std::string& name) {
+  if (name == "circle") return [](float x, float y) { return x * x + y * y <= 0.92f; };
+  if (name == "square") return RoundedBox(0.86f, 0.86f, 0.3f);
+  if (name == "diamond") return [](float x, float y) { return std::fabs(x) + std::fabs(y) <= 0.98f; };
+  if (name == "star") return Star(5, 0.5f);
+  if (name == "hexagon") return Polygon(6, 0.0f);
+  if (name == "triangle") return [](float x, float y) { return y >= -0.8f && std::fabs(x) * 1.8f <= 0.95f - y; };
+  if (name == "flower") return [](float x, float y) {
+      float a = std::atan2(y, x), r = std::hypot(x, y);
+      return r <= 0.62f + 0.33f * std::fabs(std::cos(2.5f * a));
+    };
+  return RoundedBox(0.9f, 0.9f, 0.35f);  // roundedRectangle
+}
+
+class Canvas {
+ public:
+  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h) {}
+  // Paints `paint(x, y)` over the cell (x0, y0, w, h) in top-down pixels, x and y on [-1, 1] with y up, with
+  // 4x4 samples per pixel; the painter gives a colour or a transparent one.
+  void Fill(int x0, int y0, int w, int h, const std::function<Rgba(float, float)>& paint) {
+    for (int py = 0; py < h; ++py)
+      for (int px = 0; px < w; ++px) {
+        Rgba sum;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx) {
+            float x = ((px + (sx + 0.5f) / 4.0f) / w) * 2.0f - 1.0f;
+            float y = 1.0f - ((py + (sy + 0.5f) / 4.0f) / h) * 2.0f;
+            Rgba c = paint(x, y);
+            sum.r += c.r * c.a;
+            sum.g += c.g * c.a;
+            sum.b += c.b * c.a;
+            sum.a += c.a;
+          }
+        Rgba& out = px_[static_cast<size_t>(y0 + py) * w_ + (x0 + px)];
+        out = sum.a > 0 ? Rgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / 16.0f} : Rgba{};
+      }
+  }
+  bool Save(const std::string& path) const {
+    std::vector<uint8_t> bytes(px_.size() * 4);
+    for (size_t i = 0; i < px_.size(); ++i) {
+      const Rgba& c = px_[i];
+      bytes[i * 4 + 0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
+      bytes[i * 4 + 1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
+      bytes[i * 4 + 2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
+      bytes[i * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
+    }
+    return stbi_write_png(path.c_str(), w_, h_, 4, bytes.data(), w_ * 4) != 0;
+  }
+
+ private:
+  int w_, h_;
+  std::vector<Rgba> px_;
+};
+
+// A shaded token: darker rim, the colour inside, a soft light towards the top-left; `mark` (optional) is a
+// second shape drawn lighter on top, so tokens of one outline still differ.
+std::function<Rgba(float, float)> Token(Shape shape, Rgba base, Shape mark = nullptr) {
+  return [=](float x, float y) -> Rgba {
+    if (!shape(x, y)) return {};
+    if (!shape(x / 0.84f, y / 0.84f)) return Shade(base, 0.62f);
+    if (mark && mark(x, y)) return Shade(base, 1.55f);
+    float light = std::max(0.0f, 1.0f - std::hypot(x + 0.4f, y - 0.42f) / 0.3f);  // clear of the centre
+    return Shade(base, 1.0f + 0.35f * light);
+  };
+}
+
+const Rgba kFrame = Hex("#D9CBB0");     // the board's frame: one warm sand
+const Rgba kCell = Hex("#3B4A66");      // cell background: calm slate
+const Rgba kCellEdge = Hex("#33405A");
+
+std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour) {
+  auto split = art.find(':');
+  std::string kind = art.substr(0, split), arg = split == std::string::npos ? "" : art.substr(split + 1);
+  if (kind == "piece") return Token(ShapeNamed(arg), colour);
+  if (kind == "badge") {
+    // The outline named, with a mark of its own kind inside.
+    auto bar = arg.find('+');
+    Shape outline = ShapeNamed(arg.substr(0, bar));
+    std::string markName = bar == std::string::npos ? "" : arg.substr(bar + 1);
+    Shape mark;
+    if (markName == "ring") mark = [](float x, float y) { float r = std::hypot(x, y); return r > 0.28f && r < 0.44f; };
+    else if (markName == "cross") mark = [](float x, float y) { return std::min(std::fabs(x), std::fabs(y)) < 0.12f && std::max(std::fabs(x), std::fabs(y)) < 0.5f; };
+    else if (markName == "bars") mark = [](float x, float y) { return std::fabs(y) < 0.5f && std::fmod(std::fabs(x) + 0.09f, 0.36f) < 0.18f && std::fabs(x) < 0.5f; };
+    else if (markName == "dot") mark = [](float x, float y) { return std::hypot(x, y) < 0.25f; };
+    else if (markName == "stripe") mark = [](float x, float y) { return std::fabs(x - y) < 0.16f && std::hypot(x, y) < 0.6f; };
+    return Token(outline, colour, mark);
+  }
+  if (kind == "frame") {
+    // Bands along the cells' edges and small joins at their corners, in one colour.
+    const float half = 0.36f;
+    if (arg == "h") return [=](float, float y) { return std::fabs(y) < half ? kFrame : Rgba{}; };
+    if (arg == "v") return [=](float x, float) { return std::fabs(x) < half ? kFrame : Rgba{}; };
+    return [=](float x, float y) { return std::fabs(x) < half && std::fabs(y) < half ? kFrame : Rgba{}; };
+  }
+  if (kind == "cell") return [](float x, float y) {
+      Shape s = RoundedBox(0.97f, 0.97f, 0.18f);
+      if (!s(x, y)) return Rgba{};
+      return s(x / 0.92f, y / 0.92f) ? kCell : kCellEdge;
+    };
+  if (kind == "star") return Token(Star(5, 0.45f), colour);
+  if (kind == "coin") return [=](float x, float y) {
+      float r = std::hypot(x, y);
+      if (r > 0.96f) return Rgba{};
+      if (r > 0.82f) return Shade(colour, 0.7f);
+      bool sign = std::fabs(x) < 0.16f && std::fabs(y) < 0.5f;
+      return sign ? Shade(colour, 0.78f) : Shade(colour, 1.0f + 0.3f * std::max(0.0f, 0.5f - y * 0.5f - x * 0.3f));
+    };
+  if (kind == "background") return [=](float x, float y) {
+      // A sky that deepens upwards, rolling hills and a few soft clouds.
+      Rgba top = Shade(colour, 0.8f), low = Shade(colour, 1.4f);
+      float t = (y + 1.0f) * 0.5f;
+      Rgba c{low.r + (top.r - low.r) * t, low.g + (top.g - low.g) * t, low.b + (top.b - low.b) * t, 1.0f};
+      float hill = -0.45f + 0.12f * std::sin(x * 3.1f + 0.6f);
+      if (y < hill) c = Hex("#7DB36B");
+      if (y < -0.62f + 0.08f * std::sin(x * 5.0f)) c = Hex("#5E9A57");
+      auto cloud = [&](float cx, float cy, float s) {
+        return std::hypot((x - cx) / s, (y - cy) / (s * 0.45f)) < 1.0f || std::hypot((x - cx - s * 0.4f) / (s * 0.6f), (y - cy - s * 0.2f) / (s * 0.4f)) < 1.0f;
+      };
+      if (cloud(-0.5f, 0.6f, 0.28f) || cloud(0.45f, 0.35f, 0.22f)) c = Shade(c, 1.6f);
+      return c;
+    };
+  if (kind == "logo") return [=](float x, float y) {
+      // A ribbon banner with a star at its middle.
+      Shape banner = RoundedBox(0.96f, 0.62f, 0.3f);
+      Shape star = Star(5, 0.45f);
+      float sx = x / 0.42f, sy = (y - 0.05f) / 0.9f;
+      if (std::fabs(sx) <= 1.0f && std::fabs(sy) <= 1.0f && star(sx, sy)) return Hex("#FFD54A");
+      if (!banner(x, y)) return Rgba{};
+      if (!banner(x / 0.94f, y / 0.86f)) return Shade(colour, 0.6f);
+      return Shade(colour, 1.0f + 0.25f * (y + 0.6f));
+    };
+  return Token(ShapeNamed("roundedRectangle"), colour);
+}
+
+// The entry's own rectangle size, or 64 x 64.
+std::pair<int, int> CellSize(const json& entry) {
+  if (auto it = entry.find("rect"); it != entry.end() && it->is_array() && it->size() == 4)
+    return {std::clamp(static_cast<int>((*it)[2].get<float>()), 8, 512),
+            std::clamp(static_cast<int>((*it)[3].get<float>()), 8, 1024)};
+  return {64, 64};
+}
+
+bool Generate(const fs::path& outDir, const fs::path& atlasFile) {
+  std::ifstream in(atlasFile);
+  json atlas = json::parse(in, nullptr, false);
+  if (atlas.is_discarded() || !atlas.contains("sprites")) {
+    std::fprintf(stderr, "artgen: %s is not an atlas\n", atlasFile.string().c_str());
+    return false;
+  }
+  std::string name = atlas.value("name", atlasFile.stem().stem().string());
+  // Shelf packing of the drawn entries, the largest first, into a texture 512 wide.
+  struct Job {
+    size_t index;
+    std::pair<int, int> size;
+    int x = 0, y = 0;
+  };
+  std::vector<Job> jobs;
+  auto& sprites = atlas["sprites"];
+  for (size_t i = 0; i < sprites.size(); ++i)
+    if (sprites[i].is_object() && sprites[i].contains("art")) jobs.push_back({i, CellSize(sprites[i])});
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size.second > b.size.second; });
+  const int width = 512;
+  int penX = 0, penY = 0, row = 0;
+  for (Job& j : jobs) {
+    if (penX + j.size.first > width) {
+      penX = 0;
+      penY += row;
+      row = 0;
+    }
+    j.x = penX;
+    j.y = penY;
+    penX += j.size.first;
+    row = std::max(row, j.size.second);
+  }
+  const int height = std::max(1, penY + row);
+  Canvas canvas(width, height);
+  for (const Job& j : jobs) {
+    json& e = sprites[j.index];
+    const auto [w, h] = j.size;
+    canvas.Fill(j.x, j.y, w, h, Recipe(e["art"].get<std::string>(), Hex(e.value("color", "#FFFFFF"))));
+    // Rects count from the bottom-left of the texture.
+    e["rect"] = {j.x, height - j.y - h, w, h};
+    if (!e.contains("pixelsPerUnit")) e["pixelsPerUnit"] = w;
+  }
+  for (auto& e : sprites)
+    if (e.is_object() && !e.contains("art")) e["placeholder"] = true;
+  fs::create_directories(outDir / "SpriteAtlas");
+  const std::string png = (outDir / "SpriteAtlas" / (name + ".png")).string();
+  if (!canvas.Save(png)) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", png.c_str());
+    return false;
+  }
+  atlas["texture"] = "SpriteAtlas/" + name;
+  std::ofstream out(outDir / "SpriteAtlas" / (name + ".atlas.json"));
+  out << atlas.dump(1);
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: artgen <out folder> <atlas.json>...\n");
+    return 2;
+  }
+  for (int i = 2; i < argc; ++i)
+    if (!Generate(argv[1], argv[i])) return 1;
+  return 0;
+}
