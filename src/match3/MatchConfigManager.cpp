@@ -58,6 +58,7 @@ int32_t LevelGlobalJson::GetAddFiveStepCost(int32_t index) const {
   if (parsed_) {
     if (AddFiveStepCosts.empty()) return 0;
     const size_t i = std::min(static_cast<size_t>(std::max(index, 0)), AddFiveStepCosts.size() - 1);
+    if (badCost_[i]) engine::Debug::LogError("DiamondForAddFiveStep entry " + std::to_string(i) + " is not a number");
     return AddFiveStepCosts[i];
   }
   std::string entry = EntryOrLast(DiamondForAddFiveStep, index);
@@ -70,6 +71,7 @@ std::vector<int32_t> LevelGlobalJson::GetAddFiveStepExtra(int32_t index) const {
   if (parsed_) {
     if (AddFiveExtraItem.empty()) return {};
     const size_t i = std::min(static_cast<size_t>(std::max(index, 0)), AddFiveExtraItem.size() - 1);
+    if (badExtra_[i]) engine::Debug::LogError("ExtraForAddFiveStep entry " + std::to_string(i) + " is not block#block");
     return AddFiveExtraItem[i];
   }
   std::vector<int32_t> out;
@@ -107,6 +109,8 @@ void LevelGlobalJson::Parse() {
   _missionLoseStr.clear();
   AddFiveStepCosts.clear();
   AddFiveExtraItem.clear();
+  badCost_.clear();
+  badExtra_.clear();
   if (MissionChains.empty()) {
     engine::Debug::LogWarning("leveldata: global row 0 column MissionChains is empty; no mission chain runs");
   } else if (MissionChainLastDay.size() < MissionChains.size()) {
@@ -126,21 +130,21 @@ void LevelGlobalJson::Parse() {
   auto prices = SplitText(DiamondForAddFiveStep, ',');
   auto extras = SplitText(ExtraForAddFiveStep, ',');
   for (size_t i = 0; i < prices.size(); ++i) {
+    // A bad piece is said when a purchase reads it, as the continue window always has.
     auto cost = ToInt32(prices[i]);
-    if (!cost)
-      engine::Debug::LogError("leveldata: global row 0 column DiamondForAddFiveStep entry \"" + prices[i] +
-                              "\" is not a number");
     AddFiveStepCosts.push_back(cost.value_or(0));
+    badCost_.push_back(!cost);
     std::vector<int32_t> items;
+    bool bad = false;
     if (i < extras.size() && !extras[i].empty())
       for (const std::string& piece : SplitText(extras[i], '#')) {
         if (auto bt = ToInt32(piece))
           items.push_back(*bt);
         else
-          engine::Debug::LogError("leveldata: global row 0 column ExtraForAddFiveStep entry \"" + extras[i] +
-                                  "\" is not block#block");
+          bad = true;
       }
     AddFiveExtraItem.push_back(std::move(items));
+    badExtra_.push_back(bad);
   }
   _bonusStepRatio = ReadBonusRatio(BonusStepRatio);
   parsed_ = true;

@@ -121,8 +121,8 @@ struct LevelGlobalJson {
   std::vector<int32_t> AddFiveStepCosts;
   std::vector<std::vector<int32_t>> AddFiveExtraItem;
 
-  // Builds the maps and lists; a piece that is not a whole number is logged with its column and reads 0 (or is
-  // skipped in a list). A rotation that cannot run (MissionChains empty, or MissionChainLastDay shorter than
+  // Builds the maps and lists; a price or extra piece that is not a whole number reads 0 (or is skipped) and is
+  // logged when a purchase reads it. A rotation that cannot run (MissionChains empty, or MissionChainLastDay shorter than
   // it) is logged naming the row, and the chains without a duration are dropped, so no chain starts from it.
   void Parse();
   // "BonusStepRatio" as block type -> weight: entries split by ",", each "type#weight"; a later entry for a type
@@ -140,6 +140,7 @@ struct LevelGlobalJson {
 
  private:
   bool parsed_ = false;
+  std::vector<bool> badCost_, badExtra_;
 };
 
 class MatchConfigManager : public Framework::Singleton<MatchConfigManager> {
