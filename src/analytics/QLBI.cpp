@@ -136,6 +136,18 @@ void QLBI::SendFunnelGameEvent(GameEventType gt) {
 
 const std::vector<SentGameEvent>& QLBI::SentGameEvents() { return Sent<SentGameEvent>(); }
 
+void QLBI::DoThirdPartyEvt(const std::string& name) {
+  QuenlowSDK::DebugUtil::Log("Try send ThirdParty {0}", name);
+  Sent<std::string>().push_back(name);
+  try {
+    QuenlowSDK::Network::BI::BIManager::Instance()->ThirdPartyTrack(name, nullptr);
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(e);
+  }
+}
+
+const std::vector<std::string>& QLBI::SentThirdPartyEvents() { return Sent<std::string>(); }
+
 void QLBI::SendLevelInfo(const halvory_bi::BiEventHalvory::LevelInfo& info) {
   QuenlowSDK::DebugUtil::Log("QLBI level info {0} {1}", info.level_count(), info.level_result());
   try {

@@ -44,6 +44,9 @@ enum class GameEventType : int32_t {
   GameEventReliveDone = 106,
   GameEventReliveShop = 107,
   GameEventFunnelTapLevelBoardButton = 17,
+  GameEventBlockCollectOpen = 114,
+  GameEventBlockCollectRewardGet = 115,
+  GameEventBlockCollectClose = 116,
 };
 
 // Why a balance changed, as the item-change record reports it.
@@ -111,6 +114,10 @@ class QLBI {
     int32_t star = 0;
   };
   static void SetBalanceSource(std::function<Balances()> source);
+  // Logs "Try send ThirdParty " + name and hands the named event to the outside analytics services.
+  static void DoThirdPartyEvt(const std::string& name);
+  // The names handed over this run, in order.
+  static const std::vector<std::string>& SentThirdPartyEvents();
   // Queues one attempt's level-info message.
   static void SendLevelInfo(const halvory_bi::BiEventHalvory::LevelInfo& info);
 };

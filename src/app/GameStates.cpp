@@ -74,6 +74,8 @@ void StateInHome::Enter(Framework::Game&, std::function<void()> onChangeSuccess,
   if (QualitySubSystem::HasInstance()) QualitySubSystem::Instance()->AdjustForHome(60);
   AdSubSystem::Instance()->RefreshActiveDay();
   if (Framework::Manager<UIManager>::HasInstance()) UIManager::Instance()->HideLoading();
+  // The mission-chain panel hands its finished sequences back to these checks.
+  UIMainGroupController::ExternalCheck = [this] { ExternalCheck(); };
   Activity::Model::Instance()->RequestActivityInfosFromServer();
   if (FromLevel())
     engine::RoutineRunner::Start(EnterAfterLevel(std::move(onChangeSuccess)));

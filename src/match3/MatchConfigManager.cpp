@@ -13,7 +13,8 @@
 
 namespace MatchGame {
 
-std::map<int32_t, int32_t> LevelGlobalJson::GetBonusRatio() const {
+namespace {
+std::map<int32_t, int32_t> ReadBonusRatio(const std::string& BonusStepRatio) {
   std::map<int32_t, int32_t> out;
   size_t start = 0;
   while (start <= BonusStepRatio.size() && !BonusStepRatio.empty()) {
@@ -38,6 +39,11 @@ std::map<int32_t, int32_t> LevelGlobalJson::GetBonusRatio() const {
   }
   return out;
 }
+}  // namespace
+
+std::map<int32_t, int32_t> LevelGlobalJson::GetBonusRatio() const {
+  return parsed_ ? _bonusStepRatio : ReadBonusRatio(BonusStepRatio);
+}
 
 namespace {
 // Entry `index` of a comma-separated list, the last one past the end.
@@ -49,6 +55,12 @@ std::string EntryOrLast(const std::string& list, int32_t index) {
 }  // namespace
 
 int32_t LevelGlobalJson::GetAddFiveStepCost(int32_t index) const {
+  if (parsed_) {
+    if (AddFiveStepCosts.empty()) return 0;
+    const size_t i = std::min(static_cast<size_t>(std::max(index, 0)), AddFiveStepCosts.size() - 1);
+    if (badCost_[i]) engine::Debug::LogError("DiamondForAddFiveStep entry " + std::to_string(i) + " is not a number");
+    return AddFiveStepCosts[i];
+  }
   std::string entry = EntryOrLast(DiamondForAddFiveStep, index);
   auto cost = ToInt32(entry);
   if (!cost) engine::Debug::LogError("DiamondForAddFiveStep entry \"" + entry + "\" is not a number");
@@ -56,6 +68,12 @@ int32_t LevelGlobalJson::GetAddFiveStepCost(int32_t index) const {
 }
 
 std::vector<int32_t> LevelGlobalJson::GetAddFiveStepExtra(int32_t index) const {
+  if (parsed_) {
+    if (AddFiveExtraItem.empty()) return {};
+    const size_t i = std::min(static_cast<size_t>(std::max(index, 0)), AddFiveExtraItem.size() - 1);
+    if (badExtra_[i]) engine::Debug::LogError("ExtraForAddFiveStep entry " + std::to_string(i) + " is not block#block");
+    return AddFiveExtraItem[i];
+  }
   std::vector<int32_t> out;
   std::string entry = EntryOrLast(ExtraForAddFiveStep, index);
   if (entry.empty()) return out;
@@ -84,6 +102,80 @@ const nlohmann::json& Table(const nlohmann::json& root, const char* name) {
 }
 
 }  // namespace
+
+void LevelGlobalJson::Parse() {
+  _missionStr.clear();
+  _missionHelpStr.clear();
+  _missionLoseStr.clear();
+  AddFiveStepCosts.clear();
+  AddFiveExtraItem.clear();
+  badCost_.clear();
+  badExtra_.clear();
+  if (MissionChains.empty()) {
+    engine::Debug::LogWarning("leveldata: global row 0 column MissionChains is empty; no mission chain runs");
+  } else if (MissionChainLastDay.size() < MissionChains.size()) {
+    engine::Debug::LogWarning("leveldata: global row 0 column MissionChainLastDay has " +
+                            std::to_string(MissionChainLastDay.size()) + " days for " +
+                            std::to_string(MissionChains.size()) + " chains; the chains without days are dropped");
+    MissionChains.resize(MissionChainLastDay.size());
+  }
+  auto keys = [this](const std::string& text, std::unordered_map<int32_t, std::string>& out) {
+    if (text.empty()) return;
+    auto pieces = SplitText(text, ',');
+    for (size_t i = 0; i < pieces.size() && i < MissionChains.size(); ++i) out[MissionChains[i]] = pieces[i];
+  };
+  keys(MissionChainNormalStr, _missionStr);
+  keys(MissionChainHelpStr, _missionHelpStr);
+  keys(MissionChainLoseStr, _missionLoseStr);
+  auto prices = SplitText(DiamondForAddFiveStep, ',');
+  auto extras = SplitText(ExtraForAddFiveStep, ',');
+  for (size_t i = 0; i < prices.size(); ++i) {
+    // A bad piece is said when a purchase reads it, as the continue window always has.
+    auto cost = ToInt32(prices[i]);
+    AddFiveStepCosts.push_back(cost.value_or(0));
+    badCost_.push_back(!cost);
+    std::vector<int32_t> items;
+    bool bad = false;
+    if (i < extras.size() && !extras[i].empty())
+      for (const std::string& piece : SplitText(extras[i], '#')) {
+        if (auto bt = ToInt32(piece))
+          items.push_back(*bt);
+        else
+          bad = true;
+      }
+    AddFiveExtraItem.push_back(std::move(items));
+    badExtra_.push_back(bad);
+  }
+  _bonusStepRatio = ReadBonusRatio(BonusStepRatio);
+  parsed_ = true;
+}
+
+namespace {
+std::string ChainKey(const std::unordered_map<int32_t, std::string>& keys, const std::vector<int32_t>& chains,
+                     const std::string& text, bool parsed, int32_t chain_id, const char* what) {
+  if (parsed) {
+    if (auto it = keys.find(chain_id); it != keys.end()) return it->second;
+  } else if (!text.empty()) {
+    auto pieces = SplitText(text, ',');
+    for (size_t i = 0; i < chains.size() && i < pieces.size(); ++i)
+      if (chains[i] == chain_id) return pieces[i];
+  }
+  engine::Debug::LogWarning(std::string("Can't find ") + what + "str for mission chain " + std::to_string(chain_id));
+  return "";
+}
+}  // namespace
+
+std::string LevelGlobalJson::GetMissionChainStr(int32_t chain_id) const {
+  return ChainKey(_missionStr, MissionChains, MissionChainNormalStr, parsed_, chain_id, "");
+}
+
+std::string LevelGlobalJson::GetMissionChainHelpStr(int32_t chain_id) const {
+  return ChainKey(_missionHelpStr, MissionChains, MissionChainHelpStr, parsed_, chain_id, "help ");
+}
+
+std::string LevelGlobalJson::GetMissionChainLoseStr(int32_t chain_id) const {
+  return ChainKey(_missionLoseStr, MissionChains, MissionChainLoseStr, parsed_, chain_id, "lose ");
+}
 
 void LevelConfigJson::Parse() {
   LevelDiff.clear();
@@ -134,11 +226,39 @@ void MatchConfigManager::InitConfigs() {
   InitConfigsFromText(asset->text);
 }
 
+namespace {
+// Binds every row of `table`; a row that does not fit is logged in one line naming the table, the row and
+// the column, and skipped.
+template <typename Row, typename Check>
+std::vector<Row> GoodRows(const nlohmann::json& root, const char* table, Check check) {
+  std::vector<Row> rows;
+  size_t index = 0;
+  for (const auto& element : Table(root, table)) {
+    Row row;
+    try {
+      Quenlow::Config::BindRow(element, row);
+      check(row);
+      rows.push_back(std::move(row));
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("leveldata: ") + table + " row " + std::to_string(index) + ": " + e.what());
+    }
+    ++index;
+  }
+  return rows;
+}
+}  // namespace
+
 void MatchConfigManager::InitConfigsFromText(const std::string& text) {
   auto root = engine::ParseJsonText(text);
   if (!root.is_object()) throw std::invalid_argument("leveldata is not an object");
-  auto globals = Quenlow::Config::BindTable<LevelGlobalJson>(Table(root, "global"));
+  std::vector<LevelGlobalJson> globals;
+  try {
+    globals = Quenlow::Config::BindTable<LevelGlobalJson>(Table(root, "global"));
+  } catch (const nlohmann::json::exception& e) {
+    throw std::invalid_argument(std::string("leveldata: global row 0: ") + e.what());
+  }
   if (globals.empty()) throw std::invalid_argument("leveldata: \"global\" has no record");
+  globals.front().Parse();
 
   std::unordered_map<int32_t, LevelConfigJson> levels;
   for (const auto& element : Table(root, "levelconfig")) {
@@ -154,7 +274,7 @@ void MatchConfigManager::InitConfigsFromText(const std::string& text) {
   }
 
   std::unordered_map<int32_t, LevelCountJson> counts;
-  for (auto& row : Quenlow::Config::BindTable<LevelCountJson>(Table(root, "levelcount")))
+  for (auto& row : GoodRows<LevelCountJson>(root, "levelcount", [](const LevelCountJson&) {}))
     if (!counts.emplace(row.level_count, row).second)
       throw std::invalid_argument("leveldata: level_count " + std::to_string(row.level_count) + " given twice");
 
@@ -172,7 +292,13 @@ void MatchConfigManager::InitConfigsFromText(const std::string& text) {
   }
 
   std::unordered_map<int32_t, std::vector<MissionChainJson>> chains;
-  for (auto& row : Quenlow::Config::BindTable<MissionChainJson>(Table(root, "missionchain")))
+  // A mission that needs nothing would complete itself for ever: refused.
+  auto checkMission = [](const MissionChainJson& row) {
+    if (row.cond_num <= 0)
+      throw std::invalid_argument("column cond_num is " + std::to_string(row.cond_num) + " (chain " +
+                                  std::to_string(row.chain_id) + " order " + std::to_string(row.order) + ")");
+  };
+  for (auto& row : GoodRows<MissionChainJson>(root, "missionchain", checkMission))
     chains[row.chain_id].push_back(std::move(row));
   for (auto& [id, list] : chains)
     std::stable_sort(list.begin(), list.end(), [](const auto& l, const auto& r) { return SortMissionChain(l, r) < 0; });

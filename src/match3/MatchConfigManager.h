@@ -115,18 +115,32 @@ struct LevelGlobalJson {
                 SuperHardLevelCoin, HardLevelMissionChainMulti, SuperHardLevelMissionChainMulti, NormalLevelCoin,
                 BonusStepDiamondFlyValue, BonusStepDiamondRocketValue, BonusStepDiamondBombValue,
                 BonusStepDiamondLightBallValue, BonusStepRatio, TMatchStartLevel);
+  // Built by Parse from the texts above (never read from the file).
+  std::unordered_map<int32_t, std::string> _missionStr, _missionHelpStr, _missionLoseStr;
+  std::map<int32_t, int32_t> _bonusStepRatio;
+  std::vector<int32_t> AddFiveStepCosts;
+  std::vector<std::vector<int32_t>> AddFiveExtraItem;
+
+  // Builds the maps and lists; a price or extra piece that is not a whole number reads 0 (or is skipped) and is
+  // logged when a purchase reads it. A rotation that cannot run (MissionChains empty, or MissionChainLastDay shorter than
+  // it) is logged naming the row, and the chains without a duration are dropped, so no chain starts from it.
+  void Parse();
   // "BonusStepRatio" as block type -> weight: entries split by ",", each "type#weight"; a later entry for a type
   // replaces an earlier one; an entry that is not two whole numbers is logged with its text and skipped.
   std::map<int32_t, int32_t> GetBonusRatio() const;
-  // The chain's key in MissionChainNormalStr or MissionChainHelpStr (aligned with MissionChains); a chain
-  // without one logs and gives "".
+  // The chain's text key aligned with MissionChains; a chain without one logs and gives "".
   std::string GetMissionChainStr(int32_t chain_id) const;
   std::string GetMissionChainHelpStr(int32_t chain_id) const;
+  std::string GetMissionChainLoseStr(int32_t chain_id) const;
   // Entry `index` of the continue prices ("DiamondForAddFiveStep", comma-separated) or of their extras
   // ("ExtraForAddFiveStep", comma-separated entries of "#"-separated block types; an empty entry has none);
   // an index past the end reads the last entry. A price that is not a whole number is logged and reads 0.
   int32_t GetAddFiveStepCost(int32_t index) const;
   std::vector<int32_t> GetAddFiveStepExtra(int32_t index) const;
+
+ private:
+  bool parsed_ = false;
+  std::vector<bool> badCost_, badExtra_;
 };
 
 class MatchConfigManager : public Framework::Singleton<MatchConfigManager> {
@@ -135,8 +149,10 @@ class MatchConfigManager : public Framework::Singleton<MatchConfigManager> {
 
   // A missing asset logs "Load htlevel error!", an empty one "Load htlevel str error!"; either changes nothing.
   void InitConfigs();
-  // Bad JSON, a missing or empty "global", a non-array table or a repeated level_count throws and keeps the
-  // tables held before. A bad level or difficulty record is logged and skipped.
+  // Bad JSON, a missing, empty or malformed "global", a non-array table or a repeated level_count throws and
+  // keeps the tables held before. Any other malformed row (a column of the wrong kind, a bad level or
+  // difficulty text, a mission whose cond_num is not above 0) is logged in one line naming the table, the row
+  // and the column, and skipped.
   void InitConfigsFromText(const std::string& text);
 
   std::optional<LevelGlobalJson>& GlobalData() { return m_GlobalData; }

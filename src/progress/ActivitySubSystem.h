@@ -10,6 +10,8 @@ class ActivitySubSystem : public Framework::GlobalSystem<ActivitySubSystem> {
   bool ActivityDoGuide() { return false; }
   bool PopAtReturnHome() { return false; }
   bool PopUpActivity() { return false; }
+  // No seasonal event counts levels yet.
+  void LevelPassed(bool /*passed*/) {}
 
  private:
   bool inited_ = false;

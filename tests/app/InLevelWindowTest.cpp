@@ -263,7 +263,7 @@ TEST_F(InLevelWindowTest, ALossLocksTheBoardSendsTheRecordAsFailedAndOpensTheCon
   EXPECT_TRUE(board->IsInputLock());
   EXPECT_EQ(GameLogCount("QLBI level info 1 fail"), 1u);
   EXPECT_EQ(window->CurEmoji(), Controller::EmojiType::Fail);
-  EXPECT_EQ(InGameLevelSubSystem::Instance()->failCount, 1);
+  EXPECT_EQ(QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->FailChallengeCount(), 1);
   EXPECT_FALSE(window->IsWin());
 }
 

@@ -1,4 +1,4 @@
-// Level data (with its bonus ratios and continue prices) and board layouts: the first byte picks the reader; each refuses a malformed text by throwing.
+// Level data (with its bonus ratios, continue prices and mission-chain rotation) and board layouts: the first byte picks the reader; each refuses a malformed text by throwing.
 #include "FuzzSupport.h"
 
 #include <exception>
@@ -23,6 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t index = static_cast<int32_t>(data[0] / 2) - 8;
         config->GlobalData()->GetAddFiveStepCost(index);
         config->GlobalData()->GetAddFiveStepExtra(index);
+        // The chain texts and rows, looked up by the chain ids of the rotation (checked at load).
+        for (int32_t chain : config->GlobalData()->MissionChains) {
+          config->GlobalData()->GetMissionChainStr(chain);
+          config->GlobalData()->GetMissionChainHelpStr(chain);
+          config->GlobalData()->GetMissionChainLoseStr(chain);
+          if (const auto* rows = config->GetMissionChain(chain))
+            for (const auto& row : *rows)
+              if (row.cond_num <= 0) __builtin_trap();  // refused at load
+        }
       }
     }
   } catch (const std::exception&) {

@@ -92,7 +92,8 @@ TEST_F(LevelDataTest, RecordsParseOrAreSkipped) {
       {"levelcount", {{{"level_count", 1}, {"level_id", 1}}}},
       {"leveldifficulty", {{{"id", 5}, {"type", 3}, {"ratio", "20,20,20,20,20"}}, {{"id", 6}, {"type", 3}, {"ratio", "25,25,25,25"}},
                            {{"id", 7}, {"type", 9}, {"ratio", "100"}}}},
-      {"missionchain", {{{"chain_id", 7}, {"order", 2}}, {{"chain_id", 7}, {"order", 1}}}}};
+      {"missionchain", {{{"chain_id", 7}, {"order", 2}, {"cond_num", 5}}, {{"chain_id", 7}, {"order", 1}, {"cond_num", 5}},
+                        {{"chain_id", 7}, {"order", 3}, {"cond_num", 0}}}}};
   auto* mgr = MatchConfigManager::Instance();
   mgr->InitConfigsFromText(doc.dump());
   ASSERT_NE(mgr->GetLevelConfig(1), nullptr);
@@ -108,6 +109,11 @@ TEST_F(LevelDataTest, RecordsParseOrAreSkipped) {
   ASSERT_NE(chain, nullptr);
   EXPECT_EQ(chain->at(0).order, 1);
   EXPECT_EQ(chain->at(1).order, 2);
+  // A mission that needs nothing is refused with one line naming the table, the row and the column.
+  EXPECT_EQ(chain->size(), 2u);
+  EXPECT_TRUE(LogContains("leveldata: missionchain row 2: column cond_num is 0 (chain 7 order 3)"));
+  // A global row without a rotation keeps no chain running, and says so once.
+  EXPECT_TRUE(LogContains("leveldata: global row 0 column MissionChains is empty"));
 
   // A repeated level position refuses the whole file and keeps what was held.
   doc["levelcount"].push_back({{"level_count", 1}, {"level_id", 2}});

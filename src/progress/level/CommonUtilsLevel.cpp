@@ -9,13 +9,13 @@
 namespace CommonUtils {
 
 bool FillNextGameLevel(bool /*isActivity*/) {
-  int32_t count = InGameLevelSubSystem::Instance()->GetPassedLevelCount() + 1;
-  const auto* row = MatchGame::MatchConfigManager::Instance()->GetLevelCountData(count);
-  if (!row) {
-    QuenlowSDK::DebugUtil::LogError("FillNextGameLevel: no level for level count {0}", count);
+  auto* levels = InGameLevelSubSystem::Instance();
+  const int32_t layout = levels->GetCurLevelLayout();
+  if (layout <= 0) {
+    QuenlowSDK::DebugUtil::LogError("FillNextGameLevel: no level for level count {0}", levels->GetCurLevelCount());
     return false;
   }
-  MatchGame::MatchGameData::Instance()->SetLevelLayout(row->level_id);
+  MatchGame::MatchGameData::Instance()->SetLevelLayout(layout);
   return true;
 }
 

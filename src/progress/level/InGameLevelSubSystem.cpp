@@ -17,6 +17,12 @@
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
+#include "analytics/QLBI.h"
+#include "config/hub/ConfigHubUtil.h"
+#include "economy/EnergyModel.h"
+#include "match3/MatchLayoutJson.h"
+#include "progress/ActivitySubSystem.h"
+#include <utility>
 
 using MatchGame::LevelConfigJson;
 using MatchGame::LevelDiffcultyJson;
@@ -56,24 +62,80 @@ const LevelDiffcultyJson* InGameLevelSubSystem::GetCurDifficulty(bool) const {
   return MatchConfigManager::Instance()->GetDifficultyConfig(diffId);
 }
 
+void InGameLevelSubSystem::Init() { InitOnce(); }
+
+bool InGameLevelSubSystem::SkipLevelFailOnce() { return std::exchange(__skip_fail, false); }
+
+void InGameLevelSubSystem::SetSkipLevelFailOnce(bool value) {
+  CommonUtils::Log(fmt::format("Set Skip Level Fail {0}", value ? "True" : "False"), ColorOfLog::red);
+  __skip_fail = value;
+}
+
 const LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const { return LayoutRow(); }
+
+const LevelConfigJson* InGameLevelSubSystem::GetPassedLevelConfig() const {
+  return MatchConfigManager::Instance()->GetLevelConfig(GetPassedLevelID());
+}
+
+bool InGameLevelSubSystem::UseContinousFailLayout() const {
+  const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(GetCurLevelID());
+  if (!row || row->failure_count <= 0 || row->layout_failure <= 0) return false;
+  const StorageM3Game* m3 = M3();
+  if (!m3 || m3->FailChallengeCount() < row->failure_count) return false;
+  return MatchGame::GameResWrapper::GetLayoutData(row->layout_failure) != nullptr;
+}
 
 int32_t InGameLevelSubSystem::GetCurLevelLayout() const {
   const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(GetCurLevelID());
-  return row ? row->layout : 0;
+  if (!row) return 0;
+  return UseContinousFailLayout() ? row->layout_failure : row->layout;
+}
+
+namespace {
+int32_t MaxLevelLimit() {
+  const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  return global ? global->Max_Level_Limit : 0;
+}
+}  // namespace
+
+bool InGameLevelSubSystem::ReachMaxLimit() const {
+  const int32_t limit = MaxLevelLimit();
+  return limit > 0 && GetPassedLevelCount() >= limit;
+}
+
+bool InGameLevelSubSystem::IsLastLevelTryWin() const {
+  const StorageM3Game* m3 = M3();
+  return m3 && m3->LastLevelRet() == 1;
 }
 
 void InGameLevelSubSystem::LevelComplete() {
   StorageM3Game* m3 = M3();
   if (!m3) return;
-  const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
-  const int32_t limit = global ? global->Max_Level_Limit : 0;
-  if (limit <= 0 || m3->PlayedLevelCount() < limit) m3->SetPlayedLevelCount(m3->PlayedLevelCount() + 1);
+  const LevelDiffcultyJson* diff = GetCurDifficulty(false);
+  m3->SetLastLevelDiff(diff ? diff->id : diffId);
   auto* data = MatchGame::MatchGameData::Instance();
+  m3->PlayedLevelIDs().Add(data->CurLevelID);
+  // Before the count moves: the factor and the bound are the won level's.
+  AdjustLevelDifficulty(1);
+  TryFinishMissionChain();
+  dynamicDiffState.clear();
+  // At the limit the count stays and the same level number is offered again; a count beyond it (an old save
+  // or a debug jump) is not moved either.
+  const int32_t limit = MaxLevelLimit();
+  if (limit <= 0 || m3->PlayedLevelCount() < limit) m3->SetPlayedLevelCount(m3->PlayedLevelCount() + 1);
+  if (IsWinChallengeOpen() && m3->WinChallengeCount() <= 2) m3->SetWinChallengeCount(m3->WinChallengeCount() + 1);
+  m3->SetLastPlayedLevel(m3->PlayedLevelCount());
+  m3->SetLastLevelRet(1);
+  m3->SetFailChallengeCount(0);
   if (data->UseEnergy) {
     data->UseEnergy = false;
-    UserData::Instance()->AddRes(ResourceId::Energy, 1, 3);
+    UserData::Instance()->AddRes(ResourceId::Energy, 1, static_cast<int32_t>(ItemChangeReason::PlayLevelStart));
   }
+}
+
+void InGameLevelSubSystem::OnFail() {
+  if (StorageM3Game* m3 = M3()) m3->SetFailChallengeCount(m3->FailChallengeCount() + 1);
+  dynamicDiffState.clear();
 }
 
 int32_t InGameLevelSubSystem::GetPassedLevelCount() const {
@@ -83,6 +145,11 @@ int32_t InGameLevelSubSystem::GetPassedLevelCount() const {
 
 int32_t InGameLevelSubSystem::GetCurLevelID() const {
   const auto* row = MatchConfigManager::Instance()->GetLevelCountData(GetCurLevelCount());
+  return row ? row->level_id : 0;
+}
+
+int32_t InGameLevelSubSystem::GetPassedLevelID() const {
+  const auto* row = MatchConfigManager::Instance()->GetLevelCountData(GetPassedLevelCount());
   return row ? row->level_id : 0;
 }
 
@@ -96,7 +163,7 @@ bool InGameLevelSubSystem::IsWinChallengeOpen() {
 
 int32_t InGameLevelSubSystem::GetCurWinChallengeLevel() const {
   const StorageM3Game* m3 = M3();
-  return m3 ? std::clamp(m3->WinChallengeCount(), 0, 3) : 0;
+  return m3 ? m3->WinChallengeCount() : 0;
 }
 
 const std::vector<int32_t>* InGameLevelSubSystem::GetCurWinChallengeItems() const {
@@ -121,15 +188,80 @@ void StoreAttempt(StorageM3Game& m3, int32_t result, int32_t diff) {
 void InGameLevelSubSystem::LevelFail() {
   StorageM3Game* m3 = M3();
   if (!m3) return;
-  StoreAttempt(*m3, 0, diffId);
+  const LevelDiffcultyJson* diff = GetCurDifficulty(false);
+  StoreAttempt(*m3, 0, diff ? diff->id : diffId);
+  AdjustLevelDifficulty(-1);
   if (IsWinChallengeOpen()) m3->SetWinChallengeCount(0);
+  if (ActivitySubSystem::Instance()->IsInited()) ActivitySubSystem::Instance()->LevelPassed(false);
 }
 
 void InGameLevelSubSystem::LevelQuit() {
   StorageM3Game* m3 = M3();
   if (!m3) return;
   if (IsWinChallengeOpen()) m3->SetWinChallengeCount(0);
-  StoreAttempt(*m3, 2, diffId);
+  const LevelDiffcultyJson* diff = GetCurDifficulty(false);
+  StoreAttempt(*m3, 2, diff ? diff->id : diffId);
+}
+
+void InGameLevelSubSystem::LevelPlayedBI(int32_t passed_count) {
+  switch (passed_count) {
+    case 10: case 30: case 50: case 70: case 100: case 120: case 150: case 200: case 300:
+      QLBI::DoThirdPartyEvt("GAME_EVENT_PASS_LV" + std::to_string(passed_count));
+      break;
+    default: break;
+  }
+}
+
+void InGameLevelSubSystem::DebugJumpLevel(int32_t jindex) {
+  if (!ClientBuild::isDebug) return;
+  if (StorageM3Game* m3 = M3()) m3->SetPlayedLevelCount(jindex);
+}
+
+void InGameLevelSubSystem::SetLevelRecordNew() {
+  if (StorageM3Game* m3 = M3()) m3->SetPlayedLevelCount(0);
+}
+
+float InGameLevelSubSystem::GetAdjustFactor(bool add_diff) const {
+  const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(GetCurLevelID());
+  float factor = 1;
+  if (row) {
+    const float custom = add_diff ? row->custom_diff_add : row->custom_diff_minus;
+    if (custom > 0.01f) {
+      factor = custom;
+      CommonUtils::Log(fmt::format("Layout {0} custome mul {1}", row->layout, custom), ColorOfLog::black);
+    }
+  }
+  const auto& global = MatchConfigManager::Instance()->GlobalData();
+  if ((!row || row->ignore_diff_mul != 1) && global && EnergyModel::Instance()->IsEnergyUnlimited())
+    factor *= global->AdjustFactorByUnlimitEnergy;
+  return factor;
+}
+
+void InGameLevelSubSystem::AdjustLevelDifficulty(float fa) {
+  StorageM3Game* m3 = M3();
+  if (!m3) return;
+  const float adjust = m3->DifficultyAdjust() + GetAdjustFactor(fa > 0) * fa;
+  float left = adjust;
+  int32_t index = m3->CurDifficulty();
+  bool moved = false;
+  if (left >= 1) {
+    while (left >= 1) {
+      left -= 1;
+      index = std::max(0, index - 1);
+      moved = true;
+    }
+  } else {
+    const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(GetCurLevelID());
+    const int32_t last = row && !row->LevelDiff.empty() ? static_cast<int32_t>(row->LevelDiff.size()) - 1 : 0;
+    while (left <= -1) {
+      left += 1;
+      index = std::min(index + 1, last);
+      moved = true;
+    }
+  }
+  m3->SetDifficultyAdjust(left);
+  m3->SetCurDifficulty(index);
+  if (moved) CommonUtils::Log(fmt::format("Add Difficulty by {0} ret {1}", adjust, index), ColorOfLog::magenta);
 }
 
 void InGameLevelSubSystem::InitStartDifficultyID() {

@@ -1,4 +1,5 @@
-// Level progress: which difficulty profile the current match-3 level runs with and how the board may change it.
+// The player's place in the match-3 levels: the next level and its layout, how each level ended, the dynamic
+// difficulty, the win challenge and the timed mission chain, all kept in the match-3 save record.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 namespace MatchGame {
 struct LevelDiffcultyJson;
 struct LevelConfigJson;
+struct LevelGlobalJson;
 struct MissionChainJson;
 }
 
@@ -23,8 +25,10 @@ enum class DiffTriggerType : int32_t { Step = 1, Targets = 2, Failure = 3 };
 
 class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem> {
  public:
-  // Raised when the last mission of the current chain is done, for the home screen to show.
+  // Raised when the current chain ends (all missions done on a claim, or its time is up), for the home
+  // screen to remove its panel.
   engine::Event<> MissionChainFinished;
+
   // The profile in force now.
   int32_t diffId = 0;
   // The profile the player's difficulty index selects in the layout's list.
@@ -38,93 +42,122 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   // Per layout row id: the in-level change already fired in this level.
   std::unordered_map<int32_t, bool> dynamicDiffState;
 
-  // Called by the boot sequence's configuration load; the level tables are read by then.
-  void Init() {}
-  // The last level's result and the mission chain: none is kept yet, so no win, no coins and no chain.
-  bool IsLastLevelTryWin() const { return false; }
-  int32_t GetLastLevelGainCoin() const { return 0; }
-  // The running mission chain, kept in memory until the chain's save record comes with the progress area.
-  struct MissionChainState {
-    int32_t chainId = 0;  // 0: no chain runs
-    int32_t order = 0;
-    int32_t progress = 0;
-    int32_t waiting = 0;  // collected in won levels, times their multiplier, not yet applied
-    int64_t endMs = 0;    // UTC milliseconds
-    int32_t rawProgress = 0;
-    int32_t rawMulti = 0;
-  } missionChain;
-  bool HasMissionChain() const { return missionChain.chainId != 0; }
-  bool IsCurMissionChainFinished() const { return HasMissionChain() && GetCurMissionQuiet() == nullptr; }
-  int32_t GetCurMissionChainID() const { return missionChain.chainId; }
-  int32_t GetCurMissionOrder() const { return missionChain.order; }
-  int32_t GetCurMissionProgress() const { return missionChain.progress; }
-  int32_t GetUnClearedMissionProgress() const { return missionChain.waiting; }
-  int32_t GetRawMissionProgress() const { return missionChain.rawProgress; }
-  int32_t GetRawMissionMulti() const { return missionChain.rawMulti; }
-  // Null with "Can't find cur mission order {0} in mission chain {1}" when the order has no row.
-  const MatchGame::MissionChainJson* GetCurMission() const;
-  // The time to the chain's end, or "--:--" with no chain or once it is over.
-  std::string GetCurMissionChainLeftTimeString() const;
-  // Applies the waiting progress, paying every mission it completes, then removes the home widget when the
-  // chain is done or introduces the next mission.
-  void TryFinishCurMission();
-  bool CheckMissionChainExpired() const { return false; }
-  // The played-level count of the match-3 progress record; 0 while no save is loaded.
+  // Binds the save record; called while loading, after the level tables are read.
+  void Init();
+  void InitOnce() { m_Inited = true; }
+  bool IsInited() const { return m_Inited; }
+
+  // One-shot: reading it answers the value set and clears it. Setting it logs "Set Skip Level Fail {0}".
+  bool SkipLevelFailOnce();
+  void SetSkipLevelFailOnce(bool value);
+
+  // ---- progress
   int32_t GetPassedLevelCount() const;
-  // The number of the level to play: levels passed + 1.
   int32_t GetCurLevelCount() const { return GetPassedLevelCount() + 1; }
-  // The level id of that number in the level-count table (its layout has the same id); 0 when the table has none.
+  std::string GetLevelCountText() const { return std::to_string(GetCurLevelCount()); }
+  // The level id of the "levelcount" row of that count; 0 when the table has none.
   int32_t GetCurLevelID() const;
-  // The layout of that level's row; 0 without a row.
+  int32_t GetPassedLevelID() const;
+  const MatchGame::LevelConfigJson* GetCurLevelConfig() const;
+  const MatchGame::LevelConfigJson* GetPassedLevelConfig() const;
+  // The layout to play for the current level: its continuous-fail layout once the player has run out of
+  // moves often enough, else its layout; 0 without a row.
   int32_t GetCurLevelLayout() const;
+  bool UseContinousFailLayout() const;
+  // The passed-level count is at the game's highest.
+  bool ReachMaxLimit() const;
+  bool IsLastLevelTryWin() const;
+  // Set by the level-end settlement for the last won level.
+  int32_t GetLastLevelGainCoin() const { return m_LastLevelGainCoin; }
+  void SetLastLevelGainCoin(int32_t coin) { m_LastLevelGainCoin = coin; }
 
-  // The win streak is open once WinChallengeStartLevel levels are passed; the first true is noted in the save.
-  bool IsWinChallengeOpen();
-  // 0 to 3.
-  int32_t GetCurWinChallengeLevel() const;
-  // The design list of streak 1, 2 or 3; null for 0 or without the global row.
-  const std::vector<int32_t>* GetCurWinChallengeItems() const;
-
-  // A won level: the level count advances (up to the game's level limit when it has one) and a life spent on
-  // the level is given back. The streak and the mission chain come with level progress.
+  // A won level (once per win), a given-up level, a quit level, and one running out of moves.
   void LevelComplete();
-  // A level run out of steps: counted for this run.
-  void OnFail() { ++failCount; }
-  int32_t failCount = 0;
-  // The attempt is stored as lost (result 0) or quit (result 2) with the level and the profile in force; the
-  // win streak goes back to 0 when the win challenge is open.
   void LevelFail();
   void LevelQuit();
+  void OnFail();
+  // "GAME_EVENT_PASS_LV{n}" to the outside analytics services at the milestone counts.
+  static void LevelPlayedBI(int32_t passed_count);
+  void DebugJumpLevel(int32_t jindex);
+  void SetLevelRecordNew();
 
+  // ---- difficulty
   // Logs "更新当前难度:  {id}" and makes id the profile in force.
   void UpdateDiff(int32_t id);
-  // Makes the last (easiest) profile of the layout's row the one in force and returns it; null with an error
-  // line when the row or the profile is missing.
+  // Makes the last (easiest) profile of the layout's row the one in force and returns it.
   const MatchGame::LevelDiffcultyJson* GetSimpleDiffculty();
   // The profile in force; the flag is not used.
   const MatchGame::LevelDiffcultyJson* GetCurDifficulty(bool isFlag) const;
-  // The row of the level in play, or null.
-  const MatchGame::LevelConfigJson* GetCurLevelConfig() const;
-
-  // The profile a colour bag of the level starts with; asked once per bag. Resets the level's change state,
-  // eases the level after the player's first purchase, and starts on the changed profile when the layout's
-  // trigger is already met. Null (quietly) when no level was handed over.
+  // The profile a colour bag of the level starts with; asked once per bag.
   const MatchGame::LevelDiffcultyJson* GetStartDiffculty();
-  // curDiffIdent from the player's difficulty index, startDiffID from the head of the layout's list.
   void InitStartDifficultyID();
-  // The layout's change point lies at or before the level's start (by its total moves, then total targets).
   bool IsStartDiff();
   bool StartDiffculty(DiffTriggerType dtType, int32_t step);
-  // The in-level change: at most once per level, and only while a bag allows it; switches every bag of the
-  // board to the changed profile when it fires.
+  // The in-level change: at most once per level and layout row, only while a bag allows it.
   bool TriggerDiffcultChange();
+  // The weight of one win (true) or one loss.
+  float GetAdjustFactor(bool add_diff) const;
+  // Moves the difficulty index: +1 for a win (toward the hardest profile), -1 for a loss.
+  void AdjustLevelDifficulty(float fa);
+
+  // ---- win challenge
+  // Open once WinChallengeStartLevel levels are passed; the first true is noted in the save.
+  bool IsWinChallengeOpen();
+  int32_t GetCurWinChallengeLevel() const;
+  // The design list of streak 1, 2 or 3; null for any other streak or without the global row.
+  const std::vector<int32_t>* GetCurWinChallengeItems() const;
+
+  // ---- mission chain
+  bool HasMissionChain() const;
+  // Starts the next chain of the rotation when it is due.
+  void CheckNewMissionChain();
+  bool IsCurMissionChainFinished() const;
+  // Ends the running chain once its time is up; true when it did so.
+  bool CheckMissionChainExpired();
+  // The chain's time left, or "--:--" without a chain or once it is over.
+  std::string GetCurMissionChainLeftTimeString() const;
+  // Null with "Can't find cur mission order {0} in mission chain {1}" when the order has no row.
+  const MatchGame::MissionChainJson* GetCurMission() const;
+  // The row `gap` places after the current one; null with a warning when there is none.
+  const MatchGame::MissionChainJson* GetMissionNextToCurrent(int32_t gap) const;
+  bool IsMissionChainAbsolutelyNoProgress() const;
+  int32_t GetCurMissionProgress() const;
+  int32_t GetUnClearedMissionProgress() const;
+  int32_t GetCurMissionChainID() const;
+  int32_t GetCurMissionOrder() const;
+  int32_t GetRawMissionProgress() const { return m_RawCollectTargetCount; }
+  int32_t GetRawMissionMulti() const { return m_RawMulti; }
+  // How many missions the shown and uncleared amounts complete now; 0 with nothing uncleared.
+  int32_t GetAvalibleFinishMissionCount() const;
+  // Adds the pieces collected in the won level, times the level's multiplier, to the uncleared amount.
+  void TryFinishMissionChain();
+  // Moves the uncleared amount into the shown progress.
+  void UseMissionChainXP();
+  // Completes every mission the available amount covers and returns their reward bonus ids in row order.
+  std::vector<int32_t> ClearMissionChainXP();
+  // Completes the covered missions and grants their rewards in one save commit, then raises the next-mission
+  // or the finished event.
+  void TryFinishCurMission();
+  // Grants the bonus rows `bonusIds` with the chain's reason and commits them together with the chain's
+  // state; the granted resources, in order.
+  std::vector<std::pair<int32_t, int32_t>> GrantMissionRewards(const std::vector<int32_t>& bonusIds);
+  // Debug options: adds p x multi to the uncleared amount.
+  void AddMissionChainProgress(int32_t p, int32_t multi);
 
  private:
-  const MatchGame::MissionChainJson* GetCurMissionQuiet() const;
+  // The chain's position in the rotation, and its length in days; false without a usable global row.
+  bool ChainDays(const MatchGame::LevelGlobalJson*& global, double& days) const;
+  int64_t ChainEndMs() const;
+  const std::vector<MatchGame::MissionChainJson>* CurChainRows() const;
+  void SendChainClose(int32_t finishType);
   // The row whose id is the layout in play; null when no level was handed over.
   const MatchGame::LevelConfigJson* LayoutRow() const;
-  // The trigger of the layout's row; a row without one is logged and never triggers.
   bool DiffChangeData(const MatchGame::LevelConfigJson*& row, int32_t& type, int32_t& value) const;
-  // Null while no save is loaded.
   static QuenlowSDK::Storage::StorageM3Game* M3();
+
+  bool m_Inited = false;
+  bool __skip_fail = false;
+  int32_t m_RawCollectTargetCount = 0;
+  int32_t m_RawMulti = 0;
+  int32_t m_LastLevelGainCoin = 0;
 };

@@ -2,6 +2,8 @@
 #include "ui/home/UIMainGroupController.h"
 
 #include "config/tables/MainDataConfigManager.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "monetisation/StrategySubSystem.h"
@@ -25,6 +27,50 @@ void UIMainGroupController::PrivateAwake() {
   button->onClick.AddListener([self] {
     if (self) self->onButtonGoToTinyGame();
   });
+}
+
+void UIMainGroupController::OnOpenWindow(const WindowArgs& args) {
+  UIWindow::OnOpenWindow(args);
+  CheckMissionChain();
+}
+
+void UIMainGroupController::CheckMissionChain() {
+  auto* levels = InGameLevelSubSystem::Instance();
+  levels->CheckNewMissionChain();
+  if (!levels->HasMissionChain() || levels->IsCurMissionChainFinished() || m_MissionChainPart) return;
+  auto* top = transform()->Find(TopGroupPath);
+  auto prefab = engine::Resources::Load<engine::Prefab>(UIMainGroupMissionChainPart::PrefabPath);
+  if (!top || !prefab) return;
+  auto go = engine::Instantiate(prefab, top, false);
+  if (!go) return;
+  m_MissionChainPart = go->GetComponent<UIMainGroupMissionChainPart>();
+  if (!m_MissionChainPart) return;
+  engine::Ref<UIMainGroupController> self(this);
+  m_MissionChainPart->onExternalCheck = [] {
+    if (ExternalCheck) ExternalCheck();
+  };
+  m_MissionChainPart->onFinishChain = [self] {
+    if (self) self->FinishCurMissionChain();
+  };
+}
+
+void UIMainGroupController::CheckMissionChainComplete() {
+  auto* levels = InGameLevelSubSystem::Instance();
+  if (levels->HasMissionChain() && !levels->IsCurMissionChainFinished() && levels->GetUnClearedMissionProgress() > 0)
+    UIManager::Instance()->OpenWindow(UINameConst::UIMissionChainMakeProgress);
+}
+
+void UIMainGroupController::FinishCurMissionChain() {
+  if (m_MissionChainPart) engine::Destroy(m_MissionChainPart->gameObject());
+  m_MissionChainPart = {};
+}
+
+void UIMainGroupController::MissionChainUpgrade() {
+  if (m_MissionChainPart) m_MissionChainPart->UpGrade();
+}
+
+void UIMainGroupController::ResetMissionChainItem() {
+  if (m_MissionChainPart) m_MissionChainPart->Reset(nullptr);
 }
 
 void UIMainGroupController::OnDestroy() {

@@ -86,10 +86,9 @@ TEST_F(MissionChainTest, TheProgressWindowShowsTheMultiplierOnlyAboveOne) {
   };
   for (const Case& c : {Case{7, 2, 14, true}, Case{9, 1, 9, false}, Case{0, 0, 12, false}}) {
     PlainChain(3, 1, 4);
-    auto& s = InGameLevelSubSystem::Instance()->missionChain;
-    s.rawProgress = c.raw;
-    s.rawMulti = c.multi;
-    s.waiting = c.waiting;
+    // The raw values as the debug option sets them, then the whole waiting amount.
+    InGameLevelSubSystem::Instance()->AddMissionChainProgress(c.raw, c.multi);
+    ChainSave()->SetCurMissionChainUnClearedCount(c.waiting);
     auto* w = Open<UIMissionChainFrontRewardController>(UINameConst::UIMissionChainMakeProgress);
     ASSERT_NE(w, nullptr);
     auto* t = w->transform();
@@ -117,7 +116,7 @@ TEST_F(MissionChainTest, TheProgressWindowShowsTheMultiplierOnlyAboveOne) {
 
 TEST_F(MissionChainTest, TheSingleRewardWindowIgnoresTapsUntilItsClipEndsAndPaysOnceThroughTheChain) {
   Chain({Mission(1, 10, {kDiamond50}), Mission(2, 10, {kHammer2})}, 1, 6);
-  InGameLevelSubSystem::Instance()->missionChain.waiting = 4;
+  ChainSave()->SetCurMissionChainUnClearedCount(4);
   const int diamonds = UserData::Instance()->GetRes(ResourceId::Diamond);
   auto* w = Open<UIMissionChainpostpositionRewardController>(UINameConst::UIMissionChainSingleReward);
   ASSERT_NE(w, nullptr);
@@ -186,7 +185,7 @@ TEST_F(MissionChainTest, TheChestLayoutFollowsTheRewardCountAndAnUnknownCountUse
 
 TEST_F(MissionChainTest, TheChestOpensOnOneTapAndSendsItsRewardsOnTheNextThenTheChainEnds) {
   Chain({Mission(1, 10, {kCoin2, kHammer2})}, 1, 8);
-  InGameLevelSubSystem::Instance()->missionChain.waiting = 2;
+  ChainSave()->SetCurMissionChainUnClearedCount(2);
   auto* w = Open<UIMissionChainPostPositionChestRewardController>(UINameConst::UIMissionChainChestReward);
   ASSERT_NE(w, nullptr);
   TapAt(w, "Root/TapButton");

@@ -12,6 +12,9 @@
 #include "services/LocalizationManager.h"
 #include "ui/RewardTesting.h"
 #include "ui/UIManager.h"
+#include "framework/utils/CommonUtilsTime.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
 #include "framework/core/UINameConst.h"
 
 namespace ui_testing {
@@ -41,11 +44,17 @@ class MissionChainTest : public RewardTest {
                           {"levelcount", nlohmann::json::array()}, {"leveldifficulty", nlohmann::json::array()},
                           {"missionchain", rows}};
     MatchGame::MatchConfigManager::Instance()->InitConfigsFromText(doc.dump());
-    auto& s = InGameLevelSubSystem::Instance()->missionChain;
-    s.chainId = 1;
-    s.order = order;
-    s.progress = progress;
-    s.endMs = kNow + 3 * 86400000LL;
+    auto* s = ChainSave();
+    s->SetCurMissionChainIndex(1);
+    s->SetCurMissionChainID(1);
+    s->SetCurMissionChainOrder(order);
+    s->SetCurMissionChainProgress(progress);
+    s->SetCurMissionChainUnClearedCount(0);
+    s->SetCurMissionChainFinished(false);
+    s->SetCurMissionChainStartTime(CommonUtils::GetCurTime());
+  }
+  static QuenlowSDK::Storage::StorageM3Game* ChainSave() {
+    return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
   }
   // A chain of `n` missions of 10 pieces each, paying 2 coins, except the ones given.
   void PlainChain(int n, int order, int progress = 0) {
