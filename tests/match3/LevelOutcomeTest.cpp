@@ -109,7 +109,7 @@ TEST_F(LevelOutcomeTest, ALossOffersTheContinueAndABoughtContinueAddsStepsAndExt
   outcome->OnGameLose();
   EXPECT_EQ(outcome->CurStage(), Stage::Lost);
   EXPECT_EQ(outcome->LevelData()->level_ret, "fail");
-  EXPECT_EQ(InGameLevelSubSystem::Instance()->failCount, 1);
+  EXPECT_EQ(M3()->FailChallengeCount(), 1);
   ASSERT_EQ(outcome->ContinueCount(), 0);
   const int32_t price = LevelOutcome::ContinuePrice(0);
   EXPECT_EQ(price, 10);
