@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BareParse.h"
 #include "BenchTiming.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -50,17 +51,6 @@ size_t ReadHomeData() {
   return nodes;
 }
 
-size_t ParseFiles(const std::vector<std::string>& files) {
-  size_t values = 0;
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    values += nlohmann::json::parse(text.str()).size();
-  }
-  return values;
-}
-
 void BM_ReadHomeData(benchmark::State& state) {
   std::string root = AssetsDir();
   std::vector<std::string> files = {root + "/Configs/Home/homedata.json", root + "/Configs/Home/storydata.json"};
@@ -73,7 +63,7 @@ void BM_ReadHomeData(benchmark::State& state) {
   }
   bench::Interleaved timing;
   for (auto _ : state) {
-    timing.Round([&] { benchmark::DoNotOptimize(ParseFiles(files)); }, [&] { benchmark::DoNotOptimize(ReadHomeData()); });
+    timing.Round([&] { benchmark::DoNotOptimize(bench::ParseEveryFile(files)); }, [&] { benchmark::DoNotOptimize(ReadHomeData()); });
   }
   state.counters["files"] = static_cast<double>(files.size());
   timing.Report(state, "json_parse", bench::kLogicFrameSeconds);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BareParse.h"
 #include "config/tables/ActivityConfigManager.h"
 #include "config/tables/BattlePassConfigManager.h"
 #include "config/tables/ControlCenterConfigManager.h"
@@ -92,17 +93,6 @@ std::vector<std::string> GameTablePaths() {
   return {paths.begin(), paths.end()};
 }
 
-size_t ParseEveryFile(const std::vector<std::string>& files) {
-  size_t values = 0;
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    values += nlohmann::json::parse(text.str()).size();
-  }
-  return values;
-}
-
 void Fresh(const std::string& root) {
   engine::Application::ResetForTests();  // fresh managers and an empty resource cache
   engine::Resources::SetRoot(root);
@@ -125,7 +115,7 @@ void BM_LoadGameTables(benchmark::State& state) {
     state.PauseTiming();
     Fresh(root);
     state.ResumeTiming();
-    timing.Round([&] { benchmark::DoNotOptimize(ParseEveryFile(files)); },
+    timing.Round([&] { benchmark::DoNotOptimize(bench::ParseEveryFile(files)); },
                  [&] { benchmark::DoNotOptimize(LoadEveryTable()); });
   }
   state.counters["files"] = static_cast<double>(files.size());
