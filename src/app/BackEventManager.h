@@ -14,6 +14,8 @@ class BackEventManager : public Framework::GlobalSystem<BackEventManager>, publi
   using Handler = bool (*)();
   // Open windows first, then the quit confirmation.
   static constexpr int32_t kWindowsPriority = 0;
+  // A screen that keeps the key from the quit confirmation (the loading screen).
+  static constexpr int32_t kLoadingPriority = 500;
   static constexpr int32_t kQuitPriority = 1000;
 
   struct ActionItem {

@@ -7,8 +7,10 @@
 #include <exception>
 #include <functional>
 
+#include "app/BackEventManager.h"
 #include "app/ClientMgr.h"
 #include "app/MyMain.h"
+#include "app/TarvelDataUtils.h"
 #include "config/hub/ChangeableConfig.h"
 #include "config/hub/ConfigHubManager.h"
 #include "config/hub/TMatchLevelConfigManager.h"
@@ -110,6 +112,8 @@ const char* LoadingController::SceneNameOf(SceneType type) {
 void LoadingController::OnEnable() {
   displayProgress = 0;
   toProgress = 0;
+  current_ = this;
+  BackEventManager::Subscribe(&LoadingController::OnBackKey, BackEventManager::kLoadingPriority, "Loading");
   if (!listeners_.empty()) return;
   auto* bus = Framework::EventDispatcher::Instance();
   engine::Ref<LoadingController> self(this);
@@ -125,7 +129,21 @@ void LoadingController::OnEnable() {
   add("PRIVACY_REFUSED", [] { PrivacyModel::TryToShowPrivacy(); });
 }
 
+bool LoadingController::OnBackKey() {
+  LoadingController* self = current_;
+  if (!self) return false;
+  // Open windows (a notice, the progress choice) have had the press already; the screen itself keeps it.
+  if (self->clickedBackButton_ || self->mNextSceneType == SceneType::Login) return true;
+  self->clickedBackButton_ = true;
+  TarvelDataUtils::Instance()->OpenQuitGame([] {
+    if (current_) current_->clickedBackButton_ = false;
+  });
+  return true;
+}
+
 void LoadingController::OnDestroy() {
+  if (current_ == this) current_ = nullptr;
+  BackEventManager::UnSubscribe("Loading");
   if (!Framework::EventDispatcher::HasInstance()) return;
   auto* bus = Framework::EventDispatcher::Instance();
   for (auto& [type, listener] : listeners_) bus->RemoveEventListener(type, listener);

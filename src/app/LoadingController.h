@@ -49,6 +49,8 @@ class LoadingController : public engine::Behaviour {
 
   void SetThroughParm(const FsmObjs& parms);
   bool ClickedBackButton() const { return clickedBackButton_; }
+  // The loading screen on show; null between boots.
+  static LoadingController* Current() { return current_; }
   void OnChooseRetry();
   void OnChooseCancel();
   void OfflineBackToWorld();
@@ -63,6 +65,9 @@ class LoadingController : public engine::Behaviour {
   const std::string& ProgressLabel() const { return progressLabel_; }
 
  private:
+  // The back key while loading: the quit confirmation once; its cancel lets the boot go on.
+  static bool OnBackKey();
+  static inline LoadingController* current_ = nullptr;
   void SetMilestone(const char* name, float value);
   void AddProgress(float step) { toProgress += step; }
   void UpdateProgress();

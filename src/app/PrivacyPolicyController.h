@@ -10,4 +10,6 @@ class PrivacyPolicyController : public UIWindow {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
+  // The boot waits on the consent: the back key does not close the window.
+  bool OnBack() override { return true; }
 };

@@ -265,10 +265,22 @@ void UIManager::ClearAllWindows() {
 
 bool UIManager::Back() {
   if (mMemoryWindows.empty()) return false;
+  // The press goes to what the player sees on top: shown windows from the highest layer down, the last
+  // drawn first, then shown windows outside the layers, newest first. A window that declines (a screen such
+  // as home's main group) passes it on to the one beneath.
   std::vector<engine::Ref<UIWindow>> windows;
-  for (const auto& [path, window] : mMemoryWindows) windows.push_back(window);
+  auto shown = [](const engine::Ref<UIWindow>& w) {
+    return w && w->m_WindowType != UIWindowType::Fixed && w->gameObject()->activeInHierarchy();
+  };
+  for (auto layer = _layerList.rbegin(); layer != _layerList.rend(); ++layer)
+    for (auto it = layer->second.rbegin(); it != layer->second.rend(); ++it)
+      if (shown(*it)) windows.push_back(*it);
+  std::vector<engine::Ref<UIWindow>> unlayered;
+  for (const auto& [path, window] : mMemoryWindows)
+    if (shown(window) && std::find(windows.begin(), windows.end(), window) == windows.end()) unlayered.push_back(window);
+  windows.insert(windows.end(), unlayered.rbegin(), unlayered.rend());
   for (auto& window : windows)
-    if (window && window->m_WindowType != UIWindowType::Fixed) return window->OnBack();
+    if (window && window->OnBack()) return true;
   return false;
 }
 

@@ -59,6 +59,8 @@ class UIWindow : public engine::Behaviour {
   void CloseWindowWithinUIMgr(bool destroy, std::function<void()> callback, bool fast = false);
 
   virtual void OpenWindowAudio();
+  // The back key, when this window is the top one shown: true when the window took the press (by default it
+  // closes), false to pass it to the window beneath (screens that must stay, such as home's main group).
   virtual bool OnBack();
 
   void PlayAni(const std::string& state);

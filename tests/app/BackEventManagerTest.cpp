@@ -41,6 +41,7 @@ TEST_F(BackEventManagerTest, TheBackKeyClosesTheTopWindowThenAsksToQuit) {
   ASSERT_EQ(M().GetCurWindowCount(), 1);
 
   PressBack();
+  RunFrames(60);  // the box's closing animation
   EXPECT_EQ(M().GetCurWindowCount(), 0) << "the window took the press; no quit box";
   EXPECT_FALSE(engine::Application::IsQuitRequested());
 

@@ -112,17 +112,20 @@ TEST_F(SharedWindowsTest, MessageBoxButtonsReachTheirCallbacksByTap) {
 }
 
 TEST_F(SharedWindowsTest, MessageBoxButtonsAndBackKey) {
-  int ok = 0;
+  int ok = 0, cancel = 0;
   UIMsgBoxController::PopupInfo info;
   info.content = "Saved.";
   info.onButtonOk = [&] { ++ok; };
+  info.onButtonCancel = [&] { ++cancel; };
   UIMsgBoxController::Popup(info);
   UIWindow* w = Opened(box);
   EXPECT_FALSE(w->transform()->Find("GeneralPopupContent/ButtonGroup/ButtonCancel")->gameObject()->activeSelf());
   EXPECT_TRUE(w->transform()->Find("GeneralPopupContent/Top/Btnclose")->gameObject()->activeSelf());
   PressBack();
+  RunFrames(60);  // the closing animation
   EXPECT_EQ(M().GetCurWindowCount(), 0);
   EXPECT_EQ(ok, 0);
+  EXPECT_EQ(cancel, 1) << "the key takes the cancel path, so whoever waits on the box hears of it";
 
   info.canBackClose = false;
   UIMsgBoxController::Popup(info);

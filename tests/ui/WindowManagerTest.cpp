@@ -22,9 +22,10 @@ class ProbeWindow : public UIWindowController {
   bool gotData = false;
   // Names of the windows the back key reached, readable after they are gone.
   static inline std::vector<std::string> backLog;
+  bool declinesBack = false;
   bool OnBack() override {
     backLog.push_back(WindowName());
-    return UIWindowController::OnBack();
+    return !declinesBack && UIWindowController::OnBack();
   }
 
  protected:
@@ -140,7 +141,7 @@ TEST_F(WindowManagerTest, LayersRenumberSiblingsFromFive) {
   EXPECT_EQ(layer, 10);
 }
 
-TEST_F(WindowManagerTest, BackClosesTheFirstWindowThatIsNotFixed) {
+TEST_F(WindowManagerTest, BackReachesTheTopShownWindowAndADecliningOnePassesItOn) {
   M()._WindowMeta("ProbeFixed", UIWindowLayer::Normal, UIWindowType::Fixed);
   // Asked directly, and reached from the device back key through the engine's input.
   for (bool byKey : {false, true}) {
@@ -155,19 +156,17 @@ TEST_F(WindowManagerTest, BackClosesTheFirstWindowThatIsNotFixed) {
         "ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {}));
     auto* a = Open("ProbeA");
     auto* b = Open("ProbeB");
-    ASSERT_TRUE(fixed && a && b);
+    auto* hidden = Open("ProbeC");
+    ASSERT_TRUE(fixed && a && b && hidden);
+    hidden->gameObject()->SetActive(false);  // drawn last, but not shown
     ProbeWindow::backLog.clear();
-    EXPECT_EQ(M().StackWindows().size(), 2u);  // the fixed window never enters it
     back(true);
-    EXPECT_EQ(ProbeWindow::backLog, (std::vector<std::string>{"ProbeA"})) << byKey;
-    EXPECT_EQ(b->reloads, 0) << byKey;  // it was on top all along
-    EXPECT_EQ(M().GetCurWindowCount(), 2) << byKey;
-    EXPECT_EQ(StackNames(), (std::vector<std::string>{"ProbeB"})) << byKey;
-    back(true);
-    EXPECT_TRUE(M().StackWindows().empty()) << byKey;
-    back(false);  // only the fixed window is left: the key passes it by
-    EXPECT_EQ(ProbeWindow::backLog, (std::vector<std::string>{"ProbeA", "ProbeB"})) << byKey;
-    EXPECT_EQ(M().GetCurWindowCount(), 1) << byKey;
+    EXPECT_EQ(ProbeWindow::backLog, (std::vector<std::string>{"ProbeB"})) << "the last drawn shown window " << byKey;
+    EXPECT_EQ(M().GetCurWindowCount(), 3) << byKey;
+    a->declinesBack = true;  // a screen that stays: the press goes past it
+    back(false);
+    EXPECT_EQ(ProbeWindow::backLog, (std::vector<std::string>{"ProbeB", "ProbeA"})) << byKey;
+    EXPECT_EQ(M().GetCurWindowCount(), 3) << "the fixed window is passed by " << byKey;
 
     M().CloseAllWindows(true);
     EXPECT_EQ(M().GetCurWindowCount(), 0);

@@ -37,6 +37,8 @@ class UIMainGroupController : public UIWindow {
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
   void OnDestroy() override;
+  // Home's main group stays on the back key; the press goes on to the quit confirmation.
+  bool OnBack() override { return false; }
 
  private:
   std::optional<engine::EventToken> chainFinished_;

@@ -52,6 +52,8 @@ class UIMatchContinueController : public UIWindow {
   std::vector<ClosePopupFuncType> QueuedSteps() const;
 
  protected:
+  // The back key: the key declines the continue, as the close button does.
+  bool OnBack() override { OnCloseClicked(); return true; }
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
   void OnCloseWindow(bool destroy) override;

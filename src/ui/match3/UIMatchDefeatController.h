@@ -60,6 +60,8 @@ class UIMatchDefeatController : public UIWindow {
   int32_t OldWinChallenge() const { return m_OldWinChallenge; }
 
  protected:
+  // The back key: the key goes home, as the close button does.
+  bool OnBack() override { OnCloseClicked(); return true; }
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
   void OnCloseWindow(bool destroy) override;

@@ -372,6 +372,19 @@ void UIMatchGameMainController::OnQuitClicked() {
   UIManager::Instance()->OpenWindow(UINameConst::UIQuitGame);
 }
 
+bool UIMatchGameMainController::OnBack() {
+  auto* board = MatchGameMain::Instance();
+  // Once the level is decided, its end windows follow on their own; the press changes nothing.
+  if (m_IsWin || !board || !board->isGameProgressing) return true;
+  if (m_IsSetShow) {
+    CloseSetGroup();
+    return true;
+  }
+  Click();
+  UIManager::Instance()->OpenWindow(UINameConst::UIQuitGame);
+  return true;
+}
+
 void UIMatchGameMainController::OnGiftClicked() {
   HapticService::Vibrate();
   OnSetClicked();

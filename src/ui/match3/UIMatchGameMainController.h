@@ -72,6 +72,8 @@ class UIMatchGameMainController : public UIWindow, public IInGameBundleHolder, p
   void OnLevelWin() override;
   void OnBonusPlayed() override;
   void OnLevelLose() override;
+  // The back key in a level: the quit window while the level is played; the in-level window itself stays.
+  bool OnBack() override;
   ~UIMatchGameMainController() override;
 
  protected:

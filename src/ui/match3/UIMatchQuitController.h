@@ -22,6 +22,8 @@ class UIMatchQuitController : public UIWindow {
   void OnQuitClicked();
 
  protected:
+  // The back key: the key closes the window and the level plays on.
+  bool OnBack() override { OnCloseClicked(); return true; }
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
   void OnCloseWindow(bool destroy) override;

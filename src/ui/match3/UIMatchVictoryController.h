@@ -15,6 +15,8 @@ class UIMatchVictoryController : public UIWindow {
   static std::optional<GameEventType> CompleteBoardShowEvent(int32_t passed);
 
  protected:
+  // The back key: the key continues home, as the button does.
+  bool OnBack() override { OnContinue(); return true; }
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
   void OnCloseWindow(bool destroy) override;

@@ -92,6 +92,14 @@ void NoticeController::OnClickCloseButton() {
   CloseWindowWithinUIMgr(true);
 }
 
+bool NoticeController::OnBack() {
+  // The key answers as the cancel or close button would; a notice with only its OK (or one that locks the
+  // key) waits for a tap.
+  const bool cancellable = Data_ && (Data_->HasCancelButton || Data_->HasCloseButton) && !Data_->IsLockSystemBack;
+  if (cancellable) OnClickCloseButton();
+  return true;
+}
+
 void NoticeController::OnOpenWindow(const WindowArgs&) {
   if (auto* root = FindObj("Root")) CommonUtils::TweenOpen(root->transform(), false);
 }

@@ -41,6 +41,7 @@ class NoticeController : public UIWindow {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
+  bool OnBack() override;
   void OnCloseWindow(bool destroy) override;
   void OnDestroy() override;
   using UIWindow::OnOpenWindow;

@@ -51,7 +51,9 @@ void UIMsgBoxController::OnCancel() {
 }
 
 bool UIMsgBoxController::OnBack() {
-  if (_canBackClose) return UIPopWindowController::OnBack();
+  // The key takes the cancel path, so that whoever waits on the box hears of it; a box that must be
+  // answered keeps the press.
+  if (_canBackClose) OnCancel();
   return true;
 }
 

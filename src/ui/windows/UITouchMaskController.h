@@ -18,6 +18,8 @@ class UITouchMaskController : public UIWindow {
   int32_t m_MaxClick = 5;
 
  protected:
+  // The back key does nothing while the mask holds input while a window animates.
+  bool OnBack() override { return true; }
   void PrivateAwake() override;
 
  private:

@@ -16,6 +16,8 @@ class UITransitionController : public UIWindowController {
   bool Closed() const { return m_Closed; }
 
  protected:
+  // The back key does nothing while a scene change is under way.
+  bool OnBack() override { return true; }
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
   void OnCloseWindow(bool destroy) override;

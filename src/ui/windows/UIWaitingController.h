@@ -11,6 +11,8 @@ class UIWaitingController : public UIWindow {
   float RemainingTime() const { return _timeout; }
 
  protected:
+  // The back key does nothing while the player waits on a reply.
+  bool OnBack() override { return true; }
   void PrivateAwake() override;
   void Update() override;
 

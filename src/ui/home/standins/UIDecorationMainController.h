@@ -11,4 +11,6 @@ class UIDecorationMainController : public UIWindow {
 
  protected:
   void PrivateAwake() override {}
+  // The decoration screen is home itself: the back key passes through to the quit confirmation.
+  bool OnBack() override { return false; }
 };

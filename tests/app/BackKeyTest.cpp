@@ -1,0 +1,94 @@
+// The back key on every screen of the running game, pressed as a player would: it closes what is on top,
+// asks before leaving a level or the game, and never removes a screen the game needs. Play goes on after.
+#include <gtest/gtest.h>
+
+#include "app/LoadingController.h"
+#include "app/PlayerSession.h"
+#include "framework/core/UINameConst.h"
+#include "ui/home/UIMainGroupController.h"
+#include "ui/match3/UIMatchGameMainController.h"
+
+namespace {
+
+using halvory::testing::PlayerSession;
+
+class BackKeyTest : public PlayerSession {
+ protected:
+  void PressBack() {
+    engine::testing::PressKey(engine::KeyCode::Escape);
+    RunFrames(3);
+  }
+  static bool Open(const std::string& path) { return UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr; }
+};
+
+TEST_F(BackKeyTest, InALevelTheKeyAsksToQuitAndTheLevelIsStillWonIntoItsVictoryWindow) {
+  MatchGameMain* board = BootToLiveBoard();
+  ASSERT_NE(board, nullptr);
+  ListenForResults();
+
+  PressBack();
+  EXPECT_TRUE(Open(UINameConst::UIQuitGame)) << "the key opens the quit window in a level";
+  EXPECT_NE(UIMatchGameMainController::Instance.get(), nullptr);
+  PressBack();
+  ASSERT_TRUE(RunUntil([] { return !Open(UINameConst::UIQuitGame); }, 120)) << "a second press closes it again";
+  EXPECT_NE(UIMatchGameMainController::Instance.get(), nullptr) << "the in-level window stays";
+  EXPECT_FALSE(Open(UINameConst::UIMsgBox)) << "no quit-the-game box inside a level";
+
+  PlayToEnd(board, false);
+  ASSERT_EQ(wins, 1);
+  ASSERT_TRUE(RunUntil([] { return Open(UINameConst::UIGameSuccess); }, 60 * 30)) << "no victory window";
+  PressBack();
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20))
+      << "on the victory window the key goes home as its continue does";
+}
+
+TEST_F(BackKeyTest, AtHomeTheKeyAsksToQuitTheGameAndLeavesTheHomeScreenInPlace) {
+  MatchGameMain* board = BootToLiveBoard();
+  ASSERT_NE(board, nullptr);
+  ListenForResults();
+  PlayToEnd(board, false);
+  ASSERT_TRUE(RunUntil([] { return Open(UINameConst::UIGameSuccess); }, 60 * 30));
+  ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue") &&
+                                       !Open(UINameConst::UIGameSuccess); },
+                       60 * 5));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20));
+  RunFrames(30);
+
+  for (int press = 0; press < 3; ++press) {
+    PressBack();
+    ASSERT_TRUE(Open(UINameConst::UIMsgBox)) << "press " << press << " asks to quit the game";
+    PressBack();
+    EXPECT_TRUE(RunUntil([] { return !Open(UINameConst::UIMsgBox); }, 120)) << "the next press cancels the box";
+    EXPECT_TRUE(Open(UINameConst::UIMainGroup)) << "the home screen stays after press " << press;
+    EXPECT_TRUE(Open(UINameConst::UIDecorationMain)) << "the decoration screen stays after press " << press;
+  }
+  EXPECT_FALSE(engine::Application::IsQuitRequested());
+
+  // A window opened from home closes on the key, and home plays on.
+  ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath) &&
+                                       Open(UINameConst::GameBegin); },
+                       60 * 5));
+  PressBack();
+  ASSERT_TRUE(RunUntil([] { return !Open(UINameConst::GameBegin); }, 120)) << "the level start window closes";
+  EXPECT_FALSE(Open(UINameConst::UIMsgBox));
+  ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath) &&
+                                       Open(UINameConst::GameBegin); },
+                       60 * 5))
+      << "the play button still opens the level start window";
+}
+
+TEST_F(BackKeyTest, OnTheLoadingScreenTheKeyAsksToQuitAndItsCancelLetsTheBootGoOn) {
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return LoadingController::Current() != nullptr; }, 60 * 5));
+  PressBack();
+  ASSERT_TRUE(Open(UINameConst::UINotice)) << "the loading screen asks to quit";
+  EXPECT_TRUE(LoadingController::Current()->ClickedBackButton());
+  EXPECT_FALSE(Open(UINameConst::UIMsgBox)) << "one confirmation, not two";
+  PressBack();
+  EXPECT_TRUE(RunUntil([] { return !Open(UINameConst::UINotice); }, 120));
+  EXPECT_FALSE(LoadingController::Current() && LoadingController::Current()->ClickedBackButton())
+      << "the cancel clears the flag";
+  ASSERT_TRUE(RunUntil([] { return LiveBoard() != nullptr; }, 60 * 30)) << "the boot went on to the first level";
+}
+
+}  // namespace
