@@ -22,7 +22,9 @@
 #include "progress/level/InGameLevelSubSystem.h"
 #include "support/InputTesting.h"
 #include "support/PlayerBot.h"
+#include "framework/core/UINameConst.h"
 #include "ui/UIManager.h"
+#include "ui/home/UIMainGroupController.h"
 
 namespace halvory::testing {
 
@@ -151,6 +153,31 @@ class PlayerSession : public BootToBoard {
     auto* wallet = UserData::Instance();
     return {InGameLevelSubSystem::Instance()->GetPassedLevelCount(), wallet->GetRes(ResourceId::Coin),
             wallet->GetRes(ResourceId::Diamond), wallet->GetRes(ResourceId::Energy)};
+  }
+
+
+  // From a won board: the victory window (with one more star), home, the play button, the level start window,
+  // and the next level's board taking taps, with one life spent.
+  void AfterWinToNextBoard(int32_t stars) {
+    ASSERT_TRUE(RunUntil([] { return UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess); }, 60 * 30))
+        << "no victory window";
+    EXPECT_EQ(Now().stars, stars) << "a won level adds a star";
+    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue") &&
+                                         !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess); },
+                         60 * 5))
+        << "the victory window's continue did not take the tap";
+    ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20))
+        << "the player did not land home after the win";
+    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath) &&
+                                         UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin); },
+                         60 * 5))
+        << "the home play button opened no level start window";
+    const int32_t lives = Now().lives;
+    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay") &&
+                                         !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin); },
+                         60 * 5));
+    ASSERT_TRUE(RunUntil([] { return LiveBoard() != nullptr; }, 60 * 30)) << "the next level never took taps";
+    EXPECT_EQ(Now().lives, lives - 1) << "a level start spends a life";
   }
 
   int wins = 0, losses = 0;

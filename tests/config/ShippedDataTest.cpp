@@ -74,8 +74,9 @@ void ShippedDataTest::CheckHomeTables() {
   ASSERT_NE(main->GlobalConfig(), nullptr);
   EXPECT_EQ(main->GlobalConfig()->MaxUserEnergy, 5);
   EXPECT_GT(main->GlobalConfig()->Max_Level_Limit, 0);
-  ASSERT_EQ(main->GetAllBoosts().size(), 4u);
-  for (int id = 1; id <= 4; ++id) {
+  // The four boosters and the three pre-level items (ids 5 to 7), each with a row so that it unlocks.
+  ASSERT_EQ(main->GetAllBoosts().size(), 7u);
+  for (int id = 1; id <= 7; ++id) {
     auto* boost = main->GetBoost(id);
     ASSERT_NE(boost, nullptr) << id;
     EXPECT_FALSE(main->GetResourceImage(boost->costType).atlas.empty()) << "currency of boost " << id;
@@ -258,6 +259,14 @@ void ShippedDataTest::CheckUserGroups() {
 void CheckMatchLevels() {
   auto* levels = MatchGame::MatchConfigManager::Instance();
   levels->InitConfigs();
+  // Every continue a player can buy has a price and hands the board only real pieces (a bad entry logs).
+  ASSERT_TRUE(levels->GlobalData());
+  const MatchGame::LevelGlobalJson& global = *levels->GlobalData();
+  for (int32_t bought = 0; bought < 5; ++bought) {
+    EXPECT_GT(global.GetAddFiveStepCost(bought), 0) << "continue " << bought;
+    for (int32_t block : global.GetAddFiveStepExtra(bought)) EXPECT_GT(block, 0) << "continue " << bought;
+  }
+
   for (int32_t id : levels->LevelIds()) {
     const auto* level = levels->GetLevelConfig(id);
     EXPECT_NE(MatchGame::GameResWrapper::GetLayoutData(level->layout), nullptr) << "level " << id;
