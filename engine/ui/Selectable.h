@@ -108,6 +108,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   // The fill grows from the start of its parent to the value; the handle sits at the value.
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
+  ENGINE_SERIALIZE(Slider, fillRect, handleRect);
   Direction direction() const { return direction_; }
   void SetDirection(Direction d);
 

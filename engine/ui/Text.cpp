@@ -349,7 +349,25 @@ Event<const std::string&>& Font::textureRebuilt() {
   return rebuilt;
 }
 
+namespace {
+struct TextResolver {
+  std::string prefix;
+  Text::Resolver resolve;
+};
+TextResolver& CurrentResolver() {
+  static TextResolver resolver;
+  return resolver;
+}
+}  // namespace
+
+void Text::SetTextResolver(std::string prefix, Resolver resolve) {
+  CurrentResolver() = TextResolver{std::move(prefix), std::move(resolve)};
+}
+
 void Text::SetText(std::string value) {
+  const TextResolver& resolver = CurrentResolver();
+  if (resolver.resolve && !resolver.prefix.empty() && value.compare(0, resolver.prefix.size(), resolver.prefix) == 0)
+    value = resolver.resolve(value);
   if (value == text_) return;
   text_ = std::move(value);
   propertiesChanged_ = true;

@@ -1,6 +1,7 @@
 // A text element: string, font, size, style, alignment, overflow, rich-text tags; sizes measured
 // from the bundled font so layout and per-glyph placement match what would be drawn.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,11 @@ class Font {
 class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
+  // A text that begins with the resolver's prefix is replaced by what the resolver makes of it, whether it
+  // comes from a prefab or from code (a game's text keys, looked up in its own tables).
   void SetText(std::string value);
+  using Resolver = std::function<std::string(const std::string&)>;
+  static void SetTextResolver(std::string prefix, Resolver resolve);
   // A font name; the bundled DejaVu Sans serves every name (bold and italic by style).
   std::string font = "DejaVuSans";
   int32_t fontSize() const { return fontSize_; }

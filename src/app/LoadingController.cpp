@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <random>
 
 #include "app/BackEventManager.h"
 #include "app/ClientMgr.h"
@@ -65,6 +66,7 @@
 #include "services/standins/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
+#include "engine/ui/Text.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 
@@ -129,6 +131,15 @@ void LoadingController::OnEnable() {
   add("PRIVACY_REFUSED", [] { PrivacyModel::TryToShowPrivacy(); });
 }
 
+void LoadingController::ShowRandomTip() {
+  static std::minstd_rand pick{std::random_device{}()};
+  tipKey_ = "&key.UI_tips_text" + std::to_string(1 + pick() % 12);
+  if (!UIRoot::HasInstance()) return;
+  auto* loading = UIRoot::Instance()->mUILoading.get();
+  auto* line = loading ? loading->transform()->Find("Slider/loadingtips") : nullptr;
+  if (auto text = line ? line->gameObject()->GetComponent<engine::Text>() : nullptr) text->SetText(tipKey_);
+}
+
 bool LoadingController::OnBackKey() {
   LoadingController* self = current_;
   if (!self) return false;
@@ -171,6 +182,8 @@ void LoadingController::Start() {
   bool offline = !DeviceHasNetwork();
   if (offline) VersionManager::StartOfflineMode();
   DebugUtil::Log("{0}: is offline mode = {1}", "LoadingController", VersionManager::OfflineMode);
+  LocaleConfigManager::Instance()->LoadBakLocale();
+  ShowRandomTip();
   clickedBackButton_ = false;
   if (PrivacyModel::ShouldShowPrivacy()) {
     // The sequence goes on when the player agrees ("PRIVACY_ACCEPTED").
@@ -197,6 +210,7 @@ void LoadingController::UpdateProgress() {
     if (lastUpdate == 0) displayProgress = 0;
     numElipses = (numElipses + 1) % 4;
     lastUpdate = now > 0 ? now : 1e-6f;
+    ShowRandomTip();
   }
   if (displayProgress >= toProgress) return;
   float gap = toProgress - displayProgress;
@@ -204,6 +218,7 @@ void LoadingController::UpdateProgress() {
   float step = std::max(minStep, gap * 0.1f);
   displayProgress = std::min(100.0f, displayProgress + step);
   sliderValue = displayProgress * 0.01f;
+  UIManager::Instance()->SetLoadingPercent(displayProgress);
   if (displayProgress >= 95) engine::Time::SetTimeScale(1);
   // The label changes every frame the bar moves; the log gets it at each tenth and at the end.
   int32_t tenth = static_cast<int32_t>(displayProgress / 10);

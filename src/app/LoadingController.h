@@ -63,11 +63,14 @@ class LoadingController : public engine::Behaviour {
   float ToProgress() const { return toProgress; }
   SceneType NextSceneType() const { return mNextSceneType; }
   const std::string& ProgressLabel() const { return progressLabel_; }
+  const std::string& TipKey() const { return tipKey_; }
 
  private:
   // The back key while loading: the quit confirmation once; its cancel lets the boot go on.
   static bool OnBackKey();
   static inline LoadingController* current_ = nullptr;
+  // A tip from "&key.UI_tips_text1" to "&key.UI_tips_text12" on the line under the bar.
+  void ShowRandomTip();
   void SetMilestone(const char* name, float value);
   void AddProgress(float step) { toProgress += step; }
   void UpdateProgress();
@@ -92,6 +95,7 @@ class LoadingController : public engine::Behaviour {
   int32_t numElipses = 1;
   float sliderValue = 0;
   std::string progressLabel_;
+  std::string tipKey_;
   int32_t lastReportedTenth_ = -1;
   bool clickedBackButton_ = false;
   bool sequenceStarted_ = false;

@@ -19,6 +19,8 @@ struct InputData {
   // are dropped once the board is locked.
   bool Simulated = false;
   int32_t CellX = 0, CellY = 0;
+  // A replayed tap waits for this logic frame (0: the next one), however many logic frames a drawn frame runs.
+  int64_t AtFrame = 0;
 };
 
 }  // namespace MatchGame

@@ -714,6 +714,10 @@ void MatchGameMain::HandleInput() {
   // Taps queued while serving (a hook that taps again) wait for the next logic frame.
   m_InputServing.swap(m_InputQueue);
   for (const InputData& in : m_InputServing) {
+    if (in.AtFrame > m_FrameCount) {
+      m_InputQueue.push_back(in);
+      continue;
+    }
     if (auto hook = m_InputHooker.find(in.Type); hook != m_InputHooker.end()) {
       // A copy: the hook may remove itself while it runs.
       if (auto cb = hook->second) cb(in);
@@ -742,6 +746,12 @@ bool MatchGameMain::HookInput(InputType it, std::function<void(const InputData&)
 }
 
 void MatchGameMain::SimClick(int32_t bx, int32_t by) { QueueInput(InputData(CellToScreen(bx, by), bx, by)); }
+
+void MatchGameMain::SimClickAt(int64_t frame, int32_t bx, int32_t by) {
+  InputData in(CellToScreen(bx, by), bx, by);
+  in.AtFrame = frame;
+  QueueInput(in);
+}
 
 void MatchGameMain::ShakeCamera(bool is_big) {
   if (!GameCamera) return;  // the logic alone has no camera to shake

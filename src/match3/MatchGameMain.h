@@ -160,6 +160,8 @@ class MatchGameMain : public engine::Behaviour {
   bool HookInput(InputType it, std::function<void(const InputData&)> cb);
   void UnHookInput(InputType it) { m_InputHooker.erase(it); }
   void SimClick(int32_t bx, int32_t by);
+  // A tap served at logic frame `frame` (a replay's taps at any frame rate).
+  void SimClickAt(int64_t frame, int32_t bx, int32_t by);
   void SimBoardClick(const std::string& text);
   void SimPowerUse(const std::string& text);
   size_t QueuedInputCount() const { return m_InputQueue.size(); }

@@ -20,4 +20,13 @@ class LocaleConfigManager : public Framework::Singleton<LocaleConfigManager> {
   void InitConfigs();
   // Throws for a text that is not an array of rows; nothing is changed then. A row without a key is skipped.
   void InitConfigsFromText(const std::string& text);
+  // "Export/Configs/LocaleConfig/locale_loading_" followed by the locale code: the built-in texts of the
+  // loading screen, which the remote configuration key "locale_" + code may replace whole.
+  static std::string LoadingTablePath(const std::string& locale);
+  // Once a run, for every supported locale: the loading texts, consulted after the full table. A missing or
+  // malformed table is skipped with one line.
+  void LoadBakLocale();
+
+ private:
+  bool loadedFromApp_ = false;
 };

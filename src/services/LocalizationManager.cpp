@@ -1,6 +1,7 @@
 // Localised text lookup.
 #include "services/LocalizationManager.h"
 
+#include "engine/ui/Text.h"
 #include "framework/core/ServiceHooks.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -9,23 +10,17 @@ namespace {
 [[maybe_unused]] const bool kTextsHooked = (Framework::ServiceHooks::SetLocalizer([](const std::string& key) {
   return LocalizationManager::Instance()->GetLocalizedString(key);
 }), true);
+// A label or a text set from code that is a key (written with the "&key" marker) shows its text.
+[[maybe_unused]] const bool kLabelsHooked = (engine::Text::SetTextResolver("&key", [](const std::string& key) {
+  return LocalizationManager::Instance()->GetLocalizedString(key);
+}), true);
 }  // namespace
 
-std::string LocalizationManager::GetLocalizedString(const std::string& rawKey) {
-  size_t begin = rawKey.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return "";
-  size_t end = rawKey.find_last_not_of(" \t\r\n");
-  std::string key = rawKey.substr(begin, end - begin + 1);
-  if (key.rfind("&key", 0) == 0) key = key.size() > 5 ? key.substr(5) : "";
-  if (key.empty()) return "";
-  if (showKeys) return key;
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    QuenlowSDK::DebugUtil::LogError("GetLocalString error, key = " + key + ", locale = " + locale);
-    return key;
-  }
+namespace {
+// Backslash-n pairs of a stored text become line breaks.
+std::string WithLineBreaks(const std::string& raw) {
   std::string text;
-  const std::string& raw = it->second;
+  text.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n') {
       text.push_back('\n');
@@ -35,6 +30,43 @@ std::string LocalizationManager::GetLocalizedString(const std::string& rawKey) {
     }
   }
   return text;
+}
+}  // namespace
+
+std::string LocalizationManager::BareKey(const std::string& rawKey) {
+  size_t begin = rawKey.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return "";
+  size_t end = rawKey.find_last_not_of(" \t\r\n");
+  std::string key = rawKey.substr(begin, end - begin + 1);
+  if (key.rfind("&key", 0) == 0) key = key.size() > 5 ? key.substr(5) : "";
+  return key;
+}
+
+const std::string* LocalizationManager::Find(const std::string& key) const {
+  if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+  if (auto it = loadingTexts_.find(key); it != loadingTexts_.end()) return &it->second;
+  return nullptr;
+}
+
+std::string LocalizationManager::GetLocalizedString(const std::string& rawKey) {
+  std::string key = BareKey(rawKey);
+  if (key.empty()) return "";
+  if (showKeys) return key;
+  const std::string* text = Find(key);
+  if (!text) {
+    QuenlowSDK::DebugUtil::LogError("GetLocalString error, key = " + key + ", locale = " + locale);
+    return key;
+  }
+  return WithLineBreaks(*text);
+}
+
+bool LocalizationManager::TryGetLocalizedString(const std::string& rawKey, std::string& result) const {
+  result = BareKey(rawKey);
+  if (result.empty() || showKeys) return true;
+  const std::string* text = Find(result);
+  if (!text) return false;
+  result = WithLineBreaks(*text);
+  return true;
 }
 
 std::string LocalizationManager::GetLocalizedStringWithFormat(const std::string& key, const TextFormat::Arg& content) {

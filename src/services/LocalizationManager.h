@@ -11,9 +11,13 @@ class LocalizationManager : public Framework::Singleton<LocalizationManager> {
  public:
   // Trims the key, drops a leading "&key" and the character after it, then looks the text up.
   std::string GetLocalizedString(const std::string& key);
+  // The same look-up with no line logged: false (and the bare key) when no table has the key.
+  bool TryGetLocalizedString(const std::string& key, std::string& result) const;
   // The text of the key with "{0}" filled in.
   std::string GetLocalizedStringWithFormat(const std::string& key, const TextFormat::Arg& content);
   void SetText(const std::string& key, const std::string& text) { texts_[key] = text; }
+  // The built-in loading-screen texts, consulted after the full table.
+  void SetLoadingText(const std::string& key, const std::string& text) { loadingTexts_[key] = text; }
   bool showKeys = false;
   std::string locale = "en";
   // The locale keys the localisation data has texts for.
@@ -22,5 +26,9 @@ class LocalizationManager : public Framework::Singleton<LocalizationManager> {
  private:
   friend class Framework::Singleton<LocalizationManager>;
   LocalizationManager() = default;
+  // The key without blanks and marker; empty when nothing is left.
+  static std::string BareKey(const std::string& rawKey);
+  const std::string* Find(const std::string& key) const;
   std::unordered_map<std::string, std::string> texts_;
+  std::unordered_map<std::string, std::string> loadingTexts_;
 };

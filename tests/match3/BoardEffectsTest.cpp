@@ -108,16 +108,28 @@ TEST_F(BoardEffectsTest, TheBonusBagGivesEachTypeAsOftenAsItsWeight) {
   EXPECT_TRUE(global.GetBonusRatio().empty());
 }
 
-TEST_F(BoardEffectsTest, ABonusLightWithoutItsPieceCountsAsDoneAtOnce) {
-  GameBaseObject* piece = main->GetBlock(1, 0)->GetFilledObjectFromTop();
-  auto light = main->EffMng().GenManualEffect<BonusGenItemLightEffect>(BonusGenItemLightEffect::ResPath, engine::Vector3(5, 5, 0));
-  ASSERT_TRUE(light);
-  light->SetDest(engine::Vector3(5, 5, 0), engine::Vector3(1, 0, 0), BlockType::Bomb, piece);
-  main->ReleaseGameItem(piece);
-  for (int i = 0; i < 6; ++i) main->GameUpdate();
-  EXPECT_TRUE(LogContains("[ Error ]m_RItem is NULL !!!!"));
-  EXPECT_EQ(main->GameCloseMng().BonusGeneratedCount, 1);
-  EXPECT_EQ(main->EffMng().ManualCount(), 0u);
+TEST_F(BoardEffectsTest, ABonusLightWhosePieceIsGoneOrTakenCountsAsDoneAndReleasesNothing) {
+  for (bool taken : {false, true}) {
+    GameBaseObject* piece = main->GetBlock(1, 0)->GetFilledObjectFromTop();
+    ASSERT_TRUE(piece);
+    const int32_t before = main->GameCloseMng().BonusGeneratedCount;
+    auto light = main->EffMng().GenManualEffect<BonusGenItemLightEffect>(BonusGenItemLightEffect::ResPath, engine::Vector3(5, 5, 0));
+    ASSERT_TRUE(light);
+    light->SetDest(engine::Vector3(5, 5, 0), engine::Vector3(1, 0, 0), BlockType::Bomb, piece);
+    // Gone from the board, or taken by a special (a light ball's sweep) and no longer the light's to release.
+    if (taken)
+      piece->CurState = GameBaseObjectCurrentState::Smashing;
+    else
+      main->ReleaseGameItem(piece);
+    for (int i = 0; i < 6; ++i) main->GameUpdate();
+    EXPECT_EQ(main->GameCloseMng().BonusGeneratedCount, before + 1) << taken;
+    EXPECT_EQ(main->EffMng().ManualCount(), 0u) << taken;
+    if (taken) {
+      EXPECT_EQ(main->FindLive(piece->ID), piece) << "the light does not release a taken piece";
+      piece->CurState = GameBaseObjectCurrentState::Normal;
+    }
+  }
+  EXPECT_FALSE(LogContains("m_RItem is NULL")) << "a piece play took is no fault";
 }
 
 TEST_F(BoardEffectsTest, ABonusLightNextToItsPieceTurnsItIntoTheSpecial) {

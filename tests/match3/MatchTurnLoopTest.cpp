@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -391,61 +392,90 @@ TEST_F(MatchSceneTest, CameraEndPointAndSizeFollowTheBoardAndTheScreen) {
   }
 }
 
-// Same seed, same taps at the same logic frames: the same board at 30, 60 and 144 rendered frames a second.
+// Same seed, same taps at the same logic frames: the same board at any rendered frame rate, steady or uneven,
+// compared every few logic frames over a handful of ladder levels.
 TEST_F(MatchSceneTest, ReplayGivesTheSameBoardAtAnyFrameRate) {
-  auto layout = GameResWrapper::GetLayoutData(27);
-  ASSERT_TRUE(layout);
-  layout->max_step = 1000;
-  // As a real level: the profile of the level's row in the shipped data is in force, and the bags read it
-  // whenever they rebuild.
   MatchConfigManager::Instance()->InitConfigs();
-  const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(27);
-  ASSERT_TRUE(row && !row->LevelDiff.empty());
-  const int32_t levelDiff = row->LevelDiff.front();
-  struct Tap {
-    int64_t frame;
-    int x, y;
-  };
-  std::vector<Tap> taps;
-  std::mt19937 pick(5);
-  for (int i = 0; i < 300; ++i)
-    taps.push_back({45 + i * 3, layout->x_min + static_cast<int>(pick() % 9), layout->y_min + static_cast<int>(pick() % 11)});
-  const int64_t kFrames = 45 + 300 * 3 + 120;
+  // 0 stands for uneven frame times: a repeating pattern of short and long frames.
+  const std::vector<int> rates = {30, 12, 20, 45, 60, 144, 0};
+  const std::vector<float> uneven = {1 / 90.0f, 1 / 15.0f, 1 / 40.0f, 1 / 24.0f, 1 / 120.0f, 1 / 11.0f};
+  for (int32_t level : {23, 27, 34}) {
+    // As a real level: its layout, and the profile of the level's row in the shipped data is in force, which
+    // the bags read whenever they rebuild.
+    const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(level);
+    ASSERT_TRUE(row && !row->LevelDiff.empty()) << level;
+    auto layout = GameResWrapper::GetLayoutData(row->layout);
+    ASSERT_TRUE(layout) << level;
+    layout->max_step = 1000;
+    const int32_t levelDiff = row->LevelDiff.front();
+    struct Tap {
+      int64_t frame;
+      int x, y;
+    };
+    std::vector<Tap> taps;
+    std::mt19937 pick(5 + level);
+    const int width = layout->x_max - layout->x_min + 1, height = layout->y_max - layout->y_min + 1;
+    for (int i = 0; i < 200; ++i)
+      taps.push_back({45 + i * 3, layout->x_min + static_cast<int>(pick() % width),
+                      layout->y_min + static_cast<int>(pick() % height)});
+    const int64_t kFrames = 45 + 200 * 3 + 120;
 
-  auto run = [&](int fps) {
-    engine::Application::ResetForTests();
-    engine::Random::InitState(1234);
-    MatchConfigManager::Instance()->InitConfigs();
-    MatchGameData::Instance()->CurLevelID = 27;
-    InGameLevelSubSystem::Instance()->diffId = InGameLevelSubSystem::Instance()->startDiffID = levelDiff;
-    MakeScene(std::make_shared<MatchLayoutJson>(*layout));
-    size_t next = 0;
-    int64_t specials = 0;
-    while (scene->CurFrameCount() < kFrames) {
-      if (next < taps.size() && scene->CurFrameCount() + 1 == taps[next].frame) {
-        scene->SimClick(taps[next].x, taps[next].y);
-        if (next % 2 == 0) scene->ShakeCamera(true);  // rendered-time camera moves do not reach the board
-        ++next;
+    // The board at every logic frame a drawn frame ends on.
+    using Snapshots = std::map<int64_t, std::vector<int64_t>>;
+    auto run = [&](int fps) {
+      engine::Application::ResetForTests();
+      engine::Random::InitState(1234);
+      MatchConfigManager::Instance()->InitConfigs();
+      MatchGameData::Instance()->CurLevelID = level;
+      InGameLevelSubSystem::Instance()->diffId = InGameLevelSubSystem::Instance()->startDiffID = levelDiff;
+      MakeScene(std::make_shared<MatchLayoutJson>(*layout));
+      Snapshots snapshots;
+      int64_t last = -1;
+      for (size_t tick = 0; scene->CurFrameCount() < kFrames; ++tick) {
+        if (tick == 1)  // the board has started (which empties its queue) and is well before the first tap
+          for (const Tap& tap : taps) scene->SimClickAt(tap.frame, tap.x, tap.y);
+        if (tick % 30 == 0) scene->ShakeCamera(true);  // rendered-time camera moves do not reach the board
+        engine::Application::Tick(fps > 0 ? 1.0f / static_cast<float>(fps) : uneven[tick % uneven.size()]);
+        const int64_t frame = scene->CurFrameCount();
+        if (frame == last) continue;
+        last = frame;
+        std::vector<int64_t> snapshot{scene->FlyGenCount, scene->RocketGenCount, scene->BombGenCount,
+                                      scene->LightballGenCount};
+        for (auto& p : scene->Objects()) {
+          snapshot.push_back(static_cast<int64_t>(p->ObjectType));
+          snapshot.push_back(p->BoardPosX * 100 + p->BoardPosY);
+          snapshot.push_back(static_cast<int64_t>(p->CurState));
+        }
+        snapshots[frame] = std::move(snapshot);
       }
-      engine::Application::Tick(1.0f / static_cast<float>(fps));
+      EndScene();
+      return snapshots;
+    };
+    const Snapshots at30 = run(30);
+    ASSERT_FALSE(at30.empty());
+    const auto& end = at30.rbegin()->second;
+    EXPECT_GT(end[0] + end[1] + end[2] + end[3], 0) << "the taps made specials";
+    for (int fps : rates) {
+      if (fps == 30) continue;
+      const Snapshots other = run(fps);
+      size_t compared = 0;
+      int64_t differs = -1;
+      for (const auto& [frame, snapshot] : other) {
+        auto same = at30.find(frame);
+        if (same == at30.end()) continue;
+        ++compared;
+        if (same->second != snapshot) {
+          differs = frame;
+          break;
+        }
+      }
+      const std::string rate = fps ? std::to_string(fps) + " fps" : "uneven frame times";
+      EXPECT_GT(compared, 20u) << rate << ": " << other.size() << " snapshots, last at " << (other.empty() ? -1 : other.rbegin()->first);
+      EXPECT_EQ(differs, -1) << "level " << level << " at " << rate << " differs from 30 fps at logic frame " << differs;
     }
-    std::vector<int64_t> snapshot{scene->CurFrameCount(), scene->FlyGenCount, scene->RocketGenCount, scene->BombGenCount,
-                                  scene->LightballGenCount};
-    for (auto& p : scene->Objects()) {
-      snapshot.push_back(static_cast<int64_t>(p->ObjectType));
-      snapshot.push_back(p->BoardPosX * 100 + p->BoardPosY);
-      snapshot.push_back(static_cast<int64_t>(p->CurState));
-      specials += ConstData::IsItem(p->ObjectType);
-    }
-    EXPECT_EQ(next, taps.size()) << fps;
-    EndScene();
-    return std::make_pair(snapshot, specials);
-  };
-  auto at30 = run(30);
-  EXPECT_GT(at30.first[1] + at30.first[2] + at30.first[3] + at30.first[4], 0);  // the taps made specials
-  EXPECT_EQ(at30, run(60));
-  EXPECT_EQ(at30, run(144));
+  }
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+  engine::Application::ResetForTests();  // the last board is cut off mid-play, with its locks held
 }
 
 }  // namespace

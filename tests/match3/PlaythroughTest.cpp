@@ -96,6 +96,8 @@ TEST_F(PlayerBotTest, RunsThatOnceWentWrongReplayClean) {
       // A falling piece replaced by a bonus light took the next cell on its way as it went.
       {1, 3, "30:-3_1 36:-3_7 54:2_0 60:1_5 77:2_1 109:2_1", "still held it"},
       // A fly made by a generator under a hole registered in the hole above it and stayed there after it dropped.
+      // The end-of-level bonus released a piece a light ball had already taken.
+      {2, 200, "30:-2_3 36:0_6 54:2_6 60:0_2 84:0_2 115:0_6 121:0_6 227:-3_2 233:1_0 257:0_0 322:-2_3 353:-3_1", "m_RItem is NULL"},
       {20, 3, "30:-3_5 36:0_2 64:0_0 70:0_0 203:1_4 209:-2_9 226:4_8 232:2_3 262:0_9 268:2_6 286:0_1 292:-3_2 440:-1_2 446:-1_3 465:2_0 620:-4_9 626:0_3 648:-2_4 654:-2_3 900:-1_2 922:0_3 928:-4_2 951:1_2 957:1_2 1026:-4_2 1300:9_9", "still held it"},
   };
   for (const Case& c : cases) {

@@ -16,11 +16,20 @@ void BonusGenItemLightEffect::SetDest(engine::Vector3 start, engine::Vector3 end
   m_RItemID = replace_item ? replace_item->ID : 0;
 }
 
+namespace {
+// The trail's piece, while it is still on the board and free; a piece a special has taken (a light ball's
+// sweep, a blast) is no longer the trail's to replace or release.
+GameBaseObject* FreePiece(const MatchGameMain& main, int32_t id) {
+  GameBaseObject* piece = main.FindLive(id);
+  return piece && piece->CurState == GameBaseObjectCurrentState::Normal ? piece : nullptr;
+}
+}  // namespace
+
 void BonusGenItemLightEffect::GameUpdate(MatchGameMain& main) {
   if (IsFinished) return;
-  if (!main.FindLive(m_RItemID)) {
-    // Without its piece the light would wait for ever and the victory panel with it: it counts as done.
-    engine::Debug::LogError("[ Error ]m_RItem is NULL !!!!");
+  if (!FreePiece(main, m_RItemID)) {
+    // Play took the piece on the way: the light ends there and counts as done, or the victory would wait.
+    engine::Debug::Log("Bonus light: its piece was taken on the way");
     main.BonusGenerated();
     IsFinished = true;
     return;
@@ -39,7 +48,11 @@ void BonusGenItemLightEffect::GameUpdate(MatchGameMain& main) {
 
 void BonusGenItemLightEffect::Arrive(MatchGameMain& main) {
   IsFinished = true;
-  GameBaseObject* item = main.FindLive(m_RItemID);
+  GameBaseObject* item = FreePiece(main, m_RItemID);
+  if (!item) {
+    main.BonusGenerated();
+    return;
+  }
   const int32_t x = item->BoardPosX, y = item->BoardPosY, id = m_RItemID;
   const BlockType gt = m_GT;
   const uint32_t serial = main.BuildSerial();
@@ -47,10 +60,15 @@ void BonusGenItemLightEffect::Arrive(MatchGameMain& main) {
   main.DelayCall(
       [board, x, y, id, gt, serial] {
         if (board->BuildSerial() != serial) return;
-        GameBaseObject* live = board->FindLive(id);
+        GameBaseObject* live = FreePiece(*board, id);
+        if (!live) {
+          // Taken in the frame between: nothing to replace, the cell is left to play.
+          board->BonusGenerated();
+          return;
+        }
         if (auto* m = dynamic_cast<GameMatchItem*>(live))
           m->ReplaceMatch(*board);
-        else if (live)
+        else
           board->ReleaseGameItem(live);
         if (BoardBlock* bb = board->GetBlock(x, y)) bb->Lock("BonusLight");
         board->GenNewItemAfter(

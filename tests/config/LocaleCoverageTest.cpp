@@ -1,0 +1,144 @@
+// Every text key the game shows has an English text: the keys written in the code, in the shipped prefabs and
+// in the table columns that hold keys, looked up in the shipped English table; and the key marker resolves in
+// labels as they are set.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/tables/ConfigTableLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "nlohmann/json.hpp"
+#include "services/LocaleConfigManager.h"
+#include "services/LocalizationManager.h"
+#include "support/EngineTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool KeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Key -> where it was first seen.
+using Keys = std::map<std::string, std::string>;
+
+void Add(Keys& keys, std::string key, const std::string& where) {
+  if (key.rfind("&key", 0) == 0) key = key.size() > 5 ? key.substr(5) : "";
+  // A name ending in "_" is the prefix of keys built at run time (their tables are read on their own).
+  if (!key.empty() && key.back() != '_') keys.emplace(key, where);
+}
+
+// Whole literals that are keys: "&key.Name", and the literal first argument of a look-up. A literal that a
+// `+` extends is a prefix of keys built at run time; the tables that feed those are read below.
+void ScanCode(const std::string& text, const std::string& where, Keys& keys) {
+  auto literalAt = [&](size_t open) -> std::optional<std::string> {
+    size_t close = text.find('"', open + 1);
+    if (close == std::string::npos) return std::nullopt;
+    size_t next = text.find_first_not_of(" \t\r\n", close + 1);
+    if (next != std::string::npos && text[next] == '+') return std::nullopt;
+    return text.substr(open + 1, close - open - 1);
+  };
+  for (size_t at = text.find("\"&key."); at != std::string::npos; at = text.find("\"&key.", at + 1))
+    if (auto literal = literalAt(at)) Add(keys, *literal, where);
+  for (const char* call : {"GetLocalizedString(\"", "GetLocalizedStringWithFormat(\"", "GetLocalizedStringWithFormats(\""})
+    for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1))
+      if (auto literal = literalAt(at + std::string(call).size() - 1)) Add(keys, *literal, where);
+}
+
+void ScanPrefab(const std::string& text, const std::string& where, Keys& keys) {
+  const std::string marker = "\"text\": \"&key.";
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+    size_t begin = at + marker.size(), end = begin;
+    while (end < text.size() && KeyChar(text[end])) ++end;
+    Add(keys, text.substr(begin, end - begin), where);
+  }
+}
+
+// Table columns whose values are text keys (some hold a comma-separated list of keys).
+const std::map<std::string, std::set<std::string>> kKeyColumns = {
+    {"Configs/Home/globaldata", {"name", "desc", "text"}},
+    {"Configs/Home/homedata", {"item_NameKey", "picDesc", "picDescTitle"}},
+    {"Configs/Home/leveldata", {"MissionChainHelpStr", "MissionChainLoseStr", "MissionChainNormalStr"}},
+    {"Configs/Home/storydata", {"en", "nameKey"}},
+    {"Configs/TMatch/Module/activity_define", {"Desc"}},
+    {"Configs/TMatch/Module/game_itemconfig", {"Name", "Desc"}},
+    {"Configs/TMatch/TMatchConfig/tmguide_guide", {"TextGuide"}},
+    {"Configs/TMatch/TMatchConfig/tmstore", {"Name"}},
+    {"Configs/TMatch/TMatchConfig/tmweeklychallenge_weeklychallenge", {"WeekName"}},
+};
+
+void ScanTable(const nlohmann::json& node, const std::set<std::string>& columns, const std::string& column,
+               const std::string& where, Keys& keys) {
+  if (node.is_object()) {
+    for (const auto& [name, value] : node.items()) ScanTable(value, columns, name, where, keys);
+  } else if (node.is_array()) {
+    for (const auto& value : node) ScanTable(value, columns, column, where, keys);
+  } else if (node.is_string() && columns.count(column)) {
+    std::stringstream pieces(node.get<std::string>());
+    for (std::string piece; std::getline(pieces, piece, ',');) Add(keys, piece, where + " column " + column);
+  }
+}
+
+class LocaleCoverageTest : public engine::testing::EngineTest {};
+
+TEST_F(LocaleCoverageTest, EveryKeyTheGameShowsHasAnEnglishText) {
+  LocaleConfigManager::Instance()->InitConfigs();
+  Keys keys;
+  const fs::path root = fs::path(HALVORY_ASSETS_DIR).parent_path();
+  for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
+    const auto ext = entry.path().extension();
+    if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h"))
+      ScanCode(ReadFile(entry.path()), fs::relative(entry.path(), root).string(), keys);
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(HALVORY_ASSETS_DIR) / "Prefabs"))
+    if (entry.is_regular_file()) ScanPrefab(ReadFile(entry.path()), fs::relative(entry.path(), root).string(), keys);
+  for (const auto& [table, columns] : kKeyColumns) {
+    auto text = Quenlow::Config::LoadTableText(table);
+    ASSERT_TRUE(text) << table;
+    ScanTable(nlohmann::json::parse(*text), columns, "", table, keys);
+  }
+  for (int tip = 1; tip <= 12; ++tip) Add(keys, "UI_tips_text" + std::to_string(tip), "the loading tips");
+  ASSERT_GT(keys.size(), 100u) << "the scan found the keys";
+
+  std::vector<std::string> missing;
+  for (const auto& [key, where] : keys) {
+    std::string text;
+    if (!LocalizationManager::Instance()->TryGetLocalizedString(key, text) || text.empty())
+      missing.push_back(key + " (" + where + ")");
+  }
+  EXPECT_EQ(missing, std::vector<std::string>{}) << "keys without an English text";
+}
+
+TEST_F(LocaleCoverageTest, KeysResolveInLabelsAndTheLoadingTextsServeBeforeTheFullTable) {
+  auto* texts = LocalizationManager::Instance();
+  LocaleConfigManager::Instance()->LoadBakLocale();
+  std::string tip;
+  ASSERT_TRUE(texts->TryGetLocalizedString("&key.UI_tips_text1", tip)) << "the loading screen has its texts at once";
+  EXPECT_EQ(texts->GetLocalizedString(" &key.UI_tips_text1 "), tip);
+
+  texts->SetText("UI_probe", "Line one\\nline two");
+  auto go = engine::GameObject::Create("Label");
+  auto label = go->AddComponent<engine::Text>();
+  label->SetText("&key.UI_probe");
+  EXPECT_EQ(label->text(), "Line one\nline two") << "a key set on a label shows its text";
+  label->SetText("Level 3");
+  EXPECT_EQ(label->text(), "Level 3") << "plain text is left alone";
+  std::string unknown;
+  EXPECT_FALSE(texts->TryGetLocalizedString("&key.UI_no_such_key", unknown));
+  EXPECT_EQ(unknown, "UI_no_such_key");
+}
+
+}  // namespace
