@@ -265,7 +265,7 @@ TEST_F(BubbleLayoutTest, LabelPlacementByQuadrantAndAtTheCorner) {
 TEST_F(BubbleLayoutTest, LabelPlacementFromSceneObjects) {
   auto root = engine::GameObject::Create("UIRoot");
   auto rect = root->AddComponent<engine::RectTransform>();
-  rect->sizeDelta = {1080, 1920};
+  rect->SetSizeDelta({1080, 1920});
   auto panel = engine::GameObject::Create("Panel");
   panel->transform()->SetParent(root->transform(), false);
   panel->transform()->SetLocalPosition({-300, 400, 0});
