@@ -17,7 +17,7 @@
 #include "engine/routines/Wait.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsTime.h"
-#include "home/standins/StorySubSystem.h"
+#include "home/story/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"

@@ -41,7 +41,7 @@
 #include "home/model/HomeDataConfigManager.h"
 #include "home/RoomManager.h"
 #include "home/resources/StoryDataConfigManager.h"
-#include "home/standins/StorySubSystem.h"
+#include "home/story/StorySubSystem.h"
 #include "match3/MatchConfigManager.h"
 #include "monetisation/standins/AdConfigManager.h"
 #include "monetisation/AdDataConfigManager.h"

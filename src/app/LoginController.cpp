@@ -13,7 +13,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsSpine.h"
 #include "home/CommonUtilsStory.h"
-#include "home/standins/StorySubSystem.h"
+#include "home/story/StorySubSystem.h"
 #include "progress/GuideSubSystem.h"
 #include "sdk/account/AccountManager.h"
 #include "services/AudioManager.h"

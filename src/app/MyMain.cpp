@@ -22,7 +22,8 @@
 #include "framework/core/ProfilerSystem.h"
 #include "framework/scene/RenderTextureFactory.h"
 #include "home/RoomManager.h"
-#include "home/standins/StorySubSystem.h"
+#include "home/story/StorySubSystem.h"
+#include "ui/story/standins/UIStoryController.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/standins/PurchaseShopSubSystem.h"
 #include "monetisation/standins/RemoveAdsModel.h"
@@ -89,6 +90,7 @@ void MyGame::_InitSubSystems() {
   _subSystemManager->AddSubSystem<GameplayInfoManager>();
   _subSystemManager->AddSubSystem<RoomManager>();
   _subSystemManager->AddSubSystem<StorySubSystem>();
+  StorySubSystem::Instance()->SetDialogue(std::make_shared<UIStoryController>());
   _subSystemManager->AddSubSystem<InGameLevelSubSystem>();
   _subSystemManager->AddSubSystem<InventorySubSystem>();
   _subSystemManager->AddSubSystem<PurchaseSubSystem>();

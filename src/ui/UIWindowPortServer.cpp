@@ -14,6 +14,7 @@ engine::Behaviour* Open(const std::string& path, Framework::WindowHost host) {
   switch (host) {
     case Framework::WindowHost::Home: return UIManager::Instance()->OpenHomeWindow(path);
     case Framework::WindowHost::PopupTip: return UIManager::Instance()->OpenTarvelWindow(path, UIWindowType::PopupTip, {});
+    case Framework::WindowHost::Activity: return UIManager::Instance()->OpenActivityWindow(path);
     case Framework::WindowHost::Normal: break;
   }
   return UIManager::Instance()->OpenWindow(path);

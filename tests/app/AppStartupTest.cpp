@@ -35,7 +35,7 @@
 #include "framework/core/ProfilerSystem.h"
 #include "framework/scene/RenderTextureFactory.h"
 #include "home/RoomManager.h"
-#include "home/standins/StorySubSystem.h"
+#include "home/story/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
 #include "network/APIManager.h"
 #include "monetisation/standins/PurchaseShopSubSystem.h"

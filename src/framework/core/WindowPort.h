@@ -11,8 +11,9 @@ class Behaviour;
 
 namespace Framework {
 
-// Where a window opens: among the level's windows, among home's, or as a tip above both.
-enum class WindowHost : int32_t { Normal = 0, Home = 1, PopupTip = 2 };
+// Where a window opens: among the level's windows, among home's, as a tip above both, or as an activity's window
+// (its path under the activity prefabs).
+enum class WindowHost : int32_t { Normal = 0, Home = 1, PopupTip = 2, Activity = 3 };
 
 class WindowPort {
  public:

@@ -1,0 +1,154 @@
+// The story triggers: the table, the match rules, the one-time record and the finish actions.
+#include "home/story/StorySubSystem.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/WindowPort.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/TextFormat.h"
+#include "home/RoomManager.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageMain.h"
+
+using QuenlowSDK::Storage::StorageMain;
+using QuenlowSDK::Storage::StorageManager;
+
+namespace {
+
+constexpr int32_t kNodeOwned = 2;
+
+StorageMain* MainSave() {
+  if (!Framework::Manager<StorageManager>::HasInstance()) return nullptr;
+  try {
+    return StorageManager::Instance()->GetStorage<StorageMain>();
+  } catch (const std::out_of_range&) {
+    return nullptr;
+  }
+}
+
+// The node's stored status in the room's save record is Own.
+bool IsNodeOwned(const Room& room, int32_t nodeId) {
+  StorageMain* main = MainSave();
+  if (!main) return false;
+  std::shared_ptr<QuenlowSDK::Storage::StorageRoom> record;
+  if (!main->HomeData().Rooms().TryGetValue(room.Data.id, record) || !record) return false;
+  std::shared_ptr<QuenlowSDK::Storage::StorageNode> node;
+  return record->Nodes().TryGetValue(nodeId, node) && node && node->Status() == kNodeOwned;
+}
+
+}  // namespace
+
+void StorySubSystem::InitStoryTrigger() {
+  m_StoryTriggers.clear();
+  StorageMain* main = MainSave();
+  for (const auto& row : StoryDataConfigManager::Instance()->GetAllStoryData()) {
+    if (row->triggerType == StoryTriggerType::None) continue;
+    if (main && main->StoryData().FinishedStoryTrigger().Contains(row->id)) continue;
+    if (main && row->storyGroup > 0 && main->StoryData().FinishedStoryGroup().Contains(row->storyGroup)) continue;
+    m_StoryTriggers[row->triggerType].push_back(row);
+  }
+}
+
+const std::vector<std::shared_ptr<StoryDataConfig>>* StorySubSystem::Candidates(StoryTriggerType type) const {
+  auto it = m_StoryTriggers.find(type);
+  return it == m_StoryTriggers.end() ? nullptr : &it->second;
+}
+
+bool StorySubSystem::Matches(const StoryDataConfig& row, int32_t param1) const {
+  switch (row.triggerType) {
+    case StoryTriggerType::None: return false;
+    case StoryTriggerType::DefaultOpen:
+    case StoryTriggerType::CloseNameUI: return true;
+    case StoryTriggerType::RoomNode: {
+      const auto& nodes = row.triggerData.RoomNodeID;
+      if (std::find(nodes.begin(), nodes.end(), param1) == nodes.end()) return false;
+      Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
+      if (!room) return false;
+      for (int32_t node : nodes)
+        if (!IsNodeOwned(*room, node)) return false;
+      return true;
+    }
+    case StoryTriggerType::CompleteTileLevel: return param1 == row.triggerData.LevelID;
+    case StoryTriggerType::CloseBluePrintUI:
+    case StoryTriggerType::Manual: return param1 == row.id;
+    case StoryTriggerType::CloseCompareNewNOld:
+    case StoryTriggerType::EnterRoom: return param1 == row.triggerData.RoomResID;
+  }
+  return true;
+}
+
+bool StorySubSystem::TriggerStory(StoryTriggerType type, int32_t param1) {
+  auto it = m_StoryTriggers.find(type);
+  if (it == m_StoryTriggers.end()) return false;
+  auto& list = it->second;
+  auto found = std::find_if(list.begin(), list.end(), [&](const auto& row) { return Matches(*row, param1); });
+  if (found == list.end()) return false;
+  std::shared_ptr<StoryDataConfig> row = *found;
+  CommonUtils::Log(TextFormat::Format("Begin trigger story {0}", row->id), ColorOfLog::magenta);
+  // Recorded and committed before the first line shows: leaving mid-story does not replay it.
+  if (StorageMain* main = MainSave()) {
+    auto& record = main->StoryData();
+    if (!record.FinishedStoryTrigger().Contains(row->id)) record.FinishedStoryTrigger().Add(row->id);
+    if (row->storyGroup > 0 && !record.FinishedStoryGroup().Contains(row->storyGroup))
+      record.FinishedStoryGroup().Add(row->storyGroup);
+    StorageManager::Instance()->SaveToLocal();
+  }
+  list.erase(found);
+  Show(*row);
+  m_StoryEndHandler = nullptr;
+  return true;
+}
+
+void StorySubSystem::Show(const StoryDataConfig& row) {
+  if (dialogue_) dialogue_->StartStory(row);
+}
+
+void StorySubSystem::SetEndHandler(std::function<void()> h) {
+  if (h) m_StoryEndHandler = std::move(h);
+}
+
+void StorySubSystem::StoryEnd(const StoryDataConfig* story) {
+  if (!story) {
+    CommonUtils::LogError("End a null story");
+    return;
+  }
+  CommonUtils::Log(TextFormat::Format("story {0} end", story->id), ColorOfLog::magenta);
+  const int32_t action = static_cast<int32_t>(story->finishActionType);
+  if (action < 0 || action > 5) {
+    CommonUtils::LogError(TextFormat::Format("Unhandled story end cond {0}", action));
+    return;
+  }
+  switch (story->finishActionType) {
+    case StoryFinishActionType::None: {
+      auto handler = std::move(m_StoryEndHandler);
+      m_StoryEndHandler = nullptr;
+      if (handler) handler();
+      break;
+    }
+    case StoryFinishActionType::PopUpNameUI: Framework::WindowPort::Open(kNameWindow); break;
+    case StoryFinishActionType::CompareOldNNew:
+      Framework::EventDispatcher::Instance()->DispatchEvent(kReviewEvent);
+      break;
+    case StoryFinishActionType::OpenActivityWindow: {
+      const std::string& name = story->finishActionParam.window_name;
+      if (name.empty()) {
+        CommonUtils::LogError(TextFormat::Format("story {0} open null activity window", story->id));
+        break;
+      }
+      try {
+        Framework::WindowPort::Open(name, Framework::WindowHost::Activity);
+      } catch (const std::exception& e) {
+        CommonUtils::LogError(e.what());
+      }
+      break;
+    }
+    case StoryFinishActionType::PopUpBluePrint:
+    case StoryFinishActionType::UnlockNewRoom: break;
+  }
+}
+
+void StorySubSystem::DEBUG_StartStory(int32_t id) {
+  if (const StoryDataConfig* row = StoryDataConfigManager::Instance()->GetStoryDataConfig(id)) Show(*row);
+}
