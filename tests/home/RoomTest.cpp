@@ -179,11 +179,11 @@ TEST_F(RoomTest, HostLayersAreEnteredOnlyFromTheRoomItself) {
   Prepare();
   Room* room = RoomOne();
   std::vector<std::pair<int32_t, int32_t>> changes;
-  auto listener = Framework::EventDispatcher::Instance()->AddEventListener(
-      Framework::RoomLayerChangeEvent::Type, [&](const std::shared_ptr<Framework::BaseEvent>& e) {
-        auto* change = static_cast<Framework::RoomLayerChangeEvent*>(e.get());
-        changes.emplace_back(change->layer_from, change->layer_to);
-      });
+  Framework::EventListener listener([&](Framework::BaseEvent& e) {
+    auto& change = static_cast<Framework::RoomLayerChangeEvent&>(e);
+    changes.emplace_back(change.layer_from, change.layer_to);
+  });
+  Framework::EventDispatcher::Instance()->AddEventListener(Framework::RoomLayerChangeEvent::Type, listener);
   room->SetHostLayer(1, false);
   room->SetHostLayer(2, false);
   EXPECT_EQ(room->CurHostLayer(), 1);
