@@ -100,6 +100,8 @@ void RoomManager::InitStorage() {
   try {
     if (!RoomSave::Main()) throw std::runtime_error("the save is not set up");
     _storage = &RoomSave::Home();
+    // Without the home tables (their reader has said why) there is nothing to set up or repair.
+    if (!Tables()->IsLoaded()) return;
     if (_storage->CurrentRoom() <= 0) {
       const WorldDataJson* world = Tables()->GetFirstWorld();
       if (!world || world->roomID.empty()) throw std::runtime_error("the home tables have no first world with rooms");

@@ -14,7 +14,9 @@
 #include "framework/core/Events.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
+#include "framework/core/CoroutineManager.h"
 #include "storage/StorageTestSupport.h"
+#include "support/SdkLogCapture.h"
 
 using namespace storage_testing;
 
@@ -29,8 +31,14 @@ class RoomTest : public StorageTest {
     StorageTest::SetUp();
     StartRun();
   }
-  void StartRun() {
-    InitManager();
+  void TearDown() override {
+    QuenlowSDK::DebugUtil::SetSink(nullptr);
+    StorageTest::TearDown();
+  }
+  void StartRun(bool initSave = true) {
+    engine::testing::CaptureSdkLog(sdkLog);
+    Framework::CoroutineManager::Instance()->Init();
+    if (initSave) InitManager();
     LoadTables();
     auto camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
@@ -72,8 +80,10 @@ class RoomTest : public StorageTest {
   size_t Lines(const std::string& text) const {
     size_t n = 0;
     for (const auto& line : log) n += line.text.find(text) != std::string::npos ? 1 : 0;
+    for (const auto& line : sdkLog) n += line.text.find(text) != std::string::npos ? 1 : 0;
     return n;
   }
+  std::vector<engine::testing::LogLine> sdkLog;
 };
 
 TEST_F(RoomTest, ANewProfileOpensTheFirstRoomOfTheFirstWorld) {
@@ -244,8 +254,7 @@ TEST_F(RoomTest, AFinishedRoomPaysItsChestOnceAcrossARestart) {
 
   Manager()->WaitForSaves();
   ReopenAsNewRun();
-  LoadTables();
-  Rooms()->InitStorage();
+  StartRun(false);
   RoomOne()->TryFinishRoom();
   EXPECT_EQ(Lines("Room 1 101 final chest alrady taken"), 1u);
   for (auto [id, n] : chest) EXPECT_EQ(Wallet(id), before[id] + n) << "resource " << id;
@@ -316,7 +325,9 @@ TEST_F(RoomTest, TheReplayShowsTheNodesInPurchaseOrderAndSkipsUnknownIds) {
   for (int frame = 0; frame < 200 && !done; ++frame) {
     for (int64_t id : {kFirstA, kFirstB}) {
       RoomItem* item = room->GetNode(id)->CurrentItem();
-      if (item && item->Id() == room->Data()->SelectedItemIdOrEmpty(id) &&
+      // Shown: the selected item is current and its art is on.
+      const bool on = item && item->Graphic() && item->Graphic()->Instance() && item->Graphic()->Instance()->activeSelf();
+      if (on && item->Id() == room->Data()->SelectedItemIdOrEmpty(id) &&
           std::find(shown.begin(), shown.end(), id) == shown.end())
         shown.push_back(id);
     }
