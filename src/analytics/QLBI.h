@@ -47,6 +47,17 @@ enum class GameEventType : int32_t {
   GameEventBlockCollectOpen = 114,
   GameEventBlockCollectRewardGet = 115,
   GameEventBlockCollectClose = 116,
+  GameEventFunnelInstallHomeNode7902601 = 16,
+  GameEventFunnelInstallHomeNode7902611 = 102,
+  GameEventFunnelRoom1BigChestGet = 103,
+  GameEventPassRoom1 = 118,
+  GameEventPassRoom2 = 119,
+  GameEventPassRoom3 = 120,
+  GameEventPassRoom4 = 121,
+  GameEventPassRoom5 = 122,
+  GameEventPassRoom6 = 123,
+  GameEventPassRoom7 = 124,
+  GameEventPassRoom8 = 125,
 };
 
 // Why a balance changed, as the item-change record reports it.

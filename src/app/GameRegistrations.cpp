@@ -25,8 +25,7 @@ void EnterGame(Framework::Game& game, int32_t roomId, bool enterWithAnim, std::f
   RoomManager::Instance()->PrepareRoom(room, [&game, t, room, enterWithAnim, callBack] {
     if (Room* current = RoomManager::Instance()->CurrentInRoom()) current->CheckNodePartAlong();
     if (game.IsInHome()) {
-      Room* entered = RoomManager::Instance()->GetRoom(room);
-      StateInHome::Instance()->enterRoom(entered ? entered->Data : RoomData{room});
+      StateInHome::Instance()->enterRoom(room);
       if (callBack) callBack();
       CommonUtils::Log(TextFormat::Format("加载时长1： {0}", engine::Time::realtimeSinceStartup() - t), ColorOfLog::black);
     } else {

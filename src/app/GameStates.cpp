@@ -91,23 +91,23 @@ engine::Routine StateInHome::EnterAfterLevel(std::function<void()> onChangeSucce
 void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
   auto* rooms = RoomManager::Instance();
   Room* room = rooms->CurrentInOrMaxUnLockedRoom();
-  RoomData data = room ? room->Data : RoomData{rooms->GetCurrentUnlockedRoomId()};
+  const int32_t roomId = room ? room->Id() : rooms->GetCurrentUnlockedRoomId();
   if (Framework::Manager<UIManager>::HasInstance()) {
     UIManager::Instance()->OpenHomeWindow(UINameConst::UIDecorationMain, WindowArgs{true});
     // The home head-up display, with the way into the next level.
     UIManager::Instance()->OpenHomeWindow(UINameConst::UIMainGroup);
   }
-  enterRoom(data);
+  enterRoom(roomId);
   if (PreloadSubSystem::HasInstance()) PreloadSubSystem::Instance()->SetExceptTag(0);
   if (onChangeSuccess) onChangeSuccess();
 }
 
-void StateInHome::enterRoom(const RoomData& data) {
-  lastEnteredRoom = data.id;
+void StateInHome::enterRoom(int32_t roomId) {
+  lastEnteredRoom = roomId;
   if (SaveLoaded()) {
     auto* main = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>();
     auto& fresh = main->HomeData().NewRoomList();
-    if (fresh.Contains(data.id)) fresh.Remove(data.id);
+    if (fresh.Contains(roomId)) fresh.Remove(roomId);
     // First home entry of a calendar day (local time) stamps the day.
     auto last = engine::WallClock::ToDateTime(main->FirstLoginTimePerDay());
     auto now = engine::WallClock::LocalNow();
@@ -240,7 +240,7 @@ bool StateInHome::CheckLikeUs() {
 bool StateInHome::CheckStory() {
   auto* stories = StorySubSystem::Instance();
   Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
-  if (room && stories->TriggerStory(StoryTriggerType::EnterRoom, room->Data.GetRoomResID())) {
+  if (room && stories->TriggerStory(StoryTriggerType::EnterRoom, room->ResId())) {
     doCheck = false;
     return true;
   }

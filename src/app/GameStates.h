@@ -48,7 +48,7 @@ class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::I
   void Exit(Framework::Game&) override;
 
   // Entry into the room described by `data`, then the chain of home checks.
-  void enterRoom(const RoomData& data);
+  void enterRoom(int32_t roomId);
   // Runs the chain of home checks again (when something it showed is done).
   void ExternalCheck() { CheckSomething(); }
 

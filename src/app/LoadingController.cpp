@@ -322,6 +322,8 @@ void LoadingController::LoadConfig() {
   hub->Init();
   // The home tables.
   ReadTable(HomeDataConfigManager::kAssetPath, [] { HomeDataConfigManager::Instance()->InitConfigs(); });
+  RoomManager::Instance()->Release();
+  RoomManager::Instance()->InitStorage();
   ReadTable(StoryDataConfigManager::kAssetPath, [] { StoryDataConfigManager::Instance()->InitConfigs(); });
   readDocument(Quenlow::AdDataConfigManager::Instance());
   readDocument(Quenlow::StrategyDataConfigManager::Instance());
@@ -363,6 +365,14 @@ void LoadingController::LoadConfig() {
 void LoadingController::DoSomeInit() {
   StorySubSystem::Instance()->InitStoryTrigger();
   GuideSubSystem::Instance()->Init();
+  auto* rooms = RoomManager::Instance();
+  rooms->Release();
+  rooms->InitStorage();
+  // A finished room opens the way to the next one at login.
+  if (Room* room = rooms->MaxUnlockedRoom(); room && room->IsAllMainNodesFinished()) {
+    const int32_t next = HomeDataConfigManager::Instance()->GetNextRoomID(room->Id());
+    if (next != -1) rooms->UnLockRoom(next);
+  }
 }
 
 engine::Routine LoadingController::CheckHomeRes() {

@@ -1,4 +1,5 @@
-// Rooms of the home as far as the framework needs them: readiness of a room's files and preparing a room.
+// The room manager: the home's progress at run time, unlocking, preparing and leaving rooms; and the readiness
+// of a room's files.
 #pragma once
 #include <functional>
 #include <map>
@@ -8,23 +9,7 @@
 
 #include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
-
-struct RoomData {
-  int32_t id = 0;
-  // The id of the room's resources: the room's own id, as no room rows are read.
-  int32_t GetRoomResID() const { return id; }
-};
-
-class Room {
- public:
-  explicit Room(RoomData data) : Data(data) {}
-  RoomData Data;
-  bool IsReady() const { return true; }
-  // Brings the parts driven by owned decoration nodes in line with them.
-  void CheckNodePartAlong() {}
-  // Marks the current (or highest unlocked) room as left; rooms keep no status.
-  static void OutStatus() { Framework::StandInCalls::Note("Room.OutStatus"); }
-};
+#include "home/Room.h"
 
 class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSubSystem>, public Framework::IUpdatable {
  public:
@@ -47,21 +32,39 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
 
 class RoomManager : public Framework::GlobalSystem<RoomManager> {
  public:
-  // Makes the room current and calls back three frames after it reports itself ready;
-  // an invalid id is reported and the callback never runs.
-  void PrepareRoom(int32_t roomId, std::function<void()> callback);
-  Room* CurrentInRoom() const { return current_.get(); }
-  // The room the player is in, else the highest unlocked room; null when neither exists yet.
-  Room* CurrentInOrMaxUnLockedRoom() { return current_ ? current_.get() : GetRoom(GetCurrentUnlockedRoomId()); }
-  // Leaves the room the player is in.
-  void ExitRoom() { Framework::StandInCalls::Note("RoomManager.ExitRoom"); }
+  // How long PrepareRoom waits for a room's art before it shows the room as it is.
+  static constexpr float kReadyTimeoutSeconds = 10.0f;
+
+  static inline int32_t PlayingChapterId = 0;
+  static inline int32_t PlayimgRoomId = 0;
+
+  int32_t GetCurrentChapterId() const;
+  int32_t GetMaxUnlockChapterId() const;
+  int32_t GetCurrentUnlockedRoomId() const;
+  Room* CurrentInRoom() const { return _currentInRoom.get(); }
+  Room* MaxUnlockedRoom();
+  // The room entered, else the highest unlocked room; null when neither exists.
+  Room* CurrentInOrMaxUnLockedRoom() { return _currentInRoom ? _currentInRoom.get() : MaxUnlockedRoom(); }
+  bool Inited() const { return _storage != nullptr; }
+  bool IsInited() const { return Inited(); }
   Room* GetRoom(int32_t roomId);
-  int32_t CurrentRoomId() const { return currentRoomId_; }
-  // Room unlocking is not kept in the save, so the first room is the unlocked one.
-  int32_t GetCurrentUnlockedRoomId() const { return currentRoomId_ > 0 ? currentRoomId_ : 1; }
+  bool IsRoomUnlocked(int32_t roomId) const;
+  int32_t GetRoomResID(int32_t roomId);
+  int32_t GetUnlockRoomByResID(int32_t resId) const;
+  void InitStorage();
+  void UnLockRoom(int32_t roomId);
+  void CheckExistRoomRes();
+  // Makes the room current and calls back three frames after it is ready; a room whose art does not
+  // arrive within kReadyTimeoutSeconds is reported once and called back as it is, so home always opens.
+  void PrepareRoom(int32_t roomId, std::function<void()> callback);
+  void ExitRoom();
+  void Release();
+  std::shared_ptr<engine::Sprite> GetNodeIcon4Chest(int32_t roomId, int32_t nodeId);
+  std::shared_ptr<engine::Sprite> GetItemIcon4Chest(int32_t roomId, const std::string& itemId);
+  void PlayRoomZoom(std::function<void()> callback);
 
  private:
-  std::shared_ptr<Room> current_;
-  std::map<int32_t, std::shared_ptr<Room>> rooms_;
-  int32_t currentRoomId_ = 0;
+  QuenlowSDK::Storage::StorageHome* _storage = nullptr;
+  std::map<int32_t, std::shared_ptr<Room>> _roomsDic;
+  std::shared_ptr<Room> _currentInRoom;
 };

@@ -82,7 +82,7 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
 
     Framework::StandInCalls::Clear();
     Home()->Exit(game);
-    EXPECT_EQ(Framework::StandInCalls::All(), (std::vector<std::string>{"RoomManager.ExitRoom", "Room.OutStatus"}));
+    EXPECT_TRUE(Framework::StandInCalls::All().empty());
     UIManager::Instance()->CloseWindow("Home/UIDecorationMain", true);
     RunFrames(1);
   }

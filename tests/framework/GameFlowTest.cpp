@@ -14,6 +14,10 @@
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/StackLock.h"
 #include "framework/core/TimeScheduler.h"
+#include "home/RoomManager.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
@@ -172,6 +176,12 @@ TEST_F(GameFlowTest, StateSwitchComesOnTheFirstFrameAfterATenthOfASecond) {
 
 TEST_F(GameFlowTest, EnterGameFallsBackToRoomOneAndGoesHome) {
   Game& game = StartGame();
+  // A new profile's home: room 1 unlocked, room 2 unlocked by hand.
+  auto records = QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords();
+  QuenlowSDK::Storage::StorageManager::Instance()->Init(records);
+  HomeDataConfigManager::Instance()->InitConfigs();
+  RoomManager::Instance()->InitStorage();
+  RoomManager::Instance()->UnLockRoom(2);
   bool called = false;
   game.EnterGame(7, false, [&] { called = true; });  // nothing known about room 7
   RunFrames(3);
@@ -179,16 +189,16 @@ TEST_F(GameFlowTest, EnterGameFallsBackToRoomOneAndGoesHome) {
   RunFrames(10);
   EXPECT_TRUE(game.IsInHome());
   EXPECT_TRUE(called);
-  EXPECT_EQ(RoomManager::Instance()->CurrentRoomId(), 1);
+  EXPECT_EQ(RoomManager::PlayimgRoomId, 1);
   EXPECT_TRUE(SdkLogged("加载时长2："));
 
   // Already home: the room is entered at once after the room is ready, no state change.
-  ResourceUpdateSubSystem::Instance()->SetPendingFiles(3, {});
+  ResourceUpdateSubSystem::Instance()->SetPendingFiles(2, {});
   called = false;
-  game.EnterGame(3, false, [&] { called = true; });
+  game.EnterGame(2, false, [&] { called = true; });
   RunFrames(4);
   EXPECT_TRUE(called);
-  EXPECT_EQ(StateInHome::Instance()->lastEnteredRoom, 3);
+  EXPECT_EQ(StateInHome::Instance()->lastEnteredRoom, 2);
   EXPECT_TRUE(SdkLogged("加载时长1："));
 }
 

@@ -1,0 +1,342 @@
+// Room items, their placeholder-art graphics and the room background.
+#include "home/RoomItem.h"
+
+#include <algorithm>
+
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/core/Camera.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/routines/Wait.h"
+#include "framework/core/CoroutineManager.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/TextFormat.h"
+#include "home/Room.h"
+#include "home/RoomManager.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "sdk/util/DebugUtil.h"
+
+ENGINE_REGISTER_COMPONENT(RoomArtPiece, engine::Behaviour);
+
+void RoomArtPiece::Awake() {
+  if (auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>(); renderer && !sprite.empty())
+    renderer->sprite = engine::LoadSprite(sprite);
+}
+
+bool RoomArtPiece::Contains(const engine::Vector3& worldPoint) const {
+  if (polygon.size() < 6) return false;
+  const engine::Vector3 p = transform()->InverseTransformPoint(worldPoint);
+  bool inside = false;
+  const size_t n = polygon.size() / 2;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const float xi = polygon[2 * i], yi = polygon[2 * i + 1], xj = polygon[2 * j], yj = polygon[2 * j + 1];
+    if ((yi > p.y) != (yj > p.y) && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi) inside = !inside;
+  }
+  return inside;
+}
+
+namespace {
+
+// Runs the callback after `seconds` of game time (at once for none).
+void CallAfter(std::function<void()> cb, float seconds) {
+  if (!cb) return;
+  if (seconds <= 0.0f) {
+    cb();
+    return;
+  }
+  auto wait = [](std::function<void()> done, float s) -> engine::Routine {
+    co_await engine::WaitForSeconds{s};
+    done();
+  };
+  Framework::CoroutineManager::Instance()->StartCoroutine(wait(std::move(cb), seconds));
+}
+
+std::string ArtFolder(int32_t resId) { return "RoomRes/Prefabs/Room/Room" + std::to_string(resId); }
+
+}  // namespace
+
+// --- RoomItemGraphic -----------------------------------------------------------------------------
+
+RoomItemGraphic::RoomItemGraphic(RoomItem* item, engine::Vector2 offset) : item_(item), offset_(offset) {
+  SetItemSprite(offset);
+}
+
+RoomItemGraphic::~RoomItemGraphic() {
+  if (auto* obj = instance_.get()) engine::Destroy(obj);
+}
+
+void RoomItemGraphic::SetItemSprite(engine::Vector2 offset) {
+  offset_ = offset;
+  Room* room = item_->room();
+  if (!loadTried_) {
+    loadTried_ = true;
+    const std::string path = ArtFolder(room->ResId()) + "/" + item_->Id();
+    auto prefab = engine::Resources::Load<engine::Prefab>(path);
+    if (!prefab) {
+      CommonUtils::LogError(TextFormat::Format("{0}.SetItemSprite, cannot load item, room = {1}, item = {2}",
+                                               "RoomItemGraphic", room->ResId(), item_->Id()),
+                            false);
+    } else {
+      instance_ = engine::Instantiate(prefab, item_->Node()->transform());
+      renderers_ = instance_->GetComponentsInChildren<engine::SpriteRenderer>(true);
+      pieces_ = instance_->GetComponentsInChildren<RoomArtPiece>(true);
+      instance_->layer = static_cast<int32_t>(RoomResLayer::Item);
+    }
+  }
+  if (auto* obj = instance_.get()) {
+    obj->SetActive(true);
+    // The art stands at its design offset (100 pixels a unit), drawn in its node's queue.
+    obj->transform()->SetLocalPosition(engine::Vector3(offset.x / 100.0f, offset.y / 100.0f, 0.0f));
+    for (auto& r : renderers_)
+      if (r) {
+        r->color = engine::Color::white();
+        r->sortingOrder = item_->Node()->RenderQueue();
+      }
+  }
+  UpdateWorldPos();
+}
+
+engine::Vector3 RoomItemGraphic::ConvertOffsetToScreenPos(engine::Camera* camera, float x, float y) {
+  const float w = static_cast<float>(engine::Camera::screenWidth());
+  const float h = static_cast<float>(engine::Camera::screenHeight());
+  const float scale = std::max(w / Room::DesignWidth(), h / Room::DesignHeight());
+  const engine::Vector2 c = Room::CenterPosition();
+  const float z = camera && !camera->orthographic ? -camera->transform()->position().z : 0.0f;
+  return engine::Vector3((x - c.x) * scale + w * 0.5f, (y - c.y) * scale + h * 0.5f, z);
+}
+
+void RoomItemGraphic::UpdateWorldPos() {
+  engine::Camera* camera = item_->room()->Camera();
+  screenPos_ = ConvertOffsetToScreenPos(camera, offset_.x, offset_.y);
+  worldPos_ = camera ? camera->ScreenToWorldPoint(screenPos_) : engine::Vector3(offset_.x / 100.0f, offset_.y / 100.0f, 0);
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> RoomItemGraphic::GetSprites() const {
+  std::vector<std::shared_ptr<engine::Sprite>> sprites;
+  if (!instance_) return sprites;
+  const int32_t count = instance_->transform()->childCount();
+  for (int32_t i = 1; i <= count; ++i)
+    if (auto* child = instance_->transform()->Find(TextFormat::Format("0{0}/0{1}", i, i)))
+      if (auto r = child->gameObject()->GetComponent<engine::SpriteRenderer>()) sprites.push_back(r->sprite);
+  return sprites;
+}
+
+void RoomItemGraphic::SetLastRender(const std::vector<std::shared_ptr<engine::Sprite>>& sprites) {
+  if (!instance_) return;
+  engine::Transform* t = instance_->transform();
+  for (int32_t i = 0; i < t->childCount(); ++i)
+    if (auto* last = t->GetChild(i)->Find("last"); last && static_cast<size_t>(i) < sprites.size())
+      if (auto r = last->gameObject()->GetComponent<engine::SpriteRenderer>()) r->sprite = sprites[i];
+}
+
+void RoomItemGraphic::OnlyShowPart(const std::string& path) {
+  if (!instance_) return;
+  const size_t slash = path.find('/');
+  engine::Transform* parent = slash == std::string::npos ? instance_->transform()
+                                                         : instance_->transform()->Find(path.substr(0, slash));
+  if (parent)
+    for (int32_t i = 0; i < parent->childCount(); ++i) parent->GetChild(i)->gameObject()->SetActive(false);
+  SetPartActive(path, true);
+  CommonUtils::Log("OnlyShowPart " + path);
+}
+
+void RoomItemGraphic::SetPartActive(const std::string& path, bool active) {
+  if (!instance_) return;
+  if (auto* part = instance_->transform()->Find(path)) {
+    part->gameObject()->SetActive(active);
+    return;
+  }
+  CommonUtils::LogWarning("Can't find part " + path + " in " + instance_->name);
+}
+
+bool RoomItemGraphic::TouchTest(float x, float y) const {
+  engine::Camera* camera = item_->room()->Camera();
+  if (!camera || !instance_ || !instance_->activeInHierarchy()) return false;
+  const engine::Vector3 world = camera->ScreenToWorldPoint(engine::Vector3(x, y, 0.0f));
+  return std::any_of(pieces_.begin(), pieces_.end(), [&](const auto& p) { return p && p->Contains(world); });
+}
+
+// The placeholder art carries no animation controller: reactions keep only their timing.
+void RoomItemGraphic::OnAppear(std::function<void()> cb) {
+  if (cb) cb();
+}
+
+void RoomItemGraphic::PlayTimed(const char*, std::function<void()> cb, float time) { CallAfter(std::move(cb), time); }
+
+void RoomItemGraphic::Clean(std::function<void()> cb, float time) { CallAfter(std::move(cb), time); }
+
+void RoomItemGraphic::TryPlayAni(const std::string&) {}
+
+void RoomItemGraphic::Clear() {
+  if (auto* obj = instance_.get()) obj->SetActive(false);
+}
+
+// --- RoomItem ------------------------------------------------------------------------------------
+
+RoomItem::RoomItem(const Home::Core::RoomItemCfg& config, RoomNode* node) : _node(node), _graphicConfig(config) {}
+
+RoomItem::~RoomItem() = default;
+
+Room* RoomItem::room() const { return _node->GetRoom(); }
+
+std::shared_ptr<engine::Sprite> RoomItem::Icon() {
+  if (!_icon) _icon = GetItemIcon(Id(), room()->ResId());
+  return _icon;
+}
+
+std::shared_ptr<engine::Sprite> RoomItem::GetItemIcon(const std::string& itemId, int32_t roomResId) {
+  const size_t hash = itemId.rfind('#');
+  const std::string name = (hash == std::string::npos ? itemId : itemId.substr(hash + 1)) + "_2d_256";
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant("Icon" + std::to_string(roomResId), name,
+                                                                         false, false);
+}
+
+int64_t RoomItem::parseNodeID(const std::string& itemId) { return Home::Core::ParseNodeID(itemId).value_or(0); }
+
+engine::Vector3 RoomItem::ScreenPos() const { return _graphic ? _graphic->ScreenPos() : engine::Vector3(); }
+engine::Vector2 RoomItem::Offset() const { return _graphic ? _graphic->Offset() : engine::Vector2(); }
+
+engine::Vector3 RoomItem::WorldPosition() {
+  if (_graphic) return _graphic->WorldPosition();
+  const engine::Vector2 offset = ComputeOffset();
+  engine::Camera* camera = room()->Camera();
+  const engine::Vector3 screen = RoomItemGraphic::ConvertOffsetToScreenPos(camera, offset.x, offset.y);
+  return camera ? camera->ScreenToWorldPoint(screen) : engine::Vector3(offset.x / 100.0f, offset.y / 100.0f, 0);
+}
+
+bool RoomItem::checkParentNode(const std::string& itemId) {
+  if (itemId.empty()) return true;
+  const int64_t parent = parseNodeID(itemId);
+  _node->SetParentId(parent);
+  RoomNode* node = room()->FindBuiltNode(parent);
+  return node && node->CurrentItem() && node->CurrentItem()->Id() == itemId;
+}
+
+engine::Vector2 RoomItem::ComputeOffset() {
+  engine::Vector2 offset;
+  for (const auto& pos : _graphicConfig.offsetItemCfg.pos)
+    if (checkParentNode(pos.key)) offset = pos.value;
+  return offset;
+}
+
+void RoomItem::UpdateSpriteAndOffset() {
+  const engine::Vector2 offset = ComputeOffset();
+  if (_graphic)
+    _graphic->SetItemSprite(offset);
+  else
+    _graphic = std::make_unique<RoomItemGraphic>(this, offset);
+  CheckTriggeredSubPart();
+}
+
+void RoomItem::CheckTriggeredSubPart() {
+  if (!_graphic) return;
+  const RoomData* data = room()->Data();
+  for (const auto& [part, nodeId] : _node->Config()->PartShowByOtherNode)
+    if (data->IsNodeOwned(nodeId)) _graphic->ShowSubPart(part);
+  for (const auto& [part, nodeId] : _node->Config()->PartHideByOtherNode)
+    if (data->IsNodeOwned(nodeId)) _graphic->HideSubPart(part);
+}
+
+std::optional<std::vector<std::shared_ptr<engine::Sprite>>> RoomItem::GetSprites() const {
+  if (!_graphic) return std::nullopt;
+  return _graphic->GetSprites();
+}
+
+void RoomItem::SetLastRender(const std::vector<std::shared_ptr<engine::Sprite>>& sprites) {
+  if (_graphic) _graphic->SetLastRender(sprites);
+}
+
+void RoomItem::OnlyShowPart(const std::string& path) {
+  if (_graphic) _graphic->OnlyShowPart(path);
+}
+void RoomItem::HidePart(const std::vector<std::string>& paths) {
+  if (_graphic)
+    for (const auto& p : paths) _graphic->HideSubPart(p);
+}
+void RoomItem::ShowPart(const std::vector<std::string>& paths) {
+  if (_graphic)
+    for (const auto& p : paths) _graphic->ShowSubPart(p);
+}
+
+void RoomItem::PendingReceived() {
+  UpdateSpriteAndOffset();
+  OnChangeDifferentItem(nullptr, -1.0f);
+}
+
+void RoomItem::ClearGraphic() {
+  if (_graphic) _graphic->Clear();
+}
+
+void RoomItem::SaveSelection() { room()->SetSelectedItem(_node->Id(), Id()); }
+
+bool RoomItem::TouchTest(engine::Vector2 screenPoint) const {
+  if (IsOld() || !_graphic) return false;
+  return _graphic->TouchTest(screenPoint.x, screenPoint.y);
+}
+
+void RoomItem::UpdateWorldPos() {
+  if (_graphic) _graphic->UpdateWorldPos();
+}
+
+void RoomItem::OnTap() { TryPlayAni("Tap"); }
+void RoomItem::OnSelected() { TryPlayAni("Choice"); }
+void RoomItem::OnDeSelect() { TryPlayAni("Normal"); }
+
+void RoomItem::TryAppear(std::function<void()> callback) {
+  if (_graphic)
+    _graphic->OnAppear(std::move(callback));
+  else if (callback)
+    callback();
+}
+
+void RoomItem::OnChangeDifferentItem(std::function<void()> callback, float time) {
+  if (_graphic) _graphic->PlayTimed("first_confirm", std::move(callback), time);
+}
+void RoomItem::OnReplaceConfirm(std::function<void()> callback, float time) {
+  if (_graphic) _graphic->PlayTimed("replace_confirm", std::move(callback), time);
+}
+void RoomItem::OnConfirm(std::function<void()> callback, float time) {
+  if (_graphic) _graphic->PlayTimed("confirm", std::move(callback), time);
+}
+void RoomItem::OnFade(std::function<void()> callback, float time) {
+  if (_graphic) _graphic->PlayTimed("fade", std::move(callback), time);
+}
+void RoomItem::OnDisappearItem(std::function<void()> callback, float time) {
+  if (_graphic) _graphic->PlayTimed("disappear", std::move(callback), time);
+}
+void RoomItem::Clean(std::function<void()> callback, float time) {
+  if (_graphic) _graphic->Clean(std::move(callback), time);
+}
+void RoomItem::TryPlayAni(const std::string& name) {
+  if (_graphic) _graphic->TryPlayAni(name);
+}
+
+// --- RoomGraphic ---------------------------------------------------------------------------------
+
+RoomGraphic::RoomGraphic(Room* room) : _room(room) {
+  root_ = engine::GameObject::Create("Room_" + std::to_string(room->Id()));
+  engine::Transform* t = root_->transform();
+  t->SetLocalPosition(engine::Vector3::zero());
+  t->SetLocalRotation(engine::Quaternion::identity());
+  t->SetLocalScale(engine::Vector3::one());
+  const std::string res = std::to_string(room->ResId());
+  const std::string path = ArtFolder(room->ResId()) + "/room2d_Room" + res;
+  auto prefab = engine::Resources::Load<engine::Prefab>(path);
+  if (!prefab) {
+    CommonUtils::LogError(TextFormat::Format("{0}.RoomGraphic, load resource error, path = {1}", "RoomGraphic", path), false);
+    return;
+  }
+  auto art = engine::Instantiate(prefab, t);
+  engine::Vector3 p = art->transform()->localPosition();
+  art->transform()->SetLocalPosition(engine::Vector3(p.x, p.y, p.z + 10.0f));
+  art->layer = static_cast<int32_t>(RoomResLayer::Room);
+  _bgSprites = art->GetComponentsInChildren<engine::SpriteRenderer>(true);
+}
+
+void RoomGraphic::Dispose() {
+  if (auto* obj = root_.get()) engine::DestroyImmediate(obj);
+  _bgSprites.clear();
+}
