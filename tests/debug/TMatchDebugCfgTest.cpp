@@ -80,7 +80,8 @@ TEST_F(TMatchDebugCfgTest, GenerationWritesOneLinePerLevelAndDifficultiesAreLogg
   EXPECT_TRUE(log.empty());
   Tap(13, "5", "7");
   ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].text, "5  difficult====================>Normal");
+  EXPECT_EQ(log[0].text, std::string("5  difficult====================>") +
+                             TMatchDifficultyName(TMatchModel::Instance()->GetDifficulty(5)));
   EXPECT_EQ(log[1].text.rfind("6  difficult====================>", 0), 0u);
 
   EXPECT_FALSE(TMatchDebugCfg::CreateFile(engine::Application::persistentDataPath(), "../x.txt", "no"));

@@ -139,9 +139,9 @@ TEST_F(TMatchNormalLevelControllerTest, TimeOutAndSpaceOutOfferARevivesBeforeThe
   answers[0](false);
   EXPECT_EQ(Get<StorageTMatch>()->MainLevel(), 40);
   EXPECT_EQ(opened.size(), 1u);
+}
 
-  // With no revive window served the offer counts as declined, so the level still ends.
-  TMatchLevelWindows::Served().openRevive = nullptr;
+TEST_F(TMatchNormalLevelControllerTest, WithNoReviveWindowTheOfferCountsAsDeclined) {
   StartLevel();
   Raise(TMatchEventName::TIMEOUT);
   EXPECT_EQ(opened.back(), "fail 1");
