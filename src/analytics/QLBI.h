@@ -22,6 +22,9 @@ const char* GameEventFunnelName(GameEventFunnel type);
 // Game events by their wire numbers.
 enum class GameEventType : int32_t {
   GameEventMatchEnterGame = 138,
+  GameEventMatchLevelRetry = 142,
+  GameEventMatchGameFaild = 144,
+  GameEventMatchGameSucceeded = 145,
   GameEventFunnelEnterLevel1 = 4,
   GameEventFunnelLevel1Success = 7,
   GameEventFunnelLevel1BonusTimeShow = 8,

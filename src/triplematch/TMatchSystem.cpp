@@ -62,7 +62,7 @@ void TMatchSystem::Exit() {
     _subSystemManager->Release();
     return;
   }
-  if (LevelController->LevelData && LevelController->LevelData->level == 1 && TMatchGuideSubSystem::HasInstance())
+  if (LevelController->LevelData() && LevelController->LevelData()->level == 1 && TMatchGuideSubSystem::HasInstance())
     TMatchGuideSubSystem::Instance()->ClearCacheFinishedGuide();
   TMatchNormalLevelController::Instance()->Release();
   _subSystemManager->Release();

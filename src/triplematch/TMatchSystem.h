@@ -4,7 +4,7 @@
 
 #include "framework/core/SubSystemManager.h"
 #include "triplematch/FsmParamTMatch.h"
-#include "triplematch/standins/TMatchNormalLevelController.h"
+#include "triplematch/level/TMatchNormalLevelController.h"
 
 class TMatchSystem {
  public:

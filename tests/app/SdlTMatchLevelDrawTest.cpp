@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Screen.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
 #include "support/EngineTest.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchCollectorSystem.h"
@@ -29,6 +31,8 @@ class SdlTMatchLevelDrawTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // The level counts its attempt in the save.
+    QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     engine::Random::InitState(11);
     engine::Camera::SetScreenSize(kW, kH);
     engine::Screen::SetResolution(kW, kH);

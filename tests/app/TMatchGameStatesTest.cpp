@@ -198,9 +198,9 @@ TEST_F(TMatchGameStatesTest, TheLevelEntryReportsItsBoostersAndPlaysTheLevelSoun
     item->SetTimestamp(on ? kNow + 60000 : kNow - 1);
     Get<StorageCurrency>()->Items().Set(id, item);
   };
-  Get<StorageTMatch>()->SetMainLevelFailCnt(3);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
+    Get<StorageTMatch>()->SetMainLevelFailCnt(3);  // the entry counts its attempt before it reports
     Get<StorageTMatch>()->LevelBoost().SetUseLighting(c.useLighting);
     Get<StorageTMatch>()->LevelBoost().SetUseClock(c.useClock);
     unlimited(50014, c.lightingUnlimited);
@@ -217,13 +217,13 @@ TEST_F(TMatchGameStatesTest, TheLevelEntryReportsItsBoostersAndPlaysTheLevelSoun
     ASSERT_EQ(QLBI::SentGameEvents().size(), sent + 1);
     const auto& e = QLBI::SentGameEvents().back();
     EXPECT_EQ(e.type, GameEventType::GameEventMatchEnterGame);
-    EXPECT_EQ(e.data, (std::vector<std::string>{"5", c.lighting, c.clockText, "3"}));
+    EXPECT_EQ(e.data, (std::vector<std::string>{"5", c.lighting, c.clockText, "4"}));
     // The same event is queued for the analytics server.
     halvory_bi::BiEventHalvory queued;
     ASSERT_TRUE(queued.ParseFromString(QuenlowSDK::Network::BI::BIManager::Instance()->QueueSnapshot().back().payload()));
     EXPECT_EQ(queued.game_event().game_event_type(), halvory_bi::BiEventHalvory::GAME_EVENT_MATCH_ENTER_GAME);
     EXPECT_EQ(queued.game_event().data2(), c.lighting);
-    EXPECT_EQ(queued.game_event().data4(), "3");
+    EXPECT_EQ(queued.game_event().data4(), "4");
   }
 }
 

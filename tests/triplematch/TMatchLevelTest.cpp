@@ -16,6 +16,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/StandInCalls.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 #include "triplematch/TMatchModel.h"
@@ -43,6 +45,8 @@ class TMatchLevelTest : public engine::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Random::InitState(7);
+    // The level counts its attempt in the save.
+    QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     engine::Camera::SetScreenSize(kW, kH);
     for (const char* name : {TMatchEventName::SPACEOUT, TMatchEventName::COLLECTOR_ITEMS_CHANGE,
                              TMatchEventName::CREATE, TMatchEventName::START, TMatchEventName::FINISH,

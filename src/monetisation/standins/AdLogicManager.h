@@ -7,7 +7,7 @@
 #include "framework/core/Manager.h"
 #include "framework/core/StandInCalls.h"
 
-enum class eAdInterstitial : int32_t { TMatchLevelFinish = 1 };
+enum class eAdInterstitial : int32_t { Free = 0, TMatchLevelFinish = 1, TMatchLevelFailed = 2 };
 
 class AdLogicManager : public Framework::Singleton<AdLogicManager> {
  public:

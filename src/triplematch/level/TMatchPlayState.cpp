@@ -47,7 +47,7 @@ void TMatchPlayState::OnGameEnd(Framework::BaseEvent&) {
 }
 
 void TMatchPlayState::Update(float) {
-  if (TMatchSystem::LevelController && TMatchSystem::LevelController->LevelStateData.pause) return;
+  if (TMatchSystem::LevelController && TMatchSystem::LevelController->LevelStateData().pause) return;
   auto held = _hitItem.lock();
   if (held) held->Pick();
   bool touching = engine::Input::touchCount() > 0;
