@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/tables/MainDataConfigManager.h"
+#include "home/RoomManager.h"
+#include "home/model/HomeDataConfigManager.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/StandInCalls.h"
 #include "framework/core/WindowPort.h"
@@ -39,6 +42,10 @@ class StorySubSystemTest : public StorageTest {
   }
   void Start() {
     InitManager();
+    // The player's rooms, as home builds them: a node story reads ownership from the room model.
+    Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+    HomeDataConfigManager::Instance()->InitConfigs();
+    RoomManager::Instance()->InitStorage();
     nlohmann::json story = nlohmann::json::array({
         Row(10, 2, "11,12"),                  // bought nodes 11 and 12
         Row(20, 7, "101", 3),                 // entering room 101, group 3

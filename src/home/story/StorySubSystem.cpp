@@ -8,6 +8,8 @@
 #include "framework/core/WindowPort.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
+#include "home/Room.h"
+#include "home/RoomData.h"
 #include "home/RoomManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
@@ -17,7 +19,6 @@ using QuenlowSDK::Storage::StorageManager;
 
 namespace {
 
-constexpr int32_t kNodeOwned = 2;
 
 StorageMain* MainSave() {
   if (!Framework::Manager<StorageManager>::HasInstance()) return nullptr;
@@ -28,14 +29,10 @@ StorageMain* MainSave() {
   }
 }
 
-// The node's stored status in the room's save record is Own.
+// The room model owns the node.
 bool IsNodeOwned(const Room& room, int32_t nodeId) {
-  StorageMain* main = MainSave();
-  if (!main) return false;
-  std::shared_ptr<QuenlowSDK::Storage::StorageRoom> record;
-  if (!main->HomeData().Rooms().TryGetValue(room.Data.id, record) || !record) return false;
-  std::shared_ptr<QuenlowSDK::Storage::StorageNode> node;
-  return record->Nodes().TryGetValue(nodeId, node) && node && node->Status() == kNodeOwned;
+  const RoomData* data = room.Data();
+  return data && data->IsNodeOwned(nodeId);
 }
 
 }  // namespace
