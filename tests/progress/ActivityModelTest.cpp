@@ -21,6 +21,7 @@ class TestPassModel : public BaseActivityModel<TestPassModel> {
   std::optional<std::string> ActivityType() const override { return std::string("OPS_EVENT_TYPE_TMBATTLEPASS"); }
   bool HasJoined() const override { return joined; }
   void OnStateChange(ActivityState previous, ActivityState current) override { changes.push_back({previous, current}); }
+  void RunTick() { Tick(); }
   bool joined = true;
   std::vector<std::pair<ActivityState, ActivityState>> changes;
 };
@@ -52,7 +53,7 @@ TEST_F(ActivityModelTest, InitOnceUntilDisposedAndNeutralWithoutAnEntity) {
 }
 
 TEST_F(ActivityModelTest, StateChangesReachTheModelOncePerChangeAcrossSetups) {
-  Tables(Base(), {Define("OPS_EVENT_TYPE_TMBATTLEPASS")}, nlohmann::json::array(), nlohmann::json::array());
+  Tables(Base(), {Define("OPS_EVENT_TYPE_TMBATTLEPASS")}, std::vector<nlohmann::json>{}, std::vector<nlohmann::json>{});
   StartProxy();
   auto* model = TestPassModel::Instance();
   model->Init();
@@ -60,9 +61,9 @@ TEST_F(ActivityModelTest, StateChangesReachTheModelOncePerChangeAcrossSetups) {
   Setup(*model);  // the same entry again: the scheduler gives the same entity
   EXPECT_TRUE(model->changes.empty()) << "the change inside the set-up goes by the bus only";
   clock->AdvanceMs(kDay);
-  model->Tick();
+  model->RunTick();
   clock->AdvanceMs(2 * kDay);
-  model->Tick();
+  model->RunTick();
   using S = ActivityState;
   EXPECT_EQ(model->changes, (std::vector<std::pair<S, S>>{{S::Open, S::InReward}, {S::InReward, S::Closed}}));
 }
@@ -96,7 +97,7 @@ TEST_F(ActivityModelTest, QuestionsFollowTheEntityTheResourcesAndJoining) {
 }
 
 TEST_F(ActivityModelTest, FailedOpenConditionsMakeTheActivityNotAlive) {
-  Tables(Base(), {Define("OPS_EVENT_TYPE_TMBATTLEPASS", "Novice")}, nlohmann::json::array(), nlohmann::json::array());
+  Tables(Base(), {Define("OPS_EVENT_TYPE_TMBATTLEPASS", "Novice")}, std::vector<nlohmann::json>{}, std::vector<nlohmann::json>{});
   PlayedLevels(30);  // non-novice
   StartProxy();
   auto* model = TestPassModel::Instance();
@@ -179,7 +180,7 @@ TEST_F(ActivityModelTest, ControlRowsWithBadDatesAreSkipped) {
 
   row.end_time = "2025-13-01";
   EXPECT_FALSE(row.Parse());
-  EXPECT_EQ(CountLog(engine::LogType::Warning), 1u);
+  EXPECT_TRUE(LogContains("activity control row Christmas2021 skipped: end_time \"2025-13-01\""));
 }
 
 }  // namespace

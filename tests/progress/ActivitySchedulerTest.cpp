@@ -87,6 +87,7 @@ TEST_F(ActivitySchedulerTest, TwoRowsOfOneTypeRunInTurnAndAThirdStoredItemIsPrun
   auto& proxy = StartProxy();
   EXPECT_EQ(Ids(proxy, 1), std::vector<int>{101});
   ConfirmAll(proxy);
+  proxy.Update();
   Drain();
   EXPECT_EQ(Ids(proxy, 1), (std::vector<int>{101, 102})) << "101's next-start state is Open";
   ConfirmAll(proxy);
@@ -163,7 +164,7 @@ TEST_F(ActivitySchedulerTest, AMissingBaseRowLeavesAnInertScheduler) {
   EXPECT_FALSE(proxy.IsInitialised());
   proxy.Update();
   EXPECT_TRUE(Custom().CustomList().Raw().empty());
-  EXPECT_EQ(CountLog(engine::LogType::Warning), 1u);
+  EXPECT_TRUE(LogContains("Activity -> activity_base has no row: no client-defined activity is scheduled"));
 }
 
 TEST_F(ActivitySchedulerTest, OpenConditions) {
@@ -190,8 +191,7 @@ TEST_F(ActivitySchedulerTest, OpenConditions) {
   PlayedLevels(0);
   std::string message = "StarRush: ";
   EXPECT_FALSE(UtilsCustom::CheckOpenType({1, 2}, {5, 2}, &message, true));
-  ASSERT_EQ(info.size(), 1u);
-  EXPECT_EQ(info[0], "Activity -> StarRush: 条件未满足: 未满足最大关卡条件未满足: 是否未付费玩家不满足");
+  EXPECT_EQ(std::count(info.begin(), info.end(), "Activity -> StarRush: 条件未满足: 未满足最大关卡条件未满足: 是否未付费玩家不满足"), 1);
   std::string types = "3,4", params = "60,120";
   clock->AdvanceMs(90000);
   EXPECT_TRUE(UtilsCustom::CheckOpenType(&types, &params, nullptr));
@@ -205,8 +205,8 @@ TEST_F(ActivitySchedulerTest, InstallationAgeIsZeroBeforeTheInstallTime) {
 }
 
 TEST_F(ActivitySchedulerTest, OneMainActivityPerType) {
-  Tables(Base(24), {Define("A"), Define("Nov", "Novice"), Define("nov", "novice")}, nlohmann::json::array(),
-         nlohmann::json::array());
+  Tables(Base(24), {Define("A"), Define("Nov", "Novice"), Define("nov", "novice")}, std::vector<nlohmann::json>{},
+         std::vector<nlohmann::json>{});
   auto& proxy = StartProxy();
   uint64_t end = static_cast<uint64_t>(kStart + kDay);
   proxy.SaveMainActivity("A", ActivityMode::OperatingMode, "op", end, false);

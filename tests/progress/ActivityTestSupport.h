@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "framework/core/EventDispatcher.h"
 #include "progress/activity/Configure.h"
 #include "progress/activity/ProxyCustom.h"
@@ -61,18 +62,24 @@ class ActivityTest : public engine::testing::EngineTest {
     Activity::Model::Instance()->Release();
     EngineTest::TearDown();
   }
-  void Tables(nlohmann::json base, nlohmann::json defines, nlohmann::json groups, nlohmann::json rows) {
+  // Each list is written as an array of its rows.
+  void Tables(nlohmann::json base, std::vector<nlohmann::json> defines, std::vector<nlohmann::json> groups,
+              std::vector<nlohmann::json> rows) {
     Write("base", base);
-    Write("define", defines);
-    Write("group", groups);
-    Write("entity", rows);
+    Write("define", nlohmann::json(defines));
+    Write("group", nlohmann::json(groups));
+    Write("entity", nlohmann::json(rows));
     engine::Resources::Refresh();
+    // The tables are read once per manager: a fresh one reads the new files.
+    if (Quenlow::Config::Activity::ActivityConfigManager::HasInstance())
+      engine::DestroyImmediate(Quenlow::Config::Activity::ActivityConfigManager::Instance()->gameObject());
   }
   void Write(const std::string& table, const nlohmann::json& rows) {
     std::ofstream(assets + "/Configs/TMatch/Module/activity_" + table + ".json") << rows.dump();
   }
   static nlohmann::json Base(int openCd = 24, int levelNovice = 10) {
-    return {{{"FetchCd", 300}, {"LevelNovice", levelNovice}, {"AdvanceDays", 1}, {"OpenCd", openCd}}};
+    return nlohmann::json::array(
+        {nlohmann::json{{"FetchCd", 300}, {"LevelNovice", levelNovice}, {"AdvanceDays", 1}, {"OpenCd", openCd}}});
   }
   // Starts the registry with a new scheduler.
   Activity::ProxyCustom& StartProxy() {

@@ -1,6 +1,7 @@
 // The states and scheduling modes of a live activity, with their names and the reading of a state name.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
