@@ -29,7 +29,6 @@ TEST_F(ActivityEntityTest, OperatingActivityMovesThroughItsStatesByTheClock) {
   OperatingActivityEntity entity;
   int changes = 0;
   entity.onStateChanged.Add([&](ActivityState, ActivityState) { ++changes; });
-  EXPECT_EQ(entity.ToString(), "(null) state:None\n");
   uint64_t start = kStart + kHour, finish = start + kDay, rewardEnd = finish + kDay;
   entity.SetupFromServerData("op-1", "OPS_EVENT_TYPE_TMBATTLEPASS", start, finish, rewardEnd, false, "{}", "", "");
   struct Case {
@@ -64,6 +63,10 @@ TEST_F(ActivityEntityTest, OperatingActivityMovesThroughItsStatesByTheClock) {
   entity.EndManually(true);
   EXPECT_TRUE(LogContains("Activity -> operating activity cannot be end manually"));
   EXPECT_FALSE(entity.ManualEnd());
+
+  // Never set up: its times are all 0, so its reward end has passed.
+  OperatingActivityEntity fresh;
+  EXPECT_EQ(fresh.ToString(), "(null) state:Closed\n");
 }
 
 TEST_F(ActivityEntityTest, ClientDefinedActivityStartsOnFirstOpenQuestionAndEndsNaturallyOnce) {

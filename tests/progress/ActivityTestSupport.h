@@ -69,6 +69,7 @@ class ActivityTest : public engine::testing::EngineTest {
     Write("define", nlohmann::json(defines));
     Write("group", nlohmann::json(groups));
     Write("entity", nlohmann::json(rows));
+    engine::Resources::ClearCache();
     engine::Resources::Refresh();
     // The tables are read once per manager: a fresh one reads the new files.
     if (Quenlow::Config::Activity::ActivityConfigManager::HasInstance())

@@ -9,10 +9,6 @@
 namespace Activity {
 
 namespace {
-const std::string& Text(const QuenlowSDK::Storage::NullableString& s) {
-  static const std::string none;
-  return s ? *s : none;
-}
 const char* BoolText(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
@@ -24,9 +20,9 @@ EntityCustom::EntityCustom(std::shared_ptr<const DefineRow> configDefine, std::s
   RefreshState();
 }
 
-const std::string& EntityCustom::ActivityType() const { return Text(_data->ActivityType()); }
-const std::string& EntityCustom::ActivityId() const { return Text(_data->ActivityId()); }
-const std::string& EntityCustom::UserData() const { return Text(_data->UserData()); }
+const std::string& EntityCustom::ActivityType() const { return StoredText(_data->ActivityType()); }
+const std::string& EntityCustom::ActivityId() const { return StoredText(_data->ActivityId()); }
+const std::string& EntityCustom::UserData() const { return StoredText(_data->UserData()); }
 
 uint64_t EntityCustom::FinishTime() const {
   return StartTime() + static_cast<uint64_t>(static_cast<int64_t>(_config->Duration) * 1000);

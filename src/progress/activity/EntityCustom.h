@@ -9,6 +9,12 @@
 
 namespace Activity {
 
+// A stored text, empty when the save holds none.
+inline const std::string& StoredText(const QuenlowSDK::Storage::NullableString& s) {
+  static const std::string none;
+  return s ? *s : none;
+}
+
 class EntityCustom : public ActivityEntityBase {
  public:
   using DefineRow = Quenlow::Config::Activity::Define;

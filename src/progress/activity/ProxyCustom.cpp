@@ -15,10 +15,6 @@ namespace Activity {
 using Quenlow::Config::Activity::ActivityConfigManager;
 
 namespace {
-const std::string& Text(const QuenlowSDK::Storage::NullableString& s) {
-  static const std::string none;
-  return s ? *s : none;
-}
 std::optional<int32_t> ReadValidType(const std::string& text) {
   return ParseEnumText(text, {"Default", "Novice", "NonNovice"});
 }
@@ -115,7 +111,7 @@ const ProxyCustom::DefineRow* ProxyCustom::FindDefine(const std::string& type) c
 }
 
 std::shared_ptr<EntityCustom> ProxyCustom::MakeEntity(const std::shared_ptr<Item>& item) {
-  auto define = configDefinesById.find(Text(item->ActivityType()));
+  auto define = configDefinesById.find(StoredText(item->ActivityType()));
   auto row = configsById.find(item->Id());
   if (define == configDefinesById.end() || row == configsById.end()) return nullptr;
   return std::make_shared<EntityCustom>(define->second, row->second, item);
@@ -124,7 +120,7 @@ std::shared_ptr<EntityCustom> ProxyCustom::MakeEntity(const std::shared_ptr<Item
 void ProxyCustom::PruneStoredItems() {
   std::vector<std::shared_ptr<Item>> removed;
   for (const auto& item : data->CustomList().Raw()) {
-    const std::string& type = Text(item->ActivityType());
+    const std::string& type = StoredText(item->ActivityType());
     auto row = configsById.find(item->Id());
     if (row == configsById.end()) {
       Utils::E(TextFormat::Format("[{0} (id:{1})] is not exist, it will be removed.", type, item->Id()));
@@ -332,7 +328,7 @@ bool ProxyCustom::SyncActivityCustom(int32_t groupId, const std::string& activit
   if (!data) return false;
   std::vector<std::shared_ptr<Item>> items;
   for (const auto& item : data->CustomList().Raw())
-    if (Text(item->ActivityType()) == activityType) items.push_back(item);
+    if (StoredText(item->ActivityType()) == activityType) items.push_back(item);
   if (items.empty()) return false;
   std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->Id() < b->Id(); });
   int32_t count = static_cast<int32_t>(items.size());
