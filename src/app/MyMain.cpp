@@ -28,6 +28,7 @@
 #include "monetisation/standins/PurchaseShopSubSystem.h"
 #include "monetisation/standins/RemoveAdsModel.h"
 #include "monetisation/StrategySubSystem.h"
+#include "progress/activity/ProxyCustom.h"
 #include "progress/standins/ActivityModel.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/GuideSubSystem.h"

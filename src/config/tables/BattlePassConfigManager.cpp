@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "config/tables/LocalDateText.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
@@ -22,44 +23,6 @@ const nlohmann::json& Member(const nlohmann::json& root, const char* name) {
   auto it = root.find(name);
   if (it == root.end()) throw std::out_of_range(std::string("battlepass: the table \"") + name + "\" is missing");
   return *it;
-}
-
-// Reads one to `most` digits at `i`.
-bool ReadDigits(std::string_view s, size_t& i, size_t most, int& out) {
-  size_t start = i;
-  out = 0;
-  while (i < s.size() && i - start < most && s[i] >= '0' && s[i] <= '9') out = out * 10 + (s[i++] - '0');
-  return i > start;
-}
-
-// Local date-time text: "2024-03-01 10:00:00", "2024/03/01 10:00:00", "2024-03-01T10:00:00", "2024-03-01 10:00"
-// or a bare date; trailing blanks are allowed. Read by hand, field by field: the date library's stream parser
-// turns a malformed seconds field into an undefined conversion.
-engine::WallClock::DateTime ParseLocalDate(const std::string& text, const char* field) {
-  auto refuse = [&]() -> void {
-    throw std::invalid_argument(std::string(field) + " \"" + text + "\" is not a date-time");
-  };
-  std::string_view s = text;
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  size_t i = 0;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!ReadDigits(s, i, 4, year) || i >= s.size() || (s[i] != '-' && s[i] != '/')) refuse();
-  char separator = s[i++];
-  if (!ReadDigits(s, i, 2, month) || i >= s.size() || s[i++] != separator || !ReadDigits(s, i, 2, day)) refuse();
-  if (i < s.size()) {
-    char joint = s[i++];
-    if (joint != ' ' && !(joint == 'T' && separator == '-')) refuse();
-    if (!ReadDigits(s, i, 2, hour) || i >= s.size() || s[i++] != ':' || !ReadDigits(s, i, 2, minute)) refuse();
-    bool seconds = i < s.size();
-    if (seconds && (s[i++] != ':' || !ReadDigits(s, i, 2, second))) refuse();
-    if (joint == 'T' && !seconds) refuse();
-  }
-  if (i != s.size()) refuse();
-  try {
-    return engine::WallClock::ToDateTime(engine::WallClock::FromDateTime(year, month, day, hour, minute, second));
-  } catch (const std::out_of_range& e) {
-    throw std::invalid_argument(std::string(field) + " \"" + text + "\": " + e.what());
-  }
 }
 
 std::string DateText(const engine::WallClock::DateTime& dt) { return engine::WallClock::FormatDefault(dt); }
@@ -95,8 +58,8 @@ void BattlePassConfigManager::InitConfigsFromText(const std::string& text) {
   auto seasons = Config::BindTable<BattlePassControlDataJson>(Member(root, "battle_pass_control"));
   for (auto& season : seasons) {
     try {
-      season.OpenTime = ParseLocalDate(season.start_date, "start_date");
-      season.EndTime = ParseLocalDate(season.end_date, "end_date");
+      season.OpenTime = Config::ParseLocalDate(season.start_date, "start_date");
+      season.EndTime = Config::ParseLocalDate(season.end_date, "end_date");
       CommonUtils::Log(TextFormat::Format("battlepass {0} open from {1} to {2}", season.id, DateText(season.OpenTime),
                                           DateText(season.EndTime)));
     } catch (const std::exception& e) {

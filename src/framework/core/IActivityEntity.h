@@ -8,9 +8,19 @@
 
 namespace Activity {
 
-class IActivityEntity {
+// Progress of an activity's resource download.
+class DownloadingListener {
  public:
-  virtual ~IActivityEntity() = default;
+  virtual ~DownloadingListener() = default;
+  virtual void Prepare2Download(bool isDownloadingStarter) = 0;
+  virtual void OnDownloadVersionFileFailed() = 0;
+  virtual void OnDownloadResFailed() = 0;
+  virtual void OnDownloadFinished() = 0;
+  virtual void OnDownloading(float rate) = 0;
+};
+
+class IActivityEntity : public DownloadingListener {
+ public:
   virtual std::optional<std::string> ActivityType() const = 0;
   virtual bool Init() = 0;
   virtual void Dispose() = 0;
@@ -26,11 +36,6 @@ class IActivityEntity {
                                    uint64_t endTime, uint64_t rewardEndTime, bool manualEnd,
                                    const std::string& configJson, const std::string& activitySubType,
                                    int32_t activityMode, const std::string& userData) = 0;
-  virtual void Prepare2Download(bool isDownloadingStarter) = 0;
-  virtual void OnDownloadVersionFileFailed() = 0;
-  virtual void OnDownloadResFailed() = 0;
-  virtual void OnDownloadFinished() = 0;
-  virtual void OnDownloading(float rate) = 0;
 };
 
 }  // namespace Activity

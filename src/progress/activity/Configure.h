@@ -1,0 +1,23 @@
+// The client-defined scheduler's way into the rest of the game: its save record, the player's match-3 level
+// and the return to the login.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "storage/records/StorageActivity.h"
+
+namespace Activity {
+
+class Configure {
+ public:
+  static QuenlowSDK::Storage::StorageActivity* GetData();
+  // Played match-3 levels ≥ levelId.
+  static bool IsPassLevel(int32_t levelId);
+  // Played match-3 levels + 1.
+  static int32_t GetCurLevelId();
+  // Back to the login; start-up registers how (the scene machine sits above this layer).
+  static void ReloadGame();
+  static std::function<void()>& ReloadGameHandler();
+};
+
+}  // namespace Activity
