@@ -2,7 +2,10 @@
 #include "app/AccountSubSystem.h"
 
 #include "sdk/account/AccountManager.h"
+#include "services/LocalizationManager.h"
 
-// Creates the account manager in its place of the start-up order; no stored account state or language
-// choice is read here.
-void AccountSubSystem::Init() { QuenlowSDK::Account::AccountManager::Instance(); }
+// The account manager (its first use restores the saved login), then the interface language.
+void AccountSubSystem::Init() {
+  QuenlowSDK::Account::AccountManager::Instance()->Init();
+  LocalizationManager::Instance()->MatchLanguage();
+}

@@ -12,6 +12,7 @@
 #include "app/ClientMgr.h"
 #include "app/MyMain.h"
 #include "app/TarvelDataUtils.h"
+#include "app/SaveProgressController.h"
 #include "config/hub/ChangeableConfig.h"
 #include "config/hub/ConfigHubManager.h"
 #include "config/hub/TMatchLevelConfigManager.h"
@@ -21,6 +22,7 @@
 #include "economy/EnergyModel.h"
 #include "economy/ItemAutoClaimModel.h"
 #include "economy/ItemModel.h"
+#include "economy/SetModel.h"
 #include "economy/LanguageModel.h"
 #include "economy/standins/MailModel.h"
 #include "economy/standins/NewEventModel.h"
@@ -293,6 +295,10 @@ void LoadingController::OnLoginResult(bool success) {
   FirstRun::Grant();
   ItemAutoClaimModel::Instance()->ClaimInitItem();
   if (auto* game = MyMain::myGame()) game->InitModules();
+  if (success) {
+    SaveProgressController::SendLoginEvent();
+    SetModel::Instance()->Init();
+  }
   DoSomeInit();
   StartCoroutine(CheckHomeRes());
 }

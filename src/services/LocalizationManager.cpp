@@ -1,9 +1,13 @@
 // Localised text lookup.
 #include "services/LocalizationManager.h"
 
+#include <algorithm>
+
 #include "engine/ui/Text.h"
 #include "framework/core/ServiceHooks.h"
 #include "sdk/util/DebugUtil.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageCommon.h"
 
 namespace {
 // The framework's helpers read their texts through the game's localisation.
@@ -67,6 +71,39 @@ bool LocalizationManager::TryGetLocalizedString(const std::string& rawKey, std::
   if (!text) return false;
   result = WithLineBreaks(*text);
   return true;
+}
+
+namespace {
+QuenlowSDK::Storage::StorageCommon* CommonRecord() {
+  using QuenlowSDK::Storage::StorageManager;
+  if (!Framework::Manager<StorageManager>::HasInstance() || !StorageManager::Instance()->Inited()) return nullptr;
+  return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageCommon>();
+}
+}  // namespace
+
+bool LocalizationManager::SetCurrentLocale(const std::string& code) {
+  if (code.empty() || code == locale ||
+      std::find(supportedLocale.begin(), supportedLocale.end(), code) == supportedLocale.end())
+    return false;
+  locale = code;
+  if (auto* common = CommonRecord()) common->SetLocale(code);
+  return true;
+}
+
+void LocalizationManager::MatchLanguage() {
+  auto* common = CommonRecord();
+  const std::string stored = common ? common->Locale().value_or("") : std::string();
+  if (!stored.empty() && std::find(supportedLocale.begin(), supportedLocale.end(), stored) != supportedLocale.end()) {
+    SetCurrentLocale(stored);
+    return;
+  }
+  // The desktop reports no device language of its own: the default locale serves.
+  const std::string code = "en";
+  if (common) {
+    common->SetLocale(code);
+    common->SetOrigLocale(code);
+  }
+  SetCurrentLocale(code);
 }
 
 std::string LocalizationManager::GetLocalizedStringWithFormat(const std::string& key, const TextFormat::Arg& content) {

@@ -18,6 +18,11 @@ class LocalizationManager : public Framework::Singleton<LocalizationManager> {
   void SetText(const std::string& key, const std::string& text) { texts_[key] = text; }
   // The built-in loading-screen texts, consulted after the full table.
   void SetLoadingText(const std::string& key, const std::string& text) { loadingTexts_[key] = text; }
+  // The stored choice when it is a supported locale; else the device's language as a supported one
+  // ("en" otherwise), stored as both the choice and the original locale.
+  void MatchLanguage();
+  // False, changing nothing, for an empty, unsupported or unchanged code.
+  bool SetCurrentLocale(const std::string& code);
   bool showKeys = false;
   std::string locale = "en";
   // The locale keys the localisation data has texts for.

@@ -8,6 +8,10 @@
 #include <tuple>
 #include <vector>
 
+#include "storage/records/StorageCommon.h"
+#include "ui/UIRoot.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "app/ClientMgr.h"
 #include "triplematch/FsmParamTMatch.h"
 #include "app/LoadingController.h"
@@ -139,6 +143,21 @@ TEST_F(BootSequenceTest, ANewPlayerGoesFromTheLoadingSceneThroughEveryMilestoneI
   EXPECT_NE(MatchGame::MatchGameData::Instance()->CurLayout, nullptr);
   EXPECT_TRUE(ConfigHubManager::Instance()->AutoSync);
   EXPECT_TRUE(SceneFsm::mInstance->ClientInited);
+  // The account start ran and chose the language, stored as the choice and the original locale.
+  EXPECT_TRUE(QuenlowSDK::Account::AccountManager::Instance()->Inited());
+  auto* common = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageCommon>();
+  EXPECT_EQ(common->Locale().value_or(""), "en");
+  EXPECT_EQ(common->OrigLocale().value_or(""), "en");
+  // The loading screen's bar and label show where the boot is, and a tip sits under them.
+  auto* loading = UIRoot::Instance()->mUILoading.get();
+  ASSERT_NE(loading, nullptr);
+  auto* slider = loading->transform()->Find("Slider")->gameObject()->GetComponent<engine::Slider>().get();
+  ASSERT_NE(slider, nullptr);
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+  EXPECT_EQ(loading->transform()->Find("Slider/progressinfo")->gameObject()->GetComponent<engine::Text>()->text(), "100.0%");
+  const std::string tip = loading->transform()->Find("Slider/loadingtips")->gameObject()->GetComponent<engine::Text>()->text();
+  EXPECT_FALSE(tip.empty());
+  EXPECT_EQ(tip.find("UI_tips"), std::string::npos) << "the tip shows its text, not its key";
 
   // A failed login is not a successful one in the funnel.
   EXPECT_EQ(Funnel(), (std::vector<GameEventFunnel>{GameEventFunnel::GameEventFunnelLaunchApp,

@@ -12,6 +12,9 @@ enum class LoginStatus : int32_t { NOT_LOGIN = 0, LOGIN = 1, TOKEN_EXPIRED = 2 }
 
 class AccountManager : public Framework::Manager<AccountManager> {
  public:
+  // Start-up's call; the manager is ready once made (it keeps no stored login of its own).
+  void Init() { inited_ = true; }
+  bool Inited() const { return inited_; }
   bool HasLogin() const { return loginStatus == LoginStatus::LOGIN; }
   LoginStatus GetLoginStatus() const { return loginStatus; }
   void SetLoginStatus(LoginStatus status) { loginStatus = status; }
@@ -34,6 +37,7 @@ class AccountManager : public Framework::Manager<AccountManager> {
  private:
   LoginStatus loginStatus = LoginStatus::NOT_LOGIN;
   LoginHandler loginHandler_;
+  bool inited_ = false;
 };
 
 }  // namespace QuenlowSDK::Account
