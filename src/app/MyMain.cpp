@@ -29,7 +29,7 @@
 #include "monetisation/StrategySubSystem.h"
 #include "progress/standins/ActivityModel.h"
 #include "progress/ActivitySubSystem.h"
-#include "progress/GuideSubSystem.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "progress/InventorySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
