@@ -62,6 +62,7 @@ class FirstSessionTest : public halvory::testing::BootToBoard {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       RunFrames(1);
+      FollowGuide();
     }
     return done();
   }
@@ -100,6 +101,7 @@ class FirstSessionTest : public halvory::testing::BootToBoard {
     const int before = wins + losses;
     halvory::testing::PlayerBot bot(7);
     for (int tap = 0; tap < 200 && wins + losses == before; ++tap) {
+      // A tutorial step pauses the board's input; the bot taps where its hole is.
       ASSERT_TRUE(RunUntil([&] { return wins + losses != before || Quiet(board); }, 900))
           << "the board took no taps after tap " << tap;
       if (wins + losses != before) break;
@@ -188,9 +190,11 @@ class FirstSessionTest : public halvory::testing::BootToBoard {
                          60 * 5))
         << "the home play button opened no level start window";
     const int32_t lives = Now().lives;
-    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay") &&
-                                         !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin); },
-                         60 * 5));
+    // The first visit home is guided: the guide's hole over play takes the bot's tap and presses it.
+    const auto open = [] { return UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin) != nullptr; };
+    ASSERT_TRUE(RunUntil([&] { return !open() || (TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay") && !open()); },
+                         60 * 5))
+        << "the level start window's play did not take the tap";
     ASSERT_TRUE(RunUntil([] { return LiveBoard() != nullptr; }, 60 * 30)) << "the next level never took taps";
     EXPECT_EQ(Now().lives, lives - 1) << "a level start spends a life";
   }

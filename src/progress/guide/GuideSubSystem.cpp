@@ -121,8 +121,19 @@ bool GuideSubSystem::IsGuideTriggered(const GuideStepJson& g, const std::vector<
 }
 
 void GuideSubSystem::PauseBoardInput(bool pause) {
-  // The board exists only in the match-3 scene.
-  if (auto* board = MatchGame::MatchGameMain::Instance()) board->PauseInput(pause, "GuideSubSystem");
+  // The board exists only in the match-3 scene; one hold at most, on the board of the moment.
+  auto* board = MatchGame::MatchGameMain::Instance();
+  const bool held = board && board == m_PausedBoard;
+  if (pause == held) return;
+  if (board) board->PauseInput(pause, "GuideSubSystem");
+  m_PausedBoard = pause ? board : nullptr;
+}
+
+void GuideSubSystem::ResumeBoardInputLater() {
+  // The touch that ended the step is still down; the board must not take it when it lifts.
+  Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(3, [this] {
+    if (!m_IsRunning) PauseBoardInput(false);
+  }));
 }
 
 void GuideSubSystem::DoGuide(const std::shared_ptr<GuideStepJson>& data) {
@@ -131,9 +142,9 @@ void GuideSubSystem::DoGuide(const std::shared_ptr<GuideStepJson>& data) {
   PauseBoardInput(true);
   const uint64_t serial = ++m_Serial;
   auto job = [this, serial, data] {
-    if (serial != m_Serial) return;  // ended or replaced meanwhile
+    if (m_Overlay) m_Overlay->HideTouchBlocker();  // every blocker shown is hidden once
+    if (serial != m_Serial) return;                  // ended or replaced meanwhile
     try {
-      if (m_Overlay) m_Overlay->HideTouchBlocker();
       _DoGuide(data);
     } catch (const std::exception& e) {
       CommonUtils::LogError(e.what());
@@ -377,7 +388,7 @@ void GuideSubSystem::RemovePending(GuideTriggerType type, int32_t id) {
 void GuideSubSystem::EndGuide(const GuideStepJson* data) {
   ++m_Serial;
   m_IsRunning = false;
-  PauseBoardInput(false);
+  ResumeBoardInputLater();
   HideGuide();
   m_CurGuide.reset();
   if (!data) return;

@@ -90,6 +90,7 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   void StartFunnel(const GuideStepJson& data);
   void EndFunnel(const GuideStepJson& data);
   void PauseBoardInput(bool pause);
+  void ResumeBoardInputLater();
   void RemovePending(GuideTriggerType type, int32_t id);
 
   bool m_IsRunning = false;
@@ -104,6 +105,8 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   std::unique_ptr<GuideOverlay> m_Overlay;
   // Bumped by every start and end, so that a delayed start of an ended step does nothing.
   uint64_t m_Serial = 0;
+  // The board whose input this holds paused; compared only, never dereferenced.
+  const void* m_PausedBoard = nullptr;
 };
 
 }  // namespace Quenlow

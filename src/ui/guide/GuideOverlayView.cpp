@@ -117,12 +117,15 @@ class GuideOverlayView : public Quenlow::GuideOverlay {
     return true;
   }
   engine::Vector3 ToUiWorld(const std::string& cameraObject, engine::Vector3 world) const override {
-    auto go = engine::GameObject::Find(cameraObject);
-    auto camera = go ? go->GetComponent<engine::Camera>() : engine::Ref<engine::Camera>();
-    engine::Camera* ui = Framework::ServiceHooks::UICamera();
-    if (!camera || !ui) throw std::runtime_error("no camera on " + cameraObject);
+    // The scene may hold other objects of that name; the one with a camera is meant.
+    engine::Ref<engine::Camera> camera;
+    for (auto& c : engine::FindObjectsOfType<engine::Camera>())
+      if (c && c->gameObject()->name == cameraObject) camera = c;
+    if (!camera) throw std::runtime_error("no camera on " + cameraObject);
     const engine::Vector3 screen = camera->WorldToScreenPoint(world);
-    return ui->ScreenToWorldPoint(screen);
+    // An overlay canvas has no camera: its world is the screen.
+    engine::Camera* ui = Framework::ServiceHooks::UICamera();
+    return ui ? ui->ScreenToWorldPoint(screen) : screen;
   }
   engine::Vector2 ScreenSize() const override {
     return engine::Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
