@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include <exception>
+#include <string>
 
 #include "progress/guide/GuideDataConfigManager.h"
 
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::SetUpOnce();
   try {
     auto* table = GuideDataConfigManager::Instance();
-    table->InitConfigsFromText(fuzzing::Text(data, size));
+    table->InitConfigsFromText(std::string(fuzzing::Text(data, size)));
     for (const auto& step : table->AllGuideSteps()) table->GetGuideStep(step->nextId);
   } catch (const std::exception&) {
   }
