@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/assets/RenderTexture.h"
 #include "engine/assets/Sprite.h"
@@ -477,6 +478,66 @@ void DrawList::Fan(const Projection& p, const Matrix4x4& mvp, Rect local, Rect u
   }
 }
 
+void DrawList::WithCutout(const Image& image, const Projection& p, const Matrix4x4& mvp, Rect local, Rect uv,
+                          Color32 color) {
+  const Vector2 c(std::clamp(image.cutoutCenter.x, local.xMin(), local.xMax()),
+                  std::clamp(image.cutoutCenter.y, local.yMin(), local.yMax()));
+  if (image.cutout == Image::Cutout::Rectangle) {
+    const float x0 = std::clamp(c.x - image.cutoutExtents.x, local.xMin(), local.xMax());
+    const float x1 = std::clamp(c.x + image.cutoutExtents.x, local.xMin(), local.xMax());
+    const float y0 = std::clamp(c.y - image.cutoutExtents.y, local.yMin(), local.yMax());
+    const float y1 = std::clamp(c.y + image.cutoutExtents.y, local.yMin(), local.yMax());
+    const Rect parts[4] = {Rect(local.xMin(), local.yMin(), local.width, y0 - local.yMin()),
+                           Rect(local.xMin(), y1, local.width, local.yMax() - y1),
+                           Rect(local.xMin(), y0, x0 - local.xMin(), y1 - y0), Rect(x1, y0, local.xMax() - x1, y1 - y0)};
+    for (const Rect& r : parts)
+      if (r.width > 0.0f && r.height > 0.0f)
+        Quad(p, mvp, r, Rect(UvAt(local, uv, Vector2(r.xMin(), r.yMax())).x, UvAt(local, uv, Vector2(r.xMin(), r.yMax())).y,
+                            uv.width * r.width / local.width, uv.height * r.height / local.height),
+             color);
+    return;
+  }
+  // A circle: each slice of the ring from the circle out to the rectangle's edge, plus the corner it passes.
+  constexpr int kSlices = 48;
+  const float radius = std::max(0.0f, image.cutoutExtents.x);
+  auto vertex = [&](Vector2 q) { return DrawVertex{p.ToPixels(mvp, V3(q)), UvAt(local, uv, q), color}; };
+  auto clampIn = [&](Vector2 q) {
+    return Vector2(std::clamp(q.x, local.xMin(), local.xMax()), std::clamp(q.y, local.yMin(), local.yMax()));
+  };
+  // Where the ray from the centre at that angle leaves the rectangle, and which side (0 left, 1 bottom, 2 right, 3 top).
+  auto edge = [&](float angle, int& side) {
+    const Vector2 d(std::cos(angle), std::sin(angle));
+    float t = std::numeric_limits<float>::max();
+    side = 0;
+    auto consider = [&](float tt, int s) {
+      if (tt >= 0.0f && tt < t) t = tt, side = s;
+    };
+    if (d.x < 0.0f) consider((local.xMin() - c.x) / d.x, 0);
+    if (d.y < 0.0f) consider((local.yMin() - c.y) / d.y, 1);
+    if (d.x > 0.0f) consider((local.xMax() - c.x) / d.x, 2);
+    if (d.y > 0.0f) consider((local.yMax() - c.y) / d.y, 3);
+    return Vector2(c.x + d.x * t, c.y + d.y * t);
+  };
+  const Vector2 corners[4] = {{local.xMin(), local.yMin()}, {local.xMax(), local.yMin()},
+                              {local.xMax(), local.yMax()}, {local.xMin(), local.yMax()}};
+  int sideA = 0;
+  Vector2 outA = edge(0.0f, sideA);
+  Vector2 inA = clampIn(Vector2(c.x + radius, c.y));
+  for (int i = 1; i <= kSlices; ++i) {
+    const float angle = 2.0f * kPi * static_cast<float>(i) / kSlices;
+    int sideB = 0;
+    const Vector2 outB = edge(angle, sideB);
+    const Vector2 inB = clampIn(Vector2(c.x + radius * std::cos(angle), c.y + radius * std::sin(angle)));
+    Triangle(vertex(inA), vertex(outA), vertex(outB));
+    Triangle(vertex(inA), vertex(outB), vertex(inB));
+    // Counter-clockwise, side s ends at corners[s] (right at the top-right, top at the top-left, ...).
+    if (sideA != sideB) {
+      Triangle(vertex(outA), vertex(corners[sideA]), vertex(outB));
+    }
+    sideA = sideB, outA = outB, inA = inB;
+  }
+}
+
 namespace {
 // Whole or cut tiles of `step` along `length`; a sliver of rounding is no tile of its own.
 int Repeats(float length, float step) {
@@ -703,6 +764,10 @@ void DrawList::DrawGraphic(Graphic& g, const Projection& p, float alpha, const D
   }
   Rect uv = sprite ? SpriteUv(*sprite) : Rect(0, 0, 1, 1);
   Begin(sprite ? sprite->texture : nullptr, clip);
+  if (image->cutout != Image::Cutout::None) {
+    WithCutout(*image, p, mvp, local, uv, color);
+    return;
+  }
   switch (image->type) {
     case Image::Type::Sliced:
     case Image::Type::Tiled: {

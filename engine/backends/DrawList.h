@@ -149,6 +149,8 @@ class DrawList {
   void Quad(const Projection& p, const Matrix4x4& mvp, Rect local, Rect uv, Color32 color);
   // polygon_ as a fan around its first point, uv mapped linearly from `local` onto `uv`.
   void Fan(const Projection& p, const Matrix4x4& mvp, Rect local, Rect uv, Color32 color);
+  // `local` without the image's cutout.
+  void WithCutout(const Image& image, const Projection& p, const Matrix4x4& mvp, Rect local, Rect uv, Color32 color);
   // Nine quads; borders (left, bottom, right, top) in local units and in uv.
   void Sliced(const Projection& p, const Matrix4x4& mvp, Rect local, Vector4 border, Rect uv, Vector4 uvBorder,
               Color32 color, bool fillCenter);

@@ -54,6 +54,8 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
       if (m->isActiveAndEnabled() && !m->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
     for (auto& m : go->GetComponents<RectMask2D>())
       if (m->isActiveAndEnabled() && !m->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+    for (auto& f : go->GetComponents<RaycastFilter>())
+      if (f && !f->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
   }
   return true;
 }

@@ -77,6 +77,12 @@ class Image : public Graphic {
   bool fillCenter = true;
   bool preserveAspect = false;
   float alphaHitTestMinimumThreshold = 0.0f;
+  // A hole the image is not drawn in, in its rectangle's local units: a circle of radius `cutoutExtents.x`
+  // or a rectangle reaching `cutoutExtents` from `cutoutCenter` each way. Drawing only; hits are unchanged.
+  enum class Cutout { None = 0, Circle = 1, Rectangle = 2 };
+  Cutout cutout = Cutout::None;
+  Vector2 cutoutCenter;
+  Vector2 cutoutExtents;
   ENGINE_SERIALIZE(Image, (sprite, SetSprite), (imageType, SetImageType), fillMethod, (fillAmount, SetFillAmount),
                    fillOrigin, fillClockwise, preserveAspect);
 

@@ -15,6 +15,12 @@ class Mask : public Behaviour {
   bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const;
 };
 
+// A behaviour that decides where the elements at and below its object take touches.
+class RaycastFilter : public Behaviour {
+ public:
+  virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
+};
+
 // Clips by the rectangle alone, without a graphic.
 class RectMask2D : public Behaviour {
  public:

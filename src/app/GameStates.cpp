@@ -23,7 +23,7 @@
 #include "monetisation/passes/HVBattlePass.h"
 #include "progress/standins/ActivityModel.h"
 #include "progress/ActivitySubSystem.h"
-#include "progress/GuideSubSystem.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"

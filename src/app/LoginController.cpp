@@ -14,7 +14,7 @@
 #include "framework/utils/CommonUtilsSpine.h"
 #include "home/CommonUtilsStory.h"
 #include "home/story/StorySubSystem.h"
-#include "progress/GuideSubSystem.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "sdk/account/AccountManager.h"
 #include "services/AudioManager.h"
 #include "ui/UIRoot.h"

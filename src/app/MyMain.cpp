@@ -31,7 +31,7 @@
 #include "progress/activity/ProxyCustom.h"
 #include "progress/standins/ActivityModel.h"
 #include "progress/ActivitySubSystem.h"
-#include "progress/GuideSubSystem.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "progress/InventorySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"

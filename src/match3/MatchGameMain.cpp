@@ -1,4 +1,5 @@
 #include "match3/MatchGameMain.h"
+#include "progress/guide/GuideSubSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -959,7 +960,10 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
         [this, serial, cx, cy, type, param, org] {
           if (m_BuildSerial != serial) return;
           if (GameBaseObject* special = GenItemAt(cx, cy, type, param, org)) special->PlayAni("Generate");
-          // The guides for a first special (102010, else 103010) arrive with the guide system.
+          // The guides of a first special: the single one, else the combining one.
+          auto* guides = GuideSubSystem::Instance();
+          if (!guides->TriggerGuide(GuideTriggerType::FixTrigger, {102010}))
+            guides->TriggerGuide(GuideTriggerType::FixTrigger, {103010});
         },
         ConstData::ComposeFrame + 1);
   }

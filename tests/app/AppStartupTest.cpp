@@ -41,7 +41,7 @@
 #include "monetisation/standins/PurchaseShopSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "progress/ActivitySubSystem.h"
-#include "progress/GuideSubSystem.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "progress/InventorySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"

@@ -31,7 +31,7 @@
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "network/APIManager.h"
-#include "progress/GuideDataConfigManager.h"
+#include "progress/guide/GuideDataConfigManager.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/standins/VersionManager.h"
 #include "services/PrivacyModel.h"

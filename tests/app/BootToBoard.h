@@ -2,11 +2,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/SceneFsm.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Screen.h"
 #include "match3/MatchGameMain.h"
+#include "progress/guide/GuideSubSystem.h"
+#include "support/InputTesting.h"
+#include "ui/guide/GuideMask.h"
+#include "ui/guide/GuideNpcSay.h"
 #include "services/PrivacyModel.h"
 #include "support/EngineTest.h"
 
@@ -23,17 +29,45 @@ class BootToBoard : public engine::testing::EngineTest {
     PrivacyModel::SetPrivacyAgreed(true);
   }
 
-  // Boots from "Boot" and runs frames until the level's board takes taps; null when it never does.
+  // As a player follows the tutorial: a tap in the hole of the guide step on screen, or anywhere when the
+  // step has no mask. False when no step is on screen.
+  static bool FollowGuide() {
+    auto* guides = GuideSubSystem::Instance();
+    const float tick = guides->TickTime();
+    if (!guides->IsRunning() || !guides->CurGuide() || tick >= GuideSubSystem::MaxWaitTime) return false;
+    // One tap a moment after the step shows, and again each second it stays.
+    const float phase = std::fmod(tick, 1.0f);
+    if (phase < 0.2f || phase >= 0.2f + 1.0f / 60.0f) return false;
+    if (auto mask = engine::FindObjectOfType<GuideMask>(); mask && mask->gameObject()->activeInHierarchy()) {
+      engine::testing::Tap(mask->HoleScreenPoint());
+      return true;
+    }
+    if (auto touch = engine::FindObjectOfType<GuideTouchAnywhere>(); touch && touch->gameObject()->activeInHierarchy()) {
+      engine::testing::Tap(engine::Vector2(kWidth / 2.0f, kHeight / 2.0f));
+      return true;
+    }
+    return false;
+  }
+
+  // Boots from "Boot" and runs frames until the level's board takes taps (following the tutorial on the
+  // way); null when it never does.
   MatchGame::MatchGameMain* BootToLiveBoard(int maxFrames = 1200) {
     if (!engine::SceneManager::LoadScene("Boot")) return nullptr;
+    // Live for a second and a half with no tutorial step waiting or shown: the level's start has passed.
+    int quiet = 0;
     for (int i = 0; i < maxFrames; ++i) {
       RunFrames(1);
+      FollowGuide();
       SceneFsm* fsm = SceneFsm::mInstance.get();
       auto* board = MatchGame::MatchGameMain::Instance();
-      if (fsm && fsm->GetCurrSceneType() == SceneType::MatchGame && fsm->PendingChanges() == 0 && board &&
-          board->isGameProgressing && !board->IsInputLock())
-        return board;
+      const bool live = fsm && fsm->GetCurrSceneType() == SceneType::MatchGame && fsm->PendingChanges() == 0 && board &&
+                        board->isGameProgressing && !board->IsInputLock() && !GuideSubSystem::Instance()->IsRunning();
+      quiet = live ? quiet + 1 : 0;
+      if (quiet >= 90) return board;
     }
+    auto* guides = GuideSubSystem::Instance();
+    ADD_FAILURE() << "guide running " << guides->IsRunning() << ", step "
+                  << (guides->CurGuide() ? guides->CurGuide()->id : 0) << ", shown for " << guides->TickTime();
     return nullptr;
   }
 };

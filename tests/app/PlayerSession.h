@@ -53,6 +53,7 @@ class PlayerSession : public BootToBoard {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       RunFrames(1);
+      FollowGuide();
     }
     return done();
   }
@@ -91,6 +92,7 @@ class PlayerSession : public BootToBoard {
     const int before = wins + losses;
     halvory::testing::PlayerBot bot(7);
     for (int tap = 0; tap < 200 && wins + losses == before; ++tap) {
+      // A tutorial step pauses the board's input; the bot taps where its hole is.
       ASSERT_TRUE(RunUntil([&] { return wins + losses != before || Quiet(board); }, 900))
           << "the board took no taps after tap " << tap;
       if (wins + losses != before) break;

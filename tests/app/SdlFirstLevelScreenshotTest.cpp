@@ -100,8 +100,10 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
         << "the level was lost; taps: " << taps;
     std::optional<std::pair<int32_t, int32_t>> cell;
     for (int f = 0; f < 1200 && !window->IsWin() && !(halvory::testing::BoardQuiet(*board) && (cell = bot.Choose(*board)));
-         ++f)
+         ++f) {
       RunFrames(1);
+      FollowGuide();  // a tutorial step holds the board until its hole is tapped
+    }
     if (window->IsWin()) break;
     ASSERT_TRUE(cell) << "the board never took a tap again; taps: " << taps;
     taps += fmt::format(" {}_{}", cell->first, cell->second);

@@ -27,7 +27,7 @@
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
-#include "progress/GuideDataConfigManager.h"
+#include "progress/guide/GuideDataConfigManager.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchLayoutJson.h"
 #include "sdk/util/DebugUtil.h"

@@ -26,7 +26,7 @@
 #include "monetisation/StrategySubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"
 #include "network/proto/halvory_bi.pb.h"
-#include "progress/GuideSubSystem.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/AudioManager.h"

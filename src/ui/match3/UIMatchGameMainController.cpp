@@ -23,7 +23,7 @@
 #include "match3/CrossClickMask.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameMain.h"
-#include "progress/GuideSubSystem.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"

@@ -9,9 +9,9 @@
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsLog.h"
-#include "progress/GuideSubSystem.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "ui/UIManager.h"
-#include "ui/widgets/GuideActionRegistry.h"
+#include "progress/guide/GuideActionRegistry.h"
 
 namespace {
 std::string ClassNameOf(const engine::Component& c) { return engine::ComponentRegistry::NameOf(typeid(c)); }
@@ -29,9 +29,10 @@ void UICustomeGuideBase::SetGuideStep(const GuideStepJson& step) {
 
 void UICustomeGuideBase::ResolveTarget(const GuideStepJson& step) {
   const std::string& path = step.actionParam2;
-  if (!path.empty() && path.find(ScenePathMarker) != std::string::npos) {
+  const std::string marker = GuideSubSystem::SceneFindKey;
+  if (!path.empty() && path.find(marker) != std::string::npos) {
     std::string scenePath = path;
-    scenePath.erase(scenePath.find(ScenePathMarker), std::string(ScenePathMarker).size());
+    scenePath.erase(scenePath.find(marker), marker.size());
     auto go = engine::GameObject::Find(scenePath);
     if (!go) {
       CommonUtils::LogError("Can't find target " + path + " from scene root");
@@ -87,9 +88,12 @@ void UICustomeGuideBase::OnNextClicked() {
   time = 0.0f;
   if (engine::GameObject* page = Page(m_CurHint)) page->SetActive(false);
   if (auto it = m_SimClickParam.find(m_CurHint); it != m_SimClickParam.end()) {
+    // Only the fixed guide operations run; the receiver is named as the step names it.
     const GuideActionRegistry::Action* action =
-        m_SimObj && m_CurGuideTrigger ? GuideActionRegistry::Find(ClassNameOf(*m_SimObj), m_CurGuideTrigger->actionParam3)
-                                      : nullptr;
+        m_SimObj && m_CurGuideTrigger
+            ? GuideActionRegistry::Find(m_CurGuideTrigger->actionParam1, m_CurGuideTrigger->actionParam3,
+                                        dynamic_cast<UIWindow*>(m_SimObj.get()) != nullptr)
+            : nullptr;
     // A missing target or operation skips the action; the pages go on.
     if (action)
       (*action)(*m_SimObj, it->second);

@@ -8,14 +8,11 @@
 #include <string>
 
 #include "engine/routines/Routine.h"
-#include "progress/GuideStepJson.h"
+#include "progress/guide/GuideStepJson.h"
 #include "ui/UIWindow.h"
 
 class UICustomeGuideBase : public UIWindow {
  public:
-  // Marks a scene-object path in `actionParam2`; shared with the guide tables.
-  static constexpr const char* ScenePathMarker = "scene://";
-
   virtual void SetGuideStep(const GuideStepJson& step);
   void DoInGameHint(int32_t pages);
   void OnNextClicked();

@@ -7,8 +7,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/CoroutineManager.h"
-#include "progress/GuideSubSystem.h"
-#include "ui/widgets/GuideActionRegistry.h"
+#include "progress/guide/GuideSubSystem.h"
+#include "progress/guide/GuideActionRegistry.h"
 #include "ui/widgets/UICustomeGuideBase.h"
 #include "../WindowTesting.h"
 
@@ -19,12 +19,12 @@ class GuideTestHintController : public UICustomeGuideBase {
 };
 ENGINE_REGISTER_COMPONENT(GuideTestHintController, UIWindow);
 
-// A game element a guide drives.
-class GuideTargetProbe : public engine::Behaviour {
+// Stands in for the room decoration window, a receiver the guide rows may drive.
+class UIRoomDecor : public engine::Behaviour {
  public:
   std::vector<std::string> presses;
 };
-ENGINE_REGISTER_COMPONENT(GuideTargetProbe);
+ENGINE_REGISTER_COMPONENT(UIRoomDecor);
 
 namespace {
 
@@ -48,18 +48,13 @@ class GuideWindowTest : public ui_testing::WindowTest {
           { "name": "ButtonNext", "components": [ { "type": "RectTransform", "anchoredPosition": [0, -200],
             "sizeDelta": [300, 120] }, { "type": "Image" }, { "type": "Button" } ] } ] } ] })";
     engine::Resources::SetRoot(root.string());
-    GuideActionRegistry::Clear();
-    GuideActionRegistry::Register("GuideTargetProbe", "Press", [](engine::Component& c, const std::string& arg) {
-      static_cast<GuideTargetProbe&>(c).presses.push_back(arg);
+    GuideActionRegistry::Bind("UIRoomDecor", "SimBuy", [](engine::Component& c, const std::string& arg) {
+      static_cast<UIRoomDecor&>(c).presses.push_back(arg);
     });
     target = engine::GameObject::Create("HomeRoot");
     auto child = engine::GameObject::Create("PlayButton");
     child->transform()->SetParent(target->transform(), false);
-    probe = child->AddComponent<GuideTargetProbe>();
-  }
-  void TearDown() override {
-    GuideActionRegistry::Clear();
-    WindowTest::TearDown();
+    probe = child->AddComponent<UIRoomDecor>();
   }
   GuideTestHintController* Open(const GuideStepJson& step) {
     auto* w = M().OpenWindowWithType<GuideTestHintController>("Story/GuideTestHint", nullptr,
@@ -71,15 +66,15 @@ class GuideWindowTest : public ui_testing::WindowTest {
     return w->transform()->Find("Root/" + std::to_string(page))->gameObject()->activeSelf();
   }
   engine::Ref<engine::GameObject> target;
-  engine::Ref<GuideTargetProbe> probe;
+  engine::Ref<UIRoomDecor> probe;
 };
 
 TEST_F(GuideWindowTest, PagesAdvanceOnDebouncedTapsAndTheLastEndsTheStep) {
   GuideStepJson step;
   step.id = 7;
-  step.actionParam1 = "GuideTargetProbe";
-  step.actionParam2 = std::string(UICustomeGuideBase::ScenePathMarker) + "HomeRoot/PlayButton";
-  step.actionParam3 = "Press";
+  step.actionParam1 = "UIRoomDecor";
+  step.actionParam2 = std::string(GuideSubSystem::SceneFindKey) + "HomeRoot/PlayButton";
+  step.actionParam3 = "SimBuy";
   step.actionParam4 = "1,abc#3,xyz";
   engine::Ref<GuideTestHintController> w = Open(step);
   ASSERT_TRUE(w);
@@ -111,18 +106,18 @@ TEST_F(GuideWindowTest, PagesAdvanceOnDebouncedTapsAndTheLastEndsTheStep) {
   EXPECT_EQ(probe->presses, (std::vector<std::string>{"abc", "xyz"}));
   RunSeconds(1.0f);
   EXPECT_FALSE(w) << "after the last page the window closes and is destroyed";
-  EXPECT_EQ(GuideSubSystem::Instance()->EndedSteps(), std::vector<int32_t>{7});
+  EXPECT_FALSE(GuideSubSystem::Instance()->IsRunning()) << "closing the window ended its step";
 }
 
 TEST_F(GuideWindowTest, BadTargetsAndArgumentsAreLoggedAndPagesStillWork) {
   GuideStepJson step;
-  step.actionParam1 = "GuideTargetProbe";
-  step.actionParam2 = std::string(UICustomeGuideBase::ScenePathMarker) + "Nowhere/Button";
-  step.actionParam3 = "Press";
+  step.actionParam1 = "UIRoomDecor";
+  step.actionParam2 = std::string(GuideSubSystem::SceneFindKey) + "Nowhere/Button";
+  step.actionParam3 = "SimBuy";
   step.actionParam4 = "1,abc#1,again";
   auto* w = Open(step);
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(GameLogContains("Can't find target scene://Nowhere/Button from scene root"));
+  EXPECT_TRUE(GameLogContains("Can't find target %board/Nowhere/Button from scene root"));
   EXPECT_EQ(w->SimTarget(), nullptr);
   w->DoInGameHint(3);
   RunSeconds(1.7f);
@@ -131,8 +126,8 @@ TEST_F(GuideWindowTest, BadTargetsAndArgumentsAreLoggedAndPagesStillWork) {
   EXPECT_TRUE(PageShown(w, 2)) << "no target: the action is skipped, the pages go on";
 
   GuideStepJson twice;
-  twice.actionParam1 = "GuideTargetProbe";
-  twice.actionParam2 = std::string(UICustomeGuideBase::ScenePathMarker) + "HomeRoot/PlayButton";
+  twice.actionParam1 = "UIRoomDecor";
+  twice.actionParam2 = std::string(GuideSubSystem::SceneFindKey) + "HomeRoot/PlayButton";
   twice.actionParam4 = "2,a#2,b";
   auto* w2 = Open(twice);
   ASSERT_NE(w2, nullptr);

@@ -1,0 +1,68 @@
+#include "progress/guide/GuideActionRegistry.h"
+
+#include <array>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "match3/MatchGameMain.h"
+
+namespace Quenlow {
+namespace {
+
+struct Allowed {
+  const char* receiver;
+  const char* operation;
+};
+constexpr std::array<Allowed, 7> kAllowed{{
+    {GuideActionRegistry::AnyWindow, "SimulateButtonClick"},
+    {"UIMainGroup", "GuideStartGame"},
+    {"UIDecorationMain", "GuideClickBubble"},
+    {"UIDecorationMain", "GuideClickBuyNode"},
+    {"UIRoomDecor", "SimBuy"},
+    {"MatchGameMain", "SimBoardClick"},
+    {"MatchGameMain", "SimPowerUse"},
+}};
+
+using Key = std::pair<std::string, std::string>;
+std::map<Key, GuideActionRegistry::Action>& Bound() {
+  static std::map<Key, GuideActionRegistry::Action> bound;
+  return bound;
+}
+
+// The board's two operations belong to this layer's neighbour and are bound here.
+void BindBoard() {
+  auto& bound = Bound();
+  bound[{"MatchGameMain", "SimBoardClick"}] = [](engine::Component& c, const std::string& a) {
+    static_cast<MatchGame::MatchGameMain&>(c).SimBoardClick(a);
+  };
+  bound[{"MatchGameMain", "SimPowerUse"}] = [](engine::Component& c, const std::string& a) {
+    static_cast<MatchGame::MatchGameMain&>(c).SimPowerUse(a);
+  };
+}
+[[maybe_unused]] const bool kBoardBound = (BindBoard(), true);
+
+}  // namespace
+
+bool GuideActionRegistry::IsAllowed(const std::string& receiver, const std::string& operation) {
+  for (const Allowed& a : kAllowed)
+    if (receiver == a.receiver && operation == a.operation) return true;
+  return false;
+}
+
+void GuideActionRegistry::Bind(const std::string& receiver, const std::string& operation, Action action) {
+  if (!IsAllowed(receiver, operation))
+    throw std::invalid_argument("guide action " + receiver + "." + operation + " is not an allowed guide action");
+  Bound()[{receiver, operation}] = std::move(action);
+}
+
+const GuideActionRegistry::Action* GuideActionRegistry::Find(const std::string& receiver, const std::string& operation,
+                                                             bool receiverIsWindow) {
+  auto& bound = Bound();
+  if (auto it = bound.find({receiver, operation}); it != bound.end()) return &it->second;
+  if (receiverIsWindow)
+    if (auto it = bound.find({AnyWindow, operation}); it != bound.end()) return &it->second;
+  return nullptr;
+}
+
+}  // namespace Quenlow

@@ -1,0 +1,114 @@
+// The guide sub-system: step-by-step tutorials of home and of the match-3 mode, read from the guide table.
+// A trigger point starts the first pending step that matches; each step opens a hint window or shows the
+// overlay over a window child or board pieces; a touch in the hole runs the step's allowed action and the
+// chain goes on by `nextId`; a finished guide is recorded in the save and never starts again.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "framework/core/SubSystem.h"
+#include "match3/BlockType.h"
+#include "progress/guide/GuideOverlay.h"
+#include "progress/guide/GuideStepJson.h"
+
+namespace QuenlowSDK::Storage {
+class StorageGuide;
+}
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
+
+namespace Quenlow {
+
+class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Framework::IUpdatable {
+ public:
+  static constexpr float MaxWaitTime = 300.0f;
+  // Marks a board selector in `actionParam2`: "%board/<container>#<types>".
+  static constexpr const char* SceneFindKey = "%board/";
+  // Where scene-component receivers live.
+  static constexpr const char* ReceiverSceneObject = "MatchGame";
+
+  // The window layer installs the overlay it draws; `Init` creates it once per run.
+  using OverlayFactory = std::function<std::unique_ptr<GuideOverlay>()>;
+  static void SetOverlayFactory(OverlayFactory factory);
+
+  ~GuideSubSystem() override;
+
+  // Builds the pending trigger lists from the table and the save record and creates the overlay once.
+  void Init();
+  // Destroys the overlay.
+  void Release();
+  // True when a guide started; false while one runs, and when nothing pending matches.
+  bool TriggerGuide(GuideTriggerType type, const std::vector<int32_t>& objs);
+  // Ends the step on screen and goes on with its chain; null abandons it (nothing recorded).
+  void EndGuide(const GuideStepJson* data);
+  void EndGuide(const GuideStepJson& data) { EndGuide(&data); }
+  void HideGuide();
+  // Shows one step at once, without trigger bookkeeping, delay, blocker or input pause.
+  void DebugStartGuide(int32_t guide_id);
+  void Update(float deltaTime) override;
+  // From the mask (true inside the hole) and from the touch catcher (always true).
+  void OnTouchMaskEvent(bool isInTarget, engine::Vector2 pos);
+
+  bool IsRunning() const { return m_IsRunning; }
+  float TickTime() const { return m_TickTime; }
+  const std::shared_ptr<GuideStepJson>& CurGuideTrigger() const { return m_CurGuideTrigger; }
+  const std::shared_ptr<GuideStepJson>& CurGuide() const { return m_CurGuide; }
+  // How many trigger steps of that type are still pending.
+  size_t PendingCount(GuideTriggerType type) const;
+  GuideOverlay* Overlay() const { return m_Overlay.get(); }
+
+  // A board piece as the selectors see it.
+  struct BoardPiece {
+    BlockType type = BlockType::Empty;
+    engine::Vector3 pos;
+  };
+  // The first adjacent pair (as [j, i]) that is not two Rockets or two Flies; empty when none.
+  static std::vector<BoardPiece> FindAjustBlocks(const std::vector<BoardPiece>& effComps);
+  static const BoardPiece* FindAnyOfBlock(const std::vector<BoardPiece>& blocks, const std::vector<std::string>& names);
+  static constexpr float getCellSize() { return 58.0f; }
+  static std::string GetGuideEffKey(BlockType bt);
+  // Hole scale for short screens: (long/short)/1.7777778 when long/short is at most 1.7, else 1.
+  static float getRatio(engine::Vector2 screen);
+
+ private:
+  bool IsGuideTriggered(const GuideStepJson& g, const std::vector<int32_t>& objs) const;
+  void DoGuide(const std::shared_ptr<GuideStepJson>& data);
+  void _DoGuide(const std::shared_ptr<GuideStepJson>& data);
+  // Shown; Abandon: the caller abandons the step; Replaced: another guide took its place.
+  enum class SetUp { Shown, Abandon, Replaced };
+  SetUp SetUpOverlay(GuideStepJson& step);
+  SetUp FindBoardTarget(GuideStepJson& step, engine::Vector3& P, engine::Vector2& S);
+  void InvokeAction();
+  void StartFunnel(const GuideStepJson& data);
+  void EndFunnel(const GuideStepJson& data);
+  void PauseBoardInput(bool pause);
+  void ResumeBoardInputLater();
+  void RemovePending(GuideTriggerType type, int32_t id);
+
+  bool m_IsRunning = false;
+  float m_TickTime = MaxWaitTime;
+  bool _inited = false;
+  std::map<GuideTriggerType, std::vector<std::shared_ptr<GuideStepJson>>> m_GuideTriggers;
+  QuenlowSDK::Storage::StorageGuide* m_Storage = nullptr;
+  std::shared_ptr<GuideStepJson> m_CurGuideTrigger;
+  std::shared_ptr<GuideStepJson> m_CurGuide;
+  engine::Ref<engine::Component> m_ActionLoaderObj;
+  bool m_ActionLoaderIsWindow = false;
+  std::unique_ptr<GuideOverlay> m_Overlay;
+  // Bumped by every start and end, so that a delayed start of an ended step does nothing.
+  uint64_t m_Serial = 0;
+  // The board whose input this holds paused; compared only, never dereferenced.
+  const void* m_PausedBoard = nullptr;
+};
+
+}  // namespace Quenlow
+
+using Quenlow::GuideSubSystem;
