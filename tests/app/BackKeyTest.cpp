@@ -4,6 +4,7 @@
 
 #include "app/LoadingController.h"
 #include "app/PlayerSession.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "framework/core/UINameConst.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/match3/UIMatchGameMainController.h"
@@ -52,7 +53,26 @@ TEST_F(BackKeyTest, AtHomeTheKeyAsksToQuitTheGameAndLeavesTheHomeScreenInPlace) 
                                        !Open(UINameConst::UIGameSuccess); },
                        60 * 5));
   ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20));
-  RunFrames(30);
+  // The first visit's tutorial runs first (the key waits while a step is shown) and leads into the next
+  // level; that one is played and won, and home is reached again with no tutorial left.
+  int quiet = 0;
+  ASSERT_TRUE(RunUntil([&] { return (quiet = GuideSubSystem::Instance()->IsRunning() ? 0 : quiet + 1) >= 90; }, 60 * 30));
+  if (Open(UINameConst::GameBegin))
+    ASSERT_TRUE(RunUntil([this] { TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay");
+                                  return !Open(UINameConst::GameBegin); }, 60 * 5));
+  if (Scene() != SceneType::Home) {
+    ASSERT_TRUE(RunUntil([] { return LiveBoard() != nullptr; }, 60 * 30));
+    const int before = wins;
+    PlayToEnd(LiveBoard(), false);
+    ASSERT_EQ(wins, before + 1);
+    ASSERT_TRUE(RunUntil([] { return Open(UINameConst::UIGameSuccess); }, 60 * 30));
+    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue") &&
+                                         !Open(UINameConst::UIGameSuccess); }, 60 * 5));
+    ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20));
+    quiet = 0;
+    ASSERT_TRUE(RunUntil([&] { return (quiet = GuideSubSystem::Instance()->IsRunning() ? 0 : quiet + 1) >= 90; }, 60 * 30));
+  }
+  ASSERT_EQ(Scene(), SceneType::Home);
 
   for (int press = 0; press < 3; ++press) {
     PressBack();

@@ -175,9 +175,12 @@ class PlayerSession : public BootToBoard {
                          60 * 5))
         << "the home play button opened no level start window";
     const int32_t lives = Now().lives;
-    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay") &&
-                                         !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin); },
-                         60 * 5));
+    // The tutorial may press play itself (its step on the level start window); either way the window goes.
+    ASSERT_TRUE(RunUntil([this] {
+      TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay");
+      return !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin);
+    }, 60 * 5))
+        << "the level start window's play did not take the tap";
     ASSERT_TRUE(RunUntil([] { return LiveBoard() != nullptr; }, 60 * 30)) << "the next level never took taps";
     EXPECT_EQ(Now().lives, lives - 1) << "a level start spends a life";
   }
