@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/media/SpriteMask.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -595,14 +596,19 @@ void DrawList::DrawSprite(const SpriteRenderer& r, const Projection& p) {
   Matrix4x4 mvp = p.camera ? p.viewProjection * model : model;
   Vector2 size = r.size();
   Rect local(-s.pivot.x * size.x, -s.pivot.y * size.y, size.x, size.y);
+  DrawClip clip;
+  if (const SpriteMask* mask = SpriteMask::Above(r.transform())) {
+    clip = ClipOf(mask->transform()->localToWorldMatrix(), mask->localRect(), p, DrawClip());
+    if (clip.width == 0 || clip.height == 0) return;
+  }
   if (!s.texture) {
-    DrawPlaceholder(s, p, mvp, local, r.color, DrawClip());
+    DrawPlaceholder(s, p, mvp, local, r.color, clip);
     return;
   }
   Rect uv = SpriteUv(s);
   if (r.flipX) uv = Rect(uv.xMax(), uv.y, -uv.width, uv.height);
   if (r.flipY) uv = Rect(uv.x, uv.yMax(), uv.width, -uv.height);
-  Begin(s.texture, DrawClip());
+  Begin(s.texture, clip);
   if (r.drawMode == SpriteDrawMode::Sliced && (s.border.x + s.border.y + s.border.z + s.border.w) > 0.0f) {
     float tw = static_cast<float>(std::max(1, s.texture->width)), th = static_cast<float>(std::max(1, s.texture->height));
     Sliced(p, mvp, local, s.border * (1.0f / s.pixelsPerUnit), uv,
@@ -646,8 +652,10 @@ void DrawList::DrawLabel(const std::string& label, Vector2 centre, const DrawCli
 DrawClip DrawList::ClipOf(const Transform& t, const Projection& p, const DrawClip& parent) const {
   auto* rt = dynamic_cast<const RectTransform*>(&t);
   if (!rt) return parent;
-  Rect r = rt->rect();
-  Matrix4x4 model = rt->localToWorldMatrix();
+  return ClipOf(rt->localToWorldMatrix(), rt->rect(), p, parent);
+}
+
+DrawClip DrawList::ClipOf(const Matrix4x4& model, Rect r, const Projection& p, const DrawClip& parent) const {
   Matrix4x4 mvp = p.camera ? p.viewProjection * model : model;
   Vector2 a = p.ToPixels(mvp, Vector3(r.xMin(), r.yMin(), 0.0f)), b = p.ToPixels(mvp, Vector3(r.xMax(), r.yMax(), 0.0f));
   Vector2 c = p.ToPixels(mvp, Vector3(r.xMin(), r.yMax(), 0.0f)), d = p.ToPixels(mvp, Vector3(r.xMax(), r.yMin(), 0.0f));

@@ -160,6 +160,8 @@ class DrawList {
   void Triangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
   int32_t SortingLayerIndex(const std::string& name) const;
   DrawClip ClipOf(const Transform& t, const Projection& p, const DrawClip& parent) const;
+  // The rectangle `r` of a local space (`model` to world) as a pixel clip within `parent`.
+  DrawClip ClipOf(const Matrix4x4& model, Rect r, const Projection& p, const DrawClip& parent) const;
 
   std::vector<DrawCommand> commands_;
   std::vector<DrawVertex> vertices_;

@@ -90,6 +90,8 @@ void MatchGameMain::UpdateFrame(float dt) {
   // A long stall is paid for up to the engine's frame cap, not with an unbounded burst of logic frames.
   dt = std::clamp(dt, 0.0f, engine::Time::maximumDeltaTime());
   RenderStep(dt);
+  // Outside any logic frame: the tap that asks for it arrives inside one.
+  if (m_SkipBonus) RunOutBonus();
   if (IsPause()) return;
   CheckInput();
   m_AccTime += dt;

@@ -203,6 +203,10 @@ class MatchGameMain : public engine::Behaviour {
   engine::Routine CreateBonusGold(std::vector<GameBaseObject*> gbos);
   int32_t BonusCount() const { return m_BonusCount; }
   bool IsBonusWaiting() const { return m_IsBonusWaiting; }
+  // The bonus, started or not, plays out at the next drawn frame in logic frames run at once: its trails, its
+  // specials' firing and the settling, as when it runs at its pace. Its coins no longer fly: the gold is paid.
+  void SkipBonus() { m_SkipBonus = true; }
+  bool BonusRunning() const { return m_BonusCount > 0 || m_IsBonusWaiting; }
 
   // Targets of flying specials.
   void FindTarget4Fly(GameBaseObject*& target, engine::Vector3& pos);
@@ -349,6 +353,8 @@ class MatchGameMain : public engine::Behaviour {
   };
   std::vector<BonusItem> m_BonusItems;
   bool m_IsBonusWaiting = false;
+  bool m_SkipBonus = false;
+  void RunOutBonus();
   std::vector<GameBaseObject*> BonusCandidates(std::vector<GameBaseObject*>* specials) const;
   void LaunchBonusTrail(int32_t piece_id, BlockType special);
 

@@ -133,6 +133,16 @@ void MatchGameMain::CheckBonusWaiting() {
   }
 }
 
+void MatchGameMain::RunOutBonus() {
+  m_SkipBonus = false;
+  // Coins still in flight or due would count on past the total the top bar shows.
+  isBonusTime = false;
+  // A bonus lasts some hundreds of logic frames; the cap only guards against a board that never settles.
+  constexpr int32_t kMaxFrames = 30 * 120;
+  for (int32_t f = 0; f < kMaxFrames && BonusRunning(); ++f) GameUpdate();
+  if (BonusRunning()) engine::Debug::LogError("The skipped bonus did not settle");
+}
+
 engine::Routine MatchGameMain::CreateBonusGold(std::vector<GameBaseObject*> gbos) {
   std::vector<std::pair<engine::Vector3, BlockType>> at;
   for (GameBaseObject* g : gbos)

@@ -23,8 +23,13 @@
 #include "support/PlayerBot.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
+#include "match3/ConstData.h"
+#include "match3/GoalStepManager.h"
 #include "ui/match3/MatchTopUI.h"
 #include "ui/match3/UIMatchGameMainController.h"
+#include "ui/match3/UIMatchVictoryController.h"
+#include "economy/UserData.h"
+#include "framework/core/ConstDefine.h"
 
 namespace {
 
@@ -73,6 +78,43 @@ class SdlFirstLevelScreenshotTest : public halvory::testing::BootToBoard {
           << root->name << ": \"" << text->text() << "\" on " << parent->gameObject()->name;
     }
   }
+  // Each colour target's icon in the top bar shows the colour of the pieces it counts.
+  void ExpectTargetIconsInTheirPiecesColours(const MatchGame::MatchGameMain& board) {
+    int checked = 0;
+    for (BlockType bt : MatchGame::GoalStepManager::Instance()->GetLevelTargets()) {
+      if (!MatchGame::ConstData::IsMatchItem(bt)) continue;
+      std::shared_ptr<engine::Sprite> piece;
+      for (const auto& p : board.Objects())
+        if (p->ObjectType == bt && p->View)
+          if (auto r = p->View->GetComponentInChildren<engine::SpriteRenderer>(true); r && r->sprite) piece = r->sprite;
+      ASSERT_TRUE(piece) << "no piece of target " << static_cast<int32_t>(bt) << " on the board";
+      auto icon = MatchTopUI::Instance->targetGo[bt];
+      ASSERT_TRUE(icon);
+      auto [ix, iy] = halvory::testing::RectCentrePixel(icon->transform(), kHeight);
+      EXPECT_TRUE(SdlOffscreen::Near(screen.At(ix, iy), piece->placeholderColor, 16))
+          << "target " << static_cast<int32_t>(bt) << " icon: " << screen.At(ix, iy) << " for " << piece->placeholderColor;
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the first level asks for no colour";
+  }
+  // A piece waiting above its generator is not drawn until it enters the board: where it waits, the screen
+  // shows no piece colour. Returns how many were checked.
+  int ExpectNoWaitingPieceDrawn(const MatchGame::MatchGameMain& board) {
+    int checked = 0;
+    for (const auto& p : board.Objects()) {
+      if (!p->InMask || !p->View || !p->View->activeInHierarchy()) continue;
+      const engine::Vector3 world = p->View->transform()->position();
+      if (world.y < static_cast<float>(board.yMax()) + 0.6f) continue;  // partly in its cell already
+      auto r = p->View->GetComponentInChildren<engine::SpriteRenderer>();
+      if (!r || !r->sprite) continue;
+      const engine::Vector3 at = board.GameCamera->WorldToScreenPoint(world);
+      const int px = static_cast<int>(at.x), py = kHeight - 1 - static_cast<int>(at.y);
+      EXPECT_FALSE(SdlOffscreen::Near(screen.At(px, py), r->sprite->placeholderColor, 12))
+          << r->sprite->name << " drawn above the board at " << p->BoardPosX << "," << p->BoardPosY;
+      ++checked;
+    }
+    return checked;
+  }
   SdlOffscreen screen{kWidth, kHeight};
 };
 
@@ -86,13 +128,17 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   Shoot("first-level-board");
   const int cells = (board->xMax() - board->xMin() + 1) * (board->yMax() - board->yMin() + 1);
   EXPECT_GE(halvory::testing::ExpectPiecesInTheirColours(screen, *board, kHeight), cells / 2);
+  ExpectTargetIconsInTheirPiecesColours(*board);
   ExpectTextsInsideTheirImages(window->gameObject());
   ASSERT_TRUE(MatchTopUI::Instance);
   ExpectTextsInsideTheirImages(MatchTopUI::Instance->gameObject());
 
+  const int32_t starsBefore = UserData::Instance()->GetRes(ResourceId::Coin);
+  const int32_t goldBefore = UserData::Instance()->GetRes(ResourceId::Diamond);
   // The bot's taps, at the cells' pixels, until the level is won.
   halvory::testing::PlayerBot bot(1);
   std::string taps;
+  int waitingChecked = 0;
   const int32_t budget = MatchGame::GoalStepManager::Instance()->TotalStep + 10;
   for (int32_t tap = 0; !window->IsWin(); ++tap) {
     ASSERT_LT(tap, budget) << "no win; taps: " << taps;
@@ -111,7 +157,13 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
     engine::testing::Tap(engine::Vector2(at.x, at.y));
     RunFrames(4);
     if (tap == 0) Shoot("first-level-blast");
+    for (int f = 0; f < 6; ++f) {
+      screen.Draw(engine::DrawList::Main());
+      waitingChecked += ExpectNoWaitingPieceDrawn(*board);
+      RunFrames(1);
+    }
   }
+  EXPECT_GT(waitingChecked, 0) << "no piece was seen waiting above the board";
 
   // The banner, the bonus and the window's opening.
   for (int f = 0; f < 60 * 30 && !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess); ++f)
@@ -127,6 +179,18 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
     EXPECT_TRUE(SdlOffscreen::Near(screen.At(sx, sy), engine::Color32(0xFF, 0xC8, 0x3D, 255), 60))
         << star << ": " << screen.At(sx, sy);
   }
+
+  // It shows what the win brought: one star and the level's gold, as the wallet received them.
+  auto* victory = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess);
+  for (auto [path, want] : {std::pair{UIMatchVictoryController::StarsWonPath, 1},
+                            std::pair{UIMatchVictoryController::GoldWonPath, ConstantUtil::EarnGoldCoinNumber}}) {
+    engine::Transform* t = victory->transform()->Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    EXPECT_EQ(t->gameObject()->GetComponent<engine::Text>()->text(), fmt::format("+{}", want)) << path;
+  }
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), starsBefore + 1);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), goldBefore + ConstantUtil::EarnGoldCoinNumber);
+  EXPECT_GT(ConstantUtil::EarnGoldCoinNumber, 0);
 
   // Its button shows its colour beside the label, and its title is drawn in the title's colour.
   auto [bx, by] = Centre(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue");

@@ -3,6 +3,9 @@
 
 #include "framework/core/ConstDefine.h"
 #include "engine/core/ComponentRegistry.h"
+#include "framework/utils/TextFormat.h"
+#include "match3/LevelOutcome.h"
+#include "services/LocalizationManager.h"
 #include "match3/MatchGameMain.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
@@ -25,8 +28,19 @@ void UIMatchVictoryController::OnOpenWindow(const WindowArgs&) {
   auto* main = MatchGameMain::Instance();
   if (main) main->isGameProgressing = false;
   MatchWindowSupport::BindButton(*this, "Root/MiddleGroup/ButtonContinue", [this] { OnContinue(); });
+  ShowRewards();
   if (main && main->EffectCamera) main->EffectCamera->depth = 0;
   OpenFunnel();
+}
+
+void UIMatchVictoryController::ShowRewards() {
+  // Paid before the window opens; it only shows what the win brought.
+  auto* outcome = MatchGame::LevelOutcome::Instance();
+  auto* locale = LocalizationManager::Instance();
+  MatchWindowSupport::SetTextAt(gameObject(), StarsWonPath,
+                                TextFormat::Format(locale->GetLocalizedString("UI_victory_stars_won"), outcome->WonStars()));
+  MatchWindowSupport::SetTextAt(gameObject(), GoldWonPath,
+                                TextFormat::Format(locale->GetLocalizedString("UI_victory_coins_won"), outcome->WonGold()));
 }
 
 void UIMatchVictoryController::OnContinue() {

@@ -18,6 +18,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/media/SpriteMask.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/UI.h"
 #include "support/EngineTest.h"
@@ -152,6 +153,40 @@ TEST_F(DrawListTest, CamerasBySortingDepthAndMaskWithSpritesBySortingOrder) {
   EXPECT_EQ(clears, (std::vector<const RenderTexture*>{rt.get(), nullptr, nullptr}));
   ASSERT_EQ(list.targets().size(), 1u);
   EXPECT_EQ(list.targets()[0].get(), rt.get());
+}
+
+TEST_F(DrawListTest, SpritesBelowASpriteMaskAreClippedToItsRectangle) {
+  MakeCamera(1.0f);
+  Color red(1, 0, 0, 1), green(0, 1, 0, 1);
+  auto maskGo = GameObject::Create("Mask");
+  maskGo->transform()->SetPosition(Vector3(1, 1, 0));
+  maskGo->AddComponent<SpriteMask>();  // one unit: pixels 110..130 across, 70..90 down
+  auto inside = MakeSprite("Entering", Placeholder("Entering", red), Vector3(1, 1.5f, 0), 1);
+  inside->transform()->SetParent(maskGo->transform(), true);
+  auto free = MakeSprite("Free", Placeholder("Free", green), Vector3(-2, 0, 0), 1);
+  Build();
+  const DrawCommand* clipped = nullptr;
+  const DrawCommand* unclipped = nullptr;
+  for (auto& cmd : list.commands()) {
+    if (cmd.kind != DrawCommand::Kind::Triangles || !cmd.vertexCount) continue;
+    const Color32 c = list.vertices()[cmd.firstVertex].color;
+    if (c == Color32(red)) clipped = &cmd;
+    if (c == Color32(green)) unclipped = &cmd;
+  }
+  ASSERT_NE(clipped, nullptr);
+  ASSERT_NE(unclipped, nullptr);
+  EXPECT_TRUE(clipped->clip.enabled);
+  EXPECT_EQ(clipped->clip.x, 110);
+  EXPECT_EQ(clipped->clip.y, 70);
+  EXPECT_EQ(clipped->clip.width, 20);
+  EXPECT_EQ(clipped->clip.height, 20);
+  EXPECT_FALSE(unclipped->clip.enabled);
+
+  // Taken out from under the mask, the sprite draws whole again.
+  inside->transform()->SetParent(nullptr, true);
+  Build();
+  for (auto& cmd : list.commands())
+    if (cmd.kind == DrawCommand::Kind::Triangles && cmd.vertexCount) EXPECT_FALSE(cmd.clip.enabled);
 }
 
 TEST_F(DrawListTest, CanvasesBySortingOrderGraphicsInHierarchyOrderWithGroupsAndMasks) {
