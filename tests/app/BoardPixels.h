@@ -8,6 +8,7 @@
 
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/media/SpriteRenderer.h"
 #include "match3/ConstData.h"
@@ -25,7 +26,12 @@ inline std::pair<int, int> CellPixel(const MatchGame::MatchGameMain& board, int3
 inline std::pair<int, int> RectCentrePixel(engine::Transform* t, int height) {
   engine::Vector3 c[4];
   static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
-  return {static_cast<int>((c[0].x + c[2].x) / 2), height - 1 - static_cast<int>((c[0].y + c[2].y) / 2)};
+  engine::Vector3 centre((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, (c[0].z + c[2].z) / 2);
+  // A canvas drawn by a camera has its rectangles in world units: the camera places them on the screen.
+  auto canvas = t->gameObject()->GetComponentInParent<engine::Canvas>();
+  if (canvas && canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay && canvas->worldCamera())
+    centre = canvas->worldCamera()->WorldToScreenPoint(centre);
+  return {static_cast<int>(centre.x), height - 1 - static_cast<int>(centre.y)};
 }
 
 // The screen as the drawing device reads it back, and as a PNG file at `path`; false when it cannot be written.

@@ -90,9 +90,10 @@ class SdlFirstLevelScreenshotTest : public halvory::testing::BootToBoard {
       ASSERT_TRUE(piece) << "no piece of target " << static_cast<int32_t>(bt) << " on the board";
       auto icon = MatchTopUI::Instance->targetGo[bt];
       ASSERT_TRUE(icon);
-      auto [ix, iy] = halvory::testing::RectCentrePixel(icon->transform(), kHeight);
+      engine::Transform* image = icon->transform()->Find("Icon");
+      auto [ix, iy] = halvory::testing::RectCentrePixel(image ? image : icon->transform(), kHeight);
       EXPECT_TRUE(SdlOffscreen::Near(screen.At(ix, iy), piece->placeholderColor, 16))
-          << "target " << static_cast<int32_t>(bt) << " icon: " << screen.At(ix, iy) << " for " << piece->placeholderColor;
+          << "target " << static_cast<int32_t>(bt) << " icon at " << ix << "," << iy << ": " << screen.At(ix, iy) << " for " << piece->placeholderColor;
       ++checked;
     }
     EXPECT_GT(checked, 0) << "the first level asks for no colour";
