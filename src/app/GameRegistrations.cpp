@@ -3,6 +3,7 @@
 // requests of the windows are served by the scene state machine and the client manager.
 #include <any>
 
+#include "app/TarvelDataUtils.h"
 #include "app/ClientMgr.h"
 #include "app/GameStates.h"
 #include "app/SceneFsm.h"
@@ -53,6 +54,7 @@ void EnterGame(Framework::Game& game, int32_t roomId, bool enterWithAnim, std::f
       [](std::shared_ptr<EnterWorldParm> parm, bool enterWorld) {
         ClientMgr::Instance()->BeforeEnterWorld(std::move(parm), enterWorld);
       },
+      [] { TarvelDataUtils::Instance()->BackToLogin(); },
   });
   return true;
 }();

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <optional>
 
-#include "app/TarvelDataUtils.h"
 #include "economy/ItemModel.h"
 #include "engine/core/Application.h"
 #include "framework/core/EventDispatcher.h"
+#include "framework/scene/SceneNavigator.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -51,7 +51,7 @@ void ForLevels(const std::string& first, const std::string& second, bool include
   for (int64_t level = *n; includeLast ? level <= *m : level < *m; ++level) each(static_cast<int32_t>(level));
 }
 
-void BackToLogin() { TarvelDataUtils::Instance()->BackToLogin(); }
+void BackToLogin() { Framework::SceneNavigator::BackToLogin(); }
 
 void DispatchCollect(int32_t count) {
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>(

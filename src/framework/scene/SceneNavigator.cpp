@@ -38,4 +38,8 @@ void SceneNavigator::BeforeEnterWorld(std::shared_ptr<::EnterWorldParm> parm, bo
   if (Served().beforeEnterWorld) Served().beforeEnterWorld(std::move(parm), enterWorld);
 }
 
+void SceneNavigator::BackToLogin() {
+  if (Served().backToLogin) Served().backToLogin();
+}
+
 }  // namespace Framework

@@ -21,6 +21,7 @@ class SceneNavigator {
     std::function<SceneType()> current;
     std::function<void(SceneType type)> change;
     std::function<void(std::shared_ptr<::EnterWorldParm> parm, bool enterWorld)> beforeEnterWorld;
+    std::function<void()> backToLogin;
   };
   static void Serve(Server server);
 
@@ -31,6 +32,8 @@ class SceneNavigator {
   static void ChangeScene(SceneType type);
   // A transition back to the home world (or into the next level) under the transition window.
   static void BeforeEnterWorld(std::shared_ptr<::EnterWorldParm> parm, bool enterWorld = true);
+  // Back through the loading scene, every window put aside, so that the whole game is built anew.
+  static void BackToLogin();
 };
 
 }  // namespace Framework
