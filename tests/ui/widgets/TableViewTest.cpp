@@ -218,6 +218,17 @@ TEST_F(TableViewTest, MoveCellToTargetIndexTimesByDistance) {
   EXPECT_EQ(MoveProbeCell::shown, 1);
 }
 
+TEST_F(TableViewTest, ATableDestroyedWhileACellMovesIsNeverReachedAgain) {
+  Build(true, 10, /*probeCells=*/true);
+  table->ReloadData(ReloadType::Keep);
+  int done = 0;
+  table->MoveCellToTargetIndex(0, 6, [&] { ++done; });
+  RunSeconds(0.3f);
+  engine::Destroy(table->gameObject());
+  RunSeconds(2.0f);
+  EXPECT_EQ(done, 0) << "the move ends with its table";
+}
+
 TEST_F(TableViewTest, PagingSettlesByDragLength) {
   Build(false, 5);
   table->PageScroll = true;

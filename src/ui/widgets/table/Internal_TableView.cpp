@@ -441,6 +441,8 @@ void Internal_TableView::MoveCellToTargetIndex(int32_t moveIndex, int32_t target
   a->OnUpdate([copyRef] {
     if (copyRef) copyRef->transform()->SetAsLastSibling();
   });
+  // The three sequences die with the table's object, so a table destroyed mid-move is never reached.
+  a->SetTarget(_proxy->gameObject());
   a->OnComplete([this, copyRef, targetIndex, onMoveFinish = std::move(onMoveFinish)] {
     RefreshFloatingData();
     ReloadData(ReloadType::Keep, 0, true, false);
@@ -458,8 +460,10 @@ void Internal_TableView::MoveCellToTargetIndex(int32_t moveIndex, int32_t target
                               : engine::tween::DOAnchorPosX(content, -_rects[static_cast<size_t>(c)].x, duration);
   moveContent->SetEase(engine::Ease::InSine);
   b->Append(moveContent);
+  b->SetTarget(_proxy->gameObject());
 
   auto seqC = engine::Sequence::Create();
+  seqC->SetTarget(_proxy->gameObject());
   seqC->AppendInterval(0.1f);
   seqC->AppendCallback([copyCell, moveIndex, targetIndex, duration] {
     if (copyCell) copyCell->OnUpdate(moveIndex, targetIndex, duration);
