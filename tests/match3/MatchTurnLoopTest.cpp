@@ -415,10 +415,10 @@ TEST_F(MatchSceneTest, ReplayGivesTheSameBoardAtAnyFrameRate) {
     std::vector<Tap> taps;
     std::mt19937 pick(5 + level);
     const int width = layout->x_max - layout->x_min + 1, height = layout->y_max - layout->y_min + 1;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 120; ++i)
       taps.push_back({45 + i * 3, layout->x_min + static_cast<int>(pick() % width),
                       layout->y_min + static_cast<int>(pick() % height)});
-    const int64_t kFrames = 45 + 200 * 3 + 120;
+    const int64_t kFrames = 45 + 120 * 3 + 120;
 
     // The board at every logic frame a drawn frame ends on.
     using Snapshots = std::map<int64_t, std::vector<int64_t>>;

@@ -91,7 +91,7 @@ class GuideSubSystemTest : public engine::testing::EngineTest {
     GuideSubSystem::SetOverlayFactory(nullptr);
     EngineTest::TearDown();
   }
-  void Load(nlohmann::json steps) {
+  void Load(std::vector<nlohmann::json> steps) {
     GuideDataConfigManager::Instance()->InitConfigsFromText(nlohmann::json{{"step", steps}}.dump());
     Guides().Init();
   }

@@ -137,12 +137,14 @@ class StorageTest : public engine::testing::EngineTest {
   }
   // Kills a child that keeps writing at a random moment after its first `ready`, then reopens the
   // store as a new run and lets `check` judge it; `rounds` times.
-  void KillWhileWriting(int rounds, uint32_t seed, const ChildBody& writer, const std::function<void(int)>& check) {
+  // Each child is killed between 0.2 ms and `maxDelayMicros` after it is ready.
+  void KillWhileWriting(int rounds, uint32_t seed, const ChildBody& writer, const std::function<void(int)>& check,
+                        int maxDelayMicros = 15000) {
     std::mt19937 rng(seed);
     for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
       pid_t pid = StartChild(writer);
       ASSERT_GT(pid, 0) << "round " << round;
-      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 15000)(rng)));
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, maxDelayMicros)(rng)));
       kill(pid, SIGKILL);
       WaitChild(pid);
       ReopenAsNewRun();

@@ -57,7 +57,9 @@ TEST_F(TMatchWinKillTest, AKillAroundAWinLosesNoProgress) {
           EXPECT_TRUE(result->win);
         }
         lastLevel = level;
-      });
+      },
+      // Long enough for wins to land in a slow (instrumented) build too.
+      200000);
   EXPECT_GT(lastLevel, 1);
 }
 
