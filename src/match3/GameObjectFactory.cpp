@@ -119,6 +119,7 @@ void GameObjectFactory::CacheClassRes(BlockType bt) {
     case BlockType::Rocket: return GameItemRocket::CacheRes(m_Main);
     case BlockType::Bomb: return GameItemBomb::CacheRes(m_Main);
     case BlockType::Fly: return GameItemFly::CacheRes(m_Main);
+    case BlockType::LightBall: return GameItemLightBall::CacheRes(m_Main);
     default: break;
   }
   if (ConstData::IsMatchItem(bt)) return GameMatchItem::CacheRes(m_Main, bt);

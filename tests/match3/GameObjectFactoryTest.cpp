@@ -1,10 +1,15 @@
 // The piece factory's recycling: destroyed or pooled scene objects, the wait for the logic to go, failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "framework/core/EventDispatcher.h"
+#include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
 #include "support/BoardTest.h"
 
@@ -71,6 +76,25 @@ TEST_F(GameObjectFactoryTest, ReleasedPiecesAreDestroyedUnlessTheirTypeIsPooled)
   f.RecycleGameObject("Prefabs/MatchEffect/Bomb_Effect", effect);
   f.GenGameObject<GameObstacle>("Prefabs/MatchEffect/Bomb_Effect", BlockType::Wood);
   EXPECT_EQ(f.CachedCount("Prefabs/MatchEffect/Bomb_Effect"), 1u);
+}
+
+// Each special a level preloads reaches its own class's preload: its effects and sounds are ready before the
+// first one fires.
+TEST_F(GameObjectFactoryTest, EverySpecialPreloadsItsOwnResources) {
+  Build({".."}, true);
+  std::vector<std::string> sounds;
+  Framework::EventDispatcher::Instance()->AddEventListener(
+      ConstData::EventCacheSound, Framework::EventListener([&](Framework::BaseEvent& e) {
+        sounds.push_back(static_cast<Framework::EventData&>(e).StringData);
+      }));
+  for (BlockType special : {BlockType::Rocket, BlockType::Bomb, BlockType::Fly, BlockType::LightBall}) {
+    sounds.clear();
+    main->Factory().CacheClassRes(special);
+    RunFrames(1);  // the bus hands events over on the frame
+    EXPECT_FALSE(sounds.empty()) << "block type " << static_cast<int32_t>(special) << " preloads no sound";
+  }
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Sfx_boosts_cube_cube_boom"), sounds.end())
+      << "the light ball's own sounds";
 }
 
 TEST_F(GameObjectFactoryTest, RecycleFailureIsRethrownAndTheFrameGoesOn) {
