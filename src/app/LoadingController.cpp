@@ -219,7 +219,6 @@ void LoadingController::UpdateProgress() {
   float minStep = toProgress > RES_DOWNLOAD_OVER ? 1.0f : (gap < 0.5f ? 0.02f : 0.1f);
   float step = std::max(minStep, gap * 0.1f);
   displayProgress = std::min(100.0f, displayProgress + step);
-  sliderValue = displayProgress * 0.01f;
   UIManager::Instance()->SetLoadingPercent(displayProgress);
   if (displayProgress >= 95) engine::Time::SetTimeScale(1);
   // The label changes every frame the bar moves; the log gets it at each tenth and at the end.

@@ -93,7 +93,6 @@ class LoadingController : public engine::Behaviour {
   float toProgress = 0;
   float lastUpdate = 0;
   int32_t numElipses = 1;
-  float sliderValue = 0;
   std::string progressLabel_;
   std::string tipKey_;
   int32_t lastReportedTenth_ = -1;

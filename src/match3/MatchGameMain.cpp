@@ -748,7 +748,7 @@ bool MatchGameMain::HookInput(InputType it, std::function<void(const InputData&)
   return true;
 }
 
-void MatchGameMain::SimClick(int32_t bx, int32_t by) { QueueInput(InputData(CellToScreen(bx, by), bx, by)); }
+void MatchGameMain::SimClick(int32_t bx, int32_t by) { SimClickAt(0, bx, by); }
 
 void MatchGameMain::SimClickAt(int64_t frame, int32_t bx, int32_t by) {
   InputData in(CellToScreen(bx, by), bx, by);

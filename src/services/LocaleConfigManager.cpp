@@ -23,17 +23,16 @@ void LocaleConfigManager::LoadBakLocale() {
   if (loadedFromApp_) return;
   loadedFromApp_ = true;
   auto* texts = LocalizationManager::Instance();
-  for (const std::string& code : texts->supportedLocale) {
-    if (code != texts->locale) continue;  // one set of texts is held: the current locale's
-    auto builtIn = Quenlow::Config::LoadTableText(LoadingTablePath(code));
-    if (!builtIn || builtIn->empty()) continue;
-    std::string text = ChangeableConfig::Instance()->AddChangeableConfig("locale_" + code, *builtIn).value_or(*builtIn);
-    try {
-      for (const auto& row : Quenlow::Config::ParseArrayFile<LocaleRow>(text))
-        if (!row.Key.empty()) texts->SetLoadingText(row.Key, row.Value);
-    } catch (const std::exception& e) {
-      QuenlowSDK::DebugUtil::LogError(LoadingTablePath(code) + ": " + e.what());
-    }
+  // One set of texts is held: the current locale's.
+  const std::string code = texts->locale;
+  auto builtIn = Quenlow::Config::LoadTableText(LoadingTablePath(code));
+  if (!builtIn || builtIn->empty()) return;
+  std::string text = ChangeableConfig::Instance()->AddChangeableConfig("locale_" + code, *builtIn).value_or(*builtIn);
+  try {
+    for (const auto& row : Quenlow::Config::ParseArrayFile<LocaleRow>(text))
+      if (!row.Key.empty()) texts->SetLoadingText(row.Key, row.Value);
+  } catch (const std::exception& e) {
+    QuenlowSDK::DebugUtil::LogError(LoadingTablePath(code) + ": " + e.what());
   }
 }
 

@@ -23,7 +23,7 @@ class LocaleConfigManager : public Framework::Singleton<LocaleConfigManager> {
   // "Export/Configs/LocaleConfig/locale_loading_" followed by the locale code: the built-in texts of the
   // loading screen, which the remote configuration key "locale_" + code may replace whole.
   static std::string LoadingTablePath(const std::string& locale);
-  // Once a run, for every supported locale: the loading texts, consulted after the full table. A missing or
+  // Once a run, for the current locale: the loading texts, consulted after the full table. A missing or
   // malformed table is skipped with one line.
   void LoadBakLocale();
 

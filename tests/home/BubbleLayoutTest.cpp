@@ -22,10 +22,6 @@ class BubbleLayoutTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     engine::testing::CaptureSdkLog(log, QuenlowSDK::DebugLogLevel::Warning);
   }
-  void TearDown() override {
-    QuenlowSDK::DebugUtil::SetSink(nullptr);
-    EngineTest::TearDown();
-  }
   std::vector<std::string> log;
 };
 

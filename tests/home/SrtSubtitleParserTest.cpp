@@ -17,10 +17,6 @@ class SrtSubtitleParserTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     engine::testing::CaptureSdkLog(log, QuenlowSDK::DebugLogLevel::Warning);
   }
-  void TearDown() override {
-    QuenlowSDK::DebugUtil::SetSink(nullptr);
-    EngineTest::TearDown();
-  }
   static CGSubtitleParser From(const std::string& text) {
     engine::TextAsset asset;
     asset.name = "test";
