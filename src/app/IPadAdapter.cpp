@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Animator.h"
+#include "engine/media/SendMessage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "framework/utils/CommonUtilsScreen.h"
@@ -26,9 +27,11 @@ void IPadAdapter::Start() {
     auto pos = rect->anchoredPosition();
     rect->SetAnchoredPosition({pos.x, (pos.y + YAdjust) * ratio});
   }
-  // The animator's "OnIPadChangeAnimator" notice waits for the engine's message sending.
   if (!ChangeController.empty())
     if (auto animator = gameObject()->GetComponent<engine::Animator>())
-      if (auto controller = engine::Resources::Load<engine::RuntimeAnimatorController>(ChangeController))
+      if (auto controller = engine::Resources::Load<engine::RuntimeAnimatorController>(ChangeController)) {
         animator->SetRuntimeAnimatorController(controller);
+        engine::SendMessage(gameObject(), "OnAnimationEvent", "OnIPadChangeAnimator",
+                            engine::SendMessageOptions::DontRequireReceiver);
+      }
 }

@@ -69,13 +69,14 @@ void QualitySubSystem::AutoApply() {
     DebugUtil::LogError("QualitySubSystem: {0}", e.what());
   }
   ApplyLevel(level);
-  vSyncCount_ = 1;
+  engine::QualitySettings::SetVSyncCount(1);
 }
 
 void QualitySubSystem::ApplyLevel(QualityLevel level) {
   try {
     DebugUtil::Log("{0}.Init, set quality level [{1}]", "QualitySubSystem", QualityLevelName(level));
     applied_ = level;
+    engine::QualitySettings::SetQualityLevel(static_cast<int32_t>(level));
     engine::Application::SetTargetFrameRate(TargetFrameRateOf(level));
     if (Framework::RenderTextureFactory::HasInstance())
       Framework::RenderTextureFactory::Instance()->SetAntiAliasing(AntiAliasingOf(level));
@@ -86,5 +87,5 @@ void QualitySubSystem::ApplyLevel(QualityLevel level) {
 
 void QualitySubSystem::AdjustForHome(int32_t fps) {
   engine::Application::SetTargetFrameRate(fps);
-  vSyncCount_ = 0;
+  engine::QualitySettings::SetVSyncCount(0);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Application.h"
+#include "engine/core/QualitySettings.h"
 #include "framework/core/SubSystem.h"
 
 class QualitySubSystem : public Framework::GlobalSystem<QualitySubSystem>, public Framework::IStart {
@@ -28,9 +29,8 @@ class QualitySubSystem : public Framework::GlobalSystem<QualitySubSystem>, publi
   void AdjustForHome(int32_t fps);
 
   QualityLevel AppliedLevel() const { return applied_; }
-  int32_t vSyncCount() const { return vSyncCount_; }
+  int32_t vSyncCount() const { return engine::QualitySettings::vSyncCount(); }
 
  private:
   QualityLevel applied_ = QualityLevel::MobileHigh;
-  int32_t vSyncCount_ = 0;
 };

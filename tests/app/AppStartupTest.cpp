@@ -17,6 +17,7 @@
 #include "app/PreloadSubSystem.h"
 #include "app/IPadAdapter.h"
 #include "app/QualityMgr.h"
+#include "engine/core/QualitySettings.h"
 #include "app/QualitySubSystem.h"
 #include "app/TargetFramerateUpdater.h"
 #include "app/SceneFsm.h"
@@ -190,6 +191,7 @@ TEST_F(AppStartupTest, TheQualityTierFollowsTheDeviceClass) {
   quality.ApplyLevel(Q::QualityLevel::Medium);
   EXPECT_EQ(engine::Application::targetFrameRate(), 30);
   EXPECT_TRUE(LogContains("QualitySubSystem.Init, set quality level [Medium]"));
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
   quality.AdjustForHome(60);
   EXPECT_EQ(engine::Application::targetFrameRate(), 60);
   EXPECT_EQ(quality.vSyncCount(), 0);

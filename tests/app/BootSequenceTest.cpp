@@ -13,6 +13,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "app/ClientMgr.h"
+#include "app/QualityMgr.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/ui/Screen.h"
 #include "triplematch/FsmParamTMatch.h"
 #include "app/LoadingController.h"
 #include "app/LoginController.h"
@@ -163,6 +166,28 @@ TEST_F(BootSequenceTest, ANewPlayerGoesFromTheLoadingSceneThroughEveryMilestoneI
   EXPECT_EQ(Funnel(), (std::vector<GameEventFunnel>{GameEventFunnel::GameEventFunnelLaunchApp,
                                                     GameEventFunnel::GameEventFunnelLoading,
                                                     GameEventFunnel::GameEventFunnelLogin}));
+}
+
+TEST_F(BootSequenceTest, TheBootFitsTheDeviceItRunsOn) {
+  // A 3:4 tablet held upright: the boot scene's quality manager reads the screen, the tier sets the frame
+  // rate and vertical sync, and the loading screen's logo is scaled for the tablet.
+  engine::Screen::SetResolution(1536, 2048);
+  PrivacyModel::SetPrivacyAgreed(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  RunFrames(1);
+  auto quality = engine::FindObjectOfType<QualityMgr>();
+  ASSERT_NE(quality, nullptr);
+  EXPECT_EQ(quality->originalWidth, 1536);
+  EXPECT_EQ(quality->originalHeight, 2048);
+  EXPECT_FALSE(QualityMgr::IsSDTexture);  // the desktop is not a weak device
+  ASSERT_EQ(RunUntilSettled(600), SceneType::MatchGame);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 4);
+  EXPECT_EQ(engine::QualitySettings::vSyncCount(), 1);
+  auto* logo = UIRoot::Instance()->mUILoading->transform()->Find("logo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_NEAR(logo->localScale().x, 0.8f, 1e-4f);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
 TEST_F(BootSequenceTest, AReturningPlayerStartsAtHomeAndKeepsTheFirstRunStamp) {

@@ -16,6 +16,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ struct SdlBackend::Impl {
   SdlInput input;
   SdlAudio audio;
   int32_t width = 0, height = 0;
+  int32_t vSyncApplied = 1;  // the renderer is made with vertical sync
 
   ~Impl() {
     drawer.reset();
@@ -143,6 +145,11 @@ int64_t SdlBackend::Run() {
     last = now;
     Application::Tick(dt);
     m.audio.Update();
+    if (int32_t vsync = QualitySettings::vSyncCount(); vsync != m.vSyncApplied) {
+      if (SDL_RenderSetVSync(m.renderer, vsync > 0 ? 1 : 0) != 0)
+        Debug::LogWarning(std::string("SDL: vertical sync could not change: ") + SDL_GetError());
+      m.vSyncApplied = vsync;
+    }
     m.drawer->Render(DrawList::Main());
     SDL_RenderPresent(m.renderer);
     if (frames == 0) Debug::Log("SDL: first frame drawn (" + std::to_string(m.width) + "x" + std::to_string(m.height) + ")");
