@@ -292,6 +292,7 @@ TEST_F(InLevelWindowTest, TheBoosterButtonShowsItsLockCountOrBuyMark) {
   const Case cases[] = {
       {"locked", false, 3, false, false, true, false, false},
       {"unlocked with two", true, 2, true, true, false, true, false},
+      {"unlocked with one", true, 1, true, true, false, true, false},
       {"unlocked with none", true, 0, true, true, false, false, true},
   };
   for (const Case& c : cases) {
@@ -314,6 +315,12 @@ TEST_F(InLevelWindowTest, TheBoosterButtonShowsItsLockCountOrBuyMark) {
   RunFrames(2);
   EXPECT_TRUE(Active(hammer, "CountGroup"));
   EXPECT_EQ(hammer->transform()->Find("CountGroup/Text")->gameObject()->GetComponent<engine::Text>()->text(), "4");
+  // The last one is used, not bought.
+  UserData::Instance()->SetRes(ResourceId::RESOURCE_POWER_HAMMER, 1);
+  window->PowerButton(ResourceId::RESOURCE_POWER_HAMMER)->Update();
+  EXPECT_EQ(hammer->transform()->Find("CountGroup/Text")->gameObject()->GetComponent<engine::Text>()->text(), "1");
+  Press("Root/BottomGroup/ButtonGroup/ButtonHammer");
+  EXPECT_TRUE(Active(window->gameObject(), "Root/UsePropsGroup/TopGroup/HammerGroup"));
 }
 
 TEST_F(InLevelWindowTest, AUsedBoosterTakesOneFromTheWalletAndSendsItsExtrasInOrder) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,101 @@ TEST_F(ObstacleTest, HoneyTilesFollowItsNeighbours) {
   EXPECT_EQ(shownTiles(0, 4), (std::vector<std::string>{"lt", "rt", "lb", "rb"}));
   // (3, 1) has honey only at its upper-left corner cell.
   EXPECT_EQ(shownTiles(3, 1), (std::vector<std::string>{"center", "lt", "rt", "lb", "rb", "connect_lt"}));
+}
+
+// ---- joined tiles against their whole tables ---------------------------------------------------------------
+
+// A tile row as the design writes it: the tile's name and the neighbours that must ("U") or must not ("!U")
+// hold the same kind. Letters: U, D, L, R and the corners UL, UR, DL, DR.
+struct TileRule {
+  const char* tile;
+  const char* condition;
+};
+
+// The neighbours of the centre of a 3 x 3 board, as (dx, dy) and letter.
+struct Around {
+  const char* name;
+  int dx, dy;
+};
+constexpr Around kAround[] = {{"U", 0, 1},   {"D", 0, -1},  {"L", -1, 0},  {"R", 1, 0},
+                              {"UL", -1, 1}, {"UR", 1, 1},  {"DL", -1, -1}, {"DR", 1, -1}};
+
+bool HoldsIn(unsigned mask, const std::string& name) {
+  for (size_t i = 0; i < std::size(kAround); ++i)
+    if (name == kAround[i].name) return (mask >> i) & 1u;
+  ADD_FAILURE() << "unknown neighbour " << name;
+  return false;
+}
+
+bool RuleHolds(const TileRule& rule, unsigned mask) {
+  std::istringstream words(rule.condition);
+  for (std::string w; words >> w;) {
+    const bool negated = w[0] == '!';
+    if (HoldsIn(mask, negated ? w.substr(1) : w) == negated) return false;
+  }
+  return true;
+}
+
+// The tiles a cell with these neighbours shows: `base` (shown whatever the neighbours), then the four corners
+// when `alone`, else `joined` and every rule that holds.
+std::set<std::string> Expected(const std::vector<TileRule>& rules, unsigned mask, bool alone, const char* base,
+                               const char* joined) {
+  std::set<std::string> out;
+  if (base) out.insert(base);
+  if (alone) {
+    out.insert({"lt", "rt", "lb", "rb"});
+    return out;
+  }
+  if (joined) out.insert(joined);
+  for (const auto& r : rules)
+    if (RuleHolds(r, mask)) out.insert(r.tile);
+  return out;
+}
+
+std::set<std::string> ShownChildren(engine::Transform* parent) {
+  std::set<std::string> out;
+  for (int32_t i = 0; i < parent->childCount(); ++i)
+    if (parent->GetChild(i)->gameObject()->activeSelf()) out.insert(parent->GetChild(i)->gameObject()->name);
+  return out;
+}
+
+TEST_F(ObstacleTest, HoneyAndShelfTilesFollowTheirWholeTablesForEveryNeighbourhood) {
+  const std::vector<TileRule> honey = {
+      {"center_up", "U"},           {"center_lt", "U L UL"},     {"out_lt", "U L !UL"},      {"half_lt", "U !L UL"},
+      {"middle_left", "U !L !UL"},  {"lt", "!U !L"},             {"half_tl", "!U L UL"},     {"out_rt", "U R !UR"},
+      {"half_rt", "U !R UR"},       {"rt", "!U !R"},             {"half_tr", "!U R UR"},     {"middle_up", "!U R !UR"},
+      {"center_down", "D"},         {"center_lb", "D L"},        {"out_lb", "D L !DL"},      {"half_lb", "D !L DL"},
+      {"lb", "!D !L"},              {"half_bl", "!D L DL"},      {"center_rb", "D R"},       {"out_rb", "D R !DR"},
+      {"half_rb", "D !R"},          {"rb", "!D !R"},             {"half_br", "!D R DR"},     {"middle_down", "!D R !DR"},
+      {"center_right", "R"},        {"center_rt", "R U"},        {"middle_right", "!R U !UR"}, {"center_left", "L"},
+      {"connect_lt", "!L !U UL"},   {"connect_rt", "!U !R UR"},
+  };
+  const std::vector<TileRule> shelf = {
+      {"center_rb", "R D DR"},  {"center_rt", "R U UR"}, {"center_lb", "L D DL"},  {"center_lt", "L U UL"},
+      {"left_bottom", "D !L"},  {"right_bottom", "D !R"}, {"out_rb", "D R !DR"},   {"out_lb", "D L !DL"},
+      {"bottom_left", "!D L"},  {"lb", "!D !L"},          {"bottom_right", "!D R"}, {"rb", "!D !R"},
+      {"top_left", "!U L"},     {"lt", "!U !L"},          {"top_right", "!U R"},   {"rt", "!U !R"},
+      {"left_top", "U !L"},     {"right_top", "U !R"},    {"out_rt", "U R !UR"},   {"out_lt", "U L !UL"},
+  };
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    std::vector<Cell> honeyCells = {{1, 1, json::array({D(3002)})}};
+    std::vector<Cell> shelfCells = {{1, 1, json::array({D(246, 0, "", 1)})}};
+    for (size_t i = 0; i < std::size(kAround); ++i)
+      if ((mask >> i) & 1u) {
+        honeyCells.push_back({1 + kAround[i].dx, 1 + kAround[i].dy, json::array({D(3002)})});
+        shelfCells.push_back({1 + kAround[i].dx, 1 + kAround[i].dy, json::array({D(246, 0, "", 1)})});
+      }
+    Build(3, 3, honeyCells, json::object(), true);
+    auto* image = At(1, 1, BlockType::CoverLayer)->View->transform()->Find("image");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(ShownChildren(image), Expected(honey, mask, mask == 0, nullptr, "center")) << "honey, neighbours " << mask;
+    Build(3, 3, shelfCells, json::object(), true);
+    auto* base = At(1, 1)->View->transform()->Find("Group/base");
+    ASSERT_NE(base, nullptr);
+    // Only side neighbours join a shelf's board; corners alone leave it looking single.
+    const bool alone = (mask & 0x0Fu) == 0;
+    EXPECT_EQ(ShownChildren(base), Expected(shelf, mask, alone, "non", nullptr)) << "shelf, neighbours " << mask;
+  }
 }
 
 TEST_F(ObstacleTest, HoneyGoesAtTheFirstBlastAndThePieceUnderItJoinsGroupsNextFrame) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -84,6 +85,40 @@ TEST_F(PreItemsTest, TheHatGoesFirstAndThePreItemsFollowOnceItsRewardsHaveLanded
   Frames(PreItemManager::PlaceInterval);
   EXPECT_EQ(Specials(), 3);
   EXPECT_FALSE(main->IsInputLock());
+}
+
+// The hat's asset by the number of rewards it sends; every number it has an asset for lands all its rewards
+// through the hat's own events.
+TEST_F(PreItemsTest, TheHatAssetFollowsTheNumberOfRewards) {
+  struct Case {
+    size_t count;
+    const char* path;
+  } cases[] = {{0, ""},
+               {1, "Prefabs/MatchEffect/MagicHat"},
+               {2, "Prefabs/MatchEffect/MagicHat"},
+               {3, "Prefabs/MatchEffect/MagicHat_Level2"},
+               {4, "Prefabs/MatchEffect/MagicHat_Level3"},
+               {5, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    log.clear();
+    EXPECT_STREQ(PreItemManager::HatPath(c.count), c.path);
+    EXPECT_EQ(LogContains("Can't find hat effect for " + std::to_string(c.count) + " items"), *c.path == 0);
+    if (c.count == 0 || c.count > 4) continue;
+    log.clear();
+    Start({}, std::vector<BlockType>(c.count, BlockType::Rocket), true);
+    Frames(1);
+    ASSERT_NE(main->PreItemMng().Hat(), nullptr);
+    const std::string leaf = std::string(c.path).substr(std::string(c.path).rfind('/') + 1);
+    EXPECT_EQ(main->PreItemMng().Hat()->name.rfind(leaf, 0), 0u) << main->PreItemMng().Hat()->name;
+    int frames = 1;
+    for (; frames < PreItemManager::HatFrames && main->PreItemMng().HasWinChallengeItem(); ++frames) Frames(1);
+    EXPECT_LT(frames, PreItemManager::HatFrames) << "the hat sent every reward before its time ran out";
+    for (int i = 0; i < 60 && main->IsInputLock(); ++i) Frames(1);
+    EXPECT_EQ(Specials(), static_cast<int>(c.count));
+    EXPECT_FALSE(main->IsInputLock());
+    EXPECT_FALSE(LogContains("Can't find hat effect"));
+  }
 }
 
 // More rewards than the hat sends, and a hat gone before its last event: none of them keeps the input.

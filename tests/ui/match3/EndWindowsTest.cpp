@@ -273,15 +273,23 @@ TEST_F(EndWindowsTest, LadderGoesTargetReminderThenVideoOfferThenDeclineWithTheP
   EXPECT_FALSE(Active(w, "Root/MiddleGroup/BubbleGroup/Bubbles/Bubble1/TargetGroup/TargetGroup1"));
   EXPECT_EQ(TextOf(w, group + "/Item1/Text"), "5");
   EXPECT_FALSE(Active(w, group + "/Item1/UIFinish"));
-  // A double tap cannot skip the reminder.
+  // A double tap cannot skip the reminder: presses within its 0.3 s are ignored.
   w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
   EXPECT_EQ(w->CloseTip(), 1);
-  RunSeconds(0.4f);
+  RunSeconds(0.25f);
+  w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
+  EXPECT_EQ(w->CloseTip(), 1);
+  RunSeconds(0.1f);
   // The video offer swaps the buttons at the "Change" event of the middle group's clip.
   w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
   EXPECT_EQ(w->CloseTip(), 2);
   EXPECT_TRUE(Active(w, "Root/MiddleGroup/ButtonBuy"));
-  RunSeconds(0.7f);
+  // Nor the swap: a press within its 0.6 s leaves the offer standing.
+  RunSeconds(0.5f);
+  w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
+  EXPECT_EQ(Opened<UIMatchDefeatController>(UINameConst::UIRetry), nullptr);
+  EXPECT_FALSE(w->CanClose());
+  RunSeconds(0.2f);
   EXPECT_TRUE(Active(w, "Root/MiddleGroup/ButtonWatch/WatchFree"));
   EXPECT_FALSE(Active(w, "Root/MiddleGroup/ButtonBuy"));
   // The last press declines: the level is lost and the defeat window gets the streak from before the loss.
