@@ -12,6 +12,8 @@
 #include "app/PlayerSession.h"
 #include "app/SceneFsm.h"
 #include "economy/UserData.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
 #include "ui/home/UIMainGroupController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -51,6 +53,48 @@ class FirstSessionTest : public halvory::testing::PlayerSession {
     return {};
   }
 };
+
+// The defeat window's item buttons answer a finger: an unlocked item held is chosen and unchosen, and the
+// choice is kept for the retry.
+TEST_F(FirstSessionTest, TheDefeatWindowsItemButtonsTakeATapAndTheChoiceGoesToTheRetry) {
+  MatchGameMain* board = BootToLiveBoard();
+  ASSERT_NE(board, nullptr);
+  ListenForResults();
+  PlayToEnd(board, false);
+  ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(1));
+  // The rocket unlocked and two held, as a player past its unlock level would have.
+  auto* m3 = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
+  m3->BoostUseState().Add(static_cast<int32_t>(ResourceId::RESOURCE_ITEM_ROCKET), false);
+  UserData::Instance()->SetRes(ResourceId::RESOURCE_ITEM_ROCKET, 2);
+  for (int level = 2; level <= 8 && losses == 0; ++level) {
+    const int before = wins;
+    const int32_t stars = Now().stars;
+    PlayToEnd(LiveBoard(), true);
+    if (wins == before) break;
+    ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(stars + 1));
+  }
+  ASSERT_EQ(losses, 1) << "no level was lost";
+  ASSERT_TRUE(RunUntil([this] {
+    if (UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIRetry)) return true;
+    const std::string close = ContinueClose();
+    if (!close.empty()) TapButton(UINameConst::UIAddFiveStep, close);
+    return false;
+  }, 60 * 20)) << "declining the continue opened no defeat window";
+  RunSeconds(0.5f);  // the window's opening
+  const std::string rocket = "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/ButtonRocker";
+  ASSERT_NE(Child(UINameConst::UIRetry, rocket + "/CountGroup"), nullptr);
+  ASSERT_TRUE(TapButton(UINameConst::UIRetry, rocket));
+  EXPECT_NE(Child(UINameConst::UIRetry, rocket + "/UseGroup"), nullptr) << "a tap chooses the item";
+  EXPECT_EQ(Child(UINameConst::UIRetry, rocket + "/CountGroup"), nullptr);
+  ASSERT_TRUE(TapButton(UINameConst::UIRetry, rocket));
+  EXPECT_EQ(Child(UINameConst::UIRetry, rocket + "/UseGroup"), nullptr) << "a second tap unchooses it";
+  ASSERT_TRUE(TapButton(UINameConst::UIRetry, rocket));
+  ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIRetry, "Root/MiddleGroup/ButtonTryAgain") &&
+                                       !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIRetry); },
+                       60 * 5));
+  ASSERT_TRUE(RunUntil([] { return LiveBoard() != nullptr; }, 60 * 30)) << "the retry never started";
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_ITEM_ROCKET), 1) << "the chosen rocket went to the retry";
+}
 
 TEST_F(FirstSessionTest, ANewPlayerWinsTheFirstLevelLosesAndRetriesTheNextAndComesBackToTheSameProgress) {
   MatchGameMain* board = BootToLiveBoard();

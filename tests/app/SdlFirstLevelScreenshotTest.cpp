@@ -133,6 +133,22 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   ExpectTextsInsideTheirImages(window->gameObject());
   ASSERT_TRUE(MatchTopUI::Instance);
   ExpectTextsInsideTheirImages(MatchTopUI::Instance->gameObject());
+  // The bonus display's gold counter sits clear of the moves.
+  MatchTopUI::Instance->StartBonus();
+  RunFrames(1);
+  {
+    auto box = [](engine::Transform* t) {
+      engine::Vector3 c[4];
+      dynamic_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
+      return std::pair{c[0], c[2]};
+    };
+    ASSERT_TRUE(MatchTopUI::Instance->ObjReward && MatchTopUI::Instance->ObjReward->activeInHierarchy());
+    const auto [r0, r1] = box(MatchTopUI::Instance->ObjReward->transform());
+    const auto [m0, m1] = box(MatchTopUI::Instance->transform()->Find("TopGroup/MovesGroup"));
+    EXPECT_TRUE(r0.x >= m1.x || r1.x <= m0.x || r0.y >= m1.y || r1.y <= m0.y) << "the gold counter covers the moves";
+    ExpectTextsInsideTheirImages(MatchTopUI::Instance->gameObject());
+  }
+  MatchTopUI::Instance->OnGameStart();
 
   const int32_t starsBefore = UserData::Instance()->GetRes(ResourceId::Coin);
   const int32_t goldBefore = UserData::Instance()->GetRes(ResourceId::Diamond);

@@ -117,6 +117,8 @@ TEST_F(TopBarTest, BonusDisplayStepsAndGold) {
   EXPECT_EQ(top->currentPanel->txtTarget->text(), "Reward");
   EXPECT_EQ(top->currentPanel->txtTarget->fontSize(), 40);
   EXPECT_FALSE(top->objTargetGroups[0]->activeSelf());
+  ASSERT_TRUE(top->ObjReward);
+  EXPECT_TRUE(top->ObjReward->activeInHierarchy()) << "the gold counter shows";
   main->GameCloseMng().AddGold(1);
   main->GameCloseMng().AddGold(1);
   EXPECT_EQ(top->txtGoldCoinNum->text(), "12");
@@ -132,6 +134,7 @@ TEST_F(TopBarTest, BonusDisplayStepsAndGold) {
   EXPECT_EQ(top->currentPanel->txtTarget->text(), "Target");
   EXPECT_EQ(top->currentPanel->txtTarget->fontSize(), 45);
   EXPECT_TRUE(top->objTargetGroups[0]->activeSelf());
+  EXPECT_FALSE(top->ObjReward->activeSelf());
 }
 
 }  // namespace

@@ -333,6 +333,8 @@ void MatchTopUI::AddTarget(BlockType bt) {
 void MatchTopUI::StartBonus() {
   if (_isStartBonus) return;
   _isStartBonus = true;
+  // No clip flips the counter's flag: it follows the display, as the target groups do.
+  if (ObjReward) ObjReward->SetActive(true);
   if (aniReward) aniReward->Play("Appear");
   if (TargetGroup) TargetGroup->SetVisible(false);
   if (currentPanel) currentPanel->ChangeTitle(true);
@@ -341,6 +343,7 @@ void MatchTopUI::StartBonus() {
 void MatchTopUI::OnGameStart() {
   _isStartBonus = false;
   if (aniReward) aniReward->Play("Disappear");
+  if (ObjReward) ObjReward->SetActive(false);
   if (TargetGroup) TargetGroup->SetVisible(true);
   if (currentPanel) currentPanel->ChangeTitle(false);
 }
