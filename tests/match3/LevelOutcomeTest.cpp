@@ -199,6 +199,39 @@ TEST_F(LevelOutcomeTest, ABoosterUnlocksOnceAtItsLevelAndAUseSpendsOneAndIsRepor
   EXPECT_EQ(QLBI::SentGameEvents().size(), sent);
 }
 
+// A tap during the bonus runs it out at once: the same wallet, the same total and a settled board with no step
+// and no special left, as when it plays out.
+TEST_F(LevelOutcomeTest, ASkippedBonusEndsWhereAFullOneEnds) {
+  struct End {
+    int gold, coins, total, steps, specials;
+    bool operator==(const End&) const = default;
+  };
+  auto play = [&](bool skip) {
+    Raise(MatchGame::ConstData::EventGameStart, false);
+    outcome->OnGameWin();
+    outcome->StartBonus();
+    if (skip) {
+      Frames(3);
+      outcome->BreakBonus();
+      main->UpdateFrame(1.0f / 60.0f);  // the next drawn frame runs the rest out before any logic frame
+      EXPECT_FALSE(main->BonusRunning()) << "the skipped bonus settled at once";
+    } else {
+      RunBonus();
+    }
+    int specials = 0;
+    for (auto& p : main->Objects()) specials += MatchGame::ConstData::IsItem(p->ObjectType);
+    return End{Res(ResourceId::Diamond), Res(ResourceId::Coin), ConstantUtil::EarnGoldCoinNumber,
+               GoalStepManager::Instance()->LeftStep(), specials};
+  };
+  const End full = play(false);
+  EXPECT_GT(full.total, 0);
+  EXPECT_EQ(full.specials, 0);
+  TearDown();
+  SetUp();
+  const End skipped = play(true);
+  EXPECT_EQ(skipped, full);
+}
+
 // A view sees each stage after its rules; the bonus waits for its banner, and a break skips to the result.
 class RecordingView final : public ILevelOutcomeView {
  public:
