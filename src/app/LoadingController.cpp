@@ -2,6 +2,7 @@
 #include "app/LoadingController.h"
 
 #include "app/FirstRunGrant.h"
+#include "app/Global.h"
 
 #include <cmath>
 #include <exception>
@@ -250,7 +251,7 @@ void LoadingController::OnVersionCheckOver(int32_t result) {
   static const char* names[] = {"Newest", "Suggested", "Force"};
   DebugUtil::Log("OnVersionCheckOver {0}", names[std::clamp(result, 0, 2)]);
   if (result == static_cast<int32_t>(QuenlowSDK::Asset::AppUpdateResult::Force)) {
-    DebugUtil::LogError("LoadingController: this version must be updated before it can be played");
+    ShowForcedUpdate();
     return;
   }
   StartCoroutine(CheckNextSceneResourceVersion());
@@ -431,6 +432,25 @@ void LoadingController::SwitchToNextScene() {
     return;
   }
   fsm->ChangeScene(mNextSceneType, parms);
+}
+
+// The sequence stops here: the notice stays up (its OK opens the store page and it shows again), so the
+// player always has the way to the update.
+void LoadingController::ShowForcedUpdate() {
+  auto notice = std::make_shared<NoticeUIData>();
+  notice->TitleText = "UI_panel_small_title_notice_text";
+  notice->DescString = "&key.UI_update_app_desc_text";
+  notice->HasCancelButton = false;
+  notice->HasCloseButton = false;
+  engine::Ref<LoadingController> self(this);
+  notice->OKCallback = [self] {
+    Global::OpenAppStoreFromUpdate();
+    Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(1, [self] {
+      if (self) self->ShowForcedUpdate();
+    }));
+  };
+  if (!CommonUtils::OpenCommonConfirmWindow(notice))
+    DebugUtil::LogError("LoadingController: this version must be updated before it can be played");
 }
 
 void LoadingController::TipNetworkError() {

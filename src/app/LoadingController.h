@@ -77,6 +77,7 @@ class LoadingController : public engine::Behaviour {
   void OnPrivacyAccepted();
   engine::Routine FirstRunAppCheck();
   void OnVersionCheckOver(int32_t result);
+  void ShowForcedUpdate();
   engine::Routine CheckNextSceneResourceVersion();
   void AutoLogin();
   void OnLoginResult(bool success);

@@ -43,6 +43,10 @@
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
 #include "support/EngineTest.h"
+#include "support/InputTesting.h"
+#include "ui/windows/NoticeController.h"
+#include "app/ConfigurationController.h"
+#include "support/UrlOpenerDouble.h"
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 
@@ -187,6 +191,33 @@ TEST_F(BootSequenceTest, TheBootFitsTheDeviceItRunsOn) {
   auto* logo = UIRoot::Instance()->mUILoading->transform()->Find("logo");
   ASSERT_NE(logo, nullptr);
   EXPECT_NEAR(logo->localScale().x, 0.8f, 1e-4f);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(BootSequenceTest, AForcedUpdateStopsOnItsNoticeWhoseOkOpensTheStorePageAndStays) {
+  auto opener = engine::testing::RecordingUrlOpener::Install();
+  // A network is there (a server answering nothing), so the version is checked.
+  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<UnreachableServer>());
+  QuenlowSDK::Asset::VersionManager::AppVersionAnswer = QuenlowSDK::Asset::AppUpdateResult::Force;
+  ConfigurationController::Instance()->UPDATE_URL = "https://store.halvory.example/update";
+  EXPECT_EQ(Boot(true, 300), SceneType::Loading);
+  QuenlowSDK::Asset::VersionManager::AppVersionAnswer = QuenlowSDK::Asset::AppUpdateResult::Newest;
+  EXPECT_TRUE(LogContains("OnVersionCheckOver Force"));
+  EXPECT_EQ(Milestones(), (std::vector<std::string>{"PATCH_VERSION_OVER", "APP_VERSION_CHECK_OVER"}));
+  auto* notice = dynamic_cast<NoticeController*>(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"));
+  ASSERT_NE(notice, nullptr) << "the forced update shows its notice, not a blank screen";
+  EXPECT_EQ(notice->DescText->text().find("&key"), std::string::npos) << notice->DescText->text();
+  EXPECT_FALSE(notice->DescText->text().empty());
+  EXPECT_FALSE(notice->CloseButton->activeSelf());
+  // The back key does not take it away; its OK opens the store page and the notice is there again.
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunFrames(30);
+  ASSERT_NE(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"), nullptr);
+  dynamic_cast<NoticeController*>(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"))->OnClickOKButton();
+  RunFrames(30);
+  EXPECT_EQ(opener->opened, std::vector<std::string>{"https://store.halvory.example/update"});
+  EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"), nullptr);
+  EXPECT_EQ(Current(), SceneType::Loading);
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 

@@ -20,11 +20,12 @@ class VersionManager {
   static void AbortAllDownloadTask() { Framework::StandInCalls::Note("VersionManager.AbortAllDownloadTask"); }
   // No version file is stored beside the built-in one.
   static bool IsNeedPatchVersionAfterOverLayInstall() { return true; }
-  // The installed build is the newest: answered at once.
+  // Answered at once: the installed build is the newest unless a test says otherwise.
   static void CheckAppVersionSync(const std::function<void(AppUpdateResult)>& callback) {
     Framework::StandInCalls::Note("VersionManager.CheckAppVersionSync");
-    if (callback) callback(AppUpdateResult::Newest);
+    if (callback) callback(AppVersionAnswer);
   }
+  static inline AppUpdateResult AppVersionAnswer = AppUpdateResult::Newest;
   // The built-in version information is valid: answered at once.
   static void LoadVersionFile(const std::function<void(bool)>& onComplete) {
     Framework::StandInCalls::Note("VersionManager.LoadVersionFile");
