@@ -115,6 +115,35 @@ TEST_F(LevelProgressTest, WinFailAndQuitWriteTheirResultsAndOnlyAWinClearsTheRun
   EXPECT_TRUE(Level().IsLastLevelTryWin());
 }
 
+TEST_F(LevelProgressTest, EachEndRecordsTheProfileInForceAndAWinGivesBackTheLifeItsStartTook) {
+  Level().diffId = 2;
+  Level().LevelFail();
+  EXPECT_EQ(M3()->LastLevelDiff(), 2);
+  Level().diffId = 3;
+  Level().LevelQuit();
+  EXPECT_EQ(M3()->LastLevelDiff(), 3);
+  UserData::Instance()->SetRes(ResourceId::Energy, 2);
+  MatchGameData::Instance()->UseEnergy = true;
+  Level().diffId = 1;
+  Win();
+  EXPECT_EQ(M3()->LastLevelDiff(), 1);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Energy), 3);
+  // A level started without a life gives none back.
+  Win();
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Energy), 3);
+}
+
+TEST_F(LevelProgressTest, OnlyTheMilestoneCountsReachTheOutsideAnalytics) {
+  const size_t before = QLBI::SentThirdPartyEvents().size();
+  for (int32_t count : {0, 1, 9, 10, 11, 29, 30, 50, 70, 99, 100, 120, 150, 200, 250, 300, 301})
+    InGameLevelSubSystem::LevelPlayedBI(count);
+  const auto& sent = QLBI::SentThirdPartyEvents();
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()),
+            (std::vector<std::string>{"GAME_EVENT_PASS_LV10", "GAME_EVENT_PASS_LV30", "GAME_EVENT_PASS_LV50",
+                                      "GAME_EVENT_PASS_LV70", "GAME_EVENT_PASS_LV100", "GAME_EVENT_PASS_LV120",
+                                      "GAME_EVENT_PASS_LV150", "GAME_EVENT_PASS_LV200", "GAME_EVENT_PASS_LV300"}));
+}
+
 TEST_F(LevelProgressTest, AWinAtTheLevelLimitStaysAtTheLimit) {
   const int32_t limit = Quenlow::MainDataConfigManager::Instance()->GlobalConfig()->Max_Level_Limit;
   ASSERT_GT(limit, 0);

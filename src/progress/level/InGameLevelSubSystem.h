@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "framework/core/ConstDefine.h"
 #include "framework/core/SubSystem.h"
 
 namespace MatchGame {
@@ -67,9 +68,8 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   // The passed-level count is at the game's highest.
   bool ReachMaxLimit() const;
   bool IsLastLevelTryWin() const;
-  // Set by the level-end settlement for the last won level.
-  int32_t GetLastLevelGainCoin() const { return m_LastLevelGainCoin; }
-  void SetLastLevelGainCoin(int32_t coin) { m_LastLevelGainCoin = coin; }
+  // The gold of the last won level, as the level-end settlement wrote it.
+  int32_t GetLastLevelGainCoin() const { return ConstantUtil::EarnGoldCoinNumber; }
 
   // A won level (once per win), a given-up level, a quit level, and one running out of moves.
   void LevelComplete();
@@ -159,5 +159,4 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   bool __skip_fail = false;
   int32_t m_RawCollectTargetCount = 0;
   int32_t m_RawMulti = 0;
-  int32_t m_LastLevelGainCoin = 0;
 };
