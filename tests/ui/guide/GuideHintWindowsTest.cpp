@@ -10,6 +10,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "framework/core/CoroutineManager.h"
 #include "progress/guide/GuideDataConfigManager.h"
 #include "progress/guide/GuideSubSystem.h"
@@ -83,6 +84,11 @@ TEST_F(GuideHintWindowsTest, EveryHintWindowOpensWithItsPagesAndClosesAfterTheLa
     ASSERT_TRUE(w);
     EXPECT_EQ(engine::ComponentRegistry::NameOf(typeid(*w)), name + "Controller");
     EXPECT_EQ(Pages(w.get()), pages);
+    // Every label reads whole in its box.
+    for (const auto& text : w->gameObject()->GetComponentsInChildren<engine::Text>(true)) {
+      const auto r = static_cast<engine::RectTransform*>(text->transform())->rect();
+      EXPECT_LE(text->preferredHeight(), r.height + 1.0f) << text->gameObject()->name << ": " << text->text();
+    }
     EXPECT_FALSE(PageShown(w.get(), 1)) << "page 1 waits 0.8 s";
     RunSeconds(0.85f);
     EXPECT_TRUE(PageShown(w.get(), 1));
