@@ -12,7 +12,7 @@
 #include "app/UISubSystem.h"
 #include "economy/UserData.h"
 #include "economy/BattlePassSubSystem.h"
-#include "economy/ControlCenterModel.h"
+#include "progress/entrances/ControlCenterModel.h"
 #include "economy/ItemAutoClaimModel.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "engine/core/Application.h"
