@@ -7,11 +7,14 @@
 #include "app/SceneFsm.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Screen.h"
 #include "match3/MatchGameMain.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "support/InputTesting.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/guide/GuideMask.h"
+#include "ui/widgets/UICustomeGuideBase.h"
 #include "ui/guide/GuideNpcSay.h"
 #include "services/PrivacyModel.h"
 #include "support/EngineTest.h"
@@ -32,6 +35,18 @@ class BootToBoard : public engine::testing::EngineTest {
   // As a player follows the tutorial: a tap in the hole of the guide step on screen, or anywhere when the
   // step has no mask. False when no step is on screen.
   static bool FollowGuide() {
+    // A hint window (its step has no time limit): its next button once a second, page after page.
+    if (auto hint = engine::FindObjectOfType<UICustomeGuideBase>(); hint && hint->gameObject()->activeInHierarchy()) {
+      auto* next = dynamic_cast<engine::RectTransform*>(hint->transform()->Find("Root/ButtonNext"));
+      static int64_t lastTap = -1000;
+      const int64_t now = engine::Time::frameCount();
+      if (!next || (now - lastTap < 60 && now >= lastTap)) return false;
+      lastTap = now;
+      engine::Vector3 c[4];
+      next->GetWorldCorners(c);
+      engine::testing::Tap(engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+      return true;
+    }
     auto* guides = GuideSubSystem::Instance();
     const float tick = guides->TickTime();
     if (!guides->IsRunning() || !guides->CurGuide() || tick >= GuideSubSystem::MaxWaitTime) return false;
