@@ -2,10 +2,13 @@
 // at their times with full cross-fades, its window's layout and texts, and a video that cannot play.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Rect.h"
@@ -161,6 +164,24 @@ TEST_F(CGVideoManagerTest, AClipThatCannotBeReadEndsTheFlowWithOneLineAndLeavesN
   EXPECT_FALSE(Video()->VideoObject()->activeSelf()) << "the black window does not stay over the game";
   EXPECT_FALSE(BlackMask()->activeSelf());
   EXPECT_FALSE(CGVideoManager::OnBackKey());
+}
+
+TEST_F(CGVideoManagerTest, AVideoWindowThatCannotBeLoadedGoesStraightOnWithOneLine) {
+  UIRoot::Instance();
+  const std::string keep = engine::Resources::overlay();
+  std::filesystem::create_directories(dataDir + "/overlay/Video");
+  std::ofstream(dataDir + "/overlay/Video/UICGVideo.prefab.json") << "{ not a window";
+  engine::Resources::SetOverlay(dataDir + "/overlay");
+  log.clear();
+  TryStart();
+  engine::Resources::SetOverlay(keep);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(CountLog(engine::LogType::Warning), 1u);
+  EXPECT_TRUE(LogContains("CGVideoManager: the video window \"Video/UICGVideo\" cannot be loaded"));
+  EXPECT_EQ(Video()->VideoObject(), nullptr);
+  EXPECT_FALSE(BlackMask()->activeSelf());
+  EXPECT_EQ(SoundSubSystem::Instance()->music, CGVideoManager::HomeMusic);
+  EXPECT_TRUE(Get<StorageMain>()->CommonData().PlayCG());
 }
 
 TEST_F(CGVideoManagerTest, TheWindowShowsReadableSubtitlesNearTheBottomAndTheSkipButtonUnderTheThumb) {
