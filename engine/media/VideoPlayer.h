@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Serialization.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -35,6 +36,9 @@ class VideoPlayer : public Behaviour, public MediaRequestLog {
   bool skipOnDrop = true;
   VideoRenderMode renderMode = VideoRenderMode::RenderTexture;
   std::shared_ptr<Texture> targetTexture;
+  // Templates name the clip by resource path: "clip": "CG/CGVideo".
+  ENGINE_SERIALIZE(VideoPlayer, source, clip, url, playOnAwake, isLooping, playbackSpeed, sendFrameReadyEvents,
+                   waitForFirstFrame, skipOnDrop, renderMode);
 
   void Prepare();
   void Play();

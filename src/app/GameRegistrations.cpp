@@ -13,6 +13,8 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "home/RoomManager.h"
+#include "home/story/CGVideoManager.h"
+#include "engine/core/Application.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ void EnterGame(Framework::Game& game, int32_t roomId, bool enterWithAnim, std::f
       },
       [] { TarvelDataUtils::Instance()->BackToLogin(); },
   });
+  CGVideoManager::SetShutdownHook([] { StateInHome::CGVideoPlay = true; });
+  engine::Application::AddResetHook([] { StateInHome::CGVideoPlay = false; });
   return true;
 }();
 

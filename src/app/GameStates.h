@@ -67,6 +67,8 @@ class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::I
 
   bool doCheck = true;
   int32_t lastEnteredRoom = 0;
+  // Set when the intro video has been shut down.
+  static inline bool CGVideoPlay = false;
 
  private:
   friend class GameStateBase<StateInHome, Framework::FsmStateType::InHome>;

@@ -43,6 +43,7 @@
 #include "framework/utils/TextFormat.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "home/RoomManager.h"
+#include "home/story/CGVideoManager.h"
 #include "home/resources/StoryDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
 #include "match3/MatchConfigManager.h"
@@ -416,6 +417,10 @@ engine::Routine LoadingController::PreloadResources(std::shared_ptr<engine::Asyn
   co_await engine::WaitForEndOfFrame{};
   SetMilestone("RES_PRELOAD_OVER", RES_PRELOAD_OVER);
   while (displayProgress < toProgress) co_await engine::WaitForEndOfFrame{};
+  // A new player's intro video comes first; the next scene opens once it is over, skipped or cannot play.
+  auto introOver = std::make_shared<bool>(false);
+  CGVideoManager::Instance()->TryStartCG(nullptr, [introOver] { *introOver = true; });
+  while (!*introOver) co_await engine::NextFrame{};
   if (load) load->allowSceneActivation = true;
   SwitchToNextScene();
 }

@@ -336,7 +336,10 @@ TEST_F(AppStartupTest, MusicAndNativeSoundsPauseInTheBackgroundAndResumeOnReturn
   auto native = sdk_testing::ScriptedNativeDevice::Install();
   PrivacyModel::SetPrivacyAgreed(true);
   ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
-  RunFrames(5);
+  // Past the start-up: a new player's intro video stops all music while it plays.
+  auto inLevel = [] { return SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::MatchGame; };
+  for (int i = 0; i < 60 * 20 && !inLevel(); ++i) RunFrames(1);
+  ASSERT_TRUE(inLevel());
   auto* music = Quenlow::AudioManager::Instance()->musicSource();
   ASSERT_NE(music, nullptr);
   music->clip = engine::AudioClip::Create("bgm", 44100 * 60, 2, 44100);

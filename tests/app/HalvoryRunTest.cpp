@@ -80,7 +80,8 @@ TEST_F(HalvoryRunTest, AFirstOfflineRunReportsNoErrorAndSaysOnceThatItIsOffline)
 }
 
 TEST_F(HalvoryRunTest, ANewPlayerWhoAgreesIsBootedHeadlessIntoTheFirstLevelPrintingEachMilestone) {
-  GameRun run = RunHalvory(dataDir, 400, " --accept-privacy");
+  // Frames enough for the new player's intro video before the level too.
+  GameRun run = RunHalvory(dataDir, 700, " --accept-privacy");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("[Error]"), std::string::npos) << run.output;
   size_t at = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/VideoPlayer.h"
@@ -101,6 +102,22 @@ TEST_F(VideoTest, UrlsReadTheDescriptionBesideTheFileAndUnreadableSourcesReportA
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0], "error Cannot read file " + dataDir + "/missing.mp4");
   EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(VideoTest, ATemplateNamesItsClipByPathAndItsPlaybackSettings) {
+  auto prefab = Prefab::Parse(R"({"name": "Video", "components": [{"type": "VideoPlayer", "clip": "Tests/Media/Intro",
+      "playOnAwake": false, "isLooping": true, "playbackSpeed": 2.0}]})", "video.prefab.json");
+  ASSERT_TRUE(prefab);
+  auto go = Instantiate(prefab);
+  Ref<VideoPlayer> copy = go->GetComponent<VideoPlayer>();
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(copy->clip);
+  EXPECT_DOUBLE_EQ(copy->clip->length, 1.0);
+  EXPECT_FALSE(copy->playOnAwake);
+  EXPECT_TRUE(copy->isLooping);
+  EXPECT_FLOAT_EQ(copy->playbackSpeed, 2.0f);
+  RunFrames(1);
+  EXPECT_FALSE(copy->isPlaying()) << "not started by itself";
 }
 
 }  // namespace
