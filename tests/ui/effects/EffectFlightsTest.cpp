@@ -120,6 +120,34 @@ TEST_F(EffectFlightsTest, TheFlyManagerFliesTheCallersObjectOnceAndCountsNumbers
   EXPECT_EQ(counted, 1) << "no text: nothing runs";
 }
 
+TEST_F(EffectFlightsTest, WorldFlightsBurstAtTheTargetAndCallAfterTheLastBurst) {
+  auto* fly = FlyEffectManager::Instance();
+  auto parent = engine::GameObject::Create("Parent");
+  auto coin = engine::GameObject::Create("Coin");
+  auto hit = engine::GameObject::Create("Hit");
+  int done = 0;
+  EXPECT_FLOAT_EQ(fly->FlyTransform(Vector3(0, 0, 0), Vector3(6, 6, 2), coin.get(), hit.get(), parent->transform(),
+                                    [&] { ++done; }, 2, 0.5f, 0),
+                  0.8f);
+  EXPECT_EQ(parent->transform()->childCount(), 2u);
+  RunSeconds(0.72f);  // both landed, each burst made where the target is
+  ASSERT_EQ(parent->transform()->childCount(), 4u);
+  EXPECT_EQ(parent->transform()->GetChild(3)->position(), Vector3(6, 6, 2));
+  EXPECT_EQ(done, 0);
+  RunSeconds(0.5f);
+  EXPECT_EQ(done, 1) << "half a second after the last burst";
+  RunSeconds(0.2f);
+  EXPECT_EQ(parent->transform()->childCount(), 0u) << "copies go 0.5 s after landing, bursts with their call";
+
+  fly->FlyTransform(Vector3(0, 0, 0), Vector3(6, 6, 0), coin.get(), nullptr, parent->transform(), [&] { ++done; }, 3,
+                    0.5f, 1);
+  RunFrames(2);
+  fly->DestroyFlyAnimation();
+  RunSeconds(1.5f);
+  EXPECT_EQ(parent->transform()->childCount(), 0u);
+  EXPECT_EQ(done, 1) << "destroyed flights never land";
+}
+
 TEST_F(EffectFlightsTest, ThePathToolsSampleTheBentCurveAndFlyIt) {
   EXPECT_EQ(FlyTransformEffect::GetLerpPoint({Vector3(0, 0, 0), Vector3(4, 2, 0)}, 0.5f), Vector3(2, 1, 0));
   EXPECT_EQ(FlyTransformEffect::GetLerpPoint({Vector3(0, 0, 0), Vector3(2, 2, 0), Vector3(4, 0, 0)}, 2.0f),
