@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/CameraShake1.h"
 #include "economy/CoinModel.h"
 #include "economy/CurrencyUtils.h"
 #include "economy/CurveAttr.h"
@@ -153,6 +154,38 @@ TEST_F(RewardFlightTest, CurvesDriveTheirObjectTowardsTheDestinationByTheirUsage
   attr->Reset();
   EXPECT_EQ(go->transform()->position(), Vector3(0, 0, 0));
   EXPECT_FALSE(attr->m_Animate);
+}
+
+TEST_F(RewardFlightTest, AShakeMovesAboutTheRestTakenAtItsStartAndEndsExactlyThere) {
+  CameraShake1::DoShake(nullptr, 0.2f, 0.5f, 10);
+  EXPECT_TRUE(LogContains("Shake1 null obj"));
+  auto camera = Node("Camera", {1, 2, -10});
+  CameraShake1::DoShake(camera->transform(), 0.2f, 0.5f, 10);
+  ASSERT_TRUE(camera->GetComponent<CameraShake1>()) << "added by the shake";
+  float moved = 0;
+  for (int i = 0; i < 15; ++i) {  // 12 frames of shake, then the frame back at rest
+    RunFrames(1);
+    const Vector3 p = camera->transform()->localPosition();
+    moved = std::max(moved, (p - Vector3(1, 2, -10)).magnitude());
+    EXPECT_EQ(p.z, -10.0f);
+    EXPECT_LE(std::fabs(p.x - 1), 0.25f);
+  }
+  EXPECT_GT(moved, 0.0f);
+  EXPECT_EQ(camera->transform()->localPosition(), Vector3(1, 2, -10)) << "a 0.2 s shake ends at rest";
+  // Between shakes the node is its own: the next shake rests where it was moved to.
+  camera->transform()->SetLocalPosition(Vector3(5, 5, -10));
+  RunFrames(3);
+  EXPECT_EQ(camera->transform()->localPosition(), Vector3(5, 5, -10));
+  CameraShake1::DoShake(camera->transform(), 0.1f, 0.5f, 10);
+  RunSeconds(0.3f);
+  EXPECT_EQ(camera->transform()->localPosition(), Vector3(5, 5, -10));
+
+  for (float x : {0.0f, 1.0f, -3.0f, 7.0f}) EXPECT_FLOAT_EQ(CameraShake1::PerlinNoise(x, 0), 0.5f) << x;
+  for (float x = -5.0f; x < 5.0f; x += 0.37f) {
+    const float n = CameraShake1::PerlinNoise(x, x * 0.5f);
+    EXPECT_GE(n, 0.0f);
+    EXPECT_LE(n, 1.0f);
+  }
 }
 
 }  // namespace
