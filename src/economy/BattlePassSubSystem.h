@@ -2,10 +2,12 @@
 // repeatable final rewards past its last level, its end, and whether its button still shows.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analytics/QLBI.h"
 #include "config/tables/BattlePassConfigManager.h"
 #include "framework/core/SubSystem.h"
 
@@ -57,6 +59,22 @@ struct HVItemData {
 
 struct HVItemViewParam {
   HVItemData data;
+};
+
+// What opens the home pass's reward window: the rewards, whether the window grants them and flies them, what
+// runs when it closes, and the analytics reason of the grant.
+struct HVGetRewardParam {
+  virtual ~HVGetRewardParam() = default;
+  std::vector<HVItemData> itemDatas;
+  bool autoAddReward = true;
+  bool fly = true;
+  std::function<void()> closeAction;
+  QLBI::ItemChangeReasonArgs itemChangeReasonArgs;
+};
+
+// A pass level's reward, with the chest grade whose pictures the window shows.
+struct HVBattlePassRewardViewParam : HVGetRewardParam {
+  int32_t boxType = 0;
 };
 }  // namespace HVBattlePass
 

@@ -22,7 +22,8 @@ void AotuFlyDiamonds(engine::Transform* start, int32_t amount, engine::Transform
     if (!to) return;
   }
   auto fly = TransformFly::FlyData::defaultOne();
-  fly.target = to;
+  fly.objCount = 10;
+  fly.targetTF = to;
   Vector3 startPos(from->position().x, from->position().y, 0.0f);
   CurrencyUtils::flyRewardItem(
       101, startPos, fly,
@@ -30,8 +31,7 @@ void AotuFlyDiamonds(engine::Transform* start, int32_t amount, engine::Transform
         Framework::EventDispatcher::Instance()->DispatchEvent(
             std::make_shared<Framework::DiamondChangedEventd>(DiamondModel::Instance()->DiamondNumber(), 1));
         if (callback) callback();
-      },
-      nullptr, nullptr, 10);
+      });
 }
 
 }  // namespace CommonUtils

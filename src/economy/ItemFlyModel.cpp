@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "economy/ItemBarModel.h"
+
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 
@@ -52,4 +54,45 @@ const Registration* ItemFlyModel::Latest(const std::vector<Registration>& list, 
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if (it->id == id) return &*it;
   return nullptr;
+}
+
+void ItemFlyModel::PlayItemAdd(int32_t id, int32_t count, engine::Transform* from, std::function<void()> onComplete) {
+  auto* top = dynamic_cast<IItemTop*>(UIItemTop.get());
+  const Registration* target = LatestFlyTo(id);
+  std::string why;
+  if (!top)
+    why = "Play item add fly animation failed! Cause UIItemTop not prepare!";
+  else if (!from)
+    why = "Play item add fly animation failed! Cause from is null!";
+  else if (!target || !target->transform)
+    why = TextFormat::Format("Play item add fly animation failed! Cause item {0} has no target registered!", id);
+  if (!why.empty()) {
+    CommonUtils::LogWarning(why);
+    if (onComplete) onComplete();
+    return;
+  }
+  // Copies: a callback may register or unregister and move the list.
+  const CountCallback before = target->beforeFly;
+  const std::function<void()> arrive = target->onArrive;
+  engine::Transform* to = target->transform.get();
+  if (before) before(count);
+  top->PlayItemFlyAnimation(id, count, from, to, arrive, [id, count, onComplete = std::move(onComplete)] {
+    if (const Registration* now = ItemFlyModel::Instance()->LatestFlyTo(id))
+      if (CountCallback cb = now->onFly) cb(count);
+    if (onComplete) onComplete();
+  });
+}
+
+void ItemFlyModel::PlayItemCost(int32_t id, int32_t count, engine::Transform* to, std::function<void()> onComplete) {
+  auto* top = dynamic_cast<IItemTop*>(UIItemTop.get());
+  const Registration* source = LatestFlyOut(id);
+  if (!top || !source || !source->transform) {
+    CommonUtils::LogWarning(!top ? "Play item cost fly animation failed! Cause UI not prepare!"
+                                 : "Play item cost fly animation failed! Cause no transform registered!");
+    if (onComplete) onComplete();
+    return;
+  }
+  const CountCallback cb = source->onFly;
+  top->PlayItemFlyAnimation(id, count, source->transform.get(), to, nullptr, std::move(onComplete));
+  if (cb) cb(-count);
 }

@@ -1,10 +1,10 @@
-// The registry of counters that item flights land on or leave from; the flights themselves come
-// with the economy area.
+// The registry of counters that item flights land on or leave from, and the top bar's item flights between them.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "framework/core/Manager.h"
@@ -31,6 +31,16 @@ class ItemFlyModel : public Framework::Singleton<ItemFlyModel> {
   const Registration* LatestFlyTo(int32_t id) const { return Latest(flyTo_, id); }
   const Registration* LatestFlyOut(int32_t id) const { return Latest(flyOut_, id); }
   size_t FlyToCount() const { return flyTo_.size(); }
+
+  // The top bar flies `count` icons from `from` to the id's latest target: its before-fly count first, its
+  // arrival as icons land, its count callback (looked up again) and `onComplete` at the end. Without the bar,
+  // `from` or a target: one warning, and `onComplete` at once.
+  void PlayItemAdd(int32_t id, int32_t count, engine::Transform* from, std::function<void()> onComplete = nullptr);
+  // Flies from the id's latest source to `to` and at once tells the source -count. Without the bar or a
+  // source: one warning, and `onComplete` at once.
+  void PlayItemCost(int32_t id, int32_t count, engine::Transform* to, std::function<void()> onComplete = nullptr);
+  // The open top bar (a window that implements IItemTop), or none; it sets and clears this itself.
+  engine::Ref<engine::Behaviour> UIItemTop;
   size_t FlyOutCount() const { return flyOut_.size(); }
 
  private:

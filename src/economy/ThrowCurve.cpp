@@ -40,9 +40,11 @@ float ThrowCurve::FlightTime() const {
 void ThrowCurve::Simulate(float time_interval, bool with_scale) {
   m_Points.clear();
   m_Next = 0;
+  m_Follow = false;
+  m_Dest = {};
   const float T = FlightTime();
   if (std::isnan(T)) {
-    engine::Debug::Log(fmt::format("ThrowCurve nan time from {0} to {1} vy {2} g {3}", Text(m_Start), Text(m_End), m_Vy, m_Gravity));
+    engine::Debug::LogWarning(fmt::format("ThrowCurve nan time from {0} to {1} vy {2} g {3}", Text(m_Start), Text(m_End), m_Vy, m_Gravity));
   } else if (time_interval > 0) {
     for (int k = 1;; ++k) {
       const float t = time_interval * static_cast<float>(k);
@@ -103,3 +105,27 @@ engine::Vector3 ThrowCurve::GetPos() {
 }
 
 float ThrowCurve::GetScale() { return m_NextScale < m_Scales.size() ? m_Scales[m_NextScale++] : 1.0f; }
+
+void ThrowCurve::SpeedUp(int ratio) {
+  if (IsEmpty()) {
+    engine::Debug::LogWarning("Speed Up null or empty curve");
+    return;
+  }
+  if (ratio < 1) {
+    engine::Debug::LogWarning(fmt::format("Speed Up with {0}", ratio));
+    return;
+  }
+  // Keeps every ratio-th point of what is left, and always the last.
+  std::vector<Point> kept;
+  kept.reserve((m_Points.size() - m_Next) / static_cast<size_t>(ratio) + 1);
+  int counter = 0;
+  for (size_t i = m_Next; i < m_Points.size(); ++i) {
+    ++counter;
+    if (counter >= ratio || i + 1 == m_Points.size()) {
+      kept.push_back(m_Points[i]);
+      counter = 0;
+    }
+  }
+  m_Points = std::move(kept);
+  m_Next = 0;
+}

@@ -16,7 +16,11 @@ class ThrowCurve {
 
   // The next point (and scale), removed from the queue; z is the start's.
   engine::Vector3 GetPos();
+  // 1.0 once the scales are used up (or none were asked for).
   float GetScale();
+  // Keeps every `ratio`-th point and the last; the scales stay as they were. Below 1, or on an empty curve,
+  // a warning and no change.
+  void SpeedUp(int ratio);
   bool IsEmpty() const { return m_Next >= m_Points.size(); }
   size_t PointCount() const { return m_Points.size() - m_Next; }
 

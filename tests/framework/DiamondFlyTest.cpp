@@ -1,4 +1,5 @@
-// The diamond flight to the currency bar: ten icons, one second, then the diamond event and the callback.
+// The diamond flight to the currency bar: ten icons, the last landing 1.35 s after the first, then the diamond
+// event and the callback.
 #include <gtest/gtest.h>
 
 #include "economy/CurrencyUtils.h"
@@ -33,15 +34,16 @@ TEST_F(DiamondFlyTest, TenIconsFlyToTheBarsDiamondIconThenTheEventAndCallback) {
       }));
   int calls = 0;
   CommonUtils::AotuFlyDiamonds(start->transform(), 5, nullptr, [&] { ++calls; }, 3.0f);
-  ASSERT_EQ(barGo->transform()->childCount(), 11);  // the icon and ten flying copies
-  EXPECT_EQ(barGo->transform()->GetChild(1)->position(), engine::Vector3(10, 20, 0));
+  RunSeconds(0.12f);  // the bar stacks the diamonds, and 0.1 s later they leave
+  ASSERT_EQ(icon->transform()->childCount(), 11);  // the hidden template and ten flying copies
+  EXPECT_EQ(icon->transform()->GetChild(1)->position().z, 0.0f);
 
-  RunSeconds(0.9f);
+  RunSeconds(2.2f);
   EXPECT_EQ(calls, 0);
-  RunSeconds(0.2f);  // one second of flight, whatever the time argument
+  RunSeconds(0.2f);  // 0.1 + 1.0 + 9 x 0.15 s, whatever the time argument
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{42, 1}}));
-  EXPECT_EQ(barGo->transform()->childCount(), 1);
+  EXPECT_EQ(icon->transform()->childCount(), 0);
 }
 
 TEST_F(DiamondFlyTest, WithoutATargetOrABarNothingFlies) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
 #include "config/tables/GameConfigManager.h"
+#include "economy/ItemBarModel.h"
 
 class ItemBar : public engine::Behaviour {
  public:
@@ -24,18 +25,7 @@ class ItemBar : public engine::Behaviour {
   static constexpr int32_t kInfiniteLives = 50029;
   static constexpr float kBarWidth = 315;
 
-  class Data {
-   public:
-    Data(int32_t id, bool isShowAddBtn = true, bool isShowFlyAnim = true, std::function<void()> onAddBtnClick = nullptr,
-         int32_t defaultValue = -1)
-        : Id(id), IsShowAddBtn(isShowAddBtn), IsShowFlyAnim(isShowFlyAnim), OnAddBtnClick(std::move(onAddBtnClick)),
-          DefaultValue(defaultValue) {}
-    int32_t Id;
-    bool IsShowAddBtn = true;
-    bool IsShowFlyAnim = true;
-    std::function<void()> OnAddBtnClick;
-    int32_t DefaultValue = -1;
-  };
+  using Data = ItemBarSlot;
 
   static ItemBar* LoadItemBar(engine::Transform* parent, std::shared_ptr<Data> record);
 

@@ -1,0 +1,81 @@
+// Shine parameters written into the image's own copy of its material.
+#include "ui/effects/ShinyEffect.h"
+
+#include <algorithm>
+
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+
+ENGINE_REGISTER_COMPONENT(ShinyEffect);
+
+bool ShinyEffect::IsShiny(const std::shared_ptr<engine::Material>& m) {
+  return m && m->shader && m->shader->name.find("Shiny") != std::string::npos;
+}
+
+void ShinyEffect::FindImage() { image = gameObject()->GetComponent<engine::Image>(); }
+
+void ShinyEffect::Start() {
+  FindImage();
+  auto sprite = image ? image->sprite() : nullptr;
+  auto material = image ? image->material() : nullptr;
+  if (!sprite || !material) return;
+  if (engine::Application::isPlaying()) {
+    // A copy of its own: the shared material of other images is left alone.
+    material = std::make_shared<engine::Material>(*material);
+    image->SetMaterial(material);
+  }
+  if (!IsShiny(material)) return;
+  effectMaterial = material;
+  // The sprite's texture rectangle in texture coordinates; the whole texture without one.
+  engine::Rect r = sprite->textureRect();
+  const float w = sprite->texture && sprite->texture->width > 0 ? static_cast<float>(sprite->texture->width) : r.width;
+  const float h = sprite->texture && sprite->texture->height > 0 ? static_cast<float>(sprite->texture->height) : r.height;
+  float minU = 1, minV = 1, maxU = 0, maxV = 0;
+  if (w > 0 && h > 0) {
+    minU = std::min(minU, r.x / w);
+    minV = std::min(minV, r.y / h);
+    maxU = std::max(maxU, (r.x + r.width) / w);
+    maxV = std::max(maxV, (r.y + r.height) / h);
+  } else {
+    minU = minV = 0;
+    maxU = maxV = 1;
+  }
+  spriteRect = engine::Vector4(minU, minV, maxU - minU, maxV - minV);
+  WriteRect(*effectMaterial);
+  UpdateMaterialProperty(*effectMaterial);
+}
+
+void ShinyEffect::WriteRect(engine::Material& material) const { material.SetVector("_SpriteText_Rect", spriteRect); }
+
+void ShinyEffect::UpdateMaterialProperty(engine::Material& material) const {
+  material.SetFloat("_ShinyLocation", m_Location);
+  material.SetFloat("_ShinyWidth", m_Width);
+  material.SetFloat("_ShinyRotation", m_Rotation);
+  material.SetFloat("_ShinyHighlight", m_Highlight);
+  material.SetFloat("_ShinySoftness", m_Softness);
+  material.SetFloat("_ShinyBrightness", m_Brightness);
+  material.SetColor("_ShinyColor", m_ShinyColor);
+  material.SetFloat("_HighlightThreshold", m_HighlightThreshold);
+  material.SetFloat("_HighlightSoftFactor", m_HighlightSoftFactor);
+}
+
+std::shared_ptr<engine::Material> ShinyEffect::GetModifiedMaterial(std::shared_ptr<engine::Material> baseMaterial) {
+  if (!baseMaterial) return baseMaterial;
+  WriteRect(*baseMaterial);
+  UpdateMaterialProperty(*baseMaterial);
+  modifyMaterial = baseMaterial;
+  return baseMaterial;
+}
+
+void ShinyEffect::UpdateMaterial() {
+  const bool playing = engine::Application::isPlaying();
+  if (!playing) {
+    FindImage();
+    if (image && !effectMaterial) effectMaterial = image->material();
+  }
+  if (IsShiny(modifyMaterial)) UpdateMaterialProperty(*modifyMaterial);
+  if ((!playing || !modifyMaterial) && IsShiny(effectMaterial)) UpdateMaterialProperty(*effectMaterial);
+}
