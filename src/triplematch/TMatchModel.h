@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/CommonUtilsReward.h"
 #include "config/tables/TMChestConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
 #include "framework/core/Manager.h"
 #include "triplematch/FsmParamTMatch.h"
 
-enum class TMatchDifficulty : int32_t { Normal = 1, Hard = 2, Demon = 3 };
 const char* TMatchDifficultyName(TMatchDifficulty difficulty);
 
 class TMatchModel : public Framework::Singleton<TMatchModel> {

@@ -11,7 +11,7 @@
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/standins/TMatchGuideSubSystem.h"
-#include "ui/tmatch/standins/UIBuyPropsController.h"
+#include "ui/tmatch/UIBuyPropsController.h"
 
 namespace {
 QuenlowSDK::Storage::StorageLevelBoost& Switches() {
@@ -113,7 +113,9 @@ void UITMatchBoostItem::BoosetItemOnClick() {
     return;
   }
   engine::Ref<UITMatchBoostItem> self(this);
-  UIBuyPropsController::Open({&m_itemCfg}, [self] {
+  UITMatchBuyPropsData data;
+  data.inItem = m_itemCfg;
+  UIBuyPropsController::Open(data, [self] {
     if (auto* item = self.get()) item->RefreshBoostItem();
   });
 }

@@ -9,10 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "framework/core/StandInCalls.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/TMatchModel.h"
+#include "engine/ui/Screen.h"
+#include "ui/UIManager.h"
+#include "ui/tmatch/UIBuyPropsController.h"
 #include "ui/tmatch/UITMatchBoostItem.h"
 
 namespace {
@@ -26,6 +28,8 @@ class UITMatchBoostItemTest : public storage_testing::StorageTest {
     InitManager();
     ItemModel::Instance()->InitCfg();
     TMatchModel::Instance()->Init();
+    engine::Screen::SetResolution(1080, 1920);
+    UIManager::Instance()->Init();
     button = engine::GameObject::Create("Lighting");
     button->AddComponent<engine::Button>();
     for (const char* child : {"NumberTag", "CheckTag", "BuyTag", "Icon", "Lock", "InfiniteTag", "TagImage", "Countless"})
@@ -87,8 +91,9 @@ TEST_F(UITMatchBoostItemTest, TapsSwitchTheStoredBoostAndWithNoneHeldAskToBuy) {
   EXPECT_EQ(Look(), "BuyTag");
   Tap();
   EXPECT_TRUE(On());
-  const auto& calls = Framework::StandInCalls::All();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "UIBuyPropsController.Open 50014"), 1);
+  auto* buy = UIManager::Instance()->GetOpenedWindowByPath(UIBuyPropsController::Path);
+  ASSERT_NE(buy, nullptr) << "the buy-props window opened";
+  EXPECT_EQ(dynamic_cast<UIBuyPropsController*>(buy)->m_data.inItem.Id, kLighting);
 }
 
 TEST_F(UITMatchBoostItemTest, AnUnlimitedBoostIgnoresTapsAndGoesBackToItsCountWhenItEnds) {
