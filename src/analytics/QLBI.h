@@ -22,6 +22,8 @@ const char* GameEventFunnelName(GameEventFunnel type);
 // Game events by their wire numbers.
 enum class GameEventType : int32_t {
   GameEventMatchEnterGame = 138,
+  GameEventMatchExitGame = 139,
+  GameEventMatchItemUsed = 141,
   GameEventMatchLevelRetry = 142,
   GameEventMatchGameFaild = 144,
   GameEventMatchGameSucceeded = 145,

@@ -25,9 +25,13 @@
 #include "triplematch/TMatchLobbySystem.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSceneRoutes.h"
 #include "triplematch/TMatchSystem.h"
+#include "triplematch/level/TMatchMainModel.h"
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "ui/UIManager.h"
+#include "ui/UIRoot.h"
+#include "ui/UISafeArea.h"
 #include "framework/core/UINameConst.h"
 #include "ui/tmatch/standins/UITMatchMainController.h"
 #include "ui/tmatch/standins/UITMatchRootController.h"
@@ -57,6 +61,29 @@ void StopMusicAndUnload() {
   Quenlow::AudioManager::StopAllMusic();
   engine::Resources::UnloadUnusedAssets();
 }
+
+engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instance()->mRootCanvas.get() : nullptr; }
+
+// The mode model's transitions go through the window manager, the transition windows and the scene machine.
+[[maybe_unused]] const bool kRoutesServed = [] {
+  auto& routes = TMatchSceneRoutes::Served();
+  routes.saveExistWindows = [] { UIManager::Instance()->SaveExistWindows(); };
+  routes.showTransition = [](std::function<void()> start) { UITransitionController::Show(std::move(start)); };
+  routes.showTMatchTransition = [](std::function<void()> finish) { UITMatchTransitionController::Open(std::move(finish)); };
+  routes.changeScene = [](SceneType type, std::any param) {
+    if (SceneFsm::mInstance)
+      SceneFsm::mInstance->ChangeScene(type, {std::move(param)});
+    else
+      DebugUtil::LogError("TMatchModel: no scene state machine to change to {0}", SceneTypeName(type));
+  };
+  routes.rootCanvas = &RootCanvas;
+  routes.fixEnvSafeArea = [] {
+    auto* canvas = RootCanvas();
+    auto* env = canvas ? canvas->transform()->Find("EnvGroup") : nullptr;
+    if (auto* area = env ? env->gameObject()->GetComponent<UITMatchSafeArea>().get() : nullptr) area->FixSafeArea();
+  };
+  return true;
+}();
 
 // The last level's stored result, when it is the level just before the current main level.
 std::shared_ptr<TMatchLevelData> StoredResultOfLastLevel() {
@@ -165,6 +192,7 @@ void StateTMatch::Update(Framework::Game&, float deltaTime) { Update(deltaTime);
 void StateTMatch::Update(float deltaTime) {
   if (!tMatchSystem) return;
   tMatchSystem->Update(deltaTime);
+  if (auto* hud = TMatchMainModel::Opened()) hud->Update(deltaTime);
   LateUpdate(deltaTime);
 }
 
@@ -173,6 +201,7 @@ void StateTMatch::LateUpdate(float deltaTime) {
 }
 
 void StateTMatch::Exit(Framework::Game& entity) {
+  if (auto* hud = TMatchMainModel::Opened()) hud->Close();
   if (tMatchSystem) tMatchSystem->Exit();
   tMatchSystem = nullptr;
   auto* next = entity.GetPreviewState();

@@ -85,6 +85,9 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
          auto n = Parse(a);
          if (!n || *n < 0) return;
          setLevel(*n);
+         auto scene = Framework::SceneNavigator::CurrentScene();
+         if (scene == SceneType::TMLobby || scene == SceneType::TMGame)
+           TMatchModel::Instance()->SetOrientationLandspaceResolution();
          BackToLogin();
        }},
       {"添加门票", [](const std::string& a, const std::string&) { AddOrTen(50002, a, true); }},

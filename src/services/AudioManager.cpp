@@ -95,4 +95,19 @@ void AudioManager::PlaySound(const std::string& soundName, float volume) {
   }
 }
 
+int32_t AudioManager::PlayClip(std::shared_ptr<engine::AudioClip> clip, bool loop) {
+  if (!clip || SoundClose()) return -1;
+  AudioManager* self = Instance();
+  if (!self->source_) self->InitImmediately();
+  if (loop) {
+    self->source_->Stop();
+    self->source_->clip = std::move(clip);
+    self->source_->loop = true;
+    self->source_->Play();
+  } else {
+    self->source_->PlayOneShot(std::move(clip), 1.0f);
+  }
+  return 0;
+}
+
 }  // namespace Quenlow

@@ -17,6 +17,9 @@ class AudioManager : public Framework::Manager<AudioManager> {
   static std::shared_ptr<engine::AudioClip> LoadAudio(AudioType type, const std::string& audioName);
   // A missing sound plays nothing; a failure is logged and never reaches the caller.
   static void PlaySound(const std::string& soundName, float volume = 1.0f);
+  // Plays a loaded effect clip, once or looping on the effect source; 0 when it plays, -1 when effects are
+  // switched off or there is no clip.
+  static int32_t PlayClip(std::shared_ptr<engine::AudioClip> clip, bool loop);
 
   // Plays a loaded clip as the music; the music source is on the kept manager object, so it plays on across scenes.
   static void PlayMusic(std::shared_ptr<engine::AudioClip> clip, float volume, bool loop);

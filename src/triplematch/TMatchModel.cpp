@@ -1,9 +1,17 @@
 // The mode model's life cycle, main level, tickets, boosters and level entry parameter.
 #include "triplematch/TMatchModel.h"
 
+#include "analytics/QLBI.h"
 #include "config/tables/GameConfigManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/AudioClip.h"
+#include "engine/ui/Canvas.h"
+#include "framework/utils/CommonUtilsScreen.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/AudioManager.h"
+#include "triplematch/TMatchSceneRoutes.h"
+#include "triplematch/TMatchSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
 
@@ -61,6 +69,18 @@ int32_t TMatchModel::GetTicketNumToStart() {
   return globals.empty() ? 0 : globals.front().TicketNumToStart;
 }
 
+int32_t TMatchModel::GoldenHatterUnlockLevel() {
+  const auto& globals = TMatchConfigManager::Instance()->getConfig<Quenlow::Config::TMatch::Global>();
+  return globals.empty() ? 0 : globals.front().MatchLevelGoldenHatterUnlock;
+}
+
+const Quenlow::Config::TMChest::GlodenHatter* TMatchModel::GetGlodenHatterByTimes(int32_t times) {
+  const auto& rows = Quenlow::Config::TMChest::TMChestConfigManager::Instance()->GlodenHatterList();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    if (it->Times <= times) return &*it;
+  return nullptr;
+}
+
 void TMatchModel::InitBoost() {
   for (const auto& row : Quenlow::Config::Game::GameConfigManager::Instance()->ItemConfigList())
     if (auto field = BoostField(row.Id)) this->*field = row.Id;
@@ -97,6 +117,102 @@ std::shared_ptr<FsmParamTMatch> TMatchModel::GetCurTMatchParam() {
 
 int32_t TMatchModel::PlaySound(const std::string& soundName, bool loop) {
   lastSound = soundName;
-  if (!loop) Quenlow::AudioManager::PlaySound(soundName);
-  return 0;
+  auto clip = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(
+      std::string(kSoundFolder) + soundName);
+  if (!clip) {
+    DebugUtil::Log("Play sound failed! Asset " + soundName + " not exist.");
+    return -1;
+  }
+  return Quenlow::AudioManager::PlayClip(std::move(clip), loop);
+}
+
+TMatchSceneRoutes& TMatchSceneRoutes::Served() {
+  static TMatchSceneRoutes routes;
+  return routes;
+}
+
+namespace {
+void SaveExistWindows() {
+  if (const auto& save = TMatchSceneRoutes::Served().saveExistWindows) save();
+}
+
+void ChangeScene(SceneType type, std::any param) {
+  if (const auto& change = TMatchSceneRoutes::Served().changeScene)
+    change(type, std::move(param));
+  else
+    DebugUtil::LogError("TMatchModel: no scene state machine to change to {0}", SceneTypeName(type));
+}
+
+void ShowTMatchTransition(std::function<void()> finish) {
+  if (const auto& show = TMatchSceneRoutes::Served().showTMatchTransition)
+    show(std::move(finish));
+  else
+    finish();
+}
+
+engine::CanvasScaler* RootScaler() {
+  const auto& root = TMatchSceneRoutes::Served().rootCanvas;
+  engine::GameObject* canvas = root ? root() : nullptr;
+  return canvas ? canvas->GetComponent<engine::CanvasScaler>().get() : nullptr;
+}
+}  // namespace
+
+void TMatchModel::EnterMatchLobby() {
+  SaveExistWindows();
+  auto start = [this] {
+    SetOrientationPortraitResolution();
+    EnterMatchLobbyFsm(nullptr, false);
+  };
+  if (const auto& show = TMatchSceneRoutes::Served().showTransition)
+    show(start);
+  else
+    start();
+}
+
+void TMatchModel::EnterMatchLobbyFsm(std::shared_ptr<FsmParamTMatchLobby> param, bool) {
+  if (!param) param = std::make_shared<FsmParamTMatchLobby>();
+  ChangeScene(SceneType::TMLobby, std::any(std::move(param)));
+}
+
+void TMatchModel::ExitMatchLobby() { Framework::SceneNavigator::BeforeEnterWorld(std::make_shared<EnterWorldParm>(), true); }
+
+void TMatchModel::EnterMatchGame() {
+  SaveExistWindows();
+  ShowTMatchTransition([this] { EnterMatchGameFsm(false); });
+}
+
+void TMatchModel::EnterMatchGameFsm(bool) { ChangeScene(SceneType::TMGame, std::any(GetCurTMatchParam())); }
+
+void TMatchModel::ExitMatchGame(std::shared_ptr<FsmParamTMatchLobby> param, bool IsSuccess, int32_t failReason) {
+  if (!param) param = std::make_shared<FsmParamTMatchLobby>();
+  std::string level, failCnt;
+  if (TMatchSystem::LevelController && TMatchSystem::LevelController->LevelData()) {
+    const auto& data = *TMatchSystem::LevelController->LevelData();
+    level = std::to_string(data.level);
+    failCnt = std::to_string(data.failCnt);
+  }
+  QLBI::SendGameEvent(GameEventType::GameEventMatchExitGame, level,
+                      IsSuccess ? std::string("succeeded") : GetFailReasonDes(failReason), failCnt, "");
+  SaveExistWindows();
+  ShowTMatchTransition([this, param] { EnterMatchLobbyFsm(param, false); });
+}
+
+void TMatchModel::SetOrientationLandspaceResolution() {
+  auto* scaler = RootScaler();
+  if (!scaler) return;
+  scaler->SetReferenceResolution({kMainResolutionX, kMainResolutionY});
+  scaler->SetMatchWidthOrHeight(originMatch);
+  DebugUtil::Log("SetOrientationLandspaceResolution referenceResolution={0}x{1} match={2}", kMainResolutionX,
+                 kMainResolutionY, originMatch);
+}
+
+void TMatchModel::SetOrientationPortraitResolution() {
+  DebugUtil::Log("SetOrientationPortraitResolution originMatch={0}", originMatch);
+  auto* scaler = RootScaler();
+  if (!scaler) return;
+  scaler->SetMatchWidthOrHeight(CommonUtils::IsLE_16_9() ? 1.0f - originMatchTM : originMatchTM);
+  auto resolution = scaler->referenceResolution();
+  DebugUtil::Log("SetOrientationPortraitResolution referenceResolution={0}x{1} match={2}", resolution.x,
+                 resolution.y, scaler->matchWidthOrHeight());
+  if (const auto& fix = TMatchSceneRoutes::Served().fixEnvSafeArea) fix();
 }

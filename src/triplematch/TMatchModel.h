@@ -7,11 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/CommonUtilsReward.h"
+#include "config/tables/TMChestConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
 #include "framework/core/Manager.h"
 #include "triplematch/FsmParamTMatch.h"
 
-enum class TMatchDifficulty : int32_t { Normal = 1, Hard = 2, Demon = 3 };
 const char* TMatchDifficultyName(TMatchDifficulty difficulty);
 
 class TMatchModel : public Framework::Singleton<TMatchModel> {
@@ -61,6 +62,12 @@ class TMatchModel : public Framework::Singleton<TMatchModel> {
   void MainLevelFinish();
   int32_t GetTicketNumToStart();
 
+  // Golden hatter: it runs from the global row's unlock level on; the row of a streak is the last row whose
+  // `Times` is at most the streak.
+  int32_t GoldenHatterUnlockLevel();
+  bool GoldenHatterUnlock() { return GetMainLevel() >= GoldenHatterUnlockLevel(); }
+  const Quenlow::Config::TMChest::GlodenHatter* GetGlodenHatterByTimes(int32_t times);
+
   // Boosters.
   void InitBoost();
   static bool IsHaveResourceId(int32_t id);
@@ -76,6 +83,22 @@ class TMatchModel : public Framework::Singleton<TMatchModel> {
   // level's threshold, its easier layout from then on.
   std::shared_ptr<FsmParamTMatch> GetCurTMatchParam();
   static std::string GetFailReasonDes(int32_t failReason);
+
+  // Scene transitions: home to lobby, lobby to home, lobby to level, level to lobby (through
+  // TMatchSceneRoutes).
+  void EnterMatchLobby();
+  void EnterMatchLobbyFsm(std::shared_ptr<FsmParamTMatchLobby> param, bool force);
+  void ExitMatchLobby();
+  void EnterMatchGame();
+  void EnterMatchGameFsm(bool force);
+  void ExitMatchGame(std::shared_ptr<FsmParamTMatchLobby> param, bool IsSuccess, int32_t failReason);
+
+  // Root canvas settings: the rest of the game's and the mode's portrait setting.
+  void SetOrientationLandspaceResolution();
+  void SetOrientationPortraitResolution();
+  float originMatch = 0.0f;
+  float originMatchTM = 0.0f;
+  static constexpr float kMainResolutionX = 1080.0f, kMainResolutionY = 1920.0f;
 
   // Lookups (first matching row in table order, or null).
   int32_t GetGroupId();
@@ -98,6 +121,7 @@ class TMatchModel : public Framework::Singleton<TMatchModel> {
   // The height of the ad banner at the bottom of the screen; the desktop shows none.
   float GetAdaptiveBannerHeight() const { return bannerHeight; }
   float bannerHeight = 0.0f;
+  static constexpr const char* kSoundFolder = "Prefabs/TMatch/Audio/Sound/";
   // Plays "Prefabs/TMatch/Audio/Sound/" + name; -1 with a line when there is no such clip.
   int32_t PlaySound(const std::string& soundName, bool loop);
   void PlayBtnTap() { PlaySound("Yx_Botton_tip", false); }

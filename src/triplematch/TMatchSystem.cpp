@@ -6,11 +6,11 @@
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchItemSystem.h"
 #include "triplematch/level/TMatchStateSystem.h"
-#include "triplematch/standins/TMatchBoosterSystem.h"
-#include "triplematch/standins/TMatchGoldenHatterSystem.h"
+#include "triplematch/level/TMatchBoosterSystem.h"
+#include "triplematch/level/TMatchGoldenHatterSystem.h"
+#include "triplematch/level/TMatchLevelBoostSystem.h"
+#include "triplematch/level/TMatchPruchaseBoostSystem.h"
 #include "triplematch/standins/TMatchGuideSubSystem.h"
-#include "triplematch/standins/TMatchLevelBoostSystem.h"
-#include "triplematch/standins/TMatchPruchaseBoostSystem.h"
 
 void TMatchSystem::Enter(std::shared_ptr<FsmParamTMatch> enterParam) {
   _enterParam = std::move(enterParam);

@@ -8,6 +8,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/routines/Wait.h"
 #include "monetisation/standins/AdLogicManager.h"
+#include "triplematch/level/TMatchPruchaseBoostSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
@@ -29,6 +30,13 @@ constexpr const char* kResultSteps[] = {"TMatchResultExecuteStar", "TMatchResult
                                         "TMatchResultExecuteLast"};
 
 StorageTMatch* Record() { return StorageManager::Instance()->GetStorage<StorageTMatch>(); }
+
+// Continues bought in the running level.
+std::string RetainPurchaseCnt() {
+  return std::to_string(TMatchPruchaseBoostSystem::HasInstance()
+                            ? TMatchPruchaseBoostSystem::Instance()->RetainPurchaseCntInSingleLevel
+                            : 0);
+}
 }  // namespace
 
 TMatchLevelWindows& TMatchLevelWindows::Served() {
@@ -118,7 +126,7 @@ engine::Routine TMatchNormalLevelController::ShowSuccess() {
   else
     DebugUtil::LogWarning("TMatchNormalLevelController: no success window is served");
   QLBI::SendGameEvent(GameEventType::GameEventMatchGameSucceeded, std::to_string(data->level),
-                      std::to_string(data->failCnt), "0", BoostUseText());
+                      std::to_string(data->failCnt), RetainPurchaseCnt(), BoostUseText());
 }
 
 void TMatchNormalLevelController::OfferRevive(uint32_t reason) {
@@ -127,7 +135,7 @@ void TMatchNormalLevelController::OfferRevive(uint32_t reason) {
   auto handleClick = [this, data, reason](bool revived) {
     if (data != levelData) return;  // an answer that outlived its level
     if (revived)
-      QLBI::SendGameEvent(GameEventType::GameEventMatchLevelRetry, std::to_string(data->level), "0", "", "");
+      QLBI::SendGameEvent(GameEventType::GameEventMatchLevelRetry, std::to_string(data->level), RetainPurchaseCnt(), "", "");
     else
       OnFail(reason);
   };
