@@ -120,6 +120,17 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart, bool /*f
   }
 }
 
+int32_t ParticleSystem::GetParticles(ParticleLook* out, int32_t size) const {
+  const int32_t n = std::clamp(static_cast<int32_t>(looks_.size()), 0, std::max(0, size));
+  std::copy_n(looks_.begin(), n, out);
+  return n;
+}
+
+void ParticleSystem::SetParticles(const ParticleLook* in, int32_t count) {
+  if (looks_.capacity() < static_cast<size_t>(kMaxLooks)) looks_.reserve(kMaxLooks);
+  looks_.assign(in, in + std::clamp(count, 0, kMaxLooks));
+}
+
 void ParticleSystem::Emit(int32_t count) {
   Record("Emit", {}, static_cast<float>(count));
   if (count <= 0) return;

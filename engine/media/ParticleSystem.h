@@ -329,6 +329,10 @@ class ParticleSystem : public Behaviour, public MediaRequestLog, public ui_detai
   static bool looksSimulated();
   // The particles as they look now (empty while looks are not simulated).
   const std::vector<ParticleLook>& looks() const { return looks_; }
+  // Copies up to `size` live particles into `out`; returns how many were copied.
+  int32_t GetParticles(ParticleLook* out, int32_t size) const;
+  // The live particles become the first `count` of `in` (at most kMaxLooks); no allocation once reserved.
+  void SetParticles(const ParticleLook* in, int32_t count);
   // The colour and size of a particle at its age, after the over-lifetime settings.
   Color LookColor(const ParticleLook& p) const;
   float LookSize(const ParticleLook& p) const;
