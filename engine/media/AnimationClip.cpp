@@ -7,7 +7,10 @@
 //     "loop": false,             optional; the clip wraps instead of holding its end
 //     "wrapMode": "Once",        optional, legacy animations: Default, Once, Clamp, Loop, PingPong, ClampForever
 //     "events": [ { "time": 0.5, "function": "OnAnimationEvent",
-//                   "string": "Hit", "int": 0, "float": 0 } ] }   parameters optional
+//                   "string": "Hit", "int": 0, "float": 0 } ],   parameters optional
+//     "tracks": [ { "path": "img",                               optional; the object itself when empty
+//                   "sprite": [ { "time": 0, "sprite": "Atlas/name" } ],
+//                   "color": [ { "time": 0, "color": "#RRGGBBAA" } ] } ] }
 #include "engine/media/AnimationClip.h"
 
 #include <algorithm>
@@ -18,8 +21,13 @@
 
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/ColorUtility.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -94,6 +102,36 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         clip->AddEvent(std::move(ev));
       }
     }
+    if (json.contains("tracks")) {
+      for (const auto& t : json.at("tracks")) {
+        AnimationTrack track;
+        track.path = t.value("path", std::string());
+        if (!Resources::IsSafePath(track.path) && !track.path.empty())
+          throw std::runtime_error("track path \"" + track.path + "\" is not a node path");
+        auto keyTime = [](const nlohmann::json& k) {
+          float time = k.at("time").get<float>();
+          if (!(time >= 0.0f) || !std::isfinite(time)) throw std::runtime_error("key time must be a number of seconds, not negative");
+          return time;
+        };
+        if (auto it = t.find("sprite"); it != t.end())
+          for (const auto& k : *it) {
+            const std::string path = k.at("sprite").get<std::string>();
+            auto sprite = Resources::IsSafePath(path) ? LoadSprite(path) : nullptr;
+            if (!sprite) throw std::runtime_error("no sprite at \"" + path + "\"");
+            track.sprites.push_back({keyTime(k), std::move(sprite)});
+          }
+        if (auto it = t.find("color"); it != t.end())
+          for (const auto& k : *it) {
+            Color c;
+            if (!ColorUtility::TryParseHtmlString(k.at("color").get<std::string>(), c))
+              throw std::runtime_error("a key colour must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+            track.colors.push_back({keyTime(k), c});
+          }
+        std::stable_sort(track.sprites.begin(), track.sprites.end(), [](auto& a, auto& b) { return a.time < b.time; });
+        std::stable_sort(track.colors.begin(), track.colors.end(), [](auto& a, auto& b) { return a.time < b.time; });
+        clip->tracks.push_back(std::move(track));
+      }
+    }
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error("animation clip \"" + clip->name + "\": " + e.what());
   } catch (const std::runtime_error& e) {
@@ -144,6 +182,48 @@ void AnimationClip::RaiseEvents(GameObject* target, double from, double to, bool
                         "' has no receiver! Are you missing a component?");
     } catch (const std::exception& e) {
       Debug::LogException(e);
+    }
+  }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AnimationClip::Sample(GameObject* target, double time, bool loop) const {
+  if (tracks.empty() || !target) return;
+  double t = std::max(0.0, time);
+  if (length > 0.0f) t = loop ? std::fmod(t, static_cast<double>(length)) : std::min(t, static_cast<double>(length));
+  const float at = static_cast<float>(t);
+  for (const AnimationTrack& track : tracks) {
+    Transform* node = track.path.empty() ? target->transform() : target->transform()->Find(track.path);
+    if (!node) continue;
+    GameObject* go = node->gameObject();
+    SpriteRenderer* sr = go->GetComponent<SpriteRenderer>().get();
+    Graphic* graphic = sr ? nullptr : go->GetComponent<Graphic>().get();
+    if (!track.sprites.empty()) {
+      // The last key at or before the time; before the first key, the first.
+      const AnimationTrack::SpriteKey* key = &track.sprites.front();
+      for (const auto& k : track.sprites)
+        if (k.time <= at) key = &k;
+      if (sr) sr->sprite = key->sprite;
+      else if (auto* image = dynamic_cast<Image*>(graphic)) image->SetSprite(key->sprite);
+    }
+    if (!track.colors.empty()) {
+      const auto& keys = track.colors;
+      Color c = keys.back().color;
+      if (at <= keys.front().time) {
+        c = keys.front().color;
+      } else {
+        for (size_t i = 1; i < keys.size(); ++i)
+          if (at <= keys[i].time) {
+            const float span = keys[i].time - keys[i - 1].time;
+            c = Color::Lerp(keys[i - 1].color, keys[i].color, span > 0.0f ? (at - keys[i - 1].time) / span : 1.0f);
+            break;
+          }
+      }
+      if (sr) sr->color = c;
+      else if (graphic) graphic->SetColor(c);
     }
   }
 }

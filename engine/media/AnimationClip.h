@@ -7,11 +7,29 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/math/Color.h"
 #include "engine/media/SendMessage.h"
 
 namespace engine {
 
 class GameObject;
+class Sprite;
+
+// What a clip changes on one node of the animated object over time: its sprite (held from each key to the
+// next) and its colour (blended between keys), on the node's sprite renderer or UI graphic.
+struct AnimationTrack {
+  struct SpriteKey {
+    float time = 0.0f;
+    std::shared_ptr<Sprite> sprite;
+  };
+  struct ColorKey {
+    float time = 0.0f;
+    Color color;
+  };
+  std::string path;  // below the animated object, "a/b"; empty for the object itself
+  std::vector<SpriteKey> sprites;  // kept sorted by time
+  std::vector<ColorKey> colors;    // kept sorted by time
+};
 
 // How a legacy animation behaves at the end of its clip.
 enum class WrapMode { Default = 0, Once = 1, Clamp = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
@@ -23,10 +41,11 @@ class AnimationClip : public Asset {
   bool isLooping = false;
   WrapMode wrapMode = WrapMode::Default;
   std::vector<AnimationEvent> events;  // kept sorted by time
+  std::vector<AnimationTrack> tracks;
 
   void AddEvent(AnimationEvent ev);
 
-  // Reads {"name", "length", "frameRate", "loop", "wrapMode", "legacy", "events": [...]};
+  // Reads {"name", "length", "frameRate", "loop", "wrapMode", "legacy", "events": [...], "tracks": [...]};
   // throws std::runtime_error naming the fault for bad data.
   static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json, const std::string& fallbackName = {});
 
@@ -36,6 +55,9 @@ class AnimationClip : public Asset {
   // events exactly at `from` (the first update after a start). The events go to `target`
   // by SendMessage; a receiver that throws is logged and the other events still run.
   void RaiseEvents(GameObject* target, double from, double to, bool includeStart, bool loop) const;
+  // Sets the tracks' sprites and colours as they stand at clip time `time` (wrapped when `loop`, else held
+  // at the end). A track whose node is missing is skipped.
+  void Sample(GameObject* target, double time, bool loop) const;
   ENGINE_ASSET_CLONE(AnimationClip)
 };
 

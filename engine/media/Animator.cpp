@@ -309,6 +309,7 @@ void Animator::Advance(int32_t layerIndex, Playing& playing, double delta) {
   // Held here: a receiver may swap the controller that owns the clip.
   std::shared_ptr<AnimationClip> clip = s->motion;
   if (clip && to >= from) clip->RaiseEvents(gameObject(), from, to, fresh, s->loop());
+  if (clip && !clip->tracks.empty() && gameObject()) clip->Sample(gameObject(), playing.time, s->loop());
 }
 
 bool Animator::ConditionsHold(const AnimatorTransitionData& transition) const {

@@ -11,7 +11,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/assets/Sprite.h"
+#include "engine/media/AnimationClip.h"
 #include "engine/media/Animator.h"
+#include "engine/media/RuntimeAnimatorController.h"
+#include "engine/media/SpriteRenderer.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -272,6 +276,50 @@ TEST_F(AnimatorTest, BadControllersAreRefusedWithTheFault) {
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A clip's tracks: a child's sprite held from key to key and the object's own colour blended between keys,
+// following the state's time, wrapped when it loops; a missing node is passed over.
+TEST_F(AnimatorTest, TracksSetSpritesAndBlendColoursAtTheClipsTime) {
+  auto go = GameObject::Create("Flash");
+  auto child = GameObject::Create("img");
+  child->transform()->SetParent(go->transform(), false);
+  auto childRenderer = child->AddComponent<SpriteRenderer>();
+  auto ownRenderer = go->AddComponent<SpriteRenderer>();
+  auto flash = go->AddComponent<Animator>();
+  flash->SetRuntimeAnimatorController(RuntimeAnimatorController::FromJson(nlohmann::json::parse(R"({
+    "clips": [{"name": "blink", "length": 1, "loop": true, "tracks": [
+      {"path": "img", "sprite": [{"time": 0, "sprite": "Tests/Media/Frames/a"}, {"time": 0.5, "sprite": "Tests/Media/Frames/b"}]},
+      {"color": [{"time": 0, "color": "#FFFFFFFF"}, {"time": 1, "color": "#00000000"}]},
+      {"path": "gone", "color": [{"time": 0, "color": "#FF0000"}]}]}],
+    "layers": [{"name": "Base Layer", "defaultState": "Blink", "states": [{"name": "Blink", "clip": "blink"}]}]})")));
+  RunFrames(15);  // 0.25 s
+  ASSERT_TRUE(childRenderer->sprite);
+  EXPECT_EQ(childRenderer->sprite->name, "a");
+  EXPECT_NEAR(ownRenderer->color.r, 0.75f, 0.02f);
+  EXPECT_NEAR(ownRenderer->color.a, 0.75f, 0.02f);
+  RunFrames(30);  // 0.75 s
+  EXPECT_EQ(childRenderer->sprite->name, "b");
+  EXPECT_NEAR(ownRenderer->color.r, 0.25f, 0.02f);
+  RunFrames(30);  // 1.25 s: the loop starts over
+  EXPECT_EQ(childRenderer->sprite->name, "a");
+  EXPECT_NEAR(ownRenderer->color.r, 0.75f, 0.02f);
+  EXPECT_EQ(CountLog(LogType::Error), 0u);
+}
+
+TEST_F(AnimatorTest, ATrackNamingNoSpriteOrABadColourIsRefusedWithItsClip) {
+  for (const char* track : {R"({"sprite": [{"time": 0, "sprite": "Tests/Media/Frames/none"}]})",
+                            R"({"color": [{"time": 0, "color": "red-ish"}]})",
+                            R"({"color": [{"time": -1, "color": "#FFFFFF"}]})",
+                            R"({"path": "../up", "color": [{"time": 0, "color": "#FFFFFF"}]})"}) {
+    SCOPED_TRACE(track);
+    nlohmann::json clip = {{"name", "bad"}, {"length", 1}, {"tracks", nlohmann::json::array({nlohmann::json::parse(track)})}};
+    EXPECT_THROW(AnimationClip::FromJson(clip), std::runtime_error);
   }
 }
 
