@@ -4,7 +4,7 @@
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
 #include "network/APIManager.h"
-#include "sdk/standins/VersionManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "sdk/util/DebugUtil.h"
 
 using QuenlowSDK::Network::API::APIManager;
