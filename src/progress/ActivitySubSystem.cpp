@@ -110,10 +110,10 @@ std::string ActivitySubSystem::ChangeInGameBoardAppearence() {
 }
 
 bool ActivitySubSystem::PopUpActivity() {
-  auto* data = Activity::Configure::GetData();
   for (const auto& a : W()) {
     const int64_t interval = static_cast<int64_t>(a->GetPopUpIntervalInSecond()) * 1000;
     if (interval < 1) continue;
+    auto* data = Activity::Configure::GetData();
     int64_t last = 0;
     if (data) data->ActivityLastShowTime().TryGetValue(static_cast<int32_t>(a->Type), last);
     const int64_t now = engine::WallClock::UtcToLocalMs(engine::WallClock::NowUtcMs());
