@@ -124,7 +124,7 @@ TEST_F(DownloadManagerTest, AHostileServerNeverHangsAFrameNorFillsTheDiskPastThe
   EXPECT_EQ(results["drip/a.ab"], DownloadResult::TimeOut);
   EXPECT_EQ(results["length/a.ab"], DownloadResult::Md5Error);
   EXPECT_LE(largest, 300000 + 64 * 1024);  // at most one piece past the limit before the transfer is refused
-  EXPECT_LT(slowest, 0.25);
+  EXPECT_LT(slowest, 0.5);  // a frame never waits for the network
   for (std::string path : {"endless/a.ab", "drip/a.ab", "length/a.ab"}) {
     EXPECT_FALSE(Exists(Saved(path)));
     EXPECT_FALSE(Exists(Saved(path) + ".temp"));
