@@ -60,7 +60,7 @@
 #include "progress/InventorySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/account/AccountManager.h"
-#include "sdk/standins/VersionManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "sdk/standins/HotPatchLoader.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocaleConfigManager.h"

@@ -4,7 +4,7 @@
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
 #include "network/APIManager.h"
-#include "sdk/standins/VersionManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "sdk/util/DebugUtil.h"
 
 using QuenlowSDK::Network::API::APIManager;
@@ -23,7 +23,7 @@ engine::Routine NetworkSubSystem::WatchNetwork() {
     co_await engine::WaitForSecondsRealtime{updateInterval};
     if (self->_useNetwork) co_return;
     if (!APIManager::HasInstance() || !APIManager::Instance()->HasNetwork()) continue;
-    // The remote version file is the built-in one until downloads exist: the load succeeds.
+    // Without a resource server address the version manager plays offline and the load succeeds.
     QuenlowSDK::Asset::VersionManager::LoadVersionFile([self](bool result) {
       QuenlowSDK::DebugUtil::Log(" {0}, Online LoadVersionFile result : {1}", "NetworkSubSystem", result ? "True" : "False");
       if (result) self->_useNetwork = true;

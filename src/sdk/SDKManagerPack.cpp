@@ -16,7 +16,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "network/APIManager.h"
 #include "sdk/asset/DownloadManager.h"
-#include "sdk/standins/VersionManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/TimerManager.h"

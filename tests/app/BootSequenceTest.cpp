@@ -36,7 +36,7 @@
 #include "network/APIManager.h"
 #include "progress/guide/GuideDataConfigManager.h"
 #include "sdk/account/AccountManager.h"
-#include "sdk/standins/VersionManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"

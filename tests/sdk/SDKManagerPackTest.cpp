@@ -14,7 +14,7 @@
 #include "engine/platform/Prefs.h"
 #include "sdk/SDKManagerPack.h"
 #include "sdk/asset/DownloadManager.h"
-#include "sdk/standins/VersionManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/util/DebugUtil.h"

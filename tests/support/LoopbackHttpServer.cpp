@@ -110,7 +110,30 @@ struct LoopbackHttpServer::Impl {
   }
 
   template <typename Stream>
+  bool Stream_(Stream& stream, const HttpReply& reply) {
+    const bool endless = reply.fault == HttpReply::Fault::Endless;
+    std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " OK\r\n";
+    for (const auto& [n, v] : reply.headers) text += n + ": " + v + "\r\n";
+    text += endless ? std::string("Connection: close\r\n")
+                    : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    text += "\r\n";
+    boost::system::error_code ec;
+    asio::write(stream, asio::buffer(text), ec);
+    if (endless) {
+      const std::string piece = reply.body.empty() ? std::string(64 * 1024, 'e') : reply.body;
+      while (!ec) asio::write(stream, asio::buffer(piece), ec);
+      return false;
+    }
+    for (char c : reply.body) {
+      if (ec || !Wait(std::chrono::milliseconds(50))) break;
+      asio::write(stream, asio::buffer(&c, 1), ec);
+    }
+    return false;
+  }
+
+  template <typename Stream>
   bool Answer(Stream& stream, tcp::socket& socket, const HttpReply& reply, bool head) {
+    if (reply.fault == HttpReply::Fault::Endless || reply.fault == HttpReply::Fault::Drip) return Stream_(stream, reply);
     std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " +
                        std::string(beast::http::obsolete_reason(static_cast<beast::http::status>(reply.status))) +
                        "\r\n";

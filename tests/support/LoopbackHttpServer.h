@@ -28,6 +28,8 @@ struct HttpReply {
     CutBody,       // announce the whole body, send half, close
     ResetMidBody,  // send half the body, then reset the connection
     NeverAnswer,   // keep the connection open and silent until the server stops
+    Endless,       // no length, the body (or filler when empty) sent again and again until the peer leaves
+    Drip,          // the announced body one byte every 50 ms
   };
   int status = 200;
   HttpHeaders headers;  // Content-Length is added unless given

@@ -1,0 +1,42 @@
+// The local and the remote version file: which bundle files of a group need fetching, and recording a fetched
+// file as local. Without a resource server address the game plays offline on the local file alone.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sdk/asset/VersionFile.h"
+#include "sdk/standins/AppVersionCheck.h"
+
+namespace QuenlowSDK::Asset {
+
+class VersionManager {
+ public:
+  // Local version files only from now on.
+  static void StartOfflineMode();
+  static inline bool OfflineMode = false;
+  // Every queued and running download ends as aborted.
+  static void AbortAllDownloadTask();
+
+  static bool IsNeedPatchVersionAfterOverLayInstall() { return AppVersionCheck::IsNeedPatchVersionAfterOverLayInstall(); }
+  static void CheckAppVersionSync(const std::function<void(AppUpdateResult)>& callback) {
+    AppVersionCheck::CheckAppVersionSync(callback);
+  }
+  static inline AppUpdateResult& AppVersionAnswer = AppVersionCheck::Answer;
+
+  // True at once while both files are loaded and the remote one is less than a day old; otherwise loads the
+  // local file, then the remote one, and answers on the main thread. Offline, the local file alone answers true.
+  // Calls made while a load runs are answered by it.
+  static void LoadVersionFile(const std::function<void(bool)>& onComplete);
+  static FileSet GetUpdateFilesDict(const std::string& groupName, const std::string& assetbundleName = "");
+  static void RefreshRemoteToLocal(const std::vector<std::string>& files);
+
+  // The URL of a bundle path below the asset download root.
+  static std::string GetDownloadUrl(const std::string& path);
+  static bool IsLocalLoaded();
+  static bool IsRemoteLoaded();
+  static constexpr const char* kVersionFileName = "version.json";
+  static constexpr float kRemoteFreshSeconds = 86400.0f;
+};
+
+}  // namespace QuenlowSDK::Asset
