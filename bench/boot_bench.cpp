@@ -13,7 +13,7 @@
 #include "app/SceneFsm.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
-#include "sdk/standins/VersionManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/PrivacyModel.h"
 #include "storage/StorageManager.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Screen.h"
 #include "framework/core/UINameConst.h"
 #include "home/story/CGVideoManager.h"
-#include "sdk/standins/VersionManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "services/PrivacyModel.h"
 #include "support/EngineTest.h"
 #include "support/InputTesting.h"
