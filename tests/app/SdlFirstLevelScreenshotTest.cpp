@@ -38,6 +38,25 @@ using engine::testing::SdlOffscreen;
 
 class SdlFirstLevelScreenshotTest : public halvory::testing::BootToBoard {
  protected:
+  // The screen distance from `at` to the nearest particle drawn by the board's camera; none without particles.
+  static std::optional<float> NearestParticle(const MatchGame::MatchGameMain& board, engine::Vector2 at) {
+    engine::Camera* cam = board.GameCamera.get();
+    if (!cam) return std::nullopt;
+    std::optional<float> best;
+    for (auto* entry : engine::ui_detail::Registered<engine::ParticleSystem>::All()) {
+      engine::ParticleSystem* ps = entry->self();
+      if (!ps->gameObject()->activeInHierarchy()) continue;
+      for (const auto& p : ps->looks()) {
+        const engine::Vector3 world = ps->main.simulationSpace == engine::ParticleSystemSimulationSpace::World
+                                          ? p.position
+                                          : ps->transform()->TransformPoint(p.position);
+        const engine::Vector3 s = cam->WorldToScreenPoint(world);
+        const float d = std::hypot(s.x - at.x, s.y - at.y);
+        if (!best || d < *best) best = d;
+      }
+    }
+    return best;
+  }
   void SetUp() override {
     BootToBoard::SetUp();
     engine::DrawList::Enable(true);  // as the desktop back end does before the first scene
@@ -156,6 +175,7 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   halvory::testing::PlayerBot bot(1);
   std::string taps;
   int waitingChecked = 0;
+  bool blastShot = false;
   const int32_t budget = MatchGame::GoalStepManager::Instance()->TotalStep + 10;
   for (int32_t tap = 0; !window->IsWin(); ++tap) {
     ASSERT_LT(tap, budget) << "no win; taps: " << taps;
@@ -171,9 +191,22 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
     ASSERT_TRUE(cell) << "the board never took a tap again; taps: " << taps;
     taps += fmt::format(" {}_{}", cell->first, cell->second);
     const engine::Vector3 at = board->CellToScreen(cell->first, cell->second);
+    const int32_t stepsBefore = MatchGame::GoalStepManager::Instance()->LeftStep();
     engine::testing::Tap(engine::Vector2(at.x, at.y));
     RunFrames(4);
-    if (tap == 0) Shoot("first-level-blast");
+    if (!blastShot && MatchGame::GoalStepManager::Instance()->LeftStep() < stepsBefore) {
+      // The first blast the board took, in mid-air: its effect's particles are drawn at the tapped group.
+      const float cellPixels = std::abs(board->CellToScreen(cell->first + 1, cell->second).x - at.x);
+      std::optional<float> nearest;
+      for (int f = 0; f < 20 && !nearest; ++f) {
+        nearest = NearestParticle(*board, engine::Vector2(at.x, at.y));
+        if (!nearest) RunFrames(1);
+      }
+      Shoot("first-level-blast");
+      blastShot = true;
+      ASSERT_TRUE(nearest) << "the blast drew no particle";
+      EXPECT_LT(*nearest, 3.0f * cellPixels) << "the blast's particles are drawn away from the tapped group";
+    }
     for (int f = 0; f < 6; ++f) {
       screen.Draw(engine::DrawList::Main());
       waitingChecked += ExpectNoWaitingPieceDrawn(*board);
@@ -181,6 +214,7 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
     }
   }
   EXPECT_GT(waitingChecked, 0) << "no piece was seen waiting above the board";
+  EXPECT_TRUE(blastShot) << "no tap blasted a group";
 
   // The banner, the bonus and the window's opening.
   for (int f = 0; f < 60 * 30 && !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess); ++f)
