@@ -91,6 +91,7 @@ struct Store {
   sqlite3_stmt* rollback = nullptr;
   Changes pending;  // since the last save
   std::vector<std::string> errors;  // logged by the next caller once the lock is released
+  std::vector<std::string> warnings;
 
   // The writer thread of SaveInBackground. While `committing` is set it uses the connection and
   // reads `inCommit` without the lock; nobody else touches either meanwhile.
@@ -118,10 +119,12 @@ class Locked {
  public:
   Locked() : store_(store()), lock_(store_.mutex) {}
   ~Locked() {
-    std::vector<std::string> errors;
+    std::vector<std::string> errors, warnings;
     errors.swap(store_.errors);
+    warnings.swap(store_.warnings);
     lock_.unlock();
     for (auto& e : errors) Debug::LogError(e);
+    for (auto& w : warnings) Debug::LogWarning(w);
   }
   Store* operator->() { return &store_; }
   Store& get() { return store_; }
@@ -178,7 +181,7 @@ constexpr const char* kColumns[] = {"key", "kind", "value"};
 // or exactly the columns this store writes. Anything else is not a settings store.
 enum class Table { kOk, kNone, kWrong };
 
-Table CheckTable(sqlite3* db, std::string& why) {
+Table CheckTable(sqlite3* db, std::string& why, bool* emptied) {
   sqlite3_stmt* q = nullptr;
   std::vector<std::string> columns;
   if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &q, nullptr) == SQLITE_OK)
@@ -190,7 +193,15 @@ Table CheckTable(sqlite3* db, std::string& why) {
         sqlite3_step(q) == SQLITE_ROW)
       objects = sqlite3_column_int(q, 0);
     sqlite3_finalize(q);
-    if (objects == 0) return Table::kNone;
+    q = nullptr;
+    if (objects == 0) {
+      // More than the header page: it held something once (a dropped table), not just a file never saved to.
+      if (emptied && sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &q, nullptr) == SQLITE_OK &&
+          sqlite3_step(q) == SQLITE_ROW)
+        *emptied = sqlite3_column_int64(q, 0) > 1;
+      sqlite3_finalize(q);
+      return Table::kNone;
+    }
     why = "it holds no \"prefs\" table";
     return Table::kWrong;
   }
@@ -203,9 +214,9 @@ Table CheckTable(sqlite3* db, std::string& why) {
   return Table::kWrong;
 }
 
-// Opens and checks the file; on failure nothing stays open and `code`/`error` say why. `empty` tells
-// that the file held no settings table and nothing else (a new file, or one emptied or cut to 0 bytes).
-bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::string& error, bool* empty = nullptr) {
+// Opens and checks the file; on failure nothing stays open and `code`/`error` say why. `emptied` tells
+// that the file holds no settings table and nothing else, though it once held something (a dropped table).
+bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::string& error, bool* emptied = nullptr) {
   bool write = access == Access::kWrite;
   std::string name = access == Access::kImmutable ? ImmutableUri(path) : path;
   // One connection, shared with the writer thread: SQLite serialises calls on it.
@@ -242,14 +253,14 @@ bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::st
     return fail();
   }
   std::string why;
-  Table table = CheckTable(s.db, why);
+  if (emptied) *emptied = false;
+  Table table = CheckTable(s.db, why, emptied);
   if (table == Table::kWrong) {
     code = SQLITE_NOTADB;
     error = why;
     CloseDb(s);
     return false;
   }
-  if (empty) *empty = table == Table::kNone;
   // A file the system will not let us write (sqlite falls back to reading it) keeps its schema.
   bool readOnly = !write || sqlite3_db_readonly(s.db, "main") == 1;
   if (!readOnly && !Exec(s.db, kSchema)) return fail();
@@ -328,9 +339,12 @@ void OpenFor(Store& s, const std::string& folder) {
   std::error_code ec;
   const bool existed = fs::exists(path, ec) || fs::is_symlink(path, ec);
   const auto size = existed ? fs::file_size(path, ec) : 0;
-  // A file that was there but held no settings: the player's data is gone, which is said once.
-  auto noSettings = [&](bool empty) {
-    if (!existed || !empty) return std::string();
+  // Until a checkpoint a store's content is all in its log, so an empty file beside a log, like a bare
+  // header, is a start killed before its first save, which lost nothing. Without a log it was cut.
+  const bool cut = existed && !ec && size == 0 && !fs::exists(path + "-wal", ec);
+  // A file that held settings and holds none now: the player's data is gone, which is said once.
+  auto noSettings = [&](bool emptied) {
+    if (!existed || !(emptied || cut)) return std::string();
     return ec ? std::string(" and holds no settings") : " and holds no settings (" + std::to_string(size) + " bytes)";
   };
   int code = 0;
@@ -341,7 +355,8 @@ void OpenFor(Store& s, const std::string& folder) {
     if (s.readOnly)
       s.errors.push_back("Prefs: the settings store " + path + " is read-only" + lost + "; " + kReadOnly);
     else if (!lost.empty())
-      s.errors.push_back("Prefs: the settings store " + path + lost.substr(4) + "; started afresh in it");
+      // A 0-byte file is also what a first start killed before its first save leaves: a warning only.
+      (cut ? s.warnings : s.errors).push_back("Prefs: the settings store " + path + lost.substr(4) + "; started afresh in it");
     return;
   }
   bool exists = fs::exists(path, ec) || fs::is_symlink(path, ec);

@@ -169,7 +169,10 @@ TEST_P(StoreFailureTest, SaysSoOnceAndLeavesAnIntactStoreWhereItIs) {
   Manager()->WaitForSaves();
   Manager()->SaveToLocal();  // a failure lasting is not said again
   Manager()->WaitForSaves();
-  ASSERT_EQ(CountLog(engine::LogType::Error), 1u) << (log.empty() ? "" : log.back().text);
+  // A 0-byte file is also what a first start killed before its first save leaves, so it is a warning.
+  const bool cut = std::string(c.name) == "ZeroBytes";
+  ASSERT_EQ(CountLog(engine::LogType::Error), cut ? 0u : 1u) << (log.empty() ? "" : log.back().text);
+  if (cut) EXPECT_EQ(CountLog(engine::LogType::Warning), 1u);
   EXPECT_TRUE(LogContains(Store())) << log.back().text;
   EXPECT_TRUE(LogContains(c.says)) << log.back().text;
   EXPECT_EQ(fs::exists(Store() + ".broken-1"), c.keptAside);
