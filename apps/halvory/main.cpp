@@ -1,4 +1,5 @@
 // halvory: parses the options, prepares the engine and runs the game in a window or headless.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,9 @@ void WriteLogLine(const std::string& line) {
   std::cout << line << std::endl;
 }
 
+// Ctrl-C and SIGTERM end the run cleanly at the end of the frame; slow loads inside it give up.
+extern "C" void StopOnSignal(int) { engine::Application::RequestStop(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +50,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   const halvory::Options& options = parsed.options;
+  // From before the first load, so a stop asked during it is honoured too; the window library is told to
+  // leave the two signals to us, or it would hold them until the frame's events are read.
+  std::signal(SIGINT, StopOnSignal);
+  std::signal(SIGTERM, StopOnSignal);
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
 
   const char* assets = std::getenv("HALVORY_ASSETS");
   std::string assetsDir = (assets && *assets) ? assets : HALVORY_ASSETS_DIR;
@@ -84,6 +93,7 @@ int main(int argc, char** argv) {
   }
 #endif
   if (!engine::SceneManager::LoadScene(kFirstScene)) {
+    if (engine::Application::StopRequested()) return 0;
     std::cerr << "halvory: cannot load the first scene\n";
     return 1;
   }

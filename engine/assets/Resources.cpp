@@ -169,6 +169,11 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
   try {
     asset = loader->second.loader(*file, std::string(path));
   } catch (const std::exception& e) {
+    // A read cut short because the app is stopping is no fault of the file.
+    if (Application::StopRequested()) {
+      s.loading.erase(key);
+      return nullptr;
+    }
     Debug::LogError("Resources.Load failed for \"" + std::string(path) + "\": " + e.what());
   }
   s.loading.erase(key);

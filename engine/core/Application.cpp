@@ -1,6 +1,7 @@
 // The player loop frame, its hooks, data folders, platform facts, pause/focus/quit and test reset.
 #include "engine/core/Application.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -187,7 +188,14 @@ void Application::Quit(int code) {
   state().quitRequested = true;
   state().exitCode = code;
 }
-bool Application::IsQuitRequested() { return state().quitRequested; }
+namespace {
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets it");
+}  // namespace
+
+void Application::RequestStop() noexcept { stopRequested.store(true, std::memory_order_relaxed); }
+bool Application::StopRequested() noexcept { return stopRequested.load(std::memory_order_relaxed); }
+bool Application::IsQuitRequested() { return state().quitRequested || StopRequested(); }
 int Application::exitCode() { return state().exitCode; }
 
 void Application::Shutdown() {
@@ -229,6 +237,7 @@ void Application::ResetForTests() {
   Time::Reset();
   s.version = "1.0.0";
   s.quitRequested = false;
+  stopRequested.store(false);
   s.playing = true;
   s.exitCode = 0;
   s.focused = true;

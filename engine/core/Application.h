@@ -76,7 +76,12 @@ class Application {
 
   // Quit is a request: the back end ends its loop and calls Shutdown.
   static void Quit(int exitCode = 0);
+  // Also true once a stop is requested.
   static bool IsQuitRequested();
+  // Asks the running loop to end, as Quit(0) does; safe from a signal handler and any thread. Slow
+  // work inside a frame (a large file being read) checks StopRequested and gives up, so the frame ends soon.
+  static void RequestStop() noexcept;
+  static bool StopRequested() noexcept;
   static int exitCode();
   // Sends OnApplicationQuit to every behaviour, then destroys every object.
   static void Shutdown();

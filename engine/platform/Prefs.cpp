@@ -7,6 +7,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -90,6 +91,7 @@ struct Store {
   sqlite3_stmt* rollback = nullptr;
   Changes pending;  // since the last save
   std::vector<std::string> errors;  // logged by the next caller once the lock is released
+  std::vector<std::string> warnings;
 
   // The writer thread of SaveInBackground. While `committing` is set it uses the connection and
   // reads `inCommit` without the lock; nobody else touches either meanwhile.
@@ -117,10 +119,12 @@ class Locked {
  public:
   Locked() : store_(store()), lock_(store_.mutex) {}
   ~Locked() {
-    std::vector<std::string> errors;
+    std::vector<std::string> errors, warnings;
     errors.swap(store_.errors);
+    warnings.swap(store_.warnings);
     lock_.unlock();
     for (auto& e : errors) Debug::LogError(e);
+    for (auto& w : warnings) Debug::LogWarning(w);
   }
   Store* operator->() { return &store_; }
   Store& get() { return store_; }
@@ -170,8 +174,49 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
-// Opens and checks the file; on failure nothing stays open and `code`/`error` say why.
-bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::string& error) {
+// The columns of the settings table, in order.
+constexpr const char* kColumns[] = {"key", "kind", "value"};
+
+// What the file holds of the settings table: none in a new or emptied file (nothing else in it either),
+// or exactly the columns this store writes. Anything else is not a settings store.
+enum class Table { kOk, kNone, kWrong };
+
+Table CheckTable(sqlite3* db, std::string& why, bool* emptied) {
+  sqlite3_stmt* q = nullptr;
+  std::vector<std::string> columns;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &q, nullptr) == SQLITE_OK)
+    while (sqlite3_step(q) == SQLITE_ROW) columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+  sqlite3_finalize(q);
+  if (columns.empty()) {
+    int objects = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+      objects = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    q = nullptr;
+    if (objects == 0) {
+      // More than the header page: it held something once (a dropped table), not just a file never saved to.
+      if (emptied && sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &q, nullptr) == SQLITE_OK &&
+          sqlite3_step(q) == SQLITE_ROW)
+        *emptied = sqlite3_column_int64(q, 0) > 1;
+      sqlite3_finalize(q);
+      return Table::kNone;
+    }
+    why = "it holds no \"prefs\" table";
+    return Table::kWrong;
+  }
+  bool same = columns.size() == std::size(kColumns);
+  for (size_t i = 0; same && i < columns.size(); ++i) same = columns[i] == kColumns[i];
+  if (same) return Table::kOk;
+  why = "its \"prefs\" table has the columns (";
+  for (size_t i = 0; i < columns.size(); ++i) why += (i ? ", " : "") + columns[i];
+  why += "), not (key, kind, value)";
+  return Table::kWrong;
+}
+
+// Opens and checks the file; on failure nothing stays open and `code`/`error` say why. `emptied` tells
+// that the file holds no settings table and nothing else, though it once held something (a dropped table).
+bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::string& error, bool* emptied = nullptr) {
   bool write = access == Access::kWrite;
   std::string name = access == Access::kImmutable ? ImmutableUri(path) : path;
   // One connection, shared with the writer thread: SQLite serialises calls on it.
@@ -182,6 +227,9 @@ bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::st
     if (code == SQLITE_OK) code = s.db ? sqlite3_errcode(s.db) : SQLITE_NOMEM;
     if (code == SQLITE_OK) code = SQLITE_ERROR;
     error = ErrorText(s.db);
+    // The system's reason (no permission, a folder in its place) says what to fix.
+    if (int sys = s.db ? sqlite3_system_errno(s.db) : 0; sys != 0 && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR))
+      error += std::string(": ") + std::strerror(sys);
     CloseDb(s);
     return false;
   };
@@ -204,13 +252,24 @@ bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::st
     }
     return fail();
   }
+  std::string why;
+  if (emptied) *emptied = false;
+  Table table = CheckTable(s.db, why, emptied);
+  if (table == Table::kWrong) {
+    code = SQLITE_NOTADB;
+    error = why;
+    CloseDb(s);
+    return false;
+  }
   // A file the system will not let us write (sqlite falls back to reading it) keeps its schema.
   bool readOnly = !write || sqlite3_db_readonly(s.db, "main") == 1;
   if (!readOnly && !Exec(s.db, kSchema)) return fail();
   auto prepare = [&](const char* sql, sqlite3_stmt*& out) {
     return sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr) == SQLITE_OK;
   };
-  if (!prepare("SELECT kind, value FROM prefs WHERE key = ?1", s.select)) return fail();
+  // A read-only file without the table reads as empty.
+  if ((!readOnly || table == Table::kOk) && !prepare("SELECT kind, value FROM prefs WHERE key = ?1", s.select))
+    return fail();
   if (!readOnly && (!prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", s.upsert) ||
                     !prepare("DELETE FROM prefs WHERE key = ?1", s.remove) ||
                     !prepare("DELETE FROM prefs", s.removeAll) || !prepare("BEGIN IMMEDIATE", s.begin) ||
@@ -230,14 +289,14 @@ void OpenInMemory(Store& s) {
 
 // For a file that opened for writing only in name, or not at all, though it may be healthy: a
 // folder where the log files cannot be made, a read-only file or disk, a full disk.
-bool OpenReadOnly(Store& s, const std::string& path, int writeCode, std::string& note) {
+bool OpenReadOnly(Store& s, const std::string& path, int writeCode, std::string& note, bool& empty) {
   int code = 0;
   std::string error;
-  if (OpenAt(s, path, Access::kRead, code, error)) return true;
+  if (OpenAt(s, path, Access::kRead, code, error, &empty)) return true;
   // Another process writing it: without locks a half-written page could be read.
   if (writeCode == SQLITE_BUSY || writeCode == SQLITE_LOCKED || code == SQLITE_BUSY || code == SQLITE_LOCKED)
     return false;
-  if (!OpenAt(s, path, Access::kImmutable, code, error)) return false;
+  if (!OpenAt(s, path, Access::kImmutable, code, error, &empty)) return false;
   std::error_code ec;
   auto logSize = std::filesystem::file_size(path + "-wal", ec);
   if (!ec && logSize > 0) note = " (changes still in its log file " + path + "-wal cannot be read)";
@@ -277,26 +336,42 @@ void OpenFor(Store& s, const std::string& folder) {
   namespace fs = std::filesystem;
   s.folder = folder;
   std::string path = (fs::path(folder) / Prefs::kFileName).string();
+  std::error_code ec;
+  const bool existed = fs::exists(path, ec) || fs::is_symlink(path, ec);
+  const auto size = existed ? fs::file_size(path, ec) : 0;
+  // Until a checkpoint a store's content is all in its log, so an empty file beside a log, like a bare
+  // header, is a start killed before its first save, which lost nothing. Without a log it was cut.
+  const bool cut = existed && !ec && size == 0 && !fs::exists(path + "-wal", ec);
+  // A file that held settings and holds none now: the player's data is gone, which is said once.
+  auto noSettings = [&](bool emptied) {
+    if (!existed || !(emptied || cut)) return std::string();
+    return ec ? std::string(" and holds no settings") : " and holds no settings (" + std::to_string(size) + " bytes)";
+  };
   int code = 0;
   std::string error;
-  if (OpenAt(s, path, Access::kWrite, code, error)) {
-    if (s.readOnly) s.errors.push_back("Prefs: the settings store " + path + " is read-only; " + kReadOnly);
+  bool empty = false;
+  if (OpenAt(s, path, Access::kWrite, code, error, &empty)) {
+    std::string lost = noSettings(empty);
+    if (s.readOnly)
+      s.errors.push_back("Prefs: the settings store " + path + " is read-only" + lost + "; " + kReadOnly);
+    else if (!lost.empty())
+      // A 0-byte file is also what a first start killed before its first save leaves: a warning only.
+      (cut ? s.warnings : s.errors).push_back("Prefs: the settings store " + path + lost.substr(4) + "; started afresh in it");
     return;
   }
-  std::error_code ec;
   bool exists = fs::exists(path, ec) || fs::is_symlink(path, ec);
   bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
   std::string note;
-  if (exists && !damaged && OpenReadOnly(s, path, code, note)) {
-    s.errors.push_back("Prefs: the settings store " + path + " cannot be written (" + error + ")" + note + "; " +
-                       kReadOnly);
+  if (exists && !damaged && OpenReadOnly(s, path, code, note, empty)) {
+    s.errors.push_back("Prefs: the settings store " + path + " cannot be written (" + error + ")" + note +
+                       noSettings(empty) + "; " + kReadOnly);
     return;
   }
-  bool notTheFile = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL ||
-                    code == SQLITE_READONLY || code == SQLITE_PERM;
-  if (notTheFile || !exists) {
-    // Held by another process, out of room or rights, or no file to blame: leave it alone.
-    s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error + "); " + kInMemoryOnly);
+  if (!damaged || !exists) {
+    // Held by another process, out of room or rights, a folder in its place, or no file to blame: an
+    // intact store stays where it is, for a later start to read.
+    s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error + "); " + kInMemoryOnly +
+                       (exists ? "; the file is left as it is" : ""));
     OpenInMemory(s);
     return;
   }
@@ -330,7 +405,7 @@ Found Read(Store& s, const std::string& key) {
     if (it != changes->values.end()) return {it->second.has_value(), it->second};
     if (changes->clearAll) return {};
   }
-  if (!s.db) return {};
+  if (!s.db || !s.select) return {};
   sqlite3_stmt* q = s.select;
   BindText(q, 1, key);
   Found found;
@@ -412,7 +487,9 @@ void NoteCommit(Store& s, bool ok, const std::string& error) {
     s.failedSave.clear();
     return;
   }
-  if (error != s.failedSave) s.errors.push_back("Prefs: cannot save the settings store " + s.path + ": " + error);
+  if (error != s.failedSave)
+    s.errors.push_back("Prefs: cannot save the settings store " + s.path + ": " + error +
+                       "; the changes are held for this run and the next save tries again");
   s.failedSave = error;
 }
 

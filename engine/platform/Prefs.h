@@ -11,11 +11,14 @@ namespace engine {
 // Once Save returns true every change before it is on disk; a process killed at any
 // moment leaves each key with either its old or its new value.
 //
-// The store opens on first use in Application::persistentDataPath(). A file that cannot
-// be opened as a store is moved aside (logged, nothing deleted) and a fresh one is made.
-// A healthy file that cannot be written (a read-only file, folder or disk) is read as it
-// is: changes are held in memory for the run and one error line says that progress will
-// not be kept. Calls may come from any thread; they are serialised, except that a commit of
+// The store opens on first use in Application::persistentDataPath(). A damaged file (not a
+// database, failing its check, or not this store's table) is moved aside (logged, nothing
+// deleted) and a fresh one is made; a file that held no settings at all (0 bytes, its table
+// dropped) is said once and used. A healthy file that cannot be written (a read-only file,
+// folder or disk) is read as it is: changes are held in memory for the run and one error line
+// says that progress will not be kept. A file that cannot be opened for any other reason (no
+// permission, a folder in its place, a lock held by another process, a full disk) is left as
+// it is and the run keeps its settings in memory, with one error line. Calls may come from any thread; they are serialised, except that a commit of
 // SaveInBackground runs beside them.
 class Prefs {
  public:

@@ -2,7 +2,8 @@
 #pragma once
 
 namespace FirstRun {
-// Grants once per install (stored-settings key "RunOnce") and then asks for notification permission; true
-// when it granted now. Without the global configuration nothing is granted or marked, so a later start grants.
+// Grants once per install, and once again after each reset of a damaged save (stored-settings key "RunOnce",
+// saved in one commit with the wallet), then asks for notification permission; true when it granted now.
+// Without the global configuration nothing is granted or marked, so a later start grants.
 bool Grant();
 }  // namespace FirstRun

@@ -95,7 +95,11 @@ bool StorageManager::RunOnce(const std::function<void()>& cb) {
   if (engine::Prefs::HasKey(runOnceKey)) return false;
   if (cb) cb();
   engine::Prefs::SetString(runOnceKey, "True");
-  RequestCommit();
+  // What the action changed in the records lands in the same commit as its mark.
+  if (inited_)
+    SaveToLocal();
+  else
+    RequestCommit();
   return true;
 }
 

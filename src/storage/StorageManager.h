@@ -71,6 +71,8 @@ class StorageManager : public Framework::Manager<StorageManager> {
   void ClearAll();
   void Reload();
   void Release();
+  // Runs cb unless "RunOnce" is stored, then stores it; once inited, the records cb changed are saved in the
+  // same commit as the mark. A save reset for damage drops the mark, so a new player's start runs again.
   bool RunOnce(const std::function<void()>& cb);
 
   void UploadProfile();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "network/APIManager.h"
 #include "sdk/util/DamagedSetting.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
@@ -160,7 +161,13 @@ void StorageManager::ReadFromLocal() {
       lastSaveSize_ = text.size();
     } else {
       dataDamaged = true;
-      MoveAside(storageKey, raw, why, "starting from the records' defaults until the server's copy arrives");
+      // Offline no server copy ever comes, so the line promises one only when there is a network.
+      std::string consequence =
+          "the save starts over as a new player's: no level passed, the starting coins, diamonds and energy given "
+          "again";
+      if (Network::API::APIManager::Instance()->HasNetwork())
+        consequence += "; the server's copy replaces it if the server has one";
+      MoveAside(storageKey, raw, why, consequence.c_str());
     }
   } else {
     DebugUtil::Log("No local storage data can read! ");
@@ -220,6 +227,9 @@ void StorageManager::ReadFromLocal() {
     NoteAck(0);
     NoteSyn(0);
     recovering_ = true;
+    // A new player's starting grants come again: their run-once mark goes in the commit that keeps the
+    // damaged copy, and the grant lands with its mark and the save (RunOnce), so a kill never loses or doubles it.
+    engine::Prefs::DeleteKey(runOnceKey);
   } else if (localDamaged) {
     // The records are intact and newer than anything sent: make sure they are uploaded.
     _localVersion = std::max(_remoteVersionACK, _remoteVersionSYN) + 1;

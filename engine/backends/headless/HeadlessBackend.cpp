@@ -1,7 +1,6 @@
 // Headless frame loop with signal-driven quit.
 #include "engine/backends/headless/HeadlessBackend.h"
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -11,9 +10,7 @@
 namespace engine {
 
 namespace {
-std::atomic<bool> stopRequested{false};
-
-extern "C" void OnStopSignal(int) { stopRequested.store(true); }
+extern "C" void OnStopSignal(int) { Application::RequestStop(); }
 
 float FrameRate(const HeadlessOptions& options) {
   if (options.fps > 0) return options.fps;
@@ -22,10 +19,9 @@ float FrameRate(const HeadlessOptions& options) {
 }
 }  // namespace
 
-void HeadlessBackend::RequestStop() { stopRequested.store(true); }
+void HeadlessBackend::RequestStop() { Application::RequestStop(); }
 
 int64_t HeadlessBackend::Run(const HeadlessOptions& options) {
-  stopRequested.store(false);
   auto previousInt = std::signal(SIGINT, OnStopSignal);
   auto previousTerm = std::signal(SIGTERM, OnStopSignal);
   bool limited = options.frames >= 0 || options.seconds >= 0;
@@ -34,7 +30,7 @@ int64_t HeadlessBackend::Run(const HeadlessOptions& options) {
   double elapsed = 0;
   auto next = std::chrono::steady_clock::now();
   while (true) {
-    if (stopRequested.load()) Application::Quit(0);
+    if (Application::StopRequested()) Application::Quit(0);
     if (Application::IsQuitRequested()) break;
     if (options.frames >= 0 && frames >= options.frames) break;
     if (options.seconds >= 0 && elapsed >= options.seconds - 1e-9) break;

@@ -428,7 +428,7 @@ TEST_F(PrefsTest, AWriterKilledMidBurstLeavesWholeValues) {
       ++found;
       EXPECT_TRUE(IsWhole(Prefs::GetString(key))) << key;
     }
-    EXPECT_EQ(CountLog(LogType::Error), 0u);
+    EXPECT_EQ(CountLog(LogType::Error), 0u) << (log.empty() ? "" : log.back().text);
   }
   EXPECT_GT(found, 0);
   Prefs::SetString("after", "ok");
