@@ -33,7 +33,7 @@
 #include "ui/UIRoot.h"
 #include "ui/UISafeArea.h"
 #include "framework/core/UINameConst.h"
-#include "ui/tmatch/standins/UITMatchMainController.h"
+#include "ui/tmatch/UITMatchMainController.h"
 #include "ui/tmatch/standins/UITMatchRootController.h"
 #include "ui/tmatch/standins/UITMatchTransitionController.h"
 #include "ui/windows/UITransitionController.h"

@@ -29,7 +29,7 @@
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
-#include "ui/tmatch/standins/UITMatchMainController.h"
+#include "triplematch/level/TMatchMainModel.h"
 #include "ui/windows/UITransitionController.h"
 
 namespace {
@@ -137,8 +137,7 @@ TEST_F(TMatchGameStatesTest, LobbyToLevelAndBackKeepsTheModeHostAndOffersTheLeve
   EXPECT_EQ(Lobby()->tMatchLobbySystem, nullptr);
   ASSERT_TRUE(Level()->tMatchSystem);
   EXPECT_EQ(Level()->tMatchSystem->enterParam()->level, 3);
-  const auto& calls = Framework::StandInCalls::All();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "UITMatchMainController.Open"), 1);
+  EXPECT_NE(TMatchMainModel::Opened(), nullptr) << "the head-up window started its logic";
   for (int i = 0; i < 3; ++i) game.Update();
   EXPECT_EQ(Level()->tMatchSystem->updates, 3) << "the state machine's tick reaches the level host";
   EXPECT_EQ(TMatchGlobalSystem::Instance(), host);
