@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "BenchTiming.h"
+#include "LargestRoom.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
@@ -23,20 +24,6 @@ namespace {
 std::string AssetsDir() {
   const char* env = std::getenv("HALVORY_ASSETS");
   return (env && *env) ? env : HALVORY_ASSETS_DIR;
-}
-
-// The shipped room with the most node rows.
-int32_t LargestRoom() {
-  int32_t best = 1;
-  size_t most = 0;
-  for (const auto& row : HomeDataConfigManager::Instance()->GetAllRoomData()) {
-    const auto* nodes = HomeDataConfigManager::Instance()->GetRoomNodesByRes(row.prefabPath_ID);
-    if (nodes && nodes->size() > most && !HomeDataConfigManager::Instance()->IsToBeContinuedRoom(row.roomID)) {
-      most = nodes->size();
-      best = row.roomID;
-    }
-  }
-  return best;
 }
 
 void ForgetRoom(int32_t roomId) {
@@ -60,7 +47,7 @@ void BM_BuildRoomAndBuyEveryNode(benchmark::State& state) {
   camera->AddComponent<engine::Camera>();
   auto* rooms = RoomManager::Instance();
   rooms->InitStorage();
-  const int32_t roomId = LargestRoom();
+  const int32_t roomId = bench::LargestRoom();
   size_t nodes = 0;
   bench::Interleaved timing;
   for (auto _ : state) {

@@ -17,6 +17,7 @@
 
 #include "BenchTiming.h"
 #include "CountingAllocator.h"
+#include "SdlRawGeometry.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/backends/DrawList.h"
@@ -101,14 +102,7 @@ void BM_DrawBusiestBoardWithAWindow(benchmark::State& state) {
       list.Build();
       drawer.Render(list);
     }
-    auto raw = [&] {
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
-      const auto& v = list.vertices();
-      constexpr int stride = static_cast<int>(sizeof(engine::DrawVertex));
-      SDL_RenderGeometryRaw(renderer, nullptr, &v[0].position.x, stride, reinterpret_cast<const SDL_Color*>(&v[0].color),
-                            stride, &v[0].uv.x, stride, static_cast<int>(v.size()), nullptr, 0, 0);
-    };
+    auto raw = [&] { bench::DrawRawGeometry(renderer, list); };
     bench::Interleaved timing, building;
     std::vector<double> allocs;
     for (auto _ : state) {
@@ -173,15 +167,7 @@ void BM_DrawBusiestBoardWithEveryEffect(benchmark::State& state) {
       list.Build();
       drawer.Render(list);
     }
-    auto raw = [&] {
-      SDL_SetRenderDrawColor(scene.renderer, 0, 0, 0, 255);
-      SDL_RenderClear(scene.renderer);
-      const auto& v = list.vertices();
-      constexpr int stride = static_cast<int>(sizeof(engine::DrawVertex));
-      SDL_RenderGeometryRaw(scene.renderer, nullptr, &v[0].position.x, stride,
-                            reinterpret_cast<const SDL_Color*>(&v[0].color), stride, &v[0].uv.x, stride,
-                            static_cast<int>(v.size()), nullptr, 0, 0);
-    };
+    auto raw = [&] { bench::DrawRawGeometry(scene.renderer, list); };
     bench::Interleaved timing;
     std::vector<double> allocs;
     for (auto _ : state) {

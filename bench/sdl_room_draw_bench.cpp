@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "LargestRoom.h"
+#include "SdlRawGeometry.h"
 #include "CountingAllocator.h"
 #include "engine/assets/Resources.h"
 #include "engine/backends/DrawList.h"
@@ -32,20 +34,6 @@
 namespace {
 
 constexpr int kWidth = 720, kHeight = 1280;
-
-// The shipped room with the most node rows.
-int32_t LargestRoom() {
-  int32_t best = 1;
-  size_t most = 0;
-  for (const auto& row : HomeDataConfigManager::Instance()->GetAllRoomData()) {
-    const auto* nodes = HomeDataConfigManager::Instance()->GetRoomNodesByRes(row.prefabPath_ID);
-    if (nodes && nodes->size() > most && !HomeDataConfigManager::Instance()->IsToBeContinuedRoom(row.roomID)) {
-      most = nodes->size();
-      best = row.roomID;
-    }
-  }
-  return best;
-}
 
 void BM_DrawFullRoom(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -70,7 +58,7 @@ void BM_DrawFullRoom(benchmark::State& state) {
 
   auto* rooms = RoomManager::Instance();
   rooms->InitStorage();
-  const int32_t roomId = LargestRoom();
+  const int32_t roomId = bench::LargestRoom();
   rooms->UnLockRoom(roomId);
   Room* room = rooms->GetRoom(roomId);
   room->InitGraphic();
@@ -89,15 +77,7 @@ void BM_DrawFullRoom(benchmark::State& state) {
       list.Build();
       drawer.Render(list);
     }
-    auto raw = [&] {
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
-      const auto& v = list.vertices();
-      if (v.empty()) return;
-      constexpr int stride = static_cast<int>(sizeof(engine::DrawVertex));
-      SDL_RenderGeometryRaw(renderer, nullptr, &v[0].position.x, stride, reinterpret_cast<const SDL_Color*>(&v[0].color),
-                            stride, &v[0].uv.x, stride, static_cast<int>(v.size()), nullptr, 0, 0);
-    };
+    auto raw = [&] { bench::DrawRawGeometry(renderer, list); };
     bench::Interleaved timing;
     std::vector<double> allocs;
     for (auto _ : state) {

@@ -23,13 +23,7 @@ TEST_F(ContinueSessionTest, AContinueBoughtWithDiamondsGivesMovesAndTheLevelPlay
   ASSERT_GT(price, 0) << "the shipped first continue has a price";
   // Enough diamonds for one continue, as a shop purchase would leave them.
   DiamondModel::Instance()->AddDiamond(price, ItemChangeReason::Iap);
-  for (int level = 2; level <= 8 && losses == 0; ++level) {
-    const int before = wins;
-    const int32_t stars = Now().stars;
-    PlayToEnd(LiveBoard(), true);
-    if (wins == before) break;
-    ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(stars + 1));
-  }
+  ASSERT_NO_FATAL_FAILURE(PlayBadlyUntilALoss());
   ASSERT_EQ(losses, 1) << "no level was lost";
   ASSERT_TRUE(RunUntil([] { return UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIAddFiveStep); }, 60 * 5));
   const int32_t diamonds = DiamondModel::Instance()->DiamondNumber();

@@ -66,13 +66,7 @@ TEST_F(FirstSessionTest, TheDefeatWindowsItemButtonsTakeATapAndTheChoiceGoesToTh
   auto* m3 = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
   m3->BoostUseState().Add(static_cast<int32_t>(ResourceId::RESOURCE_ITEM_ROCKET), false);
   UserData::Instance()->SetRes(ResourceId::RESOURCE_ITEM_ROCKET, 2);
-  for (int level = 2; level <= 8 && losses == 0; ++level) {
-    const int before = wins;
-    const int32_t stars = Now().stars;
-    PlayToEnd(LiveBoard(), true);
-    if (wins == before) break;
-    ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(stars + 1));
-  }
+  ASSERT_NO_FATAL_FAILURE(PlayBadlyUntilALoss());
   ASSERT_EQ(losses, 1) << "no level was lost";
   ASSERT_TRUE(RunUntil([this] {
     if (UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIRetry)) return true;

@@ -185,6 +185,18 @@ class PlayerSession : public BootToBoard {
     EXPECT_EQ(Now().lives, lives - 1) << "a level start spends a life";
   }
 
+  // From the level after a win: levels played badly until one is lost (an easy level may still be won through
+  // its cascades, and then the next is tried), up to `lastLevel`.
+  void PlayBadlyUntilALoss(int lastLevel = 8) {
+    for (int level = InGameLevelSubSystem::Instance()->GetCurLevelCount(); level <= lastLevel && losses == 0; ++level) {
+      const int before = wins;
+      const int32_t stars = Now().stars;
+      PlayToEnd(LiveBoard(), true);
+      if (wins == before) break;
+      ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(stars + 1));
+    }
+  }
+
   int wins = 0, losses = 0;
 };
 
