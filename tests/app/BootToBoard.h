@@ -6,6 +6,8 @@
 
 #include "app/SceneFsm.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Screen.h"
@@ -30,6 +32,18 @@ class BootToBoard : public engine::testing::EngineTest {
     engine::Camera::SetScreenSize(kWidth, kHeight);
     engine::Screen::SetResolution(kWidth, kHeight);
     PrivacyModel::SetPrivacyAgreed(true);
+  }
+
+  // The process ends without a goodbye and a new one starts on the same data folder (nothing booted yet).
+  void NewProcessOnTheSameData() {
+    engine::Application::ResetForTests();
+    engine::WallClock::Set(clock);
+    engine::Application::SetPersistentDataPath(dataDir + "/persistent");
+    engine::Application::SetTemporaryCachePath(dataDir + "/cache");
+    engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
+    engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
+    engine::Camera::SetScreenSize(kWidth, kHeight);
+    engine::Screen::SetResolution(kWidth, kHeight);
   }
 
   // As a player follows the tutorial: a tap in the hole of the guide step on screen, or anywhere when the

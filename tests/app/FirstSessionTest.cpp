@@ -150,14 +150,7 @@ TEST_F(FirstSessionTest, ANewPlayerWinsTheFirstLevelLosesAndRetriesTheNextAndCom
   EXPECT_EQ(left.passed, passed);
 
   // The process ends without a goodbye; the next start on the same data folder finds the same player.
-  engine::Application::ResetForTests();
-  engine::WallClock::Set(clock);
-  engine::Application::SetPersistentDataPath(dataDir + "/persistent");
-  engine::Application::SetTemporaryCachePath(dataDir + "/cache");
-  engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
-  engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
-  engine::Camera::SetScreenSize(kWidth, kHeight);
-  engine::Screen::SetResolution(kWidth, kHeight);
+  NewProcessOnTheSameData();
   ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
   ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 30))
       << "a returning player did not start at home";

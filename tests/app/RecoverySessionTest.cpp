@@ -129,14 +129,7 @@ class RecoverySessionTest : public halvory::testing::PlayerSession {
  protected:
   // A new process over the same data folder, with one character of the stored save changed first.
   void RestartWithTheSaveDamaged() {
-    engine::Application::ResetForTests();
-    engine::WallClock::Set(clock);
-    engine::Application::SetPersistentDataPath(dataDir + "/persistent");
-    engine::Application::SetTemporaryCachePath(dataDir + "/cache");
-    engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
-    engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
-    engine::Camera::SetScreenSize(kWidth, kHeight);
-    engine::Screen::SetResolution(kWidth, kHeight);
+    NewProcessOnTheSameData();
     ChangeOneCharacterOfTheSave();
     engine::Prefs::Close();
     log.clear();
