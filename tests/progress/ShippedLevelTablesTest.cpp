@@ -188,8 +188,9 @@ TEST_F(ShippedLevelTablesTest, EachTriggerTypeFiresOnceAndNeverAfterTheFallBack)
     M3()->SetCurDifficulty(static_cast<int32_t>(row->LevelDiff.size()) - 1);
     M3()->SetFailChallengeCount(type == static_cast<int32_t>(DiffTriggerType::Failure) ? value : 0);
     // Moves down to the change point: the moves left, the targets left, or the next move after the run-outs.
+    const auto kind = static_cast<DiffTriggerType>(type);  // a lambda may not capture a structured binding
     auto reachChangePoint = [&] {
-      switch (static_cast<DiffTriggerType>(type)) {
+      switch (kind) {
         case DiffTriggerType::Step:
           while (goals->LeftStep() > value) goals->OneStepOp(true);
           break;
