@@ -30,6 +30,20 @@ Vector2 Bend(Vector2 src, Vector2 dest, float spread) {
   return Vector2(src.x + (dest.x - src.x) * u, src.y + (dest.y - src.y) * r);
 }
 
+// The common start of a flight's frame: false while it waits out its delay, and once it has arrived (its
+// object is then destroyed).
+bool Flying(float& delay, float tick, float total, engine::GameObject* go, float dt) {
+  if (delay > 0) {
+    delay -= dt;
+    return false;
+  }
+  if (tick >= total) {
+    engine::Destroy(go);
+    return false;
+  }
+  return true;
+}
+
 float StaggeredTotal(float time, int32_t count) {
   // 0.03 * (0 + 1 + ... + (count - 1))
   return time + 0.03f * static_cast<float>(count) * static_cast<float>(count - 1) / 2.0f;
@@ -187,14 +201,7 @@ void EffectFly::Start() {
 
 void EffectFly::Update() {
   const float dt = engine::Time::deltaTime();
-  if (Delay > 0) {
-    Delay -= dt;
-    return;
-  }
-  if (Tick >= TimeTotal) {
-    engine::Destroy(gameObject());
-    return;
-  }
+  if (!Flying(Delay, Tick, TimeTotal, gameObject(), dt)) return;
   Tick += dt;
   MoveKeepingZ(transform(), EffectManager::Bezier(Tick / TimeTotal, SrcPos, ControlPos, DestPos));
 }
@@ -219,14 +226,7 @@ void EffectFlyPrefab::Start() {
 
 void EffectFlyPrefab::Update() {
   const float dt = engine::Time::deltaTime();
-  if (Delay > 0) {
-    Delay -= dt;
-    return;
-  }
-  if (Tick >= TimeTotal) {
-    engine::Destroy(gameObject());
-    return;
-  }
+  if (!Flying(Delay, Tick, TimeTotal, gameObject(), dt)) return;
   auto* target = TargetTrans.get();
   if (!target) return;
   Tick += dt;

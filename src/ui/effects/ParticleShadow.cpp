@@ -40,7 +40,6 @@ void ParticleShadow::Start() {
 void ParticleShadow::LateUpdate() {
   if (!mInit || !particleSys || !mShadowSys) return;
   const float dt = engine::Time::deltaTime();
-  elapsed += dt;
   // One step on from where the system stands, the copy with it (never again from the start).
   particleSys->Simulate(dt, true, false);
   const int32_t n = particleSys->GetParticles(mShadowParticles.data(), static_cast<int32_t>(mShadowParticles.size()));
