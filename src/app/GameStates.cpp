@@ -21,7 +21,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"

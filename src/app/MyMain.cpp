@@ -29,12 +29,14 @@
 #include "monetisation/standins/RemoveAdsModel.h"
 #include "monetisation/StrategySubSystem.h"
 #include "progress/activity/ProxyCustom.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "progress/InventorySubSystem.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
+#include "app/ConfigurationController.h"
+#include "sdk/asset/FilePathTools.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/standins/NotificationSubsystem.h"
 #include "services/standins/SocialSubSystem.h"
@@ -68,6 +70,8 @@ void MyGame::_InitSubSystems() {
   using namespace Framework;
   // Sub-systems of both groups read stored values: none starts without the storage key.
   if (!QuenlowSDK::Storage::StorageSubSystem::CipherReady()) return;
+  // The build settings name the resource server; none (the default) keeps downloads off.
+  QuenlowSDK::Asset::FilePathTools::SetResServerUrl(ConfigurationController::Instance()->ResServerURL());
   if (_subSystemManager->AddGroup("Framework")) {
     _subSystemManager->AddSubSystem<ProfilerSystem>();
     _subSystemManager->AddSubSystem<CoroutineManager>();

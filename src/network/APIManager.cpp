@@ -33,6 +33,7 @@ const ApiRoute* APIManager::FindRoute(const std::string& requestName) {
       {"CGetPersonas", {"/api/personas", "GET", "https"}},
       {"CUpdatePersonas", {"/api/personas", "POST", "https"}},
       {"CGetConfig", {"/client_config", "GET", "https"}},
+      {"CGetResActivities", {"/api/activity/res_activity", "GET", "https"}},
       {"CSendEvents", {"/bi", "POST", "https"}},
   };
   auto it = routes.find(requestName);

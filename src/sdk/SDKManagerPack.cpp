@@ -29,6 +29,9 @@ namespace Framework {
 SDKManagerPack::SDKManagerPack() : _go(GameObjectFactory::Create(true)) {}
 
 namespace {
+// Bundle downloads that run side by side.
+constexpr int kParallelDownloads = 4;
+
 std::multimap<int32_t, std::function<void()>>& StartSteps() {
   static std::multimap<int32_t, std::function<void()>> steps;
   return steps;
@@ -50,7 +53,7 @@ void SDKManagerPack::Init() {
   QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread("SDKManagerPack.GetID", 1, [] {
     if (HasInstance()) Instance()->GetID("", false, "advertising id not available on this device");
   });
-  QuenlowSDK::Asset::DownloadManager::SetMaxDownloadsCount(1);
+  QuenlowSDK::Asset::DownloadManager::SetMaxDownloadsCount(kParallelDownloads);
 }
 
 void SDKManagerPack::Start() {

@@ -57,8 +57,8 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
     SceneType from;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> entry = {"AdSubSystem.RefreshActiveDay", "Activity.Model.RequestActivityInfosFromServer",
-                                          "SoundSubSystem.PlayMusic", "MailModel.RequestMailList"};
+  const std::vector<std::string> entry = {"AdSubSystem.RefreshActiveDay", "SoundSubSystem.PlayMusic",
+                                          "MailModel.RequestMailList"};
   std::vector<std::string> fromLevel = entry;
   fromLevel.insert(fromLevel.end(), {"ResourceUpdateSubSystem.CheckAllRoomRes", "AdSubSystem.UpdateRVShopState"});
   const std::vector<Case> cases = {{SceneType::Home, entry}, {SceneType::MatchGame, fromLevel}};
@@ -75,6 +75,8 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
     RunSeconds(1.1f);
     EXPECT_TRUE(entered);
     EXPECT_EQ(Framework::StandInCalls::All(), c.calls);
+    // The activity list is asked for on every entry.
+    EXPECT_TRUE(LogContains("Activity -> 开始请求服务器活动配置"));
     EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Home/UIDecorationMain"), nullptr);
     EXPECT_EQ(SoundSubSystem::Instance()->music, "BGM_Room_1");
     EXPECT_TRUE(Home()->doCheck);

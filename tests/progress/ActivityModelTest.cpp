@@ -74,7 +74,10 @@ TEST_F(ActivityModelTest, QuestionsFollowTheEntityTheResourcesAndJoining) {
   Setup(*model);
   EXPECT_TRUE(model->IsActivityOpened(false));
   EXPECT_FALSE(model->IsActivityOpened(true)) << "resources missing";
-  model->AttemptToDownloadResources();
+  // A record that names nothing missing is complete at once.
+  auto record = std::make_shared<ActivityDownloadInfo>();
+  record->ActivityId = "op-1";
+  Model::Instance()->AddDownloadRes("op-1", record);
   EXPECT_TRUE(model->IsActivityOpened(true));
   EXPECT_TRUE(model->IsActivityAlive(true));
   EXPECT_EQ(model->StorageKey(), "Activity_op-1");

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "framework/core/StandInCalls.h"
 
 #include "progress/activity/UtilsCustom.h"
 #include "progress/activity/Utils.h"
@@ -45,6 +44,7 @@ class ActivitySchedulerTest : public ActivityTest {
 };
 
 TEST_F(ActivitySchedulerTest, GroupsUnlockOnDistinctLoginDays) {
+  engine::testing::CaptureSdkLog(log);
   Tables(Base(), {Define("A"), Define("B")}, {Group(1, 0), Group(2, 3)},
          {Row(101, 1, "A", 86400, 0), Row(201, 2, "B", 86400, 0)});
   auto& proxy = StartProxy();
@@ -57,8 +57,10 @@ TEST_F(ActivitySchedulerTest, GroupsUnlockOnDistinctLoginDays) {
   RunDays(proxy, 1);
   EXPECT_EQ(Custom().LoginTime(), 3);
   EXPECT_EQ(Ids(proxy, 2), std::vector<int>{201});
-  const auto& calls = Framework::StandInCalls::All();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Activity.Model.RequestActivityInfosFromServer"), 1);
+  // Once at the start, once more for the group that unlocked outside it.
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const auto& line) { return line.text.find("开始请求服务器活动配置") != std::string::npos; }),
+            2);
 }
 
 // Row 102 waits for 101 to be closed (its reward end) plus its trigger days.

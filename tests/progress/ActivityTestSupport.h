@@ -13,7 +13,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "progress/activity/Configure.h"
 #include "progress/activity/ProxyCustom.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageCommon.h"
@@ -85,6 +85,8 @@ class ActivityTest : public engine::testing::EngineTest {
   // Starts the registry with a new scheduler.
   Activity::ProxyCustom& StartProxy() {
     auto proxy = std::make_shared<Activity::ProxyCustom>();
+    // A second Init is ignored: the registry is released first.
+    Activity::Model::Instance()->Release();
     Activity::Model::Instance()->Init(proxy);
     return *proxy;
   }

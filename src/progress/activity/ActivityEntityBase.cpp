@@ -9,7 +9,7 @@
 #include "progress/activity/ActivityEvents.h"
 #include "progress/activity/ProxyBase.h"
 #include "progress/activity/Utils.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 
 namespace Activity {
 

@@ -14,7 +14,7 @@
 #include "progress/activity/OperatingActivityEntity.h"
 #include "progress/activity/ProxyBase.h"
 #include "progress/activity/Utils.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 
 namespace Activity {
 
@@ -93,11 +93,11 @@ class BaseActivityModel : public Framework::Manager<T>, public IActivityEntity {
   }
   virtual float GetDownloadRate() const { return Entity ? DownloadProgress : 0.0f; }
   virtual bool IsAllResourcesDownloaded() const {
-    return Entity && Model::Instance()->IsAllResourcesDownloaded(Entity->ActivityId());
+    return Entity && Model::Instance()->AreResourcesDownloadedFor(Entity->ActivityId());
   }
   virtual void AttemptToDownloadResources() {
     if (IsActivityOpened(false) || IsActivityInReward(false))
-      Model::Instance()->DownloadActivityResources(Entity->ActivityId());
+      Model::Instance()->AttemptResourceDownload(Entity->ActivityId());
   }
 
   void Prepare2Download(bool) override {}

@@ -4,7 +4,7 @@
 #include "framework/utils/TextFormat.h"
 #include "progress/activity/ProxyBase.h"
 #include "progress/activity/Utils.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 
 namespace Activity {
 

@@ -8,7 +8,7 @@
 #include "progress/activity/ActivityEvents.h"
 #include "progress/activity/Configure.h"
 #include "progress/activity/Utils.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 
 namespace Activity {
 

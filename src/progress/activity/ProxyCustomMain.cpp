@@ -4,7 +4,7 @@
 #include "progress/activity/ProxyCustom.h"
 #include "progress/activity/UtilsCustom.h"
 #include "progress/activity/Utils.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 
 namespace Activity {
 
@@ -41,7 +41,7 @@ bool ProxyCustom::isValid(const std::string* validTypeString) const {
 bool ProxyCustom::CheckActivityIsMain(const std::string& activityType, ActivityMode mode, const std::string& guid,
                                       uint64_t startTime) {
   if (!data) return false;
-  if (!Model::Instance()->HasTestActivity(activityType)) ResetMainActivity(activityType, true);
+  if (!Model::Instance()->CheckHasTestActivity(activityType)) ResetMainActivity(activityType, true);
   if (!CheckActivityIsValid(mode, activityType)) return false;
   std::shared_ptr<QuenlowSDK::Storage::StorageActivityMain> main;
   if (!data->MainActivity().TryGetValue(activityType, main) || !main || main->Id().value_or("") == guid) return true;

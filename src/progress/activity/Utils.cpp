@@ -6,7 +6,7 @@
 #include "engine/core/Clock.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "progress/activity/ProxyBase.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 
 namespace Activity {
 

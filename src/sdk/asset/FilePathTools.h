@@ -10,7 +10,8 @@ class FilePathTools {
   static std::string DownloadFolder();
   // The resource server's address followed by "android"; empty while no address is set.
   static std::string AssetDownloadRoot();
-  // The resource server's address ("" keeps the game offline). Ends with "/" once set.
+  // The resource server's address from the build settings ("" keeps the game offline); anything but an
+  // http(s) address is refused with a line and leaves it empty. Ends with "/" once set.
   static void SetResServerUrl(std::string url);
   static const std::string& ResServerUrl() { return resServerUrl_; }
 

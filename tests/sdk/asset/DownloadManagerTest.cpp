@@ -273,4 +273,29 @@ TEST_F(DownloadManagerTest, WithoutAServerAddressTheGamePlaysOfflineAndSaysSoOnc
   VersionManager::OfflineMode = false;
 }
 
+TEST_F(DownloadManagerTest, OnlyAnHttpAddressBecomesTheResourceServer) {
+  std::vector<engine::testing::LogLine> sdk;
+  engine::testing::CaptureSdkLog(sdk);
+  struct Case {
+    std::string given, kept;
+  };
+  const std::vector<Case> cases = {{"https://res.example/game", "https://res.example/game/"},
+                                   {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
+                                   {"", ""},
+                                   {"file:///etc/", ""},
+                                   {"res.example/game", ""},
+                                   {"https://res.example/?v=1", ""},
+                                   {"https://res.example/a b", ""}};
+  size_t refused = 0;
+  for (const auto& c : cases) {
+    FilePathTools::SetResServerUrl(c.given);
+    EXPECT_EQ(FilePathTools::ResServerUrl(), c.kept) << c.given;
+    refused += !c.given.empty() && c.kept.empty();
+  }
+  size_t lines = 0;
+  for (auto& l : sdk) lines += l.text.find("is not an http(s) address") != std::string::npos;
+  EXPECT_EQ(lines, refused);
+  FilePathTools::SetResServerUrl("");
+}
+
 }  // namespace
