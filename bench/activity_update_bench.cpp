@@ -14,7 +14,7 @@
 #include "engine/core/Clock.h"
 #include "framework/core/EventDispatcher.h"
 #include "progress/activity/ProxyCustom.h"
-#include "progress/standins/ActivityModel.h"
+#include "progress/activity/Model.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 
