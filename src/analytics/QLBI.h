@@ -23,6 +23,7 @@ const char* GameEventFunnelName(GameEventFunnel type);
 enum class GameEventType : int32_t {
   GameEventMatchEnterGame = 138,
   GameEventMatchExitGame = 139,
+  GameEventMatchSpecialItemCollected = 140,
   GameEventMatchItemUsed = 141,
   GameEventMatchLevelRetry = 142,
   GameEventMatchGameFaild = 144,

@@ -2,6 +2,7 @@
 #include "ui/tmatch/UITMatchItemView.h"
 
 #include "config/CommonUtilsReward.h"
+#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -74,6 +75,11 @@ void UITMatchItemView::RefreshData() {
   std::string count = std::to_string(ItemData.cnt);
   if (text) text->SetText(count);
   if (infiniteText) infiniteText->SetText(count);
+}
+
+void UITMatchItemView::Fly() {
+  if (ItemData.cnt <= 0) return;
+  ItemFlyModel::Instance()->PlayItemAdd(ItemData.id, ItemData.cnt, transform());
 }
 
 ENGINE_REGISTER_COMPONENT(UITMatchItemView);

@@ -19,6 +19,8 @@ class UITMatchItemView : public engine::Behaviour {
   virtual void Refresh(const TMatchItemViewParam& param);
   void SetVisible();
   void RefreshData();
+  // The economy's reward flight of the shown items from this cell; nothing flies for a count of 0.
+  void Fly();
 
   engine::Ref<engine::Image> icon;
   engine::Ref<engine::Text> text;

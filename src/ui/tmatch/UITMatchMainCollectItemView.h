@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 class UITMatchMainCollectItemView : public engine::Behaviour {
  public:
   static constexpr float kTrailSeconds = 0.2f;
+  static inline const std::string kTrailPath = "Prefabs/TMatch/VFX/vfx_Trail_CollectSpecial";
   // Item id → collected in this level; emptied when a strip is created.
   static inline std::map<int32_t, int32_t> collectItems;
 
@@ -22,6 +24,8 @@ class UITMatchMainCollectItemView : public engine::Behaviour {
   void OnNeedCollectItem(int32_t itemId);
   void OnTripleBoost(int32_t id, int32_t collectorPosIndex);
   void OnTripleBoostHandle(int32_t id, int32_t cnt);
+  // At a win or a loss: the collected counts go to analytics.
+  void OnGameFinish();
   static int32_t GetGameItemBoosterId(int32_t id);
 
   engine::Ref<engine::GameObject> m_propItem;
@@ -30,7 +34,11 @@ class UITMatchMainCollectItemView : public engine::Behaviour {
 
  private:
   engine::Ref<engine::GameObject> CreateCollectItem(int32_t id);
+  // The trail from collector slot `collectorPosIndex` to `counter`, under the head-up window; it ends by itself.
+  engine::Ref<engine::GameObject> addVFX(engine::Transform* parent, int32_t collectorPosIndex,
+                                         engine::GameObject* counter);
   void ShowCount(engine::GameObject* counter, int32_t id, int32_t cnt);
-  engine::Routine TrailThenShow(engine::Ref<engine::GameObject> counter, int32_t id, int32_t cnt);
-  Framework::EventListener onNeed_, onBoost_, onHandle_;
+  engine::Routine TrailThenShow(engine::Ref<engine::GameObject> counter, int32_t id, int32_t cnt, int32_t slot,
+                                bool fresh);
+  Framework::EventListener onNeed_, onBoost_, onHandle_, onFinish_;
 };

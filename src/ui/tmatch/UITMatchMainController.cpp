@@ -6,19 +6,27 @@
 
 #include "config/CommonUtilsReward.h"
 #include "config/tables/TMatchConfigManager.h"
+#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/routines/Sequence.h"
+#include "engine/routines/TweenShortcuts.h"
+#include "engine/routines/Wait.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
+#include "framework/core/Events.h"
+#include "framework/utils/CommonUtilsTween.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchBoosterSystem.h"
+#include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchMainModel.h"
 #include "triplematch/standins/TMatchGuideSubSystem.h"
@@ -30,7 +38,11 @@
 namespace {
 using TMatch::TMatchEventName;
 constexpr float kSpaceY1 = -27.5f, kSpaceY2 = 27.5f;  // the tag's down and up positions
-constexpr int32_t kGuideMatchBoost = 12;
+// Guide target kinds the tutorial looks these objects up by.
+constexpr auto kGuideMatchTaskList = static_cast<GuideTargetType>(10);
+constexpr auto kGuideMatchBoost = static_cast<GuideTargetType>(12);
+constexpr auto kGuideMatchCenter = static_cast<GuideTargetType>(16);
+const int32_t kNormalHash = engine::Animator::StringToHash("normal");
 
 TMatchLevelData* Data() {
   auto* controller = TMatchSystem::LevelController;
@@ -46,6 +58,10 @@ void SetActive(engine::GameObject* go, bool on) {
 engine::RectTransform* Rect(engine::GameObject* go) {
   return go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
 }
+engine::Animator* AnimatorOf(engine::GameObject* go) { return go ? go->GetComponent<engine::Animator>().get() : nullptr; }
+void RegisterGuide(GuideTargetType type, engine::GameObject* go, const std::string& param) {
+  if (go) TMatchGuideSubSystem::Instance()->RegisterTarget(type, go->transform(), param);
+}
 }  // namespace
 
 UITMatchMainController* UITMatchMainController::Open() {
@@ -59,6 +75,15 @@ UITMatchMainController* UITMatchMainController::Opened() {
   return dynamic_cast<UITMatchMainController*>(UIManager::Instance()->GetOpenedWindowByPath(Path));
 }
 
+bool UITMatchMainController::LevelToCanvas(const engine::Vector3& world, engine::Transform* node, engine::Vector3& out) {
+  auto* env = TMatchEnvSystem::HasInstance() ? TMatchEnvSystem::Instance() : nullptr;
+  auto* plane = node ? dynamic_cast<engine::RectTransform*>(node->parent()) : nullptr;
+  if (!env || !env->tMatchCamera || !plane) return false;
+  engine::Vector3 screen = env->tMatchCamera->WorldToScreenPoint(world);
+  return engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(plane, engine::Vector2(screen.x, screen.y),
+                                                                          env->tMatchUICamera, out);
+}
+
 void UITMatchMainController::PrivateAwake() {
   auto* model = TMatchModel::Instance();
   m_boostIds = {model->InnerBoostMagnetItemId, model->InnerBoostBroomItemId, model->InnerBoostWindmillItemId,
@@ -66,9 +91,25 @@ void UITMatchMainController::PrivateAwake() {
   const auto& global = Quenlow::Config::TMatch::TMatchConfigManager::Instance()->GlobalConfig();
   m_boostUnlockLevel = {global.MatchLevelBoosterUnlock1, global.MatchLevelBoosterUnlock2,
                         global.MatchLevelBoosterUnlock3, global.MatchLevelBoosterUnlock4};
+  warningTime_ = static_cast<float>(global.MatchLevelWarningTime);
   m_timeText = FindObj("Root/TOPGroup/TimeGroup/TimeText")->GetComponent<engine::Text>();
+  timeAnim_ = m_timeText ? m_timeText->gameObject()->GetComponent<engine::Animator>() : engine::Ref<engine::Animator>();
   m_taskTemplate = FindObj("Root/TaskGroup/Content/TaskItem");
   SetActive(m_taskTemplate.get(), false);
+  if (auto* rt = Rect(m_taskTemplate.get())) {
+    cardWidth_ = rt->rect().width;
+    cardY_ = rt->anchoredPosition().y;
+  }
+  // Rewards of the mode's items land on the window's fly-to point.
+  m_itemFly = FindObj("Root/ItemFly");
+  if (m_itemFly) {
+    auto* items = ItemModel::Instance();
+    for (const auto& row : items->ItemConfigList()) {
+      if (!items->IsTMatchItem(row.Id) || std::find(flyIds_.begin(), flyIds_.end(), row.Id) != flyIds_.end()) continue;
+      ItemFlyModel::Instance()->RegisterFlyTo(row.Id, m_itemFly->transform(), this, nullptr, nullptr, nullptr);
+      flyIds_.push_back(row.Id);
+    }
+  }
   SetActive(FindObj("Root/BtDebug"), false);
   BindEvent("Root/PropGroup/Halt", [this] { OpenPause(); });
   for (int32_t i = 0; i < kBoostCount; ++i) BindEvent(Button(i)->GetComponent<engine::Button>().get(), [this, i] {
@@ -94,12 +135,16 @@ void UITMatchMainController::PrivateAwake() {
     MoveTag(true);
     tipLeft_ = kLowSpaceTipSeconds;
   });
+  onAppPause_ = Framework::EventListener([this](Framework::BaseEvent& e) {
+    if (auto* pause = dynamic_cast<Framework::OnApplicationPauseEvent*>(&e)) OnAppPause(pause->pause);
+  });
   auto* bus = Framework::EventDispatcher::Instance();
   bus->AddEventListener(TMatchEventName::START, onStart_);
   bus->AddEventListener(TMatchEventName::GAME_ITEM_CHANGE, onItemChange_);
   bus->AddEventListener(TMatchEventName::COLLECTOR_ITEMS_CHANGE, onCollector_);
   bus->AddEventListener(TMatchEventName::LOW_SPACE_TIP, onLowSpace_);
-  SetupBoosts();
+  bus->AddEventListener(Framework::OnApplicationPauseEvent::Type, onAppPause_);
+  SetupBoosts(false);
   MoveTag(false);
   StepTag(kTagMoveSeconds);
 }
@@ -110,6 +155,10 @@ void UITMatchMainController::OnDestroy() {
   bus->RemoveEventListener(TMatchEventName::GAME_ITEM_CHANGE, onItemChange_);
   bus->RemoveEventListener(TMatchEventName::COLLECTOR_ITEMS_CHANGE, onCollector_);
   bus->RemoveEventListener(TMatchEventName::LOW_SPACE_TIP, onLowSpace_);
+  bus->RemoveEventListener(Framework::OnApplicationPauseEvent::Type, onAppPause_);
+  if (m_itemFly)
+    for (int32_t id : flyIds_) ItemFlyModel::Instance()->UnregisterFlyTo(id, m_itemFly->transform(), this);
+  flyIds_.clear();
   UIWindowController::OnDestroy();
 }
 
@@ -118,22 +167,30 @@ void UITMatchMainController::OnGameStart() {
   SetText(FindObj("Root/TOPGroup/LevelText"),
           loc->GetLocalizedStringWithFormat("UI_normal_mode_name", TMatchModel::Instance()->GetMainLevel()));
   started_ = true;
-  shownTasks_.clear();
-  SyncCards();
+  BuildCards();
+  RegisterGuide(kGuideMatchTaskList, FindObj("Root/TaskGroup/GuideTips"), "");
+  RegisterGuide(kGuideMatchTaskList, FindObj("Root/TaskGroup/GuideTips2"), "2");
   if (auto* data = Data()) lastTimes_ = data->LastTimes;
   countUpLeft_ = 0.0f;
   shownSecond_ = -1;
+  if (timeAnim_) timeAnim_->Play("normal");
   ShowTime(lastTimes_);
-  SetupBoosts();
+  SetupBoosts(true);
+  // The tag sits on the collector's top edge.
+  auto* env = TMatchEnvSystem::HasInstance() ? TMatchEnvSystem::Instance() : nullptr;
+  engine::Vector3 at;
+  if (auto* tag = FindObj("Root/TagGroup"); tag && env && LevelToCanvas(env->CollectorTopPos, tag->transform(), at))
+    tag->transform()->SetPosition(at);
   m_lowSpace = false;
   MoveTag(false);
+  RegisterGuide(kGuideMatchCenter, FindObj("Root/GuideTipsCenter"), "");
 }
 
 engine::GameObject* UITMatchMainController::Button(int32_t index) const {
   return FindObj(std::string("Root/PropGroup/Prop/Viewport/Content/") + names[static_cast<size_t>(index)]);
 }
 
-void UITMatchMainController::SetupBoosts() {
+void UITMatchMainController::SetupBoosts(bool guideTargets) {
   int32_t level = TMatchModel::Instance()->GetMainLevel();
   auto* loc = LocalizationManager::Instance();
   for (int32_t i = 0; i < kBoostCount; ++i) {
@@ -147,6 +204,7 @@ void UITMatchMainController::SetupBoosts() {
       SetText(FindObj("Lock/Text", button), loc->GetLocalizedStringWithFormat("UI_tm_boost_unlock_level", m_boostUnlockLevel[i]));
     else
       RefreshBoost(m_boostIds[i]);
+    if (!locked && guideTargets) RegisterGuide(kGuideMatchBoost, button, std::to_string(m_boostIds[i]));
   }
 }
 
@@ -195,11 +253,20 @@ void UITMatchMainController::OnBoostClick(int32_t index) {
   }
   TMatch::GameItemUseEvent use(id);
   Framework::EventDispatcher::Instance()->DispatchEventImmediately(use);
-  TMatchGuideSubSystem::Instance()->FinishCurrent(static_cast<GuideTargetType>(kGuideMatchBoost));
+  TMatchGuideSubSystem::Instance()->FinishCurrent(kGuideMatchBoost);
   RefreshBoost(id);
 }
 
 void UITMatchMainController::OpenPause() { UITMatchLevelPauseController::Open(); }
+
+void UITMatchMainController::OnAppPause(bool pause) {
+  if (!pause) return;
+  auto* data = Data();
+  auto* controller = TMatchSystem::LevelController;
+  if ((data && data->isSettlement) || (controller && controller->LevelStateData().pause)) return;
+  if (TMatchGuideSubSystem::Instance()->IsShowingGuide()) return;
+  OpenPause();
+}
 
 bool UITMatchMainController::OnBack() {
   auto* data = Data();
@@ -221,33 +288,93 @@ void UITMatchMainController::Update() {
   StepTag(dt);
 }
 
-void UITMatchMainController::SyncCards() {
+void UITMatchMainController::BuildCards() {
+  for (auto& card : cards_)
+    if (card.obj) engine::Destroy(card.obj.get());
+  cards_.clear();
   auto* model = TMatchMainModel::Opened();
   if (!model || !m_taskTemplate) return;
-  const auto& tasks = model->Tasks();
-  bool same = tasks.size() == shownTasks_.size();
-  for (size_t i = 0; same && i < tasks.size(); ++i)
-    same = tasks[i].id == shownTasks_[i].first && tasks[i].cnt == shownTasks_[i].second;
-  if (same) return;
   auto* parent = m_taskTemplate->transform()->parent();
-  float w = Rect(m_taskTemplate.get())->rect().width;
-  while (cards_.size() < tasks.size()) cards_.push_back(engine::Instantiate(m_taskTemplate.get(), parent));
-  for (size_t i = 0; i < cards_.size(); ++i) {
-    auto* card = cards_[i].get();
-    bool shown = i < tasks.size();
-    SetActive(card, shown);
-    if (!shown) continue;
-    const auto& task = tasks[i];
-    if (i >= shownTasks_.size() || shownTasks_[i].first != task.id) {
-      if (auto icon = FindObj("Icon", card)->GetComponent<engine::Image>())
-        icon->SetSprite(task.itemCfg ? engine::LoadSprite("TMatchItem/" + task.itemCfg->PrefabName) : nullptr);
-      SetActive(FindObj("BackBg", card), false);
-    }
-    if (auto* rt = Rect(card)) rt->SetAnchoredPosition(engine::Vector2(w * static_cast<float>(i) + w * 0.5f, 0.0f));
-    SetText(FindObj("Text", card), std::to_string(std::max(task.cnt, 0)));
+  for (const auto& task : model->Tasks()) {
+    auto obj = engine::Instantiate(m_taskTemplate.get(), parent);
+    obj->SetActive(true);
+    if (auto icon = FindObj("Icon", obj.get())->GetComponent<engine::Image>())
+      icon->SetSprite(task.itemCfg ? engine::LoadSprite("TMatchItem/" + task.itemCfg->PrefabName) : nullptr);
+    SetActive(FindObj("BackBg", obj.get()), true);
+    SetText(FindObj("Text", obj.get()), std::to_string(std::max(task.cnt, 0)));
+    // Every card starts on the first place, on its back.
+    if (auto* rt = Rect(obj.get())) rt->SetAnchoredPosition(engine::Vector2(cardWidth_ * 0.5f, cardY_));
+    cards_.push_back({task.id, task.cnt, obj});
+    EnterCard(cards_.size() - 1);
   }
-  shownTasks_.clear();
-  for (const auto& task : tasks) shownTasks_.emplace_back(task.id, task.cnt);
+}
+
+void UITMatchMainController::EnterCard(size_t index) {
+  auto* card = cards_[index].obj.get();
+  auto* t = card->transform();
+  auto seq = engine::Sequence::Create();
+  if (index == 0) {
+    t->SetLocalScale(engine::Vector3(0.0f, 0.0f, 1.0f));
+    seq->Append(engine::tween::DOScale(t, engine::Vector3(1.0f, 1.0f, 1.0f), kCardStepSeconds));
+  } else {
+    float x = cardWidth_ * static_cast<float>(index) + cardWidth_ * 0.5f;
+    seq->Append(engine::tween::DOAnchorPosX(Rect(card), x, kCardStepSeconds)->SetEase(engine::Ease::Linear));
+  }
+  // The card turns from its back to its face.
+  seq->Append(engine::tween::DOScaleX(t, 0.1f, kCardTurnSeconds));
+  engine::Ref<engine::GameObject> back(FindObj("BackBg", card));
+  seq->AppendCallback([back] {
+    if (back) back->SetActive(false);
+  });
+  seq->Append(engine::tween::DOScaleX(t, 1.0f, kCardTurnSeconds));
+  seq->SetTarget(card);
+}
+
+void UITMatchMainController::RemoveCard(size_t index) {
+  engine::Ref<engine::GameObject> card = cards_[index].obj;
+  cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (!card) return;
+  SetText(FindObj("Text", card.get()), "0");
+  StartCoroutine(DisappearThenSlide(card));
+}
+
+engine::Routine UITMatchMainController::DisappearThenSlide(engine::Ref<engine::GameObject> card) {
+  float wait = 0.0f;
+  if (auto* anim = AnimatorOf(card.get())) {
+    wait = CommonUtils::GetAnimTime(anim, "disappear");
+    anim->Play("disappear");
+  }
+  co_await engine::WaitForSeconds{wait};
+  if (card) engine::Destroy(card.get());
+  SlideCards();
+}
+
+void UITMatchMainController::SlideCards() {
+  for (size_t i = 0; i < cards_.size(); ++i) {
+    auto* rt = Rect(cards_[i].obj.get());
+    if (!rt) continue;
+    float x = cardWidth_ * static_cast<float>(i) + cardWidth_ * 0.5f;
+    engine::tween::DOAnchorPosX(rt, x, kCardStepSeconds)->SetEase(engine::Ease::Linear);
+  }
+}
+
+// The model's tasks only lose entries after the start: walk both lists and retire the cards whose task went.
+void UITMatchMainController::SyncCards() {
+  auto* model = TMatchMainModel::Opened();
+  if (!model) return;
+  const auto& tasks = model->Tasks();
+  size_t j = 0;
+  for (size_t i = 0; i < cards_.size();) {
+    if (j < tasks.size() && tasks[j].id == cards_[i].id) {
+      if (tasks[j].cnt != cards_[i].cnt) {
+        cards_[i].cnt = tasks[j].cnt;
+        SetText(FindObj("Text", cards_[i].obj.get()), std::to_string(std::max(tasks[j].cnt, 0)));
+      }
+      ++i, ++j;
+    } else {
+      RemoveCard(i);
+    }
+  }
 }
 
 void UITMatchMainController::SyncTime(float dt) {
@@ -259,12 +386,14 @@ void UITMatchMainController::SyncTime(float dt) {
     countUpFrom_ = lastTimes_;
     countUpTo_ = now;
     countUpLeft_ = kCountUpSeconds;
+    if (timeAnim_) timeAnim_->Play("addtime");
   }
   lastTimes_ = now;
   if (countUpLeft_ > 0.0f) {
     countUpLeft_ = std::max(0.0f, countUpLeft_ - dt);
     float p = 1.0f - countUpLeft_ / kCountUpSeconds;
     ShowTime(countUpLeft_ > 0.0f ? countUpFrom_ + (countUpTo_ - countUpFrom_) * p : now);
+    if (countUpLeft_ <= 0.0f && timeAnim_) timeAnim_->Play("normal");
     return;
   }
   ShowTime(now);
@@ -278,22 +407,63 @@ void UITMatchMainController::ShowTime(float seconds) {
     m_timeText->SetText(shownTime_);
   }
   if (countUpLeft_ > 0.0f) return;
-  int32_t warningTime = Quenlow::Config::TMatch::TMatchConfigManager::Instance()->GlobalConfig().MatchLevelWarningTime;
-  bool warning = started_ && seconds < static_cast<float>(warningTime);
-  if (warning != warning_ && m_timeText) {
-    warning_ = warning;
-    m_timeText->SetColor(warning ? engine::Color(1.0f, 0.35f, 0.3f, 1.0f) : engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
-  }
+  ApplyWarningLook(seconds);
+}
+
+// Below the warning time the time text flashes; at or above it, it is plain again.
+void UITMatchMainController::ApplyWarningLook(float seconds) {
+  if (!started_ || !timeAnim_) return;
+  bool below = seconds < warningTime_;
+  bool normal = timeAnim_->GetCurrentAnimatorStateInfo(0).shortNameHash == kNormalHash;
+  if (below && normal)
+    timeAnim_->Play("time_finish");
+  else if (!below && !normal)
+    timeAnim_->Play("normal");
 }
 
 void UITMatchMainController::SyncEffects() {
   auto* model = TMatchMainModel::Opened();
   bool magnet = model && model->magnetEffect, broom = model && model->broomEffect;
   bool windmill = model && model->windmillEffect, frozen = model && model->IsFrozen();
-  if (magnet != magnetShown_) SetActive(FindObj("Root/VFX_Adsorb"), magnetShown_ = magnet);
-  if (broom != broomShown_) SetActive(FindObj("Root/VFX_Broom"), broomShown_ = broom);
-  if (windmill != windmillShown_) SetActive(FindObj("Root/VFX_Fan"), windmillShown_ = windmill);
-  if (frozen != frozenShown_) SetActive(FindObj("Root/VFX_Frozen"), frozenShown_ = frozen);
+  if (magnet != magnetShown_) SwitchEffect("Root/VFX_Adsorb", "adsorb", magnetShown_ = magnet);
+  if (broom != broomShown_) {
+    // The broom sweeps over the collector's fourth slot.
+    auto* env = TMatchEnvSystem::HasInstance() ? TMatchEnvSystem::Instance() : nullptr;
+    auto* vfx = FindObj("Root/VFX_Broom");
+    engine::Vector3 at;
+    if (broom && vfx && env && static_cast<int32_t>(env->CollectorPos.size()) > kBroomSlot &&
+        LevelToCanvas(env->CollectorPos[kBroomSlot], vfx->transform(), at)) {
+      vfx->transform()->SetPosition(at);
+      vfx->transform()->SetLocalPosition(vfx->transform()->localPosition() - engine::Vector3(0.0f, kBroomDrop, 0.0f));
+    }
+    SwitchEffect("Root/VFX_Broom", "broom", broomShown_ = broom);
+  }
+  if (windmill != windmillShown_) SwitchEffect("Root/VFX_Fan", "fan", windmillShown_ = windmill);
+  if (frozen != frozenShown_) {
+    SwitchEffect("Root/VFX_Frozen", "frozen", frozenShown_ = frozen);
+    frozenRunning_ = true;
+  }
+  // Frozen time passes, and its effect moves, only while the countdown would otherwise run.
+  if (frozenShown_ && model && model->WouldRun() != frozenRunning_) {
+    frozenRunning_ = !frozenRunning_;
+    if (auto* anim = AnimatorOf(FindObj("Root/VFX_Frozen"))) anim->speed = frozenRunning_ ? 1.0f : 0.0f;
+  }
+}
+
+void UITMatchMainController::SwitchEffect(const char* path, const char* state, bool on) {
+  auto* vfx = FindObj(path);
+  if (!vfx) return;
+  auto* anim = AnimatorOf(vfx);
+  if (on) {
+    SetActive(vfx, true);
+    if (anim) {
+      anim->speed = 1.0f;
+      anim->Play(state);
+    }
+  } else {
+    if (anim) anim->Play("normal");
+    SetActive(vfx, false);
+  }
 }
 
 void UITMatchMainController::MoveTag(bool up) { tagTarget_ = up ? 1.0f : -1.0f; }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
+#include "engine/media/Animator.h"
+#include "engine/routines/Routine.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
 #include "ui/UIWindow.h"
@@ -21,16 +24,26 @@ class UITMatchMainController : public UIWindowController {
   static constexpr float kCountUpSeconds = 2.0f;
   static constexpr float kTagMoveSeconds = 0.2f;
   static constexpr float kLowSpaceTipSeconds = 1.0f;
+  static constexpr float kCardStepSeconds = 0.1f;
+  static constexpr float kCardTurnSeconds = 0.2f;
+  static constexpr float kBroomDrop = 235.0f;
+  static constexpr int32_t kBroomSlot = 3;
   static inline const std::array<const char*, kBoostCount> names = {"Adsorb", "Broom", "Fan", "Frozen"};
 
   // Opens the window over the level and starts the head-up logic.
   static UITMatchMainController* Open();
   static UITMatchMainController* Opened();
+  // A point of the level scene as seen on the interface: through the level camera to the screen, then onto
+  // the plane of `node`'s parent. False without the level camera or a parent rectangle.
+  static bool LevelToCanvas(const engine::Vector3& world, engine::Transform* node, engine::Vector3& out);
 
   // A tap on bar position `index`: buys when none is held, otherwise asks the booster system to use it.
   void OnBoostClick(int32_t index);
   void RefreshBoost(int32_t itemId);
   void OpenPause();
+  // The app went to the background: the level pauses as by the pause button, unless the level is settled, a
+  // popup is open or a guide is showing.
+  void OnAppPause(bool pause);
   // The back key opens the level's pause window, as the pause button does.
   bool OnBack() override;
   void Update() override;
@@ -41,6 +54,7 @@ class UITMatchMainController : public UIWindowController {
   bool TagUp() const { return tagTarget_ > 0.0f; }
   const std::string& ShownTime() const { return shownTime_; }
   bool CountingUp() const { return countUpLeft_ > 0.0f; }
+  size_t CardCount() const { return cards_.size(); }
 
  protected:
   void PrivateAwake() override;
@@ -48,26 +62,42 @@ class UITMatchMainController : public UIWindowController {
 
  private:
   void OnGameStart();
-  void SetupBoosts();
+  void SetupBoosts(bool guideTargets);
+  void BuildCards();
+  void EnterCard(size_t index);
+  void RemoveCard(size_t index);
+  void SlideCards();
+  engine::Routine DisappearThenSlide(engine::Ref<engine::GameObject> card);
   void SyncCards();
   void SyncTime(float dt);
   void ShowTime(float seconds);
+  void ApplyWarningLook(float seconds);
   void SyncEffects();
+  void SwitchEffect(const char* path, const char* state, bool on);
   void MoveTag(bool up);
   void StepTag(float dt);
   engine::GameObject* Button(int32_t index) const;
 
+  struct Card {
+    int32_t id = 0;
+    int32_t cnt = 0;
+    engine::Ref<engine::GameObject> obj;
+  };
   engine::Ref<engine::Text> m_timeText;
+  engine::Ref<engine::Animator> timeAnim_;
   engine::Ref<engine::GameObject> m_taskTemplate;
-  std::vector<engine::Ref<engine::GameObject>> cards_;
-  std::vector<std::pair<int32_t, int32_t>> shownTasks_;
+  engine::Ref<engine::GameObject> m_itemFly;
+  std::vector<int32_t> flyIds_;
+  std::vector<Card> cards_;
+  float cardWidth_ = 0.0f, cardY_ = 0.0f;
   int32_t shownSecond_ = -1;
-  bool warning_ = false;
+  float warningTime_ = 0.0f;
   std::string shownTime_;
   float lastTimes_ = 0.0f;
   float countUpFrom_ = 0.0f, countUpTo_ = 0.0f, countUpLeft_ = 0.0f;
   bool started_ = false;
   bool magnetShown_ = false, broomShown_ = false, windmillShown_ = false, frozenShown_ = false;
   float tagTarget_ = -1.0f, tagPos_ = -1.0f, tipLeft_ = 0.0f;
-  Framework::EventListener onStart_, onItemChange_, onCollector_, onLowSpace_;
+  bool frozenRunning_ = true;
+  Framework::EventListener onStart_, onItemChange_, onCollector_, onLowSpace_, onAppPause_;
 };

@@ -1,7 +1,10 @@
 // The mode's item cell: a counted item shows its count, a timed ticket its tags and duration, and a timed
-// row without its seconds does not read past its list.
+// row without its seconds does not read past its list; the cell's flight carries its count, and a count of 0
+// flies nothing.
 #include <gtest/gtest.h>
 
+#include "economy/ItemBarModel.h"
+#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/core/GameObject.h"
 #include "framework/utils/CommonUtilsTime.h"
@@ -9,6 +12,22 @@
 #include "ui/tmatch/UITMatchItemView.h"
 
 namespace {
+
+// A top bar that records the flights it is asked for.
+class RecordingItemTop : public engine::Behaviour, public IItemTop {
+ public:
+  void RefreshItemBar(const ItemBarModel::ItemBarData&) override {}
+  void PlayItemFlyAnimation(int32_t id, int32_t count, engine::Transform* from, engine::Transform* to,
+                            std::function<void()>, std::function<void()> onComplete) override {
+    flights.push_back({id, count, from, to});
+    if (onComplete) onComplete();
+  }
+  struct Flight {
+    int32_t id, count;
+    engine::Transform *from, *to;
+  };
+  std::vector<Flight> flights;
+};
 
 class UITMatchItemViewTest : public storage_testing::StorageTest {
  protected:
@@ -64,5 +83,30 @@ TEST_F(UITMatchItemViewTest, ATimedRowWithoutItsSecondsReadsAsNone) {
   ItemModel::Instance()->InitCfg({row});
   Show(50099, 1);
   EXPECT_EQ(Text("NumberText"), CommonUtils::FormatPropItemTime(0, false));
+}
+
+TEST_F(UITMatchItemViewTest, TheCellFliesItsCountToTheRegisteredCounterAndACountOfZeroFliesNothing) {
+  auto* fly = ItemFlyModel::Instance();
+  auto topGo = engine::GameObject::Create("UIItemTop");
+  auto top = topGo->AddComponent<RecordingItemTop>();
+  fly->UIItemTop = top;
+  auto counter = engine::GameObject::Create("Counter");
+  int before = 0;
+  fly->RegisterFlyTo(50010, counter->transform(), this, nullptr, nullptr, [&](int32_t n) { before += n; });
+
+  Show(50010, 0);
+  view->Fly();
+  EXPECT_TRUE(top->flights.empty()) << "nothing to fly: done at once";
+  EXPECT_EQ(before, 0);
+
+  Show(50010, 3);
+  view->Fly();
+  ASSERT_EQ(top->flights.size(), 1u);
+  EXPECT_EQ(top->flights[0].count, 3);
+  EXPECT_EQ(top->flights[0].from, cell->transform());
+  EXPECT_EQ(top->flights[0].to, counter->transform());
+  EXPECT_EQ(before, 3);
+  fly->UnregisterFlyTo(50010, counter->transform(), this);
+  fly->UIItemTop = nullptr;
 }
 }  // namespace

@@ -1,21 +1,32 @@
 // The level's head-up window over a headless level: the model's countdown and cards, the booster bar's taps
-// reaching the booster system (or the buy window), the back key, the low-space tag, the special-item
-// counters, labels that fit their boxes, and an added time of 0 that shows no count-up.
+// reaching the booster system (or the buy window), the back key and the app's pause, the low-space tag, the
+// special-item counters with their trail and analytics, the cards' entrance and exit, the flashing time, the
+// booster effects, the guide and fly-to targets, labels that fit their boxes, and an added time of 0 that
+// shows no count-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 
+#include "analytics/QLBI.h"
+#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Sprite.h"
+#include "engine/media/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "framework/core/Events.h"
 #include "services/LocalizationManager.h"
 #include "storage/records/StorageTMatch.h"
 #include "tests/triplematch/TMatchLevelFixture.h"
 #include "triplematch/level/TMatchBoosterSystem.h"
+#include "triplematch/level/TMatchNormalLevelController.h"
+#include "triplematch/standins/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/tmatch/UIBuyPropsController.h"
 #include "ui/tmatch/UITMatchMainCollectItemView.h"
@@ -62,6 +73,41 @@ class UITMatchMainControllerTest : public TMatchLevelTest {
     return out;
   }
   static float& LastTimes() { return TMatchSystem::LevelController->LevelData()->LastTimes; }
+  void TearDown() override {
+    if (popupHooked) TMatchLevelWindows::Served().hasPopup = savedPopup;
+    TMatchLevelTest::TearDown();
+  }
+  // A popup opens or closes over the level, as the window layer reports it.
+  void SetPopup(bool open) {
+    if (!popupHooked) savedPopup = TMatchLevelWindows::Served().hasPopup, popupHooked = true;
+    popupOpen = open;
+    TMatchLevelWindows::Served().hasPopup = [this] { return popupOpen; };
+    TMatch::Dispatch(open ? "POPUP_OPEN" : "POPUP_CLOSE");
+    Frame(1.0f / 60);
+  }
+  bool popupOpen = false, popupHooked = false;
+  std::function<bool()> savedPopup;
+  static int PauseOpens() {
+    const auto& calls = Framework::StandInCalls::All();
+    return static_cast<int>(std::count(calls.begin(), calls.end(), "UITMatchLevelPauseController.Open"));
+  }
+  bool InState(const std::string& path, const std::string& state) const {
+    auto anim = Obj(path)->GetComponent<engine::Animator>();
+    return anim && anim->GetCurrentAnimatorStateInfo(0).IsName(state);
+  }
+  engine::RectTransform* RectOf(engine::GameObject* go) const { return static_cast<engine::RectTransform*>(go->transform()); }
+  std::vector<engine::GameObject*> Cards() const {
+    std::vector<engine::GameObject*> out;
+    for (auto* t : Obj("Root/TaskGroup/Content")->transform()->children())
+      if (t->gameObject()->activeSelf()) out.push_back(t->gameObject());
+    return out;
+  }
+  static std::vector<const SentGameEvent*> Collected() {
+    std::vector<const SentGameEvent*> out;
+    for (const auto& e : QLBI::SentGameEvents())
+      if (e.type == GameEventType::GameEventMatchSpecialItemCollected) out.push_back(&e);
+    return out;
+  }
   UITMatchMainController* hud = nullptr;
 };
 
@@ -226,5 +272,172 @@ TEST_F(UITMatchMainControllerTest, EveryLabelFitsItsBoxAndItsBackground) {
   }
   std::sort(looks.begin(), looks.end());
   EXPECT_EQ(std::unique(looks.begin(), looks.end()), looks.end());
+}
+
+TEST_F(UITMatchMainControllerTest, GoingToTheBackgroundPausesTheLevelUnlessSettledUnderAPopupOrAGuide) {
+  ASSERT_NE(Enter({101}, {6}), nullptr);
+  auto send = [&](bool pause) {
+    Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::OnApplicationPauseEvent>(pause));
+    Frame(1.0f / 60);
+  };
+  int before = PauseOpens();
+  send(true);
+  EXPECT_EQ(PauseOpens(), before + 1);
+  send(false);
+  EXPECT_EQ(PauseOpens(), before + 1) << "coming back opens nothing";
+
+  auto* guides = TMatchGuideSubSystem::Instance();
+  guides->showingGuide = "10001";
+  send(true);
+  guides->showingGuide.clear();
+  SetPopup(true);
+  ASSERT_TRUE(TMatchSystem::LevelController->LevelStateData().pause);
+  send(true);
+  SetPopup(false);
+  TMatchSystem::LevelController->LevelData()->isSettlement = true;
+  send(true);
+  EXPECT_EQ(PauseOpens(), before + 1);
+}
+
+TEST_F(UITMatchMainControllerTest, TheGuideAndFlyToTargetsAreRegisteredAndTheFlyToOnesGoWithTheWindow) {
+  QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(6);
+  auto* guides = TMatchGuideSubSystem::Instance();
+  guides->targets.clear();
+  ASSERT_NE(Enter({101}, {6}), nullptr);
+  auto target = [&](int type, const std::string& param) { return guides->GetTarget(static_cast<GuideTargetType>(type), param); };
+  EXPECT_EQ(target(16, ""), Obj("Root/GuideTipsCenter")->transform());
+  EXPECT_EQ(target(10, ""), Obj("Root/TaskGroup/GuideTips")->transform());
+  EXPECT_EQ(target(10, "2"), Obj("Root/TaskGroup/GuideTips2")->transform());
+  EXPECT_EQ(target(12, std::to_string(kMagnet)), Obj("Root/PropGroup/Prop/Viewport/Content/Adsorb")->transform());
+  EXPECT_EQ(target(12, std::to_string(kFrozen)), nullptr) << "locked below its level";
+
+  auto* fly = ItemFlyModel::Instance();
+  ASSERT_NE(fly->LatestFlyTo(kMagnet), nullptr);
+  EXPECT_EQ(fly->LatestFlyTo(kMagnet)->transform.get(), Obj("Root/ItemFly")->transform());
+  EXPECT_EQ(fly->LatestFlyTo(50001), nullptr) << "the mode's coins are no item of the level";
+  UIManager::Instance()->CloseWindow(UITMatchMainController::Path, true);
+  RunFrames(2);
+  EXPECT_EQ(fly->LatestFlyTo(kMagnet), nullptr);
+  guides->targets.clear();
+}
+
+TEST_F(UITMatchMainControllerTest, CardsTurnInToTheirPlacesAndAFinishedOneFadesBeforeTheOthersSlide) {
+  ASSERT_NE(Enter({101, 102, 104}, {6, 1, 3}), nullptr);
+  auto cards = Cards();
+  ASSERT_EQ(cards.size(), 3u);
+  float w = RectOf(cards[0])->rect().width;
+  for (size_t i = 0; i < cards.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(RectOf(cards[i])->anchoredPosition().x, w * i + w * 0.5f, 0.01f);
+    EXPECT_NEAR(cards[i]->transform()->localScale().x, 1.0f, 0.001f);
+    EXPECT_FALSE(cards[i]->transform()->Find("BackBg")->gameObject()->activeSelf()) << "turned to its face";
+  }
+
+  Tap(102);
+  Frame(1.0f / 60);
+  ASSERT_EQ(hud->CardCount(), 2u);
+  EXPECT_EQ(Cards().size(), 3u) << "the finished card fades first";
+  EXPECT_TRUE(cards[1]->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName("disappear"));
+  RunFor(0.5f);
+  cards = Cards();
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_NEAR(RectOf(cards[1])->anchoredPosition().x, w * 1.5f, 0.01f) << "the last card slid left";
+}
+
+TEST_F(UITMatchMainControllerTest, TheTimeFlashesBelowTheWarningTimeAndStopsWhenTimeIsAdded) {
+  ASSERT_NE(Enter({101}, {6}), nullptr);
+  const std::string time = "Root/TOPGroup/TimeGroup/TimeText";
+  auto color = [&] { return Obj(time)->GetComponent<engine::Text>()->color(); };
+  EXPECT_TRUE(InState(time, "normal"));
+  LastTimes() = 14.5f;  // the warning time is 15 s
+  RunFor(0.1f);
+  EXPECT_TRUE(InState(time, "time_finish"));
+  RunFor(0.3f);
+  engine::Color a = color();
+  RunFor(0.4f);
+  engine::Color b = color();
+  EXPECT_GT(std::abs(a.g - b.g), 0.2f) << "it flashes";
+
+  TMatchMainModel::Opened()->AddTime(30.0f);
+  RunFor(0.1f);
+  EXPECT_TRUE(InState(time, "addtime"));
+  RunFor(2.1f);
+  EXPECT_TRUE(InState(time, "normal"));
+  EXPECT_FLOAT_EQ(color().g, 1.0f);
+}
+
+TEST_F(UITMatchMainControllerTest, BoosterEffectsPlayTheirStatesAndTheBroomSitsUnderTheCollectorsFourthSlot) {
+  ASSERT_NE(Enter({101}, {6}), nullptr);
+  auto* model = TMatchMainModel::Opened();
+  model->SetBroomEffectState(true);
+  model->SetMagnetEffectState(true);
+  RunFor(0.1f);
+  EXPECT_TRUE(Obj("Root/VFX_Broom")->activeSelf());
+  EXPECT_TRUE(InState("Root/VFX_Broom", "broom"));
+  EXPECT_TRUE(InState("Root/VFX_Adsorb", "adsorb"));
+  engine::Vector3 slot = Cam()->WorldToScreenPoint(TMatchEnvSystem::Instance()->CollectorPos[3]);
+  engine::Vector2 broom = engine::RectTransformUtility::WorldToScreenPoint(TMatchEnvSystem::Instance()->tMatchUICamera,
+                                                                           Obj("Root/VFX_Broom")->transform()->position());
+  EXPECT_NEAR(broom.x, slot.x, 1.0f);
+  EXPECT_LT(broom.y, slot.y) << "moved down from the slot";
+  model->SetMagnetEffectState(false);
+  RunFor(0.1f);
+  EXPECT_FALSE(Obj("Root/VFX_Adsorb")->activeSelf());
+
+  // Frozen time's effect holds still while a popup holds the countdown.
+  model->FrozenTime(5.0f);
+  RunFor(0.1f);
+  auto frozen = Obj("Root/VFX_Frozen")->GetComponent<engine::Animator>();
+  EXPECT_TRUE(InState("Root/VFX_Frozen", "frozen"));
+  EXPECT_FLOAT_EQ(frozen->speed, 1.0f);
+  SetPopup(true);
+  RunFor(0.1f);
+  EXPECT_FLOAT_EQ(frozen->speed, 0.0f);
+  SetPopup(false);
+  RunFor(0.1f);
+  EXPECT_FLOAT_EQ(frozen->speed, 1.0f);
+}
+
+TEST_F(UITMatchMainControllerTest, ATrailFliesFromTheSlotToTheCounterEndsByItselfAndTheCountsGoToAnalytics) {
+  ASSERT_NE(Enter({101}, {6}), nullptr);
+  auto& data = *TMatchSystem::LevelController->LevelData();
+  TMatch::Dispatch(TMatchEventName::FAIL);
+  Frame(1.0f / 60);
+  EXPECT_TRUE(Collected().empty()) << "nothing announced: no event";
+
+  const int32_t x = 101;
+  TMatch::Dispatch(std::make_shared<TMatch::TMatchNeedCollectItemEvent>(x));
+  TMatch::Dispatch(std::make_shared<TMatch::TMatchTripleBoostEvent>(x, 2));
+  RunFrames(1);
+  Frame(1.0f / 60);
+  Frame(1.0f / 60);
+  Frame(1.0f / 60);
+  engine::Transform* trail = nullptr;
+  for (auto* t : hud->transform()->children())
+    if (t->gameObject()->name.rfind("vfx_Trail_CollectSpecial", 0) == 0) trail = t;
+  ASSERT_NE(trail, nullptr);
+  auto* strip = Obj("Root/TOPGroup/Prop/Viewport/Content")->GetComponent<UITMatchMainCollectItemView>().get();
+  auto counterIn = [&](const char* state) {
+    return strip->m_collectObjs[x]->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName(state);
+  };
+  engine::Ref<engine::Transform> trailRef(trail);
+  RunFor(0.3f);
+  ASSERT_TRUE(trailRef);
+  engine::Vector3 at = trailRef->position(), counter = strip->m_collectObjs[x]->transform()->position();
+  EXPECT_NEAR(at.x, counter.x, 0.5f);
+  EXPECT_NEAR(at.y, counter.y, 0.5f);
+  EXPECT_TRUE(counterIn("appear"));
+  RunFor(1.5f);
+  EXPECT_FALSE(trailRef) << "the trail ended by itself";
+
+  TMatch::Dispatch(std::make_shared<TMatch::TMatchTripleBoostEvent>(x, 1));
+  RunFor(0.4f);
+  EXPECT_TRUE(counterIn("add"));
+  data.win = true;
+  TMatch::Dispatch(TMatchEventName::WIN);
+  Frame(1.0f / 60);
+  auto sent = Collected();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->data, (std::vector<std::string>{std::to_string(data.level), "101", "2", "succeeded"}));
 }
 }  // namespace
