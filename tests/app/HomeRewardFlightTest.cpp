@@ -21,8 +21,9 @@ TEST_F(HomeRewardFlightTest, AWonLevelsRewardFliesOntoTheBarAndTheEarnStarsWindo
   MatchGameMain* board = BootToLiveBoard();
   ASSERT_NE(board, nullptr);
   ListenForResults();
+  const int32_t stars = Now().stars;
   PlayToEnd(board, false);
-  ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(Now().stars + 1));
+  ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(stars + 1));
   PlayToEnd(LiveBoard(), false);
   ASSERT_EQ(wins, 2);
   ASSERT_TRUE(RunUntil([] { return Open(UINameConst::UIGameSuccess); }, 60 * 30)) << "no victory window";

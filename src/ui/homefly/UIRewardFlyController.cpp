@@ -136,7 +136,8 @@ void UIRewardFlyCoinController::OnFlyEnd() {
 
 void UIRewardFlyCoinController::OnCloseWindow(bool destroy) {
   UIWindow::OnCloseWindow(destroy);
-  ContinueHomeChecks();
+  // Only the flight's own end goes on with the home checks; a scene change closing the window does not.
+  if (ended_) ContinueHomeChecks();
 }
 
 void FlyMainController::PrivateAwake() {

@@ -24,8 +24,8 @@ class UIRewardFlyController : public UIWindow {
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
-  // The flight ends by itself; the back key waits for it.
-  bool OnBack() override { return true; }
+  // The flight is no dialog: the back key goes to the screen beneath while it ends by itself.
+  bool OnBack() override { return false; }
 
  private:
   static inline bool _can_check = false;
@@ -44,7 +44,7 @@ class UIRewardFlyCoinController : public UIWindow {
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
   void OnCloseWindow(bool destroy) override;
-  bool OnBack() override { return true; }
+  bool OnBack() override { return false; }
 
  private:
   bool ended_ = false;

@@ -56,7 +56,7 @@ TEST_F(RewardFlyWindowsTest, TheStarThenTheCoinsLandOnTheirCountersAndTheChecksG
   ASSERT_NE(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIHomeFlyStar), nullptr);
   PressBack();
   EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIHomeFlyStar), nullptr)
-      << "the back key waits for the flight";
+      << "the back key passes the flight by";
   EXPECT_EQ(bar->shownCoin, 11);
   RunSeconds(1.0f);
   EXPECT_EQ(bar->shownCoin, 12) << "the star has landed";
