@@ -12,7 +12,8 @@
 #include "economy/standins/MailModel.h"
 #include "economy/ResourceId.h"
 #include "ui/home/UIMainGroupController.h"
-#include "economy/UIRewardFlyController.h"
+#include "ui/currency/UICurrencyGroupWindow.h"
+#include "ui/homefly/UIRewardFlyController.h"
 #include "engine/core/Clock.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/EventDispatcher.h"
@@ -76,6 +77,8 @@ void StateInHome::Enter(Framework::Game&, std::function<void()> onChangeSuccess,
   if (Framework::Manager<UIManager>::HasInstance()) UIManager::Instance()->HideLoading();
   // The mission-chain panel hands its finished sequences back to these checks.
   UIMainGroupController::ExternalCheck = [this] { ExternalCheck(); };
+  // Rewards reach the currency bar through the window manager.
+  UICurrencyGroupWindow::RegisterOpener();
   Activity::Model::Instance()->RequestActivityInfosFromServer();
   if (FromLevel())
     engine::RoutineRunner::Start(EnterAfterLevel(std::move(onChangeSuccess)));
@@ -96,6 +99,7 @@ void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
     UIManager::Instance()->OpenHomeWindow(UINameConst::UIDecorationMain, WindowArgs{true});
     // The home head-up display, with the way into the next level.
     UIManager::Instance()->OpenHomeWindow(UINameConst::UIMainGroup);
+    CurrencyUtils::Show(static_cast<TopCurrencyType>(7));
   }
   enterRoom(roomId);
   if (PreloadSubSystem::HasInstance()) PreloadSubSystem::Instance()->SetExceptTag(0);
@@ -274,6 +278,8 @@ void StateInHome::PlayInt(const std::string& position) {
 }
 
 void StateInHome::Exit(Framework::Game&) {
+  // The bar belongs to home; other scenes keep their own counters.
+  CurrencyUtils::OpenBar = nullptr;
   RoomManager::Instance()->ExitRoom();
   Room::OutStatus();
   if (Framework::Manager<QuenlowSDK::Asset::ResourcesManager>::HasInstance())

@@ -1,4 +1,4 @@
-// The currency bar's stack and counters, and the reward flights to it.
+// The currency bar: stack, counters, slides and energy display; and the reward flights to it.
 #include "economy/CurrencyUtils.h"
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "framework/core/EventDispatcher.h"
+#include "framework/core/Events.h"
 #include "framework/core/SfxNameConst.h"
 #include "framework/core/TimeScheduler.h"
 #include "framework/scene/PathManager.h"
@@ -21,6 +22,7 @@
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
+#include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 
 ENGINE_REGISTER_COMPONENT(UICurrencyGroupController);
@@ -29,10 +31,14 @@ namespace {
 constexpr int32_t kDiamondId = 101;
 constexpr int32_t kCoinId = 201;
 constexpr TopCurrencyType kCounters[3] = {TopCurrencyType::Energy, TopCurrencyType::Coin, TopCurrencyType::Diamond};
+constexpr float kSlideTime = 0.5f;
+constexpr float kShownY = 0.0f;
+constexpr float kHiddenY = 350.0f;
 
 bool Has(TopCurrencyType set, TopCurrencyType bit) {
   return (static_cast<int32_t>(set) & static_cast<int32_t>(bit)) != 0;
 }
+TopCurrencyType Bits(int32_t v) { return static_cast<TopCurrencyType>(v); }
 
 bool SaveLoaded() {
   using QuenlowSDK::Storage::StorageManager;
@@ -47,7 +53,72 @@ int32_t WalletValue(TopCurrencyType type, int32_t shown) {
 }
 
 int32_t Slot(TopCurrencyType type) { return type == TopCurrencyType::Energy ? 0 : type == TopCurrencyType::Coin ? 1 : 2; }
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
 }  // namespace
+
+std::string UICurrencyGroupController::TimeText(int64_t seconds) {
+  if (seconds < 0) seconds = 0;
+  return TextFormat::Format("{0:D2}:{1:D2}", seconds / 60, seconds % 60);
+}
+
+void UICurrencyGroupController::BindChildren() {
+  try {
+    engine::Transform* self = transform();
+    auto find = [self](const char* path) -> engine::Transform* {
+      engine::Transform* t = self->Find(path);
+      if (!t) CommonUtils::LogWarning(TextFormat::Format("UICurrencyGroupController: no child {0}", path));
+      return t;
+    };
+    auto rect = [&](const char* path) {
+      return engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(find(path)));
+    };
+    auto object = [&](const char* path) {
+      engine::Transform* t = find(path);
+      return engine::Ref<engine::GameObject>(t ? t->gameObject() : nullptr);
+    };
+    auto text = [&](const char* path) {
+      engine::Transform* t = find(path);
+      return engine::Ref<engine::Text>(t ? t->gameObject()->GetComponent<engine::Text>().get() : nullptr);
+    };
+    _goInfiniteEnergy = object("Root/EnergyButton/Root/Infinite");
+    _energy.button = rect("Root/EnergyButton");
+    _coin.button = rect("Root/CoinButton");
+    _coin.vibrate = false;
+    _diamond.button = rect("Root/DiamondButton");
+    _christmasBell.button = rect("Root/CoinThanksGivingButton");
+    _energy.root = rect("Root/EnergyButton/Root");
+    _coin.root = rect("Root/CoinButton/Root");
+    _diamond.root = rect("Root/DiamondButton/Root");
+    _christmasBell.root = rect("Root/CoinThanksGivingButton/Root");
+    EnergyIcon = find("Root/EnergyButton/Root/Image");
+    CoinIcon = find("Root/CoinButton/Root/Image");
+    DiamondIcon = find("Root/DiamondButton/Root/Image");
+    EnergyText = text("Root/EnergyButton/Root/CountText");
+    CoinText = text("Root/CoinButton/Root/CountText");
+    DiamondText = text("Root/DiamondButton/Root/CountText");
+    _uiChristmasBellNumberText = text("Root/CoinThanksGivingButton/Root/CountText");
+    _txtEnergyInfiniteFormat = text("Root/EnergyButton/Root/TimeText");
+    _goEnergyButton = object("Root/EnergyButton/Root/ButtonAdd");
+    m_EnergyTextGo = object("Root/EnergyButton/Root/CountText");
+    m_LikeUsGo = object("Root/ButtonLikeUs");
+    _coin_gain_eff = object("Root/DiamondButton/Root/ep_UICommon_hit01");
+    _energy_gain_eff = object("Root/EnergyButton/Root/ep_UICommon_hit02");
+    _star_gain_eff = object("Root/CoinButton/Root/ep_UICommon_hit03");
+    _stack.assign(1, TopCurrencyType::None);
+    realShowCurrency(TopCurrencyType::None, false);
+    for (Slider* s : {&_energy, &_coin, &_diamond}) {
+      if (s->root) s->root->SetLocalPosition(engine::Vector3(0, 100, 0));
+    }
+    for (Slider* s : {&_coin, &_energy, &_diamond, &_christmasBell}) {
+      if (s->button) s->button->gameObject()->SetActive(false);
+    }
+  } catch (const std::exception& e) {
+    CommonUtils::LogError(TextFormat::Format("UICurrencyGroupController.BindChildren: {0}", e.what()), true);
+  }
+}
 
 void UICurrencyGroupController::HorizonMove(float dest, float duration, bool instantly) {
   if (_horizonTween) _horizonTween->Pause();
@@ -68,58 +139,239 @@ engine::Transform* UICurrencyGroupController::GetIconTransform(TopCurrencyType t
   }
 }
 
-float UICurrencyGroupController::Show(TopCurrencyType currency, bool) {
-  _stack.assign(1, currency);
-  CheckDaily = false;
+engine::Text* UICurrencyGroupController::GetText(TopCurrencyType type) const {
+  switch (type) {
+    case TopCurrencyType::Energy: return EnergyText.get();
+    case TopCurrencyType::Coin: return CoinText.get();
+    case TopCurrencyType::Diamond: return DiamondText.get();
+    default: return nullptr;
+  }
+}
+
+float UICurrencyGroupController::Show(TopCurrencyType currency, bool playAnimation) {
+  _stack.clear();
+  return Push(currency, playAnimation);
+}
+
+float UICurrencyGroupController::Push(TopCurrencyType currencyType, bool animate) {
+  try {
+    _stack.push_back(currencyType);
+    StopAllCoroutines();
+    realShowCurrency(currencyType, animate);
+  } catch (const std::exception& e) {
+    CommonUtils::LogError(TextFormat::Format("UICurrencyGroupController.Push: {0}", e.what()), true);
+  }
   return 0;
 }
 
 float UICurrencyGroupController::Append(TopCurrencyType currencyType) {
-  _stack.push_back(static_cast<TopCurrencyType>(static_cast<int32_t>(currencyType) | static_cast<int32_t>(Shown())));
-  CheckDaily = false;
-  return 0;
+  return Push(Bits(static_cast<int32_t>(currencyType) | static_cast<int32_t>(_currentCurrency)), true);
 }
 
 void UICurrencyGroupController::Pop() {
-  if (_stack.size() > 1) _stack.pop_back();
+  if (_stack.size() <= 1) return;
+  try {
+    _stack.pop_back();
+    realShowCurrency(_stack.back(), true);
+  } catch (const std::exception& e) {
+    CommonUtils::LogError(TextFormat::Format("UICurrencyGroupController.Pop: {0}", e.what()), true);
+  }
+}
+
+void UICurrencyGroupController::realShowCurrency(TopCurrencyType currencyType, bool playAnimation) {
+  CommonUtils::Log("realShowCurrency");
+  const int32_t old = static_cast<int32_t>(_currentCurrency);
+  const int32_t now = static_cast<int32_t>(currencyType);
+  _currentCurrency = currencyType;
+  const bool differs = WalletValue(TopCurrencyType::Coin, shownCoin) != shownCoin ||
+                       WalletValue(TopCurrencyType::Diamond, shownDiamond) != shownDiamond ||
+                       WalletValue(TopCurrencyType::Energy, shownEnergy) != shownEnergy;
+  const float duration = playAnimation && differs ? 0.5f : 0.0f;
+  int32_t hide = 0;
+  for (TopCurrencyType type : kCounters) {
+    const int32_t bit = static_cast<int32_t>(type);
+    if (((old ^ now) & bit) == 0) continue;
+    if (now & bit) {
+      if (type == TopCurrencyType::Energy) {
+        SetActive(_goInfiniteEnergy, EnergyModel::Instance()->EnergyUnlimitedLeftTime() > 0);
+        _UpdateInfiniteEnergy();
+      }
+      Slide(type == TopCurrencyType::Energy ? _energy : type == TopCurrencyType::Coin ? _coin : _diamond, true);
+    } else {
+      hide |= bit;
+    }
+  }
+  const int32_t bell = static_cast<int32_t>(TopCurrencyType::ChristmasBell);
+  if ((old ^ now) & bell) Slide(_christmasBell, (now & bell) != 0);
+  engine::Ref<UICurrencyGroupController> self(this);
+  UpdateText(Bits(hide), duration, [self, hide] {
+    auto* bar = self.get();
+    if (!bar) return;
+    if (hide & static_cast<int32_t>(TopCurrencyType::Energy)) bar->Slide(bar->_energy, false);
+    if (hide & static_cast<int32_t>(TopCurrencyType::Coin)) bar->Slide(bar->_coin, false);
+    if (hide & static_cast<int32_t>(TopCurrencyType::Diamond)) bar->Slide(bar->_diamond, false);
+  });
   CheckDaily = false;
+}
+
+void UICurrencyGroupController::Slide(Slider& slider, bool show) {
+  if (!slider.button || !slider.root) return;
+  if (show) slider.button->gameObject()->SetActive(true);
+  if (slider.tweener) slider.tweener->Pause();
+  engine::Ref<engine::RectTransform> button = slider.button;
+  const bool vibrate = slider.vibrate;
+  slider.tweener = engine::tween::DOLocalMoveY(slider.root.get(), show ? kShownY : kHiddenY, kSlideTime);
+  slider.tweener->OnComplete([button, vibrate, show] {
+    if (vibrate) HapticService::Vibrate();
+    if (!show && button) button->gameObject()->SetActive(false);
+  });
+}
+
+bool UICurrencyGroupController::IsCounting(TopCurrencyType type) const {
+  const engine::TweenPtr& t = _counterTweens[Slot(type)];
+  return t && t->IsActive();
 }
 
 void UICurrencyGroupController::SetCounter(TopCurrencyType type, int32_t value) {
   int32_t* shown = type == TopCurrencyType::Energy ? &shownEnergy : type == TopCurrencyType::Coin ? &shownCoin : &shownDiamond;
   *shown = value;
-  const engine::Ref<engine::Text>& text =
-      type == TopCurrencyType::Energy ? EnergyText : type == TopCurrencyType::Coin ? CoinText : DiamondText;
-  if (text) text->SetText(TextFormat::Format("{0:N0}", value));
+  if (engine::Text* text = GetText(type)) text->SetText(TextFormat::Format("{0}", value));
 }
 
 void UICurrencyGroupController::UpdateText(TopCurrencyType currencyType, float duration, std::function<void()> onFinish) {
-  for (TopCurrencyType type : kCounters) {
-    if (!Has(currencyType, type)) continue;
-    engine::TweenPtr& running = _counterTweens[Slot(type)];
-    if (running) running->Kill();
-    running = nullptr;
-    const int32_t from = type == TopCurrencyType::Energy ? shownEnergy : type == TopCurrencyType::Coin ? shownCoin : shownDiamond;
-    const int32_t to = WalletValue(type, from);
-    if (duration <= 0 || from == to) {
-      SetCounter(type, to);
+  try {
+    bool changed = false;
+    for (TopCurrencyType type : kCounters) {
+      if (!Has(currencyType, type)) continue;
+      const int32_t from = type == TopCurrencyType::Energy ? shownEnergy : type == TopCurrencyType::Coin ? shownCoin : shownDiamond;
+      const int32_t to = WalletValue(type, from);
+      (type == TopCurrencyType::Energy ? cachedEnergy : type == TopCurrencyType::Coin ? cachedCoin : cachedDiamond) = to;
+      // The energy bit always counts as a change; the others only when the counter shows another value.
+      if (type != TopCurrencyType::Energy && from == to) continue;
+      changed = true;
+      engine::TweenPtr& running = _counterTweens[Slot(type)];
+      if (running) running->Kill();
+      running = nullptr;
+      if (duration <= 0 || from == to) {
+        SetCounter(type, to);
+        continue;
+      }
+      engine::Ref<UICurrencyGroupController> self(this);
+      running = engine::Tween::Value<int32_t>(from, to, duration, [self, type](int32_t v) {
+                  if (auto* bar = self.get()) bar->SetCounter(type, v);
+                })->SetTarget(this);
+    }
+    if (!changed || ShowInstant) {
+      if (onFinish) onFinish();
+      return;
+    }
+    if (onFinish) StartCoroutine(Finish(duration + 0.5f, std::move(onFinish)));
+  } catch (const std::exception& e) {
+    CommonUtils::LogError(TextFormat::Format("UICurrencyGroupController.UpdateText: {0}", e.what()), true);
+  }
+}
+
+engine::Routine UICurrencyGroupController::Finish(float delay, std::function<void()> onFinish) {
+  co_await engine::WaitForSeconds{delay};
+  onFinish();
+}
+
+bool UICurrencyGroupController::EnergyPlusShown() const { return _goEnergyButton && _goEnergyButton->activeSelf(); }
+
+void UICurrencyGroupController::_UpdateInfiniteEnergy() {
+  auto* energy = EnergyModel::Instance();
+  const int64_t unlimited = energy->EnergyUnlimitedLeftShowTime();
+  if (unlimited > 0) {
+    if (_energyShowType != EnergyShowType::Infinite) {
+      SetActive(_goInfiniteEnergy, true);
+      SetActive(_goEnergyButton, false);
+    }
+    if (_txtEnergyInfiniteFormat)
+      _txtEnergyInfiniteFormat->SetText(TimeText(static_cast<int64_t>(static_cast<double>(unlimited) * 0.001)));
+    _energyShowType = EnergyShowType::Infinite;
+    SetActive(m_EnergyTextGo, false);
+    return;
+  }
+  SetActive(_goInfiniteEnergy, false);
+  const int32_t number = WalletValue(TopCurrencyType::Energy, shownEnergy);
+  Framework::EventDispatcher::Instance()->DispatchEvent(
+      std::make_shared<Framework::EnergyChangedEvent>(energy->IsEnergyUnlimited(), number, 0));
+  SetActive(m_EnergyTextGo, true);
+  SetCounter(TopCurrencyType::Energy, number);
+  if (number < energy->MaxEnergy()) {
+    SetActive(_goEnergyButton, true);
+    if (_txtEnergyInfiniteFormat) _txtEnergyInfiniteFormat->SetText(TimeText(energy->LeftAutoAddEnergyTime() / 1000));
+    _energyShowType = EnergyShowType::NextAddCountDown;
+  } else {
+    SetActive(_goEnergyButton, false);
+    if (_txtEnergyInfiniteFormat)
+      _txtEnergyInfiniteFormat->SetText(LocalizationManager::Instance()->GetLocalizedString("UI_store_energy_full_text"));
+  }
+}
+
+void UICurrencyGroupController::OnBarOpened() {
+  CurrencyUtils::InsUi = engine::Ref<UICurrencyGroupController>(this);
+  SetCounter(TopCurrencyType::Energy, cachedEnergy);
+  SetCounter(TopCurrencyType::Coin, cachedCoin);
+  SetCounter(TopCurrencyType::Diamond, cachedDiamond);
+  UpdateText(TopCurrencyType::All, 0);
+  _UpdateInfiniteEnergy();
+  CheckLikeUSShow();
+  if (_coUpdateInfiniteEnergy.IsRunning()) engine::RoutineRunner::Stop(_coUpdateInfiniteEnergy);
+  _coUpdateInfiniteEnergy = engine::RoutineRunner::Start(EnergyTenthRoutine(engine::Ref<UICurrencyGroupController>(this)));
+}
+
+void UICurrencyGroupController::OnBarClosed() {
+  if (CurrencyUtils::InsUi.get() == this) CurrencyUtils::InsUi = nullptr;
+  if (_coUpdateInfiniteEnergy.IsRunning()) engine::RoutineRunner::Stop(_coUpdateInfiniteEnergy);
+  _coUpdateInfiniteEnergy = {};
+}
+
+engine::Routine UICurrencyGroupController::EnergyTenthRoutine(engine::Ref<UICurrencyGroupController> bar) {
+  bool wasCounting = false;
+  while (bar) {
+    co_await engine::WaitForSeconds{0.1f};
+    if (!bar) co_return;
+    if (bar->IsCounting(TopCurrencyType::Energy)) {
+      wasCounting = true;
       continue;
     }
-    engine::Ref<UICurrencyGroupController> self(this);
-    running = engine::Tween::Value<int32_t>(from, to, duration, [self, type](int32_t v) {
-                if (auto* bar = self.get()) bar->SetCounter(type, v);
-              })->SetTarget(this);
+    if (wasCounting) {
+      wasCounting = false;
+      co_await engine::WaitForSeconds{0.5f};
+      if (!bar) co_return;
+    }
+    bar->_UpdateInfiniteEnergy();
   }
-  if (!onFinish) return;
-  if (duration <= 0)
-    onFinish();
-  else
-    engine::Tween::DelayedCall(duration, std::move(onFinish), false)->SetTarget(this);
+}
+
+void UICurrencyGroupController::StartEnergyChain() { StartCoroutine(EnergyEverySecond()); }
+
+engine::Routine UICurrencyGroupController::EnergyEverySecond() {
+  _UpdateInfiniteEnergy();
+  while (gameObject()->activeInHierarchy()) {
+    co_await engine::WaitForSeconds{1.0f};
+    _UpdateInfiniteEnergy();
+  }
+}
+
+void UICurrencyGroupController::CheckLikeUSShow() { SetActive(m_LikeUsGo, false); }
+
+void UICurrencyGroupController::PlayGainEff(const engine::Ref<engine::GameObject>& eff) {
+  if (!eff) return;
+  eff->SetActive(false);
+  eff->SetActive(true);
+  engine::Ref<engine::GameObject> shown = eff;
+  TransformFly::Runner();
+  Framework::TimeScheduler::Schedule(3.0f, [shown] { SetActive(shown, false); });
 }
 
 void UICurrencyGroupController::OnDestroy() {
   engine::Tween::Kill(this);
-  if (CurrencyUtils::InsUi.get() == this) CurrencyUtils::InsUi = nullptr;
+  for (Slider* s : {&_energy, &_coin, &_diamond, &_christmasBell})
+    if (s->tweener) s->tweener->Kill();
+  if (_horizonTween) _horizonTween->Kill();
+  OnBarClosed();
 }
 
 UICurrencyGroupController* CurrencyUtils::Bar() {

@@ -3,12 +3,15 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "economy/ItemData.h"
 #include "economy/TransformFly.h"
 #include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/routines/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/routines/Tween.h"
 #include "engine/ui/RectTransform.h"
@@ -18,12 +21,23 @@
 // Bit set of the bar's counters.
 enum class TopCurrencyType : int32_t { None = 0, Energy = 1, Coin = 2, Diamond = 4, Item = 8, ChristmasBell = 16, All = -1 };
 
-// The bar's stack of shown sets and its three counters. The window of the home screen builds on it.
+// The currency bar: a stack of shown counter sets, the counters that count to the wallet, the slides of its
+// buttons and the energy display. Its children are bound by path (BindChildren); unbound parts are skipped, so a
+// bare component keeps the stack and the counters alone. The window of the home screen drives it.
 class UICurrencyGroupController : public engine::Behaviour {
  public:
+  enum class EnergyShowType : int32_t { Times = 0, Infinite = 1, NextAddCountDown = 2, None = 3 };
+
+  // The wallet values last read by UpdateText; a newly opened bar starts its counters from them.
+  static inline int32_t cachedEnergy = 0;
+  static inline int32_t cachedCoin = 0;
+  static inline int32_t cachedDiamond = 0;
+
   engine::RectTransform* rectTransform() const { return dynamic_cast<engine::RectTransform*>(transform()); }
   // The icon node of Energy, Coin or Diamond; null for any other type.
   virtual engine::Transform* GetIconTransform(TopCurrencyType type) const;
+  // The counter text of Energy, Coin or Diamond; null for any other type.
+  engine::Text* GetText(TopCurrencyType type) const;
 
   engine::Ref<engine::Transform> EnergyIcon;
   engine::Ref<engine::Transform> CoinIcon;
@@ -33,19 +47,29 @@ class UICurrencyGroupController : public engine::Behaviour {
   engine::Ref<engine::Text> DiamondText;
   ENGINE_SERIALIZE(UICurrencyGroupController, EnergyIcon, CoinIcon, DiamondIcon, EnergyText, CoinText, DiamondText);
 
+  // Binds the children under this object by their fixed paths, hides the buttons with their roots up at
+  // y 100 and shows None; missing children are logged and left unbound.
+  void BindChildren();
+
   // Empties the stack and shows `currency`.
   virtual float Show(TopCurrencyType currency, bool playAnimation);
+  // Pushes the set, stops this bar's pending completions and energy chain, and shows it.
+  float Push(TopCurrencyType currencyType, bool animate);
   // Shows `currency` together with the set shown now, on top of the stack.
   virtual float Append(TopCurrencyType currencyType);
   // Back to the set below the top; the bottom set stays.
   virtual void Pop();
-  // The asked counters go to the wallet's values: at once for a duration of 0 or below, else counting over it.
+  // The asked counters go to the wallet's values: at once for a duration of 0 or below, else counting over
+  // it; `onFinish` runs at once when nothing changed or ShowInstant is set, else duration + 0.5 s later.
   virtual void UpdateText(TopCurrencyType currencyType, float duration, std::function<void()> onFinish = nullptr);
   virtual void PlayEffect(TopCurrencyType) {}
   virtual void SetButtonEnabled(bool enable) { _buttonEnabled = enable; }
   bool ButtonEnabled() const { return _buttonEnabled; }
   TopCurrencyType Shown() const { return _stack.empty() ? TopCurrencyType::None : _stack.back(); }
+  // The set on screen now.
+  TopCurrencyType Current() const { return _currentCurrency; }
   size_t StackDepth() const { return _stack.size(); }
+  bool IsCounting(TopCurrencyType type) const;
 
   bool ShowInstant = false;
   bool CheckDaily = false;
@@ -60,15 +84,55 @@ class UICurrencyGroupController : public engine::Behaviour {
   // Follows the home pages sideways: the bar's own rect goes to anchored x = dest, at once or over `duration`.
   void HorizonMove(float dest, float duration, bool instantly);
 
+  // The energy counter: the infinite mark and its time while unlimited energy runs, else the count with the
+  // time to the next life (plus sign shown) or the full text (plus sign hidden).
+  void _UpdateInfiniteEnergy();
+  EnergyShowType energyShowType() const { return _energyShowType; }
+  // The plus sign on the energy counter is shown; the energy button does nothing without it.
+  bool EnergyPlusShown() const;
+  // Opening: counters from the cached values, all of them to the wallet, the energy display, and the 0.1 s
+  // energy routine on the app-wide runner. Closing stops it.
+  void OnBarOpened();
+  void OnBarClosed();
+  // The energy display now and every second while this object is active; the first Push stops it.
+  void StartEnergyChain();
+  // The gain effect under the diamond, energy or coin button for 3 s.
+  void PlayCoinGainEff() { PlayGainEff(_coin_gain_eff); }
+  void PlayEnergyGainEff() { PlayGainEff(_energy_gain_eff); }
+  void PlayStarGainEff() { PlayGainEff(_star_gain_eff); }
+  // "Root/ButtonLikeUs" is hidden.
+  void CheckLikeUSShow();
+  // "%mm:%ss" of whole seconds, minutes not wrapped.
+  static std::string TimeText(int64_t seconds);
+
  protected:
   void OnDestroy() override;
   void SetCounter(TopCurrencyType type, int32_t value);
 
  private:
+  struct Slider {
+    engine::Ref<engine::RectTransform> button, root;
+    engine::TweenPtr tweener;
+    bool vibrate = true;
+  };
+  void realShowCurrency(TopCurrencyType currencyType, bool playAnimation);
+  void Slide(Slider& slider, bool show);
+  void PlayGainEff(const engine::Ref<engine::GameObject>& eff);
+  engine::Routine Finish(float delay, std::function<void()> onFinish);
+  engine::Routine EnergyEverySecond();
+  static engine::Routine EnergyTenthRoutine(engine::Ref<UICurrencyGroupController> bar);
+
   std::vector<TopCurrencyType> _stack{TopCurrencyType::None};
+  TopCurrencyType _currentCurrency = TopCurrencyType::None;
+  EnergyShowType _energyShowType = EnergyShowType::None;
   bool _buttonEnabled = true;
   engine::TweenPtr _horizonTween;
   engine::TweenPtr _counterTweens[3];
+  Slider _energy, _coin, _diamond, _christmasBell;
+  engine::Ref<engine::GameObject> _goInfiniteEnergy, _goEnergyButton, m_EnergyTextGo, m_LikeUsGo;
+  engine::Ref<engine::Text> _txtEnergyInfiniteFormat, _uiChristmasBellNumberText;
+  engine::Ref<engine::GameObject> _coin_gain_eff, _energy_gain_eff, _star_gain_eff;
+  engine::Coroutine _coUpdateInfiniteEnergy;
 };
 
 class CurrencyUtils {

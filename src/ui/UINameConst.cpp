@@ -13,6 +13,9 @@ void UINameConst::_AllWindowMeta(UIManager& m) {
   m._WindowMeta(UIMsgBox, L::Tips, T::PopupTip);
   m._WindowMeta(UIMsgBoxWithTexture, L::Tips, T::PopupTip);
   m._WindowMeta(UICurrencyGroup, L::Normal, T::PopupTip);
+  m._WindowMeta(UIHomeFlyStar, L::Effect, T::PopupTip);
+  m._WindowMeta("Common/UIRewardFlyCoin", L::Effect, T::PopupTip);
+  m._WindowMeta(GoToGame, L::Tips, T::PopupTip);
   m._WindowMeta(UIStory, L::ForeGround, T::PopupTip);
   m._WindowMeta(UIContactUs, L::Tips, T::PopupTip);
   m._WindowMeta(UIRateUs, L::Tips, T::PopupTip);

@@ -170,6 +170,11 @@ class PlayerSession : public BootToBoard {
         << "the victory window's continue did not take the tap";
     ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20))
         << "the player did not land home after the win";
+    // The player watches the level's reward land on the bar; the home checks go on after it.
+    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIHomeFlyStar) &&
+                                     !UIManager::Instance()->GetOpenedWindowByPath("Common/UIRewardFlyCoin"); },
+                         60 * 10))
+        << "the reward flight home never ended";
     ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath) &&
                                          UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin); },
                          60 * 5))

@@ -239,11 +239,15 @@ engine::Routine FlyEffectManager::DestroyClonedObject(engine::Ref<engine::GameOb
 float FlyEffectManager::PlayNum(engine::Text* text, int32_t from, int32_t to, std::function<void()> callBack) {
   if (!text) return PlayNumberIncreaseDuration;
   engine::Ref<engine::Text> label(text);
-  auto write = [label](int32_t v) {
+  return PlayNum(text, [label](int32_t v) {
     if (label) label->SetText(TextFormat::Format("{0:N0}", v));
-  };
+  }, from, to, std::move(callBack));
+}
+
+float FlyEffectManager::PlayNum(engine::Object* target, std::function<void(int32_t)> write, int32_t from, int32_t to,
+                                std::function<void()> callBack) {
   engine::Tween::Value<int32_t>(from, to, PlayNumberIncreaseDuration, write)
-      ->SetTarget(text)
+      ->SetTarget(target)
       ->OnComplete([write, to, callBack = std::move(callBack)] {
         write(to);
         if (callBack) callBack();
@@ -255,6 +259,15 @@ float FlyEffectManager::PlayNumIncreaseAnim(engine::Text* text, const FlyAnimati
                                             std::function<void()> callBack) {
   return PlayNum(text, data.currentCount, static_cast<int32_t>(int64_t{data.currentCount} + data.deltaCount),
                  std::move(callBack));
+}
+
+float FlyEffectManager::PlayNumIncreaseAnim(LocalizeTextMeshProUGUI* text, const FlyAnimationData& data,
+                                            std::function<void()> callBack) {
+  if (!text) return PlayNumberIncreaseDuration;
+  engine::Ref<LocalizeTextMeshProUGUI> label(text);
+  return PlayNum(text, [label](int32_t v) {
+    if (label) label->SetText(TextFormat::Format("{0:N0}", v), true);
+  }, data.currentCount, static_cast<int32_t>(int64_t{data.currentCount} + data.deltaCount), std::move(callBack));
 }
 
 float FlyEffectManager::PlayNumReduceAnim(engine::Text* text, const FlyAnimationData& data,

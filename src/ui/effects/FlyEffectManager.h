@@ -13,6 +13,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Manager.h"
+#include "services/LocalizeTextMeshProUGUI.h"
 
 struct FlyAnimationData {
   // Reads the shown value from the wallet.
@@ -77,10 +78,14 @@ class FlyEffectManager : public Framework::Manager<FlyEffectManager> {
 
   // The text counts from the shown value by the change over 1 s ("N0"); without a text nothing runs.
   float PlayNumIncreaseAnim(engine::Text* text, const FlyAnimationData& data, std::function<void()> callBack);
+  // The same count written through the localised label, its term dropped.
+  float PlayNumIncreaseAnim(LocalizeTextMeshProUGUI* text, const FlyAnimationData& data, std::function<void()> callBack);
   float PlayNumReduceAnim(engine::Text* text, const FlyAnimationData& data, std::function<void()> callBack);
 
  private:
   float PlayNum(engine::Text* text, int32_t from, int32_t to, std::function<void()> callBack);
+  float PlayNum(engine::Object* target, std::function<void(int32_t)> write, int32_t from, int32_t to,
+                std::function<void()> callBack);
 
   std::vector<engine::Ref<FlyTransformEffect>> _flyAnimationObjs;
   std::vector<engine::Ref<engine::GameObject>> _flyObjs;

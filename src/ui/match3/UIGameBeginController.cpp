@@ -8,7 +8,7 @@
 #include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/EnergyModel.h"
-#include "economy/UIRewardFlyController.h"
+#include "ui/homefly/UIRewardFlyController.h"
 #include "engine/assets/Prefab.h"
 #include "engine/routines/Wait.h"
 #include "engine/ui/Graphic.h"

@@ -115,9 +115,22 @@ TEST_F(EffectFlightsTest, TheFlyManagerFliesTheCallersObjectOnceAndCountsNumbers
   fly->PlayNumReduceAnim(text.get(), FlyAnimationData(201, 67, 1234567), nullptr);
   RunSeconds(1.1f);
   EXPECT_EQ(text->text(), "1,234,500");
-  EXPECT_FLOAT_EQ(fly->PlayNumIncreaseAnim(nullptr, FlyAnimationData(201, 5, 0), [&] { ++counted; }), 1.0f);
+  EXPECT_FLOAT_EQ(fly->PlayNumIncreaseAnim(static_cast<engine::Text*>(nullptr), FlyAnimationData(201, 5, 0),
+                                           [&] { ++counted; }),
+                  1.0f);
   RunSeconds(1.1f);
   EXPECT_EQ(counted, 1) << "no text: nothing runs";
+  // Through a localised label: the count replaces its term, so a language change keeps it.
+  auto label = go->AddComponent<LocalizeTextMeshProUGUI>();
+  label->Term = "UI_button_ok";
+  EXPECT_FLOAT_EQ(fly->PlayNumIncreaseAnim(label.get(), FlyAnimationData(201, 9000, 1500), [&] { ++counted; }), 1.0f);
+  RunSeconds(0.5f);
+  EXPECT_TRUE(label->Term.empty());
+  RunSeconds(0.6f);
+  EXPECT_EQ(text->text(), "10,500");
+  EXPECT_EQ(counted, 2);
+  label->OnLocalize();
+  EXPECT_EQ(text->text(), "10,500");
 }
 
 TEST_F(EffectFlightsTest, WorldFlightsBurstAtTheTargetAndCallAfterTheLastBurst) {
