@@ -152,10 +152,11 @@ std::vector<TMatchRewardItemData> TMatchSettlementModel::RewardList(const std::m
 int32_t TMatchSettlementModel::GetStarCnt(int32_t levelTimes, float lastTimes) {
   const auto* g = Globals();
   if (!g) return 1;
-  float p = levelTimes > 0 ? std::min(lastTimes / static_cast<float>(levelTimes) * 100.0f, 100.0f) : 100.0f;
+  // In double, time times 100 first: 30 s of 100 is exactly 30 percent.
+  double p = levelTimes > 0 ? std::min(double{lastTimes} * 100.0 / levelTimes, 100.0) : 100.0;
   size_t n = std::min(g->MatchLevelWinStartRate.size(), g->MatchLevelWinStartCnt.size());
   for (size_t i = 0; i < n; ++i)
-    if (static_cast<float>(g->MatchLevelWinStartRate[i]) >= p) return g->MatchLevelWinStartCnt[i];
+    if (g->MatchLevelWinStartRate[i] >= p) return g->MatchLevelWinStartCnt[i];
   return 1;
 }
 

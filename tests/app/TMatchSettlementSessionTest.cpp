@@ -10,6 +10,7 @@
 #include "app/SceneFsmStates.h"
 #include "app/TMatchGameStates.h"
 #include "economy/ItemModel.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
 #include "storage/StorageTestSupport.h"
@@ -99,12 +100,14 @@ TEST_F(TMatchSettlementSessionTest, ATimeOutIsContinuedForCoinsAndAWinGoesThroug
   ASSERT_TRUE(RunUntil([] { return IsOpen(UITMatchSuccessController::Path); }, 3.0f));
   EXPECT_EQ(Get<StorageTMatch>()->MainLevel(), 6);
   UIManager::Instance()->GetOpenedWindowByPath(UITMatchSuccessController::Path)->SimulateButtonClick("Root/PlayButton/Button");
-  ASSERT_TRUE(RunUntil([this] { return game.IsInTMatchLobby() && TMatchLobbyTaskSystem::Instance()->running; }, 5.0f));
-  auto handed = TMatchLobbyTaskSystem::Instance()->lastParam.MatchLevelData;
-  ASSERT_NE(handed, nullptr);
-  EXPECT_EQ(handed->level, 5);
-  EXPECT_TRUE(handed->win);
-  EXPECT_FALSE(IsOpen(UITMatchSuccessController::Path));
+  ASSERT_TRUE(RunUntil([this] { return scenes->PendingChanges() == 0 && scenes->GetCurrSceneType() == SceneType::TMLobby; },
+                       5.0f))
+      << "the success window leads back to the lobby";
+  EXPECT_TRUE(RunUntil([] { return !IsOpen(UITMatchSuccessController::Path); }, 1.0f));
+  auto stored = TMatchLevelData::Parse(engine::Prefs::GetString(TMatchLevelData::kResultKey), "session");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->level, 5);
+  EXPECT_TRUE(stored->win);
 }
 
 }  // namespace

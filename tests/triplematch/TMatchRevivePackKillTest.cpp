@@ -25,6 +25,8 @@ TEST_F(TMatchRevivePackKillTest, AKillAroundAPackPurchaseLosesNothingBought) {
       [&](const std::function<void()>& ready) {
         InitManager();
         ItemModel::Instance()->InitCfg();
+        IapDataConfigManager::Instance()->InitConfigsFromText(
+            R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99}], "shopmain": [], "privilege": []})");
         PurchaseSubSystem::Instance()->store = [](const std::string& pid, PurchaseSubSystem::PurchaseResult cb) {
           cb(true, pid);
         };

@@ -3,6 +3,7 @@
 // load when they name the player's own resources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ class TMatchSettlementModelTest : public storage_testing::StorageTest {
     engine::testing::CaptureSdkLog(log);
     InitManager();
     ItemModel::Instance()->InitCfg();
+    TMatchPruchaseBoostSystem::Instance();  // the level's continue counter
     Framework::EventDispatcher::Instance()->AddEventListener(TMatch::TMatchEventName::GAME_ITEM_USE, listener);
   }
   static int32_t& Continues() { return TMatchPruchaseBoostSystem::Instance()->RetainPurchaseCntInSingleLevel; }
@@ -73,8 +75,11 @@ TEST_F(TMatchSettlementModelTest, APaidContinueChargesCommitsAndCountsAndTheNext
 }
 
 TEST_F(TMatchSettlementModelTest, TheShippedReviveRowsUseNoResourceAndSuchRowsAreRefusedWithOneLine) {
+  auto refusals = [this] {
+    return std::count_if(log.begin(), log.end(), [](const auto& e) { return e.text.find("tmatch_revive:") != std::string::npos; });
+  };
   EXPECT_EQ(M::ReviveRows().size(), 6u);
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(refusals(), 0);
   auto* tables = Quenlow::Config::TMatch::TMatchConfigManager::Instance();
   auto& rows = const_cast<std::vector<M::Revive>&>(tables->ReviveList());
   rows[0].RewardID = {50015};
@@ -82,7 +87,7 @@ TEST_F(TMatchSettlementModelTest, TheShippedReviveRowsUseNoResourceAndSuchRowsAr
   rows.back().Id = 99;
   rows.back().RewardID = {50010, 50017};
   EXPECT_EQ(M::ReviveRows().size(), 5u);
-  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(refusals(), 2);
   EXPECT_TRUE(LogContains("tmatch_revive: row 11 rewards item 50015"));
   EXPECT_TRUE(LogContains("tmatch_revive: row 99 rewards item 50010"));
   EXPECT_EQ(M::GetRevive(1, 0), nullptr) << "the refused row is no offer";

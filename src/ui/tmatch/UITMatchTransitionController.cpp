@@ -21,10 +21,8 @@ void Touch(bool enable) {
 UITMatchTransitionController* UITMatchTransitionController::Open(std::function<void()> OnFinishCallback) {
   auto data = std::make_shared<UITMatchLoadingTransitionData>();
   data->OnFinishCallback = OnFinishCallback;
-  UITMatchTransitionController* window = nullptr;
-  if (UIManager::HasInstance() && UIRoot::HasInstance())
-    window = UIManager::Instance()->OpenWindowWithType<UITMatchTransitionController>(Path, data, UIWindowType::PopupTip,
-                                                                                    UIWindowLayer::Max);
+  auto* window = UIManager::Instance()->OpenWindowWithType<UITMatchTransitionController>(
+      Path, data, UIWindowType::PopupTip, UIWindowLayer::Max);
   if (!window) {
     QuenlowSDK::DebugUtil::LogWarning("UITMatchTransition: no cover to show; the switch runs at once");
     if (OnFinishCallback) OnFinishCallback();

@@ -48,6 +48,9 @@ class UITMatchSettlementWindowsTest : public ui_testing::WindowTest {
     QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     ItemModel::Instance()->InitCfg();
     TMatchModel::Instance()->Init();
+    TMatchPruchaseBoostSystem::Instance();  // the level's continue counter
+    IapDataConfigManager::Instance()->InitConfigsFromText(
+        R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99}], "shopmain": [], "privilege": []})");
     Record()->SetMainLevel(20);
     UITMatchMainCollectItemView::collectItems.clear();
     auto* bus = Framework::EventDispatcher::Instance();
