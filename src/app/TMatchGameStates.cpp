@@ -26,6 +26,7 @@
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSceneRoutes.h"
+#include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchMainModel.h"
 #include "triplematch/WeeklyChallengeSystem.h"
@@ -35,7 +36,11 @@
 #include "framework/core/UINameConst.h"
 #include "ui/tmatch/UITMatchMainController.h"
 #include "ui/tmatch/standins/UITMatchRootController.h"
-#include "ui/tmatch/standins/UITMatchTransitionController.h"
+#include "ui/tmatch/UISettlementFailController.h"
+#include "ui/tmatch/UISettlementInsufficientSpaceController.h"
+#include "ui/tmatch/UISettlementTimeoutController.h"
+#include "ui/tmatch/UITMatchSuccessController.h"
+#include "ui/tmatch/UITMatchTransitionController.h"
 #include "ui/windows/UITransitionController.h"
 
 namespace {
@@ -82,6 +87,35 @@ engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instan
     auto* env = canvas ? canvas->transform()->Find("EnvGroup") : nullptr;
     if (auto* area = env ? env->gameObject()->GetComponent<UITMatchSafeArea>().get() : nullptr) area->FixSafeArea();
   };
+  return true;
+}();
+
+// The level controller's outcome windows.
+[[maybe_unused]] const bool kLevelWindowsServed = [] {
+  auto& windows = TMatchLevelWindows::Served();
+  windows.openRevive = [](uint32_t reason, std::function<void(bool)> handleClick) {
+    // Without a revive row there is no offer: the level fails at once.
+    if (!TMatchSettlementModel::GetRevive(static_cast<int32_t>(reason), TMatchSettlementModel::RetainPurchaseCnt()))
+      return false;
+    const std::string& path = reason == 1 ? UISettlementTimeoutController::Path : UISettlementInsufficientSpaceController::Path;
+    if (auto* open = UIManager::Instance()->GetOpenedWindowByPath(path); open && open->IsWindowOpened()) return true;
+    if (reason == 1) {
+      auto data = std::make_shared<UitMatchTimeOutViewParam>();
+      data->handleClick = std::move(handleClick);
+      return UISettlementTimeoutController::Open(data) != nullptr;
+    }
+    auto data = std::make_shared<UitMatchSpaceOutViewParam>();
+    data->handleClick = std::move(handleClick);
+    return UISettlementInsufficientSpaceController::Open(data) != nullptr;
+  };
+  windows.closeRevives = [] {
+    for (const auto* path : {&UISettlementTimeoutController::Path, &UISettlementInsufficientSpaceController::Path})
+      if (auto* open = UIManager::Instance()->GetOpenedWindowByPath(*path); open && open->IsWindowOpened())
+        open->CloseWindowWithinUIMgr(true);
+  };
+  windows.openSuccess = [] { UITMatchSuccessController::Open(); };
+  windows.openFail = [](uint32_t failReason) { UISettlementFailController::Open(failReason); };
+  windows.hasPopup = [] { return UIManager::HasInstance() && UIManager::Instance()->HasPopup(); };
   return true;
 }();
 

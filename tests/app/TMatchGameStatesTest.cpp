@@ -235,7 +235,7 @@ TEST_F(TMatchGameStatesTest, TryAgainReloadsTheLevelSceneWithTheSameLevelUntilTh
   auto param = Level()->fsmParamTMatch;
   Framework::EventDispatcher::Instance()->DispatchEvent(
       std::make_shared<Framework::BaseEvent>(EventEnum::TMATCH_GAME_TRY_AGAIN));
-  RunFrames(4);
+  RunSeconds(0.5f);  // the cover appears before the reload
   EXPECT_EQ(scenes->GetCurrSceneType(), SceneType::TMGame);
   ASSERT_NE(SceneFsmTMGame::Instance, nullptr);
   EXPECT_EQ(SceneFsmTMGame::Instance->CurFsmParamTMatch, param);

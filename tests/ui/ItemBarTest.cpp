@@ -9,6 +9,8 @@
 #include "config/ResUtil.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "ui/RewardTesting.h"
+#include "ui/tmatch/UIOutLivesController.h"
+#include "ui/UIManager.h"
 #include "ui/widgets/ItemBar.h"
 
 namespace {
@@ -149,8 +151,10 @@ TEST_F(ItemBarTest, TheLivesClickOpensTheOutOfLivesWindowOnlyWhenLivesAreMissing
     auto* bar = Load(c.id, true);
     ASSERT_NE(bar, nullptr);
     bar->OnAddClick();
-    // Neither window has its asset yet: an attempt shows as the manager's failure line.
-    EXPECT_EQ(GameLogContains("TMatch/UITMatchMain/UIOutLives"), c.outOfLives);
+    auto* outOfLives = UIManager::Instance()->GetOpenedWindowByPath(UIOutLivesController::Path);
+    EXPECT_EQ(outOfLives != nullptr, c.outOfLives);
+    if (outOfLives) UIManager::Instance()->CloseWindow(UIOutLivesController::Path, true);
+    // The shop window has no asset yet: an attempt shows as the manager's failure line.
     EXPECT_EQ(GameLogContains("TMatch/UITMatchShop/Prefabs/UIShopMain"), c.store);
     engine::DestroyImmediate(bar->gameObject());
   }

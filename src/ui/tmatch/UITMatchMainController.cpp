@@ -33,7 +33,7 @@
 #include "ui/UIManager.h"
 #include "ui/tmatch/UIBuyPropsController.h"
 #include "ui/tmatch/UITMatchMainCollectItemView.h"
-#include "ui/tmatch/standins/UITMatchLevelPauseController.h"
+#include "ui/tmatch/UITMatchLevelPauseController.h"
 
 namespace {
 using TMatch::TMatchEventName;

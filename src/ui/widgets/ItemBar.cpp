@@ -17,7 +17,7 @@
 #include "framework/utils/TextFormat.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
-#include "ui/windows/UIOutLivesController.h"
+#include "ui/tmatch/UIOutLivesController.h"
 #include "ui/windows/UITMatchStoreController.h"
 
 namespace {

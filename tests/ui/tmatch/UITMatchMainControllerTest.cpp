@@ -29,6 +29,7 @@
 #include "triplematch/standins/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/tmatch/UIBuyPropsController.h"
+#include "ui/tmatch/UITMatchLevelPauseController.h"
 #include "ui/tmatch/UITMatchMainCollectItemView.h"
 #include "ui/tmatch/UITMatchMainController.h"
 
@@ -169,11 +170,15 @@ TEST_F(UITMatchMainControllerTest, BarTapsReachTheBoosterSystemOrTheBuyWindowAnd
 
 TEST_F(UITMatchMainControllerTest, TheBackKeyOpensThePauseAndTheWindowStays) {
   ASSERT_NE(Enter({101}, {6}), nullptr);
+  auto paused = [] { return UIManager::Instance()->GetOpenedWindowByPath(UITMatchLevelPauseController::Path) != nullptr; };
   EXPECT_TRUE(hud->OnBack());
-  hud->SimulateButtonClick("Root/PropGroup/Halt");
-  const auto& calls = Framework::StandInCalls::All();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "UITMatchLevelPauseController.Open"), 2);
   RunFrames(2);
+  EXPECT_TRUE(paused());
+  UIManager::Instance()->CloseWindow(UITMatchLevelPauseController::Path, true);
+  RunFrames(2);
+  hud->SimulateButtonClick("Root/PropGroup/Halt");
+  RunFrames(2);
+  EXPECT_TRUE(paused());
   EXPECT_EQ(UITMatchMainController::Opened(), hud);
 }
 

@@ -1,0 +1,78 @@
+// The triple-match loss popup.
+#include "ui/tmatch/UISettlementFailController.h"
+
+#include "config/CommonUtilsReward.h"
+#include "engine/core/ComponentRegistry.h"
+#include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSettlementModel.h"
+#include "triplematch/TMatchSystem.h"
+#include "ui/UIManager.h"
+#include "ui/tmatch/TMatchPopupBGClickHandler.h"
+#include "ui/tmatch/UIOutLivesController.h"
+#include "ui/tmatch/UITMatchBoostItem.h"
+
+UISettlementFailController* UISettlementFailController::Open(uint32_t failReason) {
+  if (auto* open = UIManager::Instance()->GetOpenedWindowByPath(Path); open && open->IsWindowOpened()) return nullptr;
+  auto data = std::make_shared<UITMatchFailData>();
+  data->failReason = failReason;
+  return UIManager::Instance()->OpenWindow<UISettlementFailController>(Path, data, UIWindowType::PopupTip);
+}
+
+void UISettlementFailController::PrivateAwake() {
+  m_normalLiveIcon = engine::Ref<engine::GameObject>(FindObj("Root/InsideGroup/Icon1"));
+  m_infiniteIcon = engine::Ref<engine::GameObject>(FindObj("Root/InsideGroup/Icon"));
+  gameObject()->AddComponent<TMatchPopupBGClickHandler>()->handle = [this] { OnCloseClick(); };
+}
+
+void UISettlementFailController::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) {
+  auto* model = TMatchModel::Instance();
+  model->PlaySound("Yx_Failed", false);
+  m_data = std::dynamic_pointer_cast<UITMatchFailData>(data);
+  auto* controller = TMatchSystem::LevelController;
+  int32_t level = controller && controller->LevelData() ? controller->LevelData()->level : model->GetMainLevel();
+  CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), model->GetDifficulty(level));
+  BindEvent("Root/PlayButton/Button", [this] { TryAgainOnClick(); });
+  BindEvent("Root/BGGroup/CloseButton", [this] { OnCloseClick(); });
+  initBoost();
+  if (m_normalLiveIcon) m_normalLiveIcon->SetActive(!model->EnterGameIsUnlimitedState);
+  if (m_infiniteIcon) m_infiniteIcon->SetActive(model->EnterGameIsUnlimitedState);
+}
+
+void UISettlementFailController::initBoost() {
+  auto* model = TMatchModel::Instance();
+  const std::pair<const char*, int32_t> boosts[] = {
+      {"Root/InsideGroup/PropsGruop/PropItem1", model->OuterBoostLightingItemId},
+      {"Root/InsideGroup/PropsGruop/PropItem2", model->OuterBoostClockItemId}};
+  for (const auto& [path, id] : boosts)
+    if (auto* node = FindObj(path)) {
+      auto boost = node->GetComponent<UITMatchBoostItem>();
+      if (!boost) boost = node->AddComponent<UITMatchBoostItem>();
+      boost->Init(id);
+    }
+}
+
+void UISettlementFailController::TryAgainOnClick() {
+  if (leaving_) return;
+  switch (TMatchSettlementModel::ChargeRetry(Reason())) {
+    case TMatchSettlementModel::RetryResult::OutOfLives: UIOutLivesController::Open(); return;
+    case TMatchSettlementModel::RetryResult::Failed: return;
+    case TMatchSettlementModel::RetryResult::Charged: break;
+  }
+  leaving_ = true;
+  CloseWindowWithinUIMgr(true);
+  TMatchSettlementModel::RaiseTryAgain();
+}
+
+void UISettlementFailController::OnCloseClick() {
+  if (leaving_) return;
+  leaving_ = true;
+  CloseWindowWithinUIMgr(true);
+  TMatchSettlementModel::BackToLobby(false, Reason());
+}
+
+bool UISettlementFailController::OnBack() {
+  OnCloseClick();
+  return true;
+}
+
+ENGINE_REGISTER_COMPONENT(UISettlementFailController, UIWindowController);
