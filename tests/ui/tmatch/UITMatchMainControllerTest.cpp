@@ -88,10 +88,6 @@ class UITMatchMainControllerTest : public TMatchLevelTest {
   }
   bool popupOpen = false, popupHooked = false;
   std::function<bool()> savedPopup;
-  static int PauseOpens() {
-    const auto& calls = Framework::StandInCalls::All();
-    return static_cast<int>(std::count(calls.begin(), calls.end(), "UITMatchLevelPauseController.Open"));
-  }
   bool InState(const std::string& path, const std::string& state) const {
     auto anim = Obj(path)->GetComponent<engine::Animator>();
     return anim && anim->GetCurrentAnimatorStateInfo(0).IsName(state);
@@ -285,23 +281,35 @@ TEST_F(UITMatchMainControllerTest, GoingToTheBackgroundPausesTheLevelUnlessSettl
     Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::OnApplicationPauseEvent>(pause));
     Frame(1.0f / 60);
   };
-  int before = PauseOpens();
+  auto paused = [] { return UIManager::Instance()->GetOpenedWindowByPath(UITMatchLevelPauseController::Path) != nullptr; };
+  auto closePause = [&] {
+    UIManager::Instance()->CloseWindow(UITMatchLevelPauseController::Path, true);
+    RunFrames(2);
+  };
   send(true);
-  EXPECT_EQ(PauseOpens(), before + 1);
+  RunFrames(2);
+  EXPECT_TRUE(paused());
+  closePause();
   send(false);
-  EXPECT_EQ(PauseOpens(), before + 1) << "coming back opens nothing";
+  RunFrames(2);
+  EXPECT_FALSE(paused()) << "coming back opens nothing";
 
   auto* guides = TMatchGuideSubSystem::Instance();
   guides->showingGuide = "10001";
   send(true);
+  RunFrames(2);
+  EXPECT_FALSE(paused()) << "under a guide";
   guides->showingGuide.clear();
   SetPopup(true);
   ASSERT_TRUE(TMatchSystem::LevelController->LevelStateData().pause);
   send(true);
+  RunFrames(2);
+  EXPECT_FALSE(paused()) << "under a popup";
   SetPopup(false);
   TMatchSystem::LevelController->LevelData()->isSettlement = true;
   send(true);
-  EXPECT_EQ(PauseOpens(), before + 1);
+  RunFrames(2);
+  EXPECT_FALSE(paused()) << "once settled";
 }
 
 TEST_F(UITMatchMainControllerTest, TheGuideAndFlyToTargetsAreRegisteredAndTheFlyToOnesGoWithTheWindow) {
