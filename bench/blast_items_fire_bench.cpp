@@ -1,9 +1,12 @@
 // A rocket, a bomb and a fly set off by taps served in the same logic frame, on the busiest shipped layout:
 // that frame, and the frames of their flight and blasts after it, as a share of the 33 ms logic frame. The
-// firing frame is interleaved with a frame of the same layout left alone.
+// firing frame is interleaved with a frame of the same layout left alone. Each round builds and tears down
+// a board of its own: the heap and the time a board takes, early rounds against late ones, stay flat.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -27,8 +30,17 @@ std::unique_ptr<MatchGame::MatchGameMain> MakeBoard(const MatchGame::MatchLayout
   auto main = std::make_unique<MatchGame::MatchGameMain>();
   main->Factory().MakeViews = true;
   main->BuildBoard(layout);
-  MatchGame::GoalStepManager::Instance()->Init(main->Layout());
+  auto* goals = MatchGame::GoalStepManager::Instance();
+  goals->Init(main->Layout());
+  // The in-level window's target icons, above the board: pieces counted for a target fly there.
+  const engine::Vector3 icon(static_cast<float>(layout.x_min + layout.x_max) * 0.5f, static_cast<float>(layout.y_max + 3), 0.0f);
+  for (const auto& [bt, count] : main->Layout().level_target) goals->RegisterFlyToPos(static_cast<BlockType>(bt), icon);
   return main;
+}
+
+size_t HeapInUse() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
 }
 
 // Puts a special on the first cells of the board whose top piece is a colour piece; the cells tapped later.
@@ -70,8 +82,10 @@ void BM_RocketBombAndFlyInOneFrame(benchmark::State& state) {
   std::vector<double> flight;
   std::vector<double> allocs;
   int64_t misses = 0;
+  std::vector<double> boardSeconds, heap;  // per round: the whole board's life, and the heap after it went
   for (auto _ : state) {
     state.PauseTiming();
+    const auto boardStart = std::chrono::steady_clock::now();
     auto board = MakeBoard(*layout);
     auto cells = PlaceSpecials(*board);
     if (cells.size() != 3) {
@@ -92,6 +106,8 @@ void BM_RocketBombAndFlyInOneFrame(benchmark::State& state) {
         ++misses;  // a tap that did not fire
     board.reset();
     engine::Application::Tick(0.0f);  // deferred destroys of the released scene objects
+    boardSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - boardStart).count());
+    heap.push_back(static_cast<double>(HeapInUse()));
     state.ResumeTiming();
   }
   firing.Report(state, "idle_frame", bench::kLogicFrameSeconds);
@@ -106,6 +122,28 @@ void BM_RocketBombAndFlyInOneFrame(benchmark::State& state) {
   bench::PrintGoal("rocket, bomb and fly fire in one logic frame, share of 33 ms", firing.MedianSeconds() / bench::kLogicFrameSeconds,
                    "", 0.05);
   bench::PrintGoal("a frame of their flight and blasts, share of 33 ms", flightMedian / bench::kLogicFrameSeconds, "", 0.05);
+  // The first tenth of the rounds against the last tenth (the first round, which loads the templates, left out).
+  const size_t tenth = std::max<size_t>(1, boardSeconds.size() / 10);
+  if (boardSeconds.size() > 2 * tenth) {
+    auto slice = [](const std::vector<double>& v, size_t from, size_t n) {
+      return std::vector<double>(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(from + n));
+    };
+    auto early = slice(boardSeconds, 1, tenth), late = slice(boardSeconds, boardSeconds.size() - tenth, tenth);
+    const double timeMin = bench::Interleaved::Min(late) / bench::Interleaved::Min(early);
+    const double timeMedian = bench::Interleaved::Median(late) / bench::Interleaved::Median(early);
+    auto earlyHeap = slice(heap, 1, tenth), lateHeap = slice(heap, heap.size() - tenth, tenth);
+    const double heapMin = bench::Interleaved::Min(lateHeap) / bench::Interleaved::Min(earlyHeap);
+    const double heapMedian = bench::Interleaved::Median(lateHeap) / bench::Interleaved::Median(earlyHeap);
+    std::printf("%zu boards built and torn down: time a board, last %zu over first %zu: ratio min %.2f median %.2f "
+                "(%.1f ms then %.1f ms); heap after a board: ratio min %.3f median %.3f (%.1f MB then %.1f MB)\n",
+                boardSeconds.size(), tenth, tenth, timeMin, timeMedian, bench::Interleaved::Median(early) * 1e3,
+                bench::Interleaved::Median(late) * 1e3, heapMin, heapMedian, bench::Interleaved::Median(earlyHeap) / 1e6,
+                bench::Interleaved::Median(lateHeap) / 1e6);
+    state.counters["board_time_ratio_median_late_vs_early"] = timeMedian;
+    state.counters["heap_ratio_median_late_vs_early"] = heapMedian;
+    bench::PrintGoal("time a board, late rounds over early ones (median ratio)", timeMedian, "x", 1.1);
+    bench::PrintGoal("heap after a board, late rounds over early ones (median ratio)", heapMedian, "x", 1.05);
+  }
   idle.reset();
   engine::Application::ResetForTests();
 }

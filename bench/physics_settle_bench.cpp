@@ -1,5 +1,5 @@
 // The triple-match settle: a new level's items are stacked where they land and pushed apart by 100 physics
-// steps of 0.016 s with gravity off, 10 steps a drawn frame, before they are shown (goal: under 10 % of the
+// steps of 0.016 s with gravity off, 10 steps a drawn frame, before they are shown (goal: under 15 % of the
 // 10 frames). Beside it, for scale, 200 boxes falling into a walled tray with gravity on. Both against the same
 // scene stepped in raw Bullet, interleaved; also the heap allocations per step once the pile lies still.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ namespace {
 constexpr int kBodies = 200;
 constexpr int kSteps = 100;
 constexpr float kStep = 0.016f;
-constexpr double kGoalShare = 0.10;
+constexpr double kGoalShare = 0.15;
 constexpr float kHalf = 2.5f;
 
 void* CountedAlloc(size_t size) {

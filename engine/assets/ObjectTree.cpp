@@ -150,7 +150,7 @@ void Index(TreeBuild& b, const std::vector<TreeRoot>& roots) {
     b.tops.push_back(static_cast<int>(b.nodes.size()));
     IndexNode(b, *roots[i].value, -1, i, 1);
   }
-  CheckFields(b);
+  if (!b.options->checked) CheckFields(b);
 }
 
 // Where a fault of building sits: a node, or one of its component entries.

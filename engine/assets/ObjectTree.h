@@ -21,6 +21,9 @@ struct TreeOptions {
   bool sceneRoots = false;
   // Copies of live trees: exact node references, and objects and assets outside the document by index.
   bool clone = false;
+  // The document's fields were checked whole when it was loaded (a prefab): building binds them without
+  // checking them again; a fault found while binding still leaves nothing built.
+  bool checked = false;
   std::vector<Ref<Object>> externals;
   std::vector<std::shared_ptr<Asset>> assets;
 };

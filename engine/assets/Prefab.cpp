@@ -29,6 +29,7 @@ Ref<GameObject> Build(const std::shared_ptr<Prefab>& prefab, const detail::TreeP
   }
   detail::TreeOptions options;
   options.label = Label(prefab->file);
+  options.checked = true;  // when it was parsed
   auto built = detail::BuildTrees({{&prefab->document, ""}}, options, placement);
   return built ? built->front() : nullptr;
 }

@@ -57,7 +57,8 @@ void BuildIndex() {
     for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
-      std::string rel = fs::relative(it->path(), base, ec).generic_string();
+      // The iterator's paths all start with the base: no look-up of real paths (a system call per file).
+      std::string rel = it->path().lexically_relative(base).generic_string();
       s.index.emplace(Lower(rel), it->path().string());
     }
   }

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -192,13 +194,41 @@ std::shared_ptr<SpriteAtlas> SpriteAtlasManager::RequestAtlas(const std::string&
   return *supplied;
 }
 
+namespace {
+// Sprites found in a packaged atlas by "Atlas/sprite", until the assets change: prefabs name them at every
+// copy, and looking for a sprite file of that name first searches the asset folders each time.
+struct AtlasSpriteCache {
+  struct Hash : std::hash<std::string_view> {
+    using is_transparent = void;
+  };
+  uint64_t generation = 0;
+  std::unordered_map<std::string, std::weak_ptr<Sprite>, Hash, std::equal_to<>> sprites;
+};
+AtlasSpriteCache& atlasSprites() {
+  static AtlasSpriteCache cache;
+  return cache;
+}
+}  // namespace
+
 std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
+  auto& cache = atlasSprites();
+  if (cache.generation != Resources::generation()) {
+    cache.sprites.clear();
+    cache.generation = Resources::generation();
+  }
+  if (auto it = cache.sprites.find(path); it != cache.sprites.end())
+    if (auto sprite = it->second.lock()) return sprite;
   if (auto sprite = Resources::Load<Sprite>(path)) return sprite;
   size_t slash = path.rfind('/');
   if (slash == std::string_view::npos || slash == 0 || slash + 1 == path.size()) return nullptr;
   std::string tag(path.substr(0, slash));
-  auto atlas = Resources::Load<SpriteAtlas>(tag);
-  if (!atlas) atlas = SpriteAtlasManager::RequestAtlas(tag);
+  if (auto atlas = Resources::Load<SpriteAtlas>(tag)) {
+    auto sprite = atlas->GetSprite(path.substr(slash + 1));
+    if (sprite) cache.sprites[std::string(path)] = sprite;
+    return sprite;
+  }
+  // An atlas another part supplies on request is asked again each time: it may hand over another one.
+  auto atlas = SpriteAtlasManager::RequestAtlas(tag);
   return atlas ? atlas->GetSprite(path.substr(slash + 1)) : nullptr;
 }
 

@@ -296,6 +296,22 @@ void GameObjectFactory::Update() {
   }
 }
 
+void GameObjectFactory::ReleaseAll() {
+  auto destroy = [](engine::Ref<engine::GameObject>& go) {
+    if (go) engine::Destroy(go.get());
+    go = {};
+  };
+  for (auto& [path, queue] : m_ObjCaches)
+    for (auto& go : queue) destroy(go);
+  m_ObjCaches.clear();
+  for (auto& entry : m_WaitingRecycleObjs) destroy(entry.obj);
+  m_WaitingRecycleObjs.clear();
+  for (auto& dummy : m_DummyCache) destroy(dummy->View);
+  for (auto& dummy : m_DummiesOut) destroy(dummy->View);
+  m_DummyCache.clear();
+  m_DummiesOut.clear();
+}
+
 size_t GameObjectFactory::CachedCount(const std::string& res_path) const {
   auto it = m_ObjCaches.find(res_path);
   return it == m_ObjCaches.end() ? 0 : it->second.size();

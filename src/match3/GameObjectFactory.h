@@ -66,6 +66,9 @@ class GameObjectFactory {
   // Which types are destroyed rather than pooled; every type, unless a test says otherwise.
   bool (*DontRecycle)(BlockType) = &ConstData::DontRecycle;
 
+  // The board goes: every scene object waiting in a queue, pooled or held by a dummy is destroyed.
+  void ReleaseAll();
+
   size_t CachedCount(const std::string& res_path) const;
   // Puts the object and all its descendants on a drawing layer.
   static void SetLayerRecursively(engine::GameObject& go, int32_t layer);

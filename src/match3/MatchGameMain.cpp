@@ -53,7 +53,13 @@ MatchGameMain::MatchGameMain() : m_Fac(*this), m_GSMng(GoalStepManager::Instance
 }
 
 MatchGameMain::~MatchGameMain() {
+  ReleaseEverything();
   if (s_Instance == this) s_Instance = nullptr;
+}
+
+void MatchGameMain::ReleaseEverything() {
+  if (!m_GameObjs.empty() || !m_Blocks.empty()) ReleaseBoard(true);
+  m_Fac.ReleaseAll();
 }
 
 // ---- lifecycle -------------------------------------------------------------------------------------------
@@ -77,6 +83,8 @@ void MatchGameMain::LateUpdate() { UpdateFrame(engine::Time::deltaTime()); }
 void MatchGameMain::OnDestroy() {
   if (s_Instance != this) engine::Debug::LogError("Destroy a exist MatchGame");
   s_Instance = nullptr;
+  // The views may lie outside the scene object (no board set, or moved): they go with it all the same.
+  ReleaseEverything();
 }
 
 // ---- frame driver and logic frame ------------------------------------------------------------------------
@@ -446,15 +454,11 @@ void MatchGameMain::EachColumnFromTop(Visit&& visit) const {
 }
 
 void MatchGameMain::BuildBoard(const MatchLayoutJson& layout) {
+  // A level built over another: the old one's pieces, cells and effects give back their views first.
+  ReleaseBoard();
   m_Layout = layout;
   m_PWMng.FitsSweeps(layout);
-  m_Blocks.clear();
-  m_GateBlock.clear();
   m_Randomers.clear();
-  m_GameObjs.clear();
-  m_ReleaseObj.clear();
-  m_SameColors.clear();
-  ForgetBoardPieces();
   m_Fac.GameBoard = GameBoard;
   const int32_t cells = Width() * (layout.y_max - layout.y_min + 1);
   m_XY2Block.assign(static_cast<size_t>(cells), nullptr);
@@ -633,14 +637,25 @@ void MatchGameMain::ReCreate() {
 
 void MatchGameMain::ReleaseAll() {
   CommonUtils::Log("ReleaseAll");
+  ReleaseBoard();
+}
+
+void MatchGameMain::ReleaseBoard(bool for_good) {
   ++m_BuildSerial;
   m_EffMng.Clear();
   m_ReleaseObj.clear();
-  for (auto& p : m_GameObjs)
+  for (auto& p : m_GameObjs) {
+    // Gone for good, the cells go too and nothing is pooled: the views are destroyed, those the engine has
+    // already destroyed (a world reset) passed over.
+    if (for_good) {
+      if (engine::GameObject* go = p->View.get()) engine::Destroy(go);
+      continue;
+    }
     Guarded("Release", m_FrameCount, [&] {
       p->ReleaseBoardBlocks(*this);
       m_Fac.RecycleGameObject(p.get());
     });
+  }
   m_GameObjs.clear();
   for (auto& bb : m_Blocks) m_Fac.RecycleBoardBlock(bb.get());
   m_Blocks.clear();

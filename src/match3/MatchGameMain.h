@@ -361,6 +361,10 @@ class MatchGameMain : public engine::Behaviour {
   bool m_ShuffleGaveUp = false;  // no pair could be made; tried again once the pieces change
   // Claims, trails and the bonus name pieces of a board that went.
   void ForgetBoardPieces();
+  // The pieces and cells leave, their views destroyed or queued, and the queued calls lose their pieces.
+  void ReleaseBoard(bool for_good = false);
+  // The board goes for good: its pieces, cells, effects and every scene object the factory keeps.
+  void ReleaseEverything();
   // Claimed by flies in the air (fly id -> target id); ids, because either may leave the board first.
   std::map<int32_t, int32_t> m_FlyTarget;
   std::map<BlockType, int32_t> m_OccupiedMostColor;  // colour -> light ball id

@@ -6,12 +6,18 @@
 
 namespace Quenlow::Config {
 
-std::optional<std::string> LoadTableText(const std::string& path) {
+std::shared_ptr<const engine::TextAsset> LoadTableAsset(const std::string& path) {
   auto asset = engine::Resources::Load<engine::TextAsset>(path);
   if (!asset || asset->text.empty()) {
     QuenlowSDK::DebugUtil::LogError("Load {0} error!", path);
-    return std::nullopt;
+    return nullptr;
   }
+  return asset;
+}
+
+std::optional<std::string> LoadTableText(const std::string& path) {
+  auto asset = LoadTableAsset(path);
+  if (!asset) return std::nullopt;
   return asset->text;
 }
 

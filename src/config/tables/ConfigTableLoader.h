@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/tables/TableColumns.h"
+#include "engine/assets/Asset.h"
 #include "framework/core/Manager.h"
 
 namespace Quenlow::Config {
@@ -21,6 +23,8 @@ namespace Quenlow::Config {
 // The text of a packaged table; none, after the line "Load <path> error!" on the SDK error log,
 // when the asset is missing or empty.
 std::optional<std::string> LoadTableText(const std::string& path);
+// The same, as the loaded asset itself: the text is read in place, not copied.
+std::shared_ptr<const engine::TextAsset> LoadTableAsset(const std::string& path);
 
 // Changes whenever the packaged assets may read differently than before (the resource index was
 // refreshed or cached assets were dropped).
@@ -116,16 +120,16 @@ class LazyConfigManager : public Framework::Manager<Derived> {
     if (missed_[I] == assets) return;
     using Row = typename std::decay_t<decltype(slot)>::value_type::value_type;
     std::string path = AssetPath(subModule);
-    auto text = LoadTableText(path);
-    if (!text) {
+    auto asset = LoadTableAsset(path);
+    if (!asset) {
       missed_[I] = assets;
       return;
     }
     if (shape_ == TableFileShape::ArrayFile) {
-      slot = ParseArrayFile<Row>(*text);
+      slot = ParseArrayFile<Row>(asset->text);
       return;
     }
-    auto object = engine::ParseJsonText(*text);
+    auto object = engine::ParseJsonText(asset->text);
     // A text without the member (or no object at all, such as null) leaves the table absent.
     auto member = object.is_object() ? object.find(subModule) : object.end();
     if (!object.is_object() || member == object.end()) {

@@ -39,9 +39,9 @@ class RemoteConfigManager : public Framework::Manager<Derived> {
         ConfigFromRemote = false;
         return;
       }
-      auto text = LoadTableText(*path);
-      if (!text) return;
-      table = engine::ParseJsonText(*text);
+      auto asset = LoadTableAsset(*path);
+      if (!asset) return;
+      table = engine::ParseJsonText(asset->text);
       if (!table.is_object())
         throw nlohmann::json::type_error::create(302, "the packaged tables of " + *path + " are not an object",
                                                  &table);

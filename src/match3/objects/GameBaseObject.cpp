@@ -14,6 +14,12 @@ namespace {
 engine::Vector3 CellPos(int32_t x, int32_t y) { return engine::Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f); }
 }  // namespace
 
+GameBaseObject::~GameBaseObject() {
+  // Its view may stay until the frame ends: whoever finds the view then must not reach a piece that went.
+  if (engine::GameObject* go = View.get())
+    if (auto logic = go->GetComponent<GameBaseObjectLogic>(); logic && logic->Piece == this) logic->Piece = nullptr;
+}
+
 void GameBaseObject::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson&, GameBaseObjectAppearState aps) {
   BoardPosX = x;
   BoardPosY = y;

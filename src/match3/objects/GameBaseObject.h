@@ -37,7 +37,7 @@ enum class GameBaseObjectAppearState : int32_t { Hold = 0, Appear = 1 };
 class GameBaseObject {
  public:
   explicit GameBaseObject(BlockType type) : ObjectType(type), BlockType_(type) {}
-  virtual ~GameBaseObject() = default;
+  virtual ~GameBaseObject();
 
   BlockType ObjectType;
   BlockType BlockType_;  // the pre-level item placement may change it
