@@ -94,8 +94,8 @@ void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
   const int32_t roomId = room ? room->Id() : rooms->GetCurrentUnlockedRoomId();
   if (Framework::Manager<UIManager>::HasInstance()) {
     UIManager::Instance()->OpenHomeWindow(UINameConst::UIDecorationMain, WindowArgs{true});
-    // The home head-up display, with the way into the next level.
-    UIManager::Instance()->OpenHomeWindow(UINameConst::UIMainGroup);
+    // The home screen over the room, with the way into the next level.
+    UIMainGroupController::Show();
   }
   enterRoom(roomId);
   if (PreloadSubSystem::HasInstance()) PreloadSubSystem::Instance()->SetExceptTag(0);
