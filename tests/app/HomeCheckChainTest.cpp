@@ -57,8 +57,10 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
     SceneType from;
     std::vector<std::string> calls;
   };
+  // The home screen's area button asks the decoration view to refresh its bubbles when it opens.
   const std::vector<std::string> entry = {"AdSubSystem.RefreshActiveDay", "Activity.Model.RequestActivityInfosFromServer",
-                                          "SoundSubSystem.PlayMusic", "MailModel.RequestMailList"};
+                                          "UIDecorationMainController.UpdateBubbles", "SoundSubSystem.PlayMusic",
+                                          "MailModel.RequestMailList"};
   std::vector<std::string> fromLevel = entry;
   fromLevel.insert(fromLevel.end(), {"ResourceUpdateSubSystem.CheckAllRoomRes", "AdSubSystem.UpdateRVShopState"});
   const std::vector<Case> cases = {{SceneType::Home, entry}, {SceneType::MatchGame, fromLevel}};
