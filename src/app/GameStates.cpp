@@ -97,9 +97,8 @@ void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
   const int32_t roomId = room ? room->Id() : rooms->GetCurrentUnlockedRoomId();
   if (Framework::Manager<UIManager>::HasInstance()) {
     UIManager::Instance()->OpenHomeWindow(UINameConst::UIDecorationMain, WindowArgs{true});
-    // The home head-up display, with the way into the next level.
-    UIManager::Instance()->OpenHomeWindow(UINameConst::UIMainGroup);
-    CurrencyUtils::Show(static_cast<TopCurrencyType>(7));
+    // The home screen over the room, with the way into the next level.
+    UIMainGroupController::Show();
   }
   enterRoom(roomId);
   if (PreloadSubSystem::HasInstance()) PreloadSubSystem::Instance()->SetExceptTag(0);

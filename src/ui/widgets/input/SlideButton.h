@@ -25,6 +25,8 @@ class SlideButton {
     engine::GameObject* go = InstantiatePage(t, res_path);
     return go ? go->AddComponent<T>().get() : nullptr;
   }
+  // A page with no template of its own.
+  void Bind(engine::RectTransform* t) { _bind = t; }
   void OnBtnClicked();
   void Play(const std::string& state);
   void UpdateBindPos(int32_t cur_index, bool instantly, bool is_reset);

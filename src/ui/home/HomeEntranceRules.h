@@ -1,0 +1,32 @@
+// What the home screen's entrances read to decide whether they show and what their countdowns say. The
+// defaults ask the game's models; a test or another build can put its own answers in.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "monetisation/BundleDiscountJson.h"
+
+class HomeEntranceRules {
+ public:
+  virtual ~HomeEntranceRules() = default;
+  virtual bool HasUnReadMail() const;
+  virtual bool HasRoomResToDownLoad() const;
+  virtual bool IsDownloadingRoomRes() const;
+  // Refreshes the rewarded-video shop's state first.
+  virtual bool IsRVShopOpen();
+  virtual std::string RVShopRestTime() const;
+  // The endless shop: no shop catalogue is built, so it never shows.
+  virtual bool IsEndlessShopShown() const { return false; }
+  virtual std::string EndlessShopRemainTime() const { return {}; }
+  virtual bool IsClickShopEntrance() const;
+  virtual void SetClickShopEntrance();
+  virtual int32_t CurShopDiscountID() const;
+  // The active bundle at the lobby position after the strategies updated it; null for none.
+  virtual std::shared_ptr<BundleDiscountJson> LobbyBundle();
+  virtual std::string LobbyBundleLeftTime() const { return "--:--:--"; }
+  virtual bool IsBattlePassShown() const;
+  virtual bool IsTMatchUnlocked() const;
+  virtual int32_t TMatchMainLevel() const;
+  // The triple-match ticket is held or running on time, and the mode's reminder is on.
+  virtual bool TMatchRedPoint() const;
+};

@@ -1,0 +1,94 @@
+// The home screen's touch reader.
+#include "ui/widgets/input/UIInput.h"
+
+#include <cmath>
+
+#include "engine/core/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/utils/CommonUtilsLog.h"
+
+void UIInput::Update() {
+  // No finger on the screen and none followed: nothing to read or to drop.
+  if (engine::Input::touchCount() == 0 && m_FirstFingerID < 0) return;
+  if (IsMainOnTop && IsMainOnTop())
+    CheckInput();
+  else
+    Clear();
+}
+
+void UIInput::CheckInput() {
+  const int n = engine::Input::touchCount();
+  for (int i = 0; i < n; ++i) {
+    const engine::Touch t = engine::Input::GetTouch(i);
+    const engine::Vector3 pos(t.position.x, t.position.y, 0.0f);
+    const bool followed = t.fingerId == m_FirstFingerID;
+    if (t.phase == engine::TouchPhase::Ended && followed) {
+      OnPressedUp(pos);
+      m_FirstFingerID = -1;
+    } else if (t.phase == engine::TouchPhase::Canceled && followed) {
+      m_FirstFingerID = -1;
+      OnPressRelease();
+    } else if (t.phase == engine::TouchPhase::Moved && followed) {
+      OnDrag(pos);
+    } else if (t.phase == engine::TouchPhase::Began && m_FirstFingerID < 0) {
+      m_FirstFingerID = t.fingerId;
+      OnPressed(pos);
+    }
+  }
+}
+
+void UIInput::OnPressed(engine::Vector3 pos) {
+  m_IsDrag = false;
+  m_StartPos = pos;
+  m_IsClickUI = !engine::EventSystem::RaycastAll(engine::Vector2(pos.x, pos.y)).empty();
+}
+
+void UIInput::OnDrag(engine::Vector3 pos) {
+  if (m_IsDrag) {
+    TriggerDrag(pos, m_LastPos, false);
+    m_LastPos = pos;
+  } else if (std::fabs(pos.x - m_StartPos.x) > static_cast<float>(DragThreshold)) {
+    m_IsDrag = true;
+    m_StartPos = m_LastPos = pos;
+  }
+}
+
+void UIInput::OnPressedUp(engine::Vector3 pos) {
+  if (m_IsDrag)
+    TriggerDrag(pos, m_LastPos, true);
+  else if (!m_IsClickUI)
+    TriggerClick(m_StartPos);
+}
+
+void UIInput::OnPressRelease() {
+  if (m_IsDrag) TriggerDrag(m_LastPos, m_LastPos, true);
+}
+
+void UIInput::TriggerClick(engine::Vector3 pos) {
+  CommonUtils::Log("Trigger UI Click");
+  for (auto& cb : m_ClickCB)
+    if (cb(pos)) return;
+}
+
+void UIInput::TriggerDrag(engine::Vector3 now, engine::Vector3 last, bool is_end) {
+  for (auto& [owner, cb] : m_DragCB)
+    if (cb(m_StartPos, now, last, is_end)) return;
+}
+
+void UIInput::HookClickCB(OnUserClick cb) {
+  if (cb) m_ClickCB.push_back(std::move(cb));
+}
+
+void UIInput::HookDragCB(OnUserDrag cb) { HookDragCB(nullptr, std::move(cb)); }
+
+void UIInput::HookDragCB(const void* owner, OnUserDrag cb) {
+  if (!cb) return;
+  if (owner) {
+    for (auto& [o, hooked] : m_DragCB)
+      if (o == owner) {
+        CommonUtils::LogError("Repeat hook drag cb " + std::to_string(reinterpret_cast<uintptr_t>(owner)), false);
+        return;
+      }
+  }
+  m_DragCB.emplace_back(owner, std::move(cb));
+}

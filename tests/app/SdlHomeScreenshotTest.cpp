@@ -1,0 +1,117 @@
+// The home screen as the desktop back end draws it off-screen for a returning player: the home page over the
+// room, the room page and the settings page, kept as PNG files in the build folder to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/BoardPixels.h"
+#include "app/BootToBoard.h"
+#include "app/SceneFsm.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/backends/DrawList.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "framework/core/UINameConst.h"
+#include "progress/guide/GuideSubSystem.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "support/InputTesting.h"
+#include "ui/UIManager.h"
+#include "ui/home/UIMainGroupController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::SdlOffscreen;
+using QuenlowSDK::Storage::StorageManager;
+
+class SdlHomeScreenshotTest : public halvory::testing::BootToBoard {
+ protected:
+  void SetUp() override {
+    BootToBoard::SetUp();
+    engine::DrawList::Enable(true);
+    fs::create_directories(HALVORY_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    BootToBoard::TearDown();
+  }
+  static SceneType Scene() {
+    return SceneFsm::mInstance ? SceneFsm::mInstance->GetCurrSceneType() : SceneType::Loading;
+  }
+  // A player who has won a level comes back: the boot goes home.
+  UIMainGroupController* BootHome() {
+    if (!engine::SceneManager::LoadScene("Boot")) return nullptr;
+    for (int i = 0; i < 60 * 30 && Scene() != SceneType::MatchGame; ++i) RunFrames(1);
+    if (Scene() != SceneType::MatchGame) return nullptr;
+    StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(6);
+    if (!StorageManager::Instance()->SaveToLocal()) return nullptr;
+    NewProcessOnTheSameData();
+    engine::DrawList::Enable(true);
+    if (!engine::SceneManager::LoadScene("Boot")) return nullptr;
+    int quiet = 0;
+    for (int i = 0; i < 60 * 40 && quiet < 90; ++i) {
+      RunFrames(1);
+      FollowGuide();
+      const bool home = Scene() == SceneType::Home && UIMainGroupController::Instance &&
+                        !GuideSubSystem::Instance()->IsRunning() && UIManager::Instance()->GetCurWindowCount() <= 3;
+      quiet = home ? quiet + 1 : 0;
+    }
+    return quiet >= 90 ? UIMainGroupController::Instance.get() : nullptr;
+  }
+  void Shoot(const std::string& name) {
+    screen.Draw(engine::DrawList::Main());
+    engine::Texture2D shot(kWidth, kHeight);
+    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
+    ASSERT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+  }
+  // A shown text sitting on an image fits across it.
+  static void ExpectTextsInsideTheirImages(engine::GameObject* root) {
+    ASSERT_NE(root, nullptr);
+    int checked = 0;
+    for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
+      engine::Transform* parent = text->transform()->parent();
+      if (!parent || !parent->gameObject()->GetComponent<engine::Image>()) continue;
+      const float room = static_cast<engine::RectTransform*>(parent)->rect().width;
+      EXPECT_LE(text->preferredWidth(), room + 1.0f)
+          << root->name << ": \"" << text->text() << "\" on " << parent->gameObject()->name;
+      EXPECT_EQ(text->text().rfind("&key.", 0), std::string::npos) << "an unresolved key on " << parent->gameObject()->name;
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << root->name;
+  }
+  void TapCentre(engine::Transform* t) {
+    auto [x, y] = halvory::testing::RectCentrePixel(t, kHeight);
+    engine::testing::Tap(engine::Vector2(static_cast<float>(x), static_cast<float>(kHeight - 1 - y)));
+  }
+
+  SdlOffscreen screen{kWidth, kHeight};
+};
+
+TEST_F(SdlHomeScreenshotTest, TheHomeScreenAndItsTwoSidePagesAreDrawnWithEveryTextOnItsShape) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  UIMainGroupController* home = BootHome();
+  ASSERT_NE(home, nullptr) << "home was never reached";
+  RunSeconds(1.0f);
+  Shoot("home-screen");
+  ExpectTextsInsideTheirImages(home->gameObject());
+  EXPECT_EQ(home->BottomSlider()->CurPage(), 1);
+
+  TapCentre(home->transform()->Find("BottomGroup/ButtonGroup/ButtonArea"));
+  RunSeconds(0.8f);
+  ASSERT_EQ(home->BottomSlider()->CurPage(), 0) << "the room page button answers a tap where it is drawn";
+  Shoot("home-room-page");
+  ASSERT_NE(home->ChooseRoomPart(), nullptr);
+  ExpectTextsInsideTheirImages(home->ChooseRoomPart()->gameObject());
+
+  TapCentre(home->transform()->Find("BottomGroup/ButtonGroup/ButtonSet"));
+  RunSeconds(0.8f);
+  ASSERT_EQ(home->BottomSlider()->CurPage(), 2);
+  Shoot("home-settings-page");
+  ASSERT_NE(home->SetPart(), nullptr);
+  ExpectTextsInsideTheirImages(home->SetPart()->gameObject());
+}
+
+}  // namespace

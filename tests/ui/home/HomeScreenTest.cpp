@@ -1,0 +1,417 @@
+// The home screen window: its groups' show and hide with the currency bar, the click lock while the page bar
+// slides, page drags and flings, the back key on the side pages, the level button and the entrances.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "economy/CurrencyUtils.h"
+#include "framework/utils/CommonUtilsScreen.h"
+#include "engine/media/MediaCommon.h"
+#include "engine/ui/Screen.h"
+#include "services/LocalizationManager.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/UINameConst.h"
+#include "home/Room.h"
+#include "home/RoomManager.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "economy/UserData.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "ui/RewardTesting.h"
+#include "ui/home/UIMainGroupController.h"
+
+namespace ui_testing {
+namespace {
+
+// The entrances' answers, set by each case; the countdown reads are counted.
+struct FakeRules : HomeEntranceRules {
+  bool mail = false, download = false, rvShop = false, endless = false, tm = false, clicked = false;
+  std::string endlessTime = "1d 2h";
+  int rvTimeReads = 0, setClicked = 0;
+  bool HasUnReadMail() const override { return mail; }
+  bool HasRoomResToDownLoad() const override { return download; }
+  bool IsDownloadingRoomRes() const override { return false; }
+  bool IsRVShopOpen() override { return rvShop; }
+  std::string RVShopRestTime() const override {
+    ++const_cast<FakeRules*>(this)->rvTimeReads;
+    return "00:10:00";
+  }
+  bool IsEndlessShopShown() const override { return endless; }
+  std::string EndlessShopRemainTime() const override { return endlessTime; }
+  bool IsClickShopEntrance() const override { return clicked; }
+  void SetClickShopEntrance() override { clicked = true, ++setClicked; }
+  std::shared_ptr<BundleDiscountJson> LobbyBundle() override { return nullptr; }
+  bool IsBattlePassShown() const override { return false; }
+  bool IsTMatchUnlocked() const override { return tm; }
+  int32_t TMatchMainLevel() const override { return 3; }
+  bool TMatchRedPoint() const override { return false; }
+};
+
+class HomeScreenTest : public RewardTest {
+ protected:
+  void SetUp() override {
+    RewardTest::SetUp();
+    engine::MediaRequestLog::SetRecording(true);
+    // The texts the cases read; the others stay keys here (the shipped table is checked elsewhere).
+    LocalizationManager::Instance()->SetText("UI_choose_progress_level", "Level {0}");
+    LocalizationManager::Instance()->SetText("UI_room_num", "Room ");
+    rules = std::make_shared<FakeRules>();
+    UIMainGroupController::Rules = rules;
+    barObject = engine::GameObject::Create("CurrencyBar");
+    bar = barObject->AddComponent<UICurrencyGroupController>().get();
+    CurrencyUtils::InsUi = engine::Ref<UICurrencyGroupController>(bar);
+  }
+  void TearDown() override {
+    CurrencyUtils::InsUi = {};
+    UIMainGroupController::Rules = std::make_shared<HomeEntranceRules>();
+    RewardTest::TearDown();
+  }
+  UIMainGroupController* OpenHome() {
+    auto* home = UIMainGroupController::Show();
+    EXPECT_NE(home, nullptr);
+    RunFrames(1);
+    return home;
+  }
+  static float Y(UIMainGroupController* h, const std::string& path) { return Rect(h, path)->anchoredPosition().y; }
+  static float X(UIMainGroupController* h, const std::string& path) { return Rect(h, path)->anchoredPosition().x; }
+  static engine::RectTransform* Rect(UIMainGroupController* h, const std::string& path) {
+    auto* t = h->transform()->Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return static_cast<engine::RectTransform*>(t);
+  }
+  static QuenlowSDK::Storage::StorageM3Game* M3() {
+    return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
+  }
+  static int32_t Limit() { return Quenlow::MainDataConfigManager::Instance()->GlobalConfig()->Max_Level_Limit; }
+  // Every error line but the look-ups of texts no case set is a failure.
+  void ExpectNoErrorsButTexts() const {
+    for (const auto& [level, line] : gameLog)
+      if (level == QuenlowSDK::DebugLogLevel::Error && line.find("GetLocalString error") == std::string::npos)
+        ADD_FAILURE() << line;
+  }
+  size_t LogCount(const std::string& text) const {
+    size_t n = 0;
+    for (const auto& [level, line] : gameLog) n += line.find(text) != std::string::npos;
+    return n;
+  }
+
+  std::shared_ptr<FakeRules> rules;
+  engine::Ref<engine::GameObject> barObject;
+  UICurrencyGroupController* bar = nullptr;
+};
+
+TEST_F(HomeScreenTest, HideAndShowSlideTheGroupsToTheirTabledPlacesAndSwitchTheCurrencyBar) {
+  struct Case {
+    int w, h;
+    float topIn, leftIn, leftOut, rightIn, rightOut;
+  };
+  for (const Case& c : {Case{1080, 1920, -258, 135, -200, -100, 200}, Case{1536, 2048, -210, 210, -120, -210, 120}}) {
+    SCOPED_TRACE(c.w);
+    engine::Screen::SetResolution(c.w, c.h);
+    std::vector<bool> announced;
+    Framework::EventListener listen([&](Framework::BaseEvent& e) {
+      if (auto* d = dynamic_cast<Framework::EventData*>(&e)) announced.push_back(d->Boolean);
+    });
+    Framework::EventDispatcher::Instance()->AddEventListener("UIMAINGROUP_SHOW_OR_HIDE_BTN", listen);
+    auto* home = OpenHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(bar->Shown(), static_cast<TopCurrencyType>(7)) << "opening shows energy, coins and diamonds";
+    EXPECT_FALSE(bar->ShowInstant);
+
+    UIMainGroupController::AnimHide(false);
+    EXPECT_FALSE(home->IsBtnsShowed()) << "set at once, before the slide ends";
+    EXPECT_EQ(bar->Shown(), TopCurrencyType::None);
+    EXPECT_TRUE(bar->ShowInstant) << "the counters leave at once";
+    RunSeconds(0.6f);
+    EXPECT_FLOAT_EQ(Y(home, "Root/BottomButtonGroup"), -140);
+    EXPECT_FLOAT_EQ(Y(home, "BottomGroup"), -500);
+    EXPECT_FLOAT_EQ(Y(home, "Root/TopGroup"), 112);
+    EXPECT_FLOAT_EQ(X(home, "Root/LeftGroup"), c.leftOut);
+    EXPECT_FLOAT_EQ(X(home, "Root/RightGroup"), c.rightOut);
+
+    EXPECT_TRUE(UIMainGroupController::TryAnimShow());
+    EXPECT_EQ(bar->Shown(), static_cast<TopCurrencyType>(7));
+    EXPECT_FALSE(bar->ShowInstant);
+    RunSeconds(0.6f);
+    EXPECT_TRUE(home->IsBtnsShowed());
+    EXPECT_FLOAT_EQ(Y(home, "Root/BottomButtonGroup"), 360);
+    EXPECT_FLOAT_EQ(Y(home, "BottomGroup"), 0);
+    EXPECT_FLOAT_EQ(Y(home, "Root/TopGroup"), c.topIn - CommonUtils::NotchSize());
+    EXPECT_FLOAT_EQ(X(home, "Root/LeftGroup"), c.leftIn);
+    EXPECT_FLOAT_EQ(X(home, "Root/RightGroup"), c.rightIn);
+
+    // Hiding without the bar leaves it as it was.
+    UIMainGroupController::AnimHide(true);
+    EXPECT_EQ(bar->Shown(), static_cast<TopCurrencyType>(7));
+    RunFrames(2);
+    EXPECT_EQ(announced, (std::vector<bool>{false, true, false}));
+    Framework::EventDispatcher::Instance()->RemoveEventListener("UIMAINGROUP_SHOW_OR_HIDE_BTN", listen);
+    ASSERT_TRUE(M().CloseWindow(UINameConst::UIMainGroup, true));
+    RunFrames(2);
+    EXPECT_FALSE(UIMainGroupController::Instance);
+  }
+}
+
+TEST_F(HomeScreenTest, WithNoWindowAHideOnlyLogsAndAShowOpensOneEvenWithoutTheBar) {
+  CurrencyUtils::InsUi = {};
+  UIMainGroupController::AnimHide(false);  // no window: only its log line
+  EXPECT_TRUE(GameLogContains("uimaingroup is hiding!"));
+  EXPECT_TRUE(UIMainGroupController::TryAnimShow());
+  EXPECT_TRUE(GameLogContains("uimaingroup is not show!"));
+  ASSERT_TRUE(UIMainGroupController::Instance);
+  UIMainGroupController::AnimHide(false);
+  RunSeconds(0.6f);
+  // After a close the next show opens a fresh window, shown.
+  ASSERT_TRUE(M().CloseWindow(UINameConst::UIMainGroup, true));
+  RunFrames(2);
+  EXPECT_FALSE(UIMainGroupController::Instance);
+  EXPECT_TRUE(UIMainGroupController::TryAnimShow());
+  ASSERT_TRUE(UIMainGroupController::Instance);
+  EXPECT_TRUE(UIMainGroupController::Instance->IsBtnsShowed());
+  ExpectNoErrorsButTexts();
+}
+
+TEST_F(HomeScreenTest, AHideDuringTheShowKeepsTheTripleMatchButtonHiddenUntilTheNextShowEnds) {
+  rules->tm = true;
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  auto* tm = home->transform()->Find("Root/BottomButtonGroup/ButtonTM")->gameObject();
+  EXPECT_TRUE(tm->activeSelf());
+  UIMainGroupController::AnimHide(false);
+  EXPECT_FALSE(tm->activeSelf());
+  UIMainGroupController::TryAnimShow();
+  RunSeconds(0.2f);
+  UIMainGroupController::AnimHide(false);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(tm->activeSelf()) << "the killed in-slide does not bring it back";
+  UIMainGroupController::TryAnimShow();
+  RunSeconds(0.3f);
+  EXPECT_FALSE(tm->activeSelf());
+  RunSeconds(0.3f);
+  EXPECT_TRUE(tm->activeSelf());
+}
+
+TEST_F(HomeScreenTest, ThePageButtonsSlideForFourTenthsOfASecondAndHoldTheClicksMeanwhile) {
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  auto* slide = home->BottomSlider();
+  ASSERT_NE(slide, nullptr);
+  M3()->SetPlayedLevelCount(Limit());  // the play button would open the coming-soon notice
+  ASSERT_NO_FATAL_FAILURE(TapAt(home, "BottomGroup/ButtonGroup/ButtonSet"));
+  EXPECT_EQ(slide->CurPage(), 2);
+  EXPECT_FALSE(home->IfCanClickButton());
+  home->PlayGame();
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIComingSoon), nullptr) << "the click lock ignores the play button";
+  RunSeconds(0.3f);  // 0.35 s in with the tap's frames
+  EXPECT_FALSE(home->IfCanClickButton());
+  RunSeconds(0.1f);
+  EXPECT_TRUE(home->IfCanClickButton());
+  EXPECT_FLOAT_EQ(X(home, "Root"), -1080) << "the home page sits a page to the left";
+  EXPECT_FLOAT_EQ(X(home, "RootRight"), 0);
+  EXPECT_TRUE(home->SetPart() && home->SetPart()->ScrollPaused() == false);
+
+  // Towards a lower index the buttons play the Right states, towards a higher one the Left states.
+  auto* buttons = home->transform()->Find("BottomGroup/ButtonGroup");
+  auto plays = [&](int i, const char* state) {
+    return buttons->GetChild(i)->gameObject()->GetComponent<engine::Animator>()->CountRequests("Play", state);
+  };
+  slide->OnButtonClicked(0);
+  EXPECT_EQ(plays(2, "RightClose"), 1u);
+  EXPECT_EQ(plays(1, "RightMove"), 1u);
+  EXPECT_EQ(plays(0, "RightOpen"), 1u);
+  RunSeconds(0.5f);
+  slide->OnButtonClicked(2);
+  EXPECT_EQ(plays(0, "LeftClose"), 1u);
+  EXPECT_EQ(plays(1, "LeftMove"), 1u);
+  EXPECT_EQ(plays(2, "LeftOpen"), 2u) << "the first tap opened it once";
+  RunSeconds(0.5f);
+  slide->OnButtonClicked(2);
+  EXPECT_FALSE(slide->IsSliding()) << "the current page's button moves nothing";
+  EXPECT_EQ(plays(2, "LeftOpen"), 2u);
+}
+
+TEST_F(HomeScreenTest, DragsSnapToTheRoundedPageAndFastFlicksSwitchOnePage) {
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  auto* slide = home->BottomSlider();
+  ASSERT_NE(slide, nullptr);
+  const float w = static_cast<float>(engine::Screen::width());
+  struct Case {
+    int from;
+    float ratio;    // drag as a share of the screen width; positive towards page 0
+    float seconds;  // from the first move to the lift
+    int to;
+  };
+  for (const Case& c : {Case{2, 0.5f, 1.0f, 2}, Case{1, 0.5f, 1.0f, 0}, Case{1, -0.3f, 1.0f, 1},
+                        Case{1, -0.2f, 0.1f, 2}, Case{0, -0.9f, 1.0f, 1}, Case{1, 0.7f, 1.0f, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.from << " by " << c.ratio);
+    slide->OnButtonClicked(c.from);
+    RunSeconds(0.5f);
+    ASSERT_EQ(slide->CurPage(), c.from);
+    const engine::Vector3 start(500, 900, 0), at(500 + c.ratio * w, 900, 0);
+    EXPECT_TRUE(slide->OnDragUI(start, at, at, false));
+    EXPECT_TRUE(slide->IsSliding()) << "the click lock holds for the whole drag";
+    EXPECT_TRUE(home->ChooseRoomPart()->ScrollPaused());
+    RunSeconds(c.seconds);
+    EXPECT_TRUE(slide->OnDragUI(start, at, at, true));
+    EXPECT_FALSE(home->ChooseRoomPart()->ScrollPaused());
+    EXPECT_EQ(slide->CurPage(), c.to);
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(X(home, "Root"), (1 - c.to) * 1080.0f) << "the pages rest on the page";
+  }
+  // Beyond the first page the drag is not used and moves nothing.
+  slide->OnButtonClicked(0);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(slide->OnDragUI({500, 900, 0}, {800, 900, 0}, {800, 900, 0}, false));
+  EXPECT_FLOAT_EQ(X(home, "Root"), 1080.0f);
+}
+
+TEST_F(HomeScreenTest, AFingerDragOverTheRoomReachesThePageBarThroughTheTouchReader) {
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  // Over the room, clear of the buttons; leftwards is towards the settings page.
+  engine::testing::Drag({900, 1000}, {300, 1000}, 6, [this] { RunFrames(1); });
+  RunFrames(2);
+  EXPECT_EQ(home->BottomSlider()->CurPage(), 2);
+}
+
+TEST_F(HomeScreenTest, TheBackKeyOnASidePageGoesHomeAndOnTheHomePageLeavesTheScreen) {
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  for (int page : {0, 2}) {
+    home->BottomSlider()->OnButtonClicked(page);
+    RunSeconds(0.5f);
+    PressBack();
+    EXPECT_EQ(home->BottomSlider()->CurPage(), 1) << "from page " << page;
+    RunSeconds(0.5f);
+  }
+  PressBack();
+  EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UIMainGroup), nullptr) << "the home page stays";
+  EXPECT_EQ(home->BottomSlider()->CurPage(), 1);
+}
+
+TEST_F(HomeScreenTest, EveryLevelPassedAtTheLimitItselfShowsComingSoonOnTheLevelAndThePlayButton) {
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  auto active = [&](const char* p) { return ActiveAt(home->transform(), std::string("Root/BottomButtonGroup/ButtonLevel/") + p); };
+  M3()->SetPlayedLevelCount(Limit() - 1);
+  home->RefreshUI();
+  EXPECT_TRUE(active("Root"));
+  EXPECT_FALSE(active("RootComingSoon"));
+  EXPECT_FALSE(active("Root/TextDifficulty")) << "a normal level has no difficulty text";
+  EXPECT_EQ(TextAt(home->transform(), "Root/BottomButtonGroup/ButtonLevel/Root/TextLevel")->text(),
+            "Level " + std::to_string(Limit()));
+
+  M3()->SetPlayedLevelCount(Limit());
+  home->RefreshUI();
+  EXPECT_FALSE(active("Root"));
+  EXPECT_TRUE(active("RootComingSoon"));
+  EXPECT_TRUE(active("UIBgNormal"));
+  EXPECT_FALSE(active("UIBgHard"));
+  home->PlayGame();
+  EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UIComingSoon), nullptr);
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::GameBegin), nullptr);
+}
+
+TEST_F(HomeScreenTest, EachEntranceKeepsOneCountdownHoweverOftenTheScreenRefreshes) {
+  rules->rvShop = true;
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    home->RefreshUI();
+    UIMainGroupController::TryAnimShow();
+  }
+  EXPECT_EQ(home->CountdownChains(), 1);
+  const int reads = rules->rvTimeReads;
+  RunSeconds(3.05f);
+  EXPECT_EQ(rules->rvTimeReads - reads, 3) << "one rewrite a second";
+  EXPECT_EQ(TextAt(home->transform(), "Root/RightGroup/ButtonRVShop/TextGroup/Text")->text(), "00:10:00");
+
+  // The shop closes with the screen open: the text freezes and the entrance stays until the next refresh.
+  rules->rvShop = false;
+  RunSeconds(1.05f);
+  EXPECT_EQ(home->CountdownChains(), 0);
+  EXPECT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/ButtonRVShop"));
+  home->RefreshUI();
+  EXPECT_FALSE(ActiveAt(home->transform(), "Root/RightGroup/ButtonRVShop"));
+
+  // The endless shop hides itself once its time text comes back empty.
+  rules->endless = true;
+  home->RefreshUI();
+  EXPECT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/ButtonEndlessShop"));
+  rules->endlessTime.clear();
+  RunSeconds(1.05f);
+  EXPECT_FALSE(ActiveAt(home->transform(), "Root/RightGroup/ButtonEndlessShop"));
+  EXPECT_EQ(home->CountdownChains(), 0);
+}
+
+TEST_F(HomeScreenTest, AnEntranceWhoseWindowIsNotBuiltSaysSoOnceAndTheScreenStaysUsable) {
+  rules->endless = true;
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/ButtonEndlessShop/CountGroup"));
+  for (int click = 0; click < 2; ++click) {
+    SCOPED_TRACE(click);
+    const size_t before = gameLog.size();
+    ASSERT_NO_FATAL_FAILURE(TapAt(home, "Root/RightGroup/ButtonEndlessShop"));
+    size_t lines = 0;
+    for (size_t i = before; i < gameLog.size(); ++i)
+      lines += gameLog[i].second.find("Shop/UIEndlessPurchaseShop") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    EXPECT_FALSE(ActiveAt(home->transform(), "Root/RightGroup/ButtonEndlessShop/CountGroup"));
+  }
+  EXPECT_EQ(rules->setClicked, 1) << "the first click alone clears the mark";
+  EXPECT_EQ(LogCount("打点：点击无尽礼包入口"), 2u) << "each click reports the event";
+  ExpectNoErrorsButTexts();
+  // The screen goes on: its page bar still answers.
+  ASSERT_NO_FATAL_FAILURE(TapAt(home, "BottomGroup/ButtonGroup/ButtonArea"));
+  EXPECT_EQ(home->BottomSlider()->CurPage(), 0);
+}
+
+TEST_F(HomeScreenTest, TheMailButtonFollowsTheUnreadMail) {
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(ActiveAt(home->transform(), "Root/LeftGroup/ButtonMail"));
+  rules->mail = true;
+  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>("THERE_IS_UNREAD_MAIL"));
+  RunFrames(2);
+  EXPECT_TRUE(ActiveAt(home->transform(), "Root/LeftGroup/ButtonMail"));
+  home->HideMail();
+  EXPECT_FALSE(ActiveAt(home->transform(), "Root/LeftGroup/ButtonMail"));
+}
+
+TEST_F(HomeScreenTest, TheAreaButtonShowsTheRoomsProgressAndOnceItsMainNodesAreOwnedTheWayOn) {
+  HomeDataConfigManager::Instance()->InitConfigs();
+  RoomManager::Instance()->InitStorage();
+  Room* room = RoomManager::Instance()->MaxUnlockedRoom();
+  ASSERT_NE(room, nullptr);
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  const std::string area = "Root/BottomButtonGroup/ButtonArea/";
+  EXPECT_TRUE(ActiveAt(home->transform(), "Root/BottomButtonGroup/ButtonArea"));
+  EXPECT_FALSE(ActiveAt(home->transform(), "Root/BottomButtonGroup/ButtonReturn"));
+  EXPECT_TRUE(ActiveAt(home->transform(), area + "Root"));
+  EXPECT_FALSE(ActiveAt(home->transform(), area + "RootUnlock"));
+  EXPECT_EQ(TextAt(home->transform(), area + "Root/TextArea")->text(), "Room " + std::to_string(room->Id()));
+  EXPECT_EQ(TextAt(home->transform(), area + "Root/Slider/Text")->text(), room->GetMainNodesFinishString());
+  EXPECT_EQ(ActiveAt(home->transform(), area + "CountGroup"), room->HasDecor2Do());
+
+  // Every main node owned and nothing left to do: the face leads to the next room, whose window is not built.
+  for (const auto& row : room->Data()->NodeConfigs())
+    if (row->node_Type == 1) room->Data()->BuyNode(row->id);
+  UserData::Instance()->SetRes(ResourceId::Coin, 0);
+  home->RefreshUI();
+  if (room->HasDecor2Do()) GTEST_SKIP() << "a room reward is still to take";
+  ASSERT_NE(HomeDataConfigManager::Instance()->GetNextRoomID(room->Id()), -1);
+  EXPECT_FALSE(ActiveAt(home->transform(), area + "Root"));
+  EXPECT_TRUE(ActiveAt(home->transform(), area + "RootUnlock"));
+  EXPECT_TRUE(ActiveAt(home->transform(), area + "CountGroup"));
+  ASSERT_NO_FATAL_FAILURE(TapAt(home, area + "RootUnlock"));
+  EXPECT_EQ(LogCount("Home/UINewArea"), 1u);
+  ExpectNoErrorsButTexts();
+}
+
+}  // namespace
+}  // namespace ui_testing
