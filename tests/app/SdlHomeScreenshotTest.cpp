@@ -60,12 +60,14 @@ class SdlHomeScreenshotTest : public halvory::testing::BootToBoard {
     }
     return quiet >= 90 ? UIMainGroupController::Instance.get() : nullptr;
   }
-  void Shoot(const std::string& name) {
+  // Draws the screen, keeps it as a PNG and returns the colour at its centre.
+  engine::Color Shoot(const std::string& name) {
     screen.Draw(engine::DrawList::Main());
     engine::Texture2D shot(kWidth, kHeight);
     const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
-    ASSERT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
     std::printf("screenshot: %s\n", path.c_str());
+    return shot.GetPixel(kWidth / 2, kHeight / 2);
   }
   // A shown text sitting on an image fits across it.
   static void ExpectTextsInsideTheirImages(engine::GameObject* root) {
@@ -95,7 +97,9 @@ TEST_F(SdlHomeScreenshotTest, TheHomeScreenAndItsTwoSidePagesAreDrawnWithEveryTe
   UIMainGroupController* home = BootHome();
   ASSERT_NE(home, nullptr) << "home was never reached";
   RunSeconds(1.0f);
-  Shoot("home-screen");
+  // The home page is see-through in its middle: the room's floor shows there, not an empty black screen.
+  const engine::Color middle = Shoot("home-screen");
+  EXPECT_GT(middle.r + middle.g + middle.b, 1.5f) << "the room is not drawn behind the home page";
   ExpectTextsInsideTheirImages(home->gameObject());
   EXPECT_EQ(home->BottomSlider()->CurPage(), 1);
 

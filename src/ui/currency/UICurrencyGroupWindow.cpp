@@ -18,6 +18,7 @@
 #include "services/HapticService.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
+#include "ui/home/UIMainGroupController.h"
 #include "ui/windows/NoticeController.h"
 
 ENGINE_REGISTER_COMPONENT(UICurrencyGroupWindow, UIWindow);
@@ -153,6 +154,9 @@ void UICurrencyGroupWindow::AddEnergy() {
   }
   auto data = std::make_shared<NoticeUIData>();
   data->DescString = LocalizationManager::Instance()->GetLocalizedString("&key.UI_energy_full_and_no_need_buy_text");
+  // Either answer brings the home screen back.
+  data->OKCallback = [] { UIMainGroupController::TryAnimShow(false, true); };
+  data->CancelCallback = [] { UIMainGroupController::TryAnimShow(false, true); };
   if (!CommonUtils::OpenCommonConfirmWindow(data))
     CommonUtils::LogWarning("UICurrencyGroupController.AddEnergy: cannot open the notice");
 }
