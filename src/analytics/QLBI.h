@@ -21,6 +21,7 @@ const char* GameEventFunnelName(GameEventFunnel type);
 
 // Game events by their wire numbers.
 enum class GameEventType : int32_t {
+  GameEventMatchEnterPreGame = 137,
   GameEventMatchEnterGame = 138,
   GameEventMatchExitGame = 139,
   GameEventMatchSpecialItemCollected = 140,

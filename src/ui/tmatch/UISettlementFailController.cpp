@@ -1,7 +1,9 @@
 // The triple-match loss popup.
 #include "ui/tmatch/UISettlementFailController.h"
 
+#include "analytics/QLBI.h"
 #include "config/CommonUtilsReward.h"
+#include "economy/ItemModel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSettlementModel.h"
@@ -36,6 +38,16 @@ void UISettlementFailController::OnOpenWindow(const std::shared_ptr<UIWindowData
   initBoost();
   if (m_normalLiveIcon) m_normalLiveIcon->SetActive(!model->EnterGameIsUnlimitedState);
   if (m_infiniteIcon) m_infiniteIcon->SetActive(model->EnterGameIsUnlimitedState);
+  SendBi();
+}
+
+// The fail window stands before a retry: the main level and the start boosts the player holds.
+void UISettlementFailController::SendBi() {
+  auto* model = TMatchModel::Instance();
+  auto* items = ItemModel::Instance();
+  QLBI::SendGameEvent(GameEventType::GameEventMatchEnterPreGame, std::to_string(model->GetMainLevel()),
+                      std::to_string(items->GetNum(model->OuterBoostLightingItemId)),
+                      std::to_string(items->GetNum(model->OuterBoostClockItemId)), "0");
 }
 
 void UISettlementFailController::initBoost() {

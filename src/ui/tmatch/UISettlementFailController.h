@@ -32,6 +32,7 @@ class UISettlementFailController : public UIWindowController {
 
  private:
   void initBoost();
+  void SendBi();
   uint32_t Reason() const { return m_data ? m_data->failReason : 0; }
   bool leaving_ = false;
 };

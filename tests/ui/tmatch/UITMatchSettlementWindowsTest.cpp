@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/QLBI.h"
 #include "economy/ItemModel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -210,9 +211,15 @@ TEST_F(UITMatchSettlementWindowsTest, ALossListOfFivePutsTheFifthInTheSecondRowA
 TEST_F(UITMatchSettlementWindowsTest, TheFailWindowRetriesForATicketOrOpensOutOfLives) {
   auto* items = ItemModel::Instance();
   items->Cost(kTicket, items->GetNum(kTicket));
+  const size_t sentBefore = QLBI::SentGameEvents().size();
   auto* w = UISettlementFailController::Open(2);
   RunSeconds(0.5f);
   ASSERT_NE(w, nullptr);
+  const auto& sent = QLBI::SentGameEvents();
+  ASSERT_EQ(sent.size(), sentBefore + 1) << "the fail window says once that a retry may follow";
+  EXPECT_EQ(sent.back().type, GameEventType::GameEventMatchEnterPreGame);
+  EXPECT_EQ(sent.back().data[0], std::to_string(TMatchModel::Instance()->GetMainLevel()));
+  EXPECT_EQ(sent.back().data[3], "0");
   TapAt(w, "Root/PlayButton/Button");
   EXPECT_TRUE(IsOpen(UIOutLivesController::Path));
   EXPECT_TRUE(IsOpen(UISettlementFailController::Path));
