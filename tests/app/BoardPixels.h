@@ -10,11 +10,30 @@
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Graphic.h"
 #include "engine/media/SpriteRenderer.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
 
 namespace halvory::testing {
+
+// A shown text sitting on an image fits across it (a wider one spills onto what is around the shape), and
+// shows no unresolved localisation key; `root` holds at least one such text.
+inline void ExpectTextsInsideTheirImages(engine::GameObject* root) {
+  ASSERT_NE(root, nullptr);
+  int checked = 0;
+  for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
+    engine::Transform* parent = text->transform()->parent();
+    if (!parent || !parent->gameObject()->GetComponent<engine::Image>()) continue;
+    const float room = static_cast<engine::RectTransform*>(parent)->rect().width;
+    EXPECT_LE(text->preferredWidth(), room + 1.0f)
+        << root->name << ": \"" << text->text() << "\" on " << parent->gameObject()->name;
+    EXPECT_EQ(text->text().rfind("&key.", 0), std::string::npos) << "an unresolved key on " << parent->gameObject()->name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << root->name;
+}
 
 // A cell's centre in pixels from the top-left of a frame `height` pixels high.
 inline std::pair<int, int> CellPixel(const MatchGame::MatchGameMain& board, int32_t x, int32_t y, int height) {

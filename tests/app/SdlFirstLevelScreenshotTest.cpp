@@ -86,17 +86,6 @@ class SdlFirstLevelScreenshotTest : public halvory::testing::BootToBoard {
     EXPECT_NE(t, nullptr) << windowPath << "/" << child;
     return t ? halvory::testing::RectCentrePixel(t, kHeight) : std::pair{0, 0};
   }
-  // A shown text sitting on an image fits across it: a wider one spills onto what is around the shape.
-  static void ExpectTextsInsideTheirImages(engine::GameObject* root) {
-    ASSERT_NE(root, nullptr);
-    for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
-      engine::Transform* parent = text->transform()->parent();
-      if (!parent || !parent->gameObject()->GetComponent<engine::Image>()) continue;
-      const float room = static_cast<engine::RectTransform*>(parent)->rect().width;
-      EXPECT_LE(text->preferredWidth(), room + 1.0f)
-          << root->name << ": \"" << text->text() << "\" on " << parent->gameObject()->name;
-    }
-  }
   // Each colour target's icon in the top bar shows the colour of the pieces it counts.
   void ExpectTargetIconsInTheirPiecesColours(const MatchGame::MatchGameMain& board) {
     int checked = 0;
@@ -149,9 +138,9 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   const int cells = (board->xMax() - board->xMin() + 1) * (board->yMax() - board->yMin() + 1);
   EXPECT_GE(halvory::testing::ExpectPiecesInTheirColours(screen, *board, kHeight), cells / 2);
   ExpectTargetIconsInTheirPiecesColours(*board);
-  ExpectTextsInsideTheirImages(window->gameObject());
+  halvory::testing::ExpectTextsInsideTheirImages(window->gameObject());
   ASSERT_TRUE(MatchTopUI::Instance);
-  ExpectTextsInsideTheirImages(MatchTopUI::Instance->gameObject());
+  halvory::testing::ExpectTextsInsideTheirImages(MatchTopUI::Instance->gameObject());
   // The bonus display's gold counter sits clear of the moves.
   MatchTopUI::Instance->StartBonus();
   RunFrames(1);
@@ -165,7 +154,7 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
     const auto [r0, r1] = box(MatchTopUI::Instance->ObjReward->transform());
     const auto [m0, m1] = box(MatchTopUI::Instance->transform()->Find("TopGroup/MovesGroup"));
     EXPECT_TRUE(r0.x >= m1.x || r1.x <= m0.x || r0.y >= m1.y || r1.y <= m0.y) << "the gold counter covers the moves";
-    ExpectTextsInsideTheirImages(MatchTopUI::Instance->gameObject());
+    halvory::testing::ExpectTextsInsideTheirImages(MatchTopUI::Instance->gameObject());
   }
   MatchTopUI::Instance->OnGameStart();
 
@@ -223,7 +212,7 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
       << "the victory window never opened";
   RunSeconds(1.5f);
   Shoot("first-level-victory");
-  ExpectTextsInsideTheirImages(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess)->gameObject());
+  halvory::testing::ExpectTextsInsideTheirImages(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess)->gameObject());
   // Its three stars are drawn in the star's gold at their centres.
   for (const char* star : {"Root/Stars/Star1", "Root/Stars/Star2", "Root/Stars/Star3"}) {
     auto [sx, sy] = Centre(UINameConst::UIGameSuccess, star);

@@ -69,21 +69,6 @@ class SdlHomeScreenshotTest : public halvory::testing::BootToBoard {
     std::printf("screenshot: %s\n", path.c_str());
     return shot.GetPixel(kWidth / 2, kHeight / 2);
   }
-  // A shown text sitting on an image fits across it.
-  static void ExpectTextsInsideTheirImages(engine::GameObject* root) {
-    ASSERT_NE(root, nullptr);
-    int checked = 0;
-    for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
-      engine::Transform* parent = text->transform()->parent();
-      if (!parent || !parent->gameObject()->GetComponent<engine::Image>()) continue;
-      const float room = static_cast<engine::RectTransform*>(parent)->rect().width;
-      EXPECT_LE(text->preferredWidth(), room + 1.0f)
-          << root->name << ": \"" << text->text() << "\" on " << parent->gameObject()->name;
-      EXPECT_EQ(text->text().rfind("&key.", 0), std::string::npos) << "an unresolved key on " << parent->gameObject()->name;
-      ++checked;
-    }
-    EXPECT_GT(checked, 0) << root->name;
-  }
   void TapCentre(engine::Transform* t) {
     auto [x, y] = halvory::testing::RectCentrePixel(t, kHeight);
     engine::testing::Tap(engine::Vector2(static_cast<float>(x), static_cast<float>(kHeight - 1 - y)));
@@ -100,7 +85,7 @@ TEST_F(SdlHomeScreenshotTest, TheHomeScreenAndItsTwoSidePagesAreDrawnWithEveryTe
   // The home page is see-through in its middle: the room's floor shows there, not an empty black screen.
   const engine::Color middle = Shoot("home-screen");
   EXPECT_GT(middle.r + middle.g + middle.b, 1.5f) << "the room is not drawn behind the home page";
-  ExpectTextsInsideTheirImages(home->gameObject());
+  halvory::testing::ExpectTextsInsideTheirImages(home->gameObject());
   EXPECT_EQ(home->BottomSlider()->CurPage(), 1);
 
   TapCentre(home->transform()->Find("BottomGroup/ButtonGroup/ButtonArea"));
@@ -108,14 +93,14 @@ TEST_F(SdlHomeScreenshotTest, TheHomeScreenAndItsTwoSidePagesAreDrawnWithEveryTe
   ASSERT_EQ(home->BottomSlider()->CurPage(), 0) << "the room page button answers a tap where it is drawn";
   Shoot("home-room-page");
   ASSERT_NE(home->ChooseRoomPart(), nullptr);
-  ExpectTextsInsideTheirImages(home->ChooseRoomPart()->gameObject());
+  halvory::testing::ExpectTextsInsideTheirImages(home->ChooseRoomPart()->gameObject());
 
   TapCentre(home->transform()->Find("BottomGroup/ButtonGroup/ButtonSet"));
   RunSeconds(0.8f);
   ASSERT_EQ(home->BottomSlider()->CurPage(), 2);
   Shoot("home-settings-page");
   ASSERT_NE(home->SetPart(), nullptr);
-  ExpectTextsInsideTheirImages(home->SetPart()->gameObject());
+  halvory::testing::ExpectTextsInsideTheirImages(home->SetPart()->gameObject());
 }
 
 }  // namespace
