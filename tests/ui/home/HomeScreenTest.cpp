@@ -402,8 +402,11 @@ TEST_F(HomeScreenTest, TheAreaButtonShowsTheRoomsProgressAndOnceItsMainNodesAreO
   for (const auto& row : room->Data()->NodeConfigs())
     if (row->node_Type == 1) room->Data()->BuyNode(row->id);
   UserData::Instance()->SetRes(ResourceId::Coin, 0);
+  // The node chests those purchases opened are taken, so nothing is left to do in the room.
+  if (const auto chests = HomeDataConfigManager::Instance()->GetRoomNodesRewards(room->ResId()))
+    for (const auto& chest : *chests) room->TakeChest(chest.id);
   home->RefreshUI();
-  if (room->HasDecor2Do()) GTEST_SKIP() << "a room reward is still to take";
+  ASSERT_FALSE(room->HasDecor2Do());
   ASSERT_NE(HomeDataConfigManager::Instance()->GetNextRoomID(room->Id()), -1);
   EXPECT_FALSE(ActiveAt(home->transform(), area + "Root"));
   EXPECT_TRUE(ActiveAt(home->transform(), area + "RootUnlock"));
