@@ -13,6 +13,7 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchStateSystem.h"
 
@@ -42,6 +43,10 @@ std::string RetainPurchaseCnt() {
 TMatchLevelWindows& TMatchLevelWindows::Served() {
   static TMatchLevelWindows windows;
   return windows;
+}
+
+TMatchNormalLevelController::~TMatchNormalLevelController() {
+  if (TMatchSystem::LevelController == this) TMatchSystem::LevelController = nullptr;
 }
 
 void TMatchNormalLevelController::Init(std::shared_ptr<FsmParamTMatch> fpt) {

@@ -44,6 +44,8 @@ class TMatchNormalLevelController : public TMatchLevelController,
  public:
   static constexpr float kSuccessDelay = 0.85f;  // seconds from the win to the success window
 
+  // A controller that goes while still the running level's leaves no pointer to itself behind.
+  ~TMatchNormalLevelController() override;
   void Init(std::shared_ptr<FsmParamTMatch> fpt);
   void Release();
   const std::shared_ptr<TMatchLevelData>& LevelData() const override { return levelData; }
