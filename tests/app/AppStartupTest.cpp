@@ -19,7 +19,7 @@
 #include "app/QualityMgr.h"
 #include "engine/core/QualitySettings.h"
 #include "app/QualitySubSystem.h"
-#include "app/TargetFramerateUpdater.h"
+#include "framework/utils/TargetFramerateUpdater.h"
 #include "app/SceneFsm.h"
 #include "app/UISubSystem.h"
 #include "economy/UserData.h"

@@ -14,17 +14,16 @@
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
 #include "ui/widgets/RedPointController.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "ui/windows/NoticeController.h"
 
 namespace {
 engine::Ref<engine::GameObject> ChildObject(engine::Transform* root, const char* path) {
-  engine::Transform* t = root ? root->Find(path) : nullptr;
-  return t ? engine::Ref<engine::GameObject>(t->gameObject()) : engine::Ref<engine::GameObject>();
+  return engine::Ref<engine::GameObject>(NodeViews::Node(root ? root->gameObject() : nullptr, path));
 }
 template <typename T>
 engine::Ref<T> ChildComponent(engine::Transform* root, const char* path) {
-  engine::Transform* t = root ? root->Find(path) : nullptr;
-  return t ? t->gameObject()->GetComponent<T>() : engine::Ref<T>();
+  return NodeViews::ComponentAt<T>(root ? root->gameObject() : nullptr, path);
 }
 // The first descendant with the name, depth first; a walk made once, at set-up.
 engine::Transform* FindDescendant(engine::Transform* root, const std::string& name) {

@@ -13,7 +13,11 @@ void AFlyStar::Init(engine::RectTransform* root, engine::Vector2 start, engine::
   m_TC->Init(engine::Vector3(start.y, start.x, 0), engine::Vector3(end.y, end.x, 0), -450.0f, 500.0f);
   m_TC->Simulate(1.0f / FrameRate, true);
   m_TC->SpeedUp(3);
-  m_TimeCount = 0;
+  m_Stepper = TargetFramerateUpdater();
+  m_Stepper.Init(FrameRate, [this](TargetFramerateUpdater& stepper) {
+    OnUpdate();
+    stepper.m_Stop = m_Finished;
+  });
   auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(
       "Prefabs/UI/Common/FlyingStar");
   if (prefab && root) {
@@ -26,12 +30,7 @@ void AFlyStar::Init(engine::RectTransform* root, engine::Vector2 start, engine::
 
 void AFlyStar::Update() {
   if (m_Finished || !m_TC) return;
-  m_TimeCount += engine::Time::deltaTime();
-  constexpr float interval = 1.0f / FrameRate;
-  while (!m_Finished && m_TimeCount >= interval) {
-    OnUpdate();
-    m_TimeCount -= interval;
-  }
+  m_Stepper.Update(engine::Time::deltaTime());
 }
 
 void AFlyStar::OnUpdate() {

@@ -9,10 +9,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/utils/TargetFramerateUpdater.h"
 
 class AFlyStar {
  public:
   static constexpr int32_t FrameRate = 60;
+  AFlyStar() = default;
+  // Its stepper calls back into this star, so a star stays where it was made.
+  AFlyStar(const AFlyStar&) = delete;
+  AFlyStar& operator=(const AFlyStar&) = delete;
 
   // Creates the star under `root` at `start` and launches it towards `end`; `cb` runs once on arrival.
   void Init(engine::RectTransform* root, engine::Vector2 start, engine::Vector2 end, std::function<void()> cb);
@@ -26,7 +31,7 @@ class AFlyStar {
  private:
   std::function<void()> m_CB;
   std::unique_ptr<ThrowCurve> m_TC;
-  float m_TimeCount = 0;  // frame time gathered towards the next step
+  TargetFramerateUpdater m_Stepper;
   engine::Ref<engine::GameObject> m_Star;
   engine::Ref<engine::RectTransform> m_StarRect;
   bool m_Finished = false;

@@ -19,10 +19,6 @@
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
-engine::Ref<engine::Button> ButtonAt(UIWindow& w, const std::string& path) {
-  auto* go = w.FindObj(path);
-  return go ? go->GetComponent<engine::Button>() : engine::Ref<engine::Button>();
-}
 float Effect(int32_t id) {
   const auto* row = ItemModel::Instance()->GetConfigById(id);
   return row ? static_cast<float>(row->EffectValue1) : 0.0f;
@@ -30,8 +26,8 @@ float Effect(int32_t id) {
 }  // namespace
 
 void UISettlementReviveWindow::PrivateAwake() {
-  m_playButton = ButtonAt(*this, "Root/layout/Buy/PlayButton");
-  m_playButton2 = ButtonAt(*this, twin.playButton2);
+  m_playButton = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/layout/Buy/PlayButton");
+  m_playButton2 = NodeViews::ComponentAt<engine::Button>(gameObject(), twin.playButton2);
   BindEvent(m_playButton.get(), [this] { ContinueOnClick(); });
   BindEvent(m_playButton2.get(), [this] { ContinueOnClick(); });
   m_buyCoinGroup = engine::Ref<engine::GameObject>(FindObj(twin.buyCoinGroup));
@@ -187,10 +183,10 @@ void UISettlementReviveWindow::OnBuyReviveGiftPackSuccessEvent(Framework::BaseEv
 }
 
 void UISettlementReviveWindow::SetAllButtonInteractable(bool interactable) {
-  for (const auto& b : {m_playButton, m_playButton2, ButtonAt(*this, "Root/layout2/BGGroup/CloseButton")})
+  for (const auto& b : {m_playButton, m_playButton2, NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/layout2/BGGroup/CloseButton")})
     if (b) b->SetInteractable(interactable);
   if (twin.spaceOut)
-    if (auto ad = ButtonAt(*this, "Root/layout/Ad/ADButton")) ad->SetInteractable(interactable);
+    if (auto ad = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/layout/Ad/ADButton")) ad->SetInteractable(interactable);
 }
 
 void UISettlementReviveWindow::OnDestroy() {

@@ -15,13 +15,6 @@
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
-engine::Ref<engine::Button> ButtonAt(UIWindowController& w, const char* path) {
-  auto* go = w.FindObj(path);
-  return go ? go->GetComponent<engine::Button>() : engine::Ref<engine::Button>();
-}
-engine::Ref<engine::GameObject> NodeAt(UIWindowController& w, const char* path) {
-  return engine::Ref<engine::GameObject>(w.FindObj(path));
-}
 void SetActive(const engine::Ref<engine::GameObject>& node, bool on) {
   if (node) node->SetActive(on);
 }
@@ -33,19 +26,19 @@ UITMatchLevelPauseController* UITMatchLevelPauseController::Open() {
 
 void UITMatchLevelPauseController::PrivateAwake() {
   isPlayDefaultCloseAudio = false;
-  m_closeBtn = ButtonAt(*this, "Root/RT/BtClose");
-  m_closeBtn2 = ButtonAt(*this, "Root/BGGroup/CloseButton");
-  m_musicBtn = ButtonAt(*this, "Root/RT/BtMusic");
-  m_soundBtn = ButtonAt(*this, "Root/RT/BtSound");
-  m_restartBtn = ButtonAt(*this, "Root/RT/BtRetry");
-  m_quitBtn = ButtonAt(*this, "Root/RT/BtQuit");
-  m_musicOn = NodeAt(*this, "Root/RT/BtMusic/On");
-  m_musicOff = NodeAt(*this, "Root/RT/BtMusic/Off");
-  m_soundOn = NodeAt(*this, "Root/RT/BtSound/On");
-  m_soundOff = NodeAt(*this, "Root/RT/BtSound/Off");
-  m_levelDesc = NodeAt(*this, "Root/Level");
-  m_versionText = NodeAt(*this, "Root/Version");
-  m_userIdText = NodeAt(*this, "Root/ID");
+  m_closeBtn = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/RT/BtClose");
+  m_closeBtn2 = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/BGGroup/CloseButton");
+  m_musicBtn = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/RT/BtMusic");
+  m_soundBtn = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/RT/BtSound");
+  m_restartBtn = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/RT/BtRetry");
+  m_quitBtn = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/RT/BtQuit");
+  m_musicOn = NodeViews::Node(gameObject(), "Root/RT/BtMusic/On");
+  m_musicOff = NodeViews::Node(gameObject(), "Root/RT/BtMusic/Off");
+  m_soundOn = NodeViews::Node(gameObject(), "Root/RT/BtSound/On");
+  m_soundOff = NodeViews::Node(gameObject(), "Root/RT/BtSound/Off");
+  m_levelDesc = NodeViews::Node(gameObject(), "Root/Level");
+  m_versionText = NodeViews::Node(gameObject(), "Root/Version");
+  m_userIdText = NodeViews::Node(gameObject(), "Root/ID");
   if (m_restartBtn) m_restartBtn->gameObject()->SetActive(false);
   SetActive(m_musicOff, Quenlow::AudioManager::MusicClose());
   SetActive(m_soundOff, Quenlow::AudioManager::SoundClose());

@@ -15,5 +15,11 @@ void SetText(engine::GameObject* root, const std::string& path, const std::strin
 void SetSprite(engine::GameObject* root, const std::string& path, std::shared_ptr<engine::Sprite> sprite);
 engine::GameObject* Node(engine::GameObject* root, const std::string& path);
 engine::Animator* AnimatorAt(engine::GameObject* root, const std::string& path);
+// The node's component of type T, or null when the node or the component is missing.
+template <typename T>
+engine::Ref<T> ComponentAt(engine::GameObject* root, const std::string& path) {
+  engine::GameObject* go = Node(root, path);
+  return go ? go->GetComponent<T>() : engine::Ref<T>();
+}
 
 }  // namespace NodeViews
