@@ -81,15 +81,15 @@ void Application::Tick(float deltaSeconds) {
   World::Guard("scene loading", [] { SceneManager::ProcessOperations(); });
   world.RunPendingStarts();
   while (Time::NextFixedStep()) {
-    world.RunPass(&Behaviour::FixedUpdate);
+    world.RunPass(BehaviourPass::FixedUpdate);
     RunHooks(LoopPhase::FixedUpdate);
   }
   Time::EndFixedSteps();
   world.RunPendingStarts();
-  world.RunPass(&Behaviour::Update);
+  world.RunPass(BehaviourPass::Update);
   RunHooks(LoopPhase::AfterUpdate);
   RunHooks(LoopPhase::Tweens);
-  world.RunPass(&Behaviour::LateUpdate);
+  world.RunPass(BehaviourPass::LateUpdate);
   RunHooks(LoopPhase::Render);
   RunHooks(LoopPhase::EndOfFrame);
   world.ProcessDestroys(true);

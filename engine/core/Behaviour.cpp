@@ -10,6 +10,10 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT_BASE(Behaviour, Component);
 
+void Behaviour::FixedUpdate() { BehaviourOrder::LeavePass(*this, BehaviourPass::FixedUpdate); }
+void Behaviour::Update() { BehaviourOrder::LeavePass(*this, BehaviourPass::Update); }
+void Behaviour::LateUpdate() { BehaviourOrder::LeavePass(*this, BehaviourPass::LateUpdate); }
+
 void Behaviour::SetEnabled(bool value) { World::Get().SetBehaviourEnabled(*this, value); }
 
 bool Behaviour::isActiveAndEnabled() const {

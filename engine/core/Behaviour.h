@@ -19,13 +19,10 @@ class Behaviour : public Component {
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
 
-  // Lifecycle, called by the engine; the defaults do nothing.
+  // Lifecycle, called by the engine; the defaults do nothing. The per-frame calls are below.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -58,6 +55,13 @@ class Behaviour : public Component {
   Behaviour() = default;
 
  private:
+  // The per-frame calls, overridden by the classes that need them. The empty defaults also take the
+  // behaviour out of their pass, so a class pays only for the calls it overrides; they are private so
+  // that no override can call one of them as its base.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
+
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

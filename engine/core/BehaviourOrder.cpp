@@ -7,7 +7,7 @@ void BehaviourOrder::Add(Behaviour& b) {
   BehaviourBucket& bucket = buckets_[b.executionOrder_];
   b.bucket_ = &bucket;
   b.orderSlot_ = bucket.slots.size();
-  bucket.slots.push_back(&b);
+  bucket.slots.push_back(BehaviourSlot{&b, b.sequence_, kAllPasses});
   if (b.sequence_ > newest_) newest_ = b.sequence_;
 }
 
@@ -16,10 +16,10 @@ void BehaviourOrder::Remove(Behaviour& b) {
   if (!bucket) return;
   b.bucket_ = nullptr;
   auto& slots = bucket->slots;
-  slots[b.orderSlot_] = nullptr;
+  slots[b.orderSlot_] = BehaviourSlot{};
   ++bucket->holes;
   // Holes at the end go at once: nothing after them needs renumbering.
-  while (!slots.empty() && !slots.back()) {
+  while (!slots.empty() && !slots.back().behaviour) {
     slots.pop_back();
     --bucket->holes;
   }
@@ -32,10 +32,10 @@ void BehaviourOrder::Remove(Behaviour& b) {
 
 void BehaviourOrder::Squeeze(BehaviourBucket& bucket) {
   size_t n = 0;
-  for (Behaviour* b : bucket.slots)
-    if (b) {
-      b->orderSlot_ = n;
-      bucket.slots[n++] = b;
+  for (const BehaviourSlot& slot : bucket.slots)
+    if (slot.behaviour) {
+      slot.behaviour->orderSlot_ = n;
+      bucket.slots[n++] = slot;
     }
   bucket.slots.resize(n);
   bucket.holes = 0;
@@ -47,11 +47,15 @@ void BehaviourOrder::SqueezeDue() {
     if (Sparse(bucket)) Squeeze(bucket);
 }
 
+void BehaviourOrder::LeavePass(Behaviour& b, BehaviourPass pass) {
+  if (b.bucket_) b.bucket_->slots[b.orderSlot_].passes &= static_cast<uint8_t>(~static_cast<uint8_t>(pass));
+}
+
 void BehaviourOrder::Clear() {
   for (auto& [order, bucket] : buckets_) {
-    for (Behaviour* b : bucket.slots)
-      if (b) b->bucket_ = nullptr;
-    std::vector<Behaviour*>().swap(bucket.slots);
+    for (const BehaviourSlot& slot : bucket.slots)
+      if (slot.behaviour) slot.behaviour->bucket_ = nullptr;
+    std::vector<BehaviourSlot>().swap(bucket.slots);
     bucket.holes = 0;
   }
   squeezeDue_ = false;

@@ -13,8 +13,18 @@ namespace engine {
 // The behaviours of one execution order, in creation order: a newcomer is the newest, so it joins
 // the end. A leaver leaves a hole (null); holes at the end are dropped at once, the others are
 // squeezed out once they are half the list, so each leave costs the same however many stay.
+// The per-frame passes. A behaviour leaves a pass's walk the first time the base (empty) call of that
+// pass runs for it, so a pass costs nothing for the behaviours that do not take part in it.
+enum class BehaviourPass : uint8_t { FixedUpdate = 1, Update = 2, LateUpdate = 4 };
+
+struct BehaviourSlot {
+  Behaviour* behaviour = nullptr;  // null: a hole
+  uint64_t sequence = 0;           // the behaviour's creation order, beside it for the walk
+  uint8_t passes = 0;              // the BehaviourPass bits it still takes part in
+};
+
 struct BehaviourBucket {
-  std::vector<Behaviour*> slots;
+  std::vector<BehaviourSlot> slots;
   size_t holes = 0;
 };
 
@@ -30,18 +40,28 @@ class BehaviourOrder {
   // until no walk is under way.
   template <typename Fn>
   void ForEach(Fn&& fn) {
+    ForEachIn(kAllPasses, fn);
+  }
+  // The same, for the behaviours that still take part in one of the passes given.
+  template <typename Fn>
+  void ForEachIn(uint8_t passes, Fn&& fn) {
     const uint64_t newest = newest_;
     Walking walking(*this);
     for (auto& [order, bucket] : buckets_) {
       // Indexed and re-read each step: callbacks may grow (and move) the list or drop its end.
       for (size_t i = 0; i < bucket.slots.size(); ++i) {
-        Behaviour* b = bucket.slots[i];
-        if (!b) continue;
-        if (b->sequence_ > newest) break;  // the rest joined during the walk too
-        fn(*b);
+        const BehaviourSlot& slot = bucket.slots[i];
+        if (!(slot.passes & passes)) continue;  // holes have none
+        if (slot.sequence > newest) break;      // the rest joined during the walk too
+        fn(*slot.behaviour);
       }
     }
   }
+
+  // Takes b out of one pass's walks: its class does not override that call.
+  static void LeavePass(Behaviour& b, BehaviourPass pass);
+
+  static constexpr uint8_t kAllPasses = 0xff;
 
  private:
   struct Walking {

@@ -381,8 +381,11 @@ void World::RunPendingStarts() {
   pendingStarts_.clear();
 }
 
-void World::RunPass(void (Behaviour::*method)()) {
-  behaviours_.ForEach([method](Behaviour& b) {
+void World::RunPass(BehaviourPass pass) {
+  void (Behaviour::*method)() = pass == BehaviourPass::FixedUpdate ? &Behaviour::FixedUpdate
+                                : pass == BehaviourPass::Update    ? &Behaviour::Update
+                                                                   : &Behaviour::LateUpdate;
+  behaviours_.ForEachIn(static_cast<uint8_t>(pass), [method](Behaviour& b) {
     if (!b.started_ || !b.enabled_ || !b.gameObject_->activeInHierarchy_) return;
     try {
       (b.*method)();

@@ -105,7 +105,7 @@ class World {
 
   // Player loop passes.
   void RunPendingStarts();
-  void RunPass(void (Behaviour::*method)());
+  void RunPass(BehaviourPass pass);
   void ForEachBehaviour(const std::function<void(Behaviour&)>& fn);
   void ProcessDestroys(bool frameEnd);
   void FlushGraveyard();

@@ -114,7 +114,6 @@ class Animator : public Behaviour, public MediaRequestLog {
   void Rebind();
   // Advances by deltaTime seconds now (manual stepping); the frame's own advance still runs.
   void Update(float deltaTime);
-  using Behaviour::Update;
 
   // The name hash used by every *Hash argument (FNV-1a, 32 bits).
   static int32_t StringToHash(const std::string& name) { return AnimatorStringToHash(name); }

@@ -183,3 +183,37 @@ TEST_F(BehaviourOrderTest, ANoticeWalkSkipsTheDestroyedAndTheNew) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::string> calls;
+class LateOnly : public Behaviour {
+ public:
+  void LateUpdate() override { calls.push_back("late"); }
+};
+class Plain : public Behaviour {};
+class UpdateAboveAPlainBase : public Plain {
+ public:
+  void Update() override { calls.push_back("update"); }
+};
+}  // namespace
+
+// A behaviour leaves the passes its class does not override and keeps the ones it does, through a
+// squeeze of the order and a disable and enable.
+TEST_F(BehaviourOrderTest, EachBehaviourRunsExactlyThePassesItOverrides) {
+  calls.clear();
+  auto late = GameObject::Create("late")->AddComponent<LateOnly>();
+  auto update = GameObject::Create("update")->AddComponent<UpdateAboveAPlainBase>();
+  std::vector<Ref<GameObject>> churn;
+  for (int i = 0; i < 64; ++i) churn.push_back(GameObject::Create("plain" + std::to_string(i)));
+  for (auto& go : churn) go->AddComponent<Plain>();
+  for (int frame = 0; frame < 3; ++frame) {
+    calls.clear();
+    Application::Tick(1.0f / 60.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"update", "late"})) << "frame " << frame;
+    if (frame == 0) {
+      for (auto& go : churn) DestroyImmediate(go.get());  // enough holes to squeeze
+      update->SetEnabled(false);
+      update->SetEnabled(true);
+    }
+  }
+}
