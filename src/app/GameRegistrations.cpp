@@ -13,6 +13,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "home/RoomManager.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/CGVideoManager.h"
 #include "engine/core/Application.h"
 

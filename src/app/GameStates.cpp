@@ -18,6 +18,7 @@
 #include "engine/routines/Wait.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
@@ -145,7 +146,7 @@ bool StateInHome::CheckBeforeGates(bool fromLevel) {
   auto* res = ResourceUpdateSubSystem::Instance();
   if (fromLevel && !res->IsDownloadingRoomRes()) {
     res->CheckAllRoomRes();
-    if (res->HasRoomResToDownLoad()) res->DownloadRoomRes(RoomManager::Instance()->GetCurrentUnlockedRoomId());
+    if (res->HasRoomResToDownLoad()) res->DownloadRoomRes();
   }
   auto* activities = ActivitySubSystem::Instance();
   return (fromLevel && activities->PopAtReturnHome()) || activities->PopUpActivity();

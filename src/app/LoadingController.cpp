@@ -43,6 +43,7 @@
 #include "framework/utils/TextFormat.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "home/RoomManager.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/CGVideoManager.h"
 #include "home/resources/StoryDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
@@ -270,8 +271,20 @@ engine::Routine LoadingController::CheckNextSceneResourceVersion() {
       self->TipNetworkError();
   });
   while (!*loaded) co_await engine::WaitForEndOfFrame{};
-  // No bundle is downloaded: the basic resources are the built-in ones.
-  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<SpeedUpLoadingAnimation>(3.0f));
+  auto* res = ResourceUpdateSubSystem::Instance();
+  if (!VersionManager::OfflineMode && res->IsBasicResourceNeedUpdate()) {
+    // A failed file asks the player (retry or go on offline); either choice stops this routine.
+    auto over = std::make_shared<bool>(false);
+    res->DownLoadBasicUpdateFiles([over] { *over = true; }, [self] {
+      if (self) self->TipNetworkError();
+    });
+    while (!*over) {
+      toProgress = APP_VERSION_CHECK_OVER + res->BasicDownloadProgress() * (RES_DOWNLOAD_OVER - APP_VERSION_CHECK_OVER);
+      co_await engine::WaitForEndOfFrame{};
+    }
+  } else {
+    Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<SpeedUpLoadingAnimation>(3.0f));
+  }
   SetMilestone("RES_DOWNLOAD_OVER", RES_DOWNLOAD_OVER);
   AutoLogin();
 }
@@ -386,11 +399,23 @@ engine::Routine LoadingController::CheckHomeRes() {
   if (!VersionManager::OfflineMode) {
     DebugUtil::Log("Check Room Resources!!");
     auto* res = ResourceUpdateSubSystem::Instance();
-    int32_t room = RoomManager::Instance()->GetCurrentUnlockedRoomId();
-    if (!res->IsResReady4Room(room)) {
+    res->CheckAllRoomRes();
+    auto* rooms = RoomManager::Instance();
+    auto roomOfPlayer = [rooms] {
+      Room* room = rooms->CurrentInOrMaxUnLockedRoom();
+      return room ? room->Id() : rooms->GetCurrentUnlockedRoomId();
+    };
+    if (!res->IsResReady4Room(rooms->GetCurrentUnlockedRoomId())) {
       CommonUtils::LogWarning("Wait for download room");
-      res->DownloadRoomRes(room);
-      while (!res->IsResReady4Room(room) && !res->IsResReady4Room(1)) co_await engine::NextFrame{};
+      res->DownloadRoomRes();
+      while (!res->IsResReady4Room(roomOfPlayer()) && !res->IsResReady4Room(1)) {
+        // A paused queue waits for the player's download button: loading goes on and the room shows as it is.
+        if (!res->IsDownloadingRoomRes()) {
+          CommonUtils::LogWarning("The room download paused; entering home without it");
+          break;
+        }
+        co_await engine::NextFrame{};
+      }
     }
   }
   co_await LoadNextScene();

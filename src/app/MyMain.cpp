@@ -22,6 +22,7 @@
 #include "framework/core/ProfilerSystem.h"
 #include "framework/scene/RenderTextureFactory.h"
 #include "home/RoomManager.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/StorySubSystem.h"
 #include "ui/story/standins/UIStoryController.h"
 #include "monetisation/AdSubSystem.h"

@@ -1,4 +1,4 @@
-// The room manager, and room file readiness.
+// The room manager.
 #include "home/RoomManager.h"
 
 #include <exception>
@@ -28,11 +28,6 @@ HomeDataConfigManager* Tables() { return HomeDataConfigManager::Instance(); }
 
 constexpr int kReadyChecksPerSecond = 10;
 }  // namespace
-
-bool ResourceUpdateSubSystem::IsResReady4Room(int32_t roomId) const {
-  auto it = pending_.find(roomId);
-  return it != pending_.end() && it->second.empty();
-}
 
 int32_t RoomManager::GetCurrentChapterId() const {
   return PlayingChapterId != 0 ? PlayingChapterId : GetMaxUnlockChapterId();

@@ -1,5 +1,4 @@
-// The room manager: the home's progress at run time, unlocking, preparing and leaving rooms; and the readiness
-// of a room's files.
+// The room manager: the home's progress at run time, unlocking, preparing and leaving rooms.
 #pragma once
 #include <functional>
 #include <map>
@@ -7,28 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
 #include "home/Room.h"
-
-class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSubSystem>, public Framework::IUpdatable {
- public:
-  // True when the room's list of files still to download is known and empty.
-  bool IsResReady4Room(int32_t roomId) const;
-  void SetPendingFiles(int32_t roomId, std::vector<std::string> files) { pending_[roomId] = std::move(files); }
-  // Starts the room's download. Rooms have no downloadable files, so a room nobody listed files
-  // for is ready at once.
-  void DownloadRoomRes(int32_t roomId) { pending_.try_emplace(roomId); }
-  void Update(float) override {}
-  using SubSystem::Update;
-  // The check of every room near the player's: rooms have no downloadable files, so none misses any.
-  bool IsDownloadingRoomRes() const { return false; }
-  void CheckAllRoomRes() { Framework::StandInCalls::Note("ResourceUpdateSubSystem.CheckAllRoomRes"); }
-  bool HasRoomResToDownLoad() const { return false; }
-
- private:
-  std::map<int32_t, std::vector<std::string>> pending_;
-};
+#include "home/resources/ResourceUpdateSubSystem.h"
 
 class RoomManager : public Framework::GlobalSystem<RoomManager> {
  public:

@@ -8,10 +8,16 @@
 #include "framework/core/Events.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "progress/activity/ActivityDataManager.h"
 #include "progress/activity/ActivityEvents.h"
 #include "progress/activity/Configure.h"
 #include "storage/records/StorageActivity.h"
+#include "config/tables/LocalDateText.h"
+#include "config/tables/TableColumns.h"
 
 namespace {
 std::string TypeName(ActivityType type) {
@@ -57,6 +63,82 @@ void ActivitySubSystem::Update(float deltatime) {
   }
   for (const auto& f : m_Finished) std::erase(m_WorkingActivties, f);
   m_Finished.clear();
+}
+
+namespace {
+
+int64_t Ms(const engine::WallClock::DateTime& d) {
+  return engine::WallClock::FromDateTime(d.year, d.month, d.day, d.hour, d.minute, d.second, d.millisecond);
+}
+
+int64_t LocalNowMs() { return engine::WallClock::UtcToLocalMs(engine::WallClock::NowUtcMs()); }
+
+// Every parsed control row of the configuration, by type.
+std::map<int32_t, ActivityControlDataJson> ConfiguredRows() {
+  std::map<int32_t, ActivityControlDataJson> rows;
+  const auto& doc = Quenlow::AdDataConfigManager::Instance()->Document();
+  auto list = doc.find("activitycontrol");
+  if (list == doc.end() || !list->is_array()) return rows;
+  for (const auto& item : *list) {
+    ActivityControlDataJson row;
+    try {
+      row = Quenlow::Config::BindRow<ActivityControlDataJson>(item);
+    } catch (const std::exception& e) {
+      CommonUtils::LogError(std::string("activitycontrol row skipped: ") + e.what(), false);
+      continue;
+    }
+    if (row.Parse()) rows[row.activity] = row;
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::map<int32_t, ActivityControlDataJson> ActivitySubSystem::ConfiguredOpenings() {
+  std::map<int32_t, ActivityControlDataJson> open;
+  const int64_t now = LocalNowMs();
+  const int32_t passed = InGameLevelSubSystem::Instance()->GetPassedLevelCount();
+  for (const auto& [type, row] : ConfiguredRows())
+    if (Ms(row.OpenTime) <= now && now < Ms(row.EndTime) && row.open_level <= passed) open[type] = row;
+  return open;
+}
+
+void ActivitySubSystem::Init() {
+  m_Inited = true;
+  m_OpeningActivities = ConfiguredOpenings();
+  const int64_t now = LocalNowMs();
+  if (auto* data = Activity::Configure::GetData()) {
+    const auto configured = ConfiguredRows();
+    for (const auto& [type, entry] : data->ActivityOpenStates()) {
+      if (!entry) continue;
+      int64_t end = 0;
+      try {
+        end = Ms(Quenlow::Config::ParseLocalDate(entry->EndDate().value_or(""), "end_date"));
+      } catch (const std::exception& e) {
+        CommonUtils::LogError(e.what(), false);
+        continue;
+      }
+      if (m_OpeningActivities.count(type)) {
+        // The player's own period has ended.
+        if (end < now) m_OpeningActivities.erase(type);
+      } else if (end > now) {
+        // Closed by the configuration, still open for this player until the stored end date.
+        ActivityControlDataJson row;
+        row.activity = type;
+        row.open_time = entry->OpenDate().value_or("");
+        row.end_time = entry->EndDate().value_or("");
+        if (!row.Parse()) continue;
+        if (auto it = configured.find(type); it != configured.end()) it->second.Fill(row);
+        m_OpeningActivities[type] = row;
+      }
+    }
+  }
+  std::vector<std::string> groups = {"activityconfig"};
+  for (const auto& [type, row] : m_OpeningActivities) groups.push_back(QuenlowSDK::Asset::ResourcesManager::NormalisePath("activity/" + row.res_name));
+  std::weak_ptr<Framework::SubSystem> self = weak_from_this();
+  ResourceUpdateSubSystem::Instance()->UpdateActivityRes(groups, [self](bool suc) {
+    if (auto alive = self.lock()) static_cast<ActivitySubSystem*>(alive.get())->OnActivityResUpdateOver(suc);
+  });
 }
 
 void ActivitySubSystem::OnActivityResUpdateOver(bool suc) {

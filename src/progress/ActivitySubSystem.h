@@ -12,7 +12,12 @@
 
 class ActivitySubSystem : public Framework::GlobalSystem<ActivitySubSystem>, public Framework::IUpdatable {
  public:
-  void Init() { m_Inited = true; }
+  // Takes the open events of the configuration and of the player's stored open dates, then has their bundles
+  // brought up to date; the answer loads the design data and creates the events.
+  void Init();
+  // The configured control rows ("activitycontrol" of the user-group configuration) whose window holds now and
+  // whose level the player has passed, by type.
+  static std::map<int32_t, ActivityControlDataJson> ConfiguredOpenings();
   bool IsInited() const { return m_Inited; }
   bool IsUpdateOver() const { return m_UpdatedState == 1 || m_UpdatedState == 2; }
   void Update(float deltatime) override;

@@ -36,6 +36,7 @@
 #include "framework/core/ProfilerSystem.h"
 #include "framework/scene/RenderTextureFactory.h"
 #include "home/RoomManager.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
 #include "network/APIManager.h"

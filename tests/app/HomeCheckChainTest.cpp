@@ -62,7 +62,7 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
                                           "UIDecorationMainController.UpdateBubbles", "SoundSubSystem.PlayMusic",
                                           "MailModel.RequestMailList"};
   std::vector<std::string> fromLevel = entry;
-  fromLevel.insert(fromLevel.end(), {"ResourceUpdateSubSystem.CheckAllRoomRes", "AdSubSystem.UpdateRVShopState"});
+  fromLevel.insert(fromLevel.end(), {"AdSubSystem.UpdateRVShopState"});
   const std::vector<Case> cases = {{SceneType::Home, entry}, {SceneType::MatchGame, fromLevel}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from == SceneType::Home ? "from home" : "from a level");

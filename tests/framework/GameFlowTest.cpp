@@ -15,6 +15,7 @@
 #include "framework/core/StackLock.h"
 #include "framework/core/TimeScheduler.h"
 #include "home/RoomManager.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
@@ -192,8 +193,9 @@ TEST_F(GameFlowTest, EnterGameFallsBackToRoomOneAndGoesHome) {
   EXPECT_EQ(RoomManager::PlayimgRoomId, 1);
   EXPECT_TRUE(SdkLogged("加载时长2："));
 
-  // Already home: the room is entered at once after the room is ready, no state change.
-  ResourceUpdateSubSystem::Instance()->SetPendingFiles(2, {});
+  // Already home: the room is entered at once after the room is ready, no state change. Room 2's files
+  // are all local (no version file names any), so it is ready.
+  ASSERT_TRUE(ResourceUpdateSubSystem::Instance()->IsResReady4Room(2));
   called = false;
   game.EnterGame(2, false, [&] { called = true; });
   RunFrames(4);

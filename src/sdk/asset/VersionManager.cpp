@@ -126,11 +126,7 @@ void VersionManager::LoadVersionFile(const std::function<void(bool)>& onComplete
     st.fetch.reset();
     bool ok = false;
     if (r.state() == engine::http::RequestState::Finished && r.response().statusCode == 200) {
-      if (auto file = VersionFile::Parse(r.response().body, "the remote version file")) {
-        st.remote = std::move(file);
-        st.remoteFetchedAt = engine::Time::realtimeSinceStartup();
-        ok = true;
-      }
+      ok = ReadRemoteVersionText(r.response().body);
     } else {
       engine::Debug::LogWarning("VersionManager: the remote version file did not load (" +
                                 std::string(engine::http::RequestStateName(r.state())) + ", status " +
@@ -138,6 +134,16 @@ void VersionManager::LoadVersionFile(const std::function<void(bool)>& onComplete
     }
     Answer(ok);
   });
+}
+
+bool VersionManager::ReadRemoteVersionText(std::string_view text) {
+  auto& s = State();
+  auto file = VersionFile::Parse(text, "the remote version file");
+  if (!file) return false;
+  if (!s.local) LoadLocal();
+  s.remote = std::move(file);
+  s.remoteFetchedAt = engine::Time::realtimeSinceStartup();
+  return true;
 }
 
 FileSet VersionManager::GetUpdateFilesDict(const std::string& groupName, const std::string& assetbundleName) {

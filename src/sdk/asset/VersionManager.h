@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/asset/VersionFile.h"
@@ -28,6 +29,9 @@ class VersionManager {
   // local file, then the remote one, and answers on the main thread. Offline, the local file alone answers true.
   // Calls made while a load runs are answered by it.
   static void LoadVersionFile(const std::function<void(bool)>& onComplete);
+  // Takes the resource server's version file from its text; a malformed one is refused with a line and keeps
+  // the file held before. The local file is loaded first when it is not yet.
+  static bool ReadRemoteVersionText(std::string_view text);
   static FileSet GetUpdateFilesDict(const std::string& groupName, const std::string& assetbundleName = "");
   static void RefreshRemoteToLocal(const std::vector<std::string>& files);
 

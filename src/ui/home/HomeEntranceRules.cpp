@@ -4,7 +4,7 @@
 #include "economy/ItemModel.h"
 #include "economy/ResourceId.h"
 #include "economy/standins/MailModel.h"
-#include "home/RoomManager.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"

@@ -4,7 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/net/Reachability.h"
+#include "monetisation/AdDataConfigManager.h"
 #include "progress/ActivitySubSystem.h"
+#include "sdk/asset/VersionManager.h"
 #include "progress/activity/Configure.h"
 #include "storage/records/StorageActivity.h"
 #include "tests/progress/ActivityTestSupport.h"
@@ -40,6 +43,7 @@ struct TestEvent : Quenlow::Activity {
 struct Seasons : ActivitySubSystem {
   void Run(std::shared_ptr<Quenlow::Activity> a) { m_WorkingActivties.push_back(std::move(a)); }
   size_t Running() const { return m_WorkingActivties.size(); }
+  const std::map<int32_t, ActivityControlDataJson>& Opening() const { return m_OpeningActivities; }
 };
 
 ActivityControlDataJson OpenRow(ActivityType type, const std::string& open, int lastType = 0, int lastTime = 0) {
@@ -148,6 +152,58 @@ TEST_F(ActivitySubSystemTest, OpenDatesAreRecordedReopenedWithANewDateAndKeptClo
   auto stored = Activity::Configure::GetData()->ActivityOpenStates().Get(static_cast<int32_t>(e->Type));
   EXPECT_EQ(stored->EndDate().value_or(""), "2022-2-1");
   EXPECT_TRUE(said("Activity Valentine2022 reopen at 2022-01-30"));
+}
+
+TEST_F(ActivitySubSystemTest, InitOpensTheConfiguredAndTheStillRunningEventsAndAnswersOnceTheirBundlesAreIn) {
+  // Now is 2025-12-31 00:00; the player has passed no level.
+  auto row = [](ActivityType t, const char* open, const char* end, int level, const char* res) {
+    return nlohmann::json{{"activity", static_cast<int>(t)}, {"open_time", open}, {"end_time", end},
+                          {"open_level", level}, {"res_name", res}, {"last_time", 3}, {"last_type", 0}};
+  };
+  nlohmann::json table = {{"activitycontrol", std::vector<nlohmann::json>{
+      row(ActivityType::SummerBeach, "2025-12-01", "2026-01-30", 0, "Beach"),
+      row(ActivityType::Christmas2021, "2025-12-01", "2026-01-30", 5, "Bells"),    // level not reached
+      row(ActivityType::Easter2022, "2025-12-01", "2025-12-20", 0, "Egg"),         // over in the configuration
+      row(ActivityType::Valentine2022, "2025-12-01", "2026-01-30", 0, "Heart"),
+      row(ActivityType::ThanksGiving2021, "someday", "2026-01-30", 0, "Pie")}}};   // unreadable: skipped
+  Quenlow::AdDataConfigManager::Instance()->InitConfigsFromText(table.dump());
+  auto stored = [](ActivityType t, const char* open, const char* end) {
+    auto e = std::make_shared<QuenlowSDK::Storage::StorageActivityOpenData>();
+    e->SetOpenDate(open);
+    e->SetEndDate(end);
+    Activity::Configure::GetData()->ActivityOpenStates().Set(static_cast<int32_t>(t), e);
+  };
+  stored(ActivityType::Easter2022, "2025-12-01", "2026-1-5");      // still running for this player
+  stored(ActivityType::Valentine2022, "2025-12-01", "2025-12-10");  // the player's own period is over
+
+  QuenlowSDK::Asset::VersionManager::OfflineMode = true;
+  auto owned = std::make_shared<Seasons>();
+  owned->ToGlobal();
+  Seasons& s = *owned;
+  s.Init();
+  EXPECT_TRUE(s.IsInited());
+  std::vector<int32_t> open;
+  for (const auto& [type, r] : s.Opening()) open.push_back(type);
+  EXPECT_EQ(open, (std::vector<int32_t>{static_cast<int32_t>(ActivityType::SummerBeach),
+                                        static_cast<int32_t>(ActivityType::Easter2022)}));
+  EXPECT_EQ(s.Opening().at(static_cast<int32_t>(ActivityType::Easter2022)).res_name, "Egg");
+  EXPECT_EQ(s.Opening().at(static_cast<int32_t>(ActivityType::Easter2022)).last_time, 3);
+  EXPECT_TRUE(s.ShallHaveActivity());
+  // Nothing to fetch: the answer comes at once; no event class exists, so none runs.
+  EXPECT_TRUE(s.IsUpdateOver());
+  EXPECT_TRUE(LogContains("Unkown activity type SummerBeach"));
+  EXPECT_TRUE(LogContains("Activity Easter2022 create failed!!!"));
+  EXPECT_FALSE(s.HasActivity());
+
+  // Without a network the update fails, and is over too.
+  engine::Reachability::SetOverride(engine::NetworkReachability::NotReachable);
+  engine::Reachability::Refresh();
+  auto offline = std::make_shared<Seasons>();
+  offline->Init();
+  EXPECT_TRUE(offline->IsUpdateOver());
+  EXPECT_TRUE(LogContains("ActivityResUpdate Failed"));
+  engine::Reachability::SetOverride(std::nullopt);
+  QuenlowSDK::Asset::VersionManager::OfflineMode = false;
 }
 
 }  // namespace

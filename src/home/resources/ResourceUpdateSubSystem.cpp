@@ -1,0 +1,406 @@
+// The room resource updater over the version files and the download manager. Every completion reads the
+// result the same way: ForceAbort is ignored, Success counts, anything else is a failure.
+#include "home/resources/ResourceUpdateSubSystem.h"
+
+#include <algorithm>
+
+#include "config/tables/MainDataConfigManager.h"
+#include "engine/platform/net/Reachability.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/Events.h"
+#include "framework/scene/AtlasConfig.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/TextFormat.h"
+#include "home/RoomManager.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "sdk/asset/AssetUtils.h"
+#include "sdk/asset/DownloadManager.h"
+#include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "sdk/asset/VersionManager.h"
+
+using QuenlowSDK::Asset::AssetUtils;
+using QuenlowSDK::Asset::DownloadInfo;
+using QuenlowSDK::Asset::DownloadManager;
+using QuenlowSDK::Asset::DownloadResult;
+using QuenlowSDK::Asset::FilePathTools;
+using QuenlowSDK::Asset::MergeFileSet;
+using QuenlowSDK::Asset::ResourcesManager;
+using QuenlowSDK::Asset::VersionManager;
+using FileSet = ResourceUpdateSubSystem::FileSet;
+
+namespace {
+
+// Offline the local files are all there is: nothing is fetched and the version files are not asked.
+bool Offline() { return VersionManager::OfflineMode; }
+
+bool UseSdAtlas() { return ResourcesManager::HasInstance() && ResourcesManager::Instance()->useSdAtlas; }
+
+void Queue(const std::string& path, const std::string& md5, std::function<void(const DownloadInfo&)> done) {
+  DownloadManager::Instance()->DownloadInSeconds(path, md5, std::move(done));
+}
+
+ResourceUpdateSubSystem* Live() {
+  return ResourceUpdateSubSystem::HasInstance() ? ResourceUpdateSubSystem::Instance() : nullptr;
+}
+
+}  // namespace
+
+// ---- basic resources -------------------------------------------------------------------------------------
+
+FileSet ResourceUpdateSubSystem::OptimizeUpdateFiles(const FileSet& srcDict) {
+  FileSet out;
+  const std::string folder = FilePathTools::DownloadFolder();
+  for (const auto& [path, md5] : srcDict) {
+    auto have = AssetUtils::BuildFileMd5(folder + "/" + path);
+    const std::string want = AssetUtils::Trim(md5);
+    if (have && !want.empty() && AssetUtils::Trim(*have) == want) {
+      VersionManager::RefreshRemoteToLocal({path});
+      continue;
+    }
+    out[path] = md5;
+  }
+  return out;
+}
+
+FileSet ResourceUpdateSubSystem::GetUpdateLocalSpriteAtlasFiles() {
+  FileSet out;
+  const bool sd = UseSdAtlas();
+  for (const auto& [path, md5] : VersionManager::GetUpdateFilesDict("LocalSpriteAtlas"))
+    if ((path.find("sd") != std::string::npos) == sd) out[path] = md5;
+  return out;
+}
+
+bool ResourceUpdateSubSystem::IsBasicResourceNeedUpdate() {
+  m_BasicUpdateFiles.clear();
+  if (Offline()) return false;
+  for (const char* group : {"CommonRes", "UI", "ConfigRes", "RoomRes", "InGameCommon"})
+    MergeFileSet(m_BasicUpdateFiles, VersionManager::GetUpdateFilesDict(group));
+  MergeFileSet(m_BasicUpdateFiles, GetUpdateLocalSpriteAtlasFiles());
+  m_BasicUpdateFiles = OptimizeUpdateFiles(m_BasicUpdateFiles);
+  return !m_BasicUpdateFiles.empty();
+}
+
+void ResourceUpdateSubSystem::DownLoadBasicUpdateFiles(std::function<void()> suc_cb, std::function<void()> fail_cb) {
+  if (m_BasicUpdateFiles.empty()) {
+    m_BasicTotal = 0;
+    if (suc_cb) suc_cb();
+    return;
+  }
+  m_BasicTotal = static_cast<int32_t>(m_BasicUpdateFiles.size());
+  m_DownloadingCount = m_BasicTotal;
+  auto failed = std::make_shared<bool>(false);
+  for (const auto& [path, md5] : m_BasicUpdateFiles)
+    Queue(path, md5, [suc_cb, fail_cb, failed](const DownloadInfo& info) {
+      auto* self = Live();
+      if (!self || info.result == DownloadResult::ForceAbort) return;
+      if (info.result != DownloadResult::Success) {
+        // One network-error answer for the run, however many files fail.
+        if (!*failed && fail_cb) fail_cb();
+        *failed = true;
+        return;
+      }
+      VersionManager::RefreshRemoteToLocal({info.fileName});
+      if (--self->m_DownloadingCount <= 0 && !*failed && suc_cb) suc_cb();
+    });
+}
+
+float ResourceUpdateSubSystem::BasicDownloadProgress() const {
+  if (m_BasicUpdateFiles.empty() || m_BasicTotal == 0) return 0.0f;
+  return 1.0f - static_cast<float>(m_DownloadingCount) / static_cast<float>(m_BasicTotal);
+}
+
+// ---- a room's files --------------------------------------------------------------------------------------
+
+std::string ResourceUpdateSubSystem::AbName(const std::string& path) {
+  const auto cut = path.rfind(sep);
+  return cut == std::string::npos ? path : path.substr(0, cut);
+}
+
+FileSet ResourceUpdateSubSystem::GetNeededUpdateFiles4RoomRes(int32_t res_id) {
+  using Framework::AtlasConfigController;
+  using Framework::AtlasPathNode;
+  const std::string r = std::to_string(res_id);
+  const std::string atlasName = "Icon" + r;
+  auto* atlases = AtlasConfigController::Instance();
+  const AtlasPathNode* node = atlases ? atlases->GetAtlasPath(atlasName) : nullptr;
+  AtlasPathNode made{atlasName, "SpriteAtlas/Remote/Room/Icon" + r + "/Hd/Icon" + r,
+                     "SpriteAtlas/Remote/Room/Icon" + r + "/Sd/Icon" + r};
+  if (!node) {
+    if (atlases) {
+      if (!atlases->AtlasPathNodeList) atlases->AtlasPathNodeList = std::make_unique<std::vector<AtlasPathNode>>();
+      atlases->AtlasPathNodeList->push_back(made);
+    }
+    node = &made;
+  }
+  const std::string atlasPath = AbName(UseSdAtlas() ? node->SdPath : node->HdPath);
+  FileSet files;
+  if (Offline()) return files;
+  const std::pair<std::string, const char*> wanted[] = {
+      {"RoomRes/Prefabs/Room/Room" + r, "Scene"},
+      {"RoomRes/Configs/Room/Room" + r, "Data"},
+      {atlasPath, "RemoteSpriteAtlas"},
+      {"RoomRes/Materials/Room" + r, "RoomMat"},
+  };
+  for (const auto& [path, group] : wanted)
+    MergeFileSet(files, VersionManager::GetUpdateFilesDict(group, ResourcesManager::NormalisePath(path) + ".ab"));
+  return OptimizeUpdateFiles(files);
+}
+
+std::optional<FileSet> ResourceUpdateSubSystem::GetNeededUpdateFiles4Room(int32_t room_id) {
+  const int32_t res = RoomManager::Instance()->GetRoomResID(room_id);
+  if (res == 0) {
+    CommonUtils::LogWarning(TextFormat::Format("Can't find room {0}'s res", room_id));
+    return std::nullopt;
+  }
+  return GetNeededUpdateFiles4RoomRes(res);
+}
+
+bool ResourceUpdateSubSystem::IsResReady4Room(int32_t room_id) {
+  auto files = GetNeededUpdateFiles4Room(room_id);
+  return files && files->empty();
+}
+
+// ---- the room queue --------------------------------------------------------------------------------------
+
+void ResourceUpdateSubSystem::CheckAllRoomRes() {
+  if (m_RoomDownloadState == 1) return;
+  m_DownloadingRoom.clear();
+  const int32_t c = RoomManager::Instance()->GetCurrentUnlockedRoomId();
+  for (const auto& row : HomeDataConfigManager::Instance()->GetAllRoomData()) {
+    if (row.unlock_Type == -1 || row.roomID < c || row.roomID - c > 2) continue;
+    auto files = GetNeededUpdateFiles4Room(row.roomID);
+    if (!files || files->empty()) continue;
+    auto entry = std::make_shared<DownloadingRoom>(row.roomID, std::move(*files));
+    if (row.roomID == c)
+      m_DownloadingRoom.insert(m_DownloadingRoom.begin(), entry);
+    else
+      m_DownloadingRoom.push_back(entry);
+  }
+}
+
+void ResourceUpdateSubSystem::DownloadRoomRes() {
+  if (m_DownloadingRoom.empty() || m_RoomDownloadState == 1) return;
+  m_DownloadedRoomResCount = 0;
+  if (m_RoomDownloadState == 2 && m_CurDownloadingRoom) {
+    m_CurDownloadingRoom->downloaded_count = 0;
+    m_CurDownloadingRoom->downloadRes = GetNeededUpdateFiles4Room(m_CurDownloadingRoom->room_id).value_or(FileSet{});
+  } else {
+    m_CurDownloadingRoom = m_DownloadingRoom.front();
+  }
+  // Downloading before the room starts, so that a room with nothing left finishes as a room done.
+  m_RoomDownloadState = 1;
+  StartRoom();
+}
+
+void ResourceUpdateSubSystem::StartRoom() {
+  auto finished = [] {
+    if (auto* self = Live()) self->OnRoomDownloadFinished();
+  };
+  auto paused = [] {
+    if (auto* self = Live()) self->OnRoomDownloadPause();
+  };
+  m_CurDownloadingRoom->Download(finished, paused);
+}
+
+void ResourceUpdateSubSystem::OnRoomDownloadPause() { m_RoomDownloadState = 2; }
+
+void ResourceUpdateSubSystem::OnRoomDownloadFinished() {
+  if (m_RoomDownloadState == 2) {
+    CommonUtils::LogWarning("OnRoomDownloadFinished called when m_RoomDownloadState is 2");
+    return;
+  }
+  auto room = m_CurDownloadingRoom;
+  if (!room) return;
+  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::RoomResDownloadFinishEvent>(room->room_id));
+  CheckFinishRoom(room->room_id);
+  m_DownloadedRoomResCount += room->downloaded_count;
+  std::erase_if(m_DownloadingRoom, [&](const auto& e) { return e == room || e->room_id == room->room_id; });
+  m_CurDownloadingRoom.reset();
+  if (!m_DownloadingRoom.empty()) {
+    m_CurDownloadingRoom = m_DownloadingRoom.front();
+    StartRoom();
+  } else {
+    m_RoomDownloadState = 0;
+  }
+}
+
+void ResourceUpdateSubSystem::CheckFinishRoom(int32_t room_id) {
+  Room* max = RoomManager::Instance()->MaxUnlockedRoom();
+  if (!max || max->Id() != room_id) return;
+  if (FinishRoomNotice) FinishRoomNotice(room_id);
+}
+
+void ResourceUpdateSubSystem::DownloadingRoom::Download(std::function<void()> suc_cb, std::function<void()> fail_cb) {
+  const int32_t run = ++run_;
+  if (downloadRes.empty()) {
+    if (suc_cb) suc_cb();
+    return;
+  }
+  downloaded_count = 0;
+  const int32_t size = static_cast<int32_t>(downloadRes.size());
+  // A completion after the entry left the queue finds nothing to count.
+  std::weak_ptr<DownloadingRoom> self = weak_from_this();
+  for (const auto& [path, md5] : downloadRes)
+    Queue(path, md5, [self, run, size, suc_cb, fail_cb](const DownloadInfo& info) {
+      auto room = self.lock();
+      if (!room || room->run_ != run || info.result == DownloadResult::ForceAbort) return;
+      if (info.result != DownloadResult::Success) {
+        if (fail_cb) fail_cb();
+        return;
+      }
+      VersionManager::RefreshRemoteToLocal({info.fileName});
+      if (++room->downloaded_count == size && suc_cb) suc_cb();
+    });
+}
+
+bool ResourceUpdateSubSystem::CanAutoDownload() const {
+  if (engine::Reachability::internetReachability() != engine::NetworkReachability::ReachableViaLocalAreaNetwork)
+    return false;
+  const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  const int32_t needed = global ? global->Download_Room_Level : 0;
+  return InGameLevelSubSystem::Instance()->GetPassedLevelCount() >= needed;
+}
+
+float ResourceUpdateSubSystem::GetDownloadProcess() const {
+  int32_t total = m_DownloadedRoomResCount;
+  for (const auto& e : m_DownloadingRoom) total += static_cast<int32_t>(e->downloadRes.size());
+  const int32_t done = m_DownloadedRoomResCount + (m_CurDownloadingRoom ? m_CurDownloadingRoom->downloaded_count : 0);
+  return total == 0 ? 0.0f : static_cast<float>(done) / static_cast<float>(total);
+}
+
+std::string ResourceUpdateSubSystem::GetDownloadProcessString() const {
+  int32_t total = m_DownloadedRoomResCount;
+  for (const auto& e : m_DownloadingRoom) total += static_cast<int32_t>(e->downloadRes.size());
+  const int32_t done = m_DownloadedRoomResCount + (m_CurDownloadingRoom ? m_CurDownloadingRoom->downloaded_count : 0);
+  const int32_t percent =
+      total == 0 ? 0 : static_cast<int32_t>(static_cast<float>(done) / static_cast<float>(total) * 100.0f);
+  return TextFormat::Format("({0}/{1}){2}%", done, total, percent);
+}
+
+bool ResourceUpdateSubSystem::IsRoomInDownloading(int32_t room_id) const {
+  return std::any_of(m_DownloadingRoom.begin(), m_DownloadingRoom.end(),
+                     [&](const auto& e) { return e->room_id == room_id; });
+}
+
+float ResourceUpdateSubSystem::GetRoomDownloadProgress(int32_t room_id) const {
+  for (const auto& e : m_DownloadingRoom)
+    if (e->room_id == room_id)
+      return e->downloadRes.empty() ? 1.0f
+                                    : static_cast<float>(e->downloaded_count) / static_cast<float>(e->downloadRes.size());
+  return 1.0f;
+}
+
+std::string ResourceUpdateSubSystem::GetRoomDownloadProgressString(int32_t room_id) const {
+  for (const auto& e : m_DownloadingRoom)
+    if (e->room_id == room_id) return TextFormat::Format("{0}/{1}", e->downloaded_count, e->downloadRes.size());
+  return "0/0";
+}
+
+// ---- tasks -----------------------------------------------------------------------------------------------
+
+ResourceUpdateSubSystem::DownloadTask::DownloadTask(FileSet files, std::function<void(bool)> cb, int32_t room_id)
+    : m_Files2Download(std::move(files)),
+      m_TotalDownloadCount(static_cast<int32_t>(m_Files2Download.size())),
+      roomResID_(room_id) {
+  if (cb) m_FinishCB.push_back(std::move(cb));
+}
+
+void ResourceUpdateSubSystem::DownloadTask::AddCB(std::function<void(bool)> cb) {
+  if (cb) m_FinishCB.push_back(std::move(cb));
+}
+
+void ResourceUpdateSubSystem::DownloadTask::Start() {
+  if (m_Files2Download.empty()) {
+    Finish(true);
+    return;
+  }
+  std::weak_ptr<DownloadTask> self = weak_from_this();
+  for (const auto& [path, md5] : m_Files2Download)
+    Queue(path, md5, [self](const DownloadInfo& info) {
+      auto task = self.lock();
+      if (!task || info.result == DownloadResult::ForceAbort) return;
+      if (info.result != DownloadResult::Success) {
+        task->Finish(false);
+        return;
+      }
+      VersionManager::RefreshRemoteToLocal({info.fileName});
+      if (--task->m_TotalDownloadCount <= 0) task->Finish(true);
+    });
+}
+
+void ResourceUpdateSubSystem::DownloadTask::Finish(bool suc) {
+  if (finished_) return;
+  finished_ = true;
+  auto callbacks = std::move(m_FinishCB);
+  m_FinishCB.clear();
+  for (auto& cb : callbacks) cb(suc);
+}
+
+void ResourceUpdateSubSystem::Check4RoomRes(int32_t res_id, std::function<void(bool)> cb) {
+  for (const auto& task : m_RunningTasks)
+    if (task->RoomResID() == res_id && !task->Finished()) {
+      task->AddCB(std::move(cb));
+      return;
+    }
+  auto task = std::make_shared<DownloadTask>(GetNeededUpdateFiles4RoomRes(res_id), std::move(cb), res_id);
+  m_RunningTasks.push_back(task);
+  task->Start();
+}
+
+void ResourceUpdateSubSystem::Update(float) {
+  if (m_RunningTasks.empty()) return;
+  for (const auto& task : m_RunningTasks)
+    if (task->Finished()) m_FinishedTasks.push_back(task);
+  if (!m_FinishedTasks.empty())
+    for (const auto& done : m_FinishedTasks) std::erase(m_RunningTasks, done);
+  m_FinishedTasks.clear();
+}
+
+// ---- activity bundles ------------------------------------------------------------------------------------
+
+void ResourceUpdateSubSystem::UpdateActivityRes(const std::vector<std::string>& open_res, std::function<void(bool)> cb) {
+  if (engine::Reachability::internetReachability() == engine::NetworkReachability::NotReachable) {
+    if (cb) cb(false);
+    return;
+  }
+  FileSet files;
+  if (!Offline())
+    for (const auto& name : open_res) {
+      const std::string bundle = ResourcesManager::NormalisePath(name) + ".ab";
+      // The names come from the configuration: one that is no safe bundle path asks for nothing.
+      if (!AssetUtils::IsSafeRelativePath(bundle)) {
+        CommonUtils::LogWarning("UpdateActivityRes: refused the resource name \"" + name.substr(0, 100) + "\"");
+        continue;
+      }
+      MergeFileSet(files, VersionManager::GetUpdateFilesDict("Activity", bundle));
+    }
+  if (files.empty()) {
+    if (cb) cb(true);
+    return;
+  }
+  m_DownloadingActivityCount = static_cast<int32_t>(files.size());
+  // Answered once per request: the first failure, or true when every file has arrived.
+  struct Run {
+    int32_t left = 0;
+    bool answered = false;
+  };
+  auto run = std::make_shared<Run>();
+  run->left = m_DownloadingActivityCount;
+  for (const auto& [path, md5] : files)
+    Queue(path, md5, [run, cb](const DownloadInfo& info) {
+      if (run->answered || info.result == DownloadResult::ForceAbort) return;
+      if (info.result != DownloadResult::Success) {
+        run->answered = true;
+        if (cb) cb(false);
+        return;
+      }
+      VersionManager::RefreshRemoteToLocal({info.fileName});
+      if (auto* self = Live()) --self->m_DownloadingActivityCount;
+      if (--run->left < 1) {
+        run->answered = true;
+        if (cb) cb(true);
+      }
+    });
+}

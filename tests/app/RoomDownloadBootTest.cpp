@@ -1,0 +1,76 @@
+// The start with a resource server whose room files cannot be had: the loading waits for the room download,
+// and once the download pauses on its failure the game goes on instead of holding the loading screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ConfigurationController.h"
+#include "app/SceneFsm.h"
+#include "engine/core/Scene.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
+#include "network/APIManager.h"
+#include "sdk/asset/VersionManager.h"
+#include "services/PrivacyModel.h"
+#include "support/EngineTest.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SdkLogCapture.h"
+
+namespace {
+
+using engine::testing::HttpReply;
+
+// A device with a network whose game server never answers: every command fails as unreachable.
+class UnreachableServer : public QuenlowSDK::Network::API::IApiTransport {
+ public:
+  bool HasNetwork() const override { return true; }
+  void Send(const std::string&, const QuenlowSDK::Network::API::ApiRoute&, std::string, Done done) override {
+    done(static_cast<int32_t>(QuenlowSDK::Network::API::ErrorCode::NETWORK_ERROR), "unreachable", "");
+  }
+};
+
+class RoomDownloadBootTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    QuenlowSDK::Asset::VersionManager::OfflineMode = false;
+    engine::testing::CaptureSdkLog(log);
+  }
+  void TearDown() override {
+    QuenlowSDK::Asset::VersionManager::OfflineMode = false;
+    EngineTest::TearDown();
+  }
+  static SceneType Current() { return SceneFsm::mInstance ? SceneFsm::mInstance->GetCurrSceneType() : SceneType::Non; }
+
+  engine::testing::LoopbackHttpServer server;
+};
+
+TEST_F(RoomDownloadBootTest, ARoomDownloadThatPausesDoesNotHoldTheLoadingScreen) {
+  // The version file names the first room's bundles; the server has none of them.
+  nlohmann::json files = nlohmann::json::object();
+  for (const char* res : {"101", "111"}) files[std::string("roomres/prefabs/room/room") + res + ".ab"] = "0123";
+  nlohmann::json version = {{"version", "1"}, {"groups", {{"Scene", {{"whole", false}, {"files", files}}}}}};
+  server.Route("/android/version.json", HttpReply{200, {}, version.dump()});
+  auto* config = ConfigurationController::Instance();
+  config->Res_Server_URL_Release = config->Res_Server_URL_Beta = server.Url("/");
+
+  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<UnreachableServer>());
+  PrivacyModel::SetPrivacyAgreed(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (Current() == SceneType::MatchGame && SceneFsm::mInstance->PendingChanges() == 0) break;
+  }
+  EXPECT_EQ(Current(), SceneType::MatchGame);
+  EXPECT_FALSE(QuenlowSDK::Asset::VersionManager::OfflineMode);
+  EXPECT_TRUE(LogContains("Wait for download room"));
+  EXPECT_TRUE(LogContains("The room download paused; entering home without it"));
+  EXPECT_EQ(ResourceUpdateSubSystem::Instance()->RoomDownloadState(), 2);
+  EXPECT_TRUE(ResourceUpdateSubSystem::Instance()->HasRoomResToDownLoad()) << "the home's download button can resume it";
+}
+
+}  // namespace

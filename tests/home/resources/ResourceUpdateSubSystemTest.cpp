@@ -1,0 +1,358 @@
+// The room resource updater against a loopback resource server: the room queue (which rooms, in which order,
+// pausing, resuming, its progress text), room tasks for the windows, the basic set, the activity bundles,
+// ignored aborts and the automatic-download condition.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "config/tables/MainDataConfigManager.h"
+#include "engine/platform/net/Reachability.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/Events.h"
+#include "home/RoomData.h"
+#include "home/RoomManager.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
+#include "sdk/asset/DownloadManager.h"
+#include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "sdk/asset/VersionManager.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "storage/records/StorageM3Game.h"
+#include "tests/sdk/asset/DownloadTestSupport.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/NetTest.h"
+
+using namespace QuenlowSDK::Asset;
+using engine::testing::HttpReply;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Rooms 1 to 8 show resource 100 + id; room 8 is a coming-soon placeholder.
+int32_t ResOf(int32_t room) { return 100 + room; }
+
+class ResourceUpdateSubSystemTest : public engine::testing::NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    FilePathTools::SetResServerUrl(server.Url("/"));
+    VersionManager::OfflineMode = false;
+    QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+    LoadRooms();
+    RoomManager::Instance()->InitStorage();
+    listener_ = Framework::EventListener([this](Framework::BaseEvent& e) {
+      if (auto* f = dynamic_cast<Framework::RoomResDownloadFinishEvent*>(&e)) finished.push_back(f->room_id);
+    });
+    Framework::EventDispatcher::Instance()->AddEventListener(Framework::RoomResDownloadFinishEvent::Type, listener_);
+  }
+  void TearDown() override {
+    FilePathTools::SetResServerUrl("");
+    engine::Reachability::SetOverride(std::nullopt);
+    NetTest::TearDown();
+  }
+  static void LoadRooms() {
+    std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/Configs/Home/homedata.json");
+    json doc = json::parse(in);
+    json tmpl = doc["room"][0];
+    std::vector<json> rooms;
+    for (int32_t id = 1; id <= 8; ++id) {
+      json row = tmpl;
+      row["roomID"] = id;
+      row["unlock_Type"] = id == 8 ? -1 : id - 1;
+      row["prefabPath_ID"] = ResOf(id);
+      row["priority"] = 1;
+      rooms.push_back(row);
+    }
+    doc["room"] = rooms;
+    std::vector<json> worlds;
+    json world = doc["world"][0];
+    world["worldID"] = 1;
+    world["roomID"] = json::array({1, 2, 3, 4, 5, 6, 7, 8});
+    worlds.push_back(world);
+    doc["world"] = worlds;
+    HomeDataConfigManager::Instance()->InitConfigsFromText(doc.dump());
+  }
+  static void SetCurrentRoom(int32_t room) { RoomSave::Home().SetCurrentRoom(room); }
+
+  std::string Md5(const std::string& text) { return download_testing::Md5Text(text, dataDir + "/scratch"); }
+  // The four bundle paths of a resource id, in the order the updater asks for them.
+  static std::vector<std::pair<std::string, std::string>> Bundles(int32_t res) {
+    const std::string r = std::to_string(res);
+    return {{"roomres/prefabs/room/room" + r + ".ab", "Scene"},
+            {"roomres/configs/room/room" + r + ".ab", "Data"},
+            {"spriteatlas/remote/room/icon" + r + "/hd.ab", "RemoteSpriteAtlas"},
+            {"roomres/materials/room" + r + ".ab", "RoomMat"}};
+  }
+  // Serves every bundle of these resource ids, `missing` of each left out, and the version file naming them all.
+  void Serve(const std::vector<int32_t>& resIds, const std::vector<std::string>& missing = {},
+             json extraGroups = json::object()) {
+    json groups = extraGroups;
+    for (const char* g : {"Scene", "Data", "RemoteSpriteAtlas", "RoomMat"})
+      if (!groups.contains(g)) groups[g] = {{"whole", false}, {"files", json::object()}};
+    for (int32_t res : resIds)
+      for (const auto& [path, group] : Bundles(res)) {
+        groups[group]["files"][path] = Md5(path);
+        if (std::find(missing.begin(), missing.end(), path) == missing.end())
+          server.Route("/android/" + path, HttpReply{200, {}, path});
+      }
+    server.Route("/android/version.json", HttpReply{200, {}, json{{"version", "1"}, {"groups", groups}}.dump()});
+    bool loaded = false;
+    VersionManager::LoadVersionFile([&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(FramesUntil([&] { return loaded; }));
+  }
+  // The bundle placed by hand, as an earlier run would have left it, and recorded as local.
+  void PlaceLocal(const std::string& path) {
+    const std::string full = FilePathTools::DownloadFolder() + "/" + path;
+    fs::create_directories(fs::path(full).parent_path());
+    std::ofstream(full, std::ios::binary) << path;
+    VersionManager::RefreshRemoteToLocal({path});
+  }
+  static ResourceUpdateSubSystem* Up() { return ResourceUpdateSubSystem::Instance(); }
+  bool Settled() {
+    return FramesUntil([] { return Up()->RoomDownloadState() != 1; });
+  }
+
+  engine::testing::LoopbackHttpServer server;
+  std::vector<int32_t> finished;
+  Framework::EventListener listener_;
+};
+
+TEST_F(ResourceUpdateSubSystemTest, TheQueueHoldsTheCurrentRoomAndTheNextTwoThatMissFilesAndFetchesThemInTurn) {
+  ASSERT_NO_FATAL_FAILURE(Serve({ResOf(3), ResOf(4), ResOf(5), ResOf(6), ResOf(7), ResOf(8)}));
+  for (const auto& [path, group] : Bundles(ResOf(5))) PlaceLocal(path);
+  SetCurrentRoom(4);
+  EXPECT_TRUE(Up()->IsResReady4Room(5));
+  EXPECT_FALSE(Up()->IsResReady4Room(4));
+  Up()->CheckAllRoomRes();
+  // 3 lies behind the player, 5 is ready, 7 is three ahead, 8 is coming soon.
+  for (int32_t room : {3, 5, 7, 8}) EXPECT_FALSE(Up()->IsRoomInDownloading(room)) << room;
+  EXPECT_TRUE(Up()->IsRoomInDownloading(4));
+  EXPECT_TRUE(Up()->IsRoomInDownloading(6));
+  EXPECT_EQ(Up()->GetDownloadProcessString(), "(0/8)0%");
+  EXPECT_EQ(Up()->GetRoomDownloadProgressString(6), "0/4");
+  EXPECT_EQ(Up()->GetRoomDownloadProgressString(7), "0/0");
+  EXPECT_FLOAT_EQ(Up()->GetRoomDownloadProgress(7), 1.0f);
+
+  Up()->DownloadRoomRes();
+  EXPECT_TRUE(Up()->IsDownloadingRoomRes());
+  ASSERT_TRUE(Settled());
+  RunFrames(1);
+  EXPECT_EQ(Up()->RoomDownloadState(), 0);
+  EXPECT_EQ(finished, (std::vector<int32_t>{4, 6}));
+  EXPECT_EQ(Up()->GetDownloadProcessString(), "(8/8)100%");
+  EXPECT_FALSE(Up()->HasRoomResToDownLoad());
+  EXPECT_TRUE(Up()->IsResReady4Room(4) && Up()->IsResReady4Room(6));
+  EXPECT_FALSE(Up()->IsResReady4Room(7));
+}
+
+TEST_F(ResourceUpdateSubSystemTest, AFailurePausesTheRoomWhichResumesOnRequestAndTheTextCountsFiles) {
+  const auto b = Bundles(ResOf(2));
+  ASSERT_NO_FATAL_FAILURE(Serve({ResOf(2)}, {b[1].first, b[2].first}));
+  PlaceLocal(b[3].first);
+  SetCurrentRoom(2);
+  Up()->CheckAllRoomRes();
+  Up()->DownloadRoomRes();
+  ASSERT_TRUE(Settled());
+  RunFrames(5);  // the second failure lands too
+  EXPECT_EQ(Up()->RoomDownloadState(), 2);
+  EXPECT_EQ(Up()->GetDownloadProcessString(), "(1/3)33%");
+  EXPECT_EQ(Up()->GetRoomDownloadProgressString(2), "1/3");
+  EXPECT_TRUE(finished.empty());
+  Up()->CheckAllRoomRes();  // a paused queue is rebuilt, the room in work kept
+  EXPECT_TRUE(Up()->HasRoomResToDownLoad());
+
+  for (int i : {1, 2}) server.Route("/android/" + b[i].first, HttpReply{200, {}, b[i].first});
+  Up()->DownloadRoomRes();
+  EXPECT_EQ(Up()->GetDownloadProcessString(), "(0/2)0%");
+  ASSERT_TRUE(Settled());
+  RunFrames(1);
+  EXPECT_EQ(Up()->RoomDownloadState(), 0);
+  EXPECT_EQ(finished, std::vector<int32_t>{2});
+  EXPECT_EQ(Up()->GetDownloadProcessString(), "(2/2)100%");
+  EXPECT_FALSE(LogContains("OnRoomDownloadFinished called when m_RoomDownloadState is 2"));
+}
+
+TEST_F(ResourceUpdateSubSystemTest, ResumingARoomWhoseFilesArrivedMeanwhileCountsItAsDone) {
+  const auto b = Bundles(ResOf(2));
+  ASSERT_NO_FATAL_FAILURE(Serve({ResOf(2)}, {b[0].first}));
+  for (int i : {1, 2, 3}) PlaceLocal(b[i].first);
+  SetCurrentRoom(2);
+  Up()->CheckAllRoomRes();
+  Up()->DownloadRoomRes();
+  ASSERT_TRUE(Settled());
+  ASSERT_EQ(Up()->RoomDownloadState(), 2);
+  // The room-choice window fetches the file meanwhile.
+  server.Route("/android/" + b[0].first, HttpReply{200, {}, b[0].first});
+  bool fetched = false;
+  Up()->Check4RoomRes(ResOf(2), [&](bool ok) { fetched = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return fetched; }));
+  Up()->DownloadRoomRes();
+  EXPECT_EQ(Up()->RoomDownloadState(), 0);
+  ASSERT_TRUE(FramesUntil([&] { return !finished.empty(); }));
+  EXPECT_EQ(finished, std::vector<int32_t>{2});
+  EXPECT_FALSE(Up()->HasRoomResToDownLoad());
+  EXPECT_FALSE(LogContains("OnRoomDownloadFinished called when m_RoomDownloadState is 2"));
+}
+
+TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextFrame) {
+  const auto b = Bundles(ResOf(3));
+  ASSERT_NO_FATAL_FAILURE(Serve({ResOf(2), ResOf(3)}, {b[0].first}));
+  for (const auto& [path, group] : Bundles(ResOf(2))) PlaceLocal(path);
+
+  std::vector<bool> ready;
+  Up()->Check4RoomRes(ResOf(2), [&](bool ok) { ready.push_back(ok); });
+  EXPECT_EQ(ready, std::vector<bool>{true}) << "nothing missing: told before returning";
+  EXPECT_EQ(Up()->RunningTaskCount(), 1u);
+  Up()->Update(0.016f);  // the next frame
+  EXPECT_EQ(Up()->RunningTaskCount(), 0u);
+
+  // Two windows ask for the same room; one file is missing on the server.
+  std::vector<bool> first, second;
+  Up()->Check4RoomRes(ResOf(3), [&](bool ok) { first.push_back(ok); });
+  Up()->Check4RoomRes(ResOf(3), [&](bool ok) { second.push_back(ok); });
+  EXPECT_EQ(Up()->RunningTaskCount(), 1u);
+  ASSERT_TRUE(FramesUntil([&] { return !first.empty(); }));
+  RunFrames(10);  // the other three files arrive after the failure
+  EXPECT_EQ(first, std::vector<bool>{false});
+  EXPECT_EQ(second, std::vector<bool>{false});
+  Up()->Update(0.016f);
+  EXPECT_EQ(Up()->RunningTaskCount(), 0u);
+
+  // A later request starts afresh with the files still missing.
+  server.Route("/android/" + b[0].first, HttpReply{200, {}, b[0].first});
+  std::vector<bool> again;
+  Up()->Check4RoomRes(ResOf(3), [&](bool ok) { again.push_back(ok); });
+  ASSERT_TRUE(FramesUntil([&] { return !again.empty(); }));
+  EXPECT_EQ(again, std::vector<bool>{true});
+  // The version file, four files, three retries of the missing one, then only the missing one again.
+  EXPECT_EQ(server.Seen().size(), 1u + 4u + 3u + 1u);
+}
+
+TEST_F(ResourceUpdateSubSystemTest, AbortedDownloadsNeitherAdvanceNorFailARun) {
+  ASSERT_NO_FATAL_FAILURE(Serve({ResOf(2), ResOf(3)}));
+  for (const auto& [path, group] : Bundles(ResOf(2))) server.Route("/android/" + path, HttpReply{200, {}, path, 500});
+  for (const auto& [path, group] : Bundles(ResOf(3))) server.Route("/android/" + path, HttpReply{200, {}, path, 500});
+  SetCurrentRoom(2);
+  Up()->CheckAllRoomRes();
+  Up()->DownloadRoomRes();
+  int told = 0;
+  Up()->Check4RoomRes(ResOf(3), [&](bool) { ++told; });
+  RunFrames(2);
+  VersionManager::AbortAllDownloadTask();
+  RunFrames(5);
+  EXPECT_EQ(told, 0);
+  EXPECT_EQ(Up()->RoomDownloadState(), 1);
+  EXPECT_TRUE(finished.empty());
+  EXPECT_EQ(Up()->GetDownloadProcessString(), "(0/8)0%");
+}
+
+TEST_F(ResourceUpdateSubSystemTest, TheBasicSetSkipsFilesInPlaceAndTakesOneAtlasDefinition) {
+  json groups = {{"UI", {{"whole", true}, {"files", {{"ui/a.ab", Md5("ui/a.ab")}, {"ui/b.ab", Md5("ui/b.ab")}}}}},
+                 {"LocalSpriteAtlas",
+                  {{"whole", true}, {"files", {{"atlas/hd/x.ab", Md5("atlas/hd/x.ab")}, {"atlas/sd/x.ab", Md5("atlas/sd/x.ab")}}}}}};
+  for (const char* p : {"ui/a.ab", "ui/b.ab", "atlas/hd/x.ab", "atlas/sd/x.ab"})
+    server.Route(std::string("/android/") + p, HttpReply{200, {}, p});
+  ASSERT_NO_FATAL_FAILURE(Serve({}, {}, groups));
+  // On disk with the right md5 but not recorded: recorded during the check, not fetched.
+  fs::create_directories(FilePathTools::DownloadFolder() + "/ui");
+  std::ofstream(FilePathTools::DownloadFolder() + "/ui/a.ab", std::ios::binary) << "ui/a.ab";
+
+  ASSERT_TRUE(Up()->IsBasicResourceNeedUpdate());
+  EXPECT_TRUE(VersionManager::GetUpdateFilesDict("UI").count("ui/b.ab"));
+  EXPECT_FALSE(VersionManager::GetUpdateFilesDict("UI").count("ui/a.ab"));
+  EXPECT_FLOAT_EQ(Up()->BasicDownloadProgress(), 0.0f);
+  int ok = 0, failed = 0;
+  Up()->DownLoadBasicUpdateFiles([&] { ++ok; }, [&] { ++failed; });
+  ASSERT_TRUE(FramesUntil([&] { return ok + failed > 0; }));
+  EXPECT_EQ(ok, 1);
+  EXPECT_FLOAT_EQ(Up()->BasicDownloadProgress(), 1.0f);
+  EXPECT_TRUE(fs::exists(FilePathTools::DownloadFolder() + "/atlas/hd/x.ab"));
+  EXPECT_FALSE(fs::exists(FilePathTools::DownloadFolder() + "/atlas/sd/x.ab"));
+
+  ResourcesManager::Instance()->useSdAtlas = true;
+  auto sd = Up()->GetUpdateLocalSpriteAtlasFiles();
+  ASSERT_EQ(sd.size(), 1u);
+  EXPECT_EQ(sd.begin()->first, "atlas/sd/x.ab");
+  ResourcesManager::Instance()->useSdAtlas = false;
+
+  EXPECT_FALSE(Up()->IsBasicResourceNeedUpdate());
+  ok = 0;
+  Up()->DownLoadBasicUpdateFiles([&] { ++ok; }, nullptr);
+  EXPECT_EQ(ok, 1) << "an empty set succeeds at once";
+  EXPECT_FLOAT_EQ(Up()->BasicDownloadProgress(), 0.0f);
+}
+
+TEST_F(ResourceUpdateSubSystemTest, ActivityBundlesAnswerOnceAndNeedANetwork) {
+  json groups = {{"Activity", {{"whole", false}, {"files", {{"activityconfig.ab", Md5("activityconfig.ab")},
+                                                            {"activity/beach.ab", Md5("activity/beach.ab")}}}}}};
+  server.Route("/android/activityconfig.ab", HttpReply{200, {}, "activityconfig.ab"});
+  ASSERT_NO_FATAL_FAILURE(Serve({}, {}, groups));
+  std::vector<bool> told;
+  auto record = [&](bool ok) { told.push_back(ok); };
+
+  engine::Reachability::SetOverride(engine::NetworkReachability::NotReachable);
+  engine::Reachability::Refresh();
+  Up()->UpdateActivityRes({"activityconfig"}, record);
+  EXPECT_EQ(told, std::vector<bool>{false}) << "no network: false at once";
+  engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+  engine::Reachability::Refresh();
+
+  told.clear();
+  Up()->UpdateActivityRes({"activityconfig", "activity/Beach", "../x"}, record);
+  ASSERT_TRUE(FramesUntil([&] { return !told.empty(); }));
+  // The bundle that exists still arrives; the request has answered already.
+  ASSERT_TRUE(FramesUntil([] { return VersionManager::GetUpdateFilesDict("Activity", "activityconfig.ab").empty(); }));
+  RunFrames(5);
+  EXPECT_EQ(told, std::vector<bool>{false}) << "the missing bundle fails the request once";
+  EXPECT_TRUE(LogContains("UpdateActivityRes: refused the resource name \"../x\""));
+
+  told.clear();
+  Up()->UpdateActivityRes({"activityconfig"}, record);
+  EXPECT_EQ(told, std::vector<bool>{true}) << "nothing left to fetch: true at once";
+}
+
+TEST_F(ResourceUpdateSubSystemTest, RoomsDownloadWithoutAskingOnlyOverWifiAndPastTheSetLevel) {
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  const auto* global = Quenlow::MainDataConfigManager::Instance()->GlobalConfig();
+  ASSERT_NE(global, nullptr);
+  const int32_t level = global->Download_Room_Level;
+  auto* m3 = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
+  struct Case {
+    engine::NetworkReachability net;
+    int32_t passed;
+    bool expected;
+  };
+  using engine::NetworkReachability;
+  const std::vector<Case> cases = {{NetworkReachability::ReachableViaLocalAreaNetwork, level, true},
+                                   {NetworkReachability::ReachableViaLocalAreaNetwork, level - 1, false},
+                                   {NetworkReachability::ReachableViaCarrierDataNetwork, level + 5, false},
+                                   {NetworkReachability::NotReachable, level + 5, false}};
+  for (const auto& c : cases) {
+    engine::Reachability::SetOverride(c.net);
+    engine::Reachability::Refresh();
+    m3->SetPlayedLevelCount(c.passed);
+    EXPECT_EQ(Up()->CanAutoDownload(), c.expected) << static_cast<int>(c.net) << " " << c.passed;
+  }
+}
+
+TEST_F(ResourceUpdateSubSystemTest, OfflineEveryRoomIsReadyAndNothingIsAsked) {
+  VersionManager::OfflineMode = true;
+  SetCurrentRoom(2);
+  EXPECT_TRUE(Up()->IsResReady4Room(2));
+  Up()->CheckAllRoomRes();
+  EXPECT_FALSE(Up()->HasRoomResToDownLoad());
+  EXPECT_FALSE(Up()->IsBasicResourceNeedUpdate());
+  EXPECT_FALSE(Up()->IsResReady4Room(42)) << "a room without a resource id is never ready";
+  EXPECT_TRUE(LogContains("Can't find room 42's res"));
+  EXPECT_FALSE(LogContains("Version文件出错"));
+  EXPECT_TRUE(server.Seen().empty());
+  VersionManager::OfflineMode = false;
+}
+
+}  // namespace
