@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/QLBI.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "storage/StorageTestSupport.h"
@@ -145,6 +146,26 @@ TEST_F(TMatchGuideSubSystemTest, OnlyTheMainTargetOrTheMaskFinishesAGuide) {
   events.clear();
   g->FinishCurrent(GuideTargetType::None);
   EXPECT_EQ(events, (std::vector<std::string>{"close"})) << "no guide current: the window is still closed";
+}
+
+TEST_F(TMatchGuideSubSystemTest, AFinishedGuideSendsTheAnalyticsEventItsRowNames) {
+  Guide named = Row(1, "GUIDE_1", GuideTrigger::LevelPrepareOpen, "*");
+  named.Bi = "GameEventMatchEnterMainUi";
+  Guide unknown = Row(2, "GUIDE_2", GuideTrigger::MatchGameStart, "*");
+  unknown.Bi = "NoSuchEvent";
+  rows = {named, unknown};
+  auto* g = Guides();
+  size_t sent = QLBI::SentGameEvents().size();
+  ASSERT_TRUE(g->Trigger(GuideTrigger::LevelPrepareOpen, "1"));
+  EXPECT_TRUE(g->IsCanSendBI());
+  g->FinishCurrent(GuideTargetType::None);
+  ASSERT_EQ(QLBI::SentGameEvents().size(), sent + 1);
+  EXPECT_EQ(static_cast<int>(QLBI::SentGameEvents().back().type), 136);
+  EXPECT_EQ(QLBI::SentGameEvents().back().data, (std::vector<std::string>{"", "", "", ""}));
+  ASSERT_TRUE(g->Trigger(GuideTrigger::MatchGameStart, "1"));
+  EXPECT_FALSE(g->IsCanSendBI());
+  g->FinishCurrent(GuideTargetType::None);
+  EXPECT_EQ(QLBI::SentGameEvents().size(), sent + 1) << "a name the enumeration lacks sends nothing";
 }
 
 TEST_F(TMatchGuideSubSystemTest, IgnoreCacheLetsAGuideComeBackAndTheCacheEmptiesAfterLevelOne) {

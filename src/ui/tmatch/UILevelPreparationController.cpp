@@ -173,6 +173,12 @@ UITMatchGoldenHatterHelp* UITMatchGoldenHatterHelp::Open() {
       UINameConst::UITMatchGoldenHatterHelp, nullptr, UIWindowType::PopupTip, UIWindowLayer::Tips);
 }
 
+// Bound once: the help is opened again without being created again.
+void UITMatchGoldenHatterHelp::PrivateAwake() {
+  BindEvent("Root/BGGroup/CloseButton", [this] { OnCloseButtonClicked(); });
+  BindEvent("Root/PlayButton/Button", [this] { OnPlayButtonClicked(); });
+}
+
 void UITMatchGoldenHatterHelp::OnOpenWindow(const WindowArgs& args) {
   UIWindowController::OnOpenWindow(args);
   if (auto* inside = FindObj("Root/InsideGroup")) {
@@ -181,8 +187,6 @@ void UITMatchGoldenHatterHelp::OnOpenWindow(const WindowArgs& args) {
     view->InitGlodenHatter();
     view->SetSliderValue(0.318f, 0.656f);
   }
-  BindEvent("Root/BGGroup/CloseButton", [this] { OnCloseButtonClicked(); });
-  BindEvent("Root/PlayButton/Button", [this] { OnPlayButtonClicked(); });
 }
 
 void UITMatchGlodenHatter::Awake() {

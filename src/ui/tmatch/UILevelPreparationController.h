@@ -50,7 +50,7 @@ class UITMatchGoldenHatterHelp : public UIWindowController {
   void OnPlayButtonClicked() { CloseWindowWithinUIMgr(true); }
 
  protected:
-  void PrivateAwake() override {}
+  void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindowController::OnOpenWindow;
 };
