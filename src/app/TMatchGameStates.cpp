@@ -35,7 +35,13 @@
 #include "ui/UISafeArea.h"
 #include "framework/core/UINameConst.h"
 #include "ui/tmatch/UITMatchMainController.h"
-#include "ui/tmatch/standins/UITMatchRootController.h"
+#include "economy/ItemBarModel.h"
+#include "triplematch/TMatchGuideSubSystem.h"
+#include "ui/tmatch/UIGuideController.h"
+#include "ui/tmatch/UIItemTop.h"
+#include "ui/tmatch/UITMatchRootController.h"
+#include "ui/tmatch/UITMatchRootLevelButton.h"
+#include "ui/windows/TMatchLayerBlockController.h"
 #include "ui/tmatch/UISettlementFailController.h"
 #include "ui/tmatch/UISettlementInsufficientSpaceController.h"
 #include "ui/tmatch/UISettlementTimeoutController.h"
@@ -116,6 +122,25 @@ engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instan
   windows.openSuccess = [] { UITMatchSuccessController::Open(); };
   windows.openFail = [](uint32_t failReason) { UISettlementFailController::Open(failReason); };
   windows.hasPopup = [] { return UIManager::HasInstance() && UIManager::Instance()->HasPopup(); };
+  return true;
+}();
+
+// The lobby queue's block window and play button, the guide window and the currency bar.
+[[maybe_unused]] const bool kLobbyServed = [] {
+  auto& tasks = TMatchLobbyTaskSystem::Served();
+  tasks.openTouchBlock = [] { TMatchLayerBlockController::Open(); };
+  tasks.closeTouchBlock = [] {
+    if (UIManager::HasInstance()) UIManager::Instance()->CloseWindow(UINameConst::UITMatchLayerBlock, true);
+  };
+  tasks.tryShowGoldenHatterView = [] {
+    auto* root = UIManager::HasInstance() ? UIManager::Instance()->GetOpenedWindow<UITMatchRootController>() : nullptr;
+    return root && root->IsWindowOpened() && root->LevelButtonView && root->LevelButtonView->TryShowGoldenHatterView();
+  };
+  auto& guide = TMatchGuideSubSystem::Served();
+  guide.open = [](const TMatchGuideSubSystem::Guide& config) { UIGuideController::Open(config); };
+  guide.close = [] { UIGuideController::Close(); };
+  guide.isOpen = [] { return UIGuideController::Get() != nullptr; };
+  ItemBarModel::OpenItemTop = [] { UIItemTop::Open(); };
   return true;
 }();
 

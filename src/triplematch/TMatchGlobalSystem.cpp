@@ -5,7 +5,7 @@
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "triplematch/level/TMatchCoroutineManager.h"
-#include "triplematch/standins/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 
 void TMatchGlobalSystem::Enter() {
   _subSystemManager->Init();

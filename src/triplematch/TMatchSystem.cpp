@@ -10,7 +10,7 @@
 #include "triplematch/level/TMatchGoldenHatterSystem.h"
 #include "triplematch/level/TMatchLevelBoostSystem.h"
 #include "triplematch/level/TMatchPruchaseBoostSystem.h"
-#include "triplematch/standins/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 
 void TMatchSystem::Enter(std::shared_ptr<FsmParamTMatch> enterParam) {
   _enterParam = std::move(enterParam);

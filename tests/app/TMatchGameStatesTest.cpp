@@ -30,6 +30,7 @@
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 #include "triplematch/level/TMatchMainModel.h"
+#include "services/AudioManager.h"
 #include "ui/windows/UITransitionController.h"
 
 namespace {
@@ -71,7 +72,7 @@ class TMatchGameStatesTest : public StorageTest {
     Go(Level(), param, true);
   }
   static std::shared_ptr<TMatchLevelData> HandedToTasks() {
-    return TMatchLobbyTaskSystem::Instance()->lastParam.MatchLevelData;
+    return TMatchLobbyTaskSystem::Instance()->param.MatchLevelData;
   }
   TestGame game;
 };
@@ -110,7 +111,7 @@ TEST_F(TMatchGameStatesTest, TheLobbyFromOutsideTheModeHandsItsTasksOnlyTheResul
     RunSeconds(0.1f);
     EXPECT_TRUE(LogContains("FSM---->StateTMatchLobby->EnterFinish"));
     ASSERT_TRUE(Lobby()->tMatchLobbySystem);
-    EXPECT_TRUE(TMatchLobbyTaskSystem::Instance()->running);
+    EXPECT_TRUE(TMatchLobbyTaskSystem::Instance()->IsRunning());
     EXPECT_TRUE(WeeklyChallengeSystem::Instance()->modelInited);
     EXPECT_FALSE(TMatchModel::Instance()->IsTMatchLeave);
     EXPECT_EQ(HandedToTasks() != nullptr, c.handed);
@@ -154,7 +155,7 @@ TEST_F(TMatchGameStatesTest, LobbyToLevelAndBackKeepsTheModeHostAndOffersTheLeve
   // Leaving the mode releases the host; coming back builds a new one.
   Go(StateLoading::Instance());
   EXPECT_FALSE(TMatchGlobalSystem::HasInstance());
-  EXPECT_FALSE(tasks->running);
+  EXPECT_FALSE(tasks->IsRunning());
   GoLobby();
   EXPECT_TRUE(TMatchGlobalSystem::HasInstance());
   EXPECT_NE(TMatchLobbyTaskSystem::Instance(), tasks);
@@ -266,6 +267,35 @@ TEST_F(TMatchGameStatesTest, LeavingTheModeFromTheLobbyHoldsTheTransitionUntilTe
     RunSeconds(leaveAt > 0 ? 0.8f : 1.5f);
     EXPECT_FALSE(open());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TMatchGameStatesTest, TheLobbyShowsItsSceneRootWindowAndMusicAndLiftsItsBlockOnceTheResultStepsAreDone) {
+  Go(StateLoading::Instance());
+  game.ChangeState(Lobby(), true, nullptr, false, std::make_shared<FsmParamTMatchLobby>());
+  RunSeconds(0.15f);
+  RunFrames(3);
+  ASSERT_TRUE(Lobby()->tMatchLobbySystem);
+  ASSERT_NE(Lobby()->tMatchLobbySystem->lobby(), nullptr);
+  EXPECT_EQ(Lobby()->tMatchLobbySystem->lobby()->GetName(), "MatchLobbyScene (Clone)");
+  auto* root = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITMatchRoot);
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->IsWindowOpened());
+  auto* music = Quenlow::AudioManager::Instance()->musicSource();
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(music->clip, nullptr);
+  EXPECT_EQ(music->clip->name, "level_bgm_01") << "the mode's music asset, Prefabs/TMatch/Audio/BGM/Level_bgm_01";
+  RunSeconds(2.0f);
+  auto* block = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITMatchLayerBlock);
+  EXPECT_TRUE(!block || !block->IsWindowOpened()) << "the lobby's buttons answer again";
+  EXPECT_TRUE(LogContains("关闭全屏遮罩，恢复所有按钮点击"));
+
+  // The lobby's back button leaves for home and the lobby scene goes with the lobby.
+  Go(StateLoading::Instance());
+  EXPECT_EQ(Lobby()->tMatchLobbySystem, nullptr);
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ class TMatchSettlementSessionTest : public StorageTest {
     UIManager::Instance()->Init();
     game.Init();
     Get<StorageTMatch>()->SetMainLevel(5);
+    // Level 5 teaches the second booster; that guide pauses the clock, and these sessions play past it.
+    Get<StorageTMatch>()->Guide().GuideFinished().Set("GUIDE_112", "GUIDE_112");
     auto go = engine::GameObject::Create("SceneFsm");
     engine::DontDestroyOnLoad(go);
     scenes = go->AddComponent<SceneFsm>().get();

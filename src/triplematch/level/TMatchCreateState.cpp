@@ -12,7 +12,7 @@
 #include "triplematch/level/TMatchCollectorSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchItemSystem.h"
-#include "triplematch/standins/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 
 namespace TMatch {
 

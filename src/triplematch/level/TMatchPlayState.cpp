@@ -13,7 +13,7 @@
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchItemSystem.h"
-#include "triplematch/standins/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 
 namespace TMatch {
 

@@ -10,7 +10,7 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/TMatchModel.h"
-#include "triplematch/standins/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/tmatch/UIBuyPropsController.h"
 
 namespace {

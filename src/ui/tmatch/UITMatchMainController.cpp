@@ -29,7 +29,7 @@
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchMainModel.h"
-#include "triplematch/standins/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/tmatch/UIBuyPropsController.h"
 #include "ui/tmatch/UITMatchMainCollectItemView.h"

@@ -26,7 +26,7 @@
 #include "tests/triplematch/TMatchLevelFixture.h"
 #include "triplematch/level/TMatchBoosterSystem.h"
 #include "triplematch/level/TMatchNormalLevelController.h"
-#include "triplematch/standins/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/tmatch/UIBuyPropsController.h"
 #include "ui/tmatch/UITMatchLevelPauseController.h"
@@ -295,11 +295,17 @@ TEST_F(UITMatchMainControllerTest, GoingToTheBackgroundPausesTheLevelUnlessSettl
   EXPECT_FALSE(paused()) << "coming back opens nothing";
 
   auto* guides = TMatchGuideSubSystem::Instance();
-  guides->showingGuide = "10001";
+  auto served = TMatchGuideSubSystem::Served();
+  TMatchGuideSubSystem::Served() = {nullptr, nullptr, [] { return true; }};
+  TMatchGuideSubSystem::Guide showing;
+  showing.GuideId = "GUIDE_10001";
+  ASSERT_TRUE(guides->Trigger(&showing));
+  ASSERT_TRUE(guides->IsShowingGuide());
   send(true);
   RunFrames(2);
   EXPECT_FALSE(paused()) << "under a guide";
-  guides->showingGuide.clear();
+  guides->FinishCurrent(GuideTargetType::None);
+  TMatchGuideSubSystem::Served() = served;
   SetPopup(true);
   ASSERT_TRUE(TMatchSystem::LevelController->LevelStateData().pause);
   send(true);
@@ -315,7 +321,6 @@ TEST_F(UITMatchMainControllerTest, GoingToTheBackgroundPausesTheLevelUnlessSettl
 TEST_F(UITMatchMainControllerTest, TheGuideAndFlyToTargetsAreRegisteredAndTheFlyToOnesGoWithTheWindow) {
   QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(6);
   auto* guides = TMatchGuideSubSystem::Instance();
-  guides->targets.clear();
   ASSERT_NE(Enter({101}, {6}), nullptr);
   auto target = [&](int type, const std::string& param) { return guides->GetTarget(static_cast<GuideTargetType>(type), param); };
   EXPECT_EQ(target(16, ""), Obj("Root/GuideTipsCenter")->transform());
@@ -331,7 +336,6 @@ TEST_F(UITMatchMainControllerTest, TheGuideAndFlyToTargetsAreRegisteredAndTheFly
   UIManager::Instance()->CloseWindow(UITMatchMainController::Path, true);
   RunFrames(2);
   EXPECT_EQ(fly->LatestFlyTo(kMagnet), nullptr);
-  guides->targets.clear();
 }
 
 TEST_F(UITMatchMainControllerTest, CardsTurnInToTheirPlacesAndAFinishedOneFadesBeforeTheOthersSlide) {

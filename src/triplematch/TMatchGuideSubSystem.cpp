@@ -1,0 +1,259 @@
+// Guide selection, the show routine, the target registry and finishing.
+#include "triplematch/TMatchGuideSubSystem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "analytics/QLBI.h"
+#include "engine/core/GameObject.h"
+#include "engine/routines/Wait.h"
+#include "network/proto/halvory_bi.pb.h"
+#include "sdk/util/DebugUtil.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageTMatch.h"
+#include "storage/records/StorageTarv.h"
+#include "triplematch/level/TMatchCoroutineManager.h"
+
+namespace {
+using QuenlowSDK::DebugUtil;
+using namespace QuenlowSDK::Storage;
+
+StorageTMatchGuide* GuideSave() {
+  if (!StorageManager::HasInstance()) return nullptr;
+  auto* record = StorageManager::Instance()->GetStorage<StorageTMatch>();
+  return record ? &record->Guide() : nullptr;
+}
+
+StorageTarv* TarvSave() { return StorageManager::HasInstance() ? StorageManager::Instance()->GetStorage<StorageTarv>() : nullptr; }
+
+std::vector<std::string> SplitComma(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+void AddAbsent(StorageDictionary<std::string, std::string>& map, const std::string& id) {
+  if (!map.ContainsKey(id)) map.Set(id, id);
+}
+
+// "GameEventMatchEnterMainUi" names the analytics enumeration's GAME_EVENT_MATCH_ENTER_MAIN_UI.
+bool ParseGameEventName(const std::string& name, GameEventType& out) {
+  if (name.empty()) return false;
+  std::string wire;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c)) return false;
+    if (i > 0) {
+      unsigned char p = static_cast<unsigned char>(name[i - 1]);
+      bool wordStart = std::isupper(c) && !std::isupper(p);
+      bool numberEdge = (std::isdigit(c) != 0) != (std::isdigit(p) != 0);
+      if (wordStart || numberEdge) wire += '_';
+    }
+    wire += static_cast<char>(std::toupper(c));
+  }
+  halvory_bi::BiEventHalvory_GameEventType value{};
+  if (!halvory_bi::BiEventHalvory_GameEventType_Parse(wire, &value)) return false;
+  out = static_cast<GameEventType>(value);
+  return true;
+}
+}  // namespace
+
+TMatchGuideSubSystem::Window& TMatchGuideSubSystem::Served() {
+  static Window window;
+  return window;
+}
+
+TMatchGuideSubSystem::TMatchGuideSubSystem() {
+  guideList = []() -> const std::vector<Guide>& {
+    return Quenlow::Config::TMGuide::TMGuideConfigManager::Instance()->GuideList();
+  };
+  // Guides finished before the mode kept its own record are listed, without their prefix, in a home flag.
+  auto* tarv = TarvSave();
+  auto* save = GuideSave();
+  std::string flag;
+  if (tarv && save && tarv->SpecialFlag().TryGetValue(kSpecialFlagKey, flag) && !flag.empty())
+    for (const auto& number : SplitComma(flag))
+      if (!number.empty()) AddAbsent(save->GuideFinished(), "GUIDE_" + number);
+}
+
+void TMatchGuideSubSystem::Release() {
+  if (showing_.IsRunning() && TMatchCoroutineManager::HasInstance())
+    TMatchCoroutineManager::Instance()->StopCoroutine(showing_, kRoutineGroup);
+  _currentConfig = nullptr;
+}
+
+std::vector<const TMatchGuideSubSystem::Guide*> TMatchGuideSubSystem::FindMatchConfigList(GuideTrigger position,
+                                                                                          const std::string& param) {
+  std::vector<const Guide*> list;
+  for (const auto& row : guideList()) {
+    if (row.TriggerPosition != static_cast<int32_t>(position)) continue;
+    if (param.empty() || row.TriggerParam == "*" || row.TriggerParam == param) list.push_back(&row);
+  }
+  std::stable_sort(list.begin(), list.end(), [](const Guide* a, const Guide* b) {
+    bool ca = !a->TriggerCondition.empty(), cb = !b->TriggerCondition.empty();
+    if (ca != cb) return ca;
+    return a->Id < b->Id;
+  });
+  return list;
+}
+
+const TMatchGuideSubSystem::Guide* TMatchGuideSubSystem::FindMatchConfig(GuideTrigger position, const std::string& param) {
+  for (const auto* row : FindMatchConfigList(position, param))
+    if (!IsFinished(row->GuideId, true) && IsConditionMatch(row->TriggerCondition) &&
+        IsPreGuideConditionMatch(row->PreGuideId))
+      return row;
+  return nullptr;
+}
+
+bool TMatchGuideSubSystem::IsConditionMatch(const std::string& triggerCondition) const {
+  if (triggerCondition.empty()) return true;
+  auto it = _conditionHandlerDic.find(triggerCondition);
+  return it != _conditionHandlerDic.end() && it->second && it->second();
+}
+
+bool TMatchGuideSubSystem::IsPreGuideConditionMatch(const std::string& preGuidId) const {
+  return preGuidId.empty() || IsFinished(preGuidId, true);
+}
+
+bool TMatchGuideSubSystem::IsFinished(const std::string& guideId, bool) const {
+  if (_cacheGuideFinished.count(guideId)) return true;
+  auto* save = GuideSave();
+  return save && save->GuideFinished().ContainsKey(guideId);
+}
+
+bool TMatchGuideSubSystem::CanTriggerGuide(GuideTrigger position, const std::string& param) {
+  return FindMatchConfig(position, param) != nullptr;
+}
+
+bool TMatchGuideSubSystem::Trigger(GuideTrigger position, const std::string& param) {
+  return Trigger(FindMatchConfig(position, param));
+}
+
+bool TMatchGuideSubSystem::Trigger(const Guide* config) {
+  if (!config) return false;
+  try {
+    _currentConfig = std::make_shared<Guide>(*config);
+    if (auto* save = GuideSave()) save->SetGuidingId(config->Id);
+    DebugUtil::Log("TMatch Guide Begin , id:{0}", config->GuideId);
+    if (showing_.IsRunning()) TMatchCoroutineManager::Instance()->StopCoroutine(showing_, kRoutineGroup);
+    showing_ = TMatchCoroutineManager::Instance()->StartCoroutine(ShowGuide(), kRoutineGroup);
+    return true;
+  } catch (const std::exception& e) {
+    DebugUtil::LogError("TMatch Guide exception:{0}", e.what());
+    return false;
+  }
+}
+
+engine::Routine TMatchGuideSubSystem::ShowGuide() {
+  if (!_currentConfig) co_return;
+  if (!_currentConfig->TargetTypes.empty()) {
+    size_t count = _currentConfig->TargetParams.empty() ? 1 : _currentConfig->TargetParams.size();
+    engine::Transform* found = nullptr;
+    for (size_t index = 0; index < count; ++index) {
+      while (IsCheckGuide(found)) {
+        co_await engine::WaitForEndOfFrame{};
+        co_await engine::WaitForEndOfFrame{};
+        if (!_currentConfig) co_return;
+        try {
+          const auto& types = _currentConfig->TargetTypes;
+          if (index >= types.size()) throw std::out_of_range("guide " + _currentConfig->GuideId + " has no target type " + std::to_string(index));
+          const std::string key = _currentConfig->TargetParams.empty() ? TARGET_DEFAULT_KEY : _currentConfig->TargetParams[index];
+          found = GetTarget(static_cast<GuideTargetType>(types[index]), key);
+        } catch (const std::exception& e) {
+          DebugUtil::LogError("{0}", e.what());
+        }
+      }
+    }
+  }
+  if (_currentConfig && Served().open) {
+    ++openedWindows_;
+    Served().open(*_currentConfig);
+  }
+}
+
+void TMatchGuideSubSystem::RegisterTarget(GuideTargetType targetType, engine::Transform* targetTransform,
+                                          const std::string& targetParam) {
+  _targetCacheDic[targetType][targetParam.empty() ? TARGET_DEFAULT_KEY : targetParam] =
+      engine::Ref<engine::Transform>(targetTransform);
+}
+
+engine::Transform* TMatchGuideSubSystem::GetTarget(GuideTargetType targetType, const std::string& param) const {
+  auto type = _targetCacheDic.find(targetType);
+  if (type == _targetCacheDic.end()) return nullptr;
+  auto it = type->second.find(param.empty() ? TARGET_DEFAULT_KEY : param);
+  return it == type->second.end() ? nullptr : it->second.get();
+}
+
+bool TMatchGuideSubSystem::IsCheckGuide(engine::Transform* target) const {
+  return _currentConfig && (!target || !target->gameObject()->activeSelf());
+}
+
+bool TMatchGuideSubSystem::IsShowingGuide() const {
+  return _currentConfig && Served().isOpen && Served().isOpen();
+}
+
+bool TMatchGuideSubSystem::IsCanSendBI() const {
+  GameEventType type{};
+  return _currentConfig && ParseGameEventName(_currentConfig->Bi, type);
+}
+
+void TMatchGuideSubSystem::SendBI() {
+  try {
+    GameEventType type{};
+    if (_currentConfig && ParseGameEventName(_currentConfig->Bi, type)) QLBI::SendGameEvent(type, "", "", "", "");
+  } catch (const std::exception& e) {
+    DebugUtil::LogError("Guide BI Exception:{0}", e.what());
+  }
+}
+
+void TMatchGuideSubSystem::FinishCurrent(GuideTargetType sourceTarget) {
+  if (_currentConfig) {
+    // A target reporting its own touch ends only a guide that points at it.
+    if (sourceTarget != GuideTargetType::None && !_currentConfig->TargetTypes.empty() &&
+        static_cast<int32_t>(sourceTarget) != _currentConfig->TargetTypes[0])
+      return;
+    SendBI();
+    auto config = std::move(_currentConfig);
+    _currentConfig = nullptr;
+    uint64_t opened = openedWindows_;
+    SetFinished(*config);
+    // A chained guide without targets has opened the window for itself already; closing it now would
+    // leave that guide current with nothing on screen.
+    if (openedWindows_ != opened) return;
+  }
+  if (Served().close) Served().close();
+}
+
+void TMatchGuideSubSystem::SetFinished(const Guide& config) {
+  DebugUtil::Log("TM Guide finish guide id = {0}.", config.GuideId);
+  auto* save = GuideSave();
+  if (save) save->SetGuidingId(-1);
+  if (!config.IgnoreCache) _cacheGuideFinished[config.GuideId] = config.GuideId;
+  if (config.SaveFlag && save) {
+    AddAbsent(save->GuideFinished(), config.GuideId);
+    if (!config.SaveGroup.empty())
+      for (const auto& id : SplitComma(config.SaveGroup))
+        if (!id.empty()) AddAbsent(save->GuideFinished(), id);
+  }
+  Trigger(GuideTrigger::GuideEnd, config.GuideId);
+}
+
+void TMatchGuideSubSystem::SaveGuideData(const std::vector<std::string>& addGuides) {
+  if (addGuides.empty()) return;
+  auto* tarv = TarvSave();
+  if (!tarv) return;
+  std::string joined;
+  for (size_t i = 0; i < addGuides.size(); ++i) joined += (i ? "," : "") + addGuides[i];
+  std::string old;
+  if (!tarv->SpecialFlag().TryGetValue(kSpecialFlagKey, old))
+    tarv->SpecialFlag().Set(kSpecialFlagKey, joined);
+  else
+    tarv->SpecialFlag().Set(kSpecialFlagKey, old.empty() ? joined : old + "," + joined);
+}

@@ -1,0 +1,44 @@
+// The triple-match lobby's main window: the play button, the entrance areas, the mode's currency bar and
+// the back button home. Items granted in the lobby fly to the play button (weekly challenge items to the
+// challenge's entrance). For its first seconds it will not close while a chest entrance animates.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/ui/RectTransform.h"
+#include "ui/UIWindow.h"
+
+class UITMatchRootLevelButton;
+
+class UITMatchRootController : public UIWindowController {
+ public:
+  enum class ResourceId : int32_t { TMCash = 50001, TMTicket = 50002, TMStar = 50003 };
+  static constexpr float CloseTime = 10.0f;
+
+  static UITMatchRootController* Open(std::shared_ptr<UIWindowData> data = nullptr);
+
+  bool CloseLock() const;
+  void OnCloseClick();
+  bool OnBack() override;
+  void Update() override;
+
+  engine::Ref<UITMatchRootLevelButton> LevelButtonView;
+  // Whether the star or level chest entrance is in its animation; none attached: never.
+  std::function<bool()> starChestInAction, levelChestInAction;
+  float time = 0.0f;
+
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const WindowArgs& args) override;
+  void OnCloseWindow(bool destroy) override;
+  void OnDestroy() override;
+  using UIWindowController::OnOpenWindow;
+
+ private:
+  struct FlyTarget {
+    int32_t id;
+    engine::Ref<engine::Transform> to;
+  };
+  void UnregisterFlyTargets();
+  std::vector<FlyTarget> flyTargets_;
+};

@@ -1,0 +1,58 @@
+// The triple-match lobby as the desktop back end draws it off-screen: the lobby scene's sky behind the lobby
+// window, and the play button drawn where a tap finds it.
+#include <gtest/gtest.h>
+
+#include "economy/ItemModel.h"
+#include "engine/backends/DrawList.h"
+#include "engine/backends/sdl2/SdlOffscreen.h"
+#include "engine/core/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "tests/app/BoardPixels.h"
+#include "tests/ui/WindowTesting.h"
+#include "triplematch/TMatchLobbySystem.h"
+#include "triplematch/TMatchModel.h"
+#include "ui/tmatch/UITMatchRootController.h"
+
+namespace {
+
+constexpr int kW = 360, kH = 640;
+
+class SdlTMatchLobbyDrawTest : public ui_testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+    ItemModel::Instance()->InitCfg();
+    TMatchModel::Instance()->Init();
+    engine::Camera::SetScreenSize(kW, kH);
+    engine::Screen::SetResolution(kW, kH);
+    engine::DrawList::Enable(true);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    WindowTest::TearDown();
+  }
+  engine::testing::SdlOffscreen screen{kW, kH};
+};
+
+TEST_F(SdlTMatchLobbyDrawTest, TheLobbySceneAndItsPlayButtonAreDrawn) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  auto lobby = TMatchLobbySystem::CreateTMatchLobbySystem();
+  lobby->Enter();
+  ASSERT_NE(lobby->lobby(), nullptr);
+  auto* root = UITMatchRootController::Open();
+  ASSERT_NE(root, nullptr);
+  RunSeconds(0.6f);
+  screen.Draw(engine::DrawList::Main());
+  // An empty corner of the lobby shows the scene's sky.
+  EXPECT_TRUE(engine::testing::SdlOffscreen::Near(screen.At(kW / 2, kH / 2), engine::Color32(143, 204, 237, 255), 24))
+      << "the lobby scene is not drawn behind the window";
+  auto [x, y] = halvory::testing::RectCentrePixel(root->FindObj("Root/LevelButton/PlayButton")->transform(), kH);
+  auto play = screen.At(x, y);
+  EXPECT_GT(play.g, play.r + 30) << "the play button is drawn green where it is";
+  lobby->Exit(false);
+}
+
+}  // namespace
