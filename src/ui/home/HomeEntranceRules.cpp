@@ -3,7 +3,7 @@
 
 #include "economy/ItemModel.h"
 #include "economy/ResourceId.h"
-#include "economy/standins/MailModel.h"
+#include "economy/mail/MailModel.h"
 #include "home/RoomManager.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
