@@ -75,9 +75,11 @@ void MailModel::OnResponseMailList(const SListMail& reply) {
 }
 
 void MailModel::OnRequestMailsError(ErrorCode code, const std::string& message) {
-  // Offline is expected: the API client says so once.
+  // Offline is expected: the API client says so once; an unreachable server is no fault of the game.
   if (code == ErrorCode::NETWORK_ERROR && !APIManager::Instance()->HasNetwork()) return;
-  CommonUtils::LogError("OnRequestMailsError : " + ErrorCodeName(code) + " " + message);
+  const std::string line = "OnRequestMailsError : " + ErrorCodeName(code) + " " + message;
+  if (code == ErrorCode::NETWORK_ERROR) CommonUtils::Log(line);
+  else CommonUtils::LogError(line);
 }
 
 bool MailModel::HasServerMail(const std::string& mail_id) const {
@@ -122,7 +124,9 @@ void MailModel::ClaimMail(const MailPtr& mail, std::function<void(const MailPtr&
       },
       [onFail](ErrorCode code, const std::string& message, const SClaimMail*) {
         if (CloseWaiting) CloseWaiting();
-        CommonUtils::LogError("OnClaimError : " + ErrorCodeName(code) + " " + message);
+        const std::string line = "OnClaimError : " + ErrorCodeName(code) + " " + message;
+        if (code == ErrorCode::NETWORK_ERROR) CommonUtils::Log(line);
+        else CommonUtils::LogError(line);
         if (onFail) onFail();
       });
 }

@@ -82,6 +82,6 @@ class MailModel : public Framework::Manager<MailModel> {
 namespace ServerCMD {
 // Sends a claim for the mail id and ignores the answer; `recall` is never called.
 void ClaimEmailAward(const std::string& emailId, std::function<void(const void*)> recall);
-// The localised "&key.UI_POPUP_SERVERERROR_<error>" as a floating hint.
+// The localised server-error text of the code (its key ends with the code) as a floating hint.
 void ShowServerError(int32_t error);
 }  // namespace ServerCMD

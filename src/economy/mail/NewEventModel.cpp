@@ -140,10 +140,12 @@ void NewEventModel::GetUpdateInfo() {
       [](ErrorCode code, const std::string& message, const SListAnnouncements* reply) {
         // Offline is expected: the API client says so once.
         if (code == ErrorCode::NETWORK_ERROR && !APIManager::Instance()->HasNetwork()) return;
-        CommonUtils::LogError(TextFormat::Format("New Event : 获取版本升级公告 - 失败, error code : {0}, string : {1}, message : {2}",
-                                                 ErrorCodeName(code), message,
-                                                 reply ? std::to_string(reply->announcement_size()) + " announcements"
-                                                       : std::string()));
+        const std::string line = TextFormat::Format(
+            "New Event : 获取版本升级公告 - 失败, error code : {0}, string : {1}, message : {2}", ErrorCodeName(code), message,
+            reply ? std::to_string(reply->announcement_size()) + " announcements" : std::string());
+        // An unreachable server is no fault of the game: said, not reported as an error.
+        if (code == ErrorCode::NETWORK_ERROR) CommonUtils::Log(line);
+        else CommonUtils::LogError(line);
       });
 }
 
