@@ -32,17 +32,17 @@ bool MailModel::HasRewardMail() const {
 }
 
 void MailModel::ReadSavedNodeReward() {
-  if (first_readed) return;
-  if (auto* saved = Saved()) {
-    const std::vector<int32_t> ids(saved->RoomRewards().begin(), saved->RoomRewards().end());
-    for (int32_t id : ids) {
-      std::optional<RoomRewardRow> row = GetRoomNodeReward ? GetRoomNodeReward(id) : std::nullopt;
-      if (!row) {
-        CommonUtils::LogWarning(TextFormat::Format("saved room reward mail {0} has no design row; skipped", id));
-        continue;
-      }
-      m_CurMails.push_back(std::make_shared<RoomRewardMail>(&*row));
+  // Before the save is loaded there is nothing to read yet; a later call reads it.
+  auto* saved = Saved();
+  if (first_readed || !saved) return;
+  const std::vector<int32_t> ids(saved->RoomRewards().begin(), saved->RoomRewards().end());
+  for (int32_t id : ids) {
+    std::optional<RoomRewardRow> row = GetRoomNodeReward ? GetRoomNodeReward(id) : std::nullopt;
+    if (!row) {
+      CommonUtils::LogWarning(TextFormat::Format("saved room reward mail {0} has no design row; skipped", id));
+      continue;
     }
+    m_CurMails.push_back(std::make_shared<RoomRewardMail>(&*row));
   }
   first_readed = true;
 }
