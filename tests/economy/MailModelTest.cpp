@@ -225,6 +225,24 @@ TEST_F(MailModelTest, TheClaimRewardCheckAsksOnceForUnclaimedIdsAndOpensEachConf
   EXPECT_TRUE(Saved().ClaimedMailReward().Contains("gift2"));
 }
 
+TEST_F(MailModelTest, AClaimRewardWindowThatCannotOpenIsDroppedUnsavedAndServerErrorsShowTheirText) {
+  MailModel::GetAllMailReward = [] { return std::vector<MailClaimRewardDataJson>{{"gift", "Home/UINoSuch", ""}}; };
+  MailModel::OpenWindow = [](const std::string&, const std::string&) { return false; };
+  Box()->AddMail2Claim("gift");
+  Box()->AddMail2Claim("unknown");
+  ASSERT_TRUE(Box()->HasMailClaimReward());
+  Box()->ClaimMailClaimReward();
+  EXPECT_FALSE(Box()->HasMailClaimReward());
+  EXPECT_FALSE(Saved().ClaimedMailReward().Contains("gift")) << "asked again next run";
+
+  std::string hint;
+  MailModel::ShowHint = [&](const std::string& text) { hint = text; };
+  LocalizationManager::Instance()->SetText("UI_POPUP_SERVERERROR_105", "The server is busy");
+  ServerCMD::ShowServerError(105);
+  EXPECT_EQ(hint, "The server is busy");
+  MailModel::ShowHint = nullptr;
+}
+
 TEST_F(MailModelTest, WithEveryClaimRewardIdSavedTheCheckSendsNothing) {
   MailModel::GetAllMailReward = [] { return std::vector<MailClaimRewardDataJson>{{"old", "Home/UIGift", ""}}; };
   Saved().ClaimedMailReward().Add("old");
