@@ -9,7 +9,7 @@
 #include "economy/UserData.h"
 #include "economy/CurrencyUtils.h"
 #include "economy/DiamondModel.h"
-#include "economy/standins/MailModel.h"
+#include "economy/mail/MailModel.h"
 #include "economy/ResourceId.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/currency/UICurrencyGroupWindow.h"

@@ -25,8 +25,9 @@
 #include "economy/ItemModel.h"
 #include "economy/SetModel.h"
 #include "economy/LanguageModel.h"
-#include "economy/standins/MailModel.h"
-#include "economy/standins/NewEventModel.h"
+#include "app/MailModelWiring.h"
+#include "economy/mail/MailModel.h"
+#include "economy/mail/NewEventModel.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
@@ -347,6 +348,7 @@ void LoadingController::LoadConfig() {
   ReadTable(StoryDataConfigManager::kAssetPath, [] { StoryDataConfigManager::Instance()->InitConfigs(); });
   readDocument(Quenlow::AdDataConfigManager::Instance());
   readDocument(Quenlow::StrategyDataConfigManager::Instance());
+  WireMailModel();
   MailModel::Instance()->ReadSavedNodeReward();
   InventorySubSystem::Instance()->Init();
   readDocument(GuideDataConfigManager::Instance());

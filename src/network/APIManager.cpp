@@ -35,6 +35,10 @@ const ApiRoute* APIManager::FindRoute(const std::string& requestName) {
       {"CGetConfig", {"/client_config", "GET", "https"}},
       {"CGetResActivities", {"/api/activity/res_activity", "GET", "https"}},
       {"CSendEvents", {"/bi", "POST", "https"}},
+      {"CListMail", {"/api/mail", "GET", "https"}},
+      {"CClaimMail", {"/api/mail/claim", "POST", "https"}},
+      {"CCheckClaimMails", {"/api/mail/mul_check_claim", "POST", "https"}},
+      {"CListAnnouncements", {"/announcement", "GET", "https"}},
   };
   auto it = routes.find(requestName);
   return it == routes.end() ? nullptr : &it->second;

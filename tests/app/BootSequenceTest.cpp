@@ -311,11 +311,11 @@ TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrd
   ASSERT_EQ(Boot(), SceneType::MatchGame);
   const std::vector<std::string> order = {
       "PurchaseSubSystem.Init",        "AdConfigManager.Init",
-      "MailModel.ReadSavedNodeReward", "PurchaseShopSubSystem.Init",
+      "PurchaseShopSubSystem.Init",
       "AdSubSystem.Init",              "AdSubSystem.LoadLocalRefreshedAdConfig",
       "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup",
       "AdLogicManager.Init",
-      "NewEventModel.GetUpdateInfo",   "HotPatchLoader.Init"};
+      "HotPatchLoader.Init"};
   std::vector<std::string> seen;
   for (const auto& call : Framework::StandInCalls::All())
     if (std::find(order.begin(), order.end(), call) != order.end()) seen.push_back(call);

@@ -59,8 +59,7 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
   };
   // The home screen's area button asks the decoration view to refresh its bubbles when it opens.
   const std::vector<std::string> entry = {"AdSubSystem.RefreshActiveDay",
-                                          "UIDecorationMainController.UpdateBubbles", "SoundSubSystem.PlayMusic",
-                                          "MailModel.RequestMailList"};
+                                          "UIDecorationMainController.UpdateBubbles", "SoundSubSystem.PlayMusic"};
   std::vector<std::string> fromLevel = entry;
   fromLevel.insert(fromLevel.end(), {"AdSubSystem.UpdateRVShopState"});
   const std::vector<Case> cases = {{SceneType::Home, entry}, {SceneType::MatchGame, fromLevel}};

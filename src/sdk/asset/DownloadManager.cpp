@@ -74,6 +74,14 @@ std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::stri
 }
 
 std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::string& directoryName,
+                                                                 const std::string& filename, const std::string& md5,
+                                                                 DownloadCallback onComplete) {
+  std::string path = ResourcesManager::NormalisePath(filename);
+  if (!AssetUtils::IsSafeRelativePath(directoryName)) return Enqueue("", "", "", std::move(onComplete));
+  return Enqueue(path, FilePathTools::AssetDownloadRoot() + "/" + directoryName + "/" + path, md5, std::move(onComplete));
+}
+
+std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::string& directoryName,
                                                                  const std::string& fileNameWithMd5,
                                                                  ActivityResType resType, DownloadCallback onComplete) {
   auto name = AssetUtils::ReadActivityResName(fileNameWithMd5);

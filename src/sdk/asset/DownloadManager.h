@@ -54,6 +54,10 @@ class DownloadManager : public Framework::Manager<DownloadManager> {
   // answered. An unsafe path is logged and answered as failed.
   std::shared_ptr<DownloadInfo> DownloadInSeconds(const std::string& filename, const std::string& md5,
                                                   DownloadCallback onComplete);
+  // The file `filename` from the directory `directoryName` of the asset download root, saved under the
+  // download folder at `filename`.
+  std::shared_ptr<DownloadInfo> DownloadInSeconds(const std::string& directoryName, const std::string& filename,
+                                                  const std::string& md5, DownloadCallback onComplete);
   // An activity resource "<path parts>_<marker>_<md5>" plus three characters, from the activity's folder
   // ("activities/<directory>/<name>") or the bundle folder ("bundles/<directory>/<name>").
   std::shared_ptr<DownloadInfo> DownloadInSeconds(const std::string& directoryName, const std::string& fileNameWithMd5,

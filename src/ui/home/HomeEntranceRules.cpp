@@ -3,7 +3,8 @@
 
 #include "economy/ItemModel.h"
 #include "economy/ResourceId.h"
-#include "economy/standins/MailModel.h"
+#include "economy/mail/MailModel.h"
+#include "home/RoomManager.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"

@@ -1,0 +1,228 @@
+// The mailbox: fetching, de-duplication by id, claiming through the server or locally, room-reward mail in
+// the save, and the one-time claim-reward windows.
+#include "economy/mail/MailModel.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "framework/core/EventDispatcher.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/TextFormat.h"
+#include "services/LocalizationManager.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageMain.h"
+
+using QuenlowSDK::Network::API::APIManager;
+using QuenlowSDK::Network::API::ErrorCodeName;
+using namespace QuenlowSDK::Network::API::Protocol;
+
+namespace {
+constexpr const char* kUnreadMailEvent = "THERE_IS_UNREAD_MAIL";
+}
+
+QuenlowSDK::Storage::StorageMailData* MailModel::Saved() {
+  using QuenlowSDK::Storage::StorageManager;
+  if (!Framework::Manager<StorageManager>::HasInstance() || !StorageManager::Instance()->Inited()) return nullptr;
+  return &StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->MailData();
+}
+
+bool MailModel::HasRewardMail() const {
+  return std::any_of(m_CurMails.begin(), m_CurMails.end(),
+                     [](const MailPtr& m) { return m->Type == MailType::RoomReward; });
+}
+
+void MailModel::ReadSavedNodeReward() {
+  // Before the save is loaded there is nothing to read yet; a later call reads it.
+  auto* saved = Saved();
+  if (first_readed || !saved) return;
+  const std::vector<int32_t> ids(saved->RoomRewards().begin(), saved->RoomRewards().end());
+  for (int32_t id : ids) {
+    std::optional<RoomRewardRow> row = GetRoomNodeReward ? GetRoomNodeReward(id) : std::nullopt;
+    if (!row) {
+      CommonUtils::LogWarning(TextFormat::Format("saved room reward mail {0} has no design row; skipped", id));
+      continue;
+    }
+    m_CurMails.push_back(std::make_shared<RoomRewardMail>(&*row));
+  }
+  first_readed = true;
+}
+
+void MailModel::RequestMailList() {
+  CommonUtils::Log("Start RequestMailList");
+  engine::Ref<MailModel> self(this);
+  APIManager::Instance()->Send<CListMail, SListMail>(
+      CListMail(),
+      [self](const SListMail& reply) {
+        if (self) self->OnResponseMailList(reply);
+      },
+      [self](ErrorCode code, const std::string& message, const SListMail*) {
+        if (self) self->OnRequestMailsError(code, message);
+      });
+  CheckMailClaim();
+}
+
+void MailModel::OnResponseMailList(const SListMail& reply) {
+  for (const auto& mail : reply.mails()) {
+    if (mail.mail_id().empty()) {
+      CommonUtils::LogError("null Mail when OnResponseMailList");
+      continue;
+    }
+    if (HasServerMail(mail.mail_id())) continue;
+    m_CurMails.push_back(std::make_shared<ServerMail>(&mail));
+  }
+  CommonUtils::Log(TextFormat::Format("OnResponseMailList success , mails count : {0}", reply.mails_size()));
+  UpdateMailStat();
+}
+
+void MailModel::OnRequestMailsError(ErrorCode code, const std::string& message) {
+  // Offline is expected: the API client says so once; an unreachable server is no fault of the game.
+  if (code == ErrorCode::NETWORK_ERROR && !APIManager::Instance()->HasNetwork()) return;
+  const std::string line = "OnRequestMailsError : " + ErrorCodeName(code) + " " + message;
+  if (code == ErrorCode::NETWORK_ERROR) CommonUtils::Log(line);
+  else CommonUtils::LogError(line);
+}
+
+bool MailModel::HasServerMail(const std::string& mail_id) const {
+  return std::any_of(m_CurMails.begin(), m_CurMails.end(), [&](const MailPtr& m) {
+    auto* server = m->Type == MailType::Server ? dynamic_cast<const ServerMail*>(m.get()) : nullptr;
+    return server && server->MailID() == mail_id;
+  });
+}
+
+void MailModel::UpdateMailStat() {
+  if (m_CurMails.empty()) return;
+  Framework::EventDispatcher::Instance()->DispatchEvent(kUnreadMailEvent);
+}
+
+void MailModel::ClaimMail(const MailPtr& mail, std::function<void(const MailPtr&)> onSuc, std::function<void()> onFail) {
+  if (!mail) return;
+  if (mail->Type == MailType::RoomReward) {
+    RemoveMail(mail);
+    if (onSuc) onSuc(mail);
+    return;
+  }
+  auto server = std::dynamic_pointer_cast<ServerMail>(mail);
+  if (mail->Type != MailType::Server || !server) return;
+  if (OpenWaiting) OpenWaiting(30.0f);
+  CClaimMail request;
+  request.set_mail_id(server->MailID());
+  CommonUtils::Log("Claim mail Id : " + server->MailID());
+  engine::Ref<MailModel> self(this);
+  APIManager::Instance()->Send<CClaimMail, SClaimMail>(
+      request,
+      [self, server, onSuc, onFail](const SClaimMail& reply) {
+        if (CloseWaiting) CloseWaiting();
+        if (!self) return;
+        if (reply.mail_id() != server->MailID()) {
+          CommonUtils::LogError("Req claim mail " + server->MailID() + ", response ok " + reply.mail_id());
+          if (onFail) onFail();
+          return;
+        }
+        self->RemoveMail(server);
+        CommonUtils::Log("Claimed mail : " + server->MailID() + "success ");
+        if (onSuc) onSuc(server);
+      },
+      [onFail](ErrorCode code, const std::string& message, const SClaimMail*) {
+        if (CloseWaiting) CloseWaiting();
+        const std::string line = "OnClaimError : " + ErrorCodeName(code) + " " + message;
+        if (code == ErrorCode::NETWORK_ERROR) CommonUtils::Log(line);
+        else CommonUtils::LogError(line);
+        if (onFail) onFail();
+      });
+}
+
+void MailModel::RemoveMail(const MailPtr& md) {
+  if (!md) return;
+  m_CurMails.erase(std::remove(m_CurMails.begin(), m_CurMails.end(), md), m_CurMails.end());
+  if (md->Type != MailType::RoomReward) return;
+  auto* room = dynamic_cast<const RoomRewardMail*>(md.get());
+  if (auto* saved = Saved(); saved && room) saved->RoomRewards().Remove(room->ID());
+}
+
+void MailModel::SendRoomNodeRewardMail(const std::vector<const RoomRewardRow*>& list) {
+  auto* saved = Saved();
+  for (const RoomRewardRow* row : list) {
+    if (!row) {
+      CommonUtils::LogError("null RoomRewardJson when SendRoomNodeRewardMail");
+      continue;
+    }
+    m_CurMails.push_back(std::make_shared<RoomRewardMail>(row));
+    if (saved) saved->RoomRewards().Add(row->id);
+  }
+  UpdateMailStat();
+}
+
+void MailModel::CheckMailClaim() {
+  if (m_MailRewardsChecked) return;
+  m_MailRewardsChecked = true;
+  CCheckClaimMails request;
+  auto* saved = Saved();
+  if (GetAllMailReward)
+    for (const auto& row : GetAllMailReward()) {
+      if (saved && saved->ClaimedMailReward().Contains(row.mail_id)) continue;
+      request.add_mail_ids(row.mail_id);
+    }
+  if (request.mail_ids_size() == 0) return;
+  engine::Ref<MailModel> self(this);
+  APIManager::Instance()->Send<CCheckClaimMails, SCheckClaimMails>(
+      request,
+      [self](const SCheckClaimMails& reply) {
+        if (self) self->OnResponseMailCheck(reply);
+      },
+      [self](ErrorCode code, const std::string& message, const SCheckClaimMails*) {
+        if (self) self->OnResponseMailCheckError(code, message);
+      });
+}
+
+void MailModel::OnResponseMailCheck(const SCheckClaimMails& reply) {
+  // The map's order is not the server's; the table order decides which window opens first.
+  if (!GetAllMailReward) return;
+  for (const auto& row : GetAllMailReward()) {
+    auto it = reply.check_result().find(row.mail_id);
+    if (it != reply.check_result().end() && it->second) AddMail2Claim(row.mail_id);
+  }
+}
+
+void MailModel::OnResponseMailCheckError(ErrorCode code, const std::string& message) {
+  OnRequestMailsError(code, message);
+}
+
+void MailModel::AddMail2Claim(const std::string& mail_id) {
+  if (!GetAllMailReward) return;
+  for (const auto& row : GetAllMailReward())
+    if (row.mail_id == mail_id) {
+      bool queued = std::any_of(m_ReadyToClaimRewards.begin(), m_ReadyToClaimRewards.end(),
+                                [&](const MailClaimRewardDataJson& r) { return r.mail_id == mail_id; });
+      if (!queued) m_ReadyToClaimRewards.push_back(row);
+      return;
+    }
+}
+
+void MailModel::ClaimMailClaimReward() {
+  if (m_ReadyToClaimRewards.empty()) return;
+  MailClaimRewardDataJson row = m_ReadyToClaimRewards.front();
+  m_ReadyToClaimRewards.erase(m_ReadyToClaimRewards.begin());
+  try {
+    if (!OpenWindow || !OpenWindow(row.open_ui, row.param))
+      throw std::runtime_error("cannot open the window \"" + row.open_ui + "\" of mail " + row.mail_id);
+  } catch (const std::exception& e) {
+    CommonUtils::LogError(e.what());
+    return;
+  }
+  if (auto* saved = Saved()) saved->ClaimedMailReward().Add(row.mail_id);
+}
+
+namespace ServerCMD {
+
+void ClaimEmailAward(const std::string& emailId, std::function<void(const void*)>) {
+  CClaimMail request;
+  request.set_mail_id(emailId);
+  APIManager::Instance()->Send<CClaimMail, SClaimMail>(request, nullptr, nullptr);
+}
+
+void ShowServerError(int32_t error) {
+  std::string text = LocalizationManager::Instance()->GetLocalizedString("&key.UI_POPUP_SERVERERROR_" + std::to_string(error));
+  if (MailModel::ShowHint) MailModel::ShowHint(text);
+}
+
+}  // namespace ServerCMD

@@ -1,0 +1,140 @@
+// The mail window: one mail at a time, the reward list by count, claim labels, a claim that grants through
+// the reward window and moves on, a failed claim that moves on too, and the back key.
+#include <gtest/gtest.h>
+
+
+#include "economy/DiamondModel.h"
+#include "economy/mail/MailModel.h"
+#include "engine/ui/Text.h"
+#include "framework/core/UINameConst.h"
+#include "services/LocalizationManager.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageMain.h"
+#include "tests/support/LoopbackApiTransport.h"
+#include "ui/RewardTesting.h"
+#include "ui/mail/UIMailController.h"
+#include "ui/windows/UIGetRewardController.h"
+
+using engine::testing::HttpReply;
+using QuenlowSDK::Network::API::APIManager;
+using namespace QuenlowSDK::Network::API::Protocol;
+
+namespace {
+
+class UIMailControllerTest : public ui_testing::RewardTest {
+ protected:
+  void SetUp() override {
+    RewardTest::SetUp();
+    APIManager::Instance()->SetTransport(std::make_shared<engine::testing::LoopbackApiTransport>(server));
+  }
+  void TearDown() override {
+    APIManager::Instance()->SetTransport(nullptr);
+    RewardTest::TearDown();
+  }
+  static QuenlowSDK::Storage::StorageMailData& Saved() {
+    return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->MailData();
+  }
+  void RoomMail(int32_t id, std::vector<int32_t> bonus) {
+    const RoomRewardRow row{id, std::move(bonus), 1, {}};
+    MailModel::Instance()->SendRoomNodeRewardMail({&row});
+  }
+  void ServerMails(const std::vector<Mail>& mails) {
+    SListMail reply;
+    for (const auto& m : mails) *reply.add_mails() = m;
+    server.Route("/api/mail", HttpReply{200, {}, reply.SerializeAsString()});
+    const size_t want = MailModel::Instance()->MailList().size() + mails.size();
+    MailModel::Instance()->RequestMailList();
+    ASSERT_TRUE(FramesUntil([&] { return MailModel::Instance()->MailList().size() >= want; }));
+  }
+  bool FramesUntil(const std::function<bool()>& done) {
+    return engine::testing::RunUntil(done, [this] { RunFrames(1); });
+  }
+  UIMailController* Open() { return dynamic_cast<UIMailController*>(M().OpenWindow(UINameConst::Mail)); }
+  UIMailController* Opened() { return M().GetOpenedWindowByPath<UIMailController>(UINameConst::Mail); }
+  UIGetRewardController* RewardWindow() { return M().GetOpenedWindowByPath<UIGetRewardController>(UINameConst::UIGetReward); }
+  void CloseRewardWindow() {
+    ASSERT_TRUE(FramesUntil([&] { return RewardWindow() && RewardWindow()->canClick(); }));
+    RewardWindow()->OnCloseClick();
+    RunSeconds(1.0f);
+  }
+
+  engine::testing::LoopbackHttpServer server;
+};
+
+Mail MakeMail(const std::string& id, int rewards, const std::string& button = "", const std::string& link = "") {
+  Mail m;
+  m.set_mail_id(id);
+  m.mutable_mail_info()->set_title("Title " + id);
+  m.mutable_mail_info()->set_message("Text " + id);
+  m.set_button_key(button);
+  m.set_link(link);
+  for (int i = 0; i < rewards; ++i) {
+    auto* r = m.add_rewards();
+    r->set_reward_id(101);
+    r->set_reward_value(static_cast<uint32_t>(i + 1));
+  }
+  return m;
+}
+
+TEST_F(UIMailControllerTest, ShowsOneMailAtATimeWithTheRewardListForItsCount) {
+  ServerMails({MakeMail("three", 3), MakeMail("four", 4), MakeMail("none", 0, "UI_button_ok")});
+  auto* w = Open();
+  ASSERT_NE(w, nullptr);
+  auto* t = w->transform();
+  ASSERT_EQ(w->CurMail()->GetID(), "Server_three");
+  EXPECT_TRUE(ActiveAt(t, "Root/MailItem/RightGroup"));
+  EXPECT_FALSE(ActiveAt(t, "Root/MailItem/RightGroupNone"));
+  EXPECT_TRUE(ActiveAt(t, "Root/MailItem/RightGroup/Scroll ViewReward"));
+  EXPECT_FALSE(ActiveAt(t, "Root/MailItem/RightGroup/Scroll ViewRewards"));
+  EXPECT_EQ(TextAt(t, "Root/MailItem/RightGroup/Title")->text(), "Title three");
+  EXPECT_EQ(TextAt(t, "Root/MailItem/RightGroup/Scroll ViewText/Viewport/Content/Text")->text(), "Text three");
+  EXPECT_EQ(TextAt(t, "Root/MailItem/RightGroup/ButtonClaim/Text")->text(),
+            LocalizationManager::Instance()->GetLocalizedString("UI_button_claim_text"));
+  EXPECT_TRUE(ActiveAt(t, "Root/MailItem/RightGroup/Scroll ViewReward/Viewport/Content/Item2"));
+
+  w->SetMailData(MailModel::Instance()->MailList()[1]);
+  EXPECT_FALSE(ActiveAt(t, "Root/MailItem/RightGroup/Scroll ViewReward"));
+  EXPECT_TRUE(ActiveAt(t, "Root/MailItem/RightGroup/Scroll ViewRewards"));
+  EXPECT_TRUE(ActiveAt(t, "Root/MailItem/RightGroup/Scroll ViewRewards/Viewport/Content/Item3"));
+
+  w->SetMailData(MailModel::Instance()->MailList()[2]);
+  EXPECT_FALSE(ActiveAt(t, "Root/MailItem/RightGroup"));
+  EXPECT_TRUE(ActiveAt(t, "Root/MailItem/RightGroupNone"));
+  EXPECT_EQ(TextAt(t, "Root/MailItem/RightGroupNone/ButtonClaim/Text")->text(),
+            LocalizationManager::Instance()->GetLocalizedString("UI_button_ok"));
+  EXPECT_EQ(TextAt(t, "Root/MailItem/RightGroupNone/Scroll View/Viewport/Content/Text")->text(), "Text none");
+
+  PressBack();
+  EXPECT_EQ(Opened(), nullptr) << "the back key closes the window";
+  EXPECT_EQ(MailModel::Instance()->MailList().size(), 3u) << "closing claims nothing";
+}
+
+TEST_F(UIMailControllerTest, AClaimGrantsThroughTheRewardWindowAndAFailedClaimMovesOnToo) {
+  RoomMail(7, {1, 2});  // 50 + 100 diamonds
+  ServerMails({MakeMail("srv", 1)});
+  SClaimMail wrong;
+  wrong.set_mail_id("other");
+  server.Route("/api/mail/claim", HttpReply{200, {}, wrong.SerializeAsString()});
+  const int32_t before = DiamondModel::Instance()->DiamondNumber();
+  auto* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->CurMail()->GetID(), "RoomReward_7");
+  TapAt(w, "Root/MailItem/RightGroup/ButtonClaim");
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), before + 150) << "granted with the claim";
+  EXPECT_FALSE(Saved().RoomRewards().Contains(7)) << "and the claim recorded beside it";
+  CloseRewardWindow();
+  ASSERT_NE(Opened(), nullptr);
+  ASSERT_EQ(w->CurMail()->GetID(), "Server_srv");
+  TapAt(w, "Root/MailItem/RightGroup/ButtonClaim");
+  ASSERT_TRUE(FramesUntil([&] { return Opened() == nullptr; })) << "the last mail closes the window, even failed";
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), before + 150);
+  EXPECT_EQ(MailModel::Instance()->MailList().size(), 1u) << "the refused mail stays for the next opening";
+}
+
+TEST_F(UIMailControllerTest, OpeningWithAnEmptyMailboxClosesAtOnce) {
+  Open();
+  RunSeconds(1.0f);
+  EXPECT_EQ(Opened(), nullptr);
+}
+
+}  // namespace
