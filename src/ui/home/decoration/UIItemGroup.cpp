@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/SpriteAtlas.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/SfxNameConst.h"
 #include "framework/core/TimeScheduler.h"
@@ -29,6 +30,11 @@ void SetShown(const engine::Ref<engine::GameObject>& go, bool show) {
 template <typename B>
 void SetShown(const engine::Ref<B>& c, bool show) {
   if (c) c->gameObject()->SetActive(show);
+}
+// The item's icon; without one in the room's icon atlas, its picture in the room's art.
+std::shared_ptr<engine::Sprite> SlotIcon(RoomItem* item) {
+  if (auto icon = item->Icon()) return icon;
+  return engine::LoadSprite("SpriteAtlas/RoomArt/" + item->Id());
 }
 }  // namespace
 
@@ -152,7 +158,7 @@ void UIItemGroup::SetData(std::shared_ptr<TableRoom_Node> nodeCfg, bool is_node_
     auto ui = std::make_unique<UISelectableItem>(slot, "UIIconMask/IconTesture", "NoBadge/SelectedIndicator", "", "",
                                                  status, isNew, [this, id] { SelectItem(id); });
     ui->ShowBadge(true, false, false);
-    ui->SetIcon(item->Icon());
+    ui->SetIcon(SlotIcon(item));
     slot->SetActive(true);
     ui->ShowGuide(false);
     _uiItems.push_back(std::move(ui));
