@@ -23,6 +23,7 @@
 #include "home/resources/StoryDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
+#include "progress/guide/GuideActionRegistry.h"
 #include "services/LocalizationManager.h"
 #include "ui/RewardTesting.h"
 #include "ui/home/UIMainGroupController.h"
@@ -281,6 +282,41 @@ TEST_F(DecorationWindowTest, TheBackKeyCancelsAPreviewAndPutsTheRoomBack) {
   // With nothing in hand the key passes on to the home screen.
   PressBack();
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIDecorationMain), deco);
+}
+
+TEST_F(DecorationWindowTest, TheGuideClicksABubbleAndTheBuyButtonByName) {
+  SetCoins(12);
+  auto* deco = Open();
+  const auto* click = GuideActionRegistry::Find("UIDecorationMain", "GuideClickBubble", true);
+  const auto* buy = GuideActionRegistry::Find("UIDecorationMain", "GuideClickBuyNode", true);
+  ASSERT_TRUE(click && buy);
+  (*click)(*deco, "999");
+  EXPECT_TRUE(LogContains("Can't find bubble 999 for UIDecorationMain guide action"));
+  EXPECT_EQ(deco->Status(), Status::Waiting);
+  (*click)(*deco, std::to_string(kNode));
+  ASSERT_TRUE(deco->PurchasePanel()->IsShown());
+  (*buy)(*deco, "");
+  RunSeconds(2.5f);
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
+  EXPECT_EQ(Coins(), 2);
+}
+
+TEST_F(DecorationWindowTest, TheDecorationListBuysANodeWhoseBubbleStaysHiddenAfterTheSameCheck) {
+  SetCoins(12);
+  auto* deco = Open();
+  ASSERT_NE(deco->Bubble(10102), nullptr);
+  deco->BuyNode(*Row(10102));  // 20 stars
+  EXPECT_EQ(lacks, std::vector<int32_t>{201});
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(10102), RoomNode::Unlock);
+  EXPECT_EQ(Coins(), 12);
+  SetCoins(25);
+  deco->BuyNode(*Row(10102));
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(10102), RoomNode::Own);
+  EXPECT_EQ(Coins(), 5);
+  EXPECT_TRUE(deco->SelectPanel()->IsActive()) << "the first choice follows";
+  EXPECT_FALSE(deco->SelectPanel()->IsCloseShown());
+  deco->BuyNode(*Row(10108));  // no bubble: nothing is bought
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(10108), RoomNode::Lock);
 }
 
 // The looks by status and preview, and the background by the node's markers.
