@@ -15,6 +15,8 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
+#include "engine/media/Animator.h"
+#include "engine/media/MediaCommon.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/UINameConst.h"
 #include "home/RoomManager.h"
@@ -350,6 +352,27 @@ TEST_F(DecorationWindowTest, TheBubbleLooksAndBackgroundsFollowTheirTables) {
     EXPECT_EQ(t->Find("UnfinishedBuyPlaceBg")->gameObject()->activeSelf(), c.unfinished);
     EXPECT_EQ(t->Find("LockedPlaceBg")->gameObject()->activeSelf(), c.locked);
     EXPECT_EQ(go->name, "FurniturePointButton (Clone)_" + std::to_string(c.node));
+  }
+
+  // The look's animator hears of the mode a moment later, and only while that look is still shown.
+  {
+    engine::MediaRequestLog::SetRecording(true);
+    auto go = engine::Instantiate(deco->transform()->Find("ScreenOrigin/FurniturePointButton")->gameObject(),
+                                  deco->transform()->Find("ScreenOrigin"));
+    go->SetActive(true);
+    UIBubble bubble(Row(kNode), go.get(), false, nullptr);
+    engine::Transform* t = go->transform();
+    auto normal = t->Find("PlaceBg")->gameObject()->GetComponent<engine::Animator>();
+    auto locked = t->Find("LockedPlaceBg")->gameObject()->GetComponent<engine::Animator>();
+    ASSERT_TRUE(normal && locked);
+    RunSeconds(0.05f);
+    EXPECT_EQ(normal->CountRequests("SetTrigger"), 0u);
+    t->Find("PlaceBg")->gameObject()->SetActive(false);
+    t->Find("LockedPlaceBg")->gameObject()->SetActive(true);
+    RunSeconds(0.1f);
+    EXPECT_EQ(normal->CountRequests("SetTrigger"), 0u) << "a look hidden in the meantime is left alone";
+    EXPECT_EQ(locked->CountRequests("SetTrigger", "normal"), 1u);
+    engine::MediaRequestLog::SetRecording(false);
   }
 
   struct Bg {
