@@ -238,6 +238,22 @@ TEST_F(DecorationWindowTest, AnAutoInstallNodeShowsItsItemAndOpensUnreadMailOnly
   EXPECT_TRUE(LogContains("Create ui fail: Home/UIMail")) << "the mail window is asked for by name";
 }
 
+// A story window that ends the chain while it starts (as the dialogue's stand-in does) still lets the mail follow.
+TEST_F(DecorationWindowTest, AStoryThatEndsAsItStartsLetsTheMailFollowAtOnce) {
+  struct EndsAtOnce : Home::Story::IStoryDialogue {
+    void StartStory(const StoryDataConfig& row) override { StorySubSystem::Instance()->StoryEnd(&row); }
+  };
+  StorySubSystem::Instance()->SetDialogue(std::make_shared<EndsAtOnce>());
+  Row(kNode)->price = 0;
+  Row(kNode)->autoInstallItem = "10101_2";
+  rules->mail = true;
+  auto* deco = Open();
+  TapBubble(deco, kNode);
+  RunSeconds(1.0f);
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
+  EXPECT_TRUE(LogContains("Create ui fail: Home/UIMail"));
+}
+
 TEST_F(DecorationWindowTest, AVideoNodeIsBoughtOnTheWatchThatReachesItsCount) {
   Row(kNode)->openResource = 1;  // videos
   Row(kNode)->price = 2;
