@@ -12,6 +12,8 @@
 #include "economy/mail/MailModel.h"
 #include "economy/ResourceId.h"
 #include "ui/home/UIMainGroupController.h"
+#include "ui/home/decoration/UINodePurcharsePanel.h"
+#include "app/UIInterface.h"
 #include "ui/currency/UICurrencyGroupWindow.h"
 #include "ui/homefly/UIRewardFlyController.h"
 #include "engine/core/Clock.h"
@@ -80,6 +82,12 @@ void StateInHome::Enter(Framework::Game&, std::function<void()> onChangeSuccess,
   UIMainGroupController::ExternalCheck = [this] { ExternalCheck(); };
   // Rewards reach the currency bar through the window manager.
   UICurrencyGroupWindow::RegisterOpener();
+  // The decoration purchase shows the game's lack-of-resource message; the stars' one plays a level.
+  UINodePurcharsePanel::ShowLackResMsgBox = [](int32_t resId) {
+    UIInterface::Instance()->ShowLackResMsgBox(resId, [] {
+      if (auto group = UIMainGroupController::Instance) group->PlayGame();
+    });
+  };
   Activity::Model::Instance()->RequestActivityInfosFromServer();
   if (FromLevel())
     engine::RoutineRunner::Start(EnterAfterLevel(std::move(onChangeSuccess)));

@@ -8,11 +8,15 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/media/Animator.h"
+#include "engine/media/RuntimeAnimatorController.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/TextFormat.h"
 #include "home/Room.h"
 #include "home/RoomManager.h"
@@ -71,8 +75,8 @@ RoomItemGraphic::~RoomItemGraphic() {
 void RoomItemGraphic::SetItemSprite(engine::Vector2 offset) {
   offset_ = offset;
   Room* room = item_->room();
-  if (!loadTried_) {
-    loadTried_ = true;
+  // A template that was not found is looked for again on the next call.
+  if (!instance_) {
     const std::string path = ArtFolder(room->ResId()) + "/" + item_->Id();
     auto prefab = engine::Resources::Load<engine::Prefab>(path);
     if (!prefab) {
@@ -81,8 +85,13 @@ void RoomItemGraphic::SetItemSprite(engine::Vector2 offset) {
                             false);
     } else {
       instance_ = engine::Instantiate(prefab, item_->Node()->transform());
-      renderers_ = instance_->GetComponentsInChildren<engine::SpriteRenderer>(true);
-      pieces_ = instance_->GetComponentsInChildren<RoomArtPiece>(true);
+      renderers_ = instance_->GetComponentsInChildren<engine::SpriteRenderer>(false);
+      pieces_ = instance_->GetComponentsInChildren<RoomArtPiece>(false);
+      AddEffects();
+      AddAnimator();
+      engine::Transform* t = instance_->transform();
+      t->SetLocalRotation(engine::Quaternion::identity());
+      t->SetLocalScale(engine::Vector3::one());
       instance_->layer = static_cast<int32_t>(RoomResLayer::Item);
     }
   }
@@ -97,6 +106,42 @@ void RoomItemGraphic::SetItemSprite(engine::Vector2 offset) {
       }
   }
   UpdateWorldPos();
+}
+
+void RoomItemGraphic::AddEffects() {
+  engine::Transform* first = instance_->transform()->Find("01");
+  if (!first) return;
+  for (const auto& effect : item_->Effects()) {
+    // A missing effect template is skipped: the item shows without it.
+    auto prefab = engine::Resources::Load<engine::Prefab>("RoomRes/Prefabs/effect/" + effect.prefabName);
+    if (!prefab) continue;
+    auto go = engine::Instantiate(prefab, first);
+    go->name = effect.objectName;
+    engine::Transform* t = go->transform();
+    t->SetLocalPosition(engine::Vector3::zero());
+    t->SetLocalRotation(engine::Quaternion::identity());
+    t->SetLocalScale(engine::Vector3::one());
+    try {
+      effect.Cover(t);
+    } catch (const std::exception& e) {
+      CommonUtils::LogWarning(std::string("RoomItemGraphic effect ") + effect.prefabName + ": " + e.what());
+    }
+  }
+}
+
+void RoomItemGraphic::AddAnimator() {
+  engine::GameObject* go = instance_.get();
+  if (!item_->Controller().empty()) {
+    auto animator = go->GetComponent<engine::Animator>();
+    if (!animator) animator = go->AddComponent<engine::Animator>();
+    auto controller = engine::Resources::Load<engine::RuntimeAnimatorController>("RoomRes/Animations/" + item_->Controller());
+    if (controller)
+      animator->SetRuntimeAnimatorController(controller);
+    else
+      CommonUtils::LogWarning("RoomItemGraphic: no animator controller " + item_->Controller());
+  }
+  // A template's own animator plays even without a configured controller.
+  animator_ = go->GetComponent<engine::Animator>();
 }
 
 engine::Vector3 RoomItemGraphic::ConvertOffsetToScreenPos(engine::Camera* camera, float x, float y) {
@@ -159,16 +204,36 @@ bool RoomItemGraphic::TouchTest(float x, float y) const {
   return std::any_of(pieces_.begin(), pieces_.end(), [&](const auto& p) { return p && p->Contains(world); });
 }
 
-// The placeholder art carries no animation controller: reactions keep only their timing.
 void RoomItemGraphic::OnAppear(std::function<void()> cb) {
+  if (engine::Animator* a = animator_.get()) {
+    a->Play(Room::ANI_APPEAR, 0);
+    CallAfter(std::move(cb), CommonUtils::GetAnimTime(a, Room::ANI_APPEAR));
+    return;
+  }
   if (cb) cb();
 }
 
-void RoomItemGraphic::PlayTimed(const char*, std::function<void()> cb, float time) { CallAfter(std::move(cb), time); }
+void RoomItemGraphic::PlayTimed(const char* animation, std::function<void()> cb, float time) {
+  if (engine::Animator* a = animator_.get()) {
+    // The callback is dropped when the animator is gone by the end of the first frame.
+    Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::PlayAnimation(a, animation, "", std::move(cb), time));
+    return;
+  }
+  CallAfter(std::move(cb), time);
+}
 
-void RoomItemGraphic::Clean(std::function<void()> cb, float time) { CallAfter(std::move(cb), time); }
+void RoomItemGraphic::Clean(std::function<void()> cb, float time) {
+  if (engine::Animator* a = animator_.get()) {
+    a->Play(Room::ANI_CLEAN, 0);
+    CallAfter(std::move(cb), CommonUtils::GetAnimTime(a, Room::ANI_CLEAN));
+    return;
+  }
+  CallAfter(std::move(cb), time);
+}
 
-void RoomItemGraphic::TryPlayAni(const std::string&) {}
+void RoomItemGraphic::TryPlayAni(const std::string& name) {
+  if (engine::Animator* a = animator_.get()) a->Play(name, 0);
+}
 
 void RoomItemGraphic::Clear() {
   if (auto* obj = instance_.get()) obj->SetActive(false);
@@ -281,9 +346,15 @@ void RoomItem::UpdateWorldPos() {
   if (_graphic) _graphic->UpdateWorldPos();
 }
 
-void RoomItem::OnTap() { TryPlayAni("Tap"); }
-void RoomItem::OnSelected() { TryPlayAni("Choice"); }
-void RoomItem::OnDeSelect() { TryPlayAni("Normal"); }
+void RoomItem::OnTap() {
+  if (_graphic) _graphic->OnTap();
+}
+void RoomItem::OnSelected() {
+  if (_graphic) _graphic->OnSelected();
+}
+void RoomItem::OnDeSelect() {
+  if (_graphic) _graphic->OnDeSelect();
+}
 
 void RoomItem::TryAppear(std::function<void()> callback) {
   if (_graphic)
@@ -293,19 +364,19 @@ void RoomItem::TryAppear(std::function<void()> callback) {
 }
 
 void RoomItem::OnChangeDifferentItem(std::function<void()> callback, float time) {
-  if (_graphic) _graphic->PlayTimed("first_confirm", std::move(callback), time);
+  if (_graphic) _graphic->OnChangeDifferentItem(std::move(callback), time);
 }
 void RoomItem::OnReplaceConfirm(std::function<void()> callback, float time) {
-  if (_graphic) _graphic->PlayTimed("replace_confirm", std::move(callback), time);
+  if (_graphic) _graphic->OnReplaceonfirm(std::move(callback), time);
 }
 void RoomItem::OnConfirm(std::function<void()> callback, float time) {
-  if (_graphic) _graphic->PlayTimed("confirm", std::move(callback), time);
+  if (_graphic) _graphic->OnConfirm(std::move(callback), time);
 }
 void RoomItem::OnFade(std::function<void()> callback, float time) {
-  if (_graphic) _graphic->PlayTimed("fade", std::move(callback), time);
+  if (_graphic) _graphic->OnFade(std::move(callback), time);
 }
 void RoomItem::OnDisappearItem(std::function<void()> callback, float time) {
-  if (_graphic) _graphic->PlayTimed("disappear", std::move(callback), time);
+  if (_graphic) _graphic->OnDisappearItem(std::move(callback), time);
 }
 void RoomItem::Clean(std::function<void()> callback, float time) {
   if (_graphic) _graphic->Clean(std::move(callback), time);

@@ -10,6 +10,7 @@
 #include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/media/Animator.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "home/view/HomeViewConfig.h"
@@ -38,7 +39,8 @@ class RoomArtPiece : public engine::Behaviour {
   bool Contains(const engine::Vector3& worldPoint) const;
 };
 
-// The drawn form of one item: its art under the node's object, placed at the item's offset.
+// The drawn form of one item: its art under the node's object, placed at the item's offset, with the item's
+// effects under its first part and its animator playing the item's named states.
 class RoomItemGraphic {
  public:
   RoomItemGraphic(RoomItem* item, engine::Vector2 offset);
@@ -58,25 +60,39 @@ class RoomItemGraphic {
   void ShowSubPart(const std::string& path) { SetPartActive(path, true); }
   void HideSubPart(const std::string& path) { SetPartActive(path, false); }
   bool TouchTest(float x, float y) const;
+  // "appear", calling back after its clip (at once without an animator).
   void OnAppear(std::function<void()> cb);
-  // Reactions with a time: without an animation controller the callback follows after the time.
+  // A state that calls back when it ends, or after `time` when that is shorter (time <= 0: no cap). Without an
+  // animator the callback follows after `time`, or at once without a cap.
   void PlayTimed(const char* animation, std::function<void()> cb, float time);
+  void OnChangeDifferentItem(std::function<void()> cb, float time) { PlayTimed("first_confirm", std::move(cb), time); }
+  void OnDisappearItem(std::function<void()> cb, float time) { PlayTimed("disappear", std::move(cb), time); }
+  void OnReplaceonfirm(std::function<void()> cb, float time) { PlayTimed("replace_confirm", std::move(cb), time); }
+  void OnConfirm(std::function<void()> cb, float time) { PlayTimed("confirm", std::move(cb), time); }
+  void OnFade(std::function<void()> cb, float time) { PlayTimed("fade", std::move(cb), time); }
+  // "clean", calling back after its clip; without an animator after `time`.
   void Clean(std::function<void()> cb, float time);
+  void OnTap() { TryPlayAni("Tap"); }
+  void OnSelected() { TryPlayAni("Choice"); }
+  void OnDeSelect() { TryPlayAni("Normal"); }
   void TryPlayAni(const std::string& name);
   void Clear();
   engine::GameObject* Instance() const { return instance_.get(); }
+  engine::Animator* Animator() const { return animator_.get(); }
 
  private:
   void SetPartActive(const std::string& path, bool active);
+  void AddEffects();
+  void AddAnimator();
 
   RoomItem* item_;
   engine::Vector2 offset_;
   engine::Vector3 screenPos_;
   engine::Vector3 worldPos_;
-  bool loadTried_ = false;
   engine::Ref<engine::GameObject> instance_;
   std::vector<engine::Ref<engine::SpriteRenderer>> renderers_;
   std::vector<engine::Ref<RoomArtPiece>> pieces_;
+  engine::Ref<engine::Animator> animator_;
 };
 
 class RoomItem {

@@ -39,7 +39,7 @@
 #include "ui/CameraManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
-#include "ui/home/standins/UIDecorationMainController.h"
+#include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/widgets/input/CurrencySlideCompanion.h"
 #include "ui/windows/UITouchMaskController.h"
 #include "ui/windows/UITransitionController.h"

@@ -1,0 +1,67 @@
+// A returning player's home with stars to spend, for the decoration tests that run the real game: the boot,
+// the landing home, and taps on the decoration window where it draws them.
+#pragma once
+#include <string>
+
+#include "app/PlayerSession.h"
+#include "economy/ResourceId.h"
+#include "economy/UserData.h"
+#include "engine/core/Scene.h"
+#include "home/RoomManager.h"
+#include "progress/guide/GuideSubSystem.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "ui/home/decoration/UIDecorationMainController.h"
+#include "ui/windows/UITouchMaskController.h"
+
+namespace halvory::testing {
+
+// With 10101 and 10103 owned, 10106 opens: a node of several prices, sold for 30 stars.
+constexpr int32_t kDecorationNode = 10106;
+
+class DecorationHome : public PlayerSession {
+ protected:
+  // A new player's first boot reaches the first level; the save then holds six passed levels, the room's first
+  // nodes and 40 stars, and the next run starts home.
+  bool BootHomeWithStars() {
+    if (!engine::SceneManager::LoadScene("Boot")) return false;
+    if (!RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30)) return false;
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(6);
+    Room* room = RoomManager::Instance()->GetRoom(1);
+    if (!room) return false;
+    room->BuyNode(10101);
+    room->BuyNode(10103);
+    room->UpdateCurrentSuggestNode();
+    UserData::Instance()->SetRes(ResourceId::Coin, 40);
+    if (!storage->SaveToLocal() || !storage->WaitForSaves()) return false;
+    NewProcessOnTheSameData();
+    AfterNewProcess();
+    return LandHome();
+  }
+  // What a test sets up again in the new process before it boots.
+  virtual void AfterNewProcess() {}
+  bool LandHome() {
+    if (!engine::SceneManager::LoadScene("Boot")) return false;
+    int quiet = 0;
+    return RunUntil([&] {
+      const bool home = Scene() == SceneType::Home && UIDecorationMainController::Instance &&
+                        UIMainGroupController::Instance && !GuideSubSystem::Instance()->IsRunning() &&
+                        UIManager::Instance()->GetCurWindowCount() <= 3;
+      quiet = home ? quiet + 1 : 0;
+      return quiet >= 90;
+    }, 60 * 40);
+  }
+  static UIDecorationMainController* Deco() { return UIDecorationMainController::Instance.get(); }
+  static std::string BubblePath(int32_t id) {
+    UIBubble* b = Deco() ? Deco()->Bubble(id) : nullptr;
+    return b ? "ScreenOrigin/" + b->Name() + "/PlaceBg" : std::string();
+  }
+  // Taps once the window lets taps through again.
+  bool TapWhenFree(const std::string& path) {
+    return RunUntil([] { return UITouchMaskController::OutstandingRequests() == 0; }, 120) &&
+           TapButton(UINameConst::UIDecorationMain, path);
+  }
+};
+
+}  // namespace halvory::testing

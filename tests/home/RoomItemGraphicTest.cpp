@@ -1,0 +1,125 @@
+// The graphic of a room item: its template under the node, the timing of its named states with and without an
+// animator, the screen point of its offset, and a missing template.
+#include <gtest/gtest.h>
+
+#include "config/tables/MainDataConfigManager.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/Animator.h"
+#include "framework/core/CoroutineManager.h"
+#include "home/RoomManager.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "storage/StorageTestSupport.h"
+
+using namespace storage_testing;
+
+namespace {
+
+class RoomItemGraphicTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    Framework::CoroutineManager::Instance()->Init();
+    InitManager();
+    Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+    HomeDataConfigManager::Instance()->InitConfigs();
+    auto camera = engine::GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>();
+    engine::Camera::SetScreenSize(1080, 1920);
+    RoomManager::Instance()->InitStorage();
+    bool ready = false;
+    RoomManager::Instance()->PrepareRoom(1, [&] { ready = true; });
+    RunFrames(10);
+    ASSERT_TRUE(ready);
+  }
+  static RoomNode* Node(int64_t id) { return RoomManager::Instance()->CurrentInRoom()->FindBuiltNode(id); }
+  // A fresh item on the node, copied from its first choice with the given controller and item id.
+  std::unique_ptr<RoomItem> Item(int64_t nodeId, const std::string& controller, const std::string& id = "") {
+    Home::Core::RoomItemCfg cfg = Node(nodeId)->ItemListWithOutOld().front()->Config();
+    cfg.animItemCfg.controller = controller;
+    if (!id.empty()) cfg.id = id;
+    auto item = std::make_unique<RoomItem>(cfg, Node(nodeId));
+    item->UpdateSpriteAndOffset();
+    return item;
+  }
+  // Whether each timed state has called back after `seconds` (the calls still running write to their own record).
+  std::vector<bool> CalledBack(RoomItem& item, float cap, float seconds) {
+    auto called = std::make_shared<std::vector<bool>>(6, false);
+    RoomItemGraphic* g = item.Graphic();
+    g->OnChangeDifferentItem([called] { (*called)[0] = true; }, cap);
+    g->OnDisappearItem([called] { (*called)[1] = true; }, cap);
+    g->OnReplaceonfirm([called] { (*called)[2] = true; }, cap);
+    g->OnConfirm([called] { (*called)[3] = true; }, cap);
+    g->OnFade([called] { (*called)[4] = true; }, cap);
+    g->Clean([called] { (*called)[5] = true; }, cap);
+    if (seconds > 0) RunSeconds(seconds);
+    return *called;
+  }
+};
+
+TEST_F(RoomItemGraphicTest, WithoutAnAnimatorTheStatesCallBackAfterTheirCapOrAtOnce) {
+  auto item = Item(10102, "");
+  ASSERT_TRUE(item->IsReady());
+  EXPECT_EQ(item->Graphic()->Animator(), nullptr);
+  EXPECT_EQ(item->Graphic()->Instance()->transform()->parent(), Node(10102)->transform());
+  EXPECT_EQ(item->Graphic()->Instance()->layer, static_cast<int32_t>(RoomResLayer::Item));
+  const std::vector<bool> none(6, false), all(6, true);
+  EXPECT_EQ(CalledBack(*item, -1.0f, 0.0f), all) << "no cap: at once";
+  EXPECT_EQ(CalledBack(*item, 0.5f, 0.3f), none) << "a cap of 0.5 s: not yet at 0.3 s";
+  EXPECT_EQ(CalledBack(*item, 0.5f, 0.6f), all);
+  bool appeared = false;
+  item->Graphic()->OnAppear([&] { appeared = true; });
+  EXPECT_TRUE(appeared);
+  // The art has no numbered parts: no sprites to hand over, and a hand-over fills nothing.
+  EXPECT_TRUE(item->Graphic()->GetSprites().empty());
+  item->Graphic()->SetLastRender({});
+}
+
+TEST_F(RoomItemGraphicTest, AControllerNamedByTheItemAddsAnAnimatorWhoseStatesSetTheTiming) {
+  auto item = Item(10102, "sofa_101");
+  ASSERT_TRUE(item->IsReady());
+  engine::Animator* animator = item->Graphic()->Animator();
+  ASSERT_NE(animator, nullptr) << "a template without an animator gets one";
+  ASSERT_NE(animator->runtimeAnimatorController(), nullptr);
+  // The states run 0.4 to 0.6 s; a cap of 0.2 s ends each sooner.
+  std::vector<bool> called = CalledBack(*item, -1.0f, 0.25f);
+  EXPECT_EQ(called, std::vector<bool>(6, false));
+  RunSeconds(0.5f);
+  called = CalledBack(*item, 0.2f, 0.3f);
+  // Clean keeps its clip's length; the capped states are done.
+  EXPECT_EQ(called, (std::vector<bool>{true, true, true, true, true, false}));
+  bool appeared = false;
+  item->Graphic()->OnAppear([&] { appeared = true; });
+  EXPECT_FALSE(appeared);
+  RunSeconds(0.6f);
+  EXPECT_TRUE(appeared);
+  item->Graphic()->OnSelected();
+  RunFrames(2);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Choice"));
+}
+
+TEST_F(RoomItemGraphicTest, TheRoomCentreMapsToTheScreenCentreOnEveryScreen) {
+  const engine::Vector2 c = Room::CenterPosition();
+  for (auto [w, h] : {std::pair{1080, 1920}, {720, 1600}, {1536, 2048}, {360, 640}}) {
+    engine::Camera::SetScreenSize(w, h);
+    const engine::Vector3 p = RoomItemGraphic::ConvertOffsetToScreenPos(engine::Camera::main().get(), c.x, c.y);
+    EXPECT_FLOAT_EQ(p.x, w * 0.5f) << w << "x" << h;
+    EXPECT_FLOAT_EQ(p.y, h * 0.5f) << w << "x" << h;
+  }
+}
+
+TEST_F(RoomItemGraphicTest, AMissingTemplateLeavesTheItemUnshownAndIsTriedAgain) {
+  log.clear();
+  auto item = Item(10102, "", "10102_missing");
+  EXPECT_FALSE(item->IsReady());
+  EXPECT_FALSE(item->TouchTest(engine::Vector2(540, 960)));
+  item->Graphic()->Clear();
+  bool called = false;
+  item->Graphic()->OnChangeDifferentItem([&] { called = true; }, -1.0f);
+  EXPECT_TRUE(called);
+  item->UpdateSpriteAndOffset();
+  EXPECT_FALSE(item->IsReady());
+}
+
+}  // namespace

@@ -1,0 +1,422 @@
+// The decoration main window over room 1, driven by taps where its parts are drawn: the bubble, the purchase
+// panel with its lack look, the choice row's first choice, free, auto-install and video nodes, the back key,
+// and the bubble's looks and backgrounds.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/QLBI.h"
+#include "economy/ResourceId.h"
+#include "economy/UserData.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Camera.h"
+#include "engine/media/Animator.h"
+#include "engine/media/MediaCommon.h"
+#include "framework/core/CoroutineManager.h"
+#include "framework/core/UINameConst.h"
+#include "home/RoomManager.h"
+#include "home/decoration/DecorationPurchase.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
+#include "home/story/StorySubSystem.h"
+#include "monetisation/AdSubSystem.h"
+#include "progress/guide/GuideActionRegistry.h"
+#include "services/LocalizationManager.h"
+#include "ui/RewardTesting.h"
+#include "ui/home/UIMainGroupController.h"
+#include "ui/home/decoration/UIDecorationMainController.h"
+#include "ui/windows/UITouchMaskController.h"
+
+namespace ui_testing {
+namespace {
+
+using Status = UIDecorationMainController::DecoStatus;
+constexpr int32_t kNode = 10101;  // the room's first node: 10 stars, three choices
+
+// A story window that keeps its chain open until the test ends it.
+struct HeldDialogue : Home::Story::IStoryDialogue {
+  std::vector<int32_t> started;
+  void StartStory(const StoryDataConfig& row) override {
+    started.push_back(row.id);
+    StorySubSystem::Instance()->SetIsShowing(true);
+  }
+  static void End(int32_t id) {
+    StorySubSystem::Instance()->SetIsShowing(false);
+    StorySubSystem::Instance()->StoryEnd(StoryDataConfigManager::Instance()->GetStoryDataConfig(id));
+  }
+};
+
+struct MailRules : HomeEntranceRules {
+  bool mail = false;
+  bool HasUnReadMail() const override { return mail; }
+  bool HasRoomResToDownLoad() const override { return false; }
+  bool IsDownloadingRoomRes() const override { return false; }
+  bool IsRVShopOpen() override { return false; }
+  std::shared_ptr<BundleDiscountJson> LobbyBundle() override { return nullptr; }
+  bool IsBattlePassShown() const override { return false; }
+  bool IsTMatchUnlocked() const override { return false; }
+};
+
+class DecorationWindowTest : public RewardTest {
+ protected:
+  void SetUp() override {
+    RewardTest::SetUp();
+    LocalizationManager::Instance()->SetText("item_type_1", "Sofa");
+    Framework::CoroutineManager::Instance()->Init();
+    HomeDataConfigManager::Instance()->InitConfigs();
+    nlohmann::json story = nlohmann::json::array({nlohmann::json{{"id", 1}, {"next_id", 0}, {"triggerType", 2},
+                                                               {"triggerParam", std::to_string(kNode)}, {"npc_id", 1},
+                                                               {"en", "story_3"}, {"stepFinishActionType", 0}}});
+    nlohmann::json npc = nlohmann::json::array({nlohmann::json{{"npcid", 1}, {"spine_name", "npc"}}});
+    StoryDataConfigManager::Instance()->InitConfigsFromText(nlohmann::json{{"story", story}, {"npc", npc}}.dump());
+    dialogue = std::make_shared<HeldDialogue>();
+    StorySubSystem::Instance()->SetDialogue(dialogue);
+    StorySubSystem::Instance()->InitStoryTrigger();
+    rules = std::make_shared<MailRules>();
+    UIMainGroupController::Rules = rules;
+    UINodePurcharsePanel::ShowLackResMsgBox = [this](int32_t id) { lacks.push_back(id); };
+    auto camera = engine::GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>();
+    engine::Camera::SetScreenSize(1080, 1920);
+    RoomManager::Instance()->InitStorage();
+    // The first node shows its bubble outside the preview as a node of several prices does.
+    Row(kNode)->node_Constraint.push_back(-6);
+  }
+  void TearDown() override {
+    UINodePurcharsePanel::ShowLackResMsgBox = nullptr;
+    UIMainGroupController::Rules = std::make_shared<HomeEntranceRules>();
+    RewardTest::TearDown();
+  }
+  static std::shared_ptr<TableRoom_Node> Row(int32_t id) { return HomeDataConfigManager::Instance()->GetRoomNode(id); }
+  static Room* TheRoom() { return RoomManager::Instance()->CurrentInRoom(); }
+  static void SetCoins(int32_t n) { UserData::Instance()->SetRes(ResourceId::Coin, n); }
+  static int32_t Coins() { return UserData::Instance()->GetRes(ResourceId::Coin); }
+  UIDecorationMainController* Open() {
+    bool ready = false;
+    RoomManager::Instance()->PrepareRoom(1, [&] { ready = true; });
+    RunFrames(10);
+    EXPECT_TRUE(ready);
+    auto* deco = M().OpenHomeWindow<UIDecorationMainController>(UINameConst::UIDecorationMain, WindowArgs{true});
+    EXPECT_NE(deco, nullptr);
+    // The bubbles settle in their one-second slide.
+    RunSeconds(1.2f);
+    return deco;
+  }
+  static engine::Transform* Panel(UIDecorationMainController* d) { return d->PurchasePanel()->gameObject()->transform(); }
+  static bool Shown(engine::Transform* root, const std::string& path) {
+    auto* t = root->Find(path);
+    return t && t->gameObject()->activeInHierarchy();
+  }
+  // A tap on the bubble, then the half second in which the window keeps taps away.
+  void TapBubble(UIDecorationMainController* d, int32_t id) {
+    ASSERT_NE(d->Bubble(id), nullptr) << id;
+    TapAt(d->Bubble(id)->Transform(), "PlaceBg");
+    RunSeconds(0.6f);
+  }
+  // The current item of the node, by id.
+  static std::string Shows(int32_t node) {
+    RoomItem* item = TheRoom()->FindBuiltNode(node)->CurrentItem();
+    return item ? item->Id() : std::string();
+  }
+
+  std::shared_ptr<HeldDialogue> dialogue;
+  std::shared_ptr<MailRules> rules;
+  std::vector<int32_t> lacks;
+};
+
+TEST_F(DecorationWindowTest, ABubbleBuysItsNodeWithStarsAndTheFirstChoiceIsConfirmedInTheRow) {
+  SetCoins(12);
+  auto* deco = Open();
+  ASSERT_NE(deco, nullptr);
+  ASSERT_TRUE(deco->Bubble(kNode) && deco->Bubble(kNode)->IsActive()) << "the node's bubble shows";
+  ASSERT_NE(deco->Bubble(10102), nullptr);
+  EXPECT_FALSE(deco->Bubble(10102)->IsActive()) << "a suggested node of one price keeps its bubble hidden";
+
+  TapBubble(deco, kNode);
+  EXPECT_EQ(deco->Status(), Status::Decorating);
+  ASSERT_TRUE(deco->PurchasePanel()->IsShown()) << "the purchase panel opens at the bubble";
+  EXPECT_FALSE(deco->Bubble(kNode)->IsActive());
+  EXPECT_EQ(TextAt(Panel(deco), "BuyGroup/BuyButton/PriceGroup/NumberText")->text(), "10");
+  EXPECT_EQ(TextAt(Panel(deco), "BuyGroup/NameGroup/NameText")->text(), "Sofa");
+  EXPECT_FALSE(deco->PurchasePanel()->IsLackShown());
+
+  const size_t records = QLBI::SentItemChanges().size();
+  TapAt(Panel(deco), "BuyGroup/BuyButton");
+  EXPECT_TRUE(TheRoom()->Data()->GetNodeStatus(kNode) != RoomNode::Own) << "the stars fly to the price first";
+  RunSeconds(2.5f);
+  ASSERT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
+  EXPECT_EQ(Coins(), 2);
+  ASSERT_GT(QLBI::SentItemChanges().size(), records);
+  EXPECT_EQ(QLBI::SentItemChanges()[records].reason, static_cast<int32_t>(ItemChangeReason::Build));
+  EXPECT_FALSE(deco->PurchasePanel()->IsShown());
+
+  // The row opens for the first choice, with no way out but a confirm.
+  UIItemGroup* row = deco->SelectPanel();
+  ASSERT_TRUE(row->IsActive());
+  EXPECT_EQ(deco->Status(), Status::Decorating);
+  EXPECT_FALSE(row->IsCloseShown());
+  EXPECT_TRUE(row->IsNodeBuy());
+  EXPECT_TRUE(row->AlwaysFirst());
+  ASSERT_EQ(row->Slots().size(), 3u);
+  EXPECT_TRUE(row->Slots()[0]->IsSelected());
+  engine::Transform* ui = row->Transform();
+  TapAt(ui, "SelectFurnituresGroup/FurnituresLayout/FurnitureItem2");
+  EXPECT_EQ(Shows(kNode), "10101_3") << "a tapped slot previews on the room";
+  PressBack();
+  deco->CancelSelect();
+  EXPECT_TRUE(row->IsActive()) << "neither the back key nor a tap outside cancels the first choice";
+
+  TapAt(ui, "SelectFurnituresGroup/SureSelectButton/SureSelectButton");
+  RunSeconds(1.0f);
+  EXPECT_FALSE(row->IsActive());
+  EXPECT_EQ(deco->Status(), Status::Waiting);
+  EXPECT_EQ(TheRoom()->RoomStatus(), Room::Status::Waiting);
+  EXPECT_EQ(TheRoom()->Data()->SelectedItemIdOrEmpty(kNode), "10101_3");
+  EXPECT_EQ(dialogue->started, std::vector<int32_t>{1}) << "the node's story starts";
+  ASSERT_NE(deco->Bubble(10103), nullptr) << "the bubbles are built again for the new suggestions";
+  EXPECT_FALSE(deco->Bubble(kNode)->IsActive());
+  RunSeconds(0.6f);
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u) << "every mask shown was hidden";
+}
+
+TEST_F(DecorationWindowTest, WithTooFewStarsThePanelShowsTheLackAndTheBuyTapChangesNothing) {
+  SetCoins(9);
+  auto* deco = Open();
+  TapBubble(deco, kNode);
+  ASSERT_TRUE(deco->PurchasePanel()->IsShown());
+  EXPECT_TRUE(deco->PurchasePanel()->IsLackShown());
+  EXPECT_FALSE(Shown(Panel(deco), "BuyGroup/BuyButton/UIBgNormal"));
+  EXPECT_EQ(TextAt(Panel(deco), "BuyGroup/BuyButton/PriceGroup/NumberText")->color(), engine::Color::red());
+  const size_t records = QLBI::SentItemChanges().size();
+  TapAt(Panel(deco), "BuyGroup/BuyButton");
+  RunSeconds(2.0f);
+  EXPECT_EQ(lacks, std::vector<int32_t>{201}) << "the lack message for stars";
+  EXPECT_EQ(Coins(), 9);
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Unlock);
+  EXPECT_EQ(QLBI::SentItemChanges().size(), records);
+  EXPECT_TRUE(deco->PurchasePanel()->IsShown()) << "the panel stays as it was";
+  // The back key closes the panel and the bubble comes back.
+  PressBack();
+  EXPECT_FALSE(deco->PurchasePanel()->IsShown());
+  EXPECT_EQ(deco->Status(), Status::Waiting);
+  EXPECT_TRUE(deco->Bubble(kNode)->IsActive());
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIDecorationMain), deco);
+}
+
+TEST_F(DecorationWindowTest, AFreeNodeIsBoughtByOneTap) {
+  Row(kNode)->price = 0;
+  SetCoins(0);
+  auto* deco = Open();
+  TapBubble(deco, kNode);
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own) << "one tap, no panel";
+  EXPECT_FALSE(deco->PurchasePanel()->IsShown());
+  EXPECT_TRUE(deco->SelectPanel()->IsActive());
+  EXPECT_FALSE(deco->SelectPanel()->IsCloseShown());
+}
+
+TEST_F(DecorationWindowTest, AnAutoInstallNodeShowsItsItemAndOpensUnreadMailOnlyAfterItsStory) {
+  Row(kNode)->price = 0;
+  Row(kNode)->autoInstallItem = "10101_2";
+  rules->mail = true;
+  auto* deco = Open();
+  TapBubble(deco, kNode);
+  RunSeconds(1.0f);
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
+  EXPECT_EQ(Shows(kNode), "10101_2");
+  EXPECT_EQ(TheRoom()->Data()->SelectedItemIdOrEmpty(kNode), "10101_2");
+  EXPECT_FALSE(deco->SelectPanel()->IsActive()) << "no choice row for an installed item";
+  ASSERT_EQ(dialogue->started, std::vector<int32_t>{1});
+  EXPECT_FALSE(LogContains("Home/UIMail")) << "the mail waits for the story";
+  HeldDialogue::End(1);
+  RunFrames(2);
+  EXPECT_TRUE(LogContains("Create ui fail: Home/UIMail")) << "the mail window is asked for by name";
+}
+
+// A story window that ends the chain while it starts (as the dialogue's stand-in does) still lets the mail follow.
+TEST_F(DecorationWindowTest, AStoryThatEndsAsItStartsLetsTheMailFollowAtOnce) {
+  struct EndsAtOnce : Home::Story::IStoryDialogue {
+    void StartStory(const StoryDataConfig& row) override { StorySubSystem::Instance()->StoryEnd(&row); }
+  };
+  StorySubSystem::Instance()->SetDialogue(std::make_shared<EndsAtOnce>());
+  Row(kNode)->price = 0;
+  Row(kNode)->autoInstallItem = "10101_2";
+  rules->mail = true;
+  auto* deco = Open();
+  TapBubble(deco, kNode);
+  RunSeconds(1.0f);
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
+  EXPECT_TRUE(LogContains("Create ui fail: Home/UIMail"));
+}
+
+TEST_F(DecorationWindowTest, AVideoNodeIsBoughtOnTheWatchThatReachesItsCount) {
+  Row(kNode)->openResource = 1;  // videos
+  Row(kNode)->price = 2;
+  auto* ads = AdSubSystem::Instance();
+  ads->rvReady = true;
+  ads->rvResult = true;
+  auto* deco = Open();
+  TapBubble(deco, kNode);
+  UIItemGroup* row = deco->SelectPanel();
+  ASSERT_TRUE(row->IsActive()) << "a node sold by videos opens the row at once";
+  EXPECT_TRUE(row->IsCloseShown());
+  engine::Transform* ui = row->Transform();
+  EXPECT_FALSE(Shown(ui, "SelectFurnituresGroup/SureSelectButton/SureSelectButton"));
+  ASSERT_TRUE(Shown(ui, "SelectFurnituresGroup/WatchButton"));
+  EXPECT_EQ(TextAt(ui, "SelectFurnituresGroup/WatchButton/Text2")->text(), "0/2");
+  TapAt(ui, "SelectFurnituresGroup/WatchButton");
+  EXPECT_EQ(TextAt(ui, "SelectFurnituresGroup/WatchButton/Text2")->text(), "1/2");
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Unlock);
+  TapAt(ui, "SelectFurnituresGroup/WatchButton");
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
+  EXPECT_EQ(DecorationPurchase::AdCount(kNode), 2);
+  RunSeconds(1.0f);
+  EXPECT_EQ(deco->Status(), Status::Waiting);
+  EXPECT_FALSE(row->IsActive());
+}
+
+TEST_F(DecorationWindowTest, TheBackKeyCancelsAPreviewAndPutsTheRoomBack) {
+  // An owned node, tapped on the room, opens its row with the close button.
+  auto* deco = Open();
+  TheRoom()->BuyNode(kNode);
+  TheRoom()->SetItem(kNode, "10101_1", false);
+  deco->onPointerUp(TheRoom()->FindBuiltNode(kNode)->ScreenPos());
+  RunSeconds(0.6f);
+  UIItemGroup* row = deco->SelectPanel();
+  ASSERT_TRUE(row->IsActive());
+  EXPECT_TRUE(row->IsCloseShown());
+  TapAt(row->Transform(), "SelectFurnituresGroup/FurnituresLayout/FurnitureItem1");
+  EXPECT_EQ(Shows(kNode), "10101_2");
+  PressBack();
+  EXPECT_FALSE(row->IsActive());
+  EXPECT_EQ(deco->Status(), Status::Waiting);
+  EXPECT_EQ(Shows(kNode), "10101_1") << "the room shows the stored choice again";
+  EXPECT_EQ(TheRoom()->Data()->SelectedItemIdOrEmpty(kNode), "10101_1");
+  // With nothing in hand the key passes on to the home screen.
+  PressBack();
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIDecorationMain), deco);
+}
+
+TEST_F(DecorationWindowTest, TheGuideClicksABubbleAndTheBuyButtonByName) {
+  SetCoins(12);
+  auto* deco = Open();
+  const auto* click = GuideActionRegistry::Find("UIDecorationMain", "GuideClickBubble", true);
+  const auto* buy = GuideActionRegistry::Find("UIDecorationMain", "GuideClickBuyNode", true);
+  ASSERT_TRUE(click && buy);
+  (*click)(*deco, "999");
+  EXPECT_TRUE(LogContains("Can't find bubble 999 for UIDecorationMain guide action"));
+  EXPECT_EQ(deco->Status(), Status::Waiting);
+  (*click)(*deco, std::to_string(kNode));
+  ASSERT_TRUE(deco->PurchasePanel()->IsShown());
+  (*buy)(*deco, "");
+  RunSeconds(2.5f);
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
+  EXPECT_EQ(Coins(), 2);
+}
+
+TEST_F(DecorationWindowTest, TheDecorationListBuysANodeWhoseBubbleStaysHiddenAfterTheSameCheck) {
+  SetCoins(12);
+  auto* deco = Open();
+  ASSERT_NE(deco->Bubble(10102), nullptr);
+  deco->BuyNode(*Row(10102));  // 20 stars
+  EXPECT_EQ(lacks, std::vector<int32_t>{201});
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(10102), RoomNode::Unlock);
+  EXPECT_EQ(Coins(), 12);
+  SetCoins(25);
+  deco->BuyNode(*Row(10102));
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(10102), RoomNode::Own);
+  EXPECT_EQ(Coins(), 5);
+  EXPECT_TRUE(deco->SelectPanel()->IsActive()) << "the first choice follows";
+  EXPECT_FALSE(deco->SelectPanel()->IsCloseShown());
+  deco->BuyNode(*Row(10108));  // no bubble: nothing is bought
+  EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(10108), RoomNode::Lock);
+}
+
+// The looks by status and preview, and the background by the node's markers.
+TEST_F(DecorationWindowTest, TheBubbleLooksAndBackgroundsFollowTheirTables) {
+  auto* deco = Open();
+  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/Home/UIDecorationMain");
+  ASSERT_NE(prefab, nullptr);
+  RoomData* data = TheRoom()->Data();
+  data->BuyNode(10102);  // every item bought: complete
+  for (RoomItem* item : TheRoom()->FindBuiltNode(10102)->ItemListWithOutOld()) TheRoom()->BuyItem(10102, item->Id());
+  struct Case {
+    int32_t node;
+    bool preview;
+    bool normal, finished, unfinished, locked;
+  };
+  const std::vector<Case> cases = {
+      {10108, false, false, false, false, false},  // locked, ordinary
+      {10107, false, true, false, false, false},   // locked, activity node
+      {10109, true, false, false, false, true},    // no record: locked, not complete
+      {10102, true, false, true, false, false},    // owned and complete
+      {kNode, true, false, false, true, false},    // open, not complete
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    auto go = engine::Instantiate(deco->transform()->Find("ScreenOrigin/FurniturePointButton")->gameObject(),
+                                  deco->transform()->Find("ScreenOrigin"));
+    UIBubble bubble(Row(c.node), go.get(), c.preview, nullptr);
+    engine::Transform* t = go->transform();
+    EXPECT_EQ(t->Find("PlaceBg")->gameObject()->activeSelf(), c.normal);
+    EXPECT_EQ(t->Find("FinishedBuyPlaceBg")->gameObject()->activeSelf(), c.finished);
+    EXPECT_EQ(t->Find("UnfinishedBuyPlaceBg")->gameObject()->activeSelf(), c.unfinished);
+    EXPECT_EQ(t->Find("LockedPlaceBg")->gameObject()->activeSelf(), c.locked);
+    EXPECT_EQ(go->name, "FurniturePointButton (Clone)_" + std::to_string(c.node));
+  }
+
+  // The look's animator hears of the mode a moment later, and only while that look is still shown.
+  {
+    engine::MediaRequestLog::SetRecording(true);
+    auto go = engine::Instantiate(deco->transform()->Find("ScreenOrigin/FurniturePointButton")->gameObject(),
+                                  deco->transform()->Find("ScreenOrigin"));
+    go->SetActive(true);
+    UIBubble bubble(Row(kNode), go.get(), false, nullptr);
+    engine::Transform* t = go->transform();
+    auto normal = t->Find("PlaceBg")->gameObject()->GetComponent<engine::Animator>();
+    auto locked = t->Find("LockedPlaceBg")->gameObject()->GetComponent<engine::Animator>();
+    ASSERT_TRUE(normal && locked);
+    RunSeconds(0.05f);
+    EXPECT_EQ(normal->CountRequests("SetTrigger"), 0u);
+    t->Find("PlaceBg")->gameObject()->SetActive(false);
+    t->Find("LockedPlaceBg")->gameObject()->SetActive(true);
+    RunSeconds(0.1f);
+    EXPECT_EQ(normal->CountRequests("SetTrigger"), 0u) << "a look hidden in the meantime is left alone";
+    EXPECT_EQ(locked->CountRequests("SetTrigger", "normal"), 1u);
+    engine::MediaRequestLog::SetRecording(false);
+  }
+
+  struct Bg {
+    std::vector<int32_t> constraints;
+    int32_t hostID, special;
+    std::string name;
+  };
+  data->GetNodeStorage(10107)->SetStatus(1);
+  for (const Bg& b : std::vector<Bg>{
+           {{3, -1}, 5, 0, "ui_home_main_bg_buildTouchPointChristmas_enter"},
+           {{-1, 3}, 5, 0, "ui_home_main_bg_buildTouchPointSpecial"},
+           {{}, 5, 0, "ui_home_main_bg_buildTouchPoint"},
+           {{-2}, 0, 1, "ui_home_main_bg_buildTouchPointValentineDay"},
+           {{-6}, 0, 0, "ui_home_main_bg_buildTouchPointSpecial2"},
+           {{3}, 0, 0, "ui_home_main_bg_buildTouchPoint"},
+       }) {
+    TableRoom_Node row;
+    row.id = 10108;
+    row.node_Constraint = b.constraints;
+    row.hostID = b.hostID;
+    row.useSpecialPanel = b.special;
+    EXPECT_EQ(UIBubble::GetIconBGName(row), b.name);
+  }
+  TableRoom_Node activity = *Row(10107);
+  EXPECT_EQ(UIBubble::GetIconBGName(activity), "ui_home_main_bg_buildTouchPointThanksGiving1");
+  data->GetNodeStorage(10107)->SetStatus(0);
+  EXPECT_EQ(UIBubble::GetIconBGName(activity), "ui_home_main_bg_buildTouchPointThanksGiving2");
+}
+
+}  // namespace
+}  // namespace ui_testing
