@@ -30,6 +30,7 @@
 #include "ui/RewardTesting.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
+#include "ui/mail/UIMailController.h"
 #include "ui/windows/UITouchMaskController.h"
 
 namespace ui_testing {
@@ -232,10 +233,10 @@ TEST_F(DecorationWindowTest, AnAutoInstallNodeShowsItsItemAndOpensUnreadMailOnly
   EXPECT_EQ(TheRoom()->Data()->SelectedItemIdOrEmpty(kNode), "10101_2");
   EXPECT_FALSE(deco->SelectPanel()->IsActive()) << "no choice row for an installed item";
   ASSERT_EQ(dialogue->started, std::vector<int32_t>{1});
-  EXPECT_FALSE(LogContains("Home/UIMail")) << "the mail waits for the story";
+  EXPECT_EQ(M().GetOpenedWindow<UIMailController>(), nullptr) << "the mail waits for the story";
   HeldDialogue::End(1);
   RunFrames(2);
-  EXPECT_TRUE(LogContains("Create ui fail: Home/UIMail")) << "the mail window is asked for by name";
+  EXPECT_NE(M().GetOpenedWindow<UIMailController>(), nullptr) << "the mail window opens after the story";
 }
 
 // A story window that ends the chain while it starts (as the dialogue's stand-in does) still lets the mail follow.
@@ -251,7 +252,7 @@ TEST_F(DecorationWindowTest, AStoryThatEndsAsItStartsLetsTheMailFollowAtOnce) {
   TapBubble(deco, kNode);
   RunSeconds(1.0f);
   EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
-  EXPECT_TRUE(LogContains("Create ui fail: Home/UIMail"));
+  EXPECT_NE(M().GetOpenedWindow<UIMailController>(), nullptr);
 }
 
 TEST_F(DecorationWindowTest, AVideoNodeIsBoughtOnTheWatchThatReachesItsCount) {
