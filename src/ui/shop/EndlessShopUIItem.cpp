@@ -31,9 +31,6 @@ std::optional<ResData> BonusAsReward(int32_t bonusId) {
   return rd;
 }
 
-void PlayIfAnimated(engine::GameObject* go, const std::string& state) {
-  if (auto* ani = NodeViews::AnimatorAt(go, "")) ani->Play(state);
-}
 
 // Waits for the bubble's state to finish (at once without a clip), then marks the bubble shown.
 engine::Routine BubbleShown(IEndlessShopWindowHost* host, engine::Ref<engine::Animator> ani, std::string state) {
@@ -97,7 +94,7 @@ void EndlessShopUIItem::Init(engine::GameObject* go, int32_t shopListIndex, int3
     std::weak_ptr<int> alive = _alive;
     engine::Ref<engine::GameObject> step = _go;
     parent->RoutineHost()->StartCoroutine(CommonUtils::DelayWork(_index * 0.1f, [alive, step] {
-      if (!alive.expired() && step) PlayIfAnimated(step.get(), "Appear");
+      if (!alive.expired() && step) ShopRewardCell::PlayIfAnimated(step.get(), "Appear");
     }));
   }
 }
@@ -162,7 +159,7 @@ void EndlessShopUIItem::OnRewarded() {
 bool EndlessShopUIItem::IsReward() const { return _index < PurchaseShopSubSystem::Instance()->CurShopDiscountID(); }
 
 void EndlessShopUIItem::FlyOut() {
-  if (_go) PlayIfAnimated(_go.get(), "Close");
+  if (_go) ShopRewardCell::PlayIfAnimated(_go.get(), "Close");
 }
 
 void EndlessShopUIItem::OnRewardBagClicked() {

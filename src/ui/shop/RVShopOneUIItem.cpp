@@ -17,9 +17,6 @@
 namespace {
 bool AdReady() { return AdSubSystem::Instance()->CanPlayRV(ConstDefine::RVShop); }
 void Tip(const char* key) { UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString(key)); }
-void PlayIfAnimated(engine::GameObject* go, const std::string& state) {
-  if (auto* ani = NodeViews::AnimatorAt(go, "")) ani->Play(state);
-}
 }  // namespace
 
 void RVShopOneUIItem::Init(engine::GameObject* go, const RVShopItem& rvs, int32_t state, int32_t index,
@@ -48,7 +45,7 @@ void RVShopOneUIItem::Init(engine::GameObject* go, const RVShopItem& rvs, int32_
     std::weak_ptr<int> alive = _alive;
     engine::Ref<engine::GameObject> step = _go;
     parent->RoutineHost()->StartCoroutine(CommonUtils::DelayWork(_index * 0.1f, [alive, step] {
-      if (!alive.expired() && step) PlayIfAnimated(step.get(), "Appear");
+      if (!alive.expired() && step) ShopRewardCell::PlayIfAnimated(step.get(), "Appear");
     }));
   }
 }
@@ -107,7 +104,7 @@ void RVShopOneUIItem::OnWatchAdClicked() {
 void RVShopOneUIItem::OnLoadingClicked() { Tip("UI_loading_ADS"); }
 
 void RVShopOneUIItem::FlyOut() {
-  if (_go) PlayIfAnimated(_go.get(), "Close");
+  if (_go) ShopRewardCell::PlayIfAnimated(_go.get(), "Close");
 }
 
 void RVShopOneUIItem::Release() {

@@ -48,4 +48,8 @@ engine::GameObject* NthItem(engine::GameObject* group, size_t i) {
   return copy.get();
 }
 
+void PlayIfAnimated(engine::GameObject* go, const std::string& state) {
+  if (auto* ani = NodeViews::AnimatorAt(go, "")) ani->Play(state);
+}
+
 }  // namespace ShopRewardCell

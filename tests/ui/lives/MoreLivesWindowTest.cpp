@@ -77,7 +77,9 @@ TEST_F(MoreLivesWindowTest, TheFreeVideoShowsOnlyWhenAnEnergyVideoIsConfiguredAn
     EXPECT_FALSE(w->FindObj(c.layout == 1 ? "Root2" : "Root1")->activeSelf());
     EXPECT_EQ(TextOf(w, root + "/MiddleGroup/ButtonRefill/TextCount"), "900");
     EXPECT_EQ(TextOf(w, root + "/MiddleGroup/MiddleGroup/TextCount"), "2");
-    if (c.layout == 1) EXPECT_EQ(TextOf(w, "Root1/MiddleGroup/ButtonFree/TextCount"), c.free);
+    if (c.layout == 1) {
+      EXPECT_EQ(TextOf(w, "Root1/MiddleGroup/ButtonFree/TextCount"), c.free);
+    }
     w->OnCloseClicked();
     RunSeconds(1.0f);
   }
