@@ -237,7 +237,8 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
   }
   // The mark and the record are in place before anything is granted, so whichever commit first holds the
   // grant holds them too.
-  if (!digest.empty()) {
+  // Without a loaded save the grant is not kept, so neither is its mark: the store offers the payment again.
+  if (!digest.empty() && SaveInited()) {
     granted.push_back(digest);
     // The latest payments are enough to recognise one the store offers again.
     if (granted.size() > kGrantedPaymentsKept) granted.erase(granted.begin());
@@ -371,6 +372,11 @@ void PurchaseSubSystem::RestorePurchaseItems() {
 }
 
 void PurchaseSubSystem::CheckUnfulfilledPayments() {
+  if (!SaveInited()) {
+    // Granted now, they would be lost when the save loads: the store keeps them for a later check.
+    CommonUtils::Log("Unfulfilled payments wait for the save");
+    return;
+  }
   for (const auto& product : IAPManager::Current()->GetUnfulfilledPayments()) {
     CommonUtils::Log("Unfulfilled payment for " + product.productId);
     Fulfil(product.productId, product);
