@@ -12,6 +12,7 @@
 // The ad control row of the player's user layer.
 struct ControlDataJson {
   int32_t resurrection_ad = 0;  // 1: the continue window offers a video
+  int32_t energy_type = 0;      // the rewarded-video row that refills energy; 0 or less: none
 };
 
 class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {

@@ -1,18 +1,28 @@
-// Purchases: the purchase records and the shop window.
+// Purchases: from the tap to the grant, the record and the store's confirmation.
 #include "monetisation/PurchaseSubSystem.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <fmt/format.h>
 #include <memory>
 
+#include "analytics/QLBI.h"
+#include "economy/ResourceId.h"
+#include "economy/UserData.h"
 #include "engine/core/Behaviour.h"
+#include "engine/platform/Prefs.h"
 #include "engine/routines/Routine.h"
 #include "framework/core/EventDispatcher.h"
-#include "framework/utils/CommonUtilsLog.h"
-#include "framework/utils/CommonUtilsTween.h"
-#include "monetisation/IapDataConfigManager.h"
+#include "framework/core/Events.h"
 #include "framework/core/UINameConst.h"
 #include "framework/core/WindowPort.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/CommonUtilsTime.h"
+#include "framework/utils/CommonUtilsTween.h"
+#include "framework/utils/Sha1.h"
 #include "sdk/util/DebugUtil.h"
+#include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
 #include "storage/records/StorageMain.h"
@@ -20,6 +30,294 @@
 using QuenlowSDK::Storage::StorageIAP;
 using QuenlowSDK::Storage::StorageMain;
 using QuenlowSDK::Storage::StorageManager;
+using QuenlowSDK::Storage::StoragePurchaseRecord;
+
+namespace {
+
+PurchaseSubSystem::Screens& Served() {
+  static PurchaseSubSystem::Screens screens;
+  return screens;
+}
+
+std::unordered_map<int32_t, std::function<void(const PurchaseItem&)>>& Granters() {
+  static std::unordered_map<int32_t, std::function<void(const PurchaseItem&)>> granters;
+  return granters;
+}
+
+bool IsDigest(const std::string& s) {
+  return s.size() == 40 && std::all_of(s.begin(), s.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+std::vector<std::string> ReadGranted() {
+  std::string error;
+  auto digests = PurchaseSubSystem::ParseGrantedPayments(engine::Prefs::GetString(PurchaseSubSystem::kGrantedPaymentsKey), &error);
+  if (!error.empty()) CommonUtils::LogError(error);
+  return digests;
+}
+
+void WriteGranted(const std::vector<std::string>& digests) {
+  if (digests.empty()) {
+    engine::Prefs::DeleteKey(PurchaseSubSystem::kGrantedPaymentsKey);
+    return;
+  }
+  std::string text;
+  for (const auto& d : digests) {
+    if (!text.empty()) text += ',';
+    text += d;
+  }
+  engine::Prefs::SetString(PurchaseSubSystem::kGrantedPaymentsKey, text);
+}
+
+bool SaveInited() { return StorageManager::HasInstance() && StorageManager::Instance()->Inited(); }
+
+std::string Localized(const std::string& key) {
+  return key.empty() ? std::string() : LocalizationManager::Instance()->GetLocalizedString(key);
+}
+
+float DiscountFactor(int32_t reverse_discount) {
+  // 100 or more would divide by zero or flip the sign; below 0 would show a price under the real one.
+  return static_cast<float>(100 - std::clamp(reverse_discount, 0, 99)) / 100.0f;
+}
+
+}  // namespace
+
+std::vector<std::string> PurchaseSubSystem::ParseGrantedPayments(const std::string& text, std::string* error) {
+  std::vector<std::string> out;
+  size_t start = 0, bad = 0;
+  while (start <= text.size() && !text.empty()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string token = text.substr(start, end - start);
+    if (IsDigest(token)) {
+      if (std::find(out.begin(), out.end(), token) == out.end()) out.push_back(std::move(token));
+    } else {
+      ++bad;
+    }
+    start = end + 1;
+  }
+  if (bad && error) *error = fmt::format("{}: {} malformed entries dropped", kGrantedPaymentsKey, bad);
+  return out;
+}
+
+void PurchaseSubSystem::Serve(Screens screens) { Served() = std::move(screens); }
+
+void PurchaseSubSystem::RegisterProductGranter(eProductType type, std::function<void(const ::PurchaseItem&)> grant) {
+  Granters()[static_cast<int32_t>(type)] = std::move(grant);
+}
+
+void PurchaseSubSystem::Init() {
+  m_Items.clear();
+  for (auto& item : IapDataConfigManager::Instance()->GetAllPurchaseItem()) m_Items[item.product_id] = item;
+  initIapSdk();
+  CheckUnfulfilledPayments();
+}
+
+void PurchaseSubSystem::initIapSdk() {
+  std::vector<std::string> consumable, nonConsumable, subscription;
+  for (const auto& [pid, item] : m_Items) {
+    switch (item.purchaseType) {
+      case 0: consumable.push_back(pid); break;
+      case 1: nonConsumable.push_back(pid); break;
+      case 2: subscription.push_back(pid); break;
+      default: CommonUtils::LogError(fmt::format("Unknown purchase type {} for {}", item.purchaseType, pid));
+    }
+  }
+  // The map's order is not the table's: hand the store a stable order.
+  for (auto* list : {&consumable, &nonConsumable, &subscription}) std::sort(list->begin(), list->end());
+  IAPManager::Current()->Init(consumable, nonConsumable, subscription);
+  m_ProductInfo.clear();
+  m_SdkInited = true;
+}
+
+void PurchaseSubSystem::InitProducts() {
+  if (!m_SdkInited || !m_ProductInfo.empty()) return;
+  auto products = IAPManager::Current()->GetAllProductInfo();
+  if (!products) {
+    CommonUtils::LogError("No Product Info from SDK");
+    return;
+  }
+  for (auto& p : *products) m_ProductInfo[p.productId] = p;
+}
+
+std::optional<IAPProductInfo> PurchaseSubSystem::GetProduct(const std::string& pid) const {
+  auto it = m_ProductInfo.find(pid);
+  if (it != m_ProductInfo.end()) return it->second;
+  CommonUtils::LogError("Can't find product " + pid);
+  return std::nullopt;
+}
+
+std::string PurchaseSubSystem::GetLocalizePrice(const std::string& pid) {
+  InitProducts();
+  auto it = m_ProductInfo.find(pid);
+  if (it != m_ProductInfo.end()) return it->second.localizedPriceString;
+  auto item = m_Items.find(pid);
+  if (item == m_Items.end()) return "";
+  return fmt::format("USD {:.2f}", item->second.priceInUSD());
+}
+
+std::string PurchaseSubSystem::GetLocalizedPriceString(const std::string& pid, int32_t reverse_discount) const {
+  const float f = DiscountFactor(reverse_discount);
+  if (auto product = GetProduct(pid)) {
+    double price = 0;
+    const auto& text = product->localizedPrice;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), price);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+      CommonUtils::LogError("Product " + pid + " has no readable price");
+      price = 0;
+    }
+    return fmt::format("{} {:.2f}", product->isoCurrencyCode, static_cast<float>(price / f));
+  }
+  float usd = 0;
+  auto item = m_Items.find(pid);
+  if (item != m_Items.end()) {
+    usd = item->second.priceInUSD();
+  } else if (auto row = IapDataConfigManager::Instance()->GetPurchaseItem(pid)) {
+    usd = row->priceInUSD();  // before Init, the catalogue itself
+  }
+  return fmt::format("USD {:.2f}", usd / f);
+}
+
+void PurchaseSubSystem::Notice(const std::string& descKey, const std::string& titleKey) {
+  if (Served().notice) Served().notice(Localized(descKey), Localized(titleKey), Localized("&key.UI_button_ok"));
+}
+
+void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside) {
+  if (m_InProgress) {
+    // One purchase at a time: the one in progress keeps its caller.
+    CommonUtils::Log("Purchase " + product_id + " refused: " + *m_InProgress + " is in progress");
+    if (ret_cb) ret_cb(false, product_id);
+    return;
+  }
+  // The store may have become ready since the last look.
+  InitProducts();
+  if (!GetProduct(product_id)) {
+    // No store record (no store on this device, or not ready): say so, and answer in the next frame so the
+    // caller has finished its own tap first.
+    Notice("&key.UI_cannot_connect_to_google_play", "");
+    engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [ret_cb = std::move(ret_cb), product_id] {
+      if (ret_cb) ret_cb(false, product_id);
+    }));
+    return;
+  }
+  m_SendRewardOutside = reward_outside;
+  m_InProgress = product_id;
+  PurchaseCB = std::move(ret_cb);
+  if (Served().openWaiting) Served().openWaiting(kWaitingTimeOut);
+  IAPManager::Current()->PurchaseProduct(
+      product_id,
+      [](bool success, const std::string& pid, std::optional<IAPProductInfo> product, PurchaseFailureReason reason) {
+        PurchaseSubSystem::Instance()->OnPurchased(success, pid, std::move(product), reason);
+      },
+      "", "");
+}
+
+void PurchaseSubSystem::OnPurchased(bool success, const std::string& productId, std::optional<IAPProductInfo> product,
+                                    PurchaseFailureReason failureReason) {
+  if (Served().closeWaiting) Served().closeWaiting();
+  if (!success) {
+    CommonUtils::LogError(fmt::format("{} purchase failed by {}", productId, PurchaseFailureReasonName(failureReason)));
+    PurchaseRet(false, productId);
+    return;
+  }
+  Fulfil(productId, product);
+}
+
+void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional<IAPProductInfo>& product) {
+  const std::string digest =
+      product && !product->transactionId.empty() ? Sha1::HashEx(product->transactionId) : std::string();
+  auto granted = digest.empty() ? std::vector<std::string>() : ReadGranted();
+  if (!digest.empty() && std::find(granted.begin(), granted.end(), digest) != granted.end()) {
+    // Granted and saved before; only the store's confirmation was lost, or the store said it twice.
+    CommonUtils::Log(productId + " payment was granted before; confirming it");
+    IAPManager::Current()->ConfirmPayment(*product);
+    PurchaseRet(true, productId);
+    return;
+  }
+  // The mark and the record are in place before anything is granted, so whichever commit first holds the
+  // grant holds them too.
+  // Without a loaded save the grant is not kept, so neither is its mark: the store offers the payment again.
+  if (!digest.empty() && SaveInited()) {
+    granted.push_back(digest);
+    // The latest payments are enough to recognise one the store offers again.
+    if (granted.size() > kGrantedPaymentsKept) granted.erase(granted.begin());
+    WriteGranted(granted);
+  }
+  if (StorageIAP* iap = IAPData()) {
+    auto record = std::make_shared<StoragePurchaseRecord>();
+    record->SetProductID(productId);
+    record->SetTime(CommonUtils::GetTimeStamp());
+    iap->IAPRecords().Add(record);
+  }
+  GetIAPReward(productId, product);
+  // The store forgets the payment only once its grant is on disk; until then it offers it again at each start.
+  bool kept = false;
+  if (SaveInited()) {
+    auto* save = StorageManager::Instance();
+    kept = save->SaveToLocal() && save->WaitForSaves();
+  }
+  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::IAPGetPaidEvent>(productId));
+  if (!product) return;
+  if (kept)
+    IAPManager::Current()->ConfirmPayment(*product);
+  else
+    CommonUtils::LogError(productId + " payment granted but not saved; left unconfirmed");
+}
+
+void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product) {
+  auto it = m_Items.find(productId);
+  if (it == m_Items.end()) {
+    CommonUtils::LogError(productId + " purchase failed by can't find purchase item");
+    PurchaseRet(false, productId);
+    return;
+  }
+  const ::PurchaseItem& item = it->second;
+  auto rewards = item.rewards();
+  if (!rewards.empty() && !m_SendRewardOutside) {
+    const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
+    const std::string transaction = product ? product->transactionId : std::string();
+    auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
+    if (Served().showReward) {
+      Served().showReward(rewards, reason, productId, transaction, answer);
+      return;
+    }
+    // No window: grant here and answer at once.
+    for (auto& r : rewards)
+      UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason, productId, transaction);
+    answer();
+    return;
+  }
+  const auto type = static_cast<eProductType>(item.productType);
+  auto granter = Granters().find(item.productType);
+  if (granter != Granters().end() && granter->second) {
+    granter->second(item);
+  } else if (type != eProductType::None) {
+    CommonUtils::LogError(fmt::format("No feature grants product type {} ({})", item.productType, productId));
+  }
+  switch (type) {
+    case eProductType::HVBP:
+      // The home pass announces its purchase by its own event; the caller is not answered.
+      CommonUtils::Log(productId + ": home pass bought");
+      PurchaseCB = nullptr;
+      m_InProgress.reset();
+      return;
+    case eProductType::TMBP:
+      PurchaseRet(true, productId);
+      CommonUtils::Log("battle pass purchase success");
+      return;
+    default:
+      PurchaseRet(true, productId);
+  }
+}
+
+void PurchaseSubSystem::PurchaseRet(bool suc, const std::string& pid) {
+  // Only the caller of this product's purchase hears it; a late or replayed answer for another leaves it waiting.
+  if (!m_InProgress || *m_InProgress != pid) return;
+  m_InProgress.reset();
+  auto cb = std::exchange(PurchaseCB, nullptr);
+  if (cb) cb(suc, pid);
+}
 
 StorageIAP* PurchaseSubSystem::IAPData() const {
   // Read through the storage manager each time: the record is the manager's, and a reload fills it in place.
@@ -27,31 +325,62 @@ StorageIAP* PurchaseSubSystem::IAPData() const {
   return &StorageManager::Instance()->GetStorage<StorageMain>()->IAPData();
 }
 
+bool PurchaseSubSystem::HasBoughtProduct(const std::string& pid) const {
+  const StorageIAP* iap = IAPData();
+  if (!iap) return false;
+  for (const auto& r : iap->IAPRecords())
+    if (r && r->ProductID() == pid) return true;
+  return false;
+}
+
+bool PurchaseSubSystem::IsPlayerPaid() const {
+  const StorageIAP* iap = IAPData();
+  return iap && iap->IAPRecords().Count() >= 1;
+}
+
 bool PurchaseSubSystem::isPalyerFirstPay() const {
   const StorageIAP* iap = IAPData();
   return iap && iap->IAPRecords().Count() == 1;
 }
 
-void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool) {
-  if (store) {
-    store(product_id, std::move(ret_cb));
-    return;
-  }
-  CommonUtils::Log("Purchase " + product_id + ": no store on this device");
-  engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [ret_cb = std::move(ret_cb), product_id] {
-    if (ret_cb) ret_cb(false, product_id);
-  }));
+void PurchaseSubSystem::RestorePurchaseItems() {
+  auto* store = IAPManager::Current();
+  if (!store->IsInitialized()) return;
+  store->RestorePurchases([](std::vector<std::string> ids) {
+    CommonUtils::Log(fmt::format("RestorePurchases count {}", ids.size()));
+    for (const auto& id : ids) CommonUtils::Log("Restored " + id);
+    auto* self = PurchaseSubSystem::Instance();
+    if (ids.empty()) {
+      self->Notice("&key.UI_store_common_restore_purchase_notice1", "UI_panel_small_title_notice_text");
+      return;
+    }
+    bool removeAd = false;
+    for (const auto& id : ids) {
+      auto row = IapDataConfigManager::Instance()->GetPurchaseItem(id);
+      if (!row) {
+        CommonUtils::LogError("Can't find purchase item for pid " + id);
+        continue;
+      }
+      if (row->ContainsReward(static_cast<int32_t>(ResourceId::RemoveAd))) removeAd = true;
+    }
+    if (removeAd && SaveInited()) {
+      StorageManager::Instance()->GetStorage<StorageMain>()->SetRemoveAd(true);
+      StorageManager::Instance()->SaveToLocal();
+    }
+    self->Notice("&key.UI_store_common_restore_purchase_notice", "");
+  });
 }
 
-std::string PurchaseSubSystem::GetLocalizedPriceString(const std::string& pid, int32_t) const {
-  const auto& doc = IapDataConfigManager::Instance()->Document();
-  float price = 0;
-  if (doc.contains("all") && doc["all"].is_array())
-    for (const auto& row : doc["all"])
-      if (row.is_object() && row.value("product_id", std::string()) == pid && row.contains("price") &&
-          row["price"].is_number())
-        price = row["price"].get<float>();
-  return fmt::format("USD {:.2f}", price);
+void PurchaseSubSystem::CheckUnfulfilledPayments() {
+  if (!SaveInited()) {
+    // Granted now, they would be lost when the save loads: the store keeps them for a later check.
+    CommonUtils::Log("Unfulfilled payments wait for the save");
+    return;
+  }
+  for (const auto& product : IAPManager::Current()->GetUnfulfilledPayments()) {
+    CommonUtils::Log("Unfulfilled payment for " + product.productId);
+    Fulfil(product.productId, product);
+  }
 }
 
 void PurchaseSubSystem::OpenShopPanel(std::function<void(engine::Behaviour*)> onClose) {

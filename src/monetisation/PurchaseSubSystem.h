@@ -1,10 +1,17 @@
-// Purchases: the player's purchase records as the rest of the game asks about them.
+// Purchases: the catalogue's products at the store, their prices, one purchase at a time, granting by product
+// type, the purchase records, restoring, payments left unconfirmed by an earlier run, and the shop window.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
-#include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
+#include "framework/utils/ResData.h"
+#include "monetisation/IAPManager.h"
+#include "monetisation/IapDataConfigManager.h"
 
 namespace QuenlowSDK::Storage {
 class StorageIAP;
@@ -16,21 +23,81 @@ class Behaviour;
 
 class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
  public:
-  // Hands the catalogue's products to the store; with no store on this build there is nothing to register.
-  void Init() { Framework::StandInCalls::Note("PurchaseSubSystem.Init"); }
-  // The purchase save record inside the main record; null while no save is loaded.
-  QuenlowSDK::Storage::StorageIAP* IAPData() const;
-  // Exactly one purchase has been recorded.
-  bool isPalyerFirstPay() const;
-
+  enum class eProductType : int32_t {
+    None = 0,
+    HVBP = 4,
+    TMBundle = 51,
+    TMCash = 52,
+    TMRechargeGiftPack = 53,
+    TMBP = 54,
+    TMRevive = 55,
+    RevemoAds = 57,
+  };
   using PurchaseResult = std::function<void(bool success, const std::string& product_id)>;
-  // The store on this build is the offline desktop's: every purchase fails, answered in the next frame.
-  // A test puts its own store here.
-  std::function<void(const std::string& product_id, PurchaseResult ret_cb)> store;
-  void PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside);
-  // Without store data: "USD {0:F2}" of the catalogue price.
+
+  // What a purchase shows, served by the window layer. With nothing served nothing shows: rewards are granted
+  // at once and the flow goes on.
+  struct Screens {
+    std::function<void(float timeOut)> openWaiting;
+    std::function<void()> closeWaiting;
+    // Localised texts; an empty title leaves the notice's own.
+    std::function<void(const std::string& desc, const std::string& title, const std::string& button)> notice;
+    // Grants the rewards and shows them; `onClose` runs once the window is gone (at once when none opened).
+    std::function<void(const std::vector<ResData>& rewards, int32_t reason, const std::string& data1,
+                       const std::string& data2, std::function<void()> onClose)>
+        showReward;
+  };
+  static void Serve(Screens screens);
+  // The feature that grants a product of this type (the passes, the triple-match shop, remove-ads, ...).
+  static void RegisterProductGranter(eProductType type, std::function<void(const ::PurchaseItem&)> grant);
+
+  static constexpr float kWaitingTimeOut = 50.0f;
+  // Digests of the latest granted payments, committed with the save that holds their grant, so that a payment
+  // the store offers again (its confirmation was lost) is not granted twice.
+  static constexpr const char* kGrantedPaymentsKey = "IAPGrantedPayments";
+  static constexpr size_t kGrantedPaymentsKept = 32;
+  // The stored list of digests (comma separated); malformed entries are dropped and named in `error`.
+  static std::vector<std::string> ParseGrantedPayments(const std::string& text, std::string* error);
+
+  void Init();
+  void initIapSdk();
+  void InitProducts();
+  std::optional<IAPProductInfo> GetProduct(const std::string& pid) const;
+  std::string GetLocalizePrice(const std::string& pid);
+  // `reverse_discount` is a percent, taken as 0 to 99.
   std::string GetLocalizedPriceString(const std::string& pid, int32_t reverse_discount) const;
+
+  // While another purchase is in progress this one answers false at once and starts nothing.
+  void PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside);
+  void OnPurchased(bool success, const std::string& productId, std::optional<IAPProductInfo> product,
+                   PurchaseFailureReason failureReason);
+  void GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product);
+  // Answers the waiting caller when it waits on `pid`.
+  void PurchaseRet(bool suc, const std::string& pid);
+  bool IsPurchasing() const { return m_InProgress.has_value(); }
+
+  bool HasBoughtProduct(const std::string& pid) const;
+  bool IsPlayerPaid() const;
+  bool isPalyerFirstPay() const;
+  void RestorePurchaseItems();
+  // Grants, once, what the store holds as paid but unconfirmed from an earlier run.
+  void CheckUnfulfilledPayments();
+
   // Opens the shop window; `onClose` (may be empty) runs with the shop window once it closes. A shop that
   // cannot open is logged and `onClose` runs at once with none, so that the caller's flow goes on.
   void OpenShopPanel(std::function<void(engine::Behaviour*)> onClose);
+  // The purchase save record inside the main record; null while no save is loaded.
+  QuenlowSDK::Storage::StorageIAP* IAPData() const;
+
+ private:
+  void Fulfil(const std::string& productId, const std::optional<IAPProductInfo>& product);
+  void Notice(const std::string& descKey, const std::string& titleKey);
+
+  std::unordered_map<std::string, ::PurchaseItem> m_Items;
+  std::unordered_map<std::string, IAPProductInfo> m_ProductInfo;
+  bool m_SdkInited = false;
+  PurchaseResult PurchaseCB;
+  bool m_SendRewardOutside = false;
+  // The product of the purchase in progress, from the tap until its answer.
+  std::optional<std::string> m_InProgress;
 };

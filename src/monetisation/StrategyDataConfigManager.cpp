@@ -13,4 +13,12 @@ std::shared_ptr<BundleDiscountJson> StrategyDataConfigManager::GetBundleData(int
   return nullptr;
 }
 
+std::optional<EndlessShopDiscountJson> StrategyDataConfigManager::GetEndlessShopDiscountData(int32_t id) const {
+  EndlessShopDiscountJson row;
+  std::string error;
+  if (FindRow("endlessshop_discount", id, row, error)) return row;
+  CommonUtils::LogError(error);
+  return std::nullopt;
+}
+
 }  // namespace Quenlow

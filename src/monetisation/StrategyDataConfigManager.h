@@ -2,10 +2,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "config/tables/PackagedTableDocument.h"
 #include "framework/core/Manager.h"
 #include "monetisation/BundleDiscountJson.h"
+#include "monetisation/ShopRows.h"
 
 namespace Quenlow {
 class StrategyDataConfigManager : public Framework::Singleton<StrategyDataConfigManager>,
@@ -15,5 +17,7 @@ class StrategyDataConfigManager : public Framework::Singleton<StrategyDataConfig
   StrategyDataConfigManager() : PackagedTableDocument(kAssetPath, "strategy") {}
   // The offer row of list "bundle_discount" with that id; null (with one log line) when missing or malformed.
   std::shared_ptr<BundleDiscountJson> GetBundleData(int32_t id) const;
+  // The step of list "endlessshop_discount" with that id; none (with one log line) when missing or malformed.
+  std::optional<EndlessShopDiscountJson> GetEndlessShopDiscountData(int32_t id) const;
 };
 }  // namespace Quenlow

@@ -8,6 +8,13 @@
 #include "framework/core/WindowPort.h"
 #include "monetisation/IBundleWindow.h"
 #include "sdk/util/DebugUtil.h"
+#include "framework/utils/CommonUtilsTime.h"
+#include "framework/utils/TextFormat.h"
+#include <algorithm>
+#include <optional>
+#include "storage/StorageManager.h"
+#include "storage/records/StorageAdData.h"
+#include "storage/records/StorageMain.h"
 
 namespace {
 std::function<void(int32_t)>& PropsBuyWindow() {
@@ -31,6 +38,37 @@ void StrategySubSystem::Ask4MoreEnergy(std::function<void()> callback) {
   }
   QuenlowSDK::DebugUtil::LogWarning("Ask4MoreEnergy: no more-lives window to open");
   if (callback) callback();
+}
+
+void StrategySubSystem::EnergyFillStraMakeProgress() {
+  using QuenlowSDK::Storage::StorageManager;
+  if (!StorageManager::HasInstance()) return;
+  auto& strategy = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->StrategyData();
+  strategy.SetCurEnergyFillStraIndex(strategy.CurEnergyFillStraIndex() + 1);
+}
+
+namespace {
+// Milliseconds left of the active bundle at `pos`; none when there is none or its start is unknown.
+std::optional<int64_t> BundleLeftMs(const std::shared_ptr<BundleDiscountJson>& bundle, BundleShowPos pos) {
+  using QuenlowSDK::Storage::StorageManager;
+  if (!bundle || !StorageManager::HasInstance()) return std::nullopt;
+  int64_t start = 0;
+  auto& strategy = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->StrategyData();
+  if (!strategy.BundleStartTime().TryGetValue(static_cast<int32_t>(pos), start) || start <= 0) return std::nullopt;
+  return std::max<int64_t>(start + int64_t{bundle->last_time} * 3600000 - CommonUtils::GetTimeStamp(), 0);
+}
+}  // namespace
+
+std::string StrategySubSystem::GetBundleLeftTime(BundleShowPos pos) const {
+  auto left = BundleLeftMs(GetActiveBundle(pos), pos);
+  if (!left) return "--:--:--";
+  const int64_t s = *left / 1000;
+  return TextFormat::Format("{0:D2}:{1:D2}:{2:D2}", s / 3600, s / 60 % 60, s % 60);
+}
+
+int32_t StrategySubSystem::GetBundleLeftTimeInMinute(BundleShowPos pos) const {
+  auto left = BundleLeftMs(GetActiveBundle(pos), pos);
+  return left ? static_cast<int32_t>(*left / 60000) : 0;
 }
 
 std::shared_ptr<BundleDiscountJson> StrategySubSystem::GetActiveBundle(BundleShowPos pos) const {

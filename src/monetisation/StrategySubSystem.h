@@ -4,11 +4,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "economy/ResourceId.h"
 #include "framework/core/SubSystem.h"
 #include "monetisation/BundleDiscountJson.h"
+
+// One step of the energy-fill chain: `type` 0 is a rewarded video of row `item`.
+struct EnergyFillStrategyJson {
+  int32_t id = 0;
+  int32_t type = 0;
+  int32_t item = 0;
+};
 
 enum class BundleShowPos : int32_t { Lobby = 0, InGame = 1, Shop = 2 };
 
@@ -27,6 +35,8 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   std::unordered_map<int32_t, int32_t> preGameItemUse;
   // The more-lives window; with no energy-fill strategy there is nothing else to offer.
   void Ask4MoreEnergy(std::function<void()> callback = nullptr);
+  // A step of the energy-fill chain was watched: the saved chain position moves on by one.
+  void EnergyFillStraMakeProgress();
 
   // Opens the position's active offer at its row's window path, hands it the row and the close handler;
   // with none active (or a path that is not a plain asset path, logged) nothing opens and `cb` is not called.
@@ -38,6 +48,10 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   std::shared_ptr<BundleDiscountJson> GetActiveBundle(BundleShowPos pos) const;
   void BundleBought(BundleShowPos pos) { activeBundles.erase(pos); }
   int32_t GetCurBundleRound() const { return curBundleRound; }
+  // The active bundle's time left, from its start time in the strategy record and its `last_time` hours:
+  // "{0:D2}:{1:D2}:{2:D2}", or "--:--:--" when none is active or its start is not known.
+  std::string GetBundleLeftTime(BundleShowPos pos) const;
+  int32_t GetBundleLeftTimeInMinute(BundleShowPos pos) const;
   int32_t curBundleRound = 0;
 
   void UpdateBundle(BundleShowPos) {}

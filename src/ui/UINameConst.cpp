@@ -29,6 +29,7 @@ void UINameConst::_AllWindowMeta(UIManager& m) {
   m._WindowMeta(Settings, L::Tips, T::PopupTip);
   m._WindowMeta(Mail, L::Notice, T::PopupTip);
   m._WindowMeta(UIBuyEnergy, L::Tips, T::PopupTip);
+  m._WindowMeta(UIEnergyGift, L::Tips, T::PopupTip);
   m._WindowMeta(UICameraDebug, L::Effect, T::PopupTip);
   m._WindowMeta(UIComingSoon, L::Waiting, T::PopupTip);
   m._WindowMeta(UITMatchNotice, L::Notice, T::PopupTip);

@@ -310,8 +310,7 @@ TEST_F(BootSequenceTest, ADamagedAndAMissingTableAreEachOneErrorLineAndTheGameGo
 TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrder) {
   ASSERT_EQ(Boot(), SceneType::MatchGame);
   const std::vector<std::string> order = {
-      "PurchaseSubSystem.Init",        "AdConfigManager.Init",
-      "PurchaseShopSubSystem.Init",
+      "AdConfigManager.Init",          "PurchaseShopSubSystem.Init",
       "AdSubSystem.Init",              "AdSubSystem.LoadLocalRefreshedAdConfig",
       "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup",
       "AdLogicManager.Init",

@@ -11,6 +11,7 @@
 #include "engine/assets/Resources.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/ScriptedStore.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/SdkLogCapture.h"
@@ -79,13 +80,12 @@ class TMatchReviveModelTest : public storage_testing::StorageTest {
   QuenlowSDK::Storage::StorageReviveGiftPack& Pack() { return Get<StorageTMatch>()->ReviveGiftPack(); }
   // The store answers each purchase as scripted.
   void Store(bool success) {
-    PurchaseSubSystem::Instance()->store = [this, success](const std::string& pid, PurchaseSubSystem::PurchaseResult cb) {
-      asked.push_back(pid);
-      cb(success, pid);
-    };
+    if (!store) store = monetisation_testing::ScriptedStore::Install({"p1", "p2", "p3", "p8", "p9"});
+    store->answer = success ? monetisation_testing::ScriptedStore::Answer::Success
+                            : monetisation_testing::ScriptedStore::Answer::Cancel;
   }
   std::string overlay;
-  std::vector<std::string> asked;
+  std::shared_ptr<monetisation_testing::ScriptedStore> store;
 };
 
 TEST_F(TMatchReviveModelTest, ThePriceLevelStartsAtFirstShowRisesOnAPurchaseAndFallsAfterRefusals) {
@@ -153,7 +153,7 @@ TEST_F(TMatchReviveModelTest, ABoughtPackIsGrantedWithItsLevelInOneCommitAndACan
     Model()->isInPurchase = true;
     Model()->Purchase(pack->ShopId, *pack, [&] { ++calls; });
   }
-  EXPECT_EQ(asked, (std::vector<std::string>{"p2", "p2"}));
+  EXPECT_EQ(store->asked, (std::vector<std::string>{"p2", "p2"}));
   EXPECT_EQ(calls, 1);
   auto* items = ItemModel::Instance();
   EXPECT_EQ(items->GetNum(kCoin), 800);
@@ -175,7 +175,7 @@ TEST_F(TMatchReviveModelTest, APaidProductWithoutItsRowsLogsAndGrantsWhatResolve
   none.Id = 7;
   log.clear();
   Model()->Purchase(3107, none, [] {});
-  EXPECT_TRUE(asked.empty()) << "no catalogue row: nothing is bought";
+  EXPECT_TRUE(store->asked.empty()) << "no catalogue row: nothing is bought";
   EXPECT_TRUE(LogContains("names catalogue item 3107, which is missing"));
 
   log.clear();

@@ -7,6 +7,7 @@
 #include "economy/ItemModel.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/ScriptedStore.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/TMatchReviveModel.h"
@@ -27,9 +28,7 @@ TEST_F(TMatchRevivePackKillTest, AKillAroundAPackPurchaseLosesNothingBought) {
         ItemModel::Instance()->InitCfg();
         IapDataConfigManager::Instance()->InitConfigsFromText(
             R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99}], "shopmain": [], "privilege": []})");
-        PurchaseSubSystem::Instance()->store = [](const std::string& pid, PurchaseSubSystem::PurchaseResult cb) {
-          cb(true, pid);
-        };
+        monetisation_testing::ScriptedStore::Install({"p1"});
         auto* model = TMatchReviveModel::Instance();
         const auto* pack = model->GetRevivePackByShopId(3101);
         ASSERT_NE(pack, nullptr);

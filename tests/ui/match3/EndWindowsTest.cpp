@@ -495,7 +495,9 @@ TEST_F(EndWindowsTest, RetryWithoutLivesOffersLivesAndWithUnlimitedLivesSpendsNo
   RunSeconds(1.0f);
   EXPECT_EQ(Opened<UIMatchDefeatController>(UINameConst::UIRetry), w);
   EXPECT_TRUE(main->IsPause());
-  EXPECT_TRUE(GameLogContains("no more-lives window to open"));
+  EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIBuyEnergy), nullptr) << "the out-of-lives window";
+  UIManager::Instance()->CloseWindow(UINameConst::UIBuyEnergy, true);
+  RunSeconds(1.0f);
 
   MatchGameData::Instance()->UseEnergy = true;
   UserData::Instance()->SetRes(ResourceId::infinity_energy, 3600);

@@ -7,6 +7,8 @@
 #include "economy/UserData.h"
 #include "economy/DiamondModel.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "framework/core/UINameConst.h"
+#include "monetisation/ScriptedStore.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
@@ -172,21 +174,22 @@ TEST_F(InGameOfferTest, AMoneyOfferShowsThePriceNeverTheBadgeAndGrantsOnlyAfterT
   EXPECT_EQ(TextAt(w->transform(), "Root/MiddleGroup/ButtonBuy/Text")->text(), "USD 4.99");
   EXPECT_FALSE(ActiveAt(w->transform(), "CurrencyBarDiamondGroup/OffGroup"));
   EXPECT_FALSE(ActiveAt(w->transform(), "Root/MiddleGroup/ButtonBuyCoin"));
-  // The offline store: the purchase fails, nothing is granted and the offer can be tried again.
+  // The offline store: the purchase fails and says so, nothing is granted and the offer can be tried again.
   TapAt(w, "Root/MiddleGroup/ButtonBuy");
   RunFrames(2);
   EXPECT_FALSE(w->Buying());
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 0);
   EXPECT_EQ(M().GetOpenedWindowByPath(kPath), w);
+  ASSERT_NE(M().GetOpenedWindowByPath(UINameConst::UINotice), nullptr) << "the cannot-connect notice";
+  M().CloseWindow(UINameConst::UINotice, true);
+  RunSeconds(1.0f);
   // A store that answers later: taps meanwhile start nothing.
-  std::vector<PurchaseSubSystem::PurchaseResult> pending;
-  PurchaseSubSystem::Instance()->store = [&](const std::string&, PurchaseSubSystem::PurchaseResult cb) {
-    pending.push_back(std::move(cb));
-  };
+  auto store = monetisation_testing::ScriptedStore::Install({"halvory.pack3"});
+  store->answer = monetisation_testing::ScriptedStore::Answer::Hold;
   TapAt(w, "Root/MiddleGroup/ButtonBuy");
   TapAt(w, "Root/MiddleGroup/ButtonBuy");
-  ASSERT_EQ(pending.size(), 1u);
-  pending[0](true, "halvory.pack3");
+  ASSERT_EQ(store->held.size(), 1u);
+  store->Release();
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 8);
   EXPECT_EQ(QLBI::SentItemChanges().back().reason, 1);
   EXPECT_EQ(QLBI::SentItemChanges().back().data[0], "halvory.pack3");

@@ -197,7 +197,8 @@ TEST_F(LevelStartTest, LivesDecideWhetherPlayStartsAndWhetherTheWinReturnsOne) {
     EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::GameBegin) == nullptr, c.plays);
     if (!c.plays) {
       EXPECT_FALSE(w->IsClickPlay());
-      EXPECT_TRUE(GameLogContains("Ask4MoreEnergy"));
+      EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UIBuyEnergy), nullptr) << "the out-of-lives window";
+      M().CloseWindow(UINameConst::UIBuyEnergy, true);
       M().CloseWindow(UINameConst::GameBegin, true);
       RunFrames(2);
     }

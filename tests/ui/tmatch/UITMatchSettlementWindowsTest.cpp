@@ -16,6 +16,7 @@
 #include "framework/core/StandInCalls.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/ScriptedStore.h"
 #include "services/AudioManager.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
@@ -153,7 +154,7 @@ TEST_F(UITMatchSettlementWindowsTest, ABoughtPackMakesTheNextContinueFree) {
   row.Gift1 = row.Gift2 = row.Gift3 = {1};
   module->MappingList.clear();
   module->ReviveMappingList = {row};
-  PurchaseSubSystem::Instance()->store = [](const std::string& pid, PurchaseSubSystem::PurchaseResult cb) { cb(true, pid); };
+  auto store = monetisation_testing::ScriptedStore::Install({"p1"});
 
   auto data = std::make_shared<UitMatchSpaceOutViewParam>();
   data->handleClick = [this](bool v) { answers.push_back(v); };

@@ -1,0 +1,270 @@
+// Purchases from the tap to the answer, against a scripted store: prices, the reward window, records and the
+// paid event, one purchase at a time, answers matched to their product, restoring, and payments left over
+// from an earlier run.
+#include <gtest/gtest.h>
+
+#include "economy/DiamondModel.h"
+#include "engine/platform/Prefs.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/Events.h"
+#include "framework/core/UINameConst.h"
+#include "framework/utils/Sha1.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/ScriptedStore.h"
+#include "storage/records/StorageAdData.h"
+#include "storage/records/StorageMain.h"
+#include "ui/RewardTesting.h"
+#include "ui/shop/ShippedTexts.h"
+#include "ui/windows/NoticeController.h"
+#include "ui/windows/UIGetRewardController.h"
+
+namespace {
+
+using monetisation_testing::ScriptedStore;
+using QuenlowSDK::Storage::StorageMain;
+using QuenlowSDK::Storage::StorageManager;
+
+class PurchaseFlowTest : public ui_testing::RewardTest {
+ protected:
+  void SetUp() override {
+    RewardTest::SetUp();
+    shop_testing::LoadEnglishTexts();
+    start = DiamondModel::Instance()->DiamondNumber();
+    IapDataConfigManager::Instance()->InitConfigsFromText(R"({"all": [
+      {"id": 1, "product_id": "gems", "price": 4.99, "bundleItemList": [101], "bundleItemCountList": [50]},
+      {"id": 2, "product_id": "pass", "price": 9.99, "productType": 54},
+      {"id": 3, "product_id": "homepass", "price": 9.99, "productType": 4},
+      {"id": 4, "product_id": "noads", "price": 2.99, "purchaseType": 1, "bundleItemList": [700], "bundleItemCountList": [1]},
+      {"id": 5, "product_id": "offer", "price": 1.99}], "shopmain": [], "privilege": []})");
+    Framework::EventDispatcher::Instance()->AddEventListener(
+        Framework::IAPGetPaidEvent::Type, Framework::EventListener([this](Framework::BaseEvent& e) {
+          paidEvents.push_back(static_cast<Framework::IAPGetPaidEvent&>(e).ProductID);
+        }));
+  }
+  static PurchaseSubSystem* P() { return PurchaseSubSystem::Instance(); }
+  std::shared_ptr<ScriptedStore> Store() { return ScriptedStore::Install({"gems", "pass", "homepass", "noads", "offer"}); }
+  void Buy(const std::string& pid, bool outside = false) {
+    P()->PurchaseItem(pid, [this](bool ok, const std::string& id) { answers.emplace_back(ok, id); }, outside);
+  }
+  int32_t start = 0;
+  int32_t Diamonds() { return DiamondModel::Instance()->DiamondNumber(); }
+  size_t Records() { return P()->IAPData()->IAPRecords().Count(); }
+  bool Open(const std::string& path) { return M().GetOpenedWindowByPath(path) != nullptr; }
+  void CloseReward() {
+    auto* rw = M().GetOpenedWindow<UIGetRewardController>();
+    ASSERT_NE(rw, nullptr);
+    RunSeconds(3.0f);
+    ASSERT_TRUE(rw->canClick());
+    rw->OnCloseClick();
+    RunSeconds(1.0f);
+  }
+  std::string NoticeText() {
+    auto* n = M().GetOpenedWindow<NoticeController>();
+    return n && n->Data() ? n->Data()->DescString : std::string("<no notice>");
+  }
+
+  std::vector<std::pair<bool, std::string>> answers;
+  std::vector<std::string> paidEvents;
+};
+
+using Answers = std::vector<std::pair<bool, std::string>>;
+
+TEST_F(PurchaseFlowTest, PricesShowTheStoreOrCataloguePriceAndTheUndiscountedPriceOfADiscount) {
+  struct Case {
+    bool store;
+    std::string pid;
+    int32_t reverse;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {false, "gems", 0, "USD 4.99"},  {false, "offer", 20, "USD 2.49"}, {true, "gems", 0, "USD 4.99"},
+      {true, "gems", 20, "USD 6.24"},  {true, "gems", 50, "USD 9.98"},   {true, "gems", -10, "USD 4.99"},
+      {true, "gems", 100, "USD 499.00"}, {true, "gems", 250, "USD 499.00"},
+  };
+  for (const auto& c : cases) {
+    if (c.store) Store();
+    EXPECT_EQ(P()->GetLocalizedPriceString(c.pid, c.reverse), c.shown) << c.pid << " " << c.reverse;
+  }
+  EXPECT_EQ(P()->GetLocalizePrice("gems"), "$4.99");
+  EXPECT_EQ(P()->GetLocalizePrice("missing"), "");
+}
+
+TEST_F(PurchaseFlowTest, ABoughtPackIsGrantedThroughTheRewardWindowAndAnsweredWhenItCloses) {
+  auto store = Store();
+  Buy("gems");
+  RunFrames(2);
+  EXPECT_EQ(Diamonds(), start + 50) << "granted as the window opens";
+  EXPECT_EQ(Records(), 1u);
+  EXPECT_EQ(paidEvents, std::vector<std::string>{"gems"});
+  EXPECT_FALSE(Open(UINameConst::UIWaiting));
+  EXPECT_TRUE(answers.empty()) << "answered only when the reward window closes";
+  EXPECT_EQ(QLBI::SentItemChanges().back().reason, 1);
+  EXPECT_EQ(QLBI::SentItemChanges().back().data[0], "gems");
+  EXPECT_EQ(store->confirmed, std::vector<std::string>{"T1"}) << "confirmed at the store once saved";
+  CloseReward();
+  EXPECT_EQ((Answers{{true, "gems"}}), answers);
+  EXPECT_TRUE(P()->HasBoughtProduct("gems"));
+  EXPECT_TRUE(P()->isPalyerFirstPay());
+  Buy("gems");
+  CloseReward();
+  EXPECT_TRUE(P()->IsPlayerPaid());
+  EXPECT_FALSE(P()->isPalyerFirstPay()) << "two purchases recorded";
+  EXPECT_FALSE(P()->HasBoughtProduct("pass"));
+}
+
+TEST_F(PurchaseFlowTest, FeatureProductsAnswerOnceAndTheHomePassLeavesItsCallerForItsOwnEvent) {
+  std::vector<std::string> granted;
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::TMBP,
+                                            [&](const PurchaseItem& row) { granted.push_back(row.product_id); });
+  Store();
+  Buy("pass");
+  RunFrames(2);
+  EXPECT_EQ((Answers{{true, "pass"}}), answers);
+  EXPECT_EQ(granted, std::vector<std::string>{"pass"});
+  EXPECT_TRUE(GameLogContains("battle pass purchase success"));
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::TMBP, nullptr);
+
+  answers.clear();
+  Buy("homepass");
+  RunFrames(2);
+  EXPECT_TRUE(answers.empty());
+  EXPECT_FALSE(P()->IsPurchasing()) << "the next purchase may start";
+  Buy("offer");
+  RunFrames(2);
+  EXPECT_EQ((Answers{{true, "offer"}}), answers);
+  EXPECT_EQ(paidEvents.size(), 3u);
+}
+
+TEST_F(PurchaseFlowTest, ACancelledOrFailedPurchaseAnswersFalseWithNoRecordAndNoEvent) {
+  for (auto answer : {ScriptedStore::Answer::Cancel, ScriptedStore::Answer::Fail}) {
+    auto store = Store();
+    store->answer = answer;
+    answers.clear();
+    Buy("gems");
+    RunFrames(2);
+    EXPECT_EQ((Answers{{false, "gems"}}), answers);
+    EXPECT_EQ(Records(), 0u);
+    EXPECT_TRUE(paidEvents.empty());
+    EXPECT_EQ(Diamonds(), start);
+    EXPECT_FALSE(Open(UINameConst::UIWaiting));
+    EXPECT_TRUE(GameLogContains("gems purchase failed by"));
+  }
+}
+
+TEST_F(PurchaseFlowTest, WithoutAStoreEveryPurchaseSaysSoAndAnswersFalseInTheNextFrame) {
+  P()->Init();  // the desktop's store: never ready
+  Buy("gems");
+  EXPECT_TRUE(answers.empty()) << "not inside the tap";
+  EXPECT_FALSE(Open(UINameConst::UIWaiting)) << "no waiting overlay";
+  RunFrames(2);
+  EXPECT_EQ((Answers{{false, "gems"}}), answers);
+  EXPECT_EQ(NoticeText(), "Cannot connect to the store. Please check your connection and try again.");
+  EXPECT_TRUE(GameLogContains("No Product Info from SDK"));
+  EXPECT_FALSE(P()->IsPurchasing());
+}
+
+TEST_F(PurchaseFlowTest, ASecondPurchaseWhileOneIsPendingIsRefusedAndTheLateAnswerReachesTheFirstCaller) {
+  auto store = Store();
+  store->answer = ScriptedStore::Answer::Hold;
+  Buy("offer");
+  EXPECT_TRUE(Open(UINameConst::UIWaiting));
+  Buy("gems");
+  EXPECT_EQ((Answers{{false, "gems"}}), answers) << "refused at once";
+  EXPECT_EQ(store->asked, std::vector<std::string>{"offer"});
+  // The overlay gives up after its time-out; the store's answer still comes and is honoured.
+  RunSeconds(PurchaseSubSystem::kWaitingTimeOut + 1);
+  EXPECT_FALSE(Open(UINameConst::UIWaiting));
+  // An answer for another product (an earlier attempt's) is granted but does not answer this caller.
+  P()->OnPurchased(true, "gems", store->Paid("gems"), PurchaseFailureReason::Unknown);
+  CloseReward();
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_EQ(Diamonds(), start + 50);
+  store->Release();
+  RunFrames(2);
+  EXPECT_EQ((Answers{{false, "gems"}, {true, "offer"}}), answers);
+  EXPECT_EQ(Records(), 2u);
+}
+
+TEST_F(PurchaseFlowTest, RestoringSetsRemoveAdsAndSaysWhatWasFound) {
+  auto store = Store();
+  store->restored = {};
+  P()->RestorePurchaseItems();
+  EXPECT_EQ(NoticeText(), "There are no purchases to restore.");
+  M().CloseAllWindows(true);
+  RunSeconds(1);
+  store->restored = {"missing", "noads"};
+  P()->RestorePurchaseItems();
+  EXPECT_TRUE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAd());
+  EXPECT_TRUE(GameLogContains("Can't find purchase item for pid missing"));
+  EXPECT_EQ(NoticeText(), "Your purchases have been restored.");
+  EXPECT_EQ(Diamonds(), start) << "nothing else is granted again";
+
+  M().CloseAllWindows(true);
+  RunSeconds(1);
+  store->ready = false;
+  StorageManager::Instance()->GetStorage<StorageMain>()->SetRemoveAd(false);
+  P()->RestorePurchaseItems();
+  EXPECT_FALSE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAd()) << "no store: nothing happens";
+  EXPECT_EQ(NoticeText(), "<no notice>");
+}
+
+TEST_F(PurchaseFlowTest, APaymentLeftOverFromAnEarlierRunIsGrantedOnceAtStart) {
+  auto store = std::make_shared<ScriptedStore>();
+  store->products = {{"gems", "$4.99", "4.99", "USD", ""}};
+  store->unfulfilled = {{"gems", "", "", "USD", "A1"}, {"gems", "", "", "USD", "A2"}};
+  // A2 was granted and saved before the process ended; only its confirmation was lost.
+  engine::Prefs::SetString(PurchaseSubSystem::kGrantedPaymentsKey, Sha1::HashEx("A2"));
+  IAPManager::Use(store);
+  P()->Init();
+  RunFrames(2);
+  EXPECT_EQ(Diamonds(), start + 50) << "A1 granted, A2 not again";
+  EXPECT_EQ(Records(), 1u);
+  EXPECT_EQ(store->confirmed, (std::vector<std::string>{"A1", "A2"}));
+  EXPECT_TRUE(store->unfulfilled.empty());
+  store->unfulfilled = {{"gems", "", "", "USD", "A1"}};  // offered once more, its confirmation lost again
+  P()->Init();
+  EXPECT_EQ(Diamonds(), start + 50);
+  EXPECT_EQ(Records(), 1u);
+}
+
+TEST_F(PurchaseFlowTest, TheStoresTransactionIdIsNeverLogged) {
+  auto store = Store();
+  store->answer = ScriptedStore::Answer::Hold;
+  Buy("gems");
+  store->held.front().second(true, "gems", IAPProductInfo{"gems", "$4.99", "4.99", "USD", "TX-SECRET-77"},
+                             PurchaseFailureReason::Unknown);
+  store->held.clear();
+  CloseReward();
+  P()->OnPurchased(true, "gems", IAPProductInfo{"gems", "", "", "USD", "TX-SECRET-77"}, PurchaseFailureReason::Unknown);
+  P()->OnPurchased(false, "gems", IAPProductInfo{"gems", "", "", "USD", "TX-SECRET-78"},
+                   PurchaseFailureReason::PaymentDeclined);
+  for (const auto& [level, line] : gameLog) EXPECT_EQ(line.find("TX-SECRET"), std::string::npos) << line;
+  EXPECT_EQ(Diamonds(), start + 50) << "a repeated answer for one payment is granted once";
+}
+
+TEST_F(PurchaseFlowTest, TheStoredMarksRefuseMalformedEntries) {
+  const std::string good = Sha1::HashEx("x");
+  struct Case {
+    std::string text;
+    size_t kept;
+    bool error;
+  };
+  for (const auto& c : std::vector<Case>{{"", 0, false}, {good, 1, false}, {good + "," + good, 1, false},
+                                         {good + ",zz," + good.substr(1), 1, true}, {",,,", 0, true},
+                                         {std::string(40, 'G'), 0, true}}) {
+    std::string error;
+    EXPECT_EQ(PurchaseSubSystem::ParseGrantedPayments(c.text, &error).size(), c.kept) << c.text;
+    EXPECT_EQ(!error.empty(), c.error) << c.text;
+  }
+}
+
+TEST_F(PurchaseFlowTest, ACatalogueRowWithMismatchedItemAndCountListsIsRefused) {
+  EXPECT_THROW(IapDataConfigManager::Instance()->InitConfigsFromText(
+                   R"({"all": [{"id": 9, "product_id": "x", "bundleItemList": [1, 2], "bundleItemCountList": [1]}],
+                       "shopmain": [], "privilege": []})"),
+               std::invalid_argument);
+  EXPECT_TRUE(IapDataConfigManager::Instance()->GetPurchaseItem("gems").has_value()) << "the old catalogue stays";
+}
+
+}  // namespace
