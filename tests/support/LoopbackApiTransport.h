@@ -1,30 +1,16 @@
 // A server API transport for tests: posts each command's body to a loopback HTTP server under its route's path.
 #pragma once
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/net/WebRequest.h"
 #include "network/APIManager.h"
 #include "network/proto/error_code.pb.h"
+#include "support/NetTest.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace engine::testing {
-
-// Runs `frame` until `done` holds, giving the loopback threads a moment between frames; false when `seconds`
-// of wall time pass first.
-inline bool RunUntil(const std::function<bool()>& done, const std::function<void()>& frame, double seconds = 5.0) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    frame();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
-}
 
 class LoopbackApiTransport : public QuenlowSDK::Network::API::IApiTransport {
  public:

@@ -8,18 +8,23 @@
 
 namespace engine::testing {
 
+// Runs `frame` until `done` holds, giving the loopback threads a moment between frames so the loop does
+// not spin; false when `seconds` of wall time pass first.
+inline bool RunUntil(const std::function<bool()>& done, const std::function<void()>& frame, double seconds = 5.0) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    frame();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
 class NetTest : public EngineTest {
  protected:
-  // Runs frames until the condition holds; false when the deadline passes first. Between frames the
-  // loopback threads get a moment, so the loop does not spin.
+  // Runs frames until the condition holds; false when the deadline passes first.
   bool FramesUntil(const std::function<bool()>& done, double seconds = 5.0) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return RunUntil(done, [this] { RunFrames(1); }, seconds);
   }
 };
 

@@ -3,9 +3,6 @@
 // entries, test screening, malformed entries refused, and a reply of an earlier run dropped.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/platform/net/WebRequest.h"
 #include "framework/core/Events.h"
 #include "network/APIManager.h"
@@ -13,14 +10,13 @@
 #include "progress/activity/Model.h"
 #include "progress/activity/RegisteredModels.h"
 #include "support/SdkLogCapture.h"
+#include "support/LoopbackApiTransport.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 using namespace activity_testing;
 using engine::testing::HttpReply;
 using engine::testing::HttpSeen;
 using QuenlowSDK::Network::API::APIManager;
-using QuenlowSDK::Network::API::ApiRoute;
-using QuenlowSDK::Network::API::IApiTransport;
 using QuenlowSDK::Network::API::Protocol::CGetResActivities;
 using QuenlowSDK::Network::API::Protocol::ResActivity;
 using QuenlowSDK::Network::API::Protocol::SGetResActivities;
@@ -29,25 +25,6 @@ namespace {
 
 constexpr const char* kPass = "OPS_EVENT_TYPE_TMBATTLEPASS";
 constexpr const char* kStreak = "OPS_EVENT_TYPE_TM_WIN_STREAK";
-
-// Posts each command's body to the loopback server under its route's path.
-class LoopbackApi : public IApiTransport {
- public:
-  explicit LoopbackApi(engine::testing::LoopbackHttpServer& s) : server(s) {}
-  bool HasNetwork() const override { return true; }
-  void Send(const std::string&, const ApiRoute& route, std::string body, Done done) override {
-    auto request = engine::http::WebRequest::Post(server.Url(route.path), std::move(body));
-    request->Send([done](engine::http::WebRequest& r) {
-      if (r.state() == engine::http::RequestState::Finished && r.response().IsSuccess())
-        done(0, "", r.response().body);
-      else
-        done(static_cast<int32_t>(QuenlowSDK::Network::API::Protocol::NETWORK_ERROR), r.error(), "");
-    });
-    inFlight.push_back(std::move(request));
-  }
-  engine::testing::LoopbackHttpServer& server;
-  std::vector<std::shared_ptr<engine::http::WebRequest>> inFlight;
-};
 
 ResActivity Entry(const std::string& type, const std::string& id, int64_t start, int64_t end, int64_t rewardEnd,
                   int mode = 0, const std::string& userData = "", bool isTest = false) {
@@ -69,7 +46,7 @@ class ActivityRegistryTest : public ActivityTest {
   void SetUp() override {
     ActivityTest::SetUp();
     engine::testing::CaptureSdkLog(log);
-    APIManager::Instance()->SetTransport(std::make_shared<LoopbackApi>(server));
+    APIManager::Instance()->SetTransport(std::make_shared<engine::testing::LoopbackApiTransport>(server));
     Framework::EventDispatcher::Instance()->AddEventListener(
         Framework::ActivityUpdateEvent::Type, Framework::EventListener([this](Framework::BaseEvent&) { ++updates; }));
     Tables(Base(), {Define(kPass), Define(kStreak)}, std::vector<nlohmann::json>{}, std::vector<nlohmann::json>{});
@@ -83,14 +60,10 @@ class ActivityRegistryTest : public ActivityTest {
   }
   size_t Requests() const { return server.Seen().size(); }
   bool FramesUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+    return engine::testing::RunUntil(done, [this] {
       RunFrames(1);
       Drain();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    });
   }
   size_t Lines(const std::string& text) const {
     size_t n = 0;

@@ -2,8 +2,6 @@
 // network), the back key, and the finish window that the newest room's arrival opens and whose OK goes there.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +20,7 @@
 #include "sdk/asset/VersionManager.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
+#include "support/NetTest.h"
 #include "tests/sdk/asset/DownloadTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "ui/RewardTesting.h"
@@ -66,13 +65,7 @@ class RoomDownloadWindowsTest : public ui_testing::RewardTest {
     ASSERT_TRUE(Updater()->HasRoomResToDownLoad());
   }
   bool FramesUntil(const std::function<bool()>& done, double seconds = 5.0) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return engine::testing::RunUntil(done, [this] { RunFrames(1); }, seconds);
   }
   static ResourceUpdateSubSystem* Updater() { return ResourceUpdateSubSystem::Instance(); }
   UIDownLoadingController* OpenDownloading() {
