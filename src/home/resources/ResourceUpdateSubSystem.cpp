@@ -1,5 +1,6 @@
 // The room resource updater over the version files and the download manager. Every completion reads the
-// result the same way: ForceAbort is ignored, Success counts, anything else is a failure.
+// result the same way: ForceAbort is ignored, Success counts, anything else is a failure. The room queue
+// alone pauses on an abort too, so that the next start resumes it instead of finding it running for ever.
 #include "home/resources/ResourceUpdateSubSystem.h"
 
 #include <algorithm>
@@ -245,7 +246,7 @@ void ResourceUpdateSubSystem::DownloadingRoom::Download(std::function<void()> su
   for (const auto& [path, md5] : downloadRes)
     Queue(path, md5, [self, run, size, suc_cb, fail_cb](const DownloadInfo& info) {
       auto room = self.lock();
-      if (!room || room->run_ != run || info.result == DownloadResult::ForceAbort) return;
+      if (!room || room->run_ != run) return;
       if (info.result != DownloadResult::Success) {
         if (fail_cb) fail_cb();
         return;

@@ -234,7 +234,8 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
   EXPECT_EQ(server.Seen().size(), 1u + 4u + 3u + 1u);
 }
 
-TEST_F(ResourceUpdateSubSystemTest, AbortedDownloadsNeitherAdvanceNorFailARun) {
+// An abort tells no task and counts nothing; the room queue pauses, so the next start resumes it.
+TEST_F(ResourceUpdateSubSystemTest, AbortedDownloadsNeitherAdvanceNorFailARunAndTheQueueResumes) {
   ASSERT_NO_FATAL_FAILURE(Serve({ResOf(2), ResOf(3)}));
   for (const auto& [path, group] : Bundles(ResOf(2))) server.Route("/android/" + path, HttpReply{200, {}, path, 500});
   for (const auto& [path, group] : Bundles(ResOf(3))) server.Route("/android/" + path, HttpReply{200, {}, path, 500});
@@ -247,9 +248,12 @@ TEST_F(ResourceUpdateSubSystemTest, AbortedDownloadsNeitherAdvanceNorFailARun) {
   VersionManager::AbortAllDownloadTask();
   RunFrames(5);
   EXPECT_EQ(told, 0);
-  EXPECT_EQ(Up()->RoomDownloadState(), 1);
+  EXPECT_EQ(Up()->RoomDownloadState(), 2);
   EXPECT_TRUE(finished.empty());
   EXPECT_EQ(Up()->GetDownloadProcessString(), "(0/8)0%");
+  Up()->DownloadRoomRes();
+  ASSERT_TRUE(FramesUntil([&] { return Up()->RoomDownloadState() == 0; }));
+  EXPECT_EQ(finished, std::vector<int32_t>{2});
 }
 
 TEST_F(ResourceUpdateSubSystemTest, TheBasicSetSkipsFilesInPlaceAndTakesOneAtlasDefinition) {
