@@ -36,6 +36,8 @@ class IActivityEntity : public DownloadingListener {
                                    uint64_t endTime, uint64_t rewardEndTime, bool manualEnd,
                                    const std::string& configJson, const std::string& activitySubType,
                                    int32_t activityMode, const std::string& userData) = 0;
+  // The entity's state as text, for the debug menu.
+  virtual std::string ToString() const { return {}; }
 };
 
 }  // namespace Activity

@@ -25,7 +25,7 @@ class BaseActivityModel : public Framework::Manager<T>, public IActivityEntity {
 
   ~BaseActivityModel() override { Unsubscribe(); }
 
-  std::string ToString() const { return Entity ? Entity->ToString() : std::string(); }
+  std::string ToString() const override { return Entity ? Entity->ToString() : std::string(); }
   uint64_t RewardEndTime() const override { return Entity ? Entity->RewardEndTime() : 0; }
   uint64_t FinishTime() const override { return Entity ? Entity->FinishTime() : 0; }
   // The times come from the server entry or the schedule row.

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
+#include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "network/APIManager.h"
 #include "progress/activity/RegisteredModels.h"
@@ -69,6 +70,21 @@ void Model::Unregister(IActivityEntity* entity) {
     return;
   }
   activities.erase(it);
+}
+
+std::vector<DebugCfg> Model::GetDebugCfg() {
+  return {DebugCfg{"打印活动", [](const std::string&, const std::string&) {
+                     const std::string text = Instance()->DebugPrintAll();
+                     CommonUtils::LogError(text);
+                     if (ShowDebugText) ShowDebugText(text);
+                   }}};
+}
+
+std::string Model::DebugPrintAll() const {
+  std::string text;
+  for (const auto& [type, entity] : activities)
+    if (entity) text += entity->ToString();
+  return text;
 }
 
 void Model::RegisterActivity() {

@@ -3,12 +3,14 @@
 // resource download of its base.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "debug/DebugCfg.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/IActivityEntity.h"
 #include "progress/activity/CheckData.h"
@@ -38,6 +40,13 @@ class Model : public ResHotUpdate {
   static std::optional<std::string> RefuseEntry(const ResActivity& entry, int index);
 
   void Update() override;
+
+  // The debug menu's entry: it logs every registered model's text and shows it through ShowDebugText.
+  static std::vector<DebugCfg> GetDebugCfg();
+  // The text of every registered model, in the registry's order, without separators.
+  std::string DebugPrintAll() const;
+  // Shows a debug text to the tester (a confirm window) and closes the debug window; set by the window layer.
+  static inline std::function<void(const std::string&)> ShowDebugText;
 
   // The client-defined scheduler given to Init; empty before it and after Release.
   std::shared_ptr<ProxyBase> CustomProxy;

@@ -211,3 +211,26 @@ TEST_F(ActivityRegistryTest, AReplyToARequestOfAnEarlierRunIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+// The debug menu's entry: the registered models' texts, in the registry's order, logged and shown once.
+TEST_F(ActivityRegistryTest, TheDebugEntryLogsAndShowsEveryModelsText) {
+  SGetResActivities reply;
+  *reply.add_activities() = Entry(kPass, "pass-1", kStart - kHour, kStart + kDay, kStart + 2 * kDay);
+  Answer(reply);
+  StartProxy();
+  ASSERT_TRUE(FramesUntil([&] { return Parsed() == 1; }));
+  const std::string all = Registry()->DebugPrintAll();
+  EXPECT_NE(all.find("TMBATTLEPASS("), std::string::npos) << all;
+  std::vector<std::string> shown;
+  auto keep = Activity::Model::ShowDebugText;
+  Activity::Model::ShowDebugText = [&](const std::string& text) { shown.push_back(text); };
+  auto entries = Activity::Model::GetDebugCfg();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].TitleStr, "打印活动");
+  entries[0].ClickCallBack("", "");
+  Activity::Model::ShowDebugText = keep;
+  EXPECT_EQ(shown, std::vector<std::string>{all});
+  EXPECT_EQ(Lines(all), 1u);
+}
+}  // namespace
