@@ -19,6 +19,7 @@
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/home/UIMainGroupController.h"
+#include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/windows/NoticeController.h"
 
 ENGINE_REGISTER_COMPONENT(UICurrencyGroupWindow, UIWindow);
@@ -169,6 +170,10 @@ void UICurrencyGroupWindow::AddDiamond() {
     return;
   }
   Click();
+  // A node's choice row gives way to the shop.
+  if (auto* deco = UIDecorationMainController::Instance.get();
+      deco && deco->Status() == UIDecorationMainController::DecoStatus::Decorating)
+    deco->CancelSelect();
   PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
 }
 

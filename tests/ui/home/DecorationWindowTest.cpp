@@ -31,6 +31,8 @@
 #include "ui/home/UIMainGroupController.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/mail/UIMailController.h"
+#include "ui/currency/UICurrencyGroupWindow.h"
+#include "economy/CurrencyUtils.h"
 #include "ui/windows/UITouchMaskController.h"
 
 namespace ui_testing {
@@ -219,6 +221,33 @@ TEST_F(DecorationWindowTest, AFreeNodeIsBoughtByOneTap) {
   EXPECT_FALSE(deco->PurchasePanel()->IsShown());
   EXPECT_TRUE(deco->SelectPanel()->IsActive());
   EXPECT_FALSE(deco->SelectPanel()->IsCloseShown());
+}
+
+// An owned node's row, opened again to change the choice, gives way when the currency bar's diamond
+// button goes to the shop.
+TEST_F(DecorationWindowTest, TheDiamondButtonCancelsAReopenedChoiceRow) {
+  Row(kNode)->price = 0;
+  auto* deco = Open();
+  TapBubble(deco, kNode);
+  engine::Transform* ui = deco->SelectPanel()->Transform();
+  TapAt(ui, "SelectFurnituresGroup/SureSelectButton/SureSelectButton");
+  RunSeconds(1.0f);
+  ASSERT_EQ(deco->Status(), Status::Waiting);
+  HeldDialogue::End(1);  // the node's story
+  RunFrames(2);
+  deco->GuideClickBubble(std::to_string(kNode));
+  ASSERT_EQ(deco->Status(), Status::Decorating);
+  ASSERT_TRUE(deco->SelectPanel()->IsCloseShown());
+  UICurrencyGroupWindow::RegisterOpener();
+  CurrencyUtils::Show(static_cast<TopCurrencyType>(7));
+  RunSeconds(0.7f);
+  ASSERT_NE(CurrencyUtils::InsUi.get(), nullptr);
+  TapAt(CurrencyUtils::InsUi->transform(), "Root/DiamondButton");
+  RunSeconds(1.0f);
+  CurrencyUtils::OpenBar = nullptr;
+  CurrencyUtils::InsUi = nullptr;
+  EXPECT_EQ(deco->Status(), Status::Waiting);
+  EXPECT_FALSE(deco->SelectPanel()->IsActive());
 }
 
 TEST_F(DecorationWindowTest, AnAutoInstallNodeShowsItsItemAndOpensUnreadMailOnlyAfterItsStory) {
