@@ -11,6 +11,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "services/HapticService.h"
 #include "ui/home/UIMainGroupController.h"
+#include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
@@ -46,6 +47,7 @@ void UINewEventController::PrivateAwake() {
 
 void UINewEventController::OnOpenWindow(const WindowArgs&) {
   if (UIMainGroupController::Instance) UIMainGroupController::AnimHide(false);
+  if (auto* deco = UIDecorationMainController::Instance.get()) deco->showAllBubbles(false);
 }
 
 void UINewEventController::SetData(const std::vector<AnnouncementData>& list) {
@@ -91,6 +93,7 @@ void UINewEventController::OnCloseClick() {
 
 void UINewEventController::OnCloseWindow(bool) {
   if (UIMainGroupController::Instance) UIMainGroupController::TryAnimShow(false, true);
+  if (auto* deco = UIDecorationMainController::Instance.get()) deco->UpdateBubbles();
   NewEventModel::Instance()->SetNotShowToday(m_NotShowToggle && m_NotShowToggle->isOn());
 }
 

@@ -250,6 +250,17 @@ TEST_F(DecorationWindowTest, TheDiamondButtonCancelsAReopenedChoiceRow) {
   EXPECT_FALSE(deco->SelectPanel()->IsActive());
 }
 
+TEST_F(DecorationWindowTest, TheAnnouncementWindowHidesTheBubblesWhileItIsOpen) {
+  auto* deco = Open();
+  ASSERT_TRUE(deco->Bubble(kNode)->IsActive());
+  ASSERT_NE(M().OpenWindow(UINameConst::UIAnnouncement), nullptr);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(deco->Bubble(kNode)->IsActive());
+  M().CloseWindow(UINameConst::UIAnnouncement, true);
+  RunSeconds(1.2f);
+  EXPECT_TRUE(deco->Bubble(kNode)->IsActive());
+}
+
 TEST_F(DecorationWindowTest, AnAutoInstallNodeShowsItsItemAndOpensUnreadMailOnlyAfterItsStory) {
   Row(kNode)->price = 0;
   Row(kNode)->autoInstallItem = "10101_2";
