@@ -10,6 +10,8 @@ class TMatchLayerBlockController : public UIWindow {
 
  protected:
   void PrivateAwake() override;
+  // The block stays until the lobby's run lifts it: the back key is taken and does nothing.
+  bool OnBack() override { return true; }
   void OnOpenWindow(const std::shared_ptr<UIWindowData>& data) override { UIWindow::OnOpenWindow(data); }
   using UIWindow::OnOpenWindow;
 };

@@ -3,6 +3,8 @@
 // currency bar's icon flights.
 #include <gtest/gtest.h>
 
+#include "ui/windows/TMatchLayerBlockController.h"
+
 #include <string>
 #include <vector>
 
@@ -146,6 +148,13 @@ TEST_F(UITMatchLobbyWindowsTest, PlayTakesTheTicketsOnceAndEntersTheLevelAndTooF
   EXPECT_TRUE(IsOpen(UINameConst::UITMOutLives));
   EXPECT_TRUE(scenes.empty());
   EXPECT_TRUE(IsOpen(UINameConst::UITMLevelPreparation)) << "the popup stays";
+}
+
+TEST_F(UITMatchLobbyWindowsTest, TheBackKeyLeavesTheLobbysTouchBlockInPlace) {
+  ASSERT_NE(TMatchLayerBlockController::Open(), nullptr);
+  RunFrames(2);
+  PressBack();
+  EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UITMatchLayerBlock), nullptr);
 }
 
 TEST_F(UITMatchLobbyWindowsTest, TheBackKeyLeavesTheLobbyUnlessAChestAnimatesInItsFirstTenSeconds) {
