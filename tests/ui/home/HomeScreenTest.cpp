@@ -401,10 +401,10 @@ TEST_F(HomeScreenTest, TheAreaButtonShowsTheRoomsProgressAndOnceItsMainNodesAreO
   // Every main node owned and nothing left to do: the face leads to the next room, whose window is not built.
   for (const auto& row : room->Data()->NodeConfigs())
     if (row->node_Type == 1) room->Data()->BuyNode(row->id);
-  UserData::Instance()->SetRes(ResourceId::Coin, 0);
   // The node chests those purchases opened are taken, so nothing is left to do in the room.
   if (const auto chests = HomeDataConfigManager::Instance()->GetRoomNodesRewards(room->ResId()))
     for (const auto& chest : *chests) room->TakeChest(chest.id);
+  UserData::Instance()->SetRes(ResourceId::Coin, 0);
   home->RefreshUI();
   ASSERT_FALSE(room->HasDecor2Do());
   ASSERT_NE(HomeDataConfigManager::Instance()->GetNextRoomID(room->Id()), -1);
