@@ -17,6 +17,10 @@
 #include "ui/RewardTesting.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/home/roomdecor/UIRoomDecorController.h"
+#include "ui/home/roomdecor/UINewAreaController.h"
+#include "ui/home/UIHomePageParts.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "ui/windows/UITouchMaskController.h"
 
 namespace ui_testing {
@@ -171,6 +175,58 @@ TEST_F(RoomDecorWindowTest, TooFewStarsLeadToTheEarnStarsWindowAndTheBackKeyClos
   PressBack();
   RunSeconds(1.0f);
   EXPECT_FALSE(Open(UINameConst::UINodesPanel));
+}
+
+TEST_F(RoomDecorWindowTest, ADoubleUnlockPressUnlocksTheNextRoomOnce) {
+  OpenDeco();
+  auto* area = dynamic_cast<UINewAreaController*>(M().OpenWindow(UINameConst::UIUnlockNewRoom, WindowArgs{int32_t{2}}));
+  ASSERT_NE(area, nullptr);
+  RunSeconds(0.6f);
+  EXPECT_EQ(area->NextRoom(), 2);
+  area->OnNextClicked();
+  area->OnNextClicked();
+  EXPECT_TRUE(RoomManager::Instance()->IsRoomUnlocked(2));
+  size_t unlocks = 0;
+  for (const auto& [level, line] : gameLog) unlocks += line.find("Init room 2 res id") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(unlocks, 1u);
+}
+
+TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRoomsState) {
+  OpenDeco();
+  auto prefab = engine::Resources::Load<engine::Prefab>(UIChooseRoomPart::PrefabPath);
+  ASSERT_NE(prefab, nullptr);
+  auto page = engine::Instantiate(prefab, WidgetRoot(), false);
+  auto part = page->AddComponent<UIChooseRoomPart>();
+  RunSeconds(0.3f);
+  std::vector<int32_t> order;
+  for (auto& row : part->Rooms()) order.push_back(row->RoomID());
+  EXPECT_EQ(order, (std::vector<int32_t>{3, 2, 1}));
+  engine::Transform* content = page->transform()->Find(UIChooseRoomPart::kContent);
+  ASSERT_NE(content, nullptr);
+  engine::Transform* one = content->Find("Room1");
+  engine::Transform* two = content->Find("Room2");
+  engine::Transform* three = content->Find("Room3");
+  ASSERT_TRUE(one && two && three);
+  EXPECT_FALSE(ActiveAt(one, "UILine")) << "room 1 ends the line";
+  EXPECT_TRUE(ActiveAt(one, "NormalGroup"));
+  EXPECT_FALSE(ActiveAt(one, "NormalGroup/ButtonView")) << "no enter button for the room the player is in";
+  EXPECT_TRUE(ActiveAt(one, "NormalGroup/Slider"));
+  EXPECT_EQ(TextAt(one, "NormalGroup/Slider/Text")->text(), TheRoom()->GetMainNodesFinishString());
+  EXPECT_TRUE(ActiveAt(two, "UnlockGroup")) << "a locked room";
+  EXPECT_FALSE(ActiveAt(two, "NormalGroup"));
+  EXPECT_TRUE(ActiveAt(three, "ComingSoonGroup"));
+  EXPECT_FALSE(ActiveAt(three, "UnlockGroup"));
+  EXPECT_FALSE(ActiveAt(content, "RoomItem")) << "the template is hidden";
+
+  // Room 2 unlocked: its row turns into an enterable room.
+  RoomManager::Instance()->UnLockRoom(2);
+  part->Refresh();
+  EXPECT_TRUE(ActiveAt(two, "NormalGroup"));
+  EXPECT_TRUE(ActiveAt(two, "NormalGroup/ButtonView"));
+  part->LocateMax();
+  auto* rt = dynamic_cast<engine::RectTransform*>(two);
+  EXPECT_FLOAT_EQ(dynamic_cast<engine::RectTransform*>(content)->anchoredPosition().y,
+                  UIChooseRoomPart::kRowPitch * 1 - rt->anchoredPosition().y);
 }
 
 }  // namespace

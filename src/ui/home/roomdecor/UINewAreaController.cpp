@@ -19,6 +19,7 @@
 #include "services/HapticService.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
+#include "ui/home/UIHomePageParts.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/windows/UIWaitingController.h"
 
@@ -46,7 +47,7 @@ void UINewAreaController::SetData(int32_t room_id) {
   if (auto* name = GetItem<engine::Text>(kName))
     name->SetText(LocalizationManager::Instance()->GetLocalizedString(row->picDescTitle));
   if (auto* icon = GetItem<engine::Image>(kIcon))
-    if (auto sprite = QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant("UIRoomIconAtlas", row->pic))
+    if (auto sprite = QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant("UIRoomIconAtlas", row->pic, false, true))
       icon->SetSprite(sprite);
 }
 
@@ -102,6 +103,7 @@ void UINewAreaController::OnNoInternet() {
 void UINewAreaController::OnPrepared() {
   WaitingManager::Instance()->CloseWindow();
   if (UIMainGroupController::Instance) UIMainGroupController::Instance->RefreshUI();
+  if (UIChooseRoomPart::Instance) UIChooseRoomPart::Instance->Refresh();
   CloseWindowWithinUIMgr(true, [] { UIRoomBeginEffectController::Show(); });
 }
 

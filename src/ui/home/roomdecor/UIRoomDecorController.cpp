@@ -291,6 +291,7 @@ void UIRoomDecorController::FinishBuy(TableRoom_Node data) {
     else
       CommonUtils::LogWarning(TextFormat::Format("No decoration window to buy node {0}", data.id));
     UpdateAreaButton();
+    if (UIChooseRoomPart::Instance) UIChooseRoomPart::Instance->Refresh();
   });
 }
 
