@@ -155,14 +155,14 @@ void UIChooseRoomPart::Refresh() {
 }
 
 void UIChooseRoomPart::LocateMax() {
-  auto* scroll = Scroll();
+  auto* content = dynamic_cast<engine::RectTransform*>(transform()->Find(kContent));
   Room* max = RoomManager::HasInstance() ? RoomManager::Instance()->MaxUnlockedRoom() : nullptr;
-  if (!scroll || !scroll->content || !max) return;
+  if (!content || !max) return;
   for (size_t i = 0; i < m_Rooms.size(); ++i) {
     if (m_Rooms[i]->RoomID() != max->Id()) continue;
     engine::RectTransform* rt = m_Rooms[i]->RT();
     if (!rt) return;
-    scroll->content->SetAnchoredPosition(engine::Vector2(0.0f, kRowPitch * static_cast<float>(i) - rt->anchoredPosition().y));
+    content->SetAnchoredPosition(engine::Vector2(0.0f, kRowPitch * static_cast<float>(i) - rt->anchoredPosition().y));
     return;
   }
 }
