@@ -103,7 +103,9 @@ class Room {
   std::string GetMainNodesFinishString() const;
   bool HasDecor2Do() const;
   void TryFinishRoom();
-  void TakeChest(int32_t rewardId);
+  // Grants the chest's rewards, records it as taken and commits both at once; gives the rewards granted
+  // (none when it was taken before or has no row).
+  std::vector<ResData> TakeChest(int32_t rewardId);
   void Return2Init();
   void ReviewInstall(std::function<void()> callback);
   void DebugFinish();

@@ -84,14 +84,7 @@ void Room::TryFinishRoom() {
     return;
   }
   if (_roomId == 1) QLBI::SendFunnelGameEvent(GameEventType::GameEventFunnelRoom1BigChestGet);
-  // The rewards and the record of the chest land in one save commit: a stop before it keeps neither (the
-  // chest is still there to open), a stop after it keeps both; the chest window only shows them.
-  for (ResData& reward : row->GetRewards())
-    UserData::Instance()->AddRes(static_cast<ResourceId>(reward.id), reward.num.Num(),
-                                 static_cast<int32_t>(ItemChangeReason::NodeChest));
   TakeChest(row->id);
-  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
-  if (storage->Inited()) storage->SaveToLocal();
   auto openFinish = [] {
     if (auto* finish = Framework::WindowPort::Open("Home/UIRoomDecorFinish", Framework::WindowHost::Home))
       Framework::WindowPort::SetCloseAction(finish, [] {});
@@ -102,7 +95,24 @@ void Room::TryFinishRoom() {
     openFinish();
 }
 
-void Room::TakeChest(int32_t rewardId) { _data->RoomStorage()->RoomRewards().Add(rewardId); }
+std::vector<ResData> Room::TakeChest(int32_t rewardId) {
+  if (_data->HasRoomRewardGain(rewardId)) {
+    CommonUtils::LogWarning(TextFormat::Format("Room {0} chest {1} already taken", _roomId, rewardId));
+    return {};
+  }
+  const RoomRewardJson* row = Tables()->GetRoomNodeReward(rewardId);
+  if (!row) return {};
+  // The rewards and the record of the chest land in one save commit: a stop before it keeps neither (the
+  // chest is still there to open), a stop after it keeps both; the chest window only shows them.
+  std::vector<ResData> rewards = row->GetRewards();
+  for (ResData& reward : rewards)
+    UserData::Instance()->AddRes(static_cast<ResourceId>(reward.id), reward.num.Num(),
+                                 static_cast<int32_t>(ItemChangeReason::NodeChest));
+  _data->RoomStorage()->RoomRewards().Add(rewardId);
+  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+  if (storage->Inited()) storage->SaveToLocal();
+  return rewards;
+}
 
 void Room::Return2Init() {
   for (const auto& [id, node] : _nodeDic) node->ShowOldItem();

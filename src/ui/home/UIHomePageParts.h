@@ -1,10 +1,36 @@
 // The two side pages of the home screen: the room choice page (index 0) and the settings page (index 2).
 // The page bar builds them from their templates and holds their scrolling while a page drag runs.
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/routines/Routine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "home/model/HomeDataRows.h"
+
+class UIChooseRoomPart;
+
+// One room of the room choice page: icon, name, progress or completion, and the enter button.
+class RoomUIItem {
+ public:
+  void Init(engine::GameObject* go, const RoomDataJson& data, UIChooseRoomPart* parent);
+  // Sets the row's look from the room's state.
+  void Refresh();
+  void OnEnterClick();
+  int32_t RoomID() const { return _data.roomID; }
+  engine::RectTransform* RT() const { return _go ? dynamic_cast<engine::RectTransform*>(_go->transform()) : nullptr; }
+  engine::GameObject* gameObject() const { return _go.get(); }
+
+ private:
+  bool IsComingSoon() const;
+
+  engine::Ref<engine::GameObject> _go;
+  RoomDataJson _data;
+  UIChooseRoomPart* _parent = nullptr;
+};
 
 // A page whose scroll view stops scrolling while the pages are dragged.
 class UIHomeScrollPage : public engine::Behaviour {
@@ -25,13 +51,33 @@ class UIChooseRoomPart : public UIHomeScrollPage {
   static constexpr const char* PrefabPath = "Prefabs/UI/Home/UIChooseRoom";
   // The page made last; null once it is gone.
   static inline engine::Ref<UIChooseRoomPart> Instance;
+  static constexpr const char* kContent = "Root/MiddleGroup/Scroll View/Viewport/Content";
+  static constexpr const char* kRowTemplate = "Root/MiddleGroup/Scroll View/Viewport/Content/RoomItem";
+  static constexpr float kRowPitch = 180.0f;
+
+  // Builds the rows, highest room id first.
+  void InitRoom();
+  // Refreshes every row.
+  void Refresh();
   // Scrolls the list to the highest unlocked room; a list without that room stays where it is.
   void LocateMax();
+  // Enters a room, fetching its art first when it is missing.
+  void ChangeRoom(int32_t room_id);
+  const std::vector<std::unique_ptr<RoomUIItem>>& Rooms() const { return m_Rooms; }
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
-  const char* ScrollPath() const override { return "Root/Scroll View"; }
+  const char* ScrollPath() const override { return "Root/MiddleGroup/Scroll View"; }
+
+ private:
+  engine::Routine LocateLater();
+  engine::Routine InitLater();
+  void OnRoomReady(bool downloaded);
+
+  std::vector<std::unique_ptr<RoomUIItem>> m_Rooms;
+  bool m_Changing = false;
 };
 
 class UISetPart : public UIHomeScrollPage {

@@ -21,6 +21,7 @@
 #include "storage/records/StorageM3Game.h"
 #include "ui/RewardTesting.h"
 #include "ui/home/UIMainGroupController.h"
+#include "ui/home/roomdecor/UINewAreaController.h"
 
 namespace ui_testing {
 namespace {
@@ -398,13 +399,13 @@ TEST_F(HomeScreenTest, TheAreaButtonShowsTheRoomsProgressAndOnceItsMainNodesAreO
   EXPECT_EQ(TextAt(home->transform(), area + "Root/Slider/Text")->text(), room->GetMainNodesFinishString());
   EXPECT_EQ(ActiveAt(home->transform(), area + "CountGroup"), room->HasDecor2Do());
 
-  // Every main node owned and nothing left to do: the face leads to the next room, whose window is not built.
+  // Every main node owned and nothing left to do: the face leads to the next room's window.
   for (const auto& row : room->Data()->NodeConfigs())
     if (row->node_Type == 1) room->Data()->BuyNode(row->id);
-  UserData::Instance()->SetRes(ResourceId::Coin, 0);
   // The node chests those purchases opened are taken, so nothing is left to do in the room.
   if (const auto chests = HomeDataConfigManager::Instance()->GetRoomNodesRewards(room->ResId()))
     for (const auto& chest : *chests) room->TakeChest(chest.id);
+  UserData::Instance()->SetRes(ResourceId::Coin, 0);
   home->RefreshUI();
   ASSERT_FALSE(room->HasDecor2Do());
   ASSERT_NE(HomeDataConfigManager::Instance()->GetNextRoomID(room->Id()), -1);
@@ -412,7 +413,9 @@ TEST_F(HomeScreenTest, TheAreaButtonShowsTheRoomsProgressAndOnceItsMainNodesAreO
   EXPECT_TRUE(ActiveAt(home->transform(), area + "RootUnlock"));
   EXPECT_TRUE(ActiveAt(home->transform(), area + "CountGroup"));
   ASSERT_NO_FATAL_FAILURE(TapAt(home, area + "RootUnlock"));
-  EXPECT_EQ(LogCount("Home/UINewArea"), 1u);
+  auto* newArea = M().GetOpenedWindowByPath<UINewAreaController>(UINameConst::UIUnlockNewRoom);
+  ASSERT_NE(newArea, nullptr);
+  EXPECT_EQ(newArea->NextRoom(), HomeDataConfigManager::Instance()->GetNextRoomID(room->Id()));
   ExpectNoErrorsButTexts();
 }
 

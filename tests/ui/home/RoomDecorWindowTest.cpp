@@ -1,0 +1,237 @@
+// The room decoration list over room 1, driven by taps on its rows: the listed nodes, the star flight one star
+// each 0.1 s and the purchase in the decoration window after the close, the key flight to a chest, the chest
+// granted once, too few stars and the back key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "economy/ResourceId.h"
+#include "economy/UserData.h"
+#include "engine/core/Camera.h"
+#include "framework/core/CoroutineManager.h"
+#include "framework/core/UINameConst.h"
+#include "home/RoomManager.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "services/LocalizationManager.h"
+#include "ui/RewardTesting.h"
+#include "ui/home/decoration/UIDecorationMainController.h"
+#include "ui/home/roomdecor/UIRoomDecorController.h"
+#include "ui/home/roomdecor/UINewAreaController.h"
+#include "ui/home/UIHomePageParts.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "ui/windows/UITouchMaskController.h"
+
+namespace ui_testing {
+namespace {
+
+// Room 1 opens with 10101 (10 stars) and 10102 (20 stars), the two keys of chest 1011.
+constexpr int32_t kFirst = 10101, kSecond = 10102, kChest = 1011;
+
+class RoomDecorWindowTest : public RewardTest {
+ protected:
+  void SetUp() override {
+    RewardTest::SetUp();
+    Framework::CoroutineManager::Instance()->Init();
+    HomeDataConfigManager::Instance()->InitConfigs();
+    auto camera = engine::GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>();
+    engine::Camera::SetScreenSize(1080, 1920);
+    RoomManager::Instance()->InitStorage();
+  }
+  static Room* TheRoom() { return RoomManager::Instance()->CurrentInRoom(); }
+  static std::shared_ptr<TableRoom_Node> Row(int32_t id) { return HomeDataConfigManager::Instance()->GetRoomNode(id); }
+  static void SetCoins(int32_t n) { UserData::Instance()->SetRes(ResourceId::Coin, n); }
+  static int32_t Coins() { return UserData::Instance()->GetRes(ResourceId::Coin); }
+  UIDecorationMainController* OpenDeco() {
+    bool ready = false;
+    RoomManager::Instance()->PrepareRoom(1, [&] { ready = true; });
+    RunFrames(10);
+    EXPECT_TRUE(ready);
+    auto* deco = M().OpenHomeWindow<UIDecorationMainController>(UINameConst::UIDecorationMain, WindowArgs{true});
+    RunSeconds(1.2f);
+    return deco;
+  }
+  UIRoomDecorController* OpenList() {
+    auto* list = dynamic_cast<UIRoomDecorController*>(M().OpenWindow(UINameConst::UINodesPanel));
+    RunSeconds(0.6f);
+    return list;
+  }
+  static NodeUIItem* ItemOf(UIRoomDecorController* list, int32_t id) {
+    for (auto& item : list->Items())
+      if (item->Data().id == id) return item.get();
+    return nullptr;
+  }
+  static bool Open(const std::string& path) { return UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr; }
+};
+
+TEST_F(RoomDecorWindowTest, ThirtyStarsFlyATenthApartThenTheListClosesAndTheMainWindowBuysTheNode) {
+  Row(kFirst)->price = 30;
+  SetCoins(30);
+  auto* deco = OpenDeco();
+  ASSERT_NE(deco, nullptr);
+  auto* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Items().size(), 2u) << "both single-price first nodes are listed";
+  NodeUIItem* item = ItemOf(list, kFirst);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(TextAt(item->gameObject()->transform(), "ButtonBuy/TextMoney")->text(), "30");
+  EXPECT_TRUE(ActiveAt(item->gameObject()->transform(), "IconGroup/Icon")) << "a key of the open chest";
+  EXPECT_EQ(TextAt(list->transform(), UIRoomDecorController::kStarCount)->text(), "30");
+  ASSERT_EQ(list->Chests().size(), 1u);
+  EXPECT_EQ(list->Chests()[0]->LeftKey(), 2);
+
+  TapAt(item->gameObject()->transform(), "ButtonBuy");
+  ASSERT_TRUE(list->Buying());
+  std::vector<int> launchedAt;  // frame of each new star
+  size_t seen = 0;
+  int frame = 0;
+  while (list->Buying() && frame < 60 * 10) {
+    if (list->FlyStars().size() > seen) {
+      launchedAt.insert(launchedAt.end(), list->FlyStars().size() - seen, frame);
+      seen = list->FlyStars().size();
+    }
+    list->SimBuy(std::to_string(kSecond));  // taps under the mask start nothing
+    EXPECT_FALSE(TheRoom()->Data()->IsNodeOwned(kFirst)) << "bought only after the list has closed";
+    RunFrames(1);
+    ++frame;
+    if (!UIRoomDecorController::Instance) break;
+  }
+  ASSERT_EQ(launchedAt.size(), 30u);
+  for (size_t i = 1; i < launchedAt.size(); ++i) EXPECT_NEAR(launchedAt[i] - launchedAt[i - 1], 6, 1) << "star " << i;
+  RunSeconds(1.0f);
+  EXPECT_FALSE(Open(UINameConst::UINodesPanel));
+  EXPECT_TRUE(TheRoom()->Data()->IsNodeOwned(kFirst));
+  EXPECT_FALSE(TheRoom()->Data()->IsNodeOwned(kSecond));
+  EXPECT_EQ(Coins(), 0) << "spent once";
+  EXPECT_TRUE(deco->SelectPanel()->IsActive()) << "the first choice follows the purchase";
+}
+
+TEST_F(RoomDecorWindowTest, AKeyNodeSendsItsKeyToTheChestAndAChestWithEveryKeyGrantsOnce) {
+  SetCoins(10);
+  OpenDeco();
+  auto* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  NodeChestItem* chest = list->Chests().at(0).get();
+  EXPECT_EQ(TextAt(chest->gameObject()->transform(), "ButtonOpen/TextMoney")->text(), "2");
+  // Keys missing: a tip, nothing taken.
+  TapAt(chest->gameObject()->transform(), "ButtonOpen");
+  EXPECT_FALSE(TheRoom()->Data()->HasRoomRewardGain(kChest));
+  EXPECT_TRUE(Open(UINameConst::UINodesPanel));
+
+  TapAt(ItemOf(list, kFirst)->gameObject()->transform(), "ButtonBuy");
+  bool markLeft = false, keyArrived = false;
+  for (int frame = 0; frame < 60 * 10 && UIRoomDecorController::Instance; ++frame) {
+    markLeft = markLeft || !ActiveAt(ItemOf(list, kFirst)->gameObject()->transform(), "IconGroup/Icon");
+    keyArrived = keyArrived || chest->LeftKey() == 1;
+    EXPECT_FALSE(TheRoom()->Data()->IsNodeOwned(kFirst));
+    RunFrames(1);
+  }
+  EXPECT_TRUE(markLeft) << "the key left its mark";
+  EXPECT_TRUE(keyArrived) << "the chest gained the key before the list closed";
+  RunSeconds(1.0f);
+  ASSERT_TRUE(TheRoom()->Data()->IsNodeOwned(kFirst));
+
+  // Both keys owned: the chest shows no count and opens at once, granting its rewards in the same step.
+  TheRoom()->Data()->BuyNode(kSecond);
+  auto* rows = HomeDataConfigManager::Instance()->GetRoomNodeReward(kChest);
+  ASSERT_NE(rows, nullptr);
+  std::vector<std::pair<int32_t, int32_t>> before;
+  for (ResData& r : rows->GetRewards()) before.emplace_back(r.id, UserData::Instance()->GetRes(static_cast<ResourceId>(r.id)));
+  list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Chests().size(), 1u);
+  chest = list->Chests()[0].get();
+  EXPECT_EQ(chest->LeftKey(), 0);
+  EXPECT_FALSE(ActiveAt(chest->gameObject()->transform(), "ButtonOpen/TextMoney"));
+  EXPECT_FALSE(ActiveAt(chest->gameObject()->transform(), "ButtonOpen/Icon"));
+  TapAt(chest->gameObject()->transform(), "ButtonOpen");
+  EXPECT_TRUE(TheRoom()->Data()->HasRoomRewardGain(kChest)) << "taken at the tap";
+  for (auto [id, n] : before) EXPECT_GT(UserData::Instance()->GetRes(static_cast<ResourceId>(id)), n) << id;
+  chest->OnOpenClicked();  // a second tap before the close
+  RunSeconds(1.0f);
+  EXPECT_TRUE(Open("Common/UIGetReward")) << "the reward window shows what was granted";
+  for (auto [id, n] : before) {
+    int32_t once = 0;
+    for (ResData& r : rows->GetRewards())
+      if (r.id == id) once += r.num.Num();
+    EXPECT_EQ(UserData::Instance()->GetRes(static_cast<ResourceId>(id)), n + once) << "granted once: " << id;
+  }
+}
+
+TEST_F(RoomDecorWindowTest, TooFewStarsLeadToTheEarnStarsWindowAndTheBackKeyClosesTheList) {
+  SetCoins(9);
+  OpenDeco();
+  auto* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  TapAt(ItemOf(list, kFirst)->gameObject()->transform(), "ButtonBuy");
+  RunSeconds(1.5f);
+  EXPECT_FALSE(Open(UINameConst::UINodesPanel));
+  EXPECT_TRUE(Open("Home/UIEarnStars"));
+  EXPECT_FALSE(TheRoom()->Data()->IsNodeOwned(kFirst));
+  EXPECT_EQ(Coins(), 9);
+  M().CloseWindow("Home/UIEarnStars", true);
+  RunSeconds(1.0f);
+
+  ASSERT_NE(OpenList(), nullptr);
+  PressBack();
+  RunSeconds(1.0f);
+  EXPECT_FALSE(Open(UINameConst::UINodesPanel));
+}
+
+TEST_F(RoomDecorWindowTest, ADoubleUnlockPressUnlocksTheNextRoomOnce) {
+  OpenDeco();
+  auto* area = dynamic_cast<UINewAreaController*>(M().OpenWindow(UINameConst::UIUnlockNewRoom, WindowArgs{int32_t{2}}));
+  ASSERT_NE(area, nullptr);
+  RunSeconds(0.6f);
+  EXPECT_EQ(area->NextRoom(), 2);
+  area->OnNextClicked();
+  area->OnNextClicked();
+  EXPECT_TRUE(RoomManager::Instance()->IsRoomUnlocked(2));
+  size_t unlocks = 0;
+  for (const auto& [level, line] : gameLog) unlocks += line.find("Init room 2 res id") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(unlocks, 1u);
+}
+
+TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRoomsState) {
+  OpenDeco();
+  auto prefab = engine::Resources::Load<engine::Prefab>(UIChooseRoomPart::PrefabPath);
+  ASSERT_NE(prefab, nullptr);
+  auto page = engine::Instantiate(prefab, WidgetRoot(), false);
+  auto part = page->AddComponent<UIChooseRoomPart>();
+  RunSeconds(0.3f);
+  std::vector<int32_t> order;
+  for (auto& row : part->Rooms()) order.push_back(row->RoomID());
+  EXPECT_EQ(order, (std::vector<int32_t>{3, 2, 1}));
+  engine::Transform* content = page->transform()->Find(UIChooseRoomPart::kContent);
+  ASSERT_NE(content, nullptr);
+  engine::Transform* one = content->Find("Room1");
+  engine::Transform* two = content->Find("Room2");
+  engine::Transform* three = content->Find("Room3");
+  ASSERT_TRUE(one && two && three);
+  EXPECT_FALSE(ActiveAt(one, "UILine")) << "room 1 ends the line";
+  EXPECT_TRUE(ActiveAt(one, "NormalGroup"));
+  EXPECT_FALSE(ActiveAt(one, "NormalGroup/ButtonView")) << "no enter button for the room the player is in";
+  EXPECT_TRUE(ActiveAt(one, "NormalGroup/Slider"));
+  EXPECT_EQ(TextAt(one, "NormalGroup/Slider/Text")->text(), TheRoom()->GetMainNodesFinishString());
+  EXPECT_TRUE(ActiveAt(two, "UnlockGroup")) << "a locked room";
+  EXPECT_FALSE(ActiveAt(two, "NormalGroup"));
+  EXPECT_TRUE(ActiveAt(three, "ComingSoonGroup"));
+  EXPECT_FALSE(ActiveAt(three, "UnlockGroup"));
+  EXPECT_FALSE(ActiveAt(content, "RoomItem")) << "the template is hidden";
+
+  // Room 2 unlocked: its row turns into an enterable room.
+  RoomManager::Instance()->UnLockRoom(2);
+  part->Refresh();
+  EXPECT_TRUE(ActiveAt(two, "NormalGroup"));
+  EXPECT_TRUE(ActiveAt(two, "NormalGroup/ButtonView"));
+  part->LocateMax();
+  auto* rt = dynamic_cast<engine::RectTransform*>(two);
+  EXPECT_FLOAT_EQ(dynamic_cast<engine::RectTransform*>(content)->anchoredPosition().y,
+                  UIChooseRoomPart::kRowPitch * 1 - rt->anchoredPosition().y);
+}
+
+}  // namespace
+}  // namespace ui_testing
