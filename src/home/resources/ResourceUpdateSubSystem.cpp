@@ -391,14 +391,18 @@ void ResourceUpdateSubSystem::UpdateActivityRes(const std::vector<std::string>& 
   run->left = m_DownloadingActivityCount;
   for (const auto& [path, md5] : files)
     Queue(path, md5, [run, cb](const DownloadInfo& info) {
-      if (run->answered || info.result == DownloadResult::ForceAbort) return;
+      if (info.result == DownloadResult::ForceAbort) return;
+      // A file that arrives after the request failed is still kept as local.
+      if (info.result == DownloadResult::Success) {
+        VersionManager::RefreshRemoteToLocal({info.fileName});
+        if (auto* self = Live()) --self->m_DownloadingActivityCount;
+      }
+      if (run->answered) return;
       if (info.result != DownloadResult::Success) {
         run->answered = true;
         if (cb) cb(false);
         return;
       }
-      VersionManager::RefreshRemoteToLocal({info.fileName});
-      if (auto* self = Live()) --self->m_DownloadingActivityCount;
       if (--run->left < 1) {
         run->answered = true;
         if (cb) cb(true);

@@ -159,7 +159,9 @@ TEST_F(ResourceUpdateSubSystemTest, AFailurePausesTheRoomWhichResumesOnRequestAn
   Up()->CheckAllRoomRes();
   Up()->DownloadRoomRes();
   ASSERT_TRUE(Settled());
-  RunFrames(5);  // the second failure lands too
+  // The file that exists lands too, whichever order the answers come in.
+  ASSERT_TRUE(FramesUntil([] { return Up()->GetRoomDownloadProgressString(2) == "1/3"; }));
+  RunFrames(5);
   EXPECT_EQ(Up()->RoomDownloadState(), 2);
   EXPECT_EQ(Up()->GetDownloadProcessString(), "(1/3)33%");
   EXPECT_EQ(Up()->GetRoomDownloadProgressString(2), "1/3");
