@@ -69,7 +69,9 @@ TEST_F(MailClaimKillTest, AKillWhileClaimingKeepsEachGrantWithItsClaim) {
             << "round " << round << ": " << claimed << " mails claimed";
         EXPECT_LE(left, lastLeft) << "round " << round;
         lastLeft = left;
-      });
+      },
+      // Up to 100 ms: an instrumented build reads the 4000 mails for longer than the default.
+      100000);
   EXPECT_LT(lastLeft, kMails) << "the kills came after some claims";
 }
 
