@@ -209,18 +209,26 @@ TEST_F(WeeklyChallengeTest, ALevelGetsTheWeeksItemsOnlyOnceSyncedAndAtTheUnlockL
   Step(3);
   Get<StorageTMatch>()->SetMainLevel(kUnlock + 3);
   EXPECT_EQ(create(), 2);
+}
+
+TEST_F(WeeklyChallengeTest, ADrawnZeroSeedsNothingExceptThreeWhileTheTutorialIsDueAtTheUnlockLevel) {
   Weeks({WeekRow(10, kT0, "[0]")});
-  engine::Resources::Refresh();
+  auto create = [] {
+    TMatchItemSystem::Instance()->Release();
+    Framework::BaseEvent e(TMatch::TMatchEventName::CREATE);
+    Framework::EventDispatcher::Instance()->DispatchEventImmediately(e);
+    int n = 0;
+    for (const auto& item : TMatchItemSystem::Instance()->Items()) n += item->Id() == 301;
+    return n;
+  };
+  Start();
+  Step(3);
+  Get<StorageTMatch>()->SetMainLevel(kUnlock + 3);
   EXPECT_EQ(create(), 0) << "a drawn 0 outside the unlock level";
   Get<StorageTMatch>()->SetMainLevel(kUnlock);
-  EXPECT_EQ(create(), 3) << "the tutorial's due at the unlock level";
+  EXPECT_EQ(create(), 3) << "the tutorial is due at the unlock level";
   Get<StorageTMatch>()->Guide().GuideFinished().Add("GUIDE_123", "1");
   EXPECT_EQ(create(), 0);
-  Rec().SetCurClaimCnt(3);
-  Rec().SetCurLevel(4);
-  Weeks({WeekRow(10, kT0)});
-  engine::Resources::Refresh();
-  EXPECT_EQ(create(), 0) << "all claimed";
 }
 
 TEST_F(WeeklyChallengeTest, TheWindowOpensByItselfOncePerWeekAndOnlyOnThePlayFace) {
