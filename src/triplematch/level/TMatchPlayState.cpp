@@ -114,7 +114,9 @@ void TMatchPlayState::Release(const std::shared_ptr<TMatchBaseItem>& item) {
   }
   int32_t booster = item->Cfg() ? item->Cfg()->BoosterId : 0;
   if (guide && (booster == 50022 || booster == 50023)) guide->FinishCurrent(GuideTargetType::MatchItemGlodenHatter);
-  if (guide && booster != 0 && booster == WeeklyItem()) guide->FinishCurrent(GuideTargetType::MatchItemWeeklyChallenge);
+  int32_t weekly = WeeklyItem();
+  if (guide && weekly != 0 && (booster == weekly || item->Id() == weekly))
+    guide->FinishCurrent(GuideTargetType::MatchItemWeeklyChallenge);
   _hitItem.reset();
 }
 
