@@ -11,7 +11,7 @@
 #include "triplematch/TMatchBuyProps.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/standins/UITMatchShopPopupController.h"
+#include "ui/tmatch/UITMatchStoreBase.h"
 
 namespace {
 void SetText(UIWindow& w, const char* path, const std::string& value) {

@@ -13,7 +13,7 @@
 #include "services/LocalizationManager.h"
 #include "triplematch/TMatchSettlementModel.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/standins/UITMatchShopPopupController.h"
+#include "ui/tmatch/UITMatchStoreBase.h"
 
 namespace {
 void Write(const engine::Ref<engine::GameObject>& node, const std::string& value) {

@@ -15,7 +15,7 @@
 #include "ui/UIManager.h"
 #include "ui/tmatch/TMatchReviveGiftPack.h"
 #include "ui/tmatch/UISettlementInterruptController.h"
-#include "ui/tmatch/standins/UITMatchShopPopupController.h"
+#include "ui/tmatch/UITMatchStoreBase.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
 #include "ui/tmatch/UIOutLivesController.h"
-#include "ui/windows/UITMatchStoreController.h"
+#include "ui/tmatch/UITMatchStoreBase.h"
 
 namespace {
 ItemModel& Items() { return *ItemModel::Instance(); }

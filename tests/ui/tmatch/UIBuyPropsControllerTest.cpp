@@ -12,6 +12,7 @@
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
 #include "ui/tmatch/UIBuyPropsController.h"
+#include "ui/tmatch/UITMatchStoreBase.h"
 
 namespace {
 constexpr int32_t kMagnet = 50010, kCoin = 50001;
@@ -50,8 +51,10 @@ TEST_F(UIBuyPropsControllerTest, ItShowsTheBundleBuysItAndClosesOrOpensTheShopWh
 
   ItemModel::Instance()->Add(kCoin, 269);
   TapAt(window, "Root/ButtonGroup/BtnBuy/Button");
-  const auto& calls = Framework::StandInCalls::All();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "UITMatchShopPopupController.Open"), 1);
+  auto* shop = M().GetOpenedWindowByPath(UITMatchShopPopupController::Path);
+  ASSERT_NE(shop, nullptr);
+  shop->CloseWindowWithinUIMgr(true);
+  RunFrames(40);
   EXPECT_TRUE(IsOpen()) << "it stays open under the shop";
   EXPECT_EQ(closes, 0);
 

@@ -32,6 +32,7 @@
 #include "ui/tmatch/UISettlementInsufficientSpaceController.h"
 #include "ui/tmatch/UISettlementInterruptController.h"
 #include "ui/tmatch/UISettlementTimeoutController.h"
+#include "ui/tmatch/UITMatchStoreBase.h"
 #include "ui/tmatch/UITMatchGetRewardView.h"
 #include "ui/tmatch/UITMatchLevelPauseController.h"
 #include "ui/tmatch/UITMatchMainCollectItemView.h"
@@ -108,7 +109,9 @@ TEST_F(UITMatchSettlementWindowsTest, TimeOutContinueChargesCoinsAndAddsTimeOrOp
 
   ItemModel::Instance()->Add(kCoin, 89);
   TapAt(w, "Root/layout2/PlayButton");
-  EXPECT_EQ(Calls("UITMatchShopPopupController.Open"), 1);
+  EXPECT_TRUE(IsOpen(UITMatchShopPopupController::Path));
+  UIManager::Instance()->GetOpenedWindowByPath(UITMatchShopPopupController::Path)->CloseWindowWithinUIMgr(true);
+  RunFrames(40);
   EXPECT_TRUE(IsOpen(UISettlementTimeoutController::Path));
   EXPECT_TRUE(answers.empty());
 

@@ -1,0 +1,155 @@
+// The star and level chests: stars from the share of time left, counters that keep their surplus over a
+// claim, rows that repeat, the weighted pick, and a claim whose grant and counters land in one commit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "economy/ItemModel.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Random.h"
+#include "storage/StorageTestSupport.h"
+#include "storage/records/StorageTMatch.h"
+#include "triplematch/chest/TMatchChestModels.h"
+#include "triplematch/TMatchLevelData.h"
+#include "triplematch/level/TMatchEvents.h"
+
+namespace {
+
+using QuenlowSDK::Storage::StorageTMatch;
+constexpr int32_t kCoin = 50001, kMagnet = 50010;
+
+void WriteTable(const std::string& dir, const std::string& name, const std::string& json) {
+  auto path = std::filesystem::path(dir) / "Configs/TMatch/TMatchConfig" / (name + ".json");
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << json;
+}
+
+void WriteChestTables(const std::string& overlay) {
+  WriteTable(overlay, "tmatch_global",
+             R"([{"MatchLevelWinStartRate":[30,60,100],"MatchLevelWinStartCnt":[1,2,3],
+                  "StarChestUnlcok":3,"LevelChestUnlcok":5}])");
+  WriteTable(overlay, "tmchest_starchest",
+             R"([{"Star":10,"RandomRewardID1":[50001],"RandomRewardCnt1":[10],"RandomRewardPro1":[100]},
+                 {"Star":20,"RandomRewardID1":[50010],"RandomRewardCnt1":[1],"RandomRewardPro1":[0]},
+                 {"Star":30}])");
+  WriteTable(overlay, "tmchest_levelchest",
+             R"([{"Level":5,"RandomRewardID1":[50001],"RandomRewardCnt1":[10],"RandomRewardPro1":[100],
+                  "RandomRewardID2":[50010],"RandomRewardCnt2":[1],"RandomRewardPro2":[]}])");
+  engine::Resources::SetOverlay(overlay);
+  engine::Resources::Refresh();
+}
+
+class TMatchChestModelsTest : public storage_testing::StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    InitManager();
+    ItemModel::Instance()->InitCfg();
+    WriteChestTables(dataDir + "/overlay");
+  }
+  QuenlowSDK::Storage::StorageStarChest& Star() { return Get<StorageTMatch>()->StarChest(); }
+  QuenlowSDK::Storage::StorageLevelChest& Level() { return Get<StorageTMatch>()->LevelChest(); }
+};
+
+TEST_F(TMatchChestModelsTest, StarsComeFromTheShareOfTimeLeft) {
+  struct Case {
+    float all, left;
+    int32_t stars;
+  } cases[] = {{100, 20, 1}, {100, 45, 2}, {100, 90, 3}, {100, 150, 3}, {0, 10, 1}, {-5, 10, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TMatchStarChestModel::GetStarCnt(c.all, c.left), c.stars) << c.all << " " << c.left;
+}
+
+TEST_F(TMatchChestModelsTest, AWeightedPickOverNothingPicksNothing) {
+  EXPECT_EQ(TMatchChest::PickWeightedIndex({}), -1);
+  EXPECT_EQ(TMatchChest::PickWeightedIndex({0, 0}), -1);
+  // Short of 100 the last entry takes the rest.
+  engine::Random::InitState(7);
+  for (int i = 0; i < 50; ++i) {
+    int32_t pick = TMatchChest::PickWeightedIndex({0, 1});
+    EXPECT_EQ(pick, 1);
+  }
+  // A group with all-zero or no weights adds nothing to the reward.
+  Star().SetCurIndex(1);
+  EXPECT_TRUE(TMatchStarChestModel::Instance()->GenerateStarChestReward().empty());
+  auto level = TMatchLevelChestModel::Instance()->GenerateLevelChestReward();
+  ASSERT_EQ(level.size(), 1u);
+  EXPECT_EQ(level[0].id, kCoin);
+}
+
+TEST_F(TMatchChestModelsTest, AClaimKeepsTheSurplusAndRowsWrap) {
+  auto* model = TMatchStarChestModel::Instance();
+  Star().SetTotalStars(12);
+  EXPECT_TRUE(model->IsFull());
+  EXPECT_EQ(model->Threshold(), 10);
+  auto rewards = model->GenerateStarChestReward();
+  ASSERT_EQ(rewards.size(), 1u);
+  EXPECT_TRUE(model->Claim(rewards));
+  EXPECT_EQ(Star().TotalStars(), 2);
+  EXPECT_EQ(Star().CurIndex(), 1);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 10);
+  EXPECT_FALSE(model->Claim(rewards));  // 2 of 20: not full
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 10);
+
+  Star().SetCurIndex(5);
+  EXPECT_EQ(model->Threshold(), 30);  // the third row of three
+  Star().SetCurIndex(-1);
+  EXPECT_EQ(model->Threshold(), 10);  // a damaged index reads as the first row
+}
+
+TEST_F(TMatchChestModelsTest, WonLevelsFillTheChestsAndTheLevelChestStartsOnItsUnlockLevel) {
+  Get<StorageTMatch>()->SetMainLevel(5);
+  auto* levels = TMatchLevelChestModel::Instance();
+  levels->InitModel();
+  EXPECT_EQ(Level().TotalLevel(), 1);
+  auto data = std::make_shared<TMatchLevelData>();
+  data->win = true;
+  data->LastTimes = 50;
+  levels->OnTMatchResultExecute(TMatch::TMatchResultExecuteEvent(data, TMatch::TMatchResultExecuteType::Last));
+  levels->OnTMatchResultExecute(TMatch::TMatchResultExecuteEvent(data, TMatch::TMatchResultExecuteType::Star));
+  EXPECT_EQ(Level().TotalLevel(), 2);
+  // Threshold 5, 2 won, main level 40: the chest fills at level 43.
+  Get<StorageTMatch>()->SetMainLevel(40);
+  EXPECT_EQ(levels->TargetLevel(), 43);
+
+  auto* stars = TMatchStarChestModel::Instance();
+  EXPECT_EQ(stars->AddLevelResult(100, 45, true), 2);
+  EXPECT_EQ(stars->AddLevelResult(100, 45, false), 0);
+  EXPECT_EQ(Star().TotalStars(), 2);
+  const int32_t before = ItemModel::Instance()->GetNum(TMatchStarChestModel::kTMStar);
+  stars->OnTMatchResultExecute(TMatch::TMatchResultExecuteEvent(data, TMatch::TMatchResultExecuteType::Star));
+  EXPECT_EQ(ItemModel::Instance()->GetNum(TMatchStarChestModel::kTMStar), before + 1);  // no layout: 1 star
+}
+
+class TMatchChestKillTest : public storage_testing::StorageTest {};
+
+TEST_F(TMatchChestKillTest, AKillAroundAClaimLosesNeitherTheItemsNorTheChestsStep) {
+  int32_t last = 0;
+  KillWhileWriting(
+      20, 20261231,
+      [&](const std::function<void()>& ready) {
+        InitManager();
+        ItemModel::Instance()->InitCfg();
+        WriteChestTables(dataDir + "/overlay");
+        auto* model = TMatchLevelChestModel::Instance();
+        ready();
+        for (;;) {
+          auto& chest = Get<StorageTMatch>()->LevelChest();
+          chest.SetTotalLevel(chest.TotalLevel() + 5);
+          model->Claim(model->GenerateLevelChestReward());
+        }
+      },
+      [&](int round) {
+        ItemModel::Instance()->InitCfg();
+        int32_t index = Get<StorageTMatch>()->LevelChest().CurIndex();
+        EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 10 * index) << "round " << round;
+        EXPECT_GE(index, last) << "round " << round;
+        last = index;
+      },
+      200000);
+  EXPECT_GT(last, 0);
+}
+
+}  // namespace
