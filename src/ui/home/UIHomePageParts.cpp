@@ -23,21 +23,7 @@
 #include "ui/home/UIMainGroupController.h"
 #include "ui/home/UIMainSlideBottom.h"
 #include "ui/windows/UIWaitingController.h"
-
-namespace {
-engine::GameObject* Child(engine::GameObject* go, const char* path) {
-  engine::Transform* t = go ? go->transform()->Find(path) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
-template <typename T>
-T* ChildAs(engine::GameObject* go, const char* path) {
-  engine::GameObject* child = Child(go, path);
-  return child ? child->GetComponent<T>().get() : nullptr;
-}
-void Show(engine::GameObject* go, const char* path, bool on) {
-  if (engine::GameObject* child = Child(go, path)) child->SetActive(on);
-}
-}  // namespace
+#include "ui/widgets/helpers/NodeViews.h"
 
 engine::ScrollRect* UIHomeScrollPage::Scroll() const {
   engine::Transform* t = transform()->Find(ScrollPath());
@@ -60,14 +46,14 @@ void RoomUIItem::Init(engine::GameObject* go, const RoomDataJson& data, UIChoose
   if (!IsComingSoon()) {
     auto sprite = QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant("UIRoomIconAtlas", _data.pic, false, true);
     for (const char* path : {"NormalGroup/Mask/Icon", "UnlockGroup/Mask/Icon"})
-      if (auto* icon = ChildAs<engine::Image>(go, path); icon && sprite) icon->SetSprite(sprite);
+      if (auto* icon = NodeViews::ComponentAt<engine::Image>(go, path).get(); icon && sprite) icon->SetSprite(sprite);
     const std::string name = LocalizationManager::Instance()->GetLocalizedString(_data.picDescTitle);
     for (const char* path : {"NormalGroup/NameGroup/Text", "UnlockGroup/NameGroup/Text"})
-      if (auto* text = ChildAs<engine::Text>(go, path)) text->SetText(name);
-    if (auto* button = ChildAs<engine::Button>(go, "NormalGroup/ButtonView/Root"))
+      if (auto* text = NodeViews::ComponentAt<engine::Text>(go, path).get()) text->SetText(name);
+    if (auto* button = NodeViews::ComponentAt<engine::Button>(go, "NormalGroup/ButtonView/Root").get())
       button->onClick.AddListener([this] { OnEnterClick(); });
   }
-  Show(go, "UILine", _data.roomID != 1);
+  NodeViews::Show(go, "UILine", _data.roomID != 1);
   Refresh();
 }
 
@@ -75,25 +61,25 @@ void RoomUIItem::Refresh() {
   engine::GameObject* go = _go.get();
   if (!go) return;
   if (IsComingSoon()) {
-    Show(go, "ComingSoonGroup", true);
-    Show(go, "NormalGroup", false);
-    Show(go, "UnlockGroup", false);
+    NodeViews::Show(go, "ComingSoonGroup", true);
+    NodeViews::Show(go, "NormalGroup", false);
+    NodeViews::Show(go, "UnlockGroup", false);
     return;
   }
-  Show(go, "ComingSoonGroup", false);
+  NodeViews::Show(go, "ComingSoonGroup", false);
   auto* rooms = RoomManager::Instance();
   Room* room = rooms->IsRoomUnlocked(_data.roomID) ? rooms->GetRoom(_data.roomID) : nullptr;
-  Show(go, "NormalGroup", room != nullptr);
-  Show(go, "UnlockGroup", room == nullptr);
+  NodeViews::Show(go, "NormalGroup", room != nullptr);
+  NodeViews::Show(go, "UnlockGroup", room == nullptr);
   if (!room) return;
   const bool current = rooms->CurrentInRoom() == room;
-  Show(go, "NormalGroup/ButtonView", !current);
+  NodeViews::Show(go, "NormalGroup/ButtonView", !current);
   const bool completed = room->IsAllMainNodesFinished() && !current;
-  Show(go, "NormalGroup/CompletedGroup", completed);
-  Show(go, "NormalGroup/Slider", !completed);
+  NodeViews::Show(go, "NormalGroup/CompletedGroup", completed);
+  NodeViews::Show(go, "NormalGroup/Slider", !completed);
   if (completed) return;
-  if (auto* fill = ChildAs<engine::Image>(go, "NormalGroup/Slider/Fill")) fill->SetFillAmount(room->GetMainNodesFinishPercent());
-  if (auto* text = ChildAs<engine::Text>(go, "NormalGroup/Slider/Text")) text->SetText(room->GetMainNodesFinishString());
+  if (auto* fill = NodeViews::ComponentAt<engine::Image>(go, "NormalGroup/Slider/Fill").get()) fill->SetFillAmount(room->GetMainNodesFinishPercent());
+  if (auto* text = NodeViews::ComponentAt<engine::Text>(go, "NormalGroup/Slider/Text").get()) text->SetText(room->GetMainNodesFinishString());
 }
 
 void RoomUIItem::OnEnterClick() {

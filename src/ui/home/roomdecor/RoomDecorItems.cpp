@@ -18,29 +18,18 @@
 #include "ui/UIRoot.h"
 #include "ui/home/roomdecor/UIRoomDecorController.h"
 #include "ui/windows/UITextHintController.h"
+#include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
-engine::GameObject* Child(engine::GameObject* go, const char* path) {
-  engine::Transform* t = go ? go->transform()->Find(path) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
-template <typename T>
-T* ChildAs(engine::GameObject* go, const char* path) {
-  engine::GameObject* child = Child(go, path);
-  return child ? child->GetComponent<T>().get() : nullptr;
-}
 void SetActive(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
-void SetText(engine::GameObject* go, const char* path, const std::string& text) {
-  if (auto* t = ChildAs<engine::Text>(go, path)) t->SetText(text);
-}
 template <typename F>
 void BindClick(engine::GameObject* go, const char* path, F handler) {
-  if (auto* button = ChildAs<engine::Button>(go, path)) button->onClick.AddListener(std::move(handler));
+  if (auto* button = NodeViews::ComponentAt<engine::Button>(go, path).get()) button->onClick.AddListener(std::move(handler));
 }
 engine::Vector3 PositionOf(engine::GameObject* go, const char* path) {
-  engine::GameObject* child = Child(go, path);
+  engine::GameObject* child = NodeViews::Node(go, path);
   return child ? child->transform()->position() : engine::Vector3();
 }
 }  // namespace
@@ -60,10 +49,10 @@ void NodeUIItem::Init(engine::GameObject* go, std::shared_ptr<TableRoom_Node> da
   _data = std::move(data);
   _parent = parent;
   m_IsKeyNode = is_key_node;
-  SetText(go, "ButtonBuy/TextMoney", std::to_string(_data->price));
+  NodeViews::SetText(go, "ButtonBuy/TextMoney", std::to_string(_data->price));
   if (const TableRoom_ItemType* type = HomeDataConfigManager::Instance()->GetTableItemType(_data->nod_Type_ItemType))
-    SetText(go, "TextName", LocalizationManager::Instance()->GetLocalizedString(type->item_NameKey));
-  auto* icon = ChildAs<engine::Image>(go, "IconGroup/UIIconMask/IconTesture");
+    NodeViews::SetText(go, "TextName", LocalizationManager::Instance()->GetLocalizedString(type->item_NameKey));
+  auto* icon = NodeViews::ComponentAt<engine::Image>(go, "IconGroup/UIIconMask/IconTesture").get();
   Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
   RoomNode* node = room ? room->FindBuiltNode(_data->id) : nullptr;
   RoomItem* shown = nullptr;
@@ -78,8 +67,8 @@ void NodeUIItem::Init(engine::GameObject* go, std::shared_ptr<TableRoom_Node> da
     icon->gameObject()->SetActive(shown != nullptr);
   }
   BindClick(go, "ButtonBuy", [this] { OnBuyClicked(); });
-  SetActive(Child(go, "IconGroup/Icon"), m_IsKeyNode);
-  engine::GameObject* eff = Child(go, "eff_pos");
+  SetActive(NodeViews::Node(go, "IconGroup/Icon"), m_IsKeyNode);
+  engine::GameObject* eff = NodeViews::Node(go, "eff_pos");
   _eff_root = engine::Ref<engine::Transform>(eff ? eff->transform() : go->transform());
 }
 
@@ -89,13 +78,13 @@ void NodeUIItem::OnBuyClicked() {
 }
 
 engine::Transform* NodeUIItem::GetStarIcon() const {
-  engine::GameObject* icon = Child(_go.get(), "ButtonBuy/Icon");
+  engine::GameObject* icon = NodeViews::Node(_go.get(), "ButtonBuy/Icon");
   return icon ? icon->transform() : (_go ? _go->transform() : nullptr);
 }
 
 engine::Vector3 NodeUIItem::HideKey() {
   const engine::Vector3 at = PositionOf(_go.get(), "IconGroup/Icon");
-  SetActive(Child(_go.get(), "IconGroup/Icon"), false);
+  SetActive(NodeViews::Node(_go.get(), "IconGroup/Icon"), false);
   return at;
 }
 
@@ -111,15 +100,15 @@ void NodeChestItem::Init(engine::GameObject* go, const RoomRewardJson& data, UIR
     if (!room || !room->Data()->IsNodeOwned(id)) ++left_key;
   UpdateKey();
   BindClick(go, "ButtonOpen", [this] { OnOpenClicked(); });
-  engine::GameObject* eff = Child(go, "eff_pos");
+  engine::GameObject* eff = NodeViews::Node(go, "eff_pos");
   _eff_root = engine::Ref<engine::Transform>(eff ? eff->transform() : go->transform());
 }
 
 void NodeChestItem::UpdateKey() {
   const bool missing = left_key >= 1;
-  SetActive(Child(_go.get(), "ButtonOpen/TextMoney"), missing);
-  SetActive(Child(_go.get(), "ButtonOpen/Icon"), missing);
-  if (missing) SetText(_go.get(), "ButtonOpen/TextMoney", std::to_string(left_key));
+  SetActive(NodeViews::Node(_go.get(), "ButtonOpen/TextMoney"), missing);
+  SetActive(NodeViews::Node(_go.get(), "ButtonOpen/Icon"), missing);
+  if (missing) NodeViews::SetText(_go.get(), "ButtonOpen/TextMoney", std::to_string(left_key));
 }
 
 void NodeChestItem::OnOpenClicked() {
