@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "triplematch/TMatchTableTesting.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
@@ -20,11 +21,7 @@ namespace {
 using QuenlowSDK::Storage::StorageTMatch;
 constexpr int32_t kCoin = 50001, kMagnet = 50010;
 
-void WriteTable(const std::string& dir, const std::string& name, const std::string& json) {
-  auto path = std::filesystem::path(dir) / "Configs/TMatch/TMatchConfig" / (name + ".json");
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << json;
-}
+using tmatch_testing::WriteTable;
 
 void WriteChestTables(const std::string& overlay) {
   WriteTable(overlay, "tmatch_global",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "triplematch/TMatchTableTesting.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Resources.h"
 #include "monetisation/IapDataConfigManager.h"
@@ -24,11 +25,7 @@ constexpr int64_t kT0 = 1767139200000;
 constexpr int32_t kCoin = 50001, kMagnet = 50010, kClock = 50015;
 
 // Writes a design table into the test's own asset overlay.
-void WriteTable(const std::string& dir, const std::string& name, const std::string& json) {
-  auto path = std::filesystem::path(dir) / "Configs/TMatch/TMatchConfig" / (name + ".json");
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << json;
-}
+using tmatch_testing::WriteTable;
 
 class TMatchReviveModelTest : public storage_testing::StorageTest {
  protected:

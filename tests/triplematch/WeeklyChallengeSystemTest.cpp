@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "triplematch/TMatchTableTesting.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
@@ -27,11 +28,7 @@ constexpr int64_t kWeek = 7LL * 86400000;
 constexpr int64_t kT0 = 1767139200000;  // week 10 starts here
 constexpr int32_t kUnlock = 12;
 
-void WriteTable(const std::string& dir, const std::string& name, const std::string& json) {
-  auto path = std::filesystem::path(dir) / "Configs/TMatch/TMatchConfig" / (name + ".json");
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << json;
-}
+using tmatch_testing::WriteTable;
 
 std::string WeekRow(int week, int64_t start, const std::string& cnt = "[2]", const std::string& buff = "[5]") {
   return "{\"Week\":" + std::to_string(week) + ",\"RewardGroup\":1,\"CollectItemId\":50301,\"CollectItemRandomCnt\":" +

@@ -264,17 +264,20 @@ bool ResourceUpdateSubSystem::CanAutoDownload() const {
   return InGameLevelSubSystem::Instance()->GetPassedLevelCount() >= needed;
 }
 
-float ResourceUpdateSubSystem::GetDownloadProcess() const {
+std::pair<int32_t, int32_t> ResourceUpdateSubSystem::DownloadCounts() const {
   int32_t total = m_DownloadedRoomResCount;
   for (const auto& e : m_DownloadingRoom) total += static_cast<int32_t>(e->downloadRes.size());
   const int32_t done = m_DownloadedRoomResCount + (m_CurDownloadingRoom ? m_CurDownloadingRoom->downloaded_count : 0);
+  return {done, total};
+}
+
+float ResourceUpdateSubSystem::GetDownloadProcess() const {
+  const auto [done, total] = DownloadCounts();
   return total == 0 ? 0.0f : static_cast<float>(done) / static_cast<float>(total);
 }
 
 std::string ResourceUpdateSubSystem::GetDownloadProcessString() const {
-  int32_t total = m_DownloadedRoomResCount;
-  for (const auto& e : m_DownloadingRoom) total += static_cast<int32_t>(e->downloadRes.size());
-  const int32_t done = m_DownloadedRoomResCount + (m_CurDownloadingRoom ? m_CurDownloadingRoom->downloaded_count : 0);
+  const auto [done, total] = DownloadCounts();
   const int32_t percent =
       total == 0 ? 0 : static_cast<int32_t>(static_cast<float>(done) / static_cast<float>(total) * 100.0f);
   return TextFormat::Format("({0}/{1}){2}%", done, total, percent);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/SubSystem.h"
@@ -78,6 +79,8 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
   bool CanAutoDownload() const;
   float GetDownloadProcess() const;
   std::string GetDownloadProcessString() const;
+  // Files done and files in all, over the rooms finished this run and those still queued.
+  std::pair<int32_t, int32_t> DownloadCounts() const;
   bool IsRoomInDownloading(int32_t room_id) const;
   float GetRoomDownloadProgress(int32_t room_id) const;
   std::string GetRoomDownloadProgressString(int32_t room_id) const;

@@ -5,6 +5,7 @@
 
 #include "config/ResUtil.h"
 #include "economy/ItemFlyModel.h"
+#include "framework/utils/CommonUtilsTween.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
@@ -221,13 +222,7 @@ void UIItemTop::ItemInfo::SetId(int32_t id) {
 
 std::vector<engine::Vector3> UIItemTop::ItemInfo::Path(engine::Vector3 start, engine::Vector3 end,
                                                        engine::Vector3 control, int32_t count) {
-  std::vector<engine::Vector3> path;
-  for (int32_t k = 1; k <= count; ++k) {
-    float t = static_cast<float>(k) / static_cast<float>(count);
-    float u = 1.0f - t;
-    path.push_back(start * (u * u) + control * (2.0f * t * u) + end * (t * t));
-  }
-  return path;
+  return CommonUtils::Bezier2Path(start, control, end, count);
 }
 
 float UIItemTop::ItemInfo::FlightTime(engine::Vector3 start, const std::vector<engine::Vector3>& path, float speed) {

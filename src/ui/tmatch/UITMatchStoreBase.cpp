@@ -23,14 +23,13 @@ std::string PriceText(int32_t storeId) {
   return item ? PurchaseSubSystem::Instance()->GetLocalizedPriceString(item->product_id, 0) : std::string();
 }
 
-engine::GameObject* Child(engine::GameObject* root, const std::string& path) { return NodeViews::Node(root, path); }
 }  // namespace
 
 // ---- offer views ----
 
 void UITMatchShopOfferView::Init(engine::GameObject* node, const UITMatchStoreItemData& param) {
   node_ = engine::Ref<engine::GameObject>(node);
-  if (auto* button = Child(node, "Root/BuyButton"))
+  if (auto* button = NodeViews::Node(node, "Root/BuyButton"))
     if (auto b = button->GetComponent<engine::Button>()) b->onClick.AddListener([this] { BuyOnClick(); });
   Refresh(param);
 }
@@ -54,7 +53,7 @@ void UITMatchShopCoinItem::Refresh(const UITMatchStoreItemData& param) {
 void UITMatchShopCoinItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
   const auto& cfg = drivedParam.ItemData.shopCfg;
   if (product.id != cfg.StoreId || cfg.ItemId.empty() || cfg.ItemCnt.empty()) return;
-  if (auto* icon = Child(node_.get(), "Root/Icon"))
+  if (auto* icon = NodeViews::Node(node_.get(), "Root/Icon"))
     ItemFlyModel::Instance()->PlayItemAdd(cfg.ItemId[0], cfg.ItemCnt[0], icon->transform());
 }
 
@@ -91,7 +90,7 @@ void UITMatchShopPackItem::RefreshChildItems() {
   const auto& cfg = drivedParam.ItemData.shopCfg;
   auto* items = ItemModel::Instance();
   for (int32_t number = 1; number <= kSlots; ++number) {
-    auto* slot = Child(node_.get(), "Root/ItemsGroup/Items/Item" + std::to_string(number));
+    auto* slot = NodeViews::Node(node_.get(), "Root/ItemsGroup/Items/Item" + std::to_string(number));
     if (!slot) continue;
     const auto index = static_cast<size_t>(number);
     if (index >= cfg.ItemId.size()) {
@@ -120,7 +119,7 @@ void UITMatchShopPackItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
   if (product.id != cfg.StoreId) return;
   auto* fly = ItemFlyModel::Instance();
   for (size_t k = 0; k < cfg.ItemId.size() && k < cfg.ItemCnt.size(); ++k) {
-    engine::GameObject* from = k == 0 ? Child(node_.get(), "Root/Icon") : (k - 1 < itemList.size() ? itemList[k - 1].get() : nullptr);
+    engine::GameObject* from = k == 0 ? NodeViews::Node(node_.get(), "Root/Icon") : (k - 1 < itemList.size() ? itemList[k - 1].get() : nullptr);
     if (from) fly->PlayItemAdd(cfg.ItemId[k], cfg.ItemCnt[k], from->transform());
   }
 }
