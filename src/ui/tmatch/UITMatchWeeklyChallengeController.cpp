@@ -81,8 +81,15 @@ void UITMatchWeeklyChallengeController::InitReward() {
       row->transform()->SetAsLastSibling();
       InitWeeklyChallengeRewardItems(row.get(), i, curLevel, rewards[i], collectId);
     }
-    if (auto* rt = dynamic_cast<engine::RectTransform*>(content->transform()))
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(content->transform())) {
+      // As tall as its rows, so the scroll view stops at the last one.
+      float h = 0.0f, s = 0.0f;
+      if (auto* row = dynamic_cast<engine::RectTransform*>(rewardItems1 ? rewardItems1->transform() : nullptr)) h = row->rect().height;
+      if (auto layout = content->GetComponent<engine::VerticalLayoutGroup>()) s = layout->spacing;
+      float rows = static_cast<float>(rewards.size());
+      rt->SetSizeDelta(engine::Vector2(rt->sizeDelta().x, std::max(rows * (h + s) - s, 0.0f)));
       engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    }
   }
   StartCoroutine(MoveTo(static_cast<int32_t>(rewards.size()) - curLevel - 1));
   if (icon && week) icon->SetSprite(CommonUtils::GetItemSprite(collectId));
@@ -131,9 +138,13 @@ engine::Routine UITMatchWeeklyChallengeController::MoveTo(int32_t index) {
   float h = 0.0f, s = 0.0f;
   if (auto* rt = dynamic_cast<engine::RectTransform*>(rewardItems1->transform())) h = rt->rect().height;
   if (auto layout = content->GetComponent<engine::VerticalLayoutGroup>()) s = layout->spacing;
-  float y = std::clamp((h + s) * static_cast<float>(index) - 0.5f * (h + s), 0.0f, kMaxScroll);
   auto p = content->transform()->localPosition();
-  content->transform()->SetLocalPosition(engine::Vector3(p.x, y, p.z));
+  content->transform()->SetLocalPosition(engine::Vector3(p.x, ScrollOffset(index, h, s), p.z));
+}
+
+float UITMatchWeeklyChallengeController::ScrollOffset(int32_t index, float rowHeight, float spacing) {
+  float step = rowHeight + spacing;
+  return std::clamp(step * static_cast<float>(index) - 0.5f * step, 0.0f, kMaxScroll);
 }
 
 void UITMatchWeeklyChallengeController::HelpOnClick() { UITMatchWeeklyChallengeHelpController::Open(nullptr); }

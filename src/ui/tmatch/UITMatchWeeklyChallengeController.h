@@ -27,6 +27,8 @@ class UITMatchWeeklyChallengeController : public UIWindowController {
   void InitWeeklyChallengeRewardItems(engine::GameObject* row, int32_t i, int32_t curLevel,
                                       const TMatchWeeklyChallengeModel::WeeklyChallengeReward& reward, int32_t collectItemId);
   engine::Routine MoveTo(int32_t index);
+  // The ladder's offset that shows row `index` (from the top): (h + s) * index - 0.5 * (h + s), kept in 0..kMaxScroll.
+  static float ScrollOffset(int32_t index, float rowHeight, float spacing);
   void UpdateTime();
 
   engine::Ref<engine::Text> grandText, timeText;
