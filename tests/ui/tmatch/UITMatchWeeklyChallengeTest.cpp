@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/tables/GameConfigManager.h"
 #include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Resources.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/UINameConst.h"
+#include "framework/utils/CommonUtilsTime.h"
 #include "services/LocaleConfigManager.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
@@ -262,6 +264,33 @@ TEST_F(UITMatchWeeklyChallengeTest, AWonLevelsCountFliesFillsTheBarAndOpensOneRe
   ItemBarModel::OpenItemTop = nullptr;
 }
 
+TEST_F(UITMatchWeeklyChallengeTest, TheLastLevelsPopupHasNoNextRewardClosesAtOnceAndLeavesTheFinishedFace) {
+  StartWeek();
+  Week().SetCurLevel(3);
+  Week().SetCurClaimCnt(2);
+  Week().SetCurCollectItemNum(50);
+  auto* root = OpenRoot();
+  auto* entrance = Entrance(root);
+  ASSERT_NE(entrance, nullptr);
+  auto* tasks = TMatchLobbyTaskSystem::Instance();
+  tasks->inAnyTask = true;
+  // The debug option's addition, counted as a level's.
+  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<WeeklyChellengeAddCollectCntEvent>(12));
+  for (int i = 0; i < 1200 && !IsOpen(UINameConst::UITMComWeeklyChallegeReward); ++i) RunFrames(1, 0.25f);
+  ASSERT_TRUE(IsOpen(UINameConst::UITMComWeeklyChallegeReward));
+  auto* popup = M().GetOpenedWindow<UITMatchWeeklyChallengeGetRewardController>();
+  EXPECT_EQ(popup->rewardView->ItemData.cnt, 90);
+  EXPECT_FALSE(popup->derivedParam->nextItem.has_value()) << "the last level";
+  EXPECT_TRUE(tasks->inAnyTask);
+  TapAt(popup, "Root/ContinueButton");
+  RunFrames(2);
+  EXPECT_FALSE(IsOpen(UINameConst::UITMComWeeklyChallegeReward)) << "no swap and no flight back";
+  EXPECT_FALSE(tasks->inAnyTask);
+  EXPECT_EQ(entrance->stateType, Face::Finish);
+  EXPECT_TRUE(root->FindObj("Root/WeekChallengeGroup/Finish")->activeSelf());
+  EXPECT_TRUE(WeeklyChallengeSystem::Instance()->Model().IsClaimedAll());
+}
+
 TEST_F(UITMatchWeeklyChallengeTest, ALossOrALevelWithoutTheWeeksItemsReleasesTheQueueAtOnceAndCountsNothing) {
   StartWeek();
   auto* root = OpenRoot();
@@ -347,6 +376,43 @@ TEST_F(UITMatchWeeklyChallengeTest, TheLadderScrollsTheCurrentRowIntoViewWithinI
     SCOPED_TRACE(std::to_string(c.rows) + " rows at level " + std::to_string(c.curLevel));
     EXPECT_FLOAT_EQ(UITMatchWeeklyChallengeController::ScrollOffset(c.rows - c.curLevel - 1, h, s), c.offset);
   }
+}
+
+TEST_F(UITMatchWeeklyChallengeTest, ABuffRewardShowsTheCollectItemWithItsBadgeAndDurationAndTheBarsBadgeEndsWithTheBuff) {
+  auto rows = Quenlow::Config::Game::GameConfigManager::Instance()->ItemConfigList();
+  Quenlow::Config::Game::ItemConfig buff;
+  buff.Id = 50399;  // an hour of the weekly buff
+  buff.Type = static_cast<int32_t>(ItemType::AddDuration);
+  buff.Param = {50304, 3600};
+  buff.InfinityIcon = 2;
+  buff.Name = "UI_item_name_weekly_buff";
+  rows.push_back(buff);
+  ItemModel::Instance()->InitCfg(rows);
+  tmatch_testing::WriteTable(overlay, "tmweeklychallenge_weeklychallengereward",
+                             R"([{"RewardGroup":1,"Id":1,"CollectNum":10,"RewardId":50399,"RewardCnt":1,"RewardHugeShow":1}])");
+  engine::Resources::Refresh();
+  ItemModel::Instance()->AddDuration(50304, 120, false);
+  StartWeek();
+  auto* root = OpenRoot();
+  ASSERT_NE(Entrance(root), nullptr);
+  auto* slider = root->FindObj("Root/WeekChallengeGroup/Play/TaskSlider");
+  auto bar = slider->GetComponent<UITMatchWeeklyChallengeProgress>();
+  ASSERT_TRUE(bar && bar->rewardView);
+  auto* cell = bar->rewardView->gameObject();
+  EXPECT_EQ(bar->rewardView->ItemData.id, 50301) << "shown as the week's collect item";
+  EXPECT_TRUE(cell->transform()->Find("Double")->gameObject()->activeSelf());
+  EXPECT_FALSE(cell->transform()->Find("Coin")->gameObject()->activeSelf());
+  EXPECT_EQ(Text(root, "Root/WeekChallengeGroup/Play/TaskSlider/RewardGroup/TagImage/NumberText"),
+            CommonUtils::FormatPropItemTime(3600 * 1000, false))
+      << "the buff's duration instead of an amount";
+  EXPECT_TRUE(slider->transform()->Find("TargetIcon/Double")->gameObject()->activeSelf()) << "the buff runs";
+  EXPECT_TRUE(slider->transform()->Find("TargetIcon/TagImage")->gameObject()->activeSelf());
+  halvory::testing::ExpectTextsInsideTheirImages(slider);
+
+  clock->SetUtcMs(clock->NowUtcMs() + 121000);
+  RunSeconds(1.5f);
+  EXPECT_FALSE(slider->transform()->Find("TargetIcon/Double")->gameObject()->activeSelf()) << "its time ran out";
+  EXPECT_FALSE(slider->transform()->Find("TargetIcon/TagImage")->gameObject()->activeSelf());
 }
 
 TEST_F(UITMatchWeeklyChallengeTest, ThePreparationStripShowsOnlyOnlineUnlockedAndWithARewardToWin) {
