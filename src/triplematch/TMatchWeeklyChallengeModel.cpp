@@ -37,6 +37,26 @@ int32_t TMatchWeeklyChallengeModel::WeeklyChallengeUnlcok() {
   return globals.empty() ? 0 : globals.front().WeeklyChallengeUnlcok;
 }
 
+std::vector<TMatchWeeklyChallengeModel::WeeklyChallengeReward> TMatchWeeklyChallengeModel::GetWeeklyChallengeRewards(
+    int32_t weekId) {
+  auto* tables = TMWeeklyChallengeConfigManager::Instance();
+  std::vector<WeeklyChallengeReward> out;
+  for (const auto& week : tables->WeeklyChallengeList()) {
+    if (week.Week != weekId) continue;
+    for (const auto& row : tables->WeeklyChallengeRewardList())
+      if (row.RewardGroup == week.RewardGroup) out.push_back(row);
+    break;
+  }
+  return out;
+}
+
+const TMatchWeeklyChallengeModel::WeeklyChallengeReward* TMatchWeeklyChallengeModel::GrandPrize(
+    const std::vector<WeeklyChallengeReward>& rewards) {
+  for (const auto& row : rewards)
+    if (row.RewardHugeShow == 1) return &row;
+  return rewards.empty() ? nullptr : &rewards.back();
+}
+
 bool TMatchWeeklyChallengeModel::StarNextWeek() {
   auto* s = storage();
   int32_t week = GetSuitableWeekId(ServerTime());

@@ -24,6 +24,10 @@ class TMatchWeeklyChallengeModel {
   // The first row covering `now` (start inclusive, end exclusive); 1 when none does.
   static int32_t GetSuitableWeekId(int64_t now);
   static int32_t WeeklyChallengeUnlcok();
+  // The reward ladder of a week, in table order; empty when the week has no row.
+  static std::vector<WeeklyChallengeReward> GetWeeklyChallengeRewards(int32_t weekId);
+  // The ladder's grand prize: its first row marked for the headers, else its last row.
+  static const WeeklyChallengeReward* GrandPrize(const std::vector<WeeklyChallengeReward>& rewards);
 
   // Starts the week covering the present; progress is kept when that is the week already running.
   // False when the week id did not change (no row covers the present and week 1 is already stored).

@@ -23,12 +23,15 @@ void WeeklyChallengeSystem::Init() {
   auto* bus = Framework::EventDispatcher::Instance();
   bus->AddEventListener(TMatch::TMatchEventName::CREATE, _onCreate);
   bus->AddEventListener(TMatch::TMatchEventName::START, _onStart);
+  if (TMatchGuideSubSystem::HasInstance())
+    TMatchGuideSubSystem::Instance()->ConditionHandlers()[kGuideCondition] = [this] { return !IsCanContinue(); };
 }
 
 void WeeklyChallengeSystem::Release() {
   auto* bus = Framework::EventDispatcher::Instance();
   bus->RemoveEventListener(TMatch::TMatchEventName::CREATE, _onCreate);
   bus->RemoveEventListener(TMatch::TMatchEventName::START, _onStart);
+  if (TMatchGuideSubSystem::HasInstance()) TMatchGuideSubSystem::Instance()->ConditionHandlers().erase(kGuideCondition);
   Enable = false;
   modelInited = false;
   _phase = Phase::Stopped;

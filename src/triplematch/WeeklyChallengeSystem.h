@@ -23,6 +23,8 @@ class WeeklyChallengeSystem : public Framework::GlobalSystem<WeeklyChallengeSyst
  public:
   static constexpr const char* kStateReset = "WeeklyChallengeStateReset";
   static constexpr const char* kGuideId = "GUIDE_123";
+  // The guide rows' condition of the weekly tutorial: the challenge runs for this level.
+  static constexpr const char* kGuideCondition = "WeeklyChallengeOpen";
   static constexpr int64_t kMaxLeftMs = 2147482648;  // from here on, left + 1000 overflows a 32-bit delay
   // When the week a check starts is the one already stored (no row covers the present), the next check waits this long.
   static constexpr int64_t kRetryMs = 60000;
@@ -41,6 +43,11 @@ class WeeklyChallengeSystem : public Framework::GlobalSystem<WeeklyChallengeSyst
 
   void InitModel();
   TMatchWeeklyChallengeModel* model() { return _model.get(); }
+  // The model, created when none is yet (the views read it before or without the sync loop).
+  TMatchWeeklyChallengeModel& Model() {
+    if (!_model) _model = std::make_unique<TMatchWeeklyChallengeModel>();
+    return *_model;
+  }
   bool IsCanContinue();
   bool IsFinishedGuide123();
   int32_t ItemRandomCnt(const TMatchWeeklyChallengeModel::WeeklyChallenge& cfg);

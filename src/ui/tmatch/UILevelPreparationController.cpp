@@ -23,6 +23,7 @@
 #include "ui/UIManager.h"
 #include "ui/tmatch/UIOutLivesController.h"
 #include "ui/tmatch/UITMatchBoostItem.h"
+#include "ui/tmatch/UITMatchLevelPrepareWeeklyChallenge.h"
 #include "ui/tmatch/UITMatchRootLevelButton.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
@@ -91,6 +92,10 @@ void UILevelPreparationController::OnOpenWindow(const WindowArgs& args) {
   } else {
     NodeViews::Show(gameObject(), "Root/Root1/Layout/Root2", false);
     NodeViews::Show(gameObject(), "Root/Root1/Layout/Ponit", true);
+  }
+  if (auto* weekly = FindObj("Root/UIEntrance1")) {
+    if (auto widget = weekly->GetComponent<UITMatchLevelPrepareWeeklyChallenge>()) widget->Decide();
+    else weekly->AddComponent<UITMatchLevelPrepareWeeklyChallenge>();
   }
   TMatchGuideSubSystem::Instance()->Trigger(GuideTrigger::LevelPrepareOpen, std::to_string(level));
   InitBoost();

@@ -14,6 +14,7 @@
 #include "ui/UIManager.h"
 #include "ui/entrance/UIEntranceAreaBase.h"
 #include "ui/tmatch/UITMatchRootLevelButton.h"
+#include "ui/tmatch/UITMatchWeeklyChallengeEntrance.h"
 
 namespace {
 constexpr auto kGameEventMatchEnterMainUi = static_cast<GameEventType>(136);
@@ -32,6 +33,10 @@ void UITMatchRootController::PrivateAwake() {
   }
   auto* items = ItemModel::Instance();
   auto* weekly = FindObj("Root/WeekChallengeGroup");
+  if (weekly) {
+    weeklyChallengeUI = weekly->GetComponent<UITMatchWeeklyChallengeEntrance>();
+    if (!weeklyChallengeUI) weeklyChallengeUI = weekly->AddComponent<UITMatchWeeklyChallengeEntrance>();
+  }
   for (const auto& row : items->ItemConfigList()) {
     if (!items->IsTMatchItem(row.Id)) continue;
     bool weeklyItem = row.Type == static_cast<int32_t>(ItemType::WeeklyChallengeCollect) ||

@@ -9,6 +9,7 @@
 #include "ui/UIWindow.h"
 
 class UITMatchRootLevelButton;
+class UITMatchWeeklyChallengeEntrance;
 
 class UITMatchRootController : public UIWindowController {
  public:
@@ -23,6 +24,7 @@ class UITMatchRootController : public UIWindowController {
   void Update() override;
 
   engine::Ref<UITMatchRootLevelButton> LevelButtonView;
+  engine::Ref<UITMatchWeeklyChallengeEntrance> weeklyChallengeUI;
   // Whether the star or level chest entrance is in its animation; none attached: never.
   std::function<bool()> starChestInAction, levelChestInAction;
   float time = 0.0f;
