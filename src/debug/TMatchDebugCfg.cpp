@@ -11,6 +11,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/scene/SceneNavigator.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "triplematch/WeeklyChallengeSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageCurrency.h"
@@ -54,8 +55,7 @@ void ForLevels(const std::string& first, const std::string& second, bool include
 void BackToLogin() { Framework::SceneNavigator::BackToLogin(); }
 
 void DispatchCollect(int32_t count) {
-  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>(
-      "WeeklyChellengeAddCollectCntEvent", std::vector<std::any>{count}));
+  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<WeeklyChellengeAddCollectCntEvent>(count));
 }
 }  // namespace
 

@@ -11,7 +11,9 @@
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/SdkLogCapture.h"
+#include "framework/core/EventDispatcher.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/WeeklyChallengeSystem.h"
 
 namespace {
 
@@ -61,6 +63,20 @@ TEST_F(TMatchDebugCfgTest, LevelAndItemOptions) {
   EXPECT_EQ(items->GetNum(50002), 2);
   Tap(3);
   EXPECT_EQ(items->GetNum(50002), 0);
+}
+
+TEST_F(TMatchDebugCfgTest, TheWeeklyCollectOptionsSendTheWeeklyCollectEventWithTheirCount) {
+  std::vector<int32_t> counts;
+  Framework::EventListener listener([&](Framework::BaseEvent& e) {
+    if (auto* typed = dynamic_cast<WeeklyChellengeAddCollectCntEvent*>(&e)) counts.push_back(typed->cnt);
+  });
+  auto* bus = Framework::EventDispatcher::Instance();
+  bus->AddEventListener(WeeklyChellengeAddCollectCntEvent::kName, listener);
+  for (size_t i = 0; i < options.size(); ++i)
+    if (options[i].TitleStr.rfind("周挑战-直接获得", 0) == 0) Tap(static_cast<int>(i + 1));
+  RunFrames(1);  // queued events are delivered on the next frame
+  bus->RemoveEventListener(WeeklyChellengeAddCollectCntEvent::kName, listener);
+  EXPECT_EQ(counts, (std::vector<int32_t>{1, 10, 100, 1000}));
 }
 
 TEST_F(TMatchDebugCfgTest, GenerationWritesOneLinePerLevelAndDifficultiesAreLogged) {

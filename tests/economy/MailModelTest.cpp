@@ -91,8 +91,9 @@ TEST_F(MailModelTest, MailIsListedOncePerIdAndAnEmptyBoxAnnouncesNothing) {
   server.Route("/api/mail", HttpReply{200, {}, reply.SerializeAsString()});
   for (int round = 0; round < 2; ++round) {
     Box()->RequestMailList();
-    ASSERT_TRUE(FramesUntil([&] { return Hits("/api/mail") == static_cast<size_t>(2 + round); }));
-    RunFrames(5);
+    // Each non-empty reply announces itself once it is applied.
+    ASSERT_TRUE(FramesUntil([&] { return unread == 1 + round; }));
+    EXPECT_EQ(Hits("/api/mail"), static_cast<size_t>(2 + round));
   }
   ASSERT_EQ(Box()->MailList().size(), 2u);
   EXPECT_EQ(Box()->MailList()[0]->GetID(), "Server_a");

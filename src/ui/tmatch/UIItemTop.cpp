@@ -1,6 +1,7 @@
 // The triple-match currency bar and its item flights.
 #include "ui/tmatch/UIItemTop.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "config/ResUtil.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/routines/Sequence.h"
 #include "engine/routines/TweenShortcuts.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "framework/core/UINameConst.h"
 #include "sdk/asset/ResourcesManager.h"
@@ -238,9 +240,16 @@ float UIItemTop::ItemInfo::FlightTime(engine::Vector3 start, const std::vector<e
 
 void UIItemTop::ItemInfo::Fly(engine::Transform* from, engine::Transform* to, int32_t index,
                               std::function<void()> onComplete) {
-  engine::Vector3 start = from->position() + engine::Vector3(engine::Random::Range(-0.5f, 0.5f),
-                                                             engine::Random::Range(-0.5f, 0.5f), 0.0f);
   auto* t = Item->transform();
+  // Speed and scatter are in world units; an overlay canvas places its nodes in screen pixels, so one unit is
+  // the canvas's reference pixels per unit at its scale.
+  float unit = 1.0f;
+  if (auto canvas = Item->GetComponentInParent<engine::Canvas>(true)) {
+    const engine::Canvas* root = canvas->rootCanvas();
+    if (root && !root->worldCamera()) unit = std::max(1e-3f, root->scaleFactor() * root->referencePixelsPerUnit());
+  }
+  engine::Vector3 start = from->position() + engine::Vector3(engine::Random::Range(-0.5f, 0.5f) * unit,
+                                                             engine::Random::Range(-0.5f, 0.5f) * unit, 0.0f);
   t->SetPosition(start);
   engine::Vector3 end = to->position();
   float d = std::abs(end.y - start.y);
@@ -249,7 +258,7 @@ void UIItemTop::ItemInfo::Fly(engine::Transform* from, engine::Transform* to, in
   engine::Vector3 mid = (start + end) * 0.5f;
   engine::Vector3 control(mid.x + side * d * k2 / 10.0f, mid.y + side * d * k3 / 10.0f, mid.z);
   auto path = Path(start, end, control, count);
-  float time = FlightTime(start, path, speed);
+  float time = FlightTime(start, path, speed * unit);
   t->SetLocalScale(engine::Vector3(0, 0, 1));
   auto seq = engine::Sequence::Create();
   seq->AppendInterval(static_cast<float>(index) * 0.05f);

@@ -3,6 +3,8 @@
 // currency bar's icon flights.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
+
 #include "ui/windows/TMatchLayerBlockController.h"
 
 #include <string>
@@ -248,6 +250,18 @@ TEST_F(UITMatchLobbyWindowsTest, TenIconsFlySixAndCompleteOnceAndIconsAreReusedF
   EXPECT_EQ(arrived, 7);
   EXPECT_EQ(completed, 2);
   EXPECT_EQ(top->items.size(), 7u) << "an idle icon of the item is reused";
+
+  // Across the screen of the top bar's canvas, where a world unit is the canvas's pixels per unit: a flight of
+  // ten units ends within about two seconds, as it does on a device.
+  for (auto* end : {from.get(), to.get()}) end->transform()->SetParent(top->transform(), false);
+  auto* canvas = top->GetComponentInParent<engine::Canvas>(true)->rootCanvas();
+  const float unit = canvas->scaleFactor() * canvas->referencePixelsPerUnit();
+  from->transform()->SetPosition(engine::Vector3(5 * unit, 3 * unit, 0));
+  to->transform()->SetPosition(engine::Vector3(5 * unit, 13 * unit, 0));
+  top->PlayItemFlyAnimation(kTicket, 3, from->transform(), to->transform(), [&] { ++arrived; }, [&] { ++completed; });
+  RunSeconds(2.5f);
+  EXPECT_EQ(arrived, 10);
+  EXPECT_EQ(completed, 3);
 
   // The flight's path: with both ends level it is a straight line and lasts its length over 6.
   auto path = UIItemTop::ItemInfo::Path(engine::Vector3(0, 0, 0), engine::Vector3(6, 0, 0), engine::Vector3(3, 0, 0), 5);
