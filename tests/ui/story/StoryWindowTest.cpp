@@ -258,6 +258,8 @@ TEST_F(StoryWindowTest, NamesAreCutBetweenCharactersAndStayLiteral) {
     Window()->skip();
     RunSeconds(1.0f);
   }
+  EXPECT_EQ(engine::textmetrics::MeasureWidth(StoryTexts::kJoiner, 48), 0.0f)
+      << "what keeps a name from being read as a key takes no room on screen";
 }
 
 TEST_F(StoryWindowTest, TheCloseButtonAndTheBackKeyKeepTheNameAndStillFireTheTrigger) {
