@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Resources.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/UINameConst.h"
 #include "home/resources/StoryDataConfigManager.h"
@@ -187,6 +188,15 @@ TEST_F(StoryWindowTest, ASpeakerWithoutARecordEndsTheStoryAndLeavesNoWindow) {
   EXPECT_EQ(Window(), nullptr);
   EXPECT_FALSE(Stories()->IsShowing());
   EXPECT_TRUE(GameLogContains("End a null story"));
+}
+
+TEST_F(StoryWindowTest, WithoutAWindowToPlayInTheChainEndsOnItsLastLine) {
+  engine::Resources::SetRoot(dataDir);  // no window template can be loaded
+  EXPECT_TRUE(Stories()->TriggerStory(StoryTriggerType::Manual, 1));
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_FALSE(Stories()->IsShowing());
+  Events();
+  EXPECT_EQ(reviews, 1) << "line 3's finish action ran";
 }
 
 TEST_F(StoryWindowTest, TheNameWindowStoresACutNameAndItsCloseFiresTheStoryThatSaysTheName) {
