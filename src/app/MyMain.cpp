@@ -24,7 +24,7 @@
 #include "home/RoomManager.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/StorySubSystem.h"
-#include "ui/story/standins/UIStoryController.h"
+#include "ui/story/UIStoryController.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/standins/PurchaseShopSubSystem.h"
 #include "monetisation/standins/RemoveAdsModel.h"
@@ -96,7 +96,7 @@ void MyGame::_InitSubSystems() {
   _subSystemManager->AddSubSystem<GameplayInfoManager>();
   _subSystemManager->AddSubSystem<RoomManager>();
   _subSystemManager->AddSubSystem<StorySubSystem>();
-  StorySubSystem::Instance()->SetDialogue(std::make_shared<UIStoryController>());
+  StorySubSystem::Instance()->SetDialogue(std::make_shared<UIStoryDialogue>());
   _subSystemManager->AddSubSystem<InGameLevelSubSystem>();
   _subSystemManager->AddSubSystem<InventorySubSystem>();
   _subSystemManager->AddSubSystem<PurchaseSubSystem>();

@@ -124,7 +124,10 @@ void StorySubSystem::StoryEnd(const StoryDataConfig* story) {
       if (handler) handler();
       break;
     }
-    case StoryFinishActionType::PopUpNameUI: Framework::WindowPort::Open(kNameWindow); break;
+    case StoryFinishActionType::PopUpNameUI:
+      // Without the name window the story goes on as if the player had closed it.
+      if (!Framework::WindowPort::Open(kNameWindow)) TriggerStory(StoryTriggerType::CloseNameUI, 0);
+      break;
     case StoryFinishActionType::CompareOldNNew:
       Framework::EventDispatcher::Instance()->DispatchEvent(kReviewEvent);
       break;
