@@ -66,7 +66,7 @@ void PlayEmotion(engine::skeleton::SkeletonGraphic* graphic, const std::string& 
   if (auto entry = state->SetAnimation(1, emotion, true)) entry->mixDuration = 0;
 }
 
-// An animation piece that throws does nothing.
+// An animation step that throws does nothing.
 template <typename Fn>
 void Guard(const char* what, Fn&& fn) {
   try {
@@ -377,10 +377,10 @@ void UIStoryController::exitStory() {
   _exiting = true;
   _currentSequence = Sequence::Create();
   Keep(_currentSequence);
-  auto together = [&](auto piece) {
+  auto together = [&](auto step) {
     auto left = Sequence::Create(), right = Sequence::Create();
-    piece(left, 0);
-    piece(right, 1);
+    step(left, 0);
+    step(right, 1);
     _currentSequence->Append(left);
     _currentSequence->Join(right);
   };
@@ -422,7 +422,7 @@ void UIStoryController::FinishExit() {
   StorySubSystem::Instance()->StoryEnd(line ? &*line : nullptr);
 }
 
-// ---- animation pieces -------------------------------------------------------------------------------------
+// ---- animation steps --------------------------------------------------------------------------------------
 
 void UIStoryController::CoverShow(const SequencePtr& seq, bool show) {
   Guard("CoverShow", [&] {
