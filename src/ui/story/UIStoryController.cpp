@@ -55,7 +55,18 @@ bool Mirrored(const engine::Transform* holder) {
   return name.find("right") != std::string::npos;
 }
 
-// An animation piece that throws does nothing.
+// The pose on track 1 at once; a character without that animation keeps its pose, with a warning.
+void PlayEmotion(engine::skeleton::SkeletonGraphic* graphic, const std::string& spine, const std::string& emotion) {
+  auto* state = graphic ? graphic->animationState() : nullptr;
+  if (!state) return;
+  if (!state->data() || !state->data()->FindAnimation(emotion)) {
+    CommonUtils::LogWarning(TextFormat::Format("Spine {0} has no animation {1}", spine, emotion));
+    return;
+  }
+  if (auto entry = state->SetAnimation(1, emotion, true)) entry->mixDuration = 0;
+}
+
+// An animation step that throws does nothing.
 template <typename Fn>
 void Guard(const char* what, Fn&& fn) {
   try {
@@ -170,7 +181,13 @@ void UIStoryController::startStory(const StoryDataConfig& config) {
   if (_dialogTransform) _dialogTransform->SetActive(true);
   if (_movieTransform) _movieTransform->SetActive(false);
   StorySubSystem::Instance()->SetIsShowing(true);
-  startDialog(config);
+  try {
+    startDialog(config);
+  } catch (const std::exception& e) {
+    // A line that cannot be shown ends the story rather than leave the screen waiting for taps it ignores.
+    CommonUtils::LogError(TextFormat::Format("story {0} line cannot be shown: {1}", config.id, e.what()));
+    exitStory();
+  }
 }
 
 void UIStoryController::AnimEnds(const SequencePtr& seq) {
@@ -311,13 +328,12 @@ void UIStoryController::SetSpineAnimation(engine::Transform* holder, const std::
   }
   if (kept) {
     kept->SetActive(true);
-    auto graphic = kept->GetComponent<engine::skeleton::SkeletonGraphic>();
-    if (graphic && graphic->animationState())
-      if (auto entry = graphic->animationState()->SetAnimation(1, emotion, true)) entry->mixDuration = 0;
+    PlayEmotion(kept->GetComponent<engine::skeleton::SkeletonGraphic>().get(), spine, emotion);
     return;
   }
   CommonUtils::Log(TextFormat::Format("Gen {0} flip {1}", spine, flip));
-  CommonUtils::LoadSpineData(spine, emotion, holder, flip, this);
+  // No routine host: the emotion is checked against the character's animations here, not a frame later.
+  PlayEmotion(CommonUtils::LoadSpineData(spine, emotion, holder, flip, nullptr), spine, emotion);
 }
 
 engine::GameObject* UIStoryController::ShownCharacter(PortraitPos side) const {
@@ -361,10 +377,10 @@ void UIStoryController::exitStory() {
   _exiting = true;
   _currentSequence = Sequence::Create();
   Keep(_currentSequence);
-  auto together = [&](auto piece) {
+  auto together = [&](auto step) {
     auto left = Sequence::Create(), right = Sequence::Create();
-    piece(left, 0);
-    piece(right, 1);
+    step(left, 0);
+    step(right, 1);
     _currentSequence->Append(left);
     _currentSequence->Join(right);
   };
@@ -406,7 +422,7 @@ void UIStoryController::FinishExit() {
   StorySubSystem::Instance()->StoryEnd(line ? &*line : nullptr);
 }
 
-// ---- animation pieces -------------------------------------------------------------------------------------
+// ---- animation steps --------------------------------------------------------------------------------------
 
 void UIStoryController::CoverShow(const SequencePtr& seq, bool show) {
   Guard("CoverShow", [&] {

@@ -34,10 +34,15 @@ using Side = UIStoryController::PortraitPos;
 
 // A story row: speaker, side, next row, trigger, finish action and text key.
 nlohmann::json Line(int id, int npc, int position, int next, int trigger, int finish, const std::string& key,
-                    bool skip = true) {
-  return {{"id", id},       {"next_id", next},          {"triggerType", trigger}, {"triggerParam", ""},
-          {"npc_id", npc},  {"emotion_id", "talk"},     {"position", position},   {"dialogueBox", id % 2},
-          {"skip", skip},   {"en", key},                {"stepFinishActionType", finish}};
+                    bool skip = true, const std::string& emotion = "talk", int opposite = 0,
+                    const std::string& oppositeEmotion = "") {
+  return {{"id", id},           {"next_id", next},
+          {"triggerType", trigger}, {"triggerParam", ""},
+          {"npc_id", npc},      {"emotion_id", emotion},
+          {"opposite_npc", opposite}, {"opposite_emotion_id", oppositeEmotion},
+          {"position", position}, {"dialogueBox", id % 2},
+          {"skip", skip},       {"en", key},
+          {"stepFinishActionType", finish}};
 }
 
 class StoryWindowTest : public RewardTest {
@@ -55,6 +60,8 @@ class StoryWindowTest : public RewardTest {
         // 20: a line that cannot be skipped; 21: a speaker with no record.
         Line(20, 1, 0, 0, 8, 0, "story_1", false), Line(21, 99, 0, 0, 8, 0, "story_1"),
         // 30 asks for the name; 31 follows the name window and says the name.
+        // 40 → 41: poses the characters do not have, as the shipped table asks for.
+        Line(40, 1, 0, 41, 8, 0, "story_1", true, "happy", 3, "wow"), Line(41, 3, 1, 0, 0, 0, "story_2", true, "wow", 1, "idle"),
         Line(30, 3, 1, 0, 8, 1, "story_4"), Line(31, 3, 1, 0, 3, 0, "line_hello"), Line(32, 1, 0, 0, 8, 0, "line_name")};
     std::vector<nlohmann::json> npc = {{{"npcid", 1}, {"gender", 0}, {"spine_name", "James"}, {"nameKey", "npc_james"}},
                                        {{"npcid", 3}, {"gender", 1}, {"spine_name", "Annie"}, {"nameKey", "npc_annie"}}};
@@ -179,6 +186,22 @@ TEST_F(StoryWindowTest, TheBackKeySkipsWhereSkipIsShownAndOtherwiseWaitsForTheTa
   RunSeconds(1.0f);
   Events();
   EXPECT_EQ(reviews, 1);
+}
+
+TEST_F(StoryWindowTest, APoseTheCharacterDoesNotHaveLeavesItsPoseAndTheStoryGoesOn) {
+  UIStoryController* w = Play(40);
+  ASSERT_NE(w, nullptr);
+  RunSeconds(1.0f);
+  TapScreen();
+  RunSeconds(1.0f);
+  ASSERT_EQ(w->CurrentLine()->id, 41) << "the next line shows";
+  ASSERT_NE(w->ShownCharacter(Side::Right), nullptr);
+  EXPECT_EQ(w->ShownCharacter(Side::Right)->name, "Annie");
+  EXPECT_FALSE(w->IsAnimating());
+  TapScreen();
+  RunSeconds(1.0f);
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(ended, 1);
 }
 
 TEST_F(StoryWindowTest, ASpeakerWithoutARecordEndsTheStoryAndLeavesNoWindow) {
