@@ -11,6 +11,7 @@
 #include "framework/core/UINameConst.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
+#include "services/LocaleConfigManager.h"
 #include "ui/home/RoomWindowTesting.h"
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/home/roomdecor/UIRoomDecorFinishController.h"
@@ -193,6 +194,25 @@ TEST_F(RoomChestWindowTest, TheFinishWindowRunsItsCloseCallbackOnceByButtonOrBac
     RunSeconds(1.0f);
     EXPECT_FALSE(Open(UINameConst::RoomFinish));
     EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_F(RoomChestWindowTest, EveryWindowShowsItsEnglishTextsWithinTheirBoxes) {
+  LocaleConfigManager::Instance()->InitConfigs();
+  PrepareRoom(1);  // the blueprint's room
+  for (const char* path : {"Home/UIRoomChestReward", "Home/UIRoomDecorFinish", "Home/UIBlueprint", "UICameraDebug"}) {
+    SCOPED_TRACE(path);
+    auto* w = M().OpenWindow(path);
+    ASSERT_NE(w, nullptr);
+    RunFrames(2);
+    for (const auto& text : w->gameObject()->GetComponentsInChildren<engine::Text>(true)) {
+      EXPECT_FALSE(text->text().empty());
+      EXPECT_EQ(text->text().find("&key."), std::string::npos) << text->text();
+      auto* rt = static_cast<engine::RectTransform*>(text->transform());
+      EXPECT_LE(text->preferredHeight(), rt->rect().height + 1.0f) << text->text();
+    }
+    M().CloseWindow(path, true);
+    RunSeconds(1.0f);
   }
 }
 
