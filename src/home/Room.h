@@ -106,6 +106,12 @@ class Room {
   // Grants the chest's rewards, records it as taken and commits both at once; gives the rewards granted
   // (none when it was taken before or has no row).
   std::vector<ResData> TakeChest(int32_t rewardId);
+  // Set by the window layer: shows rewards already granted in the chest window (the small chest of a node
+  // chest or the big one of a finished room) and runs `then` once after it has closed.
+  static inline std::function<void(const std::vector<ResData>& rewards, bool isSmall, std::function<void()> then)>
+      ShowChestRewards;
+  // Set by the window layer: opens the finish window, which runs `closeCB` once after its close.
+  static inline std::function<void(std::function<void()> closeCB)> ShowRoomFinish;
   void Return2Init();
   void ReviewInstall(std::function<void()> callback);
   void DebugFinish();

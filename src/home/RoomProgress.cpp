@@ -6,7 +6,6 @@
 #include "economy/UserData.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
-#include "framework/core/WindowPort.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "home/Room.h"
@@ -84,13 +83,13 @@ void Room::TryFinishRoom() {
     return;
   }
   if (_roomId == 1) QLBI::SendFunnelGameEvent(GameEventType::GameEventFunnelRoom1BigChestGet);
-  TakeChest(row->id);
+  // Granted and recorded in one commit before any window shows them.
+  const std::vector<ResData> rewards = TakeChest(row->id);
   auto openFinish = [] {
-    if (auto* finish = Framework::WindowPort::Open("Home/UIRoomDecorFinish", Framework::WindowHost::Home))
-      Framework::WindowPort::SetCloseAction(finish, [] {});
+    if (ShowRoomFinish) ShowRoomFinish([] {});
   };
-  if (auto* chest = Framework::WindowPort::Open("Home/UIRoomChestReward", Framework::WindowHost::Home))
-    Framework::WindowPort::WhenClosed(chest, openFinish);
+  if (ShowChestRewards)
+    ShowChestRewards(rewards, false, openFinish);
   else
     openFinish();
 }

@@ -14,10 +14,11 @@
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "services/LocalizationManager.h"
-#include "ui/RewardTesting.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
+#include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/home/roomdecor/UIRoomDecorController.h"
 #include "ui/home/roomdecor/UINewAreaController.h"
+#include "ui/home/RoomWindowTesting.h"
 #include "ui/home/UIHomePageParts.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
@@ -29,27 +30,14 @@ namespace {
 // Room 1 opens with 10101 (10 stars) and 10102 (20 stars), the two keys of chest 1011.
 constexpr int32_t kFirst = 10101, kSecond = 10102, kChest = 1011;
 
-class RoomDecorWindowTest : public RewardTest {
+class RoomDecorWindowTest : public RoomWindowTest {
  protected:
-  void SetUp() override {
-    RewardTest::SetUp();
-    Framework::CoroutineManager::Instance()->Init();
-    HomeDataConfigManager::Instance()->InitConfigs();
-    auto camera = engine::GameObject::Create("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<engine::Camera>();
-    engine::Camera::SetScreenSize(1080, 1920);
-    RoomManager::Instance()->InitStorage();
-  }
   static Room* TheRoom() { return RoomManager::Instance()->CurrentInRoom(); }
   static std::shared_ptr<TableRoom_Node> Row(int32_t id) { return HomeDataConfigManager::Instance()->GetRoomNode(id); }
   static void SetCoins(int32_t n) { UserData::Instance()->SetRes(ResourceId::Coin, n); }
   static int32_t Coins() { return UserData::Instance()->GetRes(ResourceId::Coin); }
   UIDecorationMainController* OpenDeco() {
-    bool ready = false;
-    RoomManager::Instance()->PrepareRoom(1, [&] { ready = true; });
-    RunFrames(10);
-    EXPECT_TRUE(ready);
+    PrepareRoom(1);
     auto* deco = M().OpenHomeWindow<UIDecorationMainController>(UINameConst::UIDecorationMain, WindowArgs{true});
     RunSeconds(1.2f);
     return deco;
@@ -152,7 +140,16 @@ TEST_F(RoomDecorWindowTest, AKeyNodeSendsItsKeyToTheChestAndAChestWithEveryKeyGr
   for (auto [id, n] : before) EXPECT_GT(UserData::Instance()->GetRes(static_cast<ResourceId>(id)), n) << id;
   chest->OnOpenClicked();  // a second tap before the close
   RunSeconds(1.0f);
-  EXPECT_TRUE(Open("Common/UIGetReward")) << "the reward window shows what was granted";
+  auto* shown = dynamic_cast<UIRoomChestRewardController*>(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::RoomChest));
+  ASSERT_NE(shown, nullptr) << "the chest window shows what was granted";
+  EXPECT_TRUE(ActiveAt(shown->transform(), UIRoomChestRewardController::kBox)) << "a node chest is the small chest";
+  EXPECT_FALSE(ActiveAt(shown->transform(), UIRoomChestRewardController::kBoxBig));
+  EXPECT_EQ(shown->ShowObj()->name, "RewardGroup0") << "two rewards";
+  TapAt(shown, UIRoomChestRewardController::kTap);
+  RunSeconds(1.0f);
+  TapAt(shown, UIRoomChestRewardController::kTap);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(Open(UINameConst::RoomChest));
   for (auto [id, n] : before) {
     int32_t once = 0;
     for (ResData& r : rows->GetRewards())

@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "economy/CoinModel.h"
-#include "analytics/QLBI.h"
 #include "economy/ThrowCurve.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
@@ -27,7 +26,7 @@
 #include "ui/home/UIHomePageParts.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
-#include "ui/windows/UIGetRewardController.h"
+#include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/windows/UITouchMaskController.h"
 
 ENGINE_REGISTER_COMPONENT(UIRoomDecorController, UIWindow);
@@ -307,8 +306,6 @@ void UIRoomDecorController::TakeRoomChest(const RoomRewardJson& data) {
       UpdateAreaButton();
       return;
     }
-    if (!UIGetRewardController::Show(rewards, [] { UpdateAreaButton(); },
-                                     static_cast<int32_t>(ItemChangeReason::NodeChest), "", "", "", "", false))
-      UpdateAreaButton();
+    UIRoomChestRewardController::Show(rewards, true, [] { UpdateAreaButton(); });
   });
 }

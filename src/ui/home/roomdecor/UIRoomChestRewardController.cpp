@@ -1,0 +1,133 @@
+// The room chest reward window and its hook into the room model.
+#include "ui/home/roomdecor/UIRoomChestRewardController.h"
+
+#include <algorithm>
+
+#include "engine/assets/Prefab.h"
+#include "engine/core/ComponentRegistry.h"
+#include "framework/core/CommonMessageReceiver.h"
+#include "framework/core/UINameConst.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/TextFormat.h"
+#include "home/Room.h"
+#include "services/AudioManager.h"
+#include "services/HapticService.h"
+#include "ui/UIManager.h"
+#include "ui/widgets/helpers/NodeViews.h"
+#include "ui/windows/UIGetRewardController.h"
+
+ENGINE_REGISTER_COMPONENT(UIRoomChestRewardController, UIWindow);
+
+namespace {
+[[maybe_unused]] const bool kRoomHooked =
+    (Room::ShowChestRewards =
+         [](const std::vector<ResData>& rewards, bool isSmall, std::function<void()> then) {
+           UIRoomChestRewardController::Show(rewards, isSmall, std::move(then));
+         },
+     true);
+}  // namespace
+
+UIRoomChestRewardController* UIRoomChestRewardController::Show(const std::vector<ResData>& rewards, bool is_small,
+                                                               std::function<void()> cb) {
+  auto* window = dynamic_cast<UIRoomChestRewardController*>(UIManager::Instance()->OpenWindow(UINameConst::RoomChest));
+  if (!window) {
+    CommonUtils::LogWarning("UIRoomChestRewardController: cannot open " + UINameConst::RoomChest);
+    if (cb) cb();
+    return nullptr;
+  }
+  window->SetData(rewards, is_small, std::move(cb));
+  return window;
+}
+
+int32_t UIRoomChestRewardController::GroupIndex(size_t count) {
+  switch (count) {
+    case 2: return 0;
+    case 3: return 1;
+    default: return 2;
+  }
+}
+
+void UIRoomChestRewardController::PrivateAwake() {
+  BindEvent(kTap, [this] { OnCloseClick(); }, false);
+  CommonMessageReceiver::GetReceiver(gameObject())->HookAniCB("Jump", [this] { OnJump(); });
+}
+
+void UIRoomChestRewardController::SetData(const std::vector<ResData>& rewards, bool is_small,
+                                          std::function<void()> cb) {
+  // A second chest shown over an unclosed one keeps the first opener's callback too.
+  if (m_CB && cb)
+    m_CB = [first = std::move(m_CB), second = std::move(cb)] {
+      first();
+      second();
+    };
+  else if (cb)
+    m_CB = std::move(cb);
+  engine::GameObject* go = gameObject();
+  NodeViews::Show(go, kBoxBig, !is_small);
+  NodeViews::Show(go, kBox, is_small);
+  const size_t count = rewards.size();
+  if (count != 2 && count != 3 && count != 8)
+    CommonUtils::LogError(TextFormat::Format("Unknown room chest rewards count {0}", count));
+  const int32_t index = GroupIndex(count);
+  m_ShowObj = engine::Ref<engine::GameObject>();
+  for (int32_t i = 0; i <= 2; ++i) {
+    engine::GameObject* group = NodeViews::Node(go, kGroupPrefix + std::to_string(i));
+    if (!group) continue;
+    group->SetActive(false);
+    if (i == index) m_ShowObj = engine::Ref<engine::GameObject>(group);
+  }
+  if (!m_ShowObj) {
+    CommonUtils::LogWarning(TextFormat::Format("UIRoomChestRewardController: no reward group {0}", index));
+    return;
+  }
+  engine::Transform* slots = m_ShowObj->transform();
+  for (int32_t i = 0; i < slots->childCount(); ++i) slots->GetChild(i)->gameObject()->SetActive(false);
+  auto raw = UIGetRewardController::GetCommonRewardItemRaw();
+  const size_t shown = std::min(count, static_cast<size_t>(slots->childCount()));
+  for (size_t i = 0; i < shown; ++i) {
+    engine::Transform* slot = slots->Find(kSlotPrefix + std::to_string(i + 1));
+    if (!slot) continue;
+    slot->gameObject()->SetActive(true);
+    for (int32_t c = slot->childCount() - 1; c >= 0; --c) engine::Destroy(slot->GetChild(c)->gameObject());
+    if (!raw) continue;
+    auto cell = engine::Instantiate(raw, slot, false);
+    if (!cell) continue;
+    ResData reward = rewards[i];
+    UIGetRewardController::FillCommonRewardItem(cell.get(), reward, true);
+  }
+}
+
+void UIRoomChestRewardController::OnJump() { Quenlow::AudioManager::PlaySound("Sfx_chest_jump"); }
+
+void UIRoomChestRewardController::OnCloseClick() {
+  HapticService::Vibrate();
+  if (m_Closing) return;
+  if (m_Open) {
+    Close();
+    return;
+  }
+  if (m_ShowObj) m_ShowObj->SetActive(true);
+  if (!m_SoundOpen) {
+    Quenlow::AudioManager::PlaySound("Sfx_chest_open");
+    m_SoundOpen = true;
+  }
+  const int32_t play = ++m_OpenPlays;
+  PlayAni(kOpenState, [this, play] {
+    if (play == m_OpenPlays) m_Open = true;
+  });
+}
+
+bool UIRoomChestRewardController::OnBack() {
+  if (!m_Closing) {
+    HapticService::Vibrate();
+    Close();
+  }
+  return true;
+}
+
+void UIRoomChestRewardController::Close() {
+  m_Closing = true;
+  CloseWindowWithinUIMgr(true, [cb = std::exchange(m_CB, nullptr)] {
+    if (cb) cb();
+  });
+}

@@ -1,0 +1,51 @@
+// "Home/UIRoomChestReward": a chest showing rewards that were granted with its record; the first tap opens it
+// to show them, the next tap closes it and then runs the opener's callback once.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/utils/ResData.h"
+#include "ui/UIWindow.h"
+
+class UIRoomChestRewardController : public UIWindowController {
+ public:
+  static constexpr const char* kTap = "Root/TapGroup";
+  static constexpr const char* kBoxBig = "Root/MiddleGroup/BoxGroupBig";
+  static constexpr const char* kBox = "Root/MiddleGroup/BoxGroup";
+  static constexpr const char* kGroupPrefix = "Root/MiddleGroup/RewardGroup";
+  static constexpr const char* kSlotPrefix = "RewardItem";
+  static constexpr const char* kOpenState = "Open";
+
+  // Opens the window over rewards already granted; when it cannot open, `cb` runs at once.
+  static UIRoomChestRewardController* Show(const std::vector<ResData>& rewards, bool is_small, std::function<void()> cb);
+  // The reward group shown for a reward count: 2 → 0, 3 → 1, 8 and any other count → 2.
+  static int32_t GroupIndex(size_t count);
+
+  // Lays the rewards out; it grants nothing (the chest's take granted them in the commit that recorded it).
+  void SetData(const std::vector<ResData>& rewards, bool is_small, std::function<void()> cb);
+  void OnCloseClick();
+  void OnJump();
+
+  bool IsOpen() const { return m_Open; }
+  engine::GameObject* ShowObj() const { return m_ShowObj.get(); }
+
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const WindowArgs& args) override { UIWindowController::OnOpenWindow(args); }
+  using UIWindowController::OnOpenWindow;
+  // The rewards are the player's already: the key closes the chest, opened or not.
+  bool OnBack() override;
+
+ private:
+  void Close();
+
+  std::function<void()> m_CB;
+  bool m_Open = false;
+  engine::Ref<engine::GameObject> m_ShowObj;
+  bool m_SoundOpen = false;
+  bool m_Closing = false;
+  // Only the latest play of the opening state marks the chest open.
+  int32_t m_OpenPlays = 0;
+};
