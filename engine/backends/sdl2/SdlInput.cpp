@@ -22,8 +22,18 @@ int MouseButton(uint8_t button) {
   }
 }
 
-// Escape is the device's back key; the game reads no other key.
-KeyCode Key(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK ? KeyCode::Escape : KeyCode::None; }
+// Escape is the device's back key; letters, digits, space, backspace, return and shift are the keys a
+// typed name needs. Their key codes share their ASCII values with the engine's.
+KeyCode Key(SDL_Keycode key) {
+  if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return KeyCode::Escape;
+  if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9) || key == SDLK_SPACE ||
+      key == SDLK_BACKSPACE || key == SDLK_RETURN)
+    return static_cast<KeyCode>(key);
+  if (key == SDLK_KP_ENTER) return KeyCode::Return;
+  if (key == SDLK_LSHIFT) return KeyCode::LeftShift;
+  if (key == SDLK_RSHIFT) return KeyCode::RightShift;
+  return KeyCode::None;
+}
 }  // namespace
 
 bool SdlInput::Handle(const SDL_Event& e, int32_t width, int32_t height) {

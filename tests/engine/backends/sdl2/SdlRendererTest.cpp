@@ -236,6 +236,27 @@ TEST_F(SdlRendererTest, MouseTouchAndEscapeBecomeEngineInput) {
   EXPECT_EQ(Input::GetTouch(1).position, Vector2(100.0f, 75.0f));
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  // The keys of a typed name; others are not passed on.
+  const std::vector<std::pair<SDL_Keycode, KeyCode>> keys = {
+      {SDLK_q, KeyCode::Q},           {SDLK_7, KeyCode::Alpha7},         {SDLK_SPACE, KeyCode::Space},
+      {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_LSHIFT, KeyCode::LeftShift}};
+  for (auto [sym, code] : keys) {
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    send(e);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetKeyDown(code)) << static_cast<int>(code);
+    e.type = SDL_KEYUP;
+    send(e);
+    RunFrames(1);
+  }
+  e = SDL_Event{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F5;
+  send(e);
+  RunFrames(1);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::F5));
   // A mouse copy of a touch is not a second finger.
   e = SDL_Event{};
   e.type = SDL_MOUSEBUTTONUP;
