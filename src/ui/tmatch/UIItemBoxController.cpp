@@ -183,6 +183,7 @@ void UIItemBoxController::OnOpenWindow(const std::shared_ptr<UIWindowData>& args
     default:
       // A box with no layout would never let the player collect: it closes at once.
       DebugUtil::LogError("ItemBox: box type {0} has no layout", static_cast<int32_t>(data->boxType));
+      ChangeState(kIdle);
       FinishClose(nullptr);
       return;
   }

@@ -127,4 +127,14 @@ TEST_F(UIItemBoxControllerTest, ABoxWithNothingToShowLogsAndTheBackKeyClosesIt) 
   }
 }
 
+TEST_F(UIItemBoxControllerTest, ABoxTypeWithoutALayoutClosesItselfRatherThanWaitForever) {
+  auto* box = UIItemBoxController::Open(Box(static_cast<UIItemBoxController::BoxType>(2), {kCoin}, {1}));
+  ASSERT_NE(box, nullptr);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(GameLogContains("box type 2 has no layout"));
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(calls, (std::vector<std::string>{"finish"}));
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0);
+}
+
 }  // namespace
