@@ -10,6 +10,7 @@
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/WeeklyChallengeSystem.h"
+#include "triplematch/chest/TMatchChestModels.h"
 #include "triplematch/level/TMatchEvents.h"
 
 using QuenlowSDK::DebugUtil;
@@ -37,11 +38,24 @@ void TMatchLobbyTaskSystem::Release() {
   if (run_.IsRunning()) engine::RoutineRunner::Stop(run_);
   if (lastFinish_.IsRunning()) engine::RoutineRunner::Stop(lastFinish_);
   LiftBlock();
+  StopChests();
+}
+
+void TMatchLobbyTaskSystem::StartChests() {
+  TMatchStarChestModel::Instance()->Init();
+  TMatchLevelChestModel::Instance()->Init();
+}
+
+void TMatchLobbyTaskSystem::StopChests() {
+  TMatchStarChestModel::Instance()->Release();
+  TMatchLevelChestModel::Instance()->Release();
 }
 
 void TMatchLobbyTaskSystem::Star(const TMatchLobbyTaskParam& p) {
   if (run_.IsRunning()) engine::RoutineRunner::Stop(run_);
   LiftBlock();
+  // The chests play the star and last result steps, so they listen before the first step is sent.
+  StartChests();
   param = p;
   run_ = engine::RoutineRunner::Start(CheckList());
 }
@@ -107,8 +121,17 @@ TaskResult TMatchLobbyTaskSystem::ResultStep(const std::string& key, int32_t exe
   engine::Prefs::SetInt(key, 1);
   auto evt = std::make_shared<TMatch::TMatchResultExecuteEvent>(param.MatchLevelData,
                                                         static_cast<TMatch::TMatchResultExecuteType>(executeType));
+  bool played = Framework::EventDispatcher::Instance()->DispatchEvent(evt);
+  if (executeType == static_cast<int32_t>(TMatch::TMatchResultExecuteType::Star)) played = DispatchToChests(executeType) || played;
   // Nobody to play the step means nobody to release the queue.
-  return Held(Framework::EventDispatcher::Instance()->DispatchEvent(evt), TaskResult::NoWindow);
+  return Held(played, TaskResult::NoWindow);
+}
+
+bool TMatchLobbyTaskSystem::DispatchToChests(int32_t executeType) {
+  auto evt = std::make_shared<TMatch::TMatchResultExecuteEvent>(param.MatchLevelData,
+                                                                static_cast<TMatch::TMatchResultExecuteType>(executeType));
+  evt->type = kChestResultExecute;
+  return Framework::EventDispatcher::Instance()->DispatchEvent(evt);
 }
 
 TaskResult TMatchLobbyTaskSystem::CheckTMatchResultStar() {
@@ -124,6 +147,7 @@ TaskResult TMatchLobbyTaskSystem::CheckTMatchResultLast() {
   engine::Prefs::SetInt(kExecuteLast, 1);
   Framework::EventDispatcher::Instance()->DispatchEvent(
       std::make_shared<TMatch::TMatchResultExecuteEvent>(param.MatchLevelData, TMatch::TMatchResultExecuteType::Last));
+  DispatchToChests(static_cast<int32_t>(TMatch::TMatchResultExecuteType::Last));
   if (lastFinish_.IsRunning()) engine::RoutineRunner::Stop(lastFinish_);
   lastFinish_ = engine::RoutineRunner::Start(CheckResultLastFinsih());
   return TaskResult::NoWindow;

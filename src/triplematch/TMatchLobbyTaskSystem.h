@@ -29,6 +29,9 @@ class TMatchLobbyTaskSystem : public Framework::GlobalSystem<TMatchLobbyTaskSyst
   static inline const std::string kExecuteWeeklyChallenge = "TMatchResultExecuteWeeklyChallenge";
   static inline const std::string kExecuteLast = "TMatchResultExecuteLast";
   static inline const std::string kGoldenPassGuideTrigger = "TM_GoldenPassGuideTrigger";
+  // The star and last result steps reach the chests on a name of their own, so that a chest listening does
+  // not make the weekly challenge step wait for a release only the challenge's entrance gives.
+  static inline const std::string kChestResultExecute = "TMatchChestResultExecute";
 
   // What the checks reach above or beside the mode; unserved, a check finds nothing to show.
   struct Routes {
@@ -76,6 +79,10 @@ class TMatchLobbyTaskSystem : public Framework::GlobalSystem<TMatchLobbyTaskSyst
  private:
   TaskResult ResultStep(const std::string& key, int32_t executeType);
   void LiftBlock();
+  // The star and level chest models, from the first lobby visit until the mode is left.
+  static void StartChests();
+  static void StopChests();
+  bool DispatchToChests(int32_t executeType);
   engine::Coroutine run_;
   engine::Coroutine lastFinish_;
   bool blocked_ = false;

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "economy/ItemModel.h"
 #include "engine/platform/Prefs.h"
 #include "framework/core/EventDispatcher.h"
 #include "storage/StorageTestSupport.h"
+#include "storage/records/StorageTMatch.h"
 #include "support/SdkLogCapture.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
+#include "triplematch/chest/TMatchChestModels.h"
 #include "triplematch/level/TMatchEvents.h"
 
 namespace {
@@ -44,6 +47,7 @@ class TMatchLobbyTaskSystemTest : public storage_testing::StorageTest {
   void TearDown() override {
     TMatchLobbyTaskSystem::Served() = savedTasks;
     TMatchGuideSubSystem::Served() = savedGuide;
+    TMatchStarChestModel::Served() = {};
     StorageTest::TearDown();
   }
   bool Ask(const std::string& name) {
@@ -92,35 +96,48 @@ TEST_F(TMatchLobbyTaskSystemTest, TheThirteenChecksRunInOrderAndEachHoldWaitsFor
   afterAdd.TriggerPosition = static_cast<int32_t>(GuideTrigger::AfterAddResources);
   afterAdd.TriggerParam = "*";
   rows = {afterAdd};
-  Tasks()->Star(WithRecord());
+  ItemModel::Instance()->InitCfg();
+  std::function<void()> landStars;
+  TMatchStarChestModel::Served().flyStars = [&](int32_t count, std::function<void()> done) {
+    steps.push_back("fly " + std::to_string(count));
+    landStars = std::move(done);
+  };
+  auto won = WithRecord();
+  won.MatchLevelData->win = true;
+  Tasks()->Star(won);
   EXPECT_TRUE(steps.empty()) << "the run waits one frame first";
   RunFrames(1);
   EXPECT_EQ(steps, (std::vector<std::string>{"block"}));
   EXPECT_TRUE(Tasks()->inAnyTask) << "the star step holds";
   EXPECT_EQ(engine::Prefs::GetInt(TMatchLobbyTaskSystem::kExecuteStar, 0), 1) << "marked before it plays";
   RunFrames(5);
-  Framework::EventDispatcher::Instance()->Update();
   EXPECT_EQ(results, (std::vector<int>{0}));
-
-  Tasks()->FinishCurrentTask();
-  RunFrames(1);
+  EXPECT_EQ(steps, (std::vector<std::string>{"block", "fly 1"})) << "the star model plays the star step";
+  EXPECT_EQ(ItemModel::Instance()->GetNum(TMatchStarChestModel::kTMStar), 1) << "no layout: one star";
+  EXPECT_TRUE(Tasks()->inAnyTask) << "held until the stars land";
+  ASSERT_TRUE(landStars);
+  landStars();
+  RunFrames(2);
+  EXPECT_EQ(results, (std::vector<int>{0, 1}));
   Tasks()->FinishCurrentTask();  // the weekly challenge step
-  RunFrames(1);
-  Framework::EventDispatcher::Instance()->Update();
+  RunFrames(2);
   EXPECT_EQ(results, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(steps, (std::vector<std::string>{"block"})) << "the last step holds for a second by itself";
+  EXPECT_EQ(steps, (std::vector<std::string>{"block", "fly 1"})) << "the last step holds for a second by itself";
+  auto* record = Get<QuenlowSDK::Storage::StorageTMatch>();
+  EXPECT_EQ(record->StarChest().TotalStars(), 1) << "the won level fills the star chest";
+  EXPECT_EQ(record->LevelChest().TotalLevel(), 1) << "and the level chest";
   RunSeconds(0.9f);
-  EXPECT_EQ(steps, (std::vector<std::string>{"block"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"block", "fly 1"}));
   RunSeconds(0.2f);
-  EXPECT_EQ(steps, (std::vector<std::string>{"block", "hatter"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"block", "fly 1", "hatter"}));
 
   Tasks()->FinishCurrentTask();
   RunFrames(1);
-  EXPECT_EQ(steps, (std::vector<std::string>{"block", "hatter", "unblock", "guide GUIDE_122"}))
+  EXPECT_EQ(steps, (std::vector<std::string>{"block", "fly 1", "hatter", "unblock", "guide GUIDE_122"}))
       << "the block goes once the result steps are done; the guide holds the rest";
   Tasks()->FinishCurrentTask();
   RunFrames(1);
-  EXPECT_EQ(steps, (std::vector<std::string>{"block", "hatter", "unblock", "guide GUIDE_122", "streak"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"block", "fly 1", "hatter", "unblock", "guide GUIDE_122", "streak"}));
   Tasks()->FinishCurrentTask();
   RunFrames(1);
   EXPECT_EQ(steps.back(), "removeads") << "the recharge pack opened nothing, so the remove-ads check follows at once";
@@ -151,16 +168,21 @@ TEST_F(TMatchLobbyTaskSystemTest, WithoutAFreshResultTheResultStepsShowNothingAn
   }
 }
 
-TEST_F(TMatchLobbyTaskSystemTest, AResultStepNobodyPlaysDoesNotHoldTheQueue) {
+TEST_F(TMatchLobbyTaskSystemTest, ALostLevelsStarStepEndsAtOnceAndAStepNobodyPlaysDoesNotHoldTheQueue) {
   Fresh();
   Framework::EventDispatcher::Instance()->RemoveEventListener(TMatch::TMatchEventName::RESULT_EXECUTE, onResult);
   Tasks()->Star(WithRecord());
   RunFrames(1);
   EXPECT_EQ(Tasks()->CheckTMatchResultStar(), TaskResult::False) << "already shown";
+  EXPECT_TRUE(Tasks()->inAnyTask) << "the star model has the star step";
+  RunFrames(3);
+  EXPECT_EQ(engine::Prefs::GetInt(TMatchLobbyTaskSystem::kExecuteWeeklyChallenge, 0), 1);
+  EXPECT_EQ(engine::Prefs::GetInt(TMatchLobbyTaskSystem::kExecuteLast, 0), 1)
+      << "a lost level gives no stars and nobody plays the weekly step: the last step is reached at once";
   EXPECT_EQ(steps, (std::vector<std::string>{"block"})) << "only the last step, which releases itself, holds";
+  EXPECT_EQ(Get<QuenlowSDK::Storage::StorageTMatch>()->StarChest().TotalStars(), 0);
   RunSeconds(1.1f);
   EXPECT_EQ(steps.back(), "pass");
-  EXPECT_EQ(engine::Prefs::GetInt(TMatchLobbyTaskSystem::kExecuteWeeklyChallenge, 0), 1);
 }
 
 TEST_F(TMatchLobbyTaskSystemTest, ABreakWhileHeldEndsTheRunAndLiftsTheBlockAndALaterVisitStartsAfresh) {

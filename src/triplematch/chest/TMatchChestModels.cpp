@@ -64,13 +64,13 @@ void TMatchStarChestModel::Init() {
     if (auto* evt = dynamic_cast<TMatch::TMatchResultExecuteEvent*>(&e))
       TMatchStarChestModel::Instance()->OnTMatchResultExecute(*evt);
   });
-  Framework::EventDispatcher::Instance()->AddEventListener(TMatch::TMatchEventName::RESULT_EXECUTE, listener_);
+  Framework::EventDispatcher::Instance()->AddEventListener(TMatchLobbyTaskSystem::kChestResultExecute, listener_);
 }
 
 void TMatchStarChestModel::Release() {
   if (!listening_) return;
   listening_ = false;
-  Framework::EventDispatcher::Instance()->RemoveEventListener(TMatch::TMatchEventName::RESULT_EXECUTE, listener_);
+  Framework::EventDispatcher::Instance()->RemoveEventListener(TMatchLobbyTaskSystem::kChestResultExecute, listener_);
 }
 
 int32_t TMatchStarChestModel::GetStarCnt(float allTimes, float lastTimes) {
@@ -173,13 +173,13 @@ void TMatchLevelChestModel::Init() {
     if (auto* evt = dynamic_cast<TMatch::TMatchResultExecuteEvent*>(&e))
       TMatchLevelChestModel::Instance()->OnTMatchResultExecute(*evt);
   });
-  Framework::EventDispatcher::Instance()->AddEventListener(TMatch::TMatchEventName::RESULT_EXECUTE, listener_);
+  Framework::EventDispatcher::Instance()->AddEventListener(TMatchLobbyTaskSystem::kChestResultExecute, listener_);
 }
 
 void TMatchLevelChestModel::Release() {
   if (!listening_) return;
   listening_ = false;
-  Framework::EventDispatcher::Instance()->RemoveEventListener(TMatch::TMatchEventName::RESULT_EXECUTE, listener_);
+  Framework::EventDispatcher::Instance()->RemoveEventListener(TMatchLobbyTaskSystem::kChestResultExecute, listener_);
 }
 
 const TMatchLevelChestModel::LevelChest* TMatchLevelChestModel::GetLevelChestReward(int32_t curIndex) {

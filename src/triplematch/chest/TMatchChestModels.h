@@ -50,7 +50,7 @@ class TMatchStarChestModel : public Framework::Singleton<TMatchStarChestModel> {
   };
   static Routes& Served();
 
-  // Follows "TMatchResultExecute" until Release; a second Init does nothing.
+  // Follows the lobby's result steps (sent to the chests by the lobby queue) until Release; a second Init does nothing.
   void Init();
   void Release();
 

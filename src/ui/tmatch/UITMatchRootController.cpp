@@ -1,6 +1,8 @@
 // The triple-match lobby's main window.
 #include "ui/tmatch/UITMatchRootController.h"
 
+#include <type_traits>
+
 #include "analytics/QLBI.h"
 #include "economy/ItemBarModel.h"
 #include "economy/ItemFlyModel.h"
@@ -13,6 +15,7 @@
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
 #include "ui/entrance/UIEntranceAreaBase.h"
+#include "ui/tmatch/UITMatchChestEntrance.h"
 #include "ui/tmatch/UITMatchRootLevelButton.h"
 #include "ui/tmatch/UITMatchWeeklyChallengeEntrance.h"
 
@@ -53,6 +56,22 @@ void UITMatchRootController::PrivateAwake() {
     ControlCenterModel::CreateUIEntranceArea<UIEntranceAreaBase>(right->transform(), AreaType::TMRight);
   if (m_Animator) m_Animator->SetEnabled(false);
   if (auto* debug = FindObj("Root/BtDebug")) debug->SetActive(false);
+  AttachChestEntrances();
+}
+
+void UITMatchRootController::AttachChestEntrances() {
+  auto attach = [this](const char* path, auto* typed) -> engine::Ref<UITMatchChestEntrance> {
+    using T = std::remove_pointer_t<decltype(typed)>;
+    auto* go = FindObj(path);
+    if (!go) return {};
+    engine::Ref<T> view = go->GetComponent<T>();
+    if (!view) view = go->AddComponent<T>();
+    return engine::Ref<UITMatchChestEntrance>(view.get());
+  };
+  starChestUI = attach("Root/ButtonStars", static_cast<UITMatchStarChestEntrance*>(nullptr));
+  levelChestUI = attach("Root/ButtonGradeBox", static_cast<UITMatchLevelChestEntrance*>(nullptr));
+  starChestInAction = [chest = starChestUI] { return chest && chest->InAction(); };
+  levelChestInAction = [chest = levelChestUI] { return chest && chest->InAction(); };
 }
 
 void UITMatchRootController::OnOpenWindow(const WindowArgs& args) {

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/UIWindow.h"
 
+class UITMatchChestEntrance;
+
 class UITMatchRootLevelButton;
 class UITMatchWeeklyChallengeEntrance;
 
@@ -28,6 +30,8 @@ class UITMatchRootController : public UIWindowController {
   // Whether the star or level chest entrance is in its animation; none attached: never.
   std::function<bool()> starChestInAction, levelChestInAction;
   float time = 0.0f;
+  // The star and level chest entrances on "Root/ButtonStars" and "Root/ButtonGradeBox".
+  engine::Ref<UITMatchChestEntrance> starChestUI, levelChestUI;
 
  protected:
   void PrivateAwake() override;
@@ -42,5 +46,6 @@ class UITMatchRootController : public UIWindowController {
     engine::Ref<engine::Transform> to;
   };
   void UnregisterFlyTargets();
+  void AttachChestEntrances();
   std::vector<FlyTarget> flyTargets_;
 };

@@ -10,6 +10,9 @@
 #include "framework/utils/EWUtils.h"
 #include "framework/utils/TextFormat.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/standins/TMBattlePassModel.h"
+#include "progress/entrances/ControlCenterModel.h"
+#include "sdk/util/DebugUtil.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
@@ -124,6 +127,75 @@ void UITMatchShopPackItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
   }
 }
 
+// ---- golden ticket ----
+
+UITMatchShopGoldenTicketItem::~UITMatchShopGoldenTicketItem() {
+  if (listening_ && Framework::EventDispatcher::HasInstance())
+    Framework::EventDispatcher::Instance()->RemoveEventListener(TMBattlePass::Model::kBuyGoldenPassSuccess, bought_);
+}
+
+void UITMatchShopGoldenTicketItem::Init(engine::GameObject* node) {
+  node_ = engine::Ref<engine::GameObject>(node);
+  auto* pass = TMBattlePass::Model::Instance();
+  const auto base = pass->GetBaseConfig();
+  NodeViews::SetText(node, "Root/ItemsGroup/Item/NumberText", std::to_string(base.EnergyMax));
+  NodeViews::SetText(node, "Root/Tag/PriceText", PriceText(base.ShopId));
+  if (auto* button = NodeViews::Node(node, "Root/BuyButton"))
+    if (auto b = button->GetComponent<engine::Button>())
+      b->onClick.AddListener([] { TMBattlePass::Model::Instance()->OpenBuyWindow(); });
+  engine::Ref<engine::GameObject> self = node_;
+  bought_ = Framework::EventListener([self](Framework::BaseEvent&) {
+    if (self) self->SetActive(false);
+  });
+  Framework::EventDispatcher::Instance()->AddEventListener(TMBattlePass::Model::kBuyGoldenPassSuccess, bought_);
+  listening_ = true;
+}
+
+void UITMatchShopGoldenTicketItem::Tick() {
+  if (node_ && node_->activeSelf() && !TMBattlePass::Model::Instance()->IsActivityOpened(true)) node_->SetActive(false);
+}
+
+// ---- remove ads ----
+
+bool UITMatchShopRemoveAdsItem::Init(engine::GameObject* node, Buy buy) {
+  node_ = engine::Ref<engine::GameObject>(node);
+  buy_ = std::move(buy);
+  removeAdsCfg = RemoveAds::Model::Instance()->GetTmShopInfoList();
+  if (removeAdsCfg.size() < 2) {
+    QuenlowSDK::DebugUtil::LogError("UITMatchShopRemoveAdsItem: {0} remove-ads offers, two are needed",
+                                    removeAdsCfg.size());
+    node->SetActive(false);
+    return false;
+  }
+  NodeViews::SetText(node, "Root1/BuyButton/Text", PriceText(removeAdsCfg[0].ShopId));
+  NodeViews::SetText(node, "Root2/BuyButton/Text", PriceText(removeAdsCfg[1].ShopId));
+  NodeViews::SetText(node, "Root2/ADSGroup/Item2/NumberText",
+                     removeAdsCfg[1].ItemCnt.empty() ? std::string() : std::to_string(removeAdsCfg[1].ItemCnt[0]));
+  for (size_t i = 0; i < 2; ++i)
+    if (auto* button = NodeViews::Node(node, i == 0 ? "Root1/BuyButton" : "Root2/BuyButton"))
+      if (auto b = button->GetComponent<engine::Button>()) b->onClick.AddListener([this, i] { BuyOnClick(i); });
+  return true;
+}
+
+void UITMatchShopRemoveAdsItem::BuyOnClick(size_t index) {
+  if (index >= removeAdsCfg.size() || !buy_) return;
+  const int32_t shopId = removeAdsCfg[index].ShopId;
+  buy_(shopId, [this](const ::PurchaseItem& product) { OnIAPSuccessEvent(product); });
+  RemoveAds::Model::Instance()->BINoAdBuy("4", std::to_string(shopId));
+}
+
+void UITMatchShopRemoveAdsItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
+  if (removeAdsCfg.size() < 2) return;
+  const auto& bonus = removeAdsCfg[1];
+  if (product.id == bonus.ShopId && !bonus.ItemId.empty() && !bonus.ItemCnt.empty())
+    if (auto* from = NodeViews::Node(node_.get(), "Root2/ADSGroup/Item2"))
+      ItemFlyModel::Instance()->PlayItemAdd(bonus.ItemId[0], bonus.ItemCnt[0], from->transform());
+  if (product.id == removeAdsCfg[0].ShopId || product.id == bonus.ShopId) {
+    if (node_) node_->SetActive(false);
+    ControlCenterModel::Instance()->UpdateEntrances();
+  }
+}
+
 // ---- windows ----
 
 void UITMatchStoreBase::PrivateAwake() {
@@ -149,6 +221,38 @@ void UITMatchStoreBase::Init() {
     auto shown = model->GetDrivedWithBundleList(record.shopCfg.Id);
     if (shown) AddView(*shown);
   }
+  TryAddGoldenPassGiftView();
+  TryAddRemoveAdsView();
+}
+
+engine::Ref<engine::GameObject> UITMatchStoreBase::MakeNode(const std::string& path) {
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path);
+  if (!prefab || !content) return {};
+  return engine::Instantiate(prefab, content->transform(), false);
+}
+
+void UITMatchStoreBase::TryAddGoldenPassGiftView() {
+  if (goldenTicketItem || drivedParam->onlyPopUp || !TMBattlePass::Model::Instance()->IsShopShow()) return;
+  auto node = MakeNode(UITMatchShopGoldenTicketItem::Path);
+  if (!node) return;
+  goldenTicketItem = std::make_unique<UITMatchShopGoldenTicketItem>();
+  goldenTicketItem->Init(node.get());
+  node->transform()->SetAsFirstSibling();
+}
+
+void UITMatchStoreBase::TryAddRemoveAdsView() {
+  if (removeAdsItem || drivedParam->onlyPopUp || !RemoveAds::Model::Instance()->CanShow()) return;
+  auto node = MakeNode(UITMatchShopRemoveAdsItem::Path);
+  if (!node) return;
+  removeAdsItem = std::make_unique<UITMatchShopRemoveAdsItem>();
+  removeAdsItem->Init(node.get(), [this](int32_t storeId, std::function<void(const ::PurchaseItem&)> cb) {
+    Purchase(storeId, std::move(cb));
+  });
+  node->transform()->SetAsLastSibling();
+}
+
+void UITMatchStoreBase::Update() {
+  if (goldenTicketItem) goldenTicketItem->Tick();
 }
 
 void UITMatchStoreBase::AddView(const TMatchIAPItemData& shown) {
@@ -164,9 +268,7 @@ void UITMatchStoreBase::AddView(const TMatchIAPItemData& shown) {
   } else {
     return;
   }
-  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path);
-  if (!prefab || !content) return;
-  auto node = engine::Instantiate(prefab, content->transform(), false);
+  auto node = MakeNode(path);
   if (!node) return;
   UITMatchStoreItemData param;
   param.ItemData = shown;
@@ -185,8 +287,12 @@ void UITMatchStoreBase::ShowStatus(const std::string& key) {
 }
 
 void UITMatchStoreBase::BuyOnClick(const TMatchIAPItemData& itemData, std::function<void(const ::PurchaseItem&)> cb) {
+  Purchase(itemData.shopCfg.StoreId, std::move(cb));
+}
+
+void UITMatchStoreBase::Purchase(int32_t storeId, std::function<void(const ::PurchaseItem&)> cb) {
   if (buying_) return;
-  auto item = IapDataConfigManager::Instance()->GetPurchaseItem(itemData.shopCfg.StoreId);
+  auto item = IapDataConfigManager::Instance()->GetPurchaseItem(storeId);
   if (!item) {
     ShowStatus("UI_tm_shop_store_unavailable");
     return;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/EventDispatcher.h"
 #include "monetisation/IapDataConfigManager.h"
+#include "monetisation/standins/RemoveAdsModel.h"
 #include "triplematch/store/TMatchStoreModel.h"
 #include "ui/UIWindow.h"
 
@@ -58,12 +60,50 @@ class UITMatchShopPackItem : public UITMatchShopOfferView {
   std::vector<engine::Ref<engine::GameObject>> itemList;
 };
 
+// The triple-match pass's golden ticket, first in the full lists while the pass sells it.
+class UITMatchShopGoldenTicketItem {
+ public:
+  static inline const std::string Path = "Activity/TMBattlePass/Prefabs/UIShopGoldPass";
+  ~UITMatchShopGoldenTicketItem();
+  void Init(engine::GameObject* node);
+  // Hides the offer once the pass is no longer open.
+  void Tick();
+  engine::GameObject* Node() const { return node_.get(); }
+
+ private:
+  engine::Ref<engine::GameObject> node_;
+  Framework::EventListener bought_;
+  bool listening_ = false;
+};
+
+// The two remove-ads offers, last in the full lists: the plain one and the one with a bonus.
+class UITMatchShopRemoveAdsItem {
+ public:
+  static inline const std::string Path = "Prefabs/UI/TMatch/RemoveADS/Prefabs/UITMShopADItem";
+  using Buy = std::function<void(int32_t storeId, std::function<void(const ::PurchaseItem&)>)>;
+  // False when the remove-ads table offers fewer than two: the view stays hidden.
+  bool Init(engine::GameObject* node, Buy buy);
+  void BuyOnClick(size_t index);
+  void OnIAPSuccessEvent(const ::PurchaseItem& product);
+  engine::GameObject* Node() const { return node_.get(); }
+  std::vector<RemoveAds::ShopInfo> removeAdsCfg;
+
+ private:
+  engine::Ref<engine::GameObject> node_;
+  Buy buy_;
+};
+
 class UITMatchStoreBase : public UIWindowController {
  public:
   static constexpr int32_t TMCash = 50001, TMTicket = 50002;
 
   void Init();
+  void TryAddGoldenPassGiftView();
+  void TryAddRemoveAdsView();
   void BuyOnClick(const TMatchIAPItemData& itemData, std::function<void(const ::PurchaseItem&)> cb);
+  // Starts the store purchase of a catalogue item; on success the window's replacement runs, then `cb`.
+  void Purchase(int32_t storeId, std::function<void(const ::PurchaseItem&)> cb);
+  void Update() override;
   void OnIAPSuccessEvent(const ::PurchaseItem& product);
   // The back key closes the shop, as its close button does.
   bool OnBack() override {
@@ -74,6 +114,8 @@ class UITMatchStoreBase : public UIWindowController {
   engine::Ref<engine::GameObject> content, noAdPackItem, statusText;
   bool init = false;
   std::vector<std::unique_ptr<UITMatchShopOfferView>> shopCoinItemViews, shopPackItemViews;
+  std::unique_ptr<UITMatchShopGoldenTicketItem> goldenTicketItem;
+  std::unique_ptr<UITMatchShopRemoveAdsItem> removeAdsItem;
   std::shared_ptr<UITMatchStoreBaseData> drivedParam;
 
  protected:
@@ -84,6 +126,7 @@ class UITMatchStoreBase : public UIWindowController {
 
  private:
   void AddView(const TMatchIAPItemData& shown);
+  engine::Ref<engine::GameObject> MakeNode(const std::string& path);
   void ShowStatus(const std::string& key);
   bool buying_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
