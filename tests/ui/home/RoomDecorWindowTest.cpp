@@ -26,7 +26,7 @@
 namespace ui_testing {
 namespace {
 
-// Room 1 opens with 10101 (10 stars) and 10102 (20 stars), the two keys of chest 1011.
+// Room 1 opens with 10101 (priced at 10 stars here) and 10102 (20 stars), the two keys of chest 1011.
 constexpr int32_t kFirst = 10101, kSecond = 10102, kChest = 1011;
 
 class RoomDecorWindowTest : public RewardTest {
@@ -35,6 +35,8 @@ class RoomDecorWindowTest : public RewardTest {
     RewardTest::SetUp();
     Framework::CoroutineManager::Instance()->Init();
     HomeDataConfigManager::Instance()->InitConfigs();
+    // A price of several stars, so that a lack can be shown.
+    HomeDataConfigManager::Instance()->GetRoomNode(kFirst)->price = 10;
     auto camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->AddComponent<engine::Camera>();
