@@ -63,7 +63,11 @@ float Room::CalculateOrthographicSize(float width, float height) const {
 
 void Room::FocusOn(RoomNode* node, std::function<void()> callback) {
   engine::Camera* camera = Camera();
-  if (!node || !camera) return;
+  if (!node || !camera) {
+    // Nothing to move: what waits on the focus (a host layer entered under the touch mask) goes on.
+    if (callback) callback();
+    return;
+  }
   const engine::Vector3 c3 = camera->transform()->position();
   const engine::Vector2 c(c3.x, c3.y);
   RoomItem* item = node->CurrentItem();

@@ -1,12 +1,16 @@
 // The decoration window as the desktop back end draws it off-screen over the room: a bubble over a node, then
-// the choice row of the bought node, kept as PNG files in the build folder, with every text on its shape.
+// the choice row of the bought node; and home with the first room half and then fully decorated. Kept as PNG
+// files in the build folder, with every text on its shape.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/BoardPixels.h"
 #include "app/DecorationHome.h"
+#include "ui/home/UIHomePageParts.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
 #include "support/InputTesting.h"
@@ -15,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::testing::SdlOffscreen;
+using QuenlowSDK::Storage::StorageManager;
 
 class SdlDecorationScreenshotTest : public halvory::testing::DecorationHome {
  protected:
@@ -28,12 +33,39 @@ class SdlDecorationScreenshotTest : public halvory::testing::DecorationHome {
     DecorationHome::TearDown();
   }
   void AfterNewProcess() override { engine::DrawList::Enable(true); }
-  void Shoot(const std::string& name) {
+  // The first room's main nodes up to `share` of them owned, each with its first item, saved; then a restart
+  // lands home.
+  bool HomeWithTheFirstRoom(float share) {
+    Room* room = RoomManager::Instance()->GetRoom(1);
+    if (!room) return false;
+    std::vector<int64_t> main;
+    for (const auto& row : room->Data()->NodeConfigs())
+      if (row->node_Type == 1) main.push_back(row->id);
+    const size_t count = static_cast<size_t>(share * static_cast<float>(main.size()) + 0.5f);
+    for (size_t i = 0; i < count; ++i) {
+      if (room->Data()->IsNodeOwned(main[i])) continue;
+      room->BuyNode(main[i]);
+      const std::string item = room->GetNodeFirstItem(static_cast<int32_t>(main[i]));
+      if (!item.empty()) room->SetSelectedItem(main[i], item);
+    }
+    room->UpdateCurrentSuggestNode();
+    auto* storage = StorageManager::Instance();
+    if (!storage->SaveToLocal() || !storage->WaitForSaves()) return false;
+    NewProcessOnTheSameData();
+    AfterNewProcess();
+    return LandHome();
+  }
+  // Draws the screen, keeps it as a PNG and returns every other pixel of every other row.
+  std::vector<engine::Color> Shoot(const std::string& name) {
     screen.Draw(engine::DrawList::Main());
     engine::Texture2D shot(kWidth, kHeight);
     const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
     std::printf("screenshot: %s\n", path.c_str());
+    std::vector<engine::Color> pixels;
+    for (int y = 0; y < kHeight; y += 2)
+      for (int x = 0; x < kWidth; x += 2) pixels.push_back(shot.GetPixel(x, y));
+    return pixels;
   }
 
   SdlOffscreen screen{kWidth, kHeight};
@@ -57,6 +89,35 @@ TEST_F(SdlDecorationScreenshotTest, TheBubbleAndTheChoiceRowAreDrawnWithEveryTex
   RunSeconds(1.0f);
   Shoot("decoration-choice-row");
   halvory::testing::ExpectTextsInsideTheirImages(Deco()->SelectPanel()->GameObject());
+}
+
+TEST_F(SdlDecorationScreenshotTest, TheFirstRoomHalfAndFullyDecoratedIsDrawnBehindHome) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
+  StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(6);
+
+  ASSERT_TRUE(HomeWithTheFirstRoom(0.5f)) << "home was never reached";
+  RunSeconds(1.0f);
+  const std::vector<engine::Color> half = Shoot("home-room-half-decorated");
+  halvory::testing::ExpectTextsInsideTheirImages(UIMainGroupController::Instance->gameObject());
+
+  ASSERT_TRUE(HomeWithTheFirstRoom(1.0f)) << "home was never reached";
+  // A finished room opens the next at the boot; the room page leads back to the first.
+  ASSERT_NE(UIMainGroupController::Instance->ChooseRoomPart(), nullptr);
+  UIMainGroupController::Instance->ChooseRoomPart()->ChangeRoom(1);
+  ASSERT_TRUE(RunUntil([] {
+    Room* in = RoomManager::Instance()->CurrentInRoom();
+    return in && in->Id() == 1 && in->IsCurrentRoomReady() && UIMainGroupController::Instance->IsCurPageHome();
+  }, 60 * 20)) << "the first room was not entered again";
+  EXPECT_TRUE(RoomManager::Instance()->CurrentInRoom()->IsAllMainNodesFinished());
+  RunSeconds(1.5f);
+  const std::vector<engine::Color> full = Shoot("home-room-decorated");
+  ASSERT_EQ(full.size(), half.size());
+  size_t changed = 0;
+  for (size_t i = 0; i < full.size(); ++i)
+    changed += std::abs(half[i].r - full[i].r) + std::abs(half[i].g - full[i].g) + std::abs(half[i].b - full[i].b) > 0.1f;
+  EXPECT_GT(changed, full.size() / 100) << "the room's second half of items is not drawn";
 }
 
 }  // namespace

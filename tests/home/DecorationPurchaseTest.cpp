@@ -20,7 +20,7 @@ using namespace storage_testing;
 
 namespace {
 
-// Room 1: 10101 costs 10 stars (gives 10113 along); 10112 takes two videos once 10102 is owned.
+// Room 1: 10101, priced at 10 stars here, gives 10113 along; 10112 takes two videos once 10102 is owned.
 constexpr int64_t kCoinNode = 10101, kAdNode = 10112, kOpensAdNode = 10102;
 
 class DecorationPurchaseTest : public StorageTest {
@@ -34,6 +34,8 @@ class DecorationPurchaseTest : public StorageTest {
     InitManager();
     Quenlow::MainDataConfigManager::Instance()->InitConfigs();
     HomeDataConfigManager::Instance()->InitConfigs();
+    // A price of several stars, so that the cases stand either side of it.
+    HomeDataConfigManager::Instance()->GetRoomNode(kCoinNode)->price = 10;
     engine::Camera::SetScreenSize(1080, 1920);
     RoomManager::Instance()->InitStorage();
   }

@@ -84,7 +84,7 @@ TEST_F(HomeDataConfigManagerTest, TheShippedRoomsChainAndAnswerTheirLookupsWitho
   // Prices: coins, diamonds, a compound price and an advert price.
   auto coin = given->GetCost();
   EXPECT_EQ(coin->type, 3);
-  EXPECT_EQ(coin->cost, 10);
+  EXPECT_EQ(coin->cost, 1) << "the first won level's star buys the room's first node";
   EXPECT_EQ(coin->ToResource(), 201);
   auto diamonds = Tables()->GetRoomNode(10103);
   EXPECT_EQ(diamonds->GetCost()->type, 2);

@@ -383,4 +383,17 @@ TEST_F(RoomTest, OldSavesAreRepaired) {
   EXPECT_EQ(Rooms()->GetUnlockRoomByResID(123), 0);
 }
 
+// A focus with nothing to move to (no node, or a room without its camera) still calls back: a host layer
+// entered after it under the touch mask is entered, and the mask lifts.
+TEST_F(RoomTest, AFocusWithNothingToMoveStillCallsBack) {
+  int calls = 0;
+  RoomOne()->FocusOn(nullptr, [&] { ++calls; });
+  EXPECT_EQ(calls, 1);
+  Room* room = RoomOne();
+  room->SetCamera(nullptr);
+  room->FocusOn(room->GetNode(kFirstA), [&] { ++calls; });
+  EXPECT_EQ(calls, 2);
+  room->FocusOn(nullptr, nullptr);  // no callback: nothing to call
+}
+
 }  // namespace

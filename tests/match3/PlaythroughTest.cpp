@@ -2,6 +2,8 @@
 // and replay.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -48,6 +50,51 @@ TEST_P(PlaythroughTest, EveryLevelEndsInAResultWithTheBoardFreeAfterEveryTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladder, PlaythroughTest, ::testing::Range(0, kShards));
+
+// Levels of the ladder with the home between them; the wider sweep sets HALVORY_HOME_LADDER_LEVELS to "all".
+size_t HomeLadderLevels() {
+  const char* text = std::getenv("HALVORY_HOME_LADDER_LEVELS");
+  if (!text || !*text) return 4;
+  if (std::string(text) == "all") return SIZE_MAX;
+  char* end = nullptr;
+  unsigned long n = std::strtoul(text, &end, 10);
+  if (*end != '\0' || n == 0) throw std::invalid_argument(std::string("HALVORY_HOME_LADDER_LEVELS: bad count \"") + text + "\"");
+  return n;
+}
+
+class HomeLadderTest : public engine::testing::EngineTest {};
+
+// The ladder played in order with the stars of each win spent on the cheapest open node: every level ends
+// cleanly, every star won is in the wallet or in a node bought, and each purchase left its choice.
+TEST_F(HomeLadderTest, EachWinsStarGoesToTheCheapestOpenNodeAndNothingIsLost) {
+  const uint32_t seeds = SeedCount() == 3 ? 1 : SeedCount();
+  for (uint32_t seed = 1; seed <= seeds; ++seed) {
+    const halvory::testing::LadderRun run = halvory::testing::PlayLadderWithHome(seed, HomeLadderLevels());
+    ASSERT_TRUE(run.Passed()) << run.Describe();
+    int32_t wins = 0;
+    for (const BotRun& level : run.levels) wins += level.end == BotEnd::Win ? 1 : 0;
+    ASSERT_GT(wins, 0) << run.Describe();
+    ASSERT_FALSE(run.decorations.empty()) << "the first win buys the first node\n" << run.Describe();
+    EXPECT_EQ(run.decorations.front().rfind("1:10101=", 0), 0u) << run.Describe();
+
+    halvory::testing::BootHomeModels();
+    int32_t spent = 0;
+    for (int32_t roomId : {1, 2}) {
+      if (!RoomManager::Instance()->IsRoomUnlocked(roomId)) continue;
+      Room* room = RoomManager::Instance()->GetRoom(roomId);
+      for (const auto& row : room->Data()->NodeConfigs()) {
+        if (!room->Data()->IsNodeOwned(row->id) || row->IsBindGiveNode()) continue;
+        const auto cost = row->GetCost();
+        if (cost && cost->ToResource() == static_cast<int32_t>(ResourceId::Coin)) spent += cost->cost;
+        if (!room->GetNodeFirstItem(row->id).empty()) {
+          EXPECT_FALSE(room->Data()->SelectedItemIdOrEmpty(row->id).empty()) << "node " << row->id;
+        }
+      }
+    }
+    EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin) + spent, wins) << run.Describe();
+    engine::Application::ResetForTests();
+  }
+}
 
 class PlayerBotTest : public engine::testing::EngineTest {};
 

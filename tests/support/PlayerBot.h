@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "framework/core/DebugSettings.h"
 #include "engine/core/Application.h"
@@ -31,6 +32,16 @@
 #include "match3/MatchGameMain.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
+#include "analytics/QLBI.h"
+#include "app/FirstRunGrant.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "economy/ResourceId.h"
+#include "economy/UserData.h"
+#include "framework/core/CoroutineManager.h"
+#include "home/Room.h"
+#include "home/RoomManager.h"
+#include "home/decoration/DecorationPurchase.h"
+#include "home/model/HomeDataConfigManager.h"
 #include "support/InputTesting.h"
 
 namespace halvory::testing {
@@ -197,16 +208,34 @@ inline constexpr const char* kUsualErrorLines[] = {"MatchConfigManager.Instance 
                                                    "m_BonusItems的数量是", "处理BonusTime的GBO",
                                                    "[ Error ]m_RItem is NULL !!!!", "Register a exsit most color"};
 
+// Error lines logged while it lives, but for the usual ones, joined by " | " (the first 600 characters).
+struct UnusualErrors {
+  std::string text;
+  engine::EventToken token;
+  UnusualErrors()
+      : token(engine::Debug::logMessageReceived().Add(
+            [this](const std::string& line, const std::string&, engine::LogType type) {
+              if ((type != engine::LogType::Error && type != engine::LogType::Exception) || text.size() >= 600) return;
+              for (const char* usual : kUsualErrorLines)
+                if (line.find(usual) != std::string::npos) return;
+              text += (text.empty() ? "" : " | ") + line;
+            })) {}
+  ~UnusualErrors() { engine::Debug::logMessageReceived().Remove(token); }
+  UnusualErrors(const UnusualErrors&) = delete;
+  UnusualErrors& operator=(const UnusualErrors&) = delete;
+};
+
 // The level's board in its scene, as the game loads it, from a fresh engine and a new player's save: null, with
-// the reason, when the board takes no taps within `firstInput` rendered frames. The caller has set up the
-// engine's folders.
-inline MatchGame::MatchGameMain* LoadLevelScene(int32_t level, uint32_t seed, int32_t firstInput, std::string& failure) {
+// the reason, when the board takes no taps within `firstInput` rendered frames; with `freshSave` false, over the
+// save the last run left. The caller has set up the engine's folders.
+inline MatchGame::MatchGameMain* LoadLevelScene(int32_t level, uint32_t seed, int32_t firstInput, std::string& failure,
+                                               bool freshSave = true) {
   using namespace MatchGame;
   engine::Application::ResetForTests();
   engine::Random::InitState(seed);
   engine::Camera::SetScreenSize(1080, 1920);
   engine::Screen::SetResolution(1080, 1920);
-  engine::Prefs::DeleteAll();
+  if (freshSave) engine::Prefs::DeleteAll();
   QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
   MatchConfigManager::Instance()->InitConfigs();
   MatchGameData::Instance()->SetLevelLayout(level);
@@ -238,25 +267,15 @@ inline MatchGame::MatchGameMain* LoadLevelScene(int32_t level, uint32_t seed, in
 // level's outcome runs it; a loss takes no continue), and the run fails at the first broken promise. With `replay` the
 // taps are given at their logic frames instead of chosen.
 inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = {},
-                        const std::vector<BotTap>* replay = nullptr) {
+                        const std::vector<BotTap>* replay = nullptr, bool freshSave = true) {
   using namespace MatchGame;
   BotRun run;
   run.level = level;
   run.seed = seed;
-  std::string errors;
-  auto errorToken = engine::Debug::logMessageReceived().Add(
-      [&errors](const std::string& text, const std::string&, engine::LogType type) {
-        if ((type != engine::LogType::Error && type != engine::LogType::Exception) || errors.size() >= 600) return;
-        for (const char* usual : kUsualErrorLines)
-          if (text.find(usual) != std::string::npos) return;
-        errors += (errors.empty() ? "" : " | ") + text;
-      });
-  struct Unlisten {
-    engine::EventToken token;
-    ~Unlisten() { engine::Debug::logMessageReceived().Remove(token); }
-  } unlisten{errorToken};
+  UnusualErrors unusual;
+  const std::string& errors = unusual.text;
 
-  MatchGameMain* board = LoadLevelScene(level, seed, limits.firstInput, run.failure);
+  MatchGameMain* board = LoadLevelScene(level, seed, limits.firstInput, run.failure, freshSave);
   if (!board) return run;
   if (!errors.empty()) {
     run.failure = "errors logged while the level loaded: " + errors;
@@ -386,6 +405,142 @@ inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = 
       }
       frame();
     }
+  }
+  engine::Application::ResetForTests();
+  return run;
+}
+
+// A player's ladder with the home between levels: each level played by the bot over the save the last step
+// left (a lost level is played again, up to `triesPerLevel` times), and after each win its star spent, with what
+// is left of earlier wins, on the cheapest open node of the current room through the purchase model the
+// decoration windows call; the node's first choice confirmed; a finished room's chest taken and the next room
+// unlocked, until every shipped room is finished or the ladder ends.
+struct LadderRun {
+  uint32_t seed = 0;
+  std::vector<BotRun> levels;             // every level played, retries included, in order
+  std::vector<std::string> decorations;   // "room:node=item" in the order bought
+  std::vector<int32_t> finishedRooms;
+  bool everyRoomFinished = false;
+  std::string failure;
+
+  bool Passed() const { return failure.empty(); }
+  // What reproduces the run: the seed, and each level's seed and taps.
+  std::string Describe() const {
+    std::string out = fmt::format("ladder seed {}: {} levels played, {} nodes bought, rooms finished [{}]{}{}", seed,
+                                  levels.size(), decorations.size(), fmt::join(finishedRooms, " "),
+                                  failure.empty() ? "" : "\n  failed: ", failure);
+    for (const BotRun& r : levels) out += "\n  " + r.Describe();
+    return out;
+  }
+};
+
+// The home as the save holds it: the tables, the rooms and the wallet, with no window.
+inline void BootHomeModels() {
+  engine::Application::ResetForTests();
+  engine::Camera::SetScreenSize(1080, 1920);
+  engine::Screen::SetResolution(1080, 1920);
+  QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+  Framework::CoroutineManager::Instance()->Init();
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  HomeDataConfigManager::Instance()->InitConfigs();
+  RoomManager::Instance()->InitStorage();
+}
+
+// One decoration step between levels (a won level's close has granted its star): the cheapest open node the
+// wallet pays for bought and its first item chosen, again while one is left; a finished room's chest taken and
+// the next room unlocked. The failure, or empty.
+inline std::string DecorateBetweenLevels(LadderRun& run) {
+  UnusualErrors unusual;
+  BootHomeModels();
+  auto* wallet = UserData::Instance();
+  auto* tables = HomeDataConfigManager::Instance();
+  auto* rooms = RoomManager::Instance();
+  for (int32_t step = 0; step < 200 && unusual.text.empty(); ++step) {
+    Room* room = rooms->CurrentInOrMaxUnLockedRoom();
+    if (!room) return "no room to decorate";
+    if (room->IsAllMainNodesFinished()) {
+      const RoomRewardJson* chest = tables->GetRoomFinishRewards(room->ResId());
+      if (chest && !room->Data()->HasRoomRewardGain(chest->id)) {
+        room->TryFinishRoom();
+        if (!room->Data()->HasRoomRewardGain(chest->id)) return fmt::format("room {}'s chest was not taken", room->Id());
+        run.finishedRooms.push_back(room->Id());
+      }
+      const int32_t next = tables->GetNextRoomID(room->Id());
+      if (next == -1 || tables->IsToBeContinuedRoom(next)) {
+        run.everyRoomFinished = true;
+        break;
+      }
+      if (rooms->IsRoomUnlocked(next)) return fmt::format("room {} is unlocked but not the room in play", next);
+      rooms->UnLockRoom(next);
+      continue;
+    }
+    // The room itself and the layers its owned host nodes open, as a player enters them from their bubble.
+    std::vector<int32_t> layers{0};
+    for (const auto& row : room->Data()->NodeConfigs())
+      if (row->hostID >= 1 && room->Data()->IsNodeOwned(row->id)) layers.push_back(row->hostID);
+    std::shared_ptr<TableRoom_Node> cheapest;
+    int32_t cheapestCost = 0, cheapestLayer = 0;
+    for (int32_t layer : layers) {
+      room->SetHostLayer(layer, true);
+      room->UpdateCurrentSuggestNode();
+      for (const auto& [id, row] : room->SuggestNodes()) {
+        const auto cost = row->GetCost();
+        // Videos are not the bot's to watch; stars and gold are its to spend.
+        if (room->Data()->IsNodeOwned(id) || !cost ||
+            (cost->ToResource() != static_cast<int32_t>(ResourceId::Coin) &&
+             cost->ToResource() != static_cast<int32_t>(ResourceId::Diamond)))
+          continue;
+        if (!wallet->CanAford(static_cast<ResourceId>(cost->ToResource()), cost->cost)) continue;
+        if (!cheapest || cost->cost < cheapestCost) cheapest = row, cheapestCost = cost->cost, cheapestLayer = layer;
+      }
+    }
+    room->SetHostLayer(cheapestLayer, true);
+    room->UpdateCurrentSuggestNode();
+    if (!cheapest) break;
+    const bool sold = DecorationPurchase::BuyWithPrice(room, cheapest->id);
+    room->ResetHostLayer();
+    if (!sold)
+      return fmt::format("node {} of room {} was not sold for {}", cheapest->id, room->Id(), cheapestCost);
+    const std::string item = room->GetNodeFirstItem(cheapest->id);
+    if (!item.empty()) room->SetSelectedItem(cheapest->id, item);
+    room->UpdateCurrentSuggestNode();
+    QuenlowSDK::Storage::StorageManager::Instance()->SaveToLocal();
+    run.decorations.push_back(fmt::format("{}:{}={}", room->Id(), cheapest->id, item));
+  }
+  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+  storage->SaveToLocal();
+  storage->WaitForSaves();
+  if (!unusual.text.empty()) return "errors logged while decorating: " + unusual.text;
+  return {};
+}
+
+inline LadderRun PlayLadderWithHome(uint32_t seed, size_t levelCount, int32_t triesPerLevel = 3,
+                                    const BotLimits& limits = {}) {
+  LadderRun run;
+  run.seed = seed;
+  const std::vector<int32_t> ladder = LadderLevels();
+  // A new player: an empty save and the starting grant, as the first boot gives it.
+  engine::Prefs::DeleteAll();
+  BootHomeModels();
+  FirstRun::Grant();
+  QuenlowSDK::Storage::StorageManager::Instance()->SaveToLocal();
+  QuenlowSDK::Storage::StorageManager::Instance()->WaitForSaves();
+  if (std::string failure = DecorateBetweenLevels(run); !failure.empty()) {
+    run.failure = failure;
+    return run;
+  }
+  for (size_t i = 0; i < std::min(levelCount, ladder.size()) && run.failure.empty() && !run.everyRoomFinished; ++i) {
+    bool won = false;
+    for (int32_t attempt = 0; attempt < triesPerLevel && !won; ++attempt) {
+      run.levels.push_back(PlayLevel(ladder[i], seed + 1000u * static_cast<uint32_t>(attempt), limits, nullptr, false));
+      const BotRun& level = run.levels.back();
+      if (!level.Passed()) {
+        run.failure = fmt::format("level {} failed", level.level);
+        return run;
+      }
+      won = level.end == BotEnd::Win;
+    }
+    run.failure = DecorateBetweenLevels(run);
   }
   engine::Application::ResetForTests();
   return run;

@@ -39,7 +39,7 @@ namespace ui_testing {
 namespace {
 
 using Status = UIDecorationMainController::DecoStatus;
-constexpr int32_t kNode = 10101;  // the room's first node: 10 stars, three choices
+constexpr int32_t kNode = 10101;  // the room's first node: three choices
 
 // A story window that keeps its chain open until the test ends it.
 struct HeldDialogue : Home::Story::IStoryDialogue {
@@ -90,6 +90,8 @@ class DecorationWindowTest : public RewardTest {
     RoomManager::Instance()->InitStorage();
     // The first node shows its bubble outside the preview as a node of several prices does.
     Row(kNode)->node_Constraint.push_back(-6);
+    // A price of several stars, so that a lack can be shown.
+    Row(kNode)->price = 10;
   }
   void TearDown() override {
     UINodePurcharsePanel::ShowLackResMsgBox = nullptr;

@@ -27,11 +27,16 @@
 namespace ui_testing {
 namespace {
 
-// Room 1 opens with 10101 (10 stars) and 10102 (20 stars), the two keys of chest 1011.
+// Room 1 opens with 10101 (priced at 10 stars here) and 10102 (20 stars), the two keys of chest 1011.
 constexpr int32_t kFirst = 10101, kSecond = 10102, kChest = 1011;
 
 class RoomDecorWindowTest : public RoomWindowTest {
  protected:
+  void SetUp() override {
+    RoomWindowTest::SetUp();
+    // A price of several stars, so that a lack can be shown.
+    HomeDataConfigManager::Instance()->GetRoomNode(kFirst)->price = 10;
+  }
   static Room* TheRoom() { return RoomManager::Instance()->CurrentInRoom(); }
   static std::shared_ptr<TableRoom_Node> Row(int32_t id) { return HomeDataConfigManager::Instance()->GetRoomNode(id); }
   static void SetCoins(int32_t n) { UserData::Instance()->SetRes(ResourceId::Coin, n); }
