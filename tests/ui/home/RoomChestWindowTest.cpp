@@ -103,6 +103,19 @@ TEST_F(RoomChestWindowTest, TheFirstTapOpensTheChestTheNextClosesItAndTheCallbac
   RunSeconds(1.0f);
   EXPECT_FALSE(Open(UINameConst::RoomChest));
   EXPECT_EQ(calls, 1);
+
+  // A player tapping steadily faster than the opening lasts still opens the chest and closes it.
+  calls = 0;
+  chest = UIRoomChestRewardController::Show(Rewards(3), true, [&] { ++calls; });
+  ASSERT_NE(chest, nullptr);
+  RunSeconds(0.5f);
+  for (int tap = 0; tap < 20 && Open(UINameConst::RoomChest); ++tap) {
+    TapAt(chest, UIRoomChestRewardController::kTap);
+    RunSeconds(0.3f);
+  }
+  RunSeconds(1.0f);
+  EXPECT_FALSE(Open(UINameConst::RoomChest));
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(RoomChestWindowTest, TheBackKeyClosesTheChestOpenedOrNotAndRunsTheCallbackOnce) {

@@ -111,10 +111,9 @@ void UIRoomChestRewardController::OnCloseClick() {
     Quenlow::AudioManager::PlaySound("Sfx_chest_open");
     m_SoundOpen = true;
   }
-  const int32_t play = ++m_OpenPlays;
-  PlayAni(kOpenState, [this, play] {
-    if (play == m_OpenPlays) m_Open = true;
-  });
+  // Each play marks the chest open when its time is up, so taps during the opening replay it but cannot
+  // keep the chest from opening.
+  PlayAni(kOpenState, [this] { m_Open = true; });
 }
 
 bool UIRoomChestRewardController::OnBack() {

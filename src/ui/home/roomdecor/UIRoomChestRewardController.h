@@ -46,6 +46,4 @@ class UIRoomChestRewardController : public UIWindowController {
   engine::Ref<engine::GameObject> m_ShowObj;
   bool m_SoundOpen = false;
   bool m_Closing = false;
-  // Only the latest play of the opening state marks the chest open.
-  int32_t m_OpenPlays = 0;
 };
