@@ -14,12 +14,14 @@
 #include "app/SceneFsm.h"
 #include "app/SceneFsmStates.h"
 #include "app/TMatchGameStates.h"
+#include "economy/ItemAutoClaimModel.h"
 #include "economy/ItemModel.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
+#include "services/LocaleConfigManager.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
@@ -38,12 +40,12 @@ using halvory::testing::TMatchRun;
 using QuenlowSDK::Storage::StorageTMatch;
 
 constexpr int64_t kNow = 1767139200000;  // 2025-12-31 00:00 UTC
-constexpr int32_t kTicket = 50002;
 constexpr int32_t kLastLevel = 30;
 // The ladder is split over several test cases so that they run side by side.
 constexpr int kShards = 6;
-// The short form's levels: the first (its tutorial), the preparation and booster guides, and later piles.
-const std::vector<int32_t> kShortLevels = {1, 3, 5, 9, 12, 20};
+// The short form's levels: the first, the preparation and booster guides, the golden hatter's and the weekly
+// challenge's, and later piles.
+const std::vector<int32_t> kShortLevels = {1, 2, 3, 5, 8, 12, 15, 20, 25, 30};
 
 class TMatchTestGame : public Framework::Game {
  protected:
@@ -74,7 +76,7 @@ bool LongForm() {
 
 class TMatchLadderFixture : public StorageTest {
  protected:
-  // A fresh engine and a player at this main level with lives to spend, in the lobby as the home screen's
+  // A fresh engine and a new player's save at this main level, in the lobby as the home screen's
   // entrance opens it; then the bot's run.
   TMatchRun PlayFromLobby(int32_t level, uint32_t seed, const std::vector<BotTap>* replay = nullptr) {
     engine::Application::ResetForTests();
@@ -87,13 +89,15 @@ class TMatchLadderFixture : public StorageTest {
     QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
     InitManager();
     ItemModel::Instance()->InitCfg();
+    // A new player's first load grants the starting items (the mode's tickets and boosters among them).
+    ItemAutoClaimModel::Instance()->InitCfg();
+    ItemAutoClaimModel::Instance()->ClaimInitItem();
+    LocaleConfigManager::Instance()->InitConfigs();
     TMatchModel::Instance()->Init();
     engine::Screen::SetResolution(1080, 1920);
     engine::Camera::SetScreenSize(1080, 1920);
     UIManager::Instance()->Init();
     Get<StorageTMatch>()->SetMainLevel(level);
-    auto* items = ItemModel::Instance();
-    if (items->GetNum(kTicket) < 5) items->Add(kTicket, 5 - items->GetNum(kTicket));
     engine::GameObject::Create("Main")->AddComponent<TMatchTestMain>();
     auto fsm = engine::GameObject::Create("SceneFsm");
     engine::DontDestroyOnLoad(fsm);
