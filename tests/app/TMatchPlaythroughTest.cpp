@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
 #include "services/LocaleConfigManager.h"
+#include "sdk/util/DebugUtil.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
@@ -78,7 +80,9 @@ class TMatchLadderFixture : public StorageTest {
  protected:
   // A fresh engine and a new player's save at this main level, in the lobby as the home screen's
   // entrance opens it; then the bot's run.
-  TMatchRun PlayFromLobby(int32_t level, uint32_t seed, const std::vector<BotTap>* replay = nullptr) {
+  // `afterFrame` runs after each frame of the game.
+  TMatchRun PlayFromLobby(int32_t level, uint32_t seed, const std::vector<BotTap>* replay = nullptr,
+                          halvory::testing::TMatchBotLimits limits = {}, std::function<void()> afterFrame = {}) {
     engine::Application::ResetForTests();
     std::filesystem::remove_all(dataDir + "/persistent");
     engine::Prefs::DeleteAll();
@@ -106,7 +110,10 @@ class TMatchLadderFixture : public StorageTest {
     Framework::Main::Game()->ChangeState(StateLoading::Instance(), true, nullptr, false, std::any{});
     RunSeconds(0.25f);
     TMatchModel::Instance()->EnterMatchLobby();
-    TMatchPlayDriver driver(level, seed, [this] { RunFrames(1); }, {}, replay);
+    TMatchPlayDriver driver(level, seed, [&] {
+      RunFrames(1);
+      if (afterFrame) afterFrame();
+    }, limits, replay);
     TMatchRun run = driver.Play();
     engine::Application::ResetForTests();
     return run;
@@ -147,6 +154,32 @@ TEST_F(TMatchPlayerBotTest, APrintedRunReplaysToTheSameEnd) {
   EXPECT_EQ(again.end, run.end);
   EXPECT_EQ(again.logicFrames, run.logicFrames);
   EXPECT_EQ(again.taps, run.taps);
+}
+
+// What the bot checks fails a run and says so: no result within the level's time, an error line nobody expects,
+// and a replay whose taps run out before the level ends.
+TEST_F(TMatchPlayerBotTest, ASoftLockAnUnexpectedErrorAndAShortReplayFailTheRun) {
+  halvory::testing::TMatchBotLimits noTime;
+  noTime.spareTime = -1000.0f;
+  const TMatchRun late = PlayFromLobby(2, 7, nullptr, noTime);
+  EXPECT_FALSE(late.Passed());
+  EXPECT_NE(late.Describe().find("failed: no result within the level's"), std::string::npos) << late.Describe();
+
+  int frames = 0;
+  const TMatchRun noisy = PlayFromLobby(2, 7, nullptr, {}, [&frames] {
+    if (++frames == 100) QuenlowSDK::DebugUtil::LogError("TMatchPlayerBotTest: a fault nobody expects");
+  });
+  EXPECT_FALSE(noisy.Passed());
+  EXPECT_NE(noisy.failure.find("errors logged: TMatchPlayerBotTest: a fault nobody expects"), std::string::npos)
+      << noisy.Describe();
+
+  const TMatchRun run = PlayFromLobby(2, 7);
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  ASSERT_GE(run.taps.size(), 2u);
+  const std::vector<BotTap> cut(run.taps.begin(), run.taps.end() - 2);
+  const TMatchRun shorter = PlayFromLobby(2, 7, &cut);
+  EXPECT_FALSE(shorter.Passed());
+  EXPECT_NE(shorter.failure.find("ran out"), std::string::npos) << shorter.Describe();
 }
 
 TEST(TMatchPlayerBotChoiceTest, ABoosterThenATripleThenTheKindMostOnTheTray) {
