@@ -303,7 +303,9 @@ class TMatchPlayDriver {
           phase = Phase::Level;
           phaseStart = playStart = f;
           const auto& data = TMatchSystem::LevelController->LevelData();
+          // The layout's time, or more when a level-start boost added some.
           levelTime = data && data->layoutCfg ? static_cast<float>(data->layoutCfg->LevelTimes) : 0.0f;
+          if (data) levelTime = std::max(levelTime, data->LastTimes);
           continue;
         }
         if (FollowGuide() || AnswerWindows() || leftLobby) continue;
@@ -318,6 +320,7 @@ class TMatchPlayDriver {
       }
       if (phase == Phase::Level) {
         auto* hud = TMatchMainModel::Opened();
+        m_Run.logicFrames = f - playStart;
         if (!hud || !TMatchSystem::LevelController) return Fail("the level closed without a result");
         if (hud->WouldRun() && !hud->IsFrozen()) ++runFrames; else ++stillFrames;
         if (runFrames > (levelTime + m_Limits.spareTime) * 60)
