@@ -300,7 +300,9 @@ bool Tween::GoTo(double elapsed, bool callbacks) {
     Fire(onUpdate_);
     if (!active_) return false;
     const int32_t completed = complete ? loops_ : loop;
-    for (int32_t k = previousCompleted; k < completed; ++k) {
+    // Without a step callback there is nothing to count: a tween of endless loops completed at once must not
+    // walk them.
+    for (int32_t k = previousCompleted; onStepComplete_ && k < completed; ++k) {
       Fire(onStepComplete_);
       if (!active_) return false;
     }

@@ -1,11 +1,16 @@
 // The mode model's life cycle, main level, tickets, boosters and level entry parameter.
 #include "triplematch/TMatchModel.h"
 
+#include <charconv>
+
 #include "analytics/QLBI.h"
 #include "config/tables/GameConfigManager.h"
+#include "economy/ItemAutoClaimModel.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/AudioClip.h"
 #include "engine/ui/Canvas.h"
+#include "match3/MatchConfigManager.h"
+#include "progress/level/InGameLevelSubSystem.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
@@ -53,6 +58,24 @@ void TMatchModel::Init() {
 }
 
 void TMatchModel::Release() { isInit = false; }
+
+namespace {
+// The economy's start-up grant asks the mode whether it is open.
+[[maybe_unused]] const bool kUnlockServed = (ItemAutoClaimModel::IsTMatchUnlocked = &TMatchModel::IsTMatchUnlocked, true);
+}  // namespace
+
+bool TMatchModel::IsTMatchUnlocked() {
+  const auto& global = MatchGame::MatchConfigManager::Instance()->GlobalData();
+  if (!global || !InGameLevelSubSystem::HasInstance()) return false;
+  const std::string& text = global->TMatchStartLevel;
+  int32_t start = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), start);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    DebugUtil::LogError("TMatchModel: TMatchStartLevel \"{0}\" of the match-3 global row is not a whole number", text);
+    return false;
+  }
+  return InGameLevelSubSystem::Instance()->GetCurLevelCount() > start;
+}
 
 int32_t TMatchModel::GetMainLevel() { return Record()->MainLevel(); }
 

@@ -52,8 +52,9 @@ class TMatchModel : public Framework::Singleton<TMatchModel> {
   // Life cycle: Init sets up the booster ids once; Release undoes it.
   void Init();
   void Release();
-  // The mode's unlock comes with its entrance on the home screen; until then it is locked.
-  static bool IsTMatchUnlocked() { return false; }
+  // Unlocked once the match-3 level count is above the match-3 global row's `TMatchStartLevel`; a missing row
+  // or a start level that is not a whole number leaves the mode locked.
+  static bool IsTMatchUnlocked();
 
   // The next main level of the mode; a stored level below 1 is stored as 1 and answers 1.
   int32_t GetMainLevel();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,9 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "config/tables/TMatchConfigManager.h"
+#include "economy/ItemAutoClaimModel.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
+#include "match3/MatchConfigManager.h"
+#include "progress/level/InGameLevelSubSystem.h"
+#include "storage/records/StorageM3Game.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/SdkLogCapture.h"
@@ -374,3 +379,32 @@ TEST_F(TMatchModelTest, DamagedStoredLevelsAreGeneratedAgain) {
 }
 
 }  // namespace
+
+// The mode opens once the match-3 level count is above the global row's start level; equal counts, no row and a
+// start level that is not a number leave it locked.
+TEST_F(TMatchModelTest, TheModeUnlocksAboveTheMatch3StartLevel) {
+  struct Case {
+    std::optional<std::string> start;  // none: no global row
+    int32_t played;
+    bool unlocked;
+  } cases[] = {{"25", 24, false}, {"25", 25, true}, {"25", 26, true}, {"25", 0, false}, {"0", 0, true},
+               {std::nullopt, 99, false}, {"", 99, false}, {"25x", 99, false}, {"x", 99, false}};
+  InGameLevelSubSystem::Instance();
+  auto& global = MatchGame::MatchConfigManager::Instance()->GlobalData();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start.value_or("no row") + " / " + std::to_string(c.played));
+    global.reset();
+    if (c.start) {
+      global.emplace();
+      global->TMatchStartLevel = *c.start;
+    }
+    Get<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(c.played);
+    log.clear();
+    EXPECT_EQ(TMatchModel::IsTMatchUnlocked(), c.unlocked);
+    ASSERT_TRUE(ItemAutoClaimModel::IsTMatchUnlocked) << "the mode serves the economy its answer";
+    EXPECT_EQ(ItemAutoClaimModel::IsTMatchUnlocked(), c.unlocked);
+    const bool malformed = c.start && (c.start->empty() || c.start->find_first_not_of("0123456789") != std::string::npos);
+    EXPECT_EQ(LogContains("TMatchStartLevel \"" + c.start.value_or("") + "\" of the match-3 global row is not a whole number"),
+              malformed);
+  }
+}

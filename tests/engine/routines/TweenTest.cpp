@@ -1,4 +1,5 @@
 // Tween timing, loops, control, callbacks, targets and time scale, driven by the test clock.
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -194,6 +195,25 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
   EXPECT_EQ(calls, (std::vector<std::string>{"b.start", "b.step", "b.complete", "b.kill"}));
   b->Kill(true);  // already dead: nothing more
   EXPECT_EQ(calls.size(), 4u);
+}
+
+// A bob of the largest loop count (the guides' "forever") completed by a kill, as a scene change kills every
+// tween: it ends at once, without walking its two billion loops.
+TEST_F(TweenTest, KillingAndCompletingTheLargestLoopCountEndsAtOnce) {
+  for (bool viaKill : {true, false}) {
+    calls.clear();
+    auto t = FloatTo(1.0f, 0.5f)->SetLoops(std::numeric_limits<int32_t>::max(), LoopType::Yoyo);
+    t->OnComplete([this] { calls.push_back("complete"); });
+    RunFrames(10, 0.02f);
+    const auto start = std::chrono::steady_clock::now();
+    if (viaKill)
+      EXPECT_EQ(Tween::KillAll(true), 1);
+    else
+      t->Complete();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(calls, std::vector<std::string>{"complete"});
+    EXPECT_FALSE(t->IsActive());
+  }
 }
 
 TEST_F(TweenTest, CompletePauseRestartAndGoto) {

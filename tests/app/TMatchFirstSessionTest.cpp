@@ -1,0 +1,93 @@
+// A player's first triple-match session in the real game, driven only by taps at screen positions: home's
+// entrance to the lobby, the first level won by the player bot, the lobby again, its back button home, and a
+// restart that finds the level passed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/DecorationHome.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Text.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "storage/records/StorageTMatch.h"
+#include "support/TMatchPlayerBot.h"
+#include "triplematch/TMatchLevelData.h"
+#include "triplematch/TMatchModel.h"
+#include "ui/tmatch/UITMatchRootController.h"
+
+namespace {
+
+using halvory::testing::BotEnd;
+using halvory::testing::TMatchPlayDriver;
+using halvory::testing::TMatchRun;
+
+const std::string kEntrance = "Root/BottomButtonGroup/ButtonTM";
+
+class TMatchFirstSessionTest : public halvory::testing::DecorationHome {
+ protected:
+  // A new player's first boot reaches the first board; the save then holds the match-3 levels that open the
+  // mode, and the next run starts home.
+  bool BootHomeWithTheModeOpen() {
+    if (!engine::SceneManager::LoadScene("Boot")) return false;
+    if (!RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30)) return false;
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(30);
+    if (!storage->SaveToLocal() || !storage->WaitForSaves()) return false;
+    NewProcessOnTheSameData();
+    return LandHome();
+  }
+  static std::string EntranceText() {
+    engine::GameObject* text = Child(UINameConst::UIMainGroup, kEntrance + "/Text");
+    auto label = text ? text->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
+    return label ? label->text() : std::string();
+  }
+  // A tap on a window's button where it is drawn, as often as it takes until `done`.
+  bool TapUntil(const std::string& window, const std::string& path, const std::function<bool()>& done, int frames) {
+    int sinceTap = 60;
+    return RunUntil([&] {
+      if (done()) return true;
+      if (++sinceTap >= 60)
+        if (auto at = TMatchPlayDriver::ButtonPoint(window, path)) {
+          engine::testing::Tap(*at);
+          sinceTap = 0;
+        }
+      return false;
+    }, frames);
+  }
+};
+
+TEST_F(TMatchFirstSessionTest, HomeToTheLobbyTheFirstLevelWonBackHomeAndARestartKeepsIt) {
+  ASSERT_TRUE(BootHomeWithTheModeOpen()) << "the returning player did not land home";
+  ASSERT_TRUE(TMatchModel::IsTMatchUnlocked());
+  EXPECT_EQ(TMatchModel::Instance()->GetMainLevel(), 1);
+  ASSERT_NE(Child(UINameConst::UIMainGroup, kEntrance), nullptr) << "home shows the triple-match entrance";
+  EXPECT_EQ(EntranceText(), "1");
+
+  ASSERT_TRUE(TapUntil(UINameConst::UIMainGroup, kEntrance, [] { return Scene() == SceneType::TMLobby; }, 60 * 10))
+      << "the entrance did not open the lobby";
+  // The first level from the lobby, with its tutorial, won.
+  const TMatchRun run = TMatchPlayDriver(1, 3, [this] { RunFrames(1); }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_EQ(run.end, BotEnd::Win) << run.Describe();
+  EXPECT_EQ(TMatchModel::Instance()->GetMainLevel(), 2);
+
+  // The lobby's back button leads home, where the entrance shows the next level.
+  ASSERT_TRUE(TapUntil(UINameConst::UITMatchRoot, "Root/ButtonBack",
+                       [] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20))
+      << "the lobby's back button did not lead home";
+  ASSERT_TRUE(RunUntil([] { return !EntranceText().empty(); }, 60 * 5));
+  EXPECT_EQ(EntranceText(), "2");
+
+  // The process ends without a goodbye; the next start finds the level passed and its result kept.
+  NewProcessOnTheSameData();
+  ASSERT_TRUE(LandHome()) << "a returning player did not start at home";
+  EXPECT_EQ(TMatchModel::Instance()->GetMainLevel(), 2);
+  EXPECT_EQ(EntranceText(), "2");
+  auto stored = TMatchLevelData::Parse(engine::Prefs::GetString(TMatchLevelData::kResultKey), "restart");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->level, 1);
+  EXPECT_TRUE(stored->win);
+}
+
+}  // namespace

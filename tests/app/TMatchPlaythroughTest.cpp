@@ -1,0 +1,222 @@
+// The triple-match ladder played from the lobby by the player bot, several seeds a level: each run ends in a
+// win or a loss within the level's time and lands back in a lobby that takes taps; and the bot's own choice and
+// replay.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/SceneFsm.h"
+#include "app/SceneFsmStates.h"
+#include "app/TMatchGameStates.h"
+#include "economy/ItemAutoClaimModel.h"
+#include "economy/ItemModel.h"
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Screen.h"
+#include "framework/core/Main.h"
+#include "services/LocaleConfigManager.h"
+#include "sdk/util/DebugUtil.h"
+#include "storage/StorageTestSupport.h"
+#include "storage/records/StorageTMatch.h"
+#include "support/TMatchPlayerBot.h"
+#include "triplematch/TMatchModel.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using namespace storage_testing;
+using halvory::testing::BotEnd;
+using halvory::testing::BotTap;
+using halvory::testing::TMatchPick;
+using halvory::testing::TMatchPlayDriver;
+using halvory::testing::TMatchPlayerBot;
+using halvory::testing::TMatchRun;
+using QuenlowSDK::Storage::StorageTMatch;
+
+constexpr int64_t kNow = 1767139200000;  // 2025-12-31 00:00 UTC
+constexpr int32_t kLastLevel = 30;
+// The ladder is split over several test cases so that they run side by side.
+constexpr int kShards = 6;
+// The short form's levels: the first, the preparation and booster guides, the golden hatter's and the weekly
+// challenge's, and later piles.
+const std::vector<int32_t> kShortLevels = {1, 2, 3, 5, 8, 12, 15, 20, 25, 30};
+
+class TMatchTestGame : public Framework::Game {
+ protected:
+  void _InitSubSystems() override {}
+};
+
+// The game's entry object with the mode's states and none of the rest of the game's sub-systems.
+class TMatchTestMain : public Framework::Main {
+ protected:
+  std::unique_ptr<Framework::Game> _CreateGame() override { return std::make_unique<TMatchTestGame>(); }
+};
+
+// Seeds 1..n per level; the wider sweep (scripts/playthrough) sets HALVORY_PLAYTHROUGH_SEEDS and plays the whole
+// ladder.
+uint32_t SeedCount() {
+  const char* text = std::getenv("HALVORY_PLAYTHROUGH_SEEDS");
+  if (!text || !*text) return 2;
+  char* end = nullptr;
+  unsigned long n = std::strtoul(text, &end, 10);
+  if (*end != '\0' || n == 0 || n > 100000)
+    throw std::invalid_argument(std::string("HALVORY_PLAYTHROUGH_SEEDS: bad count \"") + text + "\"");
+  return static_cast<uint32_t>(n);
+}
+bool LongForm() {
+  const char* text = std::getenv("HALVORY_PLAYTHROUGH_SEEDS");
+  return text && *text;
+}
+
+class TMatchLadderFixture : public StorageTest {
+ protected:
+  // A fresh engine and a new player's save at this main level, in the lobby as the home screen's
+  // entrance opens it; then the bot's run.
+  // `afterFrame` runs after each frame of the game.
+  TMatchRun PlayFromLobby(int32_t level, uint32_t seed, const std::vector<BotTap>* replay = nullptr,
+                          halvory::testing::TMatchBotLimits limits = {}, std::function<void()> afterFrame = {}) {
+    engine::Application::ResetForTests();
+    std::filesystem::remove_all(dataDir + "/persistent");
+    engine::Prefs::DeleteAll();
+    engine::WallClock::Set(clock);
+    clock->SetUtcMs(kNow);
+    engine::Random::InitState(seed);
+    log.clear();
+    QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+    InitManager();
+    ItemModel::Instance()->InitCfg();
+    // A new player's first load grants the starting items (the mode's tickets and boosters among them).
+    ItemAutoClaimModel::Instance()->InitCfg();
+    ItemAutoClaimModel::Instance()->ClaimInitItem();
+    LocaleConfigManager::Instance()->InitConfigs();
+    TMatchModel::Instance()->Init();
+    engine::Screen::SetResolution(1080, 1920);
+    engine::Camera::SetScreenSize(1080, 1920);
+    UIManager::Instance()->Init();
+    Get<StorageTMatch>()->SetMainLevel(level);
+    engine::GameObject::Create("Main")->AddComponent<TMatchTestMain>();
+    auto fsm = engine::GameObject::Create("SceneFsm");
+    engine::DontDestroyOnLoad(fsm);
+    fsm->AddComponent<SceneFsm>();
+    RunFrames(1);
+    Framework::Main::Game()->ChangeState(StateLoading::Instance(), true, nullptr, false, std::any{});
+    RunSeconds(0.25f);
+    TMatchModel::Instance()->EnterMatchLobby();
+    TMatchPlayDriver driver(level, seed, [&] {
+      RunFrames(1);
+      if (afterFrame) afterFrame();
+    }, limits, replay);
+    TMatchRun run = driver.Play();
+    engine::Application::ResetForTests();
+    return run;
+  }
+};
+
+class TMatchPlaythroughTest : public TMatchLadderFixture, public ::testing::WithParamInterface<int> {};
+
+// The short form plays a few levels; scripts/playthrough plays levels 1 to 30 with more seeds.
+TEST_P(TMatchPlaythroughTest, EveryLevelEndsInAWinOrALossWithinItsTimeAndTheLobbyTakesTapsAgain) {
+  std::vector<int32_t> levels = kShortLevels;
+  if (LongForm()) {
+    levels.clear();
+    for (int32_t l = 1; l <= kLastLevel; ++l) levels.push_back(l);
+  }
+  const uint32_t seeds = SeedCount();
+  for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += kShards)
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+      const TMatchRun run = PlayFromLobby(levels[i], seed);
+      EXPECT_TRUE(run.Passed()) << run.Describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TMatchLadder, TMatchPlaythroughTest, ::testing::Range(0, kShards));
+
+class TMatchPlayerBotTest : public TMatchLadderFixture {};
+
+// The printed taps replay the run: the same taps at the same frames end it the same way.
+TEST_F(TMatchPlayerBotTest, APrintedRunReplaysToTheSameEnd) {
+  const TMatchRun run = PlayFromLobby(2, 7);
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  const std::string printed = run.Describe();
+  EXPECT_NE(printed.find("level 2 seed 7:"), std::string::npos) << printed;
+  const auto taps = halvory::testing::ParseTaps(printed.substr(printed.find("taps: ") + 6));
+  EXPECT_EQ(taps, run.taps);
+  const TMatchRun again = PlayFromLobby(2, 7, &taps);
+  EXPECT_TRUE(again.Passed()) << again.Describe();
+  EXPECT_EQ(again.end, run.end);
+  EXPECT_EQ(again.logicFrames, run.logicFrames);
+  EXPECT_EQ(again.taps, run.taps);
+}
+
+// What the bot checks fails a run and says so: no result within the level's time, an error line nobody expects,
+// and a replay whose taps run out before the level ends.
+TEST_F(TMatchPlayerBotTest, ASoftLockAnUnexpectedErrorAndAShortReplayFailTheRun) {
+  halvory::testing::TMatchBotLimits noTime;
+  noTime.spareTime = -1000.0f;
+  const TMatchRun late = PlayFromLobby(2, 7, nullptr, noTime);
+  EXPECT_FALSE(late.Passed());
+  EXPECT_NE(late.Describe().find("failed: no result within the level's"), std::string::npos) << late.Describe();
+
+  int frames = 0;
+  const TMatchRun noisy = PlayFromLobby(2, 7, nullptr, {}, [&frames] {
+    if (++frames == 100) QuenlowSDK::DebugUtil::LogError("TMatchPlayerBotTest: a fault nobody expects");
+  });
+  EXPECT_FALSE(noisy.Passed());
+  EXPECT_NE(noisy.failure.find("errors logged: TMatchPlayerBotTest: a fault nobody expects"), std::string::npos)
+      << noisy.Describe();
+
+  const TMatchRun run = PlayFromLobby(2, 7);
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  ASSERT_GE(run.taps.size(), 2u);
+  const std::vector<BotTap> cut(run.taps.begin(), run.taps.end() - 2);
+  const TMatchRun shorter = PlayFromLobby(2, 7, &cut);
+  EXPECT_FALSE(shorter.Passed());
+  EXPECT_NE(shorter.failure.find("ran out"), std::string::npos) << shorter.Describe();
+}
+
+TEST(TMatchPlayerBotChoiceTest, ABoosterThenATripleThenTheKindMostOnTheTray) {
+  auto pick = [](int32_t id, bool target = false, bool booster = false) {
+    return TMatchPick{id, engine::Vector2(), target, booster};
+  };
+  struct Case {
+    std::vector<int32_t> tray;
+    std::vector<TMatchPick> pickable;
+    int32_t chosen;  // 0: none
+  } cases[] = {
+      {{}, {}, 0},
+      // Two on the tray: the third completes the triple, over a kind with one.
+      {{101, 102, 102}, {pick(101), pick(102)}, 102},
+      // A booster item leaves the tray alone: it goes first.
+      {{102, 102}, {pick(102), pick(50022, false, true)}, 50022},
+      // No pair: a kind on the tray, over one the level asks for.
+      {{101, 104}, {pick(101), pick(102, true)}, 101},
+      // Nothing of the tray in view: a kind the level asks for, then the kind with most in view.
+      {{104}, {pick(101), pick(102, true)}, 102},
+      {{}, {pick(101), pick(105), pick(105)}, 105},
+  };
+  for (const Case& c : cases) {
+    TMatchPlayerBot bot(1);
+    auto at = bot.Choose(c.tray, c.pickable);
+    EXPECT_EQ(at ? c.pickable[*at].id : 0, c.chosen) << c.pickable.size();
+  }
+  // Ties are drawn from the seed, the same for the same seed.
+  std::set<int32_t> seen;
+  const std::vector<TMatchPick> tie = {pick(101), pick(102)};
+  for (uint32_t seed = 1; seed <= 16; ++seed) {
+    TMatchPlayerBot a(seed), b(seed);
+    const size_t first = *a.Choose({}, tie);
+    EXPECT_EQ(first, *b.Choose({}, tie));
+    seen.insert(tie[first].id);
+  }
+  EXPECT_EQ(seen, (std::set<int32_t>{101, 102}));
+}
+
+}  // namespace
