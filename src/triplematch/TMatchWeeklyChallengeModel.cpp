@@ -93,6 +93,8 @@ std::vector<TMatchWeeklyChallengeModel::WeeklyChallengeReward> TMatchWeeklyChall
 
 const TMatchWeeklyChallengeModel::WeeklyChallenge* TMatchWeeklyChallengeModel::GetCurWeeklyChallengeCfg() const {
   int32_t week = storage()->CurWeekId();
+  // Week 0: no week has started yet (the clock has not synced), so there is no row to miss.
+  if (week == 0) return nullptr;
   const auto& rows = TMWeeklyChallengeConfigManager::Instance()->WeeklyChallengeList();
   for (const auto& row : rows)
     if (row.Week == week) return &row;

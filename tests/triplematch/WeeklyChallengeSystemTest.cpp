@@ -268,6 +268,22 @@ TEST_F(WeeklyChallengeTest, AMalformedStoredRecordIsRefusedWithOneLineAndSeedsNo
   }
 }
 
+TEST_F(WeeklyChallengeTest, BeforeAnyWeekTheWeeksRowIsNoneWithoutAnErrorAndAStoredWeekWithoutARowLogsOne) {
+  TMatchWeeklyChallengeModel model;
+  auto errors = [&] {
+    int n = 0;
+    for (const auto& line : log) n += line.text.find("no find cfg") != std::string::npos;
+    return n;
+  };
+  Rec().SetCurWeekId(0);
+  EXPECT_EQ(model.GetCurWeeklyChallengeCfg(), nullptr);
+  EXPECT_TRUE(model.GetCurWeekRewards().empty());
+  EXPECT_EQ(errors(), 0) << "week 0: the clock has not synced, so no week has started";
+  Rec().SetCurWeekId(99);
+  EXPECT_EQ(model.GetCurWeeklyChallengeCfg(), nullptr);
+  EXPECT_EQ(errors(), 1);
+}
+
 // A won level's count: a level completed grants at once; a count completing two levels grants the second
 // through an addition of 0, as the entrance does after the first reward window.
 TEST_F(WeeklyChallengeTest, ACountCompletingTwoLevelsGrantsBothAndCarriesTheRest) {
