@@ -72,6 +72,7 @@ enum class GameEventType : int32_t {
   GameEventFunnelInstallHomeNode7902601 = 16,
   GameEventFunnelInstallHomeNode7902611 = 102,
   GameEventFunnelRoom1BigChestGet = 103,
+  GameEventFunnelRoom2Unlock = 104,
   GameEventPassRoom1 = 118,
   GameEventPassRoom2 = 119,
   GameEventPassRoom3 = 120,

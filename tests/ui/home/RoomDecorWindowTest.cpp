@@ -17,6 +17,7 @@
 #include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/home/roomdecor/UIRoomDecorController.h"
+#include "analytics/QLBI.h"
 #include "ui/home/roomdecor/UINewAreaController.h"
 #include "ui/home/RoomWindowTesting.h"
 #include "ui/home/UIHomePageParts.h"
@@ -195,6 +196,9 @@ TEST_F(RoomDecorWindowTest, ADoubleUnlockPressUnlocksTheNextRoomOnce) {
   size_t unlocks = 0;
   for (const auto& [level, line] : gameLog) unlocks += line.find("Init room 2 res id") != std::string::npos ? 1 : 0;
   EXPECT_EQ(unlocks, 1u);
+  size_t funnel = 0;
+  for (const auto& sent : QLBI::SentGameEvents()) funnel += sent.type == GameEventType::GameEventFunnelRoom2Unlock;
+  EXPECT_EQ(funnel, 1u) << "unlocking room 2 is a funnel step, sent once";
 }
 
 TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRoomsState) {

@@ -3,6 +3,7 @@
 
 #include <any>
 
+#include "analytics/QLBI.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/Wait.h"
@@ -67,6 +68,7 @@ void UINewAreaController::OnNextClicked() {
   HapticService::Vibrate();
   if (m_Clicked) return;
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
+  if (m_NextRoom == 2) QLBI::SendFunnelGameEvent(GameEventType::GameEventFunnelRoom2Unlock);
   RoomManager::Instance()->UnLockRoom(m_NextRoom);
   m_Clicked = true;
   WaitingManager::Instance()->OpenWindow(30.0f);
