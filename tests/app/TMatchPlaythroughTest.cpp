@@ -60,22 +60,6 @@ class TMatchTestMain : public Framework::Main {
   std::unique_ptr<Framework::Game> _CreateGame() override { return std::make_unique<TMatchTestGame>(); }
 };
 
-// Seeds 1..n per level; the wider sweep (scripts/playthrough) sets HALVORY_PLAYTHROUGH_SEEDS and plays the whole
-// ladder.
-uint32_t SeedCount() {
-  const char* text = std::getenv("HALVORY_PLAYTHROUGH_SEEDS");
-  if (!text || !*text) return 2;
-  char* end = nullptr;
-  unsigned long n = std::strtoul(text, &end, 10);
-  if (*end != '\0' || n == 0 || n > 100000)
-    throw std::invalid_argument(std::string("HALVORY_PLAYTHROUGH_SEEDS: bad count \"") + text + "\"");
-  return static_cast<uint32_t>(n);
-}
-bool LongForm() {
-  const char* text = std::getenv("HALVORY_PLAYTHROUGH_SEEDS");
-  return text && *text;
-}
-
 class TMatchLadderFixture : public StorageTest {
  protected:
   // A fresh engine and a new player's save at this main level, in the lobby as the home screen's
@@ -125,11 +109,11 @@ class TMatchPlaythroughTest : public TMatchLadderFixture, public ::testing::With
 // The short form plays a few levels; scripts/playthrough plays levels 1 to 30 with more seeds.
 TEST_P(TMatchPlaythroughTest, EveryLevelEndsInAWinOrALossWithinItsTimeAndTheLobbyTakesTapsAgain) {
   std::vector<int32_t> levels = kShortLevels;
-  if (LongForm()) {
+  if (halvory::testing::PlaythroughLongForm()) {  // the wider sweep plays the whole ladder
     levels.clear();
     for (int32_t l = 1; l <= kLastLevel; ++l) levels.push_back(l);
   }
-  const uint32_t seeds = SeedCount();
+  const uint32_t seeds = halvory::testing::PlaythroughSeedCount(2);
   for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += kShards)
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
       const TMatchRun run = PlayFromLobby(levels[i], seed);

@@ -25,23 +25,13 @@ namespace {
 // The ladder is split over several test cases so that they run side by side.
 constexpr int kShards = 8;
 
-// Seeds 1..n per level; the wider sweep (scripts/playthrough) sets HALVORY_PLAYTHROUGH_SEEDS.
-uint32_t SeedCount() {
-  const char* text = std::getenv("HALVORY_PLAYTHROUGH_SEEDS");
-  if (!text || !*text) return 3;
-  char* end = nullptr;
-  unsigned long n = std::strtoul(text, &end, 10);
-  if (*end != '\0' || n == 0 || n > 100000) throw std::invalid_argument(std::string("HALVORY_PLAYTHROUGH_SEEDS: bad count \"") + text + "\"");
-  return static_cast<uint32_t>(n);
-}
-
 class PlaythroughTest : public engine::testing::EngineTest, public ::testing::WithParamInterface<int> {};
 
 // Every ladder level with the default seeds; scripts/playthrough runs the same with more seeds.
 TEST_P(PlaythroughTest, EveryLevelEndsInAResultWithTheBoardFreeAfterEveryTap) {
   const std::vector<int32_t> levels = halvory::testing::LadderLevels();
   ASSERT_GE(levels.size(), static_cast<size_t>(kShards));
-  const uint32_t seeds = SeedCount();
+  const uint32_t seeds = halvory::testing::PlaythroughSeedCount(3);
   for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += kShards)
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
       const BotRun run = PlayLevel(levels[i], seed);
@@ -53,13 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Ladder, PlaythroughTest, ::testing::Range(0, kShards));
 
 // Levels of the ladder with the home between them; the wider sweep sets HALVORY_HOME_LADDER_LEVELS to "all".
 size_t HomeLadderLevels() {
-  const char* text = std::getenv("HALVORY_HOME_LADDER_LEVELS");
-  if (!text || !*text) return 4;
-  if (std::string(text) == "all") return SIZE_MAX;
-  char* end = nullptr;
-  unsigned long n = std::strtoul(text, &end, 10);
-  if (*end != '\0' || n == 0) throw std::invalid_argument(std::string("HALVORY_HOME_LADDER_LEVELS: bad count \"") + text + "\"");
-  return n;
+  return static_cast<size_t>(halvory::testing::CountFromEnv("HALVORY_HOME_LADDER_LEVELS", 4, SIZE_MAX, SIZE_MAX));
 }
 
 class HomeLadderTest : public engine::testing::EngineTest {};
@@ -67,7 +51,7 @@ class HomeLadderTest : public engine::testing::EngineTest {};
 // The ladder played in order with the stars of each win spent on the cheapest open node: every level ends
 // cleanly, every star won is in the wallet or in a node bought, and each purchase left its choice.
 TEST_F(HomeLadderTest, EachWinsStarGoesToTheCheapestOpenNodeAndNothingIsLost) {
-  const uint32_t seeds = SeedCount() == 3 ? 1 : SeedCount();
+  const uint32_t seeds = halvory::testing::PlaythroughSeedCount(1);
   for (uint32_t seed = 1; seed <= seeds; ++seed) {
     const halvory::testing::LadderRun run = halvory::testing::PlayLadderWithHome(seed, HomeLadderLevels());
     ASSERT_TRUE(run.Passed()) << run.Describe();

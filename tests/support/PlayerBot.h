@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,28 @@
 #include "support/InputTesting.h"
 
 namespace halvory::testing {
+
+// A whole count from the environment variable `name`: `fallback` when unset or empty, "all" as `all` when
+// given, anything else but a count from 1 to `max` refused.
+inline uint64_t CountFromEnv(const char* name, uint64_t fallback, uint64_t max, std::optional<uint64_t> all = {}) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  if (all && std::string(text) == "all") return *all;
+  char* end = nullptr;
+  unsigned long long n = std::strtoull(text, &end, 10);
+  if (*end != '\0' || n == 0 || n > max)
+    throw std::invalid_argument(std::string(name) + ": bad count \"" + text + "\"");
+  return n;
+}
+// Seeds 1..n per level: the wider sweep (scripts/playthrough) sets HALVORY_PLAYTHROUGH_SEEDS.
+inline uint32_t PlaythroughSeedCount(uint32_t fallback) {
+  return static_cast<uint32_t>(CountFromEnv("HALVORY_PLAYTHROUGH_SEEDS", fallback, 100000));
+}
+// The wider sweep is running: it sets the seed count.
+inline bool PlaythroughLongForm() {
+  const char* text = std::getenv("HALVORY_PLAYTHROUGH_SEEDS");
+  return text && *text;
+}
 
 // A tap as the bot gave it: the board's logic frame when the finger went down, and the cell under it.
 struct BotTap {
