@@ -37,9 +37,16 @@ constexpr float kFlySeconds = 0.7f;
 bool HasItems(const UIItemBoxController::Data& d) { return !d.ItemIds.empty() && !d.ItemNums.empty(); }
 }  // namespace
 
-class UIItemBoxInitState : public UIItemBoxController::State {
+// One named state of the box; the Idle state is this, doing nothing.
+class UIItemBoxState : public CustomFSMState<UIItemBoxController*> {
  public:
-  using State::State;
+  UIItemBoxState(UIItemBoxController* owner, HierarchicalStateMachine* hsm, std::string name)
+      : CustomFSMState(owner, hsm, std::move(name)) {}
+};
+
+class UIItemBoxInitState : public UIItemBoxState {
+ public:
+  using UIItemBoxState::UIItemBoxState;
   void OnEnter() override {
     owner->InitComponent();
     first_ = true;
@@ -60,9 +67,9 @@ class UIItemBoxInitState : public UIItemBoxController::State {
 };
 
 // The box flies in from the caller's origin, growing from a tenth of its size.
-class UIItemBoxFlyState : public UIItemBoxController::State {
+class UIItemBoxFlyState : public UIItemBoxState {
  public:
-  using State::State;
+  using UIItemBoxState::UIItemBoxState;
   void OnEnter() override {
     timer_ = kFlySeconds;
     if (auto* anim = owner->animator()) anim->Play("fly", 0, 0.0f);
@@ -96,9 +103,9 @@ class UIItemBoxFlyState : public UIItemBoxController::State {
   float timer_ = 0.0f;
 };
 
-class UIItemBoxPreOpenState : public UIItemBoxController::State {
+class UIItemBoxPreOpenState : public UIItemBoxState {
  public:
-  using State::State;
+  using UIItemBoxState::UIItemBoxState;
   void OnEnter() override {
     timer_ = -1.0f;
     if (!owner->data || !HasItems(*owner->data)) {
@@ -122,9 +129,9 @@ class UIItemBoxPreOpenState : public UIItemBoxController::State {
   float timer_ = -1.0f;
 };
 
-class UIItemBoxOpenState : public UIItemBoxController::State {
+class UIItemBoxOpenState : public UIItemBoxState {
  public:
-  using State::State;
+  using UIItemBoxState::UIItemBoxState;
   void OnEnter() override {
     if (auto* row = owner->Row())
       for (auto* child : row->transform()->children()) child->gameObject()->SetActive(false);
@@ -132,9 +139,9 @@ class UIItemBoxOpenState : public UIItemBoxController::State {
   }
 };
 
-class UIItemBoxCloseState : public UIItemBoxController::State {
+class UIItemBoxCloseState : public UIItemBoxState {
  public:
-  using State::State;
+  using UIItemBoxState::UIItemBoxState;
   void OnEnter() override {
     if (!owner->data) return;
     if (owner->data->boxType == UIItemBoxController::BoxType::NoneNewLine)
@@ -156,18 +163,12 @@ void UIItemBoxController::PrivateAwake() {
 
 void UIItemBoxController::OnOpenWindow(const std::shared_ptr<UIWindowData>& args) {
   data = std::dynamic_pointer_cast<Data>(args);
-  states_.clear();
-  for (const auto* name : {kInit, kIdle, kFly, kPreOpen, kOpen, kClose}) {
-    const std::string n = name;
-    if (n == kInit) states_.push_back(std::make_unique<UIItemBoxInitState>(this, n));
-    else if (n == kFly) states_.push_back(std::make_unique<UIItemBoxFlyState>(this, n));
-    else if (n == kPreOpen) states_.push_back(std::make_unique<UIItemBoxPreOpenState>(this, n));
-    else if (n == kOpen) states_.push_back(std::make_unique<UIItemBoxOpenState>(this, n));
-    else if (n == kClose) states_.push_back(std::make_unique<UIItemBoxCloseState>(this, n));
-    else states_.push_back(std::make_unique<State>(this, n));
-  }
-  current_ = states_.front().get();
-  current_->OnEnter();
+  hsm_ = std::make_unique<HierarchicalStateMachine>(false, engine::Ref<engine::GameObject>(gameObject()));
+  auto* m = hsm_.get();
+  hsm_->Init({std::make_shared<UIItemBoxInitState>(this, m, kInit), std::make_shared<UIItemBoxState>(this, m, kIdle),
+              std::make_shared<UIItemBoxFlyState>(this, m, kFly), std::make_shared<UIItemBoxPreOpenState>(this, m, kPreOpen),
+              std::make_shared<UIItemBoxOpenState>(this, m, kOpen), std::make_shared<UIItemBoxCloseState>(this, m, kClose)},
+             kInit);
   if (box) box->SetActive(false);
   if (!data) return;
   switch (data->boxType) {
@@ -234,25 +235,17 @@ engine::GameObject* UIItemBoxController::Template() const {
 std::string UIItemBoxController::AppearState() const { return "appear_04"; }
 float UIItemBoxController::AppearDelay() const { return 0.3f; }
 
-void UIItemBoxController::ChangeState(const std::string& stateName) { pending_ = stateName; }
+void UIItemBoxController::ChangeState(const std::string& stateName) {
+  if (hsm_) hsm_->ChangeState(stateName, true);
+}
 
 void UIItemBoxController::Update() {
-  if (!pending_.empty()) {
-    std::string next = std::exchange(pending_, std::string());
-    for (auto& s : states_)
-      if (s->name == next) {
-        if (current_) current_->OnExit();
-        current_ = s.get();
-        current_->OnEnter();
-        break;
-      }
-  }
-  if (current_) current_->Update();
+  if (hsm_) hsm_->Update();
 }
 
 void UIItemBoxController::OnDestroy() {
-  if (current_) current_->OnExit();
-  current_ = nullptr;
+  if (hsm_ && hsm_->CurrentState()) hsm_->CurrentState()->OnExit();
+  hsm_.reset();
 }
 
 engine::Routine UIItemBoxController::ShowItems() {

@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Selectable.h"
+#include "framework/core/HierarchicalStateMachine.h"
 #include "ui/UIWindow.h"
 
 class UIItemBoxController : public UIWindowController {
@@ -34,18 +35,6 @@ class UIItemBoxController : public UIWindowController {
     std::optional<QLBI::ItemChangeReasonArgs> args;
   };
 
-  // One named state; the machine enters, ticks and leaves it.
-  class State {
-   public:
-    State(UIItemBoxController* owner, std::string name) : owner(owner), name(std::move(name)) {}
-    virtual ~State() = default;
-    virtual void OnEnter() {}
-    virtual void Update() {}
-    virtual void OnExit() {}
-    UIItemBoxController* owner;
-    std::string name;
-  };
-
   static UIItemBoxController* Open(std::shared_ptr<Data> data);
 
   void InitComponent();
@@ -55,7 +44,7 @@ class UIItemBoxController : public UIWindowController {
   void OnCollectReward();
   // Switches at the next tick, as a state asks.
   void ChangeState(const std::string& stateName);
-  std::string CurrentStateName() const { return current_ ? current_->name : std::string(); }
+  std::string CurrentStateName() const { return hsm_ ? hsm_->CurrentStateName() : std::string(); }
   // Collects once the items are shown; before that it waits, and a box with nothing to show closes.
   bool OnBack() override;
   void Update() override;
@@ -86,9 +75,7 @@ class UIItemBoxController : public UIWindowController {
   void Collect(engine::GameObject* row, engine::GameObject* hideWhenEmpty);
   void FinishClose(engine::GameObject* row);
   void PlayWindowState(const std::string& state);
-  std::vector<std::unique_ptr<State>> states_;
-  State* current_ = nullptr;
-  std::string pending_;
+  std::unique_ptr<HierarchicalStateMachine> hsm_;
   bool closing_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -1,5 +1,5 @@
 // The hierarchical machine's deferred and immediate switches.
-#include "app/HierarchicalStateMachine.h"
+#include "framework/core/HierarchicalStateMachine.h"
 
 #include "sdk/util/DebugUtil.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HierarchicalStateMachine.h"
+#include "framework/core/HierarchicalStateMachine.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 
