@@ -12,17 +12,11 @@
 #include "sdk/asset/AppUpdateResult.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/util/DebugUtil.h"
+#include "sdk/util/Utils.h"
 
 namespace QuenlowSDK::Network::API::Protocol {
 class Profile;
 }
-
-namespace QuenlowSDK {
-
-// The name-value pairs of a link's query, in their order; a name may occur more than once.
-using NameValueCollection = std::vector<std::pair<std::string, std::string>>;
-
-}  // namespace QuenlowSDK
 
 namespace QuenlowSDK::SDKEvents {
 
