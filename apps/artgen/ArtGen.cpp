@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 using artgen::Hex;
+using artgen::Mix;
 using artgen::Rgba;
 using artgen::Shade;
 constexpr float kPi = 3.14159265358979f;
@@ -177,6 +178,34 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
       };
       if (cloud(-0.5f, 0.6f, 0.28f) || cloud(0.45f, 0.35f, 0.22f)) c = Shade(c, 1.6f);
       return c;
+    };
+  if (kind == "burst") return [=](float x, float y) -> Rgba {
+      // Effect sprites, near white so that the effect's own colour tints them: a spark of eight rays, a ring,
+      // a soft glow, or an arrow pointing out from a combination.
+      const float r = std::hypot(x, y);
+      auto soft = [](float d, float edge) { return std::clamp(0.5f - d / edge, 0.0f, 1.0f); };
+      Rgba c = colour;
+      if (arg == "ring") {
+        c.a = soft(std::fabs(r - 0.7f) - 0.14f, 0.12f) * (0.55f + 0.45f * std::max(0.0f, y));
+      } else if (arg == "glow") {
+        c.a = std::pow(std::clamp(1.0f - r, 0.0f, 1.0f), 1.6f);
+      } else if (arg.rfind("arrow-", 0) == 0) {
+        const std::string dir = arg.substr(6);
+        float u = x, v = y;  // u along the arrow
+        if (dir == "left") u = -x;
+        if (dir == "up") { u = y; v = x; }
+        if (dir == "down") { u = -y; v = x; }
+        const float chevron = std::fabs(v) * 0.9f + (u - 0.55f);
+        const float shaft = std::max(std::fabs(v) - 0.16f, std::fabs(u + 0.1f) - 0.55f);
+        const float d = std::min(std::max(chevron, -0.3f - chevron), shaft);
+        c.a = soft(d, 0.08f);
+      } else {  // star
+        const float a = std::atan2(y, x);
+        const float ray = 0.35f + 0.6f * std::pow(std::fabs(std::cos(a * 4.0f)), 6.0f);
+        c.a = std::clamp((ray - r) / 0.25f, 0.0f, 1.0f);
+        if (r < 0.3f) c = Mix(c, Rgba{1, 1, 1, c.a}, 1.0f - r / 0.3f);
+      }
+      return c.a > 0.0f ? c : Rgba{};
     };
   if (kind == "logo") return [=](float x, float y) {
       // A ribbon banner with a star at its middle.
