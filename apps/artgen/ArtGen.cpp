@@ -130,7 +130,8 @@ const Rgba kCellEdge = Hex("#33405A");
 std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, int w, int h) {
   auto split = art.find(':');
   std::string kind = art.substr(0, split), arg = split == std::string::npos ? "" : art.substr(split + 1);
-  if (kind == "room" || kind == "furniture" || kind == "icon") return artgen::RoomRecipe(kind, arg, colour, w, h);
+  if (kind == "room" || kind == "roompic" || kind == "furniture" || kind == "icon")
+    return artgen::RoomRecipe(kind, arg, colour, w, h);
   if (kind == "piece") return Token(ShapeNamed(arg), colour);
   if (kind == "badge") {
     // The outline named, with a mark of its own kind inside.
@@ -274,7 +275,7 @@ bool Generate(const fs::path& outDir, const fs::path& atlasFile) {
       return false;
     }
     // The room recipes smooth their own edges; one sample a pixel is enough for them.
-    const bool smooth = art.rfind("room:", 0) == 0 || art.rfind("furniture:", 0) == 0 || art.rfind("icon:", 0) == 0;
+    const bool smooth = art.rfind("room", 0) == 0 || art.rfind("furniture:", 0) == 0 || art.rfind("icon:", 0) == 0;
     canvas.Fill(j.x, j.y, w, h, paint, smooth ? 1 : 4);
     // Rects count from the bottom-left of the texture.
     e["rect"] = {j.x, height - j.y - h, w, h};

@@ -36,7 +36,7 @@ inline Rgba Mix(Rgba a, Rgba b, float t) {
 // Paints a cell: x and y on [-1, 1], y up; answers a colour or a transparent one.
 using Painter = std::function<Rgba(float, float)>;
 
-// The room recipes ("room:<theme>", "furniture:<kind>/<style>", "icon:<kind>/<style>") for a cell of w x h
+// The room recipes ("room:<theme>", "roompic:<theme>", "furniture:<kind>/<style>", "icon:<kind>/<style>") for a cell of w x h
 // pixels; an unknown recipe answers an empty painter.
 Painter RoomRecipe(const std::string& kind, const std::string& arg, Rgba colour, int w, int h);
 

@@ -3,6 +3,7 @@
 //   room:<theme>             a background; theme living, parlour, kitchen or garden; the colour is the wall's
 //   furniture:<kind>/<style> a piece; style old, 1, 2 or 3; the colour is its main material
 //   icon:<kind>/<style>      the same piece fitted on a light tile, for the lists
+//   roompic:<theme>          a room's picture for the room lists
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -542,11 +543,11 @@ std::shared_ptr<Art> Background(const Theme& t, Rgba wall, float w, float h) {
     a.Flat(Box(0, kFloorY + 4, hw + 10, 6), Alpha(Hex("#2F5A2A"), 0.35f));
   }
   // A window on the back wall (in the garden, a shed's window) with curtains inside.
-  const float wx = wp == "fence" ? 250.0f : -230.0f, wy = wp == "fence" ? 130.0f : 260.0f;
+  const float wx = wp == "fence" ? 175.0f : -230.0f, wy = wp == "fence" ? 150.0f : 260.0f;
   if (wp == "fence") {  // the garden shed, its door beside the window
-    a.Add(Box(270, kFloorY + 200, 170, 200, 2), Hex("#C98E5A"), 3);
-    a.Flat(And(Box(270, kFloorY + 200, 168, 198), Bands(true, 24, 2.5f)), Hex("#A8703F"));
-    a.Add(Poly({80, kFloorY + 400, 460, kFloorY + 400, 270, kFloorY + 520}), Hex("#8E4B3A"), 3);
+    a.Add(Box(250, kFloorY + 200, 182, 200, 2), Hex("#C98E5A"), 3);
+    a.Flat(And(Box(250, kFloorY + 200, 180, 198), Bands(true, 24, 2.5f)), Hex("#A8703F"));
+    a.Add(Poly({50, kFloorY + 400, 450, kFloorY + 400, 250, kFloorY + 520}), Hex("#8E4B3A"), 3);
   }
   a.Add(Box(wx, wy, 104, 134, 6), Hex("#FFFFFF"), 3);
   a.Add(Box(wx, wy, 90, 120, 2), Hex("#A9D8F0"), 2);
@@ -562,7 +563,7 @@ std::shared_ptr<Art> Background(const Theme& t, Rgba wall, float w, float h) {
     a.Add(Box(wx, wy + 152, 150, 5, 2), Hex("#6B4A2E"), 1.5f);
   }
   if (t.door) {  // a panelled door
-    const float dx = wp == "fence" ? 150.0f : 310.0f, dy = kFloorY + 170;
+    const float dx = wp == "fence" ? 355.0f : 310.0f, dy = kFloorY + 170;
     a.Add(Box(dx, dy, 74, 180, 4), Shade(t.accent, 0.8f), 3);
     a.Add(Box(dx, dy - 4, 64, 172, 3), t.accent, 2);
     for (float py : {dy + 80, dy - 70}) a.Add(Box(dx, py, 46, 58, 3), Shade(t.accent, 1.12f), 2);
@@ -589,6 +590,28 @@ Painter RoomRecipe(const std::string& kind, const std::string& arg, Rgba colour,
     }
     auto art = Background(*theme, colour, fw, fh);
     return [=](float x, float y) { return art->At(x * fw * 0.5f, y * fh * 0.5f, 1.0f); };
+  }
+  if (kind == "roompic") {
+    // The room's picture for the room lists: the middle of its background, where wall meets floor, in a
+    // rounded frame.
+    const Theme* theme = ThemeNamed(arg);
+    if (!theme) {
+      std::fprintf(stderr, "artgen: no room theme \"%s\"\n", arg.c_str());
+      return nullptr;
+    }
+    auto art = Background(*theme, colour, 864.0f, 1720.0f);
+    const float scale = 864.0f / fw;  // design pixels a cell pixel
+    auto frame = std::make_shared<Art>(fh);
+    frame->Add(Box(0, 0, fw * 0.5f - 2, fh * 0.5f - 2, fw * 0.08f), Hex("#FFFFFF"), 3.0f);
+    return [=](float x, float y) {
+      const float px = x * fw * 0.5f, py = y * fh * 0.5f;
+      Rgba back = frame->At(px, py, 1.0f);
+      if (back.a <= 0.0f) return Rgba{};
+      if (Box(0, 0, fw * 0.5f - 7, fh * 0.5f - 7, fw * 0.06f)(px, py) > 0.0f) return back;
+      Rgba c = art->At(px * scale, py * scale + 60.0f, scale);
+      c.a = back.a;
+      return c;
+    };
   }
   if (kind == "furniture") {
     auto art = Piece(arg, colour, fw, fh);
