@@ -1,7 +1,8 @@
 // The room art recipes: a room's background (walls, floor, a window, a door) and its furniture, each a few
 // shapes in layers with a darker outline, drawn in the piece's own pixels (origin at its centre, y up).
 //   room:<theme>             a background; theme living, parlour, kitchen or garden; the colour is the wall's
-//   furniture:<kind>/<style> a piece; style old, 1, 2 or 3; the colour is its main material
+//   furniture:<kind>/<style> a piece; style old, 1, 2 or 3; the colour is its main material (or a part:
+//                            shadow, throw, potmat, lantern, cushion)
 //   icon:<kind>/<style>      the same piece fitted on a light tile, for the lists
 //   roompic:<theme>          a room's picture for the room lists
 #include <cmath>
@@ -406,6 +407,31 @@ void Picture(Art& a, float W, float H, int style, Rgba c, bool tall) {
   }
 }
 
+// Small parts that the room's rules show or hide on a piece: a shadow under it, a throw over its back, a
+// round mat under a pot, a lantern, a floor cushion.
+void Part(Art& a, float W, float H, const std::string& kind, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  if (kind == "shadow") {
+    a.Flat(Ellipse(0, 0, hw - 2, hh - 2), Alpha(Hex("#2B1E12"), 0.22f));
+    a.Flat(Ellipse(0, 0, hw * 0.7f, hh * 0.6f), Alpha(Hex("#2B1E12"), 0.12f));
+  } else if (kind == "throw") {
+    a.Add(Poly({-hw + 4, hh - 4, hw - 4, hh - 8, hw - 14, -hh + 4, -hw + 20, -hh + 10}), c);
+    a.Flat(And(Poly({-hw + 6, hh - 6, hw - 6, hh - 10, hw - 16, -hh + 6, -hw + 22, -hh + 12}), Bands(true, 18, 5)), Shade(c, 1.3f));
+  } else if (kind == "potmat") {
+    a.Add(Ellipse(0, 0, hw - 3, hh - 3), c);
+    a.Flat(Ring(Ellipse(0, 0, hw - 12, hh - 8), 3), Shade(c, 1.35f));
+  } else if (kind == "lantern") {
+    a.Flat(Circle(0, -hh * 0.15f, hw - 1), Alpha(kBulb, 0.35f));
+    a.Add(Seg(0, hh - 2, 0, hh - 10, 3), Hex("#333333"), 0);
+    a.Add(Box(0, -hh * 0.15f, hw * 0.55f, hh * 0.5f, 4), Alpha(kBulb, 0.95f), 2);
+    a.Add(Box(0, hh * 0.42f, hw * 0.7f, 4, 2), c, 1.5f);
+    a.Add(Box(0, -hh * 0.78f, hw * 0.7f, 4, 2), c, 1.5f);
+  } else {  // cushion
+    a.Add(Box(0, 0, hw - 4, hh - 4, hh * 0.6f), c);
+    a.Add(Circle(0, 0, 3.5f), Shade(c, 0.6f), 0);
+  }
+}
+
 struct Kind {
   const char* name;
   void (*draw)(Art&, float, float, int, Rgba);
@@ -446,6 +472,12 @@ Size NaturalSize(const std::string& kind) {
 std::shared_ptr<Art> Piece(const std::string& arg, Rgba colour, float w, float h) {
   const auto slash = arg.find('/');
   const std::string kind = arg.substr(0, slash), style = slash == std::string::npos ? "1" : arg.substr(slash + 1);
+  for (const char* part : {"shadow", "throw", "potmat", "lantern", "cushion"})
+    if (kind == part) {
+      auto art = std::make_shared<Art>(h);
+      Part(*art, w, h, kind, colour);
+      return art;
+    }
   for (const Kind& k : kKinds)
     if (kind == k.name) {
       auto art = std::make_shared<Art>(h);
