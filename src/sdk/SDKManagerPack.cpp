@@ -47,7 +47,7 @@ void SDKManagerPack::Init() {
   _monoBehaviour = _go->AddComponent<QuenlowSDK::HostSubject>();
   // Made here, on the main thread, so that an event handed over from another thread never creates it.
   QuenlowSDK::EventSpawner::Instance();
-  QuenlowSDK::Table::TableManager::InitLocation("configs/home");
+  QuenlowSDK::Table::TableManager::Instance()->InitLocation("configs/home");
   CommonUtils::Log("iOSATTManager.Instance.SetForbidAutoModeState(true);", ColorOfLog::black);
   QuenlowSDK::Plugins::iOSATTManager::SetForbidAutoModeState(true);
   QuenlowSDK::Plugins::SDK::GetInstance()->Initialize(false);
