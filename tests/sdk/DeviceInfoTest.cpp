@@ -28,3 +28,39 @@ TEST(DeviceInfoTest, TheSystemVersionComesFromItsDescription) {
 }
 
 }  // namespace
+
+#include "engine/core/Application.h"
+#include "sdk/platform/Device.h"
+#include "support/EngineTest.h"
+#include "support/InputTesting.h"
+
+namespace {
+
+class DeviceBackKeyTest : public engine::testing::EngineTest {};
+
+TEST_F(DeviceBackKeyTest, OnePressRunsEveryActionOnceInOrderAndRemovalTakesTheLast) {
+  using QuenlowSDK::Device;
+  std::vector<std::string> ran;
+  auto a = Device::MakeAction([&] { ran.push_back("a"); });
+  auto b = Device::MakeAction([&] { ran.push_back("b"); });
+  auto* device = Device::Instance();
+  device->AddBackButtonCallback(a);
+  device->AddBackButtonCallback(b);
+  device->AddBackButtonCallback(a);
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunFrames(3);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "a"}));
+
+  ran.clear();
+  device->RemoveBackButtonCallback(a);  // the last "a"
+  device->RemoveBackButtonCallback(Device::MakeAction([] {}));  // never added: nothing happens
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunFrames(3);
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunFrames(3);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "a", "b"}));
+  RunFrames(3);
+  EXPECT_EQ(ran.size(), 4u);
+}
+
+}  // namespace
