@@ -3,8 +3,10 @@
 
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/WindowPort.h"
+#include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
+#include "ui/windows/UITipBoxController.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
   Framework::EventDispatcher::Instance()->AddEventListener("CloseUIWindow", *slot);
 }
 
-[[maybe_unused]] const bool kServed = (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed}), true);
+void Notice(const std::string& key) { UITipBoxController::Show(LocalizationManager::Instance()->GetLocalizedString(key)); }
+
+[[maybe_unused]] const bool kServed =
+    (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &Notice}), true);
 
 }  // namespace

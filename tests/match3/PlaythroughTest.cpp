@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -77,6 +78,33 @@ TEST_F(HomeLadderTest, EachWinsStarGoesToTheCheapestOpenNodeAndNothingIsLost) {
     }
     EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin) + spent, wins) << run.Describe();
     engine::Application::ResetForTests();
+  }
+}
+
+// The early ladder as a new player meets it: each of levels 1 to 10 is won by the bot at its first attempt (a
+// new player's save, so the level's first difficulty) in at least nine runs of ten over seeds 1 to 20. Run by
+// scripts/playthrough, which prints each level's rate.
+class FirstAttemptTest : public engine::testing::EngineTest {};
+
+TEST_F(FirstAttemptTest, DISABLED_LevelsOneToTenAreWonAtTheFirstAttempt) {
+  constexpr uint32_t kSeeds = 20;
+  const std::vector<int32_t> levels = halvory::testing::LadderLevels();
+  ASSERT_GE(levels.size(), 10u);
+  for (size_t i = 0; i < 10; ++i) {
+    uint32_t won = 0;
+    std::string lost;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+      const BotRun run = PlayLevel(levels[i], seed);
+      EXPECT_TRUE(run.Passed()) << run.Describe();
+      if (run.end == BotEnd::Win)
+        ++won;
+      else
+        lost += fmt::format(" {}", seed);
+    }
+    std::printf("first attempt: level %d won %u of %u (%u%%)%s%s\n", levels[i], won, kSeeds, won * 100 / kSeeds,
+                lost.empty() ? "" : ", lost with seeds", lost.c_str());
+    std::fflush(stdout);
+    EXPECT_GE(won * 10, kSeeds * 9) << "level " << levels[i] << " is lost at the first attempt too often";
   }
 }
 
