@@ -6,7 +6,7 @@
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
-#include "ui/windows/UITipBoxController.h"
+#include "ui/windows/UITextHintController.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
   Framework::EventDispatcher::Instance()->AddEventListener("CloseUIWindow", *slot);
 }
 
-void Notice(const std::string& key) { UITipBoxController::Show(LocalizationManager::Instance()->GetLocalizedString(key)); }
+// A short hint that closes itself and takes no touch, so that the window under it goes on taking presses.
+void Notice(const std::string& key) { UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString(key)); }
 
 [[maybe_unused]] const bool kServed =
     (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &Notice}), true);

@@ -100,6 +100,8 @@ TEST_F(FirstAttemptTest, DISABLED_LevelsOneToTenAreWonAtTheFirstAttempt) {
         ++won;
       else
         lost += fmt::format(" {}", seed);
+      // A lost run, with the taps that replay it.
+      if (run.end != BotEnd::Win) std::printf("%s\n", run.Describe().c_str());
     }
     std::printf("first attempt: level %d won %u of %u (%u%%)%s%s\n", levels[i], won, kSeeds, won * 100 / kSeeds,
                 lost.empty() ? "" : ", lost with seeds", lost.c_str());
