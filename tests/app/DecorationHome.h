@@ -55,11 +55,26 @@ class DecorationHome : public PlayerSession {
         engine::testing::PressKey(engine::KeyCode::Escape);
       }
       const bool home = Scene() == SceneType::Home && UIDecorationMainController::Instance &&
-                        UIMainGroupController::Instance && !GuideSubSystem::Instance()->IsRunning() &&
-                        UIManager::Instance()->GetCurWindowCount() <= 3;
+                        UIMainGroupController::Instance && !GuideSubSystem::Instance()->IsRunning() && ShownWindows() <= 3;
       quiet = home ? quiet + 1 : 0;
       return quiet >= 90;
-    }, 60 * 40);
+    }, 60 * 40) || [] {
+      std::string open;
+      for (int32_t layer = 0; layer < static_cast<int32_t>(UIWindowLayer::Max); ++layer)
+        for (UIWindow* w : UIManager::Instance()->LayerWindows(static_cast<UIWindowLayer>(layer)))
+          if (w) open += " " + w->WindowName() + (w->gameObject()->activeInHierarchy() ? "+" : "-");
+      ADD_FAILURE() << "home not reached: windows " << UIManager::Instance()->GetCurWindowCount() << open << ", story "
+                    << StorySubSystem::Instance()->IsShowing() << ", guide " << GuideSubSystem::Instance()->IsRunning();
+      return false;
+    }();
+  }
+  // Windows on screen (a story window closed after its story stays loaded, hidden).
+  static int ShownWindows() {
+    int shown = 0;
+    for (int32_t layer = 0; layer < static_cast<int32_t>(UIWindowLayer::Max); ++layer)
+      for (UIWindow* w : UIManager::Instance()->LayerWindows(static_cast<UIWindowLayer>(layer)))
+        shown += w && w->gameObject()->activeInHierarchy() ? 1 : 0;
+    return shown;
   }
   static UIDecorationMainController* Deco() { return UIDecorationMainController::Instance.get(); }
   static std::string BubblePath(int32_t id) {

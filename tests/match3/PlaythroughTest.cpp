@@ -67,8 +67,12 @@ TEST_F(HomeLadderTest, EachWinsStarGoesToTheCheapestOpenNodeAndNothingIsLost) {
     for (int32_t roomId : {1, 2}) {
       if (!RoomManager::Instance()->IsRoomUnlocked(roomId)) continue;
       Room* room = RoomManager::Instance()->GetRoom(roomId);
+      // Nodes given along with a bought one cost nothing of their own.
+      std::set<int32_t> given;
+      for (const auto& row : room->Data()->NodeConfigs())
+        if (room->Data()->IsNodeOwned(row->id)) given.insert(row->AdditionalGiveNodes.begin(), row->AdditionalGiveNodes.end());
       for (const auto& row : room->Data()->NodeConfigs()) {
-        if (!room->Data()->IsNodeOwned(row->id) || row->IsBindGiveNode()) continue;
+        if (!room->Data()->IsNodeOwned(row->id) || row->IsBindGiveNode() || given.count(row->id)) continue;
         const auto cost = row->GetCost();
         if (cost && cost->ToResource() == static_cast<int32_t>(ResourceId::Coin)) spent += cost->cost;
         if (!room->GetNodeFirstItem(row->id).empty()) {
