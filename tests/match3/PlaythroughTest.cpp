@@ -2,6 +2,7 @@
 // and replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -83,6 +84,20 @@ TEST_F(HomeLadderTest, EachWinsStarGoesToTheCheapestOpenNodeAndNothingIsLost) {
     EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin) + spent, wins) << run.Describe();
     engine::Application::ResetForTests();
   }
+}
+
+// The first room's prices as the early ladder pays them: the star of every win or two buys a node, and the room
+// is finished within the first twenty wins.
+TEST_F(HomeLadderTest, TheFirstRoomTurnsEveryWinOrTwoAndIsFinishedWithinTwentyWins) {
+  const halvory::testing::LadderRun run = halvory::testing::PlayLadderWithHome(1, 20);
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  int32_t wins = 0;
+  for (const BotRun& level : run.levels) wins += level.end == BotEnd::Win ? 1 : 0;
+  EXPECT_NE(std::find(run.finishedRooms.begin(), run.finishedRooms.end(), 1), run.finishedRooms.end())
+      << "room 1 is not finished after " << wins << " wins\n" << run.Describe();
+  size_t roomOne = 0;
+  for (const std::string& d : run.decorations) roomOne += d.rfind("1:", 0) == 0 ? 1 : 0;
+  EXPECT_GE(roomOne * 2, 10u) << "too few decorations for the wins\n" << run.Describe();
 }
 
 // The early ladder as a new player meets it: each of levels 1 to 10 is won by the bot at its first attempt (a
