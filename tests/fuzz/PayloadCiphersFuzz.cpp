@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::SetUpOnce();
-  std::string text = fuzzing::Text(data, size);
+  std::string text(fuzzing::Text(data, size));
   try {
     QuenlowSDK::RC4::Decrypt("fuzz key", text);
   } catch (const std::invalid_argument&) {

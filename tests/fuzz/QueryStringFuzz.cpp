@@ -5,6 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::SetUpOnce();
-  QuenlowSDK::Utils::ParseQueryString(fuzzing::Text(data, size));
+  QuenlowSDK::Utils::ParseQueryString(std::string(fuzzing::Text(data, size)));
   return 0;
 }

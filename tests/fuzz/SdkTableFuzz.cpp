@@ -16,6 +16,6 @@ void from_json(const nlohmann::json& j, FuzzRow& row) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::SetUpOnce();
-  QuenlowSDK::Table::TableManager::DeSerialize<FuzzRow>(fuzzing::Text(data, size), "fuzz");
+  QuenlowSDK::Table::TableManager::DeSerialize<FuzzRow>(std::string(fuzzing::Text(data, size)), "fuzz");
   return 0;
 }
