@@ -8,13 +8,16 @@
 
 bool UISubSystem::WindowsBack() { return UIManager::HasInstance() && UIManager::Instance()->Back(); }
 
+bool UISubSystem::ScreensBack() { return UIManager::HasInstance() && UIManager::Instance()->BackFixed(); }
+
 void UISubSystem::Init() {
   UIManager::Instance()->Init();
   MatchWindowSeams::Wire();
   // The back key has one route: the intro video (over every window) takes it first, then the open windows,
-  // then the quit confirmation.
+  // then the screens outside the back stack (a triple-match level pauses), then the quit confirmation.
   BackEventManager::Subscribe(&CGVideoManager::OnBackKey, BackEventManager::kWindowsPriority - 1, "CGVideo");
   BackEventManager::Subscribe(&UISubSystem::WindowsBack, BackEventManager::kWindowsPriority, "UIManager");
+  BackEventManager::Subscribe(&UISubSystem::ScreensBack, BackEventManager::kWindowsPriority + 1, "UIFixed");
   BackEventManager::Subscribe(&BackEventManager::HandleBackAction, BackEventManager::kQuitPriority, "QuitConfirm");
   BackEventManager::Instance()->Init();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/SceneFsm.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Application.h"
@@ -42,6 +43,7 @@ class BootToBoard : public engine::testing::EngineTest {
     engine::Application::SetTemporaryCachePath(dataDir + "/cache");
     engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
     engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
+    engine::Resources::SetOverlay(HALVORY_ART_DIR);  // as the game's start stands the drawn art in front
     engine::Camera::SetScreenSize(kWidth, kHeight);
     engine::Screen::SetResolution(kWidth, kHeight);
   }

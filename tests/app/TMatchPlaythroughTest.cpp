@@ -18,6 +18,7 @@
 #include "economy/ItemAutoClaimModel.h"
 #include "economy/ItemModel.h"
 #include "engine/core/Application.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Screen.h"
@@ -28,6 +29,7 @@
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSystem.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -68,6 +70,7 @@ class TMatchLadderFixture : public StorageTest {
   TMatchRun PlayFromLobby(int32_t level, uint32_t seed, const std::vector<BotTap>* replay = nullptr,
                           halvory::testing::TMatchBotLimits limits = {}, std::function<void()> afterFrame = {}) {
     engine::Application::ResetForTests();
+    engine::Resources::SetOverlay(HALVORY_ART_DIR);  // the drawn art, as the game stands it in front of the assets
     std::filesystem::remove_all(dataDir + "/persistent");
     engine::Prefs::DeleteAll();
     engine::WallClock::Set(clock);
@@ -97,11 +100,14 @@ class TMatchLadderFixture : public StorageTest {
     TMatchPlayDriver driver(level, seed, [&] {
       RunFrames(1);
       if (afterFrame) afterFrame();
-    }, limits, replay);
-    TMatchRun run = driver.Play();
+    }, limits, replay, levelStep);
+    TMatchRun run = driver.ChooseBoosts(boosts).Play();
     engine::Application::ResetForTests();
     return run;
   }
+  // The level-start boosts to switch on in the preparation window, and the test's own step in the level.
+  std::vector<std::string> boosts;
+  halvory::testing::TMatchLevelStep levelStep;
 };
 
 class TMatchPlaythroughTest : public TMatchLadderFixture, public ::testing::WithParamInterface<int> {};
@@ -164,6 +170,31 @@ TEST_F(TMatchPlayerBotTest, ASoftLockAnUnexpectedErrorAndAShortReplayFailTheRun)
   const TMatchRun shorter = PlayFromLobby(2, 7, &cut);
   EXPECT_FALSE(shorter.Passed());
   EXPECT_NE(shorter.failure.find("ran out"), std::string::npos) << shorter.Describe();
+}
+
+// The preparation window's two boosts switched on by taps: the level starts with both, each charged once and the
+// clock's time added (two seconds into the level more is left than the layout's whole time).
+TEST_F(TMatchPlayerBotTest, BoostsChosenByTapsInThePreparationWindowStartTheLevel) {
+  const std::string props = "Root/Root1/Layout/InsideGroup/PropsGruop/";
+  boosts = {props + "PropItem1", props + "PropItem2"};
+  auto* model = TMatchModel::Instance();
+  float startTime = 0.0f, layoutTime = 0.0f;
+  int32_t lightning = -1, clock = -1;
+  levelStep = [&](int64_t frame) {
+    if (frame == 120) {  // both fire a second after the play starts
+      const auto& data = TMatchSystem::LevelController->LevelData();
+      startTime = data->LastTimes;
+      layoutTime = static_cast<float>(data->layoutCfg->LevelTimes);
+      lightning = ItemModel::Instance()->GetNum(model->OuterBoostLightingItemId);
+      clock = ItemModel::Instance()->GetNum(model->OuterBoostClockItemId);
+    }
+    return false;
+  };
+  const TMatchRun run = PlayFromLobby(11, 1);
+  EXPECT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_GT(startTime, layoutTime) << "the clock added no time";
+  EXPECT_EQ(lightning, 0) << "the lightning was not charged";
+  EXPECT_EQ(clock, 0) << "the clock was not charged";
 }
 
 TEST(TMatchPlayerBotChoiceTest, ABoosterThenATripleThenTheKindMostOnTheTray) {

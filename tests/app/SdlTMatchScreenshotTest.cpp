@@ -1,0 +1,103 @@
+// A triple-match level as the desktop back end draws it off-screen, reached from home by taps and won by the
+// player bot: the level with its target cards and no space warning, and the win window; the pictures are kept in
+// the screenshot folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/BoardPixels.h"
+#include "app/DecorationHome.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/backends/DrawList.h"
+#include "engine/backends/sdl2/SdlOffscreen.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "storage/records/StorageTMatch.h"
+#include "support/TMatchPlayerBot.h"
+#include "triplematch/TMatchModel.h"
+#include "ui/tmatch/UITMatchMainController.h"
+#include "ui/tmatch/UITMatchSuccessController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::SdlOffscreen;
+using halvory::testing::BotEnd;
+using halvory::testing::TMatchPlayDriver;
+using halvory::testing::TMatchRun;
+
+class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
+ protected:
+  void SetUp() override {
+    DecorationHome::SetUp();
+    engine::DrawList::Enable(true);
+    fs::create_directories(HALVORY_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    DecorationHome::TearDown();
+  }
+  // A returning player with the mode open, at this main level, in the lobby.
+  bool ToTheLobbyAt(int32_t level) {
+    if (!engine::SceneManager::LoadScene("Boot")) return false;
+    if (!RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30)) return false;
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(30);
+    if (!storage->SaveToLocal() || !storage->WaitForSaves()) return false;
+    NewProcessOnTheSameData();
+    if (!LandHome()) return false;
+    storage->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(level);
+    int sinceTap = 60;
+    return RunUntil([&] {
+      if (Scene() == SceneType::TMLobby) return true;
+      if (++sinceTap >= 60)
+        if (auto at = TMatchPlayDriver::ButtonPoint(UINameConst::UIMainGroup, "Root/BottomButtonGroup/ButtonTM")) {
+          engine::testing::Tap(*at);
+          sinceTap = 0;
+        }
+      return false;
+    }, 60 * 10);
+  }
+  void Shoot(const std::string& name) {
+    engine::DrawList::Main().Build();
+    screen.Draw(engine::DrawList::Main());
+    engine::Texture2D shot(kWidth, kHeight);
+    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+  }
+  SdlOffscreen screen{kWidth, kHeight};
+};
+
+TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(6)) << "the lobby was not reached";
+  bool levelShot = false, winShot = false;
+  int winFrames = 0;
+  const TMatchRun run = TMatchPlayDriver(6, 1, [&] {
+    RunFrames(1);
+    if (TMatchPlayDriver::IsOpen(UITMatchSuccessController::Path) && ++winFrames == 25 && !winShot) {
+      Shoot("tmatch-level-won");
+      winShot = true;
+    }
+  }, {}, nullptr, [&](int64_t f) {
+    if (f == 300) Shoot("tmatch-level-later");
+    if (f != 90) return false;
+    Shoot("tmatch-level");
+    levelShot = true;
+    // The space warning lies hidden under the collector's top edge while the collector is empty.
+    auto* hud = UIManager::Instance()->GetOpenedWindowByPath(UITMatchMainController::Path);
+    auto [x, y] = halvory::testing::RectCentrePixel(hud->transform()->Find("Root/TagGroup/BG"), kHeight);
+    auto c = screen.At(x, y);
+    EXPECT_FALSE(c.r > 200 && c.g < 90 && c.b < 90) << "the space warning shows in an empty level";
+    return false;
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_EQ(run.end, BotEnd::Win);
+  EXPECT_TRUE(levelShot);
+  EXPECT_TRUE(winShot);
+}
+
+}  // namespace
