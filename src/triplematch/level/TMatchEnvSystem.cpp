@@ -2,6 +2,7 @@
 #include "triplematch/level/TMatchEnvSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/Prefab.h"
 #include "engine/physics/BoxCollider.h"
@@ -66,9 +67,13 @@ void TMatchEnvSystem::SetCamera() {
 }
 
 bool TMatchEnvSystem::Carry(engine::Transform* uiNode, Vector3& out) const {
-  if (!uiNode || !tMatchUICamera || !tMatchCamera) return false;
-  Vector3 screen = tMatchUICamera->WorldToScreenPoint(uiNode->position());
-  out = tMatchCamera->ScreenToWorldPoint(screen);
+  if (!uiNode || !tMatchCamera) return false;
+  // An overlay canvas (no interface camera) has its world in screen pixels.
+  Vector3 screen = tMatchUICamera ? tMatchUICamera->WorldToScreenPoint(uiNode->position()) : uiNode->position();
+  // The point of the stage's floor (y = 0) on the level camera's line through it.
+  engine::Ray ray = tMatchCamera->ScreenPointToRay(Vector3(screen.x, screen.y, 0));
+  if (std::fabs(ray.direction.y) < 1e-6f) return false;
+  out = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
   return true;
 }
 
