@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include <functional>
 #include <memory>
 #include <set>
@@ -26,6 +30,7 @@
 #include "services/LocaleConfigManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageTestSupport.h"
+#include "tests/triplematch/TMatchTableTesting.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
 #include "triplematch/TMatchModel.h"
@@ -70,7 +75,7 @@ class TMatchLadderFixture : public StorageTest {
   TMatchRun PlayFromLobby(int32_t level, uint32_t seed, const std::vector<BotTap>* replay = nullptr,
                           halvory::testing::TMatchBotLimits limits = {}, std::function<void()> afterFrame = {}) {
     engine::Application::ResetForTests();
-    engine::Resources::SetOverlay(HALVORY_ART_DIR);  // the drawn art, as the game stands it in front of the assets
+    engine::Resources::SetOverlay(overlay);
     std::filesystem::remove_all(dataDir + "/persistent");
     engine::Prefs::DeleteAll();
     engine::WallClock::Set(clock);
@@ -105,6 +110,21 @@ class TMatchLadderFixture : public StorageTest {
     engine::Application::ResetForTests();
     return run;
   }
+  // What a level of the ladder comes to: empty when a run of every seed ended cleanly and one of them won, else
+  // each fault, the level named.
+  std::string Verdict(int32_t level, uint32_t seeds) {
+    std::string faults;
+    bool won = false;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+      const TMatchRun run = PlayFromLobby(level, seed);
+      if (!run.Passed()) faults += run.Describe() + "\n";
+      won = won || run.end == BotEnd::Win;
+    }
+    if (!won) faults += fmt::format("level {}: no seed of the bot wins it ({} tried)\n", level, seeds);
+    return faults;
+  }
+  // The folder in front of the assets: the drawn art, as the game stands it there.
+  std::string overlay = HALVORY_ART_DIR;
   // The level-start boosts to switch on in the preparation window, and the test's own step in the level.
   std::vector<std::string> boosts;
   halvory::testing::TMatchLevelStep levelStep;
@@ -112,19 +132,18 @@ class TMatchLadderFixture : public StorageTest {
 
 class TMatchPlaythroughTest : public TMatchLadderFixture, public ::testing::WithParamInterface<int> {};
 
-// The short form plays a few levels; scripts/playthrough plays levels 1 to 30 with more seeds.
-TEST_P(TMatchPlaythroughTest, EveryLevelEndsInAWinOrALossWithinItsTimeAndTheLobbyTakesTapsAgain) {
+// The short form plays a few levels; scripts/playthrough plays levels 1 to 30 with more seeds. A shipped level that
+// no seed wins fails.
+TEST_P(TMatchPlaythroughTest, EveryLevelIsWonBySomeSeedAndEachRunEndsWithinItsTimeWithTheLobbyTakingTapsAgain) {
   std::vector<int32_t> levels = kShortLevels;
   if (halvory::testing::PlaythroughLongForm()) {  // the wider sweep plays the whole ladder
     levels.clear();
     for (int32_t l = 1; l <= kLastLevel; ++l) levels.push_back(l);
   }
-  const uint32_t seeds = halvory::testing::PlaythroughSeedCount(2);
+  // The hard levels are won by about one seed in six.
+  const uint32_t seeds = halvory::testing::PlaythroughSeedCount(6);
   for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += kShards)
-    for (uint32_t seed = 1; seed <= seeds; ++seed) {
-      const TMatchRun run = PlayFromLobby(levels[i], seed);
-      EXPECT_TRUE(run.Passed()) << run.Describe();
-    }
+    EXPECT_EQ(Verdict(levels[i], seeds), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(TMatchLadder, TMatchPlaythroughTest, ::testing::Range(0, kShards));
@@ -195,6 +214,18 @@ TEST_F(TMatchPlayerBotTest, BoostsChosenByTapsInThePreparationWindowStartTheLeve
   EXPECT_GT(startTime, layoutTime) << "the clock added no time";
   EXPECT_EQ(lightning, 0) << "the lightning was not charged";
   EXPECT_EQ(clock, 0) << "the clock was not charged";
+}
+
+// A level made unwinnable (one second for its layout) fails the ladder's verdict, naming the level.
+TEST_F(TMatchPlayerBotTest, ALevelNoSeedWinsFailsTheLadderNamingIt) {
+  overlay = dataDir + "/overlay";
+  std::filesystem::copy(std::string(HALVORY_ART_DIR), overlay, std::filesystem::copy_options::recursive);
+  auto layouts = nlohmann::json::parse(
+      std::ifstream(std::string(HALVORY_ASSETS_DIR) + "/Configs/TMatch/TMatchConfig/tmatch_layout.json"));
+  for (auto& row : layouts) row["LevelTimes"] = 1;
+  tmatch_testing::WriteTable(overlay, "tmatch_layout", layouts.dump());
+  const std::string verdict = Verdict(2, 1);
+  EXPECT_NE(verdict.find("level 2: no seed of the bot wins it"), std::string::npos) << verdict;
 }
 
 TEST(TMatchPlayerBotChoiceTest, ABoosterThenATripleThenTheKindMostOnTheTray) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "support/InputTesting.h"
 #include "support/PlayerBot.h"
+#include "economy/ItemModel.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
@@ -375,12 +377,22 @@ class TMatchPlayDriver {
     auto* camera = TMatchEnvSystem::Instance()->tMatchCamera.get();
     if (!camera) return out;
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    // The head-up window's bars take a touch there before the scene does.
+    std::vector<engine::RectTransform*> bars;
+    if (UIWindow* hud = UIManager::Instance()->GetOpenedWindowByPath(UITMatchMainController::Path))
+      for (const char* bar : {"Root/TOPGroup", "Root/TaskGroup", "Root/PropGroup"})
+        if (auto* t = dynamic_cast<engine::RectTransform*>(hud->transform()->Find(bar))) bars.push_back(t);
     for (const auto& item : TMatchItemSystem::Instance()->Items()) {
       if (item->OperState() != OperStateType::Scene || !item->Obj() || !item->Obj()->activeInHierarchy()) continue;
       const engine::Vector3 s = camera->WorldToScreenPoint(item->Obj()->transform()->position());
       if (s.z <= 0 || s.x < 1 || s.y < 1 || s.x > w - 1 || s.y > h - 1) continue;
       engine::RaycastHit hit;
       const engine::Vector2 at(std::round(s.x), std::round(s.y));
+      if (std::any_of(bars.begin(), bars.end(), [&](engine::RectTransform* bar) {
+            auto canvas = bar->gameObject()->GetComponentInParent<engine::Canvas>();
+            return engine::RectTransformUtility::RectangleContainsScreenPoint(bar, at, canvas ? canvas->eventCamera() : nullptr);
+          }))
+        continue;
       if (!engine::Physics::Raycast(camera->ScreenPointToRay(engine::Vector3(at.x, at.y, 0)), hit, 100.0f,
                                     TMatchBaseItem::kItemLayerMask) ||
           hit.rigidbody() != item->body())
@@ -460,6 +472,33 @@ class TMatchPlayDriver {
     return true;
   }
 
+  // A tap on the booster bar's broom (sends the tray back), else its magnet, else its windmill, the first the player
+  // holds and has unlocked; false when none can be used.
+  bool UseBooster() {
+    struct Bar {
+      const char* name;
+      int32_t item;
+    } bar[] = {{"Broom", 50011}, {"Adsorb", 50010}, {"Fan", 50012}};
+    for (const Bar& b : bar) {
+      const std::string path = std::string("Root/PropGroup/Prop/Viewport/Content/") + b.name;
+      const int32_t held = ItemModel::Instance()->GetNum(b.item);
+      if (held < 1 || m_Refused.count(b.item) || !ButtonPoint(UITMatchMainController::Path, path + "/Normal")) continue;
+      if (m_Frames - m_LastBooster < 180) return true;  // the last one is still at work
+      // A booster that took no charge at its last tap cannot act now: the level goes on without it.
+      if (m_LastBoosterItem == b.item && m_LastBoosterHeld == held) {
+        m_Refused.insert(b.item);
+        continue;
+      }
+      if (auto at = ButtonPoint(UITMatchMainController::Path, path); at && TapAt(*at)) {
+        m_LastBooster = m_Frames;
+        m_LastBoosterItem = b.item;
+        m_LastBoosterHeld = held;
+        return true;
+      }
+    }
+    return false;
+  }
+
   void PlayItems(int64_t frame, size_t& nextReplay) {
     if (m_Replay) {
       if (nextReplay < m_Replay->size() && (*m_Replay)[nextReplay].frame == frame) {
@@ -486,6 +525,11 @@ class TMatchPlayDriver {
     const std::vector<TMatchPick> picks = Pickable(wanted);
     const std::optional<size_t> pick = m_Bot.Choose(tray, picks);
     if (!pick) return;
+    // A tray one short of full takes only a triple's third; short of one, a booster of the bar makes room, as a
+    // player would reach for it.
+    if (tray.size() >= 6 && !picks[*pick].booster &&
+        std::count(tray.begin(), tray.end(), picks[*pick].id) % 3 != 2 && UseBooster())
+      return;
     const engine::Vector2 at = picks[*pick].screen;
     m_Run.taps.push_back({frame, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)});
     engine::testing::Tap(at);
@@ -503,6 +547,9 @@ class TMatchPlayDriver {
   std::string m_Errors;
   int64_t m_LastTap = -1000, m_LastWindowTap = -1000, m_GuideSince = -1;
   bool m_TargetsRead = false;
+  int64_t m_LastBooster = -1000;
+  int32_t m_LastBoosterItem = 0, m_LastBoosterHeld = 0;
+  std::set<int32_t> m_Refused;
   std::string m_SeenWindow;
   int64_t m_SeenSince = 0;
   int64_t m_BoostSince = -1;
