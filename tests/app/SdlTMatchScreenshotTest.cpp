@@ -1,5 +1,5 @@
 // A triple-match level as the desktop back end draws it off-screen, reached from home by taps and won by the
-// player bot: the level with its target cards and no space warning, and the win window; the pictures are kept in
+// player bot: the preparation window, the level with its target cards and no space warning, and the win window; the pictures are kept in
 // the screenshot folder.
 #include <gtest/gtest.h>
 
@@ -75,9 +75,10 @@ TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(ToTheLobbyAt(6)) << "the lobby was not reached";
   bool levelShot = false, winShot = false;
-  int winFrames = 0;
+  int winFrames = 0, prepFrames = 0;
   const TMatchRun run = TMatchPlayDriver(6, 1, [&] {
     RunFrames(1);
+    if (TMatchPlayDriver::IsOpen(UINameConst::UITMLevelPreparation) && ++prepFrames == 25) Shoot("tmatch-preparation");
     if (TMatchPlayDriver::IsOpen(UITMatchSuccessController::Path) && ++winFrames == 25 && !winShot) {
       Shoot("tmatch-level-won");
       winShot = true;
@@ -98,6 +99,23 @@ TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
   EXPECT_EQ(run.end, BotEnd::Win);
   EXPECT_TRUE(levelShot);
   EXPECT_TRUE(winShot);
+}
+
+// Past both boosts' unlock levels the preparation window shows each boost's count, and a tap ticks it.
+TEST_F(SdlTMatchScreenshotTest, ThePreparationWindowsBoostsWithTheirCountsAndATick) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(11)) << "the lobby was not reached";
+  int prepFrames = 0;
+  const std::string props = "Root/Root1/Layout/InsideGroup/PropsGruop/";
+  TMatchPlayDriver driver(11, 1, [&] {
+    RunFrames(1);
+    if (TMatchPlayDriver::IsOpen(UINameConst::UITMLevelPreparation) &&
+        TMatchPlayDriver::ButtonPoint(UINameConst::UITMLevelPreparation, props + "PropItem1/CheckTag") && ++prepFrames == 2)
+      Shoot("tmatch-preparation-boosts");
+  });
+  const TMatchRun run = driver.ChooseBoosts({props + "PropItem1"}).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_GE(prepFrames, 2);
 }
 
 }  // namespace
