@@ -151,11 +151,15 @@ class TMatchPlayDriver {
     bus->AddEventListener(TMatch::TMatchEventName::WIN, onWin);
     bus->AddEventListener(TMatch::TMatchEventName::FAIL, onFail);
     QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      if (level == QuenlowSDK::DebugLogLevel::Error) Unexpected(line);
+      // A reward flying nowhere is a fault the player sees, though written as a warning.
+      if (level == QuenlowSDK::DebugLogLevel::Error || line.find("has no target registered") != std::string::npos)
+        Unexpected(line);
     });
     auto token = engine::Debug::logMessageReceived().Add(
         [this](const std::string& text, const std::string&, engine::LogType type) {
-          if (type == engine::LogType::Error || type == engine::LogType::Exception) Unexpected(text);
+          if (type == engine::LogType::Error || type == engine::LogType::Exception ||
+              text.find("has no target registered") != std::string::npos)
+            Unexpected(text);
         });
     const int32_t mainLevel = TMatchModel::Instance()->GetMainLevel();
     Run();
@@ -367,7 +371,9 @@ class TMatchPlayDriver {
       // The result: its windows are answered until the lobby takes taps again.
       if (f - phaseStart > m_Limits.backToLobby * 60) return Fail("the lobby did not take taps again after the result");
       if (FollowGuide() || AnswerWindows()) continue;
-      if (!TMatchSystem::LevelController && LobbyTakesTaps()) return;
+      // Back in the lobby, its result steps (the stars' flight among them) are watched for two seconds more.
+      if (!TMatchSystem::LevelController && LobbyTakesTaps() && m_InLobbySince < 0) m_InLobbySince = f;
+      if (m_InLobbySince >= 0 && f - m_InLobbySince >= 120) return;
     }
   }
 
@@ -547,6 +553,7 @@ class TMatchPlayDriver {
   std::string m_Errors;
   int64_t m_LastTap = -1000, m_LastWindowTap = -1000, m_GuideSince = -1;
   bool m_TargetsRead = false;
+  int64_t m_InLobbySince = -1;
   int64_t m_LastBooster = -1000;
   int32_t m_LastBoosterItem = 0, m_LastBoosterHeld = 0;
   std::set<int32_t> m_Refused;
