@@ -17,6 +17,9 @@
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSystem.h"
+#include "triplematch/level/TMatchItemSystem.h"
+#include "ui/tmatch/UIGuideController.h"
 #include "ui/tmatch/UITMatchMainController.h"
 #include "ui/tmatch/UITMatchSuccessController.h"
 
@@ -99,6 +102,26 @@ TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
   EXPECT_EQ(run.end, BotEnd::Win);
   EXPECT_TRUE(levelShot);
   EXPECT_TRUE(winShot);
+}
+
+// The first level is the tutorial's nine items, its first item guide on screen over them.
+TEST_F(SdlTMatchScreenshotTest, TheFirstLevelShowsItsGuideOverItsNineItems) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(1)) << "the lobby was not reached";
+  int guideFrames = 0;
+  const TMatchRun run = TMatchPlayDriver(1, 1, [&] {
+    RunFrames(1);
+    auto* guide = UIGuideController::Get();
+    const bool inLevel = TMatchSystem::LevelController && TMatchItemSystem::HasInstance() &&
+                         !TMatchItemSystem::Instance()->Items().empty();
+    if (inLevel && guide && guide->IsWindowOpened() && ++guideFrames == 20) {
+      Shoot("tmatch-level1-guide");
+      EXPECT_EQ(TMatchItemSystem::Instance()->Items().size(), 9u);
+    }
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_EQ(run.end, BotEnd::Win);
+  EXPECT_GE(guideFrames, 20) << "no guide showed";
 }
 
 // Past both boosts' unlock levels the preparation window shows each boost's count, and a tap ticks it.

@@ -15,6 +15,7 @@
 #include "triplematch/TMatchLevelData.h"
 #include "triplematch/TMatchModel.h"
 #include "support/InputTesting.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchSystem.h"
 #include "ui/tmatch/UITMatchLevelPauseController.h"
 #include "ui/tmatch/UITMatchRootController.h"
@@ -74,6 +75,9 @@ TEST_F(TMatchFirstSessionTest, HomeToTheLobbyTheFirstLevelWonBackHomeAndARestart
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_EQ(run.end, BotEnd::Win) << run.Describe();
   EXPECT_EQ(TMatchModel::Instance()->GetMainLevel(), 2);
+  // Its three item guides showed and were followed, tap by tap.
+  for (const char* guide : {"GUIDE_101", "GUIDE_102", "GUIDE_103"})
+    EXPECT_TRUE(TMatchGuideSubSystem::Instance()->IsFinished(guide, true)) << guide;
 
   // The lobby's back button leads home, where the entrance shows the next level.
   ASSERT_TRUE(TapUntil(UINameConst::UITMatchRoot, "Root/ButtonBack",

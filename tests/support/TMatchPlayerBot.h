@@ -103,9 +103,8 @@ class TMatchPlayerBot {
 using TMatchRun = BotRun;
 
 // Error lines the mode writes in normal play.
-// The level scene's start is written as an error line on purpose; the shipped first level holds more items than
-// the nine its tutorial lays out, which the level reports each time it is laid out.
-inline constexpr const char* kTMatchUsualErrorLines[] = {"TripleMatch Start", "第一关物品数量不是9，无法为引导预设位置！！！"};
+// The level scene's start is written as an error line on purpose.
+inline constexpr const char* kTMatchUsualErrorLines[] = {"TripleMatch Start"};
 
 struct TMatchBotLimits {
   // Seconds from the lobby to the level's play start (windows, transition, the pile's fall).
