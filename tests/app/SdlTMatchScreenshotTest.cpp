@@ -12,6 +12,8 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageTMatch.h"
@@ -50,6 +52,7 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
     storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(30);
     if (!storage->SaveToLocal() || !storage->WaitForSaves()) return false;
     NewProcessOnTheSameData();
+    engine::DrawList::Enable(true);  // the new process's back end wants its frames drawn
     if (!LandHome()) return false;
     storage->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(level);
     int sinceTap = 60;
@@ -77,10 +80,21 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
 TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(ToTheLobbyAt(6)) << "the lobby was not reached";
-  bool levelShot = false, winShot = false;
-  int winFrames = 0, prepFrames = 0;
+  bool levelShot = false, winShot = false, burstShot = false;
+  int winFrames = 0, prepFrames = 0, burstFrames = 0;
   const TMatchRun run = TMatchPlayDriver(6, 1, [&] {
     RunFrames(1);
+    // A triple's burst shows over the interface, under the root canvas.
+    if (burstFrames > 0 && ++burstFrames == 6) {
+      Shoot("tmatch-level-triple");
+      burstShot = true;
+    }
+    if (!burstFrames)
+      for (const auto& ps : engine::FindObjectsOfType<engine::ParticleSystem>())
+        if (ps->gameObject()->name.find("VFX_Mix") == 0 && ps->gameObject()->GetComponentInParent<engine::Canvas>()) {
+          burstFrames = 1;
+          break;
+        }
     if (TMatchPlayDriver::IsOpen(UINameConst::UITMLevelPreparation) && ++prepFrames == 25) Shoot("tmatch-preparation");
     if (TMatchPlayDriver::IsOpen(UITMatchSuccessController::Path) && ++winFrames == 25 && !winShot) {
       Shoot("tmatch-level-won");
@@ -102,6 +116,7 @@ TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
   EXPECT_EQ(run.end, BotEnd::Win);
   EXPECT_TRUE(levelShot);
   EXPECT_TRUE(winShot);
+  EXPECT_TRUE(burstShot) << "no triple's burst over the interface";
 }
 
 // The first level is the tutorial's nine items, its first item guide on screen over them.

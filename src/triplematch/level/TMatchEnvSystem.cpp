@@ -6,6 +6,8 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "framework/core/ServiceHooks.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
@@ -75,6 +77,14 @@ bool TMatchEnvSystem::Carry(engine::Transform* uiNode, Vector3& out) const {
   if (std::fabs(ray.direction.y) < 1e-6f) return false;
   out = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
   return true;
+}
+
+bool TMatchEnvSystem::ToInterface(const Vector3& world, engine::Transform* plane, Vector3& out) const {
+  auto* rect = dynamic_cast<engine::RectTransform*>(plane);
+  if (!tMatchCamera || !rect) return false;
+  Vector3 screen = tMatchCamera->WorldToScreenPoint(world);
+  return engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, engine::Vector2(screen.x, screen.y),
+                                                                          tMatchUICamera, out);
 }
 
 void TMatchEnvSystem::SetScene() {
