@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "economy/ItemModel.h"
 #include "engine/assets/Resources.h"
@@ -95,6 +98,38 @@ TEST_F(UITMatchShopWindowsTest, ThePopupShowsItsRowsAndMoreSwapsItForTheFullList
   PressBack();
   RunFrames(40);
   EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
+}
+
+// The full list shows every row with its price.
+TEST_F(UITMatchShopWindowsTest, TheFullListShowsEachRowsPrice) {
+  auto* popup = UITMatchShopPopupController::Open();
+  RunFrames(2);
+  TapAt(popup, "Root/MoreButton");
+  RunFrames(40);
+  auto* more = dynamic_cast<UITMatchShopMorePopupController*>(M().GetOpenedWindowByPath(UITMatchShopPopupController::Path));
+  ASSERT_NE(more, nullptr);
+  size_t rows = 0;
+  for (const auto* views : {&more->shopCoinItemViews, &more->shopPackItemViews})
+    for (const auto& v : *views) {
+      EXPECT_NE(TextOf(v->Node(), "Root/BuyButton/Text"), "") << "a row without its price";
+      ++rows;
+    }
+  EXPECT_GE(rows, 3u);
+}
+
+// Every offer the shipped shop table lists has its catalogue row, so that its price shows.
+TEST(TMatchShippedShopTest, EveryShopRowHasItsCatalogueRow) {
+  auto read = [](const std::string& relative) {
+    std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/" + relative);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  const auto store = read("Configs/TMatch/TMatchConfig/tmstore.json");
+  const auto iap = read("Configs/Home/iapdata.json");
+  ASSERT_TRUE(store.is_object() && iap.is_object());
+  std::set<int> catalogue;
+  for (const auto& row : iap["all"]) catalogue.insert(row.value("id", 0));
+  for (const auto& row : store["tmstore"])
+    EXPECT_TRUE(catalogue.count(row.value("StoreId", 0))) << "no catalogue row " << row.value("StoreId", 0);
 }
 
 TEST_F(UITMatchShopWindowsTest, ADesktopPurchaseSaysTheStoreIsUnavailable) {
