@@ -16,6 +16,7 @@
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/ScriptedStore.h"
 #include "services/LocalizationManager.h"
+#include "support/InputTesting.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
@@ -100,8 +101,8 @@ TEST_F(UITMatchShopWindowsTest, ThePopupShowsItsRowsAndMoreSwapsItForTheFullList
   EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
 }
 
-// The full list shows every row with its price.
-TEST_F(UITMatchShopWindowsTest, TheFullListShowsEachRowsPrice) {
+// The full list shows every row with its price, and a drag reaches its last row.
+TEST_F(UITMatchShopWindowsTest, TheFullListShowsEachRowsPriceAndADragReachesItsLastRow) {
   auto* popup = UITMatchShopPopupController::Open();
   RunFrames(2);
   TapAt(popup, "Root/MoreButton");
@@ -115,6 +116,32 @@ TEST_F(UITMatchShopWindowsTest, TheFullListShowsEachRowsPrice) {
       ++rows;
     }
   EXPECT_GE(rows, 3u);
+  // Longer than its view, the list scrolls: a drag up brings its lowest row into view.
+  auto bounds = [](engine::GameObject* go) {
+    engine::Vector3 c[4];
+    dynamic_cast<engine::RectTransform*>(go->transform())->GetWorldCorners(c);
+    return std::pair<float, float>(c[0].y, c[1].y);  // bottom, top
+  };
+  engine::GameObject* last = nullptr;
+  for (const auto* views : {&more->shopCoinItemViews, &more->shopPackItemViews})
+    for (const auto& v : *views)
+      if (!last || bounds(v->Node()).first < bounds(last).first) last = v->Node();
+  auto* view = more->FindObj("Root/InsideGroup/ShopScrollView/Viewport");
+  const auto [viewBottom, viewTop] = bounds(view);
+  auto* list = more->FindObj("Root/InsideGroup/ShopScrollView/Viewport/Content");
+  ASSERT_GT(bounds(list).second - bounds(list).first, viewTop - viewBottom) << "the list fits its view: nothing to scroll";
+  // Dragged down first, the list shows its top and its lowest row lies below the view.
+  engine::Vector3 v[4];
+  dynamic_cast<engine::RectTransform*>(view->transform())->GetWorldCorners(v);
+  const float mid = (v[0].x + v[2].x) / 2;
+  engine::testing::Drag(engine::Vector2(mid, viewTop - 40), engine::Vector2(mid, viewBottom + 40), 20,
+                        [this] { RunFrames(1); });
+  RunFrames(60);
+  ASSERT_LT(bounds(last).first, viewBottom - 1.0f);
+  engine::testing::Drag(engine::Vector2(mid, viewBottom + 40), engine::Vector2(mid, viewTop - 40), 20,
+                        [this] { RunFrames(1); });
+  RunFrames(60);
+  EXPECT_GE(bounds(last).first, viewBottom - 1.0f) << "the lowest row stays out of reach after a drag";
 }
 
 // Every offer the shipped shop table lists has its catalogue row, so that its price shows.
