@@ -9,4 +9,5 @@ class UISubSystem : public Framework::GlobalSystem<UISubSystem>, public Framewor
   // The open windows' turn in the back-key chain.
   static bool WindowsBack();
   static bool ScreensBack();
+  static bool GuideBack();
 };

@@ -43,7 +43,8 @@ class BootToBoard : public engine::testing::EngineTest {
     engine::Application::SetTemporaryCachePath(dataDir + "/cache");
     engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
     engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
-    engine::Resources::SetOverlay(HALVORY_ART_DIR);  // as the game's start stands the drawn art in front
+    // The drawn art stands in front of the assets in the new process as in the first.
+    engine::Resources::SetOverlay(HALVORY_ART_DIR);
     engine::Camera::SetScreenSize(kWidth, kHeight);
     engine::Screen::SetResolution(kWidth, kHeight);
   }
