@@ -19,6 +19,10 @@
 #include "support/InputTesting.h"
 #include "ui/UIManager.h"
 #include "ui/home/UIMainGroupController.h"
+#include "economy/EnergyModel.h"
+#include "economy/ResourceId.h"
+#include "economy/UserData.h"
+#include "support/InputTesting.h"
 
 namespace {
 
@@ -101,6 +105,45 @@ TEST_F(SdlHomeScreenshotTest, TheHomeScreenAndItsTwoSidePagesAreDrawnWithEveryTe
   Shoot("home-settings-page");
   ASSERT_NE(home->SetPart(), nullptr);
   halvory::testing::ExpectTextsInsideTheirImages(home->SetPart()->gameObject());
+}
+
+// The windows a player meets at home, each kept as a picture: the top bar while lives refill, the room's
+// decoration list with its chest row, and the box the back key opens. Nothing of one part lies over another.
+TEST_F(SdlHomeScreenshotTest, TheTopBarTheRoomListAndTheQuitBoxAreLaidOutWithoutOverlaps) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  UIMainGroupController* home = BootHome();
+  ASSERT_NE(home, nullptr) << "home was never reached";
+  ASSERT_TRUE(EnergyModel::Instance()->SetEnergy(3));
+  UserData::Instance()->SetRes(ResourceId::Coin, 3);
+  RunSeconds(1.5f);
+  Shoot("home-lives-refilling");
+  auto* bar = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UICurrencyGroup);
+  ASSERT_NE(bar, nullptr);
+  engine::Transform* root = bar->transform()->Find("Root");
+  ASSERT_NE(root, nullptr);
+  halvory::testing::ExpectNoOverlap(root->Find("EnergyButton/Root/ButtonAdd"), root->Find("CoinButton/Root/Image"));
+  halvory::testing::ExpectTextsInsideTheirImages(bar->gameObject());
+
+  auto* list = UIManager::Instance()->OpenWindow(UINameConst::UINodesPanel);
+  ASSERT_NE(list, nullptr);
+  RunSeconds(1.0f);
+  Shoot("home-room-list");
+  halvory::testing::ExpectNoOverlap(list->transform()->Find("Root/TopGroup/StarButton"), root->Find("EnergyButton"));
+  halvory::testing::ExpectTextsInsideTheirImages(list->gameObject());
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunSeconds(1.0f);
+  ASSERT_EQ(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UINodesPanel), nullptr);
+
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunSeconds(1.0f);
+  auto* box = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIMsgBox);
+  ASSERT_NE(box, nullptr) << "the back key asks to quit";
+  Shoot("home-quit-box");
+  halvory::testing::ExpectTextsInsideTheirImages(box->gameObject());
+  engine::Transform* buttons = box->transform()->Find("GeneralPopupContent/ButtonGroup");
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_TRUE(buttons->Find("ButtonCancel")->gameObject()->activeInHierarchy()) << "the box can be answered no";
+  halvory::testing::ExpectNoOverlap(buttons->Find("ButtonCancel"), buttons->Find("ButtonOK"));
 }
 
 }  // namespace

@@ -221,6 +221,25 @@ TEST_F(RoomTest, TheCameraFitsTheDesignOnEachScreenShape) {
   EXPECT_NEAR(room->GetVerticalRatio(), 8.6f / 5.11f, 1e-4f);
 }
 
+// A room made while another scene's camera was the main one (the boot's) is drawn, fitted and tapped through
+// the main camera of the scene it is built in once that camera is gone.
+TEST_F(RoomTest, ARoomMadeBeforeTheSceneChangeTakesTheNewScenesCamera) {
+  Room* room = RoomOne();
+  ASSERT_NE(room->Camera(), nullptr);
+  engine::DestroyImmediate(room->Camera()->gameObject());
+  ASSERT_EQ(room->Camera(), nullptr);
+  auto home = engine::GameObject::Create("Home Camera");
+  home->tag = "MainCamera";
+  auto camera = home->AddComponent<engine::Camera>();
+  camera->orthographicSize = 3.0f;
+  Prepare();
+  EXPECT_EQ(room->Camera(), camera.get());
+  EXPECT_NEAR(camera->orthographicSize, 8.6f, 1e-4f) << "the whole room is fitted to the screen";
+  room->BuyNode(kFirstB);
+  room->SetItem(kFirstB, room->Data()->SelectedItemIdOrEmpty(kFirstB), false);
+  EXPECT_EQ(room->TapTest(room->GetNode(kFirstB)->ScreenPos()), room->GetNode(kFirstB)) << "its items take taps";
+}
+
 TEST_F(RoomTest, ATapOnAnItemPicksItsNodeAndFocusesOnIt) {
   Prepare();
   Room* room = RoomOne();
