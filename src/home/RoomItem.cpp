@@ -14,7 +14,14 @@
 #include "engine/media/RuntimeAnimatorController.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/routines/Wait.h"
+#include "engine/ui/Graphic.h"
 #include "framework/core/CoroutineManager.h"
+#include "framework/core/SfxNameConst.h"
+#include "framework/core/TimeScheduler.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
+#include "framework/scene/PathManager.h"
+#include "services/AudioManager.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/TextFormat.h"
@@ -26,8 +33,24 @@
 ENGINE_REGISTER_COMPONENT(RoomArtPiece, engine::Behaviour);
 
 void RoomArtPiece::Awake() {
-  if (auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>(); renderer && !sprite.empty())
-    renderer->sprite = engine::LoadSprite(sprite);
+  auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
+  if (!renderer || sprite.empty()) return;
+  renderer->sprite = engine::LoadSprite(sprite);
+  // Art drawn as its placeholder shape is tapped over that shape, within the polygon's box.
+  const auto& drawn = renderer->sprite;
+  if (!drawn || drawn->texture || polygon.size() < 6) return;
+  float x0 = polygon[0], x1 = polygon[0], y0 = polygon[1], y1 = polygon[1];
+  for (size_t i = 0; i + 1 < polygon.size(); i += 2) {
+    x0 = std::min(x0, polygon[i]), x1 = std::max(x1, polygon[i]);
+    y0 = std::min(y0, polygon[i + 1]), y1 = std::max(y1, polygon[i + 1]);
+  }
+  std::vector<engine::Vector2> outline;
+  engine::SpriteShapeOutline(drawn->placeholderShape, engine::Rect(x0, y0, x1 - x0, y1 - y0), outline);
+  polygon.clear();
+  for (size_t i = 1; i < outline.size(); ++i) {  // the ring, without the fan's centre
+    polygon.push_back(outline[i].x);
+    polygon.push_back(outline[i].y);
+  }
 }
 
 bool RoomArtPiece::Contains(const engine::Vector3& worldPoint) const {
@@ -233,6 +256,26 @@ void RoomItemGraphic::Clean(std::function<void()> cb, float time) {
 
 void RoomItemGraphic::TryPlayAni(const std::string& name) {
   if (engine::Animator* a = animator_.get()) a->Play(name, 0);
+}
+
+void RoomItemGraphic::PlayFlyExpAnimation(std::function<void()>) {
+  if (!Framework::WindowPort::IsOpen(UINameConst::UIDecorationMain)) return;
+  const std::string path = PathManager::HomePrefabs("Efx_Currency_exp");
+  auto prefab = engine::Resources::Load<engine::Prefab>(path);
+  if (!prefab) {
+    CommonUtils::LogError("RoomItemGraphic.PlayFlyExpAnimation: no template " + path);
+    return;
+  }
+  auto label = engine::Instantiate(prefab);
+  if (auto* image = label ? label->transform()->Find("Image") : nullptr)
+    if (auto img = image->gameObject()->GetComponent<engine::Image>())
+      img->SetSprite(QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(
+          "UIDecorationMainAtlas", "ui_home_decoration_exp_label_bg"));
+  engine::Ref<engine::GameObject> ref(label.get());
+  Framework::TimeScheduler::Schedule(0.8f, [ref] {
+    Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_room_exp_fly);
+    if (ref) engine::Destroy(ref.get());
+  });
 }
 
 void RoomItemGraphic::Clear() {

@@ -43,6 +43,11 @@ void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
   Framework::EventDispatcher::Instance()->AddEventListener("CloseUIWindow", *slot);
 }
 
-[[maybe_unused]] const bool kServed = (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed}), true);
+bool IsOpen(const std::string& path) {
+  return UIManager::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr;
+}
+
+[[maybe_unused]] const bool kServed =
+    (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &IsOpen}), true);
 
 }  // namespace

@@ -2,11 +2,17 @@
 // animator, the screen point of its offset, and a missing template.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Animator.h"
+#include "engine/assets/Sprite.h"
+#include "engine/ui/Graphic.h"
 #include "framework/core/CoroutineManager.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "storage/StorageTestSupport.h"
@@ -120,6 +126,56 @@ TEST_F(RoomItemGraphicTest, AMissingTemplateLeavesTheItemUnshownAndIsTriedAgain)
   EXPECT_TRUE(called);
   item->UpdateSpriteAndOffset();
   EXPECT_FALSE(item->IsReady());
+}
+
+TEST_F(RoomItemGraphicTest, ArtDrawnAsItsShapeIsTappedOverThatShapeNotOverItsBox) {
+  auto item = Item(10102, "");
+  ASSERT_TRUE(item->IsReady());
+  auto pieces = item->Graphic()->Instance()->GetComponentsInChildren<RoomArtPiece>(false);
+  ASSERT_FALSE(pieces.empty());
+  for (const auto& piece : pieces) {
+    ASSERT_GE(piece->polygon.size(), 6u);
+    float x1 = piece->polygon[0], y1 = piece->polygon[1];
+    for (size_t i = 0; i + 1 < piece->polygon.size(); i += 2)
+      x1 = std::max(x1, piece->polygon[i]), y1 = std::max(y1, piece->polygon[i + 1]);
+    auto* t = piece->transform();
+    struct Case {
+      const char* where;
+      float x, y;
+      bool hit;
+    };
+    // Every placeholder shape (rounded box, circle, diamond) fills its middle and its edges' middles, not
+    // the corners of its box.
+    for (const Case& c : {Case{"the middle", 0.0f, 0.0f, true}, Case{"near the right edge", 0.9f * x1, 0.0f, true},
+                          Case{"near the top edge", 0.0f, 0.9f * y1, true},
+                          Case{"the box's corner", 0.95f * x1, 0.95f * y1, false}})
+      EXPECT_EQ(piece->Contains(t->TransformPoint(engine::Vector3(c.x, c.y, 0))), c.hit)
+          << piece->gameObject()->name << ": " << c.where;
+  }
+}
+
+TEST_F(RoomItemGraphicTest, TheExperienceLabelShowsOnlyOverTheDecorationWindowAndGoesWithItsSound) {
+  auto item = Item(10102, "");
+  const auto served = Framework::WindowPort::Current();
+  bool open = false;
+  auto server = served;
+  server.isOpen = [&](const std::string& path) { return open && path == UINameConst::UIDecorationMain; };
+  Framework::WindowPort::Serve(server);
+  bool called = false;
+  item->Graphic()->PlayFlyExpAnimation([&] { called = true; });
+  EXPECT_FALSE(engine::GameObject::Find("Efx_Currency_exp (Clone)")) << "no label without the decoration window";
+
+  open = true;
+  item->Graphic()->PlayFlyExpAnimation([&] { called = true; });
+  engine::Ref<engine::GameObject> label = engine::GameObject::Find("Efx_Currency_exp (Clone)");
+  ASSERT_TRUE(label) << "no experience label";
+  auto image = label->transform()->Find("Image")->gameObject()->GetComponent<engine::Image>();
+  ASSERT_NE(image->sprite(), nullptr);
+  EXPECT_EQ(image->sprite()->name, "ui_home_decoration_exp_label_bg");
+  RunSeconds(1.0f);
+  EXPECT_FALSE(label) << "the label is gone with its sound";
+  EXPECT_FALSE(called) << "the callback is not called";
+  Framework::WindowPort::Serve(served);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -245,10 +246,41 @@ void SdlRenderer::DrawCommands(const DrawList& list) {
     if (cmd.vertexCount == 0) continue;
     SDL_Texture* tex = TextureFor(cmd.texture);
     if (cmd.texture && !tex) continue;
-    DrawRun(tex, vertices.data() + cmd.firstVertex, cmd.vertexCount);
+    const bool additive = cmd.blend == DrawCommand::Blend::Additive;
+    if (additive) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+      if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+    }
+    if (cmd.clip.cut)
+      DrawAroundCut(cmd.clip, tex, vertices.data() + cmd.firstVertex, cmd.vertexCount);
+    else
+      DrawRun(tex, vertices.data() + cmd.firstVertex, cmd.vertexCount);
+    if (additive) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The run drawn four times, each clipped to one band around the hole (above, below, left, right of it).
+void SdlRenderer::DrawAroundCut(const DrawClip& clip, SDL_Texture* tex, const DrawVertex* vertices, uint32_t count) {
+  constexpr int32_t kFar = 1 << 15;
+  const int32_t x0 = clip.enabled ? clip.x : -kFar, y0 = clip.enabled ? clip.y : -kFar;
+  const int32_t x1 = clip.enabled ? clip.x + clip.width : kFar, y1 = clip.enabled ? clip.y + clip.height : kFar;
+  const int32_t hx0 = clip.cutX, hy0 = clip.cutY, hx1 = clip.cutX + clip.cutWidth, hy1 = clip.cutY + clip.cutHeight;
+  const SDL_Rect bands[4] = {
+      {x0, y0, x1 - x0, std::min(hy0, y1) - y0},                                           // above
+      {x0, std::max(hy1, y0), x1 - x0, y1 - std::max(hy1, y0)},                            // below
+      {x0, std::max(hy0, y0), std::min(hx0, x1) - x0, std::min(hy1, y1) - std::max(hy0, y0)},  // left
+      {std::max(hx1, x0), std::max(hy0, y0), x1 - std::max(hx1, x0), std::min(hy1, y1) - std::max(hy0, y0)},
+  };
+  for (const SDL_Rect& band : bands) {
+    if (band.w <= 0 || band.h <= 0) continue;
+    SDL_RenderSetClipRect(renderer_, &band);
+    DrawRun(tex, vertices, count);
+  }
 }
 
 void SdlRenderer::RenderCamera(const Camera& camera) {

@@ -46,6 +46,8 @@ class SdlRenderer : public RenderDevice {
   void DrawCommands(const DrawList& list);
   // Triangles of one texture: upright rectangles as copies and fills, the rest as geometry.
   void DrawRun(SDL_Texture* texture, const DrawVertex* vertices, uint32_t count);
+  // A run under a clip with a hole: drawn everywhere in the clip but inside the hole.
+  void DrawAroundCut(const DrawClip& clip, SDL_Texture* texture, const DrawVertex* vertices, uint32_t count);
 
   SDL_Renderer* renderer_;
   std::unordered_map<const Texture*, Cached> textures_;

@@ -13,6 +13,7 @@ WindowPort::Server& Served() {
 }  // namespace
 
 void WindowPort::Serve(Server server) { Served() = std::move(server); }
+WindowPort::Server WindowPort::Current() { return Served(); }
 
 engine::Behaviour* WindowPort::Open(const std::string& path, WindowHost host) {
   return Served().open ? Served().open(path, host) : nullptr;
@@ -25,5 +26,7 @@ void WindowPort::SetCloseAction(engine::Behaviour* window, std::function<void()>
 void WindowPort::WhenClosed(engine::Behaviour* window, std::function<void()> action) {
   if (window && Served().whenClosed) Served().whenClosed(window, std::move(action));
 }
+
+bool WindowPort::IsOpen(const std::string& path) { return Served().isOpen && Served().isOpen(path); }
 
 }  // namespace Framework

@@ -23,13 +23,18 @@ class WindowPort {
     std::function<void(engine::Behaviour* window, std::function<void()> action)> setCloseAction;
     // Runs the action once, when this window reports its close.
     std::function<void(engine::Behaviour* window, std::function<void()> action)> whenClosed;
+    // Whether the window of this path is open now.
+    std::function<bool(const std::string& path)> isOpen;
   };
   static void Serve(Server server);
+  // Who serves now (a test puts its own in and this one back).
+  static Server Current();
 
   // The opened window, or null when none opened.
   static engine::Behaviour* Open(const std::string& path, WindowHost host = WindowHost::Normal);
   static void SetCloseAction(engine::Behaviour* window, std::function<void()> action);
   static void WhenClosed(engine::Behaviour* window, std::function<void()> action);
+  static bool IsOpen(const std::string& path);
 };
 
 }  // namespace Framework

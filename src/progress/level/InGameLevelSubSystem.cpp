@@ -71,7 +71,10 @@ void InGameLevelSubSystem::SetSkipLevelFailOnce(bool value) {
   __skip_fail = value;
 }
 
-const LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const { return LayoutRow(); }
+// The level about to be played (or in play), by its id: not the layout it is played with.
+const LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const {
+  return MatchConfigManager::Instance()->GetLevelConfig(GetCurLevelID());
+}
 
 const LevelConfigJson* InGameLevelSubSystem::GetPassedLevelConfig() const {
   return MatchConfigManager::Instance()->GetLevelConfig(GetPassedLevelID());
