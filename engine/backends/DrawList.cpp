@@ -684,7 +684,10 @@ void DrawList::DrawCanvas(const Canvas& canvas, const Projection& p) {
       }
     }
     if (skip || alpha <= 0.0f) continue;
-    if (graphic && !hideGraphic) DrawGraphic(*graphic, p, alpha, v.clip);
+    if (graphic && !hideGraphic) {
+      DrawGraphic(*graphic, p, alpha, v.clip);
+      if (auto* image = dynamic_cast<const Image*>(graphic); image && image->shine.on) DrawShine(*image, p, alpha, v.clip);
+    }
     if (particles && particles->enabled()) DrawParticles(*particles, p, alpha, v.clip);
     DrawClip childClip = masks ? ClipOf(*v.transform, p, v.clip) : v.clip;
     if (hole) {
@@ -729,6 +732,41 @@ void DrawList::DrawParticles(const ParticleSystem& ps, const Projection& p, floa
       Quad(p, at, box, uv, color);
     }
   }
+}
+
+void DrawList::DrawShine(const Image& image, const Projection& p, float alpha, const DrawClip& clip) {
+  const RectTransform* rt = image.rectTransform();
+  if (!rt) return;
+  Color color = image.shine.color;
+  color.a *= alpha * image.color().a;
+  if (color.a <= 0.0f || image.shine.width <= 0.0f) return;
+  const Rect local = rt->rect();
+  const Matrix4x4 model = rt->localToWorldMatrix();
+  const Matrix4x4 mvp = p.camera ? p.viewProjection * model : model;
+  // The rectangle cut to the band between two parallel lines (each cut keeps one side of a line).
+  const float turn = image.shine.rotation * kPi / 180.0f;
+  const Vector2 n(std::cos(turn), std::sin(turn));
+  const Vector2 c(local.xMin() + image.shine.location * local.width, local.center().y);
+  const float half = 0.5f * image.shine.width * std::fabs(local.width);
+  polygon_.assign({{local.xMin(), local.yMin()}, {local.xMax(), local.yMin()}, {local.xMax(), local.yMax()},
+                   {local.xMin(), local.yMax()}});
+  for (float side : {1.0f, -1.0f}) {
+    const Vector2 m = n * side;
+    const float d = m.x * c.x + m.y * c.y + half;
+    clipScratch_.clear();
+    for (size_t i = 0; i < polygon_.size(); ++i) {
+      const Vector2 a = polygon_[i], b = polygon_[(i + 1) % polygon_.size()];
+      const float da = m.x * a.x + m.y * a.y - d, db = m.x * b.x + m.y * b.y - d;
+      if (da <= 0.0f) clipScratch_.push_back(a);
+      if ((da < 0.0f) != (db < 0.0f) && da != db) clipScratch_.push_back(a + (b - a) * (da / (da - db)));
+    }
+    polygon_.swap(clipScratch_);
+  }
+  if (polygon_.size() < 3) return;
+  auto sprite = image.activeSprite();
+  const bool art = sprite && sprite->texture;
+  Begin(art ? std::shared_ptr<const Texture>(sprite->texture) : nullptr, clip, DrawCommand::Blend::Additive);
+  Fan(p, mvp, local, art ? SpriteUv(*sprite) : Rect(0, 0, 1, 1), Color32(color));
 }
 
 void DrawList::DrawGraphic(Graphic& g, const Projection& p, float alpha, const DrawClip& clip) {

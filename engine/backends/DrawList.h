@@ -145,6 +145,8 @@ class DrawList {
   // The system's particles as quads (sprite art, its placeholder shape, or plain squares).
   void DrawParticles(const ParticleSystem& system, const Projection& p, float alpha, const DrawClip& clip);
   void DrawGraphic(Graphic& graphic, const Projection& p, float alpha, const DrawClip& clip);
+  // An image's shine band, added over what it drew.
+  void DrawShine(const Image& image, const Projection& p, float alpha, const DrawClip& clip);
   void DrawText(Text& text, const Projection& p, const Matrix4x4& mvp, float alpha, const DrawClip& clip);
   void DrawPlaceholder(const Sprite& sprite, const Projection& p, const Matrix4x4& mvp, Rect local, Color tint,
                        const DrawClip& clip);
@@ -187,6 +189,7 @@ class DrawList {
   };
   std::vector<Visit> stack_;
   std::vector<Vector2> polygon_;
+  std::vector<Vector2> clipScratch_;
   // What each text's mesh was built for; rebuilt when that changes.
   struct TextState {
     Rect rect;
