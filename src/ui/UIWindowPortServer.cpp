@@ -3,8 +3,10 @@
 
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/WindowPort.h"
+#include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
+#include "ui/windows/UITextHintController.h"
 
 namespace {
 
@@ -43,11 +45,14 @@ void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
   Framework::EventDispatcher::Instance()->AddEventListener("CloseUIWindow", *slot);
 }
 
+// A short hint that closes itself and takes no touch, so that the window under it goes on taking presses.
+void Notice(const std::string& key) { UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString(key)); }
+
 bool IsOpen(const std::string& path) {
   return UIManager::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr;
 }
 
 [[maybe_unused]] const bool kServed =
-    (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &IsOpen}), true);
+    (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &Notice, &IsOpen}), true);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "ui/UIRoot.h"
+#include "home/model/HomeDataConfigManager.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ class DecorationSessionTest : public halvory::testing::DecorationHome {
     const engine::Camera* ui = UIRoot::Instance()->mUICamera.get();
     return t ? engine::RectTransformUtility::WorldToScreenPoint(ui, t->position()) : engine::Vector2();
   }
+  static int32_t Price() { return HomeDataConfigManager::Instance()->GetRoomNode(kNode)->GetCost()->cost; }
 };
 
 TEST_F(DecorationSessionTest, FromHomeABubbleBuysTheNodeWithStarsAndTheConfirmedChoiceStaysInTheRoom) {
@@ -48,7 +50,7 @@ TEST_F(DecorationSessionTest, FromHomeABubbleBuysTheNodeWithStarsAndTheConfirmed
   ASSERT_TRUE(TapWhenFree("NodePurcharse/BuyGroup/BuyButton"));
   ASSERT_TRUE(RunUntil([] { return RoomManager::Instance()->CurrentInRoom()->Data()->IsNodeOwned(kNode); }, 60 * 5))
       << "the buy tap bought nothing";
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 10);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 40 - Price());
   ASSERT_GT(QLBI::SentItemChanges().size(), records);
   EXPECT_EQ(QLBI::SentItemChanges()[records].reason, static_cast<int32_t>(ItemChangeReason::Build));
 
@@ -82,7 +84,7 @@ TEST_F(DecorationSessionTest, FromHomeABubbleBuysTheNodeWithStarsAndTheConfirmed
   room = RoomManager::Instance()->CurrentInRoom();
   EXPECT_TRUE(room->Data()->IsNodeOwned(kNode));
   EXPECT_EQ(room->Data()->SelectedItemIdOrEmpty(kNode), chosen);
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 10);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 40 - Price());
 }
 
 // The drag variant of the purchase panel: the icon let go outside the target circle buys nothing and brings
@@ -127,7 +129,7 @@ TEST_F(DecorationSessionTest, TheDraggedIconBuysTheNodeOnlyWhenLetGoInsideTheTar
   EXPECT_EQ(dynamic_cast<engine::RectTransform*>(icon)->anchoredPosition(), engine::Vector2(0, 0));
   ASSERT_TRUE(RunUntil([] { return RoomManager::Instance()->CurrentInRoom()->Data()->IsNodeOwned(kNode); }, 60 * 5))
       << "let go inside the circle, nothing was bought";
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 10);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 40 - Price());
 }
 
 }  // namespace
