@@ -6,6 +6,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
@@ -62,7 +63,16 @@ bool RoomArtPiece::Contains(const engine::Vector3& worldPoint) const {
     const float xi = polygon[2 * i], yi = polygon[2 * i + 1], xj = polygon[2 * j], yj = polygon[2 * j + 1];
     if ((yi > p.y) != (yj > p.y) && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi) inside = !inside;
   }
-  return inside;
+  if (!inside) return false;
+  // Drawn art is hit where its picture is: the sprite's pixel under the point is not see-through.
+  auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
+  const engine::Sprite* art = renderer && renderer->sprite ? renderer->sprite.get() : nullptr;
+  if (!art || !art->texture) return true;
+  const engine::Rect r = art->textureRect();
+  const float px = r.x + art->pivot.x * r.width + p.x * art->pixelsPerUnit;
+  const float py = r.y + art->pivot.y * r.height + p.y * art->pixelsPerUnit;
+  if (px < r.xMin() || py < r.yMin() || px >= r.xMax() || py >= r.yMax()) return false;
+  return art->texture->GetPixel(static_cast<int32_t>(px), static_cast<int32_t>(py)).a > 0.1f;
 }
 
 namespace {

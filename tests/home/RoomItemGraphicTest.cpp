@@ -8,7 +8,9 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Animator.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/ui/Graphic.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/UINameConst.h"
@@ -128,30 +130,36 @@ TEST_F(RoomItemGraphicTest, AMissingTemplateLeavesTheItemUnshownAndIsTriedAgain)
   EXPECT_FALSE(item->IsReady());
 }
 
-TEST_F(RoomItemGraphicTest, ArtDrawnAsItsShapeIsTappedOverThatShapeNotOverItsBox) {
+TEST_F(RoomItemGraphicTest, ArtIsTappedWhereItsPictureIsNotOverTheWholeOfItsBox) {
   auto item = Item(10102, "");
   ASSERT_TRUE(item->IsReady());
-  auto pieces = item->Graphic()->Instance()->GetComponentsInChildren<RoomArtPiece>(false);
-  ASSERT_FALSE(pieces.empty());
-  for (const auto& piece : pieces) {
-    ASSERT_GE(piece->polygon.size(), 6u);
-    float x1 = piece->polygon[0], y1 = piece->polygon[1];
-    for (size_t i = 0; i + 1 < piece->polygon.size(); i += 2)
-      x1 = std::max(x1, piece->polygon[i]), y1 = std::max(y1, piece->polygon[i + 1]);
-    auto* t = piece->transform();
-    struct Case {
-      const char* where;
-      float x, y;
-      bool hit;
+  int checked = 0;
+  for (const auto& piece : item->Graphic()->Instance()->GetComponentsInChildren<RoomArtPiece>(false)) {
+    auto renderer = piece->gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (piece->polygon.size() < 6 || !renderer || !renderer->sprite || !renderer->sprite->texture) continue;
+    const engine::Sprite& art = *renderer->sprite;
+    const engine::Rect r = art.textureRect();
+    // A point of the picture in the piece's own units, by its texture pixel.
+    auto local = [&](int x, int y) {
+      return engine::Vector3((x + 0.5f - r.x - art.pivot.x * r.width) / art.pixelsPerUnit,
+                             (y + 0.5f - r.y - art.pivot.y * r.height) / art.pixelsPerUnit, 0.0f);
     };
-    // Every placeholder shape (rounded box, circle, diamond) fills its middle and its edges' middles, not
-    // the corners of its box.
-    for (const Case& c : {Case{"the middle", 0.0f, 0.0f, true}, Case{"near the right edge", 0.9f * x1, 0.0f, true},
-                          Case{"near the top edge", 0.0f, 0.9f * y1, true},
-                          Case{"the box's corner", 0.95f * x1, 0.95f * y1, false}})
-      EXPECT_EQ(piece->Contains(t->TransformPoint(engine::Vector3(c.x, c.y, 0))), c.hit)
-          << piece->gameObject()->name << ": " << c.where;
+    bool solid = false, clear = false;
+    for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()) && !(solid && clear); y += 3)
+      for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()) && !(solid && clear); x += 3) {
+        const float a = art.texture->GetPixel(x, y).a;
+        const engine::Vector3 world = piece->transform()->TransformPoint(local(x, y));
+        if (a > 0.5f && !solid) {
+          EXPECT_TRUE(piece->Contains(world)) << piece->gameObject()->name << " at its drawn pixel " << x << "," << y;
+          solid = true;
+        } else if (a == 0.0f && !clear) {
+          EXPECT_FALSE(piece->Contains(world)) << piece->gameObject()->name << " at its clear pixel " << x << "," << y;
+          clear = true;
+        }
+      }
+    checked += solid && clear;
   }
+  EXPECT_GT(checked, 0) << "no piece of the item has both drawn and clear pixels";
 }
 
 TEST_F(RoomItemGraphicTest, TheExperienceLabelShowsOnlyOverTheDecorationWindowAndGoesWithItsSound) {
