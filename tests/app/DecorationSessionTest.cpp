@@ -5,7 +5,9 @@
 
 #include "analytics/BIManager.h"
 #include "analytics/QLBI.h"
+#include "app/ClientMgr.h"
 #include "app/DecorationHome.h"
+#include "economy/CurrencyUtils.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "ui/UIRoot.h"
@@ -130,6 +132,27 @@ TEST_F(DecorationSessionTest, TheDraggedIconBuysTheNodeOnlyWhenLetGoInsideTheTar
   ASSERT_TRUE(RunUntil([] { return RoomManager::Instance()->CurrentInRoom()->Data()->IsNodeOwned(kNode); }, 60 * 5))
       << "let go inside the circle, nothing was bought";
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 40 - Price());
+}
+
+// Back from a level whose reward needs no flight (the record's unplayed coins below 1), the decoration window's
+// opening puts the wallet on the currency bar at once; with coins still to fly it leaves the bar to the flight.
+TEST_F(DecorationSessionTest, TheWindowsOpeningRefreshesTheBarOnlyWhenNoRewardIsStillToFly) {
+  ASSERT_TRUE(BootHomeWithStars()) << "home was never reached";
+  ASSERT_NE(CurrencyUtils::InsUi, nullptr);
+  struct Case {
+    int32_t unplayed;
+    bool refreshed;
+  };
+  for (const Case& c : {Case{-1, true}, Case{0, true}, Case{5, false}}) {
+    auto parm = std::make_shared<EnterWorldParm>();
+    parm->UnPlayedRewardCoins = c.unplayed;
+    ClientMgr::Instance()->EnterWorldParm = parm;
+    CurrencyUtils::InsUi->shownCoin = 0;  // a bar behind the wallet
+    UIManager::Instance()->CloseWindow(UINameConst::UIDecorationMain, false);
+    ASSERT_NE(UIManager::Instance()->OpenHomeWindow(UINameConst::UIDecorationMain, {true}), nullptr);
+    EXPECT_EQ(CurrencyUtils::InsUi->shownCoin == UserData::Instance()->GetRes(ResourceId::Coin), c.refreshed)
+        << "unplayed coins " << c.unplayed;
+  }
 }
 
 }  // namespace
