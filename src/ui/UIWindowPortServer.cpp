@@ -48,7 +48,11 @@ void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
 // A short hint that closes itself and takes no touch, so that the window under it goes on taking presses.
 void Notice(const std::string& key) { UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString(key)); }
 
+bool IsOpen(const std::string& path) {
+  return UIManager::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr;
+}
+
 [[maybe_unused]] const bool kServed =
-    (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &Notice}), true);
+    (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &Notice, &IsOpen}), true);
 
 }  // namespace
