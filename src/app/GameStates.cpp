@@ -252,7 +252,8 @@ bool StateInHome::CheckLikeUs() {
 bool StateInHome::CheckStory() {
   auto* stories = StorySubSystem::Instance();
   Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
-  if (room && stories->TriggerStory(StoryTriggerType::EnterRoom, room->ResId())) {
+  // A story a purchase made due and a run that ended did not play comes first.
+  if (stories->PlayDueStory() || (room && stories->TriggerStory(StoryTriggerType::EnterRoom, room->ResId()))) {
     doCheck = false;
     return true;
   }

@@ -14,6 +14,10 @@
 #include "home/RoomManager.h"
 #include "home/decoration/DecorationPurchase.h"
 #include "home/model/HomeDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
+#include "home/story/StorySubSystem.h"
+#include "storage/records/StorageMain.h"
+#include "storage/records/StorageTMatch.h"
 #include "storage/StorageTestSupport.h"
 
 using namespace storage_testing;
@@ -141,6 +145,80 @@ TEST_F(DecorationPurchaseTest, AKillWhileBuyingKeepsTheSpendAndTheNodeTogether) 
         const int32_t bought = tally + (RoomOne()->Data()->IsNodeOwned(kCoinNode) ? 1 : 0);
         ASSERT_EQ(Coins(), kStart - 10 * bought) << "round " << round << ", " << bought << " bought";
       });
+}
+
+// The shipped room story of 10101 and 10102, bought one after the other; the run is killed anywhere from the
+// second purchase to the story's start, where the window would start it after the node's appear. Every
+// restart finds the story played or due, never both and never neither, and a due one plays once at home.
+TEST_F(DecorationPurchaseTest, ANodeStoryPlaysOnceWhereverTheRunIsKilledAfterThePurchase) {
+  constexpr int32_t kStory = 3, kSecond = 10102;
+  struct Recording : Home::Story::IStoryDialogue {
+    std::vector<int32_t> started;
+    void StartStory(const StoryDataConfig& row) override { started.push_back(row.id); }
+  };
+  auto dialogue = std::make_shared<Recording>();
+  auto startStories = [&] {
+    StoryDataConfigManager::Instance()->InitConfigs();
+    StorySubSystem::Instance()->SetDialogue(dialogue);
+    StorySubSystem::Instance()->InitStoryTrigger();
+  };
+  auto story = [this] { return &Manager()->GetStorage<QuenlowSDK::Storage::StorageMain>()->StoryData(); };
+  auto busy = [this](int saves) {
+    for (int i = 0; i < saves; ++i) {
+      Get<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevelFailCnt(i);
+      Manager()->SaveToLocal();
+      Manager()->WaitForSaves();
+    }
+  };
+  SetCoins(100000);
+  startStories();
+  ASSERT_TRUE(DecorationPurchase::BuyWithPrice(RoomOne(), kCoinNode));
+  ASSERT_FALSE(story()->DueStoryTrigger().Contains(kStory)) << "one of its two nodes is not due";
+  Manager()->SaveToLocal();
+  Manager()->WaitForSaves();
+  int due = 0, played = 0;
+  KillWhileWriting(
+      40, 20261229,
+      [&](const std::function<void()>& ready) {
+        StartRun();
+        startStories();
+        ready();
+        busy(10);
+        if (!DecorationPurchase::BuyWithPrice(RoomOne(), kSecond)) _exit(3);
+        busy(30);  // the node appears
+        StorySubSystem::Instance()->TriggerStory(StoryTriggerType::RoomNode, static_cast<int32_t>(kSecond));
+        busy(20);
+        for (;;) pause();
+      },
+      [&](int round) {
+        StartRun();
+        dialogue->started.clear();
+        startStories();
+        const bool owned = RoomOne()->Data()->IsNodeOwned(kSecond);
+        const bool finished = story()->FinishedStoryTrigger().Contains(kStory);
+        const bool isDue = story()->DueStoryTrigger().Contains(kStory);
+        EXPECT_EQ(finished || isDue, owned) << "round " << round << " finished " << finished << " due " << isDue << " owned " << owned;
+        EXPECT_FALSE(finished && isDue) << "round " << round;
+        // The next visit home.
+        EXPECT_EQ(StorySubSystem::Instance()->PlayDueStory(), isDue) << "round " << round;
+        EXPECT_FALSE(StorySubSystem::Instance()->PlayDueStory()) << "round " << round << ": played once";
+        EXPECT_EQ(dialogue->started, isDue ? std::vector<int32_t>{kStory} : std::vector<int32_t>{}) << "round " << round;
+        if (isDue) {
+          EXPECT_TRUE(story()->FinishedStoryTrigger().Contains(kStory));
+          EXPECT_FALSE(story()->DueStoryTrigger().Contains(kStory));
+          ++due;
+        }
+        if (finished) ++played;
+        // The next round buys the node again.
+        story()->FinishedStoryTrigger().Remove(kStory);
+        story()->FinishedStoryGroup().Clear();
+        RoomOne()->Data()->GetNodeStorage(kSecond)->SetStatus(1);
+        Manager()->SaveToLocal();
+        Manager()->WaitForSaves();
+      },
+      40000);
+  EXPECT_GT(due, 0) << "no run was killed between the purchase and its story";
+  EXPECT_GT(played, 0) << "no run was killed after the story; " << due << " before it";
 }
 
 }  // namespace
