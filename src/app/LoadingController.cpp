@@ -18,6 +18,7 @@
 #include "config/hub/ConfigHubManager.h"
 #include "config/hub/TMatchLevelConfigManager.h"
 #include "config/tables/BattlePassConfigManager.h"
+#include "config/tables/ConfigTableLoader.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/BattlePassSubSystem.h"
 #include "economy/EnergyModel.h"
@@ -100,8 +101,9 @@ void ReadTable(const std::string& file, const std::function<void()>& read) {
   }
   try {
     read();
+    Quenlow::Config::ReportReadTable(file);
   } catch (const std::exception& e) {
-    DebugUtil::LogError("{0}: cannot be read ({1}); the game goes on without it", file, e.what());
+    Quenlow::Config::ReportUnreadableTable(file, e.what());
   }
 }
 
@@ -458,7 +460,11 @@ void LoadingController::SwitchToNextScene() {
   auto* fsm = SceneFsm::mInstance.get();
   if (!fsm) return;
   if (InGameLevelSubSystem::Instance()->GetPassedLevelCount() == 0) {
-    // A new player starts in the first level.
+    // A new player starts in the first level; without its tables the loading screen says so instead.
+    if (!CommonUtils::UnreadableLevelTable().empty()) {
+      CommonUtils::OpenUnreadableDataNotice();
+      return;
+    }
     CommonUtils::FillNextGameLevel(false);
     fsm->ChangeScene(SceneType::MatchGame, {});
     return;
