@@ -216,6 +216,7 @@ TEST_F(StorySubSystemTest, AClosedNameWindowCountsAsAnsweredWithTheDefaultName) 
   EXPECT_FALSE(Stories()->TriggerStory(StoryTriggerType::DefaultOpen, 0));
 
   // No window: the chain is played as if the window had been closed.
+  Framework::WindowPort::Serve({});
   Get<StorageMain>()->StoryData().FinishedStoryTrigger().Remove(60);
   Stories()->InitStoryTrigger();
   ASSERT_TRUE(Stories()->TriggerStory(StoryTriggerType::DefaultOpen, 0));
