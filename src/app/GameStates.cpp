@@ -20,6 +20,7 @@
 #include "engine/routines/Wait.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "home/model/HomeDataConfigManager.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
@@ -40,6 +41,7 @@
 #include "triplematch/HVResultExecuteEvent.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
+#include "ui/windows/NoticeController.h"
 #include "framework/core/UINameConst.h"
 
 namespace {
@@ -160,8 +162,17 @@ bool StateInHome::CheckBeforeGates(bool fromLevel) {
   return (fromLevel && activities->PopAtReturnHome()) || activities->PopUpActivity();
 }
 
+bool StateInHome::CheckUnreadableRoom() {
+  Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
+  if (!room || room->ResId() == toldUnreadableRoom_ || !HomeDataConfigManager::Instance()->IsRoomViewUnreadable(room->ResId()))
+    return false;
+  toldUnreadableRoom_ = room->ResId();
+  return CommonUtils::OpenUnreadableDataNotice([this] { CheckSomething(); }) != nullptr;
+}
+
 void StateInHome::CheckSomething() {
   DebugUtil::Log("CheckSomething");
+  if (CheckUnreadableRoom()) return;
   bool fromLevel = FromLevel();
   if (CheckBeforeGates(fromLevel)) return;
   doCheck = true;

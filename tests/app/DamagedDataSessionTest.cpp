@@ -23,13 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 using QuenlowSDK::Storage::StorageManager;
 
-enum class Then { PlaysLevelsOneAndTwo, NoticeAtBoot, NoticeAtThePlayButton, NoticeAtTheModeEntrance };
+enum class Then { PlaysLevelsOneAndTwo, NoticeAtBoot, NoticeAtThePlayButton, NoticeAtTheModeEntrance, NoticeAtHome };
 
 struct Case {
   const char* name;
   bool returning;  // a player with passed levels, else a new install
   // The damage, done between two runs: to the store (closed) or to a shipped file (a path and its text).
-  enum class Kind { SaveGone, StoreLostBesideItsLog, ShippedFile } kind;
+  enum class Kind { SaveGone, StoreLostBesideItsLog, ShippedFile, ShippedFileGone } kind;
   const char* file = "";
   const char* text = "";
   const char* line = "";  // in the one error line
@@ -56,8 +56,18 @@ class DamagedDataSessionTest : public halvory::testing::DecorationHome, public :
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
   }
+  // The shipped files copied whole, less one.
+  void ShipWithout(const std::string& file) {
+    copied = dataDir + "/assets";
+    fs::copy(HALVORY_ASSETS_DIR, copied, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(fs::remove(fs::path(copied) / file));
+  }
   void NewRun() {
     NewProcessOnTheSameData();
+    if (!copied.empty()) {
+      engine::Resources::SetRoot(copied);
+      engine::Resources::Refresh();
+    }
     if (!shipped.empty()) {
       engine::Resources::SetOverlay(shipped);
       engine::Resources::Refresh();
@@ -88,7 +98,7 @@ class DamagedDataSessionTest : public halvory::testing::DecorationHome, public :
   static bool NoticeOpen() { return Open(UINameConst::UINotice); }
   static bool Open(const std::string& path) { return UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr; }
 
-  std::string shipped;
+  std::string shipped, copied;
 };
 
 TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerStands) {
@@ -128,6 +138,10 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
       ShipDamaged(c.file, std::string(c.text) == "deep" ? TooDeep() : c.text);
       NewRun();
       break;
+    case Case::Kind::ShippedFileGone:
+      ASSERT_NO_FATAL_FAILURE(ShipWithout(c.file));
+      NewRun();
+      break;
   }
 
   switch (c.then) {
@@ -160,6 +174,13 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
           << "the play button said nothing";
       EXPECT_FALSE(Open(UINameConst::GameBegin)) << "no level start window for a level that cannot start";
       break;
+    case Then::NoticeAtHome:
+      ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+      ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && NoticeOpen(); }, 60 * 40))
+          << "home opened the room that cannot be read, saying nothing";
+      EXPECT_EQ(ErrorLinesWith(c.line), 1u);
+      EXPECT_EQ(Exceptions(), 0u);
+      break;
     case Then::NoticeAtTheModeEntrance: {
       ASSERT_TRUE(LandHome()) << "the returning player did not land home";
       const std::string entrance = "Root/BottomButtonGroup/ButtonTM";
@@ -191,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Configs/TMatch/TMatchConfig/tmatch_global: cannot be read (", Then::NoticeAtTheModeEntrance},
         Case{"DamagedModeLayouts", true, Case::Kind::ShippedFile, "Configs/TMatch/TMatchConfig/tmatch_layout", "[{",
              "Configs/TMatch/TMatchConfig/tmatch_layout: cannot be read (", Then::NoticeAtTheModeEntrance},
+        Case{"RoomWithoutItsBaseFile", true, Case::Kind::ShippedFileGone, "RoomRes/Configs/Room/Room101/Base_hv.json", "",
+             "RoomRes/Configs/Room/Room101/Base_hv (or RoomRes/Configs/Room/Room101/Base): missing", Then::NoticeAtHome},
         Case{"ModeItemsWithoutARow", true, Case::Kind::ShippedFile, "Configs/TMatch/TMatchConfig/tmatch_item", "[]",
              "Configs/TMatch/TMatchConfig/tmatch_item: cannot be read (no rows)", Then::NoticeAtTheModeEntrance}),
     [](const auto& info) { return std::string(info.param.name); });
