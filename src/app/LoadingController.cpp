@@ -92,11 +92,12 @@ const bool firstLoginReset = [] {
 
 bool DeviceHasNetwork() { return QuenlowSDK::Network::API::APIManager::Instance()->HasNetwork(); }
 
-// One design table read at start-up. A missing or damaged file is one error line naming it, and the
-// start-up goes on with what did load.
+// One design table read at start-up. A missing or damaged file is one error line naming it, the start-up goes
+// on with what did load, and what needs the table says so where the player is (IsTableUnreadable).
 void ReadTable(const std::string& file, const std::function<void()>& read) {
   if (!engine::Resources::Load<engine::TextAsset>(file)) {
     DebugUtil::LogError("{0}: missing; the game goes on without it", file);
+    Quenlow::Config::NoteUnreadableTable(file);
     return;
   }
   try {
@@ -460,8 +461,8 @@ void LoadingController::SwitchToNextScene() {
   auto* fsm = SceneFsm::mInstance.get();
   if (!fsm) return;
   if (InGameLevelSubSystem::Instance()->GetPassedLevelCount() == 0) {
-    // A new player starts in the first level; without its tables the loading screen says so instead.
-    if (!CommonUtils::UnreadableLevelTable().empty()) {
+    // A new player starts in the first level; without its level table the loading screen says so instead.
+    if (Quenlow::Config::IsTableUnreadable(MatchGame::MatchConfigManager::kAssetPath)) {
       CommonUtils::OpenUnreadableDataNotice();
       return;
     }

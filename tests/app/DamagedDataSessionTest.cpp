@@ -2,7 +2,7 @@
 // each case prints one error line naming what it met, and the player then either plays the first level and
 // starts the second (a save that is gone, a store that lost its file beside its log), or is told where they
 // stand that what needs the file cannot open (a level table or global table that does not read, the
-// triple-match mode's tables) instead of waiting for ever.
+// triple-match mode's tables, a room's view files) instead of waiting for ever.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 using QuenlowSDK::Storage::StorageManager;
 
-enum class Then { PlaysLevelsOneAndTwo, NoticeAtBoot, NoticeAtThePlayButton, NoticeAtTheModeEntrance, NoticeAtHome };
+enum class Then {
+  PlaysLevelsOneAndTwo,
+  PlaysLevelOneAndLevelTwoSaysSo,
+  NoticeAtBoot,
+  NoticeAtThePlayButton,
+  NoticeAtTheModeEntrance,
+  NoticeAtHome
+};
 
 struct Case {
   const char* name;
@@ -159,6 +166,25 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
       ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(global->InitCoin + 1));
       break;
     }
+    case Then::PlaysLevelOneAndLevelTwoSaysSo: {
+      MatchGame::MatchGameMain* board = BootToLiveBoard();
+      ASSERT_NE(board, nullptr) << "the first level never took taps";
+      EXPECT_EQ(ErrorLinesWith(c.line), 1u);
+      ListenForResults();
+      PlayToEnd(board, false);
+      ASSERT_EQ(wins, 1);
+      ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue") &&
+                                           !Open(UINameConst::UIGameSuccess); },
+                           60 * 30))
+          << "no victory window to continue";
+      ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20));
+      ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath) &&
+                                           NoticeOpen(); },
+                           60 * 20))
+          << "the second level's start said nothing";
+      EXPECT_FALSE(Open(UINameConst::GameBegin));
+      break;
+    }
     case Then::NoticeAtBoot:
       ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
       ASSERT_TRUE(RunUntil([] { return NoticeOpen(); }, 60 * 30)) << "the new player waits at boot, told nothing";
@@ -206,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Configs/Home/leveldata: cannot be read (", Then::NoticeAtBoot},
         Case{"TruncatedLevelDataReturningPlayer", true, Case::Kind::ShippedFile, "Configs/Home/leveldata",
              "{\"global\": [", "Configs/Home/leveldata: cannot be read (", Then::NoticeAtThePlayButton},
+        Case{"TooDeepGlobalDataNewPlayer", false, Case::Kind::ShippedFile, "Configs/Home/globaldata", "deep",
+             "Configs/Home/globaldata: cannot be read (", Then::PlaysLevelOneAndLevelTwoSaysSo},
         Case{"TooDeepGlobalDataReturningPlayer", true, Case::Kind::ShippedFile, "Configs/Home/globaldata", "deep",
              "Configs/Home/globaldata: cannot be read (", Then::NoticeAtThePlayButton},
         Case{"DamagedModeGlobal", true, Case::Kind::ShippedFile, "Configs/TMatch/TMatchConfig/tmatch_global", "[{\"Id\": ",

@@ -36,11 +36,16 @@ std::map<std::string, uint64_t>& Unreadable() {
 }
 }  // namespace
 
-void ReportUnreadableTable(const std::string& path, const std::string& why) {
+bool NoteUnreadableTable(const std::string& path) {
   auto [it, added] = Unreadable().try_emplace(path, TableAssetsGeneration());
-  if (!added && it->second == TableAssetsGeneration()) return;
+  if (!added && it->second == TableAssetsGeneration()) return false;
   it->second = TableAssetsGeneration();
-  QuenlowSDK::DebugUtil::LogError("{0}: cannot be read ({1}); what needs it is closed", path, why);
+  return true;
+}
+
+void ReportUnreadableTable(const std::string& path, const std::string& why) {
+  if (NoteUnreadableTable(path))
+    QuenlowSDK::DebugUtil::LogError("{0}: cannot be read ({1}); what needs it is closed", path, why);
 }
 
 void ReportReadTable(const std::string& path) { Unreadable().erase(path); }

@@ -33,6 +33,8 @@ uint64_t TableAssetsGeneration();
 // A shipped table that is there but cannot be read: one error line naming it, once until the assets change,
 // and what needs it asks IsTableUnreadable to say so where the player is instead of waiting for it.
 void ReportUnreadableTable(const std::string& path, const std::string& why);
+// The same without the line, for a caller that has said it in its own words; true when it was not noted yet.
+bool NoteUnreadableTable(const std::string& path);
 // The table read after all (a later load, new assets).
 void ReportReadTable(const std::string& path);
 bool IsTableUnreadable(const std::string& path);
