@@ -15,34 +15,17 @@
 #include <nlohmann/json.hpp>
 #include <stb/stb_image_write.h>
 
+#include "Paint.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using artgen::Hex;
+using artgen::Mix;
+using artgen::Rgba;
+using artgen::Shade;
 constexpr float kPi = 3.14159265358979f;
-
-struct Rgba {
-  float r = 0, g = 0, b = 0, a = 0;
-};
-
-Rgba Hex(const std::string& text) {
-  Rgba c{1, 1, 1, 1};
-  if (text.size() < 7 || text[0] != '#') return c;
-  auto byte = [&](size_t at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f; };
-  c.r = byte(1);
-  c.g = byte(3);
-  c.b = byte(5);
-  if (text.size() >= 9) c.a = byte(7);
-  return c;
-}
-
-Rgba Shade(Rgba c, float k) {  // k > 1 lightens towards white, < 1 darkens
-  if (k >= 1.0f) {
-    float t = std::min(1.0f, k - 1.0f);
-    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
-  }
-  return {c.r * k, c.g * k, c.b * k, c.a};
-}
 
 // A shape as an inside test on [-1, 1]^2, y up.
 using Shape = std::function<bool(float, float)>;
@@ -92,15 +75,15 @@ class Canvas {
  public:
   Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h) {}
   // Paints `paint(x, y)` over the cell (x0, y0, w, h) in top-down pixels, x and y on [-1, 1] with y up, with
-  // 4x4 samples per pixel; the painter gives a colour or a transparent one.
-  void Fill(int x0, int y0, int w, int h, const std::function<Rgba(float, float)>& paint) {
+  // n x n samples per pixel; the painter gives a colour or a transparent one.
+  void Fill(int x0, int y0, int w, int h, const std::function<Rgba(float, float)>& paint, int n = 4) {
     for (int py = 0; py < h; ++py)
       for (int px = 0; px < w; ++px) {
         Rgba sum;
-        for (int sy = 0; sy < 4; ++sy)
-          for (int sx = 0; sx < 4; ++sx) {
-            float x = ((px + (sx + 0.5f) / 4.0f) / w) * 2.0f - 1.0f;
-            float y = 1.0f - ((py + (sy + 0.5f) / 4.0f) / h) * 2.0f;
+        for (int sy = 0; sy < n; ++sy)
+          for (int sx = 0; sx < n; ++sx) {
+            float x = ((px + (sx + 0.5f) / n) / w) * 2.0f - 1.0f;
+            float y = 1.0f - ((py + (sy + 0.5f) / n) / h) * 2.0f;
             Rgba c = paint(x, y);
             sum.r += c.r * c.a;
             sum.g += c.g * c.a;
@@ -108,7 +91,7 @@ class Canvas {
             sum.a += c.a;
           }
         Rgba& out = px_[static_cast<size_t>(y0 + py) * w_ + (x0 + px)];
-        out = sum.a > 0 ? Rgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / 16.0f} : Rgba{};
+        out = sum.a > 0 ? Rgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / static_cast<float>(n * n)} : Rgba{};
       }
   }
   bool Save(const std::string& path) const {
@@ -144,9 +127,11 @@ const Rgba kFrame = Hex("#D9CBB0");     // the board's frame: one warm sand
 const Rgba kCell = Hex("#3B4A66");      // cell background: calm slate
 const Rgba kCellEdge = Hex("#33405A");
 
-std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour) {
+std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, int w, int h) {
   auto split = art.find(':');
   std::string kind = art.substr(0, split), arg = split == std::string::npos ? "" : art.substr(split + 1);
+  if (kind == "room" || kind == "roompic" || kind == "furniture" || kind == "icon")
+    return artgen::RoomRecipe(kind, arg, colour, w, h);
   if (kind == "piece") return Token(ShapeNamed(arg), colour);
   if (kind == "badge") {
     // The outline named, with a mark of its own kind inside.
@@ -195,6 +180,34 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour) {
       if (cloud(-0.5f, 0.6f, 0.28f) || cloud(0.45f, 0.35f, 0.22f)) c = Shade(c, 1.6f);
       return c;
     };
+  if (kind == "burst") return [=](float x, float y) -> Rgba {
+      // Effect sprites, near white so that the effect's own colour tints them: a spark of eight rays, a ring,
+      // a soft glow, or an arrow pointing out from a combination.
+      const float r = std::hypot(x, y);
+      auto soft = [](float d, float edge) { return std::clamp(0.5f - d / edge, 0.0f, 1.0f); };
+      Rgba c = colour;
+      if (arg == "ring") {
+        c.a = soft(std::fabs(r - 0.7f) - 0.14f, 0.12f) * (0.55f + 0.45f * std::max(0.0f, y));
+      } else if (arg == "glow") {
+        c.a = std::pow(std::clamp(1.0f - r, 0.0f, 1.0f), 1.6f);
+      } else if (arg.rfind("arrow-", 0) == 0) {
+        const std::string dir = arg.substr(6);
+        float u = x, v = y;  // u along the arrow
+        if (dir == "left") u = -x;
+        if (dir == "up") { u = y; v = x; }
+        if (dir == "down") { u = -y; v = x; }
+        const float chevron = std::fabs(v) * 0.9f + (u - 0.55f);
+        const float shaft = std::max(std::fabs(v) - 0.16f, std::fabs(u + 0.1f) - 0.55f);
+        const float d = std::min(std::max(chevron, -0.3f - chevron), shaft);
+        c.a = soft(d, 0.08f);
+      } else {  // star
+        const float a = std::atan2(y, x);
+        const float ray = 0.35f + 0.6f * std::pow(std::fabs(std::cos(a * 4.0f)), 6.0f);
+        c.a = std::clamp((ray - r) / 0.25f, 0.0f, 1.0f);
+        if (r < 0.3f) c = Mix(c, Rgba{1, 1, 1, c.a}, 1.0f - r / 0.3f);
+      }
+      return c.a > 0.0f ? c : Rgba{};
+    };
   if (kind == "logo") return [=](float x, float y) {
       // A ribbon banner with a star at its middle.
       Shape banner = RoundedBox(0.96f, 0.62f, 0.3f);
@@ -211,8 +224,8 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour) {
 // The entry's own rectangle size, or 64 x 64.
 std::pair<int, int> CellSize(const json& entry) {
   if (auto it = entry.find("rect"); it != entry.end() && it->is_array() && it->size() == 4)
-    return {std::clamp(static_cast<int>((*it)[2].get<float>()), 8, 512),
-            std::clamp(static_cast<int>((*it)[3].get<float>()), 8, 1024)};
+    return {std::clamp(static_cast<int>((*it)[2].get<float>()), 8, 2048),
+            std::clamp(static_cast<int>((*it)[3].get<float>()), 8, 2048)};
   return {64, 64};
 }
 
@@ -224,7 +237,7 @@ bool Generate(const fs::path& outDir, const fs::path& atlasFile) {
     return false;
   }
   std::string name = atlas.value("name", atlasFile.stem().stem().string());
-  // Shelf packing of the drawn entries, the largest first, into a texture 512 wide.
+  // Shelf packing of the drawn entries, the largest first, into a texture 512 wide (or as wide as the widest).
   struct Job {
     size_t index;
     std::pair<int, int> size;
@@ -235,7 +248,8 @@ bool Generate(const fs::path& outDir, const fs::path& atlasFile) {
   for (size_t i = 0; i < sprites.size(); ++i)
     if (sprites[i].is_object() && sprites[i].contains("art")) jobs.push_back({i, CellSize(sprites[i])});
   std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size.second > b.size.second; });
-  const int width = 512;
+  int width = 512;
+  for (const Job& j : jobs) width = std::max(width, j.size.first);
   int penX = 0, penY = 0, row = 0;
   for (Job& j : jobs) {
     if (penX + j.size.first > width) {
@@ -253,7 +267,16 @@ bool Generate(const fs::path& outDir, const fs::path& atlasFile) {
   for (const Job& j : jobs) {
     json& e = sprites[j.index];
     const auto [w, h] = j.size;
-    canvas.Fill(j.x, j.y, w, h, Recipe(e["art"].get<std::string>(), Hex(e.value("color", "#FFFFFF"))));
+    const std::string art = e["art"].get<std::string>();
+    auto paint = Recipe(art, Hex(e.value("color", "#FFFFFF")), w, h);
+    if (!paint) {
+      std::fprintf(stderr, "artgen: %s: no recipe \"%s\" for %s\n", atlasFile.string().c_str(), art.c_str(),
+                   e.value("name", "?").c_str());
+      return false;
+    }
+    // The room recipes smooth their own edges; one sample a pixel is enough for them.
+    const bool smooth = art.rfind("room", 0) == 0 || art.rfind("furniture:", 0) == 0 || art.rfind("icon:", 0) == 0;
+    canvas.Fill(j.x, j.y, w, h, paint, smooth ? 1 : 4);
     // Rects count from the bottom-left of the texture.
     e["rect"] = {j.x, height - j.y - h, w, h};
     if (!e.contains("pixelsPerUnit")) e["pixelsPerUnit"] = w;

@@ -28,6 +28,9 @@ Room::~Room() {
 }
 
 void Room::InitGraphic() {
+  // A room made before the home scene kept a camera that scene change destroyed: the room is drawn by the
+  // main camera of the scene it is built in.
+  if (!_camera) _camera = engine::Ref<engine::Camera>(engine::Camera::main());
   _nodeDic.clear();
   if (_graphic) _graphic->Dispose();
   _graphic = std::make_unique<RoomGraphic>(this);

@@ -31,7 +31,7 @@ enum class RoomResLayer : int32_t { Room = 0, Item = 1 };
 // A piece of room art: the sprite it shows and the polygon (local units, x and y pairs) a tap hits.
 class RoomArtPiece : public engine::Behaviour {
  public:
-  std::string sprite;  // a sprite resource path, "SpriteAtlas/RoomArt/<name>"
+  std::string sprite;  // a sprite resource path, "SpriteAtlas/RoomArt<room resource id>/<name>"
   std::vector<float> polygon;
   ENGINE_SERIALIZE(RoomArtPiece, sprite, polygon);
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -51,6 +53,26 @@ inline std::pair<int, int> RectCentrePixel(engine::Transform* t, int height) {
   if (canvas && canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay && canvas->worldCamera())
     centre = canvas->worldCamera()->WorldToScreenPoint(centre);
   return {static_cast<int>(centre.x), height - 1 - static_cast<int>(centre.y)};
+}
+
+// A rect transform's rectangle on the screen, in pixels: left, bottom, right, top.
+inline std::array<float, 4> ScreenRect(engine::Transform* t) {
+  engine::Vector3 c[4];
+  static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
+  auto canvas = t->gameObject()->GetComponentInParent<engine::Canvas>();
+  if (canvas && canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay && canvas->worldCamera())
+    for (auto& p : c) p = canvas->worldCamera()->WorldToScreenPoint(p);
+  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+
+// Two parts of the screen do not lie over each other.
+inline void ExpectNoOverlap(engine::Transform* a, engine::Transform* b) {
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const auto ra = ScreenRect(a), rb = ScreenRect(b);
+  const float w = std::min(ra[2], rb[2]) - std::max(ra[0], rb[0]), h = std::min(ra[3], rb[3]) - std::max(ra[1], rb[1]);
+  EXPECT_FALSE(w > 1.0f && h > 1.0f) << a->gameObject()->name << " lies over " << b->gameObject()->name << " by " << w
+                                     << " x " << h << " pixels";
 }
 
 // The screen as the drawing device reads it back, and as a PNG file at `path`; false when it cannot be written.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/SceneFsm.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Application.h"
@@ -42,6 +43,8 @@ class BootToBoard : public engine::testing::EngineTest {
     engine::Application::SetTemporaryCachePath(dataDir + "/cache");
     engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
     engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
+    // The drawn art stands in front of the assets in the new process as in the first.
+    engine::Resources::SetOverlay(HALVORY_ART_DIR);
     engine::Camera::SetScreenSize(kWidth, kHeight);
     engine::Screen::SetResolution(kWidth, kHeight);
   }

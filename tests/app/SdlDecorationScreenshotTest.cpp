@@ -1,6 +1,7 @@
 // The decoration window as the desktop back end draws it off-screen over the room: a bubble over a node, then
-// the choice row of the bought node; and home with the first room half and then fully decorated. Kept as PNG
-// files in the build folder, with every text on its shape.
+// the choice row of the bought node; and home with the first room in its old state, half and then fully
+// decorated, and with one node in each of its choices. Kept as PNG files in the build folder, with every text
+// on its shape.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -68,6 +69,15 @@ class SdlDecorationScreenshotTest : public halvory::testing::DecorationHome {
     return pixels;
   }
 
+  // The share of sampled pixels that differ between two shots.
+  static float Changed(const std::vector<engine::Color>& a, const std::vector<engine::Color>& b) {
+    if (a.size() != b.size() || a.empty()) return 0.0f;
+    size_t changed = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      changed += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 0.1f;
+    return static_cast<float>(changed) / static_cast<float>(a.size());
+  }
+
   SdlOffscreen screen{kWidth, kHeight};
 };
 
@@ -113,11 +123,39 @@ TEST_F(SdlDecorationScreenshotTest, TheFirstRoomHalfAndFullyDecoratedIsDrawnBehi
   EXPECT_TRUE(RoomManager::Instance()->CurrentInRoom()->IsAllMainNodesFinished());
   RunSeconds(1.5f);
   const std::vector<engine::Color> full = Shoot("home-room-decorated");
-  ASSERT_EQ(full.size(), half.size());
-  size_t changed = 0;
-  for (size_t i = 0; i < full.size(); ++i)
-    changed += std::abs(half[i].r - full[i].r) + std::abs(half[i].g - full[i].g) + std::abs(half[i].b - full[i].b) > 0.1f;
-  EXPECT_GT(changed, full.size() / 100) << "the room's second half of items is not drawn";
+  EXPECT_GT(Changed(half, full), 0.01f) << "the room's second half of items is not drawn";
+}
+
+TEST_F(SdlDecorationScreenshotTest, TheFirstRoomInItsOldStateThenOneNodeInEachOfItsChoices) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
+  StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(6);
+  ASSERT_TRUE(HomeWithTheFirstRoom(0.0f)) << "home was never reached";
+  RunSeconds(1.0f);
+  const std::vector<engine::Color> old = Shoot("home-room-old");
+  // The room is drawn, not an empty frame: its walls and floor differ from the top of the screen to the middle.
+  EXPECT_GT(Changed(old, std::vector<engine::Color>(old.size(), old[old.size() / 2])), 0.2f);
+
+  // The sofa, bought, in each of its three choices: each picture differs from the others.
+  constexpr int64_t kSofa = 10101;
+  Room* room = RoomManager::Instance()->CurrentInRoom();
+  ASSERT_NE(room, nullptr);
+  room->BuyNode(kSofa);
+  RoomNode* node = room->FindBuiltNode(kSofa);
+  ASSERT_NE(node, nullptr);
+  const std::vector<RoomItem*> choices = node->ItemListWithOutOld();
+  ASSERT_EQ(choices.size(), 3u);
+  std::vector<std::vector<engine::Color>> shots;
+  for (RoomItem* item : choices) {
+    room->SetItem(kSofa, item->Id(), false);
+    RunSeconds(0.5f);
+    ASSERT_EQ(node->CurrentItem(), item);
+    shots.push_back(Shoot("home-room-choice-" + item->Id()));
+  }
+  for (size_t i = 0; i < shots.size(); ++i)
+    for (size_t j = i + 1; j < shots.size(); ++j)
+      EXPECT_GT(Changed(shots[i], shots[j]), 0.01f) << choices[i]->Id() << " and " << choices[j]->Id() << " look the same";
 }
 
 }  // namespace

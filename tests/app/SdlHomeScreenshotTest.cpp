@@ -13,12 +13,17 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "framework/core/UINameConst.h"
+#include "home/story/StorySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "support/InputTesting.h"
 #include "ui/UIManager.h"
 #include "ui/home/UIMainGroupController.h"
+#include "economy/EnergyModel.h"
+#include "economy/ResourceId.h"
+#include "economy/UserData.h"
+#include "support/InputTesting.h"
 #include "ui/windows/NoticeController.h"
 
 namespace {
@@ -55,20 +60,29 @@ class SdlHomeScreenshotTest : public halvory::testing::BootToBoard {
     for (int i = 0; i < 60 * 40 && quiet < 90; ++i) {
       RunFrames(1);
       FollowGuide();
-      const bool home = Scene() == SceneType::Home && UIMainGroupController::Instance &&
-                        !GuideSubSystem::Instance()->IsRunning() && UIManager::Instance()->GetCurWindowCount() <= 3;
+      // The opening story this player has not seen, and its name window, skipped by the back key.
+      const bool story = StorySubSystem::Instance()->IsShowing() ||
+                         UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow);
+      if (story && i % 30 == 0) engine::testing::PressKey(engine::KeyCode::Escape);
+      int shown = 0;
+      for (int32_t layer = 0; layer < static_cast<int32_t>(UIWindowLayer::Max); ++layer)
+        for (UIWindow* w : UIManager::Instance()->LayerWindows(static_cast<UIWindowLayer>(layer)))
+          shown += w && w->gameObject()->activeInHierarchy() ? 1 : 0;
+      const bool home = Scene() == SceneType::Home && UIMainGroupController::Instance && !story &&
+                        !GuideSubSystem::Instance()->IsRunning() && shown <= 3;
       quiet = home ? quiet + 1 : 0;
     }
     return quiet >= 90 ? UIMainGroupController::Instance.get() : nullptr;
   }
-  // Draws the screen, keeps it as a PNG and returns the colour at its centre.
+  // Draws the screen, keeps it as a PNG and returns the colour at its centre (a quarter of the width in from the
+  // left: the first node's bubble sits in the middle).
   engine::Color Shoot(const std::string& name) {
     screen.Draw(engine::DrawList::Main());
     engine::Texture2D shot(kWidth, kHeight);
     const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
     std::printf("screenshot: %s\n", path.c_str());
-    return shot.GetPixel(kWidth / 2, kHeight / 2);
+    return shot.GetPixel(kWidth / 4, kHeight / 2);
   }
   void TapCentre(engine::Transform* t) {
     auto [x, y] = halvory::testing::RectCentrePixel(t, kHeight);
@@ -117,6 +131,45 @@ TEST_F(SdlHomeScreenshotTest, TheNoticeOfAFileThatDoesNotReadShowsItsWholeText) 
   EXPECT_NE(notice->DescText->text().find("cannot be read"), std::string::npos) << notice->DescText->text();
   ASSERT_TRUE(notice->TitleLabel);
   EXPECT_EQ(notice->TitleLabel->text(), "Notice");
+}
+
+// The windows a player meets at home, each kept as a picture: the top bar while lives refill, the room's
+// decoration list with its chest row, and the box the back key opens. Nothing of one part lies over another.
+TEST_F(SdlHomeScreenshotTest, TheTopBarTheRoomListAndTheQuitBoxAreLaidOutWithoutOverlaps) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  UIMainGroupController* home = BootHome();
+  ASSERT_NE(home, nullptr) << "home was never reached";
+  ASSERT_TRUE(EnergyModel::Instance()->SetEnergy(3));
+  UserData::Instance()->SetRes(ResourceId::Coin, 3);
+  RunSeconds(1.5f);
+  Shoot("home-lives-refilling");
+  auto* bar = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UICurrencyGroup);
+  ASSERT_NE(bar, nullptr);
+  engine::Transform* root = bar->transform()->Find("Root");
+  ASSERT_NE(root, nullptr);
+  halvory::testing::ExpectNoOverlap(root->Find("EnergyButton/Root/ButtonAdd"), root->Find("CoinButton/Root/Image"));
+  halvory::testing::ExpectTextsInsideTheirImages(bar->gameObject());
+
+  auto* list = UIManager::Instance()->OpenWindow(UINameConst::UINodesPanel);
+  ASSERT_NE(list, nullptr);
+  RunSeconds(1.0f);
+  Shoot("home-room-list");
+  halvory::testing::ExpectNoOverlap(list->transform()->Find("Root/TopGroup/StarButton"), root->Find("EnergyButton"));
+  halvory::testing::ExpectTextsInsideTheirImages(list->gameObject());
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunSeconds(1.0f);
+  ASSERT_EQ(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UINodesPanel), nullptr);
+
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunSeconds(1.0f);
+  auto* box = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIMsgBox);
+  ASSERT_NE(box, nullptr) << "the back key asks to quit";
+  Shoot("home-quit-box");
+  halvory::testing::ExpectTextsInsideTheirImages(box->gameObject());
+  engine::Transform* buttons = box->transform()->Find("GeneralPopupContent/ButtonGroup");
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_TRUE(buttons->Find("ButtonCancel")->gameObject()->activeInHierarchy()) << "the box can be answered no";
+  halvory::testing::ExpectNoOverlap(buttons->Find("ButtonCancel"), buttons->Find("ButtonOK"));
 }
 
 }  // namespace

@@ -96,8 +96,7 @@ TEST_F(RoomTest, ANewProfileOpensTheFirstRoomOfTheFirstWorld) {
   EXPECT_TRUE(room->Data()->IsNodeUnlocked(kFirstA));
   EXPECT_TRUE(room->Data()->IsNodeUnlocked(kFirstB));
   EXPECT_EQ(room->Data()->GetNodeStatus(kAfterA), 0);
-  // The room was built before its first nodes opened: they are suggested from the next pass on.
-  EXPECT_TRUE(room->SuggestNodes().empty());
+  // The second first node opens with the room; the first, of several prices, in the room's own suggestion pass.
   room->UpdateCurrentSuggestNode();
   EXPECT_EQ(room->SuggestNodes().size(), 2u);
   EXPECT_EQ(Rooms()->GetCurrentChapterId(), Rooms()->GetMaxUnlockChapterId());
@@ -143,7 +142,8 @@ TEST_F(RoomTest, BuyingANodeOwnsItAndWhatItGivesAlongInOrder) {
   Prepare();
   Room* room = RoomOne();
   room->BuyNode(kFirstA);
-  EXPECT_EQ(Order(), (std::vector<int32_t>{static_cast<int32_t>(kFirstA), static_cast<int32_t>(kGivenAlong)}));
+  EXPECT_EQ(Order(), (std::vector<int32_t>{static_cast<int32_t>(kFirstA), static_cast<int32_t>(kFirstB),
+                                           static_cast<int32_t>(kGivenAlong)}));
   RoomData* data = room->Data();
   EXPECT_TRUE(data->IsNodeOwned(kFirstA));
   EXPECT_TRUE(data->IsNodeOwned(kGivenAlong));
@@ -153,14 +153,15 @@ TEST_F(RoomTest, BuyingANodeOwnsItAndWhatItGivesAlongInOrder) {
   for (RoomItem* item : items) EXPECT_EQ(data->GetItemStatus(kFirstA, item->Id()), RoomItem::Received);
   // Buying again lists the node twice.
   data->BuyNode(kFirstA);
-  EXPECT_EQ(Order().size(), 3u);
+  EXPECT_EQ(Order().size(), 4u);
 }
 
 TEST_F(RoomTest, AGiveAlongCycleInTheDataGivesEachNodeOnce) {
   auto given = HomeDataConfigManager::Instance()->GetRoomNode(kGivenAlong);
   given->AdditionalGiveNodes = {static_cast<int32_t>(kFirstA)};
   RoomOne()->BuyNode(kFirstA);
-  EXPECT_EQ(Order(), (std::vector<int32_t>{static_cast<int32_t>(kFirstA), static_cast<int32_t>(kGivenAlong)}));
+  EXPECT_EQ(Order(), (std::vector<int32_t>{static_cast<int32_t>(kFirstA), static_cast<int32_t>(kFirstB),
+                                           static_cast<int32_t>(kGivenAlong)}));
 }
 
 TEST_F(RoomTest, TheDefaultSelectionPicksItsIndexOrTheFirstItem) {
@@ -219,6 +220,25 @@ TEST_F(RoomTest, TheCameraFitsTheDesignOnEachScreenShape) {
   engine::Camera::SetScreenSize(1080, 2160);
   room->initCamera();
   EXPECT_NEAR(room->GetVerticalRatio(), 8.6f / 5.11f, 1e-4f);
+}
+
+// A room made while another scene's camera was the main one (the boot's) is drawn, fitted and tapped through
+// the main camera of the scene it is built in once that camera is gone.
+TEST_F(RoomTest, ARoomMadeBeforeTheSceneChangeTakesTheNewScenesCamera) {
+  Room* room = RoomOne();
+  ASSERT_NE(room->Camera(), nullptr);
+  engine::DestroyImmediate(room->Camera()->gameObject());
+  ASSERT_EQ(room->Camera(), nullptr);
+  auto home = engine::GameObject::Create("Home Camera");
+  home->tag = "MainCamera";
+  auto camera = home->AddComponent<engine::Camera>();
+  camera->orthographicSize = 3.0f;
+  Prepare();
+  EXPECT_EQ(room->Camera(), camera.get());
+  EXPECT_NEAR(camera->orthographicSize, 8.6f, 1e-4f) << "the whole room is fitted to the screen";
+  room->BuyNode(kFirstB);
+  room->SetItem(kFirstB, room->Data()->SelectedItemIdOrEmpty(kFirstB), false);
+  EXPECT_EQ(room->TapTest(room->GetNode(kFirstB)->ScreenPos()), room->GetNode(kFirstB)) << "its items take taps";
 }
 
 TEST_F(RoomTest, ATapOnAnItemPicksItsNodeAndFocusesOnIt) {

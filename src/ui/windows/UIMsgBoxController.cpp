@@ -17,6 +17,7 @@ void UIMsgBoxController::Popup(const PopupInfo& info) {
 }
 
 void UIMsgBoxController::Apply(const PopupInfo& info) {
+  if (_txtTitle && !info.title.empty()) _txtTitle->SetText(info.title);
   if (_txtContent) _txtContent->SetText(info.content);
   if (_txtOk) _txtOk->SetText(info.txtOk);
   if (_txtCancel) _txtCancel->SetText(info.txtCancel);
@@ -28,6 +29,7 @@ void UIMsgBoxController::Apply(const PopupInfo& info) {
 }
 
 void UIMsgBoxController::PrivateAwake() {
+  _txtTitle = Part<engine::Text>(*this, "GeneralPopupContent/Top/Title");
   _txtContent = Part<engine::Text>(*this, "GeneralPopupContent/Text");
   _txtOk = Part<engine::Text>(*this, "GeneralPopupContent/ButtonGroup/ButtonOK/Text");
   _txtCancel = Part<engine::Text>(*this, "GeneralPopupContent/ButtonGroup/ButtonCancel/Text");

@@ -74,6 +74,7 @@ class UIMsgBoxController : public UIPopWindowController {
 
   engine::Ref<engine::GameObject> _goClose;
   engine::Ref<engine::GameObject> _goCancel;
+  engine::Ref<engine::Text> _txtTitle;
   engine::Ref<engine::Text> _txtContent;
   engine::Ref<engine::Text> _txtOk;
   engine::Ref<engine::Text> _txtCancel;

@@ -13,5 +13,4 @@ class UIMsgBoxWithTextureController : public UIMsgBoxController {
  private:
   void ApplyTextured(const PopupInfo& info);
   engine::Ref<engine::Image> _img;
-  engine::Ref<engine::Text> _txtTitle;
 };

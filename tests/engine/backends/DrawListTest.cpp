@@ -336,7 +336,9 @@ TEST_F(DrawListTest, EveryShippedAtlasEntryHasAPlaceholderColourAndShape) {
       ASSERT_TRUE(entry.is_object()) << file.path();
       std::string name = entry["name"];
       EXPECT_TRUE(entry.contains("color") && entry.contains("shape")) << name;
-      if (name.rfind("MatchItem", 0) == 0) baseColours.insert(entry["color"].get<std::string>());
+      // The base pieces, not their effects ("MatchItemA_Effect"), which the effect tints.
+      if (name.rfind("MatchItem", 0) == 0 && name.find('_') == std::string::npos)
+        baseColours.insert(entry["color"].get<std::string>());
     }
   }
   EXPECT_GE(atlases, 1);

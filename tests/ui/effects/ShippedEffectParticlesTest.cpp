@@ -104,6 +104,20 @@ TEST_F(ShippedEffectParticlesTest, EveryWindowEffectThrowsParticlesThatAreDrawn)
   }
 }
 
+// The board's effects name sprites that are shipped: a missing one is said each time an effect plays.
+TEST_F(ShippedEffectParticlesTest, EveryBoardEffectsSpriteIsShipped) {
+  auto paths = EffectPrefabs("Prefabs/MatchEffect");
+  paths.push_back("Prefabs/Match/CombineEffect");
+  for (const auto& path : paths) {
+    auto prefab = engine::Resources::Load<engine::Prefab>(path);
+    ASSERT_TRUE(prefab) << path;
+    auto go = engine::Instantiate(prefab);
+    engine::Destroy(go.get());
+  }
+  RunFrames(1);
+  for (const auto& line : log) EXPECT_EQ(line.text.find("no asset at"), std::string::npos) << line.text;
+}
+
 // A prefab that does not parse is refused at load, so whatever plays it shows nothing.
 TEST_F(ShippedEffectParticlesTest, EveryShippedPrefabParses) {
   int checked = 0;

@@ -34,7 +34,7 @@ void SetShown(const engine::Ref<B>& c, bool show) {
 // The item's icon; without one in the room's icon atlas, its picture in the room's art.
 std::shared_ptr<engine::Sprite> SlotIcon(RoomItem* item) {
   if (auto icon = item->Icon()) return icon;
-  return engine::LoadSprite("SpriteAtlas/RoomArt/" + item->Id());
+  return engine::LoadSprite("SpriteAtlas/RoomArt" + std::to_string(item->room()->ResId()) + "/" + item->Id());
 }
 }  // namespace
 
