@@ -29,6 +29,7 @@
 #include "monetisation/StrategySubSystem.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
+#include "progress/level/CommonUtilsLevel.h"
 #include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
@@ -44,7 +45,6 @@
 #include "ui/windows/UITouchMaskController.h"
 #include "ui/windows/UITransitionController.h"
 #include "ui/windows/NoticeController.h"
-#include "progress/level/CommonUtilsLevel.h"
 
 namespace {
 
