@@ -187,6 +187,22 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
       return s(x / 0.92f, y / 0.92f) ? kCell : kCellEdge;
     };
   if (kind == "star") return Token(Star(5, 0.45f), colour);
+  if (kind == "ticket") return [=](float x, float y) -> Rgba {
+      // A ticket: a wide card with a round notch on each side and a dashed tear line.
+      Shape card = RoundedBox(0.96f, 0.62f, 0.14f);
+      auto notch = [](float x, float y) { return std::hypot(std::fabs(x) - 0.96f, y) < 0.2f; };
+      if (!card(x, y) || notch(x, y)) return Rgba{};
+      if (!card(x / 0.9f, y / 0.84f)) return Shade(colour, 0.62f);
+      if (std::fabs(x - 0.42f) < 0.035f && std::fmod(y + 1.0f, 0.2f) < 0.11f) return Shade(colour, 0.75f);
+      return Shade(colour, 1.0f + 0.25f * std::max(0.0f, y));
+    };
+  if (kind == "close") return [=](float x, float y) -> Rgba {
+      // A close button: a disc in the colour with a white cross over it.
+      const float r = std::hypot(x, y);
+      if (r > 0.96f) return Rgba{};
+      if (std::fabs(std::fabs(x) - std::fabs(y)) < 0.19f && std::max(std::fabs(x), std::fabs(y)) < 0.42f) return Hex("#FFFFFF");
+      return r > 0.84f ? Shade(colour, 0.62f) : Shade(colour, 1.0f + 0.2f * std::max(0.0f, y));
+    };
   if (kind == "coin") return [=](float x, float y) {
       float r = std::hypot(x, y);
       if (r > 0.96f) return Rgba{};

@@ -21,7 +21,11 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchItemSystem.h"
+#include "triplematch/level/TMatchEvents.h"
 #include "ui/tmatch/UIGuideController.h"
+#include "ui/tmatch/UISettlementFailController.h"
+#include "ui/tmatch/UISettlementInterruptController.h"
+#include "ui/tmatch/UISettlementTimeoutController.h"
 #include "ui/tmatch/UITMatchMainController.h"
 #include "ui/tmatch/UITMatchSuccessController.h"
 
@@ -73,6 +77,19 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
     const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
     std::printf("screenshot: %s\n", path.c_str());
+  }
+  // A part lies wholly inside another (a label on its button, a window on the screen when `outer` is null).
+  static void ExpectInside(engine::Transform* inner, engine::Transform* outer) {
+    ASSERT_NE(inner, nullptr);
+    const auto r = halvory::testing::ScreenRect(inner);
+    const std::array<float, 4> o = outer ? halvory::testing::ScreenRect(outer)
+                                         : std::array<float, 4>{0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    EXPECT_TRUE(r[0] >= o[0] - 1 && r[1] >= o[1] - 1 && r[2] <= o[2] + 1 && r[3] <= o[3] + 1)
+        << inner->gameObject()->name << " reaches out of " << (outer ? outer->gameObject()->name : std::string("the screen"));
+  }
+  static engine::Transform* In(const std::string& window, const std::string& path) {
+    auto* w = UIManager::Instance()->GetOpenedWindowByPath(window);
+    return w ? w->transform()->Find(path) : nullptr;
   }
   SdlOffscreen screen{kWidth, kHeight};
 };
@@ -154,6 +171,75 @@ TEST_F(SdlTMatchScreenshotTest, ThePreparationWindowsBoostsWithTheirCountsAndATi
   const TMatchRun run = driver.ChooseBoosts({props + "PropItem1"}).Play();
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_GE(prepFrames, 2);
+}
+
+// A level whose time runs out: the revive offer, the quit box and the fail window, each with its texts clear of
+// one another and on the screen.
+TEST_F(SdlTMatchScreenshotTest, TheReviveQuitAndFailWindowsKeepTheirTextsApartAndOnScreen) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(6)) << "the lobby was not reached";
+  int reviveFrames = 0, quitFrames = 0, failFrames = 0;
+  const std::string revive = UISettlementTimeoutController::Path, quit = UISettlementInterruptController::Path,
+                    fail = UISettlementFailController::Path;
+  const TMatchRun run = TMatchPlayDriver(6, 1, [&] {
+    RunFrames(1);
+    if (TMatchPlayDriver::IsOpen(revive) && ++reviveFrames == 25) {
+      Shoot("tmatch-revive");
+      ExpectInside(In(revive, "Root/layout2/PlayButton/NumberText (1)"), In(revive, "Root/layout2/PlayButton"));
+      halvory::testing::ExpectNoOverlap(In(revive, "Root/layout2/PlayButton/NumberText (1)"),
+                                        In(revive, "Root/layout2/PlayButton/Coin"));
+      ExpectInside(In(revive, "Root/layout2/BGGroup"), nullptr);
+      if (auto* gift = In(revive, "Root/ReviveGift"); gift && gift->gameObject()->activeInHierarchy()) ExpectInside(gift, nullptr);
+    }
+    if (TMatchPlayDriver::IsOpen(quit) && ++quitFrames == 25) {
+      Shoot("tmatch-quit");
+      // Every entry of the loss list shows a picture of what is lost, a number beside it or not.
+      auto* w = UIManager::Instance()->GetOpenedWindowByPath(quit);
+      int entries = 0;
+      for (const auto& image : w->gameObject()->GetComponentsInChildren<engine::Image>())
+        if (image->gameObject()->name == "Icon" && image->gameObject()->activeInHierarchy()) {
+          ++entries;
+          EXPECT_TRUE(image->sprite() && image->sprite()->texture)
+              << "a lost thing shows no picture: " << (image->sprite() ? image->sprite()->name : std::string("none"));
+        }
+      EXPECT_GE(entries, 2) << "the stars and the ticket";
+    }
+    if (TMatchPlayDriver::IsOpen(fail) && ++failFrames == 25) {
+      Shoot("tmatch-fail");
+      halvory::testing::ExpectNoOverlap(In(fail, "Root/InsideGroup/ReasonText"), In(fail, "Root/BGGroup/Title"));
+      halvory::testing::ExpectNoOverlap(In(fail, "Root/InsideGroup/ReasonText"), In(fail, "Root/InsideGroup/Icon1"));
+      ExpectInside(In(fail, "Root/BGGroup"), nullptr);
+    }
+  }, {}, nullptr, [&](int64_t f) {
+    if (f == 60) TMatch::Dispatch(TMatch::TMatchEventName::TIMEOUT);
+    return false;
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_EQ(run.end, BotEnd::Loss);
+  EXPECT_GE(reviveFrames, 25);
+  EXPECT_GE(quitFrames, 25);
+  EXPECT_GE(failFrames, 25);
+}
+
+// A super-hard level's preparation window: its difficulty tag clear of the title and of the boosts' label.
+TEST_F(SdlTMatchScreenshotTest, ASuperHardLevelsTagLiesClearOfThePreparationTexts) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(10)) << "the lobby was not reached";
+  int prepFrames = 0;
+  const std::string& prep = UINameConst::UITMLevelPreparation;
+  // The bot plays the level on; only the window before it is checked here.
+  TMatchPlayDriver(10, 1, [&] {
+    RunFrames(1);
+    if (!TMatchPlayDriver::IsOpen(prep) || ++prepFrames != 25) return;
+    Shoot("tmatch-preparation-superhard");
+    auto* tag = In(prep, "Root/Root1/DiffTag");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(tag->gameObject()->activeInHierarchy()) << "level 10 is super-hard";
+    halvory::testing::ExpectNoOverlap(tag, In(prep, "Root/Root1/Layout/InsideGroup/Label"));
+    halvory::testing::ExpectNoOverlap(tag, In(prep, "Root/Root1/BGGroup/Title"));
+    halvory::testing::ExpectNoOverlap(tag, In(prep, "Root/UIEntrance1"));
+  }).Play();
+  EXPECT_GE(prepFrames, 25);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ void Build(engine::GameObject* window, const std::vector<TMatchRewardItemData>& 
     if (!copy) continue;
     copy->SetActive(true);
     const auto& e = entries[i];
-    NodeViews::SetSprite(copy.get(), "Icon", engine::LoadSprite(e.atlasName + "/" + e.iconName));
+    // The atlas is named bare ("TMatchBoost"); its sprites lie under the sprite-atlas folder, as a prefab names them.
+    NodeViews::SetSprite(copy.get(), "Icon", engine::LoadSprite("SpriteAtlas/" + e.atlasName + "/" + e.iconName));
     NodeViews::SetText(copy.get(), "NumberText", e.isShowNum ? std::to_string(e.num) : std::string());
     copies.push_back(copy);
   }

@@ -5,6 +5,7 @@
 #include "config/CommonUtilsReward.h"
 #include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
+#include "services/LocalizationManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSettlementModel.h"
@@ -13,6 +14,7 @@
 #include "ui/tmatch/TMatchPopupBGClickHandler.h"
 #include "ui/tmatch/UIOutLivesController.h"
 #include "ui/tmatch/UITMatchBoostItem.h"
+#include "ui/widgets/helpers/NodeViews.h"
 
 UISettlementFailController* UISettlementFailController::Open(uint32_t failReason) {
   if (auto* open = UIManager::Instance()->GetOpenedWindowByPath(Path); open && open->IsWindowOpened()) return nullptr;
@@ -37,6 +39,10 @@ void UISettlementFailController::OnOpenWindow(const std::shared_ptr<UIWindowData
   BindEvent("Root/PlayButton/Button", [this] { TryAgainOnClick(); });
   BindEvent("Root/BGGroup/CloseButton", [this] { OnCloseClick(); });
   initBoost();
+  // Why the level was lost: the time ran out, the collector was full or the player left.
+  const std::string reason = m_data ? model->GetFailReasonDes(static_cast<int32_t>(m_data->failReason)) : std::string();
+  NodeViews::SetText(gameObject(), "Root/InsideGroup/ReasonText",
+                     reason.empty() ? std::string() : LocalizationManager::Instance()->GetLocalizedString("UI_tm_fail_reason_" + reason));
   if (m_normalLiveIcon) m_normalLiveIcon->SetActive(!model->EnterGameIsUnlimitedState);
   if (m_infiniteIcon) m_infiniteIcon->SetActive(model->EnterGameIsUnlimitedState);
   // An empty layout over the currency bar hides it while the window is up.

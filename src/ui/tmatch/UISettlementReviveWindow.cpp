@@ -82,7 +82,6 @@ void UISettlementReviveWindow::ShowRewardView() {
   auto* inside = FindObj(m_isShowAd ? "Root/layout/Buy/InsideGroup" : "Root/layout2/InsideGroup");
   for (const auto& button : {m_playButton, m_playButton2})
     if (button) NodeViews::SetText(button->gameObject(), "Coin/NumberText", std::to_string(row->ReviveCost));
-  NodeViews::SetText(m_playText.get(), "", std::to_string(row->ReviveCost));
   auto* items = ItemModel::Instance();
   const size_t n = std::min(row->RewardID.size(), row->RewardCnt.size());
   if (!twin.spaceOut) {

@@ -19,6 +19,7 @@
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/ScriptedStore.h"
 #include "services/AudioManager.h"
+#include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageTMatch.h"
@@ -103,7 +104,7 @@ TEST_F(UITMatchSettlementWindowsTest, TimeOutContinueChargesCoinsAndAddsTimeOrOp
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(UISettlementTimeoutController::Open(std::make_shared<UitMatchTimeOutViewParam>()), nullptr)
       << "one at a time";
-  EXPECT_EQ(TextOf(w, "Root/layout2/PlayButton/NumberText (1)"), "90");
+  EXPECT_EQ(TextOf(w, "Root/layout2/PlayButton/Coin/NumberText"), "90");
   EXPECT_EQ(TextOf(w, "Root/layout2/InsideGroup/PropGroup/Item1/Text"), "+30s");
   EXPECT_FALSE(Shown(w, "Root/layout2/InsideGroup/PropGroup/Item2")) << "one reward hides the second item";
   EXPECT_FALSE(Shown(w, "Root/layout"));
@@ -225,6 +226,9 @@ TEST_F(UITMatchSettlementWindowsTest, TheFailWindowRetriesForATicketOrOpensOutOf
   EXPECT_EQ(sent.back().type, GameEventType::GameEventMatchEnterPreGame);
   EXPECT_EQ(sent.back().data[0], std::to_string(TMatchModel::Instance()->GetMainLevel()));
   EXPECT_EQ(sent.back().data[3], "0");
+  EXPECT_EQ(TextOf(w, "Root/InsideGroup/ReasonText"),
+            LocalizationManager::Instance()->GetLocalizedString("UI_tm_fail_reason_spaceout"))
+      << "the window says why the level was lost";
   TapAt(w, "Root/PlayButton/Button");
   EXPECT_TRUE(IsOpen(UIOutLivesController::Path));
   EXPECT_TRUE(IsOpen(UISettlementFailController::Path));
