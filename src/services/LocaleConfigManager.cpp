@@ -18,7 +18,7 @@ bool ReadTableRowsJson(std::string_view text, const std::string& where,
   std::string why;
   auto json = engine::TryParseJsonText(text, why);
   if (!json || !json->is_array()) {
-    QuenlowSDK::DebugUtil::LogError("{0}", where + ": not an array of rows" + (why.empty() ? "" : " (" + why + ")"));
+    QuenlowSDK::DebugUtil::LogError("{0}", where + ": cannot be read (not an array of rows)" + (why.empty() ? "" : " (" + why + ")"));
     return false;
   }
   for (size_t i = 0; i < json->size(); ++i) {

@@ -122,7 +122,7 @@ TEST_F(LocalizationTest, ReferencesExpandThroughEverySourceAndACycleStops) {
 TEST_F(LocalizationTest, ARefusedTableOrRowNamesFileAndRowAndTheOthersLoad) {
   tables()->AddLocaleConfig("en", R"([{"Key":"kept","Value":"old"}])");
   tables()->AddLocaleConfig("en", R"({"Key":"kept","Value":"new"})", "Configs/LocaleConfig/locale_en");
-  EXPECT_TRUE(Logged("Configs/LocaleConfig/locale_en: not an array of rows"));
+  EXPECT_TRUE(Logged("Configs/LocaleConfig/locale_en: cannot be read (not an array of rows"));
   EXPECT_EQ(texts()->GetLocalizedString("kept"), "old");
   tables()->AddLocaleConfig("en", R"([{"Value":"no key"},7,{"Key":"kept","Value":"new"},{"Key":"more","Value":"x"}])",
                             "locale_en");
