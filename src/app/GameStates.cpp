@@ -147,9 +147,11 @@ bool StateInHome::CheckBeforeGates(bool fromLevel) {
       if (Framework::Manager<UIManager>::HasInstance()) UIManager::Instance()->OpenWindow("Common/UIRewardFly");
       return true;
     }
-    if (won && GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::LevelWinBack, {levels->GetPassedLevelCount()}))
-      return true;
   }
+  if (CheckDefaultOpenStory()) return true;
+  if (fromLevel && levels->IsLastLevelTryWin() &&
+      GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::LevelWinBack, {levels->GetPassedLevelCount()}))
+    return true;
   MailModel::Instance()->RequestMailList();
   auto* res = ResourceUpdateSubSystem::Instance();
   if (fromLevel && !res->IsDownloadingRoomRes()) {
@@ -158,6 +160,27 @@ bool StateInHome::CheckBeforeGates(bool fromLevel) {
   }
   auto* activities = ActivitySubSystem::Instance();
   return (fromLevel && activities->PopAtReturnHome()) || activities->PopUpActivity();
+}
+
+bool StateInHome::CheckDefaultOpenStory() {
+  if (!StorySubSystem::Instance()->TriggerStory(StoryTriggerType::DefaultOpen, 0)) return false;
+  engine::RoutineRunner::Start(ChecksAfterStory());
+  return true;
+}
+
+engine::Routine StateInHome::ChecksAfterStory() {
+  // A chain's lines and the name window follow one another within a frame; home is free once neither has
+  // shown for a few frames.
+  auto* stories = StorySubSystem::Instance();
+  auto busy = [stories] {
+    return stories->IsShowing() || (Framework::Manager<UIManager>::HasInstance() &&
+                                    UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow));
+  };
+  for (int quiet = 0; quiet < 3;) {
+    co_await engine::NextFrame{};
+    quiet = busy() ? 0 : quiet + 1;
+  }
+  if (SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::Home) CheckSomething();
 }
 
 void StateInHome::CheckSomething() {

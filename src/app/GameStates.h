@@ -74,6 +74,10 @@ class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::I
   friend class GameStateBase<StateInHome, Framework::FsmStateType::InHome>;
   StateInHome();
   engine::Routine EnterAfterLevel(std::function<void()> onChangeSuccess);
+  // The story a new player meets on the first visit home; true when it started, and the checks run again
+  // once it and the name window it opens are done.
+  bool CheckDefaultOpenStory();
+  engine::Routine ChecksAfterStory();
   void HomeEntry(std::function<void()> onChangeSuccess);
   void CheckSomething();
   // The steps before the gated checks; true when one of them showed something and the run ends.

@@ -6,6 +6,7 @@
 #include "config/tables/MainDataConfigManager.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsTween.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
@@ -23,7 +24,11 @@ void UIInterface::ShowLackResMsgBox(int32_t resId, std::function<void()> cb) {
     it->second(std::move(cb));
     return;
   }
-  if (resId == kDiamond) return;
+  // Coins are sold in the shop, which says itself when it cannot open.
+  if (resId == kDiamond) {
+    PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
+    return;
+  }
   UIMsgBoxController::PopupInfo info;
   info.title = "&key.UI_HOME_LACKCOINS_Title";
   info.content = "&key.UI_HOME_LACKCOINS_Content";

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "economy/ResourceId.h"
 #include "monetisation/StrategySubSystem.h"
 
 class EnergyRefillOffer {
  public:
   enum class BuyResult { Bought, AlreadyFull, NeedDiamonds };
 
+  // The currency a refill takes.
+  static constexpr ResourceId kCurrency = ResourceId::Diamond;
   // The diamond price of a full refill (`EnergyGemPrice`).
   static int32_t Price();
   // Energy given by the free video: 0 without an energy video row, its bonus row, or a bonus of energy.

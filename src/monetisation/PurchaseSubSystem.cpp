@@ -387,6 +387,8 @@ void PurchaseSubSystem::OpenShopPanel(std::function<void(engine::Behaviour*)> on
   engine::Behaviour* shop = Framework::WindowPort::Open(UINameConst::GameShopPanel);
   if (!shop) {
     QuenlowSDK::DebugUtil::Log("Shop window is not available");
+    // The player who asked for the shop is told it is closed rather than left with a tap that does nothing.
+    Framework::WindowPort::Notice(kShopClosedKey);
     if (onClose) onClose(nullptr);
     return;
   }

@@ -83,8 +83,11 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   // Grants, once, what the store holds as paid but unconfirmed from an earlier run.
   void CheckUnfulfilledPayments();
 
+  // The notice shown when the shop window cannot open.
+  static constexpr const char* kShopClosedKey = "&key.UI_shop_closed";
   // Opens the shop window; `onClose` (may be empty) runs with the shop window once it closes. A shop that
-  // cannot open is logged and `onClose` runs at once with none, so that the caller's flow goes on.
+  // cannot open is logged, the player is told so in a notice, and `onClose` runs at once with none, so that
+  // the caller's flow goes on.
   void OpenShopPanel(std::function<void(engine::Behaviour*)> onClose);
   // The purchase save record inside the main record; null while no save is loaded.
   QuenlowSDK::Storage::StorageIAP* IAPData() const;

@@ -3,8 +3,10 @@
 
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/WindowPort.h"
+#include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
+#include "ui/windows/UITextHintController.h"
 
 namespace {
 
@@ -43,6 +45,10 @@ void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
   Framework::EventDispatcher::Instance()->AddEventListener("CloseUIWindow", *slot);
 }
 
-[[maybe_unused]] const bool kServed = (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed}), true);
+// A short hint that closes itself and takes no touch, so that the window under it goes on taking presses.
+void Notice(const std::string& key) { UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString(key)); }
+
+[[maybe_unused]] const bool kServed =
+    (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &Notice}), true);
 
 }  // namespace

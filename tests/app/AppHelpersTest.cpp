@@ -13,6 +13,7 @@
 #include "app/SceneFsm.h"
 #include "app/TarvelDataUtils.h"
 #include "app/UIInterface.h"
+#include "ui/windows/UITextHintController.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -58,11 +59,11 @@ TEST_F(AppHelpersTest, OnlyPrizeAndNewHaveASignPicture) {
   EXPECT_EQ(Global::GetSignResName("Prize"), "");
 }
 
-TEST_F(AppHelpersTest, ALackOfDiamondsShowsNothingUnlessAHandlerIsRegistered) {
+TEST_F(AppHelpersTest, ALackOfDiamondsAsksForTheShopWhichSaysItIsClosedUnlessAHandlerIsRegistered) {
   auto* ui = UIInterface::Instance();
   ui->ShowLackResMsgBox(UIInterface::kDiamond, nullptr);
   RunFrames(2);
-  EXPECT_EQ(UIManager::Instance()->GetCurWindowCount(), 0);
+  EXPECT_TRUE(UITextHintController::IsShown()) << "the player is told";
 
   int handled = 0;
   ui->RegResLack(UIInterface::kDiamond, [&](std::function<void()> cb) {

@@ -4,10 +4,12 @@
 
 #include "app/LoadingController.h"
 #include "app/PlayerSession.h"
+#include "home/story/StorySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "framework/core/UINameConst.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/match3/UIMatchGameMainController.h"
+#include "ui/story/UIYourNameController.h"
 
 namespace {
 
@@ -20,6 +22,24 @@ class BackKeyTest : public PlayerSession {
     RunFrames(3);
   }
   static bool Open(const std::string& path) { return UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr; }
+  // A story or its name window on screen (the key is pressed on them now and then), or a guide step running; a
+  // shown step's overlay takes the key and nothing opens under it.
+  bool StoryOrGuide() {
+    auto* guides = GuideSubSystem::Instance();
+    if (guides->IsStepShown()) {
+      engine::testing::PressKey(engine::KeyCode::Escape);
+      EXPECT_FALSE(Open(UINameConst::UIMsgBox)) << "the key opened a box under the guide's mask";
+    }
+    // The story's lines tapped on, the name window closed.
+    const bool story = StorySubSystem::Instance()->IsShowing() || Open(StorySubSystem::kNameWindow);
+    if (story && engine::Time::frameCount() % 30 == 0) {
+      if (Open(StorySubSystem::kNameWindow))
+        TapButton(StorySubSystem::kNameWindow, UIYourNameController::kClosePath);
+      else
+        TapButton(UINameConst::UIStory, "Root/MaskButton");
+    }
+    return story || guides->IsRunning();
+  }
 };
 
 TEST_F(BackKeyTest, InALevelTheKeyAsksToQuitAndTheLevelIsStillWonIntoItsVictoryWindow) {
@@ -53,10 +73,18 @@ TEST_F(BackKeyTest, AtHomeTheKeyAsksToQuitTheGameAndLeavesTheHomeScreenInPlace) 
                                        !Open(UINameConst::UIGameSuccess); },
                        60 * 5));
   ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20));
-  // The first visit's tutorial runs first (the key waits while a step is shown) and leads into the next
-  // level; that one is played and won, and home is reached again with no tutorial left.
+  // The first visit's opening story and its name window come first, then the tutorial runs (the key does nothing while a step is shown) and leads into
+  // the next level; that one is played and won, and home is reached again with no tutorial left.
   int quiet = 0;
-  ASSERT_TRUE(RunUntil([&] { return (quiet = GuideSubSystem::Instance()->IsRunning() ? 0 : quiet + 1) >= 90; }, 60 * 30));
+  ASSERT_TRUE(RunUntil([&] { return (quiet = StoryOrGuide() ? 0 : quiet + 1) >= 90; }, 60 * 60)) << [] {
+    auto* g = GuideSubSystem::Instance();
+    std::string stack;
+    for (const auto& w : UIManager::Instance()->StackWindows())
+      if (w) stack += " " + w->WindowName() + (w->gameObject()->activeInHierarchy() ? "+" : "-");
+    return fmt::format("guide {} shown {} step {} trigger {}, story {}, stack{}", g->IsRunning(), g->IsStepShown(),
+                       g->CurGuide() ? g->CurGuide()->id : 0, g->CurGuideTrigger() ? g->CurGuideTrigger()->id : 0,
+                       StorySubSystem::Instance()->IsShowing(), stack);
+  }();
   if (Open(UINameConst::GameBegin))
     ASSERT_TRUE(RunUntil([this] { TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay");
                                   return !Open(UINameConst::GameBegin); }, 60 * 5));
@@ -70,7 +98,7 @@ TEST_F(BackKeyTest, AtHomeTheKeyAsksToQuitTheGameAndLeavesTheHomeScreenInPlace) 
                                          !Open(UINameConst::UIGameSuccess); }, 60 * 5));
     ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20));
     quiet = 0;
-    ASSERT_TRUE(RunUntil([&] { return (quiet = GuideSubSystem::Instance()->IsRunning() ? 0 : quiet + 1) >= 90; }, 60 * 30));
+    ASSERT_TRUE(RunUntil([&] { return (quiet = StoryOrGuide() ? 0 : quiet + 1) >= 90; }, 60 * 60));
   }
   ASSERT_EQ(Scene(), SceneType::Home);
 

@@ -8,6 +8,7 @@
 #include "economy/UserData.h"
 #include "engine/core/Scene.h"
 #include "home/RoomManager.h"
+#include "home/story/StorySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
@@ -16,7 +17,7 @@
 
 namespace halvory::testing {
 
-// With 10101 and 10103 owned, 10106 opens: a node of several prices, sold for 30 stars.
+// With 10101 and 10103 owned, 10106 opens: a node of several prices, sold for stars.
 constexpr int32_t kDecorationNode = 10106;
 
 class DecorationHome : public PlayerSession {
@@ -44,13 +45,36 @@ class DecorationHome : public PlayerSession {
   bool LandHome() {
     if (!engine::SceneManager::LoadScene("Boot")) return false;
     int quiet = 0;
+    int64_t lastSkip = -1000;
     return RunUntil([&] {
+      // A story that waits on the first visit home (and the name window it opens) is skipped by the back key.
+      const bool story = StorySubSystem::Instance()->IsShowing() ||
+                         UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow);
+      if (story && engine::Time::frameCount() - lastSkip >= 30) {
+        lastSkip = engine::Time::frameCount();
+        engine::testing::PressKey(engine::KeyCode::Escape);
+      }
       const bool home = Scene() == SceneType::Home && UIDecorationMainController::Instance &&
-                        UIMainGroupController::Instance && !GuideSubSystem::Instance()->IsRunning() &&
-                        UIManager::Instance()->GetCurWindowCount() <= 3;
+                        UIMainGroupController::Instance && !GuideSubSystem::Instance()->IsRunning() && ShownWindows() <= 3;
       quiet = home ? quiet + 1 : 0;
       return quiet >= 90;
-    }, 60 * 40);
+    }, 60 * 40) || [] {
+      std::string open;
+      for (int32_t layer = 0; layer < static_cast<int32_t>(UIWindowLayer::Max); ++layer)
+        for (UIWindow* w : UIManager::Instance()->LayerWindows(static_cast<UIWindowLayer>(layer)))
+          if (w) open += " " + w->WindowName() + (w->gameObject()->activeInHierarchy() ? "+" : "-");
+      ADD_FAILURE() << "home not reached: windows " << UIManager::Instance()->GetCurWindowCount() << open << ", story "
+                    << StorySubSystem::Instance()->IsShowing() << ", guide " << GuideSubSystem::Instance()->IsRunning();
+      return false;
+    }();
+  }
+  // Windows on screen (a story window closed after its story stays loaded, hidden).
+  static int ShownWindows() {
+    int shown = 0;
+    for (int32_t layer = 0; layer < static_cast<int32_t>(UIWindowLayer::Max); ++layer)
+      for (UIWindow* w : UIManager::Instance()->LayerWindows(static_cast<UIWindowLayer>(layer)))
+        shown += w && w->gameObject()->activeInHierarchy() ? 1 : 0;
+    return shown;
   }
   static UIDecorationMainController* Deco() { return UIDecorationMainController::Instance.get(); }
   static std::string BubblePath(int32_t id) {

@@ -5,6 +5,7 @@
 
 #include "analytics/QLBI.h"
 #include "app/DecorationHome.h"
+#include "home/model/HomeDataConfigManager.h"
 
 namespace {
 
@@ -12,7 +13,10 @@ using QuenlowSDK::Storage::StorageManager;
 using Status = UIDecorationMainController::DecoStatus;
 constexpr int32_t kNode = halvory::testing::kDecorationNode;
 
-class DecorationSessionTest : public halvory::testing::DecorationHome {};
+class DecorationSessionTest : public halvory::testing::DecorationHome {
+ protected:
+  static int32_t Price() { return HomeDataConfigManager::Instance()->GetRoomNode(kNode)->GetCost()->cost; }
+};
 
 TEST_F(DecorationSessionTest, FromHomeABubbleBuysTheNodeWithStarsAndTheConfirmedChoiceStaysInTheRoom) {
   ASSERT_TRUE(BootHomeWithStars()) << "home was never reached";
@@ -27,7 +31,7 @@ TEST_F(DecorationSessionTest, FromHomeABubbleBuysTheNodeWithStarsAndTheConfirmed
   ASSERT_TRUE(TapWhenFree("NodePurcharse/BuyGroup/BuyButton"));
   ASSERT_TRUE(RunUntil([] { return RoomManager::Instance()->CurrentInRoom()->Data()->IsNodeOwned(kNode); }, 60 * 5))
       << "the buy tap bought nothing";
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 10);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 40 - Price());
   ASSERT_GT(QLBI::SentItemChanges().size(), records);
   EXPECT_EQ(QLBI::SentItemChanges()[records].reason, static_cast<int32_t>(ItemChangeReason::Build));
 
@@ -54,7 +58,7 @@ TEST_F(DecorationSessionTest, FromHomeABubbleBuysTheNodeWithStarsAndTheConfirmed
   room = RoomManager::Instance()->CurrentInRoom();
   EXPECT_TRUE(room->Data()->IsNodeOwned(kNode));
   EXPECT_EQ(room->Data()->SelectedItemIdOrEmpty(kNode), chosen);
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 10);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 40 - Price());
 }
 
 }  // namespace

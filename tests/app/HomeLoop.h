@@ -116,7 +116,7 @@ class HomeLoop : public DecorationHome {
   bool UntilHomeTakesTaps(int maxFrames = 60 * 40) {
     int quiet = 0;
     return RunUntil([&] {
-      if (Scene() == SceneType::Home && !GuideSubSystem::Instance()->IsRunning()) TapWindowOverHomeAway();
+      if (Scene() == SceneType::Home && !GuideSubSystem::Instance()->IsStepShown()) TapWindowOverHomeAway();
       quiet = HomeTakesTaps() ? quiet + 1 : 0;
       return quiet >= 30;
     }, maxFrames);
@@ -130,7 +130,7 @@ class HomeLoop : public DecorationHome {
       if (LiveBoard()) return true;
       if (Open(UINameConst::GameBegin)) {
         TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay");
-      } else if (Scene() == SceneType::Home && !GuideSubSystem::Instance()->IsRunning()) {
+      } else if (Scene() == SceneType::Home && !GuideSubSystem::Instance()->IsStepShown()) {
         if (HomeTakesTaps()) TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath);
         else TapWindowOverHomeAway();
       }
@@ -196,7 +196,7 @@ class HomeLoop : public DecorationHome {
   static std::string RowPath(const engine::GameObject* row, const char* button) {
     return std::string(UIRoomDecorController::kContent) + "/" + row->name + "/" + button;
   }
-  // The cheapest row of the list bought with its buy button, after any chest whose keys are all in is opened;
+  // The cheapest main node of the list bought with its buy button, after any chest whose keys are all in is opened;
   // the stars fly, the list closes and the choice is confirmed. The node bought, or 0 when the list sells none.
   int64_t BuyCheapestFromTheList() {
     UIRoomDecorController* list = OpenTheList();
@@ -213,12 +213,13 @@ class HomeLoop : public DecorationHome {
         if (!list) return 0;
         break;
       }
-    // Videos are not this player's to watch: a node priced in stars or gold.
+    // Videos are not this player's to watch: a main node (one the room's completion counts) priced in stars or gold.
     const NodeUIItem* cheapest = nullptr;
     for (const auto& item : list->Items()) {
       const auto cost = item->Data().GetCost();
-      const bool paid = cost && (cost->ToResource() == static_cast<int32_t>(ResourceId::Coin) ||
-                                 cost->ToResource() == static_cast<int32_t>(ResourceId::Diamond));
+      const bool paid = item->Data().node_Type == 1 && cost &&
+                        (cost->ToResource() == static_cast<int32_t>(ResourceId::Coin) ||
+                         cost->ToResource() == static_cast<int32_t>(ResourceId::Diamond));
       if (paid && !Owned(item->Data().id) && (!cheapest || item->Data().price < cheapest->Data().price))
         cheapest = item.get();
     }
@@ -247,10 +248,17 @@ class HomeLoop : public DecorationHome {
   // A node that shows a bubble (one of several prices), bought from its bubble's purchase panel; or an owned host
   // node's bubble tapped to enter its layer when nodes wait there (-1 then).
   int64_t BuyFromABubble() {
-    if (!UntilHomeTakesTaps()) return 0;
+    if (!UntilHomeTakesTaps()) {
+      why = "no bubble taken: " + HomeState();
+      return 0;
+    }
     for (const auto& row : InRoom()->Data()->NodeConfigs()) {
       UIBubble* b = Deco()->Bubble(row->id);
-      if (!b || !b->IsActive()) continue;
+      if (!b || !b->IsActive()) {
+        if (!Owned(row->id) && InRoom()->Data()->IsNodeUnlocked(row->id))
+          why += fmt::format("; node {} shows no bubble ({})", row->id, b ? "hidden" : "none");
+        continue;
+      }
       if (Owned(row->id)) {
         if (row->hostID < 1 || InRoom()->CurHostLayer() == row->hostID || !InRoom()->HasUnlockedNodesAtLayer(row->hostID))
           continue;
@@ -258,9 +266,15 @@ class HomeLoop : public DecorationHome {
         if (RunUntil([&] { return InRoom()->CurHostLayer() == row->hostID; }, 60 * 3)) return -1;
         continue;
       }
-      if (!TapWhenFree(BubblePath(row->id)) || !Deco()->PurchasePanel()->IsShown()) continue;
+      if (!TapWhenFree(BubblePath(row->id)) || !Deco()->PurchasePanel()->IsShown()) {
+        why += fmt::format("; node {}'s bubble opened no purchase panel", row->id);
+        continue;
+      }
       TapWhenFree("NodePurcharse/BuyGroup/BuyButton");
-      if (!RunUntil([&] { return Owned(row->id); }, 60 * 5)) continue;
+      if (!RunUntil([&] { return Owned(row->id); }, 60 * 5)) {
+        why += fmt::format("; node {}'s purchase panel bought nothing with {} stars", row->id, Now().stars);
+        continue;
+      }
       ConfirmFirstChoice(row->id);
       return row->id;
     }

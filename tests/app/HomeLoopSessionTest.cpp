@@ -1,6 +1,6 @@
 // A new player's first home session in the real game, headless, driven only by taps where things are drawn: the
-// first levels won and their stars flown home, the first node bought with a star and its choice previewed and
-// confirmed, the room's first story played, the first room finished and its chest paid once, the next room unlocked and
+// first level won, the opening story asking the name, the guide from the first node's bubble through its purchase
+// with the won star and its choice to the node's story and back to the level button, the first room finished and its chest paid once, the next room unlocked and
 // entered from the room page; then a run on the same data killed at a random moment while it decorates, and
 // the restart finds every room, node, choice, star, coin and level as saved.
 #include <gtest/gtest.h>
@@ -19,18 +19,23 @@
 #include "engine/platform/Prefs.h"
 #include "framework/utils/ResData.h"
 #include "home/decoration/DecorationPurchase.h"
+#include "home/story/StoryPlayerName.h"
+#include "home/story/StorySubSystem.h"
 #include "storage/records/StorageMain.h"
 #include "ui/home/UIHomePageParts.h"
+#include "ui/story/UIYourNameController.h"
 
 namespace {
 
 using QuenlowSDK::Storage::StorageMain;
 using QuenlowSDK::Storage::StorageManager;
 using halvory::testing::Standing;
+using Home::Story::StoryPlayerName;
 
-constexpr int32_t kFirstNode = 10101;
+constexpr int32_t kFirstNode = 10101, kGivenAlong = 10102;
 constexpr int32_t kFirstRoom = 1, kNextRoom = 2;
-constexpr int32_t kBothFirstNodesStory = 3;
+constexpr int32_t kOpeningStory = 1, kBothFirstNodesStory = 3;
+constexpr int32_t kBubbleStep = 201010, kLevelStep = 201014;
 
 bool StoryFinished(int32_t id) {
   return StorageManager::Instance()->GetStorage<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(id);
@@ -113,31 +118,66 @@ TEST_F(HomeLoopSessionTest, ANewPlayerDecoratesTheFirstRoomToItsEndEntersTheNext
   ASSERT_EQ(Now().stars, 1) << "the first win brings one star";
   EXPECT_EQ(CurrencyUtils::InsUi->shownCoin, 1) << "the bar counts the star";
 
-  // The tutorial leads from home into the next level, won too, its star flown onto the bar on the way home;
-  // then more until the first node's price is won.
+  // The first visit home: the room's opening story, its lines tapped on, asks the player's name.
+  ASSERT_TRUE(RunUntil([] { return StorySubSystem::Instance()->IsShowing(); }, 60 * 20)) << "no story on the first visit home";
+  ASSERT_TRUE(RunUntil([this] {
+    if (StorySubSystem::Instance()->IsShowing()) TapWindowOverHomeAway();
+    return Open(StorySubSystem::kNameWindow);
+  }, 60 * 60)) << "the opening story asked no name";
+  EXPECT_TRUE(StoryFinished(kOpeningStory));
+  RunSeconds(0.6f);
+  auto* name = dynamic_cast<UIYourNameController*>(UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow));
+  ASSERT_NE(name, nullptr);
+  name->NameInput()->SetText("");
+  name->NameInput()->Type("Robin");
+  ASSERT_TRUE(TapButton(StorySubSystem::kNameWindow, UIYourNameController::kConfirmPath));
+  ASSERT_TRUE(RunUntil([] { return !Open(StorySubSystem::kNameWindow); }, 60 * 5)) << "the name window stayed";
+  EXPECT_EQ(StoryPlayerName::Stored(), "Robin");
+
+  // Then the guide, each step's hole tapped as the player would: the first node's bubble, its purchase with the
+  // won star, a choice previewed and kept; the second first node comes along.
+  auto stepShown = [](int32_t id) {
+    auto* guides = GuideSubSystem::Instance();
+    return guides->IsStepShown() && guides->CurGuide() && guides->CurGuide()->id == id;
+  };
+  ASSERT_TRUE(RunUntil([&] { return stepShown(kBubbleStep); }, 60 * 20))
+      << "the guide pointed at no bubble: " << [] {
+           auto* g = GuideSubSystem::Instance();
+           std::string stack;
+           for (const auto& w : UIManager::Instance()->StackWindows())
+             if (w) stack += " " + w->WindowName() + (w->gameObject()->activeInHierarchy() ? "+" : "-");
+           return fmt::format("running {}, shown {}, step {}, pending {}, over home {}, masks {}, stack{}, bubble {}",
+                              g->IsRunning(), g->IsStepShown(), g->CurGuide() ? g->CurGuide()->id : 0,
+                              g->PendingCount(GuideTriggerType::LevelWinBack),
+                              WindowOverHome() ? WindowOverHome()->WindowName() : std::string("none"),
+                              UITouchMaskController::OutstandingRequests(), stack, BubblePath(kFirstNode)) +
+                  fmt::format(", trigger {}, ready {}, story {}, child {}", g->CurGuideTrigger() ? g->CurGuideTrigger()->id : 0,
+                              g->CurGuideTrigger() && g->Overlay()->ReadyFor(*g->CurGuideTrigger()),
+                              StorySubSystem::Instance()->IsShowing(), Child(UINameConst::UIDecorationMain, BubblePath(kFirstNode)) != nullptr);
+         }();
+  ASSERT_NE(Deco()->Bubble(kFirstNode), nullptr);
+  EXPECT_TRUE(Deco()->Bubble(kFirstNode)->IsActive()) << "the first node shows its bubble";
+  ASSERT_TRUE(RunUntil([] { return Owned(kFirstNode); }, 60 * 20)) << "the guide's purchase bought no node";
+  EXPECT_EQ(Now().stars, 0) << "the first node costs the first star";
+  EXPECT_TRUE(Owned(kGivenAlong)) << "the first node gives the second along";
+  ASSERT_TRUE(RunUntil([] { return !InRoom()->Data()->SelectedItemIdOrEmpty(kFirstNode).empty() && !Deco()->SelectPanel()->IsActive(); },
+                       60 * 20))
+      << "the guide's choice was not kept";
+
+  // The node's story plays with the node given along; its windows tapped on, the guide points at the level.
+  ASSERT_TRUE(RunUntil([] { return StorySubSystem::Instance()->IsShowing(); }, 60 * 10)) << "the first node's story did not play";
+  ASSERT_TRUE(RunUntil([&] {
+    if (!GuideSubSystem::Instance()->IsStepShown()) TapWindowOverHomeAway();
+    return stepShown(kLevelStep);
+  }, 60 * 60)) << "the guide did not lead back to the level";
+  EXPECT_TRUE(StoryFinished(kBothFirstNodesStory)) << "the story of the room's first nodes played";
+  EXPECT_EQ(StoryPlayerName::Stored(), "Robin");
+
+  // The guide leads into the next level, won too, its star flown onto the bar on the way home.
   ASSERT_NO_FATAL_FAILURE(WinALevel());
   EXPECT_EQ(CurrencyUtils::InsUi->shownCoin, Now().stars);
-  const int32_t price = HomeDataConfigManager::Instance()->GetRoomNode(kFirstNode)->CoinPrice();
-  while (Now().stars < price) ASSERT_NO_FATAL_FAILURE(WinALevel());
-  ASSERT_TRUE(UntilHomeTakesTaps()) << "home never took taps after the wins";
-  const int32_t starsBefore = Now().stars;
 
-  // The first node from the decoration list: the stars fly to its row, and its first choice is previewed and
-  // confirmed.
-  UIRoomDecorController* list = OpenTheList();
-  ASSERT_NE(list, nullptr) << "the area button opened no decoration list";
-  bool listed = false;
-  for (const auto& item : list->Items()) listed = listed || item->Data().id == kFirstNode;
-  ASSERT_TRUE(listed) << "the first node is not for sale";
-  TapButton(UINameConst::UINodesPanel, UIRoomDecorController::kClose);
-  int64_t bought = 0;
-  ASSERT_NO_FATAL_FAILURE(bought = BuyCheapestFromTheList());
-  ASSERT_EQ(bought, kFirstNode) << "the cheapest node is the first";
-  EXPECT_EQ(Now().stars, starsBefore - price) << "the node is bought with the won stars";
-
-  // More levels won, and the rest of the room bought with the stars it asks for (the ladder's wins bring
-  // fewer), node by node from the list or a bubble; the second first node plays the room's first story.
-  ASSERT_NO_FATAL_FAILURE(WinALevel());
+  // The rest of the room bought node by node from the list or a bubble, with the stars it still asks for.
   ASSERT_TRUE(UntilHomeTakesTaps());
   UserData::Instance()->SetRes(ResourceId::Coin, StarsTheRoomStillNeeds());
   const int32_t goldBefore = Now().gold;
@@ -155,7 +195,6 @@ TEST_F(HomeLoopSessionTest, ANewPlayerDecoratesTheFirstRoomToItsEndEntersTheNext
   ASSERT_TRUE(room->IsAllMainNodesFinished()) << "left unbought:" << UnownedMainNodes() << "; " << why;
   EXPECT_EQ(Now().stars, 0) << "every star went into the room";
   ASSERT_NO_FATAL_FAILURE(TakeTheOpenChests());
-  EXPECT_TRUE(StoryFinished(kBothFirstNodesStory)) << "the story of the room's first nodes played";
 
   // The finished room's chest paid once, and the windows over home tapped away.
   const RoomRewardJson* finish = HomeDataConfigManager::Instance()->GetRoomFinishRewards(room->ResId());

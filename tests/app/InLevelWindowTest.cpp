@@ -359,6 +359,23 @@ TEST_F(InLevelWindowTest, AUsedBoosterTakesOneFromTheWalletAndSendsItsExtrasInOr
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_POWER_HAMMER), 1);
 }
 
+TEST_F(InLevelWindowTest, TheBackKeyPutsAnArmedBoosterAwayBeforeItAsksToQuit) {
+  Boot();
+  GiveBooster(ResourceId::RESOURCE_POWER_HAMMER, 2);
+  Press("Root/BottomGroup/ButtonGroup/ButtonHammer");
+  RunFrames(30);
+  ASSERT_NE(board->PWMng().CurPower(), nullptr);
+  ASSERT_TRUE(UIManager::Instance()->Back());
+  RunFrames(10);
+  EXPECT_EQ(board->PWMng().CurPower(), nullptr) << "the key cancels the booster";
+  EXPECT_FALSE(Active(window->gameObject(), "Root/UsePropsGroup"));
+  EXPECT_EQ(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIQuitGame), nullptr) << "and asks nothing";
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_POWER_HAMMER), 2) << "nothing was used";
+  ASSERT_TRUE(UIManager::Instance()->Back());
+  RunFrames(3);
+  EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIQuitGame), nullptr) << "then it asks to quit";
+}
+
 TEST_F(InLevelWindowTest, TheSettingsGroupHoldsTheBoardWhileOpenAndAWinClosesItWithItsHold) {
   Boot();
   const std::string set = "Root/BottomGroup/ButtonGroup/SetGroup/ButtonSet";

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "framework/core/UINameConst.h"
+#include "home/story/StorySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
@@ -58,20 +59,29 @@ class SdlHomeScreenshotTest : public halvory::testing::BootToBoard {
     for (int i = 0; i < 60 * 40 && quiet < 90; ++i) {
       RunFrames(1);
       FollowGuide();
-      const bool home = Scene() == SceneType::Home && UIMainGroupController::Instance &&
-                        !GuideSubSystem::Instance()->IsRunning() && UIManager::Instance()->GetCurWindowCount() <= 3;
+      // The opening story this player has not seen, and its name window, skipped by the back key.
+      const bool story = StorySubSystem::Instance()->IsShowing() ||
+                         UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow);
+      if (story && i % 30 == 0) engine::testing::PressKey(engine::KeyCode::Escape);
+      int shown = 0;
+      for (int32_t layer = 0; layer < static_cast<int32_t>(UIWindowLayer::Max); ++layer)
+        for (UIWindow* w : UIManager::Instance()->LayerWindows(static_cast<UIWindowLayer>(layer)))
+          shown += w && w->gameObject()->activeInHierarchy() ? 1 : 0;
+      const bool home = Scene() == SceneType::Home && UIMainGroupController::Instance && !story &&
+                        !GuideSubSystem::Instance()->IsRunning() && shown <= 3;
       quiet = home ? quiet + 1 : 0;
     }
     return quiet >= 90 ? UIMainGroupController::Instance.get() : nullptr;
   }
-  // Draws the screen, keeps it as a PNG and returns the colour at its centre.
+  // Draws the screen, keeps it as a PNG and returns the colour at its centre (a quarter of the width in from the
+  // left: the first node's bubble sits in the middle).
   engine::Color Shoot(const std::string& name) {
     screen.Draw(engine::DrawList::Main());
     engine::Texture2D shot(kWidth, kHeight);
     const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
     std::printf("screenshot: %s\n", path.c_str());
-    return shot.GetPixel(kWidth / 2, kHeight / 2);
+    return shot.GetPixel(kWidth / 4, kHeight / 2);
   }
   void TapCentre(engine::Transform* t) {
     auto [x, y] = halvory::testing::RectCentrePixel(t, kHeight);

@@ -61,7 +61,10 @@ TEST_F(HomeDataConfigManagerTest, TheShippedRoomsChainAndAnswerTheirLookupsWitho
   EXPECT_EQ(Tables()->GetFirstWorld()->worldID, 1);
 
   for (int32_t room : {101, 111, 201, 301}) {
-    EXPECT_EQ(*Tables()->GetFirstNodes(room), (std::vector<int32_t>{room * 100 + 1, room * 100 + 2})) << room;
+    // The first room's first node is one of several prices (it shows a bubble), so only the second opens by itself.
+    const std::vector<int32_t> first = room < 200 ? std::vector<int32_t>{room * 100 + 2}
+                                                  : std::vector<int32_t>{room * 100 + 1, room * 100 + 2};
+    EXPECT_EQ(*Tables()->GetFirstNodes(room), first) << room;
     EXPECT_GE(Tables()->GetRoomNodesByRes(room)->size(), 12u);
     EXPECT_EQ(Tables()->GetRoomNodesRewards(room)->size(), 2u);
     ASSERT_NE(Tables()->GetRoomFinishRewards(room), nullptr);
@@ -73,7 +76,8 @@ TEST_F(HomeDataConfigManagerTest, TheShippedRoomsChainAndAnswerTheirLookupsWitho
   }
 
   auto given = Tables()->GetRoomNode(10101);
-  EXPECT_EQ(given->AdditionalGiveNodes, std::vector<int32_t>{10113});
+  EXPECT_EQ(given->AdditionalGiveNodes, (std::vector<int32_t>{10102, 10113}));
+  EXPECT_TRUE(given->IsMultiPriceNode());
   EXPECT_TRUE(Tables()->GetRoomNode(10113)->IsBindGiveNode());
   EXPECT_EQ(given->PlayOtherNodeAnimOnBought.at(10102), "appear");
   const auto& along = Tables()->GetRoomNode(10108)->PartShowAlongWithItems;
@@ -81,19 +85,25 @@ TEST_F(HomeDataConfigManagerTest, TheShippedRoomsChainAndAnswerTheirLookupsWitho
   EXPECT_EQ(along[0].along_node, 10101);
   EXPECT_EQ(along[0].part_relative_path, "Cushion/Left");
 
-  // Prices: coins, diamonds, a compound price and an advert price.
+  // Prices: stars, a compound price, and (on rows of their own) diamonds and an advert.
   auto coin = given->GetCost();
   EXPECT_EQ(coin->type, 3);
   EXPECT_EQ(coin->cost, 1) << "the first won level's star buys the room's first node";
   EXPECT_EQ(coin->ToResource(), 201);
-  auto diamonds = Tables()->GetRoomNode(10103);
-  EXPECT_EQ(diamonds->GetCost()->type, 2);
-  EXPECT_EQ(diamonds->GetCost()->ToResource(), 101);
-  EXPECT_EQ(diamonds->CoinPrice(), 1);
+  // The decoration list sells in stars: every node it lists is priced in stars.
+  for (int32_t id : {10103, 10112, 20103, 30103}) EXPECT_EQ(Tables()->GetRoomNode(id)->GetCost()->ToResource(), 201) << id;
+  TableRoom_Node diamonds;
+  diamonds.openResource = 2, diamonds.price = 5;
+  EXPECT_EQ(diamonds.GetCost()->type, 2);
+  EXPECT_EQ(diamonds.GetCost()->ToResource(), 101);
+  EXPECT_EQ(diamonds.CoinPrice(), 1);
   auto compound = Tables()->GetRoomNode(10106)->GetCost();
   EXPECT_EQ(compound, Tables()->GetNodePrice(501));  // the row's own price
-  EXPECT_EQ(compound->cost, 30);
-  EXPECT_EQ(Tables()->GetRoomNode(10112)->GetCost()->ToResource(), 1);
+  EXPECT_EQ(compound->type, 3);
+  EXPECT_EQ(compound->cost, 2);
+  TableRoom_Node advert;
+  advert.openResource = 1, advert.price = 2;
+  EXPECT_EQ(advert.GetCost()->ToResource(), 1);
 
   // The "_hv" file of room 101, its keyed offset, old furniture and effect.
   auto* offsetNode = Tables()->GetNodeRawData(101, 10108);

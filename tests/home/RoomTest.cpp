@@ -96,8 +96,7 @@ TEST_F(RoomTest, ANewProfileOpensTheFirstRoomOfTheFirstWorld) {
   EXPECT_TRUE(room->Data()->IsNodeUnlocked(kFirstA));
   EXPECT_TRUE(room->Data()->IsNodeUnlocked(kFirstB));
   EXPECT_EQ(room->Data()->GetNodeStatus(kAfterA), 0);
-  // The room was built before its first nodes opened: they are suggested from the next pass on.
-  EXPECT_TRUE(room->SuggestNodes().empty());
+  // The second first node opens with the room; the first, of several prices, in the room's own suggestion pass.
   room->UpdateCurrentSuggestNode();
   EXPECT_EQ(room->SuggestNodes().size(), 2u);
   EXPECT_EQ(Rooms()->GetCurrentChapterId(), Rooms()->GetMaxUnlockChapterId());
@@ -143,7 +142,8 @@ TEST_F(RoomTest, BuyingANodeOwnsItAndWhatItGivesAlongInOrder) {
   Prepare();
   Room* room = RoomOne();
   room->BuyNode(kFirstA);
-  EXPECT_EQ(Order(), (std::vector<int32_t>{static_cast<int32_t>(kFirstA), static_cast<int32_t>(kGivenAlong)}));
+  EXPECT_EQ(Order(), (std::vector<int32_t>{static_cast<int32_t>(kFirstA), static_cast<int32_t>(kFirstB),
+                                           static_cast<int32_t>(kGivenAlong)}));
   RoomData* data = room->Data();
   EXPECT_TRUE(data->IsNodeOwned(kFirstA));
   EXPECT_TRUE(data->IsNodeOwned(kGivenAlong));
@@ -153,14 +153,15 @@ TEST_F(RoomTest, BuyingANodeOwnsItAndWhatItGivesAlongInOrder) {
   for (RoomItem* item : items) EXPECT_EQ(data->GetItemStatus(kFirstA, item->Id()), RoomItem::Received);
   // Buying again lists the node twice.
   data->BuyNode(kFirstA);
-  EXPECT_EQ(Order().size(), 3u);
+  EXPECT_EQ(Order().size(), 4u);
 }
 
 TEST_F(RoomTest, AGiveAlongCycleInTheDataGivesEachNodeOnce) {
   auto given = HomeDataConfigManager::Instance()->GetRoomNode(kGivenAlong);
   given->AdditionalGiveNodes = {static_cast<int32_t>(kFirstA)};
   RoomOne()->BuyNode(kFirstA);
-  EXPECT_EQ(Order(), (std::vector<int32_t>{static_cast<int32_t>(kFirstA), static_cast<int32_t>(kGivenAlong)}));
+  EXPECT_EQ(Order(), (std::vector<int32_t>{static_cast<int32_t>(kFirstA), static_cast<int32_t>(kFirstB),
+                                           static_cast<int32_t>(kGivenAlong)}));
 }
 
 TEST_F(RoomTest, TheDefaultSelectionPicksItsIndexOrTheFirstItem) {

@@ -24,7 +24,9 @@ TEST_F(StoryDataConfigManagerTest, TheShippedStoriesParseEveryTriggerAndFindThei
   Stories()->InitConfigs();
   ASSERT_TRUE(Stories()->IsLoaded());
   const auto& all = Stories()->GetAllStoryData();
-  ASSERT_EQ(all.size(), 7u);
+  ASSERT_EQ(all.size(), 14u);
+  // Each node of the first room bought after the first two tells its own line.
+  for (int32_t id = 8; id <= 14; ++id) EXPECT_EQ(Stories()->GetStoryDataConfig(id)->triggerData.RoomNodeID.size(), 1u) << id;
   EXPECT_EQ(Stories()->GetStoryDataConfig(3)->triggerData.RoomNodeID, (std::vector<int32_t>{10101, 10102}));
   EXPECT_EQ(Stories()->GetStoryDataConfig(3)->finishActionParam.next_story, 4);
   EXPECT_EQ(Stories()->GetStoryDataConfig(5)->triggerData.LevelID, 3);

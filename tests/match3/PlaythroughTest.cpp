@@ -2,11 +2,12 @@
 // and replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
-
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -72,8 +73,12 @@ TEST_F(HomeLadderTest, EachWinsStarGoesToTheCheapestOpenNodeAndNothingIsLost) {
     for (int32_t roomId : {1, 2}) {
       if (!RoomManager::Instance()->IsRoomUnlocked(roomId)) continue;
       Room* room = RoomManager::Instance()->GetRoom(roomId);
+      // Nodes given along with a bought one cost nothing of their own.
+      std::set<int32_t> given;
+      for (const auto& row : room->Data()->NodeConfigs())
+        if (room->Data()->IsNodeOwned(row->id)) given.insert(row->AdditionalGiveNodes.begin(), row->AdditionalGiveNodes.end());
       for (const auto& row : room->Data()->NodeConfigs()) {
-        if (!room->Data()->IsNodeOwned(row->id) || row->IsBindGiveNode()) continue;
+        if (!room->Data()->IsNodeOwned(row->id) || row->IsBindGiveNode() || given.count(row->id)) continue;
         const auto cost = row->GetCost();
         if (cost && cost->ToResource() == static_cast<int32_t>(ResourceId::Coin)) spent += cost->cost;
         if (!room->GetNodeFirstItem(row->id).empty()) {
@@ -83,6 +88,49 @@ TEST_F(HomeLadderTest, EachWinsStarGoesToTheCheapestOpenNodeAndNothingIsLost) {
     }
     EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin) + spent, wins) << run.Describe();
     engine::Application::ResetForTests();
+  }
+}
+
+// The first room's prices as the early ladder pays them: the star of every win or two buys a node, and the room
+// is finished within the first twenty wins.
+TEST_F(HomeLadderTest, TheFirstRoomTurnsEveryWinOrTwoAndIsFinishedWithinTwentyWins) {
+  const halvory::testing::LadderRun run = halvory::testing::PlayLadderWithHome(1, 20);
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  int32_t wins = 0;
+  for (const BotRun& level : run.levels) wins += level.end == BotEnd::Win ? 1 : 0;
+  EXPECT_NE(std::find(run.finishedRooms.begin(), run.finishedRooms.end(), 1), run.finishedRooms.end())
+      << "room 1 is not finished after " << wins << " wins\n" << run.Describe();
+  size_t roomOne = 0;
+  for (const std::string& d : run.decorations) roomOne += d.rfind("1:", 0) == 0 ? 1 : 0;
+  EXPECT_GE(roomOne * 2, 10u) << "too few decorations for the wins\n" << run.Describe();
+}
+
+// The early ladder as a new player meets it: each of levels 1 to 10 is won by the bot at its first attempt (a
+// new player's save, so the level's first difficulty) in at least nine runs of ten over seeds 1 to 20. Run by
+// scripts/playthrough, which prints each level's rate.
+class FirstAttemptTest : public engine::testing::EngineTest {};
+
+TEST_F(FirstAttemptTest, DISABLED_LevelsOneToTenAreWonAtTheFirstAttempt) {
+  constexpr uint32_t kSeeds = 20;
+  const std::vector<int32_t> levels = halvory::testing::LadderLevels();
+  ASSERT_GE(levels.size(), 10u);
+  for (size_t i = 0; i < 10; ++i) {
+    uint32_t won = 0;
+    std::string lost;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+      const BotRun run = PlayLevel(levels[i], seed);
+      EXPECT_TRUE(run.Passed()) << run.Describe();
+      if (run.end == BotEnd::Win)
+        ++won;
+      else
+        lost += fmt::format(" {}", seed);
+      // A lost run, with the taps that replay it.
+      if (run.end != BotEnd::Win) std::printf("%s\n", run.Describe().c_str());
+    }
+    std::printf("first attempt: level %d won %u of %u (%u%%)%s%s\n", levels[i], won, kSeeds, won * 100 / kSeeds,
+                lost.empty() ? "" : ", lost with seeds", lost.c_str());
+    std::fflush(stdout);
+    EXPECT_GE(won * 10, kSeeds * 9) << "level " << levels[i] << " is lost at the first attempt too often";
   }
 }
 

@@ -40,6 +40,7 @@ struct Screen {
   std::vector<std::string> hints;
   engine::Vector2 size{1080, 1920};
   bool windowOpen = true;
+  bool ready = true;  // nothing else holds the screen
 };
 
 class RecordingOverlay : public Quenlow::GuideOverlay {
@@ -65,6 +66,7 @@ class RecordingOverlay : public Quenlow::GuideOverlay {
   }
   engine::Vector3 ToUiWorld(const std::string&, engine::Vector3 w) const override { return w; }
   engine::Vector2 ScreenSize() const override { return s.size; }
+  bool ReadyFor(const GuideStepJson&) const override { return s.ready; }
   void Release() override {}
   Screen& s;
   engine::Ref<engine::Component> window;
@@ -177,6 +179,29 @@ TEST_F(GuideSubSystemTest, AStepLeftAloneEndsAfter300SecondsAndTheChainGoesOn) {
   EXPECT_EQ(screen.hints, std::vector<std::string>{"GuideGameHint2"});
   Run(400.0f);
   EXPECT_TRUE(Guides().IsRunning()) << "a hint window never ends by time";
+}
+
+TEST_F(GuideSubSystemTest, AStepWaitsWhileTheScreenIsHeldAndTakesTheBackKeyOnceShown) {
+  auto first = Step(7, 4);
+  first["delayStartTime"] = 0.5f;
+  Load({first});
+  screen.ready = false;  // a story, or a flight under the touch mask
+  ASSERT_TRUE(Guides().TriggerGuide(GuideTriggerType::FixTrigger, {7}));
+  Run(5.0f);
+  EXPECT_TRUE(Guides().IsRunning());
+  EXPECT_FALSE(Guides().IsStepShown());
+  EXPECT_EQ(screen.mask, "") << "nothing drawn over what holds the screen";
+  EXPECT_FALSE(Guides().OnBackKey()) << "the key goes to what holds the screen";
+  EXPECT_EQ(Guides().TickTime(), GuideSubSystem::MaxWaitTime) << "the wait limit starts only once shown";
+  screen.ready = true;
+  Run(0.3f);
+  EXPECT_TRUE(Guides().IsStepShown());
+  EXPECT_EQ(screen.mask, "round");
+  EXPECT_TRUE(Guides().OnBackKey()) << "the overlay takes the key: nothing opens under its mask";
+  Guides().OnTouchMaskEvent(true, {});
+  EXPECT_FALSE(Guides().IsStepShown());
+  EXPECT_FALSE(Guides().OnBackKey());
+  EXPECT_EQ(Finished(), std::vector<int32_t>{7});
 }
 
 TEST_F(GuideSubSystemTest, TouchesOutsideTheHoleAreIgnoredWhileTheStepHasAnAction) {

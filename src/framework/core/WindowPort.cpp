@@ -26,4 +26,10 @@ void WindowPort::WhenClosed(engine::Behaviour* window, std::function<void()> act
   if (window && Served().whenClosed) Served().whenClosed(window, std::move(action));
 }
 
+bool WindowPort::Notice(const std::string& key) {
+  if (!Served().notice) return false;
+  Served().notice(key);
+  return true;
+}
+
 }  // namespace Framework

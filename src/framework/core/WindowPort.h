@@ -23,6 +23,8 @@ class WindowPort {
     std::function<void(engine::Behaviour* window, std::function<void()> action)> setCloseAction;
     // Runs the action once, when this window reports its close.
     std::function<void(engine::Behaviour* window, std::function<void()> action)> whenClosed;
+    // Shows a short notice with the localised text of the key.
+    std::function<void(const std::string& key)> notice;
   };
   static void Serve(Server server);
 
@@ -30,6 +32,8 @@ class WindowPort {
   static engine::Behaviour* Open(const std::string& path, WindowHost host = WindowHost::Normal);
   static void SetCloseAction(engine::Behaviour* window, std::function<void()> action);
   static void WhenClosed(engine::Behaviour* window, std::function<void()> action);
+  // A notice telling the player something; false when nothing serves notices.
+  static bool Notice(const std::string& key);
 };
 
 }  // namespace Framework

@@ -40,6 +40,9 @@ class GuideOverlay {
   virtual bool WindowClassExists(const std::string& className) const = 0;
   virtual engine::Component* OpenedWindow(const std::string& className) const = 0;
   virtual bool OpenHintWindow(const std::string& name, const GuideStepJson& step) = 0;
+  // Whether the step can show now: nothing else holds the screen (a story, a flight under the touch mask)
+  // and its receiver window shows its target. A step waits for this after its delay.
+  virtual bool ReadyFor(const GuideStepJson&) const { return true; }
   // The user-interface camera's world point for a world point seen by the camera on the named scene object;
   // throws when that object or its camera is missing.
   virtual engine::Vector3 ToUiWorld(const std::string& cameraObject, engine::Vector3 world) const = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
@@ -144,14 +145,25 @@ void GuideSubSystem::DoGuide(const std::shared_ptr<GuideStepJson>& data) {
   auto job = [this, serial, data] {
     if (m_Overlay) m_Overlay->HideTouchBlocker();  // every blocker shown is hidden once
     if (serial != m_Serial) return;                  // ended or replaced meanwhile
-    try {
-      _DoGuide(data);
-    } catch (const std::exception& e) {
-      CommonUtils::LogError(e.what());
-      EndGuide(nullptr);
-    }
+    Framework::CoroutineManager::Instance()->StartCoroutine(ShowWhenReady(serial, data));
   };
   Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::DelayWork(data->delayStartTime, job));
+}
+
+engine::Routine GuideSubSystem::ShowWhenReady(uint64_t serial, std::shared_ptr<GuideStepJson> data) {
+  // A step whose screen is still busy (a story, a flight, its window or target not shown yet) waits for it,
+  // as long as a step waits for a touch at most.
+  for (float waited = 0; m_Overlay && !m_Overlay->ReadyFor(*data) && waited < MaxWaitTime; waited += kReadyPoll) {
+    co_await engine::WaitForSeconds{kReadyPoll};
+    if (serial != m_Serial) co_return;
+  }
+  if (serial != m_Serial) co_return;
+  try {
+    _DoGuide(data);
+  } catch (const std::exception& e) {
+    CommonUtils::LogError(e.what());
+    EndGuide(nullptr);
+  }
 }
 
 void GuideSubSystem::_DoGuide(const std::shared_ptr<GuideStepJson>& data) {
@@ -165,7 +177,9 @@ void GuideSubSystem::_DoGuide(const std::shared_ptr<GuideStepJson>& data) {
     }
     return;
   }
-  if (SetUpOverlay(*data) == SetUp::Abandon) EndGuide(nullptr);
+  const SetUp shown = SetUpOverlay(*data);
+  if (shown == SetUp::Abandon) EndGuide(nullptr);
+  if (shown == SetUp::Shown) m_OverlayShown = true;
 }
 
 GuideSubSystem::SetUp GuideSubSystem::SetUpOverlay(GuideStepJson& step) {
@@ -416,6 +430,7 @@ void GuideSubSystem::HideGuide() {
   if (m_Overlay) m_Overlay->HideAll();
   m_ActionLoaderObj = engine::Ref<engine::Component>();
   m_IsRunning = false;
+  m_OverlayShown = false;
   m_TickTime = MaxWaitTime;
 }
 

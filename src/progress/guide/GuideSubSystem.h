@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/routines/Routine.h"
 #include "framework/core/SubSystem.h"
 #include "match3/BlockType.h"
 #include "progress/guide/GuideOverlay.h"
@@ -58,6 +59,11 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   void OnTouchMaskEvent(bool isInTarget, engine::Vector2 pos);
 
   bool IsRunning() const { return m_IsRunning; }
+  // A step's overlay is on screen (not waiting for its display, not a hint window).
+  bool IsStepShown() const { return m_OverlayShown; }
+  // The back key while the overlay shows a step: the overlay takes it, so that nothing opens under its mask;
+  // the step goes on (a hint window takes the key as a window).
+  bool OnBackKey() const { return m_OverlayShown; }
   float TickTime() const { return m_TickTime; }
   const std::shared_ptr<GuideStepJson>& CurGuideTrigger() const { return m_CurGuideTrigger; }
   const std::shared_ptr<GuideStepJson>& CurGuide() const { return m_CurGuide; }
@@ -82,6 +88,8 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   bool IsGuideTriggered(const GuideStepJson& g, const std::vector<int32_t>& objs) const;
   void DoGuide(const std::shared_ptr<GuideStepJson>& data);
   void _DoGuide(const std::shared_ptr<GuideStepJson>& data);
+  static constexpr float kReadyPoll = 0.1f;
+  engine::Routine ShowWhenReady(uint64_t serial, std::shared_ptr<GuideStepJson> data);
   // Shown; Abandon: the caller abandons the step; Replaced: another guide took its place.
   enum class SetUp { Shown, Abandon, Replaced };
   SetUp SetUpOverlay(GuideStepJson& step);
@@ -94,6 +102,7 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   void RemovePending(GuideTriggerType type, int32_t id);
 
   bool m_IsRunning = false;
+  bool m_OverlayShown = false;
   float m_TickTime = MaxWaitTime;
   bool _inited = false;
   std::map<GuideTriggerType, std::vector<std::shared_ptr<GuideStepJson>>> m_GuideTriggers;

@@ -10,9 +10,11 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/ServiceHooks.h"
+#include "framework/core/UINameConst.h"
 #include "framework/scene/PathManager.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsScreen.h"
+#include "home/story/StorySubSystem.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "ui/UIManager.h"
@@ -115,6 +117,30 @@ class GuideOverlayView : public Quenlow::GuideOverlay {
     if (!hint) return false;
     hint->SetGuideStep(step);
     return true;
+  }
+  bool ReadyFor(const GuideStepJson& step) const override {
+    if (UITouchMaskController::OutstandingRequests() > 0) return false;
+    auto* stories = StorySubSystem::Instance();
+    if (stories->IsShowing() || UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow)) return false;
+    if (step.actionParam1.empty() || step.actionParam2.empty() ||
+        step.actionParam2.rfind(GuideSubSystem::SceneFindKey, 0) == 0)
+      return true;
+    const std::string windowClass = step.actionParam1 + "Controller";
+    if (!WindowClassExists(windowClass)) return true;
+    auto* window = dynamic_cast<UIWindow*>(OpenedWindow(windowClass));
+    if (!window) return false;
+    // A window opened over the receiver (the back stack's top) is dealt with first; the currency bar, over
+    // every screen, covers none.
+    const auto& stack = UIManager::Instance()->StackWindows();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      if (!*it || !(*it)->gameObject()->activeInHierarchy() || (*it)->WindowName() == UINameConst::UICurrencyGroup ||
+          (*it)->uiWindowLayer >= UIWindowLayer::Guide)
+        continue;
+      if (it->get() != window) return false;
+      break;
+    }
+    engine::Transform* target = window->transform()->Find(step.actionParam2);
+    return target && target->gameObject()->activeInHierarchy();
   }
   engine::Vector3 ToUiWorld(const std::string& cameraObject, engine::Vector3 world) const override {
     // The scene may hold other objects of that name; the one with a camera is meant.

@@ -2,6 +2,7 @@
 #include "ui/lives/UIMoreLivesController.h"
 
 #include "economy/EnergyModel.h"
+#include "economy/UserData.h"
 #include "engine/routines/Wait.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/SfxNameConst.h"
@@ -51,6 +52,8 @@ void UIMoreLivesController::OnOpenWindow(const WindowArgs&) {
   const std::string root = Root();
   NodeViews::SetText(gameObject(), root + "/MiddleGroup/ButtonRefill/TextCount",
                      std::to_string(EnergyRefillOffer::Price()));
+  if (auto icon = NodeViews::ComponentAt<engine::Image>(gameObject(), root + "/MiddleGroup/ButtonRefill/Icon"))
+    icon->SetSprite(UserData::GetResourceIcon(EnergyRefillOffer::kCurrency));
   if (m_Layout == 1)
     NodeViews::SetText(gameObject(), "Root1/MiddleGroup/ButtonFree/TextCount",
                        TextFormat::Format("+{0}", GetCurAdEnergyCount()));

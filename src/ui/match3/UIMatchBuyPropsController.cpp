@@ -90,6 +90,9 @@ void UIMatchBuyPropsController::SetData(int32_t id, std::function<void(bool)> cl
   SetText(*this, "Root/MiddleGroup/TextHint", loc->GetLocalizedString(row->desc));
   SetText(*this, "Root/BgPopupCommonMedium/Text", loc->GetLocalizedString(row->name));
   SetText(*this, "Root/MiddleGroup/ButtonBuy/TextCount", std::to_string(row->costAmount));
+  if (auto* icon = FindObj("Root/MiddleGroup/ButtonBuy/Icon"))
+    if (auto image = icon->GetComponent<engine::Image>())
+      image->SetSprite(UserData::GetResourceIcon(static_cast<ResourceId>(row->costType)));
 }
 
 void UIMatchBuyPropsController::OnCloseClicked() {

@@ -80,6 +80,8 @@ void RebindButton(engine::GameObject* root, const std::string& path, std::functi
 void UIMatchContinueController::PrivateAwake() {
   // The diamond counter: the count held and its add button, which opens the shop.
   SetTextAt(Go(), std::string(kDiamondGroup) + "/Text", std::to_string(DiamondModel::Instance()->DiamondNumber()));
+  SetSprite(Go(), std::string(kDiamondGroup) + "/Icon", UserData::GetResourceIcon(ResourceId::Diamond));
+  SetSprite(Go(), "Root/MiddleGroup/ButtonBuy/Icon", UserData::GetResourceIcon(ResourceId::Diamond));
   BindButton(*this, std::string(kDiamondGroup) + "/ButtonAdd", [] {
     HapticService::Vibrate();
     PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);

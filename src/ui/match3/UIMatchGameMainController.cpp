@@ -380,6 +380,12 @@ bool UIMatchGameMainController::OnBack() {
     CloseSetGroup();
     return true;
   }
+  // An armed booster is put away, as its cancel button does.
+  auto* props = FindObj(kUseProps);
+  if (board->PWMng().CurPower() || board->PWMng().IsArming() || (props && props->activeSelf())) {
+    OnClickCancel();
+    return true;
+  }
   Click();
   UIManager::Instance()->OpenWindow(UINameConst::UIQuitGame);
   return true;

@@ -326,6 +326,8 @@ TEST_F(DecorationWindowTest, AVideoNodeIsBoughtOnTheWatchThatReachesItsCount) {
 TEST_F(DecorationWindowTest, TheBackKeyCancelsAPreviewAndPutsTheRoomBack) {
   // An owned node, tapped on the room, opens its row with the close button.
   auto* deco = Open();
+  // Owned alone, without the node it gives along (which would lie on top where the room is tapped).
+  HomeDataConfigManager::Instance()->GetRoomNode(kNode)->AdditionalGiveNodes.clear();
   TheRoom()->BuyNode(kNode);
   TheRoom()->SetItem(kNode, "10101_1", false);
   deco->onPointerUp(TheRoom()->FindBuiltNode(kNode)->ScreenPos());
@@ -363,17 +365,17 @@ TEST_F(DecorationWindowTest, TheGuideClicksABubbleAndTheBuyButtonByName) {
 }
 
 TEST_F(DecorationWindowTest, TheDecorationListBuysANodeWhoseBubbleStaysHiddenAfterTheSameCheck) {
-  SetCoins(12);
+  SetCoins(1);
   auto* deco = Open();
   ASSERT_NE(deco->Bubble(10102), nullptr);
-  deco->BuyNode(*Row(10102));  // 20 stars
+  deco->BuyNode(*Row(10102));  // 2 stars
   EXPECT_EQ(lacks, std::vector<int32_t>{201});
   EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(10102), RoomNode::Unlock);
-  EXPECT_EQ(Coins(), 12);
-  SetCoins(25);
+  EXPECT_EQ(Coins(), 1);
+  SetCoins(5);
   deco->BuyNode(*Row(10102));
   EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(10102), RoomNode::Own);
-  EXPECT_EQ(Coins(), 5);
+  EXPECT_EQ(Coins(), 3);
   EXPECT_TRUE(deco->SelectPanel()->IsActive()) << "the first choice follows";
   EXPECT_FALSE(deco->SelectPanel()->IsCloseShown());
   deco->BuyNode(*Row(10108));  // no bubble: nothing is bought

@@ -28,8 +28,9 @@
 namespace ui_testing {
 namespace {
 
-// Room 1 opens with 10101 (priced at 10 stars here) and 10102 (20 stars), the two keys of chest 1011.
-constexpr int32_t kFirst = 10101, kSecond = 10102, kChest = 1011;
+// Room 1 opens with 10102 (listed, priced at 10 stars here) and 10101 (sold from its bubble), the two keys of
+// chest 1011.
+constexpr int32_t kFirst = 10102, kSecond = 10101, kChest = 1011;
 
 class RoomDecorWindowTest : public RoomWindowTest {
  protected:
@@ -68,7 +69,7 @@ TEST_F(RoomDecorWindowTest, ThirtyStarsFlyATenthApartThenTheListClosesAndTheMain
   ASSERT_NE(deco, nullptr);
   auto* list = OpenList();
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->Items().size(), 2u) << "both single-price first nodes are listed";
+  ASSERT_EQ(list->Items().size(), 1u) << "the single-price first node is listed, the other has its bubble";
   NodeUIItem* item = ItemOf(list, kFirst);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(TextAt(item->gameObject()->transform(), "ButtonBuy/TextMoney")->text(), "30");

@@ -96,6 +96,7 @@ TEST_F(MoreLivesWindowTest, BuyingRefillsForDiamondsIsRefusedAtFullLivesAndOpens
   DiamondModel::Instance()->SetDiamondNumber(899);
   TapAt(w, "Root2/MiddleGroup/ButtonRefill");
   EXPECT_TRUE(GameLogContains("Shop window is not available")) << "too few diamonds: the shop is asked for";
+  EXPECT_TRUE(UITextHintController::IsShown()) << "and, closed, it says so";
   EXPECT_EQ(EnergyModel::Instance()->EnergyNumber(), 2);
   EXPECT_TRUE(Open(UIMoreLivesController::Path));
 

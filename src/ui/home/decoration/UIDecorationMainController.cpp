@@ -167,6 +167,8 @@ UIBubble* UIDecorationMainController::getOrCreateBubble(const std::shared_ptr<Ta
   if (!bubble) {
     if (!_goBubbleTemplate) return nullptr;
     engine::Ref<engine::GameObject> go = engine::Instantiate(_goBubbleTemplate, _transScreenOrigin.get(), false);
+    // Named after the template and the node (the bubble adds the id), so that a guide step can name its path.
+    if (go) go->name = _goBubbleTemplate->name;
     auto made = std::make_unique<UIBubble>(row, go.get(), PreviewMode(),
                                            [this](UIBubble* b, const std::shared_ptr<TableRoom_Node>& r, bool close) {
                                              onBubbleClick(b, r, close);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/UserData.h"
 #include "engine/assets/Prefab.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -49,7 +50,11 @@ void NodeUIItem::Init(engine::GameObject* go, std::shared_ptr<TableRoom_Node> da
   _data = std::move(data);
   _parent = parent;
   m_IsKeyNode = is_key_node;
-  NodeViews::SetText(go, "ButtonBuy/TextMoney", std::to_string(_data->price));
+  // The price in the currency it takes (the list sells in stars).
+  const auto cost = _data->GetCost();
+  NodeViews::SetText(go, "ButtonBuy/TextMoney", std::to_string(cost ? cost->cost : _data->price));
+  if (auto* currency = NodeViews::ComponentAt<engine::Image>(go, "ButtonBuy/Icon").get(); currency && cost)
+    currency->SetSprite(UserData::GetResourceIcon(static_cast<ResourceId>(cost->ToResource()), UserData::ResourceSubType::Normal));
   if (const TableRoom_ItemType* type = HomeDataConfigManager::Instance()->GetTableItemType(_data->nod_Type_ItemType))
     NodeViews::SetText(go, "TextName", LocalizationManager::Instance()->GetLocalizedString(type->item_NameKey));
   auto* icon = NodeViews::ComponentAt<engine::Image>(go, "IconGroup/UIIconMask/IconTesture").get();

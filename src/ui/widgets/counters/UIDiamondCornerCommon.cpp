@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Events.h"
 #include "framework/utils/CommonUtilsScreen.h"
+#include "economy/UserData.h"
 
 UIDiamondCornerCommon* UIDiamondCornerCommon::AddOn(engine::Transform* t, bool show_add) {
   if (!t) return nullptr;
@@ -34,6 +35,12 @@ void UIDiamondCornerCommon::OnDestroy() {
 }
 
 void UIDiamondCornerCommon::Refresh() {
+  if (!iconSet_)
+    if (auto* t = transform()->Find("Icon"))
+      if (auto image = t->gameObject()->GetComponent<engine::Image>()) {
+        image->SetSprite(UserData::GetResourceIcon(ResourceId::Diamond));
+        iconSet_ = true;
+      }
   if (auto* t = transform()->Find("Text"))
     if (auto text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(std::to_string(DiamondModel::Instance()->DiamondNumber()));
 }

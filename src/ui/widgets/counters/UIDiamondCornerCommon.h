@@ -21,4 +21,5 @@ class UIDiamondCornerCommon : public engine::Behaviour {
 
  private:
   Framework::EventListener onDiamond_;
+  bool iconSet_ = false;
 };
