@@ -367,7 +367,7 @@ void LoadingController::LoadConfig() {
   TMatchModel::Instance()->Init();
   AddProgress(1);
   // The locale tables.
-  ReadTable(LocaleConfigManager::TablePath(LocalizationManager::Instance()->locale),
+  ReadTable(LocaleConfigManager::TablePath(LocalizationManager::Instance()->current_locale),
             [] { LocaleConfigManager::Instance()->InitConfigs(); });
   AddProgress(1);
   ReadTable(MatchGame::MatchConfigManager::kAssetPath, [] { MatchGame::MatchConfigManager::Instance()->InitConfigs(); });

@@ -27,6 +27,9 @@ void UINameConst::_AllWindowMeta(UIManager& m) {
   m._WindowMeta(GameShopPanel, L::Normal, T::PopupTip);
   m._WindowMeta(TipReward, L::Tips, T::PopupTip);
   m._WindowMeta(Settings, L::Tips, T::PopupTip);
+  m._WindowMeta(UILanguage, L::Tips, T::PopupTip);
+  m._WindowMeta(UIChooseLanguage, L::Tips, T::PopupTip);
+  m._WindowMeta(DebugLocale, L::Tips, T::PopupTip);
   m._WindowMeta(Mail, L::Notice, T::PopupTip);
   m._WindowMeta(UIBuyEnergy, L::Tips, T::PopupTip);
   m._WindowMeta(UIEnergyGift, L::Tips, T::PopupTip);

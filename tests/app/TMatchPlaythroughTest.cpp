@@ -3,6 +3,8 @@
 // replay.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,8 @@
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
 #include "services/LocaleConfigManager.h"
+#include "services/LocalizationManager.h"
+#include "support/RawKeyWatch.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageTestSupport.h"
 #include "tests/triplematch/TMatchTableTesting.h"
@@ -263,6 +267,23 @@ TEST(TMatchPlayerBotChoiceTest, ABoosterThenATripleThenTheKindMostOnTheTray) {
     seen.insert(tie[first].id);
   }
   EXPECT_EQ(seen, (std::set<int32_t>{101, 102}));
+}
+
+
+// A level played from the lobby in German: no text the lobby, the level or its windows show is a raw key.
+TEST_F(TMatchPlayerBotTest, NoTextShownInGermanIsARawKey) {
+  halvory::testing::RawKeyWatch watch;
+  const TMatchRun run = PlayFromLobby(1, 1, nullptr, {}, [&] {
+    auto* texts = LocalizationManager::Instance();
+    if (texts->current_locale != "de") {
+      texts->current_locale = "de";
+      LocaleConfigManager::Instance()->InitConfigs();
+    }
+    watch.Look();
+  });
+  EXPECT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_TRUE(watch.raw.empty()) << halvory::testing::Describe(watch.raw);
+  if (!watch.english.empty()) std::cout << "English texts shown in German:\n" << halvory::testing::Describe(watch.english);
 }
 
 }  // namespace

@@ -122,6 +122,61 @@ TEST_F(LocaleCoverageTest, EveryKeyTheGameShowsHasAnEnglishText) {
   EXPECT_EQ(missing, std::vector<std::string>{}) << "keys without an English text";
 }
 
+// The markers a translation keeps: "%s" placeholders, numbered "{0}" ones, "%{KEY}" references and line breaks.
+std::map<std::string, int> Markers(const std::string& text) {
+  std::map<std::string, int> found;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '%' && (text[i + 1] == 's' || text[i + 1] == 'S')) {
+      ++found["%s"];
+      ++i;
+    } else if (text[i] == '\\' && text[i + 1] == 'n') {
+      ++found["\\n"];
+      ++i;
+    } else if (text[i] == '{' || (text[i] == '%' && text[i + 1] == '{')) {
+      size_t close = text.find('}', i);
+      if (close == std::string::npos) break;
+      ++found[text.substr(i, close - i + 1)];
+      i = close;
+    }
+  }
+  return found;
+}
+
+std::map<std::string, std::string> Rows(const std::string& path) {
+  std::map<std::string, std::string> rows;
+  auto text = Quenlow::Config::LoadTableText(path);
+  if (!text) return rows;
+  for (const auto& row : nlohmann::json::parse(*text)) rows[row.at("Key").get<std::string>()] = row.at("Value").get<std::string>();
+  return rows;
+}
+
+// Every other locale's full and loading tables hold every English key, translated, with the same markers.
+TEST_F(LocaleCoverageTest, EveryLocaleHoldsEveryEnglishKeyWithItsMarkers) {
+  const auto& locales = LocalizationManager::Instance()->supportedLocale;
+  ASSERT_EQ(locales, (std::vector<std::string>{"en", "de", "fr", "pt", "es"}));
+  for (auto path : {&LocaleConfigManager::TablePath, &LocaleConfigManager::LoadingTablePath}) {
+    const auto english = Rows(path("en"));
+    ASSERT_GT(english.size(), 20u) << path("en");
+    std::vector<std::string> faults;
+    for (const auto& code : locales) {
+      if (code == "en") continue;
+      const auto table = Rows(path(code));
+      size_t same = 0;
+      for (const auto& [key, text] : english) {
+        auto it = table.find(key);
+        if (it == table.end() || (it->second.empty() && !text.empty())) {
+          faults.push_back(code + " " + key + ": missing");
+          continue;
+        }
+        if (Markers(it->second) != Markers(text)) faults.push_back(code + " " + key + ": its placeholders differ from English");
+        same += it->second == text;
+      }
+      EXPECT_LT(same, english.size() / 4) << path(code) << " is mostly English";
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{}) << path("en");
+  }
+}
+
 TEST_F(LocaleCoverageTest, KeysResolveInLabelsAndTheLoadingTextsServeBeforeTheFullTable) {
   auto* texts = LocalizationManager::Instance();
   LocaleConfigManager::Instance()->LoadBakLocale();

@@ -388,13 +388,13 @@ TEST_F(EconomyTest, SwitchesLanguagesAndTheEntityAdapter) {
 
   auto* languages = LanguageModel::Instance();
   EXPECT_EQ(languages->GetLocale(), "en") << "before Init";
-  LocalizationManager::Instance()->supportedLocale = {"en", "fr"};
   auto table = languages->GetCfg();
   ASSERT_EQ(table.size(), 19u);
   int enabled = 0;
   for (const auto& [key, language] : table) enabled += language.IsEnabled;
-  EXPECT_EQ(enabled, 2);
+  EXPECT_EQ(enabled, 5) << "the five supported locales";
   EXPECT_TRUE(table.at("fr").IsEnabled);
+  EXPECT_FALSE(table.at("it").IsEnabled);
   EXPECT_EQ(table.begin()->first, "en");
   EXPECT_EQ(table.at("ar").DisStr, "阿拉伯语");
   languages->Init();

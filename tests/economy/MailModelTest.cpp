@@ -173,7 +173,7 @@ TEST_F(MailModelTest, SavedRoomRewardMailSkipsMissingRowsAndAClaimGrantsItsBonus
 }
 
 TEST_F(MailModelTest, TextsComeFromTheCurrentLocaleThenEnglishThenTheMailItself) {
-  LocalizationManager::Instance()->locale = "de";
+  LocalizationManager::Instance()->current_locale = "de";
   struct Case {
     std::vector<std::string> locales;
     std::string title;

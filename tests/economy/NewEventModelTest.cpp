@@ -158,7 +158,7 @@ TEST_F(NewEventModelTest, AFetchCachesTheAnnouncementsAndListsEachOnceItsPicture
   EXPECT_EQ(entry.content.at("en"), "text") << "the base text replaces an English entry";
   EXPECT_EQ(entry.title.at("en"), "title");
   EXPECT_EQ(entry.content.at("de"), "Text");
-  LocalizationManager::Instance()->locale = "de";
+  LocalizationManager::Instance()->current_locale = "de";
   EXPECT_EQ(entry.GetContent(), "Text");
   EXPECT_EQ(entry.GetTitle(), "title") << "no German title: the English one";
 

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Quenlow::StrategyDataConfigManager::Instance()->GetBundleData(1);
         break;
       case 6: StoryDataConfigManager::Instance()->InitConfigsFromText(text); break;
-      case 7: LocaleConfigManager::Instance()->InitConfigsFromText(text); break;
+      case 7: LocaleConfigManager::Instance()->AddLocaleConfig("en", text, "fuzz"); break;
       // The ad table and the rows the buy windows look up in it.
       case 8: {
         auto* ad = Quenlow::AdDataConfigManager::Instance();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <memory>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "services/LocaleConfigManager.h"
+#include "services/LocalizationManager.h"
 #include "support/EngineTest.h"
+#include "support/RawKeyWatch.h"
 #include "support/PlayerBot.h"
 #include "support/BoardTest.h"
 
@@ -256,6 +261,36 @@ TEST_F(PlayerBotChoiceTest, TiesAreDrawnFromTheSeed) {
     seen.insert(Chosen(seed));
   }
   EXPECT_EQ(seen, (std::set<BlockType>{BlockType::ColorTypeA, BlockType::ColorTypeD}));
+}
+
+}  // namespace
+
+namespace {
+
+// A level played in German: no text the board or its windows show is a raw key.
+class GermanPlaythroughTest : public engine::testing::EngineTest {};
+
+TEST_F(GermanPlaythroughTest, NoTextShownInGermanIsARawKey) {
+  std::unique_ptr<halvory::testing::RawKeyWatch> watch;
+  halvory::testing::BotWatch::afterSaveOpens = [&] {
+    LocalizationManager::Instance()->SetCurrentLocale("de");
+    LocaleConfigManager::Instance()->InitConfigs();
+    if (!watch) watch = std::make_unique<halvory::testing::RawKeyWatch>();
+  };
+  int germanFrames = 0;
+  halvory::testing::BotWatch::afterFrame = [&] {
+    if (!watch) return;
+    watch->Look();
+    germanFrames += LocalizationManager::Instance()->current_locale == "de";
+  };
+  const BotRun run = PlayLevel(halvory::testing::LadderLevels().front(), 1);
+  halvory::testing::BotWatch::afterSaveOpens = nullptr;
+  halvory::testing::BotWatch::afterFrame = nullptr;
+  EXPECT_TRUE(run.Passed()) << run.Describe();
+  ASSERT_TRUE(watch);
+  EXPECT_GT(germanFrames, 100) << "the level played in German";
+  EXPECT_TRUE(watch->raw.empty()) << halvory::testing::Describe(watch->raw);
+  if (!watch->english.empty()) std::cout << "English texts shown in German:\n" << halvory::testing::Describe(watch->english);
 }
 
 }  // namespace

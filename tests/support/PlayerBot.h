@@ -209,7 +209,16 @@ inline bool BoardQuiet(const MatchGame::MatchGameMain& board) {
 }
 
 // One rendered frame that pays for exactly one logic frame.
-inline void TickLogicFrame() { engine::Application::Tick(1.0f / static_cast<float>(MatchGame::ConstData::LogicFramePerSecond)); }
+// Optional watches of a bot's run: after the save opens (before the board's scene loads) and after each frame.
+struct BotWatch {
+  static inline std::function<void()> afterSaveOpens;
+  static inline std::function<void()> afterFrame;
+};
+
+inline void TickLogicFrame() {
+  engine::Application::Tick(1.0f / static_cast<float>(MatchGame::ConstData::LogicFramePerSecond));
+  if (BotWatch::afterFrame) BotWatch::afterFrame();
+}
 
 // The ladder's levels in the order a player meets them (level count 1, 2, ...), from the loaded level data.
 inline std::vector<int32_t> LadderLevels() {
@@ -261,6 +270,7 @@ inline MatchGame::MatchGameMain* LoadLevelScene(int32_t level, uint32_t seed, in
   engine::Screen::SetResolution(1080, 1920);
   if (freshSave) engine::Prefs::DeleteAll();
   QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+  if (BotWatch::afterSaveOpens) BotWatch::afterSaveOpens();
   MatchConfigManager::Instance()->InitConfigs();
   MatchGameData::Instance()->SetLevelLayout(level);
   std::shared_ptr<MatchLayoutJson> layout = MatchGameData::Instance()->CurLayout;

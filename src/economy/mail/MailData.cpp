@@ -37,7 +37,7 @@ ServerMail::ServerMail(const Mail* mail) : MailData(MailType::Server) {
 const ServerMail::Mail::MailInfo& ServerMail::Info() const {
   const auto& infos = m_Mail.locale_mail_infos();
   if (!infos.empty()) {
-    auto it = infos.find(LocalizationManager::Instance()->locale);
+    auto it = infos.find(LocalizationManager::Instance()->current_locale);
     if (it != infos.end()) return it->second;
     it = infos.find("en");
     if (it != infos.end()) return it->second;

@@ -43,7 +43,7 @@ Record* Saved() {
 
 std::string Localised(const std::unordered_map<std::string, std::string>& texts, const std::string& id,
                       const char* what) {
-  const std::string& language = LocalizationManager::Instance()->locale;
+  const std::string& language = LocalizationManager::Instance()->current_locale;
   if (auto it = texts.find(language); it != texts.end()) return it->second;
   CommonUtils::LogError("Has no " + language + " " + what + " in announcement " + id);
   auto en = texts.find("en");

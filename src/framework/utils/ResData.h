@@ -31,4 +31,14 @@ class ResData {
   // Durations (302 and 701 in seconds, 8 to 10 in minutes) as "{0}m", "{0}h" or "{0}h {1}m"; any
   // other id as the prefix and the count.
   std::string NumString(const std::string& prefix);
+  // False only for the remove-ads item (700), whose amount is not shown.
+  bool ShouldShowNum() const { return id != 700; }
+};
+
+// The valid-id rule of world and room ids.
+class DataUtils {
+ public:
+  static constexpr int32_t ComingSoonId = 9999;
+  static bool IsIdValid(int32_t id) { return id > 0; }
+  static int32_t GetInvalidId() { return -1; }
 };

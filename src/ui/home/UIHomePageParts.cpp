@@ -198,5 +198,16 @@ void UIChooseRoomPart::OnRoomReady(bool downloaded) {
   Refresh();
 }
 
+void UISetPart::Awake() {
+  auto* found = transform()->Find(kLanguageButton);
+  auto button = found ? found->gameObject()->GetComponent<engine::Button>() : nullptr;
+  if (!button) return;
+  button->onClick.AddListener([] {
+    HapticService::Vibrate();
+    Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click, 1.0f);
+    UIManager::Instance()->OpenWindow(UINameConst::UILanguage);
+  });
+}
+
 ENGINE_REGISTER_COMPONENT(UIChooseRoomPart, engine::Behaviour);
 ENGINE_REGISTER_COMPONENT(UISetPart, engine::Behaviour);

@@ -83,7 +83,10 @@ class UIChooseRoomPart : public UIHomeScrollPage {
 class UISetPart : public UIHomeScrollPage {
  public:
   static constexpr const char* PrefabPath = "Prefabs/UI/Home/UISet";
+  static constexpr const char* kLanguageButton = "Root/MiddleGroup/Scroll View/Viewport/Content/ButtonLanguage";
 
  protected:
+  // The language button opens the language list.
+  void Awake() override;
   const char* ScrollPath() const override { return "Root/MiddleGroup/Scroll View"; }
 };

@@ -129,7 +129,7 @@ TEST_F(EffectFlightsTest, TheFlyManagerFliesTheCallersObjectOnceAndCountsNumbers
   RunSeconds(0.6f);
   EXPECT_EQ(text->text(), "10,500");
   EXPECT_EQ(counted, 2);
-  label->OnLocalize();
+  label->Localize();
   EXPECT_EQ(text->text(), "10,500");
 }
 
