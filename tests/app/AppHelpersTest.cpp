@@ -240,7 +240,7 @@ TEST_F(AppHelpersTest, DaysBeforeEachMonthMatchTheCalendar) {
 
 // Every text under an object, hidden ones too, becomes the localised text of its trimmed text.
 TEST_F(AppHelpersTest, SetLocalLocalisesEveryTextUnderTheObjectByItsTrimmedText) {
-  LocalizationManager::Instance()->SetLoadingText("UI_button_ok", "OK");
+  LocalizationManager::Instance()->SetText("UI_button_ok", "OK");
   auto root = engine::GameObject::Create("Root");
   auto shown = engine::GameObject::Create("Shown");
   auto hidden = engine::GameObject::Create("Hidden");
