@@ -420,6 +420,7 @@ TEST_F(CommonRefreshTest, DeviceFactsFillOnceAndAVersionChangeIsReportedOnce) {
   EXPECT_EQ(changes, 0);
 
   common->SetDeviceType("kept");
+  device = sdk_testing::ScriptedNativeDevice::Install();  // the next run of an updated app
   device->versionCode = 8;
   Manager()->UpdateStorageCommon();
   Manager()->UpdateStorageCommon();
