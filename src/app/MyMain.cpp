@@ -39,6 +39,7 @@
 #include "app/ConfigurationController.h"
 #include "sdk/util/AESUtils.h"
 #include "sdk/asset/FilePathTools.h"
+#include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/standins/NotificationSubsystem.h"
 #include "services/standins/SocialSubSystem.h"
@@ -52,6 +53,7 @@ void MyMain::ApplyIdentity() {
   engine::AppIdentity identity;
   identity.identifier = "com.halvory.game";
   identity.dataFolderName = "halvory";
+  QuenlowSDK::DeviceHelper::SetProductName("Halvory");
   // The Android build that the design tables, server routes and analytics expect.
   identity.platform = engine::RuntimePlatform::Android;
   // A portrait phone, the size the window layouts are made for.
