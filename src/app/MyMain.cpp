@@ -39,6 +39,8 @@
 #include "app/ConfigurationController.h"
 #include "sdk/util/AESUtils.h"
 #include "sdk/asset/FilePathTools.h"
+#include "sdk/util/Utils.h"
+#include "storage/RijndaelManager.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/standins/NotificationSubsystem.h"
@@ -64,6 +66,11 @@ void MyMain::ApplyIdentity() {
 }
 
 namespace {
+// The SDK's stored values are enciphered as the save data is.
+[[maybe_unused]] const bool kLocalCipher = (QuenlowSDK::Utils::SetLocalCipher({
+  [](const std::string& plain) { return QuenlowSDK::Util::RijndaelManager::Instance()->EncryptToBase64(plain); },
+  [](const std::string& stored) { return QuenlowSDK::Util::RijndaelManager::Instance()->DecryptFromBase64(stored); },
+}), true);
 const bool identityAfterReset = [] {
   engine::Application::AddResetHook(&MyMain::ApplyIdentity);
   return true;
