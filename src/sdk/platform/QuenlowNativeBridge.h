@@ -83,7 +83,7 @@ class INativeDevice {
   // The advertising identifier, answered once: the desktop has none (a failed answer).
   virtual void requestAdvertisingIdentifier(
       std::function<void(const std::string& adid, bool success, const std::string& error)> answer) {
-    if (answer) answer("", false, "no advertising identifier on this device");
+    if (answer) answer("", false, "advertising id not available on this device");
   }
 
   virtual void requestAndLoadInterstitialAd() {}
