@@ -60,9 +60,10 @@ class ScriptedNativeDevice : public QuenlowSDK::INativeDevice {
   bool adidSuccess = false;
   std::string adid;
   bool activityFails = false;
+  int adidRequests = 0;  // counted apart from the calls: the SDK's start-up asks for it
   void requestAdvertisingIdentifier(
       std::function<void(const std::string&, bool, const std::string&)> answer) override {
-    Note("requestAdvertisingIdentifier", {});
+    ++adidRequests;
     answer(adidSuccess ? adid : "", adidSuccess, adidSuccess ? "" : "refused");
   }
   void ScheduleLocalNotification(const std::string& id, const std::string& title, const std::string& message,
