@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "sdk/platform/SystemInfomation.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/PrivacyModel.h"
 
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     windowed = window.Open(sdl);
   }
 #endif
+  // The game's code is loaded: the advertising identifier is asked for once.
+  QuenlowSDK::SystemInfomation::OnRuntimeLoad();
   if (!engine::SceneManager::LoadScene(kFirstScene)) {
     if (engine::Application::StopRequested()) return 0;
     std::cerr << "halvory: cannot load the first scene\n";

@@ -29,9 +29,20 @@ std::string Sha256Hex(const std::string& text) {
 }
 
 struct Facts {
-  std::string id, os, model;
+  std::string id, os, model, processor;
   int64_t memoryMb = 0;
+  int32_t processorMHz = 0;
   Facts() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; processor.empty() && std::getline(cpuinfo, line);) {
+      auto colon = line.find(':');
+      if (line.rfind("model name", 0) == 0 && colon != std::string::npos && colon + 2 <= line.size())
+        processor = line.substr(colon + 2);
+    }
+    // The processor's top speed (the current one falls while idle); kHz in the file.
+    std::ifstream maxFreq("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+    long long kHz = 0;
+    if (maxFreq >> kHz && kHz > 0) processorMHz = static_cast<int32_t>(kHz / 1000);
     utsname u{};
     if (uname(&u) == 0) {
       os = std::string(u.sysname) + " " + u.release;
@@ -59,6 +70,8 @@ const std::string& deviceUniqueIdentifier() { return facts().id; }
 const std::string& operatingSystem() { return facts().os; }
 const std::string& deviceModel() { return facts().model; }
 int64_t systemMemorySize() { return facts().memoryMb; }
+const std::string& processorType() { return facts().processor; }
+int32_t processorFrequency() { return facts().processorMHz; }
 
 std::string systemLanguage() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

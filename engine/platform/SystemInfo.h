@@ -11,5 +11,7 @@ const std::string& operatingSystem();  // e.g. "Linux 6.1.0"
 const std::string& deviceModel();      // the machine architecture, e.g. "x86_64"
 int64_t systemMemorySize();            // megabytes
 std::string systemLanguage();          // from the locale settings, e.g. "English"
+const std::string& processorType();    // the processor's model name; "" when the system does not tell
+int32_t processorFrequency();          // the top speed in MHz; 0 when the system does not tell
 
 }  // namespace engine::SystemInfo

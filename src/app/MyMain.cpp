@@ -39,6 +39,9 @@
 #include "app/ConfigurationController.h"
 #include "sdk/util/AESUtils.h"
 #include "sdk/asset/FilePathTools.h"
+#include "sdk/util/Utils.h"
+#include "storage/RijndaelManager.h"
+#include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/standins/NotificationSubsystem.h"
 #include "services/standins/SocialSubSystem.h"
@@ -52,6 +55,7 @@ void MyMain::ApplyIdentity() {
   engine::AppIdentity identity;
   identity.identifier = "com.halvory.game";
   identity.dataFolderName = "halvory";
+  QuenlowSDK::DeviceHelper::SetProductName("Halvory");
   // The Android build that the design tables, server routes and analytics expect.
   identity.platform = engine::RuntimePlatform::Android;
   // A portrait phone, the size the window layouts are made for.
@@ -62,6 +66,11 @@ void MyMain::ApplyIdentity() {
 }
 
 namespace {
+// The SDK's stored values are enciphered as the save data is.
+[[maybe_unused]] const bool kLocalCipher = (QuenlowSDK::Utils::SetLocalCipher({
+  [](const std::string& plain) { return QuenlowSDK::Util::RijndaelManager::Instance()->EncryptToBase64(plain); },
+  [](const std::string& stored) { return QuenlowSDK::Util::RijndaelManager::Instance()->DecryptFromBase64(stored); },
+}), true);
 const bool identityAfterReset = [] {
   engine::Application::AddResetHook(&MyMain::ApplyIdentity);
   return true;

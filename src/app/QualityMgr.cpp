@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Screen.h"
 #include "sdk/asset/ResourcesManager.h"
+#include "sdk/platform/QualityManager.h"
 #include "sdk/util/DebugUtil.h"
 
 ENGINE_REGISTER_COMPONENT(QualityMgr);
@@ -26,8 +27,7 @@ void QualityMgr::Start() {
 void QualityMgr::MatchQuality(const QualitySubSystem::DeviceFacts& device) {
   bool weak = false;
   if (device.platform == engine::RuntimePlatform::Android) {
-    weak = (device.processorFrequencyMHz != 0 && device.processorFrequencyMHz < 1250) ||
-           (device.memoryMB != 0 && device.memoryMB <= 1199);
+    weak = QuenlowSDK::Quality::QualityManager::IsLowPower(device);
   } else if (device.platform == engine::RuntimePlatform::IPhonePlayer && device.memoryMB != 0 &&
              device.memoryMB <= 1199) {
     QuenlowSDK::DebugUtil::Log("IOS using SDTexture for mem is {0}", device.memoryMB);

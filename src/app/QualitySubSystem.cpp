@@ -19,13 +19,6 @@ const char* QualitySubSystem::QualityLevelName(QualityLevel level) {
   return i >= 0 && i < 6 ? names[i] : "Unknown";
 }
 
-QualitySubSystem::DeviceFacts QualitySubSystem::CurrentDevice() {
-  DeviceFacts device;
-  device.platform = engine::Application::platform();
-  device.memoryMB = engine::SystemInfo::systemMemorySize();
-  return device;
-}
-
 QualitySubSystem::QualityLevel QualitySubSystem::_CalculateQualityLevel(const DeviceFacts& device) {
   switch (device.platform) {
     case engine::RuntimePlatform::Android:

@@ -5,20 +5,16 @@
 #include "engine/core/Application.h"
 #include "engine/core/QualitySettings.h"
 #include "framework/core/SubSystem.h"
+#include "sdk/platform/QualityManager.h"
 
 class QualitySubSystem : public Framework::GlobalSystem<QualitySubSystem>, public Framework::IStart {
  public:
   enum class QualityLevel : int32_t { VeryLow = 0, Low = 1, Medium = 2, High = 3, MobileHigh = 4, Ultra = 5 };
   static const char* QualityLevelName(QualityLevel level);
 
-  // The device as the tier choice sees it: 0 means the engine cannot tell.
-  struct DeviceFacts {
-    engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
-    int64_t processorFrequencyMHz = 0;
-    int64_t memoryMB = 0;
-  };
-  // This machine: the platform the game runs as, its memory; the desktop does not report a processor speed.
-  static DeviceFacts CurrentDevice();
+  // The device as the tier choice sees it (the SDK's low-power decision reads the same facts).
+  using DeviceFacts = QuenlowSDK::Quality::QualityManager::DeviceFacts;
+  static DeviceFacts CurrentDevice() { return QuenlowSDK::Quality::QualityManager::CurrentDevice(); }
   static QualityLevel _CalculateQualityLevel(const DeviceFacts& device);
   static int32_t TargetFrameRateOf(QualityLevel level);
   static int32_t AntiAliasingOf(QualityLevel level);

@@ -1,6 +1,8 @@
 // SDK start-up, the game-play info registry and the inspector switch.
 #include "sdk/SDKManagerPack.h"
 
+#include "sdk/util/Utils.h"
+
 #include <functional>
 #include <map>
 
@@ -51,9 +53,11 @@ void SDKManagerPack::Init() {
   CommonUtils::Log("iOSATTManager.Instance.SetForbidAutoModeState(true);", ColorOfLog::black);
   QuenlowSDK::Plugins::iOSATTManager::SetForbidAutoModeState(true);
   QuenlowSDK::Plugins::SDK::GetInstance()->Initialize(false);
-  // The desktop has no advertising id; the answer still comes later, as the platform's would.
-  QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread("SDKManagerPack.GetID", 1, [] {
-    if (HasInstance()) Instance()->GetID("", false, "advertising id not available on this device");
+  // The answer is taken on a later frame, as the platform's would come.
+  QuenlowSDK::Utils::GetADIDByPlatformAsync([](const std::string& id, bool tracking, const std::string& error) {
+    QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread("SDKManagerPack.GetID", 1, [id, tracking, error] {
+      if (HasInstance()) Instance()->GetID(id, tracking, error);
+    });
   });
   QuenlowSDK::Asset::DownloadManager::SetMaxDownloadsCount(kParallelDownloads);
 }

@@ -64,3 +64,94 @@ TEST_F(DeviceBackKeyTest, OnePressRunsEveryActionOnceInOrderAndRemovalTakesTheLa
 }
 
 }  // namespace
+
+#include "engine/core/Clock.h"
+#include "engine/ui/Screen.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "sdk/platform/QualityManager.h"
+#include "sdk/platform/SystemInfomation.h"
+#include "support/SdkLogCapture.h"
+#include "tests/sdk/ScriptedNativeDevice.h"
+
+namespace {
+
+using QuenlowSDK::DeviceHelper;
+
+class DeviceFactsTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::testing::CaptureSdkLog(log);
+  }
+};
+
+TEST_F(DeviceFactsTest, UserAgentZoneAndScreenRatio) {
+  engine::Application::SetVersion("1.2.3");
+  DeviceHelper::SetProductName("P");
+  EXPECT_EQ(DeviceHelper::GetUserAgent(), "P/Google/1.2.3");
+  DeviceHelper::SetProductName("Halvory");
+  EXPECT_STREQ(DeviceHelper::GetPlatformString(), "Google");
+
+  clock->SetZone("Europe/Berlin");
+  EXPECT_EQ(DeviceHelper::GetTimezone(), "Europe/Berlin");
+
+  engine::Screen::SetResolution(1080, 1920);
+  EXPECT_FLOAT_EQ(DeviceHelper::GetScreenWHRate(), 0.5625f);
+  EXPECT_TRUE(DeviceHelper::IsWideScreenDevice());
+  engine::Screen::SetResolution(1600, 1000);
+  EXPECT_FALSE(DeviceHelper::IsWideScreenDevice());
+  engine::Screen::SetResolution(1500, 1000);
+  EXPECT_TRUE(DeviceHelper::IsWideScreenDevice());
+}
+
+TEST_F(DeviceFactsTest, NotificationsGoToTheActivityAndAFailureIsAWarning) {
+  auto device = sdk_testing::ScriptedNativeDevice::Install();
+  DeviceHelper::ScheduleLocalNotification(7, "Lives", "Full again", 3600, "chime");
+  DeviceHelper::CancelNotification(7);
+  EXPECT_EQ(device->calls, (std::vector<std::string>{"ScheduleLocalNotification|7|Lives|Full again|3600",
+                                                     "CancelNotification|7"}));
+  device->activityFails = true;
+  DeviceHelper::CancelNotification(8);
+  EXPECT_EQ(CountLog(engine::LogType::Warning), 1u);
+  EXPECT_TRUE(LogContains("no activity"));
+}
+
+TEST_F(DeviceFactsTest, TheAdvertisingIdIsKeptOnlyFromASuccessfulAnswer) {
+  using QuenlowSDK::SystemInfomation;
+  auto device = sdk_testing::ScriptedNativeDevice::Install();
+  SystemInfomation::OnRuntimeLoad();
+  EXPECT_FALSE(SystemInfomation::GetADID().has_value());
+  device->adidSuccess = true;
+  device->adid = "ad-1";
+  SystemInfomation::OnRuntimeLoad();
+  EXPECT_EQ(SystemInfomation::GetADID(), "ad-1");
+  EXPECT_FALSE(LogContains("ad-1"));  // the identifier is not written to the log
+  SystemInfomation::RequestADIDCallback("", false, "late failure");
+  EXPECT_EQ(SystemInfomation::GetADID(), "ad-1");
+}
+
+// Unknown facts (0) never make a device low-power; the Android build only.
+TEST_F(DeviceFactsTest, LowPowerFromProcessorSpeedOrMemorySetsFrameRateAndAtlases) {
+  using QuenlowSDK::Quality::QualityManager;
+  using Platform = engine::RuntimePlatform;
+  struct Case {
+    Platform platform;
+    int64_t mhz, mb;
+    bool low;
+  } cases[] = {
+      {Platform::Android, 0, 0, false},       {Platform::Android, 1249, 0, true},
+      {Platform::Android, 0, 1199, true},     {Platform::Android, 1250, 1200, false},
+      {Platform::Android, 1249, 4096, true},  {Platform::Android, 2400, 1199, true},
+      {Platform::Android, 1250, 0, false},    {Platform::IPhonePlayer, 1000, 1000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mhz) + " MHz " + std::to_string(c.mb) + " MB");
+    engine::Application::ResetForTests();
+    QualityManager::Decide({c.platform, c.mhz, c.mb});
+    EXPECT_EQ(QualityManager::IsLowPowerDevice(), c.low);
+    EXPECT_EQ(QuenlowSDK::Asset::ResourcesManager::Instance()->useSdAtlas, c.low);
+    EXPECT_EQ(engine::Application::targetFrameRate(), c.low ? 30 : 60);
+  }
+}
+
+}  // namespace

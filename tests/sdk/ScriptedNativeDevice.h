@@ -1,6 +1,8 @@
-// A native device double whose answers the test sets.
+// A native device double whose answers the test sets and which records what the game asked of it.
 #pragma once
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,31 +14,80 @@ class ScriptedNativeDevice : public QuenlowSDK::INativeDevice {
  public:
   int32_t versionCode = 1;
   std::string versionName = "1.0.0";
-
-  int32_t GetVersionCode() const override { return versionCode; }
-  std::string GetVersionName() const override { return versionName; }
-
+  std::string deviceType = "TestPhone";
+  std::string deviceId = "native-device";
   bool facebookInstalled = false;
+  bool dataAccessExpired = false;
+  int32_t nextSoundId = 10;
   // What the game asked of the native side, one entry a call: the name and its texts joined by '|'.
   std::vector<std::string> calls;
+  // Token refreshes not yet answered; the test answers them in order.
+  std::vector<std::function<void()>> pendingRefreshes;
+
+  // The ad-unit ids of the native side's start-up, once per start-up.
+  std::vector<std::string> initializedWith;
+  void initialize(const std::string& inter, const std::string& rv) override {
+    initializedWith.push_back(inter + "|" + rv);
+  }
+  int32_t GetVersionCode() const override { return versionCode; }
+  std::string GetVersionName() const override { return versionName; }
+  std::string getDeviceType() const override { return deviceType; }
+  std::string getDeviceId() const override { return deviceId; }
   bool IsFacebookInstalled() const override { return facebookInstalled; }
+  void openNotificationSetting() override { Note("openNotificationSetting", {}); }
   void OpenFacebookAndroid(const std::string& url, const std::string& pageId) override {
-    calls.push_back("OpenFacebookAndroid|" + url + "|" + pageId);
+    Note("OpenFacebookAndroid", {url, pageId});
   }
   void ShowRateUsViewController(const std::string& url, const std::string& title, const std::string& message,
                                 const std::string& rate, const std::string& later, const std::string& no,
                                 const std::string& receiver) override {
-    calls.push_back("ShowRateUsViewController|" + url + "|" + title + "|" + message + "|" + rate + "|" + later + "|" +
-                    no + "|" + receiver);
+    Note("ShowRateUsViewController", {url, title, message, rate, later, no, receiver});
   }
-  void PauseAllSound() override { calls.push_back("PauseAllSound"); }
-  void ResumeAllSound() override { calls.push_back("ResumeAllSound"); }
+  int32_t playSound(const std::string& name, bool loop) override {
+    Note("playSound", {name, loop ? "true" : "false"});
+    return nextSoundId++;
+  }
+  void PauseAllSound() override { Note("PauseAllSound", {}); }
+  void ResumeAllSound() override { Note("ResumeAllSound", {}); }
+  bool isFacebookDataAccessExpired() const override { return dataAccessExpired; }
+  void reauthorizeFacebookDataAccess() override { Note("reauthorizeFacebookDataAccess", {}); }
+  void refreshCurrentAccessToken(std::function<void()> answered) override {
+    Note("refreshCurrentAccessToken", {});
+    pendingRefreshes.push_back(std::move(answered));
+  }
+
+  // The advertising identifier's answer; a failing activity throws from its calls.
+  bool adidSuccess = false;
+  std::string adid;
+  bool activityFails = false;
+  int adidRequests = 0;  // counted apart from the calls: the SDK's start-up asks for it
+  void requestAdvertisingIdentifier(
+      std::function<void(const std::string&, bool, const std::string&)> answer) override {
+    ++adidRequests;
+    answer(adidSuccess ? adid : "", adidSuccess, adidSuccess ? "" : "refused");
+  }
+  void ScheduleLocalNotification(const std::string& id, const std::string& title, const std::string& message,
+                                 const std::string& seconds) override {
+    if (activityFails) throw std::runtime_error("no activity");
+    Note("ScheduleLocalNotification", {id, title, message, seconds});
+  }
+  void CancelNotification(const std::string& id) override {
+    if (activityFails) throw std::runtime_error("no activity");
+    Note("CancelNotification", {id});
+  }
 
   // Installs a new double as the bridge's device; a test reset takes it out again.
   static std::shared_ptr<ScriptedNativeDevice> Install() {
     auto device = std::make_shared<ScriptedNativeDevice>();
     QuenlowSDK::QuenlowNativeBridge::SetDevice(device);
     return device;
+  }
+
+ private:
+  void Note(const std::string& name, const std::vector<std::string>& texts) {
+    std::string entry = name;
+    for (const auto& t : texts) entry += "|" + t;
+    calls.push_back(entry);
   }
 };
 

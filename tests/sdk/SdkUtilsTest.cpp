@@ -92,3 +92,93 @@ TEST_F(SdkUtilsTest, MaskWordFindsListedWordsWhateverTheirCase) {
 }
 
 }  // namespace
+
+#include "engine/platform/Prefs.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/NetTest.h"
+#include "engine/core/GameObject.h"
+#include <system_error>
+
+namespace {
+
+TEST_F(SdkUtilsTest, StoredValuesAreEncipheredAndReadBack) {
+  Utils::SaveToLocal("sdk.value", "hello there");
+  ASSERT_TRUE(engine::Prefs::HasKey("sdk.value"));
+  EXPECT_EQ(engine::Prefs::GetString("sdk.value").find("hello"), std::string::npos);
+  EXPECT_EQ(Utils::ReadFromLocal("sdk.value", "none"), "hello there");
+  EXPECT_EQ(Utils::ReadFromLocal("sdk.missing", "none"), "none");
+  engine::Prefs::SetString("sdk.bad", "not a cipher text");
+  EXPECT_THROW(Utils::ReadFromLocal("sdk.bad", "none"), std::runtime_error);
+  EXPECT_THROW(Utils::SaveToLocal("sdk.empty", ""), std::invalid_argument);
+}
+
+// A failed download gives its status and no text; the frame goes on while it is in flight.
+TEST_F(SdkUtilsTest, WWWLoadTextAnswersTheStatusAndOnlyASuccessfulBody) {
+  engine::testing::LoopbackHttpServer server;
+  server.Route("/ok.txt", engine::testing::HttpReply{200, {}, "the text"});
+  server.Route("/gone.txt", engine::testing::HttpReply{404, {}, "<html>not here</html>"});
+  std::vector<Utils::WWWText> answers(2);
+  int told = 0;
+  auto ok = Utils::WWWLoadText(server.Url("/ok.txt"), [&](const Utils::WWWText& t) { answers[0] = t, ++told; });
+  auto gone = Utils::WWWLoadText(server.Url("/gone.txt"), [&](const Utils::WWWText& t) { answers[1] = t, ++told; });
+  EXPECT_EQ(told, 0);  // not answered inside the call
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return told == 2; }, [this] { RunFrames(1); }, 10));
+  EXPECT_TRUE(answers[0].ok);
+  EXPECT_EQ(answers[0].status, 200);
+  EXPECT_EQ(answers[0].text, "the text");
+  EXPECT_FALSE(answers[1].ok);
+  EXPECT_EQ(answers[1].status, 404);
+  EXPECT_EQ(answers[1].text, "");
+  EXPECT_EQ(answers[1].error, "HTTP 404");
+}
+
+TEST_F(SdkUtilsTest, FormatsConversionsAndArrays) {
+  EXPECT_EQ(Utils::FormatNumber(int64_t{1234567}), "1,234,567");
+  EXPECT_EQ(Utils::FormatNumber(1234.6f), "1,235");
+  EXPECT_EQ(Utils::Validate("a\tb\u200Bc\u00ADd\xEE\x80\x80" "e\xFF" "f\u00E9"), "abcdef\u00E9");
+  EXPECT_EQ(Utils::ConvertJsonString(R"({"a":[1]})"), "{\n    \"a\": [\n        1\n    ]\n}");
+  EXPECT_EQ(Utils::ConvertJsonString(""), "");
+  EXPECT_EQ(Utils::ConvertJsonString("null"), "null");
+  EXPECT_THROW(Utils::ConvertJsonString("{"), std::invalid_argument);
+  for (uint64_t id : {uint64_t{0}, uint64_t{1}, uint64_t{123456789}, ~uint64_t{0} - Utils::kPlayerIdDisplayOffset}) {
+    std::string shown = Utils::PlayerIdToString(id);
+    EXPECT_EQ(shown.find_first_not_of("0123456789abcdef"), std::string::npos) << shown;
+    EXPECT_EQ(Utils::StringToPlayerId(shown), id);
+  }
+  EXPECT_EQ(Utils::StringToPlayerId("zz"), std::nullopt);
+  EXPECT_EQ(Utils::StringToPlayerId("1"), std::nullopt);  // below the offset
+  EXPECT_EQ(Utils::StringToPlayerId(""), std::nullopt);
+  EXPECT_EQ(Utils::ArrayToString(std::vector<int>{1, 2, 3}), "1,2,3");
+  EXPECT_EQ(Utils::ArrayToString(std::vector<int>{}), "");
+  EXPECT_EQ(Utils::ArrayAdd(std::vector<int>{1}, 2), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Utils::ArrayFind(std::vector<int>{1, 4, 6}, [](int v) { return v % 2 == 0; }), 4);
+  EXPECT_EQ(Utils::ArrayFind(std::vector<int>{1, 3}, [](int v) { return v % 2 == 0; }), 0);
+  EXPECT_EQ(Utils::ArrayFindIndex(std::vector<int>{1, 4, 6}, [](int v) { return v > 4; }), 2);
+  EXPECT_EQ(Utils::ArrayFindIndex(std::vector<int>{}, [](int) { return true; }), -1);
+  const std::system_error full(std::error_code(ENOSPC, std::generic_category()));
+  const std::system_error hresult(std::error_code(static_cast<int32_t>(0x80070070u), std::system_category()));
+  const std::system_error other(std::error_code(EACCES, std::generic_category()));
+  const std::runtime_error plain("x");
+  EXPECT_TRUE(Utils::IsDiskFull(&full));
+  EXPECT_TRUE(Utils::IsDiskFull(&hresult));
+  EXPECT_FALSE(Utils::IsDiskFull(&other));
+  EXPECT_FALSE(Utils::IsDiskFull(&plain));
+  EXPECT_FALSE(Utils::IsDiskFull(nullptr));
+}
+
+TEST_F(SdkUtilsTest, BuildingRotationSnapsToQuarterTurns) {
+  auto go = engine::GameObject::Create("building");
+  struct Case {
+    float y, want;
+  } cases[] = {{44.9f, 0}, {45.1f, 90}, {134.9f, 90}, {200, 180}, {314.9f, 270}, {315.1f, 0}, {-90, 270}, {450, 90}};
+  for (const auto& c : cases) {
+    go->transform()->SetLocalEulerAngles({10, c.y, 20});
+    Utils::AmendBuildingRotation(*go->transform());
+    auto e = go->transform()->localEulerAngles();
+    EXPECT_NEAR(e.y, c.want, 0.01f) << c.y;
+    EXPECT_NEAR(e.x, 10, 0.01f);
+    EXPECT_NEAR(e.z, 20, 0.01f);
+  }
+}
+
+}  // namespace

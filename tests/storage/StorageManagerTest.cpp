@@ -372,6 +372,8 @@ TEST_F(StorageManagerTest, AFailedCommitLeavesTheRecordsUnsavedUntilALaterSaveSt
 }  // namespace
 
 #include "sdk/core/EventManager.h"
+#include "engine/platform/SystemInfo.h"
+#include "sdk/platform/DeviceHelper.h"
 #include "tests/sdk/ScriptedNativeDevice.h"
 #include "sdk/plugins/SDK.h"
 #include "storage/CommonRecord.h"
@@ -420,6 +422,7 @@ TEST_F(CommonRefreshTest, DeviceFactsFillOnceAndAVersionChangeIsReportedOnce) {
   EXPECT_EQ(changes, 0);
 
   common->SetDeviceType("kept");
+  device = sdk_testing::ScriptedNativeDevice::Install();  // the next run of an updated app
   device->versionCode = 8;
   Manager()->UpdateStorageCommon();
   Manager()->UpdateStorageCommon();
@@ -471,6 +474,43 @@ TEST_F(StorageCommitTest, OneCommitPerChangeAndNoneForAStartUpOverAGoodSave) {
   Manager()->WaitForSaves();
   EXPECT_EQ(CommitsInLog(), 1);
   EXPECT_TRUE(Manager()->RecoveringDamagedSave());
+}
+
+}  // namespace
+
+namespace {
+
+class DeviceIdStoreTest : public StorageTest {};
+
+// The id is the machine's until the save data holds one; from then on the save data's, also in a new run and
+// also when it came from another device.
+TEST_F(DeviceIdStoreTest, TheDeviceIdIsStoredOnceAndKeptAcrossARestart) {
+  using QuenlowSDK::DeviceHelper;
+  const std::string machine = engine::SystemInfo::deviceUniqueIdentifier();
+  ASSERT_FALSE(machine.empty());
+  EXPECT_EQ(DeviceHelper::GetDeviceId(), machine);  // no save data yet: nothing is stored
+  InitManager();
+  EXPECT_TRUE(QuenlowSDK::Text(Get<StorageCommon>()->DeviceId()).empty());
+  const uint64_t before = Manager()->LocalVersion();
+  EXPECT_EQ(DeviceHelper::GetDeviceId(), machine);
+  EXPECT_EQ(QuenlowSDK::Text(Get<StorageCommon>()->DeviceId()), machine);
+  EXPECT_GT(Manager()->LocalVersion(), before);
+  const uint64_t stored = Manager()->LocalVersion();
+  EXPECT_EQ(DeviceHelper::GetDeviceId(), machine);
+  EXPECT_EQ(Manager()->LocalVersion(), stored);  // stored once
+  Manager()->SaveToLocal();
+  Manager()->WaitForSaves();
+
+  ReopenAsNewRun();
+  EXPECT_EQ(QuenlowSDK::Text(Get<StorageCommon>()->DeviceId()), machine);
+  EXPECT_EQ(DeviceHelper::GetDeviceId(), machine);
+  EXPECT_EQ(Manager()->LocalVersion(), stored);
+
+  Get<StorageCommon>()->SetDeviceId("first-device");  // a save data begun on another device
+  Manager()->SaveToLocal();
+  Manager()->WaitForSaves();
+  ReopenAsNewRun();
+  EXPECT_EQ(DeviceHelper::GetDeviceId(), "first-device");
 }
 
 }  // namespace

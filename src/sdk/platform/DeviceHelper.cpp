@@ -5,11 +5,14 @@
 #include <regex>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/Screen.h"
 #include "network/APIManager.h"
 #include "network/proto/common.pb.h"
+#include "sdk/platform/QuenlowNativeBridge.h"
+#include "sdk/util/DebugUtil.h"
 
 namespace QuenlowSDK {
 
@@ -46,15 +49,69 @@ std::string DeviceHelper::GetDeviceId() {
   return id;
 }
 
-std::string DeviceHelper::GetOSName() { return engine::SystemInfo::operatingSystem(); }
-std::string DeviceHelper::GetOSVersion() { return engine::SystemInfo::operatingSystem(); }
-std::string DeviceHelper::GetResolution() {
-  return std::to_string(engine::Screen::width()) + " x " + std::to_string(engine::Screen::height());
+namespace {
+// The device's facts, read once on first use.
+struct Facts {
+  std::string osName = engine::SystemInfo::operatingSystem();
+  std::string resolution = std::to_string(engine::Screen::width()) + " x " + std::to_string(engine::Screen::height());
+  std::string language = engine::SystemInfo::systemLanguage();
+  int32_t memory = static_cast<int32_t>(engine::SystemInfo::systemMemorySize());
+  std::string model = engine::SystemInfo::deviceModel();
+  std::string processor = engine::SystemInfo::processorType();
+};
+const Facts& facts() {
+  static const Facts f;
+  return f;
 }
-std::string DeviceHelper::GetLanguage() { return engine::SystemInfo::systemLanguage(); }
-std::string DeviceHelper::GetDeviceModel() { return engine::SystemInfo::deviceModel(); }
-std::string DeviceHelper::GetDeviceType() { return "Desktop"; }
-int64_t DeviceHelper::GetTotalMemory() { return engine::SystemInfo::systemMemorySize(); }
+std::string& productName() {
+  static std::string name;
+  return name;
+}
+}  // namespace
+
+std::string DeviceHelper::GetUserAgent() {
+  return productName() + "/" + GetPlatformString() + "/" + GetAppVersion();
+}
+void DeviceHelper::SetProductName(std::string name) { productName() = std::move(name); }
+std::string DeviceHelper::GetAppVersion() { return engine::Application::version(); }
+std::string DeviceHelper::GetOSName() { return facts().osName; }
+std::string DeviceHelper::GetOSVersion() { return facts().osName; }
+std::string DeviceHelper::GetResolution() { return facts().resolution; }
+std::string DeviceHelper::GetLanguage() { return facts().language; }
+std::string DeviceHelper::GetDeviceModel() { return facts().model; }
+std::string DeviceHelper::GetCPU() { return facts().processor; }
+std::string DeviceHelper::GetDeviceType() { return QuenlowNativeBridge::getDeviceType(); }
+int64_t DeviceHelper::GetTotalMemory() { return facts().memory; }
+
+std::string DeviceHelper::GetTimezone() {
+  try {
+    std::string zone = engine::WallClock::Current().ZoneName();
+    return zone.empty() ? "UNKNOWN" : zone;
+  } catch (const std::exception&) {
+    return "UNKNOWN";
+  }
+}
+
+float DeviceHelper::GetScreenWHRate() {
+  return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+}
+bool DeviceHelper::IsWideScreenDevice() { return GetScreenWHRate() <= 1.5f; }
+
+void DeviceHelper::ScheduleLocalNotification(int32_t id, const std::string& title, const std::string& message,
+                                             int32_t seconds, const std::string& /*sound*/) {
+  try {
+    QuenlowNativeBridge::ScheduleLocalNotification(std::to_string(id), title, message, std::to_string(seconds));
+  } catch (const std::exception& e) {
+    DebugUtil::LogWarning("{0}", e.what());
+  }
+}
+void DeviceHelper::CancelNotification(int32_t id) {
+  try {
+    QuenlowNativeBridge::CancelNotification(std::to_string(id));
+  } catch (const std::exception& e) {
+    DebugUtil::LogWarning("{0}", e.what());
+  }
+}
 
 DeviceHelper::OSVersion DeviceHelper::ParseOSVersion(const std::string& description, bool android) {
   // "[\d.]": a class of digits and dots (a "|" in it would only add the bar).

@@ -31,14 +31,37 @@ class DeviceHelper {
     std::function<void(const std::string& id)> set;
   };
   static void SetDeviceIdStore(DeviceIdStore store);
+  static const char* GetPlatformString() { return "Google"; }
+  // The product's name, "/", the platform's name, "/", the app's version.
+  static std::string GetUserAgent();
+  // The product name the user agent carries; the game sets it with its identity.
+  static void SetProductName(std::string name);
+  static std::string GetAppVersion();
   static std::string GetOSName();
   static std::string GetOSVersion();
   static std::string GetResolution();
   static std::string GetLanguage();
+  static std::string GetRegion() { return GetLanguage(); }
+  static std::string GetCountry() { return GetLanguage(); }
   static std::string GetDeviceModel();
+  static std::string GetCPU();
   static std::string GetDeviceType();
   // Megabytes.
   static int64_t GetTotalMemory();
+  // The device's time zone by its standard name; "UNKNOWN" when it cannot be read.
+  static std::string GetTimezone();
+  static std::string GetSchemeParams() { return ""; }
+  static bool IsNative() { return true; }
+  static bool IsIOSOrAndroid() { return true; }
+  static bool IsFullScreenIOS() { return false; }
+  static bool IsFullScreenIOS_Portrait() { return false; }
+  // Screen width / height, and whether that is at most 1.5.
+  static float GetScreenWHRate();
+  static bool IsWideScreenDevice();
+  // Local notifications through the native activity; a failure is a warning and no effect.
+  static void ScheduleLocalNotification(int32_t id, const std::string& title, const std::string& message,
+                                        int32_t seconds, const std::string& sound);
+  static void CancelNotification(int32_t id);
   // From the API client's reachability: a network reads as Wifi, none as NoNetwork.
   static NetworkStatus GetNetworkStatus();
   static std::string GetLocalIp() { return "0.0.0.0"; }

@@ -165,3 +165,147 @@ NameValueCollection Utils::ParseQueryString(const std::string& s) {
 }
 
 }  // namespace QuenlowSDK
+
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/media/Animator.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/net/WebRequest.h"
+#include "sdk/platform/QuenlowNativeBridge.h"
+
+namespace QuenlowSDK {
+
+std::string Utils::FormatNumber(int64_t num) { return TextFormat::Format("{0:N0}", num); }
+std::string Utils::FormatNumber(float num) { return TextFormat::Format("{0:N0}", num); }
+
+namespace {
+// The Unicode category Other: control, format and private-use characters, surrogates and the
+// noncharacters (the unassigned code points without a character database).
+bool IsOther(char32_t c) {
+  if (c <= 0x1F || (c >= 0x7F && c <= 0x9F)) return true;
+  if ((c >= 0xD800 && c <= 0xDFFF) || (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) return true;
+  if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return true;
+  static const std::pair<char32_t, char32_t> kFormat[] = {
+      {0xAD, 0xAD},         {0x600, 0x605},       {0x61C, 0x61C},       {0x6DD, 0x6DD},     {0x70F, 0x70F},
+      {0x890, 0x891},       {0x8E2, 0x8E2},       {0x180E, 0x180E},     {0x200B, 0x200F},   {0x202A, 0x202E},
+      {0x2060, 0x2064},     {0x2066, 0x206F},     {0xFEFF, 0xFEFF},     {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+      {0x110CD, 0x110CD},   {0x13430, 0x1343F},   {0x1BCA0, 0x1BCA3},   {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F}};
+  for (const auto& [from, to] : kFormat)
+    if (c >= from && c <= to) return true;
+  return false;
+}
+}  // namespace
+
+std::string Utils::Validate(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    std::u32string cp;
+    if (length == 0 || i + length > text.size() || !Framework::DecodeUtf8(std::string_view(text).substr(i, length), cp) ||
+        cp.size() != 1) {
+      ++i;  // not a character: dropped
+      continue;
+    }
+    if (!IsOther(cp[0])) out.append(text, i, length);
+    i += length;
+  }
+  return out;
+}
+
+std::string Utils::ConvertJsonString(const std::string& str) {
+  if (str.empty()) return str;
+  nlohmann::json parsed;
+  try {
+    parsed = nlohmann::json::parse(str);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::invalid_argument(std::string("ConvertJsonString: not JSON (") + e.what() + ")");
+  }
+  if (parsed.is_null()) return str;
+  return parsed.dump(4);
+}
+
+std::string Utils::PlayerIdToString(uint64_t playerId) {
+  char text[17];
+  auto end = std::to_chars(text, text + sizeof text, playerId + kPlayerIdDisplayOffset, 16).ptr;
+  return std::string(text, end);
+}
+
+std::optional<uint64_t> Utils::StringToPlayerId(const std::string& str) {
+  uint64_t value = 0;
+  auto [end, error] = std::from_chars(str.data(), str.data() + str.size(), value, 16);
+  if (str.empty() || error != std::errc() || end != str.data() + str.size() || value < kPlayerIdDisplayOffset)
+    return std::nullopt;
+  return value - kPlayerIdDisplayOffset;
+}
+
+namespace {
+Utils::LocalCipher& localCipher() {
+  static Utils::LocalCipher cipher;
+  return cipher;
+}
+}  // namespace
+
+void Utils::SetLocalCipher(LocalCipher cipher) { localCipher() = std::move(cipher); }
+
+void Utils::SaveToLocal(const std::string& key, const std::string& data) {
+  if (!localCipher().encipher) throw std::logic_error("SaveToLocal: no cipher for stored values");
+  engine::Prefs::SetString(key, localCipher().encipher(data));
+}
+
+std::string Utils::ReadFromLocal(const std::string& key, const std::string& defaultData) {
+  if (!engine::Prefs::HasKey(key)) return defaultData;
+  if (!localCipher().decipher) throw std::logic_error("ReadFromLocal: no cipher for stored values");
+  return localCipher().decipher(engine::Prefs::GetString(key));
+}
+
+std::shared_ptr<engine::http::WebRequest> Utils::WWWLoadText(const std::string& fileName,
+                                                             std::function<void(const WWWText&)> done) {
+  auto request = engine::http::WebRequest::Get(fileName);
+  request->Send([done = std::move(done)](engine::http::WebRequest& r) {
+    WWWText result;
+    result.status = r.response().statusCode;
+    result.ok = r.state() == engine::http::RequestState::Finished && r.response().IsSuccess();
+    if (result.ok)
+      result.text = r.response().body;
+    else
+      result.error = r.state() == engine::http::RequestState::Finished ? "HTTP " + std::to_string(result.status)
+                                                                        : r.error();
+    if (done) done(result);
+  });
+  return request;
+}
+
+bool Utils::IsDiskFull(const std::exception* ex) {
+  const auto* system = dynamic_cast<const std::system_error*>(ex);
+  if (!system) return false;
+  const int value = system->code().value();
+  return value == ENOSPC || value == EDQUOT || value == static_cast<int32_t>(0x80070027u) ||
+         value == static_cast<int32_t>(0x80070070u);
+}
+
+void Utils::GetADIDByPlatformAsync(std::function<void(const std::string&, bool, const std::string&)> callback) {
+  QuenlowNativeBridge::RequestAdvertisingIdentifier(std::move(callback));
+}
+
+void Utils::AmendBuildingRotation(engine::Transform& building) {
+  auto euler = building.localEulerAngles();
+  float y = std::fmod(euler.y, 360.0f);
+  if (y < 0) y += 360.0f;
+  euler.y = y <= 45 ? 0.0f : y <= 135 ? 90.0f : y <= 225 ? 180.0f : y <= 315 ? 270.0f : 0.0f;
+  building.SetLocalEulerAngles(euler);
+}
+
+void Utils::JumpToAnimation(engine::Animator& animator, const std::string& stateName, float normalizedTime,
+                            int32_t layer) {
+  animator.Play(stateName, layer, normalizedTime);
+}
+
+}  // namespace QuenlowSDK
