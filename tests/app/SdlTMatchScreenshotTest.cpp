@@ -58,7 +58,8 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
     NewProcessOnTheSameData();
     engine::DrawList::Enable(true);  // the new process's back end wants its frames drawn
     if (!LandHome()) return false;
-    storage->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(level);
+    // The new process has a storage manager of its own.
+    QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(level);
     int sinceTap = 60;
     return RunUntil([&] {
       if (Scene() == SceneType::TMLobby) return true;

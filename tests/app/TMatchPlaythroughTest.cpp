@@ -200,7 +200,6 @@ TEST_F(TMatchPlayerBotTest, ASoftLockAnUnexpectedErrorAndAShortReplayFailTheRun)
 TEST_F(TMatchPlayerBotTest, BoostsChosenByTapsInThePreparationWindowStartTheLevel) {
   const std::string props = "Root/Root1/Layout/InsideGroup/PropsGruop/";
   boosts = {props + "PropItem1", props + "PropItem2"};
-  auto* model = TMatchModel::Instance();
   float startTime = 0.0f, layoutTime = 0.0f;
   int32_t lightning = -1, clock = -1;
   levelStep = [&](int64_t frame) {
@@ -208,6 +207,7 @@ TEST_F(TMatchPlayerBotTest, BoostsChosenByTapsInThePreparationWindowStartTheLeve
       const auto& data = TMatchSystem::LevelController->LevelData();
       startTime = data->LastTimes;
       layoutTime = static_cast<float>(data->layoutCfg->LevelTimes);
+      auto* model = TMatchModel::Instance();  // the run's own model, made when the game starts
       lightning = ItemModel::Instance()->GetNum(model->OuterBoostLightingItemId);
       clock = ItemModel::Instance()->GetNum(model->OuterBoostClockItemId);
     }

@@ -143,6 +143,7 @@ TEST_F(NativeBridgeTest, ReauthorisingRefreshesTheTokenTwiceThenAnswers) {
     EXPECT_EQ(answers, std::vector<bool>{!expired});
     EXPECT_EQ(device->calls, (std::vector<std::string>{"reauthorizeFacebookDataAccess", "refreshCurrentAccessToken",
                                                        "refreshCurrentAccessToken"}));
+    device->pendingRefreshes.clear();  // the refreshes hold the device: let it go
   }
 }
 
