@@ -11,10 +11,6 @@
 #include "sdk/asset/ResourcesManager.h"
 
 namespace {
-// The framework's helpers play their sounds through the game's sound front.
-[[maybe_unused]] const bool kSoundHooked = (Framework::ServiceHooks::SetSoundPlayer([](const std::string& sound, float volume) {
-  Quenlow::AudioManager::PlaySound(sound, volume);
-}), true);
 struct Switches {
   bool music = false, sound = false;
 };

@@ -1,5 +1,5 @@
 // The language list and the profile's locale keys.
-#include "economy/LanguageModel.h"
+#include "services/LanguageModel.h"
 
 #include <utility>
 

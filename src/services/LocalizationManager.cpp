@@ -10,17 +10,6 @@
 #include "storage/records/StorageCommon.h"
 
 namespace {
-// The framework's helpers read their texts through the game's localisation.
-[[maybe_unused]] const bool kTextsHooked = (Framework::ServiceHooks::SetLocalizer([](const std::string& key) {
-  return LocalizationManager::Instance()->GetLocalizedString(key);
-}), true);
-// A label or a text set from code that is a key (written with the "&key" marker) shows its text.
-[[maybe_unused]] const bool kLabelsHooked = (engine::Text::SetTextResolver("&key", [](const std::string& key) {
-  return LocalizationManager::Instance()->GetLocalizedString(key);
-}), true);
-}  // namespace
-
-namespace {
 // Backslash-n pairs of a stored text become line breaks.
 std::string WithLineBreaks(const std::string& raw) {
   std::string text;

@@ -1,5 +1,5 @@
 // The output switches over StorageTarv.
-#include "economy/SetModel.h"
+#include "services/SetModel.h"
 
 #include "services/AudioManager.h"
 #include "storage/StorageManager.h"

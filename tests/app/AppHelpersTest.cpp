@@ -8,7 +8,7 @@
 #include "app/ConfigurationController.h"
 #include "app/GamePauseManager.h"
 #include "app/Global.h"
-#include "app/TimeConst.h"
+#include "framework/utils/TimeConst.h"
 #include "app/UIUtils.h"
 #include "app/SceneFsm.h"
 #include "app/TarvelDataUtils.h"

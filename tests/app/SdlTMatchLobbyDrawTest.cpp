@@ -13,7 +13,7 @@
 #include "tests/ui/WindowTesting.h"
 #include "triplematch/TMatchLobbySystem.h"
 #include "triplematch/TMatchModel.h"
-#include "ui/tmatch/UITMatchRootController.h"
+#include "ui/triplematch/UITMatchRootController.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "support/TMatchPlayerBot.h"
 #include "triplematch/TMatchLevelData.h"
 #include "triplematch/TMatchModel.h"
-#include "ui/tmatch/UITMatchRootController.h"
+#include "ui/triplematch/UITMatchRootController.h"
 
 namespace {
 

@@ -83,14 +83,15 @@ class GuideSubSystemTest : public engine::testing::EngineTest {
     button->transform()->SetParent(probe->transform(), false);
     button->transform()->SetPosition(engine::Vector3(3, 4, 0));
     window = probe->AddComponent<GuideProbeWindow>();
-    GuideSubSystem::SetOverlayFactory([this] {
+    installed = GuideSubSystem::SetOverlayFactory([this] {
       auto o = std::make_unique<RecordingOverlay>(screen);
       o->window = window;
       return o;
     });
   }
   void TearDown() override {
-    GuideSubSystem::SetOverlayFactory(nullptr);
+    // The game's own overlay again, for the tests that follow in this process.
+    GuideSubSystem::SetOverlayFactory(installed);
     EngineTest::TearDown();
   }
   void Load(std::vector<nlohmann::json> steps) {
@@ -112,6 +113,7 @@ class GuideSubSystemTest : public engine::testing::EngineTest {
   }
   Screen screen;
   engine::Ref<engine::Behaviour> window;
+  GuideSubSystem::OverlayFactory installed;
 };
 
 TEST_F(GuideSubSystemTest, ATwoStepGuideIsRecordedWithItsAdditionalIdsAndNeverStartsAgain) {

@@ -1,5 +1,5 @@
 // Curve-driven motion towards a destination.
-#include "economy/CurveAttr.h"
+#include "framework/scene/CurveAttr.h"
 
 #include <algorithm>
 #include <cctype>

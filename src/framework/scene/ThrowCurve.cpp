@@ -1,4 +1,4 @@
-#include "economy/ThrowCurve.h"
+#include "framework/scene/ThrowCurve.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // Reward flights along bent quadratic Béziers, one routine per flying copy.
-#include "economy/TransformFly.h"
+#include "framework/scene/TransformFly.h"
 
 #include <algorithm>
 #include <cmath>

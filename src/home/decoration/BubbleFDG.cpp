@@ -1,5 +1,5 @@
 // The bubble layout's run, its overlap repulsion and its once-per-run reports.
-#include "home/story/BubbleFDG.h"
+#include "home/decoration/BubbleFDG.h"
 
 #include <exception>
 #include <string>

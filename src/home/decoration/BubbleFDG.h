@@ -8,7 +8,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "home/story/ForceDirected.h"
+#include "home/decoration/ForceDirected.h"
 
 namespace Home::Story {
 

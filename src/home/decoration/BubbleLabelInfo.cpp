@@ -1,5 +1,5 @@
 // The quadrant, corner, label point and button offset of the purchase panel.
-#include "home/story/BubbleLabelInfo.h"
+#include "home/decoration/BubbleLabelInfo.h"
 
 #include <cmath>
 #include <stdexcept>

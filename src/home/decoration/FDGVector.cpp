@@ -1,5 +1,5 @@
 // The layout's random vectors and its random source.
-#include "home/story/FDGVector.h"
+#include "home/decoration/FDGVector.h"
 
 #include "engine/core/Random.h"
 

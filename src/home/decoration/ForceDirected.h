@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "home/story/Graph.h"
+#include "home/decoration/Graph.h"
 
 namespace Home::Story {
 

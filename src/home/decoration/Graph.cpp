@@ -1,5 +1,5 @@
 // The layout graph's operations.
-#include "home/story/Graph.h"
+#include "home/decoration/Graph.h"
 
 #include "sdk/util/DebugUtil.h"
 

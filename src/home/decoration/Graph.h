@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "home/story/FDGVector.h"
+#include "home/decoration/FDGVector.h"
 
 namespace Home::Story {
 

@@ -1,5 +1,5 @@
 // Noise shakes that end exactly at the resting place.
-#include "economy/CameraShake1.h"
+#include "match3/effects/CameraShake1.h"
 
 #include <algorithm>
 #include <cmath>

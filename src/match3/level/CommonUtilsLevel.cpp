@@ -1,9 +1,9 @@
 // The next level's layout.
-#include "progress/level/CommonUtilsLevel.h"
+#include "match3/level/CommonUtilsLevel.h"
 
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace CommonUtils {

@@ -13,7 +13,7 @@
 #include "match3/ConstData.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchLayoutJson.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "framework/core/WindowPort.h"
 #include "framework/core/UINameConst.h"

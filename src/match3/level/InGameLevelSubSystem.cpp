@@ -1,4 +1,4 @@
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
@@ -21,7 +22,6 @@
 #include "config/hub/ConfigHubUtil.h"
 #include "economy/EnergyModel.h"
 #include "match3/MatchLayoutJson.h"
-#include "progress/ActivitySubSystem.h"
 #include <utility>
 
 using MatchGame::LevelConfigJson;
@@ -192,7 +192,8 @@ void InGameLevelSubSystem::LevelFail() {
   StoreAttempt(*m3, 0, diff ? diff->id : diffId);
   AdjustLevelDifficulty(-1);
   if (IsWinChallengeOpen()) m3->SetWinChallengeCount(0);
-  if (ActivitySubSystem::Instance()->IsInited()) ActivitySubSystem::Instance()->LevelPassed(false);
+  Framework::CommonEvent failed(EventLevelFailed);
+  Framework::EventDispatcher::Instance()->DispatchEventImmediately(failed);
 }
 
 void InGameLevelSubSystem::LevelQuit() {

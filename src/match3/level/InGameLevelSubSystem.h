@@ -29,6 +29,8 @@ class InGameLevelSubSystem : public Framework::GlobalSystem<InGameLevelSubSystem
   // Raised when the current chain ends (all missions done on a claim, or its time is up), for the home
   // screen to remove its panel.
   engine::Event<> MissionChainFinished;
+  // Dispatched at once on the game's event bus when a level is failed, after its attempt is stored.
+  static constexpr const char* EventLevelFailed = "InGameLevelFailed";
 
   // The profile in force now.
   int32_t diffId = 0;

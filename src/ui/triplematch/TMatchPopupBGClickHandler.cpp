@@ -1,5 +1,5 @@
 // The background-tap closer of the result windows.
-#include "ui/tmatch/TMatchPopupBGClickHandler.h"
+#include "ui/triplematch/TMatchPopupBGClickHandler.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

@@ -1,5 +1,5 @@
 // The revive gift pack view.
-#include "ui/tmatch/TMatchReviveGiftPack.h"
+#include "ui/triplematch/TMatchReviveGiftPack.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // The icon rows of the level's end popups.
-#include "ui/tmatch/TMatchRewardEntries.h"
+#include "ui/triplematch/TMatchRewardEntries.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The guide mask's hole, touch filter and finishing taps.
-#include "ui/tmatch/TutorialMask.h"
+#include "ui/triplematch/TutorialMask.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The triple-match booster buy popup.
-#include "ui/tmatch/UIBuyPropsController.h"
+#include "ui/triplematch/UIBuyPropsController.h"
 
 #include "config/CommonUtilsReward.h"
 #include "engine/core/ComponentRegistry.h"
@@ -11,7 +11,7 @@
 #include "triplematch/TMatchBuyProps.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UITMatchStoreBase.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
 void SetText(UIWindow& w, const char* path, const std::string& value) {

@@ -1,5 +1,5 @@
 // The guide window and its arrow, finger and bubble views.
-#include "ui/tmatch/UIGuideController.h"
+#include "ui/triplematch/UIGuideController.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -18,7 +18,7 @@
 #include "ui/CameraManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
-#include "ui/tmatch/TutorialMask.h"
+#include "ui/triplematch/TutorialMask.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {

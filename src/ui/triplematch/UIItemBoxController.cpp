@@ -1,5 +1,5 @@
 // The item box window and its six states.
-#include "ui/tmatch/UIItemBoxController.h"
+#include "ui/triplematch/UIItemBoxController.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The triple-match currency bar and its item flights.
-#include "ui/tmatch/UIItemTop.h"
+#include "ui/triplematch/UIItemTop.h"
 
 #include <algorithm>
 #include <exception>

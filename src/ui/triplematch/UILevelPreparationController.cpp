@@ -1,5 +1,5 @@
 // The level preparation popup, the golden-hatter help popup and the two streak views.
-#include "ui/tmatch/UILevelPreparationController.h"
+#include "ui/triplematch/UILevelPreparationController.h"
 
 #include <algorithm>
 
@@ -21,10 +21,10 @@
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UIOutLivesController.h"
-#include "ui/tmatch/UITMatchBoostItem.h"
-#include "ui/tmatch/UITMatchLevelPrepareWeeklyChallenge.h"
-#include "ui/tmatch/UITMatchRootLevelButton.h"
+#include "ui/triplematch/UIOutLivesController.h"
+#include "ui/triplematch/UITMatchBoostItem.h"
+#include "ui/triplematch/UITMatchLevelPrepareWeeklyChallenge.h"
+#include "ui/triplematch/UITMatchRootLevelButton.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The triple-match out-of-lives popup.
-#include "ui/tmatch/UIOutLivesController.h"
+#include "ui/triplematch/UIOutLivesController.h"
 
 #include "economy/ItemAutoClaimModel.h"
 #include "economy/ItemFlyModel.h"
@@ -13,7 +13,7 @@
 #include "services/LocalizationManager.h"
 #include "triplematch/TMatchSettlementModel.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UITMatchStoreBase.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
 void Write(const engine::Ref<engine::GameObject>& node, const std::string& value) {

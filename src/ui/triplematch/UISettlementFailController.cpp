@@ -1,5 +1,5 @@
 // The triple-match loss popup.
-#include "ui/tmatch/UISettlementFailController.h"
+#include "ui/triplematch/UISettlementFailController.h"
 
 #include "analytics/QLBI.h"
 #include "config/CommonUtilsReward.h"
@@ -9,9 +9,9 @@
 #include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/TMatchPopupBGClickHandler.h"
-#include "ui/tmatch/UIOutLivesController.h"
-#include "ui/tmatch/UITMatchBoostItem.h"
+#include "ui/triplematch/TMatchPopupBGClickHandler.h"
+#include "ui/triplematch/UIOutLivesController.h"
+#include "ui/triplematch/UITMatchBoostItem.h"
 
 UISettlementFailController* UISettlementFailController::Open(uint32_t failReason) {
   if (auto* open = UIManager::Instance()->GetOpenedWindowByPath(Path); open && open->IsWindowOpened()) return nullptr;

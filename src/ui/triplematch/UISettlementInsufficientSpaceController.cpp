@@ -1,5 +1,5 @@
 // The space-out revive popup.
-#include "ui/tmatch/UISettlementInsufficientSpaceController.h"
+#include "ui/triplematch/UISettlementInsufficientSpaceController.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/UIManager.h"

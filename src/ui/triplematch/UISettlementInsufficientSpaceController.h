@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/tmatch/UISettlementReviveWindow.h"
+#include "ui/triplematch/UISettlementReviveWindow.h"
 
 struct UitMatchSpaceOutViewParam : UIWindowData {
   std::function<void(bool)> handleClick;  // true: continued; false: gave up

@@ -1,5 +1,5 @@
 // The triple-match quit confirmation.
-#include "ui/tmatch/UISettlementInterruptController.h"
+#include "ui/triplematch/UISettlementInterruptController.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchGoldenHatterSystem.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/TMatchRewardEntries.h"
-#include "ui/tmatch/UISettlementFailController.h"
-#include "ui/tmatch/UITMatchMainCollectItemView.h"
+#include "ui/triplematch/TMatchRewardEntries.h"
+#include "ui/triplematch/UISettlementFailController.h"
+#include "ui/triplematch/UITMatchMainCollectItemView.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 UISettlementInterruptController* UISettlementInterruptController::Open(std::shared_ptr<UIWindowData> data) {

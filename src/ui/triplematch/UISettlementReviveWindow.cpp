@@ -1,5 +1,5 @@
 // The revive popups' shared flow.
-#include "ui/tmatch/UISettlementReviveWindow.h"
+#include "ui/triplematch/UISettlementReviveWindow.h"
 
 #include "config/CommonUtilsReward.h"
 #include "economy/ItemModel.h"
@@ -13,9 +13,9 @@
 #include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/TMatchReviveGiftPack.h"
-#include "ui/tmatch/UISettlementInterruptController.h"
-#include "ui/tmatch/UITMatchStoreBase.h"
+#include "ui/triplematch/TMatchReviveGiftPack.h"
+#include "ui/triplematch/UISettlementInterruptController.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The time-out revive popup.
-#include "ui/tmatch/UISettlementTimeoutController.h"
+#include "ui/triplematch/UISettlementTimeoutController.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/UIManager.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/tmatch/UISettlementReviveWindow.h"
+#include "ui/triplematch/UISettlementReviveWindow.h"
 
 struct UitMatchTimeOutViewParam : UIWindowData {
   std::function<void(bool)> handleClick;  // true: continued; false: gave up

@@ -1,5 +1,5 @@
 // The level-start boost button.
-#include "ui/tmatch/UITMatchBoostItem.h"
+#include "ui/triplematch/UITMatchBoostItem.h"
 
 #include "economy/ItemModel.h"
 #include "engine/core/ComponentRegistry.h"
@@ -11,7 +11,7 @@
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchGuideSubSystem.h"
-#include "ui/tmatch/UIBuyPropsController.h"
+#include "ui/triplematch/UIBuyPropsController.h"
 
 namespace {
 QuenlowSDK::Storage::StorageLevelBoost& Switches() {

@@ -1,5 +1,5 @@
 // The chests' progress windows.
-#include "ui/tmatch/UITMatchChestController.h"
+#include "ui/triplematch/UITMatchChestController.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The lobby's star and level chest entrances.
-#include "ui/tmatch/UITMatchChestEntrance.h"
+#include "ui/triplematch/UITMatchChestEntrance.h"
 
 #include <algorithm>
 
@@ -12,9 +12,9 @@
 #include "triplematch/chest/TMatchChestModels.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/WindowAnimation.h"
-#include "ui/tmatch/UITMatchChestController.h"
-#include "ui/tmatch/UITMatchGetRewardView.h"
-#include "ui/tmatch/UITMatchRootLevelButton.h"
+#include "ui/triplematch/UITMatchChestController.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchRootLevelButton.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The triple-match reward popups.
-#include "ui/tmatch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
 
 #include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
@@ -13,7 +13,7 @@
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/UIManager.h"
 #include "ui/WindowAnimation.h"
-#include "ui/tmatch/UITMatchItemView.h"
+#include "ui/triplematch/UITMatchItemView.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 void UITMatchGetRewardView::PrivateAwake() {

@@ -1,5 +1,5 @@
 // The item cell of the mode's reward and challenge windows.
-#include "ui/tmatch/UITMatchItemView.h"
+#include "ui/triplematch/UITMatchItemView.h"
 
 #include "config/CommonUtilsReward.h"
 #include "economy/ItemFlyModel.h"

@@ -1,5 +1,5 @@
 // The triple-match pause popup.
-#include "ui/tmatch/UITMatchLevelPauseController.h"
+#include "ui/triplematch/UITMatchLevelPauseController.h"
 
 #include "config/CommonUtilsReward.h"
 #include "engine/core/ComponentRegistry.h"
@@ -11,7 +11,7 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UISettlementInterruptController.h"
+#include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {

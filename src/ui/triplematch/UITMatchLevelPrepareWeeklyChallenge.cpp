@@ -1,5 +1,5 @@
 // The weekly challenge's strip in the level preparation popup.
-#include "ui/tmatch/UITMatchLevelPrepareWeeklyChallenge.h"
+#include "ui/triplematch/UITMatchLevelPrepareWeeklyChallenge.h"
 
 #include "config/CommonUtilsReward.h"
 #include "economy/ItemModel.h"

@@ -1,5 +1,5 @@
 // The special-item counters of the head-up window.
-#include "ui/tmatch/UITMatchMainCollectItemView.h"
+#include "ui/triplematch/UITMatchMainCollectItemView.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchEvents.h"
-#include "ui/tmatch/UITMatchMainController.h"
+#include "ui/triplematch/UITMatchMainController.h"
 
 namespace {
 using TMatch::TMatchEventName;

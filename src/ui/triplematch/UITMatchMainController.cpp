@@ -1,5 +1,5 @@
 // The triple-match level's head-up window.
-#include "ui/tmatch/UITMatchMainController.h"
+#include "ui/triplematch/UITMatchMainController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +31,9 @@
 #include "triplematch/level/TMatchMainModel.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UIBuyPropsController.h"
-#include "ui/tmatch/UITMatchMainCollectItemView.h"
-#include "ui/tmatch/UITMatchLevelPauseController.h"
+#include "ui/triplematch/UIBuyPropsController.h"
+#include "ui/triplematch/UITMatchMainCollectItemView.h"
+#include "ui/triplematch/UITMatchLevelPauseController.h"
 
 namespace {
 using TMatch::TMatchEventName;

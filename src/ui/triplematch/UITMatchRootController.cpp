@@ -1,5 +1,5 @@
 // The triple-match lobby's main window.
-#include "ui/tmatch/UITMatchRootController.h"
+#include "ui/triplematch/UITMatchRootController.h"
 
 #include <type_traits>
 
@@ -15,9 +15,9 @@
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
 #include "ui/entrance/UIEntranceAreaBase.h"
-#include "ui/tmatch/UITMatchChestEntrance.h"
-#include "ui/tmatch/UITMatchRootLevelButton.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeEntrance.h"
+#include "ui/triplematch/UITMatchChestEntrance.h"
+#include "ui/triplematch/UITMatchRootLevelButton.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeEntrance.h"
 
 namespace {
 constexpr auto kGameEventMatchEnterMainUi = static_cast<GameEventType>(136);

@@ -1,5 +1,5 @@
 // The lobby's play button.
-#include "ui/tmatch/UITMatchRootLevelButton.h"
+#include "ui/triplematch/UITMatchRootLevelButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,8 @@
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UILevelPreparationController.h"
-#include "ui/tmatch/UITMatchRootController.h"
+#include "ui/triplematch/UILevelPreparationController.h"
+#include "ui/triplematch/UITMatchRootController.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {

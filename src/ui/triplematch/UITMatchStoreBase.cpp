@@ -1,5 +1,5 @@
 // The triple-match shop windows and their coin and pack offer views.
-#include "ui/tmatch/UITMatchStoreBase.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
 
 #include "config/ResUtil.h"
 #include "economy/ItemFlyModel.h"

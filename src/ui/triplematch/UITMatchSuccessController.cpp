@@ -1,5 +1,5 @@
 // The triple-match win popup.
-#include "ui/tmatch/UITMatchSuccessController.h"
+#include "ui/triplematch/UITMatchSuccessController.h"
 
 #include "config/tables/TMatchConfigManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -7,9 +7,9 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/TMatchPopupBGClickHandler.h"
-#include "ui/tmatch/TMatchRewardEntries.h"
-#include "ui/tmatch/UITMatchMainCollectItemView.h"
+#include "ui/triplematch/TMatchPopupBGClickHandler.h"
+#include "ui/triplematch/TMatchRewardEntries.h"
+#include "ui/triplematch/UITMatchMainCollectItemView.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 UITMatchSuccessController* UITMatchSuccessController::Open() {

@@ -1,5 +1,5 @@
 // The triple-match loading cover.
-#include "ui/tmatch/UITMatchTransitionController.h"
+#include "ui/triplematch/UITMatchTransitionController.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"

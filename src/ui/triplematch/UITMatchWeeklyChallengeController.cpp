@@ -1,5 +1,5 @@
 // The weekly challenge's main popup.
-#include "ui/tmatch/UITMatchWeeklyChallengeController.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeController.h"
 
 #include <algorithm>
 
@@ -15,9 +15,9 @@
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeHelpController.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeItem.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeProgress.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeHelpController.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeItem.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeProgress.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {

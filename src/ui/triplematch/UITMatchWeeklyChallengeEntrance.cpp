@@ -1,5 +1,5 @@
 // The weekly challenge's lobby button.
-#include "ui/tmatch/UITMatchWeeklyChallengeEntrance.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeEntrance.h"
 
 #include "analytics/QLBI.h"
 #include "economy/ItemFlyModel.h"
@@ -13,11 +13,11 @@
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "triplematch/level/TMatchEvents.h"
-#include "ui/tmatch/UITMatchRootLevelButton.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeController.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeGetRewardController.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeLockController.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeProgress.h"
+#include "ui/triplematch/UITMatchRootLevelButton.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeController.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeGetRewardController.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeLockController.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeProgress.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
 #include "triplematch/TMatchWeeklyChallengeModel.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeItem.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeItem.h"
 
 class UITMatchWeeklyChallengeProgress;
 

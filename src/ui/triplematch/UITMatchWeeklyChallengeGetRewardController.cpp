@@ -1,5 +1,5 @@
 // The weekly challenge's reward popup.
-#include "ui/tmatch/UITMatchWeeklyChallengeGetRewardController.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeGetRewardController.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/TweenShortcuts.h"

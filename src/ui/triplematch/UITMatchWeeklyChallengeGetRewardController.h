@@ -9,7 +9,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "ui/UIWindow.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeItem.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeItem.h"
 
 struct UITMatchWeeklyChallengeGetRewardControllerData : UIWindowData {
   UITMatchWeeklyChallengeItemData curItem;

@@ -1,5 +1,5 @@
 // The weekly challenge's help popup.
-#include "ui/tmatch/UITMatchWeeklyChallengeHelpController.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeHelpController.h"
 
 #include "config/CommonUtilsReward.h"
 #include "engine/core/ComponentRegistry.h"
@@ -7,8 +7,8 @@
 #include "framework/core/UINameConst.h"
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeItem.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeProgress.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeItem.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeProgress.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 UITMatchWeeklyChallengeHelpController* UITMatchWeeklyChallengeHelpController::Open(std::shared_ptr<UIWindowData>) {

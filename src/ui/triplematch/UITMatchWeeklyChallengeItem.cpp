@@ -1,5 +1,5 @@
 // The weekly challenge's reward cell.
-#include "ui/tmatch/UITMatchWeeklyChallengeItem.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeItem.h"
 
 #include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"

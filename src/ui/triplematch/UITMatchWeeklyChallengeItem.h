@@ -5,7 +5,7 @@
 
 #include "engine/math/Color.h"
 #include "triplematch/TMatchWeeklyChallengeModel.h"
-#include "ui/tmatch/UITMatchItemView.h"
+#include "ui/triplematch/UITMatchItemView.h"
 
 struct UITMatchWeeklyChallengeItemData : TMatchItemViewParam {
   std::optional<TMatchItemData> buffData;  // the buff reward item, for buff rewards only

@@ -1,12 +1,12 @@
 // The weekly challenge's lock popup.
-#include "ui/tmatch/UITMatchWeeklyChallengeLockController.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeLockController.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/UINameConst.h"
 #include "services/LocalizationManager.h"
 #include "triplematch/TMatchWeeklyChallengeModel.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeItem.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeItem.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 UITMatchWeeklyChallengeLockController* UITMatchWeeklyChallengeLockController::Open(

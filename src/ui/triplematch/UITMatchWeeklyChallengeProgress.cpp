@@ -1,5 +1,5 @@
 // The weekly challenge's progress bar.
-#include "ui/tmatch/UITMatchWeeklyChallengeProgress.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeProgress.h"
 
 #include "config/CommonUtilsReward.h"
 #include "economy/ItemModel.h"

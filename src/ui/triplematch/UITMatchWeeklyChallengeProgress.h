@@ -6,7 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/tmatch/UITMatchWeeklyChallengeItem.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeItem.h"
 
 class UITMatchWeeklyChallengeProgress : public engine::Behaviour {
  public:

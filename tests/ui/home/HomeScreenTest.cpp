@@ -16,7 +16,7 @@
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "economy/UserData.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/RewardTesting.h"

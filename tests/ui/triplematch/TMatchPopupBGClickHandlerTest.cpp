@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/ui/UITestSupport.h"
-#include "ui/tmatch/TMatchPopupBGClickHandler.h"
+#include "ui/triplematch/TMatchPopupBGClickHandler.h"
 
 namespace {
 using engine::Vector2;

@@ -11,8 +11,8 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
-#include "ui/tmatch/UIBuyPropsController.h"
-#include "ui/tmatch/UITMatchStoreBase.h"
+#include "ui/triplematch/UIBuyPropsController.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
 constexpr int32_t kMagnet = 50010, kCoin = 50001;

@@ -13,7 +13,7 @@
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
 #include "services/LocaleConfigManager.h"
-#include "ui/tmatch/UIItemBoxController.h"
+#include "ui/triplematch/UIItemBoxController.h"
 
 namespace {
 constexpr int32_t kCoin = 50001, kMagnet = 50010, kBroom = 50011;

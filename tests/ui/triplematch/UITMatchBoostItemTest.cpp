@@ -14,8 +14,8 @@
 #include "triplematch/TMatchModel.h"
 #include "engine/ui/Screen.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UIBuyPropsController.h"
-#include "ui/tmatch/UITMatchBoostItem.h"
+#include "ui/triplematch/UIBuyPropsController.h"
+#include "ui/triplematch/UITMatchBoostItem.h"
 
 namespace {
 using QuenlowSDK::Storage::StorageTMatch;

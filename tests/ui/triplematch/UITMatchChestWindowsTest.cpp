@@ -23,10 +23,10 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/chest/TMatchChestModels.h"
 #include "triplematch/level/TMatchEvents.h"
-#include "ui/tmatch/UITMatchChestController.h"
-#include "ui/tmatch/UITMatchChestEntrance.h"
-#include "ui/tmatch/UITMatchGetRewardView.h"
-#include "ui/tmatch/UITMatchRootController.h"
+#include "ui/triplematch/UITMatchChestController.h"
+#include "ui/triplematch/UITMatchChestEntrance.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchRootController.h"
 
 namespace {
 using QuenlowSDK::Storage::StorageTMatch;

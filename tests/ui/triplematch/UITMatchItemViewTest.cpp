@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "storage/StorageTestSupport.h"
-#include "ui/tmatch/UITMatchItemView.h"
+#include "ui/triplematch/UITMatchItemView.h"
 
 namespace {
 

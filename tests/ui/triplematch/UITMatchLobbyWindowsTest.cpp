@@ -28,13 +28,13 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSceneRoutes.h"
 #include "ui/CameraManager.h"
-#include "ui/tmatch/TutorialMask.h"
-#include "ui/tmatch/UIGuideController.h"
-#include "ui/tmatch/UIItemTop.h"
-#include "ui/tmatch/UILevelPreparationController.h"
-#include "ui/tmatch/UIOutLivesController.h"
-#include "ui/tmatch/UITMatchRootController.h"
-#include "ui/tmatch/UITMatchRootLevelButton.h"
+#include "ui/triplematch/TutorialMask.h"
+#include "ui/triplematch/UIGuideController.h"
+#include "ui/triplematch/UIItemTop.h"
+#include "ui/triplematch/UILevelPreparationController.h"
+#include "ui/triplematch/UIOutLivesController.h"
+#include "ui/triplematch/UITMatchRootController.h"
+#include "ui/triplematch/UITMatchRootLevelButton.h"
 
 namespace {
 using QuenlowSDK::Storage::StorageTMatch;

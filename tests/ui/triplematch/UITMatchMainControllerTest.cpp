@@ -28,10 +28,10 @@
 #include "triplematch/level/TMatchNormalLevelController.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UIBuyPropsController.h"
-#include "ui/tmatch/UITMatchLevelPauseController.h"
-#include "ui/tmatch/UITMatchMainCollectItemView.h"
-#include "ui/tmatch/UITMatchMainController.h"
+#include "ui/triplematch/UIBuyPropsController.h"
+#include "ui/triplematch/UITMatchLevelPauseController.h"
+#include "ui/triplematch/UITMatchMainCollectItemView.h"
+#include "ui/triplematch/UITMatchMainController.h"
 
 namespace {
 using namespace tmatch_testing;

@@ -14,7 +14,7 @@
 #include "storage/StorageSubSystem.h"
 #include "tests/app/BoardPixels.h"
 #include "tests/ui/WindowTesting.h"
-#include "ui/tmatch/UITMatchStoreBase.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
 

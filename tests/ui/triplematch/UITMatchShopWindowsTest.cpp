@@ -16,7 +16,7 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
-#include "ui/tmatch/UITMatchStoreBase.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
 

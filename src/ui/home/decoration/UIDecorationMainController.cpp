@@ -31,17 +31,6 @@
 ENGINE_REGISTER_COMPONENT(UIDecorationMainController, UIWindow);
 
 namespace {
-// The tutorial's steps click a bubble or the purchase panel's buy button by name.
-void BindGuideActions() {
-  GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBubble", [](engine::Component& c, const std::string& p) {
-    if (auto* w = dynamic_cast<UIDecorationMainController*>(&c)) w->GuideClickBubble(p);
-  });
-  GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBuyNode", [](engine::Component& c, const std::string& p) {
-    if (auto* w = dynamic_cast<UIDecorationMainController*>(&c)) w->GuideClickBuyNode(p);
-  });
-}
-[[maybe_unused]] const bool kGuideActionsBound = (BindGuideActions(), true);
-
 Room* TheRoom() { return RoomManager::Instance()->CurrentInOrMaxUnLockedRoom(); }
 const char* StatusName(UIDecorationMainController::DecoStatus s) {
   switch (s) {

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/core/EventDispatcher.h"
 #include "home/model/HomeDataRows.h"
-#include "home/story/BubbleFDG.h"
+#include "home/decoration/BubbleFDG.h"
 #include "ui/UIWindow.h"
 #include "ui/home/decoration/UIBubble.h"
 #include "ui/home/decoration/UIItemGroup.h"
