@@ -71,6 +71,33 @@ Shape ShapeNamed(const std::string& name) {
   return RoundedBox(0.9f, 0.9f, 0.35f);  // roundedRectangle
 }
 
+// The triple-match items' outlines: each kind of a level has one of these, told apart at a glance.
+Shape ItemShape(const std::string& name) {
+  auto circleAt = [](float cx, float cy, float r) {
+    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+  };
+  if (name == "heart") return [](float x, float y) {
+      float X = x * 1.15f, Y = y * 1.15f + 0.12f, q = X * X + Y * Y - 1.0f;
+      return q * q * q - X * X * Y * Y * Y <= 0.0f;
+    };
+  if (name == "crescent") return [=](float x, float y) { return circleAt(0, 0, 0.94f)(x, y) && !circleAt(0.42f, 0.3f, 0.7f)(x, y); };
+  if (name == "plus") return [](float x, float y) {
+      return std::min(std::fabs(x), std::fabs(y)) <= 0.33f && std::max(std::fabs(x), std::fabs(y)) <= 0.94f;
+    };
+  if (name == "ring") return [](float x, float y) { float r = std::hypot(x, y); return r <= 0.95f && r >= 0.5f; };
+  if (name == "drop") return [](float x, float y) {
+      if (y <= -0.28f) return x * x + (y + 0.28f) * (y + 0.28f) <= 0.64f * 0.64f;
+      return y <= 0.96f && std::fabs(x) <= 0.64f * (0.96f - y) / 1.24f;
+    };
+  if (name == "pill") return RoundedBox(0.96f, 0.5f, 0.49f);
+  if (name == "sparkle") return Star(4, 0.3f);
+  if (name == "clover") return [=](float x, float y) {
+      return circleAt(0, 0.44f, 0.46f)(x, y) || circleAt(-0.42f, -0.26f, 0.46f)(x, y) ||
+             circleAt(0.42f, -0.26f, 0.46f)(x, y) || circleAt(0, 0, 0.3f)(x, y);
+    };
+  return ShapeNamed(name);
+}
+
 class Canvas {
  public:
   Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h) {}
@@ -133,6 +160,7 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
   if (kind == "room" || kind == "roompic" || kind == "furniture" || kind == "icon")
     return artgen::RoomRecipe(kind, arg, colour, w, h);
   if (kind == "piece") return Token(ShapeNamed(arg), colour);
+  if (kind == "item") return Token(ItemShape(arg), colour);
   if (kind == "badge") {
     // The outline named, with a mark of its own kind inside.
     auto bar = arg.find('+');

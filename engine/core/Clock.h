@@ -1,5 +1,6 @@
 // The injectable wall clock: UTC milliseconds and the local zone, with civil date helpers.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,15 +32,16 @@ class SystemClock : public Clock {
 class ManualClock : public Clock {
  public:
   explicit ManualClock(int64_t utcMs = 0, std::string zone = "UTC");
-  int64_t NowUtcMs() const override { return utcMs_; }
+  // The time may be read from any thread while the main thread moves it.
+  int64_t NowUtcMs() const override { return utcMs_.load(std::memory_order_relaxed); }
   std::string ZoneName() const override { return zone_; }
-  void SetUtcMs(int64_t utcMs) { utcMs_ = utcMs; }
-  void AdvanceMs(int64_t deltaMs) { utcMs_ += deltaMs; }
+  void SetUtcMs(int64_t utcMs) { utcMs_.store(utcMs, std::memory_order_relaxed); }
+  void AdvanceMs(int64_t deltaMs) { utcMs_.fetch_add(deltaMs, std::memory_order_relaxed); }
   // Throws std::invalid_argument for a zone the tz database does not know.
   void SetZone(std::string zone);
 
  private:
-  int64_t utcMs_;
+  std::atomic<int64_t> utcMs_;
   std::string zone_;
 };
 

@@ -128,6 +128,7 @@ class ContentSizeFitter : public Behaviour, public ui_detail::Registered<Content
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
   void SetLayout(int axis);
+  ENGINE_SERIALIZE(ContentSizeFitter, horizontalFit, verticalFit);
 };
 
 class LayoutUtility {

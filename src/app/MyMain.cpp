@@ -37,6 +37,7 @@
 #include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
 #include "app/ConfigurationController.h"
+#include "sdk/util/AESUtils.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/standins/NotificationSubsystem.h"
@@ -73,6 +74,7 @@ void MyGame::_InitSubSystems() {
   if (!QuenlowSDK::Storage::StorageSubSystem::CipherReady()) return;
   // The build settings name the resource server; none (the default) keeps downloads off.
   QuenlowSDK::Asset::FilePathTools::SetResServerUrl(ConfigurationController::Instance()->ResServerURL());
+  QuenlowSDK::AESUtils::SetKeySource([] { return ConfigurationController::Instance()->AesKey(); });
   if (_subSystemManager->AddGroup("Framework")) {
     _subSystemManager->AddSubSystem<ProfilerSystem>();
     _subSystemManager->AddSubSystem<CoroutineManager>();

@@ -8,5 +8,6 @@ class UISubSystem : public Framework::GlobalSystem<UISubSystem>, public Framewor
   void Release() override {}
   // The open windows' turn in the back-key chain.
   static bool WindowsBack();
+  static bool ScreensBack();
   static bool GuideBack();
 };

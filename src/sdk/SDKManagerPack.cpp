@@ -45,7 +45,9 @@ void SDKManagerPack::Init() {
   _go->name = "Framework.SDKManagerPack";
   _go->AddComponent<QuenlowSDK::Asset::ResourcesManager>();
   _monoBehaviour = _go->AddComponent<QuenlowSDK::HostSubject>();
-  QuenlowSDK::Table::TableManager::InitLocation("configs/home");
+  // Made here, on the main thread, so that an event handed over from another thread never creates it.
+  QuenlowSDK::EventSpawner::Instance();
+  QuenlowSDK::Table::TableManager::Instance()->InitLocation("configs/home");
   CommonUtils::Log("iOSATTManager.Instance.SetForbidAutoModeState(true);", ColorOfLog::black);
   QuenlowSDK::Plugins::iOSATTManager::SetForbidAutoModeState(true);
   QuenlowSDK::Plugins::SDK::GetInstance()->Initialize(false);

@@ -11,6 +11,7 @@
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "framework/utils/Base64.h"
 
 namespace QuenlowSDK::Util {
 
@@ -122,31 +123,12 @@ std::string RijndaelManager::DecryptFromBase64(const std::string& stored) const 
   return DecryptStringFromBytes(bytes);
 }
 
-std::string RijndaelManager::ToBase64(const Bytes& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
+std::string RijndaelManager::ToBase64(const Bytes& bytes) { return Framework::Base64::Encode(bytes.data(), bytes.size()); }
 
 bool RijndaelManager::FromBase64(const std::string& text, Bytes& out) {
-  if (text.size() % 4 != 0) return false;
-  size_t pad = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-    if (c == '=') {
-      if (i + 2 < text.size()) return false;
-      ++pad;
-    } else if (!alpha || pad > 0) {
-      return false;
-    }
-  }
-  out.assign(text.size() / 4 * 3, 0);
-  if (text.empty()) return true;
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) return false;
-  out.resize(static_cast<size_t>(n) - pad);
+  std::vector<uint8_t> bytes;
+  if (!Framework::Base64::Decode(text, bytes)) return false;
+  out.assign(bytes.begin(), bytes.end());
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The storage manager's refresh of the common profile record's device, attribution and version fields.
 #include "analytics/BIManager.h"
 #include "sdk/core/EventManager.h"
-#include "sdk/core/ProfileEvents.h"
+#include "sdk/core/SDKEvents.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "sdk/plugins/SDK.h"
@@ -44,7 +44,7 @@ void StorageManager::UpdateStorageCommon() {
   if (version.empty()) return;
   std::string old = Text(common->NaviveVersion());
   if (!old.empty() && old != version) {
-    QuenlowSDK::EventManager::Instance()->Trigger<QuenlowSDK::NativeVersionChanged>()->Data(old, version).Trigger();
+    QuenlowSDK::EventManager::Instance()->Trigger<QuenlowSDK::SDKEvents::NativeVersionChanged>()->Data(old, version).Trigger();
     Network::BI::BIManager::Instance()->SendCommonGameEvent(Network::BI::CommonGameEventType::NativeVersionChanged,
                                                             {old, version});
   }

@@ -8,7 +8,7 @@
 #include "network/proto/profile.pb.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/core/EventManager.h"
-#include "sdk/core/ProfileEvents.h"
+#include "sdk/core/SDKEvents.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageCommon.h"
@@ -140,7 +140,7 @@ void StorageManager::Fetch(Done cb) {
                 } else if (cb) {
                   cb(true);
                 }
-                EventManager::Instance()->Trigger<ProfileFetchedEvent>()->Data().Trigger();
+                EventManager::Instance()->Trigger<SDKEvents::ProfileFetchedEvent>()->Trigger();
               }),
       OnReply(ticket, [this, ticket, cb](ErrorCode code, const std::string& message,
                                          const Protocol::SGetProfile* reply) {
@@ -176,7 +176,7 @@ void StorageManager::CreateProfile(Done cb) {
                 DebugUtil::Log("create profile success");
                 SetRemoteVersionACK(sent);
                 if (cb) cb(true);
-                EventManager::Instance()->Trigger<ProfileCreatedEvent>()->Data().Trigger();
+                EventManager::Instance()->Trigger<SDKEvents::ProfileCreatedEvent>()->Trigger();
               }),
       OnReply(ticket, [this, ticket, cb](ErrorCode code, const std::string& message, const Protocol::SCreateProfile*) {
         SendGameEvent(CommonGameEventType::ProfileCreateFailure, {ErrorCodeName(code), message});
@@ -204,7 +204,7 @@ void StorageManager::OnServerProfileConfict(const Profile& serverProfile, Done c
   } else {
     inConflictProfile_ = std::make_shared<const Profile>(serverProfile);
     inConflict_ = true;
-    EventManager::Instance()->Trigger<ProfileConflictEvent>()->Data(inConflictProfile_).Trigger();
+    EventManager::Instance()->Trigger<SDKEvents::ProfileConflictEvent>()->Data(inConflictProfile_).Trigger();
     SendGameEvent(CommonGameEventType::ProfileConflict,
                   {std::to_string(sv), std::to_string(_remoteVersionACK), std::to_string(_remoteVersionSYN),
                    std::to_string(_localVersion), BoolText(serverProfile.force())});
@@ -233,7 +233,7 @@ void StorageManager::ResolveProfileConfict(const Profile& serverProfile, bool us
     if (!pushToken.empty()) common->SetFirebaseInstanceId(pushToken);
     recovering_ = false;
     bool clear = common && common->PlayerId() == 0;
-    EventManager::Instance()->Trigger<ProfileReplacedEvent>()->Data(clear).Trigger();
+    EventManager::Instance()->Trigger<SDKEvents::ProfileReplacedEvent>()->Data(clear).Trigger();
     SendGameEvent(CommonGameEventType::ProfileReplaced, {BoolText(clear)});
   } else {
     NoteAck(sv);
@@ -243,7 +243,7 @@ void StorageManager::ResolveProfileConfict(const Profile& serverProfile, bool us
   // The new versions reach the store only with the save they belong to: a kill before this
   // commit finds the old save and old versions, and the conflict is met again.
   SaveToLocal();
-  EventManager::Instance()->Trigger<ProfileResolvedEvent>()->Data(useServer).Trigger();
+  EventManager::Instance()->Trigger<SDKEvents::ProfileResolvedEvent>()->Data(useServer).Trigger();
   SendGameEvent(CommonGameEventType::ProfileConflictResolved, {BoolText(useServer)});
   CallHeldCallback(true);
   inConflict_ = false;

@@ -46,7 +46,10 @@ void StorageManager::OnApplicationPause(bool paused) {
   if (paused) SaveIfUnsaved();
 }
 
-void StorageManager::OnApplicationQuit() { SaveIfUnsaved(); }
+void StorageManager::OnApplicationQuit() {
+  Manager::OnApplicationQuit();
+  SaveIfUnsaved();
+}
 
 // Quit handlers that run after ours may still change records.
 void StorageManager::OnDestroy() { SaveIfUnsaved(); }

@@ -263,14 +263,18 @@ void UIManager::ClearAllWindows() {
   DropDestroyed();
 }
 
-bool UIManager::Back() {
+bool UIManager::Back() { return OfferBack(false); }
+
+bool UIManager::BackFixed() { return OfferBack(true); }
+
+bool UIManager::OfferBack(bool fixed) {
   if (mMemoryWindows.empty()) return false;
   // The press goes to what the player sees on top: shown windows from the highest layer down, the last
   // drawn first, then shown windows outside the layers, newest first. A window that declines (a screen such
   // as home's main group) passes it on to the one beneath.
   std::vector<engine::Ref<UIWindow>> windows;
-  auto shown = [](const engine::Ref<UIWindow>& w) {
-    return w && w->m_WindowType != UIWindowType::Fixed && w->gameObject()->activeInHierarchy();
+  auto shown = [fixed](const engine::Ref<UIWindow>& w) {
+    return w && (w->m_WindowType == UIWindowType::Fixed) == fixed && w->gameObject()->activeInHierarchy();
   };
   for (auto layer = _layerList.rbegin(); layer != _layerList.rend(); ++layer)
     for (auto it = layer->second.rbegin(); it != layer->second.rend(); ++it)

@@ -58,6 +58,9 @@ class UIManager : public Framework::Manager<UIManager> {
   void CloseAllWindows(bool destroy);
   void ClearAllWindows();
   bool Back();
+  // The same offer to the shown `Fixed` windows (screens such as a level's head-up window), which the back
+  // stack leaves out: the key reaches them only once no stacked window took it.
+  bool BackFixed();
   void SaveExistWindows();
   void RemoveSavedWindows();
 
@@ -87,6 +90,7 @@ class UIManager : public Framework::Manager<UIManager> {
   const std::vector<std::string>& SavedWindowNames() const { return m_SavedWindowNames; }
 
  private:
+  bool OfferBack(bool fixed);
   template <typename T>
   static T* Typed(UIWindow* window) {
     if (!window) return nullptr;

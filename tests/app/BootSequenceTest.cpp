@@ -278,6 +278,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{"Success", true, true, "is offline mode = False", true}),
     [](const ::testing::TestParamInfo<LoginCase>& info) { return info.param.name; });
 
+// The token pair of a login is a secret of the SDK's log: no line of the whole boot shows it, even
+// where a call place names it.
+TEST_F(BootSequenceTest, NoLineOfAWholeLoginShowsItsTokens) {
+  const std::string token = "eyJhbGciOiJIUzI1NiJ9.c2Vzc2lvbg.tok3n";
+  const std::string refresh = "rf-7d1c0b5e9a4f";
+  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<UnreachableServer>());
+  QuenlowSDK::Account::AccountManager::Instance()->SetLoginHandler(
+      [token, refresh](QuenlowSDK::Account::AccountManager::LoginCallback done) {
+        // What the token store does with the server's answer, then a careless line.
+        QuenlowSDK::DebugUtil::AddSecret(token);
+        QuenlowSDK::DebugUtil::AddSecret(refresh);
+        QuenlowSDK::DebugUtil::Log("login answered token={0} refresh={1}", token, refresh);
+        done(true);
+      });
+  ASSERT_EQ(Boot(), SceneType::MatchGame) << "frames run: " << frames;
+  EXPECT_TRUE(LogContains("OnLoginResult True"));
+  EXPECT_TRUE(LogContains("login answered token=*** refresh=***"));
+  for (auto& line : log) {
+    EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find(refresh), std::string::npos) << line.text;
+  }
+}
+
 TEST_F(BootSequenceTest, WithoutConsentTheBootWaitsForItAndGoesOnWhenItIsGiven) {
   EXPECT_EQ(Boot(false, 60), SceneType::Loading);
   EXPECT_EQ(Milestones(), std::vector<std::string>{});

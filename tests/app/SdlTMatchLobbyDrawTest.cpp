@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/ItemModel.h"
+#include "services/LocaleConfigManager.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/core/Camera.h"
@@ -13,7 +14,11 @@
 #include "tests/ui/WindowTesting.h"
 #include "triplematch/TMatchLobbySystem.h"
 #include "triplematch/TMatchModel.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
 #include "ui/triplematch/UITMatchRootController.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -53,6 +58,34 @@ TEST_F(SdlTMatchLobbyDrawTest, TheLobbySceneAndItsPlayButtonAreDrawn) {
   auto play = screen.At(x, y);
   EXPECT_GT(play.g, play.r + 30) << "the play button is drawn green where it is";
   lobby->Exit(false);
+}
+
+// The star chest's reward window, kept as a picture: each reward's picture with its amount under it.
+TEST_F(SdlTMatchLobbyDrawTest, TheChestRewardWindowShowsEachRewardWithItsAmount) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  LocaleConfigManager::Instance()->InitConfigs();
+  auto param = std::make_shared<TMatchGetRewardParam>();
+  param->itemDatas = {{50001, 120}, {50010, 2}, {50014, 1}};
+  param->autoAddReward = false;
+  param->fly = false;
+  auto* view = UITMatchGetStarsRewardView::Open(param);
+  ASSERT_NE(view, nullptr);
+  RunSeconds(1.0f);
+  const char* shown[] = {"UICommonItem1", "UICommonItem3", "UICommonItem5"};
+  const char* amounts[] = {"120", "2", "1"};
+  for (int i = 0; i < 3; ++i) {
+    auto* t = view->transform()->Find(std::string("Root/RewardGroup/Root/") + shown[i] + "/NumberText");
+    ASSERT_NE(t, nullptr) << shown[i];
+    EXPECT_TRUE(t->gameObject()->activeInHierarchy()) << shown[i];
+    EXPECT_EQ(t->gameObject()->GetComponent<engine::Text>()->text(), amounts[i]) << shown[i];
+  }
+  engine::DrawList::Main().Build();
+  screen.Draw(engine::DrawList::Main());
+  std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+  engine::Texture2D shot(kW, kH);
+  const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/tmatch-chest-reward.png";
+  EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+  std::printf("screenshot: %s\n", path.c_str());
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "support/TMatchPlayerBot.h"
 #include "triplematch/TMatchLevelData.h"
 #include "triplematch/TMatchModel.h"
+#include "support/InputTesting.h"
+#include "triplematch/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchSystem.h"
+#include "ui/triplematch/UITMatchLevelPauseController.h"
 #include "ui/triplematch/UITMatchRootController.h"
 
 namespace {
@@ -71,6 +75,9 @@ TEST_F(TMatchFirstSessionTest, HomeToTheLobbyTheFirstLevelWonBackHomeAndARestart
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_EQ(run.end, BotEnd::Win) << run.Describe();
   EXPECT_EQ(TMatchModel::Instance()->GetMainLevel(), 2);
+  // Its three item guides showed and were followed, tap by tap.
+  for (const char* guide : {"GUIDE_101", "GUIDE_102", "GUIDE_103"})
+    EXPECT_TRUE(TMatchGuideSubSystem::Instance()->IsFinished(guide, true)) << guide;
 
   // The lobby's back button leads home, where the entrance shows the next level.
   ASSERT_TRUE(TapUntil(UINameConst::UITMatchRoot, "Root/ButtonBack",
@@ -88,6 +95,42 @@ TEST_F(TMatchFirstSessionTest, HomeToTheLobbyTheFirstLevelWonBackHomeAndARestart
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->level, 1);
   EXPECT_TRUE(stored->win);
+}
+
+// The back key in a level, as a player presses it: the level pauses and its clock stands still; a second press
+// plays on and the level is still won. The game is never asked to quit.
+TEST_F(TMatchFirstSessionTest, TheBackKeyInALevelPausesItsClockAndASecondPressPlaysOn) {
+  ASSERT_TRUE(BootHomeWithTheModeOpen()) << "the returning player did not land home";
+  // A level past the first ones' guides.
+  QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(4);
+  ASSERT_TRUE(TapUntil(UINameConst::UIMainGroup, kEntrance, [] { return Scene() == SceneType::TMLobby; }, 60 * 10));
+  auto open = [](const std::string& path) { return TMatchPlayDriver::IsOpen(path); };
+  auto left = [] { return TMatchSystem::LevelController->LevelData()->LastTimes; };
+  float atPause = 0.0f;
+  std::string faults;
+  auto check = [&faults](bool ok, const char* what) {
+    if (!ok && faults.find(what) == std::string::npos) faults += std::string(what) + "; ";
+  };
+  const TMatchRun run = TMatchPlayDriver(4, 1, [this] { RunFrames(1); }, {}, nullptr, [&](int64_t f) {
+    if (f == 30) engine::testing::PressKey(engine::KeyCode::Escape);
+    if (f == 40) {
+      check(open(UITMatchLevelPauseController::Path), "the first press opens no pause");
+      check(!open(UINameConst::UIMsgBox), "the first press asks to quit the game");
+      atPause = left();
+    }
+    if (f == 160) {
+      check(left() == atPause, "the clock runs under the pause");
+      engine::testing::PressKey(engine::KeyCode::Escape);
+    }
+    if (f == 220) {
+      check(!open(UITMatchLevelPauseController::Path), "the second press leaves the pause open");
+      check(left() < atPause, "the clock stays stopped after the pause");
+    }
+    return f <= 220;
+  }).Play();
+  EXPECT_EQ(faults, "");
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_EQ(run.end, BotEnd::Win) << run.Describe();
 }
 
 }  // namespace

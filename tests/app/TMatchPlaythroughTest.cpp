@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include <functional>
 #include <memory>
 #include <set>
@@ -18,6 +22,7 @@
 #include "economy/ItemAutoClaimModel.h"
 #include "economy/ItemModel.h"
 #include "engine/core/Application.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Screen.h"
@@ -25,9 +30,11 @@
 #include "services/LocaleConfigManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageTestSupport.h"
+#include "tests/triplematch/TMatchTableTesting.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSystem.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -68,6 +75,7 @@ class TMatchLadderFixture : public StorageTest {
   TMatchRun PlayFromLobby(int32_t level, uint32_t seed, const std::vector<BotTap>* replay = nullptr,
                           halvory::testing::TMatchBotLimits limits = {}, std::function<void()> afterFrame = {}) {
     engine::Application::ResetForTests();
+    engine::Resources::SetOverlay(overlay);
     std::filesystem::remove_all(dataDir + "/persistent");
     engine::Prefs::DeleteAll();
     engine::WallClock::Set(clock);
@@ -97,28 +105,45 @@ class TMatchLadderFixture : public StorageTest {
     TMatchPlayDriver driver(level, seed, [&] {
       RunFrames(1);
       if (afterFrame) afterFrame();
-    }, limits, replay);
-    TMatchRun run = driver.Play();
+    }, limits, replay, levelStep);
+    TMatchRun run = driver.ChooseBoosts(boosts).Play();
     engine::Application::ResetForTests();
     return run;
   }
+  // What a level of the ladder comes to: empty when a run of every seed ended cleanly and one of them won, else
+  // each fault, the level named.
+  std::string Verdict(int32_t level, uint32_t seeds) {
+    std::string faults;
+    bool won = false;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+      const TMatchRun run = PlayFromLobby(level, seed);
+      if (!run.Passed()) faults += run.Describe() + "\n";
+      won = won || run.end == BotEnd::Win;
+    }
+    if (!won) faults += fmt::format("level {}: no seed of the bot wins it ({} tried)\n", level, seeds);
+    return faults;
+  }
+  // The folder in front of the assets: the drawn art, as the game stands it there.
+  std::string overlay = HALVORY_ART_DIR;
+  // The level-start boosts to switch on in the preparation window, and the test's own step in the level.
+  std::vector<std::string> boosts;
+  halvory::testing::TMatchLevelStep levelStep;
 };
 
 class TMatchPlaythroughTest : public TMatchLadderFixture, public ::testing::WithParamInterface<int> {};
 
-// The short form plays a few levels; scripts/playthrough plays levels 1 to 30 with more seeds.
-TEST_P(TMatchPlaythroughTest, EveryLevelEndsInAWinOrALossWithinItsTimeAndTheLobbyTakesTapsAgain) {
+// The short form plays a few levels; scripts/playthrough plays levels 1 to 30 with more seeds. A shipped level that
+// no seed wins fails.
+TEST_P(TMatchPlaythroughTest, EveryLevelIsWonBySomeSeedAndEachRunEndsWithinItsTimeWithTheLobbyTakingTapsAgain) {
   std::vector<int32_t> levels = kShortLevels;
   if (halvory::testing::PlaythroughLongForm()) {  // the wider sweep plays the whole ladder
     levels.clear();
     for (int32_t l = 1; l <= kLastLevel; ++l) levels.push_back(l);
   }
-  const uint32_t seeds = halvory::testing::PlaythroughSeedCount(2);
+  // The hard levels are won by about one seed in six.
+  const uint32_t seeds = halvory::testing::PlaythroughSeedCount(6);
   for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += kShards)
-    for (uint32_t seed = 1; seed <= seeds; ++seed) {
-      const TMatchRun run = PlayFromLobby(levels[i], seed);
-      EXPECT_TRUE(run.Passed()) << run.Describe();
-    }
+    EXPECT_EQ(Verdict(levels[i], seeds), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(TMatchLadder, TMatchPlaythroughTest, ::testing::Range(0, kShards));
@@ -164,6 +189,43 @@ TEST_F(TMatchPlayerBotTest, ASoftLockAnUnexpectedErrorAndAShortReplayFailTheRun)
   const TMatchRun shorter = PlayFromLobby(2, 7, &cut);
   EXPECT_FALSE(shorter.Passed());
   EXPECT_NE(shorter.failure.find("ran out"), std::string::npos) << shorter.Describe();
+}
+
+// The preparation window's two boosts switched on by taps: the level starts with both, each charged once and the
+// clock's time added (two seconds into the level more is left than the layout's whole time).
+TEST_F(TMatchPlayerBotTest, BoostsChosenByTapsInThePreparationWindowStartTheLevel) {
+  const std::string props = "Root/Root1/Layout/InsideGroup/PropsGruop/";
+  boosts = {props + "PropItem1", props + "PropItem2"};
+  auto* model = TMatchModel::Instance();
+  float startTime = 0.0f, layoutTime = 0.0f;
+  int32_t lightning = -1, clock = -1;
+  levelStep = [&](int64_t frame) {
+    if (frame == 120) {  // both fire a second after the play starts
+      const auto& data = TMatchSystem::LevelController->LevelData();
+      startTime = data->LastTimes;
+      layoutTime = static_cast<float>(data->layoutCfg->LevelTimes);
+      lightning = ItemModel::Instance()->GetNum(model->OuterBoostLightingItemId);
+      clock = ItemModel::Instance()->GetNum(model->OuterBoostClockItemId);
+    }
+    return false;
+  };
+  const TMatchRun run = PlayFromLobby(11, 1);
+  EXPECT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_GT(startTime, layoutTime) << "the clock added no time";
+  EXPECT_EQ(lightning, 0) << "the lightning was not charged";
+  EXPECT_EQ(clock, 0) << "the clock was not charged";
+}
+
+// A level made unwinnable (one second for its layout) fails the ladder's verdict, naming the level.
+TEST_F(TMatchPlayerBotTest, ALevelNoSeedWinsFailsTheLadderNamingIt) {
+  overlay = dataDir + "/overlay";
+  std::filesystem::copy(std::string(HALVORY_ART_DIR), overlay, std::filesystem::copy_options::recursive);
+  auto layouts = nlohmann::json::parse(
+      std::ifstream(std::string(HALVORY_ASSETS_DIR) + "/Configs/TMatch/TMatchConfig/tmatch_layout.json"));
+  for (auto& row : layouts) row["LevelTimes"] = 1;
+  tmatch_testing::WriteTable(overlay, "tmatch_layout", layouts.dump());
+  const std::string verdict = Verdict(2, 1);
+  EXPECT_NE(verdict.find("level 2: no seed of the bot wins it"), std::string::npos) << verdict;
 }
 
 TEST(TMatchPlayerBotChoiceTest, ABoosterThenATripleThenTheKindMostOnTheTray) {

@@ -5,7 +5,7 @@
 #include "config/ConfigTestSupport.h"
 #include "config/hub/ConfigHubManager.h"
 #include "config/hub/TMatchLevelConfigManager.h"
-#include "sdk/core/ConfigHubUpdatedEvent.h"
+#include "sdk/core/SDKEvents.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/RijndaelManager.h"
 #include "support/SdkLogCapture.h"
@@ -44,8 +44,8 @@ class ConfigHubTest : public config_testing::ConfigTest {
     ClientBuild::isDebug = false;  // a release client unless a case says otherwise
     WriteAsset("Configs/UserGroup/tmatchlevel.json", kAsset);
     updates = 0;
-    handler = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::ConfigHubUpdatedEvent>(
-        [this](QuenlowSDK::ConfigHubUpdatedEvent&) { ++updates; });
+    handler = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::SDKEvents::ConfigHubUpdatedEvent>(
+        [this](QuenlowSDK::SDKEvents::ConfigHubUpdatedEvent&) { ++updates; });
   }
   void TearDown() override {
     ClientBuild::isDebug = ClientBuild::debugBuild;
@@ -61,7 +61,7 @@ class ConfigHubTest : public config_testing::ConfigTest {
   TMatchLevelConfigManager* Module() { return TMatchLevelConfigManager::Instance(); }
   ConfigHubManager* Hub() { return ConfigHubManager::Instance(); }
   int updates = 0;
-  QuenlowSDK::HandlerRef<QuenlowSDK::ConfigHubUpdatedEvent> handler;
+  QuenlowSDK::HandlerRef<QuenlowSDK::SDKEvents::ConfigHubUpdatedEvent> handler;
 };
 
 TEST_F(ConfigHubTest, FullReplyIsCachedEncipheredSurvivesARestartAndPinnedGroupsAreFetchedByTarget) {

@@ -1,6 +1,7 @@
 // The SDK event hub, its main-thread spawner, and the timer, debounce and throttle services.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "sdk/core/EventManager.h"
@@ -66,24 +67,44 @@ TEST_F(SdkCoreTest, HubDeliversToASnapshotInOrder) {
   hub->Unsubscribe<PingEvent>(&listener);
 }
 
-TEST_F(SdkCoreTest, SpawnerDeliversOtherThreadsEventsOnTheMainThread) {
+// A failing listener ends the frame's drain: its event is lost, the ones behind it come next frame, first.
+TEST_F(SdkCoreTest, AFailingListenerInTheDrainDefersTheRestToTheNextFrame) {
+  auto* spawner = EventSpawner::Instance();
   std::vector<int> got;
   EventManager::Instance()->Subscribe<PingEvent>([&](PingEvent& e) {
+    if (e.value == 1) throw std::runtime_error("listener broke");
     got.push_back(e.value);
-    if (e.value == 1) EventManager::Instance()->Trigger<PingEvent>()->Data(9).TriggerInMainThread();
   });
-  EventSpawner::Instance();  // created on the main thread first
-  std::thread worker([] {
-    for (int i = 1; i <= 3; ++i) {
-      auto e = EventManager::Instance()->Trigger<PingEvent>();
-      e->Data(i);
-      EventSpawner::Instance()->TriggerInMainThread(e);
-    }
-  });
-  worker.join();
-  EXPECT_TRUE(got.empty());
+  for (int i = 1; i <= 3; ++i) EventManager::Instance()->Trigger<PingEvent>()->Data(i).TriggerInMainThread();
   RunFrames(1);
-  EXPECT_EQ(got, (std::vector<int>{1, 2, 3, 9}));
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(LogContains("listener broke"));
+  spawner->TriggerInMainThread(EventManager::Instance()->Trigger<PingEvent>());  // value 0, queued after them
+  RunFrames(1);
+  EXPECT_EQ(got, (std::vector<int>{2, 3, 0}));
+}
+
+TEST_F(SdkCoreTest, AHostSubjectGoesWithItsObject) {
+  auto go = engine::GameObject::Create("host");
+  go->AddComponent<HostSubject>();
+  struct Counter : IEventHandler<PingEvent> {
+    int calls = 0;
+    void OnNotify(PingEvent&) override { ++calls; }
+  } counter;
+  ASSERT_TRUE(SceneObject_HostSubject::Subscribe<PingEvent>(go, &counter));
+  SceneObject_HostSubject::Notification<PingEvent>(go)->Trigger();
+  EXPECT_EQ(counter.calls, 1);
+  auto bare = engine::GameObject::Create("bare");
+  EXPECT_FALSE(SceneObject_HostSubject::Subscribe<PingEvent>(bare, &counter));
+  EXPECT_EQ(sdkLog.back(),
+            "[SceneObject_HostSubject] This game object does not have HostSubject component. bare (GameObject)");
+
+  engine::Destroy(go);
+  RunFrames(1);
+  SceneObject_HostSubject::Notification<PingEvent>(go)->Trigger();
+  EXPECT_EQ(counter.calls, 1);
+  EXPECT_EQ(sdkLog.back(), "[SceneObject_HostSubject] The game object is null.");
+  EXPECT_FALSE(SceneObject_HostSubject::Unsubscribe<PingEvent>(go, &counter));
 }
 
 TEST_F(SdkCoreTest, HostSubjectOnMissingObject) {
@@ -168,6 +189,48 @@ TEST_F(SdkCoreTest, TimerCallbacksAndClock) {
   RunFrames(1);
   EXPECT_EQ(b, 1);
   EXPECT_EQ(DeviceHelper::CurrentTimeMillis(), static_cast<uint64_t>(clock->NowUtcMs()));
+}
+
+// Each due action leaves the record before it runs: a failing one runs once and spoils no other,
+// and one that arms its own key again is kept for later.
+TEST_F(SdkCoreTest, AFailingDelayedActionRunsOnceAndAReArmDuringTheScanIsKept) {
+  auto* delay = DelayActionManager::Instance();
+  int failing = 0, rearmed = 0, other = 0;
+  delay->DebounceInMainThread("fails", 100, [&] {
+    ++failing;
+    throw std::runtime_error("action broke");
+  });
+  std::function<void()> again = [&] {
+    if (++rearmed == 1) delay->DebounceInMainThread("again", 500, again);
+  };
+  delay->DebounceInMainThread("again", 100, again);
+  delay->DebounceInMainThread("other", 100, [&] { ++other; });
+  RunSeconds(0.4f);
+  EXPECT_EQ(failing, 1);
+  EXPECT_EQ(other, 1);
+  EXPECT_EQ(rearmed, 1);
+  EXPECT_EQ(delay->PendingCount(), 1u);
+  EXPECT_EQ(std::count(sdkLog.begin(), sdkLog.end(), "action broke"), 1);
+  RunSeconds(1.0f);
+  EXPECT_EQ(failing, 1);
+  EXPECT_EQ(rearmed, 2);
+  EXPECT_EQ(delay->PendingCount(), 0u);
+}
+
+TEST_F(SdkCoreTest, ManagerBehaviourForwardsPauseFocusAndQuitOnceEach) {
+  std::vector<std::string> got;
+  auto* forwarder = ManagerBehaviour::Instance();
+  forwarder->AddApplicationPauseDelegate([&](bool paused) { got.push_back(paused ? "paused" : "resumed"); });
+  forwarder->AddApplicationFocusDelegate([&](bool focused) { got.push_back(focused ? "focus" : "blur"); });
+  forwarder->AddApplicationFocusDelegate(nullptr);
+  engine::Application::NotifyPause(true);
+  engine::Application::NotifyFocus(false);
+  engine::Application::NotifyPause(false);
+  EXPECT_EQ(got, (std::vector<std::string>{"paused", "blur", "resumed"}));
+  EXPECT_FALSE(ManagerBehaviour::applicationIsQuitting);
+  engine::Application::Shutdown();
+  EXPECT_TRUE(ManagerBehaviour::applicationIsQuitting);
+  EXPECT_EQ(got.size(), 3u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "analytics/BIManager.h"
 #include "network/proto/profile.pb.h"
-#include "sdk/core/ProfileEvents.h"
+#include "sdk/core/SDKEvents.h"
 #include "storage/StorageTestSupport.h"
 
 using namespace storage_testing;
@@ -19,8 +19,8 @@ class ProfileSyncTest : public StorageTest {
     InitManager();
     Login();
     auto* hub = QuenlowSDK::EventManager::Instance();
-    hub->Subscribe<QuenlowSDK::ProfileConflictEvent>([this](QuenlowSDK::ProfileConflictEvent&) { ++conflicts; });
-    hub->Subscribe<QuenlowSDK::ProfileReplacedEvent>([this](QuenlowSDK::ProfileReplacedEvent&) { ++replaced; });
+    hub->Subscribe<QuenlowSDK::SDKEvents::ProfileConflictEvent>([this](QuenlowSDK::SDKEvents::ProfileConflictEvent&) { ++conflicts; });
+    hub->Subscribe<QuenlowSDK::SDKEvents::ProfileReplacedEvent>([this](QuenlowSDK::SDKEvents::ProfileReplacedEvent&) { ++replaced; });
   }
   // The server's profile: a save whose StorageMain says notFirstPlay.
   static std::string ServerProfileReply(bool update, uint64_t version, bool force, std::string json = "") {

@@ -8,7 +8,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "network/proto/profile.pb.h"
-#include "sdk/core/ProfileEvents.h"
+#include "sdk/core/SDKEvents.h"
 #include "sdk/util/DamagedSetting.h"
 #include "storage/RijndaelManager.h"
 #include "storage/StorageTestSupport.h"
@@ -127,10 +127,10 @@ TEST_F(StorageManagerTest, ClearAllErasesTheStoreAndInstallsTheResetSave) {
   Manager()->SetRemoteVersionSYN(6);
   Manager()->SaveToLocal();
   bool replacedClear = false, resolvedServer = false;
-  QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::ProfileReplacedEvent>(
-      [&](QuenlowSDK::ProfileReplacedEvent& e) { replacedClear = e.clear; });
-  QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::ProfileResolvedEvent>(
-      [&](QuenlowSDK::ProfileResolvedEvent& e) { resolvedServer = e.server; });
+  QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::SDKEvents::ProfileReplacedEvent>(
+      [&](QuenlowSDK::SDKEvents::ProfileReplacedEvent& e) { replacedClear = e.clear; });
+  QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::SDKEvents::ProfileResolvedEvent>(
+      [&](QuenlowSDK::SDKEvents::ProfileResolvedEvent& e) { resolvedServer = e.server; });
 
   Manager()->ClearAll();
   EXPECT_FALSE(Prefs::HasKey("SomethingElse"));
@@ -398,8 +398,8 @@ TEST_F(CommonRefreshTest, DeviceFactsFillOnceAndAVersionChangeIsReportedOnce) {
   InitManager();
   int changes = 0;
   std::string seen;
-  auto listener = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::NativeVersionChanged>(
-      [&](QuenlowSDK::NativeVersionChanged& e) {
+  auto listener = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::SDKEvents::NativeVersionChanged>(
+      [&](QuenlowSDK::SDKEvents::NativeVersionChanged& e) {
         ++changes;
         seen = e.OldVersion + ">" + e.NewVersion;
       });

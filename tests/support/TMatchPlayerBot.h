@@ -9,17 +9,22 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "engine/backends/DrawList.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
@@ -29,6 +34,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "support/InputTesting.h"
 #include "support/PlayerBot.h"
+#include "economy/ItemModel.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
@@ -45,6 +51,7 @@
 #include "ui/triplematch/UISettlementInsufficientSpaceController.h"
 #include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/triplematch/UISettlementTimeoutController.h"
+#include "ui/triplematch/UITMatchMainController.h"
 #include "ui/triplematch/UITMatchRootController.h"
 #include "ui/triplematch/UITMatchRootLevelButton.h"
 #include "ui/triplematch/UITMatchSuccessController.h"
@@ -96,9 +103,8 @@ class TMatchPlayerBot {
 using TMatchRun = BotRun;
 
 // Error lines the mode writes in normal play.
-// The level scene's start is written as an error line on purpose; the shipped first level holds more items than
-// the nine its tutorial lays out, which the level reports each time it is laid out.
-inline constexpr const char* kTMatchUsualErrorLines[] = {"TripleMatch Start", "第一关物品数量不是9，无法为引导预设位置！！！"};
+// The level scene's start is written as an error line on purpose.
+inline constexpr const char* kTMatchUsualErrorLines[] = {"TripleMatch Start"};
 
 struct TMatchBotLimits {
   // Seconds from the lobby to the level's play start (windows, transition, the pile's fall).
@@ -111,15 +117,26 @@ struct TMatchBotLimits {
   float backToLobby = 30.0f;
 };
 
+// A test's own step in each frame of the level's play (its frame from the play start); true keeps the bot's
+// hands off that frame.
+using TMatchLevelStep = std::function<bool(int64_t frame)>;
+
 // Plays the current main level from the lobby. `frame` runs one frame of the game; the caller has the lobby
 // open or on its way. With `replay` the item taps are given at their frames instead of chosen.
 class TMatchPlayDriver {
  public:
   TMatchPlayDriver(int32_t level, uint32_t seed, std::function<void()> frame, TMatchBotLimits limits = {},
-                   const std::vector<BotTap>* replay = nullptr)
-      : m_Frame(std::move(frame)), m_Limits(limits), m_Replay(replay), m_Bot(seed) {
+                   const std::vector<BotTap>* replay = nullptr, TMatchLevelStep levelStep = {})
+      : m_Frame(std::move(frame)), m_Limits(limits), m_Replay(replay), m_LevelStep(std::move(levelStep)), m_Bot(seed) {
     m_Run.level = level;
     m_Run.seed = seed;
+  }
+
+  // Level-start boosts the bot switches on by taps in the preparation window before its play: the buttons'
+  // paths under the window, each tapped until it shows its tick.
+  TMatchPlayDriver& ChooseBoosts(std::vector<std::string> buttons) {
+    m_Boosts = std::move(buttons);
+    return *this;
   }
 
   TMatchRun Play() {
@@ -133,11 +150,15 @@ class TMatchPlayDriver {
     bus->AddEventListener(TMatch::TMatchEventName::WIN, onWin);
     bus->AddEventListener(TMatch::TMatchEventName::FAIL, onFail);
     QuenlowSDK::DebugUtil::SetSink([this](QuenlowSDK::DebugLogLevel level, const std::string& line) {
-      if (level == QuenlowSDK::DebugLogLevel::Error) Unexpected(line);
+      // A reward flying nowhere is a fault the player sees, though written as a warning.
+      if (level == QuenlowSDK::DebugLogLevel::Error || line.find("has no target registered") != std::string::npos)
+        Unexpected(line);
     });
     auto token = engine::Debug::logMessageReceived().Add(
         [this](const std::string& text, const std::string&, engine::LogType type) {
-          if (type == engine::LogType::Error || type == engine::LogType::Exception) Unexpected(text);
+          if (type == engine::LogType::Error || type == engine::LogType::Exception ||
+              text.find("has no target registered") != std::string::npos)
+            Unexpected(text);
         });
     const int32_t mainLevel = TMatchModel::Instance()->GetMainLevel();
     Run();
@@ -212,6 +233,12 @@ class TMatchPlayDriver {
   // tapped once it answers and a closing one is not tapped twice.
   bool TapButton(const std::string& window, const std::string& path) {
     if (m_Frames - m_LastWindowTap < 30) return false;
+    // A window is read for half a second before its button is tapped, as a player looks before tapping.
+    if (m_SeenWindow != window) {
+      m_SeenWindow = window;
+      m_SeenSince = m_Frames;
+    }
+    if (m_Frames - m_SeenSince < 30) return false;
     auto p = ButtonPoint(window, path);
     if (!p || !TapAt(*p)) return false;
     m_LastWindowTap = m_Frames;
@@ -265,6 +292,14 @@ class TMatchPlayDriver {
         {&kHatterHelp, "Root/BGGroup/CloseButton"},
         {&UINameConst::UITMLevelPreparation, "Root/Root1/PlayButton/Button"},
     };
+    if (IsOpen(UINameConst::UITMLevelPreparation))
+      for (const std::string& boost : m_Boosts)
+        if (!ButtonPoint(UINameConst::UITMLevelPreparation, boost + "/CheckTag")) {
+          if (m_BoostSince < 0) m_BoostSince = m_Frames;
+          if (m_Frames - m_BoostSince > 600) Fail("the boost " + boost + " shows no tick after its taps");
+          TapButton(UINameConst::UITMLevelPreparation, boost);
+          return true;
+        }
     for (const Answer& a : answers)
       if (IsOpen(*a.window)) {
         // A window that shows no such button is left with the back key, as a player would.
@@ -327,6 +362,7 @@ class TMatchPlayDriver {
           return Fail(fmt::format("no result within the level's {} s", levelTime));
         if (stillFrames > m_Limits.standStill * 60)
           return Fail(fmt::format("the countdown stood still for {} s", m_Limits.standStill));
+        if (m_LevelStep && m_LevelStep(f - playStart)) continue;
         if (FollowGuide() || AnswerWindows()) continue;
         PlayItems(f - playStart, nextReplay);
         continue;
@@ -334,25 +370,34 @@ class TMatchPlayDriver {
       // The result: its windows are answered until the lobby takes taps again.
       if (f - phaseStart > m_Limits.backToLobby * 60) return Fail("the lobby did not take taps again after the result");
       if (FollowGuide() || AnswerWindows()) continue;
-      if (!TMatchSystem::LevelController && LobbyTakesTaps()) return;
+      // Back in the lobby, its result steps (the stars' flight among them) are watched for two seconds more.
+      if (!TMatchSystem::LevelController && LobbyTakesTaps() && m_InLobbySince < 0) m_InLobbySince = f;
+      if (m_InLobbySince >= 0 && f - m_InLobbySince >= 120) return;
     }
   }
 
   // The items the bot can tap: lying in the scene, inside the screen, and the first thing their own ray meets.
-  static std::vector<TMatchPick> Pickable() {
+  static std::vector<TMatchPick> Pickable(std::map<int32_t, int32_t>& wanted) {
     std::vector<TMatchPick> out;
     auto* camera = TMatchEnvSystem::Instance()->tMatchCamera.get();
     if (!camera) return out;
-    std::map<int32_t, int32_t> wanted;
-    if (auto* hud = TMatchMainModel::Opened())
-      for (const auto& task : hud->Tasks()) wanted[task.id] += task.cnt;
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    // The head-up window's bars take a touch there before the scene does.
+    std::vector<engine::RectTransform*> bars;
+    if (UIWindow* hud = UIManager::Instance()->GetOpenedWindowByPath(UITMatchMainController::Path))
+      for (const char* bar : {"Root/TOPGroup", "Root/TaskGroup", "Root/PropGroup"})
+        if (auto* t = dynamic_cast<engine::RectTransform*>(hud->transform()->Find(bar))) bars.push_back(t);
     for (const auto& item : TMatchItemSystem::Instance()->Items()) {
       if (item->OperState() != OperStateType::Scene || !item->Obj() || !item->Obj()->activeInHierarchy()) continue;
       const engine::Vector3 s = camera->WorldToScreenPoint(item->Obj()->transform()->position());
       if (s.z <= 0 || s.x < 1 || s.y < 1 || s.x > w - 1 || s.y > h - 1) continue;
       engine::RaycastHit hit;
       const engine::Vector2 at(std::round(s.x), std::round(s.y));
+      if (std::any_of(bars.begin(), bars.end(), [&](engine::RectTransform* bar) {
+            auto canvas = bar->gameObject()->GetComponentInParent<engine::Canvas>();
+            return engine::RectTransformUtility::RectangleContainsScreenPoint(bar, at, canvas ? canvas->eventCamera() : nullptr);
+          }))
+        continue;
       if (!engine::Physics::Raycast(camera->ScreenPointToRay(engine::Vector3(at.x, at.y, 0)), hit, 100.0f,
                                     TMatchBaseItem::kItemLayerMask) ||
           hit.rigidbody() != item->body())
@@ -360,6 +405,103 @@ class TMatchPlayDriver {
       out.push_back({item->Id(), at, wanted[item->Id()] > 0, TMatchCollectorSystem::IsBoost(*item)});
     }
     return out;
+  }
+
+  // Whether the frame drawn last shows the sprite: a textured triangle of its texture inside its rectangle.
+  static bool Drawn(const engine::Sprite& sprite) {
+    if (!sprite.texture) return false;
+    const float w = static_cast<float>(sprite.texture->width), h = static_cast<float>(sprite.texture->height);
+    const engine::Rect r = sprite.textureRect();
+    const float u0 = r.x / w, u1 = (r.x + r.width) / w, v0 = 1.0f - (r.y + r.height) / h, v1 = 1.0f - r.y / h;
+    const auto& list = engine::DrawList::Main();
+    for (const auto& cmd : list.commands()) {
+      if (cmd.kind != engine::DrawCommand::Kind::Triangles || cmd.texture.get() != sprite.texture.get()) continue;
+      for (uint32_t i = cmd.firstVertex; i < cmd.firstVertex + cmd.vertexCount; ++i) {
+        const engine::Vector2 uv = list.vertices()[i].uv;
+        if (uv.x >= u0 - 1e-4f && uv.x <= u1 + 1e-4f && uv.y >= v0 - 1e-4f && uv.y <= v1 + 1e-4f) return true;
+      }
+    }
+    return false;
+  }
+
+  // The level's targets as a player reads them off the target cards: each card's picture, drawn, matched to the
+  // kinds lying in the scene by their pictures, and the count written on it. The cards are read once they have
+  // turned to their faces; false until then (the bot waits), and a failure for a card that shows no item.
+  bool ReadTargets(std::map<int32_t, int32_t>& wanted) {
+    UIWindow* hud = UIManager::Instance()->GetOpenedWindowByPath(UITMatchMainController::Path);
+    auto* content = hud ? hud->transform()->Find("Root/TaskGroup/Content") : nullptr;
+    if (!content) return false;
+    if (!m_TargetsRead) {
+      std::vector<engine::GameObject*> cards;
+      for (int32_t i = 0; i < content->childCount(); ++i) {
+        auto* card = content->GetChild(i)->gameObject();
+        if (!card->activeSelf() || card->name.find("TaskItem") != 0) continue;
+        auto* back = card->transform()->Find("BackBg");
+        if (back && back->gameObject()->activeSelf()) return false;  // still turning
+        cards.push_back(card);
+      }
+      if (cards.empty()) return false;
+      engine::DrawList::Main().Build();
+      for (size_t i = 0; i < cards.size(); ++i) {
+        auto* iconAt = cards[i]->transform()->Find("Icon");
+        auto icon = iconAt ? iconAt->gameObject()->GetComponent<engine::Image>() : engine::Ref<engine::Image>();
+        std::shared_ptr<engine::Sprite> picture = icon ? icon->sprite() : nullptr;
+        if (!picture || !Drawn(*picture)) {
+          Fail(fmt::format("target card {} shows no picture ({})", i + 1,
+                           !picture ? "none set" : !picture->texture ? "a placeholder without art" : "not drawn"));
+          return false;
+        }
+        int32_t id = 0;
+        for (const auto& item : TMatchItemSystem::Instance()->Items()) {
+          auto look = item->Obj() ? item->Obj()->GetComponentInChildren<engine::SpriteRenderer>() : engine::Ref<engine::SpriteRenderer>();
+          if (look && look->sprite && look->sprite->texture == picture->texture &&
+              look->sprite->textureRect().x == picture->textureRect().x && look->sprite->textureRect().y == picture->textureRect().y) {
+            id = item->Id();
+            break;
+          }
+        }
+        if (!id) {
+          Fail(fmt::format("target card {} shows no kind of the level", i + 1));
+          return false;
+        }
+        m_Cards.push_back({engine::Ref<engine::GameObject>(cards[i]), id});
+      }
+      m_TargetsRead = true;
+    }
+    for (const auto& [card, id] : m_Cards) {
+      if (!card || !card->activeInHierarchy()) continue;
+      auto* at = card->transform()->Find("Text");
+      auto text = at ? at->gameObject()->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
+      wanted[id] += text ? std::atoi(text->text().c_str()) : 0;
+    }
+    return true;
+  }
+
+  // A tap on the booster bar's broom (sends the tray back), else its magnet, else its windmill, the first the player
+  // holds and has unlocked; false when none can be used.
+  bool UseBooster() {
+    struct Bar {
+      const char* name;
+      int32_t item;
+    } bar[] = {{"Broom", 50011}, {"Adsorb", 50010}, {"Fan", 50012}};
+    for (const Bar& b : bar) {
+      const std::string path = std::string("Root/PropGroup/Prop/Viewport/Content/") + b.name;
+      const int32_t held = ItemModel::Instance()->GetNum(b.item);
+      if (held < 1 || m_Refused.count(b.item) || !ButtonPoint(UITMatchMainController::Path, path + "/Normal")) continue;
+      if (m_Frames - m_LastBooster < 180) return true;  // the last one is still at work
+      // A booster that took no charge at its last tap cannot act now: the level goes on without it.
+      if (m_LastBoosterItem == b.item && m_LastBoosterHeld == held) {
+        m_Refused.insert(b.item);
+        continue;
+      }
+      if (auto at = ButtonPoint(UITMatchMainController::Path, path); at && TapAt(*at)) {
+        m_LastBooster = m_Frames;
+        m_LastBoosterItem = b.item;
+        m_LastBoosterHeld = held;
+        return true;
+      }
+    }
+    return false;
   }
 
   void PlayItems(int64_t frame, size_t& nextReplay) {
@@ -383,9 +525,16 @@ class TMatchPlayDriver {
         if (slot->OperState() == OperStateType::SceneToCollectore) return;
         tray.push_back(slot->Id());
       }
-    const std::vector<TMatchPick> picks = Pickable();
+    std::map<int32_t, int32_t> wanted;
+    if (!ReadTargets(wanted)) return;
+    const std::vector<TMatchPick> picks = Pickable(wanted);
     const std::optional<size_t> pick = m_Bot.Choose(tray, picks);
     if (!pick) return;
+    // A tray one short of full takes only a triple's third; short of one, a booster of the bar makes room, as a
+    // player would reach for it.
+    if (tray.size() >= 6 && !picks[*pick].booster &&
+        std::count(tray.begin(), tray.end(), picks[*pick].id) % 3 != 2 && UseBooster())
+      return;
     const engine::Vector2 at = picks[*pick].screen;
     m_Run.taps.push_back({frame, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)});
     engine::testing::Tap(at);
@@ -395,11 +544,22 @@ class TMatchPlayDriver {
   std::function<void()> m_Frame;
   TMatchBotLimits m_Limits;
   const std::vector<BotTap>* m_Replay;
+  TMatchLevelStep m_LevelStep;
+  std::vector<std::string> m_Boosts;
   TMatchPlayerBot m_Bot;
   TMatchRun m_Run;
   int64_t m_Frames = 0;  // frames of the run, lobby to lobby
   std::string m_Errors;
   int64_t m_LastTap = -1000, m_LastWindowTap = -1000, m_GuideSince = -1;
+  bool m_TargetsRead = false;
+  int64_t m_InLobbySince = -1;
+  int64_t m_LastBooster = -1000;
+  int32_t m_LastBoosterItem = 0, m_LastBoosterHeld = 0;
+  std::set<int32_t> m_Refused;
+  std::string m_SeenWindow;
+  int64_t m_SeenSince = 0;
+  int64_t m_BoostSince = -1;
+  std::vector<std::pair<engine::Ref<engine::GameObject>, int32_t>> m_Cards;
 };
 
 }  // namespace halvory::testing

@@ -120,6 +120,21 @@ TEST_F(TMatchBoosterTest, AllSixBoostersTakeEffectAndEachIsPaidOnce) {
   EXPECT_EQ(last.data[3], "101:3,");
 }
 
+// The golden hatter's bonus items, collected in the level, are a lightning and a clock of their own: nothing is
+// held or paid, and each takes effect by the shipped item table.
+TEST_F(TMatchBoosterTest, TheGoldenHatterBonusItemsStrikeAndAddTimeWithoutBeingHeld) {
+  Enter({101}, {6}, {102, 103}, {3, 3});
+  ASSERT_EQ(Held(50022), 0);
+  Use(50022);
+  RunFor(1.0f);
+  EXPECT_EQ(CountState(102, OperStateType::Scene) + CountState(103, OperStateType::Scene), 3) << "one triple struck";
+  const float left = LastTimes();
+  Use(50023);
+  EXPECT_GT(LastTimes(), left) << "the clock bonus added no time";
+  Frame(1.0f / 60);
+  EXPECT_EQ(Count(TMatchEventName::USE_BOOST), 2);
+}
+
 TEST_F(TMatchBoosterTest, MagnetTargetFollowsRemaindersThenTheLowestSlot) {
   Enter({101, 102}, {6, 6}, {}, {});
   Tap(102);

@@ -160,6 +160,31 @@ TEST_F(TMatchModelTest, LookupsByGroupThresholdAndReviveCount) {
   EXPECT_EQ(TMatchModel::GetItemColor(item), TMatchModel::ItemColor::Red);
 }
 
+// Every shipped layout row passes the layout check, and the first level's, the tutorial's, lays out exactly the
+// nine items its guides place, three of them the guides' item 233, whether played as it is or made easier.
+TEST_F(TMatchModelTest, EveryShippedLayoutPassesTheCheckAndTheFirstLevelIsTheTutorialsNineItems) {
+  auto* tables = TMatchConfigManager::Instance();
+  for (const auto& layout : tables->LayoutList())
+    EXPECT_TRUE(TMatchModel::CheckLayoutValid(tables->LayoutList(), tables->ItemList(), layout.Id)) << layout.Id;
+  Record()->SetMainLevel(1);
+  for (int32_t fails : {0, 99}) {
+    Record()->SetMainLevelFailCnt(fails);
+    auto layout = Model()->GetCurTMatchParam()->layoutCfg;
+    ASSERT_TRUE(layout);
+    int32_t all = 0, guided = 0;
+    for (const auto* ids : {&layout->TargetItemId, &layout->NormalItemId})
+      for (size_t i = 0; i < ids->size(); ++i) {
+        const auto& counts = ids == &layout->TargetItemId ? layout->TargetItemCnt : layout->NormalItemCnt;
+        all += counts[i];
+        if ((*ids)[i] == 233) guided += counts[i];
+      }
+    EXPECT_TRUE(layout->RandomItemId.empty()) << layout->Id;
+    EXPECT_EQ(all, 9) << layout->Id;
+    EXPECT_GE(guided, 3) << layout->Id;
+  }
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+}
+
 TEST_F(TMatchModelTest, CheckLayoutValidReportsEachFaultWithItsLine) {
   std::vector<Quenlow::Config::TMatch::Item> items(3);
   items[0].Id = 1, items[1].Id = 2, items[2].Id = 3;

@@ -8,7 +8,7 @@
 #include "engine/assets/JsonText.h"
 #include "engine/platform/Prefs.h"
 #include "framework/utils/TextFormat.h"
-#include "sdk/core/ConfigHubUpdatedEvent.h"
+#include "sdk/core/SDKEvents.h"
 #include "sdk/util/DamagedSetting.h"
 #include "storage/RijndaelManager.h"
 
@@ -179,7 +179,7 @@ void ConfigHubManager::onRemoteResponse(bool success, const SGetSegmentationConf
                     isRemoteSpecify))
       loadConfig(*module, false);
   }
-  QuenlowSDK::EventManager::Instance()->Trigger<QuenlowSDK::ConfigHubUpdatedEvent>()->Data().Trigger();
+  QuenlowSDK::EventManager::Instance()->Trigger<QuenlowSDK::SDKEvents::ConfigHubUpdatedEvent>()->Trigger();
   if (isRemoteSpecify) getRemoteConfig(false);
 }
 

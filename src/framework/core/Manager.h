@@ -34,9 +34,15 @@ class Manager : public engine::Behaviour {
   }
   static bool HasInstance() { return static_cast<bool>(m_Instance); }
   virtual void InitImmediately() {}
+  // Set when the application quits; `Instance` does not look at it. A subclass that handles the quit
+  // itself calls this too.
+  void OnApplicationQuit() override { applicationIsQuitting = true; }
+  static inline std::atomic<bool> applicationIsQuitting{false};
 
  protected:
   Manager() {
+    static bool hooked = (detail::RegisterSingletonReset([] { applicationIsQuitting = false; }), true);
+    (void)hooked;
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     Live().push_back(this);
   }

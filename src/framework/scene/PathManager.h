@@ -54,6 +54,8 @@ inline const std::string ScenePath = "Prefabs/TMatch/Match3DScene/Match3DScene";
 inline const std::string BGMPath = "Prefabs/TMatch/Audio/BGM/Level_bgm_01";
 inline const std::string SoundPath = "Prefabs/TMatch/Audio/Sound/";
 inline const std::string ItemIconPath = "Prefabs/TMatch/TMatchItemIcon/";
+// The triple-match items' own pictures, by their rows' `PrefabName`: the scene's look and the target cards.
+inline const std::string TMatchItemSpritePath = "SpriteAtlas/TMatchItem/";
 inline const std::string LobbyPath = "Prefabs/TMatch/Match3DScene/MatchLobbyScene";
 
 // Joins as the platform's path join does: no doubled separator; a part starting with "/" drops what came before.

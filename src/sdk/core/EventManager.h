@@ -87,10 +87,14 @@ class Subject : public ISubject, public std::enable_shared_from_this<Subject<T>>
   std::vector<HandlerRef<T>> handlers;
 };
 
+// A hub: one template subject per event class holds that class's listeners. Its map and lists are
+// guarded, so an event may be prepared on one thread while another subscribes; delivery runs on the
+// prepared copy, outside the lock.
 class SubjectAggregation {
  public:
   template <typename T>
   bool Subscribe(const HandlerRef<T>& handler) {
+    std::lock_guard<std::mutex> guard(lock_);
     auto& slot = msgTemplates[typeid(T)];
     if (!slot) slot = std::make_shared<T>();
     return static_cast<T&>(*slot).Subscribe(handler);
@@ -107,6 +111,7 @@ class SubjectAggregation {
   }
   template <typename T>
   bool Unsubscribe(const IEventHandler<T>* handler) {
+    std::lock_guard<std::mutex> guard(lock_);
     auto it = msgTemplates.find(typeid(T));
     if (it == msgTemplates.end()) return true;
     return static_cast<T&>(*it->second).Unsubscribe(handler);
@@ -118,17 +123,23 @@ class SubjectAggregation {
   // Prepares an event for raising: a copy of the subscriber list taken now.
   template <typename T>
   std::shared_ptr<T> Trigger() {
+    std::lock_guard<std::mutex> guard(lock_);
     auto it = msgTemplates.find(typeid(T));
     if (it == msgTemplates.end()) return std::make_shared<T>();
     return static_cast<T&>(*it->second).Clone();
   }
   template <typename T>
-  bool HasTemplate() const {
+  bool HasTemplate() {
+    std::lock_guard<std::mutex> guard(lock_);
     return msgTemplates.count(typeid(T)) > 0;
   }
-  void Clear() { msgTemplates.clear(); }
+  void Clear() {
+    std::lock_guard<std::mutex> guard(lock_);
+    msgTemplates.clear();
+  }
 
  private:
+  std::mutex lock_;
   std::unordered_map<std::type_index, std::shared_ptr<ISubject>> msgTemplates;
 };
 
@@ -144,11 +155,14 @@ class EventSpawner : public Framework::Manager<EventSpawner> {
   void Trigger(const std::shared_ptr<ISubject>& subject) {
     if (subject) subject->Trigger();
   }
+  // Delivers the queue on the main thread, outside the lock, until it is empty: an event queued by a
+  // listener (or by another thread meanwhile) comes in the same drain, after those before it.
   void Update() override;
 
  private:
   std::deque<std::shared_ptr<ISubject>> eventQueue;
-  std::recursive_mutex eventLock;
+  std::deque<std::shared_ptr<ISubject>> draining;  // the batch being delivered; main thread only
+  std::mutex eventLock;
   std::atomic<size_t> queued{0};  // read without the lock when idle
 };
 
@@ -157,6 +171,7 @@ void Subject<T>::TriggerInMainThread() {
   EventSpawner::Instance()->TriggerInMainThread(this->shared_from_this());
 }
 
+// A scene object's private hub; its listeners go with the object.
 class HostSubject : public engine::Behaviour {
  public:
   template <typename T>
@@ -175,29 +190,30 @@ class HostSubject : public engine::Behaviour {
   std::shared_ptr<T> Notification() {
     return container.Trigger<T>();
   }
+  void OnDestroy() override { container.Clear(); }
   SubjectAggregation container;
 };
 
 class SceneObject_HostSubject {
  public:
   template <typename T>
-  static std::shared_ptr<T> Notification(engine::GameObject* _this) {
+  static std::shared_ptr<T> Notification(const engine::Ref<engine::GameObject>& _this) {
     HostSubject* host = Host(_this);
     return host ? host->Notification<T>() : std::make_shared<T>();
   }
   template <typename T>
-  static bool Subscribe(engine::GameObject* _this, IEventHandler<T>* handler) {
+  static bool Subscribe(const engine::Ref<engine::GameObject>& _this, IEventHandler<T>* handler) {
     HostSubject* host = Host(_this);
     return host ? host->Subscribe<T>(handler) : false;
   }
   template <typename T>
-  static bool Unsubscribe(engine::GameObject* _this, IEventHandler<T>* handler) {
+  static bool Unsubscribe(const engine::Ref<engine::GameObject>& _this, IEventHandler<T>* handler) {
     HostSubject* host = Host(_this);
     return host ? host->Unsubscribe<T>(handler) : false;
   }
 
  private:
-  static HostSubject* Host(engine::GameObject* go);
+  static HostSubject* Host(const engine::Ref<engine::GameObject>& go);
 };
 
 }  // namespace QuenlowSDK

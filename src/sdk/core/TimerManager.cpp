@@ -60,13 +60,16 @@ void DelayActionManager::Tick(float delta) {
     return;
   }
   current_time = 0;
-  // Take the due actions out first, then run them without the lock; a failing action
-  // loses only itself.
-  std::vector<std::function<void()>> due;
+  // Each due action leaves the maps before it runs and each run is caught: a failing action runs once
+  // and costs no other its turn, and an arming made while the scan runs (by an action, or by another
+  // thread) is kept for a later scan.
+  std::vector<std::function<void()>>& due = dueScratch_;
+  due.clear();
   {
     std::lock_guard<std::mutex> lock(lock_);
+    int64_t now = Utils::GetTimeStamp();
     for (auto it = m_MainThreadTimeRecord.begin(); it != m_MainThreadTimeRecord.end();) {
-      if (Utils::GetTimeStamp() >= it->second) {
+      if (now >= it->second) {
         auto action = m_MainThreadActionRecord.find(it->first);
         if (action != m_MainThreadActionRecord.end()) {
           due.push_back(std::move(action->second));
@@ -83,8 +86,11 @@ void DelayActionManager::Tick(float delta) {
       if (action) action();
     } catch (const std::exception& e) {
       DebugUtil::LogError(e);
+    } catch (...) {
+      DebugUtil::LogError("DelayActionManager: a delayed action failed");
     }
   }
+  due.clear();
 }
 
 SingleActionManager* SingleActionManager::Instance() {
@@ -98,13 +104,24 @@ SingleActionManager::SingleActionManager() {
 void SingleActionManager::ExecuteOnceInFreezeTime(const std::string& key, int freezeTime, std::function<void()> action) {
   if (!action || key.empty()) return;
   {
+    // The freeze is taken before the call, so two threads calling at once run the action once; it
+    // starts from the end of the call, as it would when stored after it.
     std::lock_guard<std::mutex> lock(lock_);
     if (timeRecord.count(key)) {
       DebugUtil::Log("SingleActionManager: Task is frozen: key {0}", key);
       return;
     }
+    if (freezeTime > 0) timeRecord[key] = INT64_MAX;
   }
-  action();
+  try {
+    action();
+  } catch (...) {
+    if (freezeTime > 0) {
+      std::lock_guard<std::mutex> lock(lock_);
+      timeRecord.erase(key);  // a failed call leaves no freeze behind, as if none had been stored
+    }
+    throw;
+  }
   if (freezeTime > 0) {
     std::lock_guard<std::mutex> lock(lock_);
     timeRecord[key] = Utils::GetTimeStamp() + freezeTime;
@@ -137,10 +154,12 @@ void ManagerBehaviour::AddApplicationPauseDelegate(std::function<void(bool)> cal
   if (callback) applicationPauseDelegates.push_back(std::move(callback));
 }
 void ManagerBehaviour::OnApplicationFocus(bool focused) {
+  if (applicationFocusDelegates.empty()) return;
   auto copy = applicationFocusDelegates;
   for (auto& cb : copy) cb(focused);
 }
 void ManagerBehaviour::OnApplicationPause(bool paused) {
+  if (applicationPauseDelegates.empty()) return;
   auto copy = applicationPauseDelegates;
   for (auto& cb : copy) cb(paused);
 }

@@ -34,6 +34,7 @@ class DelayActionManager {
   std::mutex lock_;
   std::map<std::string, int64_t> m_MainThreadTimeRecord;
   std::map<std::string, std::function<void()>> m_MainThreadActionRecord;
+  std::vector<std::function<void()>> dueScratch_;  // the scan's due actions; main thread only
   float current_time = 0;
   friend struct DelayActionAccess;
 };

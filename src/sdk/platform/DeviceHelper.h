@@ -42,6 +42,16 @@ class DeviceHelper {
   // From the API client's reachability: a network reads as Wifi, none as NoNetwork.
   static NetworkStatus GetNetworkStatus();
   static std::string GetLocalIp() { return "0.0.0.0"; }
+
+  // The system's major and minor version, read once from its description: the API level after "API-" on
+  // Android (minor 0), the first number elsewhere; a piece that is not a number reads as 0.
+  struct OSVersion {
+    int32_t major = 0;
+    int32_t minor = 0;
+  };
+  static OSVersion ParseOSVersion(const std::string& description, bool android);
+  static int32_t GetMainOSVersion();
+  static int32_t GetSecondaryOSVersion();
 };
 
 }  // namespace QuenlowSDK

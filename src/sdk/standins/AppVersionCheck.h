@@ -5,10 +5,9 @@
 #include <functional>
 
 #include "framework/core/StandInCalls.h"
+#include "sdk/asset/AppUpdateResult.h"
 
 namespace QuenlowSDK::Asset {
-
-enum class AppUpdateResult : int32_t { Newest = 0, Suggested = 1, Force = 2 };
 
 class AppVersionCheck {
  public:

@@ -296,8 +296,10 @@ void TMatchBoosterSystem::StrikeNext(std::shared_ptr<std::vector<ItemPtr>> items
     effect = engine::Instantiate(prefab, canvas->transform());
     if (auto* go = effect.get()) {
       go->transform()->SetAsFirstSibling();
-      engine::Camera* camera = TMatchEnvSystem::HasInstance() ? TMatchEnvSystem::Instance()->tMatchCamera.get() : nullptr;
-      if (camera && item->Obj()) go->transform()->SetPosition(camera->WorldToScreenPoint(item->Obj()->transform()->position()));
+      engine::Vector3 point;
+      if (item->Obj() && TMatchEnvSystem::HasInstance() &&
+          TMatchEnvSystem::Instance()->ToInterface(item->Obj()->transform()->position(), canvas->transform(), point))
+        go->transform()->SetPosition(point);
     }
   }
   DelayCareDestory(150, [this, items, index, item, effect](bool enabled) {

@@ -8,6 +8,7 @@
 #include "engine/assets/Prefab.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSceneRoutes.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchItemSystem.h"
@@ -261,12 +262,20 @@ void TMatchCollectorSystem::SendItemChangeEvent() const {
 }
 
 void TMatchCollectorSystem::ShowEffect(const char* name, const TMatchBaseItem& at) const {
-  if (!at.Obj()) return;
+  if (!at.Obj() || !TMatchEnvSystem::HasInstance()) return;
+  // Over the interface, where the player sees the item.
+  const auto& root = TMatchSceneRoutes::Served().rootCanvas;
+  engine::GameObject* canvas = root ? root() : nullptr;
+  engine::Vector3 point;
+  if (!canvas ||
+      !TMatchEnvSystem::Instance()->ToInterface(at.Obj()->transform()->position(), canvas->transform(), point))
+    return;
   auto vfx = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(std::string(kVfxPath) + name);
   if (!vfx) return;
-  engine::Transform* parent = TMatchEnvSystem::Instance()->Root ? TMatchEnvSystem::Instance()->Root->transform() : nullptr;
-  auto go = engine::Instantiate(vfx, at.Obj()->transform()->position(), engine::Quaternion::identity(), parent);
-  if (go) engine::Destroy(go, 2.0f);
+  auto go = engine::Instantiate(vfx, canvas->transform());
+  if (!go) return;
+  go->transform()->SetPosition(point);
+  engine::Destroy(go, 2.0f);
 }
 
 void TMatchCollectorSystem::Release() {

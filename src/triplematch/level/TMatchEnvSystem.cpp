@@ -2,9 +2,12 @@
 #include "triplematch/level/TMatchEnvSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/Prefab.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "framework/core/ServiceHooks.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
@@ -66,10 +69,22 @@ void TMatchEnvSystem::SetCamera() {
 }
 
 bool TMatchEnvSystem::Carry(engine::Transform* uiNode, Vector3& out) const {
-  if (!uiNode || !tMatchUICamera || !tMatchCamera) return false;
-  Vector3 screen = tMatchUICamera->WorldToScreenPoint(uiNode->position());
-  out = tMatchCamera->ScreenToWorldPoint(screen);
+  if (!uiNode || !tMatchCamera) return false;
+  // An overlay canvas (no interface camera) has its world in screen pixels.
+  Vector3 screen = tMatchUICamera ? tMatchUICamera->WorldToScreenPoint(uiNode->position()) : uiNode->position();
+  // The point of the stage's floor (y = 0) on the level camera's line through it.
+  engine::Ray ray = tMatchCamera->ScreenPointToRay(Vector3(screen.x, screen.y, 0));
+  if (std::fabs(ray.direction.y) < 1e-6f) return false;
+  out = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
   return true;
+}
+
+bool TMatchEnvSystem::ToInterface(const Vector3& world, engine::Transform* plane, Vector3& out) const {
+  auto* rect = dynamic_cast<engine::RectTransform*>(plane);
+  if (!tMatchCamera || !rect) return false;
+  Vector3 screen = tMatchCamera->WorldToScreenPoint(world);
+  return engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, engine::Vector2(screen.x, screen.y),
+                                                                          tMatchUICamera, out);
 }
 
 void TMatchEnvSystem::SetScene() {

@@ -40,11 +40,16 @@ class TMatchEnvSystem : public Framework::GlobalSystem<TMatchEnvSystem>, public 
   engine::Ref<engine::Camera> tMatchCamera;
   engine::Camera* tMatchUICamera = nullptr;
 
+  // The world point on the interface's `plane` where the interface camera sees what the level camera shows at
+  // `world`.
+  bool ToInterface(const engine::Vector3& world, engine::Transform* plane, engine::Vector3& out) const;
+
   engine::Transform* Node(const char* path) const;
 
  private:
   // An interface point seen in the scene: its screen point by the interface camera, back out by the level camera.
   bool Carry(engine::Transform* uiNode, engine::Vector3& out) const;
+
   static AnchorSource& Anchors() {
     static AnchorSource source;
     return source;

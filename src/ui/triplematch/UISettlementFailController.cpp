@@ -3,6 +3,7 @@
 
 #include "analytics/QLBI.h"
 #include "config/CommonUtilsReward.h"
+#include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "triplematch/TMatchModel.h"
@@ -38,7 +39,17 @@ void UISettlementFailController::OnOpenWindow(const std::shared_ptr<UIWindowData
   initBoost();
   if (m_normalLiveIcon) m_normalLiveIcon->SetActive(!model->EnterGameIsUnlimitedState);
   if (m_infiniteIcon) m_infiniteIcon->SetActive(model->EnterGameIsUnlimitedState);
+  // An empty layout over the currency bar hides it while the window is up.
+  ItemBarModel::Instance()->Show(this, nullptr, nullptr, nullptr);
   SendBi();
+}
+
+void UISettlementFailController::OnCloseWindow(bool) {
+  if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(this);
+}
+
+void UISettlementFailController::OnDestroy() {
+  if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(this);
 }
 
 // The fail window stands before a retry: the main level and the start boosts the player holds.

@@ -2,6 +2,7 @@
 #include "ui/triplematch/UISettlementReviveWindow.h"
 
 #include "config/CommonUtilsReward.h"
+#include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
@@ -53,6 +54,12 @@ void UISettlementReviveWindow::OnOpenWindow(const std::shared_ptr<UIWindowData>&
     bus->AddEventListener(EventEnum::TM_BuyGoldenPassSuccess, onPackBought_);
     listening_ = true;
   }
+  // The space-out window lays an empty layout over the currency bar while it is up.
+  if (twin.spaceOut) ItemBarModel::Instance()->Show(this, nullptr, nullptr, nullptr);
+}
+
+void UISettlementReviveWindow::OnCloseWindow(bool) {
+  if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(this);
 }
 
 void UISettlementReviveWindow::showDifficulty() {
@@ -190,6 +197,7 @@ void UISettlementReviveWindow::SetAllButtonInteractable(bool interactable) {
 }
 
 void UISettlementReviveWindow::OnDestroy() {
+  if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(this);
   if (listening_ && Framework::EventDispatcher::HasInstance()) {
     auto* bus = Framework::EventDispatcher::Instance();
     bus->RemoveEventListener(EventEnum::BuyReviveGiftPackSuccess, onPackBought_);

@@ -50,6 +50,7 @@ class UISettlementReviveWindow : public UIWindowController {
   void PrivateAwake() override;
   void OnOpenWindow(const std::shared_ptr<UIWindowData>& data) override;
   void OnDestroy() override;
+  void OnCloseWindow(bool destroy) override;
   using UIWindowController::OnOpenWindow;
   // The record's `handleClick`, when the record is of the twin's own type.
   virtual std::function<void(bool)> HandleClickOf(const std::shared_ptr<UIWindowData>& data) const = 0;

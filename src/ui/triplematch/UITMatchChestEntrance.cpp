@@ -195,9 +195,14 @@ void UITMatchStarChestEntrance::BindModel() {
     ItemFlyModel::Instance()->PlayItemAdd(TMatchStarChestModel::kTMStar, count, from ? from->transform() : nullptr,
                                           std::move(done));
   };
+  // The counter the stars land on is this entrance.
+  ItemFlyModel::Instance()->RegisterFlyTo(TMatchStarChestModel::kTMStar, transform(), this, nullptr, nullptr, nullptr);
 }
 
-void UITMatchStarChestEntrance::UnbindModel() { TMatchStarChestModel::Served().flyStars = nullptr; }
+void UITMatchStarChestEntrance::UnbindModel() {
+  TMatchStarChestModel::Served().flyStars = nullptr;
+  ItemFlyModel::Instance()->UnregisterFlyTo(TMatchStarChestModel::kTMStar, transform(), this);
+}
 
 // ---- level chest ----
 

@@ -14,7 +14,7 @@
 class UITMatchMainCollectItemView : public engine::Behaviour {
  public:
   static constexpr float kTrailSeconds = 0.2f;
-  static inline const std::string kTrailPath = "Prefabs/TMatch/VFX/GlowStreak";
+  static inline const std::string kTrailPath = "Prefabs/TMatch/VFX/vfx_Trail_CollectSpecial";
   // Item id → collected in this level; emptied when a strip is created.
   static inline std::map<int32_t, int32_t> collectItems;
 

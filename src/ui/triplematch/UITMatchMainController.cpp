@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "framework/core/Events.h"
+#include "framework/scene/PathManager.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
@@ -299,7 +300,7 @@ void UITMatchMainController::BuildCards() {
     auto obj = engine::Instantiate(m_taskTemplate.get(), parent);
     obj->SetActive(true);
     if (auto icon = FindObj("Icon", obj.get())->GetComponent<engine::Image>())
-      icon->SetSprite(task.itemCfg ? engine::LoadSprite("TMatchItem/" + task.itemCfg->PrefabName) : nullptr);
+      icon->SetSprite(task.itemCfg ? engine::LoadSprite(PathManager::TMatchItemSpritePath + task.itemCfg->PrefabName) : nullptr);
     SetActive(FindObj("BackBg", obj.get()), true);
     SetText(FindObj("Text", obj.get()), std::to_string(std::max(task.cnt, 0)));
     // Every card starts on the first place, on its back.

@@ -2,6 +2,7 @@
 #include "ui/triplematch/UITMatchSuccessController.h"
 
 #include "config/tables/TMatchConfigManager.h"
+#include "economy/ItemBarModel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/utils/TextFormat.h"
 #include "triplematch/TMatchModel.h"
@@ -33,6 +34,8 @@ void UITMatchSuccessController::OnOpenWindow(const WindowArgs& args) {
   ShowTime(lastTimes);
   ShowStar(levelTimes);
   RefreshGetRewardShow();
+  // An empty layout over the currency bar hides it while the window is up.
+  ItemBarModel::Instance()->Show(this, nullptr, nullptr, nullptr);
   // The result record for the lobby was stored with the win's own save commit.
 }
 
@@ -77,6 +80,14 @@ void UITMatchSuccessController::OnCloseClick() {
   leaving_ = true;
   CloseWindowWithinUIMgr(true);
   TMatchSettlementModel::BackToLobby(true, 0);
+}
+
+void UITMatchSuccessController::OnCloseWindow(bool) {
+  if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(this);
+}
+
+void UITMatchSuccessController::OnDestroy() {
+  if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(this);
 }
 
 bool UITMatchSuccessController::OnBack() {

@@ -24,6 +24,8 @@ class UITMatchSuccessController : public UIWindowController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
+  void OnCloseWindow(bool destroy) override;
+  void OnDestroy() override;
   using UIWindowController::OnOpenWindow;
 
  private:

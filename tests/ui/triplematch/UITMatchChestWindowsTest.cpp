@@ -106,6 +106,10 @@ TEST_F(UITMatchChestWindowsTest, AFullStarChestShowsItsOverflowAndClaimsOnceKeep
   EXPECT_EQ(Record()->StarChest().CurIndex(), 1);
   EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 10);
   ASSERT_TRUE(IsOpen(UITMatchGetStarsRewardView::Path));
+  {  // the one reward in the middle slot, with its amount
+    auto* view = UIManager::Instance()->GetOpenedWindowByPath(UITMatchGetStarsRewardView::Path);
+    EXPECT_EQ(TextAt(view->transform(), "Root/RewardGroup/Root/UICommonItem3/NumberText"), "10");
+  }
   TapAt(stars, "ClaimButton");  // under the reward view: nothing more is claimed
   EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 10);
   PressBack();  // the reward view continues

@@ -431,7 +431,7 @@ TEST_F(UITMatchMainControllerTest, ATrailFliesFromTheSlotToTheCounterEndsByItsel
   Frame(1.0f / 60);
   engine::Transform* trail = nullptr;
   for (auto* t : hud->transform()->children())
-    if (t->gameObject()->name.rfind("GlowStreak", 0) == 0) trail = t;
+    if (t->gameObject()->name.rfind("vfx_Trail_CollectSpecial", 0) == 0) trail = t;
   ASSERT_NE(trail, nullptr);
   auto* strip = Obj("Root/TOPGroup/Prop/Viewport/Content")->GetComponent<UITMatchMainCollectItemView>().get();
   auto counterIn = [&](const char* state) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analytics/QLBI.h"
+#include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -262,6 +263,41 @@ TEST_F(UITMatchSettlementWindowsTest, TheOutOfLivesWindowPricesTheMissingLivesAn
   EXPECT_FALSE(Shown(w, "Root/ButtonGruop/RefillButton/Button")) << "full: no refill";
   EXPECT_FALSE(Shown(w, "Root/MiddleGruop/TimeGroup"));
   EXPECT_TRUE(w->OnBack());
+}
+
+// The success, fail and space-out windows lay an empty layout over the currency bar while they are up, and take it
+// away as they close; the time-out window leaves the bar as it is.
+TEST_F(UITMatchSettlementWindowsTest, TheEndWindowsHideTheCurrencyBarWhileTheyAreUp) {
+  auto* bar = ItemBarModel::Instance();
+  auto topIsEmpty = [bar] {
+    if (bar->datas().empty()) return false;
+    const auto& top = bar->datas().back();
+    return !top.Left1Data && !top.Left2Data && !top.RightData;
+  };
+  struct Case {
+    const char* name;
+    std::function<UIWindow*()> open;
+    bool hides;
+  } cases[] = {
+      {"success", [] { return static_cast<UIWindow*>(UITMatchSuccessController::Open()); }, true},
+      {"fail", [] { return static_cast<UIWindow*>(UISettlementFailController::Open(2)); }, true},
+      {"space-out", [] {
+         auto data = std::make_shared<UitMatchSpaceOutViewParam>();
+         data->handleClick = [](bool) {};
+         return static_cast<UIWindow*>(UISettlementInsufficientSpaceController::Open(data));
+       }, true},
+      {"time-out", [this] { return static_cast<UIWindow*>(OpenTimeout()); }, false},
+  };
+  for (const Case& c : cases) {
+    const size_t before = bar->datas().size();
+    UIWindow* w = c.open();
+    RunSeconds(0.5f);
+    ASSERT_NE(w, nullptr) << c.name;
+    EXPECT_EQ(topIsEmpty(), c.hides) << c.name;
+    UIManager::Instance()->CloseWindow(w->WindowName(), true);
+    RunFrames(2);
+    EXPECT_EQ(bar->datas().size(), before) << c.name << " leaves its layout behind";
+  }
 }
 
 TEST_F(UITMatchSettlementWindowsTest, TheSuccessWindowShowsStarsTimeAndThresholds) {

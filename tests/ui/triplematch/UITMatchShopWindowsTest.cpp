@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "economy/ItemModel.h"
 #include "engine/assets/Resources.h"
@@ -13,6 +16,7 @@
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/ScriptedStore.h"
 #include "services/LocalizationManager.h"
+#include "support/InputTesting.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
@@ -95,6 +99,64 @@ TEST_F(UITMatchShopWindowsTest, ThePopupShowsItsRowsAndMoreSwapsItForTheFullList
   PressBack();
   RunFrames(40);
   EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
+}
+
+// The full list shows every row with its price, and a drag reaches its last row.
+TEST_F(UITMatchShopWindowsTest, TheFullListShowsEachRowsPriceAndADragReachesItsLastRow) {
+  auto* popup = UITMatchShopPopupController::Open();
+  RunFrames(2);
+  TapAt(popup, "Root/MoreButton");
+  RunFrames(40);
+  auto* more = dynamic_cast<UITMatchShopMorePopupController*>(M().GetOpenedWindowByPath(UITMatchShopPopupController::Path));
+  ASSERT_NE(more, nullptr);
+  size_t rows = 0;
+  for (const auto* views : {&more->shopCoinItemViews, &more->shopPackItemViews})
+    for (const auto& v : *views) {
+      EXPECT_NE(TextOf(v->Node(), "Root/BuyButton/Text"), "") << "a row without its price";
+      ++rows;
+    }
+  EXPECT_GE(rows, 3u);
+  // Longer than its view, the list scrolls: a drag up brings its lowest row into view.
+  auto bounds = [](engine::GameObject* go) {
+    engine::Vector3 c[4];
+    dynamic_cast<engine::RectTransform*>(go->transform())->GetWorldCorners(c);
+    return std::pair<float, float>(c[0].y, c[1].y);  // bottom, top
+  };
+  engine::GameObject* last = nullptr;
+  for (const auto* views : {&more->shopCoinItemViews, &more->shopPackItemViews})
+    for (const auto& v : *views)
+      if (!last || bounds(v->Node()).first < bounds(last).first) last = v->Node();
+  auto* view = more->FindObj("Root/InsideGroup/ShopScrollView/Viewport");
+  const auto [viewBottom, viewTop] = bounds(view);
+  auto* list = more->FindObj("Root/InsideGroup/ShopScrollView/Viewport/Content");
+  ASSERT_GT(bounds(list).second - bounds(list).first, viewTop - viewBottom) << "the list fits its view: nothing to scroll";
+  // Dragged down first, the list shows its top and its lowest row lies below the view.
+  engine::Vector3 v[4];
+  dynamic_cast<engine::RectTransform*>(view->transform())->GetWorldCorners(v);
+  const float mid = (v[0].x + v[2].x) / 2;
+  engine::testing::Drag(engine::Vector2(mid, viewTop - 40), engine::Vector2(mid, viewBottom + 40), 20,
+                        [this] { RunFrames(1); });
+  RunFrames(60);
+  ASSERT_LT(bounds(last).first, viewBottom - 1.0f);
+  engine::testing::Drag(engine::Vector2(mid, viewBottom + 40), engine::Vector2(mid, viewTop - 40), 20,
+                        [this] { RunFrames(1); });
+  RunFrames(60);
+  EXPECT_GE(bounds(last).first, viewBottom - 1.0f) << "the lowest row stays out of reach after a drag";
+}
+
+// Every offer the shipped shop table lists has its catalogue row, so that its price shows.
+TEST(TMatchShippedShopTest, EveryShopRowHasItsCatalogueRow) {
+  auto read = [](const std::string& relative) {
+    std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/" + relative);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  const auto store = read("Configs/TMatch/TMatchConfig/tmstore.json");
+  const auto iap = read("Configs/Home/iapdata.json");
+  ASSERT_TRUE(store.is_object() && iap.is_object());
+  std::set<int> catalogue;
+  for (const auto& row : iap["all"]) catalogue.insert(row.value("id", 0));
+  for (const auto& row : store["tmstore"])
+    EXPECT_TRUE(catalogue.count(row.value("StoreId", 0))) << "no catalogue row " << row.value("StoreId", 0);
 }
 
 TEST_F(UITMatchShopWindowsTest, ADesktopPurchaseSaysTheStoreIsUnavailable) {
