@@ -31,6 +31,9 @@ class Interleaved {
     measured_.push_back(SecondsOf(measured));
   }
 
+  // A sample measured otherwise (the worst of several frames, say).
+  void Add(double seconds) { measured_.push_back(seconds); }
+
   template <typename Baseline, typename Measured>
   void Round(Baseline&& baseline, Measured&& measured) {
     double b = SecondsOf(baseline);

@@ -1,11 +1,13 @@
 // Home of a player far into the make-over: the boot of a returning player whose shipped rooms are all finished
 // (every node owned with its choice, every chest taken) until home takes taps, beside a new player's boot
 // until the first level takes taps, interleaved, as min and median ratios; and a drawn home frame (the frame
-// with its draw list built) as a share of the 16.7 ms frame.
+// with its draw list built) as a share of the 16.7 ms frame; and the heap allocations of a frame of the idle
+// home (goal: none).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "CountingAllocator.h"
 #include "app/SceneFsm.h"
 #include "engine/backends/DrawList.h"
 #include "engine/core/Application.h"
@@ -162,10 +165,36 @@ void BM_DrawnHomeFrame(benchmark::State& state) {
   engine::Application::ResetForTests();
 }
 
+// The same home left idle: ten seconds to settle, then the heap allocations of each frame.
+void BM_IdleHomeAllocations(benchmark::State& state) {
+  const fs::path saved = FinishedRoomsFolder();
+  Prepare(FreshFolder("idle", &saved));
+  if (BootUntil(HomeTakesTaps) < 0) state.SkipWithError("home never took taps");
+  for (int i = 0; i < 600; ++i) engine::Application::Tick(kDt);
+  uint64_t allocations = 0, worst = 0;
+  bench::Interleaved timing;
+  for (auto _ : state)
+    timing.Sample([&] {
+      uint64_t n = bench::AllocationsOf([] { engine::Application::Tick(kDt); });
+      allocations += n;
+      worst = std::max(worst, n);
+    });
+  timing.Report(state, bench::kDrawnFrameSeconds);
+  const double perFrame = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocations_per_frame"] = perFrame;
+  state.counters["allocations_worst_frame"] = static_cast<double>(worst);
+  std::printf("idle home over %lld frames: %.4f allocations a frame, %llu in the worst\n",
+              static_cast<long long>(state.iterations()), perFrame, static_cast<unsigned long long>(worst));
+  bench::PrintGoal("heap allocations per frame of the idle home", perFrame, "", 0.001);
+  engine::Application::Shutdown();
+  engine::Application::ResetForTests();
+}
+
 }  // namespace
 
 BENCHMARK(BM_FinishedRoomsBootToHome)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_DrawnHomeFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_IdleHomeAllocations)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

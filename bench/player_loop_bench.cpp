@@ -81,6 +81,8 @@ void BM_IdleGameFrame(benchmark::State& state) {
   timing.Report(state, bench::kDrawnFrameSeconds);
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["allocations_worst_frame"] = static_cast<double>(worst);
+  bench::PrintGoal("heap allocations per frame of the idle first screen",
+                   static_cast<double>(allocations) / static_cast<double>(state.iterations()), "", 0.001);
   engine::Application::ResetForTests();
   std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,8 @@
 // The triple-match level's settle with the game's own code: the largest shipped layout's items created in
 // the level stage and given their 100 steps of 0.016 s, beside raw Bullet stepping the same boxes from the
-// same places, interleaved; and one tap's screen ray cast against the pile as a share of a drawn frame.
+// same places, interleaved; one tap's screen ray cast against the pile as a share of a drawn frame; and the
+// frames of that level's start, from entering it until it takes taps, each as a share of the 33 ms logic frame
+// (goal: none over a third), with the heap allocations of the worst.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "CountingAllocator.h"
 #include "config/tables/TMatchConfigManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -21,6 +24,10 @@
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchItemSystem.h"
 #include "triplematch/level/TMatchPrepareState.h"
+#include "triplematch/level/TMatchStateSystem.h"
+#include "triplematch/TMatchSystem.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
 
 namespace {
 
@@ -180,6 +187,69 @@ void BM_TapRayCast(benchmark::State& state) {
               100 * timing.MedianSeconds() / bench::kDrawnFrameSeconds);
 }
 BENCHMARK(BM_TapRayCast)->Iterations(2000);
+
+// The largest layout's level entered as the game does, frame by frame until Play: the worst frame's share of
+// the 33 ms logic frame, over several starts.
+void BM_LevelStartFrames(benchmark::State& state) {
+  Setup();
+  QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+  int32_t layoutId = 0;
+  Largest(layoutId);
+  std::shared_ptr<Quenlow::Config::TMatch::Layout> layout;
+  for (const auto& l : Quenlow::Config::TMatch::TMatchConfigManager::Instance()->LayoutList())
+    if (l.Id == layoutId) layout = std::make_shared<Quenlow::Config::TMatch::Layout>(l);
+  constexpr float kDt = 1.0f / 60.0f;
+  bench::Interleaved worst;
+  std::vector<double> worstAllocs;
+  int frames = 0;
+  for (auto _ : state) {
+    engine::Random::InitState(7);
+    auto param = std::make_shared<FsmParamTMatch>();
+    param->level = 40;
+    param->layoutCfg = layout;
+    auto host = std::make_unique<TMatchSystem>();
+    double longest = 0;
+    uint64_t allocs = 0;
+    auto playing = [] {
+      auto* s = TMatch::TMatchStateSystem::Instance()->curState();
+      return s && s->Type() == TMatch::TMatchStateType::Play;
+    };
+    frames = 0;
+    auto frame = [&](auto&& work) {
+      uint64_t n = 0;
+      double t = bench::SecondsOf([&] { n = bench::AllocationsOf(work); });
+      if (t > longest) longest = t, allocs = n;
+      ++frames;
+    };
+    frame([&] { host->Enter(param); });
+    for (int i = 0; i < 300 && !playing(); ++i)
+      frame([&] {
+        engine::Application::Tick(kDt);
+        host->Update(kDt);
+        host->LateUpdate(kDt);
+      });
+    if (!playing()) state.SkipWithError("the level never reached play");
+    worst.Add(longest);
+    worstAllocs.push_back(static_cast<double>(allocs));
+    state.PauseTiming();
+    host->Exit();
+    host.reset();
+    for (int i = 0; i < 3; ++i) engine::Application::Tick(kDt);
+    state.ResumeTiming();
+  }
+  const double share = worst.MedianSeconds() / bench::kLogicFrameSeconds;
+  state.counters["frames_to_play"] = frames;
+  state.counters["worst_frame_share_median"] = share;
+  state.counters["worst_frame_share_min"] = worst.MinSeconds() / bench::kLogicFrameSeconds;
+  state.counters["worst_frame_allocations_median"] = bench::Interleaved::Median(worstAllocs);
+  std::printf("level start of layout %d, %d frames to play: worst frame min %.2f ms median %.2f ms, share of 33 ms "
+              "min %.3f median %.3f; its allocations (median) %.0f\n",
+              layoutId, frames, worst.MinSeconds() * 1e3, worst.MedianSeconds() * 1e3,
+              worst.MinSeconds() / bench::kLogicFrameSeconds, share, bench::Interleaved::Median(worstAllocs));
+  bench::PrintGoal("worst frame of a triple-match level start, share of the 33 ms logic frame", share, "", 1.0 / 3);
+  engine::Application::ResetForTests();
+}
+BENCHMARK(BM_LevelStartFrames)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

@@ -30,11 +30,15 @@ class Component : public Object {
   // The registered class name ("" for classes nobody registered).
   const std::string& GetTypeName() const;
 
+ // The contact calls its class takes (engine/physics/ContactCallbacks.h), set when it is added.
+  uint8_t contactCalls() const { return contactCalls_; }
+
  protected:
   Component() = default;
 
  private:
   GameObject* gameObject_ = nullptr;
+  uint8_t contactCalls_ = 0;
   friend class GameObject;
   friend class World;
 };

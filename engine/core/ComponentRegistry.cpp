@@ -15,6 +15,7 @@ struct Registry {
   std::unordered_map<std::type_index, std::string> names;
   std::unordered_map<std::type_index, std::type_index> bases;
   std::unordered_map<std::type_index, int> orders;
+  std::unordered_map<std::type_index, uint8_t> contactCalls;
 };
 Registry& registry() {
   static Registry r;
@@ -84,6 +85,18 @@ int ComponentRegistry::ExecutionOrderOf(std::type_index type) {
   auto& o = registry().orders;
   auto it = o.find(type);
   return it == o.end() ? 0 : it->second;
+}
+
+void ComponentRegistry::SetContactCalls(std::type_index type, uint8_t calls) { registry().contactCalls[type] = calls; }
+
+uint8_t ComponentRegistry::ContactCallsOf(std::type_index type) {
+  auto& calls = registry().contactCalls;
+  if (calls.empty()) return 0;
+  for (std::optional<std::type_index> t = type; t; t = BaseOf(*t)) {
+    auto it = calls.find(*t);
+    if (it != calls.end()) return it->second;
+  }
+  return 0;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Component classes by name (prefabs and windows create them from text), their bases, and execution order per class.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ class ComponentRegistry {
 
   static void SetExecutionOrder(std::type_index type, int order);
   static int ExecutionOrderOf(std::type_index type);
+  // The contact calls a class takes (engine/physics/ContactCallbacks.h): its own registration, else its
+  // nearest registered base's, else none.
+  static void SetContactCalls(std::type_index type, uint8_t calls);
+  static uint8_t ContactCallsOf(std::type_index type);
 };
 
 namespace detail {

@@ -86,6 +86,9 @@ class GameObject : public Object {
   }
 
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // The contact calls any of its behaviours ever took: the physics world skips the contacts of an object
+  // with none.
+  uint8_t contactCalls() const { return contactCalls_; }
 
   // Finds an active object by name, or by "root/child" path.
   static Ref<GameObject> Find(std::string_view name);
@@ -109,6 +112,7 @@ class GameObject : public Object {
   size_t rootSlot_ = 0;  // index in its scene's root list while a root
   Transform* transform_ = nullptr;
   bool activeInHierarchy_ = true;  // beside transform_: a pass reads both
+  uint8_t contactCalls_ = 0;
   std::vector<std::shared_ptr<Component>> components_;
   friend class World;
   friend class RootList;

@@ -24,7 +24,7 @@ Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
   hasChanged = true;
-  ++placementGeneration;
+  placementStamp_ = ++placementGeneration;
   OnTransformChanged();
 }
 

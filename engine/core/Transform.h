@@ -72,6 +72,9 @@ class Transform : public Component {
   void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
 
   bool hasChanged = true;
+  // The placement generation (engine/core/PlacementGeneration.h) of its last own placement or parent
+  // change: a cache of world placements compares it, up the parents, with when it was filled.
+  uint64_t placementStamp() const { return placementStamp_; }
 
  protected:
   // Called after any local placement or parent change (layout caches listen here).
@@ -88,6 +91,7 @@ class Transform : public Component {
   size_t SlotInParent() const;
 
   Transform* parent_ = nullptr;
+  uint64_t placementStamp_ = 0;
   // In sibling order. The end-of-frame destroys leave holes (null) rather than erasing one child at
   // a time, so destroying many children of one parent stays linear; every read squeezes them first.
   mutable std::vector<Transform*> children_;

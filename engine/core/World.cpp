@@ -87,6 +87,8 @@ void World::RegisterComponent(GameObject& owner, Component& component, std::type
   component.gameObject_ = &owner;
   auto* b = dynamic_cast<Behaviour*>(&component);
   if (!b) return;
+  b->contactCalls_ = ComponentRegistry::ContactCallsOf(type);
+  owner.contactCalls_ |= b->contactCalls_;
   b->sequence_ = ++lastSequence_;
   b->executionOrder_ = ComponentRegistry::ExecutionOrderOf(type);
   behaviours_.Add(*b);

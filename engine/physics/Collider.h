@@ -60,6 +60,7 @@ class Collider : public Behaviour {
   int32_t builtLayer_ = 0;  // the layer its pairs were last refreshed for
   Vector3 syncedPosition_;
   Quaternion syncedRotation_;
+  uint64_t syncedAt_ = 0;  // the placement generation of its last sync
   friend class PhysicsWorld;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/core/PlacementGeneration.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactCallbacks.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -41,6 +42,13 @@ Vector3 ScaleKey(const Transform* t) {
   return key;
 }
 
+// Whether the transform or one of its parents was placed after `stamp`.
+bool PlacedSince(const Transform* t, uint64_t stamp) {
+  for (; t; t = t->parent())
+    if (t->placementStamp() > stamp) return true;
+  return false;
+}
+
 btCollisionShape* MakeShape(const Collider& c, const ColliderShape& s) {
   if (s.kind == ColliderShape::Kind::Sphere) return new btSphereShape(std::max(c.ScaledRadius(), 1e-4f));
   Vector3 h = c.ScaledHalfExtents();
@@ -62,9 +70,11 @@ struct PairFilter : btOverlapFilterCallback {
       return false;
     auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && a->hasContactResponse() &&
-        b->hasContactResponse())
-      return false;
+    const bool solids = a->hasContactResponse() && b->hasContactResponse();
+    if (solids && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+    // Two solids are never parts of one object (a body takes its object's solids into its shape); a
+    // trigger may share its object with a solid or another trigger.
+    if (solids) return true;
     Component* ca = PhysicsWorld::OwnerOf(a);
     Component* cb = PhysicsWorld::OwnerOf(b);
     return !ca || !cb || ca->gameObject() != cb->gameObject();
@@ -240,6 +250,7 @@ void PhysicsWorld::Reset() {
   autoSimulation = true;
   gravity_ = btVector3(0, -9.81f, 0);
   std::fill(std::begin(ignored_), std::end(ignored_), 0u);
+  anyIgnored_ = false;
 }
 
 // ---- Registry
@@ -325,6 +336,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   Transform* t = rb.transform();
   rb.syncedPosition_ = t->position();
   rb.syncedRotation_ = t->rotation();
+  rb.outValid_ = false;
   btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, &emptyShape_);
   rb.body_ = new btRigidBody(info);
   rb.body_->setUserPointer(static_cast<Component*>(&rb));
@@ -468,6 +480,7 @@ void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
     ignored_[a] &= ~(1u << b);
     ignored_[b] &= ~(1u << a);
   }
+  anyIgnored_ = std::any_of(std::begin(ignored_), std::end(ignored_), [](uint32_t m) { return m != 0; });
   if (!world_) return;
   // The pairs that exist keep their contacts until cleaned: those of both layers are dropped, and
   // the narrow phase finds them again if they may meet now.
@@ -509,6 +522,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 }
 
 bool PhysicsWorld::MayCollide(const btCollisionObject* a, const btCollisionObject* b) const {
+  if (!anyIgnored_) return true;
   Component* ca = OwnerOf(a);
   Component* cb = OwnerOf(b);
   if (!ca || !cb) return true;  // a query's probe
@@ -518,10 +532,16 @@ bool PhysicsWorld::MayCollide(const btCollisionObject* a, const btCollisionObjec
 // ---- Stepping
 
 void PhysicsWorld::SyncIn(bool withMoves) {
+  // Only what was placed since its last sync (itself or a parent) is read again; the colliders' own
+  // fields are compared every time.
+  const uint64_t now = PlacementGeneration();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
     Transform* t = c.transform();
-    if (c.isTrigger != c.builtTrigger_ || !(c.LocalShape() == c.builtShape_) || !Same(ScaleKey(t), c.builtScale_)) {
+    const bool placed = PlacedSince(t, c.syncedAt_);
+    c.syncedAt_ = now;
+    if (c.isTrigger != c.builtTrigger_ || !(c.LocalShape() == c.builtShape_) ||
+        (placed && !Same(ScaleKey(t), c.builtScale_))) {
       Unbuild(c);
       Build(c);
       continue;
@@ -531,6 +551,7 @@ void PhysicsWorld::SyncIn(bool withMoves) {
       c.builtLayer_ = c.gameObject()->layer;
       RefreshPairs(c.object_);
     }
+    if (!placed) continue;
     Vector3 p = t->position();
     Quaternion q = t->rotation();
     if (Same(p, c.syncedPosition_) && Same(q, c.syncedRotation_)) continue;
@@ -546,10 +567,13 @@ void PhysicsWorld::SyncIn(bool withMoves) {
       rb->builtLayer_ = rb->gameObject()->layer;
       RefreshPairs(body);
     }
-    Vector3 p = t->position();
-    Quaternion q = t->rotation();
-    bool moved = !Same(p, rb->syncedPosition_) || !Same(q, rb->syncedRotation_);
+    const bool placed = PlacedSince(t, rb->syncedAt_);
+    rb->syncedAt_ = now;
     bool pending = withMoves && (rb->movePending_ || rb->rotatePending_);
+    if (!placed && !pending) continue;
+    Vector3 p = placed ? t->position() : rb->syncedPosition_;
+    Quaternion q = placed ? t->rotation() : rb->syncedRotation_;
+    bool moved = !Same(p, rb->syncedPosition_) || !Same(q, rb->syncedRotation_);
     if (!moved && !pending) continue;
     if (moved) {
       // Placed by hand: the body is put there, keeping its velocity.
@@ -583,11 +607,19 @@ void PhysicsWorld::SyncOut() {
     btRigidBody* body = rb->body_;
     if (!body->isActive()) continue;
     const btTransform& pose = body->getWorldTransform();
+    const Vector3 p = FromBt(pose.getOrigin());
+    const Quaternion q = FromBt(pose.getRotation());
+    // Awake but still: the transform already holds what the body does.
+    if (rb->outValid_ && Same(p, rb->outPosition_) && Same(q, rb->outRotation_)) continue;
+    rb->outValid_ = true;
+    rb->outPosition_ = p;
+    rb->outRotation_ = q;
     Transform* t = rb->transform();
-    t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    t->SetPositionAndRotation(p, q);
     // What the transform reads back, so that rounding through a parent is not taken for a move.
     rb->syncedPosition_ = t->position();
     rb->syncedRotation_ = t->rotation();
+    rb->syncedAt_ = PlacementGeneration();
   }
 }
 
@@ -620,12 +652,21 @@ void PhysicsWorld::CollectContacts() {
     if (n == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+    // Neither object has a behaviour that takes this kind of contact: nothing to track.
+    Component* owner0 = OwnerOf(o0);
+    Component* owner1 = OwnerOf(o1);
+    if (!owner0 || !owner1) continue;
+    const uint8_t calls = static_cast<uint8_t>(
+        (owner0->gameObject()->contactCalls() | owner1->gameObject()->contactCalls()) &
+        (trigger ? ContactCalls::Trigger : ContactCalls::Collision));
+    if (!calls) continue;
     const btManifoldPoint& first = m->getContactPoint(0);
     Collider* c0 = ColliderOf(o0, first.m_index0);
     Collider* c1 = ColliderOf(o1, first.m_index1);
     if (!c0 || !c1) continue;
-    bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
     Pair p;
+    p.calls = calls;
     bool swap = c1->GetInstanceID() < c0->GetInstanceID();
     p.a = swap ? c1 : c0;
     p.b = swap ? c0 : c1;
@@ -661,20 +702,21 @@ void PhysicsWorld::CollectContacts() {
     const btCollisionObject* o = c->body_ ? c->body_->body_ : c->object_;
     return o && !o->isStaticObject() && o->isActive();
   };
+  auto raise = [this](Phase phase, const Pair& p) {
+    if (p.calls & CallOf(phase, p.trigger)) pending_.push_back({phase, p, Ref<Collider>(p.a), Ref<Collider>(p.b)});
+  };
   // Both lists are sorted by key: one merge finds what began, went on and ended.
   size_t i = 0, j = 0;
   while (i < previous_.size() || j < current_.size()) {
     if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
-      const Pair& p = previous_[i++];
-      pending_.push_back({Phase::Exit, p, Ref<Collider>(p.a), Ref<Collider>(p.b)});
+      raise(Phase::Exit, previous_[i++]);
     } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
-      const Pair& p = current_[j++];
-      pending_.push_back({Phase::Enter, p, Ref<Collider>(p.a), Ref<Collider>(p.b)});
+      raise(Phase::Enter, current_[j++]);
     } else {
       const Pair& p = current_[j++];
       ++i;
       // Contacts between sleeping bodies are not reported again until one wakes.
-      if (awake(p.a) || awake(p.b)) pending_.push_back({Phase::Stay, p, Ref<Collider>(p.a), Ref<Collider>(p.b)});
+      if (awake(p.a) || awake(p.b)) raise(Phase::Stay, p);
     }
   }
   std::swap(previous_, current_);
@@ -700,9 +742,15 @@ void PhysicsWorld::Dispatch() {
   dispatching_ = false;
 }
 
+uint8_t PhysicsWorld::CallOf(Phase phase, bool trigger) {
+  const uint8_t first = trigger ? ContactCalls::TriggerEnter : ContactCalls::CollisionEnter;
+  return static_cast<uint8_t>(first << static_cast<int>(phase));
+}
+
 void PhysicsWorld::Send(Collider& self, Collider& other, const Pending& e, bool selfIsA,
                         const Ref<Collider>& otherRef) {
   GameObject* go = self.gameObject();
+  if (!(go->contactCalls() & CallOf(e.phase, e.pair.trigger))) return;
   Ref<GameObject> alive(go);
   if (!go->activeInHierarchy()) return;
   Collision collision;
@@ -718,11 +766,13 @@ void PhysicsWorld::Send(Collider& self, Collider& other, const Pending& e, bool 
       collision.contacts[k].normal = e.pair.points[k].normal * sign;
     }
   }
-  // By index: a callback may add components to the object.
+  // By index: a callback may add components to the object. Only behaviours take contact calls.
+  const uint8_t call = CallOf(e.phase, e.pair.trigger);
   const auto& components = go->components();
   for (size_t i = 0; i < components.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components[i].get());
-    if (!b || b->IsDestroyed()) continue;
+    Component* comp = components[i].get();
+    if (!(comp->contactCalls() & call) || comp->IsDestroyed()) continue;
+    auto* b = static_cast<Behaviour*>(comp);
     try {
       if (e.pair.trigger) {
         if (e.phase == Phase::Enter) b->OnTriggerEnter(other);

@@ -82,6 +82,7 @@ class PhysicsWorld {
     Collider* a = nullptr;  // the lower instance id
     Collider* b = nullptr;
     bool trigger = false;
+    uint8_t calls = 0;  // the contact calls the two objects take
     int32_t count = 0;
     ContactPoint points[Collision::kMaxContacts];  // normals towards a
     Vector3 impulse;                               // on a
@@ -93,6 +94,8 @@ class PhysicsWorld {
     Pair pair;
     Ref<Collider> a, b;
   };
+  // The ContactCalls bit of a phase.
+  static uint8_t CallOf(Phase phase, bool trigger);
   void Send(Collider& self, Collider& other, const Pending& e, bool selfIsA, const Ref<Collider>& otherRef);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -109,6 +112,7 @@ class PhysicsWorld {
   std::vector<Pending> pending_;
   btVector3 gravity_{0, -9.81f, 0};
   uint32_t ignored_[32] = {};
+  bool anyIgnored_ = false;
   uint64_t syncedGeneration_ = ~uint64_t{0};
   bool stepping_ = false;
   bool dispatching_ = false;

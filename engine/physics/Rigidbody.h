@@ -84,6 +84,11 @@ class Rigidbody : public Behaviour {
   std::vector<Collider*> colliders_;   // the solid colliders in the shape, in child order
   Vector3 syncedPosition_;
   Quaternion syncedRotation_;
+  uint64_t syncedAt_ = 0;  // the placement generation of its last sync
+  // The body's pose last written to the transform, so that a still body writes nothing.
+  bool outValid_ = false;
+  Vector3 outPosition_;
+  Quaternion outRotation_;
   bool movePending_ = false, rotatePending_ = false;
   Vector3 moveTarget_;
   Quaternion rotateTarget_;

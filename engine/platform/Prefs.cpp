@@ -18,6 +18,11 @@
 #include <variant>
 #include <vector>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -539,6 +544,12 @@ void CloseLocked(Locked& s) {
 // The writer thread: commits what was held when it was woken, without holding the lock, so that
 // calls from other threads go on meanwhile. A failed commit puts its changes back under the newer ones.
 void WriterLoop(Store& s) {
+#if defined(__linux__)
+  // Woken by a hand-over, the commit must not take the frame's own core from it: as a batch thread it
+  // waits for a free core or the frame's next pause instead of preempting the thread that woke it.
+  sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
   std::unique_lock<std::mutex> lock(s.mutex);
   for (;;) {
     s.wake.wait(lock, [&] { return s.commitWanted || s.stopWriter; });

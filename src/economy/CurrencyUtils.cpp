@@ -1,6 +1,7 @@
 // The currency bar: stack, counters, slides and energy display; and the reward flights to it.
 #include "economy/CurrencyUtils.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "economy/CoinModel.h"
@@ -235,7 +236,13 @@ bool UICurrencyGroupController::IsCounting(TopCurrencyType type) const {
 void UICurrencyGroupController::SetCounter(TopCurrencyType type, int32_t value) {
   int32_t* shown = type == TopCurrencyType::Energy ? &shownEnergy : type == TopCurrencyType::Coin ? &shownCoin : &shownDiamond;
   *shown = value;
-  if (engine::Text* text = GetText(type)) text->SetText(TextFormat::Format("{0}", value));
+  engine::Text* text = GetText(type);
+  if (!text) return;
+  const int32_t slot = Slot(type);
+  if (_counterText[slot] == text && _counterShown[slot] == value) return;
+  _counterText[slot] = text;
+  _counterShown[slot] = value;
+  text->SetText(TextFormat::Format("{0}", value));
 }
 
 void UICurrencyGroupController::UpdateText(TopCurrencyType currencyType, float duration, std::function<void()> onFinish) {
@@ -286,31 +293,53 @@ void UICurrencyGroupController::_UpdateInfiniteEnergy() {
       SetActive(_goInfiniteEnergy, true);
       SetActive(_goEnergyButton, false);
     }
-    if (_txtEnergyInfiniteFormat)
-      _txtEnergyInfiniteFormat->SetText(TimeText(static_cast<int64_t>(static_cast<double>(unlimited) * 0.001)));
+    ShowEnergyTime(static_cast<int64_t>(static_cast<double>(unlimited) * 0.001));
     _energyShowType = EnergyShowType::Infinite;
     SetActive(m_EnergyTextGo, false);
     return;
   }
   SetActive(_goInfiniteEnergy, false);
   const int32_t number = WalletValue(TopCurrencyType::Energy, shownEnergy);
-  Framework::EventDispatcher::Instance()->DispatchEvent(
-      std::make_shared<Framework::EnergyChangedEvent>(energy->IsEnergyUnlimited(), number, 0));
+  const bool isUnlimited = energy->IsEnergyUnlimited();
+  if (!_energyRaised || _raisedUnlimited != isUnlimited || _raisedEnergy != number) {
+    _energyRaised = true;
+    _raisedUnlimited = isUnlimited;
+    _raisedEnergy = number;
+    Framework::EventDispatcher::Instance()->DispatchEvent(
+        std::make_shared<Framework::EnergyChangedEvent>(isUnlimited, number, 0));
+  }
   SetActive(m_EnergyTextGo, true);
   SetCounter(TopCurrencyType::Energy, number);
   if (number < energy->MaxEnergy()) {
     SetActive(_goEnergyButton, true);
-    if (_txtEnergyInfiniteFormat) _txtEnergyInfiniteFormat->SetText(TimeText(energy->LeftAutoAddEnergyTime() / 1000));
+    ShowEnergyTime(energy->LeftAutoAddEnergyTime() / 1000);
     _energyShowType = EnergyShowType::NextAddCountDown;
   } else {
     SetActive(_goEnergyButton, false);
-    if (_txtEnergyInfiniteFormat)
-      _txtEnergyInfiniteFormat->SetText(LocalizationManager::Instance()->GetLocalizedString("UI_store_energy_full_text"));
+    ShowEnergyFull();
   }
+}
+
+void UICurrencyGroupController::ShowEnergyTime(int64_t seconds) {
+  if (!_txtEnergyInfiniteFormat) return;
+  if (seconds < 0) seconds = 0;
+  if (_energyTimeShown == seconds) return;
+  _energyTimeShown = seconds;
+  _txtEnergyInfiniteFormat->SetText(TimeText(seconds));
+}
+
+void UICurrencyGroupController::ShowEnergyFull() {
+  if (!_txtEnergyInfiniteFormat || _energyTimeShown == kEnergyFullShown) return;
+  _energyTimeShown = kEnergyFullShown;
+  _txtEnergyInfiniteFormat->SetText(LocalizationManager::Instance()->GetLocalizedString("UI_store_energy_full_text"));
 }
 
 void UICurrencyGroupController::OnBarOpened() {
   CurrencyUtils::InsUi = engine::Ref<UICurrencyGroupController>(this);
+  // Shown afresh: the texts may have been set elsewhere, or the language changed, while it was closed.
+  std::fill(std::begin(_counterShown), std::end(_counterShown), kNothingShown);
+  _energyTimeShown = kNothingShown;
+  _energyRaised = false;
   SetCounter(TopCurrencyType::Energy, cachedEnergy);
   SetCounter(TopCurrencyType::Coin, cachedCoin);
   SetCounter(TopCurrencyType::Diamond, cachedDiamond);

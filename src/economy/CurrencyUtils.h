@@ -120,11 +120,24 @@ class UICurrencyGroupController : public engine::Behaviour {
   void PlayGainEff(const engine::Ref<engine::GameObject>& eff);
   engine::Routine Finish(float delay, std::function<void()> onFinish);
   engine::Routine EnergyEverySecond();
+  // The energy button's text: a time, or the full text; set only when what it shows changes.
+  void ShowEnergyTime(int64_t seconds);
+  void ShowEnergyFull();
   static engine::Routine EnergyTenthRoutine(engine::Ref<UICurrencyGroupController> bar);
 
   std::vector<TopCurrencyType> _stack{TopCurrencyType::None};
   TopCurrencyType _currentCurrency = TopCurrencyType::None;
   EnergyShowType _energyShowType = EnergyShowType::None;
+  // What the counters and the energy text were last set to, so that an unchanged value formats nothing.
+  static constexpr int64_t kNothingShown = INT64_MIN;
+  int64_t _counterShown[3] = {kNothingShown, kNothingShown, kNothingShown};
+  engine::Text* _counterText[3] = {};
+  int64_t _energyTimeShown = kNothingShown;  // seconds; kEnergyFullShown for the full text
+  static constexpr int64_t kEnergyFullShown = INT64_MIN + 1;
+  // The energy last told to the others, so that the 0.1 s routine raises a change only.
+  bool _energyRaised = false;
+  bool _raisedUnlimited = false;
+  int32_t _raisedEnergy = 0;
   bool _buttonEnabled = true;
   engine::TweenPtr _horizonTween;
   engine::TweenPtr _counterTweens[3];

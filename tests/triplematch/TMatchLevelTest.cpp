@@ -2,6 +2,8 @@
 // points send them into the collector, triples go, the row compacts and a full row reports space-out;
 // the placement rule, the item's bands and tween queues, the stage's geometry and the layout's spawn list.
 #include "TMatchLevelFixture.h"
+#include "engine/media/Renderer.h"
+#include "triplematch/level/TMatchCreateState.h"
 
 namespace {
 using namespace tmatch_testing;
@@ -90,6 +92,59 @@ TEST_F(TMatchLevelTest, TheSameSeedAndTapsGiveTheSameLevelAtThirtyAndSixtyFrames
   std::string at30 = play(1.0f / 30.0f);
   EXPECT_EQ(at60, "103,102,102,104,0,0,0,|3|7");
   EXPECT_EQ(at30, at60);
+}
+
+// A pile larger than a frame makes is made over several frames, hidden and held still, announced once whole,
+// and play begins on the frame it does for a small pile.
+TEST_F(TMatchLevelTest, ALargePileIsMadeOverSeveralFramesAndPlayBeginsOnTheUsualFrame) {
+  auto framesToPlay = [this](int32_t normals) {
+    auto layout = std::make_shared<Layout>();
+    layout->Id = 9001;
+    layout->LevelType = 1;
+    layout->TargetItemId = {101};
+    layout->TargetItemCnt = {3};
+    layout->NormalItemId = {102};
+    layout->NormalItemCnt = {normals};
+    auto param = std::make_shared<FsmParamTMatch>();
+    param->level = kLevel;
+    param->layoutCfg = layout;
+    events.clear();
+    host = std::make_unique<TMatchSystem>();
+    host->Enter(param);
+    const size_t total = static_cast<size_t>(3 + normals);
+    std::vector<size_t> made;
+    int frames = 0;
+    for (; frames < 200 && !IsCurrent(TMatchStateType::Play); ++frames) {
+      const auto& items = TMatchItemSystem::Instance()->Items();
+      made.push_back(items.size());
+      if (items.size() < total) EXPECT_EQ(Count(TMatchEventName::CREATE), 0) << "announced before it was whole";
+      if (!items.empty() && items.size() < total) {
+        EXPECT_FALSE(engine::Physics::autoSimulation()) << "the pile moved while it was made";
+        for (const auto& item : items)
+          for (auto& r : item->Obj()->GetComponentsInChildren<engine::Renderer>(true))
+            EXPECT_FALSE(r->enabled()) << "an item shown before the pile settled";
+      }
+      Frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(TMatchItemSystem::Instance()->Items().size(), total);
+    EXPECT_EQ(Count(TMatchEventName::CREATE), 1);
+    host->Exit();
+    host.reset();
+    RunFrames(2);
+    // The counts from the frame the making began.
+    made.erase(made.begin(), std::find_if(made.begin(), made.end(), [](size_t n) { return n > 0; }));
+    return std::make_pair(frames, made);
+  };
+  const auto [small, smallMade] = framesToPlay(7);
+  ASSERT_FALSE(smallMade.empty());
+  EXPECT_EQ(smallMade.front(), 10u);
+  const auto [large, largeMade] = framesToPlay(97);
+  constexpr size_t perFrame = TMatch::TMatchCreateState::kItemsPerFrame;
+  ASSERT_GE(largeMade.size(), 3u);
+  EXPECT_EQ(largeMade[0], perFrame);
+  EXPECT_EQ(largeMade[1], 2 * perFrame);
+  EXPECT_EQ(largeMade[2], 100u);
+  EXPECT_EQ(large, small);
 }
 
 TEST_F(TMatchLevelTest, StrayItemsAreBroughtBackByTheLateTickAndExitAnnouncesOnlyAfterASuccessfulEntry) {

@@ -44,6 +44,8 @@ SdlRenderer::~SdlRenderer() {
   RenderDevice::Remove(this);
   for (auto& [key, c] : textures_)
     if (c.texture) SDL_DestroyTexture(c.texture);
+  for (auto& [key, s] : scaled_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
 SDL_Texture* SdlRenderer::TargetFor(const RenderTexture* target, const std::shared_ptr<const Texture>& owner) {
@@ -62,6 +64,7 @@ SDL_Texture* SdlRenderer::TargetFor(const RenderTexture* target, const std::shar
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
       SDL_RenderClear(renderer_);
       SDL_SetRenderTarget(renderer_, nullptr);
+      appliedValid_ = false;
     }
     c.owner = owner;
     c.width = target->width;
@@ -73,6 +76,7 @@ SDL_Texture* SdlRenderer::TargetFor(const RenderTexture* target, const std::shar
 
 SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
   if (!texture) return nullptr;
+  runUploads_ = 0;
   if (auto* rt = dynamic_cast<const RenderTexture*>(texture.get())) return TargetFor(rt, texture);
   auto* t2d = dynamic_cast<const Texture2D*>(texture.get());
   if (!t2d || t2d->width <= 0 || t2d->height <= 0) return nullptr;
@@ -102,7 +106,9 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& textu
     upload_.resize(w * h);
     for (size_t y = 0; y < h; ++y) std::memcpy(&upload_[y * w], &px[(h - 1 - y) * w], w * sizeof(uint32_t));
     SDL_UpdateTexture(c.texture, nullptr, upload_.data(), static_cast<int>(w * sizeof(uint32_t)));
+    c.upload = ++uploadSerial_;
   }
+  runUploads_ = c.upload;
   return c.texture;
 }
 
@@ -117,77 +123,159 @@ void SdlRenderer::Prune() {
   }
 }
 
-void SdlRenderer::DrawRun(SDL_Texture* tex, const DrawVertex* v, uint32_t count) {
+size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(k.source) * 0x9E3779B97F4A7C15ull;
+  for (int64_t v : {k.uploads, int64_t{k.sx}, int64_t{k.sy}, int64_t{k.sw}, int64_t{k.sh}, int64_t{k.dw}, int64_t{k.dh},
+                    int64_t{k.flip}, int64_t{k.color}})
+    h = (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+void SdlRenderer::Apply(const RunState& state) {
+  const bool all = !appliedValid_;
+  if (all || state.target != applied_.target) SDL_SetRenderTarget(renderer_, state.target);
+  // A change of target resets the clip.
+  if (all || state.target != applied_.target || !RunState::SameClip(state.clip, applied_.clip)) {
+    if (state.clip.enabled) {
+      SDL_Rect r = ToSdl(state.clip);
+      SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+  }
+  if (all || state.blend != applied_.blend) SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(state.blend));
+  applied_ = state;
+  appliedValid_ = true;
+}
+
+void SdlRenderer::FlushTriangles(SDL_Texture* tex) {
+  if (split_.empty()) return;
   constexpr int stride = static_cast<int>(sizeof(DrawVertex));
+  SDL_RenderGeometryRaw(renderer_, tex, &split_[0].position.x, stride, reinterpret_cast<const SDL_Color*>(&split_[0].color),
+                        stride, &split_[0].uv.x, stride, static_cast<int>(split_.size()), nullptr, 0, 0);
+  split_.clear();
+}
+
+SDL_Texture* SdlRenderer::ScaledFor(const RunState& state, const ScaledKey& key, const SDL_Rect& src) {
+  auto [it, added] = scaled_.try_emplace(key);
+  Scaled& s = it->second;
+  const bool lastFrame = !added && s.lastFrame == frames_ - 1;
+  if (!added && s.lastFrame == frames_) return s.texture;
+  s.lastFrame = frames_;
+  // Seen on one frame only (a fading or growing rectangle): drawn as it is.
+  if (s.texture || !lastFrame) return s.texture;
+  s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, key.dw, key.dh);
+  if (!s.texture) return nullptr;
+  SDL_Texture* tex = state.texture;
+  SDL_SetRenderTarget(renderer_, s.texture);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  Color32 c;
+  std::memcpy(&c, &key.color, sizeof c);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_Rect dst{0, 0, key.dw, key.dh};
+  SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(key.flip));
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+  appliedValid_ = false;
+  Apply(state);
+  return s.texture;
+}
+
+void SdlRenderer::PruneScaled() {
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.lastFrame < frames_ - 60) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::CopyRect(const RunState& state, const DrawVertex* v, int texW, int texH) {
+  SDL_Texture* tex = state.texture;
+  const DrawVertex &bl = v[0], &tr = v[2];
+  SDL_FRect dst{bl.position.x, tr.position.y, tr.position.x - bl.position.x, bl.position.y - tr.position.y};
+  Color32 c = bl.color;
+  float u0 = bl.uv.x, u1 = tr.uv.x, v0 = tr.uv.y, v1 = bl.uv.y;  // v0: the top
+  int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+  if (u1 < u0) std::swap(u0, u1);
+  if (v1 < v0) std::swap(v0, v1);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * texW)), static_cast<int>(std::lround(v0 * texH)),
+               static_cast<int>(std::lround((u1 - u0) * texW)), static_cast<int>(std::lround((v1 - v0) * texH))};
+  if (src.w <= 0 || src.h <= 0) return;
+  // The whole pixels SDL's software copy covers.
+  SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && flip == 0;
+  constexpr int kLargest = 4096;  // a rectangle reaching far off the screen is not worth a copy of its own
+  if (runUploads_ != 0 && whole.w > 0 && whole.h > 0 && whole.w <= kLargest && whole.h <= kLargest && !(plain && whole.w == src.w && whole.h == src.h)) {
+    ScaledKey key{tex, runUploads_, src.x, src.y, src.w, src.h, whole.w, whole.h, flip, 0};
+    std::memcpy(&key.color, &c, sizeof key.color);
+    if (SDL_Texture* scaled = ScaledFor(state, key, src)) {
+      SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
+      return;
+    }
+  }
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+}
+
+void SdlRenderer::DrawRun(const RunState& state, const DrawVertex* v, uint32_t count) {
+  Apply(state);
+  SDL_Texture* tex = state.texture;
+  constexpr int stride = static_cast<int>(sizeof(DrawVertex));
+  // Hardware renderers, and plain colours anywhere (SDL's software renderer fills upright rectangles
+  // itself and draws turned ones right): the run is one call.
+  if (!software_ || !tex) {
+    SDL_RenderGeometryRaw(renderer_, tex, &v[0].position.x, stride, reinterpret_cast<const SDL_Color*>(&v[0].color),
+                          stride, &v[0].uv.x, stride, static_cast<int>(count), nullptr, 0, 0);
+    return;
+  }
   int texW = 0, texH = 0;
-  if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
-  uint32_t pending = 0;  // triangles not yet drawn, from v
-  auto flush = [&](uint32_t upTo) {
-    if (upTo > pending)
-      SDL_RenderGeometryRaw(renderer_, tex, &v[pending].position.x, stride,
-                            reinterpret_cast<const SDL_Color*>(&v[pending].color), stride, &v[pending].uv.x, stride,
-                            static_cast<int>(upTo - pending), nullptr, 0, 0);
-  };
-  for (uint32_t i = 0; i + 6 <= count;) {
-    if (!IsUprightQuad(v + i)) {
-      if (software_ && SameVertex(v[i + 3], v[i]) && SameVertex(v[i + 4], v[i + 2])) {
-        // SDL's software renderer takes two triangles making a turned rectangle for a turned copy and
-        // maps the texture across it wrongly; four triangles round the centre are drawn as triangles.
-        flush(i);
-        const DrawVertex* q[4] = {&v[i], &v[i + 1], &v[i + 2], &v[i + 5]};
-        DrawVertex centre = *q[0];
-        centre.position = (q[0]->position + q[2]->position) * 0.5f;
-        centre.uv = (q[0]->uv + q[2]->uv) * 0.5f;
-        split_.clear();
-        for (int k = 0; k < 4; ++k) {
-          split_.push_back(centre);
-          split_.push_back(*q[k]);
-          split_.push_back(*q[(k + 1) % 4]);
-        }
-        SDL_RenderGeometryRaw(renderer_, tex, &split_[0].position.x, stride,
-                              reinterpret_cast<const SDL_Color*>(&split_[0].color), stride, &split_[0].uv.x, stride,
-                              static_cast<int>(split_.size()), nullptr, 0, 0);
-        i += 6;
-        pending = i;
-        continue;
-      }
-      i += 3;
+  SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+  split_.clear();
+  uint32_t i = 0;
+  for (; i + 6 <= count;) {
+    if (IsUprightQuad(v + i)) {
+      FlushTriangles(tex);
+      CopyRect(state, v + i, texW, texH);
+      i += 6;
       continue;
     }
-    flush(i);
-    const DrawVertex &bl = v[i], &tr = v[i + 2];
-    SDL_FRect dst{bl.position.x, tr.position.y, tr.position.x - bl.position.x, bl.position.y - tr.position.y};
-    Color32 c = bl.color;
-    if (!tex) {
-      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRectF(renderer_, &dst);
-    } else {
-      float u0 = bl.uv.x, u1 = tr.uv.x, v0 = tr.uv.y, v1 = bl.uv.y;  // v0: the top
-      int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
-      if (u1 < u0) std::swap(u0, u1);
-      if (v1 < v0) std::swap(v0, v1);
-      SDL_Rect src{static_cast<int>(std::lround(u0 * texW)), static_cast<int>(std::lround(v0 * texH)),
-                   static_cast<int>(std::lround((u1 - u0) * texW)), static_cast<int>(std::lround((v1 - v0) * texH))};
-      if (src.w <= 0 || src.h <= 0) {
-        i += 6;
-        pending = i;
-        continue;
+    if (SameVertex(v[i + 3], v[i]) && SameVertex(v[i + 4], v[i + 2])) {
+      // SDL's software renderer takes two triangles making a turned rectangle for a turned copy and
+      // maps the texture across it wrongly; four triangles round the centre are drawn as triangles.
+      const DrawVertex* q[4] = {&v[i], &v[i + 1], &v[i + 2], &v[i + 5]};
+      DrawVertex centre = *q[0];
+      centre.position = (q[0]->position + q[2]->position) * 0.5f;
+      centre.uv = (q[0]->uv + q[2]->uv) * 0.5f;
+      for (int k = 0; k < 4; ++k) {
+        split_.push_back(centre);
+        split_.push_back(*q[k]);
+        split_.push_back(*q[(k + 1) % 4]);
       }
-      SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(tex, c.a);
-      SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-      SDL_SetTextureColorMod(tex, 255, 255, 255);
-      SDL_SetTextureAlphaMod(tex, 255);
+      i += 6;
+      continue;
     }
-    i += 6;
-    pending = i;
+    split_.insert(split_.end(), v + i, v + i + 3);
+    i += 3;
   }
-  flush(count);
+  split_.insert(split_.end(), v + i, v + count);
+  FlushTriangles(tex);
 }
 
 void SdlRenderer::Render(const DrawList& list) {
   static_assert(sizeof(Color32) == sizeof(SDL_Color));
   if (++frames_ % 300 == 0) Prune();
+  if (frames_ % 60 == 0) PruneScaled();
   // Targets first get made (an empty target reads as transparent where it is shown).
   for (auto& t : list.targets()) {
     if (SDL_Texture* tex = TargetFor(t.get(), t)) {
@@ -205,33 +293,32 @@ void SdlRenderer::Render(const DrawList& list) {
 }
 
 void SdlRenderer::DrawCommands(const DrawList& list) {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
+  appliedValid_ = false;
+  RunState state;
+  state.blend = SDL_BLENDMODE_BLEND;
   const RenderTexture* current = nullptr;
+  bool targetMade = true;
   const auto& vertices = list.vertices();
   for (const DrawCommand& cmd : list.commands()) {
     if (cmd.target != current) {
       current = cmd.target;
-      SDL_Texture* tex = nullptr;
+      state.target = nullptr;
+      targetMade = true;
       if (current) {
         auto it = textures_.find(current);
-        tex = it == textures_.end() ? nullptr : it->second.texture;
-        if (!tex) continue;  // a target that could not be made draws nothing
+        state.target = it == textures_.end() ? nullptr : it->second.texture;
+        targetMade = state.target != nullptr;  // a target that could not be made draws nothing
       }
-      SDL_SetRenderTarget(renderer_, tex);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    if (cmd.clip.enabled) {
-      SDL_Rect r = ToSdl(cmd.clip);
-      if (r.w <= 0 || r.h <= 0) continue;
-      SDL_RenderSetClipRect(renderer_, &r);
-    } else {
-      SDL_RenderSetClipRect(renderer_, nullptr);
-    }
+    if (!targetMade) continue;
+    if (cmd.clip.enabled && (cmd.clip.width <= 0 || cmd.clip.height <= 0)) continue;
+    state.clip = cmd.clip;
     if (cmd.kind == DrawCommand::Kind::Clear) {
       Color32 c = cmd.clearColor;
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      RunState clear = state;
+      clear.texture = nullptr;
+      clear.blend = SDL_BLENDMODE_NONE;
+      Apply(clear);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       if (cmd.clip.enabled) {
         SDL_Rect r = ToSdl(cmd.clip);
@@ -239,16 +326,18 @@ void SdlRenderer::DrawCommands(const DrawList& list) {
       } else {
         SDL_RenderFillRect(renderer_, nullptr);
       }
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       continue;
     }
     if (cmd.vertexCount == 0) continue;
-    SDL_Texture* tex = TextureFor(cmd.texture);
-    if (cmd.texture && !tex) continue;
-    DrawRun(tex, vertices.data() + cmd.firstVertex, cmd.vertexCount);
+    state.texture = TextureFor(cmd.texture);
+    if (cmd.texture && !state.texture) continue;
+    state.blend = SDL_BLENDMODE_BLEND;
+    DrawRun(state, vertices.data() + cmd.firstVertex, cmd.vertexCount);
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  appliedValid_ = false;
 }
 
 void SdlRenderer::RenderCamera(const Camera& camera) {

@@ -2,6 +2,7 @@
 #include "framework/utils/CommonUtilsTime.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
@@ -92,10 +93,17 @@ int32_t GetDayCountsFromInstallInLocal(int64_t localFirstRunTimestamp) {
 }
 
 std::string GetLeftTimeString(const TimeSpan& span) {
+  // Short enough to stay inside the string: a countdown shown every second costs no allocation.
+  char out[24];
   if (span.milliseconds / 1000 <= 0) return "--:--";
-  if (span.Days() >= 1) return TextFormat::Format("{0:D2}d", span.Days());
-  if (span.milliseconds >= 3600000) return TextFormat::Format("{0:D2}h{1:D2}m", span.Hours(), span.Minutes());
-  return TextFormat::Format("{0:D2}:{1:D2}", span.Minutes(), span.Seconds());
+  if (span.Days() >= 1) {
+    std::snprintf(out, sizeof out, "%02dd", span.Days());
+  } else if (span.milliseconds >= 3600000) {
+    std::snprintf(out, sizeof out, "%02dh%02dm", span.Hours(), span.Minutes());
+  } else {
+    std::snprintf(out, sizeof out, "%02d:%02d", span.Minutes(), span.Seconds());
+  }
+  return out;
 }
 
 std::string ConvertMSDiff2Time(int64_t ms) {

@@ -47,23 +47,51 @@ TMatchTaskPtr TMatchCreateState::Enter(std::shared_ptr<TMatchStateParam> param) 
   auto fsm = create ? create->fsmParamTMatch : nullptr;
   QuenlowSDK::DebugUtil::Log("[PlayInfo] LevelID : {0}, LayoutID : {1}", fsm ? fsm->level : 0,
                              fsm && fsm->layoutCfg ? fsm->layoutCfg->Id : 0);
-  auto* items = TMatchItemSystem::Instance();
+  std::vector<int32_t> pile;
   if (create)
     for (const auto& [id, count] : create->layoutResult)
-      for (int32_t k = 0; k < count; ++k) items->Create(id);
-  Dispatch(TMatchEventName::CREATE);
+      for (int32_t k = 0; k < count; ++k) pile.push_back(id);
   auto done = std::make_shared<TMatchTask>();
-  _entering = engine::RoutineRunner::Start(EnterRoutine(fsm, done, _alive));
+  _entering = engine::RoutineRunner::Start(EnterRoutine(fsm, std::move(pile), done, _alive));
   return done;
 }
 
-engine::Routine TMatchCreateState::EnterRoutine(std::shared_ptr<FsmParamTMatch> fsm, TMatchTaskPtr done,
-                                               std::shared_ptr<bool> alive) {
+engine::Routine TMatchCreateState::CreateItems(std::vector<int32_t> pile, bool hidden, std::shared_ptr<bool> alive) {
+  // Nothing moves between the frames: each item is placed against those made before it exactly as when
+  // all were made in one frame, and the random positions are drawn in the same order.
+  engine::Physics::SetAutoSimulation(false);
+  auto* items = TMatchItemSystem::Instance();
+  items->making = true;
+  for (size_t i = 0; i < pile.size(); ++i) {
+    if (i > 0 && i % kItemsPerFrame == 0) {
+      co_await engine::NextFrame{};
+      if (!*alive) {
+        if (TMatchItemSystem::HasInstance()) TMatchItemSystem::Instance()->making = false;
+        co_return;
+      }
+    }
+    auto item = items->Create(pile[i]);
+    if (hidden && item) item->HideRender();  // shown when settled, never floating
+  }
+  items->making = false;
+}
+
+engine::Routine TMatchCreateState::EnterRoutine(std::shared_ptr<FsmParamTMatch> fsm, std::vector<int32_t> pile,
+                                               TMatchTaskPtr done, std::shared_ptr<bool> alive) {
   int32_t level = fsm ? fsm->level : 0;
-  if (level != 1 || GuideFinished("GUIDE_101"))
-    co_await SettleItems(alive);
-  else
+  const bool settle = level != 1 || GuideFinished("GUIDE_101");
+  // The frames after the first that the making takes come off the settle's, so that play begins on the same
+  // frame as when the pile was made at once (the fixed steps after it fall the same way).
+  const int making = static_cast<int>((pile.size() + kItemsPerFrame - 1) / kItemsPerFrame);
+  co_await CreateItems(std::move(pile), settle, alive);
+  if (!*alive) co_return;
+  Dispatch(TMatchEventName::CREATE);
+  if (settle) {
+    co_await SettleItems(alive, std::max(1, kSettleFrames - std::max(0, making - 1)));
+  } else {
     LayoutLevel1();
+    engine::Physics::SetAutoSimulation(true);
+  }
   if (!*alive) co_return;
   auto play = std::make_shared<TMatchPlayStateParam>();
   play->fsmParamTMatch = fsm;
@@ -72,15 +100,23 @@ engine::Routine TMatchCreateState::EnterRoutine(std::shared_ptr<FsmParamTMatch> 
   done->Complete();
 }
 
-engine::Routine TMatchCreateState::SettleItems(std::shared_ptr<bool> alive) {
+engine::Routine TMatchCreateState::SettleItems(std::shared_ptr<bool> alive, int frames) {
   auto* items = TMatchItemSystem::Instance();
   for (const auto& item : items->Items()) {
     item->HideRender();
     item->DisbaleGravity();
   }
   engine::Physics::SetAutoSimulation(false);
-  for (int frame = 0; frame < kSettleFrames; ++frame) {
-    for (int step = 0; step < kStepsPerFrame; ++step) engine::Physics::Simulate(kSettleStep);
+  // The same steps whatever the frames: the first frame takes its usual share (the top wall is tilted for the
+  // pile after it), the rest are spread evenly over the others, the earlier ones taking one more.
+  constexpr int kSteps = kSettleFrames * kStepsPerFrame;
+  frames = std::clamp(frames, 1, kSteps - kStepsPerFrame + 1);
+  const int rest = kSteps - kStepsPerFrame, others = frames - 1;
+  for (int frame = 0; frame < frames; ++frame) {
+    const int steps = frames == 1 ? kSteps
+                      : frame == 0 ? kStepsPerFrame
+                                   : rest / others + (frame - 1 < rest % others ? 1 : 0);
+    for (int step = 0; step < steps; ++step) engine::Physics::Simulate(kSettleStep);
     co_await engine::NextFrame{};
     if (!*alive) co_return;
   }

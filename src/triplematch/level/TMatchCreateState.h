@@ -1,4 +1,4 @@
-// Create: spawns the layout's items and settles them with manual physics steps (on the first level, lays
+// Create: spawns the layout's items over a few frames and settles them with manual physics steps (on the first level, lays
 // them out for the tutorial instead), then moves on to Play.
 #pragma once
 #include <memory>
@@ -18,18 +18,24 @@ class TMatchCreateState : public TMatchBaseState {
   static constexpr int kSettleFrames = 10;
   static constexpr int kStepsPerFrame = 10;
   static constexpr float kSettleStep = 0.016f;
+  // The pile is made over several frames, this many items a frame.
+  static constexpr size_t kItemsPerFrame = 40;
 
   ~TMatchCreateState() override;
   TMatchStateType Type() const override { return TMatchStateType::Create; }
   TMatchTaskPtr Enter(std::shared_ptr<TMatchStateParam> param) override;
   void Update(float) override {}
 
-  // Hidden, without gravity, the items take 100 steps of 0.016 s, ten a frame, then show and fall.
-  static engine::Routine SettleItems(std::shared_ptr<bool> alive);
+  // Hidden, without gravity, the items take 100 steps of 0.016 s over `frames` frames (ten a frame over ten),
+  // then show and fall.
+  static engine::Routine SettleItems(std::shared_ptr<bool> alive, int frames = kSettleFrames);
   static void LayoutLevel1();
 
  private:
-  engine::Routine EnterRoutine(std::shared_ptr<FsmParamTMatch> fsm, TMatchTaskPtr done, std::shared_ptr<bool> alive);
+  engine::Routine EnterRoutine(std::shared_ptr<FsmParamTMatch> fsm, std::vector<int32_t> pile, TMatchTaskPtr done,
+                               std::shared_ptr<bool> alive);
+  // The layout's items, kItemsPerFrame a frame with the physics held still; hidden ones for the settle.
+  static engine::Routine CreateItems(std::vector<int32_t> pile, bool hidden, std::shared_ptr<bool> alive);
   static engine::Routine BoosterGuideCheck(std::shared_ptr<FsmParamTMatch> fsm, std::shared_ptr<bool> alive);
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   engine::Coroutine _entering, _guideCheck;

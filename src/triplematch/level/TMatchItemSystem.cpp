@@ -55,4 +55,5 @@ void TMatchItemSystem::Release() {
   }
   items.clear();
   collectItems.clear();
+  making = false;
 }

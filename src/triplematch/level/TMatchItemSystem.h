@@ -34,6 +34,8 @@ class TMatchItemSystem : public Framework::GlobalSystem<TMatchItemSystem>, publi
 
   const std::vector<std::shared_ptr<TMatchBaseItem>>& Items() const { return items; }
   const std::vector<std::shared_ptr<TMatchBaseItem>>& CollectItems() const { return collectItems; }
+  // While the level's pile is being made over several frames: what measures the pile waits for all of it.
+  bool making = false;
   float keepPositionDeltaTime = 0.0f;
 
  private:

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ContactCallbacks.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -74,6 +75,18 @@ class ContactLog : public Behaviour {
   void OnCollisionExit(const Collision& c) override { events.push_back("exit " + c.gameObject()->name); }
   void OnTriggerEnter(Collider& other) override { events.push_back("trigger enter " + other.gameObject()->name); }
   void OnTriggerExit(Collider& other) override { events.push_back("trigger exit " + other.gameObject()->name); }
+};
+ENGINE_CONTACT_CALLBACKS(ContactLog, ContactCalls::Collision | ContactCalls::TriggerEnter | ContactCalls::TriggerExit);
+
+// Registered for the beginning of collisions alone; and a class that registered nothing.
+class EnterOnly : public ContactLog {};
+ENGINE_CONTACT_CALLBACKS(EnterOnly, ContactCalls::CollisionEnter);
+class Unregistered : public Behaviour {
+ public:
+  int calls = 0;
+  void OnCollisionEnter(const Collision&) override { ++calls; }
+  void OnCollisionStay(const Collision&) override { ++calls; }
+  void OnTriggerEnter(Collider&) override { ++calls; }
 };
 
 TEST_F(RigidbodyTest, ABoxDroppedOnTheFloorRestsOnItAndSleepsUnderThePlayerLoop) {
@@ -216,7 +229,12 @@ TEST_F(RigidbodyTest, ContactsAndTriggersAreReportedApartToBothObjects) {
   auto floorLog = floor->AddComponent<ContactLog>();
   auto zoneLog = zone->AddComponent<ContactLog>();
   zoneLog->SetEnabled(false);  // disabled behaviours hear contacts too
+  auto enterOnly = ball->AddComponent<EnterOnly>();
+  auto unregistered = ball->AddComponent<Unregistered>();
   Steps(150);
+  EXPECT_EQ(enterOnly->events, (std::vector<std::string>{"enter Floor"}));
+  EXPECT_EQ(enterOnly->stays, 0);
+  EXPECT_EQ(unregistered->calls, 0);
   EXPECT_EQ(ballLog->events, (std::vector<std::string>{"trigger enter Zone", "trigger exit Zone", "enter Floor"}));
   EXPECT_EQ(floorLog->events, (std::vector<std::string>{"enter Ball"}));
   EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"trigger enter Ball", "trigger exit Ball"}));
@@ -257,6 +275,7 @@ class TouchLog : public Behaviour {
     touched.push_back(c.collider->GetTypeName());
   }
 };
+ENGINE_CONTACT_CALLBACKS(TouchLog, ContactCalls::CollisionEnter);
 
 TEST_F(RigidbodyTest, ABodyOfSeveralCollidersRestsOnAllOfThemAndNamesEachInContacts) {
   Physics::SetAutoSimulation(false);

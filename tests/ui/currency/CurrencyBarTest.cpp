@@ -7,6 +7,8 @@
 #include "economy/DiamondModel.h"
 #include "economy/EnergyModel.h"
 #include "economy/UserData.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/Events.h"
 #include "framework/core/UINameConst.h"
 #include "services/LocalizationManager.h"
 #include "ui/RewardTesting.h"
@@ -190,6 +192,34 @@ TEST_F(CurrencyBarTest, TheEnergyCounterShowsFullTimeOrInfiniteAndItsPlusSignGat
   EXPECT_FALSE(bar->EnergyPlusShown());
   EXPECT_EQ(UICurrencyGroupController::TimeText(29 * 60 + 59), "29:59");
   EXPECT_EQ(UICurrencyGroupController::TimeText(75 * 60), "75:00") << "minutes do not wrap";
+}
+
+// The bar's 0.1 s energy routine tells the others of a change only, and an unchanged counter keeps its text.
+TEST_F(CurrencyBarTest, AnIdleEnergyCounterRaisesNothingAndFormatsNothingUntilTheEnergyChanges) {
+  auto* bar = OpenBar();
+  ASSERT_NE(bar, nullptr);
+  std::vector<int32_t> raised;
+  Framework::EventListener listen{[&](Framework::BaseEvent& e) {
+    if (auto* energy = dynamic_cast<Framework::EnergyChangedEvent*>(&e)) raised.push_back(energy->CurrentNumber);
+  }};
+  Framework::EventDispatcher::Instance()->AddEventListener(Framework::EnergyChangedEvent::Type, listen);
+  auto* count = Child("Root/EnergyButton/Root/CountText")->gameObject()->GetComponent<engine::Text>().get();
+  ASSERT_NE(count, nullptr);
+  count->SetText("set elsewhere");  // an unchanged energy does not write the counter again
+  RunSeconds(2.0f);
+  EXPECT_TRUE(raised.empty()) << raised.size() << " raised while nothing changed";
+  EXPECT_EQ(count->text(), "set elsewhere");
+
+  const int32_t less = EnergyModel::Instance()->MaxEnergy() - 1;
+  EnergyModel::Instance()->SetEnergy(less);
+  RunSeconds(0.5f);
+  ASSERT_FALSE(raised.empty());
+  EXPECT_EQ(raised.back(), less);
+  EXPECT_EQ(count->text(), std::to_string(less));
+  const size_t after = raised.size();
+  RunSeconds(2.0f);
+  EXPECT_EQ(raised.size(), after) << "the count went on being raised";
+  Framework::EventDispatcher::Instance()->RemoveEventListener(Framework::EnergyChangedEvent::Type, listen);
 }
 
 TEST_F(CurrencyBarTest, TheStarCounterOpensEarnStarsAndADisabledBarIgnoresTheShop) {

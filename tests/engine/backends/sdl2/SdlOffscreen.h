@@ -50,6 +50,7 @@ class SdlOffscreen {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
   }
   SDL_Surface* surface() const { return surface_; }
+  SdlRenderer& drawer() const { return *drawer_; }
 
  private:
   SDL_Surface* surface_ = nullptr;

@@ -158,17 +158,44 @@ TEST_F(SdlRendererTest, TexturedSpritesFlipTintAndRotate) {
     r->flipX = c.flipX;
     r->color = c.tint;
   }
+  // A half-clear tinted copy over a grey panel: the software renderer's scaled copies, made from the second
+  // frame on, blend as the first frame's direct copy did.
+  auto panel = GameObject::Create("Panel");
+  panel->transform()->SetPosition(Vector3(3, 3, 1));
+  panel->transform()->SetLocalScale(Vector3(1.5f, 3, 1));
+  auto grey = panel->AddComponent<SpriteRenderer>();
+  grey->sprite = art;
+  grey->color = Color(0.5f, 0.5f, 0.5f, 1);
+  auto ghost = GameObject::Create("Ghost");
+  ghost->transform()->SetPosition(Vector3(3, 3, 0));
+  auto half = ghost->AddComponent<SpriteRenderer>();
+  half->sprite = art;
+  half->color = Color(0, 0, 1, 0.5f);
   DrawList list;
-  RunFrames(1);
-  list.Build();
-  screen.Draw(list);
-  if (const char* dump = std::getenv("HALVORY_DRAW_DUMP")) SDL_SaveBMP(screen.surface(), dump);
-  for (const Case& c : cases) {
-    Color32 l = screen.At(static_cast<int>(c.left.x), static_cast<int>(c.left.y));
-    Color32 r = screen.At(static_cast<int>(c.right.x), static_cast<int>(c.right.y));
-    EXPECT_TRUE(testing::SdlOffscreen::Near(l, c.leftColour)) << c.what << " first end " << l;
-    EXPECT_TRUE(testing::SdlOffscreen::Near(r, c.rightColour)) << c.what << " other end " << r;
+  std::vector<Color32> first;
+  for (int frame = 0; frame < 3; ++frame) {
+    RunFrames(1);
+    list.Build();
+    screen.Draw(list);
+    if (const char* dump = std::getenv("HALVORY_DRAW_DUMP")) SDL_SaveBMP(screen.surface(), dump);
+    for (const Case& c : cases) {
+      Color32 l = screen.At(static_cast<int>(c.left.x), static_cast<int>(c.left.y));
+      Color32 r = screen.At(static_cast<int>(c.right.x), static_cast<int>(c.right.y));
+      EXPECT_TRUE(testing::SdlOffscreen::Near(l, c.leftColour)) << c.what << " first end " << l << " frame " << frame;
+      EXPECT_TRUE(testing::SdlOffscreen::Near(r, c.rightColour)) << c.what << " other end " << r << " frame " << frame;
+    }
+    // Blue at half: black over the red texel of the grey panel, blue over its white one.
+    EXPECT_TRUE(testing::SdlOffscreen::Near(screen.At(150, 40), Color32(64, 0, 0, 255))) << screen.At(150, 40);
+    EXPECT_TRUE(testing::SdlOffscreen::Near(screen.At(170, 40), Color32(64, 64, 191, 255))) << screen.At(170, 40);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        if (frame == 0) first.push_back(screen.At(x, y));
+        else differing += testing::SdlOffscreen::Near(screen.At(x, y), first[static_cast<size_t>(y * 200 + x)], 3) ? 0 : 1;
+      }
+    EXPECT_EQ(differing, 0) << "frame " << frame;
   }
+  EXPECT_GT(screen.drawer().scaledCopyCount(), 0u);
 }
 
 TEST_F(SdlRendererTest, ACamerasRenderDrawsAtOnceAndReadPixelsReturnsWhatItDrew) {
