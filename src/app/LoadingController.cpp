@@ -147,7 +147,7 @@ void LoadingController::ShowRandomTip() {
 }
 
 bool LoadingController::OnBackKey() {
-  LoadingController* self = current_;
+  LoadingController* self = current_.get();
   if (!self) return false;
   // Open windows (a notice, the progress choice) have had the press already; the screen itself keeps it.
   if (self->clickedBackButton_ || self->mNextSceneType == SceneType::Login) return true;

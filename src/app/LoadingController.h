@@ -50,7 +50,7 @@ class LoadingController : public engine::Behaviour {
   void SetThroughParm(const FsmObjs& parms);
   bool ClickedBackButton() const { return clickedBackButton_; }
   // The loading screen on show; null between boots.
-  static LoadingController* Current() { return current_; }
+  static LoadingController* Current() { return current_.get(); }
   void OnChooseRetry();
   void OnChooseCancel();
   void OfflineBackToWorld();
@@ -68,7 +68,8 @@ class LoadingController : public engine::Behaviour {
  private:
   // The back key while loading: the quit confirmation once; its cancel lets the boot go on.
   static bool OnBackKey();
-  static inline LoadingController* current_ = nullptr;
+  // Weak: reads null once the screen is gone, also after a reset that destroys it without callbacks.
+  static inline engine::Ref<LoadingController> current_;
   // A tip from "&key.UI_tips_text1" to "&key.UI_tips_text12" on the line under the bar.
   void ShowRandomTip();
   void SetMilestone(const char* name, float value);

@@ -1,11 +1,12 @@
 // What the start-up tells the lower layers of the ones above them: the framework's helpers read their texts
 // and play their sounds through the game's services, a label that is a key shows its text, the device id is
-// kept in the common profile record, analytics events carry the wallet's balances and the analytics queue
-// starts with the SDK pack.
+// kept in the common profile record, analytics events carry the wallet's balances, and the analytics queue and
+// then the player properties start with the SDK pack.
 #include <string>
 
 #include "analytics/BIManager.h"
 #include "analytics/QLBI.h"
+#include "config/PlayerPropertiesManager.h"
 #include "economy/UserData.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ServiceHooks.h"
@@ -41,6 +42,7 @@ namespace {
   });
   // Once the save data is loaded.
   Framework::SDKManagerPack::AddStartStep(0, [] { QuenlowSDK::Network::BI::BIManager::Instance()->Start(); });
+  Framework::SDKManagerPack::AddStartStep(1, [] { PlayerPropertiesManager::Instance()->Init(nullptr); });
   return true;
 }();
 

@@ -1,6 +1,7 @@
 // What the start-up tells the models of the windows that show them: the room's finish and chest windows, the
 // download-finished notice, the intro video's stage, the guide's overlay and the window operations a guide step
-// may run, the windows a purchase shows and the window of the activities' debug text.
+// may run, the windows a purchase shows, the items' buy window, the window of the activities' debug text, the
+// window requests of the models and the window camera of the screen helpers.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,17 +10,21 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "framework/core/ServiceHooks.h"
 #include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
 #include "home/Room.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/CGVideoManager.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/StrategySubSystem.h"
 #include "progress/activity/Model.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 #include "ui/UIWindow.h"
+#include "ui/UIWindowPortServer.h"
 #include "ui/guide/GuideOverlayView.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
@@ -27,6 +32,7 @@
 #include "ui/home/roomdecor/UIRoomDecorFinishController.h"
 #include "ui/homefly/UIDownLoadFinishController.h"
 #include "ui/homefly/UIDownLoadingController.h"
+#include "ui/match3/UIMatchBuyPropsController.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIGetRewardController.h"
 #include "ui/windows/UIWaitingController.h"
@@ -85,9 +91,12 @@ void WirePurchase() {
         UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "", true);
       },
   });
+  StrategySubSystem::SetPropsBuyWindow([](int32_t id) { UIMatchBuyPropsController::Show(id, nullptr); });
 }
 
 [[maybe_unused]] const bool kWired = [] {
+  Framework::WindowPort::Serve(UIWindowPortServer());
+  Framework::ServiceHooks::SetUICameraSource([] { return UIRoot::Instance()->mUICamera.get(); });
   WireHome();
   WireGuide();
   WirePurchase();

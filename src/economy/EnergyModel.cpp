@@ -86,12 +86,12 @@ void EnergyModel::SetEnergyFull() {
   if (!IsEnergyFull()) SetEnergy(BaseMax());
 }
 
-bool EnergyModel::BuyEnergyWithDiamond() {
+bool EnergyModel::BuyEnergyWithDiamond(ItemChangeReason costReason) {
   int32_t price = Global() ? Global()->EnergyGemPrice : 0;
   auto* diamonds = DiamondModel::Instance();
   if (IsEnergyFull() || diamonds->DiamondNumber() < price) return false;
   // A price of 0 is a free refill; the diamond model refuses a cost below 1.
-  if (price > 0 && !diamonds->CostDiamond(price, ItemChangeReason::CoinBuy, true)) return false;
+  if (price > 0 && !diamonds->CostDiamond(price, costReason, true)) return false;
   AddEnergy(BaseMax() - EnergyNumber(), ItemChangeReason::CoinBuy);
   return true;
 }

@@ -35,8 +35,9 @@ class EnergyModel : public Framework::Manager<EnergyModel> {
   bool CostEnergy(int32_t costNum, ItemChangeReason r, const std::string& data1 = "", const std::string& data2 = "",
                   const std::string& data3 = "");
   void SetEnergyFull();
-  // A full refill for diamonds; refused while full or without the price.
-  bool BuyEnergyWithDiamond();
+  // A full refill for diamonds; refused while full or without the price. The diamonds are recorded with
+  // `costReason` (the out-of-lives window names its own), the energy with CoinBuy.
+  bool BuyEnergyWithDiamond(ItemChangeReason costReason = ItemChangeReason::CoinBuy);
   // Extends a running period, or starts one from now; a negative time shortens it.
   void AddEnergyUnlimitedTime(int64_t timeMillSecond, ItemChangeReason r, const std::string& data1 = "",
                               const std::string& data2 = "", const std::string& data3 = "",

@@ -22,7 +22,7 @@ class CrossClickMask : public engine::Behaviour {
   using Callback = std::function<void(GameBaseObject*)>;
   static constexpr float HitDistance = 9999.0f;
 
-  static CrossClickMask* Instance() { return s_Instance; }
+  static CrossClickMask* Instance() { return s_Instance.get(); }
 
   void Awake() override;
   void OnDestroy() override;
@@ -50,7 +50,8 @@ class CrossClickMask : public engine::Behaviour {
   GameBaseObject* PieceAt(int32_t dx, int32_t dy, bool selectable) const;
   void Hide();
 
-  static inline CrossClickMask* s_Instance = nullptr;
+  // Weak: reads null once the mask is gone, also after a reset that destroys it without callbacks.
+  static inline engine::Ref<CrossClickMask> s_Instance;
   Callback m_CB;
   MaskShowParam m_Mp;
   std::vector<engine::Ref<engine::BoxCollider>> m_BCs;

@@ -8,6 +8,7 @@
 
 #include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
+#include "monetisation/standins/RVShop.h"
 
 // The ad control row of the player's user layer.
 struct ControlDataJson {
@@ -31,10 +32,12 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
   void RequestServerCampaignUserGroup() { Framework::StandInCalls::Note("AdSubSystem.RequestServerCampaignUserGroup"); }
   // Counts today as an active day for the ad rules.
   void RefreshActiveDay() { Framework::StandInCalls::Note("AdSubSystem.RefreshActiveDay"); }
-  // The rewarded-video shop: always closed, as there is no shop.
-  void UpdateRVShopState() { Framework::StandInCalls::Note("AdSubSystem.UpdateRVShopState"); }
-  bool IsRVShopOpen() const { return false; }
-  bool Time2PopUpRVShop() const { return false; }
+  // The rewarded-video shop, answered by its stand-in.
+  void UpdateRVShopState() { RVShop::Instance()->UpdateRVShopState(); }
+  bool IsRVShopOpen() const { return RVShop::Instance()->IsRVShopOpen(); }
+  bool Time2PopUpRVShop() const { return RVShop::Instance()->Time2PopUpRVShop(); }
+  // "HH:MM:SS" left on the shop's list.
+  std::string GetCurRVShopListRestTimeString() const { return RVShop::Instance()->GetCurRVShopListRestTimeString(); }
   // The tracking-permission request: never due on this build.
   bool ShouldShowIDFARequest() const { return false; }
   void OutGame() { outCount += 1; }

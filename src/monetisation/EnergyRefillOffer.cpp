@@ -39,7 +39,7 @@ EnergyRefillOffer::BuyResult EnergyRefillOffer::BuyRefill() {
   auto* energy = EnergyModel::Instance();
   if (energy->IsEnergyFull()) return BuyResult::AlreadyFull;
   if (DiamondModel::Instance()->DiamondNumber() < Price()) return BuyResult::NeedDiamonds;
-  return energy->BuyEnergyWithDiamond() ? BuyResult::Bought : BuyResult::NeedDiamonds;
+  return energy->BuyEnergyWithDiamond(ItemChangeReason::Energy) ? BuyResult::Bought : BuyResult::NeedDiamonds;
 }
 
 void EnergyRefillOffer::WatchVideo(std::function<void(bool)> done) {

@@ -7,6 +7,7 @@
 
 #include "analytics/QLBI.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Installed.h"
 #include "engine/routines/Wait.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "sdk/util/DebugUtil.h"
@@ -66,8 +67,9 @@ bool ParseGameEventName(const std::string& name, GameEventType& out) {
 }  // namespace
 
 TMatchGuideSubSystem::Window& TMatchGuideSubSystem::Served() {
-  static Window window;
-  return window;
+  // Served at start-up; what a test serves is undone by the reset.
+  static engine::Installed<Window> window;
+  return window.Get();
 }
 
 TMatchGuideSubSystem::TMatchGuideSubSystem() {

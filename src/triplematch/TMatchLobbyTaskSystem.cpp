@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "engine/core/Installed.h"
 #include "engine/platform/Prefs.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/EventDispatcher.h"
@@ -25,8 +26,9 @@ bool Ask(const std::function<bool()>& route) { return route && route(); }
 }  // namespace
 
 TMatchLobbyTaskSystem::Routes& TMatchLobbyTaskSystem::Served() {
-  static Routes routes;
-  return routes;
+  // Served at start-up; what a test serves is undone by the reset.
+  static engine::Installed<Routes> routes;
+  return routes.Get();
 }
 
 TMatchLobbyTaskSystem::~TMatchLobbyTaskSystem() {

@@ -7,6 +7,7 @@
 #include "config/tables/GameConfigManager.h"
 #include "economy/ItemAutoClaimModel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Installed.h"
 #include "engine/media/AudioClip.h"
 #include "engine/ui/Canvas.h"
 #include "match3/MatchConfigManager.h"
@@ -145,8 +146,9 @@ int32_t TMatchModel::PlaySound(const std::string& soundName, bool loop) {
 }
 
 TMatchSceneRoutes& TMatchSceneRoutes::Served() {
-  static TMatchSceneRoutes routes;
-  return routes;
+  // Served at start-up; what a test serves is undone by the reset.
+  static engine::Installed<TMatchSceneRoutes> routes;
+  return routes.Get();
 }
 
 namespace {

@@ -1,4 +1,6 @@
 // The window manager serves the window requests of the models below it.
+#include "ui/UIWindowPortServer.h"
+
 #include <memory>
 
 #include "framework/core/EventDispatcher.h"
@@ -48,7 +50,6 @@ void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
 // A short hint that closes itself and takes no touch, so that the window under it goes on taking presses.
 void Notice(const std::string& key) { UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString(key)); }
 
-[[maybe_unused]] const bool kServed =
-    (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &Notice}), true);
-
 }  // namespace
+
+Framework::WindowPort::Server UIWindowPortServer() { return {&Open, &SetCloseAction, &WhenClosed, &Notice}; }

@@ -47,8 +47,10 @@ class NewEventModelTest : public StorageTest {
     APIManager::Instance()->SetTransport(nullptr);
     StorageTest::TearDown();
   }
+  // Frames while the loopback answers, the test's clock standing still: however long a busy machine takes
+  // to answer, the announcements' open times are judged at the same moment.
   bool FramesUntil(const std::function<bool()>& done) {
-    return engine::testing::RunUntil(done, [this] { RunFrames(1); });
+    return engine::testing::RunUntil(done, [] { engine::testing::Tick(1, 1.0f / 60.0f); });
   }
   Announcement Make(const std::string& id, const std::string& condition = "") {
     Announcement a;
@@ -61,6 +63,12 @@ class NewEventModelTest : public StorageTest {
     a.set_player_condition(condition);
     a.set_link("https://example.org/" + id);
     return a;
+  }
+  // The game's log of the case, for a failure message.
+  std::string Said() const {
+    std::string all;
+    for (const auto& line : log) all += line.text + "\n";
+    return all;
   }
   size_t Lines(const std::string& text) const {
     size_t n = 0;
@@ -75,7 +83,7 @@ class NewEventModelTest : public StorageTest {
     ASSERT_TRUE(FramesUntil([&] {
       return Lines("write freshed announcement file") + Lines("获取成功,但内容为空") > before &&
              Model()->LoadingImages() == 0;
-    }));
+    })) << Said();
   }
   static NewEventModel* Model() { return NewEventModel::Instance(); }
 

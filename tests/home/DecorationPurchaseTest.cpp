@@ -73,7 +73,7 @@ TEST_F(DecorationPurchaseTest, AStarPriceIsCheckedBeforeTheNodeAndSpentAsADecora
   EXPECT_EQ(Coins(), 100);
 }
 
-TEST_F(DecorationPurchaseTest, DiamondsAreCheckedFirstAndRecordedAsADecorationSpend) {
+TEST_F(DecorationPurchaseTest, DiamondsAreCheckedFirstAndRecordedWithTheDecorationDiamondReason) {
   auto* diamonds = DiamondModel::Instance();
   diamonds->SetDiamondNumber(4);
   EXPECT_FALSE(DecorationPurchase::BuyWithDiamonds(RoomOne(), kOpensAdNode, 5));
@@ -83,8 +83,9 @@ TEST_F(DecorationPurchaseTest, DiamondsAreCheckedFirstAndRecordedAsADecorationSp
   ASSERT_TRUE(DecorationPurchase::BuyWithDiamonds(RoomOne(), kOpensAdNode, 5));
   EXPECT_EQ(diamonds->DiamondNumber(), 2);
   EXPECT_TRUE(RoomOne()->Data()->IsNodeOwned(kOpensAdNode));
-  EXPECT_EQ(QLBI::SentItemChanges().back().reason, static_cast<int32_t>(ItemChangeReason::Build))
-      << "a real diamond spend is no debug spend";
+  EXPECT_EQ(QLBI::SentItemChanges().back().id, 101);
+  EXPECT_EQ(QLBI::SentItemChanges().back().reason, static_cast<int32_t>(ItemChangeReason::Debug))
+      << "the diamond buy of a decoration is recorded with the reason the analytics reports expect";
   EXPECT_TRUE(RoomOne()->SuggestNodes().count(static_cast<int32_t>(kAdNode))) << "the suggestions follow the purchase";
 }
 

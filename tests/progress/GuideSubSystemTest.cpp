@@ -85,15 +85,14 @@ class GuideSubSystemTest : public engine::testing::EngineTest {
     button->transform()->SetParent(probe->transform(), false);
     button->transform()->SetPosition(engine::Vector3(3, 4, 0));
     window = probe->AddComponent<GuideProbeWindow>();
-    installed = GuideSubSystem::SetOverlayFactory([this] {
+    GuideSubSystem::SetOverlayFactory([this] {
       auto o = std::make_unique<RecordingOverlay>(screen);
       o->window = window;
       return o;
     });
   }
   void TearDown() override {
-    // The game's own overlay again, for the tests that follow in this process.
-    GuideSubSystem::SetOverlayFactory(installed);
+    GuideSubSystem::SetOverlayFactory(nullptr);
     EngineTest::TearDown();
   }
   void Load(std::vector<nlohmann::json> steps) {
@@ -115,7 +114,6 @@ class GuideSubSystemTest : public engine::testing::EngineTest {
   }
   Screen screen;
   engine::Ref<engine::Behaviour> window;
-  GuideSubSystem::OverlayFactory installed;
 };
 
 TEST_F(GuideSubSystemTest, ATwoStepGuideIsRecordedWithItsAdditionalIdsAndNeverStartsAgain) {

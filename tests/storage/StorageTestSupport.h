@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -113,15 +115,25 @@ class StorageTest : public engine::testing::EngineTest {
     pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
-      engine::Application::ResetForTests();
-      bool told = false;
-      body([&] {
-        if (told) return;
-        char byte = 1;
-        (void)!write(fds[1], &byte, 1);
-        told = true;
-      });
-      _exit(0);  // no exit-time commit: only what the body committed counts
+      // The child never returns into the test program: a body that throws ends it too, so the child
+      // cannot go on to run the rest of the suite.
+      int code = 0;
+      try {
+        engine::Application::ResetForTests();
+        bool told = false;
+        body([&] {
+          if (told) return;
+          char byte = 1;
+          (void)!write(fds[1], &byte, 1);
+          told = true;
+        });
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "child %d: %s\n", static_cast<int>(getpid()), e.what());
+        code = 3;
+      } catch (...) {
+        code = 3;
+      }
+      _exit(code);  // no exit-time commit: only what the body committed counts
     }
     close(fds[1]);
     char byte = 0;

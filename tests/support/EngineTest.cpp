@@ -1,5 +1,6 @@
 // The engine test fixture.
 #include "support/EngineTest.h"
+#include "support/TestsPath.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -49,6 +50,10 @@ void SweepFoldersOfDeadProcesses() {
 
 std::string TestRootFor(int pid) {
   return (std::filesystem::temp_directory_path() / (kTestRootPrefix + std::to_string(pid))).string();
+}
+
+std::string TestsPath(const std::string& relative) {
+  return (std::filesystem::path(HALVORY_TESTS_DIR) / relative).string();
 }
 
 void EngineTest::SetUp() {

@@ -5,10 +5,12 @@
 
 #include "economy/ItemModel.h"
 #include "engine/platform/Prefs.h"
+#include "framework/core/SubSystemManager.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/level/TMatchNormalLevelController.h"
+#include "triplematch/level/TMatchStateSystem.h"
 
 namespace {
 
@@ -34,13 +36,17 @@ TEST_F(TMatchWinKillTest, AKillAroundAWinLosesNoProgress) {
         ready();
         auto* controller = TMatchNormalLevelController::Instance();
         for (;;) {
-          // The preparation window's ticket, then the level, then its win.
+          // The preparation window's ticket, then the level with its own state machine, as the level host
+          // builds one per entry, then its win.
           items->Cost(kLife, 1);
           auto param = TMatchModel::Instance()->GetCurTMatchParam();
+          Framework::SubSystemManager level;
+          level.AddSubSystem<TMatch::TMatchStateSystem>("Framework");
           controller->Init(param);
           controller->Build(param);
           controller->OnWin();
           controller->Release();
+          level.Release();
         }
       },
       [&](int round) {

@@ -3,16 +3,20 @@
 
 #include <utility>
 
+#include "engine/core/Installed.h"
+
 namespace Framework {
 
 namespace {
-WindowPort::Server& Served() {
-  static WindowPort::Server server;
+// The window layer serves at start-up; a test that serves its own gets that one back at the reset.
+engine::Installed<WindowPort::Server>& Installation() {
+  static engine::Installed<WindowPort::Server> server;
   return server;
 }
+const WindowPort::Server& Served() { return Installation().Get(); }
 }  // namespace
 
-void WindowPort::Serve(Server server) { Served() = std::move(server); }
+void WindowPort::Serve(Server server) { Installation().Set(std::move(server)); }
 
 engine::Behaviour* WindowPort::Open(const std::string& path, WindowHost host) {
   return Served().open ? Served().open(path, host) : nullptr;

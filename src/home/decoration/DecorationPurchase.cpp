@@ -70,7 +70,7 @@ bool DecorationPurchase::BuyWithDiamonds(Room* room, int64_t nodeId, int32_t cos
   if (!Known(room, nodeId) || Owned(room, nodeId)) return false;
   auto* diamonds = DiamondModel::Instance();
   if (diamonds->DiamondNumber() < cost) return false;
-  if (!diamonds->CostDiamond(cost, ItemChangeReason::Build, true, "", "", "", "")) return false;
+  if (!diamonds->CostDiamond(cost, ItemChangeReason::Debug, true, "", "", "", "")) return false;
   room->BuyNode(nodeId, nullptr);
   room->UpdateCurrentSuggestNode();
   Commit();

@@ -1,7 +1,9 @@
 // Stand-in for the endless shop: the start-up initialises it and the shop rows read the chain's current step;
-// there is no cycle, chain or window.
+// there is no cycle, chain or window, so the home entrance never shows and has no time left (a test may set
+// both answers).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
@@ -19,4 +21,10 @@ class PurchaseShopSubSystem : public Framework::GlobalSystem<PurchaseShopSubSyst
     if (!StorageManager::HasInstance()) return 0;
     return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->PurchaseShopData().CurShopDiscountID();
   }
+  bool IsShowEntrance() const { return showEntrance; }
+  // "{0}d {1}h" from one day up, else "HH:MM:SS"; empty once the period has ended.
+  std::string GetRemainTimeStr() const { return remainTime; }
+
+  bool showEntrance = false;
+  std::string remainTime;
 };

@@ -148,6 +148,8 @@ engine::Routine ResHotUpdate::StartPullActivityRes(std::shared_ptr<ActivityDownl
     auto additional = downRes->AdditionalResources ? downRes->AdditionalResources()
                                                    : std::vector<Framework::LevelResVisiter::FileInfo>{};
     pull->resCount = static_cast<int>(downRes->Resources.size() + additional.size());
+    // Nothing left to fetch (the further bundles may have arrived since the record was queued): done at once.
+    if (pull->resCount < 1) pull->resourceDownloaded = true;
     std::vector<std::shared_ptr<DownloadInfo>> tasks;
     auto* manager = DownloadManager::Instance();
     std::weak_ptr<Pull> weak = pull;

@@ -7,6 +7,7 @@
 
 #include "analytics/QLBI.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Installed.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/routines/Wait.h"
@@ -27,10 +28,12 @@ namespace {
 using QuenlowSDK::Storage::StorageMain;
 using QuenlowSDK::Storage::StorageManager;
 
-GuideSubSystem::OverlayFactory& Factory() {
-  static GuideSubSystem::OverlayFactory factory;
+// The window layer installs its overlay at start-up; a test's own is undone by the reset.
+engine::Installed<GuideSubSystem::OverlayFactory>& InstalledFactory() {
+  static engine::Installed<GuideSubSystem::OverlayFactory> factory;
   return factory;
 }
+const GuideSubSystem::OverlayFactory& Factory() { return InstalledFactory().Get(); }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -58,9 +61,7 @@ int32_t ReadWholeNumber(const std::string& text) {
 
 }  // namespace
 
-GuideSubSystem::OverlayFactory GuideSubSystem::SetOverlayFactory(OverlayFactory factory) {
-  return std::exchange(Factory(), std::move(factory));
-}
+void GuideSubSystem::SetOverlayFactory(OverlayFactory factory) { InstalledFactory().Set(std::move(factory)); }
 
 GuideSubSystem::~GuideSubSystem() = default;
 

@@ -37,9 +37,9 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   // Where scene-component receivers live.
   static constexpr const char* ReceiverSceneObject = "MatchGame";
 
-  // The window layer installs the overlay it draws; `Init` creates it once per run. Answers the one before.
+  // The window layer installs the overlay it draws; `Init` creates it once per run.
   using OverlayFactory = std::function<std::unique_ptr<GuideOverlay>()>;
-  static OverlayFactory SetOverlayFactory(OverlayFactory factory);
+  static void SetOverlayFactory(OverlayFactory factory);
 
   ~GuideSubSystem() override;
 

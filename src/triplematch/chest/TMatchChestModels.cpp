@@ -5,6 +5,7 @@
 
 #include "config/tables/TMatchConfigManager.h"
 #include "economy/ItemModel.h"
+#include "engine/core/Installed.h"
 #include "engine/core/Random.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -53,8 +54,9 @@ int32_t TMatchChest::PickWeightedIndex(const std::vector<int32_t>& weights) {
 // ---- star chest ----
 
 TMatchStarChestModel::Routes& TMatchStarChestModel::Served() {
-  static Routes routes;
-  return routes;
+  // Served at start-up; what a test serves is undone by the reset.
+  static engine::Installed<Routes> routes;
+  return routes.Get();
 }
 
 void TMatchStarChestModel::Init() {

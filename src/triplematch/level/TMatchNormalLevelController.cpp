@@ -5,6 +5,7 @@
 
 #include "analytics/QLBI.h"
 #include "economy/ItemModel.h"
+#include "engine/core/Installed.h"
 #include "engine/platform/Prefs.h"
 #include "engine/routines/Wait.h"
 #include "monetisation/standins/AdLogicManager.h"
@@ -41,8 +42,9 @@ std::string RetainPurchaseCnt() {
 }  // namespace
 
 TMatchLevelWindows& TMatchLevelWindows::Served() {
-  static TMatchLevelWindows windows;
-  return windows;
+  // Served at start-up; what a test serves is undone by the reset.
+  static engine::Installed<TMatchLevelWindows> windows;
+  return windows.Get();
 }
 
 TMatchNormalLevelController::~TMatchNormalLevelController() {

@@ -9,6 +9,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"
+#include "monetisation/standins/PurchaseShopSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
 #include "triplematch/TMatchModel.h"
@@ -32,7 +33,10 @@ bool HomeEntranceRules::IsRVShopOpen() {
   return ads->IsRVShopOpen();
 }
 
-std::string HomeEntranceRules::RVShopRestTime() const { return "00:00:00"; }
+std::string HomeEntranceRules::RVShopRestTime() const { return AdSubSystem::Instance()->GetCurRVShopListRestTimeString(); }
+
+bool HomeEntranceRules::IsEndlessShopShown() const { return PurchaseShopSubSystem::Instance()->IsShowEntrance(); }
+std::string HomeEntranceRules::EndlessShopRemainTime() const { return PurchaseShopSubSystem::Instance()->GetRemainTimeStr(); }
 
 bool HomeEntranceRules::IsClickShopEntrance() const {
   auto* ad = AdData();
@@ -52,6 +56,10 @@ std::shared_ptr<BundleDiscountJson> HomeEntranceRules::LobbyBundle() {
   auto* strategies = StrategySubSystem::Instance();
   strategies->UpdateBundle(BundleShowPos::Lobby);
   return strategies->GetActiveBundle(BundleShowPos::Lobby);
+}
+
+std::string HomeEntranceRules::LobbyBundleLeftTime() const {
+  return StrategySubSystem::Instance()->GetBundleLeftTime(BundleShowPos::Lobby);
 }
 
 bool HomeEntranceRules::IsBattlePassShown() const {

@@ -15,15 +15,14 @@ class HomeEntranceRules {
   // Refreshes the rewarded-video shop's state first.
   virtual bool IsRVShopOpen();
   virtual std::string RVShopRestTime() const;
-  // The endless shop: no shop catalogue is built, so it never shows.
-  virtual bool IsEndlessShopShown() const { return false; }
-  virtual std::string EndlessShopRemainTime() const { return {}; }
+  virtual bool IsEndlessShopShown() const;
+  virtual std::string EndlessShopRemainTime() const;
   virtual bool IsClickShopEntrance() const;
   virtual void SetClickShopEntrance();
   virtual int32_t CurShopDiscountID() const;
   // The active bundle at the lobby position after the strategies updated it; null for none.
   virtual std::shared_ptr<BundleDiscountJson> LobbyBundle();
-  virtual std::string LobbyBundleLeftTime() const { return "--:--:--"; }
+  virtual std::string LobbyBundleLeftTime() const;
   virtual bool IsBattlePassShown() const;
   virtual bool IsTMatchUnlocked() const;
   virtual int32_t TMatchMainLevel() const;

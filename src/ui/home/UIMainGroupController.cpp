@@ -26,6 +26,7 @@
 #include "home/resources/StoryDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
 #include "match3/MatchConfigManager.h"
+#include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
@@ -706,7 +707,9 @@ void UIMainGroupController::OnLobbyBundleClicked() {
   StrategySubSystem::Instance()->PopupBundle(BundleShowPos::Lobby, nullptr, false);
   if (bundle->id != 1) return;
   auto* user = UserData::Instance();
-  QLBI::SendGameEvent(kNewPlayerBoostBundleClick, std::to_string(bundle->cost),
+  // data1 is the store product of the bundle's purchase row, not the row id.
+  auto item = IapDataConfigManager::Instance()->GetPurchaseItem(bundle->cost);
+  QLBI::SendGameEvent(kNewPlayerBoostBundleClick, item ? item->product_id : std::string(),
                       std::to_string(user->GetTotalPreItemCount()), std::to_string(user->GetTotalPowerItemCount()), "");
 }
 

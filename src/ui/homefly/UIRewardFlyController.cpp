@@ -4,6 +4,7 @@
 #include <string>
 
 #include "economy/CurrencyUtils.h"
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,11 @@
 #include "services/HapticService.h"
 #include "ui/UIManager.h"
 #include "ui/home/UIMainGroupController.h"
+
+namespace {
+// A test run starts with no level pending its reward check (reading the mark clears it).
+[[maybe_unused]] const bool kCheckReset = (engine::Application::AddResetHook([] { UIRewardFlyController::CanCheck(); }), true);
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(UIRewardFlyController, UIWindow);
 ENGINE_REGISTER_COMPONENT(UIRewardFlyCoinController, UIWindow);

@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "support/EngineTest.h"
 #include "support/MathExpect.h"
+#include "support/TestsPath.h"
 #include "TestComponents.h"
 
 using namespace engine;
@@ -20,7 +21,7 @@ ENGINE_REGISTER_COMPONENT(AssetsTestFancyPanel, AssetsTestPanel);
 
 namespace {
 
-const std::string kFixtures = (std::filesystem::path(__FILE__).parent_path() / "fixtures").string();
+const std::string kFixtures = engine::testing::TestsPath("engine/assets/fixtures");
 
 using engine::testing::ExpectNear;
 
@@ -28,6 +29,7 @@ class PrefabTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    ASSERT_TRUE(std::filesystem::is_directory(kFixtures)) << "no fixtures at " << kFixtures;
     Resources::SetRoot(kFixtures);
     AssetsTestButton::totalAwakes = 0;
   }
@@ -105,6 +107,7 @@ TEST_F(PrefabTest, InstantiateBuildsTheTreeWithEveryFieldReadBack) {
 
 TEST_F(PrefabTest, InstantiateUnderAParentKeepsLocalOrWorldPlacement) {
   auto prefab = Panel();
+  ASSERT_TRUE(prefab);
   auto parent = GameObject::Create("Parent");
   parent->transform()->SetPosition(Vector3(10, 0, 0));
   parent->transform()->SetLocalScale(Vector3(2, 2, 2));
@@ -124,6 +127,7 @@ TEST_F(PrefabTest, InstantiateUnderAParentKeepsLocalOrWorldPlacement) {
 
 TEST_F(PrefabTest, CloneCopiesCurrentValuesAndKeepsReferencesExact) {
   auto original = Instantiate(Panel());
+  ASSERT_TRUE(original);
   auto panel = original->GetComponent<AssetsTestPanel>();
   Transform* root = original->transform()->Find("Root");
   // A second child of the same name: the copy's reference must follow the exact object, not its name.

@@ -161,7 +161,10 @@ TEST_F(ResourceUpdateSubSystemTest, AFailurePausesTheRoomWhichResumesOnRequestAn
   ASSERT_TRUE(Settled());
   // The file that exists lands too, whichever order the answers come in.
   ASSERT_TRUE(FramesUntil([] { return Up()->GetRoomDownloadProgressString(2) == "1/3"; }));
-  RunFrames(5);
+  // Every answer of this round is in (a busy machine may bring the other missing file's last 404 late),
+  // so none can pause the resumed round below.
+  ASSERT_TRUE(FramesUntil([] { return DownloadManager::Instance()->m_DownloadingTasks.empty(); }));
+  RunFrames(1);
   EXPECT_EQ(Up()->RoomDownloadState(), 2);
   EXPECT_EQ(Up()->GetDownloadProcessString(), "(1/3)33%");
   EXPECT_EQ(Up()->GetRoomDownloadProgressString(2), "1/3");

@@ -126,4 +126,21 @@ TEST_F(ResHotUpdateTest, AnUnreadableNameIsLoggedAndSkippedAndFurtherBundlesCome
   for (const auto& seen : server.Seen()) EXPECT_EQ(seen.target.find(".."), std::string::npos) << seen.target;
 }
 
+TEST_F(ResHotUpdateTest, ARecordWithNothingLeftToFetchWhenItsRoutineRunsEndsAtOnceAsDone) {
+  Listener l;
+  int asked = 0;
+  auto info = Record("e", {}, l);
+  // Missing when the record is queued, already there when its routine runs.
+  info->AdditionalResources = [&] {
+    return ++asked == 1 ? std::vector<Framework::LevelResVisiter::FileInfo>{{"UI", "ui/extra.ab", Md5("extra")}}
+                        : std::vector<Framework::LevelResVisiter::FileInfo>{};
+  };
+  host->AddDownloadRes("e", info);
+  ASSERT_EQ(host->downQueues.size(), 1u);
+  ASSERT_TRUE(FramesUntil([&] { return !l.finals.empty(); }, 5));
+  EXPECT_EQ(l.finals, std::vector<std::string>{"finished"});
+  EXPECT_TRUE(host->downQueues.empty()) << "the download place is given back";
+  EXPECT_TRUE(host->AreResourcesDownloadedFor("e"));
+}
+
 }  // namespace

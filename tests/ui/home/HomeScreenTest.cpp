@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "analytics/QLBI.h"
 #include "economy/CurrencyUtils.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "engine/media/MediaCommon.h"
@@ -15,6 +16,9 @@
 #include "home/Room.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/standins/RVShop.h"
 #include "economy/UserData.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
@@ -43,7 +47,8 @@ struct FakeRules : HomeEntranceRules {
   std::string EndlessShopRemainTime() const override { return endlessTime; }
   bool IsClickShopEntrance() const override { return clicked; }
   void SetClickShopEntrance() override { clicked = true, ++setClicked; }
-  std::shared_ptr<BundleDiscountJson> LobbyBundle() override { return nullptr; }
+  std::shared_ptr<BundleDiscountJson> lobby;
+  std::shared_ptr<BundleDiscountJson> LobbyBundle() override { return lobby; }
   bool IsBattlePassShown() const override { return false; }
   bool IsTMatchUnlocked() const override { return tm; }
   int32_t TMatchMainLevel() const override { return 3; }
@@ -369,6 +374,47 @@ TEST_F(HomeScreenTest, AnEntranceWhoseWindowIsNotBuiltSaysSoOnceAndTheScreenStay
   // The screen goes on: its page bar still answers.
   ASSERT_NO_FATAL_FAILURE(TapAt(home, "BottomGroup/ButtonGroup/ButtonArea"));
   EXPECT_EQ(home->BottomSlider()->CurPage(), 0);
+}
+
+TEST_F(HomeScreenTest, TheNewPlayerBundleClickReportsTheStoreProductOfItsPurchaseRow) {
+  IapDataConfigManager::Instance()->InitConfigsFromText(
+      R"({"all": [{"id": 12, "product_id": "halvory.boost", "price": 1.99}], "shopmain": [], "privilege": []})");
+  rules->lobby = std::make_shared<BundleDiscountJson>();
+  rules->lobby->id = 1;
+  rules->lobby->type = 1;
+  rules->lobby->cost = 12;  // the purchase row
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/BundleGroup/Bundle"));
+  const size_t before = QLBI::SentGameEvents().size();
+  ASSERT_NO_FATAL_FAILURE(TapAt(home, "Root/RightGroup/BundleGroup/Bundle"));
+  std::vector<std::string> data1;
+  for (size_t i = before; i < QLBI::SentGameEvents().size(); ++i)
+    if (QLBI::SentGameEvents()[i].type == static_cast<GameEventType>(108))
+      data1.push_back(QLBI::SentGameEvents()[i].data.at(0));
+  EXPECT_EQ(data1, std::vector<std::string>{"halvory.boost"});
+}
+
+TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheShopsGive) {
+  UIMainGroupController::Rules = std::make_shared<HomeEntranceRules>();
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  const std::string rv = "Root/RightGroup/ButtonRVShop", endless = "Root/RightGroup/ButtonEndlessShop";
+  EXPECT_FALSE(ActiveAt(home->transform(), rv)) << "neither shop is open";
+  EXPECT_FALSE(ActiveAt(home->transform(), endless));
+  RVShop::Instance()->open = true;
+  RVShop::Instance()->restTime = "03:02:01";
+  PurchaseShopSubSystem::Instance()->showEntrance = true;
+  PurchaseShopSubSystem::Instance()->remainTime = "1d 2h";
+  home->RefreshUI();
+  ASSERT_TRUE(ActiveAt(home->transform(), rv));
+  ASSERT_TRUE(ActiveAt(home->transform(), endless));
+  auto text = [&](const std::string& path) {
+    auto* t = TextAt(home->transform(), path + "/TextGroup/Text");
+    return t ? t->text() : "<missing " + path + ">";
+  };
+  EXPECT_EQ(text(rv), "03:02:01");
+  EXPECT_EQ(text(endless), "1d 2h");
 }
 
 TEST_F(HomeScreenTest, TheMailButtonFollowsTheUnreadMail) {

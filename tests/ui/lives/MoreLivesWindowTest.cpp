@@ -2,6 +2,7 @@
 // the diamonds), the free video, the energy-fill video step and its actions, the back key.
 #include <gtest/gtest.h>
 
+#include "analytics/QLBI.h"
 #include "economy/DiamondModel.h"
 #include "economy/EnergyModel.h"
 #include "engine/ui/Graphic.h"
@@ -101,10 +102,17 @@ TEST_F(MoreLivesWindowTest, BuyingRefillsForDiamondsIsRefusedAtFullLivesAndOpens
   EXPECT_TRUE(Open(UIMoreLivesController::Path));
 
   DiamondModel::Instance()->SetDiamondNumber(1000);
+  const size_t records = QLBI::SentItemChanges().size();
   TapAt(w, "Root2/MiddleGroup/ButtonRefill");
   RunSeconds(1.0f);
   EXPECT_EQ(EnergyModel::Instance()->EnergyNumber(), 5);
   EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 100);
+  // The diamonds are recorded as an energy spend, the lives as bought.
+  std::vector<std::pair<int32_t, int32_t>> changes;  // resource, reason
+  for (size_t i = records; i < QLBI::SentItemChanges().size(); ++i)
+    changes.emplace_back(QLBI::SentItemChanges()[i].id, QLBI::SentItemChanges()[i].reason);
+  EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{101, static_cast<int32_t>(ItemChangeReason::Energy)},
+                                                                {301, static_cast<int32_t>(ItemChangeReason::CoinBuy)}}));
   EXPECT_FALSE(Open(UIMoreLivesController::Path));
   EXPECT_EQ(closed, 1);
 
