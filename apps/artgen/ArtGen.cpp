@@ -318,7 +318,14 @@ bool Generate(const fs::path& outDir, const fs::path& atlasFile) {
     return false;
   }
   atlas["texture"] = "SpriteAtlas/" + name;
-  std::ofstream out(outDir / "SpriteAtlas" / (name + ".atlas.json"));
+  // The atlas stands where its source stands under "assets" (its resource path); the picture under SpriteAtlas.
+  fs::path where = atlasFile.filename();
+  fs::path up = atlasFile.parent_path();
+  for (; !up.empty() && up.filename() != "assets" && up != up.parent_path(); up = up.parent_path())
+    where = up.filename() / where;
+  if (up.empty() || up.filename() != "assets") where = fs::path("SpriteAtlas") / atlasFile.filename();
+  fs::create_directories((outDir / where).parent_path());
+  std::ofstream out(outDir / where);
   out << atlas.dump(1);
   return static_cast<bool>(out);
 }

@@ -33,6 +33,9 @@ class Texture2D;
 
 // How a sprite without art is drawn: a filled shape of its own colour.
 enum class SpriteShape { RoundedRectangle = 0, Circle = 1, Diamond = 2 };
+// The outline of a placeholder shape filling `r`, after its centre (a fan around polygon[0]); the last point
+// closes the outline.
+void SpriteShapeOutline(SpriteShape shape, Rect r, std::vector<Vector2>& polygon);
 
 class Sprite : public Asset {
  public:

@@ -81,41 +81,7 @@ void Sector(Rect r, Vector2 c, float start, float sweep, std::vector<Vector2>& p
   polygon.push_back(RayExit(r, c, start + sweep));
 }
 
-// The outline of a placeholder shape filling `r`, after its centre (a fan around polygon[0]).
-void ShapeOutline(SpriteShape shape, Rect r, std::vector<Vector2>& polygon) {
-  polygon.clear();
-  Vector2 c = r.center();
-  polygon.push_back(c);
-  float hw = r.width * 0.5f, hh = r.height * 0.5f;
-  switch (shape) {
-    case SpriteShape::Circle:
-      for (int i = 0; i <= 32; ++i) {
-        float a = 2.0f * kPi * static_cast<float>(i) / 32.0f;
-        polygon.push_back(Vector2(c.x + hw * std::cos(a), c.y + hh * std::sin(a)));
-      }
-      break;
-    case SpriteShape::Diamond:
-      polygon.push_back(Vector2(c.x + hw, c.y));
-      polygon.push_back(Vector2(c.x, c.y + hh));
-      polygon.push_back(Vector2(c.x - hw, c.y));
-      polygon.push_back(Vector2(c.x, c.y - hh));
-      polygon.push_back(Vector2(c.x + hw, c.y));
-      break;
-    case SpriteShape::RoundedRectangle: {
-      float rad = 0.25f * std::min(std::fabs(hw), std::fabs(hh)) * 2.0f;
-      float rx = std::copysign(rad, hw), ry = std::copysign(rad, hh);
-      Vector2 centres[4] = {{c.x + hw - rx, c.y + hh - ry}, {c.x - hw + rx, c.y + hh - ry},
-                            {c.x - hw + rx, c.y - hh + ry}, {c.x + hw - rx, c.y - hh + ry}};
-      for (int k = 0; k < 4; ++k)
-        for (int i = 0; i <= 6; ++i) {
-          float a = kPi * 0.5f * (static_cast<float>(k) + static_cast<float>(i) / 6.0f);
-          polygon.push_back(Vector2(centres[k].x + rx * std::cos(a), centres[k].y + ry * std::sin(a)));
-        }
-      polygon.push_back(polygon[1]);
-      break;
-    }
-  }
-}
+void ShapeOutline(SpriteShape shape, Rect r, std::vector<Vector2>& polygon) { SpriteShapeOutline(shape, r, polygon); }
 
 // Fits a w:h box into r, centred (Image.preserveAspect).
 Rect Fit(Rect r, float w, float h) {
@@ -130,9 +96,16 @@ Rect Fit(Rect r, float w, float h) {
 }
 
 DrawClip Intersect(const DrawClip& a, const DrawClip& b) {
-  if (!a.enabled) return b;
-  if (!b.enabled) return a;
-  DrawClip out;
+  // One hole at a time: the inner one (b) wins.
+  auto withCut = [](DrawClip out, const DrawClip& from) {
+    out.cut = from.cut;
+    out.cutX = from.cutX, out.cutY = from.cutY, out.cutWidth = from.cutWidth, out.cutHeight = from.cutHeight;
+    return out;
+  };
+  const DrawClip& cutFrom = b.cut ? b : a;
+  if (!a.enabled) return withCut(b, cutFrom);
+  if (!b.enabled) return withCut(a, cutFrom);
+  DrawClip out = withCut(DrawClip(), cutFrom);
   out.enabled = true;
   out.x = std::max(a.x, b.x);
   out.y = std::max(a.y, b.y);
@@ -143,7 +116,9 @@ DrawClip Intersect(const DrawClip& a, const DrawClip& b) {
 }
 
 bool SameClip(const DrawClip& a, const DrawClip& b) {
-  if (a.enabled != b.enabled) return false;
+  if (a.enabled != b.enabled || a.cut != b.cut) return false;
+  if (a.cut && (a.cutX != b.cutX || a.cutY != b.cutY || a.cutWidth != b.cutWidth || a.cutHeight != b.cutHeight))
+    return false;
   return !a.enabled || (a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height);
 }
 
@@ -435,14 +410,15 @@ void DrawList::DrawCamera(const Camera& cam) {
   }
 }
 
-DrawCommand& DrawList::Begin(std::shared_ptr<const Texture> texture, const DrawClip& clip) {
+DrawCommand& DrawList::Begin(std::shared_ptr<const Texture> texture, const DrawClip& clip, DrawCommand::Blend blend) {
   if (!commands_.empty()) {
     DrawCommand& last = commands_.back();
     if (last.kind == DrawCommand::Kind::Triangles && last.target == target_ && last.texture == texture &&
-        SameClip(last.clip, clip))
+        last.blend == blend && SameClip(last.clip, clip))
       return last;
   }
   DrawCommand c;
+  c.blend = blend;
   c.target = target_;
   c.texture = std::move(texture);
   c.clip = clip;
@@ -680,7 +656,7 @@ void DrawList::DrawCanvas(const Canvas& canvas, const Projection& p) {
     if (!go->activeSelf()) continue;
     Graphic* graphic = nullptr;
     ParticleSystem* particles = nullptr;
-    bool masks = false, hideGraphic = false, skip = false;
+    bool masks = false, hole = false, hideGraphic = false, skip = false;
     float alpha = v.alpha;
     for (auto& comp : go->components()) {
       Component* c = comp.get();
@@ -696,6 +672,11 @@ void DrawList::DrawCanvas(const Canvas& canvas, const Projection& p) {
           masks = true;
           hideGraphic = !m->showMaskGraphic;
         }
+      } else if (auto* h = dynamic_cast<HoleMask*>(c)) {
+        if (h->HoleEnabled()) {
+          hole = true;
+          hideGraphic = hideGraphic || !h->ShowsGraphic();
+        }
       } else if (auto* m2 = dynamic_cast<RectMask2D*>(c)) {
         masks = masks || m2->enabled();
       } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
@@ -703,9 +684,20 @@ void DrawList::DrawCanvas(const Canvas& canvas, const Projection& p) {
       }
     }
     if (skip || alpha <= 0.0f) continue;
-    if (graphic && !hideGraphic) DrawGraphic(*graphic, p, alpha, v.clip);
+    if (graphic && !hideGraphic) {
+      DrawGraphic(*graphic, p, alpha, v.clip);
+      if (auto* image = dynamic_cast<const Image*>(graphic); image && image->shine.on) DrawShine(*image, p, alpha, v.clip);
+    }
     if (particles && particles->enabled()) DrawParticles(*particles, p, alpha, v.clip);
     DrawClip childClip = masks ? ClipOf(*v.transform, p, v.clip) : v.clip;
+    if (hole) {
+      // Children draw around the element's rectangle, never inside it.
+      const DrawClip r = ClipOf(*v.transform, p, DrawClip());
+      if (r.enabled) {
+        childClip.cut = true;
+        childClip.cutX = r.x, childClip.cutY = r.y, childClip.cutWidth = r.width, childClip.cutHeight = r.height;
+      }
+    }
     if (childClip.enabled && (childClip.width == 0 || childClip.height == 0)) continue;
     const auto& children = v.transform->children();
     for (size_t i = children.size(); i-- > 0;)
@@ -740,6 +732,41 @@ void DrawList::DrawParticles(const ParticleSystem& ps, const Projection& p, floa
       Quad(p, at, box, uv, color);
     }
   }
+}
+
+void DrawList::DrawShine(const Image& image, const Projection& p, float alpha, const DrawClip& clip) {
+  const RectTransform* rt = image.rectTransform();
+  if (!rt) return;
+  Color color = image.shine.color;
+  color.a *= alpha * image.color().a;
+  if (color.a <= 0.0f || image.shine.width <= 0.0f) return;
+  const Rect local = rt->rect();
+  const Matrix4x4 model = rt->localToWorldMatrix();
+  const Matrix4x4 mvp = p.camera ? p.viewProjection * model : model;
+  // The rectangle cut to the band between two parallel lines (each cut keeps one side of a line).
+  const float turn = image.shine.rotation * kPi / 180.0f;
+  const Vector2 n(std::cos(turn), std::sin(turn));
+  const Vector2 c(local.xMin() + image.shine.location * local.width, local.center().y);
+  const float half = 0.5f * image.shine.width * std::fabs(local.width);
+  polygon_.assign({{local.xMin(), local.yMin()}, {local.xMax(), local.yMin()}, {local.xMax(), local.yMax()},
+                   {local.xMin(), local.yMax()}});
+  for (float side : {1.0f, -1.0f}) {
+    const Vector2 m = n * side;
+    const float d = m.x * c.x + m.y * c.y + half;
+    clipScratch_.clear();
+    for (size_t i = 0; i < polygon_.size(); ++i) {
+      const Vector2 a = polygon_[i], b = polygon_[(i + 1) % polygon_.size()];
+      const float da = m.x * a.x + m.y * a.y - d, db = m.x * b.x + m.y * b.y - d;
+      if (da <= 0.0f) clipScratch_.push_back(a);
+      if ((da < 0.0f) != (db < 0.0f) && da != db) clipScratch_.push_back(a + (b - a) * (da / (da - db)));
+    }
+    polygon_.swap(clipScratch_);
+  }
+  if (polygon_.size() < 3) return;
+  auto sprite = image.activeSprite();
+  const bool art = sprite && sprite->texture;
+  Begin(art ? std::shared_ptr<const Texture>(sprite->texture) : nullptr, clip, DrawCommand::Blend::Additive);
+  Fan(p, mvp, local, art ? SpriteUv(*sprite) : Rect(0, 0, 1, 1), Color32(color));
 }
 
 void DrawList::DrawGraphic(Graphic& g, const Projection& p, float alpha, const DrawClip& clip) {

@@ -34,15 +34,21 @@ struct DrawVertex {
   Color32 color;
 };
 
-// A clip rectangle in target pixels (top-left origin); `enabled` false draws unclipped.
+// A clip rectangle in target pixels (top-left origin); `enabled` false draws unclipped. `cut` adds a hole, a
+// rectangle in target pixels inside which nothing is drawn (a hole mask above the element).
 struct DrawClip {
   bool enabled = false;
   int32_t x = 0, y = 0, width = 0, height = 0;
+  bool cut = false;
+  int32_t cutX = 0, cutY = 0, cutWidth = 0, cutHeight = 0;
 };
 
 struct DrawCommand {
   enum class Kind { Clear, Triangles };
+  // How triangles meet what is drawn beneath: blended by alpha, or their light added to it.
+  enum class Blend : uint8_t { Alpha, Additive };
   Kind kind = Kind::Triangles;
+  Blend blend = Blend::Alpha;
   // Null: the screen. Commands for one target come together, targets before the screen.
   const RenderTexture* target = nullptr;
   // Clear: the colour the target (inside `clip` when enabled) is filled with.
@@ -139,13 +145,16 @@ class DrawList {
   // The system's particles as quads (sprite art, its placeholder shape, or plain squares).
   void DrawParticles(const ParticleSystem& system, const Projection& p, float alpha, const DrawClip& clip);
   void DrawGraphic(Graphic& graphic, const Projection& p, float alpha, const DrawClip& clip);
+  // An image's shine band, added over what it drew.
+  void DrawShine(const Image& image, const Projection& p, float alpha, const DrawClip& clip);
   void DrawText(Text& text, const Projection& p, const Matrix4x4& mvp, float alpha, const DrawClip& clip);
   void DrawPlaceholder(const Sprite& sprite, const Projection& p, const Matrix4x4& mvp, Rect local, Color tint,
                        const DrawClip& clip);
   // A sprite's name in small dark text centred on a pixel.
   void DrawLabel(const std::string& label, Vector2 centre, const DrawClip& clip);
-  // Triangles of one texture; joins the previous command when texture, target and clip match.
-  DrawCommand& Begin(std::shared_ptr<const Texture> texture, const DrawClip& clip);
+  // Triangles of one texture; joins the previous command when texture, target, clip and blend match.
+  DrawCommand& Begin(std::shared_ptr<const Texture> texture, const DrawClip& clip,
+                     DrawCommand::Blend blend = DrawCommand::Blend::Alpha);
   void Quad(const Projection& p, const Matrix4x4& mvp, Rect local, Rect uv, Color32 color);
   // polygon_ as a fan around its first point, uv mapped linearly from `local` onto `uv`.
   void Fan(const Projection& p, const Matrix4x4& mvp, Rect local, Rect uv, Color32 color);
@@ -180,6 +189,7 @@ class DrawList {
   };
   std::vector<Visit> stack_;
   std::vector<Vector2> polygon_;
+  std::vector<Vector2> clipScratch_;
   // What each text's mesh was built for; rebuilt when that changes.
   struct TextState {
     Rect rect;

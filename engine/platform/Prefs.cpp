@@ -325,6 +325,27 @@ std::optional<std::string> MoveAside(const std::string& path) {
   return std::nullopt;
 }
 
+// A write-ahead log with at least one whole page frame after its header: content a checkpoint had not yet
+// moved into the store file.
+bool LogHoldsPages(const std::string& logPath) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(logPath, ec);
+  if (ec || size < 32) return false;
+  std::FILE* f = std::fopen(logPath.c_str(), "rb");
+  if (!f) return false;
+  unsigned char h[32];
+  const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+  std::fclose(f);
+  if (!read) return false;
+  auto word = [&](size_t at) {
+    return static_cast<uint32_t>(h[at]) << 24 | static_cast<uint32_t>(h[at + 1]) << 16 |
+           static_cast<uint32_t>(h[at + 2]) << 8 | static_cast<uint32_t>(h[at + 3]);
+  };
+  const uint32_t magic = word(0), pageSize = word(8);
+  if (magic != 0x377f0682 && magic != 0x377f0683) return false;
+  return pageSize >= 512 && size >= 32u + 24u + pageSize;
+}
+
 void OpenFresh(Store& s, const std::string& path) {
   int code = 0;
   std::string error;
@@ -344,14 +365,30 @@ void OpenFor(Store& s, const std::string& folder) {
   std::error_code ec;
   const bool existed = fs::exists(path, ec) || fs::is_symlink(path, ec);
   const auto size = existed ? fs::file_size(path, ec) : 0;
-  // Until a checkpoint a store's content is all in its log, so an empty file beside a log, like a bare
-  // header, is a start killed before its first save, which lost nothing. Without a log it was cut.
+  // An empty file beside a log with no pages, like a bare header, is a start killed before its first save,
+  // which lost nothing. Without a log it was cut.
   const bool cut = existed && !ec && size == 0 && !fs::exists(path + "-wal", ec);
   // A file that held settings and holds none now: the player's data is gone, which is said once.
   auto noSettings = [&](bool emptied) {
     if (!existed || !(emptied || cut)) return std::string();
     return ec ? std::string(" and holds no settings") : " and holds no settings (" + std::to_string(size) + " bytes)";
   };
+  // An empty file beside a log that holds pages lost its content (the log alone cannot be read: opening would
+  // drop it): both are kept aside as damaged.
+  if (existed && !ec && size == 0 && LogHoldsPages(path + "-wal")) {
+    const std::string what = "the settings store " + path + " holds no settings (0 bytes) beside its log " + path +
+                             "-wal, which holds pages";
+    auto aside = MoveAside(path);
+    if (!aside) {
+      s.errors.push_back("Prefs: " + what + ", and they cannot be moved aside; " + kInMemoryOnly);
+      OpenInMemory(s);
+      return;
+    }
+    s.errors.push_back("Prefs: " + what + "; moved them to " + *aside + " and " + *aside +
+                       "-wal as damaged and started a fresh store");
+    OpenFresh(s, path);
+    return;
+  }
   int code = 0;
   std::string error;
   bool empty = false;

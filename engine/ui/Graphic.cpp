@@ -120,6 +120,12 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera
                                                             eventCamera);
 }
 
+bool HoleMask::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const {
+  if (!HoleEnabled()) return true;
+  auto* rt = dynamic_cast<RectTransform*>(transform());
+  return !rt || !RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint, eventCamera);
+}
+
 bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const {
   if (!isActiveAndEnabled()) return true;
   auto* rt = dynamic_cast<RectTransform*>(transform());

@@ -80,6 +80,15 @@ class Image : public Graphic {
   // A hole the image is not drawn in, in its rectangle's local units: a circle of radius `cutoutExtents.x`
   // or a rectangle reaching `cutoutExtents` from `cutoutCenter` each way. Drawing only; hits are unchanged.
   enum class Cutout { None = 0, Circle = 1, Rectangle = 2 };
+  // A highlight band whose light is added over the image's picture (within the sprite's shape): across the
+  // rectangle at `location` (0 its left edge, 1 its right), `width` wide as a share of the rectangle's width,
+  // turned `rotation` degrees; `color` is its light, its alpha the strength. Drawn only while `on`.
+  struct Shine {
+    bool on = false;
+    float location = 0.0f, width = 0.25f, rotation = 0.0f;
+    Color color = Color::white();
+  };
+  Shine shine;
   Cutout cutout = Cutout::None;
   Vector2 cutoutCenter;
   Vector2 cutoutExtents;

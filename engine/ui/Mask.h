@@ -21,6 +21,17 @@ class RaycastFilter : public Behaviour {
   virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
 };
 
+// Cuts its rectangle out of what its children draw: they show only around it, and what lies beneath shows
+// through. Touches inside the rectangle pass through to what lies beneath; outside it the element takes them.
+class HoleMask : public RaycastFilter {
+ public:
+  // Whether the hole is cut now (by default while active and enabled).
+  virtual bool HoleEnabled() const { return isActiveAndEnabled(); }
+  // Whether the graphic on the same object is drawn as well.
+  virtual bool ShowsGraphic() const { return true; }
+  bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
+};
+
 // Clips by the rectangle alone, without a graphic.
 class RectMask2D : public Behaviour {
  public:

@@ -159,6 +159,18 @@ void QLBI::SendLevelInfo(const halvory_bi::BiEventHalvory::LevelInfo& info) {
   }
 }
 
+void QLBI::SendDecorBI(int32_t room_id, int32_t enter_count, int32_t node_id, const std::string& select_item,
+                       bool first_select) {
+  BiEventHalvory event;
+  auto* d = event.mutable_decoration();
+  d->set_room_id(static_cast<uint32_t>(room_id));
+  d->set_room_enter_time(static_cast<uint32_t>(enter_count));
+  d->set_room_item_id(static_cast<uint64_t>(static_cast<uint32_t>(node_id)));
+  d->set_item_style_id(select_item);
+  d->set_feature(first_select ? "purchase_style" : "change_style");
+  SendBIEvent(event);
+}
+
 void QLBI::ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1,
                         const std::string& data2, const std::string& data3, const std::string& data4) {
   Sent<SentItemChange>().push_back({id, cur_num, change_num, r, {data1, data2, data3, data4}});

@@ -154,4 +154,7 @@ class QLBI {
   static const std::vector<std::string>& SentThirdPartyEvents();
   // Queues one attempt's level-info message.
   static void SendLevelInfo(const halvory_bi::BiEventHalvory::LevelInfo& info);
+  // Queues a confirmed style of a room node: "purchase_style" for the node's first choice, else "change_style".
+  static void SendDecorBI(int32_t room_id, int32_t enter_count, int32_t node_id, const std::string& select_item,
+                          bool first_select);
 };

@@ -58,6 +58,7 @@ void EnterGame(Framework::Game& game, int32_t roomId, bool enterWithAnim, std::f
         ClientMgr::Instance()->BeforeEnterWorld(std::move(parm), enterWorld);
       },
       [] { TarvelDataUtils::Instance()->BackToLogin(); },
+      [] { return ClientMgr::Instance()->EnterWorldParm; },
   });
   CGVideoManager::SetShutdownHook([] { StateInHome::CGVideoPlay = true; });
   engine::Application::AddResetHook([] { StateInHome::CGVideoPlay = false; });

@@ -20,6 +20,7 @@
 #include "engine/routines/Wait.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "home/model/HomeDataConfigManager.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
@@ -40,6 +41,7 @@
 #include "triplematch/HVResultExecuteEvent.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
+#include "ui/windows/NoticeController.h"
 #include "framework/core/UINameConst.h"
 
 namespace {
@@ -162,6 +164,14 @@ bool StateInHome::CheckBeforeGates(bool fromLevel) {
   return (fromLevel && activities->PopAtReturnHome()) || activities->PopUpActivity();
 }
 
+bool StateInHome::CheckUnreadableRoom() {
+  Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
+  if (!room || room->ResId() == toldUnreadableRoom_ || !HomeDataConfigManager::Instance()->IsRoomViewUnreadable(room->ResId()))
+    return false;
+  toldUnreadableRoom_ = room->ResId();
+  return CommonUtils::OpenUnreadableDataNotice([this] { CheckSomething(); }) != nullptr;
+}
+
 bool StateInHome::CheckDefaultOpenStory() {
   if (!StorySubSystem::Instance()->TriggerStory(StoryTriggerType::DefaultOpen, 0)) return false;
   engine::RoutineRunner::Start(ChecksAfterStory());
@@ -185,6 +195,7 @@ engine::Routine StateInHome::ChecksAfterStory() {
 
 void StateInHome::CheckSomething() {
   DebugUtil::Log("CheckSomething");
+  if (CheckUnreadableRoom()) return;
   bool fromLevel = FromLevel();
   if (CheckBeforeGates(fromLevel)) return;
   doCheck = true;
@@ -275,7 +286,8 @@ bool StateInHome::CheckLikeUs() {
 bool StateInHome::CheckStory() {
   auto* stories = StorySubSystem::Instance();
   Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
-  if (room && stories->TriggerStory(StoryTriggerType::EnterRoom, room->ResId())) {
+  // A story a purchase made due and a run that ended did not play comes first.
+  if (stories->PlayDueStory() || (room && stories->TriggerStory(StoryTriggerType::EnterRoom, room->ResId()))) {
     doCheck = false;
     return true;
   }

@@ -89,6 +89,10 @@ class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::I
   bool CheckRewardMail();
   bool CheckRVShop();
   bool CheckBundlePopup();
+  // The room the player stands in, when its view files do not read, is closed: the notice says so once a
+  // run, and the checks go on when it is answered.
+  bool CheckUnreadableRoom();
 
   std::vector<HomeCheck> checks_;
+  int32_t toldUnreadableRoom_ = 0;
 };

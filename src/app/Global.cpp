@@ -7,6 +7,9 @@
 #include "app/ConfigurationController.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "sdk/asset/AssetUtils.h"
+#include "services/LocalizationManager.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Screen.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -42,6 +45,13 @@ std::string Global::GetSignResName(const std::string& typeStr) {
 }
 
 void Global::ShowHint(const std::string& text) { UIPublicTextFlyController::Popup(text); }
+
+void Global::SetLocal(engine::GameObject* obj) {
+  if (!obj) return;
+  auto* loc = LocalizationManager::Instance();
+  for (auto& text : obj->GetComponentsInChildren<engine::Text>(true))
+    text->SetText(loc->GetLocalizedString(QuenlowSDK::Asset::AssetUtils::Trim(text->text())));
+}
 
 bool Global::IsPadScreen() {
   int32_t w = engine::Screen::width();

@@ -18,6 +18,8 @@ class Global {
   static void LogError(const std::string& content, std::initializer_list<std::string> args = {});
   static std::string GetSignResName(const std::string& typeStr);
   static void ShowHint(const std::string& text);
+  // Every text under `obj`, inactive ones too, becomes the localised text of its trimmed text as a key.
+  static void SetLocal(engine::GameObject* obj);
   // Tablet-shaped: height / width below 1.6.
   static bool IsPadScreen();
   static engine::GameObject* GetParObjByPlatform(engine::GameObject* uiObj, const std::string& objNamePad,

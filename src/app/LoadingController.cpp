@@ -18,6 +18,7 @@
 #include "config/hub/ConfigHubManager.h"
 #include "config/hub/TMatchLevelConfigManager.h"
 #include "config/tables/BattlePassConfigManager.h"
+#include "config/tables/ConfigTableLoader.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/BattlePassSubSystem.h"
 #include "economy/EnergyModel.h"
@@ -91,17 +92,19 @@ const bool firstLoginReset = [] {
 
 bool DeviceHasNetwork() { return QuenlowSDK::Network::API::APIManager::Instance()->HasNetwork(); }
 
-// One design table read at start-up. A missing or damaged file is one error line naming it, and the
-// start-up goes on with what did load.
+// One design table read at start-up. A missing or damaged file is one error line naming it, the start-up goes
+// on with what did load, and what needs the table says so where the player is (IsTableUnreadable).
 void ReadTable(const std::string& file, const std::function<void()>& read) {
   if (!engine::Resources::Load<engine::TextAsset>(file)) {
     DebugUtil::LogError("{0}: missing; the game goes on without it", file);
+    Quenlow::Config::NoteUnreadableTable(file);
     return;
   }
   try {
     read();
+    Quenlow::Config::ReportReadTable(file);
   } catch (const std::exception& e) {
-    DebugUtil::LogError("{0}: cannot be read ({1}); the game goes on without it", file, e.what());
+    Quenlow::Config::ReportUnreadableTable(file, e.what());
   }
 }
 
@@ -458,7 +461,11 @@ void LoadingController::SwitchToNextScene() {
   auto* fsm = SceneFsm::mInstance.get();
   if (!fsm) return;
   if (InGameLevelSubSystem::Instance()->GetPassedLevelCount() == 0) {
-    // A new player starts in the first level.
+    // A new player starts in the first level; without its level table the loading screen says so instead.
+    if (Quenlow::Config::IsTableUnreadable(MatchGame::MatchConfigManager::kAssetPath)) {
+      CommonUtils::OpenUnreadableDataNotice();
+      return;
+    }
     CommonUtils::FillNextGameLevel(false);
     fsm->ChangeScene(SceneType::MatchGame, {});
     return;

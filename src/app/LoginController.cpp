@@ -17,7 +17,13 @@
 #include "progress/guide/GuideSubSystem.h"
 #include "sdk/account/AccountManager.h"
 #include "services/AudioManager.h"
+#include "economy/mail/NewEventModel.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/ui/Graphic.h"
+#include "framework/core/UINameConst.h"
+#include "ui/UIManager.h"
 #include "ui/UIRoot.h"
+#include "ui/announcement/UINewEventController.h"
 #include "ui/windows/UIWaitingController.h"
 
 using QuenlowSDK::Account::AccountManager;
@@ -37,6 +43,8 @@ void LoginController::PrivateAwake() {
     CommonUtils::CreateSpineNpcAt(person->transform(), ConstDefine::AnnieID, "idle", false, this);
   if (auto* person = FindObj("UIPersons/Person2"))
     CommonUtils::CreateSpineNpcAt(person->transform(), ConstDefine::JamesID, "idle2", false, this);
+  if (auto* bg = FindObj("BG"))
+    if (auto image = bg->GetComponent<engine::Image>()) image->SetSprite(engine::LoadSprite("Loading/ui_home_login_bg"));
 }
 
 void LoginController::Start() { FirstRun::Grant(); }
@@ -44,6 +52,9 @@ void LoginController::Start() { FirstRun::Grant(); }
 void LoginController::OnOpenWindow(const WindowArgs&) {
   PreloadSubSystem::Instance()->PreloadAsset();
   UpdateButtons();
+  if (auto list = NewEventModel::Instance()->GetCurAnnouncements(false); list && !list->empty())
+    if (auto* window = dynamic_cast<UINewEventController*>(UIManager::Instance()->OpenWindow(UINameConst::UIAnnouncement)))
+      window->SetData(*list);
 }
 
 void LoginController::UpdateButtons() {

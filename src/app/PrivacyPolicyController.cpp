@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/EventDispatcher.h"
 #include "services/AudioManager.h"
+#include "services/HapticService.h"
 #include "sdk/util/DebugUtil.h"
 
 void PrivacyPolicyController::PrivateAwake() {
@@ -19,6 +20,7 @@ void PrivacyPolicyController::OnOpenWindow(const WindowArgs&) {
 }
 
 void PrivacyPolicyController::OnClickButton() {
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound("Click_common_1");
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>("PRIVACY_ACCEPTED"));
   CloseWindowWithinUIMgr(true);

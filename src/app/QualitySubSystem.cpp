@@ -3,9 +3,13 @@
 
 #include <exception>
 
+#include "engine/assets/RenderTexture.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Camera.h"
 #include "engine/platform/SystemInfo.h"
 #include "framework/scene/RenderTextureFactory.h"
 #include "sdk/util/DebugUtil.h"
+#include "ui/CameraManager.h"
 
 using QuenlowSDK::DebugUtil;
 
@@ -70,6 +74,30 @@ void QualitySubSystem::AutoApply() {
   }
   ApplyLevel(level);
   engine::QualitySettings::SetVSyncCount(1);
+}
+
+bool QualitySubSystem::Check() {
+  constexpr int32_t kSize = 20;
+  engine::Camera* camera = Framework::CameraManager::MainCamera();
+  if (!camera) return true;  // nothing draws: a black frame
+  auto rt = engine::RenderTexture::GetTemporary(kSize, kSize, 16, engine::RenderTextureFormat::Default);
+  auto previous = engine::RenderTexture::active();
+  engine::Texture2D picture(kSize, kSize, engine::TextureFormat::RGBA32, false);
+  auto target = camera->targetTexture;
+  camera->targetTexture = rt;
+  camera->Render();
+  engine::RenderTexture::SetActive(rt);
+  picture.ReadPixels(engine::Rect(0.0f, 0.0f, static_cast<float>(kSize), static_cast<float>(kSize)), 0, 0);
+  picture.Apply();
+  camera->targetTexture = target;
+  engine::RenderTexture::SetActive(previous);
+  engine::RenderTexture::ReleaseTemporary(rt);
+  for (int32_t y = 0; y < kSize; ++y)
+    for (int32_t x = 0; x < kSize; ++x) {
+      const engine::Color c = picture.GetPixel(x, y);
+      if (c.r > 0.1f || c.g > 0.1f || c.b > 0.1f) return false;
+    }
+  return true;
 }
 
 void QualitySubSystem::ApplyLevel(QualityLevel level) {

@@ -27,6 +27,9 @@ class QualitySubSystem : public Framework::GlobalSystem<QualitySubSystem>, publi
   void AutoApply();
   void ApplyLevel(QualityLevel level);
   void AdjustForHome(int32_t fps);
+  // The black-frame test: true when the main camera draws nothing brighter than 0.1 in red, green or blue
+  // over a 20 x 20 picture.
+  bool Check();
 
   QualityLevel AppliedLevel() const { return applied_; }
   int32_t vSyncCount() const { return engine::QualitySettings::vSyncCount(); }

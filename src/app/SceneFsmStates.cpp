@@ -16,11 +16,13 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "home/RoomManager.h"
+#include "home/model/HomeDataConfigManager.h"
 #include "progress/ActivitySubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/standins/SoundSubSystem.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
+#include "ui/CameraManager.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 #include "ui/match3/MatchTopUI.h"
@@ -113,7 +115,7 @@ void SceneFsmHome::Enter(const FsmObjs&) {
     });
 }
 
-void SceneFsmHome::GetHomeTexture() {}
+void SceneFsmHome::GetHomeTexture() { Framework::CameraManager::SaveRoom2Tex(); }
 
 void SceneFsmHome::Exit() {
   CommonUtils::Log("离开房间主界面", ColorOfLog::black);
@@ -121,7 +123,10 @@ void SceneFsmHome::Exit() {
   if (auto* game = Framework::Main::Game()) game->ExitGame();
   engine::Tween::KillAll(false);
   UIManager::Instance()->RemoveSavedWindows();
-  QuenlowSDK::Asset::ResourcesManager::Instance()->UnloadSpriteAtlasesContaining("UIDecorationMainAtlas");
+  auto* tables = HomeDataConfigManager::Instance();
+  QuenlowSDK::Asset::ResourcesManager::Instance()->UnloadSpriteAtlasesIf([tables](const std::string& name) {
+    return tables->IsHomeSpriteAtlas(name) || name.find("UIDecorationMainAtlas") != std::string::npos;
+  });
 }
 
 void SceneFsmPlayBase::LeavePlay(const std::string& atlasPart) {

@@ -6,6 +6,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
@@ -14,7 +15,14 @@
 #include "engine/media/RuntimeAnimatorController.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/routines/Wait.h"
+#include "engine/ui/Graphic.h"
 #include "framework/core/CoroutineManager.h"
+#include "framework/core/SfxNameConst.h"
+#include "framework/core/TimeScheduler.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
+#include "framework/scene/PathManager.h"
+#include "services/AudioManager.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/TextFormat.h"
@@ -26,8 +34,24 @@
 ENGINE_REGISTER_COMPONENT(RoomArtPiece, engine::Behaviour);
 
 void RoomArtPiece::Awake() {
-  if (auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>(); renderer && !sprite.empty())
-    renderer->sprite = engine::LoadSprite(sprite);
+  auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
+  if (!renderer || sprite.empty()) return;
+  renderer->sprite = engine::LoadSprite(sprite);
+  // Art drawn as its placeholder shape is tapped over that shape, within the polygon's box.
+  const auto& drawn = renderer->sprite;
+  if (!drawn || drawn->texture || polygon.size() < 6) return;
+  float x0 = polygon[0], x1 = polygon[0], y0 = polygon[1], y1 = polygon[1];
+  for (size_t i = 0; i + 1 < polygon.size(); i += 2) {
+    x0 = std::min(x0, polygon[i]), x1 = std::max(x1, polygon[i]);
+    y0 = std::min(y0, polygon[i + 1]), y1 = std::max(y1, polygon[i + 1]);
+  }
+  std::vector<engine::Vector2> outline;
+  engine::SpriteShapeOutline(drawn->placeholderShape, engine::Rect(x0, y0, x1 - x0, y1 - y0), outline);
+  polygon.clear();
+  for (size_t i = 1; i < outline.size(); ++i) {  // the ring, without the fan's centre
+    polygon.push_back(outline[i].x);
+    polygon.push_back(outline[i].y);
+  }
 }
 
 bool RoomArtPiece::Contains(const engine::Vector3& worldPoint) const {
@@ -39,7 +63,16 @@ bool RoomArtPiece::Contains(const engine::Vector3& worldPoint) const {
     const float xi = polygon[2 * i], yi = polygon[2 * i + 1], xj = polygon[2 * j], yj = polygon[2 * j + 1];
     if ((yi > p.y) != (yj > p.y) && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi) inside = !inside;
   }
-  return inside;
+  if (!inside) return false;
+  // Drawn art is hit where its picture is: the sprite's pixel under the point is not see-through.
+  auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
+  const engine::Sprite* art = renderer && renderer->sprite ? renderer->sprite.get() : nullptr;
+  if (!art || !art->texture) return true;
+  const engine::Rect r = art->textureRect();
+  const float px = r.x + art->pivot.x * r.width + p.x * art->pixelsPerUnit;
+  const float py = r.y + art->pivot.y * r.height + p.y * art->pixelsPerUnit;
+  if (px < r.xMin() || py < r.yMin() || px >= r.xMax() || py >= r.yMax()) return false;
+  return art->texture->GetPixel(static_cast<int32_t>(px), static_cast<int32_t>(py)).a > 0.1f;
 }
 
 namespace {
@@ -233,6 +266,26 @@ void RoomItemGraphic::Clean(std::function<void()> cb, float time) {
 
 void RoomItemGraphic::TryPlayAni(const std::string& name) {
   if (engine::Animator* a = animator_.get()) a->Play(name, 0);
+}
+
+void RoomItemGraphic::PlayFlyExpAnimation(std::function<void()>) {
+  if (!Framework::WindowPort::IsOpen(UINameConst::UIDecorationMain)) return;
+  const std::string path = PathManager::HomePrefabs("Efx_Currency_exp");
+  auto prefab = engine::Resources::Load<engine::Prefab>(path);
+  if (!prefab) {
+    CommonUtils::LogError("RoomItemGraphic.PlayFlyExpAnimation: no template " + path);
+    return;
+  }
+  auto label = engine::Instantiate(prefab);
+  if (auto* image = label ? label->transform()->Find("Image") : nullptr)
+    if (auto img = image->gameObject()->GetComponent<engine::Image>())
+      img->SetSprite(QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(
+          "UIDecorationMainAtlas", "ui_home_decoration_exp_label_bg"));
+  engine::Ref<engine::GameObject> ref(label.get());
+  Framework::TimeScheduler::Schedule(0.8f, [ref] {
+    Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_room_exp_fly);
+    if (ref) engine::Destroy(ref.get());
+  });
 }
 
 void RoomItemGraphic::Clear() {

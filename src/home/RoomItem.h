@@ -76,6 +76,9 @@ class RoomItemGraphic {
   void OnSelected() { TryPlayAni("Choice"); }
   void OnDeSelect() { TryPlayAni("Normal"); }
   void TryPlayAni(const std::string& name);
+  // While the decoration window is open: the experience label of the fly effect and, 0.8 s later, its sound.
+  // `callback` is not called.
+  void PlayFlyExpAnimation(std::function<void()> callback);
   void Clear();
   engine::GameObject* Instance() const { return instance_.get(); }
   engine::Animator* Animator() const { return animator_.get(); }

@@ -61,8 +61,10 @@ void GameClose::CalculateGoldDistribute() {
   int32_t level_type = 0;
   if (LevelTypeHook) {
     level_type = LevelTypeHook();
-  } else {
-    level_type = CurrentLevelType();
+  } else if (InGameLevelSubSystem::HasInstance()) {
+    // Settled after the win has moved the count on: the level just won is the last passed one.
+    const LevelConfigJson* row = InGameLevelSubSystem::Instance()->GetPassedLevelConfig();
+    level_type = row ? row->level_type : 0;
   }
   const int32_t base = BaseGold(level_type);
   // Settled once: a second call of the same level pays what was settled then.

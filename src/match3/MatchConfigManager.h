@@ -161,6 +161,8 @@ class MatchConfigManager : public Framework::Singleton<MatchConfigManager> {
   const LevelConfigJson* GetLevelConfig(int32_t lid) const;
   const LevelDiffcultyJson* GetDifficultyConfig(int32_t lid) const;
   const LevelCountJson* GetLevelCountData(int32_t count) const;
+  // Whether the level ladder has been read (a board built on its own has none).
+  bool HasLevelCounts() const { return !m_LevelCounts.empty(); }
   const std::vector<MissionChainJson>* GetMissionChain(int32_t id) const;
   static int32_t SortMissionChain(const MissionChainJson& left, const MissionChainJson& right);
   void CheckData() {}

@@ -153,6 +153,15 @@ void StorageManager::ReadFromLocal() {
     }
   };
 
+  // Offline no server copy ever comes, so the line promises one only when there is a network.
+  auto startsOver = [] {
+    std::string consequence =
+        "the save starts over as a new player's: no level passed, the starting coins, diamonds and energy given "
+        "again";
+    if (Network::API::APIManager::Instance()->HasNetwork())
+      consequence += "; the server's copy replaces it if the server has one";
+    return consequence;
+  };
   bool dataDamaged = false;
   if (engine::Prefs::HasKey(storageKey)) {
     std::string raw = engine::Prefs::GetString(storageKey), text, why;
@@ -161,14 +170,13 @@ void StorageManager::ReadFromLocal() {
       lastSaveSize_ = text.size();
     } else {
       dataDamaged = true;
-      // Offline no server copy ever comes, so the line promises one only when there is a network.
-      std::string consequence =
-          "the save starts over as a new player's: no level passed, the starting coins, diamonds and energy given "
-          "again";
-      if (Network::API::APIManager::Instance()->HasNetwork())
-        consequence += "; the server's copy replaces it if the server has one";
-      MoveAside(storageKey, raw, why, consequence.c_str());
+      MoveAside(storageKey, raw, why, startsOver().c_str());
     }
+  } else if (engine::Prefs::HasKey(runOnceKey)) {
+    // The first-run mark says a save was made: one that is gone is damaged, not a new install's.
+    dataDamaged = true;
+    engine::Debug::LogError(std::string("[storage] stored \"") + storageKey + "\" is missing beside the first-run mark \"" +
+                            runOnceKey + "\"; " + startsOver());
   } else {
     DebugUtil::Log("No local storage data can read! ");
   }

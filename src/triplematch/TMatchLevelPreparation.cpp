@@ -11,6 +11,7 @@
 #include "triplematch/TMatchModel.h"
 
 TMatchLevelPreparation::PlayResult TMatchLevelPreparation::Play() {
+  if (!TMatchModel::UnreadableTable().empty()) return PlayResult::Unreadable;
   auto* model = TMatchModel::Instance();
   auto* items = ItemModel::Instance();
   auto* record = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>();

@@ -5,6 +5,7 @@
 
 #include "analytics/QLBI.h"
 #include "config/tables/GameConfigManager.h"
+#include "config/tables/TMatchConfigManager.h"
 #include "economy/ItemAutoClaimModel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Installed.h"
@@ -176,6 +177,26 @@ engine::CanvasScaler* RootScaler() {
   return canvas ? canvas->GetComponent<engine::CanvasScaler>().get() : nullptr;
 }
 }  // namespace
+
+std::string TMatchModel::UnreadableTable() {
+  auto* tables = Quenlow::Config::TMatch::TMatchConfigManager::Instance();
+  const std::pair<const char*, bool (*)()> needed[] = {
+      {"global", [] { return Quenlow::Config::TMatch::TMatchConfigManager::Instance()->GetGlobalRows().empty(); }},
+      {"level", [] { return Quenlow::Config::TMatch::TMatchConfigManager::Instance()->LevelList().empty(); }},
+      {"item", [] { return Quenlow::Config::TMatch::TMatchConfigManager::Instance()->ItemList().empty(); }},
+      {"layout", [] { return Quenlow::Config::TMatch::TMatchConfigManager::Instance()->LayoutList().empty(); }},
+  };
+  for (const auto& [table, empty] : needed) {
+    const std::string path = tables->AssetPath(table);
+    if (tables->IsUnreadable(table)) return path;
+    // A text that reads as no rows is as unusable (a missing file has said so already).
+    if (empty()) {
+      if (tables->IsLoaded(table)) Quenlow::Config::ReportUnreadableTable(path, "no rows");
+      return path;
+    }
+  }
+  return std::string();
+}
 
 void TMatchModel::EnterMatchLobby() {
   SaveExistWindows();

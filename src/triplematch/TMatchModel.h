@@ -55,6 +55,10 @@ class TMatchModel : public Framework::Singleton<TMatchModel> {
   // Unlocked once the match-3 level count is above the match-3 global row's `TMatchStartLevel`; a missing row
   // or a start level that is not a whole number leaves the mode locked.
   static bool IsTMatchUnlocked();
+  // The shipped table of the mode's levels that does not read (the global row, the levels, the items or the
+  // layouts: there but not readable, or without a row), each said once as an error line naming the file;
+  // empty when a level can be built. Without them the mode stays closed, and the lobby and its level say so.
+  static std::string UnreadableTable();
 
   // The next main level of the mode; a stored level below 1 is stored as 1 and answers 1.
   int32_t GetMainLevel();

@@ -98,7 +98,10 @@ void UIWindow::CloseWindow(bool destroy) {
   if (m_IsDestroyed) return;
   OnCloseWindow(destroy);
   if (isPlayDefaultCloseAudio && mIsOpen) Quenlow::AudioManager::PlaySound("sfx_panel_out");
-  isShowItemBar = false;
+  if (isShowItemBar) {
+    isShowItemBar = false;
+    if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(this);
+  }
   SendNow("CloseUIWindow", this);
   mIsOpen = false;
   if (destroy) {
@@ -121,6 +124,14 @@ void UIWindow::CloseWindowWithinUIMgr(bool destroy, std::function<void()> callba
   }
   UIManager::Instance()->CloseWindow(mWindowName, destroy);
   if (callback) callback();
+}
+
+void UIWindow::ShowItemBar(ItemBarModel::Slot left1, ItemBarModel::Slot left2, ItemBarModel::Slot right,
+                           ItemBarModel::ItemBarStyle style, ItemBarModel::Slot left3, ItemBarModel::Slot right2,
+                           ItemBarModel::Slot right3) {
+  isShowItemBar = true;
+  ItemBarModel::Instance()->Show(this, std::move(left1), std::move(left2), std::move(right), style, std::move(left3),
+                                 std::move(right2), std::move(right3));
 }
 
 void UIWindow::OpenWindowAudio() {

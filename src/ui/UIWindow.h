@@ -13,6 +13,7 @@
 #include "engine/media/Animator.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Selectable.h"
+#include "economy/ItemBarModel.h"
 
 // Higher values draw above lower ones.
 enum class UIWindowLayer : int32_t {
@@ -73,6 +74,13 @@ class UIWindow : public engine::Behaviour {
   void BindEvent(engine::Button* button, std::function<void()> handler = nullptr, bool playAudio = true);
   engine::GameObject* FindObj(const std::string& path, engine::GameObject* parent = nullptr) const;
   void SimulateButtonClick(const std::string& path);
+  // Asks the item-bar model for this window's bar; a close takes it away again.
+  void ShowItemBar(ItemBarModel::Slot left1, ItemBarModel::Slot left2, ItemBarModel::Slot right,
+                   ItemBarModel::ItemBarStyle style = ItemBarModel::ItemBarStyle::Normal,
+                   ItemBarModel::Slot left3 = nullptr, ItemBarModel::Slot right2 = nullptr,
+                   ItemBarModel::Slot right3 = nullptr);
+  // An empty bar over whatever bar lies beneath.
+  void HideItemBar() { ShowItemBar(nullptr, nullptr, nullptr); }
 
   engine::Animator* animator() const { return m_Animator.get(); }
 

@@ -50,6 +50,10 @@ void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
 // A short hint that closes itself and takes no touch, so that the window under it goes on taking presses.
 void Notice(const std::string& key) { UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString(key)); }
 
+bool IsOpen(const std::string& path) {
+  return UIManager::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr;
+}
+
 }  // namespace
 
-Framework::WindowPort::Server UIWindowPortServer() { return {&Open, &SetCloseAction, &WhenClosed, &Notice}; }
+Framework::WindowPort::Server UIWindowPortServer() { return {&Open, &SetCloseAction, &WhenClosed, &Notice, &IsOpen}; }

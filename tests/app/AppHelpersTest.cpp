@@ -7,6 +7,11 @@
 #include "app/AppInfo.h"
 #include "app/ConfigurationController.h"
 #include "app/GamePauseManager.h"
+#include "app/GameSettingSubSystem.h"
+#include "app/QualitySubSystem.h"
+#include "engine/core/Camera.h"
+#include "engine/core/LightmapSettings.h"
+#include "engine/ui/Text.h"
 #include "app/Global.h"
 #include "framework/utils/TimeConst.h"
 #include "app/UIUtils.h"
@@ -231,6 +236,64 @@ TEST_F(AppHelpersTest, DaysBeforeEachMonthMatchTheCalendar) {
   }
   EXPECT_EQ(TimeConst::UnixEpochTicks / TimeConst::TicksPerMillisecond + engine::WallClock::FromDateTime(1, 1, 1),
             0);
+}
+
+// Every text under an object, hidden ones too, becomes the localised text of its trimmed text.
+TEST_F(AppHelpersTest, SetLocalLocalisesEveryTextUnderTheObjectByItsTrimmedText) {
+  LocalizationManager::Instance()->SetLoadingText("UI_button_ok", "OK");
+  auto root = engine::GameObject::Create("Root");
+  auto shown = engine::GameObject::Create("Shown");
+  auto hidden = engine::GameObject::Create("Hidden");
+  shown->transform()->SetParent(root->transform(), false);
+  hidden->transform()->SetParent(shown->transform(), false);
+  hidden->SetActive(false);
+  auto a = shown->AddComponent<engine::Text>();
+  auto b = hidden->AddComponent<engine::Text>();
+  a->SetText("  &key.UI_button_ok \n");
+  b->SetText("UI_button_ok");
+  Global::SetLocal(root.get());
+  EXPECT_EQ(a->text(), "OK");
+  EXPECT_EQ(b->text(), "OK");
+  Global::SetLocal(nullptr);  // nothing to do
+}
+
+// The black-frame test over the main camera's picture: black (or within 0.1 of it) passes, any colour fails.
+TEST_F(AppHelpersTest, TheBlackFrameTestPassesOnlyAPictureWithNothingAboveATenthInAnyColour) {
+  QualitySubSystem& quality = *QualitySubSystem::Instance();
+  EXPECT_TRUE(quality.Check()) << "no main camera draws nothing";
+  auto go = engine::GameObject::Create("Main Camera");
+  go->tag = "MainCamera";
+  auto camera = go->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  struct Case {
+    engine::Color background;
+    bool black;
+  };
+  for (const Case& c : {Case{engine::Color(0, 0, 0, 1), true}, Case{engine::Color(0.09f, 0.09f, 0.09f, 1), true},
+                        Case{engine::Color(0, 0, 0.2f, 1), false}, Case{engine::Color(1, 1, 1, 1), false}}) {
+    camera->backgroundColor = c.background;
+    EXPECT_EQ(quality.Check(), c.black) << c.background.b;
+    EXPECT_EQ(camera->targetTexture, nullptr) << "the camera's own target is given back";
+  }
+}
+
+// Light maps switched off are kept aside once and given back only to a scene that has none.
+TEST_F(AppHelpersTest, LightMapsSwitchedOffAreKeptOnceAndComeBackOnlyIntoASceneWithout) {
+  GameSettingSubSystem& settings = *GameSettingSubSystem::Instance();
+  auto baked = std::make_shared<engine::Texture2D>(2, 2);
+  engine::LightmapSettings::SetLightmaps({{baked, nullptr}});
+  settings.EnableLightMap(false);
+  EXPECT_TRUE(engine::LightmapSettings::lightmaps().empty());
+  engine::LightmapSettings::SetLightmaps({{std::make_shared<engine::Texture2D>(2, 2), nullptr}});
+  settings.EnableLightMap(false);  // the first ones stay the kept ones
+  engine::LightmapSettings::SetLightmaps({});
+  settings.EnableLightMap(true);
+  ASSERT_EQ(engine::LightmapSettings::lightmaps().size(), 1u);
+  EXPECT_EQ(engine::LightmapSettings::lightmaps()[0].lightmapColor, baked);
+  auto other = std::make_shared<engine::Texture2D>(2, 2);
+  engine::LightmapSettings::SetLightmaps({{other, nullptr}});
+  settings.EnableLightMap(true);
+  EXPECT_EQ(engine::LightmapSettings::lightmaps()[0].lightmapColor, other) << "a scene with light maps keeps its own";
 }
 
 }  // namespace

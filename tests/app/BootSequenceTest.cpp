@@ -49,6 +49,12 @@
 #include "support/UrlOpenerDouble.h"
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
+#include "ui/announcement/UINewEventController.h"
+#include "economy/mail/NewEventModel.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/media/Haptics.h"
+#include "engine/media/MediaCommon.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 
@@ -304,7 +310,15 @@ TEST_F(BootSequenceTest, NoLineOfAWholeLoginShowsItsTokens) {
 TEST_F(BootSequenceTest, WithoutConsentTheBootWaitsForItAndGoesOnWhenItIsGiven) {
   EXPECT_EQ(Boot(false, 60), SceneType::Loading);
   EXPECT_EQ(Milestones(), std::vector<std::string>{});
-  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>("PRIVACY_ACCEPTED"));
+  // The player's tap on agree: a vibration through the haptics service, then the consent.
+  UIWindow* privacy = UIManager::Instance()->GetOpenedWindowByPath("PrivacyPolicy");
+  ASSERT_NE(privacy, nullptr) << "no privacy window";
+  engine::MediaRequestLog::SetRecording(true);
+  engine::Haptics::ClearRequests();
+  privacy->SimulateButtonClick("PrivacyPolicy/UI/AgreeButton");
+  // The bound button's own pulse, then the agree step's.
+  ASSERT_EQ(engine::Haptics::requests().size(), 2u);
+  for (const auto& r : engine::Haptics::requests()) EXPECT_EQ(r.pattern, std::vector<int64_t>{35});
   ASSERT_EQ(RunUntilSettled(600), SceneType::MatchGame);
   EXPECT_FALSE(PrivacyModel::ShouldShowPrivacy());
 }
@@ -427,6 +441,17 @@ TEST_F(BootSequenceTest, LeavingALevelGoesHomeAndLeavingATripleMatchLevelGoesToT
 TEST_F(BootSequenceTest, TheLoginSceneOpensTheLoginWindowAndPlayAsGuestBootsIntoHomeOnce) {
   ASSERT_EQ(Boot(), SceneType::MatchGame);
   StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(1);
+  // A current announcement in the cache, with its picture on disk.
+  fs::create_directories(fs::path(NewEventModel::CacheFile()).parent_path());
+  {
+    std::ofstream(NewEventModel::CacheFile())
+        << R"([{"id": "news_1", "img_url": "", "jump_url": "https://example.org/news", "title": {"en": "News"},)"
+        << R"( "content": {"en": "Read on"}}])";
+    engine::Texture2D picture(4, 4);
+    const auto png = picture.EncodeToPNG();
+    std::ofstream(NewEventModel::PictureFile("news_1"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
   SceneFsm::mInstance->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Login});
   for (int i = 0; i < 600 && Current() != SceneType::Login; ++i) RunFrames(1);
   ASSERT_EQ(Current(), SceneType::Login);
@@ -435,6 +460,13 @@ TEST_F(BootSequenceTest, TheLoginSceneOpensTheLoginWindowAndPlayAsGuestBootsInto
   ASSERT_NE(login, nullptr);
   EXPECT_TRUE(login->FindObj("ButtonGroup/LoginButtonGroup/FacebookButton")->activeSelf());
   EXPECT_FALSE(login->FindObj("ButtonGroup/LoginButtonGroup/AppleButton")->activeSelf());  // not on this platform
+  auto bg = login->FindObj("BG")->GetComponent<engine::Image>();
+  ASSERT_NE(bg->sprite(), nullptr);
+  EXPECT_EQ(bg->sprite()->name, "ui_home_login_bg");
+  auto* news = UIManager::Instance()->GetOpenedWindowByPath<UINewEventController>("Home/UINewEvent");
+  ASSERT_NE(news, nullptr) << "the login window's opening shows the current announcement";
+  EXPECT_EQ(news->Tabs(), 1u);
+  EXPECT_EQ(news->JumpUrl(), "https://example.org/news");
   // The two characters stand in their places, each looping its own animation.
   for (auto [place, name, action] : {std::tuple{"UIPersons/Person1/Annie", "Annie", "idle"},
                                      std::tuple{"UIPersons/Person2/James", "James", "idle2"}}) {

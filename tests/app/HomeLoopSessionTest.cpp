@@ -124,7 +124,7 @@ TEST_F(HomeLoopSessionTest, ANewPlayerDecoratesTheFirstRoomToItsEndEntersTheNext
     if (StorySubSystem::Instance()->IsShowing()) TapWindowOverHomeAway();
     return Open(StorySubSystem::kNameWindow);
   }, 60 * 60)) << "the opening story asked no name";
-  EXPECT_TRUE(StoryFinished(kOpeningStory));
+  EXPECT_FALSE(StoryFinished(kOpeningStory)) << "played only once the name is answered: a run ending now asks again";
   RunSeconds(0.6f);
   auto* name = dynamic_cast<UIYourNameController*>(UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow));
   ASSERT_NE(name, nullptr);
@@ -133,6 +133,7 @@ TEST_F(HomeLoopSessionTest, ANewPlayerDecoratesTheFirstRoomToItsEndEntersTheNext
   ASSERT_TRUE(TapButton(StorySubSystem::kNameWindow, UIYourNameController::kConfirmPath));
   ASSERT_TRUE(RunUntil([] { return !Open(StorySubSystem::kNameWindow); }, 60 * 5)) << "the name window stayed";
   EXPECT_EQ(StoryPlayerName::Stored(), "Robin");
+  EXPECT_TRUE(StoryFinished(kOpeningStory)) << "the name and the played chain land together";
 
   // Then the guide, each step's hole tapped as the player would: the first node's bubble, its purchase with the
   // won star, a choice previewed and kept; the second first node comes along.

@@ -29,8 +29,8 @@ TEST_F(SdlBootBoardTest, TheBootsFrameShowsTheFirstLevelsCells) {
   screen.Draw(engine::DrawList::Main());
   int cells = (board->xMax() - board->xMin() + 1) * (board->yMax() - board->yMin() + 1);
   EXPECT_GE(halvory::testing::ExpectPiecesInTheirColours(screen, *board, kHeight), cells / 2);
-  // The board camera clears the screen in its background colour around the board.
-  EXPECT_TRUE(engine::testing::SdlOffscreen::Near(screen.At(2, kHeight / 2), engine::Color32(0x1E, 0x1E, 0x28, 255)))
+  // Around the board the level's background picture shows, not the background camera's clear colour.
+  EXPECT_FALSE(engine::testing::SdlOffscreen::Near(screen.At(2, kHeight / 2), engine::Color32(0x1E, 0x1E, 0x28, 255)))
       << screen.At(2, kHeight / 2);
 }
 

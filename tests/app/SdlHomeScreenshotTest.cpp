@@ -24,6 +24,7 @@
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
 #include "support/InputTesting.h"
+#include "ui/windows/NoticeController.h"
 
 namespace {
 
@@ -115,6 +116,21 @@ TEST_F(SdlHomeScreenshotTest, TheHomeScreenAndItsTwoSidePagesAreDrawnWithEveryTe
   Shoot("home-settings-page");
   ASSERT_NE(home->SetPart(), nullptr);
   halvory::testing::ExpectTextsInsideTheirImages(home->SetPart()->gameObject());
+}
+
+// The notice a player gets when what they asked for needs a shipped file that does not read, over home.
+TEST_F(SdlHomeScreenshotTest, TheNoticeOfAFileThatDoesNotReadShowsItsWholeText) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_NE(BootHome(), nullptr) << "home was never reached";
+  NoticeController* notice = CommonUtils::OpenUnreadableDataNotice();
+  ASSERT_NE(notice, nullptr);
+  RunSeconds(1.0f);
+  Shoot("notice-unreadable-data");
+  ASSERT_TRUE(notice->DescText);
+  // The description wraps inside its panel (the picture); the text is the localised one, not its key.
+  EXPECT_NE(notice->DescText->text().find("cannot be read"), std::string::npos) << notice->DescText->text();
+  ASSERT_TRUE(notice->TitleLabel);
+  EXPECT_EQ(notice->TitleLabel->text(), "Notice");
 }
 
 // The windows a player meets at home, each kept as a picture: the top bar while lives refill, the room's

@@ -183,11 +183,20 @@ TEST_F(DesignTablesTest, MissingTableReadsEmptyAndIsReportedOnceUntilTheAssetsCh
   ASSERT_EQ(cc->MainUIEntranceList().size(), 1u);
   EXPECT_EQ(cc->MainUIEntranceList()[0].Area[0], "Top");
 
-  // Text that does not parse throws and leaves the table absent.
+  // Text that does not parse is one error line naming the file, and the table reads as empty and unreadable
+  // until the assets change.
   WriteAsset("Configs/TMatch/TMatchConfig/tmguide_guide", R"([{"Id": )");
   auto* guides = TMGuide::TMGuideConfigManager::Instance();
-  EXPECT_THROW(guides->GuideList(), nlohmann::json::exception);
+  const std::string unreadable = "Configs/TMatch/TMatchConfig/tmguide_guide: cannot be read (";
+  EXPECT_TRUE(guides->GuideList().empty());
+  EXPECT_TRUE(guides->GuideList().empty());
+  EXPECT_TRUE(guides->IsUnreadable("guide"));
   EXPECT_FALSE(guides->IsLoaded("guide"));
+  EXPECT_EQ(SdkErrors(unreadable), 1u) << "said once";
+  WriteAsset("Configs/TMatch/TMatchConfig/tmguide_guide", R"([{"Id": 4}])");
+  engine::Resources::ClearCache();
+  EXPECT_EQ(guides->GuideList().size(), 1u);
+  EXPECT_FALSE(guides->IsUnreadable("guide"));
 }
 
 TEST_F(DesignTablesTest, StoreTableComesFromItsObjectMember) {

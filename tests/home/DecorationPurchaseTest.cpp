@@ -14,6 +14,10 @@
 #include "home/RoomManager.h"
 #include "home/decoration/DecorationPurchase.h"
 #include "home/model/HomeDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
+#include "home/story/StorySubSystem.h"
+#include "storage/records/StorageMain.h"
+#include "storage/records/StorageTMatch.h"
 #include "storage/StorageTestSupport.h"
 
 using namespace storage_testing;
@@ -142,6 +146,81 @@ TEST_F(DecorationPurchaseTest, AKillWhileBuyingKeepsTheSpendAndTheNodeTogether) 
         const int32_t bought = tally + (RoomOne()->Data()->IsNodeOwned(kCoinNode) ? 1 : 0);
         ASSERT_EQ(Coins(), kStart - 10 * bought) << "round " << round << ", " << bought << " bought";
       });
+}
+
+// The shipped room story of 10101 and 10102, which 10101 gives along: the run is killed anywhere from the
+// purchase to the story's start, where the window would start it after the node's appear. Every restart finds
+// the story played or due, never both and never neither, and a due one plays once at home.
+TEST_F(DecorationPurchaseTest, ANodeStoryPlaysOnceWhereverTheRunIsKilledAfterThePurchase) {
+  constexpr int32_t kStory = 3;
+  const int64_t bought[] = {kCoinNode, 10102, 10113};  // the node and what it gives along
+  struct Recording : Home::Story::IStoryDialogue {
+    std::vector<int32_t> started;
+    void StartStory(const StoryDataConfig& row) override { started.push_back(row.id); }
+  };
+  auto dialogue = std::make_shared<Recording>();
+  auto startStories = [&] {
+    StoryDataConfigManager::Instance()->InitConfigs();
+    StorySubSystem::Instance()->SetDialogue(dialogue);
+    StorySubSystem::Instance()->InitStoryTrigger();
+  };
+  auto story = [this] { return &Manager()->GetStorage<QuenlowSDK::Storage::StorageMain>()->StoryData(); };
+  auto busy = [this](int saves) {
+    for (int i = 0; i < saves; ++i) {
+      Get<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevelFailCnt(i);
+      Manager()->SaveToLocal();
+      Manager()->WaitForSaves();
+    }
+  };
+  SetCoins(100000);
+  startStories();
+  Manager()->SaveToLocal();
+  Manager()->WaitForSaves();
+  int due = 0, played = 0;
+  KillWhileWriting(
+      40, 20261229,
+      [&](const std::function<void()>& ready) {
+        StartRun();
+        startStories();
+        ready();
+        if (!DecorationPurchase::BuyWithPrice(RoomOne(), kCoinNode)) _exit(3);
+        busy(8);  // the node appears
+        StorySubSystem::Instance()->TriggerStory(StoryTriggerType::RoomNode, static_cast<int32_t>(kCoinNode));
+        busy(20);
+        for (;;) pause();
+      },
+      [&](int round) {
+        StartRun();
+        dialogue->started.clear();
+        startStories();
+        const bool owned = RoomOne()->Data()->IsNodeOwned(kCoinNode);
+        const bool finished = story()->FinishedStoryTrigger().Contains(kStory);
+        const bool isDue = story()->DueStoryTrigger().Contains(kStory);
+        EXPECT_EQ(finished || isDue, owned) << "round " << round << " finished " << finished << " due " << isDue << " owned " << owned;
+        EXPECT_FALSE(finished && isDue) << "round " << round;
+        // The next visit home.
+        EXPECT_EQ(StorySubSystem::Instance()->PlayDueStory(), isDue) << "round " << round;
+        EXPECT_FALSE(StorySubSystem::Instance()->PlayDueStory()) << "round " << round << ": played once";
+        EXPECT_EQ(dialogue->started, isDue ? std::vector<int32_t>{kStory} : std::vector<int32_t>{}) << "round " << round;
+        if (isDue) {
+          EXPECT_TRUE(story()->FinishedStoryTrigger().Contains(kStory));
+          EXPECT_FALSE(story()->DueStoryTrigger().Contains(kStory));
+          ++due;
+        }
+        if (finished) ++played;
+        // The next round buys the node again.
+        story()->FinishedStoryTrigger().Remove(kStory);
+        story()->FinishedStoryGroup().Clear();
+        for (int64_t node : bought) RoomOne()->Data()->GetNodeStorage(node)->SetStatus(1);
+        Manager()->SaveToLocal();
+        Manager()->WaitForSaves();
+      },
+      40000);
+  // Which side of the story's start the kills fell on depends on the machine's speed; the case the purchase's
+  // record is for must have come up.
+  EXPECT_GT(due, 0) << "no run was killed between the purchase and its story";
+  RecordProperty("killed_before_the_story", due);
+  RecordProperty("killed_after_the_story", played);
 }
 
 }  // namespace

@@ -267,17 +267,25 @@ TEST_F(HomeViewConfigTest, AnUnreadableViewFileGivesTheRoomAnEmptyConfigurationA
   Write("RoomRes/Configs/Room/Room8/Base", R"({"nodes":[{"id":1,"items":null}]})");
   Write("RoomRes/Configs/Room/Room9/Anim", R"({"nodes":[{"id":1,"items":[{"id":"1_a","effects":[{"transformVariants":3}]}]}]})");
   Write("RoomRes/Configs/Room/Room10/Offset", "{ not json");
-  for (int32_t room : {8, 9, 10}) {
+  // The room's other files without its Base file, and an OldFur file that is no text.
+  Write("RoomRes/Configs/Room/Room11/Offset", R"({"nodes":[]})");
+  Write("RoomRes/Configs/Room/Room11/Anim", R"({"nodes":[]})");
+  Write("RoomRes/Configs/Room/Room12/Base", R"({"nodes":[{"id":1}]})");
+  std::ofstream(fs::path(root) / "RoomRes/Configs/Room/Room12/OldFur.png", std::ios::binary) << "\x89PNG";
+  engine::Resources::Refresh();
+  for (int32_t room : {8, 9, 10, 11, 12}) {
     auto config = Tables()->GetRawRoomData(room);
     ASSERT_NE(config, nullptr) << room;
     EXPECT_TRUE(config->roomNodes.empty()) << room;
     EXPECT_EQ(Tables()->GetRawRoomData(room), config) << room;  // kept: read and reported once
     EXPECT_EQ(Lines(engine::LogType::Error, "Room " + std::to_string(room) + " view configuration cannot be read"), 1u);
   }
+  EXPECT_EQ(Lines(engine::LogType::Error, "Room11/Base_hv (or RoomRes/Configs/Room/Room11/Base): missing"), 1u);
+  EXPECT_EQ(Lines(engine::LogType::Error, "Room12/OldFur: not a text file the game reads"), 1u);
   EXPECT_EQ(Tables()->GetNodeRawData(8, 1), nullptr);
   // A room without files is no error.
   EXPECT_TRUE(Tables()->GetRawRoomData(-3)->roomNodes.empty());
-  EXPECT_EQ(CountLog(engine::LogType::Error), 3u);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 5u);
 }
 
 }  // namespace

@@ -2,11 +2,19 @@
 // animator, the screen point of its offset, and a missing template.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Animator.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/ui/Graphic.h"
 #include "framework/core/CoroutineManager.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "storage/StorageTestSupport.h"
@@ -120,6 +128,62 @@ TEST_F(RoomItemGraphicTest, AMissingTemplateLeavesTheItemUnshownAndIsTriedAgain)
   EXPECT_TRUE(called);
   item->UpdateSpriteAndOffset();
   EXPECT_FALSE(item->IsReady());
+}
+
+TEST_F(RoomItemGraphicTest, ArtIsTappedWhereItsPictureIsNotOverTheWholeOfItsBox) {
+  auto item = Item(10102, "");
+  ASSERT_TRUE(item->IsReady());
+  int checked = 0;
+  for (const auto& piece : item->Graphic()->Instance()->GetComponentsInChildren<RoomArtPiece>(false)) {
+    auto renderer = piece->gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (piece->polygon.size() < 6 || !renderer || !renderer->sprite || !renderer->sprite->texture) continue;
+    const engine::Sprite& art = *renderer->sprite;
+    const engine::Rect r = art.textureRect();
+    // A point of the picture in the piece's own units, by its texture pixel.
+    auto local = [&](int x, int y) {
+      return engine::Vector3((x + 0.5f - r.x - art.pivot.x * r.width) / art.pixelsPerUnit,
+                             (y + 0.5f - r.y - art.pivot.y * r.height) / art.pixelsPerUnit, 0.0f);
+    };
+    bool solid = false, clear = false;
+    for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()) && !(solid && clear); y += 3)
+      for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()) && !(solid && clear); x += 3) {
+        const float a = art.texture->GetPixel(x, y).a;
+        const engine::Vector3 world = piece->transform()->TransformPoint(local(x, y));
+        if (a > 0.5f && !solid) {
+          EXPECT_TRUE(piece->Contains(world)) << piece->gameObject()->name << " at its drawn pixel " << x << "," << y;
+          solid = true;
+        } else if (a == 0.0f && !clear) {
+          EXPECT_FALSE(piece->Contains(world)) << piece->gameObject()->name << " at its clear pixel " << x << "," << y;
+          clear = true;
+        }
+      }
+    checked += solid && clear;
+  }
+  EXPECT_GT(checked, 0) << "no piece of the item has both drawn and clear pixels";
+}
+
+TEST_F(RoomItemGraphicTest, TheExperienceLabelShowsOnlyOverTheDecorationWindowAndGoesWithItsSound) {
+  auto item = Item(10102, "");
+  const auto served = Framework::WindowPort::Current();
+  bool open = false;
+  auto server = served;
+  server.isOpen = [&](const std::string& path) { return open && path == UINameConst::UIDecorationMain; };
+  Framework::WindowPort::Serve(server);
+  bool called = false;
+  item->Graphic()->PlayFlyExpAnimation([&] { called = true; });
+  EXPECT_FALSE(engine::GameObject::Find("Efx_Currency_exp (Clone)")) << "no label without the decoration window";
+
+  open = true;
+  item->Graphic()->PlayFlyExpAnimation([&] { called = true; });
+  engine::Ref<engine::GameObject> label = engine::GameObject::Find("Efx_Currency_exp (Clone)");
+  ASSERT_TRUE(label) << "no experience label";
+  auto image = label->transform()->Find("Image")->gameObject()->GetComponent<engine::Image>();
+  ASSERT_NE(image->sprite(), nullptr);
+  EXPECT_EQ(image->sprite()->name, "ui_home_decoration_exp_label_bg");
+  RunSeconds(1.0f);
+  EXPECT_FALSE(label) << "the label is gone with its sound";
+  EXPECT_FALSE(called) << "the callback is not called";
+  Framework::WindowPort::Serve(served);
 }
 
 }  // namespace

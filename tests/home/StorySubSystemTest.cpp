@@ -10,9 +10,12 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/StandInCalls.h"
 #include "framework/core/WindowPort.h"
+#include "home/story/StoryPlayerName.h"
 #include "home/story/StorySubSystem.h"
 #include "storage/StorageTestSupport.h"
+#include "storage/records/StorageCommon.h"
 #include "storage/records/StorageMain.h"
+#include "storage/records/StorageTMatch.h"
 #include "support/SdkLogCapture.h"
 
 using namespace storage_testing;
@@ -55,6 +58,8 @@ class StorySubSystemTest : public StorageTest {
         Row(31, 0, "", 0, 1),                 // reached only through row 30; ends with the name window
         Row(40, 8, "", 0, 3),                 // manual, review at the end
         Row(50, 5, "", 0, 5, ""),             // blueprint closed, activity window without a name
+        Row(60, 1, "", 0, 0, "", 61),         // the first visit home, a chain ending on row 61
+        Row(61, 0, "", 0, 1),                 // which asks for the name
     });
     nlohmann::json npc = nlohmann::json::array({{{"npcid", 1}, {"spine_name", "npc"}}});
     StoryDataConfigManager::Instance()->InitConfigsFromText(nlohmann::json{{"story", story}, {"npc", npc}}.dump());
@@ -148,6 +153,78 @@ TEST_F(StorySubSystemTest, FinishActionsAndTheEndHandler) {
   ASSERT_EQ(log.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_NE(log[i].find(expected[i]), std::string::npos) << log[i];
   Framework::WindowPort::Serve({});
+}
+
+// A kill anywhere inside the chain that asks for the name, from its first line to the window's answer: every
+// restart finds either the name given and the chain played, or neither, and then the chain asks again.
+TEST_F(StorySubSystemTest, AChainThatAsksTheNameIsPlayedOnlyOnceTheNameIsGivenWhereverTheRunIsKilled) {
+  auto busy = [this](int saves) {
+    for (int i = 0; i < saves; ++i) {
+      Get<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevelFailCnt(i);
+      Manager()->SaveToLocal();
+      Manager()->WaitForSaves();
+    }
+  };
+  Manager()->WaitForSaves();
+  int given = 0, askedAgain = 0;
+  KillWhileWriting(
+      40, 20261230,
+      [&](const std::function<void()>& ready) {
+        Start();
+        ready();
+        if (!Stories()->TriggerStory(StoryTriggerType::DefaultOpen, 0)) _exit(3);
+        busy(30);  // the lines, the name window, the player typing
+        const std::string name = "Ann";
+        Stories()->NameAnswered(&name);
+        busy(30);
+        for (;;) pause();
+      },
+      [&](int round) {
+        Start();
+        const bool played = Get<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(60);
+        const bool named = Home::Story::StoryPlayerName::Stored() == "Ann";
+        EXPECT_EQ(played, named) << "round " << round << ": the chain is played exactly when its name is given; name \"" << Home::Story::StoryPlayerName::Stored() << "\"";
+        const auto* open = Stories()->Candidates(StoryTriggerType::DefaultOpen);
+        const bool asks = open && !open->empty();
+        EXPECT_NE(asks, played) << "round " << round << ": a chain without its name asks again";
+        (played ? given : askedAgain)++;
+        // The next round starts from a player who has not been asked.
+        if (played) {
+          Get<StorageMain>()->StoryData().FinishedStoryTrigger().Remove(60);
+          Get<QuenlowSDK::Storage::StorageCommon>()->SetName(std::string());
+          Manager()->SaveToLocal();
+          Manager()->WaitForSaves();
+        }
+      },
+      40000);
+  // Which side of the answer the kills fell on depends on the machine's speed; the case the record is for must
+  // have come up.
+  EXPECT_GT(askedAgain, 0) << "no run was killed before the name";
+  RecordProperty("killed_before_the_name", askedAgain);
+  RecordProperty("killed_after_the_name", given);
+}
+
+// Closing the name window without a name keeps the default and plays the chain; without a window at all the
+// chain goes on as if it had been closed.
+TEST_F(StorySubSystemTest, AClosedNameWindowCountsAsAnsweredWithTheDefaultName) {
+  ASSERT_TRUE(Stories()->TriggerStory(StoryTriggerType::DefaultOpen, 0));
+  EXPECT_FALSE(Get<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(60)) << "not before the answer";
+  Home::Story::StoryPlayerName::EnsureStored();  // as the window does when it opens
+  Stories()->NameAnswered(nullptr);
+  ASSERT_TRUE(Manager()->WaitForSaves());
+  ReopenAsNewRun();
+  Start();
+  EXPECT_TRUE(Get<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(60));
+  EXPECT_EQ(Home::Story::StoryPlayerName::Stored(), Home::Story::StoryPlayerName::DefaultName);
+  EXPECT_FALSE(Stories()->TriggerStory(StoryTriggerType::DefaultOpen, 0));
+
+  // No window: the chain is played as if the window had been closed.
+  Framework::WindowPort::Serve({});
+  Get<StorageMain>()->StoryData().FinishedStoryTrigger().Remove(60);
+  Stories()->InitStoryTrigger();
+  ASSERT_TRUE(Stories()->TriggerStory(StoryTriggerType::DefaultOpen, 0));
+  Stories()->StoryEnd(StoryDataConfigManager::Instance()->GetStoryDataConfig(61));
+  EXPECT_TRUE(Get<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(60));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
+#include "storage/records/StorageM3Game.h"
 #include "support/BoardTest.h"
 
 namespace match3_testing {
@@ -40,7 +41,11 @@ TEST_F(LevelGainCoinTest, TheLastLevelsGainIsTheGoldTheSettlementPaid) {
   // Won with the last step: no piece is left for a bonus, so the gold is the hard level's base.
   Play(Level({"OOOOO", "OOOOO", "OOOOO"}, {{"220", 50}}, 1));
   GoalStepManager::Instance()->OneStepOp(false);
-  MatchGameData::Instance()->CurLevelID = hard;
+  // Settled after the win moved the count on: the level just won is the last passed one, the hard one.
+  int32_t count = 1;
+  while (count < 1000 && !(config->GetLevelCountData(count) && config->GetLevelCountData(count)->level_id == hard)) ++count;
+  ASSERT_LT(count, 1000);
+  QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(count);
   EXPECT_EQ(InGameLevelSubSystem::Instance()->GetLastLevelGainCoin(), 0);
   const int32_t before = UserData::Instance()->GetRes(ResourceId::Diamond);
   main->GameCloseMng().CalculateGoldDistribute();

@@ -176,6 +176,10 @@ TEST_P(StoreFailureTest, SaysSoOnceAndLeavesAnIntactStoreWhereItIs) {
   EXPECT_TRUE(LogContains(Store())) << log.back().text;
   EXPECT_TRUE(LogContains(c.says)) << log.back().text;
   EXPECT_EQ(fs::exists(Store() + ".broken-1"), c.keptAside);
+  if (std::string(c.name) == "ZeroBytesBesideALogWithPages") {
+    EXPECT_TRUE(fs::exists(Store() + ".broken-1-wal")) << "the log is kept with its file";
+    EXPECT_TRUE(LogContains(Store() + ".broken-1-wal")) << log.back().text;
+  }
   EXPECT_EQ(engine::Prefs::IsWritable(), c.writable);
 
   engine::Application::ResetForTests();
@@ -200,6 +204,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Failure{"ZeroBytes", [](const std::string& s) { fs::resize_file(s, 0); }, "holds no settings (0 bytes)",
                 false, false, true, nullptr, true},
+        // An unclean exit leaves the content in the log, and then the file is lost: both are kept as damaged.
+        Failure{"ZeroBytesBesideALogWithPages",
+                [](const std::string& s) {
+                  // The log as an open store holds it before its checkpoint.
+                  sqlite3* db = nullptr;
+                  ASSERT_EQ(sqlite3_open(s.c_str(), &db), SQLITE_OK);
+                  EXPECT_EQ(sqlite3_exec(db,
+                                         "PRAGMA wal_autocheckpoint=0; "
+                                         "INSERT INTO prefs VALUES ('later', 0, randomblob(9000))",
+                                         nullptr, nullptr, nullptr),
+                            SQLITE_OK);
+                  EXPECT_GT(sqlite3_changes(db), 0);
+                  fs::copy_file(s + "-wal", s + "-wal.kept", fs::copy_options::overwrite_existing);
+                  sqlite3_close(db);
+                  fs::resize_file(s, 0);
+                  fs::rename(s + "-wal.kept", s + "-wal");
+                  ASSERT_GT(fs::file_size(s + "-wal"), 4096u) << "the log holds the pages";
+                },
+                "holds no settings (0 bytes) beside its log", false, true, true, nullptr, true},
         Failure{"DroppedTable", [](const std::string& s) { Sql(s, "DROP TABLE prefs"); }, "holds no settings", false,
                 false, true, nullptr, true},
         Failure{"WrongSchema",

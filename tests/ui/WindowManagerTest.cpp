@@ -1,6 +1,7 @@
 // The window manager and UI root: open, hide, reload, close and destroy; layers, the back stack, asset lookup.
 #include <gtest/gtest.h>
 
+#include "economy/ItemBarModel.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
@@ -396,6 +397,36 @@ TEST_F(UIRootFittingTest, ActivityWindowsLoadUnderTheActivityFolderOnly) {
   EXPECT_TRUE(UIRoot::Instance()->CustomeUIPathPrefix.empty());
   UIRoot::Instance()->EventTimeEnd("Shop");
   EXPECT_TRUE(GameLogContains("End Event Shop with no start"));
+}
+
+// A window's item bar lasts as long as the window: a close, hidden or destroyed, takes its layout away.
+TEST_F(WindowManagerTest, AWindowThatClosesTakesAwayTheItemBarItShowed) {
+  auto* bars = ItemBarModel::Instance();
+  for (bool destroy : {false, true}) {
+    ProbeWindow* w = Open("ProbeA");
+    ASSERT_NE(w, nullptr);
+    auto ticket = std::make_shared<ItemBarSlot>(50002);
+    w->ShowItemBar(ticket, nullptr, nullptr, ItemBarModel::ItemBarStyle::TMatchRoot);
+    EXPECT_TRUE(w->isShowItemBar);
+    ASSERT_EQ(bars->datas().size(), 1u);
+    EXPECT_EQ(bars->datas()[0].Left1Data, ticket);
+    EXPECT_EQ(bars->datas()[0].Style, ItemBarModel::ItemBarStyle::TMatchRoot);
+    w->HideItemBar();  // an empty bar of its own on top
+    ASSERT_EQ(bars->datas().size(), 2u);
+    EXPECT_EQ(bars->datas()[1].Left1Data, nullptr);
+    EXPECT_EQ(bars->datas()[1].Style, ItemBarModel::ItemBarStyle::Normal);
+    M().CloseWindow("ProbeA", destroy);
+    EXPECT_TRUE(bars->datas().empty()) << (destroy ? "destroyed" : "hidden");
+    EXPECT_FALSE(w->isShowItemBar);
+    RunFrames(1);
+  }
+  // A window that showed none leaves the bars of the others alone.
+  ProbeWindow* other = Open("ProbeB");
+  auto* mine = Open("ProbeA");
+  other->ShowItemBar(nullptr, nullptr, nullptr);
+  M().CloseWindow("ProbeA", true);
+  EXPECT_EQ(bars->datas().size(), 1u);
+  (void)mine;
 }
 
 }  // namespace

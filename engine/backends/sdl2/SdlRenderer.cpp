@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -217,6 +218,7 @@ void SdlRenderer::CopyRect(const RunState& state, const DrawVertex* v, int texW,
     ScaledKey key{tex, runUploads_, src.x, src.y, src.w, src.h, whole.w, whole.h, flip, 0};
     std::memcpy(&key.color, &c, sizeof key.color);
     if (SDL_Texture* scaled = ScaledFor(state, key, src)) {
+      SDL_SetTextureBlendMode(scaled, static_cast<SDL_BlendMode>(state.blend));
       SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
       return;
     }
@@ -331,13 +333,44 @@ void SdlRenderer::DrawCommands(const DrawList& list) {
     if (cmd.vertexCount == 0) continue;
     state.texture = TextureFor(cmd.texture);
     if (cmd.texture && !state.texture) continue;
-    state.blend = SDL_BLENDMODE_BLEND;
-    DrawRun(state, vertices.data() + cmd.firstVertex, cmd.vertexCount);
+    const bool additive = cmd.blend == DrawCommand::Blend::Additive;
+    state.blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (additive && state.texture) SDL_SetTextureBlendMode(state.texture, SDL_BLENDMODE_ADD);
+    if (cmd.clip.cut)
+      DrawAroundCut(state, vertices.data() + cmd.firstVertex, cmd.vertexCount);
+    else
+      DrawRun(state, vertices.data() + cmd.firstVertex, cmd.vertexCount);
+    if (additive && state.texture) SDL_SetTextureBlendMode(state.texture, SDL_BLENDMODE_BLEND);
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   appliedValid_ = false;
+}
+
+// The run drawn four times, each clipped to one band around the hole (above, below, left, right of it).
+void SdlRenderer::DrawAroundCut(RunState state, const DrawVertex* vertices, uint32_t count) {
+  const DrawClip clip = state.clip;
+  constexpr int32_t kFar = 1 << 15;
+  const int32_t x0 = clip.enabled ? clip.x : -kFar, y0 = clip.enabled ? clip.y : -kFar;
+  const int32_t x1 = clip.enabled ? clip.x + clip.width : kFar, y1 = clip.enabled ? clip.y + clip.height : kFar;
+  const int32_t hx0 = clip.cutX, hy0 = clip.cutY, hx1 = clip.cutX + clip.cutWidth, hy1 = clip.cutY + clip.cutHeight;
+  const SDL_Rect bands[4] = {
+      {x0, y0, x1 - x0, std::min(hy0, y1) - y0},                                           // above
+      {x0, std::max(hy1, y0), x1 - x0, y1 - std::max(hy1, y0)},                            // below
+      {x0, std::max(hy0, y0), std::min(hx0, x1) - x0, std::min(hy1, y1) - std::max(hy0, y0)},  // left
+      {std::max(hx1, x0), std::max(hy0, y0), x1 - std::max(hx1, x0), std::min(hy1, y1) - std::max(hy0, y0)},
+  };
+  for (const SDL_Rect& band : bands) {
+    if (band.w <= 0 || band.h <= 0) continue;
+    state.clip = DrawClip{};
+    state.clip.enabled = true;
+    state.clip.x = band.x;
+    state.clip.y = band.y;
+    state.clip.width = band.w;
+    state.clip.height = band.h;
+    DrawRun(state, vertices, count);
+  }
 }
 
 void SdlRenderer::RenderCamera(const Camera& camera) {

@@ -87,6 +87,8 @@ class SdlRenderer : public RenderDevice {
   void FlushTriangles(SDL_Texture* texture);
   SDL_Texture* ScaledFor(const RunState& state, const ScaledKey& key, const SDL_Rect& src);
   void PruneScaled();
+  // A run under a clip with a hole: drawn everywhere in the clip but inside the hole.
+  void DrawAroundCut(RunState state, const DrawVertex* vertices, uint32_t count);
 
   SDL_Renderer* renderer_;
   std::unordered_map<const Texture*, Cached> textures_;

@@ -100,6 +100,7 @@ void SocketIoFraming::Reset(const std::string& nsp, const json& auth) {
   nsp_ = nsp.empty() || nsp[0] != '/' ? "/" + nsp : nsp;
   auth_ = auth.is_object() ? auth : json();
   pending_.reset();
+  opened_ = false;
   silenceLimit_ = std::chrono::milliseconds(0);
 }
 
@@ -195,14 +196,19 @@ void SocketIoFraming::OnFrame(const Frame& frame, Output& out) {
   }
   switch (text[0]) {
     case '0': {  // open
+      if (opened_) {
+        out.error = "socket packet refused: a second open packet on an open connection in \"" + Excerpt(text) + "\"";
+        return;
+      }
       json open = TooDeepAt(text, kMaxDepth) == std::string_view::npos ? json::parse(text.substr(1), nullptr, false)
                                                                        : json(nullptr);
       if (!open.is_object() || !open.contains("sid") || !open["sid"].is_string()) {
         out.error = "socket packet refused: an open packet without a session in \"" + Excerpt(text) + "\"";
         return;
       }
-      // The ping times are milliseconds; anything but a number in a day's range refuses the packet.
-      int64_t times[2] = {0, 0};
+      // The ping times are milliseconds; anything but a number in a day's range refuses the packet, and a
+      // missing one is the protocol's default, so that a silent peer always ends the connection.
+      int64_t times[2] = {kDefaultPingInterval.count(), kDefaultPingTimeout.count()};
       const char* names[2] = {"pingInterval", "pingTimeout"};
       for (int i = 0; i < 2; ++i) {
         auto it = open.find(names[i]);
@@ -215,7 +221,9 @@ void SocketIoFraming::OnFrame(const Frame& frame, Output& out) {
         }
         times[i] = static_cast<int64_t>(ms);
       }
-      if (times[0] > 0 && times[1] > 0) silenceLimit_ = std::chrono::milliseconds(times[0] + times[1]);
+      const int64_t limit = times[0] + times[1];
+      silenceLimit_ = std::chrono::milliseconds(limit > 0 ? limit : (kDefaultPingInterval + kDefaultPingTimeout).count());
+      opened_ = true;
       // Join the namespace, with the data it asks for.
       std::string join = "40";
       if (nsp_ != "/") join += nsp_ + ",";

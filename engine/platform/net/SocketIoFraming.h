@@ -28,9 +28,13 @@ class SocketIoFraming : public Framing {
   static constexpr size_t kMaxAttachments = 64;
   // Lists and objects nested deeper than this refuse the packet.
   static constexpr size_t kMaxDepth = 32;
+  // The ping times an open packet that names none stands for.
+  static constexpr std::chrono::milliseconds kDefaultPingInterval{25000};
+  static constexpr std::chrono::milliseconds kDefaultPingTimeout{20000};
 
  private:
   std::optional<Packet> pending_;  // a binary packet still waiting for attachments
+  bool opened_ = false;            // the open packet has come
   std::string nsp_ = "/";
   nlohmann::json auth_;
   std::chrono::milliseconds silenceLimit_{0};

@@ -30,11 +30,32 @@ std::shared_ptr<const engine::TextAsset> LoadTableAsset(const std::string& path)
 // refreshed or cached assets were dropped).
 uint64_t TableAssetsGeneration();
 
+// A shipped table that is there but cannot be read: one error line naming it, once until the assets change,
+// and what needs it asks IsTableUnreadable to say so where the player is instead of waiting for it.
+void ReportUnreadableTable(const std::string& path, const std::string& why);
+// The same without the line, for a caller that has said it in its own words; true when it was not noted yet.
+bool NoteUnreadableTable(const std::string& path);
+// The table read after all (a later load, new assets).
+void ReportReadTable(const std::string& path);
+bool IsTableUnreadable(const std::string& path);
+
 // The two file shapes.
 enum class TableFileShape {
   ArrayFile,   // the whole text is an array of rows
   ObjectFile,  // an object whose member named like the sub-module holds the rows
 };
+
+// The rows of a lazily loaded table's text: the whole text for an array file, the member named like the
+// sub-module for an object file. None when an object file's text is no object or lacks the member; the
+// JSON reader's error for a text that does not bind.
+template <typename Row>
+std::optional<std::vector<Row>> ParseLazyTable(std::string_view text, TableFileShape shape, const std::string& subModule) {
+  if (shape == TableFileShape::ArrayFile) return ParseArrayFile<Row>(text);
+  auto object = engine::ParseJsonText(text);
+  auto member = object.is_object() ? object.find(subModule) : object.end();
+  if (!object.is_object() || member == object.end()) return std::nullopt;
+  return BindTable<Row>(*member);
+}
 
 // Managers of the lazily loaded scheme: one table per sub-module, each read from its packaged asset on
 // first access and kept for the run. An absent table (asset missing or empty) reads as an empty list; the
@@ -57,7 +78,7 @@ class LazyConfigManager : public Framework::Manager<Derived> {
   }
 
   // Loads the named table unless it is loaded. Throws std::out_of_range (naming "subModule") for a
-  // name outside this manager's set, and the JSON reader's error for a text that does not bind.
+  // name outside this manager's set; a text that does not bind is reported (ReportUnreadableTable).
   void tryLoad(const std::string& subModule) {
     size_t index = IndexOf(subModule);
     LoadAt(index, subModule, std::index_sequence_for<Rows...>{});
@@ -65,6 +86,12 @@ class LazyConfigManager : public Framework::Manager<Derived> {
   void tryLoad(const std::string* subModule) {
     if (!subModule) throw std::out_of_range("subModule: none given");
     tryLoad(*subModule);
+  }
+
+  // Whether the named table's text is there and does not read (loading it first).
+  bool IsUnreadable(const std::string& subModule) {
+    tryLoad(subModule);
+    return IsTableUnreadable(AssetPath(subModule));
   }
 
   // Whether the named table has been loaded (an empty array counts).
@@ -76,6 +103,7 @@ class LazyConfigManager : public Framework::Manager<Derived> {
     return loaded;
   }
 
+  TableFileShape Shape() const { return shape_; }
   // The asset path of a sub-module's table.
   std::string AssetPath(const std::string& subModule) const {
     return shape_ == TableFileShape::ObjectFile && !objectFilePath_.empty() ? objectFilePath_
@@ -125,18 +153,17 @@ class LazyConfigManager : public Framework::Manager<Derived> {
       missed_[I] = assets;
       return;
     }
-    if (shape_ == TableFileShape::ArrayFile) {
-      slot = ParseArrayFile<Row>(asset->text);
-      return;
-    }
-    auto object = engine::ParseJsonText(asset->text);
-    // A text without the member (or no object at all, such as null) leaves the table absent.
-    auto member = object.is_object() ? object.find(subModule) : object.end();
-    if (!object.is_object() || member == object.end()) {
+    // A text without the member (or no object at all, such as null) leaves the table absent; one that does
+    // not bind is said once and reads as empty until the assets change.
+    try {
+      slot = ParseLazyTable<Row>(asset->text, shape_, subModule);
+    } catch (const std::exception& e) {
+      ReportUnreadableTable(path, e.what());
       missed_[I] = assets;
       return;
     }
-    slot = BindTable<Row>(*member);
+    ReportReadTable(path);
+    if (!slot) missed_[I] = assets;
   }
 
   std::string pathPrefix_;
@@ -144,8 +171,7 @@ class LazyConfigManager : public Framework::Manager<Derived> {
   TableFileShape shape_;
   std::string objectFilePath_;
   std::tuple<std::optional<std::vector<Rows>>...> tables_;
-  // Per table, the asset generation at which it was found missing; a text that does not parse is
-  // not remembered, its error is raised at every access.
+  // Per table, the asset generation at which it was found missing or unreadable.
   std::array<std::optional<uint64_t>, sizeof...(Rows)> missed_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/tables/TableColumns.h"
+#include "framework/utils/ResData.h"
 
 namespace Quenlow {
 
@@ -71,6 +72,13 @@ struct MainBonusDataJson {
   int32_t rewardid = 0;
   int32_t num = 0;
   TABLE_COLUMNS(MainBonusDataJson, id, rewardid, num);
+  // The reward: item `rewardid`, its amount from the text of `num`.
+  ResData ToResData() const {
+    ResData data;
+    data.id = rewardid;
+    data.num.Init(std::to_string(num));
+    return data;
+  }
 };
 
 struct TileDataJson {

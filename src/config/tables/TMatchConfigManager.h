@@ -153,6 +153,7 @@ class TMatchConfigManager
 
   // The first row of the "global" table; throws std::out_of_range when that table is empty or absent.
   const Global& GlobalConfig();
+  const std::vector<Global>& GetGlobalRows() { return getConfig<Global>(); }
   const std::vector<Level>& LevelList() { return getConfig<Level>(); }
   const std::vector<Item>& ItemList() { return getConfig<Item>(); }
   const std::vector<Layout>& LayoutList() { return getConfig<Layout>(); }

@@ -8,4 +8,5 @@ struct SfxNameConst {
   static constexpr const char* coin_fly = "coin_fly";
   static constexpr const char* coin_fly2 = "sfx_coin_fly2";
   static constexpr const char* multiple_item_fly = "sfx_multiple_item_fly";
+  static constexpr const char* sfx_room_exp_fly = "sfx_room_exp_fly";
 };

@@ -17,6 +17,7 @@ const WindowPort::Server& Served() { return Installation().Get(); }
 }  // namespace
 
 void WindowPort::Serve(Server server) { Installation().Set(std::move(server)); }
+WindowPort::Server WindowPort::Current() { return Served(); }
 
 engine::Behaviour* WindowPort::Open(const std::string& path, WindowHost host) {
   return Served().open ? Served().open(path, host) : nullptr;
@@ -35,5 +36,7 @@ bool WindowPort::Notice(const std::string& key) {
   Served().notice(key);
   return true;
 }
+
+bool WindowPort::IsOpen(const std::string& path) { return Served().isOpen && Served().isOpen(path); }
 
 }  // namespace Framework

@@ -25,8 +25,12 @@ class WindowPort {
     std::function<void(engine::Behaviour* window, std::function<void()> action)> whenClosed;
     // Shows a short notice with the localised text of the key.
     std::function<void(const std::string& key)> notice;
+    // Whether the window of this path is open now.
+    std::function<bool(const std::string& path)> isOpen;
   };
   static void Serve(Server server);
+  // Who serves now (a test puts its own in and this one back).
+  static Server Current();
 
   // The opened window, or null when none opened.
   static engine::Behaviour* Open(const std::string& path, WindowHost host = WindowHost::Normal);
@@ -34,6 +38,7 @@ class WindowPort {
   static void WhenClosed(engine::Behaviour* window, std::function<void()> action);
   // A notice telling the player something; false when nothing serves notices.
   static bool Notice(const std::string& key);
+  static bool IsOpen(const std::string& path);
 };
 
 }  // namespace Framework

@@ -42,4 +42,8 @@ void SceneNavigator::BackToLogin() {
   if (Served().backToLogin) Served().backToLogin();
 }
 
+std::shared_ptr<::EnterWorldParm> SceneNavigator::LastEnterWorldParm() {
+  return Served().enterWorldParm ? Served().enterWorldParm() : nullptr;
+}
+
 }  // namespace Framework

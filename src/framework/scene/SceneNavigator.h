@@ -22,6 +22,7 @@ class SceneNavigator {
     std::function<void(SceneType type)> change;
     std::function<void(std::shared_ptr<::EnterWorldParm> parm, bool enterWorld)> beforeEnterWorld;
     std::function<void()> backToLogin;
+    std::function<std::shared_ptr<::EnterWorldParm>()> enterWorldParm;
   };
   static void Serve(Server server);
 
@@ -34,6 +35,8 @@ class SceneNavigator {
   static void BeforeEnterWorld(std::shared_ptr<::EnterWorldParm> parm, bool enterWorld = true);
   // Back through the loading scene, every window put aside, so that the whole game is built anew.
   static void BackToLogin();
+  // The record of the last transition into the home world (or the next level); none before the first.
+  static std::shared_ptr<::EnterWorldParm> LastEnterWorldParm();
 };
 
 }  // namespace Framework

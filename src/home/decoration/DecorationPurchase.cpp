@@ -6,6 +6,7 @@
 #include "economy/UserData.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "home/Room.h"
+#include "home/story/StorySubSystem.h"
 #include "storage/StorageManager.h"
 
 namespace {
@@ -26,6 +27,12 @@ bool Owned(Room* room, int64_t nodeId) {
 }
 }  // namespace
 
+void DecorationPurchase::CommitPurchase(Room* room) {
+  // A story the node completes is due in the node's own commit, so a run that ends before it plays keeps it.
+  StorySubSystem::Instance()->NoteDueNodeStories(*room);
+  Commit();
+}
+
 void DecorationPurchase::Commit() {
   auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
   if (storage->Inited()) storage->SaveToLocal();
@@ -41,7 +48,7 @@ bool DecorationPurchase::BuyWithPrice(Room* room, int64_t nodeId, std::function<
   // A free node spends and records nothing.
   if (price.count > 0 && !wallet->CosumeRes(price, static_cast<int32_t>(ItemChangeReason::Build))) return false;
   room->BuyNode(nodeId, std::move(cleanCallback));
-  Commit();
+  CommitPurchase(room);
   return true;
 }
 
@@ -61,6 +68,8 @@ bool DecorationPurchase::CountAdWatch(Room* room, int64_t nodeId, int32_t adCost
   if (buy) {
     room->BuyNode(nodeId, nullptr);
     room->UpdateCurrentSuggestNode();
+    CommitPurchase(room);
+    return true;
   }
   Commit();
   return buy;
@@ -73,7 +82,7 @@ bool DecorationPurchase::BuyWithDiamonds(Room* room, int64_t nodeId, int32_t cos
   if (!diamonds->CostDiamond(cost, ItemChangeReason::Debug, true, "", "", "", "")) return false;
   room->BuyNode(nodeId, nullptr);
   room->UpdateCurrentSuggestNode();
-  Commit();
+  CommitPurchase(room);
   return true;
 }
 

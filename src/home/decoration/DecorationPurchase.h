@@ -30,4 +30,6 @@ class DecorationPurchase {
 
  private:
   static void Commit();
+  // Commits a bought node with the stories it makes due.
+  static void CommitPurchase(Room* room);
 };

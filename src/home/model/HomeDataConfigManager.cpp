@@ -288,6 +288,7 @@ std::shared_ptr<Home::Core::HomeViewConfig> HomeDataConfigManager::GetRawRoomDat
     // An unreadable room still gets a configuration, without node entries, so no caller meets a null one.
     DebugUtil::LogError("Room {0} view configuration cannot be read: {1}", resId, e.what());
     config = std::make_shared<Home::Core::HomeViewConfig>(15);
+    m_UnreadableRoomViews.insert(resId);
   }
   m_RawRoomData->emplace(resId, config);
   return config;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <tsl/ordered_map.h>
@@ -38,6 +39,11 @@ class HomeDataConfigManager : public Framework::Singleton<HomeDataConfigManager>
   const TableRoom_ItemType* GetTableItemType(int32_t itemTypeId) const;
   // Built on first request and kept; a room whose files cannot be read gets an empty configuration.
   std::shared_ptr<Home::Core::HomeViewConfig> GetRawRoomData(int32_t resId);
+  // The room's view files are there but cannot be read (reading them first): the room stays closed.
+  bool IsRoomViewUnreadable(int32_t resId) {
+    GetRawRoomData(resId);
+    return m_UnreadableRoomViews.count(resId) > 0;
+  }
   const Home::Core::RoomNodeCfg* GetNodeRawData(int32_t resId, int64_t nodeId);
   std::optional<std::vector<RoomRewardJson>> GetRoomNodesRewards(int32_t resId) const;
   const RoomRewardJson* GetRoomNodeReward(int32_t rewardId) const;
@@ -62,6 +68,7 @@ class HomeDataConfigManager : public Framework::Singleton<HomeDataConfigManager>
   std::unordered_map<int32_t, TableRoom_ItemType> m_ItemTypes;
   std::vector<int32_t> m_WorldIDs;
   std::unique_ptr<std::unordered_map<int32_t, std::shared_ptr<Home::Core::HomeViewConfig>>> m_RawRoomData;
+  std::unordered_set<int32_t> m_UnreadableRoomViews;
   std::unordered_map<int32_t, std::vector<RoomRewardJson>> m_RoomNodeRewards;
   std::unordered_map<int32_t, RoomRewardJson> m_RoomNodeRewardByID;
   std::unordered_map<int32_t, RoomRewardJson> m_RoomFinishRewards;

@@ -85,12 +85,12 @@ void StoryPlayerName::EnsureStored() {
   if (common && common->Name().value_or(std::string()).empty()) common->SetName(std::string(DefaultName));
 }
 
-void StoryPlayerName::Confirm(const std::string& text) {
+bool StoryPlayerName::Confirm(const std::string& text) {
   const std::string name = Cut(text);
   StorageCommon* common = Common();
-  if (!IsNameValid(name) || !common || common->Name().value_or(std::string()) == name) return;
+  if (!IsNameValid(name) || !common || common->Name().value_or(std::string()) == name) return false;
   common->SetName(name);
-  StorageManager::Instance()->SaveToLocal();
+  return true;
 }
 
 void StoryPlayerName::Publish() { LocalizationManager::Instance()->SetText(kPlaceholder, Stored()); }

@@ -27,8 +27,9 @@ class StoryPlayerName {
   static std::string Stored();
   // Stores the default name when none is stored.
   static void EnsureStored();
-  // Stores a valid name (cut to the limit) and saves; an empty one keeps the stored name.
-  static void Confirm(const std::string& text);
+  // Stores a valid name (cut to the limit) in the save record; an empty one keeps the stored name. True when the
+  // stored name changed; the caller commits it.
+  static bool Confirm(const std::string& text);
   // Sets "NAME" to the stored name as it stands: the name is a value, never read as a key or a reference.
   static void Publish();
   // The name story lines show: the stored one, else the word NAME.

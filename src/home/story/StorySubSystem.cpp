@@ -11,6 +11,8 @@
 #include "home/Room.h"
 #include "home/RoomData.h"
 #include "home/RoomManager.h"
+#include "home/story/StoryLines.h"
+#include "home/story/StoryPlayerName.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
 
@@ -62,10 +64,7 @@ bool StorySubSystem::Matches(const StoryDataConfig& row, int32_t param1) const {
       const auto& nodes = row.triggerData.RoomNodeID;
       if (std::find(nodes.begin(), nodes.end(), param1) == nodes.end()) return false;
       Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
-      if (!room) return false;
-      for (int32_t node : nodes)
-        if (!IsNodeOwned(*room, node)) return false;
-      return true;
+      return room && NodesOwned(row, *room);
     }
     case StoryTriggerType::CompleteTileLevel: return param1 == row.triggerData.LevelID;
     case StoryTriggerType::CloseBluePrintUI:
@@ -76,6 +75,14 @@ bool StorySubSystem::Matches(const StoryDataConfig& row, int32_t param1) const {
   return true;
 }
 
+bool StorySubSystem::NodesOwned(const StoryDataConfig& row, const Room& room) const {
+  const auto& nodes = row.triggerData.RoomNodeID;
+  if (nodes.empty()) return false;
+  for (int32_t node : nodes)
+    if (!IsNodeOwned(room, node)) return false;
+  return true;
+}
+
 bool StorySubSystem::TriggerStory(StoryTriggerType type, int32_t param1) {
   auto it = m_StoryTriggers.find(type);
   if (it == m_StoryTriggers.end()) return false;
@@ -83,19 +90,71 @@ bool StorySubSystem::TriggerStory(StoryTriggerType type, int32_t param1) {
   auto found = std::find_if(list.begin(), list.end(), [&](const auto& row) { return Matches(*row, param1); });
   if (found == list.end()) return false;
   std::shared_ptr<StoryDataConfig> row = *found;
+  list.erase(found);
+  Start(std::move(row));
+  return true;
+}
+
+void StorySubSystem::Start(std::shared_ptr<StoryDataConfig> row) {
+  auto& list = m_StoryTriggers[row->triggerType];
+  list.erase(std::remove(list.begin(), list.end(), row), list.end());
   CommonUtils::Log(TextFormat::Format("Begin trigger story {0}", row->id), ColorOfLog::magenta);
-  // Recorded and committed before the first line shows: leaving mid-story does not replay it.
-  if (StorageMain* main = MainSave()) {
-    auto& record = main->StoryData();
-    if (!record.FinishedStoryTrigger().Contains(row->id)) record.FinishedStoryTrigger().Add(row->id);
-    if (row->storyGroup > 0 && !record.FinishedStoryGroup().Contains(row->storyGroup))
-      record.FinishedStoryGroup().Add(row->storyGroup);
+  const StoryDataConfig* last = Home::Story::LastLine(*row);
+  if (last && last->finishActionType == StoryFinishActionType::PopUpNameUI) {
+    // Played only once the name is answered: a run that ends before then asks again.
+    m_NameChain = row;
+  } else if (MainSave()) {
+    // Recorded and committed before the first line shows: leaving mid-story does not replay it.
+    Record(*row);
     StorageManager::Instance()->SaveToLocal();
   }
-  list.erase(found);
   Show(*row);
   m_StoryEndHandler = nullptr;
-  return true;
+}
+
+void StorySubSystem::Record(const StoryDataConfig& row) {
+  StorageMain* main = MainSave();
+  if (!main) return;
+  auto& record = main->StoryData();
+  if (!record.FinishedStoryTrigger().Contains(row.id)) record.FinishedStoryTrigger().Add(row.id);
+  if (row.storyGroup > 0 && !record.FinishedStoryGroup().Contains(row.storyGroup))
+    record.FinishedStoryGroup().Add(row.storyGroup);
+  while (record.DueStoryTrigger().Contains(row.id)) record.DueStoryTrigger().Remove(row.id);
+}
+
+void StorySubSystem::NameAnswered(const std::string* name) {
+  const bool renamed = name && Home::Story::StoryPlayerName::Confirm(*name);
+  std::shared_ptr<StoryDataConfig> chain = std::move(m_NameChain);
+  m_NameChain = nullptr;
+  if (chain) Record(*chain);
+  if ((renamed || chain) && MainSave()) StorageManager::Instance()->SaveToLocal();
+}
+
+void StorySubSystem::NoteDueNodeStories(const Room& room) {
+  StorageMain* main = MainSave();
+  const auto* candidates = Candidates(StoryTriggerType::RoomNode);
+  if (!main || !candidates) return;
+  auto& due = main->StoryData().DueStoryTrigger();
+  for (const auto& row : *candidates)
+    if (NodesOwned(*row, room) && !due.Contains(row->id)) due.Add(row->id);
+}
+
+bool StorySubSystem::PlayDueStory() {
+  StorageMain* main = MainSave();
+  if (!main) return false;
+  auto& due = main->StoryData().DueStoryTrigger();
+  while (due.Count() > 0) {
+    const int32_t id = due[0];
+    for (auto& [type, list] : m_StoryTriggers)
+      for (const auto& row : list)
+        if (row->id == id) {
+          Start(row);
+          return true;
+        }
+    // Played already, or no longer in the table: nothing is due; the next commit drops it.
+    due.Remove(id);
+  }
+  return false;
 }
 
 void StorySubSystem::Show(const StoryDataConfig& row) {
@@ -126,7 +185,10 @@ void StorySubSystem::StoryEnd(const StoryDataConfig* story) {
     }
     case StoryFinishActionType::PopUpNameUI:
       // Without the name window the story goes on as if the player had closed it.
-      if (!Framework::WindowPort::Open(kNameWindow)) TriggerStory(StoryTriggerType::CloseNameUI, 0);
+      if (!Framework::WindowPort::Open(kNameWindow)) {
+        NameAnswered(nullptr);
+        TriggerStory(StoryTriggerType::CloseNameUI, 0);
+      }
       break;
     case StoryFinishActionType::CompareOldNNew:
       Framework::EventDispatcher::Instance()->DispatchEvent(kReviewEvent);

@@ -5,11 +5,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/core/SubSystem.h"
 #include "home/resources/StoryDataConfigManager.h"
 #include "home/story/IStoryDialogue.h"
+
+class Room;
 
 class StorySubSystem : public Framework::GlobalSystem<StorySubSystem> {
  public:
@@ -18,8 +21,18 @@ class StorySubSystem : public Framework::GlobalSystem<StorySubSystem> {
 
   // Rebuilds the trigger table from the story table and the story save record.
   void InitStoryTrigger();
-  // True when a story was found, recorded and started; the end handler is then empty.
+  // True when a story was found, recorded and started; the end handler is then empty. A chain that ends by
+  // asking for the name is recorded only when the name is answered (NameAnswered), so a run that ends before
+  // asks again.
   bool TriggerStory(StoryTriggerType type, int32_t param1);
+  // The name window's answer: the confirmed name, or null when the player closed it. The name and the record of
+  // the chain that asked for it land in one commit.
+  void NameAnswered(const std::string* name);
+  // For a purchase, before its commit: the node stories of `room` whose nodes are all owned now are recorded as
+  // due, so that the purchase's commit keeps them until they play.
+  void NoteDueNodeStories(const Room& room);
+  // Starts the first due story that has not played; true when one started.
+  bool PlayDueStory();
   // A null handler is ignored and the stored one stays.
   void SetEndHandler(std::function<void()> h);
   // Runs the finish action of the row on which the chain closed.
@@ -38,10 +51,16 @@ class StorySubSystem : public Framework::GlobalSystem<StorySubSystem> {
 
  private:
   bool Matches(const StoryDataConfig& row, int32_t param1) const;
+  bool NodesOwned(const StoryDataConfig& row, const Room& room) const;
+  // Takes the row out of the candidates, records it unless it asks for the name, and shows it.
+  void Start(std::shared_ptr<StoryDataConfig> row);
+  // The row and its group as played, and no longer due; committed by the caller.
+  void Record(const StoryDataConfig& row);
   void Show(const StoryDataConfig& row);
 
   bool isShowing_ = false;
   std::map<StoryTriggerType, std::vector<std::shared_ptr<StoryDataConfig>>> m_StoryTriggers;
   std::function<void()> m_StoryEndHandler;
+  std::shared_ptr<StoryDataConfig> m_NameChain;  // started, waiting for the name's answer to be recorded
   std::shared_ptr<Home::Story::IStoryDialogue> dialogue_;
 };

@@ -1,7 +1,9 @@
 // Loading and joining the four view files of a room.
 #include "home/view/HomeViewConfig.h"
 
+#include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/assets/JsonText.h"
@@ -13,15 +15,40 @@ namespace Home::Core {
 
 namespace {
 
+// Some file named `name` with any extension, of the folders resources are read from: a view file that is there
+// but is no text the loader takes.
+bool AnyFileNamed(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path wanted = fs::path(name);
+  std::string stem = wanted.filename().string();
+  for (auto& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string* root : {&engine::Resources::root(), &engine::Resources::overlay()}) {
+    if (root->empty()) continue;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(*root) / wanted.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+      std::string found = it->path().stem().string();
+      for (auto& c : found) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (found == stem) return true;
+    }
+  }
+  return false;
+}
+
+// Reads one kind of view file into `cfg`; false when the room has no file of the kind.
 template <typename Cfg>
-void LoadKind(const std::string& path, const std::string& projectName, const char* type, Cfg& cfg) {
-  std::string name = path + "/" + type + "_" + projectName;
+bool LoadKind(const std::string& path, const std::string& projectName, const char* type, Cfg& cfg) {
+  const std::string own = path + "/" + type + "_" + projectName, plain = path + "/" + type;
+  std::string name = own;
   auto asset = engine::Resources::Load<engine::TextAsset>(name);
   if (!asset) {
-    name = path + "/" + type;
+    name = plain;
     asset = engine::Resources::Load<engine::TextAsset>(name);
   }
-  if (!asset) return;
+  if (!asset) {
+    for (const std::string* file : {&own, &plain})
+      if (AnyFileNamed(*file)) throw std::invalid_argument(*file + ": not a text file the game reads");
+    return false;
+  }
   Cfg read;
   try {
     ViewJson::Read(engine::ParseJsonText(asset->text), read, ViewJson::Where{});
@@ -29,6 +56,7 @@ void LoadKind(const std::string& path, const std::string& projectName, const cha
     throw std::invalid_argument(name + ": " + e.what());
   }
   cfg = std::move(read);
+  return true;
 }
 
 RoomNodeCfg* FirstNode(std::vector<RoomNodeCfg>& nodes, int64_t id) {
@@ -56,25 +84,26 @@ void Join(std::vector<RoomNodeCfg>& roomNodes, const std::vector<NodeCfg>& nodes
 
 }  // namespace
 
-void HomeViewConfig::LoadCfg(const std::string& path, const std::string& projectName, const char* type, BaseCfg& cfg) {
-  LoadKind(path, projectName, type, cfg);
+bool HomeViewConfig::LoadCfg(const std::string& path, const std::string& projectName, const char* type, BaseCfg& cfg) {
+  return LoadKind(path, projectName, type, cfg);
 }
-void HomeViewConfig::LoadCfg(const std::string& path, const std::string& projectName, const char* type,
+bool HomeViewConfig::LoadCfg(const std::string& path, const std::string& projectName, const char* type,
                              OffsetCfg& cfg) {
-  LoadKind(path, projectName, type, cfg);
+  return LoadKind(path, projectName, type, cfg);
 }
-void HomeViewConfig::LoadCfg(const std::string& path, const std::string& projectName, const char* type,
+bool HomeViewConfig::LoadCfg(const std::string& path, const std::string& projectName, const char* type,
                              OldFurCfg& cfg) {
-  LoadKind(path, projectName, type, cfg);
+  return LoadKind(path, projectName, type, cfg);
 }
-void HomeViewConfig::LoadCfg(const std::string& path, const std::string& projectName, const char* type, AnimCfg& cfg) {
-  LoadKind(path, projectName, type, cfg);
+bool HomeViewConfig::LoadCfg(const std::string& path, const std::string& projectName, const char* type, AnimCfg& cfg) {
+  return LoadKind(path, projectName, type, cfg);
 }
 
 HomeViewConfig::HomeViewConfig(int32_t _viewType, const std::string& path, const std::string& projectName)
     : viewType(_viewType) {
+  bool hasBase = true, hasOthers = false;
   if (viewType & static_cast<int32_t>(HomeViewConfigType::Base)) {
-    LoadCfg(path, projectName, "Base", baseCfg);
+    hasBase = LoadCfg(path, projectName, "Base", baseCfg);
     roomNodes.reserve(baseCfg.nodes.size());
     for (const auto& node : baseCfg.nodes) {
       RoomNodeCfg entry;
@@ -91,17 +120,20 @@ HomeViewConfig::HomeViewConfig(int32_t _viewType, const std::string& path, const
     }
   }
   if (viewType & static_cast<int32_t>(HomeViewConfigType::Offset)) {
-    LoadCfg(path, projectName, "Offset", offsetCfg);
+    hasOthers = LoadCfg(path, projectName, "Offset", offsetCfg) || hasOthers;
     Join(roomNodes, offsetCfg.nodes, &RoomNodeCfg::offsetNodeCfg, &RoomItemCfg::offsetItemCfg);
   }
   if (viewType & static_cast<int32_t>(HomeViewConfigType::OldFur)) {
-    LoadCfg(path, projectName, "OldFur", oldFurCfg);
+    hasOthers = LoadCfg(path, projectName, "OldFur", oldFurCfg) || hasOthers;
     Join(roomNodes, oldFurCfg.nodes, &RoomNodeCfg::oldFurNodeCfg, &RoomItemCfg::oldFurItemCfg);
   }
   if (viewType & static_cast<int32_t>(HomeViewConfigType::Anim)) {
-    LoadCfg(path, projectName, "Anim", animCfg);
+    hasOthers = LoadCfg(path, projectName, "Anim", animCfg) || hasOthers;
     Join(roomNodes, animCfg.nodes, &RoomNodeCfg::animNodeCfg, &RoomItemCfg::animItemCfg);
   }
+  // A room with no files is not here yet; one with its other files but no Base file lost it.
+  if (!hasBase && hasOthers)
+    throw std::invalid_argument(path + "/Base_" + projectName + " (or " + path + "/Base): missing");
 }
 
 const RoomNodeCfg* HomeViewConfig::FindNode(int64_t id) const {

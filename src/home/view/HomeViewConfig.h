@@ -107,17 +107,19 @@ class HomeViewConfig {
   // An empty configuration (no node entries).
   explicit HomeViewConfig(int32_t _viewType = 0) : viewType(_viewType) {}
   // Loads the requested kinds from `path` ("<path>/<Kind>_<projectName>", else "<path>/<Kind>") and joins
-  // them. Throws std::invalid_argument naming the file and the place for text that cannot be read.
+  // them. Throws std::invalid_argument naming the file and the place for text that cannot be read, a file of
+  // a kind that is no text, and a Base file missing beside the other files.
   HomeViewConfig(int32_t _viewType, const std::string& path, const std::string& projectName);
 
   // The first node entry with that id, or null.
   const RoomNodeCfg* FindNode(int64_t id) const;
 
  private:
-  void LoadCfg(const std::string& path, const std::string& projectName, const char* type, BaseCfg& cfg);
-  void LoadCfg(const std::string& path, const std::string& projectName, const char* type, OffsetCfg& cfg);
-  void LoadCfg(const std::string& path, const std::string& projectName, const char* type, OldFurCfg& cfg);
-  void LoadCfg(const std::string& path, const std::string& projectName, const char* type, AnimCfg& cfg);
+  // True when the room has a file of the kind.
+  bool LoadCfg(const std::string& path, const std::string& projectName, const char* type, BaseCfg& cfg);
+  bool LoadCfg(const std::string& path, const std::string& projectName, const char* type, OffsetCfg& cfg);
+  bool LoadCfg(const std::string& path, const std::string& projectName, const char* type, OldFurCfg& cfg);
+  bool LoadCfg(const std::string& path, const std::string& projectName, const char* type, AnimCfg& cfg);
 
   BaseCfg baseCfg;
   OffsetCfg offsetCfg;

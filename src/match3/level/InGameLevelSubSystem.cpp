@@ -71,10 +71,19 @@ void InGameLevelSubSystem::SetSkipLevelFailOnce(bool value) {
   __skip_fail = value;
 }
 
-const LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const { return LayoutRow(); }
+// The level about to be played (or in play), by its id: not the layout it is played with.
+// Level id 0: the ladder has no row for that count (none passed yet, or past its end): no level. Without a
+// ladder read (a board built on its own) there is no level either, and nothing to report.
+const LevelConfigJson* InGameLevelSubSystem::GetCurLevelConfig() const {
+  if (!MatchConfigManager::Instance()->HasLevelCounts()) return nullptr;
+  const int32_t id = GetCurLevelID();
+  return id > 0 ? MatchConfigManager::Instance()->GetLevelConfig(id) : nullptr;
+}
 
 const LevelConfigJson* InGameLevelSubSystem::GetPassedLevelConfig() const {
-  return MatchConfigManager::Instance()->GetLevelConfig(GetPassedLevelID());
+  if (!MatchConfigManager::Instance()->HasLevelCounts()) return nullptr;
+  const int32_t id = GetPassedLevelID();
+  return id > 0 ? MatchConfigManager::Instance()->GetLevelConfig(id) : nullptr;
 }
 
 bool InGameLevelSubSystem::UseContinousFailLayout() const {

@@ -55,8 +55,12 @@ void ResourcesManager::UnloadSpriteAtlasImmediateVariant(const std::string& atla
 }
 
 void ResourcesManager::UnloadSpriteAtlasesContaining(const std::string& part) {
+  UnloadSpriteAtlasesIf([&part](const std::string& name) { return name.find(part) != std::string::npos; });
+}
+
+void ResourcesManager::UnloadSpriteAtlasesIf(const std::function<bool(const std::string&)>& unload) {
   for (auto it = atlases_.begin(); it != atlases_.end();) {
-    if (it->first.find(part) == std::string::npos) {
+    if (!unload(it->first)) {
       ++it;
       continue;
     }

@@ -1,5 +1,6 @@
 // The SDK asset loader as far as the framework uses it: loads, sprite atlases and releases over the engine's resources.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ class ResourcesManager : public Framework::Manager<ResourcesManager> {
   void UnloadSpriteAtlasImmediateVariant(const std::string& atlasName);
   // Releases at once every loaded atlas whose name contains `part` (a scene's own atlases when it is left).
   void UnloadSpriteAtlasesContaining(const std::string& part);
+  // Releases at once every loaded atlas whose name `unload` answers true for.
+  void UnloadSpriteAtlasesIf(const std::function<bool(const std::string&)>& unload);
   // Removes the asset of the path from the cache (when `free`, from the engine's cache as well).
   void ReleaseRes(const std::string& path, bool free);
   void UnLoadAllCache();

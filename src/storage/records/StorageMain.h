@@ -59,8 +59,10 @@ class StorageHome : public StorageBase {
 class StorageStory : public StorageBase {
   StorageList<int32_t> finishedStoryTrigger{true};
   StorageList<int32_t> finishedStoryGroup{true};
+  // Stories a purchase made due, kept until they play: a run that ends first plays them at the next visit home.
+  StorageList<int32_t> dueStoryTrigger{true};
   SAVE_FIELDS(StorageStory, (finishedStoryTrigger, FinishedStoryTrigger, Nested),
-              (finishedStoryGroup, FinishedStoryGroup, Nested))
+              (finishedStoryGroup, FinishedStoryGroup, Nested), (dueStoryTrigger, DueStoryTrigger, Nested))
 };
 
 class StorageGuide : public StorageBase {

@@ -46,6 +46,19 @@ void ShinyEffect::Start() {
   spriteRect = engine::Vector4(minU, minV, maxU - minU, maxV - minV);
   WriteRect(*effectMaterial);
   UpdateMaterialProperty(*effectMaterial);
+  ShowShine();
+}
+
+// What a shine shader would draw, as the engine's additive band over the image (soft edges aside).
+void ShinyEffect::ShowShine() {
+  if (!image) return;
+  engine::Image::Shine& band = image->shine;
+  band.on = IsShiny(effectMaterial) || IsShiny(modifyMaterial);
+  band.location = m_Location;
+  band.width = m_Width;
+  band.rotation = m_Rotation;
+  band.color = m_ShinyColor;
+  band.color.a *= std::clamp(m_Brightness * m_Highlight, 0.0f, 1.0f);
 }
 
 void ShinyEffect::WriteRect(engine::Material& material) const { material.SetVector("_SpriteText_Rect", spriteRect); }
@@ -67,6 +80,7 @@ std::shared_ptr<engine::Material> ShinyEffect::GetModifiedMaterial(std::shared_p
   WriteRect(*baseMaterial);
   UpdateMaterialProperty(*baseMaterial);
   modifyMaterial = baseMaterial;
+  ShowShine();
   return baseMaterial;
 }
 
@@ -78,4 +92,5 @@ void ShinyEffect::UpdateMaterial() {
   }
   if (IsShiny(modifyMaterial)) UpdateMaterialProperty(*modifyMaterial);
   if ((!playing || !modifyMaterial) && IsShiny(effectMaterial)) UpdateMaterialProperty(*effectMaterial);
+  ShowShine();
 }

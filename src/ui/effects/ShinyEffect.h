@@ -1,5 +1,6 @@
 // Feeds a shine (a moving highlight band) to the material of the UI image it sits on, when that material's
-// shader is a shine shader, and keeps it current while an animation changes the values.
+// shader is a shine shader, and keeps it current while an animation changes the values; the band is drawn as
+// the image's additive shine.
 #pragma once
 #include <memory>
 
@@ -42,4 +43,5 @@ class ShinyEffect : public engine::Behaviour {
   static bool IsShiny(const std::shared_ptr<engine::Material>& m);
   void FindImage();
   void WriteRect(engine::Material& material) const;
+  void ShowShine();
 };

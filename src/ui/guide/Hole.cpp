@@ -68,9 +68,32 @@ std::shared_ptr<engine::Material> Hole::GetModifiedMaterial(const std::shared_pt
   return m_MaskMaterial;
 }
 
+void Hole::RebuildMaterial() {
+  m_MaskMaterial.reset();
+  m_UnmaskMaterial.reset();
+  if (engine::Graphic* g = graphic()) GetModifiedMaterial(g->material());
+}
+
+void Hole::AnnounceStencilChange() {
+  for (auto& h : gameObject()->GetComponentsInChildren<Hole>(false))
+    if (h.get() != this && h->MaskEnabled()) h->RebuildMaterial();
+}
+
+void Hole::SetShowMaskGraphic(bool v) {
+  if (m_ShowMaskGraphic == v) return;
+  m_ShowMaskGraphic = v;
+  if (MaskEnabled()) RebuildMaterial();
+}
+
+void Hole::OnEnable() {
+  RebuildMaterial();
+  AnnounceStencilChange();
+}
+
 void Hole::OnDisable() {
   m_MaskMaterial.reset();
   m_UnmaskMaterial.reset();
+  AnnounceStencilChange();
 }
 
 ENGINE_REGISTER_COMPONENT(Hole);

@@ -23,6 +23,7 @@
 #include "ui/home/UIMainGroupController.h"
 #include "ui/home/UIMainSlideBottom.h"
 #include "ui/windows/UIWaitingController.h"
+#include "ui/windows/NoticeController.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 engine::ScrollRect* UIHomeScrollPage::Scroll() const {
@@ -156,6 +157,11 @@ void UIChooseRoomPart::LocateMax() {
 void UIChooseRoomPart::ChangeRoom(int32_t room_id) {
   // One room change at a time: the waiting overlay is up until it ends.
   if (m_Changing) return;
+  // A room whose view files do not read stays closed, and the player is told so.
+  if (HomeDataConfigManager::Instance()->IsRoomViewUnreadable(RoomManager::Instance()->GetRoomResID(room_id))) {
+    CommonUtils::OpenUnreadableDataNotice();
+    return;
+  }
   m_Changing = true;
   WaitingManager::Instance()->OpenWindow(30.0f);
   engine::Ref<UIChooseRoomPart> self(this);

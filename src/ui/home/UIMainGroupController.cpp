@@ -30,6 +30,7 @@
 #include "monetisation/StrategySubSystem.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
+#include "match3/level/CommonUtilsLevel.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
@@ -44,6 +45,7 @@
 #include "ui/widgets/input/CurrencySlideCompanion.h"
 #include "ui/windows/UITouchMaskController.h"
 #include "ui/windows/UITransitionController.h"
+#include "ui/windows/NoticeController.h"
 
 namespace {
 
@@ -512,6 +514,10 @@ int32_t MaxLevelLimit() {
 void UIMainGroupController::onButtonGoToTinyGame() {
   if (!IfCanClickButton()) return;
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
+  if (!CommonUtils::UnreadableLevelTable().empty()) {
+    CommonUtils::OpenUnreadableDataNotice();
+    return;
+  }
   if (InGameLevelSubSystem::Instance()->GetPassedLevelCount() < MaxLevelLimit()) {
     QLBI::SendFunnelGameEvent(GameEventType::GameEventFunnelTapLevelBoardButton);
     // The level start window checks and spends the energy; this button checks none.
@@ -524,7 +530,9 @@ void UIMainGroupController::onButtonGoToTinyGame() {
 void UIMainGroupController::UpdateLevelButton() {
   auto* levels = InGameLevelSubSystem::Instance();
   int32_t type = 0;
-  const bool allPassed = levels->GetPassedLevelCount() >= MaxLevelLimit();
+  // Without the level tables the play button stays, and its tap says why no level starts.
+  const bool allPassed =
+      CommonUtils::UnreadableLevelTable().empty() && levels->GetPassedLevelCount() >= MaxLevelLimit();
   if (!allPassed)
     if (const auto* config = levels->GetCurLevelConfig()) type = config->level_type;
   SetActive(_objUIBgNormal, allPassed || type <= 0 || type > 2);
@@ -714,6 +722,11 @@ void UIMainGroupController::OnLobbyBundleClicked() {
 }
 
 void UIMainGroupController::OnClickTMEntrance() {
+  // Without its tables the mode stays closed, and the player is told so at home.
+  if (!TMatchModel::UnreadableTable().empty()) {
+    CommonUtils::OpenUnreadableDataNotice();
+    return;
+  }
   TMatchModel::Instance()->EnterMatchLobby();
   TMatchModel::Instance()->IsShowReminder = false;
 }

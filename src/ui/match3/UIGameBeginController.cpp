@@ -37,6 +37,7 @@
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 #include "ui/windows/UITransitionController.h"
+#include "ui/windows/NoticeController.h"
 
 using Framework::EventMgr;
 using MatchGame::MatchConfigManager;
@@ -232,8 +233,12 @@ void UIGameBeginController::OnBuySucceed() {
 
 void UIGameBeginController::OnPlayClicked() {
   if (isClickPlay) return;
-  isClickPlay = true;
   Click();
+  if (!CommonUtils::UnreadableLevelTable().empty()) {
+    CommonUtils::OpenUnreadableDataNotice();
+    return;
+  }
+  isClickPlay = true;
   auto* energy = EnergyModel::Instance();
   if (energy->IsEnergyEmpty()) {
     isClickPlay = false;

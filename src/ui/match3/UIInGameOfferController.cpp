@@ -51,9 +51,7 @@ std::vector<ResData> UIInGameOfferController::Rewards() const {
   for (int32_t id : m_Bundle->rewards) {
     const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id);
     if (!bonus) continue;
-    ResData rd;
-    rd.id = bonus->rewardid;
-    rd.num.Init(std::to_string(bonus->num));
+    ResData rd = bonus->ToResData();
     list.push_back(std::move(rd));
   }
   return list;
@@ -91,9 +89,7 @@ void UIInGameOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson> 
     const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(m_Bundle->rewards[i]);
     if (!bonus) continue;
     const std::string item = group + "/RewardItem" + std::to_string(i + 1);
-    ResData rd;
-    rd.id = bonus->rewardid;
-    rd.num.Init(std::to_string(bonus->num));
+    ResData rd = bonus->ToResData();
     SetText(gameObject(), item + "/CountGroup/Text", rd.NumString("x"));
     SetSprite(gameObject(), item + "/Icon", UserData::GetResourceIcon(static_cast<ResourceId>(bonus->rewardid)));
   }

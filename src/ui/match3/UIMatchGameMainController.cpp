@@ -1,13 +1,18 @@
 // The in-level window: bottom bar, settings group, booster overlay, hero faces and the level's start, win and loss.
 #include "ui/match3/UIMatchGameMainController.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "services/HapticService.h"
 #include "framework/scene/SceneNavigator.h"
 #include "economy/UserData.h"
 #include "services/SetModel.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Camera.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/ui/Screen.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/Tween.h"
 #include "engine/routines/Wait.h"
@@ -192,6 +197,7 @@ void UIMatchGameMainController::Init() {
   }
   ShowLevelType();
   InitRole();
+  InitLevelBG();
   if (board) {
     engine::Camera* ui = UIRoot::Instance() ? UIRoot::Instance()->mUICamera.get() : nullptr;
     auto screenOf = [this, ui](const char* path) {
@@ -222,6 +228,36 @@ void UIMatchGameMainController::ShowLevelType() {
     if (auto* bg = FindObj(std::string("Root/BottomGroup/UIBg") + names[i])) bg->SetActive(i == type);
     if (auto* icon = FindObj(std::string("Root/BottomGroup/ButtonGroup/SetGroup/ButtonSet/Icon") + names[i]))
       icon->SetActive(i == type);
+  }
+}
+
+void UIMatchGameMainController::InitLevelBG() {
+  engine::Ref<engine::GameObject> bgCamera = engine::GameObject::Find("BGCamera");
+  engine::Transform* bg = bgCamera ? bgCamera->transform()->Find("BG") : nullptr;
+  auto renderer = bg ? bg->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (!renderer) {
+    CommonUtils::LogError("UIMatchGameMain: the match scene has no BGCamera/BG sprite");
+    return;
+  }
+  if (InGameLevelSubSystem::Instance()->GetPassedLevelCount() == 0) {
+    renderer->sprite = engine::LoadSprite("Icons/guide_bg");
+    bg->SetLocalScale(bg->localScale() * 1.2f);
+    return;
+  }
+  auto texture = Framework::CameraManager::BGTexture();
+  if (!texture) return;  // home was never drawn into a picture this run
+  renderer->sprite = engine::Sprite::Create(
+      texture, engine::Rect(0.0f, 0.0f, static_cast<float>(texture->width), static_cast<float>(texture->height)),
+      engine::Vector2(0.0f, 0.0f), 100.0f);
+  const float w = static_cast<float>(engine::Screen::width()) / 100.0f;
+  const float h = static_cast<float>(engine::Screen::height()) / 100.0f;
+  bg->SetLocalScale(engine::Vector3(w * 100.0f / static_cast<float>(texture->width),
+                                    h * 100.0f / static_cast<float>(texture->height), 1.0f));
+  bg->SetLocalPosition(engine::Vector3(-w * 0.5f, -h * 0.5f, bg->localPosition().z));
+  if (auto camera = bgCamera->GetComponent<engine::Camera>()) {
+    engine::Camera* main = Framework::CameraManager::MainCamera();
+    camera->orthographicSize = main ? std::min(h * 0.5f, main->orthographicSize) : h * 0.5f;
+    if (main) camera->SetAspect(main->aspect());
   }
 }
 

@@ -103,6 +103,8 @@ class UIMatchGameMainController : public UIWindow, public IInGameBundleHolder, p
   void RefreshCloseMarks();
   void ShowLevelType();
   void InitRole();
+  // The board's background: the guide picture before the first win, then the home room as it was last seen.
+  void InitLevelBG();
   engine::Routine RegisterFlyPointsNextFrame();
   engine::Routine EnterNextFrame();
   void SetWindowCameraDepth(float depth);

@@ -47,9 +47,7 @@ void UIMissionChainPostPositionChestRewardController::OnOpenWindow(const WindowA
     const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(mission->reward[i]);
     if (!slot || !bonus) continue;
     auto cell = engine::Instantiate(raw, slot->transform(), false);
-    ResData rd;
-    rd.id = bonus->rewardid;
-    rd.num.Init(std::to_string(bonus->num));
+    ResData rd = bonus->ToResData();
     UIGetRewardController::FillCommonRewardItem(cell.get(), rd, true);
   }
 }

@@ -1,6 +1,8 @@
 // An endless-shop step.
 #include "ui/shop/EndlessShopUIItem.h"
 
+#include "economy/RewardItem.h"
+
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/Prefab.h"
 #include "engine/routines/Wait.h"
@@ -25,9 +27,7 @@ namespace {
 std::optional<ResData> BonusAsReward(int32_t bonusId) {
   const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(bonusId);
   if (!bonus) return std::nullopt;
-  ResData rd;
-  rd.id = bonus->rewardid;
-  rd.num.Init(std::to_string(bonus->num));
+  ResData rd = bonus->ToResData();
   return rd;
 }
 
@@ -179,7 +179,7 @@ void EndlessShopUIItem::OnRewardBagClicked() {
     }
     if (!cell) continue;
     cell->SetActive(true);
-    if (auto rd = BonusAsReward(ids[i])) ShopRewardCell::Fill(cell, *rd);
+    RewardItem(cell, ids[i]);
   }
   if (objRewards.size() > 1 && objRewards[1]) objRewards[1]->SetActive(ids.size() > 1);
   if (!_parent || !_parent->aniBubble) return;

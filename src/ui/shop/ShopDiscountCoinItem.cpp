@@ -85,9 +85,7 @@ void ShopDiscountCoinItem::OnBought(const std::string& productId) {
   for (int32_t id : _data.rewards) {
     const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id);
     if (!bonus) continue;
-    ResData rd;
-    rd.id = bonus->rewardid;
-    rd.num.Init(std::to_string(bonus->num));
+    ResData rd = bonus->ToResData();
     rewards.push_back(std::move(rd));
   }
   std::weak_ptr<int> alive = _alive;

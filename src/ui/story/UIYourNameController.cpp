@@ -45,12 +45,14 @@ void UIYourNameController::OnOKClick() {
   if (m_Closing) return;
   const std::string text = m_NameInput ? m_NameInput->text() : std::string();
   CommonUtils::Log(text, ColorOfLog::magenta);
-  StoryPlayerName::Confirm(text);
+  StorySubSystem::Instance()->NameAnswered(&text);
   _Close();
 }
 
 void UIYourNameController::OnCloseClick() {
   if (m_Closing) return;
+  // Closed without a name: the stored one (the default) stays, and the chain counts as answered.
+  StorySubSystem::Instance()->NameAnswered(nullptr);
   _Close();
 }
 

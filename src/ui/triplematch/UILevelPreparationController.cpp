@@ -26,6 +26,7 @@
 #include "ui/triplematch/UITMatchLevelPrepareWeeklyChallenge.h"
 #include "ui/triplematch/UITMatchRootLevelButton.h"
 #include "ui/widgets/helpers/NodeViews.h"
+#include "ui/windows/NoticeController.h"
 
 namespace {
 std::shared_ptr<engine::Sprite> Atlas(const std::string& atlas, const std::string& name) {
@@ -142,6 +143,7 @@ void UILevelPreparationController::OnPlayClick() {
   switch (TMatchLevelPreparation::Play()) {
     case TMatchLevelPreparation::PlayResult::OutOfLives: UIOutLivesController::Open(); return;
     case TMatchLevelPreparation::PlayResult::Failed: return;
+    case TMatchLevelPreparation::PlayResult::Unreadable: CommonUtils::OpenUnreadableDataNotice(); return;
     case TMatchLevelPreparation::PlayResult::Entered:
       charged_ = true;
       if (m_PlayButton) m_PlayButton->SetInteractable(false);

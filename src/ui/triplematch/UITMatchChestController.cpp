@@ -30,17 +30,13 @@ void UITMatchChestController::PrivateAwake() {
 void UITMatchChestController::OnOpenWindow(const WindowArgs& args) {
   UIWindowController::OnOpenWindow(args);
   // An empty layout on top hides the lobby's currency bar while the window is up.
-  ItemBarModel::Instance()->Show(this, nullptr, nullptr, nullptr);
+  HideItemBar();
   if (auto slider = NodeViews::ComponentAt<engine::Slider>(gameObject(), kSlider)) {
     slider->SetMinValue(0.0f);
     slider->SetMaxValue(1.0f);
     slider->SetValue(std::clamp(SliderValue(), 0.0f, 1.0f));
   }
   NodeViews::SetText(gameObject(), kPlanText, PlanText());
-}
-
-void UITMatchChestController::OnCloseWindow(bool) {
-  if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(this);
 }
 
 void UITMatchChestController::OnDestroy() {

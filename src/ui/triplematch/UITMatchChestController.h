@@ -15,7 +15,6 @@ class UITMatchChestController : public UIWindowController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
-  void OnCloseWindow(bool destroy) override;
   void OnDestroy() override;
   using UIWindowController::OnOpenWindow;
 };

@@ -78,13 +78,9 @@ void UITMatchRootController::OnOpenWindow(const WindowArgs& args) {
   UIWindowController::OnOpenWindow(args);
   auto ticket = std::make_shared<ItemBarSlot>(static_cast<int32_t>(ResourceId::TMTicket), true, true);
   auto cash = std::make_shared<ItemBarSlot>(static_cast<int32_t>(ResourceId::TMCash), true, true);
-  ItemBarModel::Instance()->Show(this, ticket, cash, nullptr, ItemBarModel::ItemBarStyle::TMatchRoot);
+  ShowItemBar(ticket, cash, nullptr, ItemBarModel::ItemBarStyle::TMatchRoot);
   QLBI::SendGameEvent(kGameEventMatchEnterMainUi, std::to_string(TMatchModel::Instance()->GetMainLevel()),
                       std::to_string(ItemModel::Instance()->GetNum(static_cast<int32_t>(ResourceId::TMStar))), "", "");
-}
-
-void UITMatchRootController::OnCloseWindow(bool) {
-  if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(this);
 }
 
 void UITMatchRootController::Update() {

@@ -36,7 +36,6 @@ class UITMatchRootController : public UIWindowController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
-  void OnCloseWindow(bool destroy) override;
   void OnDestroy() override;
   using UIWindowController::OnOpenWindow;
 

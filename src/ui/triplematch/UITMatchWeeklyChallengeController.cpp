@@ -51,7 +51,7 @@ void UITMatchWeeklyChallengeController::OnOpenWindow(const WindowArgs& args) {
   if (rewardItems2) rewardItems2->SetActive(false);
   InitReward();
   UpdateTime();
-  WeeklyChallengeViews::HideItemBar(this);
+  HideItemBar();
 }
 
 void UITMatchWeeklyChallengeController::InitReward() {
@@ -160,7 +160,6 @@ void UITMatchWeeklyChallengeController::Update() {
   UpdateTime();
 }
 
-void UITMatchWeeklyChallengeController::OnCloseWindow(bool) { WeeklyChallengeViews::RestoreItemBar(this); }
 
 void UITMatchWeeklyChallengeController::OnDestroy() {
   WeeklyChallengeViews::RestoreItemBar(this);

@@ -39,7 +39,6 @@ class UITMatchWeeklyChallengeController : public UIWindowController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
-  void OnCloseWindow(bool destroy) override;
   void OnDestroy() override;
   using UIWindowController::OnOpenWindow;
 };

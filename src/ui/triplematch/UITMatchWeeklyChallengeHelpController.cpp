@@ -30,7 +30,7 @@ void UITMatchWeeklyChallengeHelpController::OnOpenWindow(const WindowArgs& args)
   UIWindowController::OnOpenWindow(args);
   showReward();
   UpdateTime();
-  WeeklyChallengeViews::HideItemBar(this);
+  HideItemBar();
 }
 
 void UITMatchWeeklyChallengeHelpController::showReward() {
@@ -57,7 +57,6 @@ void UITMatchWeeklyChallengeHelpController::Update() {
   UpdateTime();
 }
 
-void UITMatchWeeklyChallengeHelpController::OnCloseWindow(bool) { WeeklyChallengeViews::RestoreItemBar(this); }
 void UITMatchWeeklyChallengeHelpController::OnDestroy() { WeeklyChallengeViews::RestoreItemBar(this); }
 
 ENGINE_REGISTER_COMPONENT(UITMatchWeeklyChallengeHelpController, UIWindowController);

@@ -27,7 +27,6 @@ class UITMatchWeeklyChallengeHelpController : public UIWindowController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
-  void OnCloseWindow(bool destroy) override;
   void OnDestroy() override;
   using UIWindowController::OnOpenWindow;
 };

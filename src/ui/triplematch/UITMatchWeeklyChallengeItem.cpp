@@ -56,10 +56,6 @@ void ShowItemBuffStyle(UITMatchItemView& view, int32_t buffItemId) {
   if (view.countLess) view.countLess->SetActive(true);
 }
 
-void HideItemBar(engine::Component* window) {
-  if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Show(window, nullptr, nullptr, nullptr);
-}
-
 void RestoreItemBar(engine::Component* window) {
   if (ItemBarModel::HasInstance()) ItemBarModel::Instance()->Hide(window);
 }

@@ -22,8 +22,7 @@ std::string DurationText(int32_t itemId);
 void WriteCount(const engine::Ref<engine::Text>& amount, int32_t itemId, int32_t cnt);
 // The buff look on a cell: no coin, the "Double" badge, the buff's duration in the tag, the countless mark.
 void ShowItemBuffStyle(UITMatchItemView& view, int32_t buffItemId);
-// The item top bar with no counters over a popup, and the popup's layout taken away again when it closes.
-void HideItemBar(engine::Component* window);
+// A destroyed popup's item-bar layout taken away.
 void RestoreItemBar(engine::Component* window);
 }  // namespace WeeklyChallengeViews
 

@@ -36,10 +36,9 @@ void UITMatchWeeklyChallengeLockController::InitData(const UITMatchWeeklyChallen
     unlockText->gameObject()->SetActive(!data.disableUnlockText);
   }
   if (numberText) numberText->SetText(grand ? std::to_string(grand->RewardCnt) : std::string());
-  WeeklyChallengeViews::HideItemBar(this);
+  HideItemBar();
 }
 
-void UITMatchWeeklyChallengeLockController::OnCloseWindow(bool) { WeeklyChallengeViews::RestoreItemBar(this); }
 void UITMatchWeeklyChallengeLockController::OnDestroy() { WeeklyChallengeViews::RestoreItemBar(this); }
 
 ENGINE_REGISTER_COMPONENT(UITMatchWeeklyChallengeLockController, UIWindowController);

@@ -26,7 +26,6 @@ class UITMatchWeeklyChallengeLockController : public UIWindowController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const std::shared_ptr<UIWindowData>& data) override;
-  void OnCloseWindow(bool destroy) override;
   void OnDestroy() override;
   using UIWindowController::OnOpenWindow;
 };

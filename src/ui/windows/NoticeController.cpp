@@ -115,3 +115,13 @@ NoticeController* CommonUtils::OpenCommonConfirmWindow(std::shared_ptr<NoticeUID
 }
 
 ENGINE_REGISTER_COMPONENT(NoticeController, UIWindow);
+
+NoticeController* CommonUtils::OpenUnreadableDataNotice(std::function<void()> onOk) {
+  auto notice = std::make_shared<NoticeUIData>();
+  notice->TitleText = "UI_panel_small_title_notice_text";
+  notice->DescString = "&key.UI_game_data_unreadable_desc";
+  notice->HasCancelButton = false;
+  notice->OKCallback = onOk;
+  notice->CancelCallback = std::move(onOk);  // closing it is the same answer
+  return OpenCommonConfirmWindow(std::move(notice));
+}

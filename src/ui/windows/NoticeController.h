@@ -53,4 +53,7 @@ class NoticeController : public UIWindow {
 namespace CommonUtils {
 // Opens the notice with its table layer and hands it the record; null when it cannot be opened.
 NoticeController* OpenCommonConfirmWindow(std::shared_ptr<NoticeUIData> data);
+// The notice that what the player asked for cannot open because a shipped file does not read; `onOk` runs
+// when it is answered (OK or closed). Null when it cannot be opened.
+NoticeController* OpenUnreadableDataNotice(std::function<void()> onOk = nullptr);
 }

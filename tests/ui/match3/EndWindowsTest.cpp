@@ -82,6 +82,12 @@ class EndWindowsTest : public BoardScenarioTest {
   }
 
   // The level row (type `level_type`) and the continue prices and extras.
+  // Every count the tests reach plays level 40.
+  static nlohmann::json LadderOfLevel40() {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int count = 1; count <= 60; ++count) rows.push_back({{"level_count", count}, {"level_id", 40}});
+    return rows;
+  }
   static void LoadLevel(int level_type, const std::string& prices = "10,20,30",
                         const std::string& extras = "229,228#234,") {
     nlohmann::json global = {{"DiamondForAddFiveStep", prices}, {"ExtraForAddFiveStep", extras},
@@ -89,7 +95,7 @@ class EndWindowsTest : public BoardScenarioTest {
     nlohmann::json doc = {
         {"global", nlohmann::json::array({global})},
         {"levelconfig", nlohmann::json::array({{{"id", 40}, {"layout", 40}, {"difficulty", "1"}, {"level_type", level_type}}})},
-        {"levelcount", nlohmann::json::array({{{"level_count", 1}, {"level_id", 40}}})},
+        {"levelcount", LadderOfLevel40()},
         {"leveldifficulty", nlohmann::json::array()},
         {"missionchain", nlohmann::json::array()}};
     MatchConfigManager::Instance()->InitConfigsFromText(doc.dump());

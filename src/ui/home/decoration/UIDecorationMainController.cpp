@@ -1,6 +1,8 @@
 // The decoration main window: bubbles, node purchase, the choice row, return to waiting and the room replay.
 #include "ui/home/decoration/UIDecorationMainController.h"
 
+#include "framework/scene/SceneNavigator.h"
+
 #include "economy/CurrencyUtils.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"
@@ -87,6 +89,9 @@ void UIDecorationMainController::OnOpenWindow(const WindowArgs& objs) {
   _flow.SetStatus(DecoStatus::Waiting);
   UpdateBubbles();
   if (group) group->Tarvel_OnOpenWindow(objs);
+  // Back from a level whose reward needs no flight to the bar: the bar shows the new balance at once.
+  if (auto parm = Framework::SceneNavigator::LastEnterWorldParm(); parm && parm->UnPlayedRewardCoins < 1)
+    CurrencyUtils::StaticUpdate();
   _reviewListener = Framework::EventListener([this](Framework::BaseEvent&) { OnReviewCurRoomDecor(); });
   Framework::EventDispatcher::Instance()->AddEventListener(StorySubSystem::kReviewEvent, _reviewListener);
 }

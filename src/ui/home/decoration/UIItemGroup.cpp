@@ -1,6 +1,8 @@
 // The choice row and its slots: preview, confirm, cancel, and the node bought by videos or diamonds.
 #include "ui/home/decoration/UIItemGroup.h"
 
+#include "analytics/QLBI.h"
+
 #include <algorithm>
 
 #include "engine/assets/SpriteAtlas.h"
@@ -319,6 +321,7 @@ void UIItemGroup::onSelectionConfirmClick() {
     UITipBoxController::Show(LocalizationManager::Instance()->GetLocalizedString("&key.UI_home_tap_lock_item"));
     return;
   }
+  QLBI::SendDecorBI(room->Id(), 1, static_cast<int32_t>(node->Id()), item->Id(), m_AlwaysFirst);
   Play("sfx_room_item_confirm");
   const std::string stored = room->Data()->SelectedItemIdOrEmpty(node->Id());
   UITouchMaskController::ShowMask(20);

@@ -2,6 +2,7 @@
 #include "ui/home/decoration/UINodePurcharsePanel.h"
 
 #include <cmath>
+#include <limits>
 
 #include "economy/CurrencyUtils.h"
 #include "economy/ResourceId.h"
@@ -14,7 +15,9 @@
 #include "monetisation/AdSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/HapticService.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "ui/UIRoot.h"
+#include "ui/widgets/input/DragEventListener.h"
 #include "ui/windows/UITouchMaskController.h"
 
 namespace {
@@ -56,6 +59,13 @@ UINodePurcharsePanel::UINodePurcharsePanel(engine::GameObject* go, engine::Trans
     _dragTarget = RectAt(go, "TargetPos");
     _dragImg = At<engine::Image>(go, "BuyButton/DragButton/DragObject/Icon");
     _targetEffect = ObjAt(go, "TargetPos/Particle System");
+    if (_dragGO) {
+      auto drag = _dragGO->gameObject()->GetComponent<DragEventListener>();
+      if (!drag) drag = _dragGO->gameObject()->AddComponent<DragEventListener>();
+      drag->onBeginDrag = [this](engine::PointerEventData& e) { OnBeginDrag(e); };
+      drag->onDrag = [this](engine::PointerEventData& e) { OnDrag(e); };
+      drag->onEndDrag = [this](engine::PointerEventData& e) { OnEndDrag(e); };
+    }
   }
   if (auto* root = _gameObject.get()) _rootRT = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(root->transform()));
   if (click_go) {
@@ -149,6 +159,64 @@ void UINodePurcharsePanel::OnBuyClicked() {
           RunBuy();
       },
       10);
+}
+
+void UINodePurcharsePanel::OnBeginDrag(engine::PointerEventData&) {
+  if (_arrow) _arrow->gameObject()->SetActive(false);
+}
+
+float UINodePurcharsePanel::DragDistance() const {
+  if (!_rootRT || !_dragGO || !_dragTarget) return std::numeric_limits<float>::max();
+  const engine::Vector3 icon = _rootRT->InverseTransformPoint(_dragGO->position());
+  const engine::Vector3 target = _rootRT->InverseTransformPoint(_dragTarget->position());
+  return engine::Vector2::Distance(engine::Vector2(icon.x, icon.y), engine::Vector2(target.x, target.y));
+}
+
+void UINodePurcharsePanel::ShowTargetEffect(bool show) {
+  if (_targetEffect && _targetEffect->activeSelf() != show) _targetEffect->SetActive(show);
+}
+
+void UINodePurcharsePanel::OnDrag(engine::PointerEventData& eventData) {
+  if (!_dragGO || !_dragParent) return;
+  auto* uiRoot = UIRoot::Instance();
+  const engine::Camera* ui = uiRoot ? uiRoot->mUICamera.get() : nullptr;
+  engine::Vector3 world;
+  if (!engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(_dragParent.get(), eventData.position, ui, world))
+    return;
+  const engine::Vector3 local = _dragParent->InverseTransformPoint(world);
+  _dragGO->SetAnchoredPosition(engine::Vector2(local.x, local.y));
+  ShowTargetEffect(DragDistance() <= TargetCircleSize * 0.5f);
+}
+
+void UINodePurcharsePanel::OnEndDrag(engine::PointerEventData&) {
+  const bool inside = DragDistance() <= TargetCircleSize * 0.5f;
+  Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
+  RoomNode* node = room && _curNode ? room->GetNode(_curNode->id) : nullptr;
+  if (inside && node && !_flying) {
+    const ItemData price = node->Price();
+    if (UserData::Instance()->CanAford(price)) {
+      if (_dragGO) _dragGO->gameObject()->SetActive(false);
+      UITouchMaskController::ShowMask(20);
+      _flying = true;
+      TransformFly::FlyData fly = TransformFly::FlyData::defaultOne();
+      fly.targetTF = engine::Ref<engine::Transform>(_dragTarget.get());
+      CurrencyUtils::flyRewardItem(
+          static_cast<int32_t>(ResourceId::Coin), CurrencyUtils::GetTransform(TopCurrencyType::Coin), fly,
+          [this] {
+            _flying = false;
+            UITouchMaskController::HideMask();
+            RunBuy();
+          },
+          10);
+    } else {
+      if (_arrow) _arrow->gameObject()->SetActive(true);
+      ShowLack(price.id);
+    }
+  } else if (_arrow) {
+    _arrow->gameObject()->SetActive(true);
+  }
+  if (_dragGO) _dragGO->SetAnchoredPosition(engine::Vector2(0.0f, 0.0f));
+  ShowTargetEffect(false);
 }
 
 void UINodePurcharsePanel::RunBuy() {

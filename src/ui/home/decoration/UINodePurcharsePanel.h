@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "home/model/HomeDataRows.h"
@@ -30,6 +31,10 @@ class UINodePurcharsePanel {
   void SetInfo(const std::shared_ptr<ItemPrice>& costItem, const std::string& nodeName);
   void SetOffset(engine::RectTransform* safeArea);
   void OnBuyClicked();
+  // The drag variant: the icon follows the finger; let go inside the target circle, it buys.
+  void OnBeginDrag(engine::PointerEventData& eventData);
+  void OnDrag(engine::PointerEventData& eventData);
+  void OnEndDrag(engine::PointerEventData& eventData);
   void GuideClickBuy() { OnBuyClicked(); }
   engine::Vector3 GetSelectUIFlagPos() const;
 
@@ -42,6 +47,9 @@ class UINodePurcharsePanel {
 
  private:
   void RunBuy();
+  // Icon to target, both in the panel's own space.
+  float DragDistance() const;
+  void ShowTargetEffect(bool show);
   static void ShowLack(int32_t resId);
 
   engine::Ref<engine::Text> _titleText;

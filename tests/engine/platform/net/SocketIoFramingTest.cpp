@@ -114,6 +114,39 @@ TEST(SocketIoFramingTest, RefusesAnOpenPacketWhosePingTimesAreNotNumbers) {
   EXPECT_EQ(out.replies.size(), 1u);
 }
 
+// A silent peer ends the connection whatever its open packet names: missing times are the protocol's
+// defaults (25 s and 20 s). A second open packet on an open connection is a fault at once, until a reset.
+TEST(SocketIoFramingTest, AnOpenPacketWithoutPingTimesTakesTheDefaultsAndASecondOneIsRefused) {
+  const std::pair<const char*, int64_t> cases[] = {
+      {R"(0{"sid":"a"})", 45000},
+      {R"(0{"sid":"a","pingInterval":1000})", 21000},
+      {R"(0{"sid":"a","pingTimeout":500})", 25500},
+      {R"(0{"sid":"a","pingInterval":0,"pingTimeout":0})", 45000},
+      {R"(0{"sid":"a","pingInterval":300,"pingTimeout":200})", 500},
+  };
+  for (const auto& [text, limit] : cases) {
+    SCOPED_TRACE(text);
+    SocketIoFraming framing;
+    Framing::Output out;
+    framing.OnFrame({false, text}, out);
+    EXPECT_TRUE(out.error.empty()) << out.error;
+    ASSERT_EQ(out.replies.size(), 1u);
+    EXPECT_EQ(framing.SilenceLimit(), std::chrono::milliseconds(limit));
+
+    out = {};
+    framing.OnFrame({false, R"(0{"sid":"b","pingInterval":1,"pingTimeout":1})"}, out);
+    EXPECT_NE(out.error.find("a second open packet on an open connection"), std::string::npos) << out.error;
+    EXPECT_TRUE(out.replies.empty()) << "no second join";
+    EXPECT_EQ(framing.SilenceLimit(), std::chrono::milliseconds(limit)) << "the refused packet changed nothing";
+
+    framing.Reset("/", nullptr);
+    EXPECT_EQ(framing.SilenceLimit(), std::chrono::milliseconds(0));
+    out = {};
+    framing.OnFrame({false, text}, out);
+    EXPECT_TRUE(out.error.empty()) << "a new connection opens again: " << out.error;
+  }
+}
+
 TEST(SocketIoFramingTest, AnswersOpenAndPingAndGathersAttachments) {
   SocketIoFraming framing;
   Framing::Output out;

@@ -189,6 +189,8 @@ TEST_F(WebSocketHostileTest, ProtocolViolationsAndCloseFramesEndTheConnectionAtO
       {"close with a reserved code", frame(8, std::string("\x03\xe7", 2)), "transport error", "protocol error"},
       {"close of one byte", frame(8, std::string("\x03", 1)), "transport error", "protocol error"},
       {"length beyond 2^63", std::string("\x82\x7f\x80\x00\x00\x00\x00\x00\x00\x00", 10), "transport error", ""},
+      {"second open packet", frame(1, R"(0{"sid":"again","pingInterval":25000,"pingTimeout":20000})"), "parse error",
+       "a second open packet on an open connection"},
       {"close", frame(8, std::string("\x03\xe8", 2)), "transport close", ""},
       {"close with a reason", frame(8, std::string("\x0f\xa1", 2) + "kicked"), "transport close", "code 4001: kicked"},
   };

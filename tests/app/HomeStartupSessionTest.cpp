@@ -1,0 +1,82 @@
+// A returning player's home in the real game, headless, over restarts of the same data folder: the level
+// button shows the difficulty of the level about to be played (after a cold boot and after a win), and the
+// music and sound switched off stay off when the game starts again offline.
+#include <gtest/gtest.h>
+
+#include "app/HomeLoop.h"
+#include "services/SetModel.h"
+#include "match3/level/InGameLevelSubSystem.h"
+#include "services/AudioManager.h"
+#include "storage/records/StorageM3Game.h"
+
+namespace {
+
+using QuenlowSDK::Storage::StorageM3Game;
+using QuenlowSDK::Storage::StorageManager;
+
+class HomeStartupSessionTest : public halvory::testing::HomeLoop {
+ protected:
+  // The level button's look: true when it shows the hard background and the difficulty line.
+  static bool LevelButtonShowsHard() {
+    engine::GameObject* group = UIMainGroupController::Instance ? UIMainGroupController::Instance->gameObject() : nullptr;
+    engine::Transform* hard = group ? group->transform()->Find("Root/BottomButtonGroup/ButtonLevel/UIBgHard") : nullptr;
+    engine::Transform* text = group ? group->transform()->Find("Root/BottomButtonGroup/ButtonLevel/Root/TextDifficulty") : nullptr;
+    const bool bg = hard && hard->gameObject()->activeSelf();
+    EXPECT_EQ(bg, text && text->gameObject()->activeSelf()) << "background and difficulty line disagree";
+    return bg;
+  }
+  // The saved count of passed levels set, and the game started again on the same data.
+  void RestartWithPassed(int32_t passed) {
+    StorageManager::Instance()->GetStorage<StorageM3Game>()->SetPlayedLevelCount(passed);
+    ASSERT_TRUE(StorageManager::Instance()->SaveToLocal() && StorageManager::Instance()->WaitForSaves());
+    NewProcessOnTheSameData();
+    ASSERT_TRUE(LandHome()) << "the restart did not land home";
+  }
+};
+
+TEST_F(HomeStartupSessionTest, TheLevelButtonShowsTheDifficultyOfTheNextLevelAfterAColdBootAndAfterAWin) {
+  ASSERT_TRUE(BootHomeWithStars()) << "home was never reached";
+  // The shipped ladder: level 10 is hard, 9 and 11 are normal.
+  struct Case {
+    int32_t passed;
+    bool hard;
+  };
+  for (const Case& c : {Case{8, false}, Case{9, true}, Case{10, false}}) {
+    ASSERT_NO_FATAL_FAILURE(RestartWithPassed(c.passed));
+    EXPECT_EQ(InGameLevelSubSystem::Instance()->GetCurLevelCount(), c.passed + 1);
+    EXPECT_EQ(LevelButtonShowsHard(), c.hard) << "cold boot, next level " << c.passed + 1;
+  }
+  // A win of level 9 (normal) leads to level 10, shown hard; a win of level 11 to level 12, shown normal.
+  for (const Case& c : {Case{9, true}, Case{11, false}}) {
+    ASSERT_NO_FATAL_FAILURE(RestartWithPassed(c.passed - 1));
+    ListenForResults();
+    ASSERT_NO_FATAL_FAILURE(WinALevel());
+    ASSERT_TRUE(UntilHomeTakesTaps()) << HomeState();
+    EXPECT_EQ(InGameLevelSubSystem::Instance()->GetPassedLevelCount(), c.passed);
+    EXPECT_EQ(LevelButtonShowsHard(), c.hard) << "after a win, next level " << c.passed + 1;
+  }
+}
+
+TEST_F(HomeStartupSessionTest, MusicAndSoundSwitchedOffStayOffWhenTheGameStartsAgainOffline) {
+  ASSERT_TRUE(BootHomeWithStars()) << "home was never reached";
+  EXPECT_FALSE(Quenlow::AudioManager::SoundClose());
+  SetModel::Instance()->SetMusicClose(true);
+  SetModel::Instance()->SetSoundClose(true);
+  ASSERT_TRUE(StorageManager::Instance()->SaveToLocal() && StorageManager::Instance()->WaitForSaves());
+
+  NewProcessOnTheSameData();
+  EXPECT_FALSE(Quenlow::AudioManager::SoundClose()) << "a new process starts with nothing switched off";
+  ASSERT_TRUE(LandHome()) << "the restart did not land home";
+  EXPECT_TRUE(Quenlow::AudioManager::MusicClose()) << "the music came back on";
+  EXPECT_TRUE(Quenlow::AudioManager::SoundClose()) << "the sound came back on";
+
+  // Switched on again, it stays on across the next start.
+  SetModel::Instance()->SetSoundClose(false);
+  ASSERT_TRUE(StorageManager::Instance()->SaveToLocal() && StorageManager::Instance()->WaitForSaves());
+  NewProcessOnTheSameData();
+  ASSERT_TRUE(LandHome());
+  EXPECT_FALSE(Quenlow::AudioManager::SoundClose());
+  EXPECT_TRUE(Quenlow::AudioManager::MusicClose());
+}
+
+}  // namespace
