@@ -16,7 +16,7 @@
 #include "engine/core/Random.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameMain.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 
 namespace {
 

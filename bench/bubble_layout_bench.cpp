@@ -10,7 +10,7 @@
 #include "BenchTiming.h"
 #include "CountingAllocator.h"
 #include "engine/core/Application.h"
-#include "home/story/BubbleFDG.h"
+#include "home/decoration/BubbleFDG.h"
 
 namespace {
 

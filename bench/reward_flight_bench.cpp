@@ -7,7 +7,7 @@
 
 #include "BenchTiming.h"
 #include "CountingAllocator.h"
-#include "economy/TransformFly.h"
+#include "framework/scene/TransformFly.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 

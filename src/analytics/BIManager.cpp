@@ -705,10 +705,3 @@ void BIManager::SessionState::Save() {
 }
 
 }  // namespace QuenlowSDK::Network::BI
-
-namespace {
-// The analytics queue starts with the SDK pack, once the save data is loaded.
-[[maybe_unused]] const bool kStartsWithSdk = (Framework::SDKManagerPack::AddStartStep(0, [] {
-  QuenlowSDK::Network::BI::BIManager::Instance()->Start();
-}), true);
-}  // namespace

@@ -3,7 +3,7 @@
 
 #include "engine/core/Scene.h"
 #include "framework/core/Main.h"
-#include "progress/level/CommonUtilsLevel.h"
+#include "match3/level/CommonUtilsLevel.h"
 #include "home/RoomManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "ui/UIManager.h"

@@ -1,7 +1,7 @@
 // Game settings at start.
 #include "app/GameSettingSubSystem.h"
 
-#include "economy/SetModel.h"
+#include "services/SetModel.h"
 #include "engine/core/Input.h"
 
 // The saved music and sound switches reach the sound service here, online or not.

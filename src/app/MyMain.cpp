@@ -34,7 +34,7 @@
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "progress/InventorySubSystem.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
 #include "app/ConfigurationController.h"
 #include "sdk/util/AESUtils.h"

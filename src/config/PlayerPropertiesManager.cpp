@@ -282,9 +282,3 @@ void PlayerPropertiesManager::Step(float deltaTime) {
     Upload();
   }
 }
-
-namespace {
-// The player properties start with the SDK pack, after the analytics queue.
-[[maybe_unused]] const bool kStartsWithSdk =
-    (Framework::SDKManagerPack::AddStartStep(1, [] { PlayerPropertiesManager::Instance()->Init(nullptr); }), true);
-}  // namespace

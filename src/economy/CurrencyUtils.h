@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "economy/ItemData.h"
-#include "economy/TransformFly.h"
+#include "framework/scene/TransformFly.h"
 #include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

@@ -49,13 +49,6 @@ int64_t PreItemEnd(ResourceId rid) {
 }
 
 void Dispatch(std::shared_ptr<Framework::BaseEvent> evt) { Framework::EventDispatcher::Instance()->DispatchEvent(std::move(evt)); }
-
-// Analytics events carry the wallet's balances.
-[[maybe_unused]] const bool kBalancesRegistered = (QLBI::SetBalanceSource([] {
-  auto* wallet = UserData::Instance();
-  return QLBI::Balances{wallet->GetRes(ResourceId::Diamond), wallet->GetRes(ResourceId::Energy),
-                        wallet->GetRes(ResourceId::Coin)};
-}), true);
 }  // namespace
 
 bool UserData::IsTimeResource(ResourceId rid) { return IsUnlimitPreItem(rid) || rid == ResourceId::infinity_energy; }

@@ -80,6 +80,8 @@ struct ConstData {
   static constexpr const char* EventEndLoopSound = "EventEndLoopSound";
   static constexpr const char* EventCacheSound = "EventCacheSound";
   static constexpr const char* EventGameResultExecute = "EventGameResultExecute";
+  // A special piece was made on the board (delivered at once).
+  static constexpr const char* EventSpecialGenerated = "EventSpecialGenerated";
   static constexpr int32_t WindowLayerStart = 250;
   static constexpr int32_t LogLayerStart = 60;
 

@@ -9,7 +9,7 @@
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameMain.h"
 #include "match3/effects/CommonFlyEffect.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 
 namespace MatchGame {
 

@@ -15,7 +15,7 @@
 #include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
 #include "match3/objects/CollectiveGameBaseObject.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 
 namespace MatchGame {
 

@@ -1,5 +1,4 @@
 #include "match3/MatchGameMain.h"
-#include "progress/guide/GuideSubSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "economy/CameraShake1.h"
+#include "match3/effects/CameraShake1.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -23,7 +22,7 @@
 #include "match3/LevelOutcome.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 
 namespace MatchGame {
 
@@ -977,10 +976,9 @@ bool MatchGameMain::MatchItem(GameBaseObject* gbo) {
         [this, serial, cx, cy, type, param, org] {
           if (m_BuildSerial != serial) return;
           if (GameBaseObject* special = GenItemAt(cx, cy, type, param, org)) special->PlayAni("Generate");
-          // The guides of a first special: the single one, else the combining one.
-          auto* guides = GuideSubSystem::Instance();
-          if (!guides->TriggerGuide(GuideTriggerType::FixTrigger, {102010}))
-            guides->TriggerGuide(GuideTriggerType::FixTrigger, {103010});
+          // For the guides of a first special.
+          Framework::CommonEvent made(ConstData::EventSpecialGenerated);
+          Framework::EventDispatcher::Instance()->DispatchEventImmediately(made);
         },
         ConstData::ComposeFrame + 1);
   }

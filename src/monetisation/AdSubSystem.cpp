@@ -6,7 +6,6 @@
 #include "framework/utils/EWUtils.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "network/proto/halvory_bi.pb.h"
-#include "progress/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
@@ -38,7 +37,7 @@ void AdSubSystem::PlayRV(int32_t id, std::function<void(bool)> cb, bool, bool ou
       if (auto bonus = Quenlow::AdDataConfigManager::Instance()->GetBonus(row.bonus))
         UserData::Instance()->AddRes(static_cast<ResourceId>(bonus->id), bonus->num.Num(),
                                      halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_ADS,
-                                     std::to_string(InGameLevelSubSystem::Instance()->GetCurLevelCount()), "0",
+                                     RewardLevelText() ? RewardLevelText()() : std::string("0"), "0",
                                      row.placeId);
     if (cb) cb(ok);
   });

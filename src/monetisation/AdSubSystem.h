@@ -18,6 +18,12 @@ struct ControlDataJson {
 
 class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
  public:
+  // The level text an ad reward's grant is recorded with: the match-3 level being played, set by the start-up
+  // (app/PlayWiring.cpp, from a static initialiser, hence a function-local value); "0" unset.
+  static std::function<std::string()>& RewardLevelText() {
+    static std::function<std::string()> text;
+    return text;
+  }
   void Init() { Framework::StandInCalls::Note("AdSubSystem.Init"); }
   // The configuration steps of the start-up: the saved ad table, the tracking-permission setting and the
   // player's campaign group. With no ad network on this build there is nothing to fetch.

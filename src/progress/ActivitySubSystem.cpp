@@ -10,7 +10,7 @@
 #include "framework/utils/TextFormat.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "monetisation/AdDataConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "progress/activity/ActivityDataManager.h"
 #include "progress/activity/ActivityEvents.h"
@@ -105,6 +105,13 @@ std::map<int32_t, ActivityControlDataJson> ActivitySubSystem::ConfiguredOpenings
 
 void ActivitySubSystem::Init() {
   m_Inited = true;
+  // A failed match-3 level counts for the activities as a level played and not passed.
+  auto* bus = Framework::EventDispatcher::Instance();
+  if (m_LevelFailed) bus->RemoveEventListener(InGameLevelSubSystem::EventLevelFailed, m_LevelFailed);
+  m_LevelFailed = Framework::EventListener([](Framework::BaseEvent&) {
+    if (auto* activities = ActivitySubSystem::Instance(); activities->IsInited()) activities->LevelPassed(false);
+  });
+  bus->AddEventListener(InGameLevelSubSystem::EventLevelFailed, m_LevelFailed);
   m_OpeningActivities = ConfiguredOpenings();
   const int64_t now = LocalNowMs();
   if (auto* data = Activity::Configure::GetData()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/EventDispatcher.h"
 #include "framework/core/SubSystem.h"
 #include "progress/activity/Activity.h"
 
@@ -71,6 +72,7 @@ class ActivitySubSystem : public Framework::GlobalSystem<ActivitySubSystem>, pub
  protected:
   std::map<int32_t, ActivityControlDataJson> m_OpeningActivities;
   bool m_Inited = false;
+  Framework::EventListener m_LevelFailed;
   int32_t m_UpdatedState = 0;
   std::vector<std::shared_ptr<Quenlow::Activity>> m_WorkingActivties;
   std::vector<std::shared_ptr<Quenlow::Activity>> m_Finished;

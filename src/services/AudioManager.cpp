@@ -1,7 +1,6 @@
 // Sound effects by name, played as one-shots on the front's own source.
 #include "services/AudioManager.h"
 
-#include "framework/core/ServiceHooks.h"
 #include <exception>
 
 #include "engine/core/Application.h"
@@ -9,16 +8,8 @@
 #include "engine/core/Log.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/asset/ResourcesManager.h"
-#include "sdk/platform/QuenlowNativeBridge.h"
 
 namespace {
-// The framework's helpers play their sounds through the game's sound front.
-[[maybe_unused]] const bool kSoundHooked = (Framework::ServiceHooks::SetSoundPlayer([](const std::string& sound, float volume) {
-  Quenlow::AudioManager::PlaySound(sound, volume);
-}), true);
-// The native sound pool plays nothing while the player has switched sound off.
-[[maybe_unused]] const bool kNativeSoundSwitch =
-    (QuenlowSDK::QuenlowNativeBridge::SetSoundCloseSource([] { return Quenlow::AudioManager::SoundClose(); }), true);
 struct Switches {
   bool music = false, sound = false;
 };

@@ -8,22 +8,12 @@
 #include "engine/assets/Asset.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/Text.h"
-#include "framework/core/ServiceHooks.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocaleConfigManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageCommon.h"
 
 namespace {
-// The framework's helpers read their texts through the game's localisation.
-[[maybe_unused]] const bool kTextsHooked = (Framework::ServiceHooks::SetLocalizer([](const std::string& key) {
-  return LocalizationManager::Instance()->GetLocalizedString(key);
-}), true);
-// A label or a text set from code that is a key (written with the "&key" marker) shows its text.
-[[maybe_unused]] const bool kLabelsHooked = (engine::Text::SetTextResolver("&key", [](const std::string& key) {
-  return LocalizationManager::Instance()->GetLocalizedString(key);
-}), true);
-
 // Backslash-n pairs of a stored text become line breaks.
 std::string WithLineBreaks(std::string text) {
   size_t at = text.find("\\n");

@@ -21,16 +21,3 @@ Storage::StorageCommon* CommonRecord() {
 }
 
 }  // namespace QuenlowSDK
-
-namespace {
-// The device id is kept in the common profile record.
-[[maybe_unused]] const bool kDeviceIdKept = (QuenlowSDK::DeviceHelper::SetDeviceIdStore({
-  [] {
-    auto* common = QuenlowSDK::CommonRecord();
-    return common ? QuenlowSDK::Text(common->DeviceId()) : std::string();
-  },
-  [](const std::string& id) {
-    if (auto* common = QuenlowSDK::CommonRecord()) common->SetDeviceId(id);
-  },
-}), true);
-}  // namespace

@@ -12,7 +12,7 @@
 #include "engine/media/AudioClip.h"
 #include "engine/ui/Canvas.h"
 #include "match3/MatchConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
@@ -60,11 +60,6 @@ void TMatchModel::Init() {
 }
 
 void TMatchModel::Release() { isInit = false; }
-
-namespace {
-// The economy's start-up grant asks the mode whether it is open.
-[[maybe_unused]] const bool kUnlockServed = (ItemAutoClaimModel::IsTMatchUnlocked = &TMatchModel::IsTMatchUnlocked, true);
-}  // namespace
 
 bool TMatchModel::IsTMatchUnlocked() {
   const auto& global = MatchGame::MatchConfigManager::Instance()->GlobalData();

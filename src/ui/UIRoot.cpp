@@ -24,12 +24,6 @@
 #include "sdk/platform/DeviceHelper.h"
 #include "storage/CommonRecord.h"
 
-namespace {
-// The framework's screen helpers convert through the window camera.
-[[maybe_unused]] const bool kCameraHooked =
-    (Framework::ServiceHooks::SetUICameraSource([] { return UIRoot::Instance()->mUICamera.get(); }), true);
-}  // namespace
-
 using engine::GameObject;
 
 namespace {

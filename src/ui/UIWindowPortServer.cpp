@@ -1,4 +1,6 @@
 // The window manager serves the window requests of the models below it.
+#include "ui/UIWindowPortServer.h"
+
 #include <memory>
 
 #include "framework/core/EventDispatcher.h"
@@ -52,7 +54,6 @@ bool IsOpen(const std::string& path) {
   return UIManager::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr;
 }
 
-[[maybe_unused]] const bool kServed =
-    (Framework::WindowPort::Serve({&Open, &SetCloseAction, &WhenClosed, &Notice, &IsOpen}), true);
-
 }  // namespace
+
+Framework::WindowPort::Server UIWindowPortServer() { return {&Open, &SetCloseAction, &WhenClosed, &Notice, &IsOpen}; }

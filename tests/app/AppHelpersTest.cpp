@@ -13,7 +13,7 @@
 #include "engine/core/LightmapSettings.h"
 #include "engine/ui/Text.h"
 #include "app/Global.h"
-#include "app/TimeConst.h"
+#include "framework/utils/TimeConst.h"
 #include "app/UIUtils.h"
 #include "app/SceneFsm.h"
 #include "app/TarvelDataUtils.h"

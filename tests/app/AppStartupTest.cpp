@@ -45,7 +45,7 @@
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "progress/InventorySubSystem.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
 #include "services/standins/NotificationSubsystem.h"
 #include "services/NotificationManager.h"

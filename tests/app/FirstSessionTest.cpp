@@ -23,7 +23,7 @@
 #include "match3/ConstData.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchGameMain.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/PrivacyModel.h"
 #include "support/InputTesting.h"
 #include "support/PlayerBot.h"

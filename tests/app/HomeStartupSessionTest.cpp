@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/HomeLoop.h"
-#include "economy/SetModel.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "services/SetModel.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "storage/records/StorageM3Game.h"
 

@@ -16,7 +16,7 @@
 #include "match3/MatchConfigManager.h"
 #include "match3/GoalStepManager.h"
 #include "monetisation/StrategySubSystem.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"

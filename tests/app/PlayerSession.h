@@ -19,7 +19,7 @@
 #include "match3/ConstData.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchGameMain.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "support/InputTesting.h"
 #include "support/PlayerBot.h"
 #include "framework/core/UINameConst.h"

@@ -14,8 +14,8 @@
 #include "tests/ui/WindowTesting.h"
 #include "triplematch/TMatchLobbySystem.h"
 #include "triplematch/TMatchModel.h"
-#include "ui/tmatch/UITMatchGetRewardView.h"
-#include "ui/tmatch/UITMatchRootController.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchRootController.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -22,12 +22,12 @@
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchItemSystem.h"
 #include "triplematch/level/TMatchEvents.h"
-#include "ui/tmatch/UIGuideController.h"
-#include "ui/tmatch/UISettlementFailController.h"
-#include "ui/tmatch/UISettlementInterruptController.h"
-#include "ui/tmatch/UISettlementTimeoutController.h"
-#include "ui/tmatch/UITMatchMainController.h"
-#include "ui/tmatch/UITMatchSuccessController.h"
+#include "ui/triplematch/UIGuideController.h"
+#include "ui/triplematch/UISettlementFailController.h"
+#include "ui/triplematch/UISettlementInterruptController.h"
+#include "ui/triplematch/UISettlementTimeoutController.h"
+#include "ui/triplematch/UITMatchMainController.h"
+#include "ui/triplematch/UITMatchSuccessController.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "support/InputTesting.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchSystem.h"
-#include "ui/tmatch/UITMatchLevelPauseController.h"
-#include "ui/tmatch/UITMatchRootController.h"
+#include "ui/triplematch/UITMatchLevelPauseController.h"
+#include "ui/triplematch/UITMatchRootController.h"
 
 namespace {
 

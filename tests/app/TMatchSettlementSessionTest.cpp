@@ -21,8 +21,8 @@
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/UIManager.h"
-#include "ui/tmatch/UISettlementTimeoutController.h"
-#include "ui/tmatch/UITMatchSuccessController.h"
+#include "ui/triplematch/UISettlementTimeoutController.h"
+#include "ui/triplematch/UITMatchSuccessController.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "economy/CameraShake1.h"
+#include "match3/effects/CameraShake1.h"
 #include "economy/CoinModel.h"
 #include "economy/CurrencyUtils.h"
-#include "economy/CurveAttr.h"
+#include "framework/scene/CurveAttr.h"
 #include "economy/DiamondModel.h"
 #include "economy/ItemBarModel.h"
 #include "economy/ItemFlyModel.h"
-#include "economy/ThrowCurve.h"
-#include "economy/TransformFly.h"
+#include "framework/scene/ThrowCurve.h"
+#include "framework/scene/TransformFly.h"
 #include "economy/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -6,9 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "home/story/BubbleFDG.h"
-#include "home/story/BubbleLabelInfo.h"
-#include "home/story/Graph.h"
+#include "home/decoration/BubbleFDG.h"
+#include "home/decoration/BubbleLabelInfo.h"
+#include "home/decoration/Graph.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "economy/ThrowCurve.h"
+#include "framework/scene/ThrowCurve.h"
 #include "engine/core/Transform.h"
 #include "engine/media/SpriteRenderer.h"
 #include "match3/MatchGameMain.h"

@@ -116,7 +116,7 @@ TEST_F(GoalStepManagerTest, WinIsAnnouncedOnceTheBoardHasSettledAndNoLockIsHeld)
 
 TEST_F(GoalStepManagerTest, TheOpenBattlePassHearsTheWin) {
   HVBattlePass::Instance()->IsOpen = true;
-  HVBattlePass::Instance()->Listen();
+  HVBattlePass::Instance()->Listen(MatchGame::ConstData::EventGameWin);
   int before = HVBattlePass::Instance()->WonLevels;
   Build(5, {{"201", 1}});
   Count(BlockType::ColorTypeA);

@@ -15,7 +15,7 @@
 #include "match3/LevelOutcome.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"

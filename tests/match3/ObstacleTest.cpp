@@ -30,7 +30,7 @@
 #include "match3/objects/GameObstacleLogCrasher.h"
 #include "match3/objects/GameObstacleWineShelf.h"
 #include "match3/objects/GameObstacleWood.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "support/EngineTest.h"

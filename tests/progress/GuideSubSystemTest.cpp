@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "framework/core/CoroutineManager.h"
+#include "framework/core/EventDispatcher.h"
+#include "match3/ConstData.h"
 #include "match3/objects/GameItemBase.h"
 #include "progress/guide/GuideDataConfigManager.h"
 #include "progress/guide/GuideSubSystem.h"
@@ -283,6 +285,31 @@ TEST_F(GuideBoardTest, TwoRocketsAreNoPairAndTheLastMatchingPieceIsTheTarget) {
   EXPECT_EQ(Guides().CurGuide()->actionParam4, "2_1");
   EXPECT_EQ(screen.extent.x, 58.0f);
   EXPECT_EQ(screen.npcKey, "&key.UI_guide_20243112");
+}
+
+// The board announces a special it made on the bus; the single special's guide starts, else the combining one.
+TEST_F(GuideBoardTest, TheBoardsSpecialOnTheBusStartsTheSingleGuideElseTheCombiningOne) {
+  struct Case {
+    bool singlePending;
+    int32_t started;
+  };
+  for (const Case c : {Case{true, 102010}, Case{false, 103010}}) {
+    SCOPED_TRACE(c.started);
+    Guides().EndGuide(nullptr);
+    if (!board) {
+      Piece(BlockType::Rocket, 2, 3);
+      Piece(BlockType::Bomb, 5, 5);
+    }
+    std::vector<nlohmann::json> steps{BoardStep(103010, "Rocket&Bomb")};
+    if (c.singlePending) steps.push_back(BoardStep(102010, "Rocket|Bomb"));
+    if (!c.singlePending) Piece(BlockType::Bomb, 3, 3);  // now beside the rocket: a pair to combine
+    Load(steps);
+    Framework::CommonEvent made(MatchGame::ConstData::EventSpecialGenerated);
+    Framework::EventDispatcher::Instance()->DispatchEventImmediately(made);
+    Run(0.1f);
+    ASSERT_TRUE(Guides().CurGuide());
+    EXPECT_EQ(Guides().CurGuide()->id, c.started);
+  }
 }
 
 TEST(GuideRatio, ShortScreensScaleTheHole) {

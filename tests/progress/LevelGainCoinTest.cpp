@@ -8,7 +8,7 @@
 #include "framework/core/ConstDefine.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"

@@ -11,7 +11,7 @@
 #include "economy/UserData.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "match3/MatchConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageM3Game.h"
 

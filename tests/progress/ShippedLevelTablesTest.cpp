@@ -16,7 +16,7 @@
 #include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
 #include "match3/MatchLayoutJson.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"

@@ -16,7 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "match3/MatchConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"

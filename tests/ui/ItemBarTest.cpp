@@ -9,7 +9,7 @@
 #include "config/ResUtil.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "ui/RewardTesting.h"
-#include "ui/tmatch/UIOutLivesController.h"
+#include "ui/triplematch/UIOutLivesController.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/ItemBar.h"
 

@@ -1,4 +1,5 @@
-// The triple-match pass: base rows per pass group, the level rewards and the cyclic reward.
+// The points passes' tables: base rows per pass group, the level rewards and the cyclic reward; the
+// triple-match pass and the home-mode pass (HVBattlePassConfigManager.h) read the same three.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -43,7 +44,9 @@ struct CyclicRewards {
   TABLE_COLUMNS(CyclicRewards, Id, GroupId, NeedPoint, PayRewardID, PayRewardCnt, PayRewardWeight, BoxType);
 };
 
-class TMBattlePassConfigManager : public RemoteConfigManager<TMBattlePassConfigManager> {
+// A pass's three tables, in load order.
+template <typename Derived>
+class PassConfigManager : public RemoteConfigManager<Derived> {
  public:
   std::vector<Base> BaseList;
   std::vector<Rewards> RewardsList;
@@ -55,6 +58,10 @@ class TMBattlePassConfigManager : public RemoteConfigManager<TMBattlePassConfigM
     f("rewards", RewardsList);
     f("cyclicrewards", CyclicRewardsList);
   }
+};
+
+class TMBattlePassConfigManager : public PassConfigManager<TMBattlePassConfigManager> {
+ public:
   std::optional<std::string> PackagedPath() const { return "CCJson/Events/TMBattlePass/eventtmbattlepass"; }
 };
 

@@ -14,7 +14,7 @@
 #include "framework/utils/TextFormat.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/asset/AssetUtils.h"
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/FilePathTools.h"

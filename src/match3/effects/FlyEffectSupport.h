@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "economy/ThrowCurve.h"
+#include "framework/scene/ThrowCurve.h"
 #include "match3/BlockType.h"
 #include "match3/effects/ManualEffect.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/ThrowCurve.h"
+#include "framework/scene/ThrowCurve.h"
 #include "match3/objects/GameBaseObject.h"
 
 namespace MatchGame {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "economy/ThrowCurve.h"
+#include "framework/scene/ThrowCurve.h"
 #include "match3/objects/GameMoveableItemOne.h"
 
 namespace MatchGame {

@@ -1,6 +1,7 @@
 // The home-mode battle pass, as far as the level flow meets it: the entered level's difficulty and won levels.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "framework/core/Manager.h"
 
@@ -24,8 +25,8 @@ class HVBattlePass : public Framework::Singleton<HVBattlePass> {
   // Won levels counted while the pass is open; they grant no reward.
   int32_t WonLevels = 0;
 
-  // Starts listening to "GameWin" on the event bus (once).
-  void Listen();
+  // Starts listening to the board's win event (`MatchGame::ConstData::EventGameWin`) on the event bus (once).
+  void Listen(const std::string& winEvent);
 
  private:
   bool m_Listening = false;

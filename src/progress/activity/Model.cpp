@@ -72,14 +72,6 @@ void Model::Unregister(IActivityEntity* entity) {
   activities.erase(it);
 }
 
-std::vector<DebugCfg> Model::GetDebugCfg() {
-  return {DebugCfg{"打印活动", [](const std::string&, const std::string&) {
-                     const std::string text = Instance()->DebugPrintAll();
-                     CommonUtils::LogError(text);
-                     if (ShowDebugText) ShowDebugText(text);
-                   }}};
-}
-
 std::string Model::DebugPrintAll() const {
   std::string text;
   for (const auto& [type, entity] : activities)

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "debug/DebugCfg.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/IActivityEntity.h"
 #include "progress/activity/CheckData.h"
@@ -41,11 +40,10 @@ class Model : public ResHotUpdate {
 
   void Update() override;
 
-  // The debug menu's entry: it logs every registered model's text and shows it through ShowDebugText.
-  static std::vector<DebugCfg> GetDebugCfg();
   // The text of every registered model, in the registry's order, without separators.
   std::string DebugPrintAll() const;
   // Shows a debug text to the tester (a confirm window) and closes the debug window; set by the window layer.
+  // Shows the debug entry's text (debug/ActivityDebugCfg.h).
   static inline std::function<void(const std::string&)> ShowDebugText;
 
   // The client-defined scheduler given to Init; empty before it and after Release.

@@ -5,8 +5,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "match3/MatchGameMain.h"
-
 namespace Quenlow {
 namespace {
 
@@ -29,18 +27,6 @@ std::map<Key, GuideActionRegistry::Action>& Bound() {
   static std::map<Key, GuideActionRegistry::Action> bound;
   return bound;
 }
-
-// The board's two operations belong to this layer's neighbour and are bound here.
-void BindBoard() {
-  auto& bound = Bound();
-  bound[{"MatchGameMain", "SimBoardClick"}] = [](engine::Component& c, const std::string& a) {
-    static_cast<MatchGame::MatchGameMain&>(c).SimBoardClick(a);
-  };
-  bound[{"MatchGameMain", "SimPowerUse"}] = [](engine::Component& c, const std::string& a) {
-    static_cast<MatchGame::MatchGameMain&>(c).SimPowerUse(a);
-  };
-}
-[[maybe_unused]] const bool kBoardBound = (BindBoard(), true);
 
 }  // namespace
 

@@ -12,12 +12,11 @@
 #include "engine/core/Transform.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
+#include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
-#include "match3/objects/GameBaseObject.h"
-#include "match3/objects/GameItemBase.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "progress/guide/GuideDataConfigManager.h"
 #include "storage/StorageManager.h"
@@ -80,6 +79,15 @@ void GuideSubSystem::Init() {
   CommonUtils::Log("Has " + std::to_string(count) + " guide trigger to work", ColorOfLog::magenta);
   if (!_inited && Factory()) m_Overlay = Factory()();
   _inited = true;
+  // The board's first special starts its guide: the single one, else the combining one.
+  auto* bus = Framework::EventDispatcher::Instance();
+  if (m_SpecialListener) bus->RemoveEventListener(MatchGame::ConstData::EventSpecialGenerated, m_SpecialListener);
+  m_SpecialListener = Framework::EventListener([](Framework::BaseEvent&) {
+    auto* guides = GuideSubSystem::Instance();
+    if (!guides->TriggerGuide(GuideTriggerType::FixTrigger, {102010}))
+      guides->TriggerGuide(GuideTriggerType::FixTrigger, {103010});
+  });
+  bus->AddEventListener(MatchGame::ConstData::EventSpecialGenerated, m_SpecialListener);
   HideGuide();
 }
 
@@ -283,14 +291,7 @@ GuideSubSystem::SetUp GuideSubSystem::FindBoardTarget(GuideStepJson& step, engin
   const size_t hash = rest.find('#');
   const std::string container = rest.substr(0, hash);
   const std::string types = hash == std::string::npos ? std::string() : rest.substr(hash + 1);
-  std::vector<BoardPiece> candidates;
-  if (auto root = engine::GameObject::Find(container))
-    for (engine::Transform* child : root->transform()->children()) {
-      if (!child) continue;
-      auto logic = child->gameObject()->GetComponent<MatchGame::GameBaseObjectLogic>();
-      auto* piece = logic ? dynamic_cast<MatchGame::GameItemBase*>(logic->Piece) : nullptr;
-      if (piece) candidates.push_back({piece->ObjectType, child->position()});
-    }
+  const std::vector<BoardPiece> candidates = MatchGame::PiecesUnder(container);
   const float cell = getCellSize();
   if (types.find('|') != std::string::npos) {
     std::vector<BoardPiece> found;

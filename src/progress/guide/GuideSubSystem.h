@@ -13,8 +13,9 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/routines/Routine.h"
+#include "framework/core/EventDispatcher.h"
 #include "framework/core/SubSystem.h"
-#include "match3/BlockType.h"
+#include "match3/BoardPieces.h"
 #include "progress/guide/GuideOverlay.h"
 #include "progress/guide/GuideStepJson.h"
 
@@ -71,11 +72,7 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   size_t PendingCount(GuideTriggerType type) const;
   GuideOverlay* Overlay() const { return m_Overlay.get(); }
 
-  // A board piece as the selectors see it.
-  struct BoardPiece {
-    BlockType type = BlockType::Empty;
-    engine::Vector3 pos;
-  };
+  using BoardPiece = MatchGame::BoardPiece;
   // The first adjacent pair (as [j, i]) that is not two Rockets or two Flies; empty when none.
   static std::vector<BoardPiece> FindAjustBlocks(const std::vector<BoardPiece>& effComps);
   static const BoardPiece* FindAnyOfBlock(const std::vector<BoardPiece>& blocks, const std::vector<std::string>& names);
@@ -114,6 +111,7 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   std::unique_ptr<GuideOverlay> m_Overlay;
   // Bumped by every start and end, so that a delayed start of an ended step does nothing.
   uint64_t m_Serial = 0;
+  Framework::EventListener m_SpecialListener;
   // The board whose input this holds paused; compared only, never dereferenced.
   const void* m_PausedBoard = nullptr;
 };

@@ -141,7 +141,3 @@ const TMatchStoreModel::TMStore* TMatchStoreModel::GetShopCfgByShopId(int32_t st
   auto it = std::find_if(rows.begin(), rows.end(), [storeId](const TMStore& r) { return r.StoreId == storeId; });
   return it == rows.end() ? nullptr : &*it;
 }
-
-namespace {
-const bool kGranterRegistered = (TMatchStoreModel::RegisterGranter(), true);
-}  // namespace

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "economy/TransformFly.h"
+#include "framework/scene/TransformFly.h"
 #include "economy/UserData.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"

@@ -1,5 +1,7 @@
 // The guide overlay as the window layer draws it: the four overlay parts under the guide root, the touch
 // blocker, receiver windows and hint windows. Installed into the guide sub-system at start.
+#include "ui/guide/GuideOverlayView.h"
+
 #include <memory>
 
 #include "engine/assets/Prefab.h"
@@ -15,7 +17,6 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "home/story/StorySubSystem.h"
-#include "progress/guide/GuideActionRegistry.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
@@ -168,13 +169,6 @@ class GuideOverlayView : public Quenlow::GuideOverlay {
   engine::Ref<GuideTouchAnywhere> touch;
 };
 
-void Install() {
-  GuideSubSystem::SetOverlayFactory([] { return std::make_unique<GuideOverlayView>(); });
-  GuideActionRegistry::Bind(GuideActionRegistry::AnyWindow, "SimulateButtonClick",
-                            [](engine::Component& c, const std::string& path) {
-                              if (auto* w = dynamic_cast<UIWindow*>(&c)) w->SimulateButtonClick(path);
-                            });
-}
-[[maybe_unused]] const bool kInstalled = (Install(), true);
-
 }  // namespace
+
+std::unique_ptr<Quenlow::GuideOverlay> MakeGuideOverlayView() { return std::make_unique<GuideOverlayView>(); }

@@ -14,7 +14,7 @@
 #include "framework/core/UINameConst.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/MatchConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/HapticService.h"
 #include "ui/UIManager.h"
 #include "ui/missionchain/UIMissionChainController.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "economy/ThrowCurve.h"
+#include "framework/scene/ThrowCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/RectTransform.h"

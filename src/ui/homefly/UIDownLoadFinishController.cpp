@@ -17,19 +17,6 @@
 
 ENGINE_REGISTER_COMPONENT(UIDownLoadFinishController, UIWindow);
 
-namespace {
-void Register() { ResourceUpdateSubSystem::FinishRoomNotice = &UIDownLoadFinishController::OnNewestRoomDownloaded; }
-
-[[maybe_unused]] const bool kRegistered = [] {
-  Register();
-  engine::Application::AddResetHook([] {
-    UIDownLoadingController::IsShow = false;
-    Register();
-  });
-  return true;
-}();
-}  // namespace
-
 void UIDownLoadFinishController::PrivateAwake() {
   BindEvent(kOk, [this] { OnOKClicked(); });
   BindEvent(kClose, [this] { OnCloseClicked(); });

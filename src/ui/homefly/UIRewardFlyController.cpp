@@ -13,7 +13,7 @@
 #include "framework/core/UINameConst.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsScreen.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
 #include "ui/UIManager.h"

@@ -12,7 +12,7 @@
 #include "match3/GoalStepManager.h"
 #include "match3/MatchGameData.h"
 #include "match3/MatchGameMain.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "ui/UIWindow.h"
 

@@ -42,11 +42,6 @@ void SetText(UIWindow& w, const char* path, const std::string& value) {
 }
 }  // namespace
 
-namespace {
-[[maybe_unused]] const bool kPropsBuyRegistered =
-    (StrategySubSystem::SetPropsBuyWindow([](int32_t id) { UIMatchBuyPropsController::Show(id, nullptr); }), true);
-}  // namespace
-
 UIMatchBuyPropsController* UIMatchBuyPropsController::Show(int32_t id, std::function<void(bool)> close_cb) {
   auto* window = dynamic_cast<UIMatchBuyPropsController*>(UIManager::Instance()->OpenWindow(Path));
   if (!window) {

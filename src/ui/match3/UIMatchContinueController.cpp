@@ -24,7 +24,7 @@
 #include "match3/MatchLayoutJson.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/AdSubSystem.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"

@@ -17,7 +17,7 @@
 #include "match3/MatchGameMain.h"
 #include "match3/MatchLayoutJson.h"
 #include "monetisation/StrategySubSystem.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"

@@ -7,7 +7,7 @@
 #include "match3/LevelOutcome.h"
 #include "services/LocalizationManager.h"
 #include "match3/MatchGameMain.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "ui/match3/MatchWindowSupport.h"
 

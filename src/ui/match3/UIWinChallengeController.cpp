@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"

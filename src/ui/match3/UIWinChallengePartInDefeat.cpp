@@ -6,7 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "framework/utils/TextFormat.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 
 void UIWinChallengePartInDefeat::Init(int32_t p) {
   _old_progress = p;

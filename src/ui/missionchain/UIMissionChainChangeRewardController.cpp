@@ -5,7 +5,7 @@
 #include "ui/home/UIMainGroupController.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "match3/MatchConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "ui/widgets/helpers/NodeViews.h"
 #include "ui/missionchain/UIMissionChainpostpositionRewardController.h"
 

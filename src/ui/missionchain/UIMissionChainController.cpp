@@ -15,7 +15,7 @@
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "match3/MatchConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
 #include "framework/utils/ResData.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "framework/utils/TextFormat.h"
 #include "match3/MatchConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"

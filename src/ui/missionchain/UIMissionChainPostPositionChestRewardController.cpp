@@ -8,7 +8,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "match3/MatchConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "ui/widgets/helpers/NodeViews.h"
 #include "ui/windows/UIGetRewardController.h"

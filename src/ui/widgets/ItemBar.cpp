@@ -17,8 +17,8 @@
 #include "framework/utils/TextFormat.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
-#include "ui/tmatch/UIOutLivesController.h"
-#include "ui/tmatch/UITMatchStoreBase.h"
+#include "ui/triplematch/UIOutLivesController.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
 ItemModel& Items() { return *ItemModel::Instance(); }

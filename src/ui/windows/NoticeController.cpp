@@ -7,20 +7,8 @@
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
-#include "progress/activity/Model.h"
 
 namespace {
-// The activity registry's debug text shows in this window, over the closed debug window.
-[[maybe_unused]] const bool kActivityDebugText = [] {
-  Activity::Model::ShowDebugText = [](const std::string& text) {
-    auto data = std::make_shared<NoticeUIData>();
-    data->DescString = text;
-    CommonUtils::OpenCommonConfirmWindow(data);
-    UIManager::Instance()->CloseWindow(UINameConst::UITMatchDebugUI, true);
-  };
-  return true;
-}();
-
 bool& LockFlag() {
   static bool locked = false;
   static bool hooked = (Framework::detail::RegisterSingletonReset([] { LockFlag() = false; }), true);

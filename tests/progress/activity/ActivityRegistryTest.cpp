@@ -3,6 +3,7 @@
 // entries, test screening, malformed entries refused, and a reply of an earlier run dropped.
 #include <gtest/gtest.h>
 
+#include "debug/ActivityDebugCfg.h"
 #include "engine/platform/net/WebRequest.h"
 #include "framework/core/Events.h"
 #include "network/APIManager.h"
@@ -225,7 +226,7 @@ TEST_F(ActivityRegistryTest, TheDebugEntryLogsAndShowsEveryModelsText) {
   std::vector<std::string> shown;
   auto keep = Activity::Model::ShowDebugText;
   Activity::Model::ShowDebugText = [&](const std::string& text) { shown.push_back(text); };
-  auto entries = Activity::Model::GetDebugCfg();
+  auto entries = ActivityDebugCfg::GetDebugCfg();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].TitleStr, "打印活动");
   entries[0].ClickCallBack("", "");

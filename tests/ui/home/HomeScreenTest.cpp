@@ -20,7 +20,7 @@
 #include "monetisation/standins/PurchaseShopSubSystem.h"
 #include "monetisation/standins/RVShop.h"
 #include "economy/UserData.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/RewardTesting.h"

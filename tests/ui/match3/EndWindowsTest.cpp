@@ -24,7 +24,7 @@
 #include "match3/MatchLevelInfo.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/AdSubSystem.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "analytics/QLBI.h"
 #include "match3/LevelOutcome.h"

@@ -10,7 +10,7 @@
 #include "framework/utils/CommonUtilsTime.h"
 #include "match3/MatchGameMain.h"
 #include "monetisation/StrategySubSystem.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
 #include "framework/core/UINameConst.h"

@@ -8,7 +8,7 @@
 #include "economy/UserData.h"
 #include "engine/media/MediaCommon.h"
 #include "match3/MatchConfigManager.h"
-#include "progress/level/InGameLevelSubSystem.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
 #include "ui/RewardTesting.h"
 #include "ui/UIManager.h"

@@ -13,7 +13,7 @@
 #include "framework/core/TimeScheduler.h"
 #include "framework/scene/GameObjectWrapper.h"
 #include "home/model/HomeDataRows.h"
-#include "home/story/BubbleFDG.h"
+#include "home/decoration/BubbleFDG.h"
 
 class UIBubble : public Framework::Wrapper::UIGameObjectWrapper, public Home::Story::IFDGNode {
  public:

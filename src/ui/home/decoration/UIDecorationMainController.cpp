@@ -33,28 +33,7 @@
 ENGINE_REGISTER_COMPONENT(UIDecorationMainController, UIWindow);
 
 namespace {
-// The tutorial's steps click a bubble or the purchase panel's buy button by name.
-void BindGuideActions() {
-  GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBubble", [](engine::Component& c, const std::string& p) {
-    if (auto* w = dynamic_cast<UIDecorationMainController*>(&c)) w->GuideClickBubble(p);
-  });
-  GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBuyNode", [](engine::Component& c, const std::string& p) {
-    if (auto* w = dynamic_cast<UIDecorationMainController*>(&c)) w->GuideClickBuyNode(p);
-  });
-}
-[[maybe_unused]] const bool kGuideActionsBound = (BindGuideActions(), true);
-
 Room* TheRoom() { return RoomManager::Instance()->CurrentInOrMaxUnLockedRoom(); }
-const char* StatusName(UIDecorationMainController::DecoStatus s) {
-  switch (s) {
-    case UIDecorationMainController::DecoStatus::Waiting: return "Waiting";
-    case UIDecorationMainController::DecoStatus::Decorating: return "Decorating";
-    case UIDecorationMainController::DecoStatus::Preview: return "Preview";
-    case UIDecorationMainController::DecoStatus::XpFlying: return "XpFlying";
-    case UIDecorationMainController::DecoStatus::Upgrading: return "Upgrading";
-  }
-  return "";
-}
 std::string ItemTypeName(int32_t type) {
   const TableRoom_ItemType* row = HomeDataConfigManager::Instance()->GetTableItemType(type);
   return row ? LocalizationManager::Instance()->GetLocalizedString(row->item_NameKey) : std::string();
@@ -107,7 +86,7 @@ void UIDecorationMainController::OnOpenWindow(const WindowArgs& objs) {
     engine::Ref<UIDecorationMainController> self(this);
     group->ManualInput()->HookClickCB([self](engine::Vector3 pos) { return self && self->OnExternalClickIn(pos); });
   }
-  _status = DecoStatus::Waiting;
+  _flow.SetStatus(DecoStatus::Waiting);
   UpdateBubbles();
   if (group) group->Tarvel_OnOpenWindow(objs);
   // Back from a level whose reward needs no flight to the bar: the bar shows the new balance at once.
@@ -258,91 +237,78 @@ void UIDecorationMainController::MaskForHalfASecond() {
   Framework::TimeScheduler::Schedule(0.5f, [] { UITouchMaskController::HideMask(); });
 }
 
-void UIDecorationMainController::onBubbleClick(UIBubble* bubble, const std::shared_ptr<TableRoom_Node>& row,
+void UIDecorationMainController::onBubbleClick(UIBubble*, const std::shared_ptr<TableRoom_Node>& row,
                                                bool show_close) {
-  if (_status != DecoStatus::Waiting && _status != DecoStatus::Preview) {
-    QuenlowSDK::DebugUtil::Log(std::string("status error:") + StatusName(_status));
-    return;
-  }
-  Room* room = TheRoom();
-  if (!room) return;
-  RoomNode* node = room->FindBuiltNode(row->id);
-  switch (room->Data()->GetNodeStatus(row->id)) {
-    case RoomNode::Own:
-      if (row->hostID < 1) {
-        _status = DecoStatus::Decorating;
-        hideAllBubbles();
-        _selectedNode = node;
-        showNodePanel(row, !show_close);
-        _selectPanel->ShowCloseBtn(show_close);
-        room->SetRoomStatus(Room::Status::SelectUIShowing);
-        room->FocusOn(node, nullptr);
-      } else {
-        _selectedNode = node;
-        UITouchMaskController::ShowMask(20);
-        const int32_t host = row->hostID;
-        room->FocusOn(node, [host] {
-          UITouchMaskController::HideMask();
-          if (Room* r = TheRoom()) {
-            r->SetHostLayer(host, false);
-            r->FocusOff();
-          }
-          if (auto deco = Instance) deco->UpdateBubbles();
-          if (auto group = UIMainGroupController::Instance) group->ShowExit2Room(true);
-        });
-      }
-      break;
-    case RoomNode::Unlock: {
-      _status = DecoStatus::Decorating;
-      hideAllBubbles();
-      if (row->IsMultiPriceNode() && row->GetCost()->type != static_cast<int32_t>(ItemPriceType::Coin)) {
-        _selectedNode = node;
-        showNodePanel(row, !show_close);
-        _selectPanel->ShowCloseBtn(show_close);
-        room->SetRoomStatus(Room::Status::SelectUIShowing);
-        room->FocusOn(node, nullptr);
-        return;
-      }
-      UIMainGroupController::AnimHide(false);
-      if (row->CoinPrice() <= 0) {
-        onNodeBuy(bubble, row);
-        if (!row->autoInstallItem.empty()) UIMainGroupController::TryAnimShow(false, true);
-        return;
-      }
-      if (auto* buy = _uiBubbleOperation->BuyButton()) buy->SetAnchoredPosition(engine::Vector2(0, 0));
-      updateBubbleOperationPositions(bubble->Transform());
-      _uiBubbleOperation->SetActive(true);
-      _uiBubbleOperation->SetBuyCallback(bubble, row, [this](UIBubble* b, const std::shared_ptr<TableRoom_Node>& r) {
-        onNodeBuy(b, r);
-      });
-      _uiBubbleOperation->SetInfo(row->GetCost(), ItemTypeName(row->nod_Type_ItemType));
-      bubble->SetActive(false);
-      AniShowBackBtn(true);
-      _selectedNode = node;
-      break;
-    }
-    default:
-      UITipBoxController::Show(LocalizationManager::Instance()->GetLocalizedString("&key.UI_node_locked_content"));
-      break;
-  }
-  changeNewStatus(bubble, row->id);
+  _flow.Tap(row, show_close);
 }
 
-void UIDecorationMainController::changeNewStatus(UIBubble* bubble, int32_t id) {
-  Room* room = TheRoom();
-  RoomNode* node = room ? room->FindBuiltNode(id) : nullptr;
-  if (!node) return;
-  bool cleared = false;
-  for (RoomItem* item : node->ItemListWithOutOld())
-    if (room->Data()->GetItemStorage(id, item->Id())->NewStatus()) {
-      room->Data()->NewStateCheckedForItem(id, item->Id());
-      cleared = true;
-    }
-  if (cleared && bubble) bubble->UpdateStatus(PreviewMode());
+void UIDecorationMainController::ShowChoice(const std::shared_ptr<TableRoom_Node>& row, bool isNodeBuy,
+                                            bool showClose) {
+  showNodePanel(row, isNodeBuy);
+  _selectPanel->ShowCloseBtn(showClose);
+}
+
+void UIDecorationMainController::ShowPurchase(const std::shared_ptr<TableRoom_Node>& row) {
+  UIBubble* bubble = Bubble(row->id);
+  if (!bubble) return;
+  if (auto* buy = _uiBubbleOperation->BuyButton()) buy->SetAnchoredPosition(engine::Vector2(0, 0));
+  updateBubbleOperationPositions(bubble->Transform());
+  _uiBubbleOperation->SetActive(true);
+  _uiBubbleOperation->SetBuyCallback(bubble, row, [this](UIBubble* b, const std::shared_ptr<TableRoom_Node>& r) {
+    onNodeBuy(b, r);
+  });
+  _uiBubbleOperation->SetInfo(row->GetCost(), ItemTypeName(row->nod_Type_ItemType));
+  bubble->SetActive(false);
+  AniShowBackBtn(true);
+}
+
+void UIDecorationMainController::HidePurchase() {
+  _uiBubbleOperation->SetActive(false);
+  AniShowBackBtn(false);
+}
+
+void UIDecorationMainController::ShowLocked() {
+  UITipBoxController::Show(LocalizationManager::Instance()->GetLocalizedString("&key.UI_node_locked_content"));
+}
+
+void UIDecorationMainController::ShowLack(int32_t resourceId) {
+  if (UINodePurcharsePanel::ShowLackResMsgBox) UINodePurcharsePanel::ShowLackResMsgBox(resourceId);
+}
+
+void UIDecorationMainController::HideHomeButtons() { UIMainGroupController::AnimHide(false); }
+
+void UIDecorationMainController::ShowHomeButtons() { UIMainGroupController::TryAnimShow(false, true); }
+
+void UIDecorationMainController::ClearChoice() {
+  if (_selectPanel) _selectPanel->ClearNodeCfg();
+}
+
+void UIDecorationMainController::NewMarksCleared(int64_t nodeId) {
+  if (UIBubble* bubble = Bubble(static_cast<int32_t>(nodeId))) bubble->UpdateStatus(PreviewMode());
+}
+
+// Kept free of the window: a focus or a story may end after it has closed.
+DecorationTapShell UIDecorationMainController::Shell() {
+  return {
+      [](bool hold) {
+        if (hold)
+          UITouchMaskController::ShowMask(20);
+        else
+          UITouchMaskController::HideMask();
+      },
+      [] {
+        if (auto deco = Instance) deco->UpdateBubbles();
+        if (auto group = UIMainGroupController::Instance) group->ShowExit2Room(true);
+      },
+      [] {
+        if (UIMainGroupController::Rules && UIMainGroupController::Rules->HasUnReadMail())
+          UIManager::Instance()->OpenWindow(UINameConst::Mail);
+      },
+  };
 }
 
 bool UIDecorationMainController::showNodePanel(const std::shared_ptr<TableRoom_Node>& row, bool is_node_buy) {
-  _status = DecoStatus::Decorating;
+  _flow.SetStatus(DecoStatus::Decorating);
   UIMainGroupController::AnimHide(false);
   MaskForHalfASecond();
   hideAllBubbles();
@@ -367,68 +333,19 @@ void UIDecorationMainController::showNodeItems(const std::shared_ptr<TableRoom_N
   showBubble(row->id, false);
 }
 
-void UIDecorationMainController::onNodeBuy(UIBubble* bubble, const std::shared_ptr<TableRoom_Node>& row) {
-  _status = DecoStatus::Waiting;
-  Room* room = TheRoom();
-  RoomNode* node = room ? room->GetNode(row->id) : nullptr;
-  if (!node) return;
-  const ItemData price = node->Price();
-  if (!UserData::Instance()->CanAford(price)) {
-    if (UINodePurcharsePanel::ShowLackResMsgBox) UINodePurcharsePanel::ShowLackResMsgBox(price.id);
-    return;
-  }
-  _uiBubbleOperation->SetActive(false);
-  AniShowBackBtn(false);
-  const int64_t id = row->id;
-  if (node->IsCleanNode()) {
-    UITouchMaskController::ShowMask(20);
-    _selectPanel->ClearNodeCfg();
-    DecorationPurchase::BuyWithPrice(room, id, [this, id] {
-      UITouchMaskController::HideMask();
-      if (_selectPanel) _selectPanel->OnSelectionCancelClick();
-      StorySubSystem::Instance()->TriggerStory(StoryTriggerType::RoomNode, static_cast<int32_t>(id));
-    });
-    return;
-  }
-  if (!DecorationPurchase::BuyWithPrice(room, id)) return;
-  if (row->autoInstallItem.empty()) {
-    onBubbleClick(bubble, row, false);
-    return;
-  }
-  InstallAutoItem(row);
+void UIDecorationMainController::onNodeBuy(UIBubble*, const std::shared_ptr<TableRoom_Node>& row) {
+  _flow.Buy(row);
 }
 
 void UIDecorationMainController::InstallAutoItem(const std::shared_ptr<TableRoom_Node>& row) {
-  Room* room = TheRoom();
-  const int32_t id = row->id;
-  room->SetItem(id, row->autoInstallItem, true);
-  DecorationPurchase::SaveChoice(room->FindBuiltNode(id) ? room->FindBuiltNode(id)->GetItem(row->autoInstallItem) : nullptr);
-  ResetCurrentSelectPanel();
-  room->CheckTriggeredSubPart();
-  RoomNode* node = room->FindBuiltNode(id);
-  auto after = [id] {
-    auto mail = [] {
-      if (UIMainGroupController::Rules && UIMainGroupController::Rules->HasUnReadMail())
-        UIManager::Instance()->OpenWindow(UINameConst::Mail);
-    };
-    auto* stories = StorySubSystem::Instance();
-    // A story that ended while it was started has run its end already: the mail follows at once.
-    if (stories->TriggerStory(StoryTriggerType::RoomNode, id) && stories->IsShowing())
-      stories->SetEndHandler(mail);
-    else
-      mail();
-  };
-  if (node)
-    node->TryAppear(after);
-  else
-    after();
+  _flow.InstallAutoItem(row);
 }
 
 void UIDecorationMainController::onEvent(UIItemGroup::Event e) {
   try {
     Room* room = TheRoom();
     if (e == UIItemGroup::Event::SelectionConfirm) {
-      _status = DecoStatus::Waiting;
+      _flow.SetStatus(DecoStatus::Waiting);
       _selectPanel->SetActive(false);
       // A node's story follows its first choice.
       if (_selectPanel->IsNodeBuy()) _selectPanel->tryNodeStoryTrigger();
@@ -438,20 +355,20 @@ void UIDecorationMainController::onEvent(UIItemGroup::Event e) {
       CurrencyUtils::StaticUpdate();
       if (room) room->FocusOff();
       MaskForHalfASecond();
-      _selectedNode = nullptr;
+      _flow.SetSelectedNode(nullptr);
       UIMainGroupController::TryAnimShow(false, true);
       Room::WaitingStatus();
       return;
     }
-    _status = DecoStatus::Waiting;
+    _flow.SetStatus(DecoStatus::Waiting);
     if (room) room->SetRoomStatus(Room::Status::Waiting);
     _selectPanel->SetActive(false);
     showAllBubbles(true);
     _uiBubbleOperation->SetActive(false);
     if (room) room->FocusOff();
     MaskForHalfASecond();
-    if (_selectedNode) UIMainGroupController::TryAnimShow(false, true);
-    _selectedNode = nullptr;
+    if (_flow.SelectedNode()) UIMainGroupController::TryAnimShow(false, true);
+    _flow.SetSelectedNode(nullptr);
     UpdateBubbles();
     Room::WaitingStatus();
     AniShowBackBtn(false);
@@ -499,21 +416,21 @@ void UIDecorationMainController::onPointerUp(engine::Vector3 position) {
   autoGuideTipDelta = 0.0f;
   UIMainGroupController* group = MainGroup();
   if ((group && !group->IfCanClickButton()) || StorySubSystem::Instance()->IsShowing()) return;
-  if (_status == DecoStatus::Waiting) {
+  if (_flow.Status() == DecoStatus::Waiting) {
     Room* room = TheRoom();
-    _selectedNode = room ? room->TapTest(position) : nullptr;
-    if (_selectedNode) {
+    _flow.SetSelectedNode(room ? room->TapTest(position) : nullptr);
+    if (_flow.SelectedNode()) {
       _uiBubbleOperation->SetActive(false);
       hideAllBubbles();
-      const engine::Vector3 at = _selectedNode->ScreenPos();
+      const engine::Vector3 at = _flow.SelectedNode()->ScreenPos();
       const auto [sx, sy] = UIRoot::Instance()->GetScreenCanvasScale();
       SetOpenBubbleOperationPanelPos(engine::Vector3(at.x / sx, at.y / sy, 0.0f));
       Quenlow::AudioManager::PlaySound("btn_click3");
-      showNodePanel(_selectedNode->Config(), false);
+      showNodePanel(_flow.SelectedNode()->Config(), false);
       return;
     }
   }
-  if (_status == DecoStatus::Waiting || _status == DecoStatus::Decorating) _selectPanel->OnSelectionCancelClick();
+  if (_flow.Status() == DecoStatus::Waiting || _flow.Status() == DecoStatus::Decorating) _selectPanel->OnSelectionCancelClick();
 }
 
 void UIDecorationMainController::OnReviewCurRoomDecor() {

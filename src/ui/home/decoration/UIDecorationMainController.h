@@ -1,6 +1,7 @@
 // The decoration main window, the room layer of the home screen: one bubble over each suggested node, the
 // purchase of a node (panel, price, room model, first choice), the choice row, the return to waiting after a
-// choice and the replay of the room's decoration.
+// choice and the replay of the room's decoration. The node taps' rules are the headless DecorationTapFlow's; the
+// window shows what it asks for.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,8 +14,9 @@
 #include "engine/math/Vector3.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/EventDispatcher.h"
+#include "home/decoration/DecorationTapFlow.h"
 #include "home/model/HomeDataRows.h"
-#include "home/story/BubbleFDG.h"
+#include "home/decoration/BubbleFDG.h"
 #include "ui/UIWindow.h"
 #include "ui/home/decoration/UIBubble.h"
 #include "ui/home/decoration/UIItemGroup.h"
@@ -23,9 +25,9 @@
 class RoomNode;
 class UIMainGroupController;
 
-class UIDecorationMainController : public UIWindowController {
+class UIDecorationMainController : public UIWindowController, private DecorationTapView {
  public:
-  enum class DecoStatus : int32_t { Waiting = 0, Decorating = 1, Preview = 2, XpFlying = 3, Upgrading = 4 };
+  using DecoStatus = DecorationTapFlow::DecoStatus;
   enum class Offset : int32_t { TopLeft = 0, Top = 1, TopRight = 2, BottomLeft = 3, Bottom = 4, BottomRight = 5 };
   static constexpr float autoPlayDuration = 30.0f;
   static constexpr float kBackShownY = -300.0f;
@@ -34,9 +36,9 @@ class UIDecorationMainController : public UIWindowController {
   // The open window, null when it is not open.
   static inline engine::Ref<UIDecorationMainController> Instance;
 
-  DecoStatus Status() const { return _status; }
-  void SetStatus(DecoStatus status) { _status = status; }
-  bool PreviewMode() const { return _status == DecoStatus::Preview; }
+  DecoStatus Status() const { return _flow.Status(); }
+  void SetStatus(DecoStatus status) { _flow.SetStatus(status); }
+  bool PreviewMode() const { return _flow.Status() == DecoStatus::Preview; }
   UIMainGroupController* MainGroup() const;
 
   void UpdateBubbles();
@@ -58,7 +60,7 @@ class UIDecorationMainController : public UIWindowController {
   UIBubble* Bubble(int32_t nodeId) const;
   UIItemGroup* SelectPanel() const { return _selectPanel.get(); }
   UINodePurcharsePanel* PurchasePanel() const { return _uiBubbleOperation.get(); }
-  RoomNode* SelectedNode() const { return _selectedNode; }
+  RoomNode* SelectedNode() const { return _flow.SelectedNode(); }
 
  protected:
   void PrivateAwake() override;
@@ -81,12 +83,25 @@ class UIDecorationMainController : public UIWindowController {
   void OnReviewCurRoomDecor();
   UIBubble* getOrCreateBubble(const std::shared_ptr<TableRoom_Node>& row);
   void updateBubbleSatus(UIBubble* bubble, int32_t id);
-  void changeNewStatus(UIBubble* bubble, int32_t id);
   void updateBubbleOperationPositions(engine::Transform* target);
   void SetOpenBubbleOperationPanelPos(engine::Vector3 local);
   void onFDGSetPosition(int32_t nodeId, const Home::Story::AbstractVector& position);
   void InstallAutoItem(const std::shared_ptr<TableRoom_Node>& row);
   static void MaskForHalfASecond();
+  // What the tap flow asks to show.
+  void HideBubbles() override { hideAllBubbles(); }
+  void ShowChoice(const std::shared_ptr<TableRoom_Node>& row, bool isNodeBuy, bool showClose) override;
+  void ShowPurchase(const std::shared_ptr<TableRoom_Node>& row) override;
+  void HidePurchase() override;
+  void ShowLocked() override;
+  void ShowLack(int32_t resourceId) override;
+  void HideHomeButtons() override;
+  void ShowHomeButtons() override;
+  void ClearChoice() override;
+  void CancelChoice() override { ResetCurrentSelectPanel(); }
+  void ResetChoice() override { ResetCurrentSelectPanel(); }
+  void NewMarksCleared(int64_t nodeId) override;
+  static DecorationTapShell Shell();
   engine::RectTransform* SafeArea() const;
 
   std::unique_ptr<Home::Story::BubbleFDG> _bubbleFdg;
@@ -101,8 +116,7 @@ class UIDecorationMainController : public UIWindowController {
   engine::Ref<engine::GameObject> _safeArea;
   engine::Ref<engine::GameObject> _mainGroupHooked;
   float autoGuideTipDelta = 0.0f;
-  RoomNode* _selectedNode = nullptr;
-  DecoStatus _status = DecoStatus::Waiting;
+  DecorationTapFlow _flow{*this, Shell()};
   bool guideTipLock = false;
   engine::Ref<engine::RectTransform> _displayButton;
   Framework::EventListener _reviewListener;

@@ -18,15 +18,6 @@
 
 ENGINE_REGISTER_COMPONENT(UIRoomChestRewardController, UIWindow);
 
-namespace {
-[[maybe_unused]] const bool kRoomHooked =
-    (Room::ShowChestRewards =
-         [](const std::vector<ResData>& rewards, bool isSmall, std::function<void()> then) {
-           UIRoomChestRewardController::Show(rewards, isSmall, std::move(then));
-         },
-     true);
-}  // namespace
-
 UIRoomChestRewardController* UIRoomChestRewardController::Show(const std::vector<ResData>& rewards, bool is_small,
                                                                std::function<void()> cb) {
   auto* window = dynamic_cast<UIRoomChestRewardController*>(UIManager::Instance()->OpenWindow(UINameConst::RoomChest));

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "economy/CoinModel.h"
-#include "economy/ThrowCurve.h"
+#include "framework/scene/ThrowCurve.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/routines/Wait.h"
@@ -32,13 +32,6 @@
 ENGINE_REGISTER_COMPONENT(UIRoomDecorController, UIWindow);
 
 namespace {
-// The tutorial buys a listed node by its id.
-[[maybe_unused]] const bool kGuideActionsBound =
-    (GuideActionRegistry::Bind("UIRoomDecor", "SimBuy",
-                               [](engine::Component& c, const std::string& id) {
-                                 if (auto* w = dynamic_cast<UIRoomDecorController*>(&c)) w->SimBuy(id);
-                               }),
-     true);
 Room* TheRoom() { return RoomManager::Instance()->CurrentInOrMaxUnLockedRoom(); }
 void UpdateAreaButton() {
   if (UIMainGroupController::Instance) UIMainGroupController::Instance->UpdateAreaButton();

@@ -16,12 +16,6 @@
 
 ENGINE_REGISTER_COMPONENT(UIRoomDecorFinishController, UIWindow);
 
-namespace {
-[[maybe_unused]] const bool kRoomHooked =
-    (Room::ShowRoomFinish = [](std::function<void()> closeCB) { UIRoomDecorFinishController::Show(std::move(closeCB)); },
-     true);
-}  // namespace
-
 UIRoomDecorFinishController* UIRoomDecorFinishController::Show(std::function<void()> closeCB) {
   auto* window = dynamic_cast<UIRoomDecorFinishController*>(UIManager::Instance()->OpenWindow(UINameConst::RoomFinish));
   if (!window) {

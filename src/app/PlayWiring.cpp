@@ -1,0 +1,30 @@
+// What the start-up tells the play areas of each other, where a lower area needs a higher one: the board's
+// operations a guide step may run, the level an ad reward is recorded with, whether the triple-match mode is
+// open (for the start-up grant) and the triple-match store's granter.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "match3/MatchGameMain.h"
+#include "match3/level/InGameLevelSubSystem.h"
+#include "monetisation/AdSubSystem.h"
+#include "economy/ItemAutoClaimModel.h"
+#include "progress/guide/GuideActionRegistry.h"
+#include "triplematch/TMatchModel.h"
+#include "triplematch/store/TMatchStoreModel.h"
+
+namespace {
+
+[[maybe_unused]] const bool kWired = [] {
+  GuideActionRegistry::Bind("MatchGameMain", "SimBoardClick", [](engine::Component& c, const std::string& a) {
+    static_cast<MatchGame::MatchGameMain&>(c).SimBoardClick(a);
+  });
+  GuideActionRegistry::Bind("MatchGameMain", "SimPowerUse", [](engine::Component& c, const std::string& a) {
+    static_cast<MatchGame::MatchGameMain&>(c).SimPowerUse(a);
+  });
+  AdSubSystem::RewardLevelText() = [] { return std::to_string(InGameLevelSubSystem::Instance()->GetCurLevelCount()); };
+  ItemAutoClaimModel::IsTMatchUnlocked = &TMatchModel::IsTMatchUnlocked;
+  TMatchStoreModel::RegisterGranter();
+  return true;
+}();
+
+}  // namespace

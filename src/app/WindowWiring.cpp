@@ -1,0 +1,117 @@
+// What the start-up tells the models of the windows that show them: the room's finish and chest windows, the
+// download-finished notice, the intro video's stage, the guide's overlay and the window operations a guide step
+// may run, the windows a purchase shows, the items' buy window, the window of the activities' debug text, the
+// window requests of the models and the window camera of the screen helpers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "framework/core/ServiceHooks.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
+#include "home/Room.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
+#include "home/story/CGVideoManager.h"
+#include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/StrategySubSystem.h"
+#include "progress/activity/Model.h"
+#include "progress/guide/GuideActionRegistry.h"
+#include "progress/guide/GuideSubSystem.h"
+#include "ui/UIManager.h"
+#include "ui/UIRoot.h"
+#include "ui/UIWindow.h"
+#include "ui/UIWindowPortServer.h"
+#include "ui/guide/GuideOverlayView.h"
+#include "ui/home/decoration/UIDecorationMainController.h"
+#include "ui/home/roomdecor/UIRoomChestRewardController.h"
+#include "ui/home/roomdecor/UIRoomDecorController.h"
+#include "ui/home/roomdecor/UIRoomDecorFinishController.h"
+#include "ui/homefly/UIDownLoadFinishController.h"
+#include "ui/homefly/UIDownLoadingController.h"
+#include "ui/match3/UIMatchBuyPropsController.h"
+#include "ui/windows/NoticeController.h"
+#include "ui/windows/UIGetRewardController.h"
+#include "ui/windows/UIWaitingController.h"
+
+namespace {
+
+void WireHome() {
+  Room::ShowRoomFinish = [](std::function<void()> closeCB) { UIRoomDecorFinishController::Show(std::move(closeCB)); };
+  Room::ShowChestRewards = [](const std::vector<ResData>& rewards, bool isSmall, std::function<void()> then) {
+    UIRoomChestRewardController::Show(rewards, isSmall, std::move(then));
+  };
+  ResourceUpdateSubSystem::FinishRoomNotice = &UIDownLoadFinishController::OnNewestRoomDownloaded;
+  // The intro video plays over the window root, behind the world root's black cover.
+  CGVideoManager::SetStage({
+      [] { return UIRoot::Instance()->mRoot ? UIRoot::Instance()->mRoot->transform() : nullptr; },
+      []() -> engine::GameObject* {
+        auto& world = UIRoot::Instance()->worldRoot;
+        engine::Transform* mask = world ? world->transform()->Find("BlackMask") : nullptr;
+        return mask ? mask->gameObject() : nullptr;
+      },
+  });
+}
+
+void WireGuide() {
+  GuideSubSystem::SetOverlayFactory(&MakeGuideOverlayView);
+  GuideActionRegistry::Bind(GuideActionRegistry::AnyWindow, "SimulateButtonClick",
+                            [](engine::Component& c, const std::string& path) {
+                              if (auto* w = dynamic_cast<UIWindow*>(&c)) w->SimulateButtonClick(path);
+                            });
+  // A bubble or the purchase panel's buy button, by name.
+  GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBubble", [](engine::Component& c, const std::string& p) {
+    if (auto* w = dynamic_cast<UIDecorationMainController*>(&c)) w->GuideClickBubble(p);
+  });
+  GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBuyNode", [](engine::Component& c, const std::string& p) {
+    if (auto* w = dynamic_cast<UIDecorationMainController*>(&c)) w->GuideClickBuyNode(p);
+  });
+  // A listed node, by its id.
+  GuideActionRegistry::Bind("UIRoomDecor", "SimBuy", [](engine::Component& c, const std::string& id) {
+    if (auto* w = dynamic_cast<UIRoomDecorController*>(&c)) w->SimBuy(id);
+  });
+}
+
+void WirePurchase() {
+  PurchaseSubSystem::Serve({
+      [](float timeOut) { WaitingManager::Instance()->OpenWindow(timeOut, nullptr); },
+      [] { WaitingManager::Instance()->CloseWindow(); },
+      [](const std::string& desc, const std::string& title, const std::string& button) {
+        auto data = std::make_shared<NoticeUIData>();
+        data->DescString = desc;
+        data->TitleText = title;
+        data->OKButtonText = button;
+        CommonUtils::OpenCommonConfirmWindow(data);
+      },
+      [](const std::vector<ResData>& rewards, int32_t reason, const std::string& data1, const std::string& data2,
+         std::function<void()> onClose) {
+        UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "", true);
+      },
+  });
+  StrategySubSystem::SetPropsBuyWindow([](int32_t id) { UIMatchBuyPropsController::Show(id, nullptr); });
+}
+
+[[maybe_unused]] const bool kWired = [] {
+  Framework::WindowPort::Serve(UIWindowPortServer());
+  Framework::ServiceHooks::SetUICameraSource([] { return UIRoot::Instance()->mUICamera.get(); });
+  WireHome();
+  WireGuide();
+  WirePurchase();
+  // Over the closed debug window.
+  Activity::Model::ShowDebugText = [](const std::string& text) {
+    auto data = std::make_shared<NoticeUIData>();
+    data->DescString = text;
+    CommonUtils::OpenCommonConfirmWindow(data);
+    UIManager::Instance()->CloseWindow(UINameConst::UITMatchDebugUI, true);
+  };
+  engine::Application::AddResetHook([] {
+    UIDownLoadingController::IsShow = false;
+    ResourceUpdateSubSystem::FinishRoomNotice = &UIDownLoadFinishController::OnNewestRoomDownloaded;
+  });
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The triple-match lobby's windows drawn headless: the play button's streak icon, the preparation popup's
+// ticket charge and level entry, the root window's back key and close lock, the guide window's mask, and the
+// currency bar's icon flights.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.h"
+
+#include "ui/windows/TMatchLayerBlockController.h"
+
+#include <string>
+#include <vector>
+
+#include "economy/ItemModel.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "framework/core/UINameConst.h"
+#include "services/LocaleConfigManager.h"
+#include "services/LocalizationManager.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "storage/records/StorageTMatch.h"
+#include "tests/app/BoardPixels.h"
+#include "tests/ui/WindowTesting.h"
+#include "triplematch/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchLobbyTaskSystem.h"
+#include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSceneRoutes.h"
+#include "ui/CameraManager.h"
+#include "ui/triplematch/TutorialMask.h"
+#include "ui/triplematch/UIGuideController.h"
+#include "ui/triplematch/UIItemTop.h"
+#include "ui/triplematch/UILevelPreparationController.h"
+#include "ui/triplematch/UIOutLivesController.h"
+#include "ui/triplematch/UITMatchRootController.h"
+#include "ui/triplematch/UITMatchRootLevelButton.h"
+
+namespace {
+using QuenlowSDK::Storage::StorageTMatch;
+constexpr int32_t kTicket = 50002;
+
+class UITMatchLobbyWindowsTest : public ui_testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    clock->SetUtcMs(1767139200000);
+    QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+    ItemModel::Instance()->InitCfg();
+    TMatchModel::Instance()->Init();
+    LocaleConfigManager::Instance()->InitConfigs();
+    Record()->SetMainLevel(3);
+    saved = TMatchSceneRoutes::Served();
+    auto& routes = TMatchSceneRoutes::Served();
+    routes = {};
+    routes.showTMatchTransition = [](std::function<void()> finish) { finish(); };
+    routes.changeScene = [this](SceneType type, std::any) { scenes.push_back(SceneTypeName(type)); };
+  }
+  void TearDown() override {
+    TMatchSceneRoutes::Served() = saved;
+    WindowTest::TearDown();
+  }
+  static StorageTMatch* Record() { return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<StorageTMatch>(); }
+  static bool IsOpen(const std::string& path) {
+    auto* w = UIManager::Instance()->GetOpenedWindowByPath(path);
+    return w && w->IsWindowOpened();
+  }
+  static engine::Vector2 ScreenCentre(engine::Transform* t) {
+    engine::Vector3 c[4];
+    static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
+    return engine::RectTransformUtility::WorldToScreenPoint(Framework::CameraManager::UICamera(), (c[0] + c[2]) * 0.5f);
+  }
+  UITMatchRootController* OpenRoot() {
+    auto* root = UITMatchRootController::Open();
+    RunSeconds(0.5f);
+    return root;
+  }
+
+  TMatchSceneRoutes saved;
+  std::vector<std::string> scenes;
+};
+
+TEST_F(UITMatchLobbyWindowsTest, TheStreakIconAnimatesOnlyWhenTheStreakGrewBelowFour) {
+  auto* root = OpenRoot();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->LevelButtonView);
+  auto* button = root->LevelButtonView.get();
+  auto* icon = button->m_pullIcon.get();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(root->FindObj("Root/LevelButton/LevelText")->GetComponent<engine::Text>()->text(), "3");
+  struct Case {
+    int32_t previous, streak;
+    bool anim;
+    std::string sprite;  // empty: hidden
+  };
+  const std::vector<Case> cases = {{0, 0, false, ""}, {1, 2, true, "ui_main_level_pull_2"}, {2, 3, true, "ui_main_level_pull_3"},
+                                   {3, 4, false, "ui_main_level_pull_3"}, {2, 2, false, "ui_main_level_pull_2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.previous) + " -> " + std::to_string(c.streak));
+    button->RefreshUI();
+    engine::Prefs::SetInt(UITMatchRootLevelButton::kStreakKey, c.previous);
+    Record()->GlodenHatter().SetWinningStreakCnt(c.streak);
+    auto* tasks = TMatchLobbyTaskSystem::Instance();
+    tasks->inAnyTask = true;
+    EXPECT_EQ(button->TryShowGoldenHatterView(), c.anim);
+    EXPECT_EQ(engine::Prefs::GetInt(UITMatchRootLevelButton::kStreakKey, -1), c.streak);
+    EXPECT_EQ(icon->gameObject()->activeSelf(), !c.sprite.empty());
+    if (!c.sprite.empty()) {
+      ASSERT_NE(icon->sprite(), nullptr);
+      EXPECT_EQ(icon->sprite()->name, c.sprite);
+    }
+    RunSeconds(0.7f);
+    EXPECT_EQ(tasks->inAnyTask, !c.anim) << "the appear animation releases the queue once it has played";
+  }
+}
+
+TEST_F(UITMatchLobbyWindowsTest, PlayTakesTheTicketsOnceAndEntersTheLevelAndTooFewOpenTheOutOfLivesWindow) {
+  auto* items = ItemModel::Instance();
+  int32_t cost = TMatchModel::Instance()->GetTicketNumToStart();
+  ASSERT_GT(cost, 0);
+  int32_t held = items->GetNum(kTicket);
+  if (held < 5) items->Add(kTicket, 5 - held);
+  if (held > 5) items->Cost(kTicket, held - 5);
+  ASSERT_EQ(items->GetNum(kTicket), 5);
+  auto* prep = UILevelPreparationController::Open();
+  RunSeconds(0.5f);
+  ASSERT_NE(prep, nullptr);
+  EXPECT_EQ(prep->FindObj("Root/Root1/BGGroup/Title")->GetComponent<engine::Text>()->text(), "Level 3");
+  TapAt(prep, "Root/Root1/PlayButton/Button");
+  EXPECT_EQ(items->GetNum(kTicket), 5 - cost);
+  EXPECT_EQ(scenes, (std::vector<std::string>{SceneTypeName(SceneType::TMGame)}));
+  EXPECT_FALSE(TMatchModel::Instance()->EnterGameIsUnlimitedState);
+  prep->OnPlayClick();  // a second tap while the level loads
+  EXPECT_EQ(items->GetNum(kTicket), 5 - cost) << "charged once";
+  EXPECT_EQ(scenes.size(), 1u);
+
+  // Closing the popup lets the lobby queue go on.
+  auto* tasks = TMatchLobbyTaskSystem::Instance();
+  tasks->inAnyTask = true;
+  M().Back();
+  RunSeconds(0.8f);
+  EXPECT_FALSE(IsOpen(UINameConst::UITMLevelPreparation));
+  EXPECT_FALSE(tasks->inAnyTask);
+
+  items->Cost(kTicket, items->GetNum(kTicket));
+  scenes.clear();
+  prep = UILevelPreparationController::Open();
+  RunSeconds(0.5f);
+  prep->OnPlayClick();
+  EXPECT_TRUE(IsOpen(UINameConst::UITMOutLives));
+  EXPECT_TRUE(scenes.empty());
+  EXPECT_TRUE(IsOpen(UINameConst::UITMLevelPreparation)) << "the popup stays";
+}
+
+TEST_F(UITMatchLobbyWindowsTest, TheBackKeyLeavesTheLobbysTouchBlockInPlace) {
+  ASSERT_NE(TMatchLayerBlockController::Open(), nullptr);
+  RunFrames(2);
+  PressBack();
+  EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UITMatchLayerBlock), nullptr);
+}
+
+TEST_F(UITMatchLobbyWindowsTest, TheBackKeyLeavesTheLobbyUnlessAChestAnimatesInItsFirstTenSeconds) {
+  auto* root = OpenRoot();
+  bool animating = true;
+  root->starChestInAction = [&] { return animating; };
+  RunSeconds(2.5f);
+  M().Back();
+  RunFrames(2);
+  EXPECT_TRUE(IsOpen(UINameConst::UITMatchRoot));
+  EXPECT_TRUE(GameLogContains("星星宝箱动画还没播完"));
+  RunSeconds(8.0f);
+  M().Back();
+  RunSeconds(1.0f);
+  EXPECT_FALSE(IsOpen(UINameConst::UITMatchRoot)) << "after ten seconds even during the animation";
+}
+
+TEST_F(UITMatchLobbyWindowsTest, TheGuideMaskLetsTouchesOnItsTargetThroughAndTheTapKindsFinishIt) {
+  auto* root = OpenRoot();
+  auto* target = root->FindObj("Root/LevelButton/PlayButton")->transform();
+  auto* guides = TMatchGuideSubSystem::Instance();
+  TMatchGuideSubSystem::Guide row;
+  row.Id = 8;
+  row.GuideId = "GUIDE_122";
+  row.TargetTypes = {static_cast<int32_t>(GuideTargetType::LobbyLevelButton)};
+  row.MaskEnable = true;
+  row.MaskColor = true;
+  row.MaskShape = 1;
+  row.ArrowEnable = {1};
+  row.ArrowPos = {3};
+  row.FingerEnable = true;
+  row.NPCTextEnable = true;
+  row.TextGuide = "UI_tm_guide_122";
+  for (int type : {1, 2, 3}) {
+    SCOPED_TRACE(type);
+    row.ClickToFinishType = type;
+    ASSERT_TRUE(guides->Trigger(&row));
+    RunFrames(3);
+    auto* window = UIGuideController::Get();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(guides->IsShowingGuide());
+    auto* mask = window->curTutorialMask.get();
+    ASSERT_NE(mask, nullptr);
+    auto rect = static_cast<engine::RectTransform*>(target)->rect();
+    EXPECT_FLOAT_EQ(mask->width(), std::max(rect.width, rect.height) * 0.5f) << "shape 1 makes a round hole";
+    EXPECT_FLOAT_EQ(mask->height(), mask->width());
+    EXPECT_FLOAT_EQ(mask->current(), 1.2f);
+    engine::Vector2 inside = ScreenCentre(target);
+    engine::Vector2 outside(20.0f, 20.0f);
+    if (type == 1) {
+      EXPECT_FALSE(mask->IsRaycastLocationValid(inside, nullptr)) << "the target's own touch passes";
+      EXPECT_TRUE(mask->IsRaycastLocationValid(outside, nullptr));
+      EXPECT_NE(window->FindObj("TARGET_ARROW_ROOT"), nullptr);
+      EXPECT_EQ(window->FindObj("NPCText/BgImage/Text")->GetComponent<engine::Text>()->text(),
+                LocalizationManager::Instance()->GetLocalizedString("UI_tm_guide_122"));
+      guides->FinishCurrent(GuideTargetType::LobbyLevelButton);
+    } else {
+      EXPECT_TRUE(mask->IsRaycastLocationValid(inside, nullptr)) << "the mask takes every touch";
+      engine::PointerEventData e;
+      e.position = type == 2 ? outside : inside;
+      mask->OnPointerClick(e);
+      mask->OnPointerDown(e);
+      if (type == 2) {
+        EXPECT_TRUE(guides->IsShowingGuide()) << "a click beside the hole";
+        e.position = inside;
+        mask->OnPointerClick(e);
+      }
+    }
+    RunFrames(2);
+    EXPECT_FALSE(guides->IsShowingGuide());
+    EXPECT_EQ(UIGuideController::Get(), nullptr);
+  }
+}
+
+TEST_F(UITMatchLobbyWindowsTest, TenIconsFlySixAndCompleteOnceAndIconsAreReusedForTheSameItem) {
+  auto* top = UIItemTop::Open();
+  RunFrames(2);
+  ASSERT_NE(top, nullptr);
+  auto from = engine::GameObject::Create("From");
+  auto to = engine::GameObject::Create("To");
+  from->transform()->SetPosition(engine::Vector3(0, -5, 0));
+  to->transform()->SetPosition(engine::Vector3(0, 5, 0));
+  int arrived = 0, completed = 0;
+  top->PlayItemFlyAnimation(kTicket, 10, from->transform(), to->transform(), [&] { ++arrived; }, [&] { ++completed; });
+  EXPECT_EQ(top->items.size(), 7u) << "the template and six copies";
+  RunSeconds(5.0f);
+  EXPECT_EQ(arrived, 6);
+  EXPECT_EQ(completed, 1);
+  top->PlayItemFlyAnimation(kTicket, 1, from->transform(), to->transform(), [&] { ++arrived; }, [&] { ++completed; });
+  RunSeconds(5.0f);
+  EXPECT_EQ(arrived, 7);
+  EXPECT_EQ(completed, 2);
+  EXPECT_EQ(top->items.size(), 7u) << "an idle icon of the item is reused";
+
+  // Across the screen of the top bar's canvas, where a world unit is the canvas's pixels per unit: a flight of
+  // ten units ends within about two seconds, as it does on a device.
+  for (auto* end : {from.get(), to.get()}) end->transform()->SetParent(top->transform(), false);
+  auto* canvas = top->GetComponentInParent<engine::Canvas>(true)->rootCanvas();
+  const float unit = canvas->scaleFactor() * canvas->referencePixelsPerUnit();
+  from->transform()->SetPosition(engine::Vector3(5 * unit, 3 * unit, 0));
+  to->transform()->SetPosition(engine::Vector3(5 * unit, 13 * unit, 0));
+  top->PlayItemFlyAnimation(kTicket, 3, from->transform(), to->transform(), [&] { ++arrived; }, [&] { ++completed; });
+  RunSeconds(2.5f);
+  EXPECT_EQ(arrived, 10);
+  EXPECT_EQ(completed, 3);
+
+  // The flight's path: with both ends level it is a straight line and lasts its length over 6.
+  auto path = UIItemTop::ItemInfo::Path(engine::Vector3(0, 0, 0), engine::Vector3(6, 0, 0), engine::Vector3(3, 0, 0), 5);
+  ASSERT_EQ(path.size(), 5u);
+  EXPECT_FLOAT_EQ(path.back().x, 6.0f);
+  EXPECT_FLOAT_EQ(UIItemTop::ItemInfo::FlightTime(engine::Vector3(0, 0, 0), path, 6.0f), 1.0f);
+}
+
+TEST_F(UITMatchLobbyWindowsTest, EveryLobbyWindowShowsItsTextsOnTheirShapesWithNoKeyLeft) {
+  auto* root = OpenRoot();
+  halvory::testing::ExpectTextsInsideTheirImages(root->gameObject());
+  Record()->SetMainLevel(40);  // the golden hatter is open by then
+  auto* prep = UILevelPreparationController::Open();
+  RunSeconds(0.5f);
+  halvory::testing::ExpectTextsInsideTheirImages(prep->gameObject());
+  auto* help = UITMatchGoldenHatterHelp::Open();
+  RunSeconds(0.5f);
+  ASSERT_NE(help, nullptr);
+  halvory::testing::ExpectTextsInsideTheirImages(help->gameObject());
+  M().Back();
+  RunSeconds(0.8f);
+  EXPECT_FALSE(IsOpen(UINameConst::UITMatchGoldenHatterHelp)) << "the back key closes the help first";
+  EXPECT_TRUE(IsOpen(UINameConst::UITMLevelPreparation));
+}
+
+}  // namespace

@@ -1,0 +1,398 @@
+// The windows of a triple-match level's end drawn over no level: the revive popups' continue, give-up and free
+// continue, the loss list's two rows, the retry and the lobby, the stars, the reward slots, the lives refill,
+// the transition's hide and the pause popup; each window's back key takes its player's way out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analytics/QLBI.h"
+#include "economy/ItemBarModel.h"
+#include "economy/ItemModel.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/EventEnum.h"
+#include "framework/core/StandInCalls.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/ScriptedStore.h"
+#include "services/AudioManager.h"
+#include "services/LocalizationManager.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "storage/records/StorageTMatch.h"
+#include "tests/ui/WindowTesting.h"
+#include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchReviveModel.h"
+#include "triplematch/level/TMatchEvents.h"
+#include "triplematch/level/TMatchPruchaseBoostSystem.h"
+#include "ui/triplematch/TMatchReviveGiftPack.h"
+#include "ui/triplematch/UIOutLivesController.h"
+#include "ui/triplematch/UISettlementFailController.h"
+#include "ui/triplematch/UISettlementInsufficientSpaceController.h"
+#include "ui/triplematch/UISettlementInterruptController.h"
+#include "ui/triplematch/UISettlementTimeoutController.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchLevelPauseController.h"
+#include "ui/triplematch/UITMatchMainCollectItemView.h"
+#include "ui/triplematch/UITMatchSuccessController.h"
+#include "ui/triplematch/UITMatchTransitionController.h"
+
+namespace {
+using QuenlowSDK::Storage::StorageTMatch;
+constexpr int32_t kCoin = 50001, kTicket = 50002, kMagnet = 50010, kClock = 50015;
+
+class UITMatchSettlementWindowsTest : public ui_testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    clock->SetUtcMs(1767139200000);
+    QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+    ItemModel::Instance()->InitCfg();
+    TMatchModel::Instance()->Init();
+    TMatchPruchaseBoostSystem::Instance();  // the level's continue counter
+    IapDataConfigManager::Instance()->InitConfigsFromText(
+        R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99}], "shopmain": [], "privilege": []})");
+    Record()->SetMainLevel(20);
+    UITMatchMainCollectItemView::collectItems.clear();
+    auto* bus = Framework::EventDispatcher::Instance();
+    for (const char* name : {TMatch::TMatchEventName::GAME_ITEM_USE, TMatch::TMatchEventName::GAME_ITEM_CHANGE,
+                             EventEnum::TMATCH_GAME_TRY_AGAIN})
+      bus->AddEventListener(name, listener);
+  }
+  static StorageTMatch* Record() {
+    return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<StorageTMatch>();
+  }
+  static bool IsOpen(const std::string& path) {
+    auto* w = UIManager::Instance()->GetOpenedWindowByPath(path);
+    return w && w->IsWindowOpened();
+  }
+  static std::string TextOf(UIWindow* w, const std::string& path) {
+    auto* go = w->FindObj(path);
+    return go ? go->GetComponent<engine::Text>()->text() : "<missing " + path + ">";
+  }
+  static bool Shown(UIWindow* w, const std::string& path) {
+    auto* go = w->FindObj(path);
+    return go && go->activeInHierarchy();
+  }
+  static int Calls(const std::string& name) {
+    const auto& calls = Framework::StandInCalls::All();
+    return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+  }
+  UISettlementTimeoutController* OpenTimeout() {
+    auto data = std::make_shared<UitMatchTimeOutViewParam>();
+    data->handleClick = [this](bool v) { answers.push_back(v); };
+    auto* w = UISettlementTimeoutController::Open(data);
+    RunSeconds(0.5f);
+    return w;
+  }
+  Framework::EventListener listener{[this](Framework::BaseEvent& e) {
+    if (auto* use = dynamic_cast<TMatch::GameItemUseEvent*>(&e)) used.push_back(use->itemId);
+    if (auto* change = dynamic_cast<TMatch::GameItemChangeEvent*>(&e)) changed.push_back(change->itemId);
+    if (e.type == EventEnum::TMATCH_GAME_TRY_AGAIN) ++tryAgain;
+  }};
+  std::vector<bool> answers;
+  std::vector<int32_t> used, changed;
+  int tryAgain = 0;
+};
+
+TEST_F(UITMatchSettlementWindowsTest, TimeOutContinueChargesCoinsAndAddsTimeOrOpensTheShopWhenShort) {
+  auto* w = OpenTimeout();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(UISettlementTimeoutController::Open(std::make_shared<UitMatchTimeOutViewParam>()), nullptr)
+      << "one at a time";
+  EXPECT_EQ(TextOf(w, "Root/layout2/PlayButton/Coin/NumberText"), "90");
+  EXPECT_EQ(TextOf(w, "Root/layout2/InsideGroup/PropGroup/Item1/Text"), "+30s");
+  EXPECT_FALSE(Shown(w, "Root/layout2/InsideGroup/PropGroup/Item2")) << "one reward hides the second item";
+  EXPECT_FALSE(Shown(w, "Root/layout"));
+
+  ItemModel::Instance()->Add(kCoin, 89);
+  TapAt(w, "Root/layout2/PlayButton");
+  EXPECT_TRUE(IsOpen(UITMatchShopPopupController::Path));
+  UIManager::Instance()->GetOpenedWindowByPath(UITMatchShopPopupController::Path)->CloseWindowWithinUIMgr(true);
+  RunFrames(40);
+  EXPECT_TRUE(IsOpen(UISettlementTimeoutController::Path));
+  EXPECT_TRUE(answers.empty());
+
+  ItemModel::Instance()->Add(kCoin, 1);
+  TapAt(w, "Root/layout2/PlayButton");
+  RunSeconds(0.5f);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0);
+  EXPECT_FALSE(IsOpen(UISettlementTimeoutController::Path));
+  EXPECT_EQ(used, std::vector<int32_t>{50017});
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(TMatchPruchaseBoostSystem::Instance()->RetainPurchaseCntInSingleLevel, 1);
+}
+
+TEST_F(UITMatchSettlementWindowsTest, GivingUpGoesThroughTheInterruptWhereStayingKeepsTheRevive) {
+  auto* w = OpenTimeout();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->OnBack()) << "the back key gives up";
+  RunSeconds(0.5f);
+  auto* stop = UIManager::Instance()->GetOpenedWindowByPath(UISettlementInterruptController::Path);
+  ASSERT_NE(stop, nullptr);
+  TapAt(stop, "Root/StayButton");
+  RunSeconds(0.5f);
+  EXPECT_FALSE(IsOpen(UISettlementInterruptController::Path));
+  EXPECT_TRUE(IsOpen(UISettlementTimeoutController::Path));
+  EXPECT_TRUE(answers.empty());
+
+  TapAt(w, "Root/layout2/BGGroup/CloseButton");
+  RunSeconds(0.5f);
+  stop = UIManager::Instance()->GetOpenedWindowByPath(UISettlementInterruptController::Path);
+  ASSERT_NE(stop, nullptr);
+  TapAt(stop, "Root/QuitButton/Button");
+  RunSeconds(0.5f);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_FALSE(IsOpen(UISettlementTimeoutController::Path));
+  EXPECT_TRUE(IsOpen(UISettlementFailController::Path)) << "the quit fails the level";
+}
+
+TEST_F(UITMatchSettlementWindowsTest, ABoughtPackMakesTheNextContinueFree) {
+  auto module = TMatchLevelConfigManager::Instance();
+  module->IsLoaded = true;
+  TMatchLevelConfig::ReviveMapping row;
+  row.ReviveGroup = 100, row.IsOpen = true, row.OpenLevel = 1, row.FirstShow = 1, row.Cd = 0;
+  row.Gift1 = row.Gift2 = row.Gift3 = {1};
+  module->MappingList.clear();
+  module->ReviveMappingList = {row};
+  auto store = monetisation_testing::ScriptedStore::Install({"p1"});
+
+  auto data = std::make_shared<UitMatchSpaceOutViewParam>();
+  data->handleClick = [this](bool v) { answers.push_back(v); };
+  auto* w = UISettlementInsufficientSpaceController::Open(data);
+  RunSeconds(0.5f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->m_showReviveType, TMatchReviveType::ReviveGiftPack);
+  auto* packView = w->FindObj("Root/ReviveGift")->GetComponentInChildren<TMatchReviveGiftPack>(true).get();
+  ASSERT_NE(packView, nullptr);
+  EXPECT_EQ(packView->m_coinText->GetComponent<engine::Text>()->text(), "300");
+  packView->OnBuyClick();
+  RunSeconds(0.5f);
+  EXPECT_TRUE(w->m_canFreeRevive);
+  EXPECT_TRUE(Shown(w, "Root/layout2/PlayButton/Button/FreeText"));
+  EXPECT_FALSE(Shown(w, "Root/layout2/PlayButton/Button/Text"));
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 300);
+  EXPECT_EQ(Record()->ReviveGiftPack().Level(), 2);
+  TapAt(w, "Root/layout2/PlayButton/Button");
+  RunSeconds(0.5f);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 300) << "the continue was free";
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(TMatchPruchaseBoostSystem::Instance()->RetainPurchaseCntInSingleLevel, 1) << "space-out counts a free one";
+  EXPECT_EQ(std::count(changed.begin(), changed.end(), kClock), 1) << "one change per booster flight";
+  EXPECT_EQ(std::count(changed.begin(), changed.end(), kMagnet), 1);
+}
+
+TEST_F(UITMatchSettlementWindowsTest, ALossListOfFivePutsTheFifthInTheSecondRowAndMakesTheWindowTaller) {
+  // Level items of three different economy items.
+  std::vector<int32_t> kinds, boosters;
+  for (const auto& item : Quenlow::Config::TMatch::TMatchConfigManager::Instance()->ItemList())
+    if (item.BoosterId && kinds.size() < 3 && std::find(boosters.begin(), boosters.end(), item.BoosterId) == boosters.end())
+      kinds.push_back(item.Id), boosters.push_back(item.BoosterId);
+  ASSERT_EQ(kinds.size(), 3u);
+  for (size_t entries : {4u, 5u}) {
+    SCOPED_TRACE(entries);
+    // Stars, a ticket and one entry per collected kind.
+    UITMatchMainCollectItemView::collectItems.clear();
+    for (size_t k = 0; k + 2 < entries; ++k) UITMatchMainCollectItemView::collectItems[kinds[k]] = 2;
+    auto* w = UISettlementInterruptController::Open(nullptr);
+    ASSERT_NE(w, nullptr);
+    RunSeconds(0.5f);
+    EXPECT_EQ(w->m_loseItemDatas.size(), entries);
+    ASSERT_EQ(w->m_loseItems.size(), entries);
+    auto* root = static_cast<engine::RectTransform*>(w->FindObj("Root")->transform());
+    EXPECT_EQ(Shown(w, "Root/InsideGroup/Items1"), entries > 4);
+    EXPECT_FLOAT_EQ(root->sizeDelta().y, entries > 4 ? 975.0f : 800.0f);
+    EXPECT_EQ(w->m_loseItems.back()->transform()->parent()->gameObject()->name,
+              entries > 4 ? "Items1" : "Items");
+    EXPECT_TRUE(w->OnBack()) << "the back key stays";
+    RunSeconds(0.5f);
+    EXPECT_FALSE(IsOpen(UISettlementInterruptController::Path));
+  }
+}
+
+TEST_F(UITMatchSettlementWindowsTest, TheFailWindowRetriesForATicketOrOpensOutOfLives) {
+  auto* items = ItemModel::Instance();
+  items->Cost(kTicket, items->GetNum(kTicket));
+  const size_t sentBefore = QLBI::SentGameEvents().size();
+  auto* w = UISettlementFailController::Open(2);
+  RunSeconds(0.5f);
+  ASSERT_NE(w, nullptr);
+  const auto& sent = QLBI::SentGameEvents();
+  ASSERT_EQ(sent.size(), sentBefore + 1) << "the fail window says once that a retry may follow";
+  EXPECT_EQ(sent.back().type, GameEventType::GameEventMatchEnterPreGame);
+  EXPECT_EQ(sent.back().data[0], std::to_string(TMatchModel::Instance()->GetMainLevel()));
+  EXPECT_EQ(sent.back().data[3], "0");
+  EXPECT_EQ(TextOf(w, "Root/InsideGroup/ReasonText"),
+            LocalizationManager::Instance()->GetLocalizedString("UI_tm_fail_reason_spaceout"))
+      << "the window says why the level was lost";
+  TapAt(w, "Root/PlayButton/Button");
+  EXPECT_TRUE(IsOpen(UIOutLivesController::Path));
+  EXPECT_TRUE(IsOpen(UISettlementFailController::Path));
+  UIManager::Instance()->CloseWindow(UIOutLivesController::Path, true);
+  RunFrames(2);
+  items->Add(kTicket, 2);
+  TapAt(w, "Root/PlayButton/Button");
+  RunSeconds(0.5f);
+  EXPECT_EQ(items->GetNum(kTicket), 1);
+  EXPECT_EQ(tryAgain, 1);
+  EXPECT_FALSE(IsOpen(UISettlementFailController::Path));
+}
+
+TEST_F(UITMatchSettlementWindowsTest, TheOutOfLivesWindowPricesTheMissingLivesAndRefillsThem) {
+  auto* items = ItemModel::Instance();
+  items->Cost(kTicket, items->GetNum(kTicket));
+  items->Add(kTicket, 2);
+  auto* w = UIOutLivesController::Open();
+  RunSeconds(0.5f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(TextOf(w, "Root/ButtonGruop/RefillButton/Button/Coin/NumberText"), "540");
+  EXPECT_EQ(TextOf(w, "Root/MiddleGruop/NomberText"), "2");
+  EXPECT_TRUE(Shown(w, "Root/MiddleGruop/TimeGroup"));
+  items->Add(kTicket, 1, std::nullopt, true);
+  RunFrames(2);
+  EXPECT_EQ(TextOf(w, "Root/ButtonGruop/RefillButton/Button/Coin/NumberText"), "360") << "a life came back";
+  items->Add(kCoin, 360);
+  TapAt(w, "Root/ButtonGruop/RefillButton/Button");
+  RunSeconds(0.5f);
+  EXPECT_EQ(items->GetNum(kTicket), 5);
+  EXPECT_EQ(items->GetNum(kCoin), 0);
+  EXPECT_FALSE(IsOpen(UIOutLivesController::Path));
+
+  w = UIOutLivesController::Open();
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Shown(w, "Root/ButtonGruop/RefillButton/Button")) << "full: no refill";
+  EXPECT_FALSE(Shown(w, "Root/MiddleGruop/TimeGroup"));
+  EXPECT_TRUE(w->OnBack());
+}
+
+// The success, fail and space-out windows lay an empty layout over the currency bar while they are up, and take it
+// away as they close; the time-out window leaves the bar as it is.
+TEST_F(UITMatchSettlementWindowsTest, TheEndWindowsHideTheCurrencyBarWhileTheyAreUp) {
+  auto* bar = ItemBarModel::Instance();
+  auto topIsEmpty = [bar] {
+    if (bar->datas().empty()) return false;
+    const auto& top = bar->datas().back();
+    return !top.Left1Data && !top.Left2Data && !top.RightData;
+  };
+  struct Case {
+    const char* name;
+    std::function<UIWindow*()> open;
+    bool hides;
+  } cases[] = {
+      {"success", [] { return static_cast<UIWindow*>(UITMatchSuccessController::Open()); }, true},
+      {"fail", [] { return static_cast<UIWindow*>(UISettlementFailController::Open(2)); }, true},
+      {"space-out", [] {
+         auto data = std::make_shared<UitMatchSpaceOutViewParam>();
+         data->handleClick = [](bool) {};
+         return static_cast<UIWindow*>(UISettlementInsufficientSpaceController::Open(data));
+       }, true},
+      {"time-out", [this] { return static_cast<UIWindow*>(OpenTimeout()); }, false},
+  };
+  for (const Case& c : cases) {
+    const size_t before = bar->datas().size();
+    UIWindow* w = c.open();
+    RunSeconds(0.5f);
+    ASSERT_NE(w, nullptr) << c.name;
+    EXPECT_EQ(topIsEmpty(), c.hides) << c.name;
+    UIManager::Instance()->CloseWindow(w->WindowName(), true);
+    RunFrames(2);
+    EXPECT_EQ(bar->datas().size(), before) << c.name << " leaves its layout behind";
+  }
+}
+
+TEST_F(UITMatchSettlementWindowsTest, TheSuccessWindowShowsStarsTimeAndThresholds) {
+  auto* w = UITMatchSuccessController::Open();
+  RunSeconds(0.5f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->starCnt, 3) << "no level: full time";
+  EXPECT_EQ(TextOf(w, "Root/StarsGroup/Stars1/PlayText"), "0s");
+  EXPECT_TRUE(w->rewardList.empty());
+  EXPECT_EQ(w->FindObj("Root/InsideGroup/Time")->transform()->localPosition(), engine::Vector3(0, 0, 0));
+}
+
+TEST_F(UITMatchSettlementWindowsTest, RewardViewsUseTheirSlotsAndGrantEveryItemEvenBeyondThree) {
+  struct Case {
+    size_t items;
+    std::vector<int> slots;
+  };
+  for (const auto& c : std::vector<Case>{{0, {1, 3, 5}}, {1, {3}}, {2, {2, 4}}, {3, {1, 3, 5}}, {4, {1, 3, 5}}}) {
+    SCOPED_TRACE(c.items);
+    auto param = std::make_shared<TMatchGetRewardParam>();
+    for (size_t i = 0; i < c.items; ++i) param->itemDatas.push_back({50010 + static_cast<int32_t>(i), 1});
+    param->fly = false;
+    int closed = 0;
+    param->closeAction = [&] { ++closed; };
+    auto* w = UITMatchGetStarsRewardView::Open(param);
+    RunSeconds(0.5f);
+    ASSERT_NE(w, nullptr);
+    std::vector<int> shown;
+    for (int s = 1; s <= 5; ++s)
+      if (Shown(w, "Root/RewardGroup/Root/UICommonItem" + std::to_string(s))) shown.push_back(s);
+    EXPECT_EQ(shown, c.slots);
+    EXPECT_EQ(w->itemViews.size(), std::min<size_t>(c.items, 3));
+    changed.clear();
+    TapAt(w, "Root/ClaimButton");
+    RunSeconds(0.6f);
+    EXPECT_FALSE(Shown(w, "Root/ClaimButton"));
+    ASSERT_TRUE(Shown(w, "Root/ContinueButton")) << "the opened box shows the continue button";
+    if (c.items == 4)
+      TapAt(w, "Root/ContinueButton");
+    else
+      EXPECT_TRUE(w->OnBack()) << "the back key continues";
+    RunSeconds(0.5f);
+    EXPECT_EQ(changed.size(), c.items);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(IsOpen(UITMatchGetStarsRewardView::Path));
+  }
+  EXPECT_EQ(ItemModel::Instance()->GetNum(50013), 1) << "the fourth item was granted";
+}
+
+TEST_F(UITMatchSettlementWindowsTest, TheTransitionHidesOnlyAfterTheCoveredStep) {
+  UITMatchTransitionController::Hide([] { FAIL() << "no cover is open"; });
+  int covered = 0, hidden = 0;
+  auto* w = UITMatchTransitionController::Open([&] { ++covered; });
+  ASSERT_NE(w, nullptr);
+  UITMatchTransitionController::Hide([&] { hidden += 10; });
+  UITMatchTransitionController::Hide([&] { ++hidden; });  // the later action replaces the earlier
+  EXPECT_TRUE(w->OnBack()) << "the back key does nothing under the cover";
+  RunFrames(3);
+  EXPECT_EQ(covered, 0);
+  EXPECT_EQ(w->m_status, TMatchTransitionStatus::Showing);
+  RunSeconds(0.25f);
+  EXPECT_EQ(covered, 1);
+  RunSeconds(0.3f);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(IsOpen(UITMatchTransitionController::Path));
+
+  // A switch whose state never asks for the hide does not leave the screen covered.
+  ASSERT_NE(UITMatchTransitionController::Open(nullptr), nullptr);
+  RunSeconds(UITMatchTransitionController::kMaxHoldSeconds - 1.0f);
+  EXPECT_TRUE(IsOpen(UITMatchTransitionController::Path));
+  RunSeconds(2.0f);
+  EXPECT_FALSE(IsOpen(UITMatchTransitionController::Path));
+}
+
+TEST_F(UITMatchSettlementWindowsTest, ThePauseTogglesSoundAndResumesOnBack) {
+  bool before = Quenlow::AudioManager::SoundClose();
+  auto* w = UITMatchLevelPauseController::Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(Shown(w, "Root/RT/BtRetry"));
+  RunSeconds(0.5f);
+  ASSERT_TRUE(w->bound());
+  TapAt(w, "Root/RT/BtSound");
+  EXPECT_NE(Quenlow::AudioManager::SoundClose(), before);
+  EXPECT_EQ(Shown(w, "Root/RT/BtSound/Off"), !before);
+  TapAt(w, "Root/RT/BtSound");
+  EXPECT_EQ(Quenlow::AudioManager::SoundClose(), before);
+  EXPECT_EQ(Shown(w, "Root/RT/BtSound/Off"), before);
+  EXPECT_TRUE(w->OnBack());
+  RunSeconds(0.5f);
+  EXPECT_FALSE(IsOpen(UITMatchLevelPauseController::Path));
+  EXPECT_FALSE(IsOpen(UISettlementInterruptController::Path));
+}
+
+}  // namespace

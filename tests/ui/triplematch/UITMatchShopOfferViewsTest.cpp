@@ -1,0 +1,91 @@
+// The shop's golden-ticket and remove-ads offers: asked for only by the full lists, shown only when their
+// models offer them, a remove-ads view without its two offers stays hidden, their layouts hold their texts,
+// and the back key closes the full shop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "economy/ItemModel.h"
+#include "engine/assets/Prefab.h"
+#include "framework/core/StandInCalls.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "services/LocaleConfigManager.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "tests/app/BoardPixels.h"
+#include "tests/ui/WindowTesting.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
+
+namespace {
+
+class UITMatchShopOfferViewsTest : public ui_testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+    ItemModel::Instance()->InitCfg();
+    LocaleConfigManager::Instance()->InitConfigs();
+    Framework::StandInCalls::Clear();
+  }
+  static bool Asked(const std::string& call) {
+    const auto& all = Framework::StandInCalls::All();
+    return std::find(all.begin(), all.end(), call) != all.end();
+  }
+  static bool IsOpen(const std::string& path) {
+    auto* w = UIManager::Instance()->GetOpenedWindowByPath(path);
+    return w && w->IsWindowOpened();
+  }
+};
+
+TEST_F(UITMatchShopOfferViewsTest, OnlyTheFullListsAskForThePassAndRemoveAdsOffersAndTheKeyClosesTheShop) {
+  auto* popup = UITMatchShopPopupController::Open();
+  RunFrames(2);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Asked("TMBattlePass.Model.IsShopShow")) << "the small pop-up never shows them";
+  EXPECT_FALSE(Asked("RemoveAds.Model.CanShow"));
+  PressBack();
+  RunFrames(40);
+  EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
+
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(2);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_TRUE(Asked("TMBattlePass.Model.IsShopShow"));
+  EXPECT_TRUE(Asked("RemoveAds.Model.CanShow"));
+  EXPECT_EQ(shop->goldenTicketItem, nullptr) << "the pass sells no golden ticket";
+  EXPECT_EQ(shop->removeAdsItem, nullptr);
+  PressBack();
+  RunFrames(40);
+  EXPECT_FALSE(IsOpen(UITMatchStoreController::Path));
+}
+
+TEST_F(UITMatchShopOfferViewsTest, TheOfferLayoutsHoldTheirTextsAndARemoveAdsViewWithoutItsOffersStaysHidden) {
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(2);
+  ASSERT_NE(shop, nullptr);
+  auto* resources = QuenlowSDK::Asset::ResourcesManager::Instance();
+  auto content = shop->content;
+  ASSERT_TRUE(content);
+  auto gold = engine::Instantiate(resources->LoadResource<engine::Prefab>(UITMatchShopGoldenTicketItem::Path),
+                                  content->transform(), false);
+  ASSERT_TRUE(gold);
+  UITMatchShopGoldenTicketItem ticket;
+  ticket.Init(gold.get());
+  halvory::testing::ExpectTextsInsideTheirImages(gold.get());
+  ticket.Tick();
+  EXPECT_FALSE(gold->activeSelf()) << "a pass that is not open hides its offer";
+
+  auto ads = engine::Instantiate(resources->LoadResource<engine::Prefab>(UITMatchShopRemoveAdsItem::Path),
+                                 content->transform(), false);
+  ASSERT_TRUE(ads);
+  halvory::testing::ExpectTextsInsideTheirImages(ads.get());
+  UITMatchShopRemoveAdsItem view;
+  bool bought = false;
+  EXPECT_FALSE(view.Init(ads.get(), [&](int32_t, auto) { bought = true; }));
+  EXPECT_FALSE(ads->activeSelf());
+  EXPECT_TRUE(GameLogContains("two are needed"));
+  view.BuyOnClick(0);
+  EXPECT_FALSE(bought) << "nothing to buy";
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The triple-match shop windows: the pop-up shows only its rows, the more button swaps it for the full list,
+// a desktop purchase says the store is unavailable, a scripted purchase replaces the offer at its limit in
+// place, and the back key closes each window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/ItemModel.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Text.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/ScriptedStore.h"
+#include "services/LocalizationManager.h"
+#include "support/InputTesting.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "tests/ui/WindowTesting.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
+
+namespace {
+
+class UITMatchShopWindowsTest : public ui_testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+    ItemModel::Instance()->InitCfg();
+    const std::string overlay = dataDir + "/overlay";
+    auto path = std::filesystem::path(overlay) / "Configs/TMatch/TMatchConfig/tmstore.json";
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << R"({"tmstore": [
+      {"Id":1,"StoreId":3001,"ShopType":1,"ItemId":[50001],"ItemCnt":[100],"LmtNum":1,"BundleList":[2]},
+      {"Id":2,"StoreId":3002,"ShopType":1,"ItemId":[50001],"ItemCnt":[200]},
+      {"Id":3,"StoreId":3003,"ShopType":2,"BgType":1,"ItemId":[50001,50010,50011],"ItemCnt":[10,1,1],
+       "Name":"UI_tm_shop_pack_starter","ShowDiscount":30,"Market":2},
+      {"Id":4,"StoreId":3004,"ShopType":2,"ItemId":[50001],"ItemCnt":[10],"Market":2}]})";
+    engine::Resources::SetOverlay(overlay);
+    engine::Resources::Refresh();
+    auto* levels = TMatchLevelConfigManager::Instance();
+    levels->IsLoaded = true;
+    levels->MappingList.clear();
+    levels->StoreList.clear();
+    int32_t id = 0;
+    for (auto [shop, popup] : std::vector<std::pair<int, int>>{{1, 1}, {2, 0}, {3, 0}, {4, 1}}) {
+      TMatchLevelConfig::Store row;
+      row.Id = ++id;
+      row.IapGroup = TMatchStoreModel::kDefaultGroup;
+      row.ShopId = shop;
+      row.OrderId = id;
+      row.PopUp = popup;
+      levels->StoreList.push_back(row);
+    }
+    IapDataConfigManager::Instance()->InitConfigsFromText(
+        R"({"all": [{"id": 3001, "product_id": "p1", "price": 0.99, "productType": 52},
+                    {"id": 3002, "product_id": "p2", "price": 1.99, "productType": 52},
+                    {"id": 3003, "product_id": "p3", "price": 4.99, "productType": 51},
+                    {"id": 3004, "product_id": "p4", "price": 2.99, "productType": 51}],
+            "shopmain": [], "privilege": []})");
+    LocalizationManager::Instance()->SetText("UI_tm_shop_store_unavailable", "Store unavailable");
+    LocalizationManager::Instance()->SetText("UI_iap_market_2", "Best value");
+  }
+  bool IsOpen(const std::string& path) { return M().GetOpenedWindowByPath(path) != nullptr; }
+  static std::string TextOf(engine::GameObject* root, const std::string& path) {
+    auto* node = NodeAt(root, path);
+    return node ? node->GetComponent<engine::Text>()->text() : "<missing>";
+  }
+  static engine::GameObject* NodeAt(engine::GameObject* root, const std::string& path) {
+    auto* t = root->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+  }
+};
+
+TEST_F(UITMatchShopWindowsTest, ThePopupShowsItsRowsAndMoreSwapsItForTheFullList) {
+  auto* popup = UITMatchShopPopupController::Open();
+  RunFrames(2);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->shopCoinItemViews.size(), 1u);
+  ASSERT_EQ(popup->shopPackItemViews.size(), 1u);
+  EXPECT_EQ(popup->shopPackItemViews[0]->Param().ItemData.shopCfg.Id, 4);
+  // Market 2 without a discount shows its market text.
+  EXPECT_EQ(TextOf(popup->shopPackItemViews[0]->Node(), "Root/Tag/TagText"), "Best value");
+
+  TapAt(popup, "Root/MoreButton");
+  RunFrames(40);
+  auto* more = dynamic_cast<UITMatchShopMorePopupController*>(M().GetOpenedWindowByPath(UITMatchShopPopupController::Path));
+  ASSERT_NE(more, nullptr);
+  EXPECT_FALSE(more->FindObj("Root/MoreButton")->activeSelf());
+  EXPECT_EQ(more->shopCoinItemViews.size(), 1u) << "offer 2 stands in offer 1's bundle list";
+  ASSERT_EQ(more->shopPackItemViews.size(), 2u);
+  auto* pack = more->shopPackItemViews[0]->Node();
+  EXPECT_EQ(TextOf(pack, "Root/Tag/TagText"), "-30%");
+  EXPECT_TRUE(NodeAt(pack, "Root/ItemsGroup/Items/Item2")->activeSelf());
+  EXPECT_FALSE(NodeAt(pack, "Root/ItemsGroup/Items/Item3")->activeSelf());
+  PressBack();
+  RunFrames(40);
+  EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
+}
+
+// The full list shows every row with its price, and a drag reaches its last row.
+TEST_F(UITMatchShopWindowsTest, TheFullListShowsEachRowsPriceAndADragReachesItsLastRow) {
+  auto* popup = UITMatchShopPopupController::Open();
+  RunFrames(2);
+  TapAt(popup, "Root/MoreButton");
+  RunFrames(40);
+  auto* more = dynamic_cast<UITMatchShopMorePopupController*>(M().GetOpenedWindowByPath(UITMatchShopPopupController::Path));
+  ASSERT_NE(more, nullptr);
+  size_t rows = 0;
+  for (const auto* views : {&more->shopCoinItemViews, &more->shopPackItemViews})
+    for (const auto& v : *views) {
+      EXPECT_NE(TextOf(v->Node(), "Root/BuyButton/Text"), "") << "a row without its price";
+      ++rows;
+    }
+  EXPECT_GE(rows, 3u);
+  // Longer than its view, the list scrolls: a drag up brings its lowest row into view.
+  auto bounds = [](engine::GameObject* go) {
+    engine::Vector3 c[4];
+    dynamic_cast<engine::RectTransform*>(go->transform())->GetWorldCorners(c);
+    return std::pair<float, float>(c[0].y, c[1].y);  // bottom, top
+  };
+  engine::GameObject* last = nullptr;
+  for (const auto* views : {&more->shopCoinItemViews, &more->shopPackItemViews})
+    for (const auto& v : *views)
+      if (!last || bounds(v->Node()).first < bounds(last).first) last = v->Node();
+  auto* view = more->FindObj("Root/InsideGroup/ShopScrollView/Viewport");
+  const auto [viewBottom, viewTop] = bounds(view);
+  auto* list = more->FindObj("Root/InsideGroup/ShopScrollView/Viewport/Content");
+  ASSERT_GT(bounds(list).second - bounds(list).first, viewTop - viewBottom) << "the list fits its view: nothing to scroll";
+  // Dragged down first, the list shows its top and its lowest row lies below the view.
+  engine::Vector3 v[4];
+  dynamic_cast<engine::RectTransform*>(view->transform())->GetWorldCorners(v);
+  const float mid = (v[0].x + v[2].x) / 2;
+  engine::testing::Drag(engine::Vector2(mid, viewTop - 40), engine::Vector2(mid, viewBottom + 40), 20,
+                        [this] { RunFrames(1); });
+  RunFrames(60);
+  ASSERT_LT(bounds(last).first, viewBottom - 1.0f);
+  engine::testing::Drag(engine::Vector2(mid, viewBottom + 40), engine::Vector2(mid, viewTop - 40), 20,
+                        [this] { RunFrames(1); });
+  RunFrames(60);
+  EXPECT_GE(bounds(last).first, viewBottom - 1.0f) << "the lowest row stays out of reach after a drag";
+}
+
+// Every offer the shipped shop table lists has its catalogue row, so that its price shows.
+TEST(TMatchShippedShopTest, EveryShopRowHasItsCatalogueRow) {
+  auto read = [](const std::string& relative) {
+    std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/" + relative);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  const auto store = read("Configs/TMatch/TMatchConfig/tmstore.json");
+  const auto iap = read("Configs/Home/iapdata.json");
+  ASSERT_TRUE(store.is_object() && iap.is_object());
+  std::set<int> catalogue;
+  for (const auto& row : iap["all"]) catalogue.insert(row.value("id", 0));
+  for (const auto& row : store["tmstore"])
+    EXPECT_TRUE(catalogue.count(row.value("StoreId", 0))) << "no catalogue row " << row.value("StoreId", 0);
+}
+
+TEST_F(UITMatchShopWindowsTest, ADesktopPurchaseSaysTheStoreIsUnavailable) {
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(2);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_FALSE(shop->shopCoinItemViews.empty());
+  shop->shopCoinItemViews[0]->BuyOnClick();
+  RunFrames(5);
+  EXPECT_TRUE(shop->FindObj("Root/StatusText")->activeSelf());
+  EXPECT_EQ(shop->FindObj("Root/StatusText")->GetComponent<engine::Text>()->text(), "Store unavailable");
+  EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(1), 0);
+}
+
+TEST_F(UITMatchShopWindowsTest, ABoughtOfferAtItsLimitIsReplacedInPlace) {
+  monetisation_testing::ScriptedStore::Install({"p1", "p2", "p3", "p4"});
+  RunFrames(3);
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(2);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_EQ(shop->shopCoinItemViews.size(), 1u);
+  const int32_t coins = ItemModel::Instance()->GetNum(50001);
+  shop->shopCoinItemViews[0]->BuyOnClick();
+  RunFrames(10);
+  EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(1), 1);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(50001), coins + 100);
+  EXPECT_EQ(shop->shopCoinItemViews[0]->Param().ItemData.shopCfg.Id, 2);
+}
+
+}  // namespace
