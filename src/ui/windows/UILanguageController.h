@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/LanguageModel.h"
+#include "services/LanguageModel.h"
 #include "services/LocalizeTextMeshProUGUI.h"
 #include "ui/UIWindow.h"
 
