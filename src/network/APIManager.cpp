@@ -30,6 +30,7 @@ const ApiRoute* APIManager::FindRoute(const std::string& requestName) {
       {"CUpdateProfile", {"/api/profile", "PUT", "https"}},
       {"CGetSegmentationConfig", {"/api/segmentation_config", "GET", "https"}},
       {"CGetTestGroups", {"/api/account/test_groups", "GET", "https"}},
+      {"CBindFirebase", {"/api/account/bind_firebase", "POST", "https"}},
       {"CGetPersonas", {"/api/personas", "GET", "https"}},
       {"CUpdatePersonas", {"/api/personas", "POST", "https"}},
       {"CGetConfig", {"/client_config", "GET", "https"}},
