@@ -330,8 +330,9 @@ void LoadingController::LoadConfig() {
   AddProgress(1);
   // The game tables.
   ReadTable(Quenlow::MainDataConfigManager::kAssetPath, [] { Quenlow::MainDataConfigManager::Instance()->InitConfigs(); });
-  // The reminder day plan comes from the global row just read.
-  if (NotificationSubsystem::HasInstance()) NotificationSubsystem::Instance()->OnGameResReady();
+  // The reminder day plan comes from the global row just read; a table that did not read is said once above.
+  if (NotificationSubsystem::HasInstance() && Quenlow::MainDataConfigManager::Instance()->GlobalConfig())
+    NotificationSubsystem::Instance()->OnGameResReady();
   SoundSubSystem::Instance()->Init();
   ItemModel::Instance()->InitCfg();
   ItemAutoClaimModel::Instance()->InitCfg();

@@ -11,6 +11,7 @@
 #include "economy/EnergyModel.h"
 #include "engine/core/Application.h"
 #include "framework/core/SubSystemManager.h"
+#include "services/LocaleConfigManager.h"
 #include "services/MobileNotificationManager.h"
 #include "services/NotificationManager.h"
 #include "services/NotificationSubsystem.h"
@@ -32,6 +33,7 @@ class NotificationTest : public engine::testing::EngineTest {
     clock->SetZone("Europe/Berlin");
     clock->SetUtcMs(engine::WallClock::FromDateTime(2026, 3, 2, 19, 0, 0));  // 20:00 in Berlin
     StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+    LocaleConfigManager::Instance()->InitConfigs();  // the shipped texts
     centre = services_testing::ScriptedNotificationCentre::Install();
     MobileNotificationManager::Init(false);
     centre->calls.clear();
@@ -111,6 +113,8 @@ TEST_F(NotificationTest, TheDayPlanSchedulesIdsInOrderAtItsTimeOfDayWithShuffled
   std::set<std::string> texts;
   for (const auto& [id, s] : centre->scheduled) {
     EXPECT_EQ(s.notification.largeIcon, "");  // the manager sends no large icon
+    EXPECT_EQ(s.notification.title, "Halvory Home");
+    EXPECT_EQ(s.notification.text.rfind("Noti_Text_", 0), std::string::npos) << s.notification.text;
     texts.insert(s.notification.text);
   }
   EXPECT_EQ(texts.size(), 3u);
