@@ -46,7 +46,7 @@ TEST_P(SdlLevelWindowsDrawTest, EachWindowKeepsItsTextsInsideTheirShapes) {
                                   UINameConst::UISaveProgress, std::string("PrivacyPolicy"), std::string("Common/Coupon"),
                                   UINameConst::UIMissionChain, UINameConst::UIMissionChainNextMission,
                                   UINameConst::UIMissionChainSingleReward, UINameConst::UIMissionChainChestReward,
-                                  UINameConst::UIPowerADS, std::string("Home/Login")}) {
+                                  UINameConst::UIPowerADS, std::string("Home/Login"), std::string("Match/UIInGameOffer")}) {
     SCOPED_TRACE(path);
     UIWindow* window = M().OpenWindow(path);
     ASSERT_NE(window, nullptr);
