@@ -155,6 +155,23 @@ TEST_F(NotificationTest, ABadTimeOfDayKeepsThePlanOffAndAPastTimeSchedulesNothin
   EXPECT_TRUE(centre->scheduled.empty());
 }
 
+class OldAndroid : public sdk_testing::ScriptedNativeDevice {
+ public:
+  int32_t GetAndroidSDKVersion() const override { return 22; }
+};
+
+TEST_F(NotificationTest, AnOldAndroidGetsTheTextsWithoutTheCharactersItCannotShow) {
+  QuenlowSDK::QuenlowNativeBridge::SetDevice(std::make_shared<OldAndroid>());
+  LocaleConfigManager::Instance()->AddLocaleConfig("en", R"([{"Key":"Noti_Text_1","Value":"Come back \ud83c\udf81 soon \u2605"}])");
+  LoadTable(nlohmann::json::array(), "1");
+  auto subsystem = std::make_shared<NotificationSubsystem>();
+  subsystem->OnGameResReady();
+  subsystem->SetNotification(true);
+  subsystem->CreateLocalNotification(60);
+  ASSERT_EQ(centre->scheduled.size(), 1u);
+  EXPECT_EQ(centre->scheduled[0].notification.text, "Come back  soon \xE2\x98\x85");
+}
+
 TEST_F(NotificationTest, TheCentreStartsOnceAndTheNotificationThatOpenedTheAppIsReported) {
   MobileNotificationManager::Init(true);
   EXPECT_TRUE(centre->calls.empty());  // started in SetUp already

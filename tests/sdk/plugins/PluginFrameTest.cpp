@@ -224,6 +224,18 @@ TEST_F(PluginFrameTest, GroupsFanOutFindTheFirstIdAndEmptyOnDispose) {
   EXPECT_EQ(disposed.size(), 2u);
 }
 
+TEST_F(PluginFrameTest, AnEngineExceptionBecomesTheErrorEventWithOneStackEntryALine) {
+  std::vector<std::string> sent;
+  PluginHooks::Current().sendErrorEvent = [&](const std::string& msg, const std::string& type,
+                                              std::vector<std::string> stacks) {
+    sent.push_back(msg + "|" + type + "|" + std::to_string(stacks.size()) + "|" + stacks.back());
+  };
+  auto* sdk = SDK::GetInstance();
+  sdk->LogMessageReceived("boom", "a()\nb()\nc()", engine::LogType::Exception);
+  sdk->LogMessageReceived("quiet", "a()", engine::LogType::Error);
+  EXPECT_EQ(sent, (std::vector<std::string>{"boom|Exception|3|c()"}));
+}
+
 TEST_F(PluginFrameTest, TextFormsAndBanners) {
   EXPECT_EQ(PluginDefine("id", "Adjust", "1.0").ToString(),
             "[PluginDefine pluginId(id), pluginType(Adjust), pluginVersion(1.0))]");
