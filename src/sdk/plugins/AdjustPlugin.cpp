@@ -1,6 +1,7 @@
 // The attribution plug-in over the attribution client.
 #include "sdk/plugins/AdjustPlugin.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -170,7 +171,10 @@ void AdjustPlugin::TrackAdRevenue(double revenue, const std::string& network, co
   OutsideServices::Attribution().TrackAdRevenue(record);
 }
 
-std::string AdjustPlugin::GetTrackerUrl(const std::string& name) { return kTrackerUrlBase + GetTrackerToken(name); }
+std::string AdjustPlugin::GetTrackerUrl(const std::string& name) {
+  const char* base = std::getenv(kTrackerUrlVariable);
+  return std::string(base ? base : "") + GetTrackerToken(name);
+}
 std::string AdjustPlugin::GetTrackeeID() { return OutsideServices::Attribution().GetAdid(); }
 std::string AdjustPlugin::GetIdfa() { return OutsideServices::Attribution().GetIdfa(); }
 

@@ -14,8 +14,8 @@ namespace Pluvex {
 
 class AdjustPlugin : public IDataStatProvider {
  public:
-  // The attribution service's tracker-link base address, a setting.
-  static constexpr const char* kTrackerUrlBase = "https://app.adjust.com/";
+  // The environment setting of the attribution service's tracker-link base address; empty when unset.
+  static constexpr const char* kTrackerUrlVariable = "HALVORY_TRACKER_URL_BASE";
 
   void Initialize() override;
   // Sends nothing (with a warning) for a name without a token, or for info that is not a JSON object with what

@@ -43,7 +43,9 @@ void DeepLinkPlugin::Instance_LinkActivated(const LinkActivation& activation) {
   engine::Prefs::SetString(kRawQueryKey, raw);
   auto& hooks = PluginHooks::Current();
   if (hooks.sendCommonGameEvent)
-    hooks.sendCommonGameEvent(kDeepLink, {PluginOutbox::MaskQuery(activation.url), PluginOutbox::MaskQuery(raw)});
+    // Analytics texts are UTF-8: a link's stray bytes are left out.
+    hooks.sendCommonGameEvent(kDeepLink, {QuenlowSDK::Utils::Validate(PluginOutbox::MaskQuery(activation.url)),
+                                          QuenlowSDK::Utils::Validate(PluginOutbox::MaskQuery(raw))});
 }
 
 }  // namespace Pluvex

@@ -26,7 +26,9 @@ void ReadValue(const json& v, std::string& out, const std::string& where) {
   out = v.get<std::string>();
 }
 void ReadValue(const json& v, int32_t& out, const std::string& where) {
-  if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+  bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                      : v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+  if (!fits)
     throw std::invalid_argument(where + ": not a 32-bit whole number");
   out = v.get<int32_t>();
 }

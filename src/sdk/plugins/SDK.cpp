@@ -64,8 +64,7 @@ void SDK::InitializeAllServices(bool isLowPowerDevice) {
       loginService = plugin;
     });
   AppleLoginDispatcher = std::make_shared<UserLoginDispatcher>();
-  if (GetiOSAddSignInWithAppleState())
-    Guarded("AppleSignInPlugin初始化失败 原因：", [] {});
+  // Sign in with Apple is not offered on this platform: its plug-in is never made.
   if (config->UsePlugin("Adjust"))
     Guarded("Adjust初始化失败 原因：", [this] {
       adjustPlugin = std::make_shared<AdjustPlugin>();

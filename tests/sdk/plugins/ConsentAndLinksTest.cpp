@@ -60,6 +60,11 @@ TEST_F(ConsentAndLinksTest, ALinkRaisesTheEventStoresTheQueryAndReportsItMasked)
     EXPECT_EQ(common.size(), 1u);
   }
   EXPECT_TRUE(Logged("DeepLink New Uri: halvory://open"));
+
+  // Stray bytes in a link do not reach the analytics texts, which must be UTF-8.
+  clients.deepLinks->handler({std::string("ro\xffute=x"), "halvory://o\xfepen?ro\xffute=x"});
+  ASSERT_EQ(common.size(), 2u);
+  EXPECT_EQ(common[1].second, (std::vector<std::string>{"halvory://open?route=***", "route=***"}));
 }
 
 TEST_F(ConsentAndLinksTest, TheConsentFormShowsAgainWhileRequiredAndAdsWaitForAKnownConsent) {
