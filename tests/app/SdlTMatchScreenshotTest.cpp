@@ -1,8 +1,9 @@
 // A triple-match level as the desktop back end draws it off-screen, reached from home by taps and won by the
-// player bot: the preparation window, the level with its target cards and no space warning, and the win window; the pictures are kept in
-// the screenshot folder.
+// player bot: the preparation window, the level with its target cards and no space warning, the broom's glow, and the
+// win window; the pictures are kept in the screenshot folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,12 +15,15 @@
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
+#include "economy/ItemModel.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
+#include "triplematch/level/TMatchCollectorSystem.h"
+#include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchItemSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/triplematch/UIGuideController.h"
@@ -36,6 +40,7 @@ using engine::testing::SdlOffscreen;
 using halvory::testing::BotEnd;
 using halvory::testing::TMatchPlayDriver;
 using halvory::testing::TMatchRun;
+constexpr int32_t kBroom = 50011;
 
 class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
  protected:
@@ -241,6 +246,54 @@ TEST_F(SdlTMatchScreenshotTest, ASuperHardLevelsTagLiesClearOfThePreparationText
     halvory::testing::ExpectNoOverlap(tag, In(prep, "Root/UIEntrance1"));
   }).Play();
   EXPECT_GE(prepFrames, 25);
+}
+
+// The broom's glow sweeps over the collector, clear of the booster bar under it, and the items it throws back
+// come down in the field.
+TEST_F(SdlTMatchScreenshotTest, TheBroomsGlowLiesOverTheCollectorAndItsItemsLandInTheField) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(6)) << "the lobby was not reached";
+  int64_t swept = -1;
+  bool glowShot = false, landedShot = false;
+  const std::string& hudPath = UITMatchMainController::Path;
+  const TMatchRun run = TMatchPlayDriver(6, 1, [&] { RunFrames(1); }, {}, nullptr, [&](int64_t f) -> bool {
+    auto* collector = TMatchCollectorSystem::Instance();
+    const auto& slots = collector->CollectItems();
+    const auto held = std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s != nullptr; });
+    if (swept < 0 && f >= 120 && held >= 2) {
+      ItemModel::Instance()->Add(kBroom, 1);
+      TMatch::GameItemUseEvent use(kBroom);
+      Framework::EventDispatcher::Instance()->DispatchEventImmediately(use);
+      swept = f;
+    }
+    if (swept >= 0 && f == swept + 20) {
+      Shoot("tmatch-level-broom");
+      glowShot = true;
+      auto* glow = In(hudPath, "Root/VFX_Broom");
+      EXPECT_TRUE(glow && glow->gameObject()->activeInHierarchy()) << "no broom glow";
+      if (!glow) return true;
+      halvory::testing::ExpectNoOverlap(glow, In(hudPath, "Root/PropGroup"));
+      // The middle slot, where the level camera shows it, lies under the glow.
+      auto* env = TMatchEnvSystem::Instance();
+      const engine::Vector3 slot = env->tMatchCamera->WorldToScreenPoint(env->CollectorPos[3]);
+      const auto r = halvory::testing::ScreenRect(glow);
+      EXPECT_TRUE(slot.x >= r[0] && slot.x <= r[2] && slot.y >= r[1] && slot.y <= r[3])
+          << "the glow (" << r[0] << ", " << r[1] << ")-(" << r[2] << ", " << r[3] << ") misses the collector at "
+          << slot.x << ", " << slot.y;
+    }
+    if (swept >= 0 && f == swept + 200) {
+      Shoot("tmatch-level-broom-landed");
+      landedShot = true;
+      auto* env = TMatchEnvSystem::Instance();
+      for (const auto& item : TMatchItemSystem::Instance()->Items())
+        if (item->OperState() == OperStateType::Scene)
+          EXPECT_GE(item->Obj()->transform()->position().z, env->SceneBoundMin.z) << "item " << item->Id() << " lies on the tray";
+    }
+    return swept >= 0 && f < swept + 200;  // the bot's hands stay off while the swept items land
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_TRUE(glowShot) << "the tray never held two items";
+  EXPECT_TRUE(landedShot);
 }
 
 }  // namespace
