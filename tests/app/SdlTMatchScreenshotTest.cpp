@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/BoardPixels.h"
@@ -20,6 +22,7 @@
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchCollectorSystem.h"
@@ -27,6 +30,8 @@
 #include "triplematch/level/TMatchItemSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/triplematch/UIGuideController.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchRootController.h"
 #include "ui/triplematch/UISettlementFailController.h"
 #include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/triplematch/UISettlementTimeoutController.h"
@@ -41,6 +46,7 @@ using halvory::testing::BotEnd;
 using halvory::testing::TMatchPlayDriver;
 using halvory::testing::TMatchRun;
 constexpr int32_t kBroom = 50011;
+constexpr int32_t kCoin = 50001;
 
 class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
  protected:
@@ -54,7 +60,7 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
     DecorationHome::TearDown();
   }
   // A returning player with the mode open, at this main level, in the lobby.
-  bool ToTheLobbyAt(int32_t level) {
+  bool ToTheLobbyAt(int32_t level, const std::function<void()>& saved = {}) {
     if (!engine::SceneManager::LoadScene("Boot")) return false;
     if (!RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30)) return false;
     auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
@@ -65,6 +71,7 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
     if (!LandHome()) return false;
     // The new process has a storage manager of its own.
     QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(level);
+    if (saved) saved();
     int sinceTap = 60;
     return RunUntil([&] {
       if (Scene() == SceneType::TMLobby) return true;
@@ -294,6 +301,68 @@ TEST_F(SdlTMatchScreenshotTest, TheBroomsGlowLiesOverTheCollectorAndItsItemsLand
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_TRUE(glowShot) << "the tray never held two items";
   EXPECT_TRUE(landedShot);
+}
+
+// A won level fills the level chest; its reward window shows each reward's amount, and the coins it gives fly to
+// the lobby's coin bar, which lies wholly on the screen and counts them in as they land.
+TEST_F(SdlTMatchScreenshotTest, AWonLevelsChestShowsItsAmountsAndFliesItsCoinsToTheCoinBar) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  auto* storage = QuenlowSDK::Storage::StorageManager::Instance;
+  ASSERT_TRUE(ToTheLobbyAt(9, [storage] {
+    storage()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->LevelChest().SetTotalLevel(4);  // one win short
+  })) << "the lobby was not reached";
+  const TMatchRun run = TMatchPlayDriver(9, 1, [&] { RunFrames(1); }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  ASSERT_EQ(run.end, BotEnd::Win);
+  RunFrames(60);
+  const std::string& top = UINameConst::UITMItemTop;
+  auto* coinBar = In(top, "Root/Top/LayoutLeft/Left2");
+  ASSERT_NE(coinBar, nullptr);
+  ASSERT_EQ(coinBar->children().size(), 1u);
+  ExpectInside(coinBar->children()[0], nullptr);
+  ExpectInside(In(top, "Root/Top/LayoutLeft/Left1")->children()[0], nullptr);
+  auto coinText = [coinBar] {
+    auto texts = coinBar->gameObject()->GetComponentsInChildren<engine::Text>();
+    return texts.empty() ? std::string() : texts.front()->text();
+  };
+  const int32_t before = ItemModel::Instance()->GetNum(kCoin);
+  EXPECT_EQ(coinText(), std::to_string(before));
+  Shoot("tmatch-lobby-chest-full");
+
+  auto claim = TMatchPlayDriver::ButtonPoint(UINameConst::UITMatchRoot, "Root/ButtonGradeBox/ClaimButton");
+  ASSERT_TRUE(claim.has_value()) << "the full chest shows no claim button";
+  engine::testing::Tap(*claim);
+  RunFrames(60);
+  const std::string& view = UITMatchGetGradeRewardView::Path;
+  ASSERT_TRUE(TMatchPlayDriver::IsOpen(view)) << TMatchPlayDriver::OpenWindows();
+  Shoot("tmatch-lobby-chest-reward");
+  int amounts = 0;
+  for (const auto& text : UIManager::Instance()->GetOpenedWindowByPath(view)->gameObject()->GetComponentsInChildren<engine::Text>())
+    if (text->gameObject()->name == "NumberText" && text->gameObject()->activeInHierarchy()) {
+      EXPECT_GT(std::atoi(text->text().c_str()), 0) << "a reward without its amount";
+      ++amounts;
+    }
+  EXPECT_GE(amounts, 1);
+  const int32_t after = ItemModel::Instance()->GetNum(kCoin);
+  ASSERT_GT(after, before) << "the chest's first reward is coins";
+  EXPECT_EQ(coinText(), std::to_string(before)) << "the bar counts the coins as they land, not before";
+
+  for (const char* button : {"Root/ClaimButton", "Root/ContinueButton"}) {
+    auto at = TMatchPlayDriver::ButtonPoint(view, button);
+    ASSERT_TRUE(at.has_value()) << button;
+    engine::testing::Tap(*at);
+    RunFrames(90);
+  }
+  bool shotInFlight = false;
+  for (int i = 0; i < 120 && coinText() != std::to_string(after); ++i) {
+    RunFrames(1);
+    if (!shotInFlight && coinText() != std::to_string(before)) {
+      Shoot("tmatch-lobby-chest-coins");
+      shotInFlight = true;
+    }
+  }
+  EXPECT_TRUE(shotInFlight) << "the bar never counted up";
+  EXPECT_EQ(coinText(), std::to_string(after));
 }
 
 }  // namespace
