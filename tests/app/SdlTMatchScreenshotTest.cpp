@@ -365,4 +365,43 @@ TEST_F(SdlTMatchScreenshotTest, AWonLevelsChestShowsItsAmountsAndFliesItsCoinsTo
   EXPECT_EQ(coinText(), std::to_string(after));
 }
 
+// While a challenge week runs the level brings the week's collect items; the win window lists those the player
+// took, each with its picture and its amount inside the window.
+TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmounts) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  clock->SetUtcMs(1767139200000);  // 2025-12-31 00:00 UTC, inside a challenge week
+  ASSERT_TRUE(ToTheLobbyAt(19)) << "the lobby was not reached";
+  RunFrames(60 * 4);  // the week starts a few seconds into the lobby
+  const std::string& win = UITMatchSuccessController::Path;
+  int winFrames = 0, entries = 0;
+  const TMatchRun run = TMatchPlayDriver(19, 1, [&] {
+    RunFrames(1);
+    if (!TMatchPlayDriver::IsOpen(win) || ++winFrames != 25) return;
+    Shoot("tmatch-level-won-amounts");
+    auto* items = In(win, "Root/InsideGroup/Items");
+    ASSERT_NE(items, nullptr);
+    for (auto* entry : items->children()) {
+      if (!entry->gameObject()->activeSelf()) continue;
+      ++entries;
+      auto* number = entry->Find("NumberText");
+      ASSERT_NE(number, nullptr);
+      EXPECT_GT(std::atoi(number->gameObject()->GetComponent<engine::Text>()->text().c_str()), 0) << "an entry without its amount";
+      auto icon = entry->Find("Icon")->gameObject()->GetComponent<engine::Image>();
+      EXPECT_TRUE(icon->sprite()) << "an entry without its picture";
+      ExpectInside(number, In(win, "Root/BGGroup"));
+      for (const char* star : {"Root/StarsGroup/Stars1/PlayText", "Root/StarsGroup/Stars2/PlayText"})
+        halvory::testing::ExpectNoOverlap(entry, In(win, star));
+    }
+    for (const char* star : {"Root/StarsGroup/Stars1/PlayText", "Root/StarsGroup/Stars2/PlayText"})
+      halvory::testing::ExpectNoOverlap(In(win, "Root/InsideGroup/Time"), In(win, star));
+    if (entries) halvory::testing::ExpectNoOverlap(items, In(win, "Root/InsideGroup/Time"));
+    halvory::testing::ExpectNoOverlap(items, In(win, "Root/PlayButton/Button"));
+    ExpectInside(In(win, "Root/BGGroup"), nullptr);
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_EQ(run.end, BotEnd::Win);
+  EXPECT_GE(winFrames, 25);
+  EXPECT_GE(entries, 1) << "the week's items taken are not listed";
+}
+
 }  // namespace
