@@ -18,6 +18,8 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "economy/ItemModel.h"
+#include "services/LocaleConfigManager.h"
+#include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageTMatch.h"
@@ -403,5 +405,41 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmou
   EXPECT_GE(winFrames, 25);
   EXPECT_GE(entries, 1) << "the week's items taken are not listed";
 }
+
+// Below the weekly challenge's and the chests' unlock levels, in each shipped language (German the longest of
+// them): every text shown in the lobby keeps to its own box, and the bars and the lock stay on screen.
+class SdlTMatchLockedLobbyTest : public SdlTMatchScreenshotTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SdlTMatchLockedLobbyTest, EveryTextKeepsToItsBox) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  const std::string locale = GetParam();
+  ASSERT_TRUE(ToTheLobbyAt(3, [locale] {
+    LocalizationManager::Instance()->current_locale = locale;
+    LocaleConfigManager::Instance()->InitConfigs();
+  })) << "the lobby was not reached";
+  RunFrames(90);
+  Shoot("tmatch-lobby-locked-" + locale);
+  const std::string& lobby = UINameConst::UITMatchRoot;
+  auto* lock = In(lobby, "Root/WeekChallengeGroup/Lock");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_TRUE(lock->gameObject()->activeInHierarchy()) << "the challenge shows its lock below its level";
+  EXPECT_FALSE(In(lobby, "Root/ButtonStars")->gameObject()->activeInHierarchy());
+  ExpectInside(In(lobby, "Root/WeekChallengeGroup"), nullptr);
+  int texts = 0;
+  for (const char* window : {lobby.c_str(), UINameConst::UITMItemTop.c_str()})
+    for (const auto& text : UIManager::Instance()->GetOpenedWindowByPath(window)->gameObject()->GetComponentsInChildren<engine::Text>()) {
+      if (text->text().empty()) continue;
+      ++texts;
+      auto* rt = static_cast<engine::RectTransform*>(text->transform());
+      EXPECT_LE(text->preferredHeight(), rt->rect().height + 1.0f) << locale << " \"" << text->text() << "\" is cut off";
+      EXPECT_EQ(text->text().rfind("&key.", 0), std::string::npos) << text->text();
+      ExpectInside(text->transform(), nullptr);
+      if (auto* box = text->transform()->parent(); box && box->gameObject()->GetComponent<engine::Image>())
+        ExpectInside(text->transform(), box);
+    }
+  EXPECT_GE(texts, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SdlTMatchLockedLobbyTest, ::testing::Values("en", "de", "fr", "es", "pt"));
 
 }  // namespace
