@@ -423,11 +423,15 @@ TEST_P(SdlTMatchLockedLobbyTest, EveryTextKeepsToItsBox) {
   auto* lock = In(lobby, "Root/WeekChallengeGroup/Lock");
   ASSERT_NE(lock, nullptr);
   EXPECT_TRUE(lock->gameObject()->activeInHierarchy()) << "the challenge shows its lock below its level";
-  EXPECT_FALSE(In(lobby, "Root/ButtonStars")->gameObject()->activeInHierarchy());
+  auto* stars = In(lobby, "Root/ButtonStars");
+  ASSERT_NE(stars, nullptr);
+  EXPECT_FALSE(stars->gameObject()->activeInHierarchy());
   ExpectInside(In(lobby, "Root/WeekChallengeGroup"), nullptr);
   int texts = 0;
-  for (const char* window : {lobby.c_str(), UINameConst::UITMItemTop.c_str()})
-    for (const auto& text : UIManager::Instance()->GetOpenedWindowByPath(window)->gameObject()->GetComponentsInChildren<engine::Text>()) {
+  for (const std::string* window : {&lobby, &UINameConst::UITMItemTop}) {
+    auto* open = UIManager::Instance()->GetOpenedWindowByPath(*window);
+    ASSERT_NE(open, nullptr) << *window << " is not open";
+    for (const auto& text : open->gameObject()->GetComponentsInChildren<engine::Text>()) {
       if (text->text().empty()) continue;
       ++texts;
       auto* rt = static_cast<engine::RectTransform*>(text->transform());
@@ -437,6 +441,7 @@ TEST_P(SdlTMatchLockedLobbyTest, EveryTextKeepsToItsBox) {
       if (auto* box = text->transform()->parent(); box && box->gameObject()->GetComponent<engine::Image>())
         ExpectInside(text->transform(), box);
     }
+  }
   EXPECT_GE(texts, 5);
 }
 

@@ -75,8 +75,10 @@ class UITMatchWeeklyChallengeTest : public ui_testing::WindowTest {
     engine::Resources::Refresh();
     Record()->SetMainLevel(kUnlock);
     engine::Random::InitState(5);
+    savedOpenItemTop = ItemBarModel::OpenItemTop;
   }
   void TearDown() override {
+    ItemBarModel::OpenItemTop = savedOpenItemTop;  // the game's own opener, for the tests after this one
     if (HasFailure())
       for (const auto& line : log) std::cerr << line.text << "\n";
     if (HasFailure())
@@ -85,6 +87,7 @@ class UITMatchWeeklyChallengeTest : public ui_testing::WindowTest {
     WeeklyChallengeSystem::EntranceIsPlay = nullptr;
     WindowTest::TearDown();
   }
+  std::function<void()> savedOpenItemTop;
   static StorageTMatch* Record() { return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<StorageTMatch>(); }
   static QuenlowSDK::Storage::StorageWeeklyChallenge& Week() { return Record()->WeeklyChallenge(); }
   static bool IsOpen(const std::string& path) {
@@ -262,7 +265,6 @@ TEST_F(UITMatchWeeklyChallengeTest, AWonLevelsCountFliesFillsTheBarAndOpensOneRe
   EXPECT_TRUE(IsOpen(UINameConst::UITMatchWeeklyChallenge)) << "the queue went on and opened the challenge window";
   EXPECT_TRUE(Week().Popup());
   EXPECT_FALSE(entrance->InAction());
-  ItemBarModel::OpenItemTop = nullptr;
 }
 
 TEST_F(UITMatchWeeklyChallengeTest, TheLastLevelsPopupHasNoNextRewardClosesAtOnceAndLeavesTheFinishedFace) {
