@@ -283,11 +283,11 @@ TEST_F(ProfileSyncTest, TimerUploadsOnlyWithNetworkLoginAndUnconfirmedChanges) {
   RunFrames(2);
   EXPECT_TRUE(transport->sent.empty());  // ACK equals L
   EXPECT_TRUE(Manager()->SyncForceRemote());
-  transport->network = false;
+  transport->SetNetwork(false);
   Get<StorageM3Game>()->SetCurDifficulty(1);
   RunSeconds(300, 0.25f);
   EXPECT_TRUE(transport->sent.empty());
-  transport->network = true;
+  transport->SetNetwork(true);
   RunFrames(1);
   ASSERT_EQ(transport->sent.size(), 1u);
   EXPECT_EQ(transport->sent[0], "CUpdateProfile");
@@ -298,7 +298,7 @@ TEST_F(ProfileSyncTest, ADamagedLocalSaveTakesTheServersCopyAtLogin) {
   engine::Prefs::SetString("StorageData", "broken");
   engine::Prefs::Save();
   engine::Application::ResetForTests();
-  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+  transport->Reinstall();
   InitManager();
   Login();
   ASSERT_TRUE(Manager()->RecoveringDamagedSave());
