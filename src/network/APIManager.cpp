@@ -186,6 +186,21 @@ bool APIManager::Admit(const std::string& requestName, const std::string& respon
   return true;
 }
 
+void APIManager::Send(const Message& request, std::function<void(const Message&)> onResponse,
+                      std::function<void(ErrorCode, const std::string&, const Message*)> onError) {
+  DebugUtil::LogError(
+      "不要在用这个接口了，使用楼下的那个↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓，显示的指定一下Req和Resp的类型，谢谢↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓");
+  if (!Inited) init();
+  StartSend(
+      request,
+      [onResponse](const Message* reply) {
+        if (onResponse && reply) onResponse(*reply);
+      },
+      [onError](ErrorCode code, const std::string& text, const Message* reply) {
+        if (onError) onError(code, text, reply);
+      });
+}
+
 void APIManager::StartSend(const Message& request, ReplyCallback onResponse, ErrorCallback onError) {
   auto exchange = std::make_shared<Exchange>();
   exchange->ReqName = ShortName(request.GetTypeName());

@@ -106,6 +106,11 @@ class APIManager : public Framework::Manager<APIManager> {
   template <typename TReq, typename TResp>
   void Send(const TReq& request, OnResponse<TResp> onResponse, OnError<TResp> onError);
 
+  // The older untyped form: no name check, never the socket channel; the reply arrives as the general
+  // message type (its S<Name>).
+  void Send(const google::protobuf::Message& request, std::function<void(const google::protobuf::Message&)> onResponse,
+            std::function<void(ErrorCode, const std::string&, const google::protobuf::Message*)> onError);
+
   // Notification handlers by message type; a second one for a type replaces the first.
   template <typename T>
   void RegisterNotification(std::function<void(const T&)> callback);

@@ -1,6 +1,7 @@
 // The server API client over its own test double: the route table against the test server's, the name
 // checks, the login wait in frames, the waits per route, one delivery a frame, the settings' address rule,
 // and the envelope's coding.
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -164,6 +165,29 @@ TEST_F(APIManagerTest, AnswersArriveOneOfEachKindAFrameInOrder) {
   EXPECT_EQ(order.size(), 4u);
   RunFrames(3);
   EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(APIManagerTest, TheUntypedFormDeliversTheReplyAsItsPairType) {
+  std::string type;
+  uint64_t version = 0;
+  Protocol::CGetProfile request;
+  APIManager::Instance()->Send(
+      request,
+      [&](const google::protobuf::Message& reply) {
+        type = reply.GetTypeName();
+        if (auto* p = dynamic_cast<const Protocol::SGetProfile*>(&reply)) version = p->profile().version();
+      },
+      nullptr);
+  ASSERT_EQ(server->pending.size(), 1u);
+  EXPECT_EQ(server->pending.front().name, "CGetProfile");
+  Protocol::SGetProfile reply;
+  reply.mutable_profile()->set_version(4);
+  server->Take().done(0, "", reply.SerializeAsString());
+  RunFrames(1);
+  EXPECT_EQ(type, "QuenlowSDK.Network.API.Protocol.SGetProfile");
+  EXPECT_EQ(version, 4u);
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("不要在用这个接口了") != std::string::npos; }),
+            lines.end());
 }
 
 TEST_F(APIManagerTest, WithoutANetworkACommandIsNoNetworkWithoutTraffic) {
