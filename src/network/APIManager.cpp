@@ -157,7 +157,15 @@ void APIManager::ReadReachability() {
 }
 
 bool APIManager::HasLogin() const { return AccountManager::Instance()->HasLogin(); }
+LoginStatus APIManager::loginStatus() const { return AccountManager::Instance()->GetLoginStatus(); }
 void APIManager::Clear() { AccountManager::Instance()->Clear(); }
+
+void APIManager::RunInMainThread(std::function<void()> action) {
+  StartCoroutine([](std::function<void()> run) -> engine::Routine {
+    if (run) run();
+    co_await engine::NextFrame{};
+  }(std::move(action)));
+}
 
 std::string APIManager::ShortName(const std::string& fullName) {
   auto dot = fullName.rfind('.');

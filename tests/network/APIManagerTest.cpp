@@ -262,6 +262,14 @@ TEST_F(APIManagerTest, TheEnvelopeCodesBothWays) {
   EXPECT_EQ(DecodeReply("s", "CGetProfile", response).code, 1);
 }
 
+TEST_F(APIManagerTest, RunInMainThreadRunsTheActionBeforeItReturns) {
+  int runs = 0;
+  APIManager::Instance()->RunInMainThread([&] { ++runs; });
+  EXPECT_EQ(runs, 1);
+  RunFrames(2);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(ErrorCodeNameTest, NamesAreUpperCamelCaseAndUnassignedNumbersStayNumbers) {
   EXPECT_EQ(ErrorCodeName(ErrorCode::API_NOT_EXISTS_ERROR), "ApiNotExistsError");
   EXPECT_EQ(ErrorCodeName(999), "CommonErrorCodeMax");
