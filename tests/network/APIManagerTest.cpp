@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/BIManager.h"
 #include "app/ConfigurationController.h"
 #include "network/APIConfig.h"
 #include "network/APIManager.h"
@@ -260,6 +261,45 @@ TEST_F(APIManagerTest, TheEnvelopeCodesBothWays) {
   ASSERT_NE(got.reply, nullptr);
   response.headers = {{"x-errno", "5x"}};
   EXPECT_EQ(DecodeReply("s", "CGetProfile", response).code, 1);
+}
+
+TEST_F(APIManagerTest, ACallbackThatThrowsIsReportedAndTheNextOneStillRuns) {
+  std::vector<std::string> reported;
+  // The start-up's reporter comes back however the test ends.
+  struct Restore {
+    ~Restore() {
+      APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
+        QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
+      });
+    }
+  } restore;
+  APIManager::SetExceptionReporter(
+      [&](const std::exception& e, int, const std::string& name) { reported.push_back(name + ": " + e.what()); });
+  int later = 0;
+  APIManager::Instance()->Send<Protocol::CGetProfile, Protocol::SGetProfile>(
+      Protocol::CGetProfile(), [](const Protocol::SGetProfile&) { throw std::runtime_error("boom"); }, nullptr);
+  APIManager::Instance()->Send<Protocol::CGetProfile, Protocol::SGetProfile>(
+      Protocol::CGetProfile(), [&](const Protocol::SGetProfile&) { ++later; }, nullptr);
+  while (!server->pending.empty()) server->Take().done(0, "", "");
+  RunFrames(2);
+  EXPECT_EQ(reported, std::vector<std::string>{"CGetProfile: boom"});
+  EXPECT_EQ(later, 1);
+}
+
+// No server address: offline exactly as before, no heartbeat and no traffic.
+TEST_F(APIManagerTest, WithoutAnAddressTheClientIsOfflineAndSendsNothing) {
+  auto recorder = std::make_shared<Recorder>();
+  APIManager::Instance()->Configure(APISettings{});
+  APIManager::Instance()->SetHttpClient(recorder);
+  engine::testing::SetApiNetwork(true);
+  EXPECT_FALSE(APIManager::Instance()->HasNetwork());
+  RunSeconds(61.0f, 0.25f);
+  int code = -1;
+  APIManager::Instance()->Send<Protocol::CGetConfig, Protocol::SGetConfig>(
+      Protocol::CGetConfig(), nullptr, [&](ErrorCode c, const std::string&, const Protocol::SGetConfig*) { code = c; });
+  RunFrames(1);
+  EXPECT_EQ(code, ErrorCode::NETWORK_ERROR);
+  EXPECT_TRUE(recorder->seen.empty());
 }
 
 TEST_F(APIManagerTest, RunInMainThreadRunsTheActionBeforeItReturns) {
