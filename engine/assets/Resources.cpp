@@ -23,7 +23,7 @@ struct LoaderEntry {
 };
 struct ResourceState {
   std::string root;
-  std::string overlay;
+  std::vector<std::string> overlays;  // in front of the root, first first
   bool indexed = false;
   std::unordered_map<std::string, std::string> index;  // lower-case relative path -> file
   std::unordered_map<std::type_index, LoaderEntry> loaders;
@@ -44,13 +44,20 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// The overlays, then the root; empty folders left out.
+std::vector<const std::string*> Folders() {
+  std::vector<const std::string*> folders;
+  for (const auto& folder : state().overlays) folders.push_back(&folder);
+  if (!Resources::root().empty()) folders.push_back(&Resources::root());
+  return folders;
+}
+
 void BuildIndex() {
   auto& s = state();
   s.index.clear();
   s.indexed = true;
-  // The overlay first: a path it holds keeps its file.
-  for (const std::string* folder : {static_cast<const std::string*>(&s.overlay), &Resources::root()}) {
-    if (folder->empty()) continue;
+  // The overlays first: a path one holds keeps its file.
+  for (const std::string* folder : Folders()) {
     std::error_code ec;
     fs::path base(*folder);
     if (!fs::is_directory(base, ec)) continue;
@@ -130,8 +137,7 @@ std::optional<std::string> Resources::Resolve(std::string_view path, const std::
     auto it = s.index.find(Lower(rel));
     if (it != s.index.end()) return it->second;
     // Written since the index was built.
-    for (const std::string* folder : {static_cast<const std::string*>(&s.overlay), &root()}) {
-      if (folder->empty()) continue;
+    for (const std::string* folder : Folders()) {
       std::error_code ec;
       fs::path direct = fs::path(*folder) / rel;
       if (fs::is_regular_file(direct, ec)) {
@@ -220,11 +226,20 @@ void Resources::SetRoot(std::string folder) {
 }
 
 void Resources::SetOverlay(std::string folder) {
-  state().overlay = std::move(folder);
+  state().overlays.clear();
+  AddOverlay(std::move(folder));
+}
+
+void Resources::AddOverlay(std::string folder) {
+  if (!folder.empty()) state().overlays.push_back(std::move(folder));
   Refresh();
 }
 
-const std::string& Resources::overlay() { return state().overlay; }
+const std::string& Resources::overlay() {
+  static const std::string none;
+  return state().overlays.empty() ? none : state().overlays.front();
+}
+const std::vector<std::string>& Resources::overlays() { return state().overlays; }
 
 const std::string& Resources::root() {
   auto& s = state();
@@ -280,7 +295,7 @@ void Resources::Reset() {
   s.cache.clear();
   pendingRequests().clear();
   s.root.clear();
-  s.overlay.clear();
+  s.overlays.clear();
   Refresh();
 }
 

@@ -67,10 +67,12 @@ class Resources {
   // The folder resource paths are read from (default: the app's data folder).
   static void SetRoot(std::string folder);
   static const std::string& root();
-  // A second folder whose files stand in front of the root's of the same path (art made at build time);
-  // empty for none.
+  // A folder whose files stand in front of the root's of the same path (art made at build time); empty for
+  // none. AddOverlay puts a further one behind those set before (still in front of the root).
   static void SetOverlay(std::string folder);
-  static const std::string& overlay();
+  static void AddOverlay(std::string folder);
+  static const std::string& overlay();  // the first; empty for none
+  static const std::vector<std::string>& overlays();
   // Forgets the file index and the loads that failed (after files were added or changed while running).
   static void Refresh();
 

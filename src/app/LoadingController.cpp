@@ -70,7 +70,7 @@
 #include "services/LocalizationManager.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
-#include "services/standins/SoundSubSystem.h"
+#include "services/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
 #include "engine/ui/Text.h"

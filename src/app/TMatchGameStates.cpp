@@ -17,6 +17,7 @@
 #include "monetisation/standins/AdLogicManager.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
+#include "sdk/audio/AudioManager.h"
 #include "services/AudioManager.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
@@ -156,7 +157,7 @@ std::shared_ptr<TMatchLevelData> StoredResultOfLastLevel() {
 
 void StateTMatchLobby::PlayBGMusic() {
   auto clip = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(PathManager::BGMPath);
-  if (clip) Quenlow::AudioManager::PlayMusic(std::move(clip), 1.0f, true);
+  if (clip) QuenlowSDK::Audio::AudioManager::PlayMusic(std::move(clip), 1.0f, true, true);
 }
 
 void StateTMatchLobby::Enter(Framework::Game& entity, std::function<void()>, const Framework::FsmParamList& params) {

@@ -16,7 +16,7 @@
 #include "framework/utils/CommonUtilsScreen.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
-#include "services/AudioManager.h"
+#include "sdk/audio/AudioManager.h"
 #include "triplematch/TMatchSceneRoutes.h"
 #include "triplematch/TMatchSystem.h"
 #include "storage/StorageManager.h"
@@ -143,7 +143,7 @@ int32_t TMatchModel::PlaySound(const std::string& soundName, bool loop) {
     DebugUtil::Log("Play sound failed! Asset " + soundName + " not exist.");
     return -1;
   }
-  return Quenlow::AudioManager::PlayClip(std::move(clip), loop);
+  return QuenlowSDK::Audio::AudioManager::PlaySound(std::move(clip), loop);
 }
 
 TMatchSceneRoutes& TMatchSceneRoutes::Served() {
