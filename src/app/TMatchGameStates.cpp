@@ -156,7 +156,7 @@ std::shared_ptr<TMatchLevelData> StoredResultOfLastLevel() {
 }  // namespace
 
 void StateTMatchLobby::PlayBGMusic() {
-  auto clip = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(PathManager::BGMPath);
+  auto clip = Quenlow::AudioManager::LoadClip(PathManager::BGMPath);
   if (clip) QuenlowSDK::Audio::AudioManager::PlayMusic(std::move(clip), 1.0f, true, true);
 }
 

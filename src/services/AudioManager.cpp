@@ -28,7 +28,10 @@ void LogPlayError(const std::string& soundName) {
 namespace Quenlow {
 
 std::shared_ptr<engine::AudioClip> AudioManager::LoadAudio(AudioType type, const std::string& audioName) {
-  std::string path = std::string("Audios/") + (type == AudioType::MUSIC ? "BGM" : "Sound") + "/" + audioName;
+  return LoadClip(std::string("Audios/") + (type == AudioType::MUSIC ? "BGM" : "Sound") + "/" + audioName);
+}
+
+std::shared_ptr<engine::AudioClip> AudioManager::LoadClip(const std::string& path) {
   auto clip = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(path, false, true);
   if (!clip) missing().insert(path);
   return clip;

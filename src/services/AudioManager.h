@@ -16,6 +16,8 @@ class AudioManager : public Framework::Manager<AudioManager> {
  public:
   // "Audios/BGM/<name>" or "Audios/Sound/<name>"; null when missing.
   static std::shared_ptr<engine::AudioClip> LoadAudio(AudioType type, const std::string& audioName);
+  // A clip by its resource path (the triple-match mode's own folder too); a miss is noted.
+  static std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path);
   // Volume 1, kept across scenes, fading in over 1 s while the music before it fades out; a missing clip
   // changes nothing.
   static void PlayMusic(const std::string& musicName, bool loop);
@@ -40,7 +42,7 @@ class AudioManager : public Framework::Manager<AudioManager> {
   static bool SoundClose();
   static void SetSoundClose(bool v);
 
-  // Names asked for this run that have no clip (a check for the shipped sounds).
+  // The resource paths asked for this run that have no clip (a check for the shipped sounds).
   static const std::set<std::string>& NamesWithoutClip();
 };
 

@@ -17,6 +17,7 @@
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/audio/AudioManager.h"
+#include "services/AudioManager.h"
 #include "triplematch/TMatchSceneRoutes.h"
 #include "triplematch/TMatchSystem.h"
 #include "storage/StorageManager.h"
@@ -137,8 +138,7 @@ std::shared_ptr<FsmParamTMatch> TMatchModel::GetCurTMatchParam() {
 
 int32_t TMatchModel::PlaySound(const std::string& soundName, bool loop) {
   lastSound = soundName;
-  auto clip = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(
-      std::string(kSoundFolder) + soundName);
+  auto clip = Quenlow::AudioManager::LoadClip(std::string(kSoundFolder) + soundName);
   if (!clip) {
     DebugUtil::Log("Play sound failed! Asset " + soundName + " not exist.");
     return -1;
