@@ -220,6 +220,21 @@ std::string Resources::DisplayName(const std::string& file) {
   return ec || relative.empty() ? file : relative;
 }
 
+std::vector<std::string> Resources::PathsUnder(std::string_view folder, std::string_view extension) {
+  std::vector<std::string> paths;
+  if (!IsSafePath(folder)) return paths;
+  auto& s = state();
+  if (!s.indexed) BuildIndex();
+  const std::string prefix = Lower(folder) + "/", ext = Lower(extension);
+  for (const auto& [rel, file] : s.index)
+    if (rel.size() > prefix.size() + ext.size() && rel.compare(0, prefix.size(), prefix) == 0 &&
+        rel.compare(rel.size() - ext.size(), ext.size(), ext) == 0)
+      paths.push_back(rel.substr(0, rel.size() - ext.size()));
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
+}
+
 void Resources::SetRoot(std::string folder) {
   state().root = std::move(folder);
   Refresh();

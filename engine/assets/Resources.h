@@ -59,6 +59,10 @@ class Resources {
   // to letter case as resource paths are; nothing when absent or refused.
   static std::optional<std::string> Resolve(std::string_view path, const std::vector<std::string>& extensions);
 
+  // The files under a resource folder that end in `extension`, as resource paths without it (lower case, as the
+  // index holds them), sorted; none for an unsafe folder.
+  static std::vector<std::string> PathsUnder(std::string_view folder, std::string_view extension);
+
   // Loader helpers: a whole file (nothing when unreadable), and a file's name relative to the root
   // folder for messages.
   static std::optional<std::string> ReadFile(const std::string& file);

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -35,6 +36,13 @@ std::shared_ptr<engine::AudioClip> AudioManager::LoadClip(const std::string& pat
   auto clip = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(path, false, true);
   if (!clip) missing().insert(path);
   return clip;
+}
+
+int32_t AudioManager::LoadSoundBank() {
+  int32_t loaded = 0;
+  for (const std::string& path : engine::Resources::PathsUnder("Audios/Sound", ".clip.json"))
+    loaded += LoadClip(path) ? 1 : 0;
+  return loaded;
 }
 
 const std::set<std::string>& AudioManager::NamesWithoutClip() { return missing(); }

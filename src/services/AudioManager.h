@@ -42,6 +42,10 @@ class AudioManager : public Framework::Manager<AudioManager> {
   static bool SoundClose();
   static void SetSoundClose(bool v);
 
+  // The desktop's sound bank: every effect under "Audios/Sound" loaded into the asset cache at start-up, so that
+  // no effect reads its file when it first plays; the number loaded.
+  static int32_t LoadSoundBank();
+
   // The resource paths asked for this run that have no clip (a check for the shipped sounds).
   static const std::set<std::string>& NamesWithoutClip();
 };
