@@ -17,7 +17,7 @@
 #include "ui/UIRoot.h"
 #include "ui/home/UIHomePageParts.h"
 #include "ui/home/UISetController.h"
-#include "ui/shop/ShippedTexts.h"
+#include "support/LocaleTesting.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class SdlSettingsDrawTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    shop_testing::LoadEnglishTexts();
+    halvory::testing::LoadShippedLocaleTables();
     engine::Camera::SetScreenSize(kW, kH);
     engine::Screen::SetResolution(kW, kH);
     engine::DrawList::Enable(true);
