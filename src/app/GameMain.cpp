@@ -16,6 +16,7 @@
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
+#include "services/HapticsManager.h"
 #include "services/MobileNotificationManager.h"
 #include "services/NotificationManager.h"
 #include "analytics/QLBI.h"
@@ -29,6 +30,7 @@ void GameMain::Awake() {
   engine::Application::SetTargetFrameRate(60);
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   engine::DontDestroyOnLoad(gameObject());
+  HapticsManager::Init();
   objectPoolMgr_ = std::make_unique<Framework::GameObjectPoolManager>();
   Instance = this;
   // Every start wipes the notifications left from the last run.

@@ -70,7 +70,9 @@
 #include "services/LocalizationManager.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
-#include "services/standins/SoundSubSystem.h"
+#include "sdk/platform/QuenlowNativeBridge.h"
+#include "services/AudioManager.h"
+#include "services/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
 #include "engine/ui/Text.h"
@@ -382,7 +384,12 @@ void LoadingController::LoadConfig() {
   LanguageModel::Instance()->Init();
   AddProgress(1);
   auto* fsm = SceneFsm::mInstance.get();
-  if (fsm && !fsm->ClientInited) AddProgress(1);  // the native sound bank, once per run
+  if (fsm && !fsm->ClientInited) {
+    // The native sound bank, once per run; on the desktop the effects' clips load now.
+    QuenlowSDK::QuenlowNativeBridge::InitSound("Export/Audios/Sound");
+    Quenlow::AudioManager::LoadSoundBank();
+    AddProgress(1);
+  }
   AdLogicManager::Instance()->Init();
   if (fsm) fsm->ClientInited = true;
   NewEventModel::Instance()->GetUpdateInfo();

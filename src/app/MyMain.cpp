@@ -45,7 +45,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/NotificationSubsystem.h"
 #include "services/standins/SocialSubSystem.h"
-#include "services/standins/SoundSubSystem.h"
+#include "services/SoundSubSystem.h"
 #include "storage/StorageSubSystem.h"
 #include "triplematch/TMatchModel.h"
 

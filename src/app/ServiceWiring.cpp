@@ -14,7 +14,6 @@
 #include "monetisation/IAPManager.h"
 #include "sdk/SDKManagerPack.h"
 #include "sdk/platform/DeviceHelper.h"
-#include "sdk/platform/QuenlowNativeBridge.h"
 #include "sdk/plugins/PluginHooks.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
@@ -31,8 +30,6 @@ namespace {
       "&key", [](const std::string& key) { return LocalizationManager::Instance()->GetLocalizedString(key); });
   Framework::ServiceHooks::SetSoundPlayer(
       [](const std::string& sound, float volume) { Quenlow::AudioManager::PlaySound(sound, volume); });
-  // The native sound pool plays nothing while the player has switched sound off.
-  QuenlowSDK::QuenlowNativeBridge::SetSoundCloseSource([] { return Quenlow::AudioManager::SoundClose(); });
   QuenlowSDK::DeviceHelper::SetDeviceIdStore({
       [] {
         auto* common = QuenlowSDK::CommonRecord();

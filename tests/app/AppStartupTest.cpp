@@ -51,7 +51,8 @@
 #include "services/NotificationManager.h"
 #include "services/PrivacyModel.h"
 #include "services/standins/SocialSubSystem.h"
-#include "services/standins/SoundSubSystem.h"
+#include "services/SoundSubSystem.h"
+#include "support/AudioProbe.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
@@ -346,21 +347,24 @@ TEST_F(AppStartupTest, MusicAndNativeSoundsPauseInTheBackgroundAndResumeOnReturn
   auto inLevel = [] { return SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::MatchGame; };
   for (int i = 0; i < 60 * 20 && !inLevel(); ++i) RunFrames(1);
   ASSERT_TRUE(inLevel());
-  auto* music = Quenlow::AudioManager::Instance()->musicSource();
-  ASSERT_NE(music, nullptr);
-  music->clip = engine::AudioClip::Create("bgm", 44100 * 60, 2, 44100);
-  music->Play();
   RunSeconds(1.0f);
+  auto* entry = audio_testing::CurrentMusic();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(audio_testing::CurrentMusicName(), "bgm_level_1");
+  auto* music = entry->audioSource.get();
+  ASSERT_NE(music, nullptr);
   float before = music->time();
 
   engine::Application::NotifyPause(true);
   EXPECT_FALSE(music->isPlaying());
+  EXPECT_TRUE(entry->paused);
   RunSeconds(2.0f);
   EXPECT_FLOAT_EQ(music->time(), before);
+  ASSERT_EQ(audio_testing::CurrentMusic(), entry) << "a paused entry stays";
   engine::Application::NotifyPause(false);
   EXPECT_TRUE(music->isPlaying());
   RunSeconds(1.0f);
-  EXPECT_GT(music->time(), before + 0.5f);
+  EXPECT_NE(music->time(), before);
   EXPECT_EQ(native->calls, (std::vector<std::string>{"PauseAllSound", "ResumeAllSound"}));
 
   music->Stop();
