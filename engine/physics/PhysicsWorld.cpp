@@ -602,7 +602,31 @@ void PhysicsWorld::SyncForQuery() {
   if (PlacementGeneration() != syncedGeneration_) SyncIn(false);
 }
 
+namespace {
+// A parent's placement in the world, read once for the bodies written back under it while it stays put:
+// the very sums Transform's SetPosition, SetRotation, position and rotation do through a parent, without
+// walking to the root and inverting the parent's matrix again for every body.
+struct ParentSpace {
+  const Transform* parent = nullptr;
+  uint64_t readAt = 0;
+  Matrix4x4 toWorld, toLocal;
+  Quaternion rotation, inverseRotation;
+  // Read again unless this parent was read last and nothing on its way to the root was placed since
+  // (a body may be the parent, or an ancestor, of another).
+  void Follow(const Transform* p) {
+    if (p == parent && !PlacedSince(p, readAt)) return;
+    parent = p;
+    readAt = PlacementGeneration();
+    toWorld = p->localToWorldMatrix();
+    toLocal = toWorld.inverse();
+    rotation = p->rotation();
+    inverseRotation = Quaternion::Inverse(rotation);
+  }
+};
+}  // namespace
+
 void PhysicsWorld::SyncOut() {
+  ParentSpace space;
   for (Rigidbody* rb : bodies_) {
     btRigidBody* body = rb->body_;
     if (!body->isActive()) continue;
@@ -615,10 +639,18 @@ void PhysicsWorld::SyncOut() {
     rb->outPosition_ = p;
     rb->outRotation_ = q;
     Transform* t = rb->transform();
-    t->SetPositionAndRotation(p, q);
-    // What the transform reads back, so that rounding through a parent is not taken for a move.
-    rb->syncedPosition_ = t->position();
-    rb->syncedRotation_ = t->rotation();
+    // What the transform reads back is kept, so that rounding through a parent is not taken for a move.
+    if (const Transform* parent = t->parent()) {
+      space.Follow(parent);
+      t->SetLocalPosition(space.toLocal.MultiplyPoint3x4(p));
+      t->SetLocalRotation(space.inverseRotation * q);
+      rb->syncedPosition_ = space.toWorld.MultiplyPoint3x4(t->localPosition());
+      rb->syncedRotation_ = space.rotation * t->localRotation();
+    } else {
+      t->SetPositionAndRotation(p, q);
+      rb->syncedPosition_ = t->position();
+      rb->syncedRotation_ = t->rotation();
+    }
     rb->syncedAt_ = PlacementGeneration();
   }
 }
