@@ -652,6 +652,8 @@ void PhysicsWorld::SyncOut() {
       rb->syncedRotation_ = t->rotation();
     }
     rb->syncedAt_ = PlacementGeneration();
+    // The solids it carries moved with it and kept their size: the next sync need not look at them again.
+    for (Collider* c : rb->colliders_) c->syncedAt_ = rb->syncedAt_;
   }
 }
 
@@ -676,6 +678,8 @@ void PhysicsWorld::Step(float dt) {
 // ---- Contacts
 
 void PhysicsWorld::CollectContacts() {
+  // No class of the program takes a contact call: there is nothing to raise, as there never was.
+  if (detail::ContactCallsRegistration::registered == 0) return;
   current_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
