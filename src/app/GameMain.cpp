@@ -16,6 +16,7 @@
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
+#include "services/MobileNotificationManager.h"
 #include "services/NotificationManager.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
@@ -30,6 +31,12 @@ void GameMain::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   objectPoolMgr_ = std::make_unique<Framework::GameObjectPoolManager>();
   Instance = this;
+  // Every start wipes the notifications left from the last run.
+  MobileNotificationManager::AddNotificationReceived(
+      [](const MobileNotification&) { CommonUtils::LogError("NotificationReceivedCallback!!!"); });
+  MobileNotificationManager::AddNotificationResponded(
+      [](int32_t, const std::string&) { CommonUtils::LogError("NotificationRespondedCallback!!!"); });
+  MobileNotificationManager::Init(true);
 }
 
 void GameMain::Start() { QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLaunchApp); }

@@ -74,6 +74,7 @@
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
 #include "engine/ui/Text.h"
+#include "services/NotificationSubsystem.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 
@@ -330,6 +331,9 @@ void LoadingController::LoadConfig() {
   AddProgress(1);
   // The game tables.
   ReadTable(Quenlow::MainDataConfigManager::kAssetPath, [] { Quenlow::MainDataConfigManager::Instance()->InitConfigs(); });
+  // The reminder day plan comes from the global row just read; a table that did not read is said once above.
+  if (NotificationSubsystem::HasInstance() && Quenlow::MainDataConfigManager::Instance()->GlobalConfig())
+    NotificationSubsystem::Instance()->OnGameResReady();
   SoundSubSystem::Instance()->Init();
   ItemModel::Instance()->InitCfg();
   ItemAutoClaimModel::Instance()->InitCfg();

@@ -43,7 +43,7 @@
 #include "storage/RijndaelManager.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
-#include "services/standins/NotificationSubsystem.h"
+#include "services/NotificationSubsystem.h"
 #include "services/standins/SocialSubSystem.h"
 #include "services/standins/SoundSubSystem.h"
 #include "storage/StorageSubSystem.h"

@@ -47,7 +47,7 @@
 #include "progress/InventorySubSystem.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
-#include "services/standins/NotificationSubsystem.h"
+#include "services/NotificationSubsystem.h"
 #include "services/NotificationManager.h"
 #include "services/PrivacyModel.h"
 #include "services/standins/SocialSubSystem.h"
@@ -55,10 +55,12 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
+#include "support/ApiTesting.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 #include "services/AudioManager.h"
 #include "tests/sdk/ScriptedNativeDevice.h"
+#include "tests/services/ScriptedNotificationCentre.h"
 
 namespace {
 
@@ -249,12 +251,6 @@ TEST_F(AppStartupTest, ATabletScalesItsAdaptedObjectsAndAPhoneLeavesThem) {
   }
 }
 
-// A network that comes up later: reachable, answering nothing it is sent.
-class LateNetwork : public QuenlowSDK::Network::API::IApiTransport {
- public:
-  bool HasNetwork() const override { return true; }
-  void Send(const std::string&, const QuenlowSDK::Network::API::ApiRoute&, std::string, Done) override {}
-};
 
 TEST_F(AppStartupTest, StartingOfflineTheGameLooksForTheNetworkEveryThreeSeconds) {
   Framework::CoroutineManager::Instance()->Init();
@@ -263,7 +259,7 @@ TEST_F(AppStartupTest, StartingOfflineTheGameLooksForTheNetworkEveryThreeSeconds
   EXPECT_FALSE(network->UseNetwork());
   RunSeconds(3.5f);
   EXPECT_FALSE(network->UseNetwork());
-  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<LateNetwork>());
+  engine::testing::UnreachableApiServer::Install();
   RunSeconds(3.0f);
   EXPECT_TRUE(network->UseNetwork());
   EXPECT_TRUE(LogContains("NetworkSubSystem, Online LoadVersionFile result : True"));
@@ -296,21 +292,30 @@ TEST_F(AppStartupTest, GoingToTheBackgroundCommitsTheSaveAndTheStoredSettings) {
             7);
 }
 
-// With no notification service the reminders are recorded: pushed when the app leaves or quits, cleared when
-// it comes back or gains focus.
+// The reminder rows are scheduled when the app leaves or quits, and cleared when it comes back or gains focus; the
+// start itself clears what an earlier run left.
 TEST_F(AppStartupTest, RemindersArePushedOnLeavingAndQuittingAndClearedOnReturnAndFocus) {
+  auto centre = services_testing::ScriptedNotificationCentre::Install();
   PrivacyModel::SetPrivacyAgreed(true);
   ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
   RunFrames(5);
+  EXPECT_EQ(centre->calls, (std::vector<std::string>{"init", "channel default", "clear shown", "clear scheduled"}));
+  centre->calls.clear();
   engine::Application::NotifyPause(true);
-  EXPECT_TRUE(LogContains("NotificationManager: no notification service on this device"));
+  ASSERT_TRUE(centre->scheduled.count(1));  // the shipped fixed-delay row: 9,000 s
+  EXPECT_EQ(centre->DelayOf(1), 9000LL * 1000);
+  EXPECT_EQ(centre->scheduled[1].channel, "default");
   engine::Application::NotifyPause(false);
+  EXPECT_TRUE(centre->scheduled.empty());
   engine::Application::NotifyFocus(false);
   engine::Application::NotifyFocus(true);
   engine::Application::Shutdown();
-  auto* reminders = NotificationManager::Instance();
-  EXPECT_EQ(reminders->Requests(), (std::vector<std::string>{"push", "clear", "clear", "push"}));
-  EXPECT_TRUE(reminders->Scheduled().empty());
+  EXPECT_TRUE(centre->scheduled.count(1));
+  std::vector<std::string> clears;
+  for (const auto& c : centre->calls)
+    if (c == "clear scheduled") clears.push_back(c);
+  // Pause, resume (the game's and the day plan's), focus, quit.
+  EXPECT_EQ(clears.size(), 5u);
 }
 
 TEST_F(AppStartupTest, AResumeRunsTheAddedCallbackOnceAndTellsTheBus) {
