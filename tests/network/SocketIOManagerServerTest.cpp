@@ -228,7 +228,7 @@ TEST_F(SocketChannelTest, TheBackOffDoublesTo256AndAConnectResetsItAndADropRecon
   EXPECT_NEAR(attempts[0] - dropped, 8.25f, 0.3f);
 }
 
-TEST_F(SocketChannelTest, APingGoesOutEvery30sWhileConnected) {
+TEST_F(SocketChannelTest, APingGoesOutEvery30sWhileConnectedAndAtOnceAfterALongerDownTime) {
   Configure(true, false);
   LogIn("p1");
   ConnectAll();
@@ -238,6 +238,16 @@ TEST_F(SocketChannelTest, APingGoesOutEvery30sWhileConnected) {
   ASSERT_TRUE(ServerSees("api", [](const json& c) { return c[0]["pings"] == 1; }));
   Advance(30.5f);
   ASSERT_TRUE(ServerSees("api", [](const json& c) { return c[0]["pings"] == 2; }));
+
+  // Down for more than 30 s: the first connected frame pings at once.
+  server->Op({{"op", "socketRefuse"}, {"channel", "api"}});
+  server->Op({{"op", "socketDrop"}, {"channel", "api"}});
+  ASSERT_TRUE(Settle([] { return !Channel().Connected() && !Channel().Connecting(); }));
+  Advance(40.0f);
+  server->Op({{"op", "socketRefuse"}, {"channel", "api"}, {"on", false}});
+  Advance(20.0f);  // through the back-off's attempt 56.75 s after the drop
+  ASSERT_TRUE(Settle([] { return Channel().Connected(); }));
+  ASSERT_TRUE(ServerSees("api", [](const json& c) { return c.back()["open"] == true && c.back()["pings"] == 1; }));
 }
 
 // The heartbeat's "wss" route goes over the socket while it is connected and over HTTP otherwise; the ack's
