@@ -1,5 +1,5 @@
-// The send task (checks, login wait, envelope, reply reading), delivery one answer a frame per queue,
-// reachability, heartbeat and the server clock.
+// The send task (checks, login wait, envelope, reply reading), the socket channels, delivery one answer a
+// frame per queue, reachability, heartbeat and the server clock.
 #include "network/APIManager.h"
 
 #include <algorithm>
@@ -189,7 +189,12 @@ void APIManager::JoinNotificationChannel(const std::string& channelId) {
   exchange->onError = [channelId](ErrorCode, const std::string&, const Message*) {
     DebugUtil::LogError("failed to join channel " + channelId);
   };
-  StartCoroutine(serverNotificaitonManager->Send(
+  StartSocketSend(*serverNotificaitonManager, request, std::move(exchange));
+}
+
+// The channel's task with this client's two adapters, so the first answer alone is queued.
+void APIManager::StartSocketSend(SocketIOManager& channel, const Message& request, std::shared_ptr<Exchange> exchange) {
+  StartCoroutine(channel.Send(
       request, timeout_, [this, exchange](std::shared_ptr<Message> reply) { Answer(*exchange, std::move(reply)); },
       [this, exchange](ErrorCode code, std::string text, std::shared_ptr<Message> reply) {
         Fail(*exchange, code, std::move(text), std::move(reply));
@@ -282,11 +287,7 @@ void APIManager::StartSend(const Message& request, ReplyCallback onResponse, Err
   if (overSocket && socketIOManager && socketIOManager->Connected()) {
     auto row = APIConfig::APIEntries().find(exchange->ReqName);
     if (row != APIConfig::APIEntries().end() && (row->second.scheme == "ws" || row->second.scheme == "wss")) {
-      StartCoroutine(socketIOManager->Send(
-          request, timeout_, [this, exchange](std::shared_ptr<Message> reply) { Answer(*exchange, std::move(reply)); },
-          [this, exchange](ErrorCode code, std::string text, std::shared_ptr<Message> reply) {
-            Fail(*exchange, code, std::move(text), std::move(reply));
-          }));
+      StartSocketSend(*socketIOManager, request, std::move(exchange));
       return;
     }
   }

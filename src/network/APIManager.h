@@ -1,5 +1,6 @@
 // The game's one client of the game server: route lookup, the HTTP send task with its login wait, the
-// reply reading, the three delivery queues, reachability, the heartbeat and the server clock.
+// reply reading, the two socket channels, the three delivery queues, reachability, the heartbeat and the
+// server clock.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -162,6 +163,7 @@ class APIManager : public Framework::Manager<APIManager> {
   // `overSocket`: a socket route goes over the API channel while it is connected.
   void StartSend(const Message& request, ReplyCallback onResponse, ErrorCallback onError, bool overSocket);
   void MakeChannels(const APISettings& settings);
+  void StartSocketSend(SocketIOManager& channel, const Message& request, std::shared_ptr<Exchange> exchange);
   engine::Routine SendTask(std::shared_ptr<Exchange> exchange, std::string body);
   void Fail(Exchange& exchange, ErrorCode code, std::string text, std::shared_ptr<Message> reply);
   void Answer(Exchange& exchange, std::shared_ptr<Message> reply);
