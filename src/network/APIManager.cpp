@@ -2,6 +2,8 @@
 // reachability, heartbeat and the server clock.
 #include "network/APIManager.h"
 
+#include "network/ProtoWire.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -191,7 +193,7 @@ void APIManager::StartSend(const Message& request, ReplyCallback onResponse, Err
   exchange->ReqName = ShortName(request.GetTypeName());
   exchange->onResponse = std::move(onResponse);
   exchange->onError = std::move(onError);
-  StartCoroutine(SendTask(std::move(exchange), request.SerializeAsString()));
+  StartCoroutine(SendTask(std::move(exchange), ProtoWire::Serialize(request)));
 }
 
 engine::Routine APIManager::SendTask(std::shared_ptr<Exchange> exchange, std::string body) {
