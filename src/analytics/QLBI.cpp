@@ -5,6 +5,7 @@
 #include <cctype>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "analytics/BIManager.h"
 #include "analytics/ProtoNames.h"
@@ -54,7 +55,9 @@ void SendBIEvent(BiEventHalvory& event) {
 
 void QLBI::SetBalanceSource(std::function<Balances()> source) { BalanceSource() = std::move(source); }
 
-void QLBI::SetItemKindSource(std::function<ItemKind(int32_t id)> source) { ItemKindSource() = std::move(source); }
+std::function<QLBI::ItemKind(int32_t id)> QLBI::SetItemKindSource(std::function<ItemKind(int32_t id)> source) {
+  return std::exchange(ItemKindSource(), std::move(source));
+}
 
 BiEventHalvory::Item QLBI::ItemID2BIItem(int32_t id) {
   ItemKind kind = ItemKindSource() ? ItemKindSource()(id) : ItemKind::Other;
@@ -181,7 +184,9 @@ void QLBI::DoThirdPartyEvt(const std::string& name) {
   QuenlowSDK::DebugUtil::Log("Try send ThirdParty {0}", name);
   Sent<std::string>().push_back(name);
   try {
-    QuenlowSDK::Network::BI::BIManager::Instance()->ThirdPartyTrack(name, nullptr);
+    auto* bi = QuenlowSDK::Network::BI::BIManager::Instance();
+    if (auto* appEvents = bi->appEventLog(); appEvents && appEvents->IsInitialized()) appEvents->LogAppEvent(name, nullptr);
+    bi->ThirdPartyTrack(name, nullptr);
   } catch (const std::exception& e) {
     QuenlowSDK::DebugUtil::LogError(e);
   }

@@ -272,16 +272,17 @@ class QLBI {
   };
   static void SetBalanceSource(std::function<Balances()> source);
   // What the item model says of an item id: a triple-match ticket, a triple-match booster or neither
-  // (a timed item counts as the item it times). Without a source every id is neither.
+  // (a timed item counts as the item it times). Without a source every id is neither. Returns the previous one.
   enum class ItemKind { Other, TMTicket, TMBooster };
-  static void SetItemKindSource(std::function<ItemKind(int32_t id)> source);
+  static std::function<ItemKind(int32_t id)> SetItemKindSource(std::function<ItemKind(int32_t id)> source);
   // The analytics item of a game item id; an id it does not know gives ITEM_NONE after the error line
   // "Unknown itemchange bi item {0}".
   static halvory_bi::BiEventHalvory::Item ItemID2BIItem(int32_t id);
   // An upper-case underscore name (as design data hold it) to its type, the parts' case ignored. Not found:
   // the error line "parse bi GameEventType error: " + text, `type` GameEventMatchEnterGame and false.
   static bool TryParseGameEventType(const std::string& text, GameEventType& type);
-  // Logs "Try send ThirdParty " + name and hands the named event to the outside analytics services.
+  // Logs "Try send ThirdParty " + name, logs it as an app event of the social network and hands it to the
+  // outside services its forwarding row names.
   static void DoThirdPartyEvt(const std::string& name);
   // The names handed over this run, in order.
   static const std::vector<std::string>& SentThirdPartyEvents();

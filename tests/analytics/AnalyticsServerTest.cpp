@@ -139,6 +139,19 @@ TEST_F(AnalyticsServerTest, AServerErrorIsRetriedAfter2To32SecondsThenTheBatchIs
   EXPECT_TRUE(Seen()["events"].empty());
 }
 
+TEST_F(AnalyticsServerTest, ABatchRefusedWithAnErrorNumberIsSentAgainAndArrivesOnce) {
+  InitManager();
+  Connect();
+  server->Script("CSendEvents", {{"errno", 2}, {"errmsg", "busy"}});
+  Queue(0, 3);
+  ASSERT_TRUE(SendAll());
+  json seen = Seen();
+  ASSERT_EQ(seen["batches"].size(), 2u);
+  EXPECT_EQ(seen["batches"][0]["errno"], 2);
+  EXPECT_EQ(seen["batches"][1]["errno"], 0);
+  EXPECT_EQ(Args(seen), Range(3));
+}
+
 TEST_F(AnalyticsServerTest, EventsQueuedBeforeAKillAndReadBackBeforeAnotherAreSentOnceAfterTheRestart) {
   // First run: queues and backs up, killed before its first send.
   pid_t first = StartChild([&](const std::function<void()>& ready) {

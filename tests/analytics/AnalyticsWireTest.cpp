@@ -99,7 +99,7 @@ TEST_F(AnalyticsWireTest, DesignDataNamesParseIntoGameEventTypes) {
 }
 
 TEST_F(AnalyticsWireTest, GameItemIdsMapToAnalyticsItems) {
-  QLBI::SetItemKindSource([](int32_t id) {
+  auto game = QLBI::SetItemKindSource([](int32_t id) {
     return id == 50020 ? QLBI::ItemKind::TMTicket : id == 50014 ? QLBI::ItemKind::TMBooster : QLBI::ItemKind::Other;
   });
   const std::pair<int32_t, BiEventHalvory::Item> cases[] = {
@@ -110,7 +110,7 @@ TEST_F(AnalyticsWireTest, GameItemIdsMapToAnalyticsItems) {
       {11, BiEventHalvory::ITEM_NONE}};
   for (auto [id, item] : cases) EXPECT_EQ(QLBI::ItemID2BIItem(id), item) << id;
   EXPECT_TRUE(LogContains("Unknown itemchange bi item 11"));
-  QLBI::SetItemKindSource(nullptr);
+  QLBI::SetItemKindSource(std::move(game));
 }
 
 TEST_F(AnalyticsWireTest, GoldenBytes) {
@@ -185,7 +185,10 @@ TEST_F(AnalyticsWireTest, MilestonesAndProductsAreForwardedByTheTrackingRows) {
   // Lookups ignore underscores and case.
   EXPECT_NE(BI()->GetThirdPartyTrackingConfig("IapStepFulfill"), nullptr);
   EXPECT_NE(BI()->GetThirdPartyTrackingConfig("GameEventPassRoom1"), nullptr);
-  EXPECT_TRUE(appEvents->calls.empty());
+  // A name tracked by the game's wrapper is also an app event, without parameters; no row sends one.
+  ASSERT_EQ(appEvents->calls.size(), 3u);
+  EXPECT_EQ(appEvents->calls[2].eventName, "RV_DIDREWARD_STAGE_1");
+  EXPECT_EQ(appEvents->calls[2].info, "");
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 

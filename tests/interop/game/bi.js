@@ -17,14 +17,14 @@ module.exports = (server) => {
   };
   const asObject = { longs: String, enums: String, bytes: String, defaults: false, arrays: true, objects: true };
 
-  let batches = [];  // {sent_at, count}, in arrival order
+  let batches = [];  // {sent_at, count, record}, in arrival order; a scripted errno lands in the record later
   let events = [];  // {batch, payload_type, common, payload}
   server.onReset(() => {
     batches = [];
     events = [];
   });
 
-  server.handle("CSendEvents", ({ request }) => {
+  server.handle("CSendEvents", ({ request, record }) => {
     const list = request.bi_events || [];
     const decoded = [];
     for (let i = 0; i < list.length; i++) {
@@ -39,11 +39,17 @@ module.exports = (server) => {
       }
       decoded.push({ batch: batches.length, payload_type: e.payload_type, common: e.common || null, payload });
     }
-    batches.push({ sent_at: request.sent_at || "0", count: list.length });
+    batches.push({ sent_at: request.sent_at || "0", count: list.length, record });
     events = events.concat(decoded);
     return { reply: {} };
   });
 
-  server.op("bi", () => ({ batches, events }));
+  server.op("bi", () => {
+    const accepted = (i) => batches[i].record.errno === 0;
+    return {
+      batches: batches.map((b) => ({ sent_at: b.sent_at, count: b.count, errno: b.record.errno })),
+      events: events.filter((e) => accepted(e.batch)),
+    };
+  });
   server.op("biClear", () => ((batches = []), (events = []), {}));
 };
