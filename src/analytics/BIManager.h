@@ -170,11 +170,12 @@ class BIManager {
   // Throws std::invalid_argument when the normalised name is already there.
   void AddThirdPartyTrackingConfig(const std::string& gameEvent, ThirdPartyTrackingConfig config);
   const ThirdPartyTrackingConfig* GetThirdPartyTrackingConfig(const std::string& gameEvent) const;
-  void ThirdPartyTrack(const std::string& eventName, const Plugins::TrackParams* parameters);
+  void ThirdPartyTrack(const std::string& eventName, const Pluvex::TrackParams* parameters);
   void TrackIAPLTV(const std::string& eventName, uint64_t revenue, uint64_t threshold, uint32_t day);
   [[deprecated]] void onThirdPartyTracking(const std::string& gameEventType) { ThirdPartyTrack(gameEventType, nullptr); }
 
-  // The outside services tracked names go to; the desktop ones by default, null for a service that is absent.
+  // The outside services tracked names go to: the SDK's plug-ins and the desktop app-event log by default,
+  // null for a service that is absent.
   void SetTrackingServices(std::shared_ptr<IAnalyticsEventService> analytics,
                            std::shared_ptr<IAttributionEventService> attribution, std::shared_ptr<IAppEventLog> appEvents);
   IAnalyticsEventService* analyticsService() const { return analyticsService_.get(); }
@@ -220,8 +221,8 @@ class BIManager {
   uint64_t sequence = 0;
   SessionState sessionState_;
   std::unordered_map<std::string, ThirdPartyTrackingConfig> thirdPartyTrackingConfigs;
-  std::shared_ptr<IAnalyticsEventService> analyticsService_ = std::make_shared<DesktopAnalyticsEventService>();
-  std::shared_ptr<IAttributionEventService> attributionService_ = std::make_shared<DesktopAttributionEventService>();
+  std::shared_ptr<IAnalyticsEventService> analyticsService_ = std::make_shared<PluginAnalyticsEventService>();
+  std::shared_ptr<IAttributionEventService> attributionService_ = std::make_shared<PluginAttributionEventService>();
   std::shared_ptr<IAppEventLog> appEventLog_ = std::make_shared<DesktopAppEventLog>();
   std::optional<std::unordered_map<std::string, std::string>> userGroupDic;
   ProtoMapFieldFillerFunc extraCommonFiller;

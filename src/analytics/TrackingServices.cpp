@@ -1,26 +1,21 @@
-// Desktop forms of the outside tracking services: each keeps the calls it gets.
+// The forwarding services: the SDK's analytics and attribution plug-ins, and the desktop app-event log.
 #include "analytics/TrackingServices.h"
 
-#include "analytics/BIManager.h"
-#include "sdk/util/DebugUtil.h"
+#include "sdk/plugins/AdjustPlugin.h"
+#include "sdk/plugins/FirebasePlugin.h"
 
 namespace QuenlowSDK::Network::BI {
 
-void DesktopAnalyticsEventService::TrackEvent(const std::string& eventName, const TrackParams& params) {
-  calls.push_back({eventName, params.dump(), ""});
+void PluginAnalyticsEventService::TrackEvent(const std::string& eventName, const TrackParams& params) {
+  if (auto& plugin = Pluvex::SDK::GetInstance()->firebasePlugin) plugin->TrackEvent(eventName, params);
 }
 
-void DesktopAttributionEventService::TrackEvent(const std::string& eventName, const std::string& info) {
-  const ThirdPartyTrackingConfig* row = BIManager::Instance()->GetThirdPartyTrackingConfig(eventName);
-  if (!row || row->adjustEventToken.empty()) {
-    DebugUtil::LogWarning("config not contain the event : {0}", eventName);
-    return;
-  }
-  calls.push_back({eventName, info, row->adjustEventToken});
+void PluginAttributionEventService::TrackEvent(const std::string& eventName, const std::string& info) {
+  if (auto& plugin = Pluvex::SDK::GetInstance()->adjustPlugin) plugin->TrackEvent(eventName, 0, info);
 }
 
 void DesktopAppEventLog::LogAppEvent(const std::string& eventName, const TrackParams* params) {
-  calls.push_back({eventName, params ? params->dump() : std::string(), ""});
+  events.push_back({eventName, params ? params->dump() : std::string()});
 }
 
 }  // namespace QuenlowSDK::Network::BI

@@ -1,6 +1,6 @@
-// The three outside services that tracked names are forwarded to (the analytics service, the attribution
-// service and the social network's app-event log), and their desktop forms, which record what they are
-// given and send nothing.
+// The three outside services that tracked names are forwarded to: the analytics and the attribution
+// service (through their plug-ins, when present) and the social network's app-event log, which has no
+// plug-in here: its desktop form records what it is given and sends nothing.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 
 namespace QuenlowSDK::Network::BI {
 
-using Plugins::TrackParams;
+using Pluvex::TrackParams;
 
 class IAnalyticsEventService {
  public:
@@ -32,31 +32,29 @@ class IAppEventLog {
   virtual void LogAppEvent(const std::string& eventName, const TrackParams* params) = 0;
 };
 
-// One call a desktop service was given.
-struct TrackedCall {
-  std::string eventName;
-  std::string info;   // the parameters' JSON text
-  std::string token;  // the attribution token used (attribution service only)
-};
-
-class DesktopAnalyticsEventService : public IAnalyticsEventService {
+// The analytics plug-in of the SDK, when it is there.
+class PluginAnalyticsEventService : public IAnalyticsEventService {
  public:
   void TrackEvent(const std::string& eventName, const TrackParams& params) override;
-  std::vector<TrackedCall> calls;
 };
 
-// Takes the event's token from the forwarding table (it has no configuration of its own).
-class DesktopAttributionEventService : public IAttributionEventService {
+// The attribution plug-in of the SDK, when it is there; it takes the token from the forwarding table.
+class PluginAttributionEventService : public IAttributionEventService {
  public:
   void TrackEvent(const std::string& eventName, const std::string& info) override;
-  std::vector<TrackedCall> calls;
+};
+
+// One app event the desktop log was given.
+struct LoggedAppEvent {
+  std::string eventName;
+  std::string params;  // their JSON text; empty for none
 };
 
 class DesktopAppEventLog : public IAppEventLog {
  public:
   bool IsInitialized() const override { return true; }
   void LogAppEvent(const std::string& eventName, const TrackParams* params) override;
-  std::vector<TrackedCall> calls;
+  std::vector<LoggedAppEvent> events;
 };
 
 }  // namespace QuenlowSDK::Network::BI

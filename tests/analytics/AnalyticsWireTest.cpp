@@ -27,6 +27,23 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
+// What the analytics and attribution services were given (the attribution with the token its row holds).
+struct Tracked {
+  std::string eventName, info, token;
+};
+struct RecordingAnalytics : IAnalyticsEventService {
+  void TrackEvent(const std::string& eventName, const TrackParams& params) override {
+    calls.push_back({eventName, params.dump(), ""});
+  }
+  std::vector<Tracked> calls;
+};
+struct RecordingAttribution : IAttributionEventService {
+  void TrackEvent(const std::string& eventName, const std::string& info) override {
+    calls.push_back({eventName, info, BIManager::Instance()->GetThirdPartyTrackingConfig(eventName)->adjustEventToken});
+  }
+  std::vector<Tracked> calls;
+};
+
 class AnalyticsWireTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
@@ -152,10 +169,10 @@ TEST_F(AnalyticsWireTest, GoldenBytes) {
 TEST_F(AnalyticsWireTest, MilestonesAndProductsAreForwardedByTheTrackingRows) {
   HalvoryBiReflection::Descriptor();
   HalvoryBiReflection::Descriptor();  // once per run
-  auto* analytics = dynamic_cast<DesktopAnalyticsEventService*>(BI()->analyticsService());
-  auto* attribution = dynamic_cast<DesktopAttributionEventService*>(BI()->attributionService());
-  auto* appEvents = dynamic_cast<DesktopAppEventLog*>(BI()->appEventLog());
-  ASSERT_TRUE(analytics && attribution && appEvents);
+  auto analytics = std::make_shared<RecordingAnalytics>();
+  auto attribution = std::make_shared<RecordingAttribution>();
+  auto appEvents = std::make_shared<DesktopAppEventLog>();
+  BI()->SetTrackingServices(analytics, attribution, appEvents);
 
   QLBI::SendGameEvent(GameEventType::GameEventPassLv25);
   QLBI::SendGameEvent(GameEventType::GameEventGameBegin);  // looked up, no row
@@ -170,7 +187,7 @@ TEST_F(AnalyticsWireTest, MilestonesAndProductsAreForwardedByTheTrackingRows) {
   EXPECT_EQ(token.size(), 7u);
   EXPECT_EQ(token[0], ' ');
   EXPECT_EQ(attribution->calls[0].token, token);
-  EXPECT_TRUE(appEvents->calls.empty());
+  EXPECT_TRUE(appEvents->events.empty());
 
   analytics->calls.clear();
   attribution->calls.clear();
@@ -186,9 +203,9 @@ TEST_F(AnalyticsWireTest, MilestonesAndProductsAreForwardedByTheTrackingRows) {
   EXPECT_NE(BI()->GetThirdPartyTrackingConfig("IapStepFulfill"), nullptr);
   EXPECT_NE(BI()->GetThirdPartyTrackingConfig("GameEventPassRoom1"), nullptr);
   // A name tracked by the game's wrapper is also an app event, without parameters; no row sends one.
-  ASSERT_EQ(appEvents->calls.size(), 3u);
-  EXPECT_EQ(appEvents->calls[2].eventName, "RV_DIDREWARD_STAGE_1");
-  EXPECT_EQ(appEvents->calls[2].info, "");
+  ASSERT_EQ(appEvents->events.size(), 3u);
+  EXPECT_EQ(appEvents->events[2].eventName, "RV_DIDREWARD_STAGE_1");
+  EXPECT_EQ(appEvents->events[2].params, "");
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
