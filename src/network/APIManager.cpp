@@ -2,6 +2,8 @@
 // frame per queue, reachability, heartbeat and the server clock.
 #include "network/APIManager.h"
 
+#include "network/ProtoWire.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -291,7 +293,7 @@ void APIManager::StartSend(const Message& request, ReplyCallback onResponse, Err
       return;
     }
   }
-  StartCoroutine(SendTask(std::move(exchange), request.SerializeAsString()));
+  StartCoroutine(SendTask(std::move(exchange), ProtoWire::Serialize(request)));
 }
 
 engine::Routine APIManager::SendTask(std::shared_ptr<Exchange> exchange, std::string body) {
