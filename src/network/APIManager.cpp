@@ -56,22 +56,6 @@ void Report(const std::exception& e, const std::string& name) {
   if (Reporter()) Reporter()(e, 0, name);
 }
 
-// "http://127.0.0.1:8080/x" -> "127.0.0.1".
-std::string HostOf(const std::string& url) {
-  size_t start = url.find("://");
-  start = start == std::string::npos ? 0 : start + 3;
-  size_t end = url.find_first_of("/?#", start);
-  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-  if (!authority.empty() && authority[0] == '[') return authority.substr(0, authority.find(']') + 1);
-  return authority.substr(0, authority.find(':'));
-}
-
-bool IsLoopback(const std::string& url) {
-  std::string host = HostOf(url);
-  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
-}
-
 // The engine's web requests; one owned by the client is never called back once the client is gone.
 class WebHttpClient : public IApiHttpClient {
  public:
@@ -135,7 +119,7 @@ void APIManager::init() {
 
 void APIManager::Configure(const APISettings& settings) {
   host_ = settings.host;
-  if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !IsLoopback(host_)) {
+  if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !engine::http::IsLoopbackUrl(host_)) {
     DebugUtil::LogError("api server host = {0} refused: the release environment speaks https only", host_);
     host_.clear();
   }
