@@ -97,6 +97,7 @@ function addPlayer(id, lifetimeMs) {
 
 // Route modules: each file of game/ exports function(server) and registers handlers and ops on it.
 const handlers = new Map();  // request name -> function(ctx) -> {errno, errmsg, reply}
+const plainPaths = [];  // [prefix, function(req, res, record)] for GET and HEAD outside the envelope
 const ops = new Map();  // stdin op -> function(command) -> answer object
 const modules = [];
 const server = {
@@ -114,6 +115,10 @@ const server = {
   onReset(fn) {
     modules.push({ reset: fn });
   },
+  plain(prefix, fn) {
+    plainPaths.push([prefix, fn]);
+  },
+  args,
 };
 const moduleDir = path.join(__dirname, "game");
 if (fs.existsSync(moduleDir))
@@ -180,6 +185,10 @@ function answer(req, res, raw) {
   const record = { name: name || null, path: req.url, httpMethod: req.method, method, headers: [], bodyBytes: raw.length };
   for (let i = 0; i < req.rawHeaders.length; i += 2) record.headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
   state.requests.push(record);
+  if (req.method === "GET" || req.method === "HEAD") {
+    const plain = plainPaths.find(([prefix]) => req.url.startsWith(prefix));
+    if (plain) return plain[1](req, res, record);
+  }
   if (!name || req.method !== "POST") {
     res.writeHead(404);
     res.end();

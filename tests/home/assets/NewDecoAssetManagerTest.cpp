@@ -59,7 +59,7 @@ class NewDecoAssetManagerTest : public engine::testing::NetTest {
   }
   size_t Hits(const std::string& path) const {
     size_t n = 0;
-    for (const auto& s : server.Seen()) n += s.target == "/android/DynRes/" + path;
+    for (const auto& s : server.Seen()) n += s.method == "GET" && s.target == "/android/DynRes/" + path;
     return n;
   }
   bool PathFile(const std::string& text) {
@@ -177,7 +177,7 @@ TEST_F(NewDecoAssetManagerTest, HostilePathFileNamesWriteNothingOutsideTheDownlo
   RunFrames(3);
   EXPECT_TRUE(called);
   EXPECT_EQ(server.Seen().size(), seen);
-  EXPECT_FALSE(fs::exists(fs::path(FilePathTools::DownloadFolder()).parent_path() / "x.jpg"));
+  EXPECT_FALSE(fs::exists(fs::path(FilePathTools::persistentDataPath_Platform()).parent_path() / "x.jpg"));
   EXPECT_FALSE(fs::exists(fs::path(engine::Application::persistentDataPath()) / "x.jpg"));
 }
 
