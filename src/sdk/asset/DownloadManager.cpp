@@ -221,6 +221,9 @@ void DownloadManager::Start(const std::shared_ptr<DownloadInfo>& info) {
   }
   DebugUtil::Log("Start Download:{0}", info->fileName);
   task->HeadRequest = engine::http::WebRequest::Create("HEAD", info->url);
+  // Bounded like the transfer, so a server that never answers the probe cannot hold the request.
+  task->HeadRequest->SetConnectTimeout(BreakPointDownloader::ConnectTimeout);
+  task->HeadRequest->SetTimeout(BreakPointDownloader::TotalTimeout);
   Track(kHeadFileStart, {info->fileName, "0", std::to_string(info->retry)});
   std::weak_ptr<DownloadingTask> weak = task;
   task->HeadRequest->Send([this, weak](engine::http::WebRequest& r) {

@@ -65,6 +65,10 @@ bool FilePathTools::IsFileExists(const std::string& relativePath) {
   return fs::is_regular_file(GetBundleLoadPath(relativePath), ec);
 }
 
+std::string FilePathTools::GetRelativePath(const std::string& fullPath) {
+  return ReplaceFirst(NormalizePath(fullPath), engine::Application::dataPath(), "Assets");
+}
+
 std::string FilePathTools::ReplaceFirst(const std::string& text, const std::string& oldValue,
                                         const std::string& newValue) {
   size_t at = oldValue.empty() ? std::string::npos : text.find(oldValue);

@@ -34,6 +34,8 @@ class FilePathTools {
   static std::string GetBundleLoadPath(const std::string& relativePath);
   static bool IsFileExists(const std::string& relativePath);
   static std::string GetAssetEditorPath(const std::string& path) { return "Assets/Export/" + path; }
+  // The path with the application's data folder replaced by "Assets" (unchanged when it does not hold it).
+  static std::string GetRelativePath(const std::string& fullPath);
   static std::string ReplaceFirst(const std::string& text, const std::string& oldValue, const std::string& newValue);
   static std::string GetFileExtension(std::string_view name);
   static std::string GetDirectoryName(std::string_view path);

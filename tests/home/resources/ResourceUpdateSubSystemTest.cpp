@@ -227,7 +227,13 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
   Up()->Check4RoomRes(ResOf(3), [&](bool ok) { second.push_back(ok); });
   EXPECT_EQ(Up()->RunningTaskCount(), 1u);
   ASSERT_TRUE(FramesUntil([&] { return !first.empty(); }));
-  RunFrames(10);  // the other three files arrive after the failure
+  // The other three files arrive after the failure.
+  ASSERT_TRUE(FramesUntil([&] {
+    for (int i : {1, 2, 3})
+      if (!fs::exists(FilePathTools::GetBundleLoadPath(b[i].first))) return false;
+    return true;
+  }));
+  RunFrames(2);
   EXPECT_EQ(first, std::vector<bool>{false});
   EXPECT_EQ(second, std::vector<bool>{false});
   Up()->Update(0.016f);
@@ -366,6 +372,23 @@ TEST_F(ResourceUpdateSubSystemTest, OfflineEveryRoomIsReadyAndNothingIsAsked) {
   EXPECT_FALSE(LogContains("Version文件出错"));
   EXPECT_TRUE(res.Seen().empty());
   VersionManager::OfflineMode = false;
+}
+
+// The resource folder the build writes: its version file lists a room's bundles with their real md5s, and the
+// room's download fetches them all.
+TEST_F(ResourceUpdateSubSystemTest, TheBuildsResourceFolderServesARoomsBundles) {
+  res.game.ResFolder(HALVORY_RES_DIR);
+  bool loaded = false;
+  VersionManager::LoadVersionFile([&](bool ok) { loaded = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return loaded; }));
+  const auto files = Up()->GetNeededUpdateFiles4RoomRes(101);
+  ASSERT_EQ(files.size(), 3u);  // scene, data and materials: a shipped room's icon atlas is built in
+  bool ready = false;
+  Up()->Check4RoomRes(101, [&](bool ok) { ready = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return ready; }));
+  for (const auto& [path, md5] : files)
+    EXPECT_EQ(QuenlowSDK::Asset::AssetUtils::BuildFileMd5(FilePathTools::GetBundleLoadPath(path)), md5) << path;
+  EXPECT_TRUE(Up()->GetNeededUpdateFiles4RoomRes(101).empty());
 }
 
 }  // namespace
