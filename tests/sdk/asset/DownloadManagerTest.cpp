@@ -40,6 +40,7 @@ class DownloadManagerTest : public engine::testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
+    wiredAnalytics = DownloadManager::Analytics;
     HALVORY_REQUIRE_GAME_SERVER(res.game);
     engine::testing::CaptureSdkLog(log);
     res.Install();
@@ -53,7 +54,8 @@ class DownloadManagerTest : public engine::testing::NetTest {
   void TearDown() override {
     FilePathTools::SetResServerUrl("");
     BreakPointDownloader::TotalTimeout = 20.0f;
-    DownloadManager::Analytics = nullptr;
+    DownloadManager::Analytics = wiredAnalytics;
+    DownloadManager::SetMaxDownloadsCount(4);
     NetTest::TearDown();
   }
   // A file of the version folder, fetched by the folder form.
@@ -74,6 +76,7 @@ class DownloadManagerTest : public engine::testing::NetTest {
 
   ResServer res;
   std::vector<std::pair<int32_t, std::vector<std::string>>> tracked;
+  std::function<void(int32_t, std::vector<std::string>)> wiredAnalytics;
 };
 
 TEST_F(DownloadManagerTest, ThreeFilesRunUnderTheLimitOfOneOrFour) {

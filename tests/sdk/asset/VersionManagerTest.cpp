@@ -24,6 +24,8 @@ class VersionManagerTest : public engine::testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
+    wiredVersion = VersionManager::OnRemoteVersionLoaded;
+    wiredNetwork = VersionManager::NetworkCheck;
     HALVORY_REQUIRE_GAME_SERVER(res.game);
     engine::testing::CaptureSdkLog(log);
     res.Install();
@@ -33,7 +35,8 @@ class VersionManagerTest : public engine::testing::NetTest {
   void TearDown() override {
     FilePathTools::SetResServerUrl("");
     VersionManager::OfflineMode = false;
-    VersionManager::OnRemoteVersionLoaded = nullptr;
+    VersionManager::OnRemoteVersionLoaded = wiredVersion;
+    VersionManager::NetworkCheck = wiredNetwork;
     NetTest::TearDown();
   }
   // Loads both files and answers the callback's value.
@@ -51,6 +54,8 @@ class VersionManagerTest : public engine::testing::NetTest {
 
   ResServer res;
   std::vector<std::string> resVersions;
+  std::function<void(const std::string&)> wiredVersion;
+  std::function<bool()> wiredNetwork;
 };
 
 TEST_F(VersionManagerTest, TheRemoteFileLoadsOnceADayAndItsVersionGoesToTheSave) {
@@ -108,7 +113,6 @@ TEST_F(VersionManagerTest, ALocalCopyThatIsNotJsonIsTheBuiltInCopyAndOfflineTheR
   EXPECT_TRUE(VersionManager::OfflineMode);
   RunSeconds(1.0f, 0.1f);
   EXPECT_FALSE(VersionManager::OfflineMode);
-  VersionManager::NetworkCheck = nullptr;
 }
 
 TEST_F(VersionManagerTest, UpdateListsCompareHashesAndFilesAndADeletedFileOfAWholeGroupIsListedAgain) {
