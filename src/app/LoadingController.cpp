@@ -7,7 +7,6 @@
 #include <cmath>
 #include <exception>
 #include <functional>
-#include <random>
 
 #include "app/BackEventManager.h"
 #include "app/ClientMgr.h"
@@ -68,12 +67,16 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
+#include "services/LocalizeTextMeshProUGUI.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
-#include "services/standins/SoundSubSystem.h"
+#include "sdk/platform/QuenlowNativeBridge.h"
+#include "services/AudioManager.h"
+#include "services/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
 #include "engine/ui/Text.h"
+#include "services/NotificationSubsystem.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 
@@ -141,12 +144,12 @@ void LoadingController::OnEnable() {
 }
 
 void LoadingController::ShowRandomTip() {
-  static std::minstd_rand pick{std::random_device{}()};
-  tipKey_ = "&key.UI_tips_text" + std::to_string(1 + pick() % 12);
-  if (!UIRoot::HasInstance()) return;
-  auto* loading = UIRoot::Instance()->mUILoading.get();
-  auto* line = loading ? loading->transform()->Find("Slider/loadingtips") : nullptr;
-  if (auto text = line ? line->gameObject()->GetComponent<engine::Text>() : nullptr) text->SetText(tipKey_);
+  if (!tipLine_ && UIRoot::HasInstance())
+    if (auto* loading = UIRoot::Instance()->mUILoading.get())
+      if (auto* line = loading->transform()->Find("Slider/loadingtips"))
+        tipLine_ = line->gameObject()->GetComponent<engine::Text>();
+  // The tips are held as texts: a change copies one into the label's room.
+  if (tipLine_) tipLine_->SetText(GameTextUtils::GetRandomTip());
 }
 
 bool LoadingController::OnBackKey() {
@@ -192,6 +195,7 @@ void LoadingController::Start() {
   if (offline) VersionManager::StartOfflineMode();
   DebugUtil::Log("{0}: is offline mode = {1}", "LoadingController", VersionManager::OfflineMode);
   LocaleConfigManager::Instance()->LoadBakLocale();
+  GameTextUtils::PickupLocale();
   ShowRandomTip();
   clickedBackButton_ = false;
   if (PrivacyModel::ShouldShowPrivacy()) {
@@ -329,6 +333,9 @@ void LoadingController::LoadConfig() {
   AddProgress(1);
   // The game tables.
   ReadTable(Quenlow::MainDataConfigManager::kAssetPath, [] { Quenlow::MainDataConfigManager::Instance()->InitConfigs(); });
+  // The reminder day plan comes from the global row just read; a table that did not read is said once above.
+  if (NotificationSubsystem::HasInstance() && Quenlow::MainDataConfigManager::Instance()->GlobalConfig())
+    NotificationSubsystem::Instance()->OnGameResReady();
   SoundSubSystem::Instance()->Init();
   ItemModel::Instance()->InitCfg();
   ItemAutoClaimModel::Instance()->InitCfg();
@@ -378,7 +385,12 @@ void LoadingController::LoadConfig() {
   LanguageModel::Instance()->Init();
   AddProgress(1);
   auto* fsm = SceneFsm::mInstance.get();
-  if (fsm && !fsm->ClientInited) AddProgress(1);  // the native sound bank, once per run
+  if (fsm && !fsm->ClientInited) {
+    // The native sound bank, once per run; on the desktop the effects' clips load now.
+    QuenlowSDK::QuenlowNativeBridge::InitSound("Export/Audios/Sound");
+    Quenlow::AudioManager::LoadSoundBank();
+    AddProgress(1);
+  }
   AdLogicManager::Instance()->Init();
   if (fsm) fsm->ClientInited = true;
   NewEventModel::Instance()->GetUpdateInfo();

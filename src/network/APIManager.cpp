@@ -141,7 +141,15 @@ void APIManager::ReadReachability() {
 }
 
 bool APIManager::HasLogin() const { return AccountManager::Instance()->HasLogin(); }
+LoginStatus APIManager::loginStatus() const { return AccountManager::Instance()->GetLoginStatus(); }
 void APIManager::Clear() { AccountManager::Instance()->Clear(); }
+
+void APIManager::RunInMainThread(std::function<void()> action) {
+  StartCoroutine([](std::function<void()> run) -> engine::Routine {
+    if (run) run();
+    co_await engine::NextFrame{};
+  }(std::move(action)));
+}
 
 std::string APIManager::ShortName(const std::string& fullName) {
   auto dot = fullName.rfind('.');
@@ -168,6 +176,21 @@ bool APIManager::Admit(const std::string& requestName, const std::string& respon
     return false;
   }
   return true;
+}
+
+void APIManager::Send(const Message& request, std::function<void(const Message&)> onResponse,
+                      std::function<void(ErrorCode, const std::string&, const Message*)> onError) {
+  DebugUtil::LogError(
+      "不要在用这个接口了，使用楼下的那个↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓，显示的指定一下Req和Resp的类型，谢谢↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓");
+  if (!Inited) init();
+  StartSend(
+      request,
+      [onResponse](const Message* reply) {
+        if (onResponse && reply) onResponse(*reply);
+      },
+      [onError](ErrorCode code, const std::string& text, const Message* reply) {
+        if (onError) onError(code, text, reply);
+      });
 }
 
 void APIManager::StartSend(const Message& request, ReplyCallback onResponse, ErrorCallback onError) {
@@ -345,7 +368,7 @@ void APIManager::HeartBeat() {
       [](ErrorCode code, const std::string& text, const Protocol::SHeartBeat*) {
         DebugUtil::LogWarning("heart beat errno = {0} errmsg = {1}", ErrorCodeName(code), text);
       });
-  if (auto* sdk = Plugins::SDK::GetInstance(); sdk && sdk->adjustPlugin) sdk->adjustPlugin->TrackEvent("heart_beat", 0, "{}");
+  if (auto* sdk = Pluvex::SDK::GetInstance(); sdk && sdk->adjustPlugin) sdk->adjustPlugin->TrackEvent("heart_beat", 0, "{}");
 }
 
 void APIManager::OnNotification(const std::string& notificationType, const std::string& data) {

@@ -16,6 +16,7 @@
 #include "engine/routines/Routine.h"
 #include "framework/core/Manager.h"
 #include "network/APIConfig.h"
+#include "sdk/account/AccountManager.h"
 #include "network/proto/error_code.pb.h"
 
 namespace QuenlowSDK::Network::API {
@@ -99,12 +100,20 @@ class APIManager : public Framework::Manager<APIManager> {
   void HeartBeat();
 
   bool HasLogin() const;
+  Account::LoginStatus loginStatus() const;
   void Clear();
+  // Runs the action now, as the first step of a routine on this client that then waits one frame.
+  void RunInMainThread(std::function<void()> action);
 
   // Exactly one callback runs, from this manager's Update on the main thread; a request whose reply type
   // is not its pair, or that has no route, is answered before Send returns.
   template <typename TReq, typename TResp>
   void Send(const TReq& request, OnResponse<TResp> onResponse, OnError<TResp> onError);
+
+  // The older untyped form: no name check, never the socket channel; the reply arrives as the general
+  // message type (its S<Name>).
+  void Send(const google::protobuf::Message& request, std::function<void(const google::protobuf::Message&)> onResponse,
+            std::function<void(ErrorCode, const std::string&, const google::protobuf::Message*)> onError);
 
   // Notification handlers by message type; a second one for a type replaces the first.
   template <typename T>

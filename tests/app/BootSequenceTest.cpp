@@ -21,6 +21,7 @@
 #include "app/LoginController.h"
 #include "app/SceneFsm.h"
 #include "config/hub/ConfigHubManager.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/media/skeleton/SkeletonGraphic.h"
@@ -37,6 +38,7 @@
 #include "progress/guide/GuideDataConfigManager.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/asset/VersionManager.h"
+#include "services/LocalizeTextMeshProUGUI.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
@@ -45,6 +47,7 @@
 #include "support/ApiTesting.h"
 #include "support/EngineTest.h"
 #include "support/InputTesting.h"
+#include "support/LocaleTesting.h"
 #include "ui/windows/NoticeController.h"
 #include "app/ConfigurationController.h"
 #include "support/UrlOpenerDouble.h"
@@ -106,6 +109,7 @@ class BootSequenceTest : public engine::testing::EngineTest {
     engine::Application::SetTemporaryCachePath(dataDir + "/cache");
     engine::Application::SetStreamingAssetsPath(assets);
     engine::Application::SetDataPath(assets);
+    engine::Resources::SetOverlay(HALVORY_ART_DIR);  // the built resources stay beside the assets, as in the game
     QuenlowSDK::Asset::VersionManager::OfflineMode = false;
     CaptureSdkLog();
     log.clear();
@@ -164,6 +168,8 @@ TEST_F(BootSequenceTest, ANewPlayerGoesFromTheLoadingSceneThroughEveryMilestoneI
   const std::string tip = loading->transform()->Find("Slider/loadingtips")->gameObject()->GetComponent<engine::Text>()->text();
   EXPECT_FALSE(tip.empty());
   EXPECT_EQ(tip.find("UI_tips"), std::string::npos) << "the tip shows its text, not its key";
+  const auto& tips = GameTextUtils::localTipsDict().at("en");
+  EXPECT_NE(std::find(tips.begin(), tips.end(), tip), tips.end()) << tip;
 
   // A failed login is not a successful one in the funnel.
   EXPECT_EQ(Funnel(), (std::vector<GameEventFunnel>{GameEventFunnel::GameEventFunnelLaunchApp,
@@ -306,6 +312,11 @@ TEST_F(BootSequenceTest, WithoutConsentTheBootWaitsForItAndGoesOnWhenItIsGiven) 
   // The player's tap on agree: a vibration through the haptics service, then the consent.
   UIWindow* privacy = UIManager::Instance()->GetOpenedWindowByPath("PrivacyPolicy");
   ASSERT_NE(privacy, nullptr) << "no privacy window";
+  // It shows before the full tables are read: its texts come from the loading tables.
+  for (const auto& text : privacy->gameObject()->GetComponentsInChildren<engine::Text>())
+    EXPECT_FALSE(halvory::testing::LooksLikeRawKey(text->text())) << text->text();
+  EXPECT_EQ(privacy->transform()->Find("PrivacyPolicy/UI/AgreeButton/Text")->gameObject()->GetComponent<engine::Text>()->text(),
+            "Agree");
   engine::MediaRequestLog::SetRecording(true);
   engine::Haptics::ClearRequests();
   privacy->SimulateButtonClick("PrivacyPolicy/UI/AgreeButton");

@@ -1,10 +1,12 @@
 // The server API client over its own test double: the route table against the test server's, the name
 // checks, the login wait in frames, the waits per route, one delivery a frame, the settings' address rule,
 // and the envelope's coding.
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/BIManager.h"
 #include "app/ConfigurationController.h"
 #include "network/APIConfig.h"
 #include "network/APIManager.h"
@@ -166,6 +168,29 @@ TEST_F(APIManagerTest, AnswersArriveOneOfEachKindAFrameInOrder) {
   EXPECT_EQ(order.size(), 4u);
 }
 
+TEST_F(APIManagerTest, TheUntypedFormDeliversTheReplyAsItsPairType) {
+  std::string type;
+  uint64_t version = 0;
+  Protocol::CGetProfile request;
+  APIManager::Instance()->Send(
+      request,
+      [&](const google::protobuf::Message& reply) {
+        type = reply.GetTypeName();
+        if (auto* p = dynamic_cast<const Protocol::SGetProfile*>(&reply)) version = p->profile().version();
+      },
+      nullptr);
+  ASSERT_EQ(server->pending.size(), 1u);
+  EXPECT_EQ(server->pending.front().name, "CGetProfile");
+  Protocol::SGetProfile reply;
+  reply.mutable_profile()->set_version(4);
+  server->Take().done(0, "", reply.SerializeAsString());
+  RunFrames(1);
+  EXPECT_EQ(type, "QuenlowSDK.Network.API.Protocol.SGetProfile");
+  EXPECT_EQ(version, 4u);
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("不要在用这个接口了") != std::string::npos; }),
+            lines.end());
+}
+
 TEST_F(APIManagerTest, WithoutANetworkACommandIsNoNetworkWithoutTraffic) {
   server->SetNetwork(false);
   int code = -1;
@@ -236,6 +261,53 @@ TEST_F(APIManagerTest, TheEnvelopeCodesBothWays) {
   ASSERT_NE(got.reply, nullptr);
   response.headers = {{"x-errno", "5x"}};
   EXPECT_EQ(DecodeReply("s", "CGetProfile", response).code, 1);
+}
+
+TEST_F(APIManagerTest, ACallbackThatThrowsIsReportedAndTheNextOneStillRuns) {
+  std::vector<std::string> reported;
+  // The start-up's reporter comes back however the test ends.
+  struct Restore {
+    ~Restore() {
+      APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
+        QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
+      });
+    }
+  } restore;
+  APIManager::SetExceptionReporter(
+      [&](const std::exception& e, int, const std::string& name) { reported.push_back(name + ": " + e.what()); });
+  int later = 0;
+  APIManager::Instance()->Send<Protocol::CGetProfile, Protocol::SGetProfile>(
+      Protocol::CGetProfile(), [](const Protocol::SGetProfile&) { throw std::runtime_error("boom"); }, nullptr);
+  APIManager::Instance()->Send<Protocol::CGetProfile, Protocol::SGetProfile>(
+      Protocol::CGetProfile(), [&](const Protocol::SGetProfile&) { ++later; }, nullptr);
+  while (!server->pending.empty()) server->Take().done(0, "", "");
+  RunFrames(2);
+  EXPECT_EQ(reported, std::vector<std::string>{"CGetProfile: boom"});
+  EXPECT_EQ(later, 1);
+}
+
+// No server address: offline exactly as before, no heartbeat and no traffic.
+TEST_F(APIManagerTest, WithoutAnAddressTheClientIsOfflineAndSendsNothing) {
+  auto recorder = std::make_shared<Recorder>();
+  APIManager::Instance()->Configure(APISettings{});
+  APIManager::Instance()->SetHttpClient(recorder);
+  engine::testing::SetApiNetwork(true);
+  EXPECT_FALSE(APIManager::Instance()->HasNetwork());
+  RunSeconds(61.0f, 0.25f);
+  int code = -1;
+  APIManager::Instance()->Send<Protocol::CGetConfig, Protocol::SGetConfig>(
+      Protocol::CGetConfig(), nullptr, [&](ErrorCode c, const std::string&, const Protocol::SGetConfig*) { code = c; });
+  RunFrames(1);
+  EXPECT_EQ(code, ErrorCode::NETWORK_ERROR);
+  EXPECT_TRUE(recorder->seen.empty());
+}
+
+TEST_F(APIManagerTest, RunInMainThreadRunsTheActionBeforeItReturns) {
+  int runs = 0;
+  APIManager::Instance()->RunInMainThread([&] { ++runs; });
+  EXPECT_EQ(runs, 1);
+  RunFrames(2);
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(ErrorCodeNameTest, NamesAreUpperCamelCaseAndUnassignedNumbersStayNumbers) {

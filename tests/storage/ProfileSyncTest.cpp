@@ -1,6 +1,7 @@
 // Profile synchronisation: upload and login outcomes, conflicts, the request lock, kills while settling and refused server copies.
 #include <algorithm>
 
+#include "sdk/platform/DeviceHelper.h"
 #include "analytics/BIManager.h"
 #include "network/proto/profile.pb.h"
 #include "sdk/core/SDKEvents.h"
@@ -18,6 +19,8 @@ class ProfileSyncTest : public StorageTest {
     StorageTest::SetUp();
     InitManager();
     Login();
+    // The first command's "x-device-id" makes and keeps the device id: made here, it moves no version later.
+    QuenlowSDK::DeviceHelper::GetDeviceId();
     auto* hub = QuenlowSDK::EventManager::Instance();
     hub->Subscribe<QuenlowSDK::SDKEvents::ProfileConflictEvent>([this](QuenlowSDK::SDKEvents::ProfileConflictEvent&) { ++conflicts; });
     hub->Subscribe<QuenlowSDK::SDKEvents::ProfileReplacedEvent>([this](QuenlowSDK::SDKEvents::ProfileReplacedEvent&) { ++replaced; });

@@ -81,6 +81,9 @@ void AccountManager::InitImmediately() {
     auto res = std::from_chars(expire.data(), expire.data() + expire.size(), parsed);
     if (res.ec == std::errc() && res.ptr == expire.data() + expire.size()) tokenExpire = parsed;
   }
+  // Masked wherever a careless line would show them.
+  if (!token.empty()) DebugUtil::AddSecret(token);
+  if (!refreshToken.empty()) DebugUtil::AddSecret(refreshToken);
   if (!token.empty() && DeviceHelper::CurrentTimeMillis() < tokenExpire) {
     loginStatus = LoginStatus::LOGIN;
     DebugUtil::Log("the saved login is alive, status {0}", StatusName(loginStatus));
@@ -96,6 +99,8 @@ void AccountManager::SetLoginToken(const std::string& newToken, const std::strin
   token = newToken;
   refreshToken = newRefreshToken;
   tokenExpire = expire;
+  if (!token.empty()) DebugUtil::AddSecret(token);
+  if (!refreshToken.empty()) DebugUtil::AddSecret(refreshToken);
   WriteStored(kTokenKey, token);
   WriteStored(kRefreshTokenKey, refreshToken);
   WriteStored(kTokenExpireKey, std::to_string(tokenExpire));
