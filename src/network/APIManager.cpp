@@ -63,22 +63,6 @@ std::function<void(int32_t)>& GameEventReporter() {
   return reporter;
 }
 
-// "http://127.0.0.1:8080/x" -> "127.0.0.1".
-std::string HostOf(const std::string& url) {
-  size_t start = url.find("://");
-  start = start == std::string::npos ? 0 : start + 3;
-  size_t end = url.find_first_of("/?#", start);
-  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-  if (!authority.empty() && authority[0] == '[') return authority.substr(0, authority.find(']') + 1);
-  return authority.substr(0, authority.find(':'));
-}
-
-bool IsLoopback(const std::string& url) {
-  std::string host = HostOf(url);
-  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
-}
-
 // The engine's web requests; one owned by the client is never called back once the client is gone.
 class WebHttpClient : public IApiHttpClient {
  public:
@@ -205,7 +189,7 @@ void APIManager::StartSocketSend(SocketIOManager& channel, const Message& reques
 
 void APIManager::Configure(const APISettings& settings) {
   host_ = settings.host;
-  if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !IsLoopback(host_)) {
+  if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !engine::http::IsLoopbackUrl(host_)) {
     DebugUtil::LogError("api server host = {0} refused: the release environment speaks https only", host_);
     host_.clear();
   }
