@@ -112,7 +112,7 @@ void Read(const Json& j, T& out, const std::string& where) {
     if (!j.is_boolean()) Refuse(where, "true or false");
     out = j.get<bool>();
   } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
-    using N = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using N = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     if (!j.is_number_integer()) Refuse(where, "a whole number");
     bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<N>::max())
                                        : (j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<N>::min()) &&
