@@ -139,17 +139,12 @@ TEST_F(TMatchLevelTest, ALargePileIsMadeOverSeveralFramesAndPlayBeginsOnTheUsual
   ASSERT_FALSE(smallMade.empty());
   EXPECT_EQ(smallMade.front(), 10u);
   const auto [large, largeMade] = framesToPlay(97);
-  constexpr size_t first = TMatch::TMatchCreateState::kItemsPerFrame, later = TMatch::TMatchCreateState::kLaterItemsPerFrame;
-  ASSERT_GE(largeMade.size(), 2u);
-  EXPECT_EQ(largeMade[0], first);
-  EXPECT_EQ(largeMade[1], 100u);
+  constexpr size_t perFrame = TMatch::TMatchCreateState::kItemsPerFrame;
+  ASSERT_GE(largeMade.size(), 3u);
+  EXPECT_EQ(largeMade[0], perFrame);
+  EXPECT_EQ(largeMade[1], 2 * perFrame);
+  EXPECT_EQ(largeMade[2], 100u);
   EXPECT_EQ(large, small);
-  const auto [larger, largerMade] = framesToPlay(static_cast<int32_t>(first + later + 7));
-  ASSERT_GE(largerMade.size(), 3u);
-  EXPECT_EQ(largerMade[0], first);
-  EXPECT_EQ(largerMade[1], first + later);
-  EXPECT_EQ(largerMade[2], first + later + 10);
-  EXPECT_EQ(larger, small);
 }
 
 TEST_F(TMatchLevelTest, StrayItemsAreBroughtBackByTheLateTickAndExitAnnouncesOnlyAfterASuccessfulEntry) {

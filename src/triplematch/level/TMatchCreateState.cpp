@@ -63,7 +63,7 @@ engine::Routine TMatchCreateState::CreateItems(std::vector<int32_t> pile, bool h
   auto* items = TMatchItemSystem::Instance();
   items->making = true;
   for (size_t i = 0; i < pile.size(); ++i) {
-    if (i == kItemsPerFrame || (i > kItemsPerFrame && (i - kItemsPerFrame) % kLaterItemsPerFrame == 0)) {
+    if (i > 0 && i % kItemsPerFrame == 0) {
       co_await engine::NextFrame{};
       if (!*alive) {
         if (TMatchItemSystem::HasInstance()) TMatchItemSystem::Instance()->making = false;
@@ -82,17 +82,12 @@ engine::Routine TMatchCreateState::EnterRoutine(std::shared_ptr<FsmParamTMatch> 
   const bool settle = level != 1 || GuideFinished("GUIDE_101");
   // The frames after the first that the making takes come off the settle's, so that play begins on the same
   // frame as when the pile was made at once (the fixed steps after it fall the same way).
-  const size_t later = pile.size() > kItemsPerFrame ? pile.size() - kItemsPerFrame : 0;
-  const int making = 1 + static_cast<int>((later + kLaterItemsPerFrame - 1) / kLaterItemsPerFrame);
+  const int making = static_cast<int>((pile.size() + kItemsPerFrame - 1) / kItemsPerFrame);
   co_await CreateItems(std::move(pile), settle, alive);
   if (!*alive) co_return;
   Dispatch(TMatchEventName::CREATE);
   if (settle) {
-    // A pile made at once is measured (and the top wall tilted) after the settle's first frame, a larger one
-    // before it: only then may that frame take less than its usual share, which leaves room for the first
-    // step's work of putting every new body in the world's pairs.
-    co_await SettleItems(alive, std::max(1, kSettleFrames - std::max(0, making - 1)),
-                         making > 1 ? kStepsPerFrame / 2 - 1 : kStepsPerFrame);
+    co_await SettleItems(alive, std::max(1, kSettleFrames - std::max(0, making - 1)));
   } else {
     LayoutLevel1();
     engine::Physics::SetAutoSimulation(true);
@@ -105,27 +100,25 @@ engine::Routine TMatchCreateState::EnterRoutine(std::shared_ptr<FsmParamTMatch> 
   done->Complete();
 }
 
-engine::Routine TMatchCreateState::SettleItems(std::shared_ptr<bool> alive, int frames, int first) {
+engine::Routine TMatchCreateState::SettleItems(std::shared_ptr<bool> alive, int frames) {
   auto* items = TMatchItemSystem::Instance();
   for (const auto& item : items->Items()) {
     item->HideRender();
     item->DisbaleGravity();
   }
   engine::Physics::SetAutoSimulation(false);
-  // The same steps whatever the frames: the first frame takes `first`, the rest are spread evenly over the
-  // others and the frame the pile shows on, the later ones (cheaper, as the pile comes apart) taking one more.
-  // Nothing touches the bodies between the steps, so the pile lands the same.
+  // The same steps whatever the frames: the first frame takes its usual share (the top wall is tilted for the
+  // pile after it), the rest are spread evenly over the others, the earlier ones taking one more.
   constexpr int kSteps = kSettleFrames * kStepsPerFrame;
-  first = std::clamp(first, 1, kSteps);
-  const int slots = first == kSteps ? 1 : std::clamp(frames, 1, kSteps - first) + 1;
-  const int rest = kSteps - first, others = slots - 1;
-  for (int frame = 0; frame < slots; ++frame) {
-    if (frame > 0) {
-      co_await engine::NextFrame{};
-      if (!*alive) co_return;
-    }
-    const int steps = frame == 0 ? first : rest / others + (frame - 1 >= others - rest % others ? 1 : 0);
+  frames = std::clamp(frames, 1, kSteps - kStepsPerFrame + 1);
+  const int rest = kSteps - kStepsPerFrame, others = frames - 1;
+  for (int frame = 0; frame < frames; ++frame) {
+    const int steps = frames == 1 ? kSteps
+                      : frame == 0 ? kStepsPerFrame
+                                   : rest / others + (frame - 1 < rest % others ? 1 : 0);
     for (int step = 0; step < steps; ++step) engine::Physics::Simulate(kSettleStep);
+    co_await engine::NextFrame{};
+    if (!*alive) co_return;
   }
   for (const auto& item : items->Items()) {
     item->ShowRender();

@@ -18,19 +18,17 @@ class TMatchCreateState : public TMatchBaseState {
   static constexpr int kSettleFrames = 10;
   static constexpr int kStepsPerFrame = 10;
   static constexpr float kSettleStep = 0.016f;
-  // A larger pile is made over several frames: this many items on the first, up to kLaterItemsPerFrame on each
-  // of the others.
+  // The pile is made over several frames, this many items a frame.
   static constexpr size_t kItemsPerFrame = 40;
-  static constexpr size_t kLaterItemsPerFrame = 200;
 
   ~TMatchCreateState() override;
   TMatchStateType Type() const override { return TMatchStateType::Create; }
   TMatchTaskPtr Enter(std::shared_ptr<TMatchStateParam> param) override;
   void Update(float) override {}
 
-  // Hidden, without gravity, the items take 100 steps of 0.016 s over the next `frames` frames and the one after,
-  // `first` of them on the first, then show and fall on that last one.
-  static engine::Routine SettleItems(std::shared_ptr<bool> alive, int frames = kSettleFrames, int first = kStepsPerFrame);
+  // Hidden, without gravity, the items take 100 steps of 0.016 s over `frames` frames (ten a frame over ten),
+  // then show and fall.
+  static engine::Routine SettleItems(std::shared_ptr<bool> alive, int frames = kSettleFrames);
   static void LayoutLevel1();
 
  private:
