@@ -8,6 +8,7 @@
 #include <date/tz.h>
 #include <fmt/format.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -707,10 +708,22 @@ void BIManager::SessionState::Tick() {
 }
 
 void BIManager::SessionState::Save() {
+  if (written_ && writtenStart_ == sessionStartTime && writtenLast_ == lastTickTime) return;
   try {
-    nlohmann::json json = {{"sessionStartTime", sessionStartTime}, {"lastTickTime", lastTickTime}};
-    engine::Prefs::SetString(SESSION_STATE_KEY, json.dump());
+    // The JSON object's text, keys in order, laid out in the kept buffer so that a heartbeat allocates nothing.
+    char digits[2][24];
+    auto start = std::to_chars(digits[0], digits[0] + sizeof digits[0], sessionStartTime).ptr;
+    auto last = std::to_chars(digits[1], digits[1] + sizeof digits[1], lastTickTime).ptr;
+    text_.assign("{\"lastTickTime\":");
+    text_.append(digits[1], last);
+    text_.append(",\"sessionStartTime\":");
+    text_.append(digits[0], start);
+    text_.push_back('}');
+    engine::Prefs::SetString(SESSION_STATE_KEY, text_);
     engine::Prefs::SaveInBackground();
+    written_ = true;
+    writtenStart_ = sessionStartTime;
+    writtenLast_ = lastTickTime;
   } catch (const std::exception& e) {
     DebugUtil::LogError(e);
   }

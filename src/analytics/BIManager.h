@@ -137,6 +137,12 @@ class BIManager {
     void Load();
     void Tick();
     void Save();
+
+   private:
+    // What was last written, and the kept buffer its text is laid out in.
+    uint64_t writtenStart_ = 0, writtenLast_ = 0;
+    bool written_ = false;
+    std::string text_;
   };
 
   // Puts the previous run's events back at the front and starts the session tracker; once, early.

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "analytics/BIManager.h"
 #include "engine/core/Time.h"
 #include "sdk/util/DamagedSetting.h"
@@ -247,6 +249,9 @@ TEST_F(AnalyticsQueueTest, SessionRules) {
   EXPECT_EQ(sessions().size(), 1u);
   // The tracker survives a restart through the settings store.
   uint64_t last = BI()->sessionState().lastTickTime;
+  // Stored as the JSON writer lays the object out.
+  EXPECT_EQ(Prefs::GetString(BIManager::SESSION_STATE_KEY),
+            nlohmann::json({{"sessionStartTime", BI()->sessionState().sessionStartTime}, {"lastTickTime", last}}).dump());
   engine::Application::ResetForTests();
   BIManager::SessionState fresh;
   fresh.Load();
