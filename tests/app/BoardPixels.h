@@ -17,6 +17,7 @@
 #include "engine/media/SpriteRenderer.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
+#include "support/LocaleTesting.h"
 
 namespace halvory::testing {
 
@@ -31,7 +32,8 @@ inline void ExpectTextsInsideTheirImages(engine::GameObject* root) {
     const float room = static_cast<engine::RectTransform*>(parent)->rect().width;
     EXPECT_LE(text->preferredWidth(), room + 1.0f)
         << root->name << ": \"" << text->text() << "\" on " << parent->gameObject()->name;
-    EXPECT_EQ(text->text().rfind("&key.", 0), std::string::npos) << "an unresolved key on " << parent->gameObject()->name;
+    EXPECT_FALSE(LooksLikeRawKey(text->text())) << "an unresolved key \"" << text->text() << "\" on "
+                                                << parent->gameObject()->name;
     ++checked;
   }
   EXPECT_GT(checked, 0) << root->name;

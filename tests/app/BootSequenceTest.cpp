@@ -44,6 +44,7 @@
 #include "storage/records/StorageMain.h"
 #include "support/EngineTest.h"
 #include "support/InputTesting.h"
+#include "support/LocaleTesting.h"
 #include "ui/windows/NoticeController.h"
 #include "app/ConfigurationController.h"
 #include "support/UrlOpenerDouble.h"
@@ -313,6 +314,11 @@ TEST_F(BootSequenceTest, WithoutConsentTheBootWaitsForItAndGoesOnWhenItIsGiven) 
   // The player's tap on agree: a vibration through the haptics service, then the consent.
   UIWindow* privacy = UIManager::Instance()->GetOpenedWindowByPath("PrivacyPolicy");
   ASSERT_NE(privacy, nullptr) << "no privacy window";
+  // It shows before the full tables are read: its texts come from the loading tables.
+  for (const auto& text : privacy->gameObject()->GetComponentsInChildren<engine::Text>())
+    EXPECT_FALSE(halvory::testing::LooksLikeRawKey(text->text())) << text->text();
+  EXPECT_EQ(privacy->transform()->Find("PrivacyPolicy/UI/AgreeButton/Text")->gameObject()->GetComponent<engine::Text>()->text(),
+            "Agree");
   engine::MediaRequestLog::SetRecording(true);
   engine::Haptics::ClearRequests();
   privacy->SimulateButtonClick("PrivacyPolicy/UI/AgreeButton");

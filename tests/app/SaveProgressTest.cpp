@@ -10,6 +10,7 @@
 #include "framework/core/CoroutineManager.h"
 #include "support/EngineTest.h"
 #include "support/GlobalConfigTesting.h"
+#include "support/LocaleTesting.h"
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 
@@ -20,6 +21,7 @@ class SaveProgressTest : public engine::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::testing::CaptureSdkLog(log);
+    halvory::testing::LoadShippedLocaleTables();
     UIManager::Instance()->Init();
     Framework::CoroutineManager::Instance()->Init();
   }

@@ -1,6 +1,6 @@
 // Every text key the game shows has an English text: the keys written in the code, in the shipped prefabs and
-// in the table columns that hold keys, looked up in the shipped English table; and the key marker resolves in
-// labels as they are set.
+// in the table columns that hold keys, looked up in the shipped English table; every prefab label a player
+// reads is a key; and the key marker resolves in labels as they are set.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -175,6 +175,76 @@ TEST_F(LocaleCoverageTest, EveryLocaleHoldsEveryEnglishKeyWithItsMarkers) {
     }
     EXPECT_EQ(faults, std::vector<std::string>{}) << path("en");
   }
+}
+
+// Labels that show a prefab's own text as it stands: ones the code fills before they show, and names.
+const std::set<std::string> kLiteralLabels = {
+    "Match/TopUI: TopUI/UIBgNormal/Title",  // the bar's title, set literally by the code
+    "Match/TopUI: TopUI/UIBgHard/Title",
+    "Match/TopUI: TopUI/UIBgSuperHard/Title",
+    "UI/Home/UIGameBegin: UIGameBegin/Root/BgPopupCommonDifficulty/UIBg/NormalGroup/Text",  // the level's number
+    "UI/Home/UIGameBegin: UIGameBegin/Root/BgPopupCommonDifficulty/UIBg/HardGroup/Text",
+    "UI/Home/UIGameBegin: UIGameBegin/Root/BgPopupCommonDifficulty/UIBg/SuperHardGroup/Text",
+    "UI/Match/UIMatchDefeat: UIMatchDefeat/Root/BgPopupCommonDifficulty/UIBg/NormalGroup/Text",
+    "UI/Match/UIMatchDefeat: UIMatchDefeat/Root/BgPopupCommonDifficulty/UIBg/HardGroup/Text",
+    "UI/Match/UIMatchDefeat: UIMatchDefeat/Root/BgPopupCommonDifficulty/UIBg/SuperHardGroup/Text",
+    "UI/Match/UIInGameOffer: UIInGameOffer/Root/MiddleGroup/OffGroup/Text",  // the discount
+    "UI/Home/Login: Login/ButtonGroup/LoginButtonGroup/FacebookButton/Text",   // sign-in services by name
+    "UI/Home/Login: Login/ButtonGroup/LoginButtonGroup/AppleButton/Text",
+    "UI/Common/SaveProgress: SaveProgress/Root/FBSignButton/Text",
+    "UI/Common/SaveProgress: SaveProgress/Root/AppleSignButton/Text",
+    "UI/TMatch/UITMatchMain/UITMatchMain: UITMatchMain/Root/PropGroup/Halt/Label",  // the pause sign
+};
+
+// A label's text reads as words: two letters in a row once placeholders ("{0}", "%s", "%{NAME}") are taken out.
+bool ReadsAsWords(std::string text) {
+  for (const char* open : {"%{", "{"})
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open)) {
+      size_t close = text.find('}', at);
+      text.erase(at, close == std::string::npos ? std::string::npos : close - at + 1);
+    }
+  for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s")) text.erase(at, 2);
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (std::isalpha(static_cast<unsigned char>(text[i])) && std::isalpha(static_cast<unsigned char>(text[i + 1])))
+      return true;
+  return false;
+}
+
+void LiteralLabels(const nlohmann::json& node, const std::string& prefab, const std::string& path,
+                   std::vector<std::string>& found, std::set<std::string>& allowed) {
+  const std::string here = path.empty() ? node.value("name", "") : path + "/" + node.value("name", "");
+  for (const auto& component : node.value("components", nlohmann::json::array())) {
+    if (component.value("type", "") != "Text" && component.value("type", "") != "LocalizeTextMeshProUGUI") continue;
+    std::string text = component.value("text", "");
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
+    const std::string where = prefab + ": " + here;
+    if (text.rfind("&key", 0) == 0 || !ReadsAsWords(text)) continue;
+    if (kLiteralLabels.count(where)) allowed.insert(where);
+    else found.push_back(where + " \"" + text + "\"");
+  }
+  for (const auto& child : node.value("children", nlohmann::json::array()))
+    LiteralLabels(child, prefab, here, found, allowed);
+}
+
+// Every label of a shipped prefab that a player reads goes through the tables: it is written as a key.
+TEST_F(LocaleCoverageTest, EveryShippedLabelThatReadsAsWordsIsAKey) {
+  const fs::path prefabs = fs::path(HALVORY_ASSETS_DIR) / "Prefabs";
+  std::vector<std::string> found;
+  std::set<std::string> allowed;
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(prefabs)) {
+    const std::string name = entry.path().filename().string();
+    const std::string suffix = ".prefab.json";
+    if (!entry.is_regular_file() || name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix))
+      continue;
+    std::string prefab = fs::relative(entry.path(), prefabs).generic_string();
+    prefab.resize(prefab.size() - suffix.size());
+    LiteralLabels(nlohmann::json::parse(ReadFile(entry.path())), prefab, "", found, allowed);
+    ++files;
+  }
+  ASSERT_GT(files, 100u) << "the walk found the prefabs";
+  EXPECT_EQ(found, std::vector<std::string>{}) << "labels written as plain text rather than a key";
+  EXPECT_EQ(allowed, kLiteralLabels) << "every label let through is still there, with words";
 }
 
 TEST_F(LocaleCoverageTest, KeysResolveInLabelsAndTheLoadingTextsServeBeforeTheFullTable) {

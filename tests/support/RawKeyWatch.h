@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "services/LocaleConfigManager.h"
+#include "support/LocaleTesting.h"
 
 namespace halvory::testing {
 
@@ -34,9 +35,7 @@ class RawKeyWatch {
       if (!label || !label->enabled() || !label->gameObject()->activeInHierarchy()) continue;
       const std::string& text = label->text();
       if (text.empty()) continue;
-      const bool keyShaped = (text.rfind("UI_", 0) == 0 && text.find(' ') == std::string::npos) ||
-                             text.find("&key.") != std::string::npos;
-      if (keys_.count(text) || keyShaped) raw[text] = label->gameObject()->name;
+      if (keys_.count(text) || LooksLikeRawKey(text)) raw[text] = label->gameObject()->name;
       auto en = english_.find(text);
       if (en != english_.end() && !german_.count(text)) english[text] = label->gameObject()->name;
     }

@@ -22,7 +22,6 @@ class LanguageWindowsTest : public RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    LocaleConfigManager::Instance()->InitConfigs();
     Framework::SceneNavigator::Serve({[] { return true; }, [] { return SceneType::Home; }, [](SceneType) {},
                                       nullptr, [this] { ++backToLogin; }});
   }

@@ -347,8 +347,8 @@ TEST_F(SharedWindowsTest, NoticeLayoutsAndCallbacks) {
   two->OKCallback = [&] { ++retry; };
   two->CancelCallback = [&] { ++giveUp; };
   n = CommonUtils::OpenCommonConfirmWindow(two);
-  EXPECT_EQ(n->OKButtonText->text(), "UI_button_ok");
-  EXPECT_EQ(n->CancelButtonText->text(), "UI_button_no");
+  EXPECT_EQ(n->OKButtonText->text(), "OK");
+  EXPECT_EQ(n->CancelButtonText->text(), "No");
   EXPECT_FALSE(n->BigOKButton->transform()->parent()->gameObject()->activeSelf());
   EXPECT_TRUE(NoticeController::IsLockSystemBack());
   RunSeconds(0.5f);  // the opening pop-in

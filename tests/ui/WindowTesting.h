@@ -1,4 +1,5 @@
-// Shared set-up for window tests: a phone-shaped screen, the meta table, taps on a window's elements.
+// Shared set-up for window tests: a phone-shaped screen, the shipped locale tables, the meta table, taps on a
+// window's elements.
 #pragma once
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
 #include "support/InputTesting.h"
+#include "support/LocaleTesting.h"
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
@@ -22,6 +24,7 @@ class WindowTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     engine::testing::CaptureSdkLog(gameLog);
     engine::Screen::SetResolution(1080, 1920);
+    halvory::testing::LoadShippedLocaleTables();
     UIManager::Instance()->Init();
     // The back key reaches the windows through the app's chain; only the windows' turn here.
     BackEventManager::Subscribe(&UISubSystem::WindowsBack, BackEventManager::kWindowsPriority, "UIManager");

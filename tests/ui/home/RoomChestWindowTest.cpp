@@ -11,7 +11,6 @@
 #include "framework/core/UINameConst.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
-#include "services/LocaleConfigManager.h"
 #include "ui/home/RoomWindowTesting.h"
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/home/roomdecor/UIRoomDecorFinishController.h"
@@ -211,7 +210,6 @@ TEST_F(RoomChestWindowTest, TheFinishWindowRunsItsCloseCallbackOnceByButtonOrBac
 }
 
 TEST_F(RoomChestWindowTest, EveryWindowShowsItsEnglishTextsWithinTheirBoxes) {
-  LocaleConfigManager::Instance()->InitConfigs();
   PrepareRoom(1);  // the blueprint's room
   for (const char* path : {"Home/UIRoomChestReward", "Home/UIRoomDecorFinish", "Home/UIBlueprint", "UICameraDebug"}) {
     SCOPED_TRACE(path);

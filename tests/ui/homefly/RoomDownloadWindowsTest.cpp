@@ -18,7 +18,6 @@
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/VersionManager.h"
-#include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
 #include "support/NetTest.h"
 #include "tests/sdk/asset/DownloadTestSupport.h"
@@ -39,7 +38,6 @@ class RoomDownloadWindowsTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    LocaleConfigManager::Instance()->InitConfigs();
     HomeDataConfigManager::Instance()->InitConfigs();
     StoryDataConfigManager::Instance()->InitConfigs();  // the character of the downloading window
     RoomManager::Instance()->InitStorage();  // room 1, resource 101

@@ -16,7 +16,6 @@
 #include "storage/records/StorageAdData.h"
 #include "storage/records/StorageMain.h"
 #include "ui/RewardTesting.h"
-#include "ui/shop/ShippedTexts.h"
 #include "ui/lives/UIMoreLivesController.h"
 #include "ui/lives/UIMoreLivesInfiniteController.h"
 #include "ui/windows/UITextHintController.h"
@@ -30,7 +29,6 @@ class MoreLivesWindowTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    shop_testing::LoadEnglishTexts();
     start = DiamondModel::Instance()->DiamondNumber();
     // Row 7 refills 2 lives; row 8 gives diamonds; row 9 is the fill chain's unlimited-lives video.
     Quenlow::AdDataConfigManager::Instance()->InitConfigsFromText(R"({

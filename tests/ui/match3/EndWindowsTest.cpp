@@ -30,6 +30,7 @@
 #include "match3/LevelOutcome.h"
 #include "storage/StorageManager.h"
 #include "support/InputTesting.h"
+#include "support/LocaleTesting.h"
 #include "support/SdkLogCapture.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
@@ -57,6 +58,7 @@ class EndWindowsTest : public BoardScenarioTest {
     engine::testing::CaptureSdkLog(gameLog);
     clock->SetUtcMs(kNow);
     engine::Screen::SetResolution(1080, 1920);
+    halvory::testing::LoadShippedLocaleTables();
     UIManager::Instance()->Init();
     StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     LoadLevel(0);

@@ -15,7 +15,6 @@
 #include "storage/records/StorageAdData.h"
 #include "storage/records/StorageMain.h"
 #include "ui/RewardTesting.h"
-#include "ui/shop/ShippedTexts.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIGetRewardController.h"
 
@@ -29,7 +28,6 @@ class PurchaseFlowTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    shop_testing::LoadEnglishTexts();
     start = DiamondModel::Instance()->DiamondNumber();
     IapDataConfigManager::Instance()->InitConfigsFromText(R"({"all": [
       {"id": 1, "product_id": "gems", "price": 4.99, "bundleItemList": [101], "bundleItemCountList": [50]},

@@ -16,7 +16,6 @@
 #include "storage/records/StorageAdData.h"
 #include "storage/records/StorageMain.h"
 #include "ui/RewardTesting.h"
-#include "ui/shop/ShippedTexts.h"
 #include "ui/shop/EndlessShopUIItem.h"
 #include "ui/shop/RVShopOneUIItem.h"
 #include "ui/shop/ShopCoinItem.h"
@@ -53,7 +52,6 @@ class ShopRowsTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    shop_testing::LoadEnglishTexts();
     start = DiamondModel::Instance()->DiamondNumber();
     IapDataConfigManager::Instance()->InitConfigsFromText(R"({"all": [
       {"id": 5, "product_id": "endless", "price": 1.99},

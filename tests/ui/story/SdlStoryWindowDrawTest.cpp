@@ -16,7 +16,6 @@
 #include "home/resources/StoryDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
 #include "ui/RewardTesting.h"
-#include "ui/shop/ShippedTexts.h"
 #include "ui/story/UIStoryController.h"
 #include "ui/story/UIYourNameController.h"
 
@@ -28,7 +27,6 @@ class SdlStoryWindowDrawTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    shop_testing::LoadEnglishTexts();
     engine::Camera::SetScreenSize(kW, kH);
     engine::Screen::SetResolution(kW, kH);
     engine::DrawList::Enable(true);

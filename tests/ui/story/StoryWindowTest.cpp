@@ -19,7 +19,6 @@
 #include "storage/records/StorageCommon.h"
 #include "storage/records/StorageMain.h"
 #include "ui/RewardTesting.h"
-#include "ui/shop/ShippedTexts.h"
 #include "ui/story/StoryTexts.h"
 #include "ui/story/UIStoryController.h"
 #include "ui/story/UIYourNameController.h"
@@ -49,7 +48,6 @@ class StoryWindowTest : public RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    shop_testing::LoadEnglishTexts();
     LocalizationManager::Instance()->SetText("line_hello", "Hello %{NAME}, welcome!");
     LocalizationManager::Instance()->SetText("line_name", "%{NAME}");
     std::vector<nlohmann::json> story = {
