@@ -52,6 +52,10 @@ std::shared_ptr<ConfigurationController> ConfigurationController::Parse(const nl
   r.Read("TermsOfServiceURL", c->TermsOfServiceURL, "a text");
   FromEnvironment(kSecretReleaseVariable, c->secretRelease_);
   FromEnvironment(kSecretBetaVariable, c->secretBeta_);
+  FromEnvironment(kServerUrlVariable, c->API_Server_URL_Release);
+  FromEnvironment(kServerUrlVariable, c->API_Server_URL_Beta);
+  FromEnvironment(kSecretVariable, c->secretRelease_);
+  FromEnvironment(kSecretVariable, c->secretBeta_);
   FromEnvironment(kAesKeyVariable, c->aesKey_);
   FromEnvironment(kRc4KeyVariable, c->rc4Key_);
   return c;

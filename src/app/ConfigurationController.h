@@ -24,6 +24,9 @@ class ConfigurationController {
   // Secrets given in the environment win over the asset's.
   static constexpr const char* kSecretReleaseVariable = "HALVORY_API_SERVER_SECRET_RELEASE";
   static constexpr const char* kSecretBetaVariable = "HALVORY_API_SERVER_SECRET_BETA";
+  // The server's address and secret for both environments (a maintainer's own server).
+  static constexpr const char* kServerUrlVariable = "HALVORY_API_SERVER_URL";
+  static constexpr const char* kSecretVariable = "HALVORY_API_SERVER_SECRET";
   static constexpr const char* kAesKeyVariable = "HALVORY_SDK_AES_KEY";
   static constexpr const char* kRc4KeyVariable = "HALVORY_SDK_RC4_KEY";
 

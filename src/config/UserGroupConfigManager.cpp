@@ -48,8 +48,8 @@ void UserGroupConfigManager::Send(const Protocol::CGetSegmentationConfig& reques
       },
       [callback](Protocol::ErrorCode code, const std::string& message, const SGetSegmentationConfig*) {
         BIManager::Instance()->SendCommonGameEvent(CommonGameEventType::UserGroupConfigFailure, {message});
-        // Offline is expected: the API client has said so once already.
-        if (code != Protocol::ErrorCode::NETWORK_ERROR)
+        // Offline and not yet logged in are expected: the API client has said the first once already.
+        if (code != Protocol::ErrorCode::NETWORK_ERROR && code != Protocol::ErrorCode::TOKEN_EXPIRE_ERROR)
           QuenlowSDK::DebugUtil::LogError("{0}", "### SGetSegmentationConfig response Error ###" + message);
         if (callback) callback(false, nullptr);
       });

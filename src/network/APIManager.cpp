@@ -1,11 +1,26 @@
-// Route table rows of the profile commands, name checks, and the main-thread delivery of answers.
+// The send task (checks, login wait, envelope, reply reading), delivery one answer a frame per queue,
+// reachability, heartbeat and the server clock.
 #include "network/APIManager.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <unordered_set>
 
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/platform/net/Reachability.h"
+#include "engine/routines/Wait.h"
+#include "network/ApiEnvelope.h"
+#include "sdk/account/AccountManager.h"
+#include "sdk/platform/DeviceHelper.h"
+#include "sdk/platform/QuenlowNativeBridge.h"
+#include "sdk/plugins/SDK.h"
 #include "sdk/util/DebugUtil.h"
+#include "network/proto/others.pb.h"
 
 namespace QuenlowSDK::Network::API {
+
+using Account::AccountManager;
+using Account::LoginStatus;
 
 std::string ErrorCodeName(int32_t code) {
   if (!Protocol::ErrorCode_IsValid(code)) return std::to_string(code);
@@ -23,25 +38,133 @@ std::string ErrorCodeName(int32_t code) {
   return out;
 }
 
-const ApiRoute* APIManager::FindRoute(const std::string& requestName) {
-  static const std::unordered_map<std::string, ApiRoute> routes = {
-      {"CGetProfile", {"/api/profile", "GET", "https"}},
-      {"CCreateProfile", {"/api/profile", "POST", "https"}},
-      {"CUpdateProfile", {"/api/profile", "PUT", "https"}},
-      {"CGetSegmentationConfig", {"/api/segmentation_config", "GET", "https"}},
-      {"CGetTestGroups", {"/api/account/test_groups", "GET", "https"}},
-      {"CGetPersonas", {"/api/personas", "GET", "https"}},
-      {"CUpdatePersonas", {"/api/personas", "POST", "https"}},
-      {"CGetConfig", {"/client_config", "GET", "https"}},
-      {"CGetResActivities", {"/api/activity/res_activity", "GET", "https"}},
-      {"CSendEvents", {"/bi", "POST", "https"}},
-      {"CListMail", {"/api/mail", "GET", "https"}},
-      {"CClaimMail", {"/api/mail/claim", "POST", "https"}},
-      {"CCheckClaimMails", {"/api/mail/mul_check_claim", "POST", "https"}},
-      {"CListAnnouncements", {"/announcement", "GET", "https"}},
-  };
-  auto it = routes.find(requestName);
-  return it == routes.end() ? nullptr : &it->second;
+namespace {
+
+std::function<APISettings()>& SettingsSource() {
+  static std::function<APISettings()> source;
+  return source;
+}
+std::function<std::optional<int32_t>()>& UserGroupSource() {
+  static std::function<std::optional<int32_t>()> source;
+  return source;
+}
+APIManager::ExceptionReporter& Reporter() {
+  static APIManager::ExceptionReporter reporter;
+  return reporter;
+}
+void Report(const std::exception& e, const std::string& name) {
+  if (Reporter()) Reporter()(e, 0, name);
+}
+
+// "http://127.0.0.1:8080/x" -> "127.0.0.1".
+std::string HostOf(const std::string& url) {
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = url.find_first_of("/?#", start);
+  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+  if (!authority.empty() && authority[0] == '[') return authority.substr(0, authority.find(']') + 1);
+  return authority.substr(0, authority.find(':'));
+}
+
+bool IsLoopback(const std::string& url) {
+  std::string host = HostOf(url);
+  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
+// The engine's web requests; one owned by the client is never called back once the client is gone.
+class WebHttpClient : public IApiHttpClient {
+ public:
+  explicit WebHttpClient(engine::Object* owner) : owner_(owner) {}
+  void Send(ApiHttpRequest request, std::function<void(ApiHttpResult)> done) override {
+    auto web = engine::http::WebRequest::Create("POST", request.url);
+    for (auto& [name, value] : request.headers) web->SetRequestHeader(name, value);
+    if (!request.body.empty()) web->SetBody(std::move(request.body));
+    web->SetTimeout(static_cast<float>(request.timeoutSeconds));
+    if (!request.certificateAuthority.empty()) web->AddCertificateAuthority(request.certificateAuthority);
+    inFlight_.insert(web);
+    auto* self = this;
+    web->Send(
+        [self, done = std::move(done)](engine::http::WebRequest& r) {
+          ApiHttpResult out;
+          out.state = r.state();
+          out.error = r.error();
+          out.hasResponse = r.state() == engine::http::RequestState::Finished && r.response().statusCode != 0;
+          out.response = r.response();
+          auto keep = r.shared_from_this();
+          self->inFlight_.erase(keep);
+          done(std::move(out));
+        },
+        owner_);
+  }
+
+ private:
+  engine::Object* owner_;
+  std::unordered_set<std::shared_ptr<engine::http::WebRequest>> inFlight_;
+};
+
+}  // namespace
+
+struct APIManager::Exchange {
+  bool callbakInvoked = false;
+  std::string ReqName;
+  ReplyCallback onResponse;
+  ErrorCallback onError;
+};
+
+void APIManager::SetSettingsSource(std::function<APISettings()> source) { SettingsSource() = std::move(source); }
+void APIManager::SetUserGroupSource(std::function<std::optional<int32_t>()> source) {
+  UserGroupSource() = std::move(source);
+}
+void APIManager::SetExceptionReporter(ExceptionReporter reporter) { Reporter() = std::move(reporter); }
+
+void APIManager::Awake() {
+  if (!http_) http_ = std::make_shared<WebHttpClient>(this);
+  ReadReachability();
+}
+
+void APIManager::InitImmediately() {
+  if (!Inited) init();
+}
+
+void APIManager::init() {
+  if (!http_) http_ = std::make_shared<WebHttpClient>(this);
+  Configure(SettingsSource() ? SettingsSource()() : APISettings{});
+  Inited = true;
+}
+
+void APIManager::Configure(const APISettings& settings) {
+  host_ = settings.host;
+  if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !IsLoopback(host_)) {
+    DebugUtil::LogError("api server host = {0} refused: the release environment speaks https only", host_);
+    host_.clear();
+  }
+  secret = settings.secret;
+  timeout_ = settings.timeout;
+  certificateAuthority_ = settings.certificateAuthority;
+  DebugUtil::Log("api server host = {0}", host_);
+  ReadReachability();
+}
+
+void APIManager::SetHttpClient(std::shared_ptr<IApiHttpClient> client) {
+  http_ = client ? std::move(client) : std::make_shared<WebHttpClient>(this);
+}
+
+// Without a server to reach there is no network to speak of: the game plays offline.
+void APIManager::ReadReachability() {
+  m_NetworkStatus = host_.empty() ? 0 : static_cast<int32_t>(engine::Reachability::internetReachability());
+  m_hasNetwork = m_NetworkStatus != 0;
+}
+
+bool APIManager::HasLogin() const { return AccountManager::Instance()->HasLogin(); }
+LoginStatus APIManager::loginStatus() const { return AccountManager::Instance()->GetLoginStatus(); }
+void APIManager::Clear() { AccountManager::Instance()->Clear(); }
+
+void APIManager::RunInMainThread(std::function<void()> action) {
+  StartCoroutine([](std::function<void()> run) -> engine::Routine {
+    if (run) run();
+    co_await engine::NextFrame{};
+  }(std::move(action)));
 }
 
 std::string APIManager::ShortName(const std::string& fullName) {
@@ -49,64 +172,276 @@ std::string APIManager::ShortName(const std::string& fullName) {
   return dot == std::string::npos ? fullName : fullName.substr(dot + 1);
 }
 
-void APIManager::SendRaw(const std::string& requestName, const std::string& responseName, std::string body,
-                         std::function<bool(const std::string&)> onResponse,
-                         std::function<void(int32_t, const std::string&, const std::string*)> onError) {
-  if (requestName.size() < 2 || responseName.size() < 2 || requestName[0] != 'C' || responseName[0] != 'S' ||
-      requestName.substr(1) != responseName.substr(1)) {
+void APIManager::LogPushReplaced() { DebugUtil::Log("push callback duplicated, replacing..."); }
+
+bool APIManager::Admit(const std::string& requestName, const std::string& responseName, bool general,
+                       const ErrorCallback& onError) {
+  if (!Inited) init();
+  if (general) {
+    DebugUtil::LogWarning(
+        "QuenlowSDK.Network.API.APIManager.Send is deprecated, please use QuenlowSDK.Network.API.APIManager.Send<T1,T2> "
+        "instead.");
+  } else if (requestName.size() < 2 || responseName.size() < 2 || requestName[0] != 'C' || responseName[0] != 'S' ||
+             requestName.compare(1, std::string::npos, responseName, 1) != 0) {
     DebugUtil::LogError("request type {0} response type {1} not match", requestName, responseName);
     onError(ErrorCode::PARAMETER_ERROR, "request and response type not match", nullptr);
-    return;
+    return false;
   }
-  const ApiRoute* route = FindRoute(requestName);
-  if (!route) {
+  if (!APIConfig::APIEntries().count(requestName)) {
     onError(ErrorCode::API_NOT_EXISTS_ERROR, "api mapping dosen't contain the " + requestName, nullptr);
-    return;
+    return false;
   }
+  return true;
+}
+
+void APIManager::Send(const Message& request, std::function<void(const Message&)> onResponse,
+                      std::function<void(ErrorCode, const std::string&, const Message*)> onError) {
+  DebugUtil::LogError(
+      "不要在用这个接口了，使用楼下的那个↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓，显示的指定一下Req和Resp的类型，谢谢↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓");
+  if (!Inited) init();
+  StartSend(
+      request,
+      [onResponse](const Message* reply) {
+        if (onResponse && reply) onResponse(*reply);
+      },
+      [onError](ErrorCode code, const std::string& text, const Message* reply) {
+        if (onError) onError(code, text, reply);
+      });
+}
+
+void APIManager::StartSend(const Message& request, ReplyCallback onResponse, ErrorCallback onError) {
+  auto exchange = std::make_shared<Exchange>();
+  exchange->ReqName = ShortName(request.GetTypeName());
+  exchange->onResponse = std::move(onResponse);
+  exchange->onError = std::move(onError);
+  StartCoroutine(SendTask(std::move(exchange), request.SerializeAsString()));
+}
+
+engine::Routine APIManager::SendTask(std::shared_ptr<Exchange> exchange, std::string body) {
+  auto fail = [this, exchange](ErrorCode code, std::string text, std::shared_ptr<Message> reply) {
+    Fail(*exchange, code, std::move(text), std::move(reply));
+  };
+  const std::string& name = exchange->ReqName;
+
   if (!HasNetwork()) {
     if (!saidOffline_) {
       saidOffline_ = true;
       DebugUtil::LogWarning("no network: the game plays offline and sends its requests later");
     }
-    queue_->Push([onError] { onError(ErrorCode::NETWORK_ERROR, "no network", nullptr); });
-    return;
+    fail(ErrorCode::NETWORK_ERROR, "no network", nullptr);
+    co_return;
   }
+  auto found = APIConfig::APIEntries().find(name);
+  if (found == APIConfig::APIEntries().end()) {
+    fail(ErrorCode::API_NOT_EXISTS_ERROR, "api mapping dosen't contain the " + name, nullptr);
+    co_return;
+  }
+  const APIEntry row = found->second;
+  const int32_t timeout = std::max(timeout_, row.timeout);
+  const std::string url = host_ + row.uri;
+
+  if (!row.ignoreAuth) {
+    auto status = [] { return AccountManager::Instance()->GetLoginStatus(); };
+    if (status() == LoginStatus::LOGIN_LOCKING || status() == LoginStatus::TOKEN_EXPIRED) {
+      int32_t frames = 0;
+      const int32_t stopFrames = engine::Application::targetFrameRate() * timeout;
+      while (true) {
+        int32_t f = frames++;
+        if (f > stopFrames || status() == LoginStatus::LOGIN) break;
+        co_await engine::NextFrame{};
+      }
+    }
+    // The status after the wait decides: a login seen on the last check is still sent.
+    if (status() == LoginStatus::LOGOUT) {
+      fail(ErrorCode::TOKEN_EXPIRE_ERROR, "not login", nullptr);
+      co_return;
+    }
+    if (status() != LoginStatus::LOGIN) {
+      fail(ErrorCode::HTTP_TIMEOUT_ERROR, "timeout wating for login lock", nullptr);
+      co_return;
+    }
+  }
+
+  ApiHttpRequest request;
+  request.url = url;
+  request.timeoutSeconds = timeout;
+  request.certificateAuthority = certificateAuthority_;
+  auto& h = request.headers;
+  h.emplace_back("x-type", "protobuf");
+  h.emplace_back("content-type", "application/octet-stream");
+  h.emplace_back("x-method", row.method);
+  h.emplace_back("x-accept-gzip", "1");
+  h.emplace_back("x-platform", DeviceHelper::GetPlatformString());
+  h.emplace_back("x-client-version-name", DeviceHelper::GetAppVersion());
+  h.emplace_back("x-client-version-code", std::to_string(QuenlowNativeBridge::GetVersionCode()));
+  h.emplace_back("User-Agent", DeviceHelper::GetUserAgent());
+  h.emplace_back("x-device-id", DeviceHelper::GetDeviceId());
+  if (UserGroupSource())
+    if (auto group = UserGroupSource()()) h.emplace_back("x-user-group", std::to_string(*group));
+  if (const std::string& token = AccountManager::Instance()->Token(); !token.empty()) h.emplace_back("x-token", token);
+  EncodedRequest encoded = EncodeRequest(secret, body, row.gzip);
+  if (encoded.gzipped) h.emplace_back("x-gzip", "1");
+  request.body = std::move(encoded.body);
   saidOffline_ = false;
-  // The answer may come from another thread; it is queued and handled in Update.
-  auto answered = std::make_shared<bool>(false);
-  transport_->Send(requestName, *route, std::move(body),
-                   [queue = queue_, answered, onResponse, onError](int32_t code, std::string message, std::string reply) {
-                     queue->Push([answered, onResponse, onError, code, message = std::move(message),
-                              reply = std::move(reply)] {
-                       if (*answered) return;
-                       *answered = true;
-                       if (code < 1) {
-                         if (!onResponse(reply)) onError(ErrorCode::UNKNOWN_ERROR, "reply cannot be parsed", nullptr);
-                       } else {
-                         onError(code, message, &reply);
-                       }
-                     });
-                   });
+
+  // Answered in the HTTP client's callback, so a reply is queued in the frame it arrives.
+  http_->Send(std::move(request), [alive = std::weak_ptr<bool>(alive_), this, exchange](ApiHttpResult result) {
+    if (alive.lock()) HandleResult(*exchange, result);
+  });
 }
 
+// The two adapters: the first answer is queued, any later one is dropped.
+void APIManager::Fail(Exchange& exchange, ErrorCode code, std::string text, std::shared_ptr<Message> reply) {
+  if (exchange.callbakInvoked) return;
+  exchange.callbakInvoked = true;
+  errorCallbackQueue.push_back(
+      {[cb = exchange.onError, code, text = std::move(text), reply] { cb(code, text, reply.get()); }, exchange.ReqName});
+}
+
+void APIManager::Answer(Exchange& exchange, std::shared_ptr<Message> reply) {
+  if (exchange.callbakInvoked) return;
+  exchange.callbakInvoked = true;
+  respCallbakQueue.push_back({[cb = exchange.onResponse, reply] { cb(reply.get()); }, exchange.ReqName});
+}
+
+void APIManager::HandleResult(Exchange& exchange, ApiHttpResult& done) {
+  using engine::http::RequestState;
+  const std::string& name = exchange.ReqName;
+  auto fail = [this, &exchange](ErrorCode code, std::string text, std::shared_ptr<Message> reply) {
+    Fail(exchange, code, std::move(text), std::move(reply));
+  };
+  switch (done.state) {
+    case RequestState::Finished:
+      break;
+    case RequestState::Error:
+      fail(ErrorCode::UNKNOWN_ERROR, done.error.empty() ? "http request error withou exception" : done.error, nullptr);
+      return;
+    case RequestState::Aborted:
+      fail(ErrorCode::HTTP_ERROR, "http request aborted", nullptr);
+      return;
+    case RequestState::ConnectionTimedOut:
+    case RequestState::TimedOut:
+      fail(ErrorCode::HTTP_TIMEOUT_ERROR, "http request timeout", nullptr);
+      return;
+    default: {
+      // A client that answers before the exchange has ended.
+      std::runtime_error e(std::string("http state = ") + engine::http::RequestStateName(done.state));
+      Report(e, "");
+      fail(ErrorCode::UNKNOWN_ERROR, e.what(), nullptr);
+      return;
+    }
+  }
+  if (!done.hasResponse) {
+    fail(ErrorCode::HTTP_ERROR, "empty response", nullptr);
+    return;
+  }
+  if (!done.response.IsSuccess()) {
+    fail(ErrorCode::HTTP_ERROR, std::to_string(done.response.statusCode), nullptr);
+    return;
+  }
+
+  DecodedReply decoded = DecodeReply(secret, name, done.response);
+  for (uint64_t ms : decoded.serverTimes) SaveServerTime(ms);
+  // The server's word on the login holds even when its body does not read.
+  if (decoded.code == ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR) AccountManager::Instance()->OnRefreshTokenExpire();
+  if (decoded.code == ErrorCode::TOKEN_EXPIRE_ERROR) AccountManager::Instance()->OnTokenExpire();
+  if (!decoded.reply) {
+    DebugUtil::LogError("{0}: the reply does not read: {1}", name, decoded.bodyError);
+    if (name != "CSendEvents") Report(std::runtime_error(decoded.bodyError), name);
+    if (decoded.code == ErrorCode::TOKEN_EXPIRE_ERROR || decoded.code == ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR)
+      fail(static_cast<ErrorCode>(decoded.code), decoded.text, nullptr);
+    else
+      fail(ErrorCode::UNKNOWN_ERROR, decoded.bodyError, nullptr);
+    return;
+  }
+  std::shared_ptr<Message> reply = std::move(decoded.reply);
+  // Only 0 is success: a negative number is no answer the client knows.
+  if (decoded.code == ErrorCode::SUCCESS)
+    Answer(exchange, std::move(reply));
+  else
+    fail(static_cast<ErrorCode>(decoded.code), decoded.text, std::move(reply));
+}
+
+void APIManager::SaveServerTime(uint64_t serverTime) {
+  uint64_t local = DeviceHelper::CurrentTimeMillis();
+  lastSyncServerTime = serverTime;
+  lastSyncLocalTime = local;
+  serverTimeOffset = static_cast<int64_t>(serverTime - local);
+}
+
+uint64_t APIManager::GetServerTime() const {
+  uint64_t now = DeviceHelper::CurrentTimeMillis();
+  if (now < lastSyncLocalTime || (lastSyncLocalTime != 0 && now - lastSyncLocalTime > 7200000)) {
+    DebugUtil::LogError("时间前调");
+    now = lastSyncLocalTime;
+  }
+  return now + static_cast<uint64_t>(serverTimeOffset);
+}
+
+void APIManager::HeartBeat() {
+  Send<Protocol::CHeartBeat, Protocol::SHeartBeat>(
+      Protocol::CHeartBeat(), [this](const Protocol::SHeartBeat& reply) { SaveServerTime(reply.timestamp()); },
+      [](ErrorCode code, const std::string& text, const Protocol::SHeartBeat*) {
+        DebugUtil::LogWarning("heart beat errno = {0} errmsg = {1}", ErrorCodeName(code), text);
+      });
+  if (auto* sdk = Plugins::SDK::GetInstance(); sdk && sdk->adjustPlugin) sdk->adjustPlugin->TrackEvent("heart_beat", 0, "{}");
+}
+
+void APIManager::OnNotification(const std::string& notificationType, const std::string& data) {
+  auto handler = notificationCallbacks.find(notificationType);
+  if (handler == notificationCallbacks.end()) {
+    DebugUtil::Log("notification callback for " + notificationType + " not found");
+    return;
+  }
+  std::shared_ptr<Message> message = NewMessageByName(notificationType);
+  if (!message) throw std::runtime_error("no notification type " + notificationType);
+  if (!message->ParseFromString(data)) throw std::runtime_error("the data is not a " + notificationType + " message");
+  notificationCallbackQueue.push_back({[call = handler->second, message] { call(*message); }, notificationType});
+}
+
+void APIManager::Deliver(const char* what, const std::string& name, const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    DebugUtil::LogError("{0} callback of {1} threw: {2}", what, name, e.what());
+    Report(e, name);
+  }
+}
+
+// Offline and not logged in are states the game plays on in, not faults.
 void APIManager::LogRequestError(ErrorCode code, const std::string& message) {
-  if (code != ErrorCode::NETWORK_ERROR) DebugUtil::LogError("{0}", message);
+  if (code != ErrorCode::NETWORK_ERROR && code != ErrorCode::TOKEN_EXPIRE_ERROR) DebugUtil::LogError("{0}", message);
 }
 
 void APIManager::Update() {
-  // Taken out of the member while it runs, so a completion that ends up here again finds it empty.
-  std::vector<std::function<void()>> ready = std::move(ready_);
-  {
-    std::lock_guard<std::mutex> guard(queue_->lock);
-    if (queue_->completions.empty()) {
-      ready_ = std::move(ready);
-      return;
-    }
-    ready.swap(queue_->completions);
+  float dt = engine::Time::unscaledDeltaTime();
+  networkTimer += dt;
+  if (networkTimer >= 1.0f) {
+    ReadReachability();
+    networkTimer = 0;
   }
-  for (auto& c : ready) c();
-  ready.clear();
-  if (ready_.capacity() == 0) ready_ = std::move(ready);
+  heartBeatTimer += dt;
+  if (heartBeatTimer > HEART_BEAT_INTERVAL) {
+    heartBeatTimer = 0;
+    // With no server configured there is nothing to keep in time with.
+    if (!host_.empty()) HeartBeat();
+  }
+  // One answer of each kind a frame; an element is taken out before it runs, so its callback may send.
+  if (!respCallbakQueue.empty()) {
+    Reply r = std::move(respCallbakQueue.front());
+    respCallbakQueue.pop_front();
+    Deliver("reply", r.name, r.call);
+  }
+  if (!errorCallbackQueue.empty()) {
+    Reply r = std::move(errorCallbackQueue.front());
+    errorCallbackQueue.pop_front();
+    Deliver("error", r.name, r.call);
+  }
+  if (!notificationCallbackQueue.empty()) {
+    Reply r = std::move(notificationCallbackQueue.front());
+    notificationCallbackQueue.pop_front();
+    Deliver("notification", r.name, r.call);
+  }
 }
 
 }  // namespace QuenlowSDK::Network::API

@@ -117,11 +117,11 @@ TEST_F(AnalyticsQueueTest, AFailingBatchIsTriedSixTimesAndOfflineWaitsAreNotCoun
     TakeBatch().done(6, "http", "");
     if (attempt == 1) {
       // Offline for a minute before the second retry: re-checked, never counted as a try.
-      transport->network = false;
+      transport->SetNetwork(false);
       RunSeconds(60.0f, 0.1f);
       EXPECT_EQ(Batches(), 0u);
       EXPECT_EQ(BI()->InFlightCount(), 1u);
-      transport->network = true;
+      transport->SetNetwork(true);
     }
     if (attempt < 5) waits.push_back(nextAttempt());
   }
@@ -145,8 +145,7 @@ TEST_F(AnalyticsQueueTest, BatchInFlightSurvivesAKillThroughTheBackup) {
   if (pid == 0) {
     engine::Application::ResetForTests();
     InitManager();
-    auto t = std::make_shared<storage_testing::ScriptedTransport>();
-    QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(t);
+    auto t = storage_testing::ScriptedTransport::Install();
     Queue(200);
     engine::testing::Tick(165, 0.1f, clock.get());  // one batch of 128 taken, never answered; backup written
     if (std::count(t->sent.begin(), t->sent.end(), "CSendEvents") != 1 || BIManager::Instance()->InFlightCount() != 1) _exit(3);

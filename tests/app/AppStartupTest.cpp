@@ -55,6 +55,7 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
+#include "support/ApiTesting.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 #include "services/AudioManager.h"
@@ -249,12 +250,6 @@ TEST_F(AppStartupTest, ATabletScalesItsAdaptedObjectsAndAPhoneLeavesThem) {
   }
 }
 
-// A network that comes up later: reachable, answering nothing it is sent.
-class LateNetwork : public QuenlowSDK::Network::API::IApiTransport {
- public:
-  bool HasNetwork() const override { return true; }
-  void Send(const std::string&, const QuenlowSDK::Network::API::ApiRoute&, std::string, Done) override {}
-};
 
 TEST_F(AppStartupTest, StartingOfflineTheGameLooksForTheNetworkEveryThreeSeconds) {
   Framework::CoroutineManager::Instance()->Init();
@@ -263,7 +258,7 @@ TEST_F(AppStartupTest, StartingOfflineTheGameLooksForTheNetworkEveryThreeSeconds
   EXPECT_FALSE(network->UseNetwork());
   RunSeconds(3.5f);
   EXPECT_FALSE(network->UseNetwork());
-  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<LateNetwork>());
+  engine::testing::UnreachableApiServer::Install();
   RunSeconds(3.0f);
   EXPECT_TRUE(network->UseNetwork());
   EXPECT_TRUE(LogContains("NetworkSubSystem, Online LoadVersionFile result : True"));

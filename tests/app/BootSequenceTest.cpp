@@ -42,6 +42,7 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
+#include "support/ApiTesting.h"
 #include "support/EngineTest.h"
 #include "support/InputTesting.h"
 #include "support/LocaleTesting.h"
@@ -62,14 +63,6 @@ namespace {
 namespace fs = std::filesystem;
 using QuenlowSDK::Storage::StorageManager;
 
-// A network that is there but whose server never answers a request: every command fails as unreachable.
-class UnreachableServer : public QuenlowSDK::Network::API::IApiTransport {
- public:
-  bool HasNetwork() const override { return true; }
-  void Send(const std::string&, const QuenlowSDK::Network::API::ApiRoute&, std::string, Done done) override {
-    done(static_cast<int32_t>(QuenlowSDK::Network::API::ErrorCode::NETWORK_ERROR), "unreachable", "");
-  }
-};
 
 const std::vector<std::string> kMilestones = {"PATCH_VERSION_OVER",   "APP_VERSION_CHECK_OVER", "RES_DOWNLOAD_OVER",
                                               "CONFIG_LOAD_OVER",     "NEXT_SCENE_LOAD_OVER",   "RES_PRELOAD_OVER"};
@@ -204,7 +197,7 @@ TEST_F(BootSequenceTest, TheBootFitsTheDeviceItRunsOn) {
 TEST_F(BootSequenceTest, AForcedUpdateStopsOnItsNoticeWhoseOkOpensTheStorePageAndStays) {
   auto opener = engine::testing::RecordingUrlOpener::Install();
   // A network is there (a server answering nothing), so the version is checked.
-  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<UnreachableServer>());
+  engine::testing::UnreachableApiServer::Install();
   QuenlowSDK::Asset::VersionManager::AppVersionAnswer = QuenlowSDK::Asset::AppUpdateResult::Force;
   ConfigurationController::Instance()->UPDATE_URL = "https://store.halvory.example/update";
   EXPECT_EQ(Boot(true, 300), SceneType::Loading);
@@ -262,7 +255,7 @@ class BootLoginTest : public BootSequenceTest, public ::testing::WithParamInterf
 
 TEST_P(BootLoginTest, EveryLoginOutcomeReachesTheFirstLevelAndOnlySuccessCountsAsOne) {
   const LoginCase& c = GetParam();
-  if (c.network) QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<UnreachableServer>());
+  if (c.network) engine::testing::UnreachableApiServer::Install();
   bool succeed = c.serverAccepts;
   QuenlowSDK::Account::AccountManager::Instance()->SetLoginHandler(
       [succeed](QuenlowSDK::Account::AccountManager::LoginCallback done) { done(succeed); });
@@ -290,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BootSequenceTest, NoLineOfAWholeLoginShowsItsTokens) {
   const std::string token = "eyJhbGciOiJIUzI1NiJ9.c2Vzc2lvbg.tok3n";
   const std::string refresh = "rf-7d1c0b5e9a4f";
-  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<UnreachableServer>());
+  engine::testing::UnreachableApiServer::Install();
   QuenlowSDK::Account::AccountManager::Instance()->SetLoginHandler(
       [token, refresh](QuenlowSDK::Account::AccountManager::LoginCallback done) {
         // What the token store does with the server's answer, then a careless line.

@@ -110,7 +110,7 @@ TEST_F(ResetGrantTest, AGrantAfterAResetLandsOnceWhereverTheStartIsKilled) {
 TEST_F(ResetGrantTest, TheRecoveryLineSaysWhatWasKeptAndWhatThePlayerHasInWordsTrueOffline) {
   for (bool network : {false, true}) {
     SCOPED_TRACE(network ? "online" : "offline");
-    transport->network = network;
+    transport->SetNetwork(network);
     InitManager();
     ASSERT_NO_FATAL_FAILURE(PlayAndDamage(network));
     ReopenAsNewRun();

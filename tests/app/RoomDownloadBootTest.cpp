@@ -14,6 +14,7 @@
 #include "network/APIManager.h"
 #include "sdk/asset/VersionManager.h"
 #include "services/PrivacyModel.h"
+#include "support/ApiTesting.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SdkLogCapture.h"
@@ -22,14 +23,6 @@ namespace {
 
 using engine::testing::HttpReply;
 
-// A device with a network whose game server never answers: every command fails as unreachable.
-class UnreachableServer : public QuenlowSDK::Network::API::IApiTransport {
- public:
-  bool HasNetwork() const override { return true; }
-  void Send(const std::string&, const QuenlowSDK::Network::API::ApiRoute&, std::string, Done done) override {
-    done(static_cast<int32_t>(QuenlowSDK::Network::API::ErrorCode::NETWORK_ERROR), "unreachable", "");
-  }
-};
 
 class RoomDownloadBootTest : public engine::testing::EngineTest {
  protected:
@@ -56,7 +49,7 @@ TEST_F(RoomDownloadBootTest, ARoomDownloadThatPausesDoesNotHoldTheLoadingScreen)
   auto* config = ConfigurationController::Instance();
   config->Res_Server_URL_Release = config->Res_Server_URL_Beta = server.Url("/");
 
-  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(std::make_shared<UnreachableServer>());
+  engine::testing::UnreachableApiServer::Install();
   PrivacyModel::SetPrivacyAgreed(true);
   ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

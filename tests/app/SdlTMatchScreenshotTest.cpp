@@ -1,10 +1,13 @@
 // A triple-match level as the desktop back end draws it off-screen, reached from home by taps and won by the
-// player bot: the preparation window, the level with its target cards and no space warning, and the win window; the pictures are kept in
-// the screenshot folder.
+// player bot: the preparation window, the level with its target cards and no space warning, the broom's glow, and the
+// win window; the pictures are kept in the screenshot folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/BoardPixels.h"
@@ -14,15 +17,23 @@
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
+#include "economy/ItemModel.h"
+#include "services/LocaleConfigManager.h"
+#include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
+#include "triplematch/level/TMatchCollectorSystem.h"
+#include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchItemSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/triplematch/UIGuideController.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchRootController.h"
 #include "ui/triplematch/UISettlementFailController.h"
 #include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/triplematch/UISettlementTimeoutController.h"
@@ -36,6 +47,8 @@ using engine::testing::SdlOffscreen;
 using halvory::testing::BotEnd;
 using halvory::testing::TMatchPlayDriver;
 using halvory::testing::TMatchRun;
+constexpr int32_t kBroom = 50011;
+constexpr int32_t kCoin = 50001;
 
 class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
  protected:
@@ -49,7 +62,7 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
     DecorationHome::TearDown();
   }
   // A returning player with the mode open, at this main level, in the lobby.
-  bool ToTheLobbyAt(int32_t level) {
+  bool ToTheLobbyAt(int32_t level, const std::function<void()>& saved = {}) {
     if (!engine::SceneManager::LoadScene("Boot")) return false;
     if (!RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30)) return false;
     auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
@@ -60,6 +73,7 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
     if (!LandHome()) return false;
     // The new process has a storage manager of its own.
     QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(level);
+    if (saved) saved();
     int sinceTap = 60;
     return RunUntil([&] {
       if (Scene() == SceneType::TMLobby) return true;
@@ -242,5 +256,195 @@ TEST_F(SdlTMatchScreenshotTest, ASuperHardLevelsTagLiesClearOfThePreparationText
   }).Play();
   EXPECT_GE(prepFrames, 25);
 }
+
+// The broom's glow sweeps over the collector, clear of the booster bar under it, and the items it throws back
+// come down in the field.
+TEST_F(SdlTMatchScreenshotTest, TheBroomsGlowLiesOverTheCollectorAndItsItemsLandInTheField) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(6)) << "the lobby was not reached";
+  int64_t swept = -1;
+  bool glowShot = false, landedShot = false;
+  const std::string& hudPath = UITMatchMainController::Path;
+  const TMatchRun run = TMatchPlayDriver(6, 1, [&] { RunFrames(1); }, {}, nullptr, [&](int64_t f) -> bool {
+    auto* collector = TMatchCollectorSystem::Instance();
+    const auto& slots = collector->CollectItems();
+    const auto held = std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s != nullptr; });
+    if (swept < 0 && f >= 120 && held >= 2) {
+      ItemModel::Instance()->Add(kBroom, 1);
+      TMatch::GameItemUseEvent use(kBroom);
+      Framework::EventDispatcher::Instance()->DispatchEventImmediately(use);
+      swept = f;
+    }
+    if (swept >= 0 && f == swept + 20) {
+      Shoot("tmatch-level-broom");
+      glowShot = true;
+      auto* glow = In(hudPath, "Root/VFX_Broom");
+      EXPECT_TRUE(glow && glow->gameObject()->activeInHierarchy()) << "no broom glow";
+      if (!glow) return true;
+      halvory::testing::ExpectNoOverlap(glow, In(hudPath, "Root/PropGroup"));
+      // The middle slot, where the level camera shows it, lies under the glow.
+      auto* env = TMatchEnvSystem::Instance();
+      const engine::Vector3 slot = env->tMatchCamera->WorldToScreenPoint(env->CollectorPos[3]);
+      const auto r = halvory::testing::ScreenRect(glow);
+      EXPECT_TRUE(slot.x >= r[0] && slot.x <= r[2] && slot.y >= r[1] && slot.y <= r[3])
+          << "the glow (" << r[0] << ", " << r[1] << ")-(" << r[2] << ", " << r[3] << ") misses the collector at "
+          << slot.x << ", " << slot.y;
+    }
+    if (swept >= 0 && f == swept + 200) {
+      Shoot("tmatch-level-broom-landed");
+      landedShot = true;
+      auto* env = TMatchEnvSystem::Instance();
+      for (const auto& item : TMatchItemSystem::Instance()->Items())
+        if (item->OperState() == OperStateType::Scene)
+          EXPECT_GE(item->Obj()->transform()->position().z, env->SceneBoundMin.z) << "item " << item->Id() << " lies on the tray";
+    }
+    return swept >= 0 && f < swept + 200;  // the bot's hands stay off while the swept items land
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_TRUE(glowShot) << "the tray never held two items";
+  EXPECT_TRUE(landedShot);
+}
+
+// A won level fills the level chest; its reward window shows each reward's amount, and the coins it gives fly to
+// the lobby's coin bar, which lies wholly on the screen and counts them in as they land.
+TEST_F(SdlTMatchScreenshotTest, AWonLevelsChestShowsItsAmountsAndFliesItsCoinsToTheCoinBar) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  auto* storage = QuenlowSDK::Storage::StorageManager::Instance;
+  ASSERT_TRUE(ToTheLobbyAt(9, [storage] {
+    storage()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->LevelChest().SetTotalLevel(4);  // one win short
+  })) << "the lobby was not reached";
+  const TMatchRun run = TMatchPlayDriver(9, 1, [&] { RunFrames(1); }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  ASSERT_EQ(run.end, BotEnd::Win);
+  RunFrames(60);
+  const std::string& top = UINameConst::UITMItemTop;
+  auto* coinBar = In(top, "Root/Top/LayoutLeft/Left2");
+  ASSERT_NE(coinBar, nullptr);
+  ASSERT_EQ(coinBar->children().size(), 1u);
+  ExpectInside(coinBar->children()[0], nullptr);
+  ExpectInside(In(top, "Root/Top/LayoutLeft/Left1")->children()[0], nullptr);
+  auto coinText = [coinBar] {
+    auto texts = coinBar->gameObject()->GetComponentsInChildren<engine::Text>();
+    return texts.empty() ? std::string() : texts.front()->text();
+  };
+  const int32_t before = ItemModel::Instance()->GetNum(kCoin);
+  EXPECT_EQ(coinText(), std::to_string(before));
+  Shoot("tmatch-lobby-chest-full");
+
+  auto claim = TMatchPlayDriver::ButtonPoint(UINameConst::UITMatchRoot, "Root/ButtonGradeBox/ClaimButton");
+  ASSERT_TRUE(claim.has_value()) << "the full chest shows no claim button";
+  engine::testing::Tap(*claim);
+  RunFrames(60);
+  const std::string& view = UITMatchGetGradeRewardView::Path;
+  ASSERT_TRUE(TMatchPlayDriver::IsOpen(view)) << TMatchPlayDriver::OpenWindows();
+  Shoot("tmatch-lobby-chest-reward");
+  int amounts = 0;
+  for (const auto& text : UIManager::Instance()->GetOpenedWindowByPath(view)->gameObject()->GetComponentsInChildren<engine::Text>())
+    if (text->gameObject()->name == "NumberText" && text->gameObject()->activeInHierarchy()) {
+      EXPECT_GT(std::atoi(text->text().c_str()), 0) << "a reward without its amount";
+      ++amounts;
+    }
+  EXPECT_GE(amounts, 1);
+  const int32_t after = ItemModel::Instance()->GetNum(kCoin);
+  ASSERT_GT(after, before) << "the chest's first reward is coins";
+  EXPECT_EQ(coinText(), std::to_string(before)) << "the bar counts the coins as they land, not before";
+
+  for (const char* button : {"Root/ClaimButton", "Root/ContinueButton"}) {
+    auto at = TMatchPlayDriver::ButtonPoint(view, button);
+    ASSERT_TRUE(at.has_value()) << button;
+    engine::testing::Tap(*at);
+    RunFrames(90);
+  }
+  bool shotInFlight = false;
+  for (int i = 0; i < 120 && coinText() != std::to_string(after); ++i) {
+    RunFrames(1);
+    if (!shotInFlight && coinText() != std::to_string(before)) {
+      Shoot("tmatch-lobby-chest-coins");
+      shotInFlight = true;
+    }
+  }
+  EXPECT_TRUE(shotInFlight) << "the bar never counted up";
+  EXPECT_EQ(coinText(), std::to_string(after));
+}
+
+// While a challenge week runs the level brings the week's collect items; the win window lists those the player
+// took, each with its picture and its amount inside the window.
+TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmounts) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  clock->SetUtcMs(1767139200000);  // 2025-12-31 00:00 UTC, inside a challenge week
+  ASSERT_TRUE(ToTheLobbyAt(19)) << "the lobby was not reached";
+  RunFrames(60 * 4);  // the week starts a few seconds into the lobby
+  const std::string& win = UITMatchSuccessController::Path;
+  int winFrames = 0, entries = 0;
+  const TMatchRun run = TMatchPlayDriver(19, 1, [&] {
+    RunFrames(1);
+    if (!TMatchPlayDriver::IsOpen(win) || ++winFrames != 25) return;
+    Shoot("tmatch-level-won-amounts");
+    auto* items = In(win, "Root/InsideGroup/Items");
+    ASSERT_NE(items, nullptr);
+    for (auto* entry : items->children()) {
+      if (!entry->gameObject()->activeSelf()) continue;
+      ++entries;
+      auto* number = entry->Find("NumberText");
+      ASSERT_NE(number, nullptr);
+      EXPECT_GT(std::atoi(number->gameObject()->GetComponent<engine::Text>()->text().c_str()), 0) << "an entry without its amount";
+      auto icon = entry->Find("Icon")->gameObject()->GetComponent<engine::Image>();
+      EXPECT_TRUE(icon->sprite()) << "an entry without its picture";
+      ExpectInside(number, In(win, "Root/BGGroup"));
+      for (const char* star : {"Root/StarsGroup/Stars1/PlayText", "Root/StarsGroup/Stars2/PlayText"})
+        halvory::testing::ExpectNoOverlap(entry, In(win, star));
+    }
+    for (const char* star : {"Root/StarsGroup/Stars1/PlayText", "Root/StarsGroup/Stars2/PlayText"})
+      halvory::testing::ExpectNoOverlap(In(win, "Root/InsideGroup/Time"), In(win, star));
+    if (entries) halvory::testing::ExpectNoOverlap(items, In(win, "Root/InsideGroup/Time"));
+    halvory::testing::ExpectNoOverlap(items, In(win, "Root/PlayButton/Button"));
+    ExpectInside(In(win, "Root/BGGroup"), nullptr);
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_EQ(run.end, BotEnd::Win);
+  EXPECT_GE(winFrames, 25);
+  EXPECT_GE(entries, 1) << "the week's items taken are not listed";
+}
+
+// Below the weekly challenge's and the chests' unlock levels, in each shipped language (German the longest of
+// them): every text shown in the lobby keeps to its own box, and the bars and the lock stay on screen.
+class SdlTMatchLockedLobbyTest : public SdlTMatchScreenshotTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SdlTMatchLockedLobbyTest, EveryTextKeepsToItsBox) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  const std::string locale = GetParam();
+  ASSERT_TRUE(ToTheLobbyAt(3, [locale] {
+    LocalizationManager::Instance()->current_locale = locale;
+    LocaleConfigManager::Instance()->InitConfigs();
+  })) << "the lobby was not reached";
+  RunFrames(90);
+  Shoot("tmatch-lobby-locked-" + locale);
+  const std::string& lobby = UINameConst::UITMatchRoot;
+  auto* lock = In(lobby, "Root/WeekChallengeGroup/Lock");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_TRUE(lock->gameObject()->activeInHierarchy()) << "the challenge shows its lock below its level";
+  auto* stars = In(lobby, "Root/ButtonStars");
+  ASSERT_NE(stars, nullptr);
+  EXPECT_FALSE(stars->gameObject()->activeInHierarchy());
+  ExpectInside(In(lobby, "Root/WeekChallengeGroup"), nullptr);
+  int texts = 0;
+  for (const std::string* window : {&lobby, &UINameConst::UITMItemTop}) {
+    auto* open = UIManager::Instance()->GetOpenedWindowByPath(*window);
+    ASSERT_NE(open, nullptr) << *window << " is not open";
+    for (const auto& text : open->gameObject()->GetComponentsInChildren<engine::Text>()) {
+      if (text->text().empty()) continue;
+      ++texts;
+      auto* rt = static_cast<engine::RectTransform*>(text->transform());
+      EXPECT_LE(text->preferredHeight(), rt->rect().height + 1.0f) << locale << " \"" << text->text() << "\" is cut off";
+      EXPECT_EQ(text->text().rfind("&key.", 0), std::string::npos) << text->text();
+      ExpectInside(text->transform(), nullptr);
+      if (auto* box = text->transform()->parent(); box && box->gameObject()->GetComponent<engine::Image>())
+        ExpectInside(text->transform(), box);
+    }
+  }
+  EXPECT_GE(texts, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SdlTMatchLockedLobbyTest, ::testing::Values("en", "de", "fr", "es", "pt"));
 
 }  // namespace

@@ -86,7 +86,7 @@ class TMatchLadderFixture : public StorageTest {
     clock->SetUtcMs(kNow);
     engine::Random::InitState(seed);
     log.clear();
-    QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+    transport->Reinstall();
     InitManager();
     ItemModel::Instance()->InitCfg();
     // A new player's first load grants the starting items (the mode's tickets and boosters among them).

@@ -92,7 +92,8 @@ TEST_F(ConfigHubTest, FullReplyIsCachedEncipheredSurvivesARestartAndPinnedGroups
   Manager()->SaveToLocal();
   engine::Application::ResetForTests();
   engine::Resources::SetRoot(assets);
-  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+  transport->Reinstall();
+  Login();
   transport->pending.clear();
   Boot();
   EXPECT_TRUE(Module()->IsRemote);

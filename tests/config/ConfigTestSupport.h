@@ -12,6 +12,7 @@ class ConfigTest : public storage_testing::StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
+    Login();  // the configuration commands need a login
     assets = dataDir + "/assets";
     std::filesystem::create_directories(assets + "/Configs/UserGroup");
     std::filesystem::create_directories(assets + "/Settings");

@@ -12,7 +12,8 @@
 #include "storage/records/StorageMain.h"
 #include "support/SdkLogCapture.h"
 #include "support/UrlOpenerDouble.h"
-#include "tests/support/LoopbackApiTransport.h"
+#include "sdk/account/AccountManager.h"
+#include "support/ApiTesting.h"
 
 using namespace storage_testing;
 using engine::testing::HttpReply;
@@ -40,7 +41,8 @@ class MailModelTest : public StorageTest {
     StorageTest::SetUp();
     engine::testing::CaptureSdkLog(log);
     InitManager();
-    APIManager::Instance()->SetTransport(std::make_shared<engine::testing::LoopbackApiTransport>(server));
+    engine::testing::ConnectApiTo(server.Url(""));
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginStatus(QuenlowSDK::Account::LoginStatus::LOGIN);
     Framework::EventDispatcher::Instance()->AddEventListener(
         "THERE_IS_UNREAD_MAIL", Framework::EventListener([this](Framework::BaseEvent&) { ++unread; }));
     Quenlow::MainDataConfigManager::Instance()->InitConfigsFromText(
@@ -52,7 +54,6 @@ class MailModelTest : public StorageTest {
     MailModel::GetAllMailReward = nullptr;
   }
   void TearDown() override {
-    APIManager::Instance()->SetTransport(nullptr);
     MailModel::GetRoomNodeReward = nullptr;
     MailModel::GetAllMailReward = nullptr;
     MailModel::OpenWindow = nullptr;
@@ -77,7 +78,7 @@ class MailModelTest : public StorageTest {
 
 TEST_F(MailModelTest, MailIsListedOncePerIdAndAnEmptyBoxAnnouncesNothing) {
   SListMail empty;
-  server.Route("/api/mail", HttpReply{200, {}, empty.SerializeAsString()});
+  server.Route("/api/mail", engine::testing::ApiOk(empty.SerializeAsString()));
   Box()->RequestMailList();
   ASSERT_TRUE(FramesUntil([&] { return Hits("/api/mail") == 1; }));
   RunFrames(5);
@@ -88,7 +89,7 @@ TEST_F(MailModelTest, MailIsListedOncePerIdAndAnEmptyBoxAnnouncesNothing) {
   *reply.add_mails() = MakeMail("a");
   *reply.add_mails() = MakeMail("b");
   *reply.add_mails() = MakeMail("a");
-  server.Route("/api/mail", HttpReply{200, {}, reply.SerializeAsString()});
+  server.Route("/api/mail", engine::testing::ApiOk(reply.SerializeAsString()));
   for (int round = 0; round < 2; ++round) {
     Box()->RequestMailList();
     // Each non-empty reply announces itself once it is applied.
@@ -105,7 +106,7 @@ TEST_F(MailModelTest, MailIsListedOncePerIdAndAnEmptyBoxAnnouncesNothing) {
 TEST_F(MailModelTest, AClaimSucceedsOnlyWhenTheServerEchoesTheMailId) {
   SListMail reply;
   *reply.add_mails() = MakeMail("m1", {{101, 10}});
-  server.Route("/api/mail", HttpReply{200, {}, reply.SerializeAsString()});
+  server.Route("/api/mail", engine::testing::ApiOk(reply.SerializeAsString()));
   Box()->RequestMailList();
   ASSERT_TRUE(FramesUntil([&] { return Box()->HasUnReadMail(); }));
   auto mail = Box()->MailList()[0];
@@ -118,7 +119,7 @@ TEST_F(MailModelTest, AClaimSucceedsOnlyWhenTheServerEchoesTheMailId) {
     SCOPED_TRACE(c.echo);
     SClaimMail answer;
     answer.set_mail_id(c.echo);
-    server.Route("/api/mail/claim", HttpReply{200, {}, answer.SerializeAsString()});
+    server.Route("/api/mail/claim", engine::testing::ApiOk(answer.SerializeAsString()));
     int ok = 0, failed = 0;
     Box()->ClaimMail(mail, [&](const MailModel::MailPtr&) { ++ok; }, [&] { ++failed; });
     ASSERT_TRUE(FramesUntil([&] { return ok + failed == 1; }));
@@ -208,8 +209,8 @@ TEST_F(MailModelTest, TheClaimRewardCheckAsksOnceForUnclaimedIdsAndOpensEachConf
   SCheckClaimMails answer;
   (*answer.mutable_check_result())["gift2"] = true;
   (*answer.mutable_check_result())["gift1"] = false;
-  server.Route("/api/mail/mul_check_claim", HttpReply{200, {}, answer.SerializeAsString()});
-  server.Route("/api/mail", HttpReply{200, {}, SListMail().SerializeAsString()});
+  server.Route("/api/mail/mul_check_claim", engine::testing::ApiOk(answer.SerializeAsString()));
+  server.Route("/api/mail", engine::testing::ApiOk(SListMail().SerializeAsString()));
   Box()->RequestMailList();
   Box()->RequestMailList();
   ASSERT_TRUE(FramesUntil([&] { return Box()->HasMailClaimReward(); }));
@@ -253,8 +254,8 @@ TEST_F(MailModelTest, WithEveryClaimRewardIdSavedTheCheckSendsNothing) {
 }
 
 TEST_F(MailModelTest, OfflineTheMailboxStaysEmptyAndLogsNoError) {
-  APIManager::Instance()->SetTransport(nullptr);
   MailModel::GetAllMailReward = [] { return std::vector<MailClaimRewardDataJson>{{"gift", "Home/UIGift", ""}}; };
+  engine::testing::SetApiNetwork(false);
   log.clear();
   Box()->RequestMailList();
   RunFrames(5);

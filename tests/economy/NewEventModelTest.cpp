@@ -13,7 +13,8 @@
 #include "storage/records/StorageCommon.h"
 #include "storage/records/StorageMain.h"
 #include "support/SdkLogCapture.h"
-#include "tests/support/LoopbackApiTransport.h"
+#include "sdk/account/AccountManager.h"
+#include "support/ApiTesting.h"
 
 namespace fs = std::filesystem;
 using namespace storage_testing;
@@ -40,11 +41,11 @@ class NewEventModelTest : public StorageTest {
     clock->SetUtcMs(kNow);
     engine::testing::CaptureSdkLog(log);
     InitManager();
-    APIManager::Instance()->SetTransport(std::make_shared<engine::testing::LoopbackApiTransport>(server));
+    engine::testing::ConnectApiTo(server.Url(""));
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginStatus(QuenlowSDK::Account::LoginStatus::LOGIN);
     server.Route("/pic.jpg", HttpReply{200, {}, Jpeg()});
   }
   void TearDown() override {
-    APIManager::Instance()->SetTransport(nullptr);
     StorageTest::TearDown();
   }
   // Frames while the loopback answers, the test's clock standing still: however long a busy machine takes
@@ -77,7 +78,7 @@ class NewEventModelTest : public StorageTest {
   }
   // Answers the next fetch with `reply` and waits until the cache is written or deleted and the pictures are in.
   void Fetch(const SListAnnouncements& reply) {
-    server.Route("/announcement", HttpReply{200, {}, reply.SerializeAsString()});
+    server.Route("/announcement", engine::testing::ApiOk(reply.SerializeAsString()));
     const size_t before = Lines("write freshed announcement file") + Lines("获取成功,但内容为空");
     NewEventModel::Instance()->GetUpdateInfo();
     ASSERT_TRUE(FramesUntil([&] {

@@ -231,14 +231,17 @@ class CurrencyFlightTest : public StorageTest {
           icon->transform();
     }
     CurrencyUtils::InsUi = bar;
+    savedOpenItemTop = ItemBarModel::OpenItemTop;
   }
   void TearDown() override {
+    ItemBarModel::OpenItemTop = savedOpenItemTop;  // the game's own opener, for the tests after this one
     CurrencyUtils::InsUi = nullptr;
     StorageTest::TearDown();
   }
   size_t Flying(engine::Transform* icon) const { return icon->childCount(); }
   engine::Ref<engine::GameObject> barGo;
   engine::Ref<UICurrencyGroupController> bar;
+  std::function<void()> savedOpenItemTop;
 };
 
 TEST_F(CurrencyFlightTest, AGrantFliesToItsCounterWhichCountsUpWhenTheLastCopyLands) {
@@ -355,7 +358,6 @@ TEST_F(CurrencyFlightTest, ItemBarsStackByWindowAndTheTopOneIsShown) {
   EXPECT_EQ(top->refreshed, (std::vector<int32_t>{50002, 50002, 0})) << "redrawn once, empty";
   bars->Show(nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(LogContains("Show item bar failed! window is null!"));
-  ItemBarModel::OpenItemTop = nullptr;
 }
 
 TEST_F(CurrencyFlightTest, ItemFlightsGoBetweenTheLatestRegisteredCountersAndAlwaysComplete) {

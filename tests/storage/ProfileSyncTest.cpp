@@ -1,6 +1,7 @@
 // Profile synchronisation: upload and login outcomes, conflicts, the request lock, kills while settling and refused server copies.
 #include <algorithm>
 
+#include "sdk/platform/DeviceHelper.h"
 #include "analytics/BIManager.h"
 #include "network/proto/profile.pb.h"
 #include "sdk/core/SDKEvents.h"
@@ -18,6 +19,8 @@ class ProfileSyncTest : public StorageTest {
     StorageTest::SetUp();
     InitManager();
     Login();
+    // The first command's "x-device-id" makes and keeps the device id: made here, it moves no version later.
+    QuenlowSDK::DeviceHelper::GetDeviceId();
     auto* hub = QuenlowSDK::EventManager::Instance();
     hub->Subscribe<QuenlowSDK::SDKEvents::ProfileConflictEvent>([this](QuenlowSDK::SDKEvents::ProfileConflictEvent&) { ++conflicts; });
     hub->Subscribe<QuenlowSDK::SDKEvents::ProfileReplacedEvent>([this](QuenlowSDK::SDKEvents::ProfileReplacedEvent&) { ++replaced; });
@@ -283,11 +286,11 @@ TEST_F(ProfileSyncTest, TimerUploadsOnlyWithNetworkLoginAndUnconfirmedChanges) {
   RunFrames(2);
   EXPECT_TRUE(transport->sent.empty());  // ACK equals L
   EXPECT_TRUE(Manager()->SyncForceRemote());
-  transport->network = false;
+  transport->SetNetwork(false);
   Get<StorageM3Game>()->SetCurDifficulty(1);
   RunSeconds(300, 0.25f);
   EXPECT_TRUE(transport->sent.empty());
-  transport->network = true;
+  transport->SetNetwork(true);
   RunFrames(1);
   ASSERT_EQ(transport->sent.size(), 1u);
   EXPECT_EQ(transport->sent[0], "CUpdateProfile");
@@ -298,7 +301,7 @@ TEST_F(ProfileSyncTest, ADamagedLocalSaveTakesTheServersCopyAtLogin) {
   engine::Prefs::SetString("StorageData", "broken");
   engine::Prefs::Save();
   engine::Application::ResetForTests();
-  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+  transport->Reinstall();
   InitManager();
   Login();
   ASSERT_TRUE(Manager()->RecoveringDamagedSave());

@@ -182,7 +182,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideReportedAndNeverHalfLoaded) {
 
   engine::Application::ResetForTests();  // a new run over the same store
   log.clear();
-  QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+  transport->Reinstall();
   InitManager();
 
   EXPECT_EQ(Prefs::GetString(std::string(c.key) + ".damaged"), raw);

@@ -25,6 +25,7 @@
 #include "tests/storage/SaveFiller.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
+#include "support/ApiTesting.h"
 #include "support/EngineTest.h"
 
 namespace storage_testing {
@@ -32,29 +33,7 @@ namespace storage_testing {
 using namespace QuenlowSDK::Storage;
 
 // Answers requests only when the test says so.
-class ScriptedTransport : public QuenlowSDK::Network::API::IApiTransport {
- public:
-  struct Request {
-    std::string name;
-    std::string body;
-    Done done;
-  };
-  bool network = true;
-  std::deque<Request> pending;
-  std::vector<std::string> sent;  // request names in order
-
-  bool HasNetwork() const override { return network; }
-  void Send(const std::string& name, const QuenlowSDK::Network::API::ApiRoute&, std::string body, Done done) override {
-    sent.push_back(name);
-    pending.push_back({name, std::move(body), std::move(done)});
-  }
-  Request Take() {
-    Request r = std::move(pending.front());
-    pending.pop_front();
-    return r;
-  }
-};
-
+using ScriptedTransport = engine::testing::ApiServerDouble;
 
 // Commits in the store's write-ahead log since it was last emptied (each new run starts one):
 // the frames that end a transaction, up to the first frame of an older log generation.
@@ -79,8 +58,7 @@ class StorageTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    transport = std::make_shared<ScriptedTransport>();
-    QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+    transport = ScriptedTransport::Install();
   }
   StorageManager* Manager() { return StorageManager::Instance(); }
   void InitManager() {
@@ -89,7 +67,7 @@ class StorageTest : public engine::testing::EngineTest {
   }
   void Login(bool on = true) {
     QuenlowSDK::Account::AccountManager::Instance()->SetLoginStatus(on ? QuenlowSDK::Account::LoginStatus::LOGIN
-                                                                       : QuenlowSDK::Account::LoginStatus::NOT_LOGIN);
+                                                                       : QuenlowSDK::Account::LoginStatus::LOGOUT);
   }
   template <typename T>
   T* Get() {
@@ -99,7 +77,7 @@ class StorageTest : public engine::testing::EngineTest {
   void ReopenAsNewRun() {
     engine::Application::ResetForTests();
     log.clear();
-    QuenlowSDK::Network::API::APIManager::Instance()->SetTransport(transport);
+    transport->Reinstall();
     InitManager();
   }
 

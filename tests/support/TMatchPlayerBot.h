@@ -104,10 +104,7 @@ using TMatchRun = BotRun;
 
 // Error lines the mode writes in normal play.
 // The level scene's start is written as an error line on purpose.
-// An item the physics throws out of the field is put back by the level itself and logged; on the crowded
-// late levels the pile does this now and then.
-inline constexpr const char* kTMatchUsualErrorLines[] = {"TripleMatch Start",
-                                                         "Item Position not in SceneBound, force reset to SceneBound."};
+inline constexpr const char* kTMatchUsualErrorLines[] = {"TripleMatch Start"};
 
 struct TMatchBotLimits {
   // Seconds from the lobby to the level's play start (windows, transition, the pile's fall).

@@ -7,7 +7,9 @@
 #include "economy/ItemModel.h"
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/level/TMatchBoosterSystem.h"
+#include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/level/TMatchGoldenHatterSystem.h"
+#include "triplematch/level/TMatchNormalLevelController.h"
 #include "triplematch/level/TMatchPruchaseBoostSystem.h"
 
 namespace {
@@ -239,4 +241,78 @@ TEST_F(TMatchBoosterTest, AStreakOfFiveDropsTheHighestRowReachedAndTheSwitchedOn
   RunFrames(1);
   EXPECT_EQ(record->GlodenHatter().WinningStreakCnt(), 6);
 }
+// Every item lying in the scene is inside the field's bounds: none over the tray or the booster bar below it.
+void ExpectAllInTheField(const char* after) {
+  const auto* env = TMatchEnvSystem::Instance();
+  for (const auto& item : TMatchItemSystem::Instance()->Items()) {
+    if (item->OperState() != OperStateType::Scene) continue;
+    const Vector3 p = item->Obj()->transform()->position();
+    EXPECT_TRUE(p.x >= env->SceneBoundMin.x && p.x <= env->SceneBoundMax.x && p.y >= env->SceneBoundMin.y &&
+                p.y <= env->SceneBoundMax.y && p.z >= env->SceneBoundMin.z && p.z <= env->SceneBoundMax.z)
+        << "after " << after << " item " << item->Id() << " rests at (" << p.x << ", " << p.y << ", " << p.z << ")";
+  }
+}
+
+// The space-out revive's broom and the broom booster throw the tray's items back: each flies over the
+// collector's wall and comes to rest in the field by itself, none needing the level's reset into the bounds.
+TEST_F(TMatchBoosterTest, ItemsThrownBackByTheReviveAndTheBroomComeToRestInTheField) {
+  std::vector<std::string> lines;
+  engine::testing::CaptureSdkLog(lines);
+  std::function<void(bool)> answer;
+  TMatchLevelWindows::Served().openRevive = [&](uint32_t, std::function<void(bool)> handleClick) {
+    answer = std::move(handleClick);
+    return true;
+  };
+  ItemModel::Instance()->Add(50011, 1);
+  Enter({101}, {3}, {102, 103, 104, 105, 106, 107, 108}, {3, 3, 3, 3, 3, 3, 3});
+  for (int32_t id : {102, 103, 104, 105, 106, 107, 108}) {
+    Tap(id);
+    RunFor(0.1f);
+  }
+  RunFor(0.3f);
+  ASSERT_GE(Count(TMatchEventName::SPACEOUT), 1);
+  ASSERT_TRUE(answer) << "the space-out offered its revive";
+  TMatchSettlementModel::Revive row;
+  ASSERT_EQ(TMatchSettlementModel::Continue(2, true, &row), TMatchSettlementModel::ContinueResult::Continued);
+  TMatchSettlementModel::ApplyRevive(row);
+  answer(true);
+  RunFor(3.5f);
+  EXPECT_EQ(SlotIds(), std::vector<int32_t>(7, 0));
+  ExpectAllInTheField("the revive");
+
+  for (int32_t id : {102, 103, 104, 105, 106}) {
+    Tap(id);
+    RunFor(0.1f);
+  }
+  RunFor(0.3f);
+  Use(50011);
+  RunFor(3.5f);
+  EXPECT_EQ(SlotIds(), std::vector<int32_t>(7, 0));
+  ExpectAllInTheField("the broom");
+  RunFor(3.0f);  // a keep-in-bound sweep falls in here
+  for (const auto& line : lines) EXPECT_EQ(line.find("not in SceneBound"), std::string::npos) << line;
+}
+
+// An item thrown back from its slot leaves mostly upwards (x, 2, 0.25), towards the middle from an end slot.
+TEST_F(TMatchBoosterTest, AThrowFromTheTrayGoesUpAndTowardsTheMiddle) {
+  Enter({101}, {3}, {102}, {3});
+  Tap(102);
+  RunFor(0.5f);
+  auto item = TMatchCollectorSystem::Instance()->CollectItems()[0];
+  ASSERT_NE(item, nullptr);
+  struct Case {
+    int32_t slot;
+    float sign;  // of x: 1 never to the left, -1 never to the right
+  } cases[] = {{0, 1.0f}, {6, -1.0f}, {0, 1.0f}, {6, -1.0f}};
+  for (const auto& c : cases) {
+    item->body()->SetVelocity(Vector3::zero());
+    item->Retract(c.slot);
+    Frame(0.02f);
+    const Vector3 v = item->body()->velocity();
+    EXPECT_GT(v.y, 5.0f) << c.slot;
+    EXPECT_NEAR(v.z / v.y, 0.125f, 0.02f) << c.slot;
+    EXPECT_GE(v.x * c.sign, 0.0f) << c.slot;
+  }
+}
 }  // namespace
+

@@ -121,10 +121,27 @@ class TMatchLevelTest : public engine::testing::EngineTest {
     Frame(dt);
     Frame(dt);
   }
+  // An item of that id; one lying under another is uncovered first, as a player taps away what covers it.
   void Tap(int32_t id, float dt = 1.0f / 60.0f) {
     engine::Vector2 p;
+    for (int uncovered = 0; uncovered < 3 && !PointOf(id, p) && CoverOf(id, p); ++uncovered) {
+      TapAt(p, dt);
+      RunFor(0.3f, dt);
+    }
     ASSERT_TRUE(PointOf(id, p)) << "no item " << id << " to tap";
     TapAt(p, dt);
+  }
+  // The screen point of an item lying over one of that id.
+  bool CoverOf(int32_t id, engine::Vector2& out) const {
+    for (const auto& item : TMatchItemSystem::Instance()->Items()) {
+      if (item->Id() != id || item->OperState() != OperStateType::Scene || !item->Obj()) continue;
+      Vector3 s = Cam()->WorldToScreenPoint(item->Obj()->transform()->position());
+      engine::RaycastHit hit;
+      if (!engine::Physics::Raycast(Cam()->ScreenPointToRay(s), hit, 100.0f, TMatchBaseItem::kItemLayerMask)) continue;
+      out = engine::Vector2(s.x, s.y);
+      return true;
+    }
+    return false;
   }
   std::vector<int32_t> SlotIds() const {
     std::vector<int32_t> ids;

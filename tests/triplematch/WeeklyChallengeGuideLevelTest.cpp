@@ -14,7 +14,7 @@
 namespace {
 using namespace tmatch_testing;
 using QuenlowSDK::Storage::StorageTMatch;
-constexpr int32_t kWeeklyItem = 301;  // the level item of collect item 50301
+constexpr int32_t kWeeklyItem = 911;  // the level item of collect item 50301
 constexpr int32_t kUnlockLevel = 15;  // the shipped unlock level, where the shipped guide row fires
 
 class WeeklyChallengeGuideLevelTest : public TMatchLevelTest {
@@ -127,8 +127,9 @@ TEST_F(WeeklyChallengeGuideLevelTest, TheTutorialItemCanBePickedAndFinishesTheGu
   EXPECT_TRUE(guide->IsFinished("GUIDE_123", true));
   EXPECT_TRUE(Save()->Guide().GuideFinished().ContainsKey("GUIDE_123")) << "kept in the save";
   EXPECT_EQ(InScene(kWeeklyItem), 3) << "the target went to the collector";
-  auto slots = SlotIds();
-  EXPECT_NE(std::find(slots.begin(), slots.end(), kWeeklyItem), slots.end());
+  // The week's item is taken out on its own once it lands, counted for the week.
+  const auto& taken = TMatchItemSystem::Instance()->CollectItems();
+  EXPECT_TRUE(std::any_of(taken.begin(), taken.end(), [](const auto& item) { return item->Id() == kWeeklyItem; }));
 
   // The level plays on: any item can be picked again.
   ASSERT_TRUE(OtherItem(other, which));

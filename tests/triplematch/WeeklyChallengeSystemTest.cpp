@@ -27,6 +27,7 @@ using QuenlowSDK::Storage::StorageTMatch;
 constexpr int64_t kWeek = 7LL * 86400000;
 constexpr int64_t kT0 = 1767139200000;  // week 10 starts here
 constexpr int32_t kUnlock = 12;
+constexpr int32_t kWeeklyItem = 911;  // the level item of collect item 50301
 
 using tmatch_testing::WriteTable;
 
@@ -187,7 +188,7 @@ TEST_F(WeeklyChallengeTest, ReleaseEndsTheSyncLoopAndTheWeekTimer) {
 TEST_F(WeeklyChallengeTest, ALevelGetsTheWeeksItemsOnlyOnceSyncedAndAtTheUnlockLevelZeroBecomesThree) {
   auto items = [] {
     int n = 0;
-    for (const auto& item : TMatchItemSystem::Instance()->Items()) n += item->Id() == 301;
+    for (const auto& item : TMatchItemSystem::Instance()->Items()) n += item->Id() == kWeeklyItem;
     return n;
   };
   auto create = [&] {
@@ -215,7 +216,7 @@ TEST_F(WeeklyChallengeTest, ADrawnZeroSeedsNothingExceptThreeWhileTheTutorialIsD
     Framework::BaseEvent e(TMatch::TMatchEventName::CREATE);
     Framework::EventDispatcher::Instance()->DispatchEventImmediately(e);
     int n = 0;
-    for (const auto& item : TMatchItemSystem::Instance()->Items()) n += item->Id() == 301;
+    for (const auto& item : TMatchItemSystem::Instance()->Items()) n += item->Id() == kWeeklyItem;
     return n;
   };
   Start();
@@ -290,7 +291,7 @@ TEST_F(WeeklyChallengeTest, ACountCompletingTwoLevelsGrantsBothAndCarriesTheRest
   TMatchWeeklyChallengeModel model;
   ASSERT_TRUE(model.StarNextWeek());
   int32_t coins = ItemModel::Instance()->GetNum(50001);
-  EXPECT_EQ(model.CollectCnt({{301, 35}, {233, 9}}), 35);
+  EXPECT_EQ(model.CollectCnt({{kWeeklyItem, 35}, {233, 9}}), 35);
   EXPECT_EQ(model.CollectCnt({{233, 9}}), 0);
   auto first = model.AddCollectCnt(35);
   ASSERT_TRUE(first.done);
@@ -312,7 +313,7 @@ TEST_F(WeeklyChallengeTest, ACountCompletingTwoLevelsGrantsBothAndCarriesTheRest
   EXPECT_EQ(model.AddCollectCnt(100).level, 3);
   EXPECT_TRUE(model.IsClaimedAll());
   EXPECT_FALSE(model.AddCollectCnt(5).done) << "nothing runs once all are claimed";
-  EXPECT_EQ(model.CollectCnt({{301, 5}}), 0);
+  EXPECT_EQ(model.CollectCnt({{kWeeklyItem, 5}}), 0);
 }
 
 }  // namespace

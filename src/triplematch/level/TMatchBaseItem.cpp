@@ -290,8 +290,8 @@ void TMatchBaseItem::Retract(int32_t collectorIndex) {
   int32_t slot = std::clamp(collectorIndex, 0, 7);
   float x = Range(kRange[slot][0], kRange[slot][1]);
   if (auto* rb = body()) {
-    // Forward enough to clear the collector's wall while the collider is off, so the item lands in the field.
-    rb->AddForce(Vector3(x, 2, 2).normalized() * static_cast<float>(Range(500, 800)));
+    // Mostly up: the collider comes back inside the collector's block, whose nearest face is the field's.
+    rb->AddForce(Vector3(x, 2, 0.25f).normalized() * static_cast<float>(Range(500, 800)));
     rb->AddTorque(Vector3(0, 1, 1).normalized() * 250.0f);
   }
   std::weak_ptr<TMatchBaseItem> self = weak_from_this();

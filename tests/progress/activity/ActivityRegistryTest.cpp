@@ -11,7 +11,8 @@
 #include "progress/activity/Model.h"
 #include "progress/activity/RegisteredModels.h"
 #include "support/SdkLogCapture.h"
-#include "support/LoopbackApiTransport.h"
+#include "sdk/account/AccountManager.h"
+#include "support/ApiTesting.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 using namespace activity_testing;
@@ -47,17 +48,17 @@ class ActivityRegistryTest : public ActivityTest {
   void SetUp() override {
     ActivityTest::SetUp();
     engine::testing::CaptureSdkLog(log);
-    APIManager::Instance()->SetTransport(std::make_shared<engine::testing::LoopbackApiTransport>(server));
+    engine::testing::ConnectApiTo(server.Url(""));
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginStatus(QuenlowSDK::Account::LoginStatus::LOGIN);
     Framework::EventDispatcher::Instance()->AddEventListener(
         Framework::ActivityUpdateEvent::Type, Framework::EventListener([this](Framework::BaseEvent&) { ++updates; }));
     Tables(Base(), {Define(kPass), Define(kStreak)}, std::vector<nlohmann::json>{}, std::vector<nlohmann::json>{});
   }
   void TearDown() override {
-    APIManager::Instance()->SetTransport(nullptr);
     ActivityTest::TearDown();
   }
   void Answer(const SGetResActivities& reply, int delayMs = 0) {
-    server.Route("/api/activity/res_activity", HttpReply{200, {}, reply.SerializeAsString(), delayMs});
+    server.Route("/api/activity/res_activity", engine::testing::ApiOk(reply.SerializeAsString(), delayMs));
   }
   size_t Requests() const { return server.Seen().size(); }
   bool FramesUntil(const std::function<bool()>& done) {
@@ -187,7 +188,7 @@ TEST_F(ActivityRegistryTest, MalformedEntriesAreRefusedWithALineNamingEntryAndFi
   EXPECT_TRUE(Registry()->CheckDatas().empty());
 
   // A body that is no reply: one error line; nothing is cached, so the next request asks again.
-  server.Route("/api/activity/res_activity", HttpReply{200, {}, std::string("\xff\xff\xff\xff", 4)});
+  server.Route("/api/activity/res_activity", engine::testing::ApiOk(std::string("\xff\xff\xff\xff", 4)));
   Registry()->Release();
   clock->SetUtcMs(kStart + 400 * 1000);
   StartProxy();

@@ -10,7 +10,8 @@
 #include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
-#include "tests/support/LoopbackApiTransport.h"
+#include "sdk/account/AccountManager.h"
+#include "support/ApiTesting.h"
 #include "ui/RewardTesting.h"
 #include "ui/mail/UIMailController.h"
 #include "ui/windows/UIGetRewardController.h"
@@ -25,10 +26,10 @@ class UIMailControllerTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    APIManager::Instance()->SetTransport(std::make_shared<engine::testing::LoopbackApiTransport>(server));
+    engine::testing::ConnectApiTo(server.Url(""));
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginStatus(QuenlowSDK::Account::LoginStatus::LOGIN);
   }
   void TearDown() override {
-    APIManager::Instance()->SetTransport(nullptr);
     RewardTest::TearDown();
   }
   static QuenlowSDK::Storage::StorageMailData& Saved() {
@@ -41,7 +42,7 @@ class UIMailControllerTest : public ui_testing::RewardTest {
   void ServerMails(const std::vector<Mail>& mails) {
     SListMail reply;
     for (const auto& m : mails) *reply.add_mails() = m;
-    server.Route("/api/mail", HttpReply{200, {}, reply.SerializeAsString()});
+    server.Route("/api/mail", engine::testing::ApiOk(reply.SerializeAsString()));
     const size_t want = MailModel::Instance()->MailList().size() + mails.size();
     MailModel::Instance()->RequestMailList();
     ASSERT_TRUE(FramesUntil([&] { return MailModel::Instance()->MailList().size() >= want; }));
@@ -114,7 +115,7 @@ TEST_F(UIMailControllerTest, AClaimGrantsThroughTheRewardWindowAndAFailedClaimMo
   ServerMails({MakeMail("srv", 1)});
   SClaimMail wrong;
   wrong.set_mail_id("other");
-  server.Route("/api/mail/claim", HttpReply{200, {}, wrong.SerializeAsString()});
+  server.Route("/api/mail/claim", engine::testing::ApiOk(wrong.SerializeAsString()));
   const int32_t before = DiamondModel::Instance()->DiamondNumber();
   auto* w = Open();
   ASSERT_NE(w, nullptr);

@@ -47,6 +47,7 @@ using Face = UITMatchWeeklyChallengeEntrance::StateType;
 constexpr int64_t kWeek = 7LL * 86400000;
 constexpr int64_t kT0 = 1767139200000;  // week 10 starts here
 constexpr int32_t kUnlock = 12;
+constexpr int32_t kWeeklyItem = 911;  // the level item of collect item 50301
 
 class UITMatchWeeklyChallengeTest : public ui_testing::WindowTest {
  protected:
@@ -74,8 +75,10 @@ class UITMatchWeeklyChallengeTest : public ui_testing::WindowTest {
     engine::Resources::Refresh();
     Record()->SetMainLevel(kUnlock);
     engine::Random::InitState(5);
+    savedOpenItemTop = ItemBarModel::OpenItemTop;
   }
   void TearDown() override {
+    ItemBarModel::OpenItemTop = savedOpenItemTop;  // the game's own opener, for the tests after this one
     if (HasFailure())
       for (const auto& line : log) std::cerr << line.text << "\n";
     if (HasFailure())
@@ -84,6 +87,7 @@ class UITMatchWeeklyChallengeTest : public ui_testing::WindowTest {
     WeeklyChallengeSystem::EntranceIsPlay = nullptr;
     WindowTest::TearDown();
   }
+  std::function<void()> savedOpenItemTop;
   static StorageTMatch* Record() { return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<StorageTMatch>(); }
   static QuenlowSDK::Storage::StorageWeeklyChallenge& Week() { return Record()->WeeklyChallenge(); }
   static bool IsOpen(const std::string& path) {
@@ -200,7 +204,7 @@ TEST_F(UITMatchWeeklyChallengeTest, AWonLevelsCountFliesFillsTheBarAndOpensOneRe
   auto level = std::make_shared<TMatchLevelData>();
   level->level = kUnlock;
   level->win = true;
-  level->tripleItems = {{301, 35}, {233, 6}};
+  level->tripleItems = {{kWeeklyItem, 35}, {233, 6}};
   engine::Prefs::SetInt(TMatchLobbyTaskSystem::kExecuteStar, 1);
   engine::Prefs::SetInt(TMatchLobbyTaskSystem::kExecuteWeeklyChallenge, 0);
   engine::Prefs::SetInt(TMatchLobbyTaskSystem::kExecuteLast, 1);
@@ -261,7 +265,6 @@ TEST_F(UITMatchWeeklyChallengeTest, AWonLevelsCountFliesFillsTheBarAndOpensOneRe
   EXPECT_TRUE(IsOpen(UINameConst::UITMatchWeeklyChallenge)) << "the queue went on and opened the challenge window";
   EXPECT_TRUE(Week().Popup());
   EXPECT_FALSE(entrance->InAction());
-  ItemBarModel::OpenItemTop = nullptr;
 }
 
 TEST_F(UITMatchWeeklyChallengeTest, TheLastLevelsPopupHasNoNextRewardClosesAtOnceAndLeavesTheFinishedFace) {
@@ -302,9 +305,9 @@ TEST_F(UITMatchWeeklyChallengeTest, ALossOrALevelWithoutTheWeeksItemsReleasesThe
     std::map<int32_t, int32_t> items;
     bool synced;
   };
-  for (const auto& c : std::vector<Case>{{"lost", false, {{301, 9}}, true},
+  for (const auto& c : std::vector<Case>{{"lost", false, {{kWeeklyItem, 9}}, true},
                                          {"none collected", true, {{233, 9}}, true},
-                                         {"clock not synced", true, {{301, 9}}, false}}) {
+                                         {"clock not synced", true, {{kWeeklyItem, 9}}, false}}) {
     SCOPED_TRACE(c.name);
     WeeklyChallengeSystem::Instance()->alreadySyncWithServer = c.synced;
     auto level = std::make_shared<TMatchLevelData>();

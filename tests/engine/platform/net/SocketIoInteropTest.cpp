@@ -1,103 +1,23 @@
 // The web-socket client and web requests against real peers: the Socket.IO server package and Node's
 // HTTP server (tests/interop). Skipped when node or the package is missing.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/platform/net/WebRequest.h"
 #include "engine/platform/net/WebSocketClient.h"
 #include "support/NetTest.h"
+#include "support/NodeProcess.h"
 
 using namespace engine;
 using namespace engine::websocket;
-namespace fs = std::filesystem;
 
 namespace {
 
-// An executable of that name on the PATH, or empty.
-std::string OnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string rest = path ? path : "";
-  for (size_t at = 0; at <= rest.size();) {
-    size_t end = rest.find(':', at);
-    if (end == std::string::npos) end = rest.size();
-    fs::path candidate = fs::path(rest.substr(at, end - at)) / name;
-    if (end > at && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    at = end + 1;
-  }
-  return {};
-}
-
 // tests/interop/server.js in a child process; it ends when its standard input closes or when killed.
-class NodePeer {
+class NodePeer : public engine::testing::NodeProcess {
  public:
-  NodePeer() {
-    std::string node = OnPath("node");
-    if (node.empty()) {
-      skip_ = "node is not installed";
-      return;
-    }
-    if (!fs::exists(fs::path(HALVORY_INTEROP_DIR) / "node_modules/socket.io/package.json")) {
-      skip_ = "the socket.io package is not installed in tests/interop (run scripts/setup)";
-      return;
-    }
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
-      skip_ = "no pipes for node";
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      if (chdir(HALVORY_INTEROP_DIR) != 0) _exit(127);
-      execl(node.c_str(), "node", "server.js", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    stdin_ = in[1];
-    stdout_ = out[0];
-    std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{stdout_, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buf[64];
-      ssize_t n = read(stdout_, buf, sizeof buf);
-      if (n <= 0) break;
-      line.append(buf, static_cast<size_t>(n));
-    }
-    if (line.rfind("port ", 0) == 0) port_ = std::stoi(line.substr(5));
-    else error_ = "node server.js did not start: \"" + line + "\"";
-  }
-  ~NodePeer() {
-    if (pid_ <= 0) return;
-    close(stdin_);
-    close(stdout_);
-    Kill();
-  }
-  void Kill() {
-    if (pid_ <= 0 || killed_) return;
-    killed_ = true;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  const std::string& skip() const { return skip_; }
-  const std::string& error() const { return error_; }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1, stdout_ = -1, port_ = 0;
-  bool killed_ = false;
-  std::string skip_, error_;
+  NodePeer() : NodeProcess("server.js", {}, {"socket.io"}) {}
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port()) + path; }
 };
 
 class SocketIoInteropTest : public engine::testing::NetTest {

@@ -1,0 +1,261 @@
+// The game test server: speaks the client's envelope (POST, "x-method", RC4 under the secret, gzip both
+// ways, "x-errno", "x-errmsg", "x-server-time") over the schema files of src/network/proto and the route
+// table routes.json; keeps players with token pairs and what the route modules in game/ keep.
+// Usage: node game-server.js --secret S [--cert PEM --key PEM] [--proto DIR]
+// Prints "port <n>" once listening on 127.0.0.1, then answers each JSON line on stdin with one JSON line
+// (see "ops" below); exits when stdin closes.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const https = require("https");
+const path = require("path");
+const readline = require("readline");
+const zlib = require("zlib");
+const protobuf = require("protobufjs");
+
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+const secret = Buffer.from(args.secret || "", "utf8");
+const srcDir = path.resolve(__dirname, "../../src");
+const protoDir = args.proto || path.join(srcDir, "network/proto");
+const kNamespace = "QuenlowSDK.Network.API.Protocol.";
+
+// Every schema file, imports resolved from src/ as the client's build resolves them.
+const root = new protobuf.Root();
+root.resolvePath = (origin, target) => (fs.existsSync(target) ? target : path.join(srcDir, target));
+root.loadSync(
+  fs.readdirSync(protoDir).filter((f) => f.endsWith(".proto")).map((f) => path.join(protoDir, f)),
+  { keepCase: true }
+);
+root.resolveAll();
+const routes = JSON.parse(fs.readFileSync(path.join(__dirname, "routes.json"), "utf8"));
+const byPathAndMethod = new Map();
+for (const [name, row] of Object.entries(routes)) byPathAndMethod.set(row.uri + " " + row.method, name);
+
+function messageType(name) {
+  try {
+    return root.lookupType(kNamespace + name);
+  } catch (e) {
+    return null;
+  }
+}
+
+// RC4 over a whole buffer, a fresh state per call (the client's cipher).
+function rc4(key, data) {
+  if (key.length === 0) return Buffer.from(data);
+  const s = new Uint8Array(256);
+  for (let i = 0; i < 256; i++) s[i] = i;
+  for (let i = 0, j = 0; i < 256; i++) {
+    j = (j + s[i] + key[i % key.length]) & 255;
+    [s[i], s[j]] = [s[j], s[i]];
+  }
+  const out = Buffer.alloc(data.length);
+  for (let n = 0, i = 0, j = 0; n < data.length; n++) {
+    i = (i + 1) & 255;
+    j = (j + s[i]) & 255;
+    [s[i], s[j]] = [s[j], s[i]];
+    out[n] = data[n] ^ s[(s[i] + s[j]) & 255];
+  }
+  return out;
+}
+
+const toObjectOptions = { longs: String, enums: String, bytes: String, defaults: false, arrays: true, objects: true };
+
+// State a test can reset: players by id, token owners, scripts per route, requests seen, the clock.
+const state = {};
+function reset() {
+  state.players = new Map();
+  state.tokens = new Map();  // token -> player id
+  state.refreshTokens = new Map();
+  state.scripts = new Map();  // route -> list of pending faults, first first
+  state.requests = [];
+  state.clock = null;  // fixed server time in ms, or null for the real clock
+  state.serial = 0;
+  for (const m of modules) if (m.reset) m.reset(state);
+}
+function now() {
+  return state.clock !== null ? state.clock : Date.now();
+}
+
+function issueTokens(player, lifetimeMs) {
+  if (player.token) state.tokens.delete(player.token);
+  if (player.refreshToken) state.refreshTokens.delete(player.refreshToken);
+  state.serial += 1;
+  player.token = "tok-" + player.id + "-" + state.serial;
+  player.refreshToken = "ref-" + player.id + "-" + state.serial;
+  if (lifetimeMs !== undefined) player.tokenLifetime = lifetimeMs;
+  player.tokenExpire = now() + player.tokenLifetime;
+  state.tokens.set(player.token, player.id);
+  state.refreshTokens.set(player.refreshToken, player.id);
+  return { id: player.id, token: player.token, refreshToken: player.refreshToken, tokenExpire: player.tokenExpire };
+}
+function addPlayer(id, lifetimeMs) {
+  const player = { id, tokenLifetime: 3600 * 1000 };
+  state.players.set(id, player);
+  return issueTokens(player, lifetimeMs);
+}
+
+// Route modules: each file of game/ exports function(server) and registers handlers and ops on it.
+const handlers = new Map();  // request name -> function(ctx) -> {errno, errmsg, reply}
+const ops = new Map();  // stdin op -> function(command) -> answer object
+const modules = [];
+const server = {
+  state,
+  now,
+  addPlayer,
+  issueTokens,
+  messageType,
+  handle(name, fn) {
+    handlers.set(name, fn);
+  },
+  op(name, fn) {
+    ops.set(name, fn);
+  },
+  onReset(fn) {
+    modules.push({ reset: fn });
+  },
+};
+const moduleDir = path.join(__dirname, "game");
+if (fs.existsSync(moduleDir))
+  for (const f of fs.readdirSync(moduleDir).sort()) if (f.endsWith(".js")) require(path.join(moduleDir, f))(server);
+
+ops.set("reset", () => (reset(), {}));
+// A fault for the route's next answers: errno/errmsg, status, delay (ms), garbage, drop, noErrno, gzip;
+// times (default 1, 0 for every answer from now on).
+ops.set("script", (c) => {
+  if (!routes[c.route]) return { error: "no route " + c.route };
+  if (!state.scripts.has(c.route)) state.scripts.set(c.route, []);
+  state.scripts.get(c.route).push(Object.assign({ times: 1 }, c));
+  return {};
+});
+ops.set("player", (c) => addPlayer(c.id, c.tokenLifetime));
+ops.set("tokenLifetime", (c) => {
+  const p = state.players.get(c.id);
+  if (!p) return { error: "no player " + c.id };
+  p.tokenLifetime = c.ms;
+  p.tokenExpire = now() + c.ms;
+  return {};
+});
+ops.set("expireToken", (c) => {
+  const p = state.players.get(c.id);
+  if (!p) return { error: "no player " + c.id };
+  p.tokenExpire = now() - 1;
+  return {};
+});
+ops.set("expireRefreshToken", (c) => {
+  const p = state.players.get(c.id);
+  if (!p) return { error: "no player " + c.id };
+  state.refreshTokens.delete(p.refreshToken);
+  return {};
+});
+ops.set("refresh", (c) => {
+  const id = state.refreshTokens.get(c.refreshToken);
+  if (id === undefined) return { error: "refresh token unknown" };
+  return issueTokens(state.players.get(id));
+});
+ops.set("clock", (c) => ((state.clock = c.ms === undefined ? null : c.ms), {}));
+ops.set("requests", () => ({ requests: state.requests }));
+ops.set("clearRequests", () => ((state.requests = []), {}));
+
+function takeScript(name) {
+  const list = state.scripts.get(name);
+  if (!list || list.length === 0) return null;
+  const s = list[0];
+  if (s.times > 0 && --s.times === 0) list.shift();
+  return s;
+}
+
+// Who sent it: the player of a live token; 16 for none, an unknown or an expired one.
+function authenticate(token) {
+  const id = token === undefined ? undefined : state.tokens.get(token);
+  if (id === undefined) return { errno: 16, errmsg: "not login" };
+  const player = state.players.get(id);
+  if (now() >= player.tokenExpire) return { errno: 16, errmsg: "token expired" };
+  return { player };
+}
+
+function answer(req, res, raw) {
+  const method = req.headers["x-method"] || "";
+  const name = byPathAndMethod.get(req.url + " " + method);
+  const record = { name: name || null, path: req.url, httpMethod: req.method, method, headers: [], bodyBytes: raw.length };
+  for (let i = 0; i < req.rawHeaders.length; i += 2) record.headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
+  state.requests.push(record);
+  if (!name || req.method !== "POST") {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  const row = routes[name];
+  const script = takeScript(name) || {};
+  const finish = () => {
+    if (script.drop) {
+      req.socket.destroy();
+      return;
+    }
+    if (script.status && script.status !== 200 && script.status !== 304) {
+      res.writeHead(script.status);
+      res.end();
+      return;
+    }
+    let outcome = { errno: 0, errmsg: "", reply: {} };
+    try {
+      let body = rc4(secret, raw);
+      record.gzip = req.headers["x-gzip"] === "1";
+      if (record.gzip) body = zlib.gunzipSync(body);
+      record.plainBytes = body.length;
+      const reqType = messageType(name);
+      if (!reqType) throw new Error("no message type " + name);
+      record.request = reqType.toObject(reqType.decode(body), toObjectOptions);
+      const auth = row.ignoreAuth ? {} : authenticate(req.headers["x-token"]);
+      if (auth.errno) outcome = { errno: auth.errno, errmsg: auth.errmsg, reply: {} };
+      else if (handlers.has(name)) outcome = Object.assign(outcome, handlers.get(name)({ name, request: record.request, player: auth.player, record }));
+    } catch (e) {
+      outcome = { errno: 2, errmsg: String(e.message || e), reply: {} };
+    }
+    if (script.errno !== undefined) outcome.errno = script.errno;
+    if (script.errmsg !== undefined) outcome.errmsg = script.errmsg;
+    record.errno = outcome.errno;
+    const replyType = messageType("S" + name.slice(1));
+    let body = replyType ? Buffer.from(replyType.encode(replyType.fromObject(outcome.reply || {})).finish()) : Buffer.alloc(0);
+    if (script.garbage) body = Buffer.from([0x0a, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x67, 0x61, 0x72, 0x62]);
+    if (script.body !== undefined) body = Buffer.from(script.body, "base64");
+    const headers = { "content-type": "application/octet-stream", "x-server-time": String(now()) };
+    if (!script.noErrno) headers["x-errno"] = String(outcome.errno);
+    if (outcome.errmsg) headers["x-errmsg"] = outcome.errmsg;
+    if (script.gzip || (req.headers["x-accept-gzip"] === "1" && body.length > 1024)) {
+      body = zlib.gzipSync(body);
+      headers["x-gzip"] = "1";
+    }
+    record.replyBytes = body.length;
+    res.writeHead(script.status || 200, headers);
+    res.end(rc4(secret, body));
+  };
+  if (script.delay) setTimeout(finish, script.delay);
+  else finish();
+}
+
+reset();
+const onRequest = (req, res) => {
+  const chunks = [];
+  req.on("data", (c) => chunks.push(c));
+  req.on("end", () => answer(req, res, Buffer.concat(chunks)));
+};
+const web = args.cert
+  ? https.createServer({ cert: fs.readFileSync(args.cert), key: fs.readFileSync(args.key) }, onRequest)
+  : http.createServer(onRequest);
+web.listen(0, "127.0.0.1", () => process.stdout.write("port " + web.address().port + "\n"));
+
+// One JSON line in, one JSON line out, in order.
+readline.createInterface({ input: process.stdin }).on("line", (line) => {
+  if (!line.trim()) return;
+  let out;
+  try {
+    const c = JSON.parse(line);
+    const fn = ops.get(c.op);
+    out = fn ? fn(c) : { error: "unknown op " + c.op };
+  } catch (e) {
+    out = { error: String(e.message || e) };
+  }
+  process.stdout.write(JSON.stringify(out === undefined ? {} : out) + "\n");
+});
+process.stdin.on("end", () => process.exit(0));

@@ -1,0 +1,47 @@
+// Starting the game test server with its secret and certificate, and its line protocol in JSON.
+#include "support/GameServer.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace engine::testing {
+
+GameServer::GameServer(Options options) : options_(std::move(options)) {
+  std::vector<std::string> args = {"--secret", options_.secret};
+  if (!options_.certPem.empty()) {
+    args.insert(args.end(), {"--cert", options_.certPem, "--key", options_.keyPem});
+  }
+  node_ = std::make_unique<NodeProcess>("game-server.js", args, std::vector<std::string>{"protobufjs"});
+  skip_ = node_->skip();
+  error_ = node_->error();
+}
+
+bool GameServer::UnderCI() {
+  const char* ci = std::getenv("CI");
+  return ci && *ci && std::string(ci) != "0" && std::string(ci) != "false";
+}
+
+std::string GameServer::Url() const {
+  return std::string(options_.certPem.empty() ? "http" : "https") + "://127.0.0.1:" + std::to_string(node_->port());
+}
+
+nlohmann::json GameServer::Op(nlohmann::json command) {
+  std::string line = node_->Ask(command.dump());
+  if (line.empty()) throw std::runtime_error("game test server: no answer to " + command.dump());
+  nlohmann::json answer = nlohmann::json::parse(line);
+  if (answer.is_object() && answer.contains("error"))
+    throw std::runtime_error("game test server: " + answer["error"].get<std::string>());
+  return answer;
+}
+
+void GameServer::Script(const std::string& route, nlohmann::json fault) {
+  fault["op"] = "script";
+  fault["route"] = route;
+  Op(std::move(fault));
+}
+
+nlohmann::json GameServer::AddPlayer(const std::string& id, int64_t tokenLifetimeMs) {
+  return Op({{"op", "player"}, {"id", id}, {"tokenLifetime", tokenLifetimeMs}});
+}
+
+}  // namespace engine::testing

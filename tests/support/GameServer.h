@@ -1,0 +1,60 @@
+// The game test server (tests/interop/game-server.js) for one test: started on a free loopback port,
+// scripted and read back through its stdin, stopped when this goes out of scope.
+#pragma once
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/NodeProcess.h"
+
+namespace engine::testing {
+
+class GameServer {
+ public:
+  struct Options {
+    std::string secret = "halvory-test-secret";
+    // Serve https with this certificate and key (PEM files); empty: plain http.
+    std::string certPem, keyPem;
+  };
+  GameServer() : GameServer(Options{}) {}
+  explicit GameServer(Options options);
+
+  // Why it cannot run on this machine; under CI (the CI variable set) a server that cannot start is an
+  // error instead, so the tests fail rather than skip.
+  const std::string& skip() const { return skip_; }
+  const std::string& error() const { return error_; }
+  static bool UnderCI();
+
+  const std::string& secret() const { return options_.secret; }
+  // "http://127.0.0.1:<port>" (or https), the client's host.
+  std::string Url() const;
+
+  // One command of the server's stdin protocol and its answer; an answer carrying "error" throws
+  // std::runtime_error with it.
+  nlohmann::json Op(nlohmann::json command);
+  // Every request the server has seen, oldest first.
+  nlohmann::json Requests() { return Op({{"op", "requests"}})["requests"]; }
+  // A fault for the route's next answer: {"errno", "errmsg", "status", "delay", "garbage", "drop",
+  // "noErrno", "gzip", "times"}.
+  void Script(const std::string& route, nlohmann::json fault);
+  // A new player and its token pair {"token", "refreshToken", "tokenExpire"}.
+  nlohmann::json AddPlayer(const std::string& id, int64_t tokenLifetimeMs = 3600 * 1000);
+
+ private:
+  Options options_;
+  std::unique_ptr<NodeProcess> node_;
+  std::string skip_, error_;
+};
+
+}  // namespace engine::testing
+
+// Starts `server` in a fixture's SetUp: skips with one line where it cannot run, fails under CI.
+#define HALVORY_REQUIRE_GAME_SERVER(server)                                                        \
+  do {                                                                                             \
+    if (!(server).skip().empty()) {                                                                \
+      if (::engine::testing::GameServer::UnderCI()) FAIL() << "game test server: " << (server).skip(); \
+      GTEST_SKIP() << "game test server: " << (server).skip();                                     \
+    }                                                                                              \
+    ASSERT_TRUE((server).error().empty()) << (server).error();                                     \
+  } while (0)
