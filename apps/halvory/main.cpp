@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
   // The art drawn at build time; without it sprites show their placeholder shapes.
   const char* art = std::getenv("HALVORY_ART");
   engine::Resources::SetOverlay((art && *art) ? art : HALVORY_ART_DIR);
+  // The sounds made at build time; without them the game plays silently.
+  const char* audio = std::getenv("HALVORY_AUDIO");
+  engine::Resources::AddOverlay((audio && *audio) ? audio : HALVORY_AUDIO_DIR);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   if (options.seed) engine::Random::InitState(*options.seed);
 

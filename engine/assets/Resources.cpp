@@ -23,7 +23,7 @@ struct LoaderEntry {
 };
 struct ResourceState {
   std::string root;
-  std::string overlay;
+  std::vector<std::string> overlays;  // in front of the root, first first
   bool indexed = false;
   std::unordered_map<std::string, std::string> index;  // lower-case relative path -> file
   std::unordered_map<std::type_index, LoaderEntry> loaders;
@@ -44,13 +44,20 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// The overlays, then the root; empty folders left out.
+std::vector<const std::string*> Folders() {
+  std::vector<const std::string*> folders;
+  for (const auto& folder : state().overlays) folders.push_back(&folder);
+  if (!Resources::root().empty()) folders.push_back(&Resources::root());
+  return folders;
+}
+
 void BuildIndex() {
   auto& s = state();
   s.index.clear();
   s.indexed = true;
-  // The overlay first: a path it holds keeps its file.
-  for (const std::string* folder : {static_cast<const std::string*>(&s.overlay), &Resources::root()}) {
-    if (folder->empty()) continue;
+  // The overlays first: a path one holds keeps its file.
+  for (const std::string* folder : Folders()) {
     std::error_code ec;
     fs::path base(*folder);
     if (!fs::is_directory(base, ec)) continue;
@@ -130,8 +137,7 @@ std::optional<std::string> Resources::Resolve(std::string_view path, const std::
     auto it = s.index.find(Lower(rel));
     if (it != s.index.end()) return it->second;
     // Written since the index was built.
-    for (const std::string* folder : {static_cast<const std::string*>(&s.overlay), &root()}) {
-      if (folder->empty()) continue;
+    for (const std::string* folder : Folders()) {
       std::error_code ec;
       fs::path direct = fs::path(*folder) / rel;
       if (fs::is_regular_file(direct, ec)) {
@@ -214,17 +220,41 @@ std::string Resources::DisplayName(const std::string& file) {
   return ec || relative.empty() ? file : relative;
 }
 
+std::vector<std::string> Resources::PathsUnder(std::string_view folder, std::string_view extension) {
+  std::vector<std::string> paths;
+  if (!IsSafePath(folder)) return paths;
+  auto& s = state();
+  if (!s.indexed) BuildIndex();
+  const std::string prefix = Lower(folder) + "/", ext = Lower(extension);
+  for (const auto& [rel, file] : s.index)
+    if (rel.size() > prefix.size() + ext.size() && rel.compare(0, prefix.size(), prefix) == 0 &&
+        rel.compare(rel.size() - ext.size(), ext.size(), ext) == 0)
+      paths.push_back(rel.substr(0, rel.size() - ext.size()));
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
+}
+
 void Resources::SetRoot(std::string folder) {
   state().root = std::move(folder);
   Refresh();
 }
 
 void Resources::SetOverlay(std::string folder) {
-  state().overlay = std::move(folder);
+  state().overlays.clear();
+  AddOverlay(std::move(folder));
+}
+
+void Resources::AddOverlay(std::string folder) {
+  if (!folder.empty()) state().overlays.push_back(std::move(folder));
   Refresh();
 }
 
-const std::string& Resources::overlay() { return state().overlay; }
+const std::string& Resources::overlay() {
+  static const std::string none;
+  return state().overlays.empty() ? none : state().overlays.front();
+}
+const std::vector<std::string>& Resources::overlays() { return state().overlays; }
 
 const std::string& Resources::root() {
   auto& s = state();
@@ -280,7 +310,7 @@ void Resources::Reset() {
   s.cache.clear();
   pendingRequests().clear();
   s.root.clear();
-  s.overlay.clear();
+  s.overlays.clear();
   Refresh();
 }
 

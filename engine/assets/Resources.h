@@ -59,6 +59,10 @@ class Resources {
   // to letter case as resource paths are; nothing when absent or refused.
   static std::optional<std::string> Resolve(std::string_view path, const std::vector<std::string>& extensions);
 
+  // The files under a resource folder that end in `extension`, as resource paths without it (lower case, as the
+  // index holds them), sorted; none for an unsafe folder.
+  static std::vector<std::string> PathsUnder(std::string_view folder, std::string_view extension);
+
   // Loader helpers: a whole file (nothing when unreadable), and a file's name relative to the root
   // folder for messages.
   static std::optional<std::string> ReadFile(const std::string& file);
@@ -67,10 +71,12 @@ class Resources {
   // The folder resource paths are read from (default: the app's data folder).
   static void SetRoot(std::string folder);
   static const std::string& root();
-  // A second folder whose files stand in front of the root's of the same path (art made at build time);
-  // empty for none.
+  // A folder whose files stand in front of the root's of the same path (art made at build time); empty for
+  // none. AddOverlay puts a further one behind those set before (still in front of the root).
   static void SetOverlay(std::string folder);
-  static const std::string& overlay();
+  static void AddOverlay(std::string folder);
+  static const std::string& overlay();  // the first; empty for none
+  static const std::vector<std::string>& overlays();
   // Forgets the file index and the loads that failed (after files were added or changed while running).
   static void Refresh();
 

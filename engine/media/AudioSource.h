@@ -34,6 +34,8 @@ class AudioSource : public Behaviour, public MediaRequestLog, public ui_detail::
   bool ignoreListenerPause = false;
   float spatialBlend = 0.0f;
   float panStereo = 0.0f;
+  float minDistance = 1.0f;
+  float maxDistance = 500.0f;
   int32_t priority = 128;
 
   void Play();

@@ -320,8 +320,8 @@ void BIManager::SendException(const std::exception& e, int depth, const std::str
   if (!protocol.empty()) event.set_protocol(protocol);
   DebugUtil::LogError("Error Type: {0} , Msg : {1}\n Stack : {2}", type, message, "");
   SendErrorEvent(event);
-  auto* sdk = Plugins::SDK::GetInstance();
-  if (Plugins::FirebaseState::Instance()->Initialized && sdk->firebasePlugin)
+  auto* sdk = Pluvex::SDK::GetInstance();
+  if (Pluvex::FirebaseState::Instance()->Initialized && sdk->firebasePlugin)
     sdk->firebasePlugin->LogException(type, message);
   if (depth > 3) return;
   try {
@@ -345,12 +345,12 @@ const ThirdPartyTrackingConfig* BIManager::GetThirdPartyTrackingConfig(const std
   return it == thirdPartyTrackingConfigs.end() ? nullptr : &it->second;
 }
 
-void BIManager::ThirdPartyTrack(const std::string& eventName, const Plugins::TrackParams* parameters) {
+void BIManager::ThirdPartyTrack(const std::string& eventName, const Pluvex::TrackParams* parameters) {
   const ThirdPartyTrackingConfig* row = GetThirdPartyTrackingConfig(eventName);
   if (!row) return;
-  auto* sdk = Plugins::SDK::GetInstance();
-  static const Plugins::TrackParams empty = Plugins::TrackParams::object();
-  const Plugins::TrackParams& params = parameters ? *parameters : empty;
+  auto* sdk = Pluvex::SDK::GetInstance();
+  static const Pluvex::TrackParams empty = Pluvex::TrackParams::object();
+  const Pluvex::TrackParams& params = parameters ? *parameters : empty;
   if (row->enableFirebase && sdk->firebasePlugin) sdk->firebasePlugin->TrackEvent(eventName, params);
   if (row->enableAdjust && !row->adjustEventToken.empty() && sdk->adjustPlugin)
     sdk->adjustPlugin->TrackEvent(eventName, 0, !params.empty() ? params.dump() : "{}");
@@ -365,7 +365,7 @@ void BIManager::TrackIAPLTV(const std::string& eventName, uint64_t revenue, uint
   uint64_t total = common->RevenueUSDCents();
   if (total < threshold || total < revenue) return;
   uint64_t value = total - revenue < threshold ? total : revenue;
-  Plugins::TrackParams params = {{"value", static_cast<double>(value) / 100.0}, {"currency", "USD"}};
+  Pluvex::TrackParams params = {{"value", static_cast<double>(value) / 100.0}, {"currency", "USD"}};
   ThirdPartyTrack(eventName, &params);
 }
 

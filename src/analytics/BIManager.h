@@ -169,7 +169,7 @@ class BIManager {
   // Throws std::invalid_argument when the normalised name is already there.
   void AddThirdPartyTrackingConfig(const std::string& gameEvent, ThirdPartyTrackingConfig config);
   const ThirdPartyTrackingConfig* GetThirdPartyTrackingConfig(const std::string& gameEvent) const;
-  void ThirdPartyTrack(const std::string& eventName, const Plugins::TrackParams* parameters);
+  void ThirdPartyTrack(const std::string& eventName, const Pluvex::TrackParams* parameters);
   void TrackIAPLTV(const std::string& eventName, uint64_t revenue, uint64_t threshold, uint32_t day);
   [[deprecated]] void onThirdPartyTracking(const std::string& gameEventType) { ThirdPartyTrack(gameEventType, nullptr); }
 

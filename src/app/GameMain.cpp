@@ -16,6 +16,8 @@
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
+#include "services/HapticsManager.h"
+#include "services/MobileNotificationManager.h"
 #include "services/NotificationManager.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
@@ -28,8 +30,15 @@ void GameMain::Awake() {
   engine::Application::SetTargetFrameRate(60);
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   engine::DontDestroyOnLoad(gameObject());
+  HapticsManager::Init();
   objectPoolMgr_ = std::make_unique<Framework::GameObjectPoolManager>();
   Instance = this;
+  // Every start wipes the notifications left from the last run.
+  MobileNotificationManager::AddNotificationReceived(
+      [](const MobileNotification&) { CommonUtils::LogError("NotificationReceivedCallback!!!"); });
+  MobileNotificationManager::AddNotificationResponded(
+      [](int32_t, const std::string&) { CommonUtils::LogError("NotificationRespondedCallback!!!"); });
+  MobileNotificationManager::Init(true);
 }
 
 void GameMain::Start() { QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLaunchApp); }

@@ -37,7 +37,7 @@
 #include "storage/records/StorageMain.h"
 #include "services/RateUsModel.h"
 #include "services/standins/SocialSubSystem.h"
-#include "services/standins/SoundSubSystem.h"
+#include "services/AudioManager.h"
 #include "storage/records/StorageTarv.h"
 #include "triplematch/HVResultExecuteEvent.h"
 #include "triplematch/TMatchModel.h"
@@ -136,7 +136,7 @@ void StateInHome::enterRoom(int32_t roomId) {
       main->SetFirstLoginTimePerDay(CommonUtils::GetCurTime());
   }
   // One tune for every room.
-  SoundSubSystem::Instance()->PlayMusic("BGM_Room_1", true);
+  Quenlow::AudioManager::PlayMusic("BGM_Room_1", true);
   CheckSomething();
 }
 

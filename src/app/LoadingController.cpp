@@ -70,10 +70,13 @@
 #include "services/LocalizationManager.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
-#include "services/standins/SoundSubSystem.h"
+#include "sdk/platform/QuenlowNativeBridge.h"
+#include "services/AudioManager.h"
+#include "services/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
 #include "engine/ui/Text.h"
+#include "services/NotificationSubsystem.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 
@@ -329,6 +332,9 @@ void LoadingController::LoadConfig() {
   AddProgress(1);
   // The game tables.
   ReadTable(Quenlow::MainDataConfigManager::kAssetPath, [] { Quenlow::MainDataConfigManager::Instance()->InitConfigs(); });
+  // The reminder day plan comes from the global row just read; a table that did not read is said once above.
+  if (NotificationSubsystem::HasInstance() && Quenlow::MainDataConfigManager::Instance()->GlobalConfig())
+    NotificationSubsystem::Instance()->OnGameResReady();
   SoundSubSystem::Instance()->Init();
   ItemModel::Instance()->InitCfg();
   ItemAutoClaimModel::Instance()->InitCfg();
@@ -378,7 +384,12 @@ void LoadingController::LoadConfig() {
   LanguageModel::Instance()->Init();
   AddProgress(1);
   auto* fsm = SceneFsm::mInstance.get();
-  if (fsm && !fsm->ClientInited) AddProgress(1);  // the native sound bank, once per run
+  if (fsm && !fsm->ClientInited) {
+    // The native sound bank, once per run; on the desktop the effects' clips load now.
+    QuenlowSDK::QuenlowNativeBridge::InitSound("Export/Audios/Sound");
+    Quenlow::AudioManager::LoadSoundBank();
+    AddProgress(1);
+  }
   AdLogicManager::Instance()->Init();
   if (fsm) fsm->ClientInited = true;
   NewEventModel::Instance()->GetUpdateInfo();

@@ -43,9 +43,9 @@
 #include "storage/RijndaelManager.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
-#include "services/standins/NotificationSubsystem.h"
+#include "services/NotificationSubsystem.h"
 #include "services/standins/SocialSubSystem.h"
-#include "services/standins/SoundSubSystem.h"
+#include "services/SoundSubSystem.h"
 #include "storage/StorageSubSystem.h"
 #include "triplematch/TMatchModel.h"
 

@@ -20,7 +20,8 @@
 #include "progress/ActivitySubSystem.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
-#include "services/standins/SoundSubSystem.h"
+#include "services/AudioManager.h"
+#include "services/SoundSubSystem.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "ui/CameraManager.h"
 #include "ui/UIManager.h"
@@ -166,7 +167,7 @@ void SceneFsmGame::Enter(const FsmObjs&) {
   } else {
     init();
   }
-  SoundSubSystem::Instance()->PlayMusic("BGM_Level_1", true);
+  Quenlow::AudioManager::PlayMusic("BGM_Level_1", true);
 }
 
 void SceneFsmGame::Exit() {
@@ -179,7 +180,7 @@ void SceneFsmTMLobby::Enter(const FsmObjs& objs) {
   CurFsmParamTMatch = FirstParam<FsmParamTMatchLobby>(objs);
   LoadAtOnce("TMatchLobby");
   engine::Input::SetMultiTouchEnabled(true);
-  SoundSubSystem::Instance()->PlayMusic("BGM_Level_1", true);
+  Quenlow::AudioManager::PlayMusic("BGM_Level_1", true);
   if (auto* game = Framework::Main::Game())
     game->ChangeState(StateTMatchLobby::Instance(), true, nullptr, false, std::any(CurFsmParamTMatch));
 }
@@ -194,7 +195,7 @@ void SceneFsmTMGame::Enter(const FsmObjs& objs) {
   CurFsmParamTMatch = FirstParam<FsmParamTMatch>(objs);
   LoadAtOnce("TMatchGame");
   engine::Input::SetMultiTouchEnabled(true);
-  SoundSubSystem::Instance()->PlayMusic("BGM_Level_1", true);
+  Quenlow::AudioManager::PlayMusic("BGM_Level_1", true);
 }
 
 void SceneFsmTMGame::Exit() { LeavePlay("TMatchCommon"); }

@@ -7,15 +7,18 @@
 #include "analytics/BIManager.h"
 #include "analytics/QLBI.h"
 #include "config/PlayerPropertiesManager.h"
+#include "config/hub/ChangeableConfig.h"
 #include "economy/UserData.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ServiceHooks.h"
+#include "monetisation/IAPManager.h"
 #include "sdk/SDKManagerPack.h"
 #include "sdk/platform/DeviceHelper.h"
-#include "sdk/platform/QuenlowNativeBridge.h"
+#include "sdk/plugins/PluginHooks.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
 #include "storage/CommonRecord.h"
+#include "storage/StorageManager.h"
 
 namespace {
 
@@ -27,8 +30,6 @@ namespace {
       "&key", [](const std::string& key) { return LocalizationManager::Instance()->GetLocalizedString(key); });
   Framework::ServiceHooks::SetSoundPlayer(
       [](const std::string& sound, float volume) { Quenlow::AudioManager::PlaySound(sound, volume); });
-  // The native sound pool plays nothing while the player has switched sound off.
-  QuenlowSDK::QuenlowNativeBridge::SetSoundCloseSource([] { return Quenlow::AudioManager::SoundClose(); });
   QuenlowSDK::DeviceHelper::SetDeviceIdStore({
       [] {
         auto* common = QuenlowSDK::CommonRecord();
@@ -43,6 +44,44 @@ namespace {
     return QLBI::Balances{wallet->GetRes(ResourceId::Diamond), wallet->GetRes(ResourceId::Energy),
                           wallet->GetRes(ResourceId::Coin)};
   });
+  // The plug-ins reach the analytics sender, the save's common record, the remote configuration and the store.
+  auto& plugins = Pluvex::PluginHooks::Current();
+  plugins.sendCommonGameEvent = [](int32_t type, std::vector<std::string> args) {
+    QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
+        static_cast<QuenlowSDK::Network::BI::CommonGameEventType>(type), std::move(args));
+  };
+  plugins.sendErrorEvent = [](const std::string& errmsg, const std::string& logType, std::vector<std::string> stacks) {
+    QuenlowSDK::Network::BI::ErrorEvent event;
+    event.set_errmsg(errmsg);
+    event.set_log_type(logType);
+    for (auto& line : stacks) event.add_stacks(std::move(line));
+    QuenlowSDK::Network::BI::BIManager::Instance()->SendErrorEvent(event);
+  };
+  plugins.trackingEventToken = [](const std::string& eventName) {
+    auto* row = QuenlowSDK::Network::BI::BIManager::Instance()->GetThirdPartyTrackingConfig(eventName);
+    return row ? row->adjustEventToken : std::string();
+  };
+  plugins.saveLoaded = [] {
+    return QuenlowSDK::Storage::StorageManager::HasInstance() && QuenlowSDK::Storage::StorageManager::Instance()->Inited();
+  };
+  plugins.playerId = []() -> uint64_t {
+    auto* common = QuenlowSDK::CommonRecord();
+    return common ? common->PlayerId() : 0;
+  };
+  plugins.storePushToken = [](const std::string& token) {
+    if (auto* common = QuenlowSDK::CommonRecord()) common->SetFirebaseInstanceId(token);
+  };
+  plugins.pushToken = [] {
+    auto* common = QuenlowSDK::CommonRecord();
+    return common ? QuenlowSDK::Text(common->FirebaseInstanceId()) : std::string();
+  };
+  plugins.dailyRevenueThresholds = []() -> std::optional<std::vector<float>> {
+    auto config = ChangeableConfig::Instance()->GetTaichiAC25Config();
+    if (config.thresholds.empty()) return std::nullopt;
+    return config.thresholds;
+  };
+  plugins.fetchRemoteConfig = [] { ChangeableConfig::Instance()->FetchDataAsync(false); };
+  plugins.startPurchases = [] { IAPManager::Current(); };
   // Once the save data is loaded.
   Framework::SDKManagerPack::AddStartStep(0, [] { QuenlowSDK::Network::BI::BIManager::Instance()->Start(); });
   Framework::SDKManagerPack::AddStartStep(1, [] { PlayerPropertiesManager::Instance()->Init(nullptr); });

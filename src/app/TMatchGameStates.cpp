@@ -17,6 +17,7 @@
 #include "monetisation/standins/AdLogicManager.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
+#include "sdk/audio/AudioManager.h"
 #include "services/AudioManager.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
@@ -155,8 +156,8 @@ std::shared_ptr<TMatchLevelData> StoredResultOfLastLevel() {
 }  // namespace
 
 void StateTMatchLobby::PlayBGMusic() {
-  auto clip = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(PathManager::BGMPath);
-  if (clip) Quenlow::AudioManager::PlayMusic(std::move(clip), 1.0f, true);
+  auto clip = Quenlow::AudioManager::LoadClip(PathManager::BGMPath);
+  if (clip) QuenlowSDK::Audio::AudioManager::PlayMusic(std::move(clip), 1.0f, true, true);
 }
 
 void StateTMatchLobby::Enter(Framework::Game& entity, std::function<void()>, const Framework::FsmParamList& params) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AppInfo.h"
+#include "app/SaveProgressController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +32,7 @@
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/home/roomdecor/UIRoomDecorController.h"
 #include "ui/home/roomdecor/UIRoomDecorFinishController.h"
+#include "ui/home/UISetController.h"
 #include "ui/homefly/UIDownLoadFinishController.h"
 #include "ui/homefly/UIDownLoadingController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
@@ -100,6 +103,11 @@ void WirePurchase() {
   WireHome();
   WireGuide();
   WirePurchase();
+  // The settings views show the build's number and branch and report a successful binding.
+  UISetController::BuildInfoSource = [] {
+    return UISetController::BuildInfo{AppInfo::Instance()->JenkinsBuildNumber, AppInfo::Instance()->GitBranchName};
+  };
+  UISetController::SendLoginEvent = [] { SaveProgressController::SendLoginEvent(); };
   // Over the closed debug window.
   Activity::Model::ShowDebugText = [](const std::string& text) {
     auto data = std::make_shared<NoticeUIData>();

@@ -499,8 +499,8 @@ void CurrencyUtils::Fly(int32_t rid, std::function<engine::Vector3()> start, con
                         std::function<void()> finishFly) {
   HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound(rid == kDiamondId ? SfxNameConst::add_diamond
-                                   : rid == kCoinId  ? SfxNameConst::coin_fly2
-                                                     : SfxNameConst::multiple_item_fly);
+                                   : rid == kCoinId  ? SfxNameConst::sfx_coin_fly
+                                                     : SfxNameConst::sfx_multiple_item_fly);
   const TopCurrencyType currency = ResourceId2TopCurrencyType(rid);
   engine::Transform* icon = GetTransform(currency);
   engine::Ref<engine::Transform> target(flyData.targetTF ? flyData.targetTF.get() : icon);

@@ -384,7 +384,7 @@ void APIManager::HeartBeat() {
       [](ErrorCode code, const std::string& text, const Protocol::SHeartBeat*) {
         DebugUtil::LogWarning("heart beat errno = {0} errmsg = {1}", ErrorCodeName(code), text);
       });
-  if (auto* sdk = Plugins::SDK::GetInstance(); sdk && sdk->adjustPlugin) sdk->adjustPlugin->TrackEvent("heart_beat", 0, "{}");
+  if (auto* sdk = Pluvex::SDK::GetInstance(); sdk && sdk->adjustPlugin) sdk->adjustPlugin->TrackEvent("heart_beat", 0, "{}");
 }
 
 void APIManager::OnNotification(const std::string& notificationType, const std::string& data) {

@@ -23,6 +23,7 @@
 #include "sdk/core/EventManager.h"
 #include "sdk/core/TimerManager.h"
 #include "sdk/plugins/SDK.h"
+#include "sdk/plugins/iOSATTManager.h"
 #include "sdk/table/TableManager.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -51,8 +52,8 @@ void SDKManagerPack::Init() {
   QuenlowSDK::EventSpawner::Instance();
   QuenlowSDK::Table::TableManager::Instance()->InitLocation("configs/home");
   CommonUtils::Log("iOSATTManager.Instance.SetForbidAutoModeState(true);", ColorOfLog::black);
-  QuenlowSDK::Plugins::iOSATTManager::SetForbidAutoModeState(true);
-  QuenlowSDK::Plugins::SDK::GetInstance()->Initialize(false);
+  Pluvex::iOSATTManager::Instance()->SetForbidAutoModeState(true);
+  Pluvex::SDK::GetInstance()->Initialize(false);
   // The answer is taken on a later frame, as the platform's would come.
   QuenlowSDK::Utils::GetADIDByPlatformAsync([](const std::string& id, bool tracking, const std::string& error) {
     QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread("SDKManagerPack.GetID", 1, [id, tracking, error] {

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "engine/media/Haptics.h"
+#include "services/HapticsManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTarv.h"
 
@@ -21,5 +21,5 @@ bool VibrateClosed() {
 }  // namespace
 
 void HapticService::Vibrate() {
-  if (!VibrateClosed()) engine::Haptics::Vibrate(35);
+  if (!VibrateClosed()) HapticsManager::Vibrate(35);
 }

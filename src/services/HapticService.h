@@ -3,7 +3,7 @@
 
 class HapticService {
  public:
-  // 35 ms, unless the player switched vibration off. Needs no scene object, so windows and the board can
-  // vibrate before the roots exist (and in tests).
+  // HapticsManager.Vibrate(35), unless the player switched vibration off (the main behaviour's tick, for the
+  // layers below it). Needs no scene object, so windows and the board can vibrate before the roots exist.
   static void Vibrate();
 };

@@ -1,24 +1,48 @@
-// Local reminders kept in place of a notification service.
+// The reminder rows into scheduled notifications.
 #include "services/NotificationManager.h"
 
-#include "sdk/util/DebugUtil.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "economy/EnergyModel.h"
+#include "framework/utils/CommonUtilsLog.h"
+#include "services/LocalizationManager.h"
+#include "services/MobileNotificationManager.h"
+
+namespace {
+const engine::Color kReminderColor(255 / 255.0f, 68 / 255.0f, 68 / 255.0f, 1.0f);
+}
 
 void NotificationManager::PushLocalNotifications() {
-  requests_.emplace_back("push");
-  scheduled_.clear();
-  // No reminder rows: the away-time plan schedules nothing.
-  QuenlowSDK::DebugUtil::Log("NotificationManager: no notification service on this device; {0} reminders recorded",
-                             scheduled_.size());
+  const auto* rows = Quenlow::MainDataConfigManager::Instance()->GetAllNotification();
+  if (!rows) return;
+  ClearNotifications();
+  CommonUtils::Log("Refresh PushLocalNotifications", ColorOfLog::magenta);
+  auto* texts = LocalizationManager::Instance();
+  for (const auto& [id, row] : *rows) {
+    // A delay in whole milliseconds of 64 bits: a row's seconds never overflow it.
+    int64_t delayMs = 0;
+    if (row.type == 1)
+      delayMs = static_cast<int64_t>(row.timeInSecond) * 1000;
+    else if (row.type == 2)
+      delayMs = EnergyModel::Instance()->MilisecondsBeforeEnergyFull();
+    else
+      continue;
+    if (row.type == 2 && delayMs < 1) continue;
+    SendNotification(row.id, delayMs, texts->GetLocalizedString(APP_NAME_KEY), texts->GetLocalizedString(row.text),
+                     kReminderColor, "", "", false, "default", false);
+  }
 }
 
 void NotificationManager::ClearNotifications() {
-  requests_.emplace_back("clear");
-  scheduled_.clear();
+  CommonUtils::Log("Clearing Local Notifications", ColorOfLog::black);
+  MobileNotificationManager::ClearScheduledNotifications();
+  MobileNotificationManager::ClearDisplayedNotifications();
 }
 
-int32_t NotificationManager::SendNotification(int32_t id, int64_t delayMs, const std::string& title,
-                                              const std::string& message, const std::string& userData, bool repeats,
-                                              const std::string& channel) {
-  scheduled_.push_back({id, delayMs, title, message, userData, repeats, channel});
-  return id;
+void NotificationManager::SendNotification(int32_t id, int64_t delayMs, const std::string& title,
+                                           const std::string& message, const engine::Color& bgColor,
+                                           const std::string&, const std::string&, bool repeats,
+                                           const std::string& channel, bool inForeground) {
+  if (delayMs <= 0) return;
+  MobileNotificationManager::SendNotification(id, delayMs, title, message, bgColor, title, "", repeats, channel,
+                                              inForeground);
 }

@@ -1,39 +1,25 @@
-// The game's local reminders. The desktop has no notification service, so what would be scheduled is kept
-// here instead (and said once per push in the log); there is no reminder table, so nothing is scheduled.
+// The game's local reminders: the rows of the reminder table, scheduled whenever the app leaves or quits and
+// cleared when it comes back.
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <string>
-#include <vector>
 
+#include "engine/math/Color.h"
 #include "framework/core/Manager.h"
-
-struct ScheduledNotification {
-  int32_t id = 0;
-  int64_t delayMs = 0;
-  std::string title;
-  std::string message;
-  std::string userData;
-  bool repeats = false;
-  std::string channel;
-};
 
 class NotificationManager : public Framework::Singleton<NotificationManager> {
  public:
-  // Schedules the reminders for the time the player is away, replacing those scheduled before.
+  static constexpr const char* APP_NAME_KEY = "&key.Game_Name";
+
+  // Clears what was scheduled and schedules every reminder row again; without rows nothing changes.
   void PushLocalNotifications();
   // Clears every scheduled and shown reminder.
   void ClearNotifications();
-  // Schedules one reminder; answers its id.
-  int32_t SendNotification(int32_t id, int64_t delayMs, const std::string& title, const std::string& message,
-                           const std::string& userData = {}, bool repeats = false, const std::string& channel = {});
+  // Schedules one reminder `delayMs` from now; nothing for a delay of 0 or less. The title is also its intent data.
+  void SendNotification(int32_t id, int64_t delayMs, const std::string& title, const std::string& message,
+                        const engine::Color& bgColor, const std::string& userData, const std::string& bigIcon,
+                        bool repeats, const std::string& channel, bool inForeground);
   // Nothing to ask on this device.
   void AskForAuthority() {}
-
-  const std::vector<ScheduledNotification>& Scheduled() const { return scheduled_; }
-  // "push" and "clear" in the order they came.
-  const std::vector<std::string>& Requests() const { return requests_; }
-
- private:
-  std::vector<ScheduledNotification> scheduled_;
-  std::vector<std::string> requests_;
 };

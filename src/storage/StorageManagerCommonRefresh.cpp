@@ -20,7 +20,7 @@ void StorageManager::UpdateStorageCommon() {
   auto fillOnce = [](const NullableString& current, const std::string& value, auto set) {
     if (Text(current).empty() && !value.empty()) set(value);
   };
-  if (auto adjust = QuenlowSDK::Plugins::SDK::GetInstance()->adjustPlugin) {
+  if (auto adjust = Pluvex::SDK::GetInstance()->adjustPlugin) {
     fillOnce(common->AdjustId(), adjust->GetTrackeeID(), [&](const std::string& v) { common->SetAdjustId(v); });
     fillOnce(common->InviteCode(), adjust->GetInviteCode(), [&](const std::string& v) { common->SetInviteCode(v); });
     fillOnce(common->Idfa(), adjust->GetIdfa(), [&](const std::string& v) { common->SetIdfa(v); });

@@ -16,6 +16,7 @@
 #include "framework/utils/CommonUtilsScreen.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
+#include "sdk/audio/AudioManager.h"
 #include "services/AudioManager.h"
 #include "triplematch/TMatchSceneRoutes.h"
 #include "triplematch/TMatchSystem.h"
@@ -137,13 +138,12 @@ std::shared_ptr<FsmParamTMatch> TMatchModel::GetCurTMatchParam() {
 
 int32_t TMatchModel::PlaySound(const std::string& soundName, bool loop) {
   lastSound = soundName;
-  auto clip = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::AudioClip>(
-      std::string(kSoundFolder) + soundName);
+  auto clip = Quenlow::AudioManager::LoadClip(std::string(kSoundFolder) + soundName);
   if (!clip) {
     DebugUtil::Log("Play sound failed! Asset " + soundName + " not exist.");
     return -1;
   }
-  return Quenlow::AudioManager::PlayClip(std::move(clip), loop);
+  return QuenlowSDK::Audio::AudioManager::PlaySound(std::move(clip), loop);
 }
 
 TMatchSceneRoutes& TMatchSceneRoutes::Served() {

@@ -4,6 +4,7 @@
 #include "economy/ItemModel.h"
 #include "economy/ResourceId.h"
 #include "engine/core/Random.h"
+#include "network/APIManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
@@ -65,7 +66,8 @@ void WeeklyChallengeSystem::Update(float deltaTime) {
       _wait += 1.0f;
       if (_wait < 0.0f) _wait = 1.0f;
       if (_phase == Phase::Syncing) {
-        alreadySyncWithServer = ServerClockSynced && ServerClockSynced();
+        alreadySyncWithServer = ServerClockSynced ? ServerClockSynced()
+                                                  : QuenlowSDK::Network::API::APIManager::Instance()->GetLastSyncServerTime() != 0;
         if (alreadySyncWithServer) _phase = Phase::Synced;  // one more second, then the reset
       } else if (_phase == Phase::Synced) {
         Framework::EventDispatcher::Instance()->DispatchEvent(kStateReset);

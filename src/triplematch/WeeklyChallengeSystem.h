@@ -29,9 +29,9 @@ class WeeklyChallengeSystem : public Framework::GlobalSystem<WeeklyChallengeSyst
   // When the week a check starts is the one already stored (no row covers the present), the next check waits this long.
   static constexpr int64_t kRetryMs = 60000;
 
-  // Whether the server clock is synchronised; the challenge is inactive until it is. Settable for the
-  // platform's API client; the clock follows the device clock until then, which counts as synchronised.
-  static inline std::function<bool()> ServerClockSynced = [] { return true; };
+  // Whether the server clock is synchronised (the API client has a server time); the challenge is inactive
+  // until it is, so offline it never starts. Tests may replace it.
+  static inline std::function<bool()> ServerClockSynced;
   // Opens the challenge window; set by the window layer.
   static inline std::function<void()> OpenView;
   // The entrance's face is Play; set by the entrance while it lives.

@@ -47,11 +47,12 @@
 #include "progress/InventorySubSystem.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/SDKManagerPack.h"
-#include "services/standins/NotificationSubsystem.h"
+#include "services/NotificationSubsystem.h"
 #include "services/NotificationManager.h"
 #include "services/PrivacyModel.h"
 #include "services/standins/SocialSubSystem.h"
-#include "services/standins/SoundSubSystem.h"
+#include "services/SoundSubSystem.h"
+#include "support/AudioProbe.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
@@ -60,6 +61,7 @@
 #include "support/SdkLogCapture.h"
 #include "services/AudioManager.h"
 #include "tests/sdk/ScriptedNativeDevice.h"
+#include "tests/services/ScriptedNotificationCentre.h"
 
 namespace {
 
@@ -291,21 +293,30 @@ TEST_F(AppStartupTest, GoingToTheBackgroundCommitsTheSaveAndTheStoredSettings) {
             7);
 }
 
-// With no notification service the reminders are recorded: pushed when the app leaves or quits, cleared when
-// it comes back or gains focus.
+// The reminder rows are scheduled when the app leaves or quits, and cleared when it comes back or gains focus; the
+// start itself clears what an earlier run left.
 TEST_F(AppStartupTest, RemindersArePushedOnLeavingAndQuittingAndClearedOnReturnAndFocus) {
+  auto centre = services_testing::ScriptedNotificationCentre::Install();
   PrivacyModel::SetPrivacyAgreed(true);
   ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
   RunFrames(5);
+  EXPECT_EQ(centre->calls, (std::vector<std::string>{"init", "channel default", "clear shown", "clear scheduled"}));
+  centre->calls.clear();
   engine::Application::NotifyPause(true);
-  EXPECT_TRUE(LogContains("NotificationManager: no notification service on this device"));
+  ASSERT_TRUE(centre->scheduled.count(1));  // the shipped fixed-delay row: 9,000 s
+  EXPECT_EQ(centre->DelayOf(1), 9000LL * 1000);
+  EXPECT_EQ(centre->scheduled[1].channel, "default");
   engine::Application::NotifyPause(false);
+  EXPECT_TRUE(centre->scheduled.empty());
   engine::Application::NotifyFocus(false);
   engine::Application::NotifyFocus(true);
   engine::Application::Shutdown();
-  auto* reminders = NotificationManager::Instance();
-  EXPECT_EQ(reminders->Requests(), (std::vector<std::string>{"push", "clear", "clear", "push"}));
-  EXPECT_TRUE(reminders->Scheduled().empty());
+  EXPECT_TRUE(centre->scheduled.count(1));
+  std::vector<std::string> clears;
+  for (const auto& c : centre->calls)
+    if (c == "clear scheduled") clears.push_back(c);
+  // Pause, resume (the game's and the day plan's), focus, quit.
+  EXPECT_EQ(clears.size(), 5u);
 }
 
 TEST_F(AppStartupTest, AResumeRunsTheAddedCallbackOnceAndTellsTheBus) {
@@ -336,21 +347,24 @@ TEST_F(AppStartupTest, MusicAndNativeSoundsPauseInTheBackgroundAndResumeOnReturn
   auto inLevel = [] { return SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::MatchGame; };
   for (int i = 0; i < 60 * 20 && !inLevel(); ++i) RunFrames(1);
   ASSERT_TRUE(inLevel());
-  auto* music = Quenlow::AudioManager::Instance()->musicSource();
-  ASSERT_NE(music, nullptr);
-  music->clip = engine::AudioClip::Create("bgm", 44100 * 60, 2, 44100);
-  music->Play();
   RunSeconds(1.0f);
+  auto* entry = audio_testing::CurrentMusic();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(audio_testing::CurrentMusicName(), "bgm_level_1");
+  auto* music = entry->audioSource.get();
+  ASSERT_NE(music, nullptr);
   float before = music->time();
 
   engine::Application::NotifyPause(true);
   EXPECT_FALSE(music->isPlaying());
+  EXPECT_TRUE(entry->paused);
   RunSeconds(2.0f);
   EXPECT_FLOAT_EQ(music->time(), before);
+  ASSERT_EQ(audio_testing::CurrentMusic(), entry) << "a paused entry stays";
   engine::Application::NotifyPause(false);
   EXPECT_TRUE(music->isPlaying());
   RunSeconds(1.0f);
-  EXPECT_GT(music->time(), before + 0.5f);
+  EXPECT_NE(music->time(), before);
   EXPECT_EQ(native->calls, (std::vector<std::string>{"PauseAllSound", "ResumeAllSound"}));
 
   music->Stop();

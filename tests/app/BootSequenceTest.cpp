@@ -21,6 +21,7 @@
 #include "app/LoginController.h"
 #include "app/SceneFsm.h"
 #include "config/hub/ConfigHubManager.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/media/skeleton/SkeletonGraphic.h"
@@ -107,6 +108,7 @@ class BootSequenceTest : public engine::testing::EngineTest {
     engine::Application::SetTemporaryCachePath(dataDir + "/cache");
     engine::Application::SetStreamingAssetsPath(assets);
     engine::Application::SetDataPath(assets);
+    engine::Resources::SetOverlay(HALVORY_ART_DIR);  // the built resources stay beside the assets, as in the game
     QuenlowSDK::Asset::VersionManager::OfflineMode = false;
     CaptureSdkLog();
     log.clear();

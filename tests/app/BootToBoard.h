@@ -45,6 +45,7 @@ class BootToBoard : public engine::testing::EngineTest {
     engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
     // The drawn art stands in front of the assets in the new process as in the first.
     engine::Resources::SetOverlay(HALVORY_ART_DIR);
+    engine::Resources::AddOverlay(HALVORY_AUDIO_DIR);
     engine::Camera::SetScreenSize(kWidth, kHeight);
     engine::Screen::SetResolution(kWidth, kHeight);
   }

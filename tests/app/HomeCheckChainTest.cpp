@@ -9,7 +9,7 @@
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
 #include "framework/core/StandInCalls.h"
-#include "services/standins/SoundSubSystem.h"
+#include "support/AudioProbe.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
@@ -57,7 +57,7 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
     SceneType from;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> entry = {"AdSubSystem.RefreshActiveDay", "SoundSubSystem.PlayMusic"};
+  const std::vector<std::string> entry = {"AdSubSystem.RefreshActiveDay"};
   std::vector<std::string> fromLevel = entry;
   fromLevel.insert(fromLevel.end(), {"AdSubSystem.UpdateRVShopState"});
   const std::vector<Case> cases = {{SceneType::Home, entry}, {SceneType::MatchGame, fromLevel}};
@@ -65,7 +65,7 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
     SCOPED_TRACE(c.from == SceneType::Home ? "from home" : "from a level");
     ClientMgr::Instance()->EnterScene = c.from;
     Framework::StandInCalls::Clear();
-    SoundSubSystem::Instance()->Clear();
+    QuenlowSDK::Audio::AudioManager::StopAllMusic(0.0f);
     log.clear();
     bool entered = false;
     Home()->Enter(game, [&] { entered = true; }, {});
@@ -77,7 +77,8 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
     // The activity list is asked for on every entry.
     EXPECT_TRUE(LogContains("Activity -> 开始请求服务器活动配置"));
     EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Home/UIDecorationMain"), nullptr);
-    EXPECT_EQ(SoundSubSystem::Instance()->music, "BGM_Room_1");
+    EXPECT_EQ(audio_testing::CurrentMusicName(), "bgm_room_1");
+    EXPECT_TRUE(audio_testing::CurrentMusic()->loop);
     EXPECT_TRUE(Home()->doCheck);
     EXPECT_FALSE(LogContains("Enter Home check interrupted by"));
 

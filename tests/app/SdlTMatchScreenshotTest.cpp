@@ -30,6 +30,7 @@
 #include "triplematch/level/TMatchCollectorSystem.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchItemSystem.h"
+#include "network/APIManager.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/triplematch/UIGuideController.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
@@ -373,6 +374,8 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmou
   ASSERT_TRUE(screen.ok()) << screen.error();
   clock->SetUtcMs(1767139200000);  // 2025-12-31 00:00 UTC, inside a challenge week
   ASSERT_TRUE(ToTheLobbyAt(19)) << "the lobby was not reached";
+  // The week runs only once the server clock is known, as after a heartbeat.
+  QuenlowSDK::Network::API::APIManager::Instance()->SaveServerTime(1767139200000);
   RunFrames(60 * 4);  // the week starts a few seconds into the lobby
   const std::string& win = UITMatchSuccessController::Path;
   int winFrames = 0, entries = 0;

@@ -31,6 +31,7 @@
 #include "framework/core/UINameConst.h"
 #include "triplematch/level/TMatchMainModel.h"
 #include "services/AudioManager.h"
+#include "support/AudioProbe.h"
 #include "ui/windows/UITransitionController.h"
 
 namespace {
@@ -284,10 +285,10 @@ TEST_F(TMatchGameStatesTest, TheLobbyShowsItsSceneRootWindowAndMusicAndLiftsItsB
   auto* root = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITMatchRoot);
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->IsWindowOpened());
-  auto* music = Quenlow::AudioManager::Instance()->musicSource();
+  auto* music = audio_testing::CurrentMusic();
   ASSERT_NE(music, nullptr);
-  ASSERT_NE(music->clip, nullptr);
-  EXPECT_EQ(music->clip->name, "level_bgm_01") << "the mode's music asset, Prefabs/TMatch/Audio/BGM/Level_bgm_01";
+  EXPECT_EQ(audio_testing::CurrentMusicName(), "level_bgm_01") << "the mode's music asset, Prefabs/TMatch/Audio/BGM/Level_bgm_01";
+  EXPECT_TRUE(music->loop && music->persist);
   RunSeconds(2.0f);
   auto* block = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITMatchLayerBlock);
   EXPECT_TRUE(!block || !block->IsWindowOpened()) << "the lobby's buttons answer again";

@@ -69,7 +69,7 @@ TEST_F(RemoteConfigTest, TestGroupListComparesWholeEntries) {
 TEST_F(RemoteConfigTest, FetchCompletesOnTheMainThreadThenAsksForTheTestGroup) {
   auto* config = ChangeableConfig::Instance();
   EXPECT_FALSE(config->FetchDataAsync(false));  // the service has not started
-  QuenlowSDK::Plugins::FirebaseState::Instance()->Initialized = true;
+  Pluvex::FirebaseState::Instance()->Initialized = true;
   remote->values = {{"group", "12"},
                     {"taichi_configs", R"({"DE":{"android":{"platform":"android","country":"DE","thresholds":[1.5]}}})"}};
   InitManager();
@@ -112,7 +112,7 @@ TEST_F(PlayerPropertiesTest, PurchaseLikelihoodClasses) {
   InitManager();
   auto* common = Get<StorageCommon>();
   // Predictions of the remote service, first match wins.
-  QuenlowSDK::Plugins::FirebaseState::Instance()->Initialized = true;
+  Pluvex::FirebaseState::Instance()->Initialized = true;
   struct Case {
     std::vector<const char*> trueKeys;
     PlayerPurchaseType expect;

@@ -11,6 +11,7 @@
 #include "framework/scene/ComponentUtils.h"
 #include "framework/scene/SoundInAnimation.h"
 #include "services/AudioManager.h"
+#include "support/AudioProbe.h"
 #include "support/EngineTest.h"
 
 using Quenlow::AudioManager;
@@ -30,9 +31,7 @@ class SoundHelpersTest : public engine::testing::EngineTest {
   }
   // The effects played so far, by clip name (the asset loader lower-cases paths).
   std::vector<std::string> Played() {
-    std::vector<std::string> names;
-    for (const auto& shot : AudioManager::Instance()->soundSource()->oneShots()) names.push_back(shot.clip->name);
-    return names;
+    return audio_testing::SoundNames();
   }
 };
 
@@ -40,13 +39,16 @@ TEST_F(SoundHelpersTest, PlaySoundPlaysAFoundClipOnceAndAMissingOneNotAtAll) {
   AudioManager::PlaySound("Hit", 0.25f);
   AudioManager::PlaySound("NoSuchSound", 1.0f);
   AudioManager::PlaySound("", 1.0f);
-  const auto& shots = AudioManager::Instance()->soundSource()->oneShots();
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0].clip->name, "hit");
-  EXPECT_FLOAT_EQ(shots[0].volumeScale, 0.25f);
-  EXPECT_TRUE(AudioManager::Instance()->soundSource()->isPlaying());
+  const auto& sounds = QuenlowSDK::Audio::AudioManager::soundsAudio();
+  ASSERT_EQ(sounds.size(), 1u);
+  const auto& hit = *sounds.begin()->second;
+  EXPECT_EQ(hit.clip()->name, "hit");
+  EXPECT_FLOAT_EQ(hit.initTargetVolume, 0.25f);
+  EXPECT_FALSE(hit.loop);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(hit.audioSource->volume, 0.25f) << "at its volume from the first frame";
   RunSeconds(0.6f);
-  EXPECT_FALSE(AudioManager::Instance()->soundSource()->isPlaying());  // once, not looping
+  EXPECT_TRUE(sounds.empty()) << "once, not looping: the entry goes when the clip ends";
   EXPECT_TRUE(log.empty());
 }
 

@@ -76,6 +76,28 @@ class ScriptedNativeDevice : public QuenlowSDK::INativeDevice {
     Note("CancelNotification", {id});
   }
 
+  // The vibrator: the system description the API level is read from, a service that cannot be reached, and
+  // whether the waveform effect class loads. Vibrations are recorded as "vibrate|35",
+  // "vibrateWaveform|0,20|0,40|-1" and "vibratePattern|0,20|-1".
+  std::string os = "Android OS 10 / API-29 (QKQ1.190910.002)";
+  bool vibratorFails = false;
+  bool vibrationEffect = true;
+  int vibratorOpened = 0;
+  std::string operatingSystem() const override { return os; }
+  void openVibrator() override {
+    ++vibratorOpened;
+    if (vibratorFails) throw std::runtime_error("no vibrator service");
+  }
+  bool hasVibrationEffect() const override { return vibrationEffect; }
+  void vibrate(int64_t ms) override { Note("vibrate", {std::to_string(ms)}); }
+  void vibrateWaveform(const std::vector<int64_t>& durations, const std::vector<int32_t>& amplitudes,
+                       int32_t repeat) override {
+    Note("vibrateWaveform", {Join(durations), Join(amplitudes), std::to_string(repeat)});
+  }
+  void vibratePattern(const std::vector<int64_t>& durations, int32_t repeat) override {
+    Note("vibratePattern", {Join(durations), std::to_string(repeat)});
+  }
+
   // Installs a new double as the bridge's device; a test reset takes it out again.
   static std::shared_ptr<ScriptedNativeDevice> Install() {
     auto device = std::make_shared<ScriptedNativeDevice>();
@@ -84,6 +106,12 @@ class ScriptedNativeDevice : public QuenlowSDK::INativeDevice {
   }
 
  private:
+  template <typename T>
+  static std::string Join(const std::vector<T>& values) {
+    std::string out;
+    for (const auto& v : values) out += (out.empty() ? "" : ",") + std::to_string(v);
+    return out;
+  }
   void Note(const std::string& name, const std::vector<std::string>& texts) {
     std::string entry = name;
     for (const auto& t : texts) entry += "|" + t;

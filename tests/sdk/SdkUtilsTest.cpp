@@ -78,7 +78,10 @@ TEST_F(SdkUtilsTest, ParseQueryStringTakesPairsAsTheyAre) {
   auto nvc = Utils::ParseQueryString("halvory://open?a=1&b&c=2=3&d=%20x");
   EXPECT_EQ(nvc, (NameValueCollection{{"a", "1"}, {"b", ""}, {"c", ""}, {"d", "%20x"}}));
   EXPECT_EQ(Utils::ParseQueryString("route=home"), (NameValueCollection{{"route", "home"}}));
-  EXPECT_NE(std::find(sdkLog.begin(), sdkLog.end(), "key = a value = 1"), sdkLog.end());
+  // The values stay out of the log: a link may carry a personal code.
+  EXPECT_NE(std::find(sdkLog.begin(), sdkLog.end(), "key = a value = ***"), sdkLog.end());
+  EXPECT_NE(std::find(sdkLog.begin(), sdkLog.end(), "vp = a=***"), sdkLog.end());
+  EXPECT_EQ(std::find(sdkLog.begin(), sdkLog.end(), "key = a value = 1"), sdkLog.end());
 }
 
 TEST_F(SdkUtilsTest, MaskWordFindsListedWordsWhateverTheirCase) {

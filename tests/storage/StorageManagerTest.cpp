@@ -382,17 +382,16 @@ namespace {
 
 class CommonRefreshTest : public StorageTest {};
 
-class FakeAttribution : public QuenlowSDK::Plugins::AdjustPlugin {
+class FakeAttribution : public Pluvex::IAttributionClient {
  public:
-  void TrackEvent(const std::string&, int64_t, const std::string&) override {}
-  void SetPartnerParameter(const std::string&, const std::string&) override {}
-  std::string GetTrackeeID() override { return "trackee"; }
-  void SetSessionParameter(const std::string& key, const std::string& value) override { session[key] = value; }
-  std::optional<QuenlowSDK::Plugins::AdjustAttribution> GetAdjustAttribution() override {
-    QuenlowSDK::Plugins::AdjustAttribution a;
-    a.network = "organic";
-    return a;
-  }
+  void Start(const Pluvex::AttributionClientConfig&) override {}
+  void TrackEvent(const Pluvex::AttributionEvent&) override {}
+  void TrackAdRevenue(const Pluvex::AttributionAdRevenue&) override {}
+  void AddSessionPartnerParameter(const std::string&, const std::string&) override {}
+  void AddSessionCallbackParameter(const std::string& key, const std::string& value) override { session[key] = value; }
+  void SetPushToken(const std::string&) override {}
+  std::string GetAdid() override { return "trackee"; }
+  std::string GetIdfa() override { return ""; }
   std::map<std::string, std::string> session;
 };
 
@@ -406,7 +405,12 @@ TEST_F(CommonRefreshTest, DeviceFactsFillOnceAndAVersionChangeIsReportedOnce) {
         seen = e.OldVersion + ">" + e.NewVersion;
       });
   auto attribution = std::make_shared<FakeAttribution>();
-  QuenlowSDK::Plugins::SDK::GetInstance()->adjustPlugin = attribution;
+  Pluvex::OutsideServices::SetAttribution(attribution);
+  auto plugin = std::make_shared<Pluvex::AdjustPlugin>();
+  Pluvex::AdjustAttribution reported;
+  reported.network = "organic";
+  plugin->OnAttributionChanged(reported);
+  Pluvex::SDK::GetInstance()->adjustPlugin = plugin;
   auto* common = Get<StorageCommon>();
   common->SetPlayerId(42);
   auto device = sdk_testing::ScriptedNativeDevice::Install();
@@ -429,7 +433,7 @@ TEST_F(CommonRefreshTest, DeviceFactsFillOnceAndAVersionChangeIsReportedOnce) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(seen, "7>8");
   EXPECT_EQ(QuenlowSDK::Text(common->DeviceType()), "kept");
-  QuenlowSDK::Plugins::SDK::GetInstance()->adjustPlugin = nullptr;
+  Pluvex::SDK::GetInstance()->adjustPlugin = nullptr;
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ void EngineTest::SetUp() {
   Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
   Application::SetDataPath(HALVORY_ASSETS_DIR);
   Resources::SetOverlay(HALVORY_ART_DIR);
+  Resources::AddOverlay(HALVORY_AUDIO_DIR);
 }
 
 void EngineTest::TearDown() {

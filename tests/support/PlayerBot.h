@@ -24,6 +24,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Screen.h"
+#include "services/AudioManager.h"
+#include "services/SoundSubSystem.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/StackLock.h"
 #include "match3/ConstData.h"
@@ -297,6 +299,12 @@ inline MatchGame::MatchGameMain* LoadLevelScene(int32_t level, uint32_t seed, in
   return nullptr;
 }
 
+// A run fails on a sound it played that has no clip.
+inline std::string SoundsWithoutClip() {
+  const auto& missing = Quenlow::AudioManager::NamesWithoutClip();
+  return missing.empty() ? std::string() : fmt::format("sounds without a clip: {}", fmt::join(missing, ", "));
+}
+
 // Plays one level to its end: the bot taps until the level is won or lost (a win then plays its bonus, as the
 // level's outcome runs it; a loss takes no continue), and the run fails at the first broken promise. With `replay` the
 // taps are given at their logic frames instead of chosen.
@@ -311,6 +319,7 @@ inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = 
 
   MatchGameMain* board = LoadLevelScene(level, seed, limits.firstInput, run.failure, freshSave);
   if (!board) return run;
+  SoundSubSystem::Instance()->Init();  // the board's effects are heard, as in the game
   if (!errors.empty()) {
     run.failure = "errors logged while the level loaded: " + errors;
     return run;
@@ -440,6 +449,7 @@ inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = 
       frame();
     }
   }
+  if (run.failure.empty()) run.failure = SoundsWithoutClip();
   engine::Application::ResetForTests();
   return run;
 }

@@ -174,6 +174,7 @@ class TMatchPlayDriver {
       const int32_t expected = mainLevel + (m_Run.end == BotEnd::Win ? 1 : 0);
       if (now != expected) m_Run.failure = fmt::format("the main level is {} after the run, not {}", now, expected);
     }
+    if (m_Run.failure.empty()) m_Run.failure = SoundsWithoutClip();
     return m_Run;
   }
 

@@ -41,6 +41,7 @@ class WeeklyChallengeGuideLevelTest : public TMatchLevelTest {
                                       },
                                       [this] { open = false; }, [this] { return open; }};
     TMatchGuideSubSystem::Instance();
+    WeeklyChallengeSystem::ServerClockSynced = [] { return true; };
     weekly = std::make_shared<WeeklyChallengeSystem>();
     weekly->ToGlobal();
     weekly->Init();
@@ -50,6 +51,7 @@ class WeeklyChallengeGuideLevelTest : public TMatchLevelTest {
   }
   void TearDown() override {
     weekly->Release();
+    WeeklyChallengeSystem::ServerClockSynced = nullptr;
     TMatchGuideSubSystem::Served() = saved;
     TMatchLevelTest::TearDown();
   }

@@ -57,11 +57,12 @@ class WeeklyChallengeTest : public storage_testing::StorageTest {
     engine::Resources::Refresh();
     Get<StorageTMatch>()->SetMainLevel(kUnlock);
     engine::Random::InitState(3);
+    WeeklyChallengeSystem::ServerClockSynced = [] { return true; };
   }
   void TearDown() override {
     WeeklyChallengeSystem::OpenView = nullptr;
     WeeklyChallengeSystem::EntranceIsPlay = nullptr;
-    WeeklyChallengeSystem::ServerClockSynced = [] { return true; };
+    WeeklyChallengeSystem::ServerClockSynced = nullptr;
     StorageTest::TearDown();
   }
   void Weeks(const std::vector<std::string>& rows) {

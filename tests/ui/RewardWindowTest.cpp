@@ -2,6 +2,7 @@
 // reward item fill and the reward tip.
 #include <gtest/gtest.h>
 
+#include "services/HapticsManager.h"
 #include "economy/UserData.h"
 #include "engine/assets/Prefab.h"
 #include "engine/media/Haptics.h"
@@ -70,6 +71,7 @@ TEST_F(RewardWindowTest, GrantsFirstShowsOneItemEveryHalfSecondAndRunsTheFollowU
   EXPECT_EQ(first->GetChild(0)->gameObject()->name.rfind("ep_UI_RewardGroupAppear", 0), 0u);
   EXPECT_FLOAT_EQ(first->localScale().x, 1.25f);
   engine::MediaRequestLog::SetRecording(true);
+  HapticsManager::Init();  // as the main behaviour does at start-up
   engine::Haptics::ClearRequests();
   TapAt(w, "Root/TapButton");
   EXPECT_EQ(engine::Haptics::requests().size(), 1u);

@@ -1,10 +1,11 @@
 // The shared windows: message box taps, close animations, touch mask, transition, waiting window, notice and hints.
 #include <gtest/gtest.h>
 
+#include "services/HapticsManager.h"
 #include "engine/media/Haptics.h"
 #include "engine/media/MediaCommon.h"
 #include "engine/ui/CanvasGroup.h"
-#include "services/AudioManager.h"
+#include "sdk/audio/AudioManager.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageTarv.h"
@@ -136,6 +137,7 @@ TEST_F(SharedWindowsTest, MessageBoxButtonsAndBackKey) {
 
 TEST_F(SharedWindowsTest, ButtonsVibrateUnlessThePlayerSwitchedItOff) {
   engine::MediaRequestLog::SetRecording(true);
+  HapticsManager::Init();  // as the main behaviour does at start-up
   auto pulses = [] {
     size_t n = 0;
     for (const auto& r : engine::Haptics::requests()) n += r.pattern == std::vector<int64_t>{35};
@@ -288,14 +290,15 @@ TEST_F(SharedWindowsTest, TransitionClosesAfterTryCloseAndTheSceneBuilt) {
 }
 
 TEST_F(SharedWindowsTest, TransitionWithoutWaitClosesTheFrameAfterTryCloseAndBlocksTouchMeanwhile) {
-  auto* audio = Quenlow::AudioManager::Instance();
-  audio->musicSource()->clip = engine::AudioClip::Create("bgm", 44100 * 60, 2, 44100);
-  audio->musicSource()->Play();
-  audio->soundSource()->PlayOneShot(engine::AudioClip::Create("sfx", 44100 * 5, 1, 44100));
-  ASSERT_TRUE(audio->musicSource()->isPlaying() && audio->soundSource()->isPlaying());
+  using Player = QuenlowSDK::Audio::AudioManager;
+  Player::PlayMusic(engine::AudioClip::Create("bgm", 44100 * 60, 2, 44100), 1.0f, true, true);
+  Player::PlaySound(engine::AudioClip::Create("sfx", 44100 * 5, 1, 44100), true);
+  RunFrames(1);
   UITransitionController::Show(nullptr);
-  EXPECT_FALSE(audio->musicSource()->isPlaying());
-  EXPECT_FALSE(audio->soundSource()->isPlaying());
+  ASSERT_EQ(Player::musicAudio().size(), 1u);
+  EXPECT_TRUE(Player::musicAudio().begin()->second->stopping) << "the music fades out";
+  for (const auto& [id, sound] : Player::soundsAudio())
+    if (sound->clip()->name == "sfx") EXPECT_TRUE(sound->stopping) << "the effects stop";
   auto group = UIRoot::Instance()->mRootCanvas->GetComponent<engine::CanvasGroup>();
   EXPECT_FALSE(group->blocksRaycasts);
   bool ended = false;

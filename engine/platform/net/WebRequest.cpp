@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Installed.h"
 #include "engine/core/Log.h"
 #include "engine/platform/net/HttpClient.h"
 
@@ -16,6 +17,10 @@ bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
+}
+engine::Installed<std::string>& DefaultUserAgentSlot() {
+  static engine::Installed<std::string> slot;
+  return slot;
 }
 long Milliseconds(float seconds) { return seconds > 0 ? static_cast<long>(std::lround(seconds * 1000.0f)) : 0; }
 }  // namespace
@@ -103,6 +108,9 @@ void WebRequest::SetDownloadFile(std::string path, bool resume) {
   transfer_->resume = resume;
 }
 
+void WebRequest::SetDefaultUserAgent(std::string userAgent) { DefaultUserAgentSlot().Set(std::move(userAgent)); }
+const std::string& WebRequest::DefaultUserAgent() { return DefaultUserAgentSlot().Get(); }
+
 void WebRequest::Send(FinishedCallback onFinished, Object* owner) {
   if (state_ != RequestState::Initial) {
     Debug::LogError("WebRequest " + url_ + ": already sent");
@@ -112,6 +120,8 @@ void WebRequest::Send(FinishedCallback onFinished, Object* owner) {
   hasOwner_ = owner != nullptr;
   owner_ = owner;
   state_ = RequestState::Processing;
+  const std::string& agent = DefaultUserAgentSlot().Get();
+  if (!agent.empty() && !FindHeader(transfer_->headers, "User-Agent")) transfer_->headers.emplace_back("User-Agent", agent);
   transfer_->request = this;
   if (hasOwner_) HttpClient::Get().Track(this);
   HttpClient::Get().Start(transfer_);

@@ -46,6 +46,9 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // Percent-encodes every byte but the unreserved characters (letters, digits, "-_.~") and `keep`.
   static std::string EscapeURL(std::string_view text, const char* keep = "");
   ~WebRequest() override;
+  // The "User-Agent" header of every request that sets none (main thread); empty: the library's own.
+  static void SetDefaultUserAgent(std::string userAgent);
+  static const std::string& DefaultUserAgent();
 
   // Before Send. Headers go out in the order set.
   void SetRequestHeader(std::string name, std::string value);

@@ -41,7 +41,7 @@ void ChangeableConfig::SetRemoteService(std::shared_ptr<IRemoteConfigService> se
   service_ = service ? std::move(service) : std::make_shared<OfflineRemoteConfigService>();
 }
 
-bool ChangeableConfig::RemoteReady() { return QuenlowSDK::Plugins::FirebaseState::Instance()->Initialized; }
+bool ChangeableConfig::RemoteReady() { return Pluvex::FirebaseState::Instance()->Initialized; }
 
 bool ChangeableConfig::FetchDataAsync(bool fetchImmediately) {
   if (!RemoteReady()) {
@@ -90,9 +90,9 @@ void ChangeableConfig::FetchComplete(const RemoteFetchResult& result) {
 void ChangeableConfig::onFetchSuccess() {
   std::string groups = GetGroups();
   m_groupId = groups;
-  auto* sdk = QuenlowSDK::Plugins::SDK::GetInstance();
+  auto* sdk = Pluvex::SDK::GetInstance();
   if (RemoteReady() && service_->GetBool(REMOTE_CONFIG_PREDICT_KEY_FOR_MARKETING) && sdk->firebasePlugin)
-    sdk->firebasePlugin->TrackEvent("prediction_payer", QuenlowSDK::Plugins::TrackParams::object());
+    sdk->firebasePlugin->TrackEvent("prediction_payer", Pluvex::TrackParams::object());
   if (!groups.empty()) {
     QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread(NextKey("TestGroups"), 1, [groups] {
       Protocol::CGetTestGroups request;
@@ -193,7 +193,7 @@ void ChangeableConfig::SetGroupId(const std::string& groupId) {
 
 void ChangeableConfig::SetDataTrakerGroupId(const std::string& groupId) {
   if (groupId.empty()) return;
-  auto* sdk = QuenlowSDK::Plugins::SDK::GetInstance();
+  auto* sdk = Pluvex::SDK::GetInstance();
   if (!sdk->adjustPlugin) return;
   sdk->adjustPlugin->SetPartnerParameter("abtests", groupId);
   DebugUtil::Log("Sync ABTest to adjust {0}", groupId);

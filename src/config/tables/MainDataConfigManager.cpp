@@ -57,10 +57,20 @@ void MainDataConfigManager::InitConfigsFromText(const std::string& text) {
 
   auto sounds = Config::BindTable<SoundDataJson>(Member(root, "sound"));
 
-  std::optional<std::unordered_map<int32_t, Config::NotificationConfig>> notifications;
+  std::optional<tsl::ordered_map<int32_t, Config::NotificationConfig>> notifications;
   auto note = root.find(Config::ConfigConst::C_NotificationTableName);
   if (note != root.end() && !note->is_null()) {
-    auto rows = Config::BindTable<Config::NotificationConfig>(*note);
+    if (!note->is_array())
+      throw nlohmann::json::type_error::create(302, "globaldata: \"pushnotification\" must be an array", &*note);
+    // A reminder row that does not read is left out alone, so the other reminders still go out.
+    std::vector<Config::NotificationConfig> rows;
+    for (size_t i = 0; i < note->size(); ++i) {
+      try {
+        rows.push_back(Config::BindRow<Config::NotificationConfig>((*note)[i]));
+      } catch (const nlohmann::json::exception& e) {
+        engine::Debug::LogError(TextFormat::Format("globaldata: pushnotification row {0} is refused: {1}", i, e.what()));
+      }
+    }
     if (!rows.empty()) {
       notifications.emplace();
       for (auto& row : rows) {

@@ -34,8 +34,9 @@ class MainDataConfigManager : public Framework::Singleton<MainDataConfigManager>
   const BoostDataJson* GetBoost(int32_t id) const;
   std::vector<BoostDataJson> GetAllBoosts() const;
   std::vector<SoundDataJson> GetAllSoundData() const { return m_SoundData; }
-  // Null when no file had notification rows.
-  const std::unordered_map<int32_t, Config::NotificationConfig>* GetAllNotification() const {
+  // Null when no file had notification rows; in the table's order. A row that does not read is left out
+  // with one line naming it.
+  const tsl::ordered_map<int32_t, Config::NotificationConfig>* GetAllNotification() const {
     return m_NotificationConfigs ? &*m_NotificationConfigs : nullptr;
   }
 
@@ -43,7 +44,7 @@ class MainDataConfigManager : public Framework::Singleton<MainDataConfigManager>
   std::optional<GlobalDataJson> m_GlobalData;
   std::unordered_map<int32_t, ResourceDataJson> m_ResourceConfig;
   tsl::ordered_map<int32_t, BoostDataJson> m_BoostCfg;  // file order, for GetAllBoosts
-  std::optional<std::unordered_map<int32_t, Config::NotificationConfig>> m_NotificationConfigs;
+  std::optional<tsl::ordered_map<int32_t, Config::NotificationConfig>> m_NotificationConfigs;
   std::unordered_map<int32_t, MainBonusDataJson> m_Bonuses;
   std::vector<SoundDataJson> m_SoundData;
 };

@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "services/AudioManager.h"
-#include "services/standins/SoundSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
 
@@ -224,7 +223,7 @@ void CGVideoManager::StopVideo() {
 }
 
 void CGVideoManager::Shutdown() {
-  SoundSubSystem::Instance()->PlayMusic(HomeMusic, true);
+  Quenlow::AudioManager::PlayMusic(HomeMusic, true);
   if (auto& hook = ShutdownHook()) hook();
 }
 

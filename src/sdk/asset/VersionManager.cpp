@@ -1,6 +1,7 @@
 // Version files: the local one in the download folder, the remote one from the resource server.
 #include "sdk/asset/VersionManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -94,6 +95,13 @@ void VersionManager::AbortAllDownloadTask() {
 
 bool VersionManager::IsLocalLoaded() { return State().local.has_value(); }
 bool VersionManager::IsRemoteLoaded() { return State().remote.has_value(); }
+
+std::string VersionManager::GetResDesplayVersion() {
+  if (!State().remote) return "v0.0.0";
+  std::string version = State().remote->version;
+  std::replace(version.begin(), version.end(), '_', '.');
+  return version;
+}
 
 std::string VersionManager::GetDownloadUrl(const std::string& path) {
   return FilePathTools::AssetDownloadRoot() + "/" + path;

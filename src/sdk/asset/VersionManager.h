@@ -39,6 +39,8 @@ class VersionManager {
   static std::string GetDownloadUrl(const std::string& path);
   static bool IsLocalLoaded();
   static bool IsRemoteLoaded();
+  // The remote file's version with every "_" as "." ("v1_0_0" shows as "v1.0.0"); "v0.0.0" without one.
+  static std::string GetResDesplayVersion();
   static constexpr const char* kVersionFileName = "version.json";
   static constexpr float kRemoteFreshSeconds = 86400.0f;
 };

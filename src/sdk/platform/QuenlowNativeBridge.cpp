@@ -6,8 +6,10 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Application.h"
+#include "engine/media/Haptics.h"
 #include "engine/platform/SystemInfo.h"
 #include "sdk/asset/ResourcesManager.h"
+#include "sdk/audio/AudioManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/util/EncryptDecrypt.h"
 
@@ -21,7 +23,6 @@ struct Bridge {
   std::string versionName;
   int32_t versionCode = 0;
   std::string deviceType;
-  std::function<bool()> soundClose;
 };
 Bridge& bridge() {
   static Bridge b;
@@ -127,9 +128,23 @@ std::string QuenlowNativeBridge::getDeviceType() {
 
 int32_t QuenlowNativeBridge::LoadSound(const std::string& soundName) { return Bound().loadSound(soundName); }
 int32_t QuenlowNativeBridge::PlaySound(const std::string& soundName, bool loop) {
-  if (bridge().soundClose && bridge().soundClose()) return -1;
+  if (Audio::AudioManager::SoundClose()) return -1;
   return Bound().playSound(soundName, loop);
 }
+INativeDevice& QuenlowNativeBridge::Device() { return Bound(); }
+
+std::string INativeDevice::operatingSystem() const {
+  return "Desktop / API-26 (" + engine::SystemInfo::operatingSystem() + ")";
+}
+void INativeDevice::vibrate(int64_t milliseconds) { engine::Haptics::Vibrate(milliseconds); }
+void INativeDevice::vibrateWaveform(const std::vector<int64_t>& durations, const std::vector<int32_t>& amplitudes,
+                                    int32_t repeat) {
+  engine::Haptics::Vibrate(durations, amplitudes, repeat);
+}
+void INativeDevice::vibratePattern(const std::vector<int64_t>& durations, int32_t repeat) {
+  engine::Haptics::Vibrate(durations, {}, repeat);
+}
+
 void QuenlowNativeBridge::StopSound(int32_t soundId) { Bound().stopSound(soundId); }
 void QuenlowNativeBridge::PauseAllSound() { Bound().PauseAllSound(); }
 void QuenlowNativeBridge::ResumeAllSound() { Bound().ResumeAllSound(); }
@@ -180,7 +195,6 @@ void QuenlowNativeBridge::RequestAndLoadRVAd() { Bound().requestAndLoadRVAd(); }
 bool QuenlowNativeBridge::IsRVAdReady() { return Bound().isRVAdReady(); }
 void QuenlowNativeBridge::TryShowRVAd() { Bound().tryShowRVAd(); }
 
-void QuenlowNativeBridge::SetSoundCloseSource(std::function<bool()> source) { bridge().soundClose = std::move(source); }
 
 void QuenlowNativeBridge::SetDevice(std::shared_ptr<INativeDevice> replacement) {
   Bridge& b = bridge();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Screen.h"
 
@@ -57,6 +58,17 @@ class INativeDevice {
   virtual void initSoundPool(const std::string& /*path*/) {}
   virtual void testSound() {}
   virtual void RequestAppUpdate() {}
+  // The vibrator as the haptics handler reaches it: the system's description (its "API-NN" is the API
+  // level), the vibrator service (throws when it cannot be reached), whether the waveform effect class
+  // loads, and the plain, waveform and legacy pattern "vibrate" calls. The desktop has no vibrator: it
+  // reports API level 26 and hands the calls to the engine's haptics, which records them.
+  virtual std::string operatingSystem() const;
+  virtual void openVibrator() {}
+  virtual bool hasVibrationEffect() const { return true; }
+  virtual void vibrate(int64_t milliseconds);
+  virtual void vibrateWaveform(const std::vector<int64_t>& durations, const std::vector<int32_t>& amplitudes,
+                               int32_t repeat);
+  virtual void vibratePattern(const std::vector<int64_t>& durations, int32_t repeat);
 
   virtual bool FBMessagerShare(const std::string& /*linkUrl*/, const std::string& /*imageUrl*/,
                                const std::string& /*pageId*/, const std::string& /*title*/,
@@ -148,7 +160,7 @@ class QuenlowNativeBridge {
   static engine::ScreenOrientation GetScreenOrientation() { return engine::Screen::orientation(); }
 
   static int32_t LoadSound(const std::string& soundName);
-  // -1 without a native call while the player has switched sound off.
+  // -1 without a native call while sound is switched off in the audio manager.
   static int32_t PlaySound(const std::string& soundName, bool loop);
   static void StopSound(int32_t soundId);
   static void PauseAllSound();
@@ -157,6 +169,8 @@ class QuenlowNativeBridge {
   static void InitSound(const std::string& path);
   static void TestSound();
   static void RequestInAppUpdate();
+  // The bound device, for the handlers that speak to the native side through it (haptics).
+  static INativeDevice& Device();
 
   static bool FBMessagerShare(const std::string& linkUrl, const std::string& imageUrl, const std::string& pageId,
                               const std::string& title, const std::string& subTitle, const std::string& buttonText);
@@ -187,8 +201,6 @@ class QuenlowNativeBridge {
   static bool IsRVAdReady();
   static void TryShowRVAd();
 
-  // Whether the player has switched sound off; the sound service registers it (none: sound on).
-  static void SetSoundCloseSource(std::function<bool()> source);
   // Replaces the device (tests put a double in); null restores the desktop one, as a test reset does. The
   // next use initialises the new device.
   static void SetDevice(std::shared_ptr<INativeDevice> device);

@@ -1,73 +1,68 @@
-// The outside-service plug-in layer as far as the analytics and configuration need it: the entry
-// object with its analytics and attribution plug-ins (absent on the desktop), and the service state.
+// The plug-in frame: the one entry point that starts every outside service once, in a fixed order with a failure
+// guard around each plug-in, and then holds them for the run.
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Log.h"
 #include "framework/core/Manager.h"
+#include "framework/utils/TextFormat.h"
+#include "sdk/plugins/AdjustPlugin.h"
+#include "sdk/plugins/APTPlugin.h"
+#include "sdk/plugins/FacebookSDKPlugin.h"
+#include "sdk/plugins/FirebasePlugin.h"
+#include "sdk/plugins/ServiceProviders.h"
 
-namespace QuenlowSDK::Plugins {
-
-// Event parameters by name (an object); JSON so the attribution info text is its serialisation.
-using TrackParams = nlohmann::ordered_json;
-
-// The outside analytics service (with crash reporting beside it).
-class FirebasePlugin {
- public:
-  virtual ~FirebasePlugin() = default;
-  virtual void TrackEvent(const std::string& eventName, const TrackParams& params) = 0;
-  virtual void LogException(const std::string& typeName, const std::string& message) = 0;
-};
-
-// The attribution service.
-// The last attribution data the attribution service sent.
-struct AdjustAttribution {
-  std::string trackerName, network, campaign, adgroup, creative, clickLabel;
-};
-
-class AdjustPlugin {
- public:
-  virtual ~AdjustPlugin() = default;
-  virtual void TrackEvent(const std::string& eventName, int64_t secondsInUTC, const std::string& info) = 0;
-  virtual void SetPartnerParameter(const std::string& key, const std::string& value) = 0;
-  virtual std::string GetTrackeeID() { return ""; }
-  virtual std::string GetInviteCode() { return ""; }
-  virtual std::string GetIdfa() { return ""; }
-  virtual void SetSessionParameter(const std::string& /*key*/, const std::string& /*value*/) {}
-  // Ignores an empty token.
-  virtual void SetPushToken(const std::string& /*token*/) {}
-  virtual std::optional<AdjustAttribution> GetAdjustAttribution() { return std::nullopt; }
-};
-
-// Whether the outside analytics and remote-configuration service has started; never on the desktop.
-class FirebaseState : public Framework::Singleton<FirebaseState> {
- public:
-  bool Initialized = false;
-};
+namespace Pluvex {
 
 class SDK : public Framework::Singleton<SDK> {
  public:
   static SDK* GetInstance() { return Instance(); }
-  // Starts the plug-ins in their order; the desktop build has none, so both stay absent.
+  // Starts everything once; later calls return at once. `isLowPowerDevice` goes to the ads manager only.
   void Initialize(bool isLowPowerDevice);
-  bool initialized() const { return initialized_; }
+  void DisposePlugin(const std::string& pluginId);
+  void Clear() {}
 
-  std::shared_ptr<FirebasePlugin> firebasePlugin;
+  // The SDK logger's lines inside a banner of asterisks with the tag "[Pluvex log]", "[Pluvex warning]" or
+  // "[Pluvex error]".
+  template <typename... Args>
+  static void FormatDebug(std::string_view format, Args&&... args) {
+    Banner(0, TextFormat::Format(format, std::forward<Args>(args)...));
+  }
+  template <typename... Args>
+  static void FormatWarning(std::string_view format, Args&&... args) {
+    Banner(1, TextFormat::Format(format, std::forward<Args>(args)...));
+  }
+  template <typename... Args>
+  static void FormatError(std::string_view format, Args&&... args) {
+    Banner(2, TextFormat::Format(format, std::forward<Args>(args)...));
+  }
+  static std::string BannerText(const std::string& tag, const std::string& text);
+  // An engine log handler: an exception becomes the analytics error event, one stack entry per line.
+  void LogMessageReceived(const std::string& message, const std::string& stackTrace, engine::LogType type);
+
+  bool m_Initialized = false;
+  // The services; a plug-in the configuration does not name stays null, and every user tests for that.
+  std::shared_ptr<UserLoginDispatcher> loginDispatcher;
+  std::shared_ptr<IUserLogin> loginService;
+  std::shared_ptr<UserLoginDispatcher> AppleLoginDispatcher;
+  // Never present on this platform.
+  std::shared_ptr<IUserLogin> AppleLoginService;
+  std::shared_ptr<GroupLogProvider> logService;
   std::shared_ptr<AdjustPlugin> adjustPlugin;
+  std::shared_ptr<IDataStatProvider> dataProvider;
+  std::shared_ptr<FirebasePlugin> firebasePlugin;
+  std::shared_ptr<IDataStatProvider> firebase;
+  std::shared_ptr<APTPlugin> AptPlugin;
+
+  // Sign in with Apple is not offered here.
+  static bool GetiOSAddSignInWithAppleState() { return false; }
 
  private:
-  bool initialized_ = false;
+  void InitializeAllServices(bool isLowPowerDevice);
+  static void Banner(int level, const std::string& text);
 };
 
-class iOSATTManager {
- public:
-  static constexpr const char* kForbidKey = "ATTFORBIDKeyVersion2";
-  // Stores the flag as 1 or 0; nothing else.
-  static void SetForbidAutoModeState(bool state);
-};
-
-}  // namespace QuenlowSDK::Plugins
+}  // namespace Pluvex

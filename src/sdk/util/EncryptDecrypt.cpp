@@ -7,6 +7,10 @@
 
 #include <openssl/evp.h>
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/JsonText.h"
+#include "engine/assets/Resources.h"
+
 #include "framework/utils/Base64.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -16,6 +20,7 @@ namespace {
 
 EncryptDecrypt::Bytes Transform(const EncryptDecrypt::Bytes& input, bool encipher) {
   std::string key = EncryptDecrypt::Key();
+  if (key.size() != 16) throw std::runtime_error("EncryptDecrypt: no resource key is set");
   std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
   if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
                                 nullptr, encipher ? 1 : 0) != 1)
@@ -32,14 +37,30 @@ EncryptDecrypt::Bytes Transform(const EncryptDecrypt::Bytes& input, bool enciphe
 }  // namespace
 
 std::string EncryptDecrypt::Key() {
-  const char* value = std::getenv(kKeyVariable);
-  if (!value) return kDefaultKey;
-  std::string key(value);
-  if (key.size() == 16) return key;
+  if (const char* value = std::getenv(kKeyVariable)) {
+    std::string key(value);
+    if (key.size() == 16) return key;
+    static bool told = false;
+    if (!told) DebugUtil::LogError("{0} is not 16 bytes long; the settings file's key is used", kKeyVariable);
+    told = true;
+  }
+  std::string why;
+  if (auto asset = engine::Resources::Load<engine::TextAsset>(kSettingsPath)) {
+    auto json = engine::TryParseJsonText(asset->text, why);
+    if (json && json->is_object() && json->contains("key") && (*json)["key"].is_string()) {
+      std::string key = (*json)["key"].get<std::string>();
+      if (key.size() == 16) return key;
+      why = "\"key\" is not 16 characters long";
+    } else if (json) {
+      why = "no text member \"key\"";
+    }
+  } else {
+    why = "missing";
+  }
   static bool told = false;
-  if (!told) DebugUtil::LogError("{0} is not 16 bytes long; the built-in key is used", kKeyVariable);
+  if (!told) DebugUtil::LogError("{0}: {1}; no resource key is set (nor {2})", kSettingsPath, why, kKeyVariable);
   told = true;
-  return kDefaultKey;
+  return "";
 }
 
 EncryptDecrypt::Bytes EncryptDecrypt::EncryptBytes(const Bytes& input) { return Transform(input, true); }

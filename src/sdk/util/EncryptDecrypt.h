@@ -1,5 +1,5 @@
 // AES-128-ECB with PKCS#7 for the enciphered setting resources (the ad-unit table, the plug-in configuration);
-// the key is a setting, "qbtxkzvupralfeny" by default, which the shipped resources are enciphered under.
+// the key is a setting (member "key" of "Settings/SdkResourceCipher", or the environment), never built in.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,8 @@ class EncryptDecrypt {
  public:
   // The environment variable that replaces the key (16 characters).
   static constexpr const char* kKeyVariable = "HALVORY_SDK_RESOURCE_KEY";
-  static constexpr const char* kDefaultKey = "qbtxkzvupralfeny";
+  // The settings file of the key: a JSON object whose member "key" is the 16-character key.
+  static constexpr const char* kSettingsPath = "Settings/SdkResourceCipher";
   using Bytes = std::vector<uint8_t>;
 
   // None for an empty text; otherwise Base64 of the enciphered UTF-8 bytes.
@@ -23,7 +24,8 @@ class EncryptDecrypt {
   // Throws std::runtime_error when the cipher text's length or padding does not check.
   static Bytes DecryptBytes(const Bytes& input);
 
-  // The key in use: the variable's when it is 16 bytes, else the default.
+  // The key in use: the variable's when it is 16 bytes, else the settings file's; empty (said once, and every
+  // operation throws std::runtime_error) when neither gives one.
   static std::string Key();
 };
 

@@ -153,12 +153,13 @@ NameValueCollection Utils::ParseQueryString(const std::string& s) {
     }
     return parts;
   };
+  // A link's values may carry an invitation or a personal code: the lines show the names only.
   for (const auto& piece : split(rest, '&')) {
-    DebugUtil::Log("vp = {0}", piece);
     auto pair = split(piece, '=');
     std::string name = pair[0];
     std::string value = pair.size() == 2 ? pair[1] : "";
-    DebugUtil::Log("key = {0} value = {1}", name, value);
+    DebugUtil::Log("vp = {0}", pair.size() > 1 ? name + "=***" : piece);
+    DebugUtil::Log("key = {0} value = {1}", name, value.empty() ? "" : "***");
     out.emplace_back(std::move(name), std::move(value));
   }
   return out;

@@ -19,9 +19,13 @@
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
 #include "services/LocalizationManager.h"
+#include "services/SetModel.h"
+#include "sdk/account/AccountManager.h"
+#include "sdk/platform/DeviceHelper.h"
 #include "ui/UIManager.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/home/UIMainSlideBottom.h"
+#include "ui/home/UISetController.h"
 #include "ui/windows/UIWaitingController.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/widgets/helpers/NodeViews.h"
@@ -199,14 +203,157 @@ void UIChooseRoomPart::OnRoomReady(bool downloaded) {
 }
 
 void UISetPart::Awake() {
-  auto* found = transform()->Find(kLanguageButton);
-  auto button = found ? found->gameObject()->GetComponent<engine::Button>() : nullptr;
-  if (!button) return;
-  button->onClick.AddListener([] {
-    HapticService::Vibrate();
-    Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click, 1.0f);
-    UIManager::Instance()->OpenWindow(UINameConst::UILanguage);
+  auto at = [this](const std::string& path) { return transform()->Find(path); };
+  auto bind = [&](const std::string& path, void (UISetPart::*handler)()) {
+    engine::Transform* t = at(path);
+    auto button = t ? t->gameObject()->GetComponent<engine::Button>() : engine::Ref<engine::Button>();
+    if (button) button->onClick.AddListener([this, handler] { (this->*handler)(); });
+    return t;
+  };
+  auto animator = [&](engine::Transform* t) {
+    return t ? t->gameObject()->GetComponent<engine::Animator>() : engine::Ref<engine::Animator>();
+  };
+  const std::string content = kContent;
+  // The settings window's own controls share the layout; the page shows its own only.
+  for (const char* window : {"Root/CloseButton", "Root/ButtonGroupTop", "Root/ButtonGroupBottom", "Root/Text"})
+    if (auto* t = at(window)) t->gameObject()->SetActive(false);
+  m_MusicAni = animator(bind(content + "TopGroup/ToggleMusic", &UISetPart::OnMusicClicked));
+  m_SoundAni = animator(bind(content + "TopGroup/ToggleSound", &UISetPart::OnSoundClicked));
+  if (auto* vibrate = bind(content + "TopGroup/ToggleVibrate", &UISetPart::OnVibrateClicked)) {
+    tfVibrateBtn = engine::Ref<engine::Transform>(vibrate);
+    m_VibrateAni = animator(vibrate);
+    if (auto* text = vibrate->Find("Background/Text")) txtVibrateState = text->gameObject()->GetComponent<engine::Text>();
+  }
+  if (auto* restore = at(content + "ButtonRestorePurchase")) restore->gameObject()->SetActive(false);
+  bind(content + "ButtonLanguage/Root", &UISetPart::OnChooseLanguageClicked);
+  if (auto* fb = at(content + "ButtonSignInFaceBook")) m_FaceBook = engine::Ref<engine::GameObject>(fb->gameObject());
+  bind(content + "ButtonSignInFaceBook/Root", &UISetPart::OnFaceBookClicked);
+  if (auto* apple = at(content + "ButtonSignInApple")) m_Apple = engine::Ref<engine::GameObject>(apple->gameObject());
+  bind(content + "ButtonSignInApple/Root", &UISetPart::OnAppleClicked);
+  bind(content + "ButtonContactUs/Root", &UISetPart::OnContactClicked);
+
+  UpdateVirbrateState();
+  ShowToggle(m_MusicAni.get(), SetModel::Instance()->MusicClose() ? "CloseState" : "OpenState", SetModel::Instance()->MusicClose());
+  ShowToggle(m_SoundAni.get(), SetModel::Instance()->SoundClose() ? "CloseState" : "OpenState", SetModel::Instance()->SoundClose());
+  const std::string platform = QuenlowSDK::DeviceHelper::GetPlatformString();
+  if (platform == "Ipad") {
+    if (tfVibrateBtn) tfVibrateBtn->gameObject()->SetActive(false);
+  } else {
+    UpdateVibrateAni();
+  }
+  Refresh();
+  if (auto* root = dynamic_cast<engine::RectTransform*>(at("Root"))) CommonUtils::AlignWithNotch(root);
+  if (platform == "Iphone")
+    if (auto* bottom = dynamic_cast<engine::RectTransform*>(at("BottomGroup")))
+      bottom->SetAnchoredPosition(engine::Vector2(0.0f, 280.0f));
+}
+
+void UISetPart::ShowToggle(engine::Animator* ani, const char* state, bool off) {
+  if (!ani) return;
+  ani->Play(state);
+  if (auto* mark = ani->transform()->Find("Background/UIClose")) mark->gameObject()->SetActive(off);
+}
+
+void UISetPart::Refresh() {
+  using QuenlowSDK::Account::AccountManager;
+  if (m_FaceBook) m_FaceBook->SetActive(!AccountManager::Instance()->HasBindFacebook());
+  if (m_Apple) m_Apple->SetActive(false);
+  if (auto* t = transform()->Find("BottomGroup/UserID"))
+    if (auto text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(UISetController::PlayerIdText());
+  if (auto* t = transform()->Find("BottomGroup/Version"))
+    if (auto text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(UISetController::VersionText());
+}
+
+namespace {
+void PageClick() {
+  HapticService::Vibrate();
+  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click, 1.0f);
+}
+}  // namespace
+
+void UISetPart::OnMusicClicked() {
+  PageClick();
+  const bool off = !SetModel::Instance()->MusicClose();
+  SetModel::Instance()->SetMusicClose(off);
+  ShowToggle(m_MusicAni.get(), off ? "Close" : "Open", off);
+}
+
+void UISetPart::OnSoundClicked() {
+  PageClick();
+  const bool off = !SetModel::Instance()->SoundClose();
+  SetModel::Instance()->SetSoundClose(off);
+  ShowToggle(m_SoundAni.get(), off ? "Close" : "Open", off);
+}
+
+// The tick is judged by the old switch: switching vibration on does not vibrate on that click.
+void UISetPart::OnVibrateClicked() {
+  PageClick();
+  SetModel::Instance()->SetVibrateClose(!SetModel::Instance()->VibrateClose());
+  UpdateVirbrateState();
+  UpdateVibrateAni();
+}
+
+void UISetPart::UpdateVirbrateState() {
+  if (txtVibrateState) txtVibrateState->SetText(SetModel::Instance()->VibrateClose() ? "Close" : "On");
+}
+
+void UISetPart::UpdateVibrateAni() {
+  const bool off = SetModel::Instance()->VibrateClose();
+  ShowToggle(m_VibrateAni.get(), off ? "Close" : "Open", off);
+}
+
+void UISetPart::OnChooseLanguageClicked() {
+  PageClick();
+  UIManager::Instance()->OpenWindow(UINameConst::UILanguage);
+}
+
+void UISetPart::OnFaceBookClicked() {
+  using QuenlowSDK::Account::AccountManager;
+  PageClick();
+  if (AccountManager::Instance()->HasBindFacebook()) return;
+  WaitingManager::Instance()->OpenWindow(30.0f);
+  Quenlow::AudioManager::PlaySound("Yx_Botton_tip", 1.0f);
+  engine::Ref<UISetPart> self(this);
+  AccountManager::Instance()->BindFacebook([self](bool success) {
+    if (self) self->OnBindFacebookResult(success);
   });
+}
+
+void UISetPart::OnAppleClicked() {
+  using QuenlowSDK::Account::AccountManager;
+  PageClick();
+  if (AccountManager::Instance()->HasBindApple()) return;
+  WaitingManager::Instance()->OpenWindow(30.0f);
+  Quenlow::AudioManager::PlaySound("Yx_Botton_tip", 1.0f);
+  engine::Ref<UISetPart> self(this);
+  AccountManager::Instance()->BindApple([self](bool success) {
+    if (self) self->OnBindAppleResult(success);
+  });
+}
+
+void UISetPart::OnBindFacebookResult(bool success) {
+  WaitingManager::Instance()->CloseWindow();
+  if (!success) {
+    UISetController::ShowBindFailed(false);
+    return;
+  }
+  if (UISetController::SendLoginEvent) UISetController::SendLoginEvent();
+  Refresh();
+}
+
+void UISetPart::OnBindAppleResult(bool success) {
+  WaitingManager::Instance()->CloseWindow();
+  if (!success) {
+    UISetController::ShowBindFailed(true);
+    return;
+  }
+  if (UISetController::SendLoginEvent) UISetController::SendLoginEvent();
+  Refresh();
+}
+
+void UISetPart::OnContactClicked() {
+  PageClick();
+  UIManager::Instance()->OpenHomeWindow(UINameConst::UIContactUs);
 }
 
 ENGINE_REGISTER_COMPONENT(UIChooseRoomPart, engine::Behaviour);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/media/Animator.h"
+#include "engine/ui/Text.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -83,10 +85,34 @@ class UIChooseRoomPart : public UIHomeScrollPage {
 class UISetPart : public UIHomeScrollPage {
  public:
   static constexpr const char* PrefabPath = "Prefabs/UI/Home/UISet";
-  static constexpr const char* kLanguageButton = "Root/MiddleGroup/Scroll View/Viewport/Content/ButtonLanguage";
+  static constexpr const char* kContent = "Root/MiddleGroup/Scroll View/Viewport/Content/";
+  static constexpr const char* kLanguageButton = "Root/MiddleGroup/Scroll View/Viewport/Content/ButtonLanguage/Root";
+
+  // The sign-in buttons and the display id and version texts.
+  void Refresh();
+  void OnMusicClicked();
+  void OnSoundClicked();
+  void OnVibrateClicked();
+  void OnChooseLanguageClicked();
+  void OnFaceBookClicked();
+  void OnAppleClicked();
+  void OnBindFacebookResult(bool success);
+  void OnBindAppleResult(bool success);
+  void OnContactClicked();
+  // "Close" when vibration is off, "On" when on.
+  void UpdateVirbrateState();
+  void UpdateVibrateAni();
 
  protected:
-  // The language button opens the language list.
+  // Binds the controls and shows the three switches as the save holds them.
   void Awake() override;
   const char* ScrollPath() const override { return "Root/MiddleGroup/Scroll View"; }
+
+ private:
+  // The toggle's state: its animator's state and its grey "Background/UIClose" mark.
+  static void ShowToggle(engine::Animator* ani, const char* state, bool off);
+  engine::Ref<engine::Animator> m_MusicAni, m_SoundAni, m_VibrateAni;
+  engine::Ref<engine::GameObject> m_FaceBook, m_Apple;
+  engine::Ref<engine::Text> txtVibrateState;
+  engine::Ref<engine::Transform> tfVibrateBtn;
 };

@@ -36,7 +36,6 @@
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
 #include "services/LocalizationManager.h"
-#include "services/standins/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/CameraManager.h"
 #include "ui/UIManager.h"
@@ -928,7 +927,7 @@ void UIMainGroupController::Back2NormalRoom() {
         Room* max = rooms->MaxUnlockedRoom();
         if (max)
           if (const auto* row = HomeDataConfigManager::Instance()->GetRoomData(max->Id(), max->ResId()))
-            if (!row->sound_Id.empty()) SoundSubSystem::Instance()->PlayMusic(row->sound_Id, true);
+            if (!row->sound_Id.empty()) Quenlow::AudioManager::PlayMusic(row->sound_Id, true);
         const int32_t id = max ? max->Id() : rooms->GetCurrentUnlockedRoomId();
         rooms->PrepareRoom(id, [] {
           UITouchMaskController::ShowMask(20);

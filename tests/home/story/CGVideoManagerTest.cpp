@@ -16,7 +16,7 @@
 #include "engine/ui/Screen.h"
 #include "home/story/CGVideoManager.h"
 #include "services/LocaleConfigManager.h"
-#include "services/standins/SoundSubSystem.h"
+#include "support/AudioProbe.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageMain.h"
 #include "support/InputTesting.h"
@@ -78,7 +78,6 @@ class CGVideoManagerTest : public StorageTest {
 };
 
 TEST_F(CGVideoManagerTest, ANewPlayerSeesTheIntroOnceAndARestartDuringItDoesNotShowItAgain) {
-  SoundSubSystem::Instance()->Clear();
   TryStart();
   EXPECT_TRUE(SdkSaid("播放CG"));
   EXPECT_TRUE(Get<StorageMain>()->CommonData().PlayCG()) << "recorded before anything plays";
@@ -113,8 +112,8 @@ TEST_F(CGVideoManagerTest, TheWholeVideoEndsTheFlowOnceAndPutsTheHomeMusicOn) {
   EXPECT_FALSE(Video()->IsVideoPlaying());
   EXPECT_FALSE(Video()->VideoObject()->activeSelf()) << "the window is put away, not destroyed";
   EXPECT_FALSE(BlackMask()->activeSelf());
-  EXPECT_EQ(SoundSubSystem::Instance()->music, CGVideoManager::HomeMusic);
-  EXPECT_TRUE(SoundSubSystem::Instance()->musicLoops);
+  EXPECT_EQ(audio_testing::CurrentMusicName(), "home1_bg");
+  EXPECT_TRUE(audio_testing::CurrentMusic()->loop);
   RunSeconds(1.0f);
   EXPECT_EQ(ends, 1);
 }
@@ -180,7 +179,7 @@ TEST_F(CGVideoManagerTest, AVideoWindowThatCannotBeLoadedGoesStraightOnWithOneLi
   EXPECT_TRUE(LogContains("CGVideoManager: the video window \"Video/UICGVideo\" cannot be loaded"));
   EXPECT_EQ(Video()->VideoObject(), nullptr);
   EXPECT_FALSE(BlackMask()->activeSelf());
-  EXPECT_EQ(SoundSubSystem::Instance()->music, CGVideoManager::HomeMusic);
+  EXPECT_EQ(audio_testing::CurrentMusicName(), "home1_bg");
   EXPECT_TRUE(Get<StorageMain>()->CommonData().PlayCG());
 }
 

@@ -1,6 +1,7 @@
 // Tap, drag, long-press, slide and slider widgets, played through the input injector and the event system.
 #include <gtest/gtest.h>
 
+#include "services/HapticsManager.h"
 #include "engine/core/Clock.h"
 #include "engine/media/Haptics.h"
 #include "engine/ui/UI.h"
@@ -122,6 +123,7 @@ TEST_F(InputWidgetsTest, SlideButtonMovesPageAndCompanions) {
   slide.AddCompanion(companion);
 
   engine::MediaRequestLog::SetRecording(true);
+  HapticsManager::Init();  // as the main behaviour does at start-up
   events->Tap(ScreenOf(Vector2(0, -600)));
   EXPECT_EQ(clicked, 2);
   ASSERT_EQ(engine::Haptics::requests().size(), 1u);  // the tab vibrates before its callback
