@@ -20,6 +20,8 @@ using QuenlowSDK::Network::API::APIManager;
     settings.secret = config->APIServerSecret();
     settings.timeout = config->APIServerTimeout();
     settings.release = !config->IsBeta();
+    settings.socketIOEnabled = config->SocketIOEnabled();
+    settings.serverNotificationEnabled = config->ServerNotificationEnabled();
     return settings;
   });
   QuenlowSDK::Network::API::APIConfig::SetConfigClassNameSource(
@@ -31,6 +33,10 @@ using QuenlowSDK::Network::API::APIManager;
   });
   APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
     QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
+  });
+  APIManager::SetCommonGameEventReporter([](int32_t type) {
+    QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
+        static_cast<QuenlowSDK::Network::BI::CommonGameEventType>(type));
   });
   QuenlowSDK::Account::AccountManager::SetStoredValueCipher({
       [](const std::string& text) { return QuenlowSDK::Util::RijndaelManager::Instance()->EncryptToBase64(text); },

@@ -99,6 +99,7 @@ function addPlayer(id, lifetimeMs) {
 const handlers = new Map();  // request name -> function(ctx) -> {errno, errmsg, reply}
 const ops = new Map();  // stdin op -> function(command) -> answer object
 const modules = [];
+const attachers = [];  // function(web) of modules that serve on the web server itself (the socket channels)
 const server = {
   state,
   now,
@@ -114,6 +115,13 @@ const server = {
   onReset(fn) {
     modules.push({ reset: fn });
   },
+  attach(fn) {
+    attachers.push(fn);
+  },
+  routes,
+  handler: (name) => handlers.get(name),
+  authenticate: (token) => authenticate(token),
+  rc4: (data) => rc4(secret, data),
 };
 const moduleDir = path.join(__dirname, "game");
 if (fs.existsSync(moduleDir))
@@ -243,6 +251,7 @@ const onRequest = (req, res) => {
 const web = args.cert
   ? https.createServer({ cert: fs.readFileSync(args.cert), key: fs.readFileSync(args.key) }, onRequest)
   : http.createServer(onRequest);
+for (const fn of attachers) fn(web);
 web.listen(0, "127.0.0.1", () => process.stdout.write("port " + web.address().port + "\n"));
 
 // One JSON line in, one JSON line out, in order.

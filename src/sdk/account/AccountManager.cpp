@@ -106,6 +106,7 @@ void AccountManager::SetLoginToken(const std::string& newToken, const std::strin
   WriteStored(kTokenExpireKey, std::to_string(tokenExpire));
   engine::Prefs::Save();
   loginStatus = LoginStatus::LOGIN;
+  OnLoginTokenSet.Invoke();
 }
 
 // Without a refresh token there is nothing to renew the login with: the player is logged out, rather than

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "framework/core/Manager.h"
 
 namespace QuenlowSDK::Account {
@@ -44,6 +45,8 @@ class AccountManager : public Framework::Manager<AccountManager> {
 
   // A login the server granted: the pair and its expiry are kept, stored, and the status is LOGIN.
   void SetLoginToken(const std::string& newToken, const std::string& newRefreshToken, uint64_t expire);
+  // Raised once a granted login is kept.
+  engine::Event<> OnLoginTokenSet;
   // The server says the token expired (16) / the refresh token expired (17).
   void OnTokenExpire();
   void OnRefreshTokenExpire();
