@@ -4,6 +4,8 @@
 #include "app/ConfigurationController.h"
 #include "network/APIConfig.h"
 #include "network/APIManager.h"
+#include "sdk/asset/DownloadManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "sdk/account/AccountManager.h"
 #include "storage/CommonRecord.h"
 #include "storage/RijndaelManager.h"
@@ -42,6 +44,15 @@ using QuenlowSDK::Network::API::APIManager;
       [](const std::string& text) { return QuenlowSDK::Util::RijndaelManager::Instance()->EncryptToBase64(text); },
       [](const std::string& text) { return QuenlowSDK::Util::RijndaelManager::Instance()->DecryptFromBase64(text); },
   });
+  // The downloads' milestones, the network the offline watcher waits for, and the resource version of the save.
+  QuenlowSDK::Asset::DownloadManager::Analytics = [](int32_t type, std::vector<std::string> params) {
+    QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
+        static_cast<QuenlowSDK::Network::BI::CommonGameEventType>(type), std::move(params));
+  };
+  QuenlowSDK::Asset::VersionManager::NetworkCheck = [] { return APIManager::Instance()->HasNetwork(); };
+  QuenlowSDK::Asset::VersionManager::OnRemoteVersionLoaded = [](const std::string& version) {
+    if (auto* common = QuenlowSDK::CommonRecord()) common->SetResVersion(version);
+  };
   QuenlowSDK::Account::AccountManager::SetLoginOtherDeviceReporter([] {
     QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
         QuenlowSDK::Network::BI::CommonGameEventType::AccountLoginOtherDevice);

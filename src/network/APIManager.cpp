@@ -2,6 +2,8 @@
 // frame per queue, reachability, heartbeat and the server clock.
 #include "network/APIManager.h"
 
+#include "network/ProtoWire.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -59,22 +61,6 @@ void Report(const std::exception& e, const std::string& name) {
 std::function<void(int32_t)>& GameEventReporter() {
   static std::function<void(int32_t)> reporter;
   return reporter;
-}
-
-// "http://127.0.0.1:8080/x" -> "127.0.0.1".
-std::string HostOf(const std::string& url) {
-  size_t start = url.find("://");
-  start = start == std::string::npos ? 0 : start + 3;
-  size_t end = url.find_first_of("/?#", start);
-  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-  if (!authority.empty() && authority[0] == '[') return authority.substr(0, authority.find(']') + 1);
-  return authority.substr(0, authority.find(':'));
-}
-
-bool IsLoopback(const std::string& url) {
-  std::string host = HostOf(url);
-  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
 }
 
 // The engine's web requests; one owned by the client is never called back once the client is gone.
@@ -203,7 +189,7 @@ void APIManager::StartSocketSend(SocketIOManager& channel, const Message& reques
 
 void APIManager::Configure(const APISettings& settings) {
   host_ = settings.host;
-  if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !IsLoopback(host_)) {
+  if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !engine::http::IsLoopbackUrl(host_)) {
     DebugUtil::LogError("api server host = {0} refused: the release environment speaks https only", host_);
     host_.clear();
   }
@@ -291,7 +277,7 @@ void APIManager::StartSend(const Message& request, ReplyCallback onResponse, Err
       return;
     }
   }
-  StartCoroutine(SendTask(std::move(exchange), request.SerializeAsString()));
+  StartCoroutine(SendTask(std::move(exchange), ProtoWire::Serialize(request)));
 }
 
 engine::Routine APIManager::SendTask(std::shared_ptr<Exchange> exchange, std::string body) {

@@ -10,6 +10,7 @@
 #include "network/APIConfig.h"
 #include "network/APIManager.h"
 #include "network/ApiEnvelope.h"
+#include "network/ProtoWire.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/SDKEvents.h"
@@ -179,7 +180,7 @@ engine::Routine SocketIOManager::Send(const Message& request, int32_t configured
     co_return;
   }
   const int32_t wait = std::max(configuredTimeout, found->second.timeout);
-  EncodedRequest encoded = EncodeRequest(secret, request.SerializeAsString(), found->second.gzip);
+  EncodedRequest encoded = EncodeRequest(secret, ProtoWire::Serialize(request), found->second.gzip);
   std::vector<engine::websocket::Arg> args;
   args.push_back(engine::websocket::Arg::Binary(std::move(encoded.body)));
   args.emplace_back(encoded.gzipped);

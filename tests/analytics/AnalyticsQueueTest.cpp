@@ -166,7 +166,8 @@ TEST_F(AnalyticsQueueTest, BatchInFlightSurvivesAKillThroughTheBackup) {
   auto restored = BIManager::Instance()->QueueSnapshot();
   ASSERT_EQ(restored.size(), 200u);
   for (int i = 0; i < 200; ++i) EXPECT_EQ(Arg0(restored[i]), std::to_string(i));
-  EXPECT_FALSE(Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY));  // taken back, until the next backup
+  // Kept until the next backup replaces it: a crash before then loses nothing.
+  EXPECT_TRUE(Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY));
 }
 
 TEST_F(AnalyticsQueueTest, TakingABatchLeavesTheBackupAloneUntilTheServerAnswers) {

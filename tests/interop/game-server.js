@@ -97,6 +97,7 @@ function addPlayer(id, lifetimeMs) {
 
 // Route modules: each file of game/ exports function(server) and registers handlers and ops on it.
 const handlers = new Map();  // request name -> function(ctx) -> {errno, errmsg, reply}
+const plainPaths = [];  // [prefix, function(req, res, record)] for GET and HEAD outside the envelope
 const ops = new Map();  // stdin op -> function(command) -> answer object
 const modules = [];
 const attachers = [];  // function(web) of modules that serve on the web server itself (the socket channels)
@@ -122,6 +123,10 @@ const server = {
   handler: (name) => handlers.get(name),
   authenticate: (token) => authenticate(token),
   rc4: (data) => rc4(secret, data),
+  plain(prefix, fn) {
+    plainPaths.push([prefix, fn]);
+  },
+  args,
 };
 const moduleDir = path.join(__dirname, "game");
 if (fs.existsSync(moduleDir))
@@ -188,6 +193,10 @@ function answer(req, res, raw) {
   const record = { name: name || null, path: req.url, httpMethod: req.method, method, headers: [], bodyBytes: raw.length };
   for (let i = 0; i < req.rawHeaders.length; i += 2) record.headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
   state.requests.push(record);
+  if (req.method === "GET" || req.method === "HEAD") {
+    const plain = plainPaths.find(([prefix]) => req.url.startsWith(prefix));
+    if (plain) return plain[1](req, res, record);
+  }
   if (!name || req.method !== "POST") {
     res.writeHead(404);
     res.end();
