@@ -16,6 +16,7 @@
 #include "app/UIInterface.h"
 #include "ui/currency/UICurrencyGroupWindow.h"
 #include "ui/homefly/UIRewardFlyController.h"
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/EventDispatcher.h"
@@ -74,6 +75,12 @@ StateInHome::StateInHome() {
       {"CheckRVShop", [this] { return CheckRVShop(); }, true},
       {"BundlePopup", [this] { return CheckBundlePopup(); }, true},
   };
+  // The state lives as long as the process; a reset engine is a new run, which has told nothing yet.
+  engine::Application::AddResetHook([this] {
+    doCheck = true;
+    lastEnteredRoom = 0;
+    toldUnreadableRoom_ = 0;
+  });
 }
 
 void StateInHome::Enter(Framework::Game&, std::function<void()> onChangeSuccess, const Framework::FsmParamList&) {

@@ -11,6 +11,7 @@
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Installed.h"
 #include "engine/platform/Prefs.h"
 #include "engine/routines/Routine.h"
 #include "framework/core/EventDispatcher.h"
@@ -34,14 +35,16 @@ using QuenlowSDK::Storage::StoragePurchaseRecord;
 
 namespace {
 
+// The window layer serves the screens and the modes register their granters at start-up; a test's own go at
+// the reset.
 PurchaseSubSystem::Screens& Served() {
-  static PurchaseSubSystem::Screens screens;
-  return screens;
+  static engine::Installed<PurchaseSubSystem::Screens> screens;
+  return screens.Get();
 }
 
 std::unordered_map<int32_t, std::function<void(const PurchaseItem&)>>& Granters() {
-  static std::unordered_map<int32_t, std::function<void(const PurchaseItem&)>> granters;
-  return granters;
+  static engine::Installed<std::unordered_map<int32_t, std::function<void(const PurchaseItem&)>>> granters;
+  return granters.Get();
 }
 
 bool IsDigest(const std::string& s) {

@@ -89,7 +89,6 @@ TEST_F(StoryPlayerNameTest, WithoutANameWindowTheStoryAfterTheNameStillFollows) 
   stories->StoryEnd(StoryDataConfigManager::Instance()->GetStoryDataConfig(1));
   EXPECT_EQ(opened, std::vector<std::string>{"Story/UIYourName"});
   EXPECT_EQ(dialogue->started, (std::vector<int32_t>{1, 2}));
-  Framework::WindowPort::Serve({});
 }
 
 }  // namespace

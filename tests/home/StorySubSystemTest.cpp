@@ -152,7 +152,6 @@ TEST_F(StorySubSystemTest, FinishActionsAndTheEndHandler) {
   const char* expected[] = {"story 50 open null activity window", "End a null story", "Unhandled story end cond 9"};
   ASSERT_EQ(log.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_NE(log[i].find(expected[i]), std::string::npos) << log[i];
-  Framework::WindowPort::Serve({});
 }
 
 // A kill anywhere inside the chain that asks for the name, from its first line to the window's answer: every

@@ -91,10 +91,6 @@ class GuideSubSystemTest : public engine::testing::EngineTest {
       return o;
     });
   }
-  void TearDown() override {
-    GuideSubSystem::SetOverlayFactory(nullptr);
-    EngineTest::TearDown();
-  }
   void Load(std::vector<nlohmann::json> steps) {
     GuideDataConfigManager::Instance()->InitConfigsFromText(nlohmann::json{{"step", steps}}.dump());
     Guides().Init();

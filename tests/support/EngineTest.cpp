@@ -27,22 +27,37 @@ namespace {
 const char kTestRootPrefix[] = "halvory-test-";
 
 // Folders of test processes that died before their tear-down (a crash, a kill) are swept once
-// per process, so a crash cannot leave them behind for good.
+// per process, so a crash cannot leave them behind for good. Test processes start side by side and sweep
+// the same folders: a sweeper first renames a folder to one of its own, so exactly one takes it and its old
+// name is gone at once, never seen half-removed; a renamed folder whose sweeper died goes at a later sweep.
 void SweepFoldersOfDeadProcesses() {
   static bool swept = false;
   if (swept) return;
   swept = true;
+  const std::string sweptMark = ".swept-";
+  auto isPid = [](const std::string& digits) {
+    return !digits.empty() && digits.size() < 10 && digits.find_first_not_of("0123456789") == std::string::npos;
+  };
+  auto dead = [](const std::string& digits) {
+    pid_t pid = static_cast<pid_t>(std::stol(digits));
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+  };
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.rfind(kTestRootPrefix, 0) != 0) continue;
-    std::string digits = name.substr(sizeof(kTestRootPrefix) - 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    pid_t pid = static_cast<pid_t>(std::stol(digits));
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::string rest = name.substr(sizeof(kTestRootPrefix) - 1);
     std::error_code removeError;
-    std::filesystem::remove_all(it->path(), removeError);
+    if (size_t mark = rest.find(sweptMark); mark != std::string::npos) {
+      std::string sweeper = rest.substr(mark + sweptMark.size());
+      if (isPid(rest.substr(0, mark)) && isPid(sweeper) && dead(sweeper)) std::filesystem::remove_all(it->path(), removeError);
+      continue;
+    }
+    if (!isPid(rest) || !dead(rest)) continue;
+    const std::filesystem::path taken = it->path().string() + sweptMark + std::to_string(::getpid());
+    std::filesystem::rename(it->path(), taken, removeError);
+    if (!removeError) std::filesystem::remove_all(taken, removeError);
   }
 }
 

@@ -279,7 +279,6 @@ TEST_F(TMatchItemTest, QueuedTweensPlayInOrderAndOnlyAnItemInASlotBobs) {
 class TMatchEnvTest : public engine::testing::EngineTest {
  protected:
   void TearDown() override {
-    TMatchEnvSystem::SetAnchorSource(nullptr);
     TMatchModel::Instance()->bannerHeight = 0;
     EngineTest::TearDown();
   }

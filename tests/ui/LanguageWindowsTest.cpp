@@ -25,10 +25,6 @@ class LanguageWindowsTest : public RewardTest {
     Framework::SceneNavigator::Serve({[] { return true; }, [] { return SceneType::Home; }, [](SceneType) {},
                                       nullptr, [this] { ++backToLogin; }});
   }
-  void TearDown() override {
-    Framework::SceneNavigator::Serve({});
-    RewardTest::TearDown();
-  }
   static std::string Stored() {
     auto* common = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageCommon>();
     return common->Locale().value_or("");

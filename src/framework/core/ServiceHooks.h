@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Installed.h"
+
 namespace engine {
 class Camera;
 }
@@ -28,18 +30,18 @@ class ServiceHooks {
   static engine::Camera* UICamera() { return Camera() ? Camera()() : nullptr; }
 
  private:
-  // Function statics: registrations run from other files' static initialisers.
+  // Function statics: registrations run from other files' static initialisers; a test's own go at the reset.
   static SoundPlayer& Sound() {
-    static SoundPlayer player;
-    return player;
+    static engine::Installed<SoundPlayer> player;
+    return player.Get();
   }
   static Localizer& Texts() {
-    static Localizer localizer;
-    return localizer;
+    static engine::Installed<Localizer> localizer;
+    return localizer.Get();
   }
   static CameraSource& Camera() {
-    static CameraSource source;
-    return source;
+    static engine::Installed<CameraSource> source;
+    return source.Get();
   }
 };
 

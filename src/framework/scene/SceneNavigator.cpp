@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "engine/core/Installed.h"
+
 const char* SceneTypeName(SceneType type) {
   switch (type) {
     case SceneType::Loading: return "Loading";
@@ -18,9 +20,10 @@ const char* SceneTypeName(SceneType type) {
 namespace Framework {
 
 namespace {
+// The app serves at start-up; a test that serves its own gets that one back at the reset.
 SceneNavigator::Server& Served() {
-  static SceneNavigator::Server server;
-  return server;
+  static engine::Installed<SceneNavigator::Server> server;
+  return server.Get();
 }
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/Installed.h"
+
 namespace Quenlow {
 namespace {
 
@@ -23,9 +25,10 @@ constexpr std::array<Allowed, 7> kAllowed{{
 }};
 
 using Key = std::pair<std::string, std::string>;
+// Bound at start-up by the layers that own the receivers; what a test binds goes at the reset.
 std::map<Key, GuideActionRegistry::Action>& Bound() {
-  static std::map<Key, GuideActionRegistry::Action> bound;
-  return bound;
+  static engine::Installed<std::map<Key, GuideActionRegistry::Action>> bound;
+  return bound.Get();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Installed.h"
 #include "engine/math/Vector3.h"
 #include "framework/core/SubSystem.h"
 
@@ -50,9 +51,10 @@ class TMatchEnvSystem : public Framework::GlobalSystem<TMatchEnvSystem>, public 
   // An interface point seen in the scene: its screen point by the interface camera, back out by the level camera.
   bool Carry(engine::Transform* uiNode, engine::Vector3& out) const;
 
+  // Registered at start-up; a test's own goes at the reset.
   static AnchorSource& Anchors() {
-    static AnchorSource source;
-    return source;
+    static engine::Installed<AnchorSource> source;
+    return source.Get();
   }
   engine::Transform* envGroup = nullptr;
 };

@@ -16,7 +16,6 @@
 #include "framework/core/ServiceHooks.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
-#include "ui/UIRoot.h"
 #include "ui/guide/GuideMask.h"
 #include "ui/guide/GuideNpcSay.h"
 #include "ui/guide/Hole.h"
@@ -58,10 +57,6 @@ class GuideOverlayTest : public engine::testing::EngineTest {
   static Vector2 ScreenOf(GuideMask& mask, Vector2 canvasPoint) {
     const engine::Vector3 w = mask.transform()->parent()->TransformPoint(engine::Vector3(canvasPoint.x, canvasPoint.y, 0));
     return engine::RectTransformUtility::WorldToScreenPoint(nullptr, w);
-  }
-  void TearDown() override {
-    Framework::ServiceHooks::SetUICameraSource([] { return UIRoot::Instance()->mUICamera.get(); });
-    EngineTest::TearDown();
   }
   engine::Ref<engine::GameObject> canvas;
 };
