@@ -100,6 +100,7 @@ const handlers = new Map();  // request name -> function(ctx) -> {errno, errmsg,
 const ops = new Map();  // stdin op -> function(command) -> answer object
 const modules = [];
 const server = {
+  secret,
   state,
   now,
   addPlayer,
