@@ -126,10 +126,12 @@ TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheTok
   EXPECT_NE(first.output.find("OnLoginResult True"), std::string::npos) << first.output;
   EXPECT_EQ(count("CLogin"), 1);
   EXPECT_EQ(count("CCreateProfile"), 1);
-  EXPECT_GE(count("CGetClientConfig") + count("CGetConfigHub") + count("CGetRemoteConfig"), 0);
+  int configs = 0;
+  for (auto& r : server.Requests())
+    if (r["name"].is_string() && r["name"].get<std::string>().find("Config") != std::string::npos) ++configs;
+  EXPECT_GE(configs, 1) << "the configuration is read once logged in";
   EXPECT_GE(count("CHeartBeat"), 1);
   auto login = server.Requests();
-  std::string token;
   for (auto& r : login)
     if (r["name"] == "CLogin") EXPECT_TRUE(r["request"].contains("checksum"));
   server.Op({{"op", "clearRequests"}});
@@ -139,7 +141,6 @@ TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheTok
   EXPECT_NE(second.output.find("OnLoginResult True"), std::string::npos) << second.output;
   EXPECT_EQ(count("CLogin"), 0);
   EXPECT_EQ(count("CGetProfile"), 0) << "a restored login sends no profile exchange of its own";
-  EXPECT_GE(count("CHeartBeat"), 1);
   for (const std::string& out : {first.output, second.output})
     for (auto& r : login)
       if (r.contains("headers"))

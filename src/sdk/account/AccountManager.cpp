@@ -11,7 +11,6 @@
 #include "sdk/platform/SystemInfomation.h"
 
 #include "engine/platform/Prefs.h"
-#include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "network/APIManager.h"
 #include "sdk/core/EventManager.h"
@@ -191,8 +190,9 @@ enum : int32_t {
 
 const char* BoolName(bool b) { return b ? "True" : "False"; }
 
+// On the manager's own routines, which run as long as it does.
 void Later(std::function<void()> action) {
-  Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(1, std::move(action)));
+  AccountManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(1, std::move(action)));
 }
 
 }  // namespace

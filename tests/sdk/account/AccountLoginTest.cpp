@@ -182,4 +182,128 @@ TEST_F(AccountLoginTest, TheGroupIsTakenFromTheLoginAndASecondLoginIsLocked) {
   EXPECT_EQ(ChangeableConfig::Instance()->GetGroups(), "g7");
 }
 
+TEST_F(AccountLoginTest, ARefusedReloginSaysAnotherDeviceThenFailsAndTheNextLoginGoesByDevice) {
+  auto pair = server->AddPlayer("41");
+  Account()->SetLoginToken(pair["token"], pair["refreshToken"], pair["tokenExpire"].get<uint64_t>());
+  Account()->OnTokenExpire();
+  ASSERT_EQ(Account()->GetLoginStatus(), LoginStatus::TOKEN_EXPIRED);
+  server->Op({{"op", "expireRefreshToken"}, {"id", "41"}});
+  // The next frame relogs in by itself; the server refuses the refresh token (17).
+  ASSERT_TRUE(FramesUntil([&] { return Logged("relogin result = False"); }));
+  EXPECT_EQ(events, (std::vector<int32_t>{1, 4, 3}));
+  EXPECT_EQ(Account()->GetLoginStatus(), LoginStatus::LOGOUT);
+  EXPECT_TRUE(Account()->RefreshToken().empty());
+  auto relogins = Seen("CLogin");
+  ASSERT_EQ(relogins.size(), 1u);
+  EXPECT_EQ(relogins[0]["request"]["refresh_token"], pair["refreshToken"]);
+  EXPECT_FALSE(relogins[0]["request"].contains("checksum"));
+
+  ASSERT_EQ(LoginNow(), std::optional<bool>(true));
+  EXPECT_TRUE(Seen("CLogin").back()["request"].contains("checksum"));
+}
+
+TEST_F(AccountLoginTest, AFailedLoginIsRetriedAfterThirtySecondsOnceTheNetworkIsBack) {
+  server->Script("CLogin", {{"errno", 18}, {"errmsg", "maintaining"}});
+  ASSERT_EQ(LoginNow(), std::optional<bool>(false));
+  EXPECT_TRUE(Logged("login failed errno = ServerMaintainingError errmsg = maintaining"));
+  engine::testing::SetApiNetwork(false);
+  RunSeconds(40.0f);
+  EXPECT_EQ(Seen("CLogin").size(), 1u);
+  engine::testing::SetApiNetwork(true);
+  ASSERT_TRUE(FramesUntil([&] { return Logged("AutoLogin result = True"); }));
+  EXPECT_EQ(Seen("CLogin").size(), 2u);
+  EXPECT_TRUE(Account()->HasLogin());
+}
+
+TEST_F(AccountLoginTest, ActiveDaysCountNewDaysAndRunsOfConsecutiveOnes) {
+  auto& days = Common()->ActiveData();
+  const uint64_t day = 86400000ULL;
+  struct Step { uint64_t atMs; uint32_t total, run; };
+  for (const Step& s : {Step{100 * day + 5, 1, 1}, Step{100 * day + 600000, 1, 1}, Step{101 * day, 2, 2},
+                        Step{104 * day + 1, 3, 1}}) {
+    clock->SetUtcMs(static_cast<int64_t>(s.atMs));
+    Account()->RefreshActiveDays();
+    EXPECT_EQ(days.TotalActiveDays(), s.total) << s.atMs;
+    EXPECT_EQ(days.ContinuousActiveDays(), s.run) << s.atMs;
+  }
+}
+
+// A scripted Facebook sign-in: each answer as the test gives it.
+struct ScriptedFacebook {
+  std::vector<SocialAnswer> answers;
+  int asked = 0;
+  SocialProvider Provider() {
+    SocialProvider p;
+    p.isSignedIn = [] { return false; };
+    p.signIn = [this](std::function<void(SocialAnswer)> done) {
+      ++asked;
+      SocialAnswer a = answers.empty() ? SocialAnswer{1, "no answer", std::nullopt, {}} : answers.front();
+      if (!answers.empty()) answers.erase(answers.begin());
+      done(a);
+    };
+    return p;
+  }
+};
+
+TEST_F(AccountLoginTest, BindingFacebookLoggedOutLogsInWithItAndACancelAnswersFalse) {
+  ScriptedFacebook fb;
+  fb.answers = {{3, "cancelled", std::nullopt, {}}, {0, "", std::string("fb-token-1"), {}}};
+  AccountManager::SetFacebookProvider(fb.Provider());
+  server->Op({{"op", "facebookToken"}, {"token", "fb-token-1"}, {"facebookId", "fb-9"}, {"name", "Ana"}});
+
+  std::optional<bool> cancelled;
+  bool cancelCalled = false;
+  Account()->BindFacebook([&](bool ok) { cancelled = ok; }, [&] { cancelCalled = true; });
+  EXPECT_TRUE(cancelCalled);
+  EXPECT_FALSE(cancelled.has_value());
+
+  std::optional<bool> bound;
+  Account()->BindFacebook([&](bool ok) { bound = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return bound.has_value(); }));
+  EXPECT_EQ(bound, std::optional<bool>(true));
+  EXPECT_TRUE(Seen("CBindFacebook").empty());
+  EXPECT_EQ(Seen("CLogin").back()["request"]["facebook_token"], "fb-token-1");
+  EXPECT_TRUE(Account()->HasBindFacebook());
+  EXPECT_EQ(Common()->FacebookName().value_or(""), "Ana");
+  for (auto& line : lines) EXPECT_EQ(line.find("fb-token-1"), std::string::npos) << line;
+}
+
+TEST_F(AccountLoginTest, ABindingOfAnotherPlayersFacebookSwitchesToThatPlayer) {
+  server->Op({{"op", "facebookToken"}, {"token", "fb-token-2"}, {"facebookId", "fb-2"}});
+  // The other player owns the account: a login with it first.
+  ScriptedFacebook fb;
+  fb.answers = {{0, "", std::string("fb-token-2"), {}}, {0, "", std::string("fb-token-2"), {}}};
+  AccountManager::SetFacebookProvider(fb.Provider());
+  std::optional<bool> first;
+  Account()->BindFacebook([&](bool ok) { first = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return first.has_value(); }));
+  std::string owner = std::to_string(Common()->PlayerId());
+  Common()->SetFacebookId("");
+  Account()->Clear();
+
+  // This device's own player binds the same account: 19, then the switch.
+  ASSERT_EQ(LoginNow(), std::optional<bool>(true));
+  std::string mine = std::to_string(Common()->PlayerId());
+  ASSERT_NE(mine, owner);
+  Common()->Extensions().Set("mine", "1");
+  std::optional<bool> switched;
+  Account()->BindFacebook([&](bool ok) { switched = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return switched.has_value(); }));
+  EXPECT_EQ(switched, std::optional<bool>(true));
+  EXPECT_EQ(Seen("CBindFacebook").back()["errno"], 19);
+  EXPECT_EQ(std::to_string(Common()->PlayerId()), owner);
+  EXPECT_FALSE(Common()->Extensions().ContainsKey("mine"));
+  EXPECT_EQ(Common()->FacebookId().value_or(""), "fb-2");
+  EXPECT_TRUE(Logged("[facebook] 10"));
+}
+
+TEST_F(AccountLoginTest, AppleBindingIsRefusedWhereSignInWithAppleIsNotOffered) {
+  std::optional<bool> bound;
+  Account()->BindApple([&](bool ok) { bound = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return bound.has_value(); }));
+  EXPECT_EQ(bound, std::optional<bool>(false));
+  EXPECT_FALSE(Account()->HasBindApple());
+  EXPECT_TRUE(Seen("CBindApple").empty());
+}
+
 }  // namespace
