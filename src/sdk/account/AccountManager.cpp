@@ -434,8 +434,9 @@ void AccountManager::GetFacebookToken(TokenCallback callback, std::function<void
     DebugUtil::Log("[facebook] 8");
     callback(a.token);
   };
+  // Where there is no sign-in, it says so on a later frame, as a sign-in would answer.
   if (fb.signIn) fb.signIn(answer);
-  else answer({1, "facebook sign-in is not available", std::nullopt, {}});
+  else Later([answer] { answer({1, kFacebookUnavailable, std::nullopt, {}}); });
 }
 
 void AccountManager::GetAppleToken(AppleCallback callback, std::function<void()> cancelCallback) {
@@ -467,7 +468,7 @@ void AccountManager::GetAppleToken(AppleCallback callback, std::function<void()>
     callback(a.token, a.authorizationCode);
   };
   if (apple.signIn) apple.signIn(answer);
-  else answer({1, "apple sign-in is not available", std::nullopt, {}});
+  else Later([answer] { answer({1, kAppleUnavailable, std::nullopt, {}}); });
 }
 
 void AccountManager::ReauthFacebookToken(TokenCallback callback) {
@@ -485,7 +486,7 @@ void AccountManager::ReauthFacebookToken(TokenCallback callback) {
     callback(a.token);
   };
   if (Facebook().reauth) Facebook().reauth(answer);
-  else answer({1, "facebook sign-in is not available", std::nullopt, {}});
+  else Later([answer] { answer({1, kFacebookUnavailable, std::nullopt, {}}); });
 }
 
 // The account belongs to another player: this login is forgotten and the other player's taken, with
@@ -556,7 +557,7 @@ void AccountManager::BindFacebookWithServer(const std::string& facebookToken, Lo
 // Only where Sign in with Apple is offered; elsewhere the answer is false.
 void AccountManager::BindApple(LoginCallback callback, std::function<void()> cancelCallback) {
   if (!AppleSupported() || !AppleSupported()()) {
-    LastErrorMessage = "apple sign-in is not available";
+    LastErrorMessage = kAppleUnavailable;
     Later([callback] {
       if (callback) callback(false);
     });

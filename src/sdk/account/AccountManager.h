@@ -72,6 +72,9 @@ class AccountManager : public Framework::Manager<AccountManager> {
   static constexpr const char* kReauthKey = "FBAccessTokenReauth";
   static constexpr uint64_t kNoExpiry = std::numeric_limits<uint64_t>::max();
   static constexpr float AUTO_LOGIN_INTERVAL = 30.0f;
+  // The failure text of a sign-in the platform does not offer.
+  static constexpr const char* kFacebookUnavailable = "facebook sign-in is not available";
+  static constexpr const char* kAppleUnavailable = "apple sign-in is not available";
   // The text form of every generated message.
   static constexpr const char* kMessageText = "pb::JsonFormatter.ToDiagnosticString not supported on Native Platform";
 
