@@ -1,6 +1,6 @@
 // The analytics queue's backup of a full queue (4,096 events), written every 2 s from the logic tick:
 // the main thread's share of it, timed in rounds with the bare protobuf serialisation of the same
-// events as the baseline, against the 33 ms logic frame.
+// events as the baseline, against the 16.7 ms drawn frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -44,12 +44,12 @@ void BM_FullQueueBackup(benchmark::State& state) {
     // before the next one.
     commitSeconds += bench::SecondsOf([] { engine::Prefs::Save(); });
   }
-  timing.Report(state, "protobuf_serialise", bench::kLogicFrameSeconds);
+  timing.Report(state, "protobuf_serialise", bench::kDrawnFrameSeconds);
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["writer_commit_ms"] = commitSeconds / static_cast<double>(state.iterations()) * 1e3;
-  std::printf("Full-queue analytics backup on the main thread: min %.3f ms, median %.3f ms = %.4f of the 33 ms "
-              "logic frame; %.2f x (min) / %.2f x (median) the bare serialisation; writer commit %.3f ms\n",
-              timing.MinSeconds() * 1e3, timing.MedianSeconds() * 1e3, timing.MedianSeconds() / bench::kLogicFrameSeconds,
+  std::printf("Full-queue analytics backup on the main thread: min %.3f ms, median %.3f ms = %.4f of the 16.7 ms "
+              "frame; %.2f x (min) / %.2f x (median) the bare serialisation; writer commit %.3f ms\n",
+              timing.MinSeconds() * 1e3, timing.MedianSeconds() * 1e3, timing.MedianSeconds() / bench::kDrawnFrameSeconds,
               timing.MinRatio(), timing.MedianRatio(), commitSeconds / static_cast<double>(state.iterations()) * 1e3);
   bench::PrintGoal("full-queue backup, main-thread time per backup (median)", timing.MedianSeconds() * 1e3, "ms",
                    kGoalMs);

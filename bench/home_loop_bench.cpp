@@ -25,6 +25,7 @@
 #include "home/Room.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
+#include "home/resources/StoryDataConfigManager.h"
 #include "match3/MatchGameMain.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "sdk/asset/VersionManager.h"
@@ -32,6 +33,7 @@
 #include "services/PrivacyModel.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
+#include "storage/records/StorageMain.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/windows/UITouchMaskController.h"
 
@@ -91,7 +93,8 @@ fs::path FreshFolder(const char* name, const fs::path* source) {
   return dir;
 }
 
-// A first boot, then the save of a player past the ladder's middle with every shipped room finished.
+// A first boot, then the save of a player past the ladder's middle with every shipped room finished and every
+// story played.
 fs::path FinishedRoomsFolder() {
   fs::path saved = FreshFolder("finished", nullptr);
   Prepare(saved);
@@ -113,6 +116,12 @@ fs::path FinishedRoomsFolder() {
       for (const auto& chest : *chests) room->TakeChest(chest.id);
     if (const RoomRewardJson* finish = tables->GetRoomFinishRewards(room->ResId())) room->TakeChest(finish->id);
     std::printf("room %d finished: %s main nodes\n", id, room->GetMainNodesFinishString().c_str());
+  }
+  auto& stories = storage->GetStorage<QuenlowSDK::Storage::StorageMain>()->StoryData();
+  for (const auto& row : StoryDataConfigManager::Instance()->GetAllStoryData()) {
+    if (!stories.FinishedStoryTrigger().Contains(row->id)) stories.FinishedStoryTrigger().Add(row->id);
+    if (row->storyGroup > 0 && !stories.FinishedStoryGroup().Contains(row->storyGroup))
+      stories.FinishedStoryGroup().Add(row->storyGroup);
   }
   storage->SaveToLocal();
   storage->WaitForSaves();

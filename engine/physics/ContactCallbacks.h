@@ -26,7 +26,12 @@ constexpr uint8_t All = Collision | Trigger;
 
 namespace detail {
 struct ContactCallsRegistration {
-  ContactCallsRegistration(std::type_index type, uint8_t calls) { ComponentRegistry::SetContactCalls(type, calls); }
+  // The classes registered: with none, no contact is ever raised and the world tracks no pairs.
+  static inline int registered = 0;
+  ContactCallsRegistration(std::type_index type, uint8_t calls) {
+    ComponentRegistry::SetContactCalls(type, calls);
+    ++registered;
+  }
 };
 }  // namespace detail
 

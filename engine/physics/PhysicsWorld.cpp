@@ -602,7 +602,31 @@ void PhysicsWorld::SyncForQuery() {
   if (PlacementGeneration() != syncedGeneration_) SyncIn(false);
 }
 
+namespace {
+// A parent's placement in the world, read once for the bodies written back under it while it stays put:
+// the very sums Transform's SetPosition, SetRotation, position and rotation do through a parent, without
+// walking to the root and inverting the parent's matrix again for every body.
+struct ParentSpace {
+  const Transform* parent = nullptr;
+  uint64_t readAt = 0;
+  Matrix4x4 toWorld, toLocal;
+  Quaternion rotation, inverseRotation;
+  // Read again unless this parent was read last and nothing on its way to the root was placed since
+  // (a body may be the parent, or an ancestor, of another).
+  void Follow(const Transform* p) {
+    if (p == parent && !PlacedSince(p, readAt)) return;
+    parent = p;
+    readAt = PlacementGeneration();
+    toWorld = p->localToWorldMatrix();
+    toLocal = toWorld.inverse();
+    rotation = p->rotation();
+    inverseRotation = Quaternion::Inverse(rotation);
+  }
+};
+}  // namespace
+
 void PhysicsWorld::SyncOut() {
+  ParentSpace space;
   for (Rigidbody* rb : bodies_) {
     btRigidBody* body = rb->body_;
     if (!body->isActive()) continue;
@@ -615,11 +639,21 @@ void PhysicsWorld::SyncOut() {
     rb->outPosition_ = p;
     rb->outRotation_ = q;
     Transform* t = rb->transform();
-    t->SetPositionAndRotation(p, q);
-    // What the transform reads back, so that rounding through a parent is not taken for a move.
-    rb->syncedPosition_ = t->position();
-    rb->syncedRotation_ = t->rotation();
+    // What the transform reads back is kept, so that rounding through a parent is not taken for a move.
+    if (const Transform* parent = t->parent()) {
+      space.Follow(parent);
+      t->SetLocalPosition(space.toLocal.MultiplyPoint3x4(p));
+      t->SetLocalRotation(space.inverseRotation * q);
+      rb->syncedPosition_ = space.toWorld.MultiplyPoint3x4(t->localPosition());
+      rb->syncedRotation_ = space.rotation * t->localRotation();
+    } else {
+      t->SetPositionAndRotation(p, q);
+      rb->syncedPosition_ = t->position();
+      rb->syncedRotation_ = t->rotation();
+    }
     rb->syncedAt_ = PlacementGeneration();
+    // The solids it carries moved with it and kept their size: the next sync need not look at them again.
+    for (Collider* c : rb->colliders_) c->syncedAt_ = rb->syncedAt_;
   }
 }
 
@@ -644,6 +678,8 @@ void PhysicsWorld::Step(float dt) {
 // ---- Contacts
 
 void PhysicsWorld::CollectContacts() {
+  // No class of the program takes a contact call: there is nothing to raise, as there never was.
+  if (detail::ContactCallsRegistration::registered == 0) return;
   current_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {

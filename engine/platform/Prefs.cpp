@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -52,31 +55,71 @@ struct Found {
   std::optional<Value> value;  // empty when the row holds a kind this store does not write
 };
 
+using Entries = std::map<std::string, std::optional<Value>>;
+
+// Emptied map nodes kept for the next changes, so that a key set again and again (a heartbeat) allocates
+// nothing once warm: a node keeps its key's and its string's buffers.
+class SpareNodes {
+ public:
+  static constexpr size_t kKept = 16;
+  SpareNodes() { nodes_.reserve(kKept); }
+  void Keep(Entries& entries) {
+    while (!entries.empty() && nodes_.size() < kKept) nodes_.push_back(entries.extract(entries.begin()));
+    entries.clear();
+  }
+  void Keep(Entries::node_type node) {
+    if (nodes_.size() < kKept) nodes_.push_back(std::move(node));
+  }
+  // The entry of `key` in `entries`, made from a kept node when there is one (the key's own if kept, whose
+  // buffer fits its next value best); a value taken from a kept node is stale.
+  std::optional<Value>& Slot(Entries& entries, const std::string& key) {
+    if (auto it = entries.find(key); it != entries.end()) return it->second;
+    if (nodes_.empty()) return entries[key];
+    auto same = std::find_if(nodes_.begin(), nodes_.end(), [&](const Entries::node_type& n) { return n.key() == key; });
+    if (same != nodes_.end()) std::iter_swap(same, nodes_.end() - 1);
+    Entries::node_type node = std::move(nodes_.back());
+    nodes_.pop_back();
+    if (node.key() != key) node.key() = key;
+    return entries.insert(std::move(node)).position->second;
+  }
+
+ private:
+  std::vector<Entries::node_type> nodes_;
+};
+
 // Changes not yet committed: a value, or nothing for a deleted key; `clearAll` drops every row first.
 struct Changes {
-  std::map<std::string, std::optional<Value>> values;
+  Entries values;
   bool clearAll = false;
   bool empty() const { return values.empty() && !clearAll; }
-  void clear() {
-    values.clear();
+  void clear(SpareNodes& spare) {
+    spare.Keep(values);
     clearAll = false;
   }
-  // Lays `newer` over these changes; `newer` is left empty.
-  void TakeNewer(Changes& newer) {
+  // Lays `newer` over these changes; `newer` is left empty. Nodes move across rather than being copied.
+  void TakeNewer(Changes& newer, SpareNodes& spare) {
     if (newer.clearAll) {
       std::swap(*this, newer);
     } else {
-      for (auto& [key, value] : newer.values) values[key] = std::move(value);
+      while (!newer.values.empty()) {
+        Entries::node_type node = newer.values.extract(newer.values.begin());
+        if (auto it = values.find(node.key()); it != values.end()) {
+          it->second = std::move(node.mapped());
+          spare.Keep(std::move(node));
+        } else {
+          values.insert(std::move(node));
+        }
+      }
     }
-    newer.clear();
+    newer.clear(spare);
   }
   // Puts `older` (a commit that failed) back under these changes; `older` is left empty.
-  void TakeOlder(Changes& older) {
+  void TakeOlder(Changes& older, SpareNodes& spare) {
     if (!clearAll) {
       values.merge(older.values);  // a key changed since keeps its newer value
       clearAll = older.clearAll;
     }
-    older.clear();
+    older.clear(spare);
   }
 };
 
@@ -95,6 +138,7 @@ struct Store {
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
   Changes pending;  // since the last save
+  SpareNodes spare;
   std::vector<std::string> errors;  // logged by the next caller once the lock is released
   std::vector<std::string> warnings;
 
@@ -543,7 +587,7 @@ void WaitForWriter(Locked& s) {
 bool SaveLocked(Locked& s) {
   WaitForWriter(s);
   s->commitWanted = false;  // this save takes everything the writer would have
-  s->queued.TakeNewer(s->pending);
+  s->queued.TakeNewer(s->pending, s->spare);
   std::swap(s->queued, s->pending);
   // A read-only store holds the changes for the run; its open said so once.
   if (s->readOnly) return false;
@@ -551,7 +595,7 @@ bool SaveLocked(Locked& s) {
   bool ok = Commit(s.get(), s->pending, error);
   NoteCommit(s.get(), ok, error);
   if (!ok) return false;
-  s->pending.clear();
+  s->pending.clear(s->spare);
   // A store in memory (its open already logged why) takes the changes but keeps nothing.
   return s->path != kInMemory;
 }
@@ -572,8 +616,8 @@ void CloseLocked(Locked& s) {
   if (s->db) SaveLocked(s);
   CloseDb(s.get());
   // Changes that could not be written (an error line says so) belong to the closed file.
-  s->pending.clear();
-  s->queued.clear();
+  s->pending.clear(s->spare);
+  s->queued.clear(s->spare);
   s->folder.clear();
   s->path.clear();
 }
@@ -601,9 +645,9 @@ void WriterLoop(Store& s) {
     lock.lock();
     NoteCommit(s, ok, error);
     if (ok) {
-      s.inCommit.clear();
+      s.inCommit.clear(s.spare);
     } else {
-      s.queued.TakeOlder(s.inCommit);
+      s.queued.TakeOlder(s.inCommit, s.spare);
     }
     s.committing = false;
     s.idle.notify_all();
@@ -628,16 +672,25 @@ Store::~Store() {
   }
   if (writer.joinable()) writer.join();
   std::string error;
-  queued.TakeNewer(pending);
+  queued.TakeNewer(pending, spare);
   if (db && !readOnly && !Commit(*this, queued, error))
     std::fprintf(stderr, "Prefs: cannot save the settings store %s: %s\n", path.c_str(), error.c_str());
   CloseDb(*this);
 }
 
-void Set(const std::string& key, Value value) {
+// A copied string goes into the buffer the held entry already has, so a key set again allocates nothing.
+template <typename T>
+void Set(const std::string& key, T&& value) {
   Locked s;
   EnsureOpen(s);
-  s->pending.values[key] = std::move(value);
+  std::optional<Value>& slot = s->spare.Slot(s->pending.values, key);
+  if constexpr (std::is_same_v<T, const std::string&>) {
+    if (auto* text = slot ? std::get_if<std::string>(&*slot) : nullptr) {
+      *text = value;
+      return;
+    }
+  }
+  slot = std::forward<T>(value);
 }
 
 template <typename T>
@@ -682,7 +735,7 @@ void Prefs::DeleteKey(const std::string& key) {
 void Prefs::DeleteAll() {
   Locked s;
   EnsureOpen(s);
-  s->pending.values.clear();
+  s->spare.Keep(s->pending.values);
   s->pending.clearAll = true;
 }
 
@@ -699,7 +752,7 @@ void Prefs::SaveInBackground() {
   if (s->readOnly || s->pending.empty() || s->stopWriter) return;
   // Only what was set before this call goes: a group of keys set together, then handed over, is
   // committed whole, whatever is set while the writer runs.
-  s->queued.TakeNewer(s->pending);
+  s->queued.TakeNewer(s->pending, s->spare);
   if (!s->writer.joinable()) s->writer = std::thread(WriterLoop, std::ref(s.get()));
   s->commitWanted = true;
   s->wake.notify_all();

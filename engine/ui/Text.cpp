@@ -196,12 +196,14 @@ struct Char {
   Color color;
 };
 
-// Splits text into characters with their style; recognised rich-text tags are dropped.
-std::vector<Char> Parse(std::string_view text, bool rich, FontStyle baseStyle, int32_t baseSize, Color baseColor) {
-  std::vector<Char> out;
+// Splits text into characters with their style (into `out`, whose room is kept, as is that of the tag
+// stacks); recognised rich-text tags are dropped.
+void Parse(std::string_view text, bool rich, FontStyle baseStyle, int32_t baseSize, Color baseColor,
+           std::vector<Char>& out, std::vector<int32_t>& sizes, std::vector<Color>& colors) {
+  out.clear();
+  sizes.assign(1, baseSize);
+  colors.assign(1, baseColor);
   int boldDepth = 0, italicDepth = 0;
-  std::vector<int32_t> sizes{baseSize};
-  std::vector<Color> colors{baseColor};
   int materialDepth = 0;
   bool baseBold = baseStyle == FontStyle::Bold || baseStyle == FontStyle::BoldAndItalic;
   bool baseItalic = baseStyle == FontStyle::Italic || baseStyle == FontStyle::BoldAndItalic;
@@ -253,7 +255,6 @@ std::vector<Char> Parse(std::string_view text, bool rich, FontStyle baseStyle, i
     c.color = colors.back();
     out.push_back(c);
   }
-  return out;
 }
 
 bool IsBlank(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0; }
@@ -271,12 +272,18 @@ struct Layout {
   std::vector<Line> lines;
   float width = 0.0f;   // widest line
   float height = 0.0f;  // all lines with line spacing
+  std::vector<int32_t> sizeStack;  // Parse's tag stacks
+  std::vector<Color> colorStack;
 };
 
-Layout Build(std::string_view text, bool rich, FontStyle style, int32_t size, Color color, float wrapWidth,
-             float lineSpacing) {
-  Layout L;
-  L.chars = Parse(text, rich, style, size, color);
+// Lays the text out in this thread's one scratch layout, whose buffers are reused: a text changing
+// in the steady state measures without allocating. The result holds until the next Build.
+const Layout& Build(std::string_view text, bool rich, FontStyle style, int32_t size, Color color, float wrapWidth,
+                    float lineSpacing) {
+  thread_local Layout L;
+  Parse(text, rich, style, size, color, L.chars, L.sizeStack, L.colorStack);
+  L.lines.clear();
+  L.width = L.height = 0.0f;
   auto& lib = FontLibrary::Get();
   L.advances.resize(L.chars.size());
   for (size_t k = 0; k < L.chars.size(); ++k)
@@ -364,12 +371,22 @@ void Text::SetTextResolver(std::string prefix, Resolver resolve) {
   CurrentResolver() = TextResolver{std::move(prefix), std::move(resolve)};
 }
 
-void Text::SetText(std::string value) {
+namespace {
+bool Resolves(const std::string& value) {
   const TextResolver& resolver = CurrentResolver();
-  if (resolver.resolve && !resolver.prefix.empty() && value.compare(0, resolver.prefix.size(), resolver.prefix) == 0)
-    value = resolver.resolve(value);
-  if (value == text_) return;
-  text_ = std::move(value);
+  return resolver.resolve && !resolver.prefix.empty() && value.compare(0, resolver.prefix.size(), resolver.prefix) == 0;
+}
+}  // namespace
+
+void Text::SetText(const std::string& value) {
+  if (Resolves(value)) {
+    std::string resolved = CurrentResolver().resolve(value);
+    if (resolved == text_) return;
+    text_ = std::move(resolved);
+  } else {
+    if (value == text_) return;
+    text_.assign(value);  // into the room the text already has
+  }
   propertiesChanged_ = true;
   ui_detail::MarkLayoutDirty();
 }
@@ -382,7 +399,7 @@ void Text::SetFontSize(int32_t size) {
 }
 
 std::vector<TextGlyph>& Text::ForceMeshUpdate() {
-  mesh_ = GetGlyphs();
+  GetGlyphs(mesh_);
   propertiesChanged_ = false;
   return mesh_;
 }
@@ -400,7 +417,10 @@ float Text::preferredHeight() const {
 
 std::string Text::visibleText() const {
   std::string out;
-  auto chars = Parse(text_, supportRichText, fontStyle, fontSize_, color());
+  std::vector<Char> chars;
+  std::vector<int32_t> sizes;
+  std::vector<Color> colors;
+  Parse(text_, supportRichText, fontStyle, fontSize_, color(), chars, sizes, colors);
   for (size_t k = 0; k < chars.size(); ++k) {
     size_t begin = static_cast<size_t>(chars[k].source);
     size_t i = begin;
@@ -418,7 +438,7 @@ int32_t Text::fontSizeUsedForBestFit() const {
   float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width : kNoWrap;
   int32_t lo = std::max(0, resizeTextMinSize);
   for (int32_t size = std::max(lo, resizeTextMaxSize); size > lo; --size) {
-    Layout L = Build(text_, supportRichText, fontStyle, size, color(), wrap, lineSpacing);
+    const Layout& L = Build(text_, supportRichText, fontStyle, size, color(), wrap, lineSpacing);
     if (L.height <= r.height + 0.001f && L.width <= r.width + 0.001f) return size;
   }
   return lo;
@@ -426,11 +446,17 @@ int32_t Text::fontSizeUsedForBestFit() const {
 
 std::vector<TextGlyph> Text::GetGlyphs() const {
   std::vector<TextGlyph> out;
+  GetGlyphs(out);
+  return out;
+}
+
+void Text::GetGlyphs(std::vector<TextGlyph>& out) const {
+  out.clear();
   RectTransform* rt = rectTransform();
   Rect r = rt ? rt->rect() : Rect();
   int32_t size = fontSizeUsedForBestFit();
   float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width : kNoWrap;
-  Layout L = Build(text_, supportRichText, fontStyle, size, color(), wrap, lineSpacing);
+  const Layout& L = Build(text_, supportRichText, fontStyle, size, color(), wrap, lineSpacing);
 
   // Lines that do not fit the height are dropped when truncating.
   size_t shown = L.lines.size();
@@ -452,10 +478,6 @@ std::vector<TextGlyph> Text::GetGlyphs() const {
 
   auto& lib = FontLibrary::Get();
   float lineTop = top;
-  int32_t visibleIndex = 0;
-  // Characters are numbered among all shown characters, including those of truncated lines.
-  std::vector<int32_t> indexOf(L.chars.size(), 0);
-  for (size_t k = 0; k < L.chars.size(); ++k) indexOf[k] = visibleIndex++;
   for (size_t n = 0; n < shown; ++n) {
     const Line& line = L.lines[n];
     if (n > 0) lineTop -= line.height * lineSpacing;
@@ -467,7 +489,8 @@ std::vector<TextGlyph> Text::GetGlyphs() const {
       const Char& c = L.chars[k];
       GlyphMetrics m = lib.Glyph(c.style, c.size, c.cp);
       TextGlyph g;
-      g.characterIndex = indexOf[k];
+      // Numbered among all shown characters, including those of truncated lines.
+      g.characterIndex = static_cast<int32_t>(k);
       g.sourceIndex = c.source;
       g.codepoint = c.cp;
       g.line = static_cast<int32_t>(n);
@@ -487,7 +510,6 @@ std::vector<TextGlyph> Text::GetGlyphs() const {
       x += L.advances[k];
     }
   }
-  return out;
 }
 
 int32_t Text::lineCount() const {

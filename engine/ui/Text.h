@@ -49,7 +49,8 @@ class Text : public Graphic {
   const std::string& text() const { return text_; }
   // A text that begins with the resolver's prefix is replaced by what the resolver makes of it, whether it
   // comes from a prefab or from code (a game's text keys, looked up in its own tables).
-  void SetText(std::string value);
+  // Copied into the room the text already has, so a label changing among known texts does not allocate.
+  void SetText(const std::string& value);
   using Resolver = std::function<std::string(const std::string&)>;
   static void SetTextResolver(std::string prefix, Resolver resolve);
   // A font name; the bundled DejaVu Sans serves every name (bold and italic by style).
@@ -76,6 +77,8 @@ class Text : public Graphic {
   std::string visibleText() const;
   // Glyphs placed in the rectangle by alignment, wrapping and truncation.
   std::vector<TextGlyph> GetGlyphs() const;
+  // The same into `out`, keeping its room.
+  void GetGlyphs(std::vector<TextGlyph>& out) const;
   int32_t lineCount() const;
   // The font size used for drawing (the best fit when that is on).
   int32_t fontSizeUsedForBestFit() const;

@@ -8,6 +8,7 @@
 #include <date/tz.h>
 #include <fmt/format.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -24,6 +25,7 @@
 #include "engine/core/Clock.h"
 #include "engine/platform/Prefs.h"
 #include "network/APIManager.h"
+#include "network/ProtoWire.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/core/TimerManager.h"
 #include "sdk/platform/DeviceHelper.h"
@@ -70,14 +72,15 @@ std::string StandardOffsetHours() {
 // the length and the event's bytes. An empty event has an empty record and is left out.
 std::string Frame(const BiEvent& event) {
   std::string record;
-  size_t size = event.ByteSizeLong();
-  if (size == 0) return record;
+  std::string bytes = API::ProtoWire::Serialize(event);
+  if (bytes.empty()) return record;
   uint8_t head[1 + google::protobuf::io::CodedOutputStream::StaticVarintSize32<UINT32_MAX>::value];
   head[0] = (1 << 3) | 2;
-  uint8_t* end = google::protobuf::io::CodedOutputStream::WriteVarint32ToArray(static_cast<uint32_t>(size), head + 1);
-  record.reserve(static_cast<size_t>(end - head) + size);
+  uint8_t* end =
+      google::protobuf::io::CodedOutputStream::WriteVarint32ToArray(static_cast<uint32_t>(bytes.size()), head + 1);
+  record.reserve(static_cast<size_t>(end - head) + bytes.size());
   record.append(reinterpret_cast<const char*>(head), static_cast<size_t>(end - head));
-  event.AppendToString(&record);
+  record += bytes;
   return record;
 }
 
@@ -188,7 +191,7 @@ void BIManager::SendEvent(const std::string& payloadType, std::string payload) {
 }
 
 void BIManager::SendEvent(const google::protobuf::Message& specificMsg) {
-  SendEvent(specificMsg.GetDescriptor()->name(), specificMsg.SerializeAsString());
+  SendEvent(specificMsg.GetDescriptor()->name(), API::ProtoWire::Serialize(specificMsg));
   // A product event with a set game event forwards its type's code name.
   const auto* descriptor = specificMsg.GetDescriptor();
   const auto* gameEventField = descriptor->FindFieldByName("game_event");
@@ -348,13 +351,22 @@ const ThirdPartyTrackingConfig* BIManager::GetThirdPartyTrackingConfig(const std
 void BIManager::ThirdPartyTrack(const std::string& eventName, const Pluvex::TrackParams* parameters) {
   const ThirdPartyTrackingConfig* row = GetThirdPartyTrackingConfig(eventName);
   if (!row) return;
-  auto* sdk = Pluvex::SDK::GetInstance();
   static const Pluvex::TrackParams empty = Pluvex::TrackParams::object();
   const Pluvex::TrackParams& params = parameters ? *parameters : empty;
-  if (row->enableFirebase && sdk->firebasePlugin) sdk->firebasePlugin->TrackEvent(eventName, params);
-  if (row->enableAdjust && !row->adjustEventToken.empty() && sdk->adjustPlugin)
-    sdk->adjustPlugin->TrackEvent(eventName, 0, !params.empty() ? params.dump() : "{}");
-  // The social network's app events have no desktop service: enableFacebook forwards nothing here.
+  // The name goes on as tracked, not as the row spells it.
+  if (row->enableFirebase && analyticsService_) analyticsService_->TrackEvent(eventName, params);
+  if (row->enableAdjust && !row->adjustEventToken.empty() && attributionService_)
+    attributionService_->TrackEvent(eventName, !params.empty() ? params.dump() : "{}");
+  if (row->enableFacebook && appEventLog_ && appEventLog_->IsInitialized())
+    appEventLog_->LogAppEvent(eventName, !params.empty() ? &params : nullptr);
+}
+
+void BIManager::SetTrackingServices(std::shared_ptr<IAnalyticsEventService> analytics,
+                                    std::shared_ptr<IAttributionEventService> attribution,
+                                    std::shared_ptr<IAppEventLog> appEvents) {
+  analyticsService_ = std::move(analytics);
+  attributionService_ = std::move(attribution);
+  appEventLog_ = std::move(appEvents);
 }
 
 void BIManager::TrackIAPLTV(const std::string& eventName, uint64_t revenue, uint64_t threshold, uint32_t day) {
@@ -509,8 +521,10 @@ std::optional<BiEvent::Common> BIManager::getCommon() {
   block.set_client_version(std::to_string(QuenlowNativeBridge::GetVersionCode()));
   setIf(common->ResVersion(), [&](const std::string& s) { block.set_resource_version(s); });
   block.set_installed_at(common->InstalledAt());
-  // The device clock: there is no server-corrected clock.
-  block.set_created_at(DeviceHelper::CurrentTimeMillis());
+  // The client's estimate of the server's clock once it has heard it, else the device clock.
+  block.set_created_at(APIManager::HasInstance() && APIManager::Instance()->GetLastSyncLocalTime() != 0
+                           ? APIManager::Instance()->GetServerTime()
+                           : DeviceHelper::CurrentTimeMillis());
   setIf(common->AdjustId(), [&](const std::string& s) { block.set_adjust_id(s); });
   setIf(common->Adid(), [&](const std::string& s) { block.set_adid(s); });
   setIf(common->Idfa(), [&](const std::string& s) { block.set_idfa(s); });
@@ -585,27 +599,26 @@ void BIManager::SaveToLocal() {
 }
 
 void BIManager::LoadFromLocal() {
-  if (engine::Prefs::HasKey(LOCAL_BI_LOG_KEY)) {
-    Util::Bytes bytes;
-    CSendEvents stored;
-    if (!Util::RijndaelManager::FromBase64(engine::Prefs::GetString(LOCAL_BI_LOG_KEY), bytes)) {
-      MoveAsideDamagedSetting(LOCAL_BI_LOG_KEY, "not Base64", "the queue starts empty");
-      return;
-    }
-    if (!stored.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-      MoveAsideDamagedSetting(LOCAL_BI_LOG_KEY, "not an event batch", "the queue starts empty");
-      return;
-    }
-    std::lock_guard<std::mutex> guard(queueLock);
-    std::deque<std::string> restored;
-    for (auto& e : stored.bi_events())
-      if (std::string record = Frame(e); !record.empty()) restored.push_back(std::move(record));
-    // Back at the front: they are older than anything queued since start-up.
-    for (auto& e : eventQueue) restored.push_back(std::move(e));
-    eventQueue.swap(restored);
-    eventQueueDirty = true;
+  if (!engine::Prefs::HasKey(LOCAL_BI_LOG_KEY)) return;
+  Util::Bytes bytes;
+  CSendEvents stored;
+  if (!Util::RijndaelManager::FromBase64(engine::Prefs::GetString(LOCAL_BI_LOG_KEY), bytes)) {
+    MoveAsideDamagedSetting(LOCAL_BI_LOG_KEY, "not Base64", "the queue starts empty");
+    return;
   }
-  engine::Prefs::DeleteKey(LOCAL_BI_LOG_KEY);
+  if (!stored.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+    MoveAsideDamagedSetting(LOCAL_BI_LOG_KEY, "not an event batch", "the queue starts empty");
+    return;
+  }
+  std::lock_guard<std::mutex> guard(queueLock);
+  std::deque<std::string> restored;
+  for (auto& e : stored.bi_events())
+    if (std::string record = Frame(e); !record.empty()) restored.push_back(std::move(record));
+  // Back at the front: they are older than anything queued since start-up.
+  for (auto& e : eventQueue) restored.push_back(std::move(e));
+  eventQueue.swap(restored);
+  // The stored copy stays until the next backup replaces it, so a crash before then loses nothing.
+  eventQueueDirty = true;
 }
 
 // ---- Inspection ----
@@ -695,10 +708,22 @@ void BIManager::SessionState::Tick() {
 }
 
 void BIManager::SessionState::Save() {
+  if (written_ && writtenStart_ == sessionStartTime && writtenLast_ == lastTickTime) return;
   try {
-    nlohmann::json json = {{"sessionStartTime", sessionStartTime}, {"lastTickTime", lastTickTime}};
-    engine::Prefs::SetString(SESSION_STATE_KEY, json.dump());
+    // The JSON object's text, keys in order, laid out in the kept buffer so that a heartbeat allocates nothing.
+    char digits[2][24];
+    auto start = std::to_chars(digits[0], digits[0] + sizeof digits[0], sessionStartTime).ptr;
+    auto last = std::to_chars(digits[1], digits[1] + sizeof digits[1], lastTickTime).ptr;
+    text_.assign("{\"lastTickTime\":");
+    text_.append(digits[1], last);
+    text_.append(",\"sessionStartTime\":");
+    text_.append(digits[0], start);
+    text_.push_back('}');
+    engine::Prefs::SetString(SESSION_STATE_KEY, text_);
     engine::Prefs::SaveInBackground();
+    written_ = true;
+    writtenStart_ = sessionStartTime;
+    writtenLast_ = lastTickTime;
   } catch (const std::exception& e) {
     DebugUtil::LogError(e);
   }

@@ -17,6 +17,7 @@
 #include <google/protobuf/map.h>
 
 #include "engine/routines/Routine.h"
+#include "analytics/TrackingServices.h"
 #include "network/proto/bi.pb.h"
 #include "sdk/plugins/SDK.h"
 
@@ -136,6 +137,12 @@ class BIManager {
     void Load();
     void Tick();
     void Save();
+
+   private:
+    // What was last written, and the kept buffer its text is laid out in.
+    uint64_t writtenStart_ = 0, writtenLast_ = 0;
+    bool written_ = false;
+    std::string text_;
   };
 
   // Puts the previous run's events back at the front and starts the session tracker; once, early.
@@ -172,6 +179,14 @@ class BIManager {
   void ThirdPartyTrack(const std::string& eventName, const Pluvex::TrackParams* parameters);
   void TrackIAPLTV(const std::string& eventName, uint64_t revenue, uint64_t threshold, uint32_t day);
   [[deprecated]] void onThirdPartyTracking(const std::string& gameEventType) { ThirdPartyTrack(gameEventType, nullptr); }
+
+  // The outside services tracked names go to: the SDK's plug-ins and the desktop app-event log by default,
+  // null for a service that is absent.
+  void SetTrackingServices(std::shared_ptr<IAnalyticsEventService> analytics,
+                           std::shared_ptr<IAttributionEventService> attribution, std::shared_ptr<IAppEventLog> appEvents);
+  IAnalyticsEventService* analyticsService() const { return analyticsService_.get(); }
+  IAttributionEventService* attributionService() const { return attributionService_.get(); }
+  IAppEventLog* appEventLog() const { return appEventLog_.get(); }
 
   void SetUserGroupDic(std::optional<std::unordered_map<std::string, std::string>> userGroup);
   // A null filler is ignored and keeps the previous one.
@@ -212,6 +227,9 @@ class BIManager {
   uint64_t sequence = 0;
   SessionState sessionState_;
   std::unordered_map<std::string, ThirdPartyTrackingConfig> thirdPartyTrackingConfigs;
+  std::shared_ptr<IAnalyticsEventService> analyticsService_ = std::make_shared<PluginAnalyticsEventService>();
+  std::shared_ptr<IAttributionEventService> attributionService_ = std::make_shared<PluginAttributionEventService>();
+  std::shared_ptr<IAppEventLog> appEventLog_ = std::make_shared<DesktopAppEventLog>();
   std::optional<std::unordered_map<std::string, std::string>> userGroupDic;
   ProtoMapFieldFillerFunc extraCommonFiller;
   uint64_t errorEventSlidingWindow = 0;

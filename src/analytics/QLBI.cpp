@@ -2,10 +2,13 @@
 #include "analytics/QLBI.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "analytics/BIManager.h"
+#include "analytics/ProtoNames.h"
 #include "engine/core/Application.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "sdk/util/DebugUtil.h"
@@ -25,34 +28,9 @@ std::vector<T>& Sent() {
 
 using halvory_bi::BiEventHalvory;
 
-// The analytics item of a game item id; an id it does not know is logged and gives none.
-BiEventHalvory::Item BiItem(int32_t id) {
-  switch (id) {
-    case 301: return BiEventHalvory::ITEM_ENERGY;
-    case 302: return BiEventHalvory::ITEM_ENERGY_INFINITE;
-    case 201: return BiEventHalvory::ITEM_STAR;
-    case 101: return BiEventHalvory::ITEM_COIN;
-    case 1: return BiEventHalvory::ITEM_POWER_HAMMER;
-    case 2: return BiEventHalvory::ITEM_POWER_PLANE;
-    case 3: return BiEventHalvory::ITEM_POWER_ROCKET;
-    case 4: return BiEventHalvory::ITEM_POWER_SHUFFLE;
-    case 700: return BiEventHalvory::ITEM_NOADS;
-    case 701: return BiEventHalvory::ITEM_NOADS_TIME;
-    case 5: return BiEventHalvory::ITEM_PRE_ROCKET;
-    case 6: return BiEventHalvory::ITEM_PRE_BOMB;
-    case 7: return BiEventHalvory::ITEM_PRE_LIGHTBALL;
-    case 8: return BiEventHalvory::ITEM_PRE_ROCKET_INFINITE;
-    case 9: return BiEventHalvory::ITEM_PRE_BOMB_INFINITE;
-    case 10: return BiEventHalvory::ITEM_PRE_LIGHTBALL_INFINITE;
-    // The triple-match mode's tickets, cash, stars and boosters by their own ids; an id not listed is logged.
-    case 50002: return BiEventHalvory::ITEM_TM_TICKET;
-    case 50001: return BiEventHalvory::ITEM_TM_CASH;
-    case 50003: return BiEventHalvory::ITEM_TM_STAR;
-    case 50010: case 50011: case 50012: case 50013: case 50014: case 50015: return BiEventHalvory::ITEM_TM_BOOST;
-    default: break;
-  }
-  QuenlowSDK::DebugUtil::LogError("Unknown itemchange bi item {0}", id);
-  return BiEventHalvory::ITEM_NONE;
+std::function<QLBI::ItemKind(int32_t)>& ItemKindSource() {
+  static std::function<QLBI::ItemKind(int32_t)> source;
+  return source;
 }
 
 std::function<QLBI::Balances()>& BalanceSource() {
@@ -77,6 +55,70 @@ void SendBIEvent(BiEventHalvory& event) {
 
 void QLBI::SetBalanceSource(std::function<Balances()> source) { BalanceSource() = std::move(source); }
 
+std::function<QLBI::ItemKind(int32_t id)> QLBI::SetItemKindSource(std::function<ItemKind(int32_t id)> source) {
+  return std::exchange(ItemKindSource(), std::move(source));
+}
+
+BiEventHalvory::Item QLBI::ItemID2BIItem(int32_t id) {
+  ItemKind kind = ItemKindSource() ? ItemKindSource()(id) : ItemKind::Other;
+  if (kind == ItemKind::TMTicket) return BiEventHalvory::ITEM_TM_TICKET;
+  if (kind == ItemKind::TMBooster) return BiEventHalvory::ITEM_TM_BOOST;
+  switch (id) {
+    case 301: return BiEventHalvory::ITEM_ENERGY;
+    case 302: return BiEventHalvory::ITEM_ENERGY_INFINITE;
+    case 201: return BiEventHalvory::ITEM_STAR;
+    case 101: return BiEventHalvory::ITEM_COIN;
+    case 1: return BiEventHalvory::ITEM_POWER_HAMMER;
+    case 2: return BiEventHalvory::ITEM_POWER_PLANE;
+    case 3: return BiEventHalvory::ITEM_POWER_ROCKET;
+    case 4: return BiEventHalvory::ITEM_POWER_SHUFFLE;
+    case 700: return BiEventHalvory::ITEM_NOADS;
+    case 701: return BiEventHalvory::ITEM_NOADS_TIME;
+    case 5: return BiEventHalvory::ITEM_PRE_ROCKET;
+    case 6: return BiEventHalvory::ITEM_PRE_BOMB;
+    case 7: return BiEventHalvory::ITEM_PRE_LIGHTBALL;
+    case 8: return BiEventHalvory::ITEM_PRE_ROCKET_INFINITE;
+    case 9: return BiEventHalvory::ITEM_PRE_BOMB_INFINITE;
+    case 10: return BiEventHalvory::ITEM_PRE_LIGHTBALL_INFINITE;
+    case 50002: return BiEventHalvory::ITEM_TM_TICKET;
+    case 50001: return BiEventHalvory::ITEM_TM_CASH;
+    case 50003: return BiEventHalvory::ITEM_TM_STAR;
+    default: break;
+  }
+  QuenlowSDK::DebugUtil::LogError("Unknown itemchange bi item {0}", id);
+  return BiEventHalvory::ITEM_NONE;
+}
+
+std::string GameEventTypeName(GameEventType type) {
+  const auto* value = BiEventHalvory::GameEventType_descriptor()->FindValueByNumber(static_cast<int>(type));
+  return value ? QuenlowSDK::Network::BI::EnumCodeName(value) : std::to_string(static_cast<int32_t>(type));
+}
+
+bool QLBI::TryParseGameEventType(const std::string& text, GameEventType& type) {
+  // Each part lower-cased with its first letter raised, then matched against the text forms.
+  std::string camel;
+  bool raise = true;
+  for (char c : text) {
+    if (c == '_') {
+      raise = true;
+      continue;
+    }
+    camel += raise ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                   : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    raise = false;
+  }
+  const auto* values = BiEventHalvory::GameEventType_descriptor();
+  for (int i = 0; i < values->value_count(); ++i) {
+    if (QuenlowSDK::Network::BI::EnumCodeName(values->value(i)) == camel) {
+      type = static_cast<GameEventType>(values->value(i)->number());
+      return true;
+    }
+  }
+  QuenlowSDK::DebugUtil::LogError("parse bi GameEventType error: {0}", text);
+  type = GameEventType::GameEventMatchEnterGame;
+  return false;
+}
+
 const char* GameEventFunnelName(GameEventFunnel type) {
   switch (type) {
     case GameEventFunnel::GameEventFunnelLaunchApp: return "GameEventFunnelLaunchApp";
@@ -90,6 +132,8 @@ const char* GameEventFunnelName(GameEventFunnel type) {
 void QLBI::SendFunnelGameEvent(GameEventFunnel type) {
   Sent<GameEventFunnel>().push_back(type);
   QuenlowSDK::DebugUtil::Log("QLBI funnel event {0}", GameEventFunnelName(type));
+  // The start-up's four steps are the game event types 0 to 3.
+  SendFunnelGameEvent(static_cast<GameEventType>(static_cast<int32_t>(type) - 1));
 }
 
 const std::vector<GameEventFunnel>& QLBI::SentFunnelEvents() { return Sent<GameEventFunnel>(); }
@@ -101,7 +145,7 @@ void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::
 
 void QLBI::SendGameEvent(GameEventType gt, const std::string& data1, const std::string& data2, const std::string& data3,
                          const std::string& data4, const std::function<void(GameEventExtras&)>& filler) {
-  QuenlowSDK::DebugUtil::Log("QLBI game event {0}", static_cast<int32_t>(gt));
+  QuenlowSDK::DebugUtil::Log("QLBI game event {0}", GameEventTypeName(gt));
   try {
     GameEventExtras extras;
     if (filler) filler(extras);
@@ -140,7 +184,9 @@ void QLBI::DoThirdPartyEvt(const std::string& name) {
   QuenlowSDK::DebugUtil::Log("Try send ThirdParty {0}", name);
   Sent<std::string>().push_back(name);
   try {
-    QuenlowSDK::Network::BI::BIManager::Instance()->ThirdPartyTrack(name, nullptr);
+    auto* bi = QuenlowSDK::Network::BI::BIManager::Instance();
+    if (auto* appEvents = bi->appEventLog(); appEvents && appEvents->IsInitialized()) appEvents->LogAppEvent(name, nullptr);
+    bi->ThirdPartyTrack(name, nullptr);
   } catch (const std::exception& e) {
     QuenlowSDK::DebugUtil::LogError(e);
   }
@@ -178,7 +224,7 @@ void QLBI::ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t
   try {
     BiEventHalvory event;
     auto* change = event.mutable_item_change();
-    change->set_item(BiItem(id));
+    change->set_item(ItemID2BIItem(id));
     change->set_amount(change_num);
     change->set_current(static_cast<uint64_t>(std::max<int64_t>(cur_num, 0)));
     change->set_reason(static_cast<BiEventHalvory::ItemChangeReason>(r));

@@ -4,6 +4,8 @@
 #include "app/ConfigurationController.h"
 #include "network/APIConfig.h"
 #include "network/APIManager.h"
+#include "sdk/asset/DownloadManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "sdk/account/AccountManager.h"
 #include "config/UserGroupConfigManager.h"
 #include "config/hub/ChangeableConfig.h"
@@ -91,6 +93,8 @@ QuenlowSDK::Account::AccountHooks AccountHooks() {
     settings.secret = config->APIServerSecret();
     settings.timeout = config->APIServerTimeout();
     settings.release = !config->IsBeta();
+    settings.socketIOEnabled = config->SocketIOEnabled();
+    settings.serverNotificationEnabled = config->ServerNotificationEnabled();
     return settings;
   });
   QuenlowSDK::Network::API::APIConfig::SetConfigClassNameSource(
@@ -103,10 +107,23 @@ QuenlowSDK::Account::AccountHooks AccountHooks() {
   APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
     QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
   });
+  APIManager::SetCommonGameEventReporter([](int32_t type) {
+    QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
+        static_cast<QuenlowSDK::Network::BI::CommonGameEventType>(type));
+  });
   QuenlowSDK::Account::AccountManager::SetStoredValueCipher({
       [](const std::string& text) { return QuenlowSDK::Util::RijndaelManager::Instance()->EncryptToBase64(text); },
       [](const std::string& text) { return QuenlowSDK::Util::RijndaelManager::Instance()->DecryptFromBase64(text); },
   });
+  // The downloads' milestones, the network the offline watcher waits for, and the resource version of the save.
+  QuenlowSDK::Asset::DownloadManager::Analytics = [](int32_t type, std::vector<std::string> params) {
+    QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
+        static_cast<QuenlowSDK::Network::BI::CommonGameEventType>(type), std::move(params));
+  };
+  QuenlowSDK::Asset::VersionManager::NetworkCheck = [] { return APIManager::Instance()->HasNetwork(); };
+  QuenlowSDK::Asset::VersionManager::OnRemoteVersionLoaded = [](const std::string& version) {
+    if (auto* common = QuenlowSDK::CommonRecord()) common->SetResVersion(version);
+  };
   QuenlowSDK::Account::AccountManager::SetLoginOtherDeviceReporter([] {
     QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
         QuenlowSDK::Network::BI::CommonGameEventType::AccountLoginOtherDevice);

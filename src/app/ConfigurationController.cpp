@@ -56,6 +56,8 @@ std::shared_ptr<ConfigurationController> ConfigurationController::Parse(const nl
   FromEnvironment(kServerUrlVariable, c->API_Server_URL_Beta);
   FromEnvironment(kSecretVariable, c->secretRelease_);
   FromEnvironment(kSecretVariable, c->secretBeta_);
+  FromEnvironment(kResServerUrlVariable, c->Res_Server_URL_Release);
+  FromEnvironment(kResServerUrlVariable, c->Res_Server_URL_Beta);
   FromEnvironment(kAesKeyVariable, c->aesKey_);
   FromEnvironment(kRc4KeyVariable, c->rc4Key_);
   return c;

@@ -27,6 +27,8 @@ class ConfigurationController {
   // The server's address and secret for both environments (a maintainer's own server).
   static constexpr const char* kServerUrlVariable = "HALVORY_API_SERVER_URL";
   static constexpr const char* kSecretVariable = "HALVORY_API_SERVER_SECRET";
+  // The resource server's address for both environments.
+  static constexpr const char* kResServerUrlVariable = "HALVORY_RES_SERVER_URL";
   static constexpr const char* kAesKeyVariable = "HALVORY_SDK_AES_KEY";
   static constexpr const char* kRc4KeyVariable = "HALVORY_SDK_RC4_KEY";
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <exception>
 #include <functional>
-#include <random>
 
 #include "app/BackEventManager.h"
 #include "app/ClientMgr.h"
@@ -68,6 +67,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
+#include "services/LocalizeTextMeshProUGUI.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
@@ -144,12 +144,12 @@ void LoadingController::OnEnable() {
 }
 
 void LoadingController::ShowRandomTip() {
-  static std::minstd_rand pick{std::random_device{}()};
-  tipKey_ = "&key.UI_tips_text" + std::to_string(1 + pick() % 12);
-  if (!UIRoot::HasInstance()) return;
-  auto* loading = UIRoot::Instance()->mUILoading.get();
-  auto* line = loading ? loading->transform()->Find("Slider/loadingtips") : nullptr;
-  if (auto text = line ? line->gameObject()->GetComponent<engine::Text>() : nullptr) text->SetText(tipKey_);
+  if (!tipLine_ && UIRoot::HasInstance())
+    if (auto* loading = UIRoot::Instance()->mUILoading.get())
+      if (auto* line = loading->transform()->Find("Slider/loadingtips"))
+        tipLine_ = line->gameObject()->GetComponent<engine::Text>();
+  // The tips are held as texts: a change copies one into the label's room.
+  if (tipLine_) tipLine_->SetText(GameTextUtils::GetRandomTip());
 }
 
 bool LoadingController::OnBackKey() {
@@ -195,6 +195,7 @@ void LoadingController::Start() {
   if (offline) VersionManager::StartOfflineMode();
   DebugUtil::Log("{0}: is offline mode = {1}", "LoadingController", VersionManager::OfflineMode);
   LocaleConfigManager::Instance()->LoadBakLocale();
+  GameTextUtils::PickupLocale();
   ShowRandomTip();
   clickedBackButton_ = false;
   if (PrivacyModel::ShouldShowPrivacy()) {

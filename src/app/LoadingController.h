@@ -9,6 +9,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/routines/Routine.h"
+#include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
 
 // "SPEED_UP_LOADING_ANIMATION": the speed factor for the loading animation.
@@ -63,14 +64,13 @@ class LoadingController : public engine::Behaviour {
   float ToProgress() const { return toProgress; }
   SceneType NextSceneType() const { return mNextSceneType; }
   const std::string& ProgressLabel() const { return progressLabel_; }
-  const std::string& TipKey() const { return tipKey_; }
 
  private:
   // The back key while loading: the quit confirmation once; its cancel lets the boot go on.
   static bool OnBackKey();
   // Weak: reads null once the screen is gone, also after a reset that destroys it without callbacks.
   static inline engine::Ref<LoadingController> current_;
-  // A tip from "&key.UI_tips_text1" to "&key.UI_tips_text12" on the line under the bar.
+  // One of the current locale's tips (GameTextUtils) on the line under the bar.
   void ShowRandomTip();
   void SetMilestone(const char* name, float value);
   void AddProgress(float step) { toProgress += step; }
@@ -96,7 +96,7 @@ class LoadingController : public engine::Behaviour {
   float lastUpdate = 0;
   int32_t numElipses = 1;
   std::string progressLabel_;
-  std::string tipKey_;
+  engine::Ref<engine::Text> tipLine_;
   int32_t lastReportedTenth_ = -1;
   bool clickedBackButton_ = false;
   bool sequenceStarted_ = false;

@@ -82,7 +82,8 @@ void MyGame::_InitSubSystems() {
   // Sub-systems of both groups read stored values: none starts without the storage key.
   if (!QuenlowSDK::Storage::StorageSubSystem::CipherReady()) return;
   // The build settings name the resource server; none (the default) keeps downloads off.
-  QuenlowSDK::Asset::FilePathTools::SetResServerUrl(ConfigurationController::Instance()->ResServerURL());
+  QuenlowSDK::Asset::FilePathTools::SetResServerUrl(ConfigurationController::Instance()->ResServerURL(),
+                                                    !ConfigurationController::Instance()->IsBeta());
   QuenlowSDK::AESUtils::SetKeySource([] { return ConfigurationController::Instance()->AesKey(); });
   if (_subSystemManager->AddGroup("Framework")) {
     _subSystemManager->AddSubSystem<ProfilerSystem>();

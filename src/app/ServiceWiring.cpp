@@ -1,13 +1,15 @@
 // What the start-up tells the lower layers of the ones above them: the framework's helpers read their texts
 // and play their sounds through the game's services, a label that is a key shows its text, the device id is
-// kept in the common profile record, analytics events carry the wallet's balances, and the analytics queue and
+// kept in the common profile record, analytics events carry the wallet's balances and name items by the item model's kinds, and the analytics queue and
 // then the player properties start with the SDK pack.
 #include <string>
 
 #include "analytics/BIManager.h"
+#include "analytics/HalvoryBiReflection.h"
 #include "analytics/QLBI.h"
 #include "config/PlayerPropertiesManager.h"
 #include "config/hub/ChangeableConfig.h"
+#include "economy/ItemModel.h"
 #include "economy/UserData.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ServiceHooks.h"
@@ -82,8 +84,22 @@ namespace {
   };
   plugins.fetchRemoteConfig = [] { ChangeableConfig::Instance()->FetchDataAsync(false); };
   plugins.startPurchases = [] { IAPManager::Current(); };
-  // Once the save data is loaded.
-  Framework::SDKManagerPack::AddStartStep(0, [] { QuenlowSDK::Network::BI::BIManager::Instance()->Start(); });
+  // A timed item counts as the item it times.
+  QLBI::SetItemKindSource([](int32_t id) {
+    auto* items = ItemModel::Instance();
+    if (items->IsTMatchItem(id)) return QLBI::ItemKind::TMBooster;
+    const auto* row = items->GetConfigById(id);
+    if (row && row->Type == static_cast<int32_t>(ItemType::AddDuration))
+      row = row->Param.empty() ? nullptr : items->GetConfigById(row->Param[0]);
+    return row && row->Type == static_cast<int32_t>(ItemType::TMTicket) ? QLBI::ItemKind::TMTicket
+                                                                         : QLBI::ItemKind::Other;
+  });
+  // Once the save data is loaded; the end of the SDK's start-up also reads the game's analytics descriptor,
+  // which registers its forwarding rows.
+  Framework::SDKManagerPack::AddStartStep(0, [] {
+    QuenlowSDK::Network::BI::BIManager::Instance()->Start();
+    HalvoryBiReflection::Descriptor();
+  });
   Framework::SDKManagerPack::AddStartStep(1, [] { PlayerPropertiesManager::Instance()->Init(nullptr); });
   return true;
 }();

@@ -1,6 +1,8 @@
-// The send task (checks, login wait, envelope, reply reading), delivery one answer a frame per queue,
-// reachability, heartbeat and the server clock.
+// The send task (checks, login wait, envelope, reply reading), the socket channels, delivery one answer a
+// frame per queue, reachability, heartbeat and the server clock.
 #include "network/APIManager.h"
+
+#include "network/ProtoWire.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -15,6 +17,7 @@
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "sdk/plugins/SDK.h"
 #include "sdk/util/DebugUtil.h"
+#include "network/proto/notification_api.pb.h"
 #include "network/proto/others.pb.h"
 
 namespace QuenlowSDK::Network::API {
@@ -55,21 +58,9 @@ APIManager::ExceptionReporter& Reporter() {
 void Report(const std::exception& e, const std::string& name) {
   if (Reporter()) Reporter()(e, 0, name);
 }
-
-// "http://127.0.0.1:8080/x" -> "127.0.0.1".
-std::string HostOf(const std::string& url) {
-  size_t start = url.find("://");
-  start = start == std::string::npos ? 0 : start + 3;
-  size_t end = url.find_first_of("/?#", start);
-  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-  if (!authority.empty() && authority[0] == '[') return authority.substr(0, authority.find(']') + 1);
-  return authority.substr(0, authority.find(':'));
-}
-
-bool IsLoopback(const std::string& url) {
-  std::string host = HostOf(url);
-  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+std::function<void(int32_t)>& GameEventReporter() {
+  static std::function<void(int32_t)> reporter;
+  return reporter;
 }
 
 // The engine's web requests; one owned by the client is never called back once the client is gone.
@@ -117,6 +108,16 @@ void APIManager::SetUserGroupSource(std::function<std::optional<int32_t>()> sour
   UserGroupSource() = std::move(source);
 }
 void APIManager::SetExceptionReporter(ExceptionReporter reporter) { Reporter() = std::move(reporter); }
+void APIManager::ReportException(const std::exception& e, const std::string& name) { Report(e, name); }
+void APIManager::SetCommonGameEventReporter(std::function<void(int32_t)> reporter) {
+  GameEventReporter() = std::move(reporter);
+}
+void APIManager::SendCommonGameEvent(int32_t type) {
+  if (GameEventReporter()) GameEventReporter()(type);
+}
+std::optional<int32_t> APIManager::UserGroup() {
+  return UserGroupSource() ? UserGroupSource()() : std::nullopt;
+}
 
 void APIManager::Awake() {
   if (!http_) http_ = std::make_shared<WebHttpClient>(this);
@@ -129,13 +130,66 @@ void APIManager::InitImmediately() {
 
 void APIManager::init() {
   if (!http_) http_ = std::make_shared<WebHttpClient>(this);
+  // A granted login reconnects the channels with its token.
+  if (!loginListener_)
+    loginListener_ = AccountManager::Instance()->OnLoginTokenSet.Add([] {
+      if (HasInstance()) Instance()->CloseWebsockets();
+    });
   Configure(SettingsSource() ? SettingsSource()() : APISettings{});
   Inited = true;
 }
 
+void APIManager::OnDestroy() {
+  if (loginListener_ && AccountManager::HasInstance()) AccountManager::Instance()->OnLoginTokenSet.Remove(*loginListener_);
+  loginListener_.reset();
+}
+
+// The API channel first, then the notification channel; with no server there is nothing to connect to.
+void APIManager::MakeChannels(const APISettings& settings) {
+  socketIOManager.reset();
+  serverNotificaitonManager.reset();
+  if (host_.empty()) return;
+  if (settings.socketIOEnabled) socketIOManager = std::make_unique<SocketIOManager>(host_, secret, "/socket.io/");
+  if (settings.serverNotificationEnabled) {
+    serverNotificaitonManager = std::make_unique<SocketIOManager>(host_, secret, "/api/notification/socket.io/");
+    serverNotificaitonManager->RegisterPushCallbacks<Protocol::PNotificationMessage>(
+        [this](const Protocol::PNotificationMessage& m) { OnNotification(m.notification_type(), m.notification_data()); });
+  }
+}
+
+void APIManager::CloseWebsockets() {
+  if (socketIOManager) socketIOManager->Disconnect();
+  if (serverNotificaitonManager) serverNotificaitonManager->Disconnect();
+}
+
+void APIManager::JoinNotificationChannel(const std::string& channelId) {
+  if (!serverNotificaitonManager || !serverNotificaitonManager->Connected()) {
+    DebugUtil::LogError("serverNotificaitonManager null or disconnected");
+    return;
+  }
+  Protocol::CJoinNotificationChannel request;
+  request.set_channel_id(channelId);
+  auto exchange = std::make_shared<Exchange>();
+  exchange->ReqName = ShortName(request.GetTypeName());
+  exchange->onResponse = [channelId](const Message*) { DebugUtil::Log("joined channel " + channelId); };
+  exchange->onError = [channelId](ErrorCode, const std::string&, const Message*) {
+    DebugUtil::LogError("failed to join channel " + channelId);
+  };
+  StartSocketSend(*serverNotificaitonManager, request, std::move(exchange));
+}
+
+// The channel's task with this client's two adapters, so the first answer alone is queued.
+void APIManager::StartSocketSend(SocketIOManager& channel, const Message& request, std::shared_ptr<Exchange> exchange) {
+  StartCoroutine(channel.Send(
+      request, timeout_, [this, exchange](std::shared_ptr<Message> reply) { Answer(*exchange, std::move(reply)); },
+      [this, exchange](ErrorCode code, std::string text, std::shared_ptr<Message> reply) {
+        Fail(*exchange, code, std::move(text), std::move(reply));
+      }));
+}
+
 void APIManager::Configure(const APISettings& settings) {
   host_ = settings.host;
-  if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !IsLoopback(host_)) {
+  if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !engine::http::IsLoopbackUrl(host_)) {
     DebugUtil::LogError("api server host = {0} refused: the release environment speaks https only", host_);
     host_.clear();
   }
@@ -144,6 +198,7 @@ void APIManager::Configure(const APISettings& settings) {
   certificateAuthority_ = settings.certificateAuthority;
   DebugUtil::Log("api server host = {0}", host_);
   ReadReachability();
+  MakeChannels(settings);
 }
 
 void APIManager::SetHttpClient(std::shared_ptr<IApiHttpClient> client) {
@@ -206,15 +261,23 @@ void APIManager::Send(const Message& request, std::function<void(const Message&)
       },
       [onError](ErrorCode code, const std::string& text, const Message* reply) {
         if (onError) onError(code, text, reply);
-      });
+      },
+      false);
 }
 
-void APIManager::StartSend(const Message& request, ReplyCallback onResponse, ErrorCallback onError) {
+void APIManager::StartSend(const Message& request, ReplyCallback onResponse, ErrorCallback onError, bool overSocket) {
   auto exchange = std::make_shared<Exchange>();
   exchange->ReqName = ShortName(request.GetTypeName());
   exchange->onResponse = std::move(onResponse);
   exchange->onError = std::move(onError);
-  StartCoroutine(SendTask(std::move(exchange), request.SerializeAsString()));
+  if (overSocket && socketIOManager && socketIOManager->Connected()) {
+    auto row = APIConfig::APIEntries().find(exchange->ReqName);
+    if (row != APIConfig::APIEntries().end() && (row->second.scheme == "ws" || row->second.scheme == "wss")) {
+      StartSocketSend(*socketIOManager, request, std::move(exchange));
+      return;
+    }
+  }
+  StartCoroutine(SendTask(std::move(exchange), ProtoWire::Serialize(request)));
 }
 
 engine::Routine APIManager::SendTask(std::shared_ptr<Exchange> exchange, std::string body) {
@@ -426,6 +489,9 @@ void APIManager::Update() {
     // With no server configured there is nothing to keep in time with.
     if (!host_.empty()) HeartBeat();
   }
+  // The channels after the timers, the API channel first.
+  if (socketIOManager) socketIOManager->Update();
+  if (serverNotificaitonManager) serverNotificaitonManager->Update();
   // One answer of each kind a frame; an element is taken out before it runs, so its callback may send.
   if (!respCallbakQueue.empty()) {
     Reply r = std::move(respCallbakQueue.front());

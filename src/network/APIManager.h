@@ -1,5 +1,6 @@
 // The game's one client of the game server: route lookup, the HTTP send task with its login wait, the
-// reply reading, the three delivery queues, reachability, the heartbeat and the server clock.
+// reply reading, the two socket channels, the three delivery queues, reachability, the heartbeat and the
+// server clock.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,7 @@
 #include "engine/routines/Routine.h"
 #include "framework/core/Manager.h"
 #include "network/APIConfig.h"
+#include "network/SocketIOManager.h"
 #include "sdk/account/AccountManager.h"
 #include "network/proto/error_code.pb.h"
 
@@ -35,6 +37,9 @@ struct APISettings {
   bool release = false;
   // An extra certificate authority (PEM file) to trust besides the system's; empty for none.
   std::string certificateAuthority;
+  // The API socket channel and the notification channel (none without a host).
+  bool socketIOEnabled = false;
+  bool serverNotificationEnabled = false;
 };
 
 // One HTTP exchange of the send task: always a POST with these headers, body and overall wait.
@@ -86,6 +91,11 @@ class APIManager : public Framework::Manager<APIManager> {
   // Exceptions of replies and callbacks, for the analytics exception report.
   using ExceptionReporter = std::function<void(const std::exception& e, int depth, const std::string& name)>;
   static void SetExceptionReporter(ExceptionReporter reporter);
+  static void ReportException(const std::exception& e, const std::string& name);
+  // The analytics common game events of the socket channels, by number.
+  static void SetCommonGameEventReporter(std::function<void(int32_t type)> reporter);
+  static void SendCommonGameEvent(int32_t type);
+  static std::optional<int32_t> UserGroup();
 
   bool HasNetwork() const { return m_hasNetwork; }
   int32_t GetNetworkStatus() const { return m_NetworkStatus; }
@@ -121,11 +131,24 @@ class APIManager : public Framework::Manager<APIManager> {
   // A push of that type with its data (already deciphered): parsed and queued for its handler.
   void OnNotification(const std::string& notificationType, const std::string& data);
 
+  // The socket channels: a push handler on the API channel, a join over the notification channel, and
+  // closing both (they reconnect at once, with the current token).
+  template <typename T>
+  void OnPush(std::function<void(const T&)> callback) {
+    if (socketIOManager) socketIOManager->RegisterPushCallbacks<T>(std::move(callback));
+  }
+  void JoinNotificationChannel(const std::string& channelId);
+  void CloseWebsockets();
+  SocketIOManager* apiChannel() const { return socketIOManager.get(); }
+  SocketIOManager* notificationChannel() const { return serverNotificaitonManager.get(); }
+  void OnDestroy() override;
+
   void Update() override;
 
   // Logs a failed request's error. Being offline or not logged in is expected: the client says the first
   // once, as a warning, when it first refuses a request, and neither refusal is logged as an error.
   static void LogRequestError(ErrorCode code, const std::string& message);
+  static void LogPushReplaced();
 
  private:
   using Message = google::protobuf::Message;
@@ -134,11 +157,13 @@ class APIManager : public Framework::Manager<APIManager> {
   struct Exchange;
 
   static std::string ShortName(const std::string& fullName);
-  static void LogPushReplaced();
   // Name check and route lookup, answered at once; true when the send task may start.
   bool Admit(const std::string& requestName, const std::string& responseName, bool general,
              const ErrorCallback& onError);
-  void StartSend(const Message& request, ReplyCallback onResponse, ErrorCallback onError);
+  // `overSocket`: a socket route goes over the API channel while it is connected.
+  void StartSend(const Message& request, ReplyCallback onResponse, ErrorCallback onError, bool overSocket);
+  void MakeChannels(const APISettings& settings);
+  void StartSocketSend(SocketIOManager& channel, const Message& request, std::shared_ptr<Exchange> exchange);
   engine::Routine SendTask(std::shared_ptr<Exchange> exchange, std::string body);
   void Fail(Exchange& exchange, ErrorCode code, std::string text, std::shared_ptr<Message> reply);
   void Answer(Exchange& exchange, std::shared_ptr<Message> reply);
@@ -166,6 +191,9 @@ class APIManager : public Framework::Manager<APIManager> {
   std::deque<Reply> notificationCallbackQueue;
   std::unordered_map<std::string, std::function<void(const Message&)>> notificationCallbacks;
   std::shared_ptr<IApiHttpClient> http_;
+  std::unique_ptr<SocketIOManager> socketIOManager;
+  std::unique_ptr<SocketIOManager> serverNotificaitonManager;
+  std::optional<engine::EventToken> loginListener_;
   // Answers that arrive after this client is gone are dropped.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // Set once the offline warning is said; cleared when a request goes out again.
@@ -193,7 +221,7 @@ void APIManager::Send(const TReq& request, OnResponse<TResp> onResponse, OnError
     }
     if (onResponse) onResponse(*typed);
   };
-  StartSend(request, std::move(response), std::move(error));
+  StartSend(request, std::move(response), std::move(error), true);
 }
 
 template <typename T>

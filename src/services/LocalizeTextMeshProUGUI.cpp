@@ -1,10 +1,12 @@
 // The localised label and the loading tips.
 #include "services/LocalizeTextMeshProUGUI.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/routines/Wait.h"
+#include "framework/utils/CommonUtilsRandom.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
 
@@ -123,6 +125,18 @@ const std::vector<std::string>& GameTextUtils::tips() {
   return kTips;
 }
 
+namespace {
+CommonUtils::Randomer& TipPick() {
+  static CommonUtils::Randomer pick(0);
+  return pick;
+}
+// Each run (and test) starts without tips.
+const bool tipsReset = [] {
+  engine::Application::AddResetHook([] { GameTextUtils::localTipsDict().clear(); });
+  return true;
+}();
+}  // namespace
+
 std::unordered_map<std::string, std::vector<std::string>>& GameTextUtils::localTipsDict() {
   static std::unordered_map<std::string, std::vector<std::string>> dict;
   return dict;
@@ -137,11 +151,14 @@ void GameTextUtils::PickupLocale() {
     for (const auto& tip : tips()) list.push_back(texts->GetLocalizedString(tip, code));
     dict[code] = std::move(list);
   }
+  const engine::Random::State state = engine::Random::GetState();
+  TipPick() = CommonUtils::Randomer(state.s0 ^ state.s3);
 }
 
-std::string GameTextUtils::GetRandomTip() {
+const std::string& GameTextUtils::GetRandomTip() {
+  static const std::string none;
   auto& dict = localTipsDict();
   auto it = dict.find(LocalizationManager::Instance()->current_locale);
-  if (it == dict.end() || it->second.empty()) return "";
-  return it->second[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(it->second.size())))];
+  if (it == dict.end() || it->second.empty()) return none;
+  return it->second[static_cast<size_t>(TipPick().Next(static_cast<int32_t>(it->second.size())))];
 }

@@ -78,9 +78,11 @@ class LocalizeTextMeshProUGUI : public AbstractLocalize {
 class GameTextUtils {
  public:
   static const std::vector<std::string>& tips();
-  // Every supported locale's tip texts; run once the tables are loaded.
+  // Every supported locale's tip texts; run once the tables are loaded. It also seeds the tip pick from the
+  // engine's random source without drawing from it, so a run's tips repeat with its seed and its other
+  // draws stay as they were.
   static void PickupLocale();
-  // A tip of the current locale, or the empty text before `PickupLocale`.
-  static std::string GetRandomTip();
+  // A tip of the current locale, or the empty text before `PickupLocale`; held until the next `PickupLocale`.
+  static const std::string& GetRandomTip();
   static std::unordered_map<std::string, std::vector<std::string>>& localTipsDict();
 };

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "analytics/BIManager.h"
 #include "engine/core/Time.h"
 #include "sdk/util/DamagedSetting.h"
@@ -166,7 +168,8 @@ TEST_F(AnalyticsQueueTest, BatchInFlightSurvivesAKillThroughTheBackup) {
   auto restored = BIManager::Instance()->QueueSnapshot();
   ASSERT_EQ(restored.size(), 200u);
   for (int i = 0; i < 200; ++i) EXPECT_EQ(Arg0(restored[i]), std::to_string(i));
-  EXPECT_FALSE(Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY));  // taken back, until the next backup
+  // Kept until the next backup replaces it: a crash before then loses nothing.
+  EXPECT_TRUE(Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY));
 }
 
 TEST_F(AnalyticsQueueTest, TakingABatchLeavesTheBackupAloneUntilTheServerAnswers) {
@@ -246,6 +249,9 @@ TEST_F(AnalyticsQueueTest, SessionRules) {
   EXPECT_EQ(sessions().size(), 1u);
   // The tracker survives a restart through the settings store.
   uint64_t last = BI()->sessionState().lastTickTime;
+  // Stored as the JSON writer lays the object out.
+  EXPECT_EQ(Prefs::GetString(BIManager::SESSION_STATE_KEY),
+            nlohmann::json({{"sessionStartTime", BI()->sessionState().sessionStartTime}, {"lastTickTime", last}}).dump());
   engine::Application::ResetForTests();
   BIManager::SessionState fresh;
   fresh.Load();

@@ -39,6 +39,7 @@
 #include "progress/guide/GuideDataConfigManager.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/asset/VersionManager.h"
+#include "services/LocalizeTextMeshProUGUI.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
@@ -168,6 +169,8 @@ TEST_F(BootSequenceTest, ANewPlayerGoesFromTheLoadingSceneThroughEveryMilestoneI
   const std::string tip = loading->transform()->Find("Slider/loadingtips")->gameObject()->GetComponent<engine::Text>()->text();
   EXPECT_FALSE(tip.empty());
   EXPECT_EQ(tip.find("UI_tips"), std::string::npos) << "the tip shows its text, not its key";
+  const auto& tips = GameTextUtils::localTipsDict().at("en");
+  EXPECT_NE(std::find(tips.begin(), tips.end(), tip), tips.end()) << tip;
 
   // A failed login is not a successful one in the funnel.
   EXPECT_EQ(Funnel(), (std::vector<GameEventFunnel>{GameEventFunnel::GameEventFunnelLaunchApp,

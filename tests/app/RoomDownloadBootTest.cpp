@@ -18,18 +18,18 @@
 #include "services/PrivacyModel.h"
 #include "support/ApiTesting.h"
 #include "support/EngineTest.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/ResServer.h"
 #include "support/SdkLogCapture.h"
 
 namespace {
 
-using engine::testing::HttpReply;
 
 
 class RoomDownloadBootTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    HALVORY_REQUIRE_GAME_SERVER(res.game);
     QuenlowSDK::Asset::VersionManager::OfflineMode = false;
     engine::testing::CaptureSdkLog(log);
   }
@@ -39,17 +39,16 @@ class RoomDownloadBootTest : public engine::testing::EngineTest {
   }
   static SceneType Current() { return SceneFsm::mInstance ? SceneFsm::mInstance->GetCurrSceneType() : SceneType::Non; }
 
-  engine::testing::LoopbackHttpServer server;
+  engine::testing::ResServer res;
 };
 
 TEST_F(RoomDownloadBootTest, ARoomDownloadThatPausesDoesNotHoldTheLoadingScreen) {
   // The version file names the first room's bundles; the server has none of them.
   nlohmann::json files = nlohmann::json::object();
   for (const char* res : {"101", "111"}) files[std::string("roomres/prefabs/room/room") + res + ".ab"] = "0123";
-  nlohmann::json version = {{"version", "1"}, {"groups", {{"Scene", {{"whole", false}, {"files", files}}}}}};
-  server.Route("/android/version.json", HttpReply{200, {}, version.dump()});
+  res.PutVersion({{"Scene", {{"whole", false}, {"files", files}}}});
   auto* config = ConfigurationController::Instance();
-  config->Res_Server_URL_Release = config->Res_Server_URL_Beta = server.Url("/");
+  config->Res_Server_URL_Release = config->Res_Server_URL_Beta = res.Base();
 
   engine::testing::UnreachableApiServer::Install();
   // A login kept from an earlier run: the start-up does not wait on a server that never answers.

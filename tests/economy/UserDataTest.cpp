@@ -177,7 +177,7 @@ TEST_F(UserDataTest, AReportedChangeIsQueuedAsTheGamesItemChangeEvent) {
     std::string data1;
   };
   const Case cases[] = {{BiEventHalvory::ITEM_COIN, 50, 50, 0, 3, "level 7"},
-                        {BiEventHalvory::ITEM_NONE, 1, 1, 50, 27, ""}};
+                        {BiEventHalvory::ITEM_TM_BOOST, 1, 1, 50, 27, ""}};  // of a booster type of the mode
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(queued[i].payload_type(), "BiEventHalvory");
@@ -193,7 +193,6 @@ TEST_F(UserDataTest, AReportedChangeIsQueuedAsTheGamesItemChangeEvent) {
     // The snapshot is taken as the change is reported, before the wallet stores it.
     EXPECT_EQ(event.common().coin(), cases[i].coinBefore);
   }
-  EXPECT_TRUE(LogContains("Unknown itemchange bi item 50304"));
 }
 
 TEST_F(UserDataTest, AnOverSpendIsRefusedAndChangesNothing) {

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   using QuenlowSDK::Asset::VersionManager;
   VersionManager::OfflineMode = false;
-  if (!VersionManager::ReadRemoteVersionText(fuzzing::Text(data, size))) return 0;
+  auto file = QuenlowSDK::Asset::VersionInfo::Parse(fuzzing::Text(data, size), "fuzz");
+  if (!file) return 0;
+  VersionManager::SetRemoteVersion(std::make_shared<QuenlowSDK::Asset::VersionInfo>(std::move(*file)));
   auto* updater = ResourceUpdateSubSystem::Instance();
   for (int32_t res : {101, 111, 201, 301}) CheckSafe(updater->GetNeededUpdateFiles4RoomRes(res));
   updater->IsBasicResourceNeedUpdate();

@@ -97,8 +97,10 @@ function addPlayer(id, lifetimeMs) {
 
 // Route modules: each file of game/ exports function(server) and registers handlers and ops on it.
 const handlers = new Map();  // request name -> function(ctx) -> {errno, errmsg, reply}
+const plainPaths = [];  // [prefix, function(req, res, record)] for GET and HEAD outside the envelope
 const ops = new Map();  // stdin op -> function(command) -> answer object
 const modules = [];
+const attachers = [];  // function(web) of modules that serve on the web server itself (the socket channels)
 const server = {
   secret,
   state,
@@ -115,6 +117,17 @@ const server = {
   onReset(fn) {
     modules.push({ reset: fn });
   },
+  attach(fn) {
+    attachers.push(fn);
+  },
+  routes,
+  handler: (name) => handlers.get(name),
+  authenticate: (token) => authenticate(token),
+  rc4: (data) => rc4(secret, data),
+  plain(prefix, fn) {
+    plainPaths.push([prefix, fn]);
+  },
+  args,
 };
 const moduleDir = path.join(__dirname, "game");
 if (fs.existsSync(moduleDir))
@@ -181,6 +194,10 @@ function answer(req, res, raw) {
   const record = { name: name || null, path: req.url, httpMethod: req.method, method, headers: [], bodyBytes: raw.length };
   for (let i = 0; i < req.rawHeaders.length; i += 2) record.headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
   state.requests.push(record);
+  if (req.method === "GET" || req.method === "HEAD") {
+    const plain = plainPaths.find(([prefix]) => req.url.startsWith(prefix));
+    if (plain) return plain[1](req, res, record);
+  }
   if (!name || req.method !== "POST") {
     res.writeHead(404);
     res.end();
@@ -244,6 +261,7 @@ const onRequest = (req, res) => {
 const web = args.cert
   ? https.createServer({ cert: fs.readFileSync(args.cert), key: fs.readFileSync(args.key) }, onRequest)
   : http.createServer(onRequest);
+for (const fn of attachers) fn(web);
 web.listen(0, "127.0.0.1", () => process.stdout.write("port " + web.address().port + "\n"));
 
 // One JSON line in, one JSON line out, in order.

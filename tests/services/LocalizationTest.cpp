@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
@@ -225,9 +227,25 @@ TEST_F(LocalizationTest, RandomTipsWaitForTheTables) {
   GameTextUtils::PickupLocale();
   texts()->SetCurrentLocale("fr");
   const std::string tip = GameTextUtils::GetRandomTip();
-  const auto& french = GameTextUtils::localTipsDict().at("fr");
+  const auto french = GameTextUtils::localTipsDict().at("fr");
   EXPECT_NE(std::find(french.begin(), french.end(), tip), french.end()) << tip;
   EXPECT_EQ(french[0], "Gagne des niveaux pour obtenir des étoiles pour ta maison.");
+
+  // The pick repeats with the engine's seed and takes nothing from its draws.
+  auto picks = [] {
+    engine::Random::InitState(42);
+    GameTextUtils::PickupLocale();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 8; ++i) shown.push_back(GameTextUtils::GetRandomTip());
+    return shown;
+  };
+  const auto first = picks();
+  const engine::Random::State after = engine::Random::GetState();
+  engine::Random::InitState(42);
+  EXPECT_EQ(engine::Random::GetState(), after);
+  EXPECT_EQ(picks(), first);
+  EXPECT_GT(std::set<std::string>(first.begin(), first.end()).size(), 1u);
+  for (const auto& t : first) EXPECT_NE(std::find(french.begin(), french.end(), t), french.end()) << t;
 }
 
 }  // namespace

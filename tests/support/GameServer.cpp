@@ -11,7 +11,7 @@ GameServer::GameServer(Options options) : options_(std::move(options)) {
   if (!options_.certPem.empty()) {
     args.insert(args.end(), {"--cert", options_.certPem, "--key", options_.keyPem});
   }
-  node_ = std::make_unique<NodeProcess>("game-server.js", args, std::vector<std::string>{"protobufjs"});
+  node_ = std::make_unique<NodeProcess>("game-server.js", args, std::vector<std::string>{"protobufjs", "socket.io"});
   skip_ = node_->skip();
   error_ = node_->error();
 }

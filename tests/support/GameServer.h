@@ -38,6 +38,14 @@ class GameServer {
   // A fault for the route's next answer: {"errno", "errmsg", "status", "delay", "garbage", "drop",
   // "noErrno", "gzip", "times"}.
   void Script(const std::string& route, nlohmann::json fault);
+  // The resource folder served at "/res/", and a fault for a file of it (res.js: "404", "ignoreRange",
+  // "wrongBytes", "cut" with "bytes", "stall", "noLength"; "method", "times").
+  void ResFolder(const std::string& dir) { Op({{"op", "resFolder"}, {"dir", dir}}); }
+  void ResFault(const std::string& path, nlohmann::json fault) {
+    fault["op"] = "resFault";
+    fault["path"] = path;
+    Op(std::move(fault));
+  }
   // A new player and its token pair {"token", "refreshToken", "tokenExpire"}.
   nlohmann::json AddPlayer(const std::string& id, int64_t tokenLifetimeMs = 3600 * 1000);
 

@@ -187,13 +187,13 @@ void SetUp(Transfer& t) {
   if (!FindHeader(t.headers, "Expect")) t.headerList = curl_slist_append(t.headerList, "Expect:");
 
   if (!t.downloadPath.empty()) {
-    t.tempPath = t.downloadPath + ".temp";
+    t.tempPath = t.partFile ? t.downloadPath : t.downloadPath + ".temp";
     std::error_code ec;
     auto size = fs::file_size(t.tempPath, ec);
     t.resumeFrom = (t.resume && !ec) ? static_cast<int64_t>(size) : 0;
     // Sent by hand rather than as libcurl's resume, which fails where a server answers the whole file;
     // the body callback then starts the file over.
-    if (t.resumeFrom > 0) {
+    if (t.resumeFrom > 0 && !FindHeader(t.headers, "Range")) {
       t.headerList = curl_slist_append(t.headerList, ("Range: bytes=" + std::to_string(t.resumeFrom) + "-").c_str());
     }
   }
@@ -217,13 +217,13 @@ void Settle(Transfer& t, CURLcode code) {
     if (t.error.empty()) t.error = "could not write the download file " + t.tempPath;
   } else if (code == CURLE_OK) {
     t.state = RequestState::Finished;
-    if (t.toFile && t.response.statusCode >= 200 && t.response.statusCode < 300) {
+    if (t.toFile && t.response.statusCode >= 200 && t.response.statusCode < 300 && !t.partFile) {
       fs::rename(t.tempPath, t.downloadPath, ec);
       if (ec) {
         t.state = RequestState::Error;
         t.error = "could not move the download to " + t.downloadPath + ": " + ec.message();
       }
-    } else if (t.response.statusCode == 416 && t.resumeFrom > 0) {
+    } else if (t.response.statusCode == 416 && t.resumeFrom > 0 && !t.partFile) {
       fs::remove(t.tempPath, ec);  // what is kept no longer matches the server's file: start over next time
     }
   } else {

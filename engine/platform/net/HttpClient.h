@@ -26,6 +26,7 @@ struct Transfer {
   std::vector<std::string> authorities;
   std::string downloadPath;
   bool resume = false;
+  bool partFile = false;  // the download file is itself the part kept: never renamed, never removed
   int64_t maxBodyBytes = 0;  // 0: none
 
   // Received.

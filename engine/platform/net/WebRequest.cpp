@@ -117,6 +117,11 @@ void WebRequest::SetDownloadFile(std::string path, bool resume) {
   transfer_->downloadPath = std::move(path);
   transfer_->resume = resume;
 }
+void WebRequest::SetPartFile(std::string path) {
+  transfer_->downloadPath = std::move(path);
+  transfer_->resume = true;
+  transfer_->partFile = true;
+}
 
 void WebRequest::SetDefaultUserAgent(std::string userAgent) { DefaultUserAgentSlot().Set(std::move(userAgent)); }
 const std::string& WebRequest::DefaultUserAgent() { return DefaultUserAgentSlot().Get(); }
@@ -169,6 +174,25 @@ void WebRequest::Finish() {
   FinishedCallback callback = std::move(onFinished_);
   onFinished_ = {};
   if (callback && !(hasOwner_ && !owner_)) callback(*this);
+}
+
+namespace {
+// "http://127.0.0.1:8080/x" -> "127.0.0.1".
+std::string HostOf(const std::string& url) {
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = url.find_first_of("/?#", start);
+  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+  if (!authority.empty() && authority[0] == '[') return authority.substr(0, authority.find(']') + 1);
+  return authority.substr(0, authority.find(':'));
+}
+
+}  // namespace
+
+bool IsLoopbackUrl(const std::string& url) {
+  std::string host = HostOf(url);
+  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
 }
 
 }  // namespace engine::http

@@ -19,6 +19,8 @@ const char* RequestStateName(RequestState state);
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 // The first value of a header (names compared without case), or null.
 const std::string* FindHeader(const HeaderList& headers, std::string_view name);
+// The address's host is localhost, [::1] or 127.x.
+bool IsLoopbackUrl(const std::string& url);
 
 // The final response: every header as received (a name may repeat), names compared without case.
 struct Response {
@@ -68,6 +70,10 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // only when the whole body has arrived. With resume, a temp file left by an earlier attempt is
   // continued with a Range request when the server allows it.
   void SetDownloadFile(std::string path, bool resume);
+  // The body goes into this file itself, which stays where it is once finished: a 206 answer whose
+  // Content-Range starts at the file's length is appended, a 200 answer starts the file over. The
+  // Range header is the caller's (none is added when it sets one).
+  void SetPartFile(std::string path);
 
   using FinishedCallback = std::function<void(WebRequest&)>;
   // Starts the request. The callback runs on the main thread when it has finished, unless the owner

@@ -21,6 +21,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/asset/AssetUtils.h"
+#include "sdk/asset/BreakPointDownloader.h"
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/ResourcesManager.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr const char* kMissing = "缺少资源: ";
 constexpr int64_t kMaxSideFileBytes = 4096;
 
-std::string Root() { return FilePathTools::DownloadFolder(); }
+std::string Root() { return FilePathTools::persistentDataPath_Platform(); }
 std::string Local(const std::string& path) { return Root() + "/" + QuenlowSDK::Asset::ResourcesManager::NormalisePath(path); }
 
 std::string WithTxt(const std::string& path) {
@@ -73,7 +74,7 @@ bool NewDecoAssetManager::IsSafeResPath(const std::string& path) {
 
 void NewDecoAssetManager::Init() {
   ClearDownloadDir();
-  _httpsHeadPath = PathManager::Combine({FilePathTools::AssetDownloadRoot(), PathManager::dynSubPath});
+  _httpsHeadPath = PathManager::Combine({FilePathTools::AssetBundleDownloadPath(), PathManager::dynSubPath});
   if (!timerStarted_) {
     auto handle = Framework::CoroutineManager::Instance()->StartCoroutine(_CoTimerCleanUnusedAsset());
     timerStarted_ = static_cast<bool>(handle);
@@ -167,7 +168,7 @@ void NewDecoAssetManager::Download(const std::string& resKey, std::function<void
 
 void NewDecoAssetManager::FetchText(const std::string& url, std::function<void(bool, const std::string&)> done) {
   auto request = engine::http::WebRequest::Get(url);
-  request->SetTimeout(DownloadManager::DefaultTimeout);
+  request->SetTimeout(QuenlowSDK::Asset::BreakPointDownloader::TotalTimeout);
   request->SetMaxBodySize(kMaxSideFileBytes);
   requests_.push_back(request);
   request->Send([this, alive = std::weak_ptr<bool>(alive_), done](engine::http::WebRequest& r) {

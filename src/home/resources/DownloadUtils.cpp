@@ -73,8 +73,8 @@ engine::Routine DownloadUtils::DownloadRes(Activity::DownloadingListener* listen
     for (const auto& [path, md5] : run->needDownloadFiles) {
       if (auto it = manager->m_DownloadingTasks.find(path); it != manager->m_DownloadingTasks.end()) {
         if (it->second) {
-          run->noActionTask.push_back(it->second);
-          run->progress.push_back(it->second);
+          run->noActionTask.push_back(it->second->DownloadInfo);
+          run->progress.push_back(it->second->DownloadInfo);
         }
         --run->resCount;
         continue;

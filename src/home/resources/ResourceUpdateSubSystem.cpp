@@ -52,7 +52,7 @@ ResourceUpdateSubSystem* Live() {
 
 FileSet ResourceUpdateSubSystem::OptimizeUpdateFiles(const FileSet& srcDict) {
   FileSet out;
-  const std::string folder = FilePathTools::DownloadFolder();
+  const std::string folder = FilePathTools::persistentDataPath_Platform();
   for (const auto& [path, md5] : srcDict) {
     auto have = AssetUtils::BuildFileMd5(folder + "/" + path);
     const std::string want = AssetUtils::Trim(md5);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/core/SubSystem.h"
-#include "sdk/asset/VersionFile.h"
+#include "sdk/asset/VersionInfo.h"
 
 class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSubSystem>, public Framework::IUpdatable {
  public:

@@ -29,7 +29,7 @@ std::optional<std::string> ResHotUpdate::MarkerPath(const std::string& fileNameW
     Utils::E("refused the activity resource name \"" + fileNameWithMd5.substr(0, 200) + "\"");
     return std::nullopt;
   }
-  return FilePathTools::DownloadFolder() + "/" + name->bundlePath + "." + name->marker;
+  return FilePathTools::persistentDataPath_Platform() + "/" + name->bundlePath + "." + name->marker;
 }
 
 bool ResHotUpdate::IsFileNeedDownload(const std::string& fileNameWithMd5) const {

@@ -15,7 +15,7 @@
 #include "engine/routines/Routine.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/SubSystem.h"
-#include "match3/BoardPieces.h"
+#include "match3/BoardBlocks.h"
 #include "progress/guide/GuideOverlay.h"
 #include "progress/guide/GuideStepJson.h"
 

@@ -134,6 +134,7 @@ void AccountManager::SetLoginToken(const std::string& newToken, const std::strin
   WriteStored(kTokenExpireKey, std::to_string(tokenExpire));
   engine::Prefs::Save();
   loginStatus = LoginStatus::LOGIN;
+  OnLoginTokenSet.Invoke();
 }
 
 // Without a refresh token there is nothing to renew the login with: the player is logged out, rather than
@@ -378,7 +379,6 @@ void AccountManager::OnLoginSuccess(const SLogin& sLogin) {
   UpdateStorageAfterLogin(sLogin);
   EventManager::Instance()->Trigger<SDKEvents::LoginEvent>()->Trigger();
   APIManager::Instance()->HeartBeat();
-  // The socket channels reconnect with the new token once they listen to the login event.
   if (Hooks().setGroupId) Hooks().setGroupId(sLogin.group_id());
   if (Hooks().configHubOnLoginSuccess) Hooks().configHubOnLoginSuccess();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "framework/core/Manager.h"
 #include "network/proto/account.pb.h"
 #include "network/proto/error_code.pb.h"
@@ -111,6 +112,8 @@ class AccountManager : public Framework::Manager<AccountManager> {
 
   // A login the server granted: the pair and its expiry are kept, stored, and the status is LOGIN.
   void SetLoginToken(const std::string& newToken, const std::string& newRefreshToken, uint64_t expire);
+  // Raised once a granted login is kept.
+  engine::Event<> OnLoginTokenSet;
   // The server says the token expired (16) / the refresh token expired (17).
   void OnTokenExpire();
   void OnRefreshTokenExpire();

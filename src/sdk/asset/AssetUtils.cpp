@@ -31,14 +31,35 @@ std::optional<std::string> AssetUtils::BuildFileMd5(const std::string& path, boo
     if (log) engine::Debug::LogWarning("AssetUtils: cannot read " + path + " for its md5");
     return std::nullopt;
   }
+  return FormatMD5(std::vector<unsigned char>(digest, digest + length));
+}
+
+std::string AssetUtils::FormatMD5(const std::vector<unsigned char>& bytes) {
   static const char* hex = "0123456789abcdef";
   std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
   }
   return out;
+}
+
+std::vector<unsigned char> AssetUtils::CreateMD5(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+  return std::vector<unsigned char>(digest, digest + length);
+}
+
+void AssetUtils::Empty(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> dirs;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.is_directory()) dirs.push_back(e.path());
+    else fs::remove(e.path());
+  }
+  for (const auto& d : dirs) fs::remove_all(d);
 }
 
 bool AssetUtils::IsSafeRelativePath(std::string_view path) {

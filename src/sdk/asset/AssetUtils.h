@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace QuenlowSDK::Asset {
 
@@ -12,6 +13,12 @@ class AssetUtils {
   // cannot be read, none without a line when it does not exist. Worker threads pass `log` false: the log is
   // the main thread's.
   static std::optional<std::string> BuildFileMd5(const std::string& path, bool log = true);
+  // Each byte as two lower-case hexadecimal digits.
+  static std::string FormatMD5(const std::vector<unsigned char>& bytes);
+  // The 16-byte md5 digest of the bytes.
+  static std::vector<unsigned char> CreateMD5(std::string_view bytes);
+  // Deletes every file directly in the folder, then every sub-folder; the folder stays.
+  static void Empty(const std::string& folder);
   // A relative bundle path safe to join to a folder or a URL: non-empty segments of letters, digits and
   // "-_.", none of them "." or "..", no leading "/", no "\\".
   static bool IsSafeRelativePath(std::string_view path);

@@ -1,53 +1,67 @@
-// The download queue over the engine's web requests; md5 checks run on a worker thread.
+// The download queue over the engine's web requests: the HEAD probe here, the transfer in BreakPointDownloader.
 #include "sdk/asset/DownloadManager.h"
 
-#include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <optional>
+#include <fstream>
 #include <thread>
 
-#include "engine/core/Log.h"
 #include "engine/platform/net/WebRequest.h"
 #include "sdk/asset/AssetUtils.h"
+#include "sdk/asset/BreakPointDownloader.h"
 #include "sdk/asset/FilePathTools.h"
-#include "sdk/asset/ResourcesManager.h"
 #include "sdk/asset/VersionManager.h"
 #include "sdk/util/DebugUtil.h"
+
+namespace fs = std::filesystem;
 
 namespace QuenlowSDK::Asset {
 
 namespace {
 
-struct HashJob {
-  std::atomic<bool> done{false};
-  std::optional<std::string> md5;
-};
+constexpr int32_t kHeadFileStart = 9, kHeadFileSuccess = 10, kHeadFileFailure = 11, kHeadFileAbort = 12,
+                  kHeadFileTimeout = 13;
 
-// Runs off the main thread: reads the file and writes the job's answer, nothing else.
-std::shared_ptr<HashJob> HashOffThread(std::string path) {
-  auto job = std::make_shared<HashJob>();
-  std::thread([job, path = std::move(path)] {
-    job->md5 = AssetUtils::BuildFileMd5(path, false);
-    job->done.store(true, std::memory_order_release);
-  }).detach();
-  return job;
+const char* ActivityResTypeName(ActivityResType type) {
+  switch (type) {
+    case ActivityResType::Non: return "Non";
+    case ActivityResType::Activity: return "Activity";
+    case ActivityResType::Bundle: return "Bundle";
+  }
+  return "Unknown";
 }
 
-void RemoveQuietly(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
+// The joined requests of each running one, by the running request.
+using Joined = std::unordered_map<const DownloadInfo*, std::vector<std::shared_ptr<DownloadInfo>>>;
+Joined& JoinedOf() { return *Framework::SingleInstance<Joined>::Get([] { return new Joined(); }); }
+
+void Call(const DownloadInfo& info) {
+  if (!info.onComplete) return;
+  try {
+    info.onComplete(info);
+  } catch (const std::exception& e) {
+    DebugUtil::LogError(e);
+  }
+}
+
+// The request and every request joined to it are told its end, once each.
+void Answer(const std::shared_ptr<DownloadInfo>& info) {
+  std::vector<std::shared_ptr<DownloadInfo>> joined;
+  if (auto it = JoinedOf().find(info.get()); it != JoinedOf().end()) {
+    joined = std::move(it->second);
+    JoinedOf().erase(it);
+  }
+  Call(*info);
+  for (auto& j : joined) {
+    j->result = info->result;
+    j->isFinished = true;
+    j->currProgress = info->currProgress;
+    j->downloadSize = info->downloadSize;
+    j->downloadedSize = info->downloadedSize;
+    Call(*j);
+  }
 }
 
 }  // namespace
-
-struct DownloadManager::Job {
-  std::shared_ptr<DownloadInfo> info;
-  std::vector<DownloadCallback> joined;
-  std::shared_ptr<engine::http::WebRequest> request;
-  std::shared_ptr<HashJob> hash;
-  DownloadResult endResult = DownloadResult::Unknown;
-};
 
 const char* DownloadResultName(DownloadResult result) {
   switch (result) {
@@ -62,72 +76,281 @@ const char* DownloadResultName(DownloadResult result) {
   return "Unknown";
 }
 
-void DownloadManager::SetMaxDownloadsCount(int count) {
-  maxDownloads = std::max(1, count);
+void DownloadManager::Track(int32_t type, std::vector<std::string> params) {
+  if (Analytics) Analytics(type, std::move(params));
+}
+
+void DownloadManager::SetMaxDownloadsCount(int32_t count) {
+  maxDownloads = count;
   DebugUtil::Log("Set Max Downloads Count:{0}", count);
 }
 
-std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::string& filename, const std::string& md5,
+std::shared_ptr<DownloadInfo> DownloadManager::Make(const std::string& fileName, const std::string& md5, std::string url,
+                                                    DownloadCallback onComplete) {
+  auto info = std::make_shared<DownloadInfo>();
+  info->fileName = fileName;
+  info->fileMd5 = md5;
+  info->url = std::move(url);
+  info->onComplete = std::move(onComplete);
+  info->savePath = FilePathTools::persistentDataPath_Platform() + "/" + fileName;
+  info->tempPath = info->savePath + ".temp";
+  return info;
+}
+
+std::shared_ptr<DownloadInfo> DownloadManager::Enqueue(std::shared_ptr<DownloadInfo> info) {
+  if (FilePathTools::ResServerURL().empty()) {
+    static bool told = false;
+    if (!told) DebugUtil::LogWarning("DownloadManager: no resource server address, nothing is downloaded");
+    told = true;
+    EndLater(info, DownloadResult::ServerUnreachable);
+    return info;
+  }
+  // The name becomes a path under the download folder: only a safe relative one is fetched.
+  if (!AssetUtils::IsSafeRelativePath(info->fileName)) {
+    DebugUtil::LogError("DownloadManager: refused the file name \"{0}\"", info->fileName.substr(0, 200));
+    EndLater(info, DownloadResult::Failed);
+    return info;
+  }
+  if (info->url.empty()) {
+    DebugUtil::LogError("DownloadManager: no address for {0}", info->fileName);
+    EndLater(info, DownloadResult::Failed);
+    return info;
+  }
+  pendingDownloads.push_back(info);
+  return info;
+}
+
+std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::string& fileName, const std::string& md5,
                                                                  DownloadCallback onComplete) {
-  std::string path = ResourcesManager::NormalisePath(filename);
-  return Enqueue(path, VersionManager::GetDownloadUrl(path), md5, std::move(onComplete));
+  std::string name = FilePathTools::NormalizePath(fileName);
+  auto url = AssetUtils::IsSafeRelativePath(name) ? VersionManager::GetRemoteAssetBundleUrl(name) : std::nullopt;
+  return Enqueue(Make(name, md5, url.value_or(""), std::move(onComplete)));
 }
 
 std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::string& directoryName,
-                                                                 const std::string& filename, const std::string& md5,
-                                                                 DownloadCallback onComplete) {
-  std::string path = ResourcesManager::NormalisePath(filename);
-  if (!AssetUtils::IsSafeRelativePath(directoryName)) return Enqueue("", "", "", std::move(onComplete));
-  return Enqueue(path, FilePathTools::AssetDownloadRoot() + "/" + directoryName + "/" + path, md5, std::move(onComplete));
+                                                                 const std::string& fileName, const std::string& md5,
+                                                                 DownloadCallback onComplete,
+                                                                 std::function<void(int32_t, int32_t)> onProgressChange) {
+  std::string name = FilePathTools::NormalizePath(fileName);
+  std::string url;
+  if (AssetUtils::IsSafeRelativePath(directoryName) && !FilePathTools::AssetBundleDownloadPath().empty())
+    url = FilePathTools::AssetBundleDownloadPath() + "/" + directoryName + "/" + name;
+  auto info = Make(name, md5, std::move(url), std::move(onComplete));
+  info->onProgressChange = std::move(onProgressChange);
+  return Enqueue(std::move(info));
 }
 
 std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::string& directoryName,
                                                                  const std::string& fileNameWithMd5,
                                                                  ActivityResType resType, DownloadCallback onComplete) {
-  auto name = AssetUtils::ReadActivityResName(fileNameWithMd5);
-  if (!name || !AssetUtils::IsSafeRelativePath(directoryName) || directoryName.find('/') != std::string::npos ||
-      resType == ActivityResType::Non) {
-    engine::Debug::LogWarning("DownloadManager: refused the activity resource name \"" + fileNameWithMd5.substr(0, 200) +
-                              "\" of \"" + directoryName.substr(0, 100) + "\"");
-    return Enqueue("", "", "", std::move(onComplete));
+  std::string published = FilePathTools::NormalizePath(fileNameWithMd5);
+  auto name = AssetUtils::ReadActivityResName(published);
+  const bool folderOk = AssetUtils::IsSafeRelativePath(directoryName) && directoryName.find('/') == std::string::npos;
+  if (!name || !folderOk) {
+    DebugUtil::LogError("DownloadManager: refused the activity resource name \"{0}\" of \"{1}\"", published.substr(0, 200),
+                        directoryName.substr(0, 100));
+    auto info = Make("", "", "", std::move(onComplete));
+    EndLater(info, DownloadResult::Failed);
+    return info;
   }
-  std::string folder = resType == ActivityResType::Activity ? "activities" : "bundles";
-  std::string url = FilePathTools::AssetDownloadRoot() + "/" + folder + "/" + directoryName + "/" + fileNameWithMd5;
-  return Enqueue(ResourcesManager::NormalisePath(name->bundlePath), std::move(url), name->md5, std::move(onComplete));
+  std::string url;
+  if (resType == ActivityResType::Activity)
+    url = FilePathTools::AssetBundleDownloadPath() + "/activities/" + directoryName + "/" + published;
+  else if (resType == ActivityResType::Bundle)
+    url = FilePathTools::AssetBundleDownloadPath() + "/bundles/" + directoryName + "/" + published;
+  else
+    DebugUtil::LogError(std::string("DownloadInfo Error:") + ActivityResTypeName(resType));
+  return Enqueue(Make(name->bundlePath, name->md5, std::move(url), std::move(onComplete)));
 }
 
-std::shared_ptr<DownloadInfo> DownloadManager::Enqueue(std::string path, std::string url, const std::string& md5,
-                                                       DownloadCallback onComplete) {
-  auto job = std::make_shared<Job>();
-  job->info = std::make_shared<DownloadInfo>();
-  auto& info = *job->info;
-  info.fileName = path;
-  info.fileMd5 = AssetUtils::Trim(md5);
-  info.url = std::move(url);
-  info.timeout = DefaultTimeout;
-  info.onComplete = std::move(onComplete);
-  if (!AssetUtils::IsSafeRelativePath(path)) {
-    if (!path.empty()) engine::Debug::LogWarning("DownloadManager: refused the unsafe path \"" + path.substr(0, 200) + "\"");
-    job->endResult = DownloadResult::Failed;
-    ended_.push_back(job);
-    return job->info;
+void DownloadManager::EndLater(const std::shared_ptr<DownloadInfo>& info, DownloadResult result) {
+  info->result = result;
+  info->isFinished = true;
+  ended_.push_back(info);
+}
+
+void DownloadManager::Update() {
+  if (!ended_.empty()) {
+    auto ended = std::move(ended_);
+    ended_.clear();
+    for (auto& info : ended) Answer(info);
   }
-  info.savePath = FilePathTools::DownloadFolder() + "/" + path;
-  info.tempPath = info.savePath + ".temp";
-  if (auto it = jobs_.find(path); it != jobs_.end() && it->second->info->fileMd5 == info.fileMd5) {
-    // Joined: one transfer, every requester told.
-    if (info.onComplete) it->second->joined.push_back(std::move(info.onComplete));
-    return it->second->info;
+  for (auto it = m_DownloadingTasks.begin(); it != m_DownloadingTasks.end();) {
+    // Poll may end the task and erase its entry: step on first, holding the task.
+    auto task = it->second;
+    ++it;
+    if (task->Downloader) task->Downloader->Poll();
   }
-  if (jobs_.count(path)) {
-    // The same path with another md5 waits until the running one has ended.
-    deferred_.push_back(job);
-    return job->info;
+  if (pendingDownloads.empty()) return;
+  const int32_t free = maxDownloads - downloadThreads;
+  for (int32_t i = 0; i < free && !pendingDownloads.empty(); ++i) {
+    auto info = pendingDownloads.front();
+    pendingDownloads.pop_front();
+    Start(info);
   }
-  jobs_[path] = job;
-  m_DownloadingTasks[path] = job->info;
-  queue_.push_back(job);
-  return job->info;
+}
+
+void DownloadManager::Start(const std::shared_ptr<DownloadInfo>& info) {
+  if (auto it = m_DownloadingTasks.find(info->fileName); it != m_DownloadingTasks.end()) {
+    DebugUtil::Log("task already in progress :{0}", info->fileName);
+    if (AssetUtils::Trim(it->second->DownloadInfo->fileMd5) == AssetUtils::Trim(info->fileMd5)) {
+      // The same file: answered with the running request.
+      JoinedOf()[it->second->DownloadInfo.get()].push_back(info);
+    } else {
+      pendingDownloads.push_back(info);  // another version of it: after the running one
+    }
+    return;
+  }
+  auto task = std::make_shared<DownloadingTask>();
+  task->DownloadInfo = info;
+  m_DownloadingTasks[info->fileName] = task;
+  ++downloadThreads;
+  std::error_code ec;
+  try {
+    if (!fs::exists(info->tempPath)) {
+      FilePathTools::CreateFolderByFilePath(info->tempPath);
+      std::ofstream(info->tempPath, std::ios::binary | std::ios::app);
+    }
+    if (!fs::is_regular_file(info->tempPath)) throw std::runtime_error("cannot create " + info->tempPath);
+    info->downloadedSize = static_cast<int32_t>(std::min<uintmax_t>(fs::file_size(info->tempPath), INT32_MAX));
+  } catch (const std::exception& e) {
+    DebugUtil::LogError("An error occured during download '{0}' due to {1}", info->fileName, e.what());
+    info->result = DownloadResult::Failed;
+    FinishDownloadTask(info);
+    return;
+  }
+  DebugUtil::Log("Start Download:{0}", info->fileName);
+  task->HeadRequest = engine::http::WebRequest::Create("HEAD", info->url);
+  // Bounded like the transfer, so a server that never answers the probe cannot hold the request.
+  task->HeadRequest->SetConnectTimeout(BreakPointDownloader::ConnectTimeout);
+  task->HeadRequest->SetTimeout(BreakPointDownloader::TotalTimeout);
+  Track(kHeadFileStart, {info->fileName, "0", std::to_string(info->retry)});
+  std::weak_ptr<DownloadingTask> weak = task;
+  task->HeadRequest->Send([this, weak](engine::http::WebRequest& r) {
+    if (auto t = weak.lock()) OnHead(t, r);
+  }, this);
+}
+
+void DownloadManager::OnHead(const std::shared_ptr<DownloadingTask>& task, engine::http::WebRequest& r) {
+  auto info = task->DownloadInfo;
+  using engine::http::RequestState;
+  const int32_t status = r.response().statusCode;
+  const std::vector<std::string> params = {info->fileName, "0", std::to_string(info->retry)};
+  switch (r.state()) {
+    case RequestState::Finished:
+      if (status < 200 || status > 399) Track(kHeadFileFailure, params);
+      break;
+    case RequestState::Aborted: Track(kHeadFileAbort, params); break;
+    case RequestState::ConnectionTimedOut:
+    case RequestState::TimedOut: Track(kHeadFileTimeout, params); break;
+    default: Track(kHeadFileFailure, params); break;
+  }
+  auto it = m_DownloadingTasks.find(info->fileName);
+  if (it == m_DownloadingTasks.end() || it->second != task) {
+    DebugUtil::Log("Cancelled Task :{0}", info->fileName);
+    return;
+  }
+  task->HeadRequest.reset();
+  if (r.state() == RequestState::Finished && (status == 200 || status == 206)) {
+    const std::string* length = engine::http::FindHeader(r.response().headers, "Content-Length");
+    size_t used = 0;
+    long long size = -1;
+    try {
+      if (!length) throw std::runtime_error("no Content-Length");
+      size = std::stoll(*length, &used);
+      if (used != length->size() || size < 0 || size > INT32_MAX)
+        throw std::runtime_error("Content-Length \"" + length->substr(0, 40) + "\" is not a 32-bit number");
+    } catch (const std::exception& e) {
+      DebugUtil::LogError("An error occured during download '{0}' due to {1}", info->fileName, e.what());
+      info->result = DownloadResult::Failed;
+      RetryDownload(info);
+      return;
+    }
+    info->downloadSize = static_cast<int32_t>(size);
+    DebugUtil::Log("Will download {0} bytes for  '{1}'", info->downloadSize, info->fileName);
+    Track(kHeadFileSuccess, {info->fileName, std::to_string(info->downloadSize), std::to_string(info->retry)});
+    task->Downloader = std::make_shared<BreakPointDownloader>(info);
+    task->Downloader->StartDownload();
+    return;
+  }
+  if (r.state() == RequestState::Finished) {
+    DebugUtil::Log("statecode = {0}.Response is not ok! for: {1}", status, info->url);
+    info->result = DownloadResult::Failed;
+  } else if (r.state() == RequestState::Aborted) {
+    info->result = DownloadResult::ForceAbort;
+  } else {
+    DebugUtil::LogError("Download failed due to network for :{0}", info->fileName);
+    info->result = DownloadResult::ServerUnreachable;
+  }
+  RetryDownload(info);
+}
+
+void DownloadManager::RetryDownload(const std::shared_ptr<DownloadInfo>& info) {
+  if (info->retry < 1) {
+    FinishDownloadTask(info);
+    return;
+  }
+  --info->retry;
+  pendingDownloads.push_back(info);
+  if (auto it = m_DownloadingTasks.find(info->fileName); it != m_DownloadingTasks.end() && it->second->DownloadInfo == info) {
+    if (it->second->Downloader) it->second->Downloader->Dispose();
+    m_DownloadingTasks.erase(it);
+    --downloadThreads;
+  }
+}
+
+void DownloadManager::FinishDownloadTask(const std::shared_ptr<DownloadInfo>& info) {
+  info->isFinished = true;
+  std::shared_ptr<DownloadingTask> task;
+  if (auto it = m_DownloadingTasks.find(info->fileName); it != m_DownloadingTasks.end() && it->second->DownloadInfo == info) {
+    task = it->second;
+    m_DownloadingTasks.erase(it);
+    --downloadThreads;
+  }
+  if (task && task->Downloader) task->Downloader->Dispose();
+  Answer(info);
+}
+
+void DownloadManager::AbortDownloadTask(const std::string& fileName) {
+  if (auto it = m_DownloadingTasks.find(fileName); it != m_DownloadingTasks.end()) AbortDownloadTask(it->second);
+}
+
+void DownloadManager::AbortDownloadTask(const std::shared_ptr<DownloadingTask>& task) {
+  if (!task) return;
+  auto& info = *task->DownloadInfo;
+  info.isFinished = true;
+  info.retry = 0;
+  const std::vector<std::string> params = {info.fileName, "0", std::to_string(info.retry)};
+  if (task->HeadRequest) {
+    Track(kHeadFileAbort, params);
+    task->HeadRequest->Abort();
+  }
+  if (task->Downloader) {
+    Track(kHeadFileAbort, params);
+    task->Downloader->CancelDownload(false);
+  }
+}
+
+void DownloadManager::AbortAllDownloadTask() {
+  if (isAborting) return;
+  isAborting = true;
+  // Every request ends once, as ForceAbort: the queued ones, those probing and those transferring.
+  auto queued = std::move(pendingDownloads);
+  pendingDownloads.clear();
+  for (auto& info : queued) EndLater(info, DownloadResult::ForceAbort);
+  auto running = std::move(m_DownloadingTasks);
+  m_DownloadingTasks.clear();
+  for (auto& [name, task] : running) {
+    auto& info = *task->DownloadInfo;
+    Track(kHeadFileAbort, {info.fileName, "0", std::to_string(info.retry)});
+    info.retry = 0;
+    if (task->HeadRequest) task->HeadRequest->Abort();
+    if (task->Downloader) task->Downloader->Dispose();  // its later callbacks do nothing
+    EndLater(task->DownloadInfo, DownloadResult::ForceAbort);
+  }
+  pendingDownloads.clear();
+  downloadThreads = 0;
+  isAborting = false;
 }
 
 namespace {
@@ -135,8 +358,7 @@ FileSet FilterIn(const std::string& folder, const FileSet& srcDict, bool log) {
   FileSet out;
   for (const auto& [path, md5] : srcDict) {
     auto have = AssetUtils::BuildFileMd5(folder + "/" + path, log);
-    std::string want = AssetUtils::Trim(md5);
-    if (have && !want.empty() && AssetUtils::Trim(*have) == want) continue;
+    if (have && AssetUtils::Trim(*have) == AssetUtils::Trim(md5)) continue;
     out[path] = md5;
   }
   return out;
@@ -144,13 +366,13 @@ FileSet FilterIn(const std::string& folder, const FileSet& srcDict, bool log) {
 }  // namespace
 
 FileSet DownloadManager::FiterUpdateFiles(const FileSet& srcDict) {
-  return FilterIn(FilePathTools::DownloadFolder(), srcDict, true);
+  return FilterIn(FilePathTools::persistentDataPath_Platform(), srcDict, true);
 }
 
 std::shared_ptr<DownloadManager::FilterJob> DownloadManager::FiterUpdateFilesOffThread(FileSet srcDict) {
   auto job = std::make_shared<FilterJob>();
   // The folder is read here: the worker touches no engine state.
-  std::string folder = FilePathTools::DownloadFolder();
+  std::string folder = FilePathTools::persistentDataPath_Platform();
   std::thread([job, folder, src = std::move(srcDict)] {
     job->files = FilterIn(folder, src, false);
     job->done.store(true, std::memory_order_release);
@@ -158,163 +380,27 @@ std::shared_ptr<DownloadManager::FilterJob> DownloadManager::FiterUpdateFilesOff
   return job;
 }
 
-void DownloadManager::AbortAllDownloadTask() {
-  auto end = [&](const std::shared_ptr<Job>& job) {
-    if (job->request) job->request->Abort();
-    job->request.reset();
-    job->hash.reset();
-    job->endResult = DownloadResult::ForceAbort;
-    ended_.push_back(job);
-  };
-  for (auto& job : running_) end(job);
-  for (auto& job : queue_) end(job);
-  for (auto& job : deferred_) end(job);
-  running_.clear();
-  queue_.clear();
-  deferred_.clear();
-}
-
-void DownloadManager::StartJob(const std::shared_ptr<Job>& job) {
-  auto& info = *job->info;
-  if (FilePathTools::AssetDownloadRoot().empty()) {
-    if (!toldNoServer_) engine::Debug::LogWarning("DownloadManager: no resource server address, nothing is downloaded");
-    toldNoServer_ = true;
-    Finish(job, DownloadResult::ServerUnreachable);
+void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder, const std::string& desFolderName,
+                                                 const std::vector<std::string>& names, std::function<void()> onComplete,
+                                                 std::function<void(const std::exception&)> onError, bool clearDir) {
+  DebugUtil::Log("desFolderName--------->" + desFolderName);
+  try {
+    if (clearDir && fs::exists(desFolderName)) {
+      DebugUtil::Log("desFolderName--------存在->" + desFolderName);
+      AssetUtils::Empty(desFolderName);
+    }
+    for (const auto& name : names) {
+      if (!AssetUtils::IsSafeRelativePath(name)) throw std::runtime_error("refused the bundle name \"" + name + "\"");
+      const std::string source = sourceFolder + "/" + name + ".ab";
+      DebugUtil::Log("开始拷贝：" + source);
+      FilePathTools::CopyFile(source, desFolderName + "/" + name + ".ab");
+    }
+  } catch (const std::exception& e) {
+    DebugUtil::LogError(std::string(" copy error:") + e.what());
+    if (onError) onError(e);
     return;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(info.savePath).parent_path(), ec);
-  job->request = engine::http::WebRequest::Get(info.url);
-  job->request->SetTimeout(info.timeout);
-  job->request->SetConnectTimeout(std::min(info.timeout, 10.0f));
-  job->request->SetMaxBodySize(MaxFileBytes);
-  job->request->SetDownloadFile(info.tempPath, false);
-  job->request->Send();
-  running_.push_back(job);
-}
-
-bool DownloadManager::Poll(Job& job) {
-  auto& info = *job.info;
-  if (job.hash) {
-    if (!job.hash->done.load(std::memory_order_acquire)) return false;
-    auto have = std::move(job.hash->md5);
-    job.hash.reset();
-    if (!have || *have != info.fileMd5) {
-      RemoveQuietly(info.tempPath);
-      job.endResult = DownloadResult::Md5Error;
-      return true;
-    }
-    std::error_code ec;
-    std::filesystem::rename(info.tempPath, info.savePath, ec);
-    if (ec) {
-      engine::Debug::LogWarning("DownloadManager: cannot place " + info.savePath + ": " + ec.message());
-      RemoveQuietly(info.tempPath);
-      job.endResult = DownloadResult::Failed;
-      return true;
-    }
-    job.endResult = DownloadResult::Success;
-    return true;
-  }
-  auto& r = *job.request;
-  int64_t got = r.downloadedBytes(), total = r.expectedBytes();
-  if (got != info.downloadedSize || total != info.downloadSize) {
-    info.downloadedSize = got;
-    info.downloadSize = total;
-    float progress = total > 0 ? std::min(1.0f, static_cast<float>(got) / static_cast<float>(total)) : 0.0f;
-    if (progress != info.currProgress) {
-      info.currProgress = progress;
-      if (info.onProgressChange) info.onProgressChange(progress);
-    }
-  }
-  if (!r.isDone()) return false;
-  using engine::http::RequestState;
-  const int32_t status = r.response().statusCode;
-  switch (r.state()) {
-    case RequestState::Finished:
-      if (status >= 200 && status < 300) {
-        job.request.reset();
-        job.hash = HashOffThread(info.tempPath);
-        return false;
-      }
-      job.endResult = DownloadResult::Failed;
-      break;
-    case RequestState::TimedOut:
-    case RequestState::ConnectionTimedOut: job.endResult = DownloadResult::TimeOut; break;
-    case RequestState::Aborted: job.endResult = DownloadResult::ForceAbort; break;
-    default: job.endResult = status == 0 ? DownloadResult::ServerUnreachable : DownloadResult::Failed; break;
-  }
-  job.request.reset();
-  RemoveQuietly(info.tempPath);
-  return true;
-}
-
-void DownloadManager::Attempted(const std::shared_ptr<Job>& job, DownloadResult result) {
-  auto& info = *job->info;
-  if (result != DownloadResult::Success && result != DownloadResult::ForceAbort && info.retry > 0) {
-    --info.retry;
-    DebugUtil::LogWarning("download {0} ended {1}, retrying", info.fileName, DownloadResultName(result));
-    job->endResult = DownloadResult::Unknown;
-    info.currProgress = 0;
-    queue_.push_back(job);
-    return;
-  }
-  Finish(job, result);
-}
-
-void DownloadManager::Finish(const std::shared_ptr<Job>& job, DownloadResult result) {
-  auto& info = *job->info;
-  info.result = result;
-  info.isFinished = true;
-  if (result == DownloadResult::Success) info.currProgress = 1.0f;
-  if (auto it = jobs_.find(info.fileName); it != jobs_.end() && it->second == job) {
-    jobs_.erase(it);
-    if (auto t = m_DownloadingTasks.find(info.fileName); t != m_DownloadingTasks.end() && t->second == job->info)
-      m_DownloadingTasks.erase(t);
-    // A request for the same path with another md5 goes now.
-    for (auto d = deferred_.begin(); d != deferred_.end(); ++d)
-      if ((*d)->info->fileName == info.fileName) {
-        auto next = *d;
-        deferred_.erase(d);
-        jobs_[info.fileName] = next;
-        m_DownloadingTasks[info.fileName] = next->info;
-        queue_.push_back(next);
-        break;
-      }
-  }
-  std::vector<DownloadCallback> callbacks;
-  callbacks.reserve(1 + job->joined.size());
-  if (info.onComplete) callbacks.push_back(info.onComplete);
-  for (auto& cb : job->joined) callbacks.push_back(cb);
-  job->joined.clear();
-  for (auto& cb : callbacks) {
-    try {
-      cb(info);
-    } catch (const std::exception& e) {
-      engine::Debug::LogException(e);
-    }
-  }
-}
-
-void DownloadManager::Update() {
-  if (!ended_.empty()) {
-    auto ended = std::move(ended_);
-    ended_.clear();
-    for (auto& job : ended) Finish(job, job->endResult);
-  }
-  for (size_t i = 0; i < running_.size();) {
-    auto job = running_[i];
-    if (!Poll(*job)) {
-      ++i;
-      continue;
-    }
-    running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
-    Attempted(job, job->endResult);
-  }
-  while (static_cast<int>(running_.size()) < maxDownloads && !queue_.empty()) {
-    auto job = queue_.front();
-    queue_.pop_front();
-    StartJob(job);
-  }
+  if (onComplete) onComplete();
 }
 
 }  // namespace QuenlowSDK::Asset

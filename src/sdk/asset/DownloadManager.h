@@ -1,7 +1,7 @@
-// Bundle downloads: a first-in first-out queue, a few at a time, each to a temporary file that is checked by
-// md5 off the main thread and only then renamed over its place; retried, and answered once on the main thread.
+// The download queue: first in first out, at most `maxDownloads` running, each probed by HEAD for its size and
+// then fetched by a resumable transfer into "<file>.temp", checked by md5 and renamed into place; retried,
+// and every request answered once on the main thread.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "framework/core/Manager.h"
-#include "sdk/asset/VersionFile.h"
+#include "sdk/asset/VersionInfo.h"
 
 namespace engine::http {
 class WebRequest;
 }
 
 namespace QuenlowSDK::Asset {
+
+class BreakPointDownloader;
 
 enum class DownloadResult : int32_t {
   Unknown = -1, Success = 0, Failed = 1, TimeOut = 2, ServerUnreachable = 3, Md5Error = 4, ForceAbort = 5,
@@ -32,36 +34,54 @@ using DownloadCallback = std::function<void(const DownloadInfo&)>;
 struct DownloadInfo {
   std::string fileName, fileMd5, url, savePath, tempPath;
   float timeout = 20.0f;
-  int64_t downloadSize = 0, downloadedSize = 0;
+  int32_t downloadSize = 0, downloadedSize = 0;
   DownloadCallback onComplete;
-  std::function<void(float)> onProgressChange;
+  std::function<void(int32_t, int32_t)> onProgressChange;
   int32_t retry = 3;
   float currProgress = 0.0f;
   bool isFinished = false;
   DownloadResult result = DownloadResult::Unknown;
+
+  void OnProgressChange() const {
+    if (onProgressChange) onProgressChange(downloadedSize, downloadSize);
+  }
+};
+
+struct DownloadingTask {
+  std::shared_ptr<::QuenlowSDK::Asset::DownloadInfo> DownloadInfo;
+  std::shared_ptr<BreakPointDownloader> Downloader;
+  std::shared_ptr<engine::http::WebRequest> HeadRequest;
+  // Requests for the same file made while this one ran: answered with it.
+  std::vector<std::shared_ptr<QuenlowSDK::Asset::DownloadInfo>> joined;
 };
 
 class DownloadManager : public Framework::Manager<DownloadManager> {
  public:
-  static void SetMaxDownloadsCount(int count);
-  static int MaxDownloadsCount() { return maxDownloads; }
-  // The time-out of one attempt and the largest body accepted for one file.
-  static inline float DefaultTimeout = 20.0f;
-  static inline int64_t MaxFileBytes = 256LL * 1024 * 1024;
+  // Common game event numbers of the download milestones and their parameters; set by the wiring.
+  static inline std::function<void(int32_t, std::vector<std::string>)> Analytics;
+  static void Track(int32_t type, std::vector<std::string> params);
 
-  // Queues the bundle path (lower-cased, separators normalised) from the asset download root to the download
-  // folder. A path already queued or downloading with the same md5 joins that download: every requester is
-  // answered. An unsafe path is logged and answered as failed.
-  std::shared_ptr<DownloadInfo> DownloadInSeconds(const std::string& filename, const std::string& md5,
+  static void SetMaxDownloadsCount(int32_t count);
+  static int32_t MaxDownloadsCount() { return maxDownloads; }
+
+  // Form 1: a bundle of the remote version file, from its address there.
+  std::shared_ptr<DownloadInfo> DownloadInSeconds(const std::string& fileName, const std::string& md5,
                                                   DownloadCallback onComplete);
-  // The file `filename` from the directory `directoryName` of the asset download root, saved under the
-  // download folder at `filename`.
-  std::shared_ptr<DownloadInfo> DownloadInSeconds(const std::string& directoryName, const std::string& filename,
-                                                  const std::string& md5, DownloadCallback onComplete);
-  // An activity resource "<path parts>_<marker>_<md5>" plus three characters, from the activity's folder
-  // ("activities/<directory>/<name>") or the bundle folder ("bundles/<directory>/<name>").
+  // Form 3: an activity resource "<path parts>_<marker>_<md5>.ab" of the activity's or the bundle's folder.
   std::shared_ptr<DownloadInfo> DownloadInSeconds(const std::string& directoryName, const std::string& fileNameWithMd5,
                                                   ActivityResType resType, DownloadCallback onComplete);
+  // Form 2: the file `fileName` of the folder `directoryName` below the asset download root.
+  std::shared_ptr<DownloadInfo> DownloadInSeconds(const std::string& directoryName, const std::string& fileName,
+                                                  const std::string& md5, DownloadCallback onComplete,
+                                                  std::function<void(int32_t, int32_t)> onProgressChange = {});
+  void AbortDownloadTask(const std::string& fileName);
+  void AbortDownloadTask(const std::shared_ptr<DownloadingTask>& task);
+  // Every queued and running request ends as ForceAbort.
+  void AbortAllDownloadTask();
+  void StopAllDownloadTask() { AbortAllDownloadTask(); }
+  void RetryDownload(const std::shared_ptr<DownloadInfo>& info);
+  void FinishDownloadTask(const std::shared_ptr<DownloadInfo>& info);
+
   // The pairs whose file is not already in the download folder with that md5.
   static FileSet FiterUpdateFiles(const FileSet& srcDict);
   // The same on a worker thread, for routines: poll `done`, then read `files` on the main thread.
@@ -70,30 +90,31 @@ class DownloadManager : public Framework::Manager<DownloadManager> {
     FileSet files;
   };
   static std::shared_ptr<FilterJob> FiterUpdateFilesOffThread(FileSet srcDict);
-  // Every queued and running download ends as ForceAbort at the next update.
-  void AbortAllDownloadTask();
-
-  // Path -> the queued or running download of that path.
-  std::unordered_map<std::string, std::shared_ptr<DownloadInfo>> m_DownloadingTasks;
+  // Copies "<name>.ab" of `sourceFolder` into `desFolderName` for each name; onComplete after the last
+  // (at once for none), onError on the first failure.
+  void CopyBundleToDownloadFolder(const std::string& sourceFolder, const std::string& desFolderName,
+                                  const std::vector<std::string>& names, std::function<void()> onComplete,
+                                  std::function<void(const std::exception&)> onError, bool clearDir);
 
   void Update() override;
-  size_t RunningCount() const { return running_.size(); }
-
-  struct Job;
+  // The running requests by file name; the queue waits behind them.
+  std::unordered_map<std::string, std::shared_ptr<DownloadingTask>> m_DownloadingTasks;
+  std::deque<std::shared_ptr<DownloadInfo>> pendingDownloads;
+  int32_t downloadThreads = 0;
+  size_t RunningCount() const { return m_DownloadingTasks.size(); }
 
  private:
-  std::shared_ptr<DownloadInfo> Enqueue(std::string path, std::string url, const std::string& md5,
-                                        DownloadCallback onComplete);
-  void StartJob(const std::shared_ptr<Job>& job);
-  bool Poll(Job& job);
-  void Attempted(const std::shared_ptr<Job>& job, DownloadResult result);
-  void Finish(const std::shared_ptr<Job>& job, DownloadResult result);
+  std::shared_ptr<DownloadInfo> Make(const std::string& fileName, const std::string& md5, std::string url,
+                                     DownloadCallback onComplete);
+  std::shared_ptr<DownloadInfo> Enqueue(std::shared_ptr<DownloadInfo> info);
+  void Start(const std::shared_ptr<DownloadInfo>& info);
+  void OnHead(const std::shared_ptr<DownloadingTask>& task, engine::http::WebRequest& r);
+  void EndLater(const std::shared_ptr<DownloadInfo>& info, DownloadResult result);
 
-  static inline int maxDownloads = 4;
-  std::deque<std::shared_ptr<Job>> queue_;
-  std::vector<std::shared_ptr<Job>> running_, ended_, deferred_;
-  bool toldNoServer_ = false;
-  std::unordered_map<std::string, std::shared_ptr<Job>> jobs_;
+  static inline int32_t maxDownloads = 4;
+  bool isAborting = false;
+  // Requests that end without running (a bad name, an abort), answered at the next tick.
+  std::vector<std::shared_ptr<DownloadInfo>> ended_;
 };
 
 }  // namespace QuenlowSDK::Asset

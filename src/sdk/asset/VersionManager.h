@@ -1,22 +1,39 @@
-// The local and the remote version file: which bundle files of a group need fetching, and recording a fetched
-// file as local. Without a resource server address the game plays offline on the local file alone.
+// The local and the remote version file: loading both with the built-in copy as the fallback, which bundles
+// of a group need fetching, recording fetched bundles in the local file, bundle addresses and the offline
+// flag with its watcher. Without a resource server address the game plays offline.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "sdk/asset/VersionFile.h"
+#include "framework/core/Manager.h"
+#include "sdk/asset/VersionInfo.h"
 #include "sdk/standins/AppVersionCheck.h"
 
 namespace QuenlowSDK::Asset {
 
-class VersionManager {
+class VersionManager : public Framework::Manager<VersionManager> {
  public:
-  // Local version files only from now on.
+  static constexpr const char* versionFileName = "Version.txt";
+  static constexpr const char* BuiltInVersionPath = "versionfile/Version";
+  static constexpr float checkAppVersionCD = 86400.0f;
+  static constexpr float downloadRemoteVersionCD = 86400.0f;
+  // The remote file's time-outs (connection, whole exchange).
+  static inline float RemoteConnectTimeout = 5.0f, RemoteTimeout = 10.0f;
+  // Whether the device reaches the network (the API client's view; set by the wiring).
+  static inline std::function<bool()> NetworkCheck;
+  // Told the remote file's version after each successful download (the save's resource version).
+  static inline std::function<void(const std::string&)> OnRemoteVersionLoaded;
+
+  void InitImmediately() override;
+  void Update() override;
+
   static void StartOfflineMode();
   static inline bool OfflineMode = false;
-  // Every queued and running download ends as aborted.
+  static inline bool ProtectMode = false;
   static void AbortAllDownloadTask();
 
   static bool IsNeedPatchVersionAfterOverLayInstall() { return AppVersionCheck::IsNeedPatchVersionAfterOverLayInstall(); }
@@ -25,24 +42,42 @@ class VersionManager {
   }
   static inline AppUpdateResult& AppVersionAnswer = AppVersionCheck::Answer;
 
-  // True at once while both files are loaded and the remote one is less than a day old; otherwise loads the
-  // local file, then the remote one, and answers on the main thread. Offline, the local file alone answers true.
-  // Calls made while a load runs are answered by it.
+  // True at once while both files are valid; else the local file, then the remote one, whose result the
+  // callback gets. Calls made while a load runs are answered by it, each once.
   static void LoadVersionFile(const std::function<void(bool)>& onComplete);
-  // Takes the resource server's version file from its text; a malformed one is refused with a line and keeps
-  // the file held before. The local file is loaded first when it is not yet.
-  static bool ReadRemoteVersionText(std::string_view text);
+  static void LoadLocalVersionFile(const std::function<void()>& onComplete);
+  static void LoadRemoteVersionFile(const std::function<void(bool)>& onComplete);
+  static bool IsVersionInfoValid();
+
+  static std::vector<std::string> GetUpdateFiles(const std::string& groupName, const std::string& assetbundleName = "");
   static FileSet GetUpdateFilesDict(const std::string& groupName, const std::string& assetbundleName = "");
   static void RefreshRemoteToLocal(const std::vector<std::string>& files);
-
-  // The URL of a bundle path below the asset download root.
-  static std::string GetDownloadUrl(const std::string& path);
-  static bool IsLocalLoaded();
-  static bool IsRemoteLoaded();
-  // The remote file's version with every "_" as "." ("v1_0_0" shows as "v1.0.0"); "v0.0.0" without one.
+  static void RefreshRemoteToLocal(const std::string& groupName, const std::string& assetbundleName);
+  static std::vector<std::string> GetFilesInGroup(const std::string& groupName);
+  static std::shared_ptr<VersionItemInfo> GetGroupVersion(const std::string& groupName);
+  static AssetBundleInfo GetAssetBundleInfo(const std::string& assetbundleName);
+  // The bundle's address on the resource server; none when the remote file lacks it.
+  static std::optional<std::string> GetRemoteAssetBundleUrl(const std::string& assetbundleName);
+  static std::string RemoteVersionFileName();
+  static std::shared_ptr<VersionInfo> GetLocalVersion();
+  static std::shared_ptr<VersionInfo> GetRemoteVersion();
+  static void SetRemoteVersion(std::shared_ptr<VersionInfo> file);
+  static float GetLastDownloadRemoteVersionTime();
+  static void SetLastDownloadRemoteVersionTime(float seconds);
+  static std::string GetResRootVersion();
   static std::string GetResDesplayVersion();
-  static constexpr const char* kVersionFileName = "version.json";
-  static constexpr float kRemoteFreshSeconds = 86400.0f;
+  static int64_t GetVersionCode();
+  static bool IsAppInReview() { return false; }
+  static int32_t GetIOSVersionCodeOnline() { return -1; }
+  static void SaveVersionFile();
+  // Writes text and a line break to folder/name through a temporary file renamed over it.
+  static bool CreateFile(const std::string& folder, const std::string& name, const std::string& text);
+  // A new record of the built-in copy (an empty one, said once, when it does not read).
+  static std::shared_ptr<VersionInfo> ReadBuiltIn();
+
+ private:
+  std::vector<float> watchers_;  // seconds waited by each offline watcher
+  float sinceCheck_ = 0;
 };
 
 }  // namespace QuenlowSDK::Asset

@@ -4,7 +4,7 @@
 #include "config/CommonUtilsReward.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/utils/TextFormat.h"
-#include "services/AudioManager.h"
+#include "services/SetModel.h"
 #include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageCommon.h"
@@ -40,8 +40,8 @@ void UITMatchLevelPauseController::PrivateAwake() {
   m_versionText = NodeViews::Node(gameObject(), "Root/Version");
   m_userIdText = NodeViews::Node(gameObject(), "Root/ID");
   if (m_restartBtn) m_restartBtn->gameObject()->SetActive(false);
-  SetActive(m_musicOff, Quenlow::AudioManager::MusicClose());
-  SetActive(m_soundOff, Quenlow::AudioManager::SoundClose());
+  SetActive(m_musicOff, SetModel::Instance()->MusicClose());
+  SetActive(m_soundOff, SetModel::Instance()->SoundClose());
   // Nothing answers a tap until the popup has appeared.
   SetButtons(false);
 }
@@ -80,14 +80,15 @@ void UITMatchLevelPauseController::Close() {
 }
 
 void UITMatchLevelPauseController::OnMusic() {
-  bool off = !Quenlow::AudioManager::MusicClose();
-  Quenlow::AudioManager::SetMusicClose(off);
+  // Through the settings model, so the switch is stored with the others.
+  bool off = !SetModel::Instance()->MusicClose();
+  SetModel::Instance()->SetMusicClose(off);
   SetActive(m_musicOff, off);
 }
 
 void UITMatchLevelPauseController::OnSound() {
-  bool off = !Quenlow::AudioManager::SoundClose();
-  Quenlow::AudioManager::SetSoundClose(off);
+  bool off = !SetModel::Instance()->SoundClose();
+  SetModel::Instance()->SetSoundClose(off);
   SetActive(m_soundOff, off);
 }
 

@@ -471,6 +471,39 @@ TEST_F(RigidbodyTest, PrefabsCarryBodiesAndCollidersAndAMeshColliderTakesItsMesh
   EXPECT_NEAR(hit.point.y, 2.0f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, BodiesUnderATurnedScaledParentOrUnderAnotherBodyAreWrittenBackWhereTheyAre) {
+  Physics::SetAutoSimulation(false);
+  auto shelf = GameObject::Create("Shelf");
+  shelf->transform()->SetPosition(Vector3(1, 2, 3));
+  shelf->transform()->SetRotation(Quaternion::Euler(10, 30, 50));
+  shelf->transform()->SetLocalScale(Vector3::one() * 2);
+  auto holder = GameObject::Create("Holder");
+  holder->transform()->SetPosition(Vector3(-8, 0, 0));
+  holder->transform()->SetRotation(Quaternion::Euler(0, 45, 20));
+  holder->transform()->SetLocalScale(Vector3::one() * 1.5f);
+  holder->AddComponent<BoxCollider>();
+  auto under = [](Transform* parent, Vector3 local) {
+    auto go = GameObject::Create("Item");
+    go->transform()->SetParent(parent, false);
+    go->transform()->SetLocalPosition(local);
+    go->AddComponent<BoxCollider>()->size = Vector3::one() * 0.5f;
+    return go->AddComponent<Rigidbody>();
+  };
+  // Bodies are written back in the order they came: this one before its parent body moves, the next one after.
+  under(holder->transform(), Vector3(3, 0, 0));
+  holder->AddComponent<Rigidbody>();
+  std::vector<Ref<Rigidbody>> checked{under(holder->transform(), Vector3(-3, 0, 0))};
+  for (int i = 0; i < 3; ++i) checked.push_back(under(shelf->transform(), Vector3(0, 3.0f + i, 0)));
+  for (int step = 0; step < 20; ++step) {
+    Physics::Simulate(0.02f);
+    for (size_t i = 0; i < checked.size(); ++i) {
+      EXPECT_LT(Vector3::Distance(checked[i]->transform()->position(), checked[i]->position()), 1e-4f) << step << " " << i;
+      EXPECT_LT(Quaternion::Angle(checked[i]->transform()->rotation(), checked[i]->rotation()), 0.01f) << step << " " << i;
+    }
+  }
+  EXPECT_LT(checked[0]->position().y, -1.0f) << "they fell";
+}
+
 TEST_F(RigidbodyTest, TheSameStartAndStepsGiveExactlyTheSamePositions) {
   Physics::SetAutoSimulation(false);
   auto run = [&] {

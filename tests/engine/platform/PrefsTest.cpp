@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <fcntl.h>
@@ -124,6 +125,35 @@ TEST_F(PrefsTest, EachKeyKeepsItsType) {
   Prefs::SetInt("s", 3);
   EXPECT_EQ(Prefs::GetInt("s"), 3);
   EXPECT_EQ(Prefs::GetString("s", "gone"), "gone");
+}
+
+// Committed entries are reused for later changes: none may carry another key's name, type or longer text.
+TEST_F(PrefsTest, ReusedEntriesTakeOnlyTheirNewKeyAndValue) {
+  const std::string longText(200, 'L');
+  Prefs::SetString("long", longText);
+  Prefs::SetInt("number", 5);
+  Prefs::SetString("short", "s");
+  ASSERT_TRUE(Prefs::Save());
+  struct Step {
+    const char* key;
+    std::variant<std::string, int32_t, float> value;
+  };
+  const Step steps[] = {{"number", std::string("now text")}, {"long", 9}, {"fresh", 2.5f},
+                        {"short", std::string("t")},         {"other", std::string("xy")}};
+  for (const Step& step : steps) {
+    if (auto* text = std::get_if<std::string>(&step.value)) Prefs::SetString(step.key, *text);
+    if (auto* i = std::get_if<int32_t>(&step.value)) Prefs::SetInt(step.key, *i);
+    if (auto* f = std::get_if<float>(&step.value)) Prefs::SetFloat(step.key, *f);
+    ASSERT_TRUE(Prefs::Save());
+  }
+  Prefs::Close();
+  EXPECT_EQ(Prefs::GetString("number"), "now text");
+  EXPECT_EQ(Prefs::GetInt("long"), 9);
+  EXPECT_EQ(Prefs::GetString("long", "none"), "none");
+  EXPECT_EQ(Prefs::GetFloat("fresh"), 2.5f);
+  EXPECT_EQ(Prefs::GetString("short"), "t");
+  EXPECT_EQ(Prefs::GetString("other"), "xy");
+  EXPECT_EQ(CountLog(LogType::Error), 0u);
 }
 
 TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {

@@ -56,6 +56,29 @@ TEST_F(TextTest, RichTextTagsAreNotMeasured) {
   EXPECT_EQ(glyphs[1].sourceIndex, 16);
 }
 
+TEST_F(TextTest, EachTextMeasuresAsIfAloneWhateverWasLaidOutBefore) {
+  // Layouts reuse their buffers: an unclosed tag, a longer text or more lines before must leave no trace.
+  auto probe = MakeText("x<size=40>5</size> y");
+  const float alone = probe->preferredWidth();
+  const auto glyphsAlone = probe->GetGlyphs();
+  auto other = MakeText("<size=60><color=#00ff00><b>a much longer text\nover\nthree lines", Vector2(2000, 400));
+  EXPECT_GT(other->preferredWidth(), alone);
+  EXPECT_EQ(other->lineCount(), 3);
+  EXPECT_FLOAT_EQ(probe->preferredWidth(), alone);
+  std::vector<TextGlyph> reused(40);
+  probe->GetGlyphs(reused);
+  ASSERT_EQ(reused.size(), glyphsAlone.size());
+  for (size_t i = 0; i < reused.size(); ++i) {
+    EXPECT_EQ(reused[i].fontSize, glyphsAlone[i].fontSize) << i;
+    EXPECT_EQ(reused[i].color, glyphsAlone[i].color) << i;
+    EXPECT_EQ(reused[i].characterIndex, static_cast<int32_t>(i));
+    EXPECT_EQ(reused[i].topRight, glyphsAlone[i].topRight) << i;
+  }
+  EXPECT_EQ(reused[1].fontSize, 40);
+  EXPECT_EQ(reused[2].fontSize, 24);
+  EXPECT_EQ(probe->visibleText(), "x5 y");
+}
+
 TEST_F(TextTest, WrappingAndTruncation) {
   auto t = MakeText("alpha beta gamma delta epsilon", Vector2(120, 1000));
   float line = textmetrics::LineHeight(24);

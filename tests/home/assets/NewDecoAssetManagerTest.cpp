@@ -1,5 +1,5 @@
-// The decoration asset store against a loopback resource server: the path file fetched again only when its
-// md5 changes, the cache that keeps the three most recently used unreferenced assets, failed loads that
+// The decoration asset store against the game test server's resource folder: the path file fetched again only
+// when its md5 changes, the cache that keeps the three most recently used unreferenced assets, failed loads that
 // still answer, and hostile path-file names that write nothing outside the download folder.
 #include <gtest/gtest.h>
 
@@ -16,10 +16,9 @@
 #include "sdk/asset/AssetUtils.h"
 #include "sdk/asset/FilePathTools.h"
 #include "support/NetTest.h"
-#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ResServer.h"
 
 namespace fs = std::filesystem;
-using engine::testing::HttpReply;
 using QuenlowSDK::Asset::AssetUtils;
 using QuenlowSDK::Asset::FilePathTools;
 
@@ -35,7 +34,8 @@ class NewDecoAssetManagerTest : public engine::testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
-    FilePathTools::SetResServerUrl(server.Url("/"));
+    HALVORY_REQUIRE_GAME_SERVER(res.game);
+    res.Install();
     GlobalData::PathFile = nullptr;
     Framework::CoroutineManager::Instance()->Init();
     Store()->Init();
@@ -53,13 +53,13 @@ class NewDecoAssetManagerTest : public engine::testing::NetTest {
   }
   // Serves a file and its md5 side file under the dynamic area.
   void Serve(const std::string& path, const std::string& bytes) {
-    server.Route("/android/DynRes/" + path, HttpReply{200, {}, bytes});
+    res.Put("DynRes/" + path, bytes);
     const auto dot = path.rfind('.');
-    server.Route("/android/DynRes/" + path.substr(0, dot) + ".txt", HttpReply{200, {}, Md5(bytes) + "\n"});
+    res.Put("DynRes/" + path.substr(0, dot) + ".txt", Md5(bytes) + "\n");
   }
-  size_t Hits(const std::string& path) const {
+  size_t Hits(const std::string& path) {
     size_t n = 0;
-    for (const auto& s : server.Seen()) n += s.target == "/android/DynRes/" + path;
+    for (const auto& r : res.Seen("GET")) n += r["path"] == "/res/android/DynRes/" + path;
     return n;
   }
   bool PathFile(const std::string& text) {
@@ -71,7 +71,7 @@ class NewDecoAssetManagerTest : public engine::testing::NetTest {
   }
   static NewDecoAssetManager* Store() { return NewDecoAssetManager::Instance(); }
 
-  engine::testing::LoopbackHttpServer server;
+  engine::testing::ResServer res;
 };
 
 TEST_F(NewDecoAssetManagerTest, ThePathFileIsFetchedAgainOnlyWhenItsMd5Changes) {
@@ -119,11 +119,11 @@ TEST_F(NewDecoAssetManagerTest, TheCacheKeepsTheThreeMostRecentlyUsedUnreference
   EXPECT_EQ(kept, (std::vector<std::string>{"k1", "k2", "k3", "k4"}));
 
   // A cached key answers at once, without a download, and counts its handle.
-  const size_t seen = server.Seen().size();
+  const size_t seen = res.Seen().size();
   bool atOnce = false;
   auto again = Store()->LoadJpeg("k2", [&](const std::shared_ptr<engine::Asset>&) { atOnce = true; });
   EXPECT_TRUE(atOnce);
-  EXPECT_EQ(server.Seen().size(), seen);
+  EXPECT_EQ(res.Seen().size(), seen);
   EXPECT_EQ(Store()->AllRes().at("k2")->refCount, 1);
 
   // The timed pass keeps three of the unreferenced ones.
@@ -168,7 +168,7 @@ TEST_F(NewDecoAssetManagerTest, HostilePathFileNamesWriteNothingOutsideTheDownlo
   EXPECT_EQ(GlobalData::PathFile->DicPathFile.count("evil"), 0u);
   // A row put in by other code is refused at download time too.
   GlobalData::PathFile->DicPathFile["evil"] = {"", "../../x.jpg"};
-  const size_t seen = server.Seen().size();
+  const size_t seen = res.Seen().size();
   bool called = false;
   Store()->LoadJpeg("evil", [&](const std::shared_ptr<engine::Asset>& a) {
     called = true;
@@ -176,8 +176,8 @@ TEST_F(NewDecoAssetManagerTest, HostilePathFileNamesWriteNothingOutsideTheDownlo
   });
   RunFrames(3);
   EXPECT_TRUE(called);
-  EXPECT_EQ(server.Seen().size(), seen);
-  EXPECT_FALSE(fs::exists(fs::path(FilePathTools::DownloadFolder()).parent_path() / "x.jpg"));
+  EXPECT_EQ(res.Seen().size(), seen);
+  EXPECT_FALSE(fs::exists(fs::path(FilePathTools::persistentDataPath_Platform()).parent_path() / "x.jpg"));
   EXPECT_FALSE(fs::exists(fs::path(engine::Application::persistentDataPath()) / "x.jpg"));
 }
 

@@ -12,12 +12,11 @@
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/VersionManager.h"
 #include "tests/sdk/asset/DownloadTestSupport.h"
-#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ResServer.h"
 #include "tests/support/NetTest.h"
 #include "tests/support/SdkLogCapture.h"
 
 using namespace QuenlowSDK::Asset;
-using engine::testing::HttpReply;
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,9 +27,14 @@ class DownloadUtilsTest : public engine::testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
-    FilePathTools::SetResServerUrl(server.Url("/"));
+    HALVORY_REQUIRE_GAME_SERVER(res.game);
+    res.Install();
     VersionManager::OfflineMode = false;
-    server.Route("/android/version.json", HttpReply{200, {}, R"({"groups":{}})"});
+    // Every file the tests ask for is a bundle of the remote version.
+    nlohmann::json ui = nlohmann::json::object(), tmatch = nlohmann::json::object();
+    for (const char* f : {"a/1.ab", "a/2.ab", "a/missing.ab", "j/1.ab", "v/1.ab"}) ui[f] = "m";
+    for (const char* f : {"f/in.ab", "f/bad.ab"}) tmatch[f] = "m";
+    res.PutVersion({{"UI", {{"files", ui}}}, {"TMatch", {{"files", tmatch}}}});
   }
   void TearDown() override {
     FilePathTools::SetResServerUrl("");
@@ -41,17 +45,22 @@ class DownloadUtilsTest : public engine::testing::NetTest {
     engine::RoutineRunner::Start(std::move(routine));
     return FramesUntil([&] { return !l.finals.empty(); });
   }
-  engine::testing::LoopbackHttpServer server;
+  // A bundle answered after `delayMs`.
+  void Serve(const std::string& name, const std::string& body, int delayMs = 0) {
+    res.PutBundle(name, body);
+    if (delayMs) res.BundleFault(name, {{"fault", "delay"}, {"ms", delayMs}, {"method", "GET"}});
+  }
+  engine::testing::ResServer res;
 };
 
 TEST_F(DownloadUtilsTest, TheGeneralRoutineReportsProgressThenOneFinalReport) {
-  server.Route("/android/a/1.ab", HttpReply{200, {}, "one", 100});
-  server.Route("/android/a/2.ab", HttpReply{200, {}, "two", 100});
+  Serve("a/1.ab", "one", 100);
+  Serve("a/2.ab", "two", 100);
   Listener ok;
   ASSERT_TRUE(Run(DownloadUtils::DownloadRes(&ok, {{"UI", "a/1.ab", Md5("one")}, {"UI", "a/2.ab", Md5("two")}}), ok));
   EXPECT_EQ(ok.finals, std::vector<std::string>{"finished"});
   EXPECT_GT(ok.downloading, 0);
-  EXPECT_TRUE(fs::exists(FilePathTools::DownloadFolder() + "/a/2.ab"));
+  EXPECT_TRUE(fs::exists(FilePathTools::persistentDataPath_Platform() + "/a/2.ab"));
 
   Listener bad;
   ASSERT_TRUE(Run(DownloadUtils::DownloadRes(&bad, {{"UI", "a/missing.ab", "m"}}), bad));
@@ -64,7 +73,7 @@ TEST_F(DownloadUtilsTest, TheGeneralRoutineReportsProgressThenOneFinalReport) {
 }
 
 TEST_F(DownloadUtilsTest, AGeneralRunOverFilesAlreadyDownloadingFollowsThemToTheirEnd) {
-  server.Route("/android/j/1.ab", HttpReply{200, {}, "joined", 300});
+  Serve("j/1.ab", "joined", 300);
   int otherAnswers = 0;
   DownloadManager::Instance()->DownloadInSeconds("j/1.ab", Md5("joined"), [&](const DownloadInfo&) { ++otherAnswers; });
   RunFrames(1);
@@ -72,14 +81,14 @@ TEST_F(DownloadUtilsTest, AGeneralRunOverFilesAlreadyDownloadingFollowsThemToThe
   ASSERT_TRUE(Run(DownloadUtils::DownloadRes(&l, {{"UI", "j/1.ab", Md5("joined")}}), l));
   EXPECT_EQ(l.finals, std::vector<std::string>{"finished"});
   EXPECT_EQ(otherAnswers, 1);
-  EXPECT_EQ(server.Seen().size(), 2u);  // the version file and one transfer
+  EXPECT_EQ(res.Seen("GET").size(), 2u);  // the version file and one transfer
 }
 
 TEST_F(DownloadUtilsTest, TheFilteredRoutineSkipsFilesInPlaceAndCallsAnyFailureATimeOut) {
   std::vector<std::string> sdk;
   engine::testing::CaptureSdkLog(sdk);
-  fs::create_directories(FilePathTools::DownloadFolder() + "/f");
-  std::ofstream(FilePathTools::DownloadFolder() + "/f/in.ab", std::ios::binary) << "here";
+  fs::create_directories(FilePathTools::persistentDataPath_Platform() + "/f");
+  std::ofstream(FilePathTools::persistentDataPath_Platform() + "/f/in.ab", std::ios::binary) << "here";
   Listener inPlace;
   ASSERT_TRUE(Run(DownloadUtils::DownloadRes_TMatch(&inPlace, {{"TMatch", "f/in.ab", Md5("here")}}), inPlace));
   EXPECT_EQ(inPlace.finals, std::vector<std::string>{"finished"});
@@ -91,7 +100,7 @@ TEST_F(DownloadUtilsTest, TheFilteredRoutineSkipsFilesInPlaceAndCallsAnyFailureA
   EXPECT_TRUE(has("--->DownloadRes,needDownloadFiles.Count=0"));
   EXPECT_TRUE(has("--->DownloadRes,no files need download"));
 
-  server.Route("/android/f/bad.ab", HttpReply{200, {}, "wrong"});
+  Serve("f/bad.ab", "wrong");
   Listener bad;
   ASSERT_TRUE(Run(DownloadUtils::DownloadRes_Pendrow(&bad, {{"TMatch", "f/bad.ab", Md5("right")}}), bad));
   EXPECT_EQ(bad.finals, std::vector<std::string>{"failed"});
@@ -100,11 +109,11 @@ TEST_F(DownloadUtilsTest, TheFilteredRoutineSkipsFilesInPlaceAndCallsAnyFailureA
 }
 
 TEST_F(DownloadUtilsTest, AVersionFileThatDoesNotLoadEndsTheRunBeforeAnythingIsQueued) {
-  server.Route("/android/version.json", HttpReply{500, {}, "no"});
+  res.Fault("Version.1.txt", {{"fault", "404"}});
   Listener l;
   ASSERT_TRUE(Run(DownloadUtils::DownloadRes_Velmure(&l, {{"UI", "v/1.ab", "m"}}), l));
   EXPECT_EQ(l.finals, std::vector<std::string>{"version"});
-  EXPECT_EQ(server.Seen().size(), 1u);
+  EXPECT_EQ(res.Seen().size(), 1u);
 }
 
 }  // namespace

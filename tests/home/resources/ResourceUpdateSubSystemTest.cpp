@@ -24,11 +24,10 @@
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageM3Game.h"
 #include "tests/sdk/asset/DownloadTestSupport.h"
-#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ResServer.h"
 #include "tests/support/NetTest.h"
 
 using namespace QuenlowSDK::Asset;
-using engine::testing::HttpReply;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -41,7 +40,8 @@ class ResourceUpdateSubSystemTest : public engine::testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
-    FilePathTools::SetResServerUrl(server.Url("/"));
+    HALVORY_REQUIRE_GAME_SERVER(res.game);
+    res.Install();
     VersionManager::OfflineMode = false;
     QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     LoadRooms();
@@ -95,20 +95,19 @@ class ResourceUpdateSubSystemTest : public engine::testing::NetTest {
     json groups = extraGroups;
     for (const char* g : {"Scene", "Data", "RemoteSpriteAtlas", "RoomMat"})
       if (!groups.contains(g)) groups[g] = {{"whole", false}, {"files", json::object()}};
-    for (int32_t res : resIds)
-      for (const auto& [path, group] : Bundles(res)) {
+    for (int32_t id : resIds)
+      for (const auto& [path, group] : Bundles(id)) {
         groups[group]["files"][path] = Md5(path);
-        if (std::find(missing.begin(), missing.end(), path) == missing.end())
-          server.Route("/android/" + path, HttpReply{200, {}, path});
+        if (std::find(missing.begin(), missing.end(), path) == missing.end()) ServeBundle(path, path);
       }
-    server.Route("/android/version.json", HttpReply{200, {}, json{{"version", "1"}, {"groups", groups}}.dump()});
+    res.PutVersion(groups);
     bool loaded = false;
     VersionManager::LoadVersionFile([&](bool ok) { loaded = ok; });
     ASSERT_TRUE(FramesUntil([&] { return loaded; }));
   }
   // The bundle placed by hand, as an earlier run would have left it, and recorded as local.
   void PlaceLocal(const std::string& path) {
-    const std::string full = FilePathTools::DownloadFolder() + "/" + path;
+    const std::string full = FilePathTools::persistentDataPath_Platform() + "/" + path;
     fs::create_directories(fs::path(full).parent_path());
     std::ofstream(full, std::ios::binary) << path;
     VersionManager::RefreshRemoteToLocal({path});
@@ -118,7 +117,12 @@ class ResourceUpdateSubSystemTest : public engine::testing::NetTest {
     return FramesUntil([] { return Up()->RoomDownloadState() != 1; });
   }
 
-  engine::testing::LoopbackHttpServer server;
+  // A bundle answered after `delayMs`.
+  void ServeBundle(const std::string& name, const std::string& body, int delayMs = 0) {
+    res.PutBundle(name, body);
+    if (delayMs) res.BundleFault(name, {{"fault", "delay"}, {"ms", delayMs}, {"method", "GET"}, {"times", 0}});
+  }
+  engine::testing::ResServer res;
   std::vector<int32_t> finished;
   Framework::EventListener listener_;
 };
@@ -172,7 +176,7 @@ TEST_F(ResourceUpdateSubSystemTest, AFailurePausesTheRoomWhichResumesOnRequestAn
   Up()->CheckAllRoomRes();  // a paused queue is rebuilt, the room in work kept
   EXPECT_TRUE(Up()->HasRoomResToDownLoad());
 
-  for (int i : {1, 2}) server.Route("/android/" + b[i].first, HttpReply{200, {}, b[i].first});
+  for (int i : {1, 2}) ServeBundle(b[i].first, b[i].first);
   Up()->DownloadRoomRes();
   EXPECT_EQ(Up()->GetDownloadProcessString(), "(0/2)0%");
   ASSERT_TRUE(Settled());
@@ -193,7 +197,7 @@ TEST_F(ResourceUpdateSubSystemTest, ResumingARoomWhoseFilesArrivedMeanwhileCount
   ASSERT_TRUE(Settled());
   ASSERT_EQ(Up()->RoomDownloadState(), 2);
   // The room-choice window fetches the file meanwhile.
-  server.Route("/android/" + b[0].first, HttpReply{200, {}, b[0].first});
+  ServeBundle(b[0].first, b[0].first);
   bool fetched = false;
   Up()->Check4RoomRes(ResOf(2), [&](bool ok) { fetched = ok; });
   ASSERT_TRUE(FramesUntil([&] { return fetched; }));
@@ -223,27 +227,33 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
   Up()->Check4RoomRes(ResOf(3), [&](bool ok) { second.push_back(ok); });
   EXPECT_EQ(Up()->RunningTaskCount(), 1u);
   ASSERT_TRUE(FramesUntil([&] { return !first.empty(); }));
-  RunFrames(10);  // the other three files arrive after the failure
+  // The other three files arrive after the failure.
+  ASSERT_TRUE(FramesUntil([&] {
+    for (int i : {1, 2, 3})
+      if (!fs::exists(FilePathTools::GetBundleLoadPath(b[i].first))) return false;
+    return true;
+  }));
+  RunFrames(2);
   EXPECT_EQ(first, std::vector<bool>{false});
   EXPECT_EQ(second, std::vector<bool>{false});
   Up()->Update(0.016f);
   EXPECT_EQ(Up()->RunningTaskCount(), 0u);
 
   // A later request starts afresh with the files still missing.
-  server.Route("/android/" + b[0].first, HttpReply{200, {}, b[0].first});
+  ServeBundle(b[0].first, b[0].first);
   std::vector<bool> again;
   Up()->Check4RoomRes(ResOf(3), [&](bool ok) { again.push_back(ok); });
   ASSERT_TRUE(FramesUntil([&] { return !again.empty(); }));
   EXPECT_EQ(again, std::vector<bool>{true});
   // The version file, four files, three retries of the missing one, then only the missing one again.
-  EXPECT_EQ(server.Seen().size(), 1u + 4u + 3u + 1u);
+  EXPECT_EQ(res.Seen("HEAD").size(), 4u + 3u + 1u);
 }
 
 // An abort tells no task and counts nothing; the room queue pauses, so the next start resumes it.
 TEST_F(ResourceUpdateSubSystemTest, AbortedDownloadsNeitherAdvanceNorFailARunAndTheQueueResumes) {
   ASSERT_NO_FATAL_FAILURE(Serve({ResOf(2), ResOf(3)}));
-  for (const auto& [path, group] : Bundles(ResOf(2))) server.Route("/android/" + path, HttpReply{200, {}, path, 500});
-  for (const auto& [path, group] : Bundles(ResOf(3))) server.Route("/android/" + path, HttpReply{200, {}, path, 500});
+  for (const auto& [path, group] : Bundles(ResOf(2))) ServeBundle(path, path, 500);
+  for (const auto& [path, group] : Bundles(ResOf(3))) ServeBundle(path, path, 500);
   SetCurrentRoom(2);
   Up()->CheckAllRoomRes();
   Up()->DownloadRoomRes();
@@ -266,11 +276,11 @@ TEST_F(ResourceUpdateSubSystemTest, TheBasicSetSkipsFilesInPlaceAndTakesOneAtlas
                  {"LocalSpriteAtlas",
                   {{"whole", true}, {"files", {{"atlas/hd/x.ab", Md5("atlas/hd/x.ab")}, {"atlas/sd/x.ab", Md5("atlas/sd/x.ab")}}}}}};
   for (const char* p : {"ui/a.ab", "ui/b.ab", "atlas/hd/x.ab", "atlas/sd/x.ab"})
-    server.Route(std::string("/android/") + p, HttpReply{200, {}, p});
+    ServeBundle(p, p);
   ASSERT_NO_FATAL_FAILURE(Serve({}, {}, groups));
   // On disk with the right md5 but not recorded: recorded during the check, not fetched.
-  fs::create_directories(FilePathTools::DownloadFolder() + "/ui");
-  std::ofstream(FilePathTools::DownloadFolder() + "/ui/a.ab", std::ios::binary) << "ui/a.ab";
+  fs::create_directories(FilePathTools::persistentDataPath_Platform() + "/ui");
+  std::ofstream(FilePathTools::persistentDataPath_Platform() + "/ui/a.ab", std::ios::binary) << "ui/a.ab";
 
   ASSERT_TRUE(Up()->IsBasicResourceNeedUpdate());
   EXPECT_TRUE(VersionManager::GetUpdateFilesDict("UI").count("ui/b.ab"));
@@ -281,8 +291,8 @@ TEST_F(ResourceUpdateSubSystemTest, TheBasicSetSkipsFilesInPlaceAndTakesOneAtlas
   ASSERT_TRUE(FramesUntil([&] { return ok + failed > 0; }));
   EXPECT_EQ(ok, 1);
   EXPECT_FLOAT_EQ(Up()->BasicDownloadProgress(), 1.0f);
-  EXPECT_TRUE(fs::exists(FilePathTools::DownloadFolder() + "/atlas/hd/x.ab"));
-  EXPECT_FALSE(fs::exists(FilePathTools::DownloadFolder() + "/atlas/sd/x.ab"));
+  EXPECT_TRUE(fs::exists(FilePathTools::persistentDataPath_Platform() + "/atlas/hd/x.ab"));
+  EXPECT_FALSE(fs::exists(FilePathTools::persistentDataPath_Platform() + "/atlas/sd/x.ab"));
 
   ResourcesManager::Instance()->useSdAtlas = true;
   auto sd = Up()->GetUpdateLocalSpriteAtlasFiles();
@@ -300,7 +310,7 @@ TEST_F(ResourceUpdateSubSystemTest, TheBasicSetSkipsFilesInPlaceAndTakesOneAtlas
 TEST_F(ResourceUpdateSubSystemTest, ActivityBundlesAnswerOnceAndNeedANetwork) {
   json groups = {{"Activity", {{"whole", false}, {"files", {{"activityconfig.ab", Md5("activityconfig.ab")},
                                                             {"activity/beach.ab", Md5("activity/beach.ab")}}}}}};
-  server.Route("/android/activityconfig.ab", HttpReply{200, {}, "activityconfig.ab"});
+  ServeBundle("activityconfig.ab", "activityconfig.ab");
   ASSERT_NO_FATAL_FAILURE(Serve({}, {}, groups));
   std::vector<bool> told;
   auto record = [&](bool ok) { told.push_back(ok); };
@@ -360,8 +370,25 @@ TEST_F(ResourceUpdateSubSystemTest, OfflineEveryRoomIsReadyAndNothingIsAsked) {
   EXPECT_FALSE(Up()->IsResReady4Room(42)) << "a room without a resource id is never ready";
   EXPECT_TRUE(LogContains("Can't find room 42's res"));
   EXPECT_FALSE(LogContains("Version文件出错"));
-  EXPECT_TRUE(server.Seen().empty());
+  EXPECT_TRUE(res.Seen().empty());
   VersionManager::OfflineMode = false;
+}
+
+// The resource folder the build writes: its version file lists a room's bundles with their real md5s, and the
+// room's download fetches them all.
+TEST_F(ResourceUpdateSubSystemTest, TheBuildsResourceFolderServesARoomsBundles) {
+  res.game.ResFolder(HALVORY_RES_DIR);
+  bool loaded = false;
+  VersionManager::LoadVersionFile([&](bool ok) { loaded = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return loaded; }));
+  const auto files = Up()->GetNeededUpdateFiles4RoomRes(101);
+  ASSERT_EQ(files.size(), 3u);  // scene, data and materials: a shipped room's icon atlas is built in
+  bool ready = false;
+  Up()->Check4RoomRes(101, [&](bool ok) { ready = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return ready; }));
+  for (const auto& [path, md5] : files)
+    EXPECT_EQ(QuenlowSDK::Asset::AssetUtils::BuildFileMd5(FilePathTools::GetBundleLoadPath(path)), md5) << path;
+  EXPECT_TRUE(Up()->GetNeededUpdateFiles4RoomRes(101).empty());
 }
 
 }  // namespace

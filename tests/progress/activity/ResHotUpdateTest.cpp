@@ -12,11 +12,10 @@
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/VersionManager.h"
 #include "tests/sdk/asset/DownloadTestSupport.h"
-#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ResServer.h"
 #include "tests/support/NetTest.h"
 
 using namespace QuenlowSDK::Asset;
-using engine::testing::HttpReply;
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,11 +26,11 @@ class ResHotUpdateTest : public engine::testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
-    FilePathTools::SetResServerUrl(server.Url("/"));
+    HALVORY_REQUIRE_GAME_SERVER(res.game);
+    res.Install();
     VersionManager::OfflineMode = false;
-    server.Route("/android/version.json",
-                 HttpReply{200, {}, R"({"groups":{"UI":{"whole":false,"files":{"ui/extra.ab":")" + Md5("extra") + R"("}}}})"});
-    server.Route("/android/ui/extra.ab", HttpReply{200, {}, "extra"});
+    res.PutVersion({{"UI", {{"files", {{"ui/extra.ab", Md5("extra")}}}}}});
+    res.PutBundle("ui/extra.ab", "extra");
     host = engine::GameObject::Create("ActivityModel")->AddComponent<Activity::ResHotUpdate>();
   }
   void TearDown() override {
@@ -43,7 +42,9 @@ class ResHotUpdateTest : public engine::testing::NetTest {
   std::string Serve(const std::string& activity, const std::string& file, int delayMs = 0, int status = 200) {
     const std::string body = "bundle of " + activity + file;
     const std::string name = "act_" + file + "_T_" + Md5(body) + ".ab";
-    server.Route("/android/activities/" + activity + "/" + name, HttpReply{status, {}, body, delayMs});
+    res.Put("activities/" + activity + "/" + name, body);
+    if (delayMs) res.Fault("activities/" + activity + "/" + name, {{"fault", "delay"}, {"ms", delayMs}, {"method", "GET"}});
+    if (status == 404) res.Fault("activities/" + activity + "/" + name, {{"fault", "404"}, {"times", 0}});
     return name;
   }
   std::shared_ptr<Activity::ActivityDownloadInfo> Record(const std::string& id, std::vector<std::string> names,
@@ -54,7 +55,7 @@ class ResHotUpdateTest : public engine::testing::NetTest {
     info->ProgressListener = &l;
     return info;
   }
-  engine::testing::LoopbackHttpServer server;
+  engine::testing::ResServer res;
   engine::Ref<Activity::ResHotUpdate> host;
 };
 
@@ -78,8 +79,8 @@ TEST_F(ResHotUpdateTest, AtMostThreeActivitiesDownloadAtATimeAndEachFetchedBundl
     std::string id = "a" + std::to_string(i);
     EXPECT_EQ(l[i].finals, std::vector<std::string>{"finished"});
     EXPECT_TRUE(host->AreResourcesDownloadedFor(id));
-    EXPECT_TRUE(fs::exists(FilePathTools::DownloadFolder() + "/act/f" + std::to_string(i) + ".ab"));
-    EXPECT_TRUE(fs::exists(FilePathTools::DownloadFolder() + "/act/f" + std::to_string(i) + ".ab.T"));
+    EXPECT_TRUE(fs::exists(FilePathTools::persistentDataPath_Platform() + "/act/f" + std::to_string(i) + ".ab"));
+    EXPECT_TRUE(fs::exists(FilePathTools::persistentDataPath_Platform() + "/act/f" + std::to_string(i) + ".ab.T"));
   }
   EXPECT_TRUE(host->downQueues.empty());
 }
@@ -87,12 +88,12 @@ TEST_F(ResHotUpdateTest, AtMostThreeActivitiesDownloadAtATimeAndEachFetchedBundl
 TEST_F(ResHotUpdateTest, PresentMarkersStartNothingAndAFailureIsReportedThenRetriedOnRequest) {
   Listener present;
   const std::string name = Serve("p", "here");
-  fs::create_directories(FilePathTools::DownloadFolder() + "/act");
-  std::ofstream(FilePathTools::DownloadFolder() + "/act/here.ab.T");
+  fs::create_directories(FilePathTools::persistentDataPath_Platform() + "/act");
+  std::ofstream(FilePathTools::persistentDataPath_Platform() + "/act/here.ab.T");
   host->AddDownloadRes("p", Record("p", {name}, present));
   EXPECT_TRUE(host->AreResourcesDownloadedFor("p"));
   EXPECT_TRUE(host->downQueues.empty());
-  EXPECT_TRUE(server.Seen().empty());
+  EXPECT_TRUE(res.Seen().empty());
 
   Listener failing;
   const std::string missing = "act_gone_T_" + Md5("x") + ".ab";  // never served: 404
@@ -101,7 +102,7 @@ TEST_F(ResHotUpdateTest, PresentMarkersStartNothingAndAFailureIsReportedThenRetr
   EXPECT_EQ(failing.finals, std::vector<std::string>{"failed"});
   EXPECT_TRUE(LogContains("can not download : "));
   EXPECT_FALSE(host->AreResourcesDownloadedFor("f"));
-  EXPECT_FALSE(fs::exists(FilePathTools::DownloadFolder() + "/act/gone.ab.T"));
+  EXPECT_FALSE(fs::exists(FilePathTools::persistentDataPath_Platform() + "/act/gone.ab.T"));
   host->AttemptResourceDownload(std::string("f"));
   EXPECT_EQ(host->downQueues.size(), 1u);
 }
@@ -113,7 +114,7 @@ TEST_F(ResHotUpdateTest, AnUnreadableNameIsLoggedAndSkippedAndFurtherBundlesCome
   info->AdditionalResources = [&] {
     ++asked;
     std::vector<Framework::LevelResVisiter::FileInfo> more;
-    if (!fs::exists(FilePathTools::DownloadFolder() + "/ui/extra.ab")) more.push_back({"UI", "ui/extra.ab", Md5("extra")});
+    if (!fs::exists(FilePathTools::persistentDataPath_Platform() + "/ui/extra.ab")) more.push_back({"UI", "ui/extra.ab", Md5("extra")});
     return more;
   };
   host->AddDownloadRes("x", info);
@@ -121,9 +122,9 @@ TEST_F(ResHotUpdateTest, AnUnreadableNameIsLoggedAndSkippedAndFurtherBundlesCome
   EXPECT_EQ(l.finals, std::vector<std::string>{"finished"});
   EXPECT_TRUE(LogContains("refused the activity resource name"));
   EXPECT_TRUE(host->AreResourcesDownloadedFor("x"));
-  EXPECT_TRUE(fs::exists(FilePathTools::DownloadFolder() + "/ui/extra.ab"));
+  EXPECT_TRUE(fs::exists(FilePathTools::persistentDataPath_Platform() + "/ui/extra.ab"));
   EXPECT_EQ(asked, 2);  // the routine once, and the check after it (the first check stops at a missing marker)
-  for (const auto& seen : server.Seen()) EXPECT_EQ(seen.target.find(".."), std::string::npos) << seen.target;
+  for (const auto& seen : res.Seen()) EXPECT_EQ(seen["path"].get<std::string>().find(".."), std::string::npos) << seen["path"];
 }
 
 TEST_F(ResHotUpdateTest, ARecordWithNothingLeftToFetchWhenItsRoutineRunsEndsAtOnceAsDone) {

@@ -53,6 +53,8 @@ class AccountLoginTest : public engine::testing::NetTest {
     AccountManager::SetHooks(hooks);
     AccountManager::SetLoginOtherDeviceReporter([this] { events.push_back(4); });
     engine::testing::ConnectApiTo(server->Url(), server->secret());
+    // The secret is read when the manager starts, which the client may have done already.
+    AccountManager::Instance()->InitImmediately();
   }
   void TearDown() override {
     AccountManager::SetHooks(saved);
@@ -126,6 +128,7 @@ TEST_F(AccountLoginTest, DeviceIdLoginCarriesItsChecksumTakesTheTokensAndCreates
 
 TEST_F(AccountLoginTest, AWrongChecksumIsAFailedLoginNamedInOneLine) {
   secret = "not-the-server-secret";
+  AccountManager::Instance()->InitImmediately();
   ASSERT_EQ(LoginNow(), std::optional<bool>(false));
   EXPECT_EQ(Account()->GetLoginStatus(), LoginStatus::LOGOUT);
   EXPECT_TRUE(Logged("login failed errno = ChecksumError errmsg = checksum mismatch"));

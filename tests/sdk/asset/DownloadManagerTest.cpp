@@ -1,301 +1,379 @@
-// Bundle downloads against a loopback resource server: each fault ends in its result with nothing left where
-// the finished file belongs, joined requests are all answered, at most four run at once, unsafe names never
-// reach the disk or the server; the version files decide what needs fetching; offline is said once.
+// The download queue against the game test server's resource folder: the parallel limit, the HEAD probe, the
+// resumable ranged transfer, md5 checks, retries, joins, aborts and refused names; a kill during a transfer.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/Application.h"
-#include "sdk/asset/AssetUtils.h"
+#include "sdk/asset/BreakPointDownloader.h"
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/VersionManager.h"
-#include "tests/sdk/asset/DownloadTestSupport.h"
-#include "tests/support/LoopbackHttpServer.h"
+#include "sdk/core/EventManager.h"
+#include "sdk/core/SDKEvents.h"
 #include "tests/support/NetTest.h"
+#include "tests/support/ResServer.h"
 #include "tests/support/SdkLogCapture.h"
 
 using namespace QuenlowSDK::Asset;
-using engine::testing::HttpReply;
-using engine::testing::LoopbackHttpServer;
+using engine::testing::ResServer;
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class DownloadManagerTest : public engine::testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
-    FilePathTools::SetResServerUrl(server.Url("/"));
+    wiredAnalytics = DownloadManager::Analytics;
+    HALVORY_REQUIRE_GAME_SERVER(res.game);
+    engine::testing::CaptureSdkLog(log);
+    res.Install();
     VersionManager::OfflineMode = false;
-    DownloadManager::DefaultTimeout = 20.0f;
-    DownloadManager::MaxFileBytes = 256LL * 1024 * 1024;
     DownloadManager::SetMaxDownloadsCount(4);
+    BreakPointDownloader::TotalTimeout = 20.0f;
+    DownloadManager::Analytics = [this](int32_t type, std::vector<std::string> params) {
+      tracked.push_back({type, std::move(params)});
+    };
   }
   void TearDown() override {
     FilePathTools::SetResServerUrl("");
-    DownloadManager::DefaultTimeout = 20.0f;
-    DownloadManager::MaxFileBytes = 256LL * 1024 * 1024;
+    BreakPointDownloader::TotalTimeout = 20.0f;
+    DownloadManager::Analytics = wiredAnalytics;
+    DownloadManager::SetMaxDownloadsCount(4);
     NetTest::TearDown();
   }
-  std::string Md5(const std::string& text) { return download_testing::Md5Text(text, dataDir + "/scratch"); }
-  static std::string Saved(const std::string& path) { return FilePathTools::DownloadFolder() + "/" + path; }
-  static bool Exists(const std::string& path) { return fs::exists(path); }
+  // A file of the version folder, fetched by the folder form.
+  std::shared_ptr<DownloadInfo> Fetch(const std::string& name, const std::string& md5, DownloadCallback done) {
+    return DownloadManager::Instance()->DownloadInSeconds(res.version, name, md5, std::move(done));
+  }
+  static std::string Saved(const std::string& name) { return FilePathTools::persistentDataPath_Platform() + "/" + name; }
+  std::vector<std::string> Ranges() {
+    std::vector<std::string> out;
+    for (auto& r : res.Seen("GET")) out.push_back(ResServer::Header(r, "Range"));
+    return out;
+  }
+  int Tracked(int32_t type, const std::string& last = "") const {
+    int n = 0;
+    for (auto& [t, p] : tracked) n += t == type && (last.empty() || (!p.empty() && p.back() == last));
+    return n;
+  }
 
-  LoopbackHttpServer server;
+  ResServer res;
+  std::vector<std::pair<int32_t, std::vector<std::string>>> tracked;
+  std::function<void(int32_t, std::vector<std::string>)> wiredAnalytics;
 };
 
-TEST_F(DownloadManagerTest, EachFaultEndsInItsResultWithNothingLeftWhereTheFileBelongs) {
-  const std::string body(50000, 'x');
-  server.Route("/android/good/a.ab", HttpReply{200, {}, body});
-  server.Route("/android/cut/a.ab", HttpReply{200, {}, body, 0, HttpReply::Fault::CutBody});
-  server.Route("/android/md5/a.ab", HttpReply{200, {}, body});
-  server.Route("/android/silent/a.ab", HttpReply{200, {}, "", 0, HttpReply::Fault::NeverAnswer});
-  server.Route("/android/drop/a.ab", HttpReply{200, {}, body, 0, HttpReply::Fault::Drop});
-  server.Route("/android/huge/a.ab", HttpReply{200, {}, std::string(200000, 'h')});
-  struct Case {
-    std::string path, md5;
-    DownloadResult want;
-  };
-  const std::vector<Case> cases = {
-      {"good/a.ab", Md5(body), DownloadResult::Success},
-      {"missing/a.ab", Md5(body), DownloadResult::Failed},  // 404
-      {"cut/a.ab", Md5(body), DownloadResult::Failed},
-      {"md5/a.ab", Md5("another body"), DownloadResult::Md5Error},
-      {"silent/a.ab", Md5(body), DownloadResult::TimeOut},
-      {"drop/a.ab", Md5(body), DownloadResult::ServerUnreachable},
-      {"huge/a.ab", Md5(std::string(200000, 'h')), DownloadResult::Failed},  // larger than the limit
-  };
-  DownloadManager::DefaultTimeout = 1.0f;
-  DownloadManager::MaxFileBytes = 100000;
-  auto* dm = DownloadManager::Instance();
-  std::map<std::string, int> told;
-  std::vector<std::shared_ptr<DownloadInfo>> infos;
-  for (const auto& c : cases) {
-    infos.push_back(dm->DownloadInSeconds(c.path, c.md5, [&](const DownloadInfo& i) { ++told[i.fileName]; }));
-    infos.back()->retry = 0;
-  }
-  ASSERT_TRUE(FramesUntil([&] { return told.size() == cases.size(); }, 10));
-  RunFrames(3);
-  for (size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(cases[i].path);
-    EXPECT_EQ(told[cases[i].path], 1);
-    EXPECT_STREQ(DownloadResultName(infos[i]->result), DownloadResultName(cases[i].want));
-    EXPECT_EQ(Exists(Saved(cases[i].path)), cases[i].want == DownloadResult::Success);
-    EXPECT_FALSE(Exists(Saved(cases[i].path) + ".temp"));
-    EXPECT_FALSE(Exists(Saved(cases[i].path) + ".temp.temp"));
-  }
-  EXPECT_TRUE(dm->m_DownloadingTasks.empty());
-}
-
-TEST_F(DownloadManagerTest, AHostileServerNeverHangsAFrameNorFillsTheDiskPastTheLimit) {
-  const std::string body(2000, 'd');
-  server.Route("/android/endless/a.ab", HttpReply{200, {}, "", 0, HttpReply::Fault::Endless});
-  server.Route("/android/drip/a.ab", HttpReply{200, {}, body, 0, HttpReply::Fault::Drip});
-  server.Route("/android/length/a.ab", HttpReply{200, {{"Content-Length", "10"}}, body});
-  DownloadManager::DefaultTimeout = 1.0f;
-  DownloadManager::MaxFileBytes = 300000;
-  auto* dm = DownloadManager::Instance();
-  std::map<std::string, DownloadResult> results;
-  for (std::string path : {"endless/a.ab", "drip/a.ab", "length/a.ab"}) {
-    auto info = dm->DownloadInSeconds(path, Md5(body), [&](const DownloadInfo& i) { results[i.fileName] = i.result; });
-    info->retry = 0;
-  }
-  int64_t largest = 0;
-  double slowest = 0;
-  ASSERT_TRUE(FramesUntil([&] {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(FilePathTools::DownloadFolder(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-      auto size = it->file_size(ec);
-      if (!ec) largest = std::max<int64_t>(largest, static_cast<int64_t>(size));
-      ec.clear();
+TEST_F(DownloadManagerTest, ThreeFilesRunUnderTheLimitOfOneOrFour) {
+  for (int limit : {1, 4}) {
+    SCOPED_TRACE(limit);
+    DownloadManager::SetMaxDownloadsCount(limit);
+    auto* dm = DownloadManager::Instance();
+    std::vector<std::string> order;
+    size_t most = 0;
+    for (int i = 0; i < 3; ++i) {
+      std::string name = "l" + std::to_string(limit) + "/" + std::to_string(i) + ".ab";
+      res.PutBundle(name, "bundle " + name);
+      res.BundleFault(name, {{"fault", "delay"}, {"ms", 150}, {"method", "GET"}});
+      Fetch(name, ResServer::Md5("bundle " + name), [&](const DownloadInfo& d) {
+        EXPECT_EQ(d.result, DownloadResult::Success);
+        order.push_back(d.fileName);
+      });
     }
-    auto start = std::chrono::steady_clock::now();
-    RunFrames(1);
-    slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    return results.size() == 3;
-  }, 10));
-  EXPECT_EQ(results["endless/a.ab"], DownloadResult::Failed);
-  EXPECT_EQ(results["drip/a.ab"], DownloadResult::TimeOut);
-  EXPECT_EQ(results["length/a.ab"], DownloadResult::Md5Error);
-  EXPECT_LE(largest, 300000 + 64 * 1024);  // at most one piece past the limit before the transfer is refused
-  EXPECT_LT(slowest, 0.5);  // a frame never waits for the network
-  for (std::string path : {"endless/a.ab", "drip/a.ab", "length/a.ab"}) {
-    EXPECT_FALSE(Exists(Saved(path)));
-    EXPECT_FALSE(Exists(Saved(path) + ".temp"));
-    EXPECT_FALSE(Exists(Saved(path) + ".temp.temp"));
+    ASSERT_TRUE(FramesUntil([&] {
+      most = std::max(most, dm->RunningCount());
+      return order.size() == 3;
+    }));
+    EXPECT_EQ(most, static_cast<size_t>(std::min(limit, 3)));
+    if (limit == 1) EXPECT_EQ(order, (std::vector<std::string>{"l1/0.ab", "l1/1.ab", "l1/2.ab"}));
+    for (auto& name : order) {
+      EXPECT_EQ(ReadFile(Saved(name)), "bundle " + name);
+      EXPECT_FALSE(fs::exists(Saved(name) + ".temp"));
+    }
+    EXPECT_EQ(dm->downloadThreads, 0);
   }
 }
 
-TEST_F(DownloadManagerTest, AFailureIsRetriedThreeTimesThenAnsweredOnceAndAGoodFileIsNotReplacedByABadOne) {
-  const std::string good = "good bundle";
-  fs::create_directories(FilePathTools::DownloadFolder() + "/r");
-  std::ofstream(Saved("r/a.ab"), std::ios::binary) << good;
-  server.Route("/android/r/a.ab", HttpReply{200, {}, "tampered"});
-  int told = 0;
+TEST_F(DownloadManagerTest, ACutBodyResumesWithTheRangeFromTheBytesOnDisk) {
+  const std::string body(50000, 'c');
+  res.PutBundle("cut.ab", body);
+  res.BundleFault("cut.ab", {{"fault", "cut"}, {"bytes", 20000}, {"method", "GET"}});
   DownloadResult result = DownloadResult::Unknown;
-  DownloadManager::Instance()->DownloadInSeconds("R/a.ab", Md5("new bundle"), [&](const DownloadInfo& i) {
-    ++told;
-    result = i.result;
-  });
-  ASSERT_TRUE(FramesUntil([&] { return told > 0; }, 10));
-  RunFrames(5);
-  EXPECT_EQ(told, 1);
-  EXPECT_EQ(result, DownloadResult::Md5Error);
-  EXPECT_EQ(server.Seen().size(), 4u);  // the first try and three retries
-  std::ifstream in(Saved("r/a.ab"), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), good);
-}
-
-TEST_F(DownloadManagerTest, ARequestForAFileAlreadyDownloadingJoinsItAndEveryRequesterIsAnswered) {
-  const std::string body = "shared";
-  server.Route("/android/s/a.ab", HttpReply{200, {}, body, 200});
-  auto* dm = DownloadManager::Instance();
-  std::vector<DownloadResult> answers;
-  auto first = dm->DownloadInSeconds("s/a.ab", Md5(body), [&](const DownloadInfo& i) { answers.push_back(i.result); });
-  RunFrames(2);  // running now
-  auto second = dm->DownloadInSeconds("s/a.ab", Md5(body), [&](const DownloadInfo& i) { answers.push_back(i.result); });
-  EXPECT_EQ(first, second);
-  ASSERT_TRUE(FramesUntil([&] { return answers.size() == 2; }));
-  EXPECT_EQ(answers, (std::vector<DownloadResult>{DownloadResult::Success, DownloadResult::Success}));
-  EXPECT_EQ(server.Seen().size(), 1u);
-}
-
-TEST_F(DownloadManagerTest, AtMostFourRunAtOnceAndAbortAnswersEveryDownloadAsForceAbort) {
-  for (int i = 0; i < 6; ++i) server.Route("/android/p/" + std::to_string(i) + ".ab", HttpReply{200, {}, "b", 400});
-  auto* dm = DownloadManager::Instance();
-  int done = 0;
-  size_t most = 0;
-  for (int i = 0; i < 6; ++i)
-    dm->DownloadInSeconds("p/" + std::to_string(i) + ".ab", Md5("b"), [&](const DownloadInfo&) { ++done; });
-  ASSERT_TRUE(FramesUntil([&] {
-    most = std::max(most, dm->RunningCount());
-    return done == 6;
-  }));
-  EXPECT_EQ(most, 4u);
-
-  std::vector<DownloadResult> aborted;
-  for (int i = 0; i < 6; ++i)
-    dm->DownloadInSeconds("q/" + std::to_string(i) + ".ab", "m", [&](const DownloadInfo& d) { aborted.push_back(d.result); });
-  RunFrames(1);
-  dm->AbortAllDownloadTask();
-  RunFrames(1);
-  EXPECT_EQ(aborted, std::vector<DownloadResult>(6, DownloadResult::ForceAbort));
-  EXPECT_TRUE(dm->m_DownloadingTasks.empty());
-}
-
-TEST_F(DownloadManagerTest, UnsafeNamesAreRefusedBeforeTheyBecomePathsOrUrls) {
-  auto* dm = DownloadManager::Instance();
-  int failed = 0;
-  for (std::string bad : {"../x.ab", "/etc/x.ab", "a\\..\\b.ab", "a/./b.ab", "a b.ab", "a/%2e%2e/b.ab", ""})
-    dm->DownloadInSeconds(bad, "m", [&](const DownloadInfo& i) { failed += i.result == DownloadResult::Failed; });
-  for (std::string bad : {"ab_M.ab", "../x_T_M.ab", "a__T_M.ab", "a_T_.ab", "a/b_T_M.ab", "x"})
-    dm->DownloadInSeconds("act1", bad, ActivityResType::Activity,
-                          [&](const DownloadInfo& i) { failed += i.result == DownloadResult::Failed; });
-  dm->DownloadInSeconds("../up", "ab_cd_T_M.ab", ActivityResType::Activity,
-                        [&](const DownloadInfo& i) { failed += i.result == DownloadResult::Failed; });
-  RunFrames(2);
-  EXPECT_EQ(failed, 14);
-  EXPECT_TRUE(server.Seen().empty());
-  EXPECT_FALSE(fs::exists(dataDir + "/x.ab"));
-}
-
-TEST_F(DownloadManagerTest, AnActivityResourceIsReadFromItsNameAndFetchedFromItsFolder) {
-  auto name = AssetUtils::ReadActivityResName("ab_cd_T_M.ab");
-  ASSERT_TRUE(name);
-  EXPECT_EQ(name->bundlePath, "ab/cd.ab");
-  EXPECT_EQ(name->marker, "T");
-  EXPECT_EQ(name->md5, "M");
-
-  const std::string body = "activity bundle";
-  const std::string file = "ui_main_T_" + Md5(body) + ".ab";
-  server.Route("/android/activities/act7/" + file, HttpReply{200, {}, body});
-  DownloadResult result = DownloadResult::Unknown;
-  DownloadManager::Instance()->DownloadInSeconds("act7", file, ActivityResType::Activity,
-                                                 [&](const DownloadInfo& i) { result = i.result; });
+  std::vector<std::pair<int32_t, int32_t>> progress;
+  auto info = DownloadManager::Instance()->DownloadInSeconds(
+      res.version, "cut.ab", ResServer::Md5(body), [&](const DownloadInfo& d) { result = d.result; },
+      [&](int32_t got, int32_t total) { progress.push_back({got, total}); });
   ASSERT_TRUE(FramesUntil([&] { return result != DownloadResult::Unknown; }));
   EXPECT_EQ(result, DownloadResult::Success);
-  EXPECT_TRUE(fs::exists(Saved("ui/main.ab")));
+  EXPECT_EQ(Ranges(), (std::vector<std::string>{"bytes=0-50000", "bytes=20000-50000"}));
+  EXPECT_EQ(info->retry, 2);
+  EXPECT_EQ(info->currProgress, 1.0f);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), (std::pair<int32_t, int32_t>{50000, 50000}));
+  EXPECT_EQ(ReadFile(Saved("cut.ab")), body);
 }
 
-TEST_F(DownloadManagerTest, TheVersionFilesDecideWhatIsFetchedAndAFetchedFileBecomesLocal) {
-  server.Route("/android/version.json",
-               HttpReply{200, {}, R"({"version":"2","groups":{
-                 "UI":{"whole":true,"files":{"ui/a.ab":"m1","ui/b.ab":"m2"}},
-                 "Scene":{"whole":false,"files":{"roomres/prefabs/room/room1001.ab":"m3","roomres/x.ab":"m4"}}}})"});
-  bool ok = false;
-  VersionManager::LoadVersionFile([&](bool r) { ok = r; });
-  ASSERT_TRUE(FramesUntil([&] { return VersionManager::IsRemoteLoaded(); }));
-  EXPECT_TRUE(ok);
-  auto ui = VersionManager::GetUpdateFilesDict("UI");
-  EXPECT_EQ(ui.size(), 2u);
-  EXPECT_TRUE(VersionManager::GetUpdateFilesDict("Scene").empty());  // not whole: only a named bundle
-  auto one = VersionManager::GetUpdateFilesDict("Scene", "roomres/prefabs/room/room1001.ab");
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(one.begin()->second, "m3");
-  EXPECT_TRUE(VersionManager::GetUpdateFilesDict("Nothing").empty());
-  EXPECT_TRUE(LogContains("远端和本地的version文件都不包含:Nothing"));
-
-  fs::create_directories(FilePathTools::DownloadFolder() + "/ui");
-  std::ofstream(Saved("ui/a.ab")) << "a";
-  VersionManager::RefreshRemoteToLocal({"ui/a.ab"});
-  auto left = VersionManager::GetUpdateFilesDict("UI");
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left.begin()->first, "ui/b.ab");
-  EXPECT_TRUE(fs::exists(Saved("version.json")));
-  // A second load within the day answers at once without asking again.
-  int asked = static_cast<int>(server.Seen().size());
-  bool again = false;
-  VersionManager::LoadVersionFile([&](bool r) { again = r; });
-  EXPECT_TRUE(again);
-  EXPECT_EQ(static_cast<int>(server.Seen().size()), asked);
+TEST_F(DownloadManagerTest, AMismatchDeletesThePartAndTheNextAttemptStartsAtZero) {
+  const std::string body = "the bundle's real bytes";
+  res.PutBundle("m.ab", body);
+  res.BundleFault("m.ab", {{"fault", "wrongBytes"}, {"method", "GET"}});
+  std::vector<std::string> stages;
+  auto handler = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::SDKEvents::DownloadFileEvent>(
+      [&](QuenlowSDK::SDKEvents::DownloadFileEvent& e) { stages.push_back(e.stage + ":" + e.name); });
+  DownloadResult result = DownloadResult::Unknown;
+  int told = 0;
+  Fetch("m.ab", ResServer::Md5(body), [&](const DownloadInfo& d) {
+    result = d.result;
+    ++told;
+    // Told after the verified file is in place, before the "finish" event.
+    EXPECT_TRUE(stages.empty());
+    EXPECT_EQ(ReadFile(d.savePath), body);
+  });
+  ASSERT_TRUE(FramesUntil([&] { return told > 0; }));
+  RunFrames(3);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(result, DownloadResult::Success);
+  EXPECT_EQ(Ranges(), (std::vector<std::string>{"bytes=0-23", "bytes=0-23"}));
+  EXPECT_EQ(stages, (std::vector<std::string>{"finish:m.ab"}));  // only after the verified move
+  EXPECT_EQ(Tracked(16, "Md5Error"), 1);
+  EXPECT_EQ(Tracked(15), 1);
+  EXPECT_TRUE(LogContains("md5 error, retry download:"));
+  QuenlowSDK::EventManager::Instance()->Unsubscribe<QuenlowSDK::SDKEvents::DownloadFileEvent>(handler);
 }
 
-TEST_F(DownloadManagerTest, WithoutAServerAddressTheGamePlaysOfflineAndSaysSoOnce) {
-  std::vector<engine::testing::LogLine> sdk;
-  engine::testing::CaptureSdkLog(sdk);
-  FilePathTools::SetResServerUrl("");
-  int yes = 0;
-  VersionManager::LoadVersionFile([&](bool r) { yes += r; });
-  VersionManager::LoadVersionFile([&](bool r) { yes += r; });
-  EXPECT_EQ(yes, 2);
-  EXPECT_TRUE(VersionManager::OfflineMode);
-  int said = 0;
-  for (auto& l : sdk) said += l.text.find("playing offline") != std::string::npos;
-  EXPECT_EQ(said, 1);
-  VersionManager::OfflineMode = false;
-}
-
-TEST_F(DownloadManagerTest, OnlyAnHttpAddressBecomesTheResourceServer) {
-  std::vector<engine::testing::LogLine> sdk;
-  engine::testing::CaptureSdkLog(sdk);
+TEST_F(DownloadManagerTest, FourAttemptsAtMostAndAGoodFileIsNeverReplacedByABadOne) {
   struct Case {
-    std::string given, kept;
+    std::string fault, method;
+    DownloadResult want;
   };
-  const std::vector<Case> cases = {{"https://res.example/game", "https://res.example/game/"},
-                                   {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
-                                   {"", ""},
-                                   {"file:///etc/", ""},
-                                   {"res.example/game", ""},
-                                   {"https://res.example/?v=1", ""},
-                                   {"https://res.example/a b", ""}};
-  size_t refused = 0;
-  for (const auto& c : cases) {
-    FilePathTools::SetResServerUrl(c.given);
-    EXPECT_EQ(FilePathTools::ResServerUrl(), c.kept) << c.given;
-    refused += !c.given.empty() && c.kept.empty();
+  const std::vector<Case> cases = {{"404", "HEAD", DownloadResult::Failed},
+                                   {"wrongBytes", "GET", DownloadResult::Md5Error},
+                                   {"noLength", "HEAD", DownloadResult::Failed},
+                                   {"404", "GET", DownloadResult::Failed}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.fault + " " + c.method);
+    const std::string name = "f" + std::to_string(i) + ".ab";
+    res.PutBundle(name, "new bytes");
+    res.BundleFault(name, {{"fault", c.fault}, {"method", c.method}, {"times", 0}});
+    fs::create_directories(FilePathTools::persistentDataPath_Platform());
+    std::ofstream(Saved(name), std::ios::binary) << "good old bundle";
+    res.ClearSeen();
+    int told = 0;
+    auto info = Fetch(name, ResServer::Md5("new bytes"), [&](const DownloadInfo&) { ++told; });
+    ASSERT_TRUE(FramesUntil([&] { return told > 0; }));
+    RunFrames(3);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(info->result, c.want);
+    EXPECT_EQ(info->retry, 0);
+    EXPECT_TRUE(info->isFinished);
+    EXPECT_EQ(res.Seen("HEAD").size(), 4u);
+    EXPECT_EQ(ReadFile(Saved(name)), "good old bundle");
   }
-  size_t lines = 0;
-  for (auto& l : sdk) lines += l.text.find("is not an http(s) address") != std::string::npos;
-  EXPECT_EQ(lines, refused);
-  FilePathTools::SetResServerUrl("");
+}
+
+TEST_F(DownloadManagerTest, A200ThatIgnoresTheRangeStartsThePartOver) {
+  const std::string body(3000, 'r');
+  res.PutBundle("r.ab", body);
+  res.BundleFault("r.ab", {{"fault", "ignoreRange"}, {"method", "GET"}});
+  fs::create_directories(FilePathTools::persistentDataPath_Platform());
+  std::ofstream(Saved("r.ab") + ".temp", std::ios::binary) << std::string(1000, 'r');
+  DownloadResult result = DownloadResult::Unknown;
+  Fetch("r.ab", ResServer::Md5(body), [&](const DownloadInfo& d) { result = d.result; });
+  ASSERT_TRUE(FramesUntil([&] { return result != DownloadResult::Unknown; }));
+  EXPECT_EQ(result, DownloadResult::Success);
+  EXPECT_EQ(Ranges(), (std::vector<std::string>{"bytes=1000-3000"}));  // one attempt: the part was truncated
+  EXPECT_EQ(ReadFile(Saved("r.ab")), body);
+}
+
+TEST_F(DownloadManagerTest, APartHoldingTheWholeFileIsAnswered416AndStartsOver) {
+  const std::string body = "complete already";
+  res.PutBundle("w.ab", body);
+  fs::create_directories(FilePathTools::persistentDataPath_Platform());
+  std::ofstream(Saved("w.ab") + ".temp", std::ios::binary) << body;
+  DownloadResult result = DownloadResult::Unknown;
+  auto info = Fetch("w.ab", ResServer::Md5(body), [&](const DownloadInfo& d) { result = d.result; });
+  ASSERT_TRUE(FramesUntil([&] { return result != DownloadResult::Unknown; }));
+  EXPECT_EQ(result, DownloadResult::Success);
+  EXPECT_EQ(Ranges(), (std::vector<std::string>{"bytes=16-16", "bytes=0-16"}));
+  EXPECT_EQ(info->retry, 2);
+}
+
+TEST_F(DownloadManagerTest, AStallEndsAtTheTimeOutAndKeepsItsBytesForTheNextAttempt) {
+  const std::string body(40000, 's');
+  res.PutBundle("s.ab", body);
+  res.BundleFault("s.ab", {{"fault", "stall"}, {"bytes", 10000}, {"method", "GET"}});
+  BreakPointDownloader::TotalTimeout = 1.0f;
+  DownloadResult result = DownloadResult::Unknown;
+  auto info = Fetch("s.ab", ResServer::Md5(body), [&](const DownloadInfo& d) { result = d.result; });
+  info->retry = 0;
+  ASSERT_TRUE(FramesUntil([&] { return result != DownloadResult::Unknown; }));
+  EXPECT_EQ(result, DownloadResult::ServerUnreachable);
+  EXPECT_EQ(fs::file_size(Saved("s.ab") + ".temp"), 10000u);
+  EXPECT_FALSE(fs::exists(Saved("s.ab")));
+  result = DownloadResult::Unknown;
+  Fetch("s.ab", ResServer::Md5(body), [&](const DownloadInfo& d) { result = d.result; });
+  ASSERT_TRUE(FramesUntil([&] { return result != DownloadResult::Unknown; }));
+  EXPECT_EQ(result, DownloadResult::Success);
+  EXPECT_EQ(Ranges().back(), "bytes=10000-40000");
+}
+
+TEST_F(DownloadManagerTest, ADuplicateJoinsTheRunningRequestAndEveryRequestEndsOnce) {
+  res.PutBundle("j.ab", "joined");
+  res.BundleFault("j.ab", {{"fault", "delay"}, {"ms", 200}, {"method", "GET"}});
+  std::vector<DownloadResult> answers;
+  auto first = Fetch("j.ab", ResServer::Md5("joined"), [&](const DownloadInfo& d) { answers.push_back(d.result); });
+  RunFrames(2);
+  auto second = Fetch("j.ab", ResServer::Md5("joined"), [&](const DownloadInfo& d) { answers.push_back(d.result); });
+  ASSERT_TRUE(FramesUntil([&] { return answers.size() == 2; }));
+  RunFrames(3);
+  EXPECT_EQ(answers, std::vector<DownloadResult>(2, DownloadResult::Success));
+  EXPECT_TRUE(second->isFinished);
+  EXPECT_EQ(res.Seen("GET").size(), 1u);
+}
+
+TEST_F(DownloadManagerTest, AbortAllEndsQueuedProbingAndTransferringRequestsOnceAsForceAbort) {
+  DownloadManager::SetMaxDownloadsCount(2);
+  res.PutBundle("a0.ab", "a0");
+  res.PutBundle("a1.ab", std::string(30000, 'a'));
+  res.BundleFault("a0.ab", {{"fault", "delay"}, {"ms", 3000}, {"method", "HEAD"}});
+  res.BundleFault("a1.ab", {{"fault", "stall"}, {"bytes", 100}, {"method", "GET"}});
+  std::map<std::string, std::vector<DownloadResult>> answers;
+  for (std::string name : {"a0.ab", "a1.ab", "a2.ab", "a3.ab"})
+    Fetch(name, "m", [&](const DownloadInfo& d) { answers[d.fileName].push_back(d.result); });
+  auto* dm = DownloadManager::Instance();
+  ASSERT_TRUE(FramesUntil([&] { return dm->m_DownloadingTasks.count("a1.ab") && dm->m_DownloadingTasks["a1.ab"]->Downloader; }));
+  dm->AbortAllDownloadTask();
+  EXPECT_EQ(dm->downloadThreads, 0);
+  RunFrames(5);
+  EXPECT_EQ(answers.size(), 4u);
+  for (auto& [name, got] : answers) EXPECT_EQ(got, std::vector<DownloadResult>{DownloadResult::ForceAbort}) << name;
+  EXPECT_EQ(dm->downloadThreads, 0);
+  EXPECT_TRUE(dm->m_DownloadingTasks.empty());
+}
+
+TEST_F(DownloadManagerTest, UnsafeNamesNoAddressAndBadActivityNamesEndFailedWithALine) {
+  auto* dm = DownloadManager::Instance();
+  int failed = 0;
+  auto count = [&](const DownloadInfo& i) { failed += i.result == DownloadResult::Failed; };
+  for (std::string bad : std::vector<std::string>{"../x.ab", "/etc/x.ab", "a/../b.ab", std::string("a\0b.ab", 6), ""})
+    Fetch(bad, "m", count);
+  dm->DownloadInSeconds("not/in/the/remote/file.ab", "m", count);  // form 1 without a remote record: no address
+  for (std::string bad : {"ab_M.ab", "x", "../x_T_M.ab", "a__T_M.ab"})
+    dm->DownloadInSeconds("act1", bad, ActivityResType::Activity, count);
+  dm->DownloadInSeconds("act1", "ab_cd_T_M.ab", ActivityResType::Non, count);
+  dm->DownloadInSeconds("../up", "ab_cd_T_M.ab", ActivityResType::Bundle, count);
+  RunFrames(2);
+  EXPECT_EQ(failed, 12);
+  EXPECT_TRUE(res.Seen().empty());
+  EXPECT_TRUE(LogContains("DownloadInfo Error:Non"));
+  EXPECT_TRUE(LogContains("no address for not/in/the/remote/file.ab"));
+}
+
+TEST_F(DownloadManagerTest, AnActivityResourceComesFromItsFolderUnderTheNameItsPartsGive) {
+  const std::string body = "activity bundle";
+  const std::string file = "ui_main_T_" + ResServer::Md5(body) + ".ab";
+  res.Put("activities/act7/" + file, body);
+  res.Put("bundles/b7/" + file, body);
+  std::vector<DownloadResult> results;
+  auto* dm = DownloadManager::Instance();
+  dm->DownloadInSeconds("act7", file, ActivityResType::Activity, [&](const DownloadInfo& i) { results.push_back(i.result); });
+  ASSERT_TRUE(FramesUntil([&] { return results.size() == 1; }));
+  fs::remove(Saved("ui/main.ab"));
+  dm->DownloadInSeconds("b7", file, ActivityResType::Bundle, [&](const DownloadInfo& i) { results.push_back(i.result); });
+  ASSERT_TRUE(FramesUntil([&] { return results.size() == 2; }));
+  EXPECT_EQ(results, std::vector<DownloadResult>(2, DownloadResult::Success));
+  EXPECT_EQ(ReadFile(Saved("ui/main.ab")), body);
+}
+
+TEST_F(DownloadManagerTest, TheFilterKeepsMissingAndChangedFilesAndNeverMatchesAnUpperCaseMd5) {
+  fs::create_directories(FilePathTools::persistentDataPath_Platform());
+  std::ofstream(Saved("same.ab"), std::ios::binary) << "same";
+  std::ofstream(Saved("upper.ab"), std::ios::binary) << "upper";
+  std::string upper = ResServer::Md5("upper");
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  FileSet in = {{"same.ab", " " + ResServer::Md5("same") + "\n"}, {"upper.ab", upper}, {"gone.ab", ResServer::Md5("x")}};
+  auto out = DownloadManager::FiterUpdateFiles(in);
+  std::vector<std::string> kept;
+  for (auto& [name, md5] : out) kept.push_back(name);
+  EXPECT_EQ(kept, (std::vector<std::string>{"upper.ab", "gone.ab"}));
+}
+
+// A kill -9 during a transfer leaves the old bundle in place and the next run resumes from the bytes on disk.
+// The transfer runs in a child process (this test program, started on the child test below).
+TEST_F(DownloadManagerTest, AKillDuringATransferKeepsTheOldBundleAndTheNextRunResumes) {
+  const std::string body(60000, 'k');
+  res.PutBundle("k.ab", body);
+  res.BundleFault("k.ab", {{"fault", "stall"}, {"bytes", 25000}, {"method", "GET"}});
+  fs::create_directories(FilePathTools::persistentDataPath_Platform());
+  std::ofstream(Saved("k.ab"), std::ios::binary) << "old bundle";
+  const std::string md5 = ResServer::Md5(body);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("HALVORY_KILL_RES_URL", res.Base().c_str(), 1);
+    setenv("HALVORY_KILL_DATA", engine::Application::persistentDataPath().c_str(), 1);
+    setenv("HALVORY_KILL_MD5", md5.c_str(), 1);
+    setenv("HALVORY_KILL_VERSION", res.version.c_str(), 1);
+    int quiet = open("/dev/null", O_WRONLY);
+    if (!std::getenv("HALVORY_KILL_VERBOSE")) dup2(quiet, 1);
+    dup2(quiet, 2);
+    execl("/proc/self/exe", "game_tests", "--gtest_filter=DownloadKillChild.DISABLED_Transfer",
+          "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+    _exit(5);
+  }
+  bool partial = engine::testing::RunUntil(
+      [&] {
+        std::error_code ec;
+        auto size = fs::file_size(Saved("k.ab") + ".temp", ec);
+        return !ec && size >= 16384u;  // what has left the write buffer
+      },
+      [] { usleep(2000); });
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(partial) << "the child's transfer never reached the stall";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadFile(Saved("k.ab")), "old bundle");
+  const auto kept = fs::file_size(Saved("k.ab") + ".temp");
+  ASSERT_LE(kept, 25000u);
+
+  DownloadResult result = DownloadResult::Unknown;
+  Fetch("k.ab", md5, [&](const DownloadInfo& d) { result = d.result; });
+  ASSERT_TRUE(FramesUntil([&] { return result != DownloadResult::Unknown; }));
+  EXPECT_EQ(result, DownloadResult::Success);
+  EXPECT_EQ(Ranges().back(), "bytes=" + std::to_string(kept) + "-60000");
+  EXPECT_EQ(ReadFile(Saved("k.ab")), body);
+}
+
+// The killed child of the test above: runs the transfer until it is killed.
+class DownloadKillChild : public engine::testing::NetTest {};
+TEST_F(DownloadKillChild, DISABLED_Transfer) {
+  const char* url = std::getenv("HALVORY_KILL_RES_URL");
+  if (!url) GTEST_SKIP() << "run by AKillDuringATransferKeepsTheOldBundleAndTheNextRunResumes";
+  engine::Application::SetPersistentDataPath(std::getenv("HALVORY_KILL_DATA"));
+  FilePathTools::SetResServerUrl(url);
+  DownloadManager::Instance()->DownloadInSeconds(std::getenv("HALVORY_KILL_VERSION"), "k.ab", std::getenv("HALVORY_KILL_MD5"),
+                                                 [](const DownloadInfo&) { _exit(3); });
+  for (;;) {
+    RunFrames(1);
+    usleep(1000);
+  }
 }
 
 }  // namespace

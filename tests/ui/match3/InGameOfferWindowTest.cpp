@@ -116,7 +116,7 @@ TEST_F(InGameOfferTest, TheCoinDiscountOfferReportsItsBuyBeforeTheSpendAndGrants
   ASSERT_NE(w, nullptr);
   gameLog.clear();
   TapAt(w, "Root/MiddleGroup/ButtonBuyCoin");
-  const size_t event = LogIndex("QLBI game event 112"), spend = LogIndex("QLBI item change 101");
+  const size_t event = LogIndex("QLBI game event GameEventLevelInCoinDiscountBundleBuy"), spend = LogIndex("QLBI item change 101");
   ASSERT_LT(event, gameLog.size());
   ASSERT_LT(spend, gameLog.size());
   EXPECT_LT(event, spend);

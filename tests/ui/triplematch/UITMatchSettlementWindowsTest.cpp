@@ -36,6 +36,7 @@
 #include "ui/triplematch/UISettlementTimeoutController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
+#include "services/SetModel.h"
 #include "ui/triplematch/UITMatchLevelPauseController.h"
 #include "ui/triplematch/UITMatchMainCollectItemView.h"
 #include "ui/triplematch/UITMatchSuccessController.h"
@@ -385,6 +386,7 @@ TEST_F(UITMatchSettlementWindowsTest, ThePauseTogglesSoundAndResumesOnBack) {
   ASSERT_TRUE(w->bound());
   TapAt(w, "Root/RT/BtSound");
   EXPECT_NE(Quenlow::AudioManager::SoundClose(), before);
+  EXPECT_NE(SetModel::Instance()->SoundClose(), before) << "the switch is not stored in the save";
   EXPECT_EQ(Shown(w, "Root/RT/BtSound/Off"), !before);
   TapAt(w, "Root/RT/BtSound");
   EXPECT_EQ(Quenlow::AudioManager::SoundClose(), before);

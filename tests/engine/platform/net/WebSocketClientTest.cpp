@@ -314,3 +314,21 @@ TEST_F(WebSocketClientTest, SecureSocketsVerifyTheServer) {
 }
 
 }  // namespace
+
+// What the replaced connection had already sent, but the main thread had not yet run, is dropped.
+TEST_F(WebSocketClientTest, LateEventsOfAReplacedConnectionAreIgnored) {
+  LoopbackSocketServer server;
+  Client client;
+  Journal journal;
+  ASSERT_TRUE(Open(client, server, journal));
+  std::vector<std::string> pushes;
+  client.On("/push", [&](const Packet& p) { pushes.push_back(p.ArgText(0)); });
+  server.Emit("/push", {"old"});
+  // Time for the push to reach the client's I/O thread and wait for the main thread, which does not run.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  client.Connect(server.Url("/socket.io/"));
+  ASSERT_TRUE(FramesUntil([&] { return client.IsOpen(); }));
+  server.Emit("/push", {"new"});
+  ASSERT_TRUE(FramesUntil([&] { return !pushes.empty(); }));
+  EXPECT_EQ(pushes, (std::vector<std::string>{"new"}));
+}

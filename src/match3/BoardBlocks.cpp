@@ -1,4 +1,4 @@
-#include "match3/BoardPieces.h"
+#include "match3/BoardBlocks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,0 +1,18 @@
+// The wire form of the server's messages where it departs from the protobuf library's own: in a map entry
+// a key or value equal to its default is left out, so an entry of defaults is an empty record.
+#pragma once
+#include <string>
+
+#include <google/protobuf/message.h>
+
+namespace QuenlowSDK::Network::API {
+
+class ProtoWire {
+ public:
+  // The message's bytes; the library's own for a message that holds no map at any depth.
+  static std::string Serialize(const google::protobuf::Message& message);
+  // Whether a message of this type can hold a map, directly or in a nested message.
+  static bool HoldsMaps(const google::protobuf::Descriptor* type);
+};
+
+}  // namespace QuenlowSDK::Network::API

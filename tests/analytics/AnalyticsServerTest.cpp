@@ -1,0 +1,218 @@
+// The analytics queue against the game test server: batches of 128 on "/bi" with their common blocks,
+// retries after a server error, the queue across two kills, and what stays out of the log.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include "analytics/BIManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "storage/StorageTestSupport.h"
+#include "support/ApiTesting.h"
+#include "support/GameServer.h"
+#include "support/NetTest.h"
+#include "support/SdkLogCapture.h"
+
+using namespace QuenlowSDK::Network::BI;
+using engine::testing::GameServer;
+using nlohmann::json;
+using QuenlowSDK::Storage::StorageCommon;
+
+namespace {
+
+class AnalyticsServerTest : public storage_testing::StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    engine::testing::CaptureSdkLog(sdkLog);
+    server = std::make_unique<GameServer>();
+    HALVORY_REQUIRE_GAME_SERVER(*server);
+  }
+  void TearDown() override {
+    server.reset();
+    StorageTest::TearDown();
+  }
+  BIManager* BI() { return BIManager::Instance(); }
+  void Connect() { engine::testing::ConnectApiTo(server->Url(), server->secret()); }
+  void Queue(int from, int to) {
+    for (int i = from; i < to; ++i) BI()->SendCommonGameEvent(CommonGameEventType::LoginStart, {std::to_string(i)});
+  }
+  // Game time in frames of `dt` until everything queued has been answered.
+  bool SendAll(float dt = 0.1f) {
+    return engine::testing::RunUntil([&] { return BI()->QueueCount() == 0 && BI()->InFlightCount() == 0; },
+                                     [&] { RunFrames(1, dt); }, 60.0);
+  }
+  json Seen() { return server->Op({{"op", "bi"}}); }
+  size_t Attempts() {
+    size_t n = 0;
+    for (auto& r : server->Requests()) n += r["name"] == "CSendEvents";
+    return n;
+  }
+  // Frames that take no game time, for `ms` of wall time: the loopback exchange moves on meanwhile.
+  void Settle(int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      RunFrames(1, 0.0f);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  // The first params of the common game events the server recorded, in arrival order.
+  static std::vector<std::string> Args(const json& seen) {
+    std::vector<std::string> out;
+    for (auto& e : seen["events"]) {
+      EXPECT_EQ(e["payload_type"], "BiEventCommon");
+      out.push_back(e["payload"]["common_game_event"]["params"][0]);
+    }
+    return out;
+  }
+  static std::vector<std::string> Range(int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(std::to_string(i));
+    return out;
+  }
+
+  std::unique_ptr<GameServer> server;
+  std::vector<std::string> sdkLog;
+};
+
+TEST_F(AnalyticsServerTest, ThreeHundredEventsLeaveAs128And128And44WithSequencesFromZero) {
+  InitManager();
+  Get<StorageCommon>()->SetPlayerId(77);
+  Connect();
+  Queue(0, 300);
+  ASSERT_TRUE(SendAll());
+  json seen = Seen();
+  std::vector<int> sizes;
+  for (auto& b : seen["batches"]) {
+    sizes.push_back(b["count"]);
+    EXPECT_NE(b["sent_at"], "0");
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{128, 128, 44}));
+  EXPECT_EQ(Args(seen), Range(300));  // each once, in queue order
+  uint64_t expected = 0;
+  for (auto& e : seen["events"]) {
+    // Sequence 0 is the default, so the first block carries none on the wire.
+    uint64_t sequence = e["common"].contains("sequence") ? std::stoull(e["common"]["sequence"].get<std::string>()) : 0;
+    EXPECT_EQ(sequence, expected++);
+    EXPECT_EQ(e["common"]["player_id"], "77");
+    EXPECT_EQ(e["common"]["platform"], "PLATFORM_GOOGLE");
+    EXPECT_EQ(e["common"]["environment"], "prod");
+  }
+  // Uploaded compressed and without a login.
+  for (auto& r : server->Requests())
+    if (r["name"] == "CSendEvents") {
+      EXPECT_TRUE(r["gzip"].get<bool>());
+      EXPECT_EQ(r["errno"], 0);
+    }
+  EXPECT_FALSE(engine::Prefs::HasKey(BIManager::LOCAL_BI_LOG_KEY));
+}
+
+TEST_F(AnalyticsServerTest, AServerErrorIsRetriedAfter2To32SecondsThenTheBatchIsDropped) {
+  InitManager();
+  Connect();
+  server->Script("CSendEvents", {{"status", 500}, {"times", 0}});
+  Queue(0, 5);
+  std::vector<double> at;  // game time of each attempt the server saw
+  size_t seen = 0;
+  for (int step = 0; step < 3000 && at.size() < 6; ++step) {
+    RunFrames(1, 0.05f);
+    Settle(3);
+    if (size_t n = Attempts(); n > seen) {
+      ASSERT_EQ(n, seen + 1);
+      seen = n;
+      at.push_back(engine::Time::time());
+      Settle(50);  // the answer is read before game time moves on
+    }
+  }
+  ASSERT_EQ(at.size(), 6u);
+  const double waits[] = {2, 4, 8, 16, 32};
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(at[i + 1] - at[i], waits[i], 0.2) << i;
+  for (int i = 0; i < 80 * 10; ++i) RunFrames(1, 0.1f);
+  Settle(50);
+  EXPECT_EQ(Attempts(), 6u);
+  EXPECT_EQ(BI()->InFlightCount(), 0u);  // dropped after its sixth try
+  EXPECT_EQ(BI()->QueueCount(), 0u);
+  EXPECT_TRUE(Seen()["events"].empty());
+}
+
+TEST_F(AnalyticsServerTest, ABatchRefusedWithAnErrorNumberIsSentAgainAndArrivesOnce) {
+  InitManager();
+  Connect();
+  server->Script("CSendEvents", {{"errno", 2}, {"errmsg", "busy"}});
+  Queue(0, 3);
+  ASSERT_TRUE(SendAll());
+  json seen = Seen();
+  ASSERT_EQ(seen["batches"].size(), 2u);
+  EXPECT_EQ(seen["batches"][0]["errno"], 2);
+  EXPECT_EQ(seen["batches"][1]["errno"], 0);
+  EXPECT_EQ(Args(seen), Range(3));
+}
+
+TEST_F(AnalyticsServerTest, EventsQueuedBeforeAKillAndReadBackBeforeAnotherAreSentOnceAfterTheRestart) {
+  // First run: queues and backs up, killed before its first send.
+  pid_t first = StartChild([&](const std::function<void()>& ready) {
+    InitManager();
+    BI()->Start();
+    Queue(0, 200);
+    RunSeconds(2.5f, 0.1f);  // the backup is written every 2 s
+    engine::Prefs::Save();
+    ready();
+    for (;;) pause();
+  });
+  ASSERT_GT(first, 0);
+  kill(first, SIGKILL);
+  int status = 0;
+  waitpid(first, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  // Second run: reads the backup back, queues more, commits the store for its own reasons and is killed
+  // before its next backup.
+  pid_t second = StartChild([&](const std::function<void()>& ready) {
+    InitManager();
+    BI()->Start();
+    if (BI()->QueueCount() != 200) _exit(5);
+    Queue(200, 210);
+    engine::Prefs::Save();
+    ready();
+    for (;;) pause();
+  });
+  ASSERT_GT(second, 0);
+  kill(second, SIGKILL);
+  waitpid(second, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  engine::Application::ResetForTests();
+  InitManager();
+  BI()->Start();
+  Connect();
+  ASSERT_TRUE(SendAll());
+  // The second run's own events were never stored; the first run's all arrive, once each.
+  EXPECT_EQ(Args(Seen()), Range(200));
+}
+
+TEST_F(AnalyticsServerTest, PersonalFieldsTheTokenAndTheDeepLinkQueryReachTheServerButNotTheLog) {
+  InitManager();
+  auto* common = Get<StorageCommon>();
+  common->SetEmail("someone@example.org");
+  common->SetFacebookId("fb-4242");
+  common->SetFacebookName("Some Body");
+  Connect();
+  BI()->SendCommonGameEvent(CommonGameEventType::DeepLink, {"halvory://open", "invite=secret-query"});
+  BI()->SendCommonGameEvent(CommonGameEventType::FirebaseIdUpdated, {"messaging-token-xyz"});
+  ASSERT_TRUE(SendAll());
+  json seen = Seen();
+  ASSERT_EQ(seen["events"].size(), 2u);
+  EXPECT_EQ(seen["events"][0]["common"]["player_email"], "someone@example.org");
+  EXPECT_EQ(seen["events"][0]["common"]["player_type"], "PLAYER_TYPE_FACEBOOK");
+  EXPECT_EQ(seen["events"][1]["payload"]["common_game_event"]["params"][0], "messaging-token-xyz");
+  for (const char* secret : {"someone@example.org", "fb-4242", "Some Body", "secret-query", "messaging-token-xyz"}) {
+    EXPECT_FALSE(LogContains(secret)) << secret;
+    for (auto& line : sdkLog) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  }
+}
+
+}  // namespace
