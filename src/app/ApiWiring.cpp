@@ -7,12 +7,83 @@
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/VersionManager.h"
 #include "sdk/account/AccountManager.h"
+#include "config/UserGroupConfigManager.h"
+#include "config/hub/ChangeableConfig.h"
+#include "config/hub/ConfigHubManager.h"
 #include "storage/CommonRecord.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageCommon.h"
 #include "storage/RijndaelManager.h"
 
 namespace {
 
 using QuenlowSDK::Network::API::APIManager;
+using QuenlowSDK::Account::AccountIdentity;
+
+std::string Text(const QuenlowSDK::Storage::NullableString& s) { return s ? *s : std::string(); }
+
+// The account's view of the common save record, the profile exchange, analytics and the test group.
+QuenlowSDK::Account::AccountHooks AccountHooks() {
+  QuenlowSDK::Account::AccountHooks hooks;
+  hooks.readIdentity = []() -> std::optional<AccountIdentity> {
+    auto* c = QuenlowSDK::CommonRecord();
+    if (!c) return std::nullopt;
+    AccountIdentity id;
+    id.PlayerId = c->PlayerId();
+    id.Email = Text(c->Email());
+    id.FacebookId = Text(c->FacebookId());
+    id.FacebookName = Text(c->FacebookName());
+    id.FacebookEmail = Text(c->FacebookEmail());
+    id.InstalledAt = c->InstalledAt();
+    id.AdjustId = Text(c->AdjustId());
+    id.Adid = Text(c->Adid());
+    id.Idfa = Text(c->Idfa());
+    id.Idfv = Text(c->Idfv());
+    id.Gaid = Text(c->Gaid());
+    id.Country = Text(c->Country());
+    id.Region = Text(c->Region());
+    id.TimeZone = Text(c->TimeZone());
+    id.InviteCode = Text(c->InviteCode());
+    id.FirebaseInstanceId = Text(c->FirebaseInstanceId());
+    id.AppleAccountId = Text(c->AppleAccountId());
+    return id;
+  };
+  // Only what changed is set, so an unchanged identity marks nothing to save.
+  hooks.writeIdentity = [](const AccountIdentity& id) {
+    auto* c = QuenlowSDK::CommonRecord();
+    if (!c) return;
+    if (id.clearExtensions) c->Extensions().Clear();
+    if (c->PlayerId() != id.PlayerId) c->SetPlayerId(id.PlayerId);
+    auto set = [](const QuenlowSDK::Storage::NullableString& now, const std::string& value, auto setter) {
+      if (Text(now) != value) setter(value);
+    };
+    set(c->FacebookId(), id.FacebookId, [c](const std::string& v) { c->SetFacebookId(v); });
+    set(c->FacebookName(), id.FacebookName, [c](const std::string& v) { c->SetFacebookName(v); });
+    set(c->FacebookEmail(), id.FacebookEmail, [c](const std::string& v) { c->SetFacebookEmail(v); });
+    if (c->InstalledAt() != id.InstalledAt) c->SetInstalledAt(id.InstalledAt);
+    set(c->Adid(), id.Adid, [c](const std::string& v) { c->SetAdid(v); });
+    set(c->Country(), id.Country, [c](const std::string& v) { c->SetCountry(v); });
+    set(c->Region(), id.Region, [c](const std::string& v) { c->SetRegion(v); });
+    set(c->TimeZone(), id.TimeZone, [c](const std::string& v) { c->SetTimeZone(v); });
+    set(c->AppleAccountId(), id.AppleAccountId, [c](const std::string& v) { c->SetAppleAccountId(v); });
+  };
+  hooks.refreshActiveDays = [](uint64_t nowMs) {
+    if (auto* c = QuenlowSDK::CommonRecord()) c->ActiveData().RefreshActiveDay(static_cast<int64_t>(nowMs));
+  };
+  hooks.getOrCreateProfile = [](std::function<void(bool)> done) {
+    QuenlowSDK::Storage::StorageManager::Instance()->GetOrCreateProfile(std::move(done));
+  };
+  hooks.sendGameEvent = [](int32_t type, std::vector<std::string> args) {
+    QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
+        static_cast<QuenlowSDK::Network::BI::CommonGameEventType>(type), std::move(args));
+  };
+  hooks.groupId = [] { return ChangeableConfig::Instance()->GetGroups(); };
+  hooks.setGroupId = [](const std::string& g) { ChangeableConfig::Instance()->SetGroupId(g); };
+  hooks.configHubOnLoginSuccess = [] { ConfigHubManager::Instance()->OnLoginSuccess(); };
+  hooks.abTestInit = [] { ABTestManager::Instance()->Init(); };
+  hooks.apiServerSecret = [] { return ConfigurationController::Instance()->APIServerSecret(); };
+  return hooks;
+}
 
 [[maybe_unused]] const bool kWired = [] {
   APIManager::SetSettingsSource([] {
@@ -57,6 +128,7 @@ using QuenlowSDK::Network::API::APIManager;
     QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
         QuenlowSDK::Network::BI::CommonGameEventType::AccountLoginOtherDevice);
   });
+  QuenlowSDK::Account::AccountManager::SetHooks(AccountHooks());
   return true;
 }();
 

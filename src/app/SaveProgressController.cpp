@@ -85,7 +85,10 @@ void SaveProgressController::OnBindResult(bool success, const std::function<void
                              QuenlowSDK::Account::AccountManager::Instance()->LastErrorMessage);
   auto notice = std::make_shared<NoticeUIData>();
   notice->TitleText = "UI_panel_small_title_notice_text";
-  notice->DescString = failText;
+  const std::string& why = QuenlowSDK::Account::AccountManager::Instance()->LastErrorMessage;
+  bool unavailable = why == QuenlowSDK::Account::AccountManager::kFacebookUnavailable ||
+                     why == QuenlowSDK::Account::AccountManager::kAppleUnavailable;
+  notice->DescString = unavailable ? "&key.UI_social_login_unavailable_text" : failText;
   CommonUtils::OpenCommonConfirmWindow(notice);
 }
 

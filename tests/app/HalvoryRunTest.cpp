@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/Prefs.h"
+#include "support/GameServer.h"
 
 namespace {
 
@@ -94,6 +95,57 @@ TEST_F(HalvoryRunTest, ANewPlayerWhoAgreesIsBootedHeadlessIntoTheFirstLevelPrint
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << run.output;
     at = found;
   }
+}
+
+// Against the game test server: the first run logs in by device id, creates its profile, reads its
+// configuration and beats; the second restores the saved token and sends no device-id login.
+TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheToken) {
+  engine::testing::GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  std::string env = "HALVORY_API_SERVER_URL='" + server.Url() + "' HALVORY_API_SERVER_SECRET='" + server.secret() + "' ";
+  auto count = [&](const std::string& name) {
+    int n = 0;
+    for (auto& r : server.Requests())
+      if (r["name"] == name && r.value("errno", -1) == 0) ++n;
+    return n;
+  };
+  auto run = [&] {
+    std::string command = env + "'" + HALVORY_BINARY + "' --headless --data-dir '" + dataDir +
+                          "' --frames 600 --accept-privacy 2>&1";
+    GameRun out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.output.append(buffer, n);
+    int status = pipe ? pclose(pipe) : -1;
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+  };
+  GameRun first = run();
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("OnLoginResult True"), std::string::npos) << first.output;
+  EXPECT_EQ(count("CLogin"), 1);
+  EXPECT_EQ(count("CCreateProfile"), 1);
+  int configs = 0;
+  for (auto& r : server.Requests())
+    if (r["name"].is_string() && r["name"].get<std::string>().find("Config") != std::string::npos) ++configs;
+  EXPECT_GE(configs, 1) << "the configuration is read once logged in";
+  EXPECT_GE(count("CHeartBeat"), 1);
+  auto login = server.Requests();
+  for (auto& r : login)
+    if (r["name"] == "CLogin") EXPECT_TRUE(r["request"].contains("checksum"));
+  server.Op({{"op", "clearRequests"}});
+
+  GameRun second = run();
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("OnLoginResult True"), std::string::npos) << second.output;
+  EXPECT_EQ(count("CLogin"), 0);
+  EXPECT_EQ(count("CGetProfile"), 0) << "a restored login sends no profile exchange of its own";
+  for (const std::string& out : {first.output, second.output})
+    for (auto& r : login)
+      if (r.contains("headers"))
+        for (auto& h : r["headers"])
+          if (h[0] == "x-token") EXPECT_EQ(out.find(h[1].get<std::string>()), std::string::npos);
 }
 
 }  // namespace

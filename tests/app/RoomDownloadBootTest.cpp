@@ -2,6 +2,8 @@
 // and once the download pauses on its failure the game goes on instead of holding the loading screen.
 #include <gtest/gtest.h>
 
+#include "sdk/account/AccountManager.h"
+
 #include <chrono>
 #include <thread>
 
@@ -49,6 +51,8 @@ TEST_F(RoomDownloadBootTest, ARoomDownloadThatPausesDoesNotHoldTheLoadingScreen)
   config->Res_Server_URL_Release = config->Res_Server_URL_Beta = res.Base();
 
   engine::testing::UnreachableApiServer::Install();
+  // A login kept from an earlier run: the start-up does not wait on a server that never answers.
+  QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken("t", "r", QuenlowSDK::Account::AccountManager::kNoExpiry);
   PrivacyModel::SetPrivacyAgreed(true);
   ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

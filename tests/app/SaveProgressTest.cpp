@@ -38,10 +38,10 @@ TEST_F(SaveProgressTest, EachRewardShowsItsFirstItemAndAnEmptyListHidesItsDispla
   EXPECT_FALSE(window->FindObj("Root/FBSignButton/Reward")->activeSelf());
   EXPECT_TRUE(window->FindObj("Root/FBSignButton")->activeSelf());  // the button stays
 
-  // Binding is not available yet: the failure comes the next frame, with the notice.
+  // Facebook sign-in is not available on the desktop: the failure says so, with the notice.
   dynamic_cast<SaveProgressController*>(window)->OnClickFacebookLogin(nullptr);
   RunFrames(2);
-  EXPECT_TRUE(LogContains("FaceBook_Bind_Fail"));
+  EXPECT_TRUE(LogContains("FaceBook_Bind_Fail: facebook sign-in is not available"));
   EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"), nullptr);
 }
 

@@ -102,6 +102,7 @@ const ops = new Map();  // stdin op -> function(command) -> answer object
 const modules = [];
 const attachers = [];  // function(web) of modules that serve on the web server itself (the socket channels)
 const server = {
+  secret,
   state,
   now,
   addPlayer,

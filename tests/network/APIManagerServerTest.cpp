@@ -208,17 +208,18 @@ TEST_F(APIManagerServerTest, AnExpiredTokenIsDroppedBeforeTheCallbackAndTheRetry
   EXPECT_FALSE(engine::Prefs::HasKey("tokenExpire"));
   EXPECT_TRUE(engine::Prefs::HasKey("refreshToken"));
 
-  // A command sent now waits for the renewal, then goes out with the new token.
+  // A command sent now waits for the renewal the account sends by itself, then goes out with the new token.
   auto out = std::make_shared<Outcome>();
   APIManager::Instance()->Send<Protocol::CGetProfile, Protocol::SGetProfile>(
       Protocol::CGetProfile(), [out](const Protocol::SGetProfile&) { *out = {true, true}; },
       [out](ErrorCode code, const std::string& text, const Protocol::SGetProfile*) { *out = {true, false, code, text}; });
-  RunFrames(10);
-  EXPECT_FALSE(out->answered);
-  LogIn(server->Op({{"op", "refresh"}, {"refreshToken", refresh}}));
   ASSERT_TRUE(FramesUntil([out] { return out->answered; }));
   EXPECT_TRUE(out->success) << out->code << " " << out->text;
   EXPECT_EQ(LastRequest()["errno"], 0);
+  bool relogged = false;
+  for (auto& r : server->Requests())
+    relogged |= r["name"] == "CLogin" && r["request"].value("refresh_token", "") == refresh;
+  EXPECT_TRUE(relogged);
 }
 
 // 16 and 17 are the server's word even when its body does not read.
@@ -231,9 +232,15 @@ TEST_F(APIManagerServerTest, TokenAnswersOnAnUnreadableBodyStillReachTheAccount)
   EXPECT_EQ(out.code, 16);
   EXPECT_EQ(out.text, "expired");
   EXPECT_FALSE(out.hasReply);
-  EXPECT_EQ(AccountManager::Instance()->GetLoginStatus(), LoginStatus::TOKEN_EXPIRED);
+  EXPECT_NE(AccountManager::Instance()->GetLoginStatus(), LoginStatus::LOGIN);
 
-  LogIn(server->Op({{"op", "refresh"}, {"refreshToken", AccountManager::Instance()->RefreshToken()}}));
+  // The account renews the login by itself on the next frame (here without the profile exchange after it).
+  auto hooks = AccountManager::GetHooks();
+  auto noProfile = hooks;
+  noProfile.getOrCreateProfile = nullptr;
+  AccountManager::SetHooks(noProfile);
+  ASSERT_TRUE(FramesUntil([] { return AccountManager::Instance()->HasLogin(); }));
+  AccountManager::SetHooks(hooks);
   server->Script("CGetProfile", {{"errno", 17}, {"garbage", true}});
   out = GetProfile();
   EXPECT_EQ(out.code, 17);

@@ -305,7 +305,10 @@ TEST_F(SocketChannelTest, CommandsAreAnsweredOnceByTheirAcknowledgement) {
     }
   }
   EXPECT_TRUE(Logged(DebugLogLevel::Error, "APIManager Exception websocket ack errno is not a number: abc "));
-  EXPECT_EQ(server->Requests().size(), httpRequests);  // none of them went over HTTP
+  // None of them went over HTTP; only the account's own relogin after the 16 did.
+  size_t httpSeen = 0;
+  for (auto& r : server->Requests()) httpSeen += r["name"] != "CLogin";
+  EXPECT_EQ(httpSeen, httpRequests);
   json events = Connections("api").back()["events"];
   EXPECT_GE(events.size(), std::size(cases));
   EXPECT_EQ(events[0]["event"], "CHeartBeat");

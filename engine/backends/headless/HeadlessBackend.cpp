@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/platform/net/WebRequest.h"
 
 namespace engine {
 
@@ -38,7 +39,8 @@ int64_t HeadlessBackend::Run(const HeadlessOptions& options) {
     Application::Tick(dt);
     ++frames;
     elapsed += dt;
-    if (paced) {
+    // A run as fast as it can still waits for the network: a frame with a request in flight follows the clock.
+    if (paced || http::WebRequest::InFlight() > 0) {
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
       auto now = std::chrono::steady_clock::now();
       if (next > now)

@@ -86,8 +86,18 @@ std::string WebRequest::EscapeURL(std::string_view text, const char* keep) {
   return out;
 }
 
+namespace {
+int32_t& InFlightCount() {
+  static int32_t count = 0;
+  return count;
+}
+}  // namespace
+
+int32_t WebRequest::InFlight() { return InFlightCount(); }
+
 WebRequest::~WebRequest() {
   if (state_ == RequestState::Queued || state_ == RequestState::Processing) {
+    --InFlightCount();
     transfer_->request = nullptr;
     HttpClient::Get().Untrack(this);
     HttpClient::Get().Abort(transfer_);
@@ -129,6 +139,7 @@ void WebRequest::Send(FinishedCallback onFinished, Object* owner) {
   if (!agent.empty() && !FindHeader(transfer_->headers, "User-Agent")) transfer_->headers.emplace_back("User-Agent", agent);
   transfer_->request = this;
   if (hasOwner_) HttpClient::Get().Track(this);
+  ++InFlightCount();
   HttpClient::Get().Start(transfer_);
 }
 
@@ -149,6 +160,7 @@ void WebRequest::Finish() {
   auto self = shared_from_this();  // the callback may drop the last other handle
   detail::Transfer& t = *transfer_;
   t.request = nullptr;
+  --InFlightCount();
   if (hasOwner_) HttpClient::Get().Untrack(this);
   if (t.abortWanted.load()) {
     state_ = RequestState::Aborted;

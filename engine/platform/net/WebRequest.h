@@ -49,6 +49,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   static std::string EscapeURL(std::string_view text, const char* keep = "");
   ~WebRequest() override;
   // The "User-Agent" header of every request that sets none (main thread); empty: the library's own.
+  // Requests sent and not yet finished, on the main thread.
+  static int32_t InFlight();
   static void SetDefaultUserAgent(std::string userAgent);
   static const std::string& DefaultUserAgent();
 

@@ -5,8 +5,12 @@
 #include <charconv>
 #include <memory>
 
+#include "engine/core/Time.h"
+#include "framework/utils/Sha1.h"
+#include "sdk/platform/QuenlowNativeBridge.h"
+#include "sdk/platform/SystemInfomation.h"
+
 #include "engine/platform/Prefs.h"
-#include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "network/APIManager.h"
 #include "sdk/core/EventManager.h"
@@ -26,8 +30,26 @@ std::function<void()>& OtherDeviceReporter() {
   static std::function<void()> reporter;
   return reporter;
 }
+AccountHooks& Hooks() {
+  static AccountHooks hooks;
+  return hooks;
+}
+SocialProvider& Facebook() {
+  static SocialProvider provider;
+  return provider;
+}
+SocialProvider& Apple() {
+  static SocialProvider provider;
+  return provider;
+}
+std::function<bool()>& AppleSupported() {
+  static std::function<bool()> supported;
+  return supported;
+}
 
-const char* StatusName(LoginStatus status) {
+}  // namespace
+
+const char* LoginStatusName(LoginStatus status) {
   switch (status) {
     case LoginStatus::LOGOUT: return "LOGOUT";
     case LoginStatus::LOGIN_LOCKING: return "LOGIN_LOCKING";
@@ -37,7 +59,11 @@ const char* StatusName(LoginStatus status) {
   return "?";
 }
 
-}  // namespace
+void AccountManager::SetHooks(AccountHooks hooks) { Hooks() = std::move(hooks); }
+const AccountHooks& AccountManager::GetHooks() { return Hooks(); }
+void AccountManager::SetFacebookProvider(SocialProvider provider) { Facebook() = std::move(provider); }
+void AccountManager::SetAppleProvider(SocialProvider provider) { Apple() = std::move(provider); }
+void AccountManager::SetAppleSupported(std::function<bool()> supported) { AppleSupported() = std::move(supported); }
 
 void AccountManager::SetStoredValueCipher(StoredValueCipher cipher) { Cipher() = std::move(cipher); }
 void AccountManager::SetLoginOtherDeviceReporter(std::function<void()> reporter) {
@@ -72,6 +98,7 @@ void AccountManager::WriteStored(const char* key, const std::string& value) {
 }
 
 void AccountManager::InitImmediately() {
+  secret = Hooks().apiServerSecret ? Hooks().apiServerSecret() : std::string();
   token = ReadStored(kTokenKey);
   refreshToken = ReadStored(kRefreshTokenKey);
   std::string expire = ReadStored(kTokenExpireKey);
@@ -86,13 +113,14 @@ void AccountManager::InitImmediately() {
   if (!refreshToken.empty()) DebugUtil::AddSecret(refreshToken);
   if (!token.empty() && DeviceHelper::CurrentTimeMillis() < tokenExpire) {
     loginStatus = LoginStatus::LOGIN;
-    DebugUtil::Log("the saved login is alive, status {0}", StatusName(loginStatus));
+    DebugUtil::Log("the saved login is alive, status {0}", LoginStatusName(loginStatus));
   } else if (!refreshToken.empty()) {
     loginStatus = LoginStatus::TOKEN_EXPIRED;
-    DebugUtil::Log("the saved login will be refreshed, status {0}", StatusName(loginStatus));
+    DebugUtil::Log("the saved login will be refreshed, status {0}", LoginStatusName(loginStatus));
   } else {
     loginStatus = LoginStatus::LOGOUT;
   }
+  inited_ = true;
 }
 
 void AccountManager::SetLoginToken(const std::string& newToken, const std::string& newRefreshToken, uint64_t expire) {
@@ -145,43 +173,530 @@ void AccountManager::Clear() {
   engine::Prefs::Save();
 }
 
-void AccountManager::Login(LoginCallback callback, std::function<void()> cancelCallback) {
-  (void)cancelCallback;
-  auto answer = [this, callback](bool success) {
-    loginStatus = success ? LoginStatus::LOGIN : LoginStatus::LOGOUT;
-    LastErrorMessage = success ? "" : (LastErrorMessage.empty() ? "login failed" : LastErrorMessage);
-    if (callback) callback(success);
-  };
-  LastErrorMessage.clear();
-  if (!Network::API::APIManager::Instance()->HasNetwork()) {
-    LastErrorMessage = "no network";
-  } else if (loginHandler_) {
-    auto handler = loginHandler_;
-    Framework::CoroutineManager::Instance()->StartCoroutine(
-        CommonUtils::DelayWorkFrame(1, [handler, answer] { handler(answer); }));
-    return;
-  } else {
-    LastErrorMessage = "no login method available";
-  }
-  Framework::CoroutineManager::Instance()->StartCoroutine(
-      CommonUtils::DelayWorkFrame(1, [answer] { answer(false); }));
-}
+using Network::API::APIManager;
+using Network::API::ErrorCodeName;
+using namespace Network::API::Protocol;
 
 namespace {
-void FailNextFrame(AccountManager* manager, AccountManager::LoginCallback callback, const char* why) {
-  manager->LastErrorMessage = why;
-  Framework::CoroutineManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(1, [callback] {
-    if (callback) callback(false);
-  }));
+
+// The common game events this manager sends (their values in the analytics enumeration).
+enum : int32_t {
+  kLoginStart = 1,
+  kLoginSuccess = 2,
+  kLoginFailure = 3,
+  kReauthPop = 32,
+  kReauthSuccess = 33,
+  kReauthDataAccessFailure = 38,
+};
+
+const char* BoolName(bool b) { return b ? "True" : "False"; }
+
+// On the manager's own routines, which run as long as it does.
+void Later(std::function<void()> action) {
+  AccountManager::Instance()->StartCoroutine(CommonUtils::DelayWorkFrame(1, std::move(action)));
 }
+
 }  // namespace
 
-void AccountManager::BindFacebook(LoginCallback callback) {
-  FailNextFrame(this, std::move(callback), "facebook sign-in is not available");
+void AccountManager::SendGameEvent(int32_t type, std::vector<std::string> args) {
+  if (Hooks().sendGameEvent) Hooks().sendGameEvent(type, std::move(args));
 }
 
-void AccountManager::BindApple(LoginCallback callback) {
-  FailNextFrame(this, std::move(callback), "apple sign-in is not available");
+bool AccountManager::HasBindEmail() const {
+  auto id = Hooks().readIdentity ? Hooks().readIdentity() : std::nullopt;
+  return id && !id->Email.empty();
+}
+bool AccountManager::HasBindFacebook() const { return !GetFacebookId().empty(); }
+bool AccountManager::HasBindApple() const {
+  if (!AppleSupported() || !AppleSupported()()) return false;
+  auto id = Hooks().readIdentity ? Hooks().readIdentity() : std::nullopt;
+  return id && !id->AppleAccountId.empty();
+}
+std::string AccountManager::GetFacebookId() const {
+  auto id = Hooks().readIdentity ? Hooks().readIdentity() : std::nullopt;
+  return id ? id->FacebookId : std::string();
+}
+
+void AccountManager::Login(LoginCallback callback, std::function<void()> cancelCallback) {
+  loginCalled = true;
+  LoginCallback wrapped = [callback](bool success) {
+    if (callback) callback(success);
+    if (Hooks().abTestInit) Hooks().abTestInit();
+  };
+  DebugUtil::Log("account login loginStatus : {0}", LoginStatusName(loginStatus));
+  if (HasLogin()) {
+    DebugUtil::Log("account login state = 1");
+    if (engine::Prefs::GetInt(kReauthKey, 0) == 1) {
+      SendGameEvent(kReauthPop);
+      EventManager::Instance()->Trigger<SDKEvents::ReauthFacebookAccessTokenPopEvent>()->Trigger();
+      DebugUtil::Log("account login state = 2");
+      ReauthFacebookToken([this, wrapped](std::optional<std::string> fbToken) {
+        DebugUtil::Log("account login state = 3");
+        if (!fbToken) {
+          DebugUtil::Log("account login state = 5");
+          SendGameEvent(kReauthDataAccessFailure);
+          EventManager::Instance()->Trigger<SDKEvents::ReauthFacebookAccessTokenFailureEvent>()->Trigger();
+          wrapped(false);
+          return;
+        }
+        DebugUtil::Log("account login state = 4");
+        SendGameEvent(kReauthSuccess);
+        EventManager::Instance()->Trigger<SDKEvents::ReauthFacebookAccessTokenSuccessEvent>()->Trigger();
+        engine::Prefs::SetInt(kReauthKey, 0);
+        engine::Prefs::Save();
+        LoginWithFacebook(*fbToken, wrapped);
+      });
+    } else {
+      wrapped(true);
+    }
+    if (Hooks().configHubOnLoginSuccess) Hooks().configHubOnLoginSuccess();
+  } else if (!refreshToken.empty()) {
+    Relogin(refreshToken, callback);
+  } else if (HasBindFacebook()) {
+    // A cancelled prompt answers false too, so that a caller without a cancel callback is never left waiting.
+    GetFacebookToken(
+        [this, wrapped](std::optional<std::string> fbToken) {
+          if (fbToken && !fbToken->empty()) LoginWithFacebook(*fbToken, wrapped);
+          else wrapped(false);
+        },
+        [cancelCallback, wrapped] {
+          DebugUtil::Log("facebook user canceled");
+          if (cancelCallback) cancelCallback();
+          wrapped(false);
+        });
+  } else if (HasBindApple()) {
+    GetAppleToken(
+        [this, wrapped](std::optional<std::string> identity, std::optional<std::string> code) {
+          if (identity && !identity->empty() && code && !code->empty()) LoginWithApple(*identity, *code, wrapped);
+          else wrapped(false);
+        },
+        [cancelCallback, wrapped] {
+          DebugUtil::Log("apple user canceled");
+          if (cancelCallback) cancelCallback();
+          wrapped(false);
+        });
+  } else {
+    LoginWithDeviceId(DeviceHelper::GetDeviceId(), wrapped);
+  }
+}
+
+void AccountManager::Relogin(const std::string& refresh, LoginCallback callback) {
+  CLogin request;
+  request.set_refresh_token(refresh);
+  Login(std::move(request), std::move(callback));
+}
+
+void AccountManager::LoginWithDeviceId(const std::string& deviceId, LoginCallback callback) {
+  CLogin request;
+  request.set_device_id(deviceId);
+  request.set_checksum(Sha1::HashEx(deviceId + secret));
+  request.set_old_device_id(QuenlowNativeBridge::getDeivceId());
+  Login(std::move(request), std::move(callback));
+}
+
+void AccountManager::LoginWithEmailAndPassword(const std::string& email, const std::string& password,
+                                               LoginCallback callback) {
+  CLogin request;
+  request.set_email(email);
+  request.set_password(password);
+  Login(std::move(request), std::move(callback));
+}
+
+void AccountManager::LoginWithFacebook(const std::string& facebookToken, LoginCallback callback) {
+  CLogin request;
+  request.set_facebook_token(facebookToken);
+  Login(std::move(request), std::move(callback));
+}
+
+void AccountManager::LoginWithApple(const std::string& identityToken, const std::string& authorizationCode,
+                                    LoginCallback callback) {
+  CLogin request;
+  request.set_apple_identity_token(identityToken);
+  request.set_apple_authorization_code(authorizationCode);
+  Login(std::move(request), std::move(callback));
+}
+
+void AccountManager::Login(CLogin cLogin, LoginCallback callback) {
+  if (loginStatus == LoginStatus::LOGIN_LOCKING) {
+    DebugUtil::Log("LOGIN_LOCKING");
+    if (callback) callback(false);
+    return;
+  }
+  auto* api = APIManager::Instance();
+  // No server configured or no network: the game plays offline, and the answer comes next frame.
+  if (api->host().empty() || !api->HasNetwork()) {
+    LastErrorMessage = "no network";
+    if (loginStatus != LoginStatus::TOKEN_EXPIRED) loginStatus = LoginStatus::LOGOUT;
+    Later([callback] {
+      if (callback) callback(false);
+    });
+    return;
+  }
+  loginStatus = LoginStatus::LOGIN_LOCKING;
+  if (auto id = Hooks().readIdentity ? Hooks().readIdentity() : std::nullopt) {
+    if (!id->AdjustId.empty()) cLogin.set_adjust_id(id->AdjustId);
+    if (!id->InviteCode.empty()) cLogin.set_invite_code(id->InviteCode);
+    if (!id->Idfa.empty()) cLogin.set_idfa(id->Idfa);
+    if (!id->Idfv.empty()) cLogin.set_idfv(id->Idfv);
+    if (!id->Gaid.empty()) cLogin.set_gps_adid(id->Gaid);
+    if (!id->FirebaseInstanceId.empty()) cLogin.set_firebase_instance_id(id->FirebaseInstanceId);
+  }
+  if (std::string group = Hooks().groupId ? Hooks().groupId() : std::string(); !group.empty())
+    cLogin.set_group_id(group);
+  cLogin.set_device_id(DeviceHelper::GetDeviceId());
+  cLogin.set_platform(DeviceHelper::GetPlatform());
+  SendGameEvent(kLoginStart);
+  api->Send<CLogin, SLogin>(
+      cLogin,
+      [this, callback](const SLogin& reply) {
+        if (reply.token().empty()) {
+          // A reply that cannot log anyone in is a failed login, not a login without a token.
+          SendGameEvent(kLoginFailure, {"UnknownError", "login reply without a token"});
+          loginStatus = LoginStatus::LOGOUT;
+          DebugUtil::LogError("login failed errno = {0} errmsg = {1}", "UnknownError", "login reply without a token");
+          if (callback) callback(false);
+          return;
+        }
+        SendGameEvent(kLoginSuccess);
+        OnLoginSuccess(reply);
+        if (Hooks().getOrCreateProfile) Hooks().getOrCreateProfile(callback);
+        else if (callback) callback(true);
+      },
+      [this, callback](ErrorCode code, const std::string& message, const SLogin*) {
+        std::string name = ErrorCodeName(static_cast<int32_t>(code));
+        SendGameEvent(kLoginFailure, {name, message});
+        loginStatus = LoginStatus::LOGOUT;
+        DebugUtil::LogError("login failed errno = {0} errmsg = {1}", name, message);
+        if (callback) callback(false);
+      });
+}
+
+void AccountManager::OnLoginSuccess(const SLogin& sLogin) {
+  uint64_t now = DeviceHelper::CurrentTimeMillis();
+  uint64_t expire = sLogin.expire() > kNoExpiry - now ? kNoExpiry : now + sLogin.expire();
+  SetLoginToken(sLogin.token(), sLogin.refresh_token(), expire);
+  loginResult = std::make_shared<const SLogin>(sLogin);
+  UpdateStorageAfterLogin(sLogin);
+  EventManager::Instance()->Trigger<SDKEvents::LoginEvent>()->Trigger();
+  APIManager::Instance()->HeartBeat();
+  if (Hooks().setGroupId) Hooks().setGroupId(sLogin.group_id());
+  if (Hooks().configHubOnLoginSuccess) Hooks().configHubOnLoginSuccess();
+}
+
+void AccountManager::UpdateStorageAfterLogin(const SLogin& sLogin) {
+  if (!Hooks().readIdentity || !Hooks().writeIdentity) return;
+  auto found = Hooks().readIdentity();
+  if (!found) return;
+  AccountIdentity id = *found;
+  id.clearExtensions = id.PlayerId != sLogin.player_id();
+  id.PlayerId = sLogin.player_id();
+  if (!sLogin.facebook_id().empty()) id.FacebookId = sLogin.facebook_id();
+  if (!sLogin.facebook_name().empty()) id.FacebookName = sLogin.facebook_name();
+  if (!sLogin.facebook_email().empty()) id.FacebookEmail = sLogin.facebook_email();
+  if (id.InstalledAt == 0) id.InstalledAt = sLogin.timestamp();
+  if (id.Adid.empty()) id.Adid = SystemInfomation::GetADID().value_or(std::string());
+  if (sLogin.has_region()) {
+    if (id.Country.empty()) id.Country = sLogin.region().country_code();
+    if (id.Region.empty()) id.Region = sLogin.region().region_code();
+    if (id.TimeZone.empty()) id.TimeZone = sLogin.region().time_zone();
+  }
+  if (id.AppleAccountId.empty()) id.AppleAccountId = sLogin.apple_account_id();
+  Hooks().writeIdentity(id);
+}
+
+void AccountManager::GetFacebookToken(TokenCallback callback, std::function<void()> cancelCallback) {
+  auto& fb = Facebook();
+  if (fb.isSignedIn && fb.isSignedIn()) {
+    auto user = fb.signedInUser ? fb.signedInUser() : std::nullopt;
+    if (user && user->token) {
+      DebugUtil::Log("[facebook] 7");
+      callback(user->token);
+    } else {
+      DebugUtil::Log("[facebook] 6");
+      LastErrorMessage = "IsLoggedInAndEmptyFacebookToken";
+      callback(std::nullopt);
+    }
+    return;
+  }
+  auto answer = [this, callback, cancelCallback](SocialAnswer a) {
+    DebugUtil::Log("Facebook Login plugInId {0} userInfo {1} error {2}", "FaceBook", a.token ? "present" : "none",
+                   a.code == 0 ? std::string("none") : a.error);
+    if (a.code != 0) {
+      if (a.code == 3 && cancelCallback) {
+        cancelCallback();
+        return;
+      }
+      DebugUtil::Log("[facebook] 7");
+      LastErrorMessage = a.error;
+      callback(std::nullopt);
+      return;
+    }
+    DebugUtil::Log("[facebook] 8");
+    callback(a.token);
+  };
+  // Where there is no sign-in, it says so on a later frame, as a sign-in would answer.
+  if (fb.signIn) fb.signIn(answer);
+  else Later([answer] { answer({1, kFacebookUnavailable, std::nullopt, {}}); });
+}
+
+void AccountManager::GetAppleToken(AppleCallback callback, std::function<void()> cancelCallback) {
+  auto& apple = Apple();
+  if (apple.isSignedIn && apple.isSignedIn()) {
+    auto user = apple.signedInUser ? apple.signedInUser() : std::nullopt;
+    if (user && user->token) {
+      DebugUtil::Log("[apple] 7");
+      callback(user->token, user->authorizationCode);
+    } else {
+      DebugUtil::Log("[apple] 6");
+      LastErrorMessage = "IsLoggedInAndEmptyAppleToken";
+      callback(std::nullopt, std::nullopt);
+    }
+    return;
+  }
+  auto answer = [this, callback, cancelCallback](SocialAnswer a) {
+    if (a.code != 0) {
+      if (a.code == 3 && cancelCallback) {
+        cancelCallback();
+        return;
+      }
+      DebugUtil::Log("[apple] 8");
+      LastErrorMessage = a.error;
+      callback(std::nullopt, std::nullopt);
+      return;
+    }
+    DebugUtil::Log("[apple] 9");
+    callback(a.token, a.authorizationCode);
+  };
+  if (apple.signIn) apple.signIn(answer);
+  else Later([answer] { answer({1, kAppleUnavailable, std::nullopt, {}}); });
+}
+
+void AccountManager::ReauthFacebookToken(TokenCallback callback) {
+  auto answer = [this, callback](SocialAnswer a) {
+    DebugUtil::Log("ReauthFacebookToken state 1");
+    DebugUtil::Log("ReauthFacebookToken plugInId {0} userInfo {1} error {2}", "FaceBook", a.token ? "present" : "none",
+                   a.code == 0 ? std::string("none") : a.error);
+    if (a.code != 0) {
+      DebugUtil::Log("ReauthFacebookToken state 2");
+      LastErrorMessage = a.error;
+      callback(std::nullopt);
+      return;
+    }
+    DebugUtil::Log("ReauthFacebookToken state 3");
+    callback(a.token);
+  };
+  if (Facebook().reauth) Facebook().reauth(answer);
+  else Later([answer] { answer({1, kFacebookUnavailable, std::nullopt, {}}); });
+}
+
+// The account belongs to another player: this login is forgotten and the other player's taken, with
+// nothing of the first kept in the identity.
+void AccountManager::SwitchAfterConflict(std::function<void(LoginCallback)> login, LoginCallback callback) {
+  Clear();
+  login([this, callback](bool success) {
+    if (loginResult) UpdateStorageAfterLogin(*loginResult);
+    if (callback) callback(success);
+  });
+}
+
+void AccountManager::BindFacebook(LoginCallback callback, std::function<void()> cancelCallback) {
+  DebugUtil::Log("[facebook] 1");
+  if (HasBindFacebook()) {
+    DebugUtil::Log("[facebook] 2");
+    if (callback) callback(true);
+    return;
+  }
+  DebugUtil::Log("[facebook] 3");
+  GetFacebookToken(
+      [this, callback](std::optional<std::string> fbToken) {
+        if (!fbToken || fbToken->empty()) {
+          DebugUtil::Log("[facebook] 4");
+          if (callback) callback(false);
+          return;
+        }
+        DebugUtil::Log("[facebook] 5");
+        if (HasLogin()) BindFacebookWithServer(*fbToken, callback);
+        else LoginWithFacebook(*fbToken, callback);
+      },
+      cancelCallback);
+}
+
+void AccountManager::BindFacebookWithServer(const std::string& facebookToken, LoginCallback callback) {
+  CBindFacebook request;
+  request.set_facebook_token(facebookToken);
+  APIManager::Instance()->Send<CBindFacebook, SBindFacebook>(
+      request,
+      [this, callback](const SBindFacebook& reply) {
+        DebugUtil::Log("[facebook] 9");
+        if (Hooks().readIdentity && Hooks().writeIdentity)
+          if (auto found = Hooks().readIdentity()) {
+            AccountIdentity id = *found;
+            if (id.FacebookId.empty() && !reply.facebook_id().empty()) id.FacebookId = reply.facebook_id();
+            if (id.FacebookName.empty() && !reply.facebook_name().empty()) id.FacebookName = reply.facebook_name();
+            if (id.FacebookEmail.empty() && !reply.facebook_email().empty()) id.FacebookEmail = reply.facebook_email();
+            Hooks().writeIdentity(id);
+          }
+        if (Hooks().getOrCreateProfile) Hooks().getOrCreateProfile(callback);
+        else if (callback) callback(true);
+      },
+      [this, facebookToken, callback](ErrorCode code, const std::string& message, const SBindFacebook*) {
+        DebugUtil::LogError("bind facebook failure errno {0} errmsg {1}", ErrorCodeName(static_cast<int32_t>(code)),
+                            message);
+        if (code == ErrorCode::FACEBOOK_ALREADY_BINDED_ERROR) {
+          DebugUtil::Log("[facebook] 10");
+          SwitchAfterConflict([this, facebookToken](LoginCallback done) { LoginWithFacebook(facebookToken, done); },
+                              callback);
+          return;
+        }
+        LastErrorMessage = message;
+        DebugUtil::Log("[facebook] 11");
+        if (callback) callback(false);
+      });
+}
+
+// Only where Sign in with Apple is offered; elsewhere the answer is false.
+void AccountManager::BindApple(LoginCallback callback, std::function<void()> cancelCallback) {
+  if (!AppleSupported() || !AppleSupported()()) {
+    LastErrorMessage = kAppleUnavailable;
+    Later([callback] {
+      if (callback) callback(false);
+    });
+    return;
+  }
+  if (HasBindApple()) {
+    if (callback) callback(true);
+    return;
+  }
+  GetAppleToken(
+      [this, callback](std::optional<std::string> identity, std::optional<std::string> code) {
+        if (!identity || identity->empty() || !code || code->empty()) {
+          DebugUtil::Log("[apple] 4");
+          if (callback) callback(false);
+          return;
+        }
+        DebugUtil::Log("[apple] 5");
+        if (HasLogin()) BindAppleWithServer(*identity, *code, callback);
+        else LoginWithApple(*identity, *code, callback);
+      },
+      cancelCallback);
+}
+
+void AccountManager::BindAppleWithServer(const std::string& appleToken, const std::string& code,
+                                         LoginCallback callback) {
+  CBindApple request;
+  request.set_apple_identity_token(appleToken);
+  request.set_apple_authorization_code(code);
+  APIManager::Instance()->Send<CBindApple, SBindApple>(
+      request,
+      [this, callback](const SBindApple& reply) {
+        DebugUtil::Log("[apple] 9");
+        if (Hooks().readIdentity && Hooks().writeIdentity)
+          if (auto found = Hooks().readIdentity()) {
+            AccountIdentity id = *found;
+            if (id.AppleAccountId.empty() && !reply.apple_account_id().empty())
+              id.AppleAccountId = reply.apple_account_id();
+            Hooks().writeIdentity(id);
+          }
+        if (Hooks().getOrCreateProfile) Hooks().getOrCreateProfile(callback);
+        else if (callback) callback(true);
+      },
+      [this, appleToken, code, callback](ErrorCode errorCode, const std::string& message, const SBindApple*) {
+        DebugUtil::LogError("bind apple failure errno {0} errmsg {1}", ErrorCodeName(static_cast<int32_t>(errorCode)),
+                            message);
+        if (errorCode == ErrorCode::APPLE_ID_ALREADY_BINDED_ERROR) {
+          DebugUtil::Log("[apple] 10");
+          SwitchAfterConflict(
+              [this, appleToken, code](LoginCallback done) { LoginWithApple(appleToken, code, done); }, callback);
+          return;
+        }
+        LastErrorMessage = message;
+        DebugUtil::Log("[apple] 11");
+        if (callback) callback(false);
+      });
+}
+
+void AccountManager::LogoutWithFacebook(LoginCallback callback) {
+  CUnbindFacebook request;
+  request.set_device_id(DeviceHelper::GetDeviceId());
+  APIManager::Instance()->Send<CUnbindFacebook, SUnbindFacebook>(
+      request,
+      [callback](const SUnbindFacebook&) {
+        DebugUtil::Log("UnbindFacebook resp ={0}", kMessageText);
+        auto done = [callback](int32_t code, std::string error) {
+          DebugUtil::Log("UnbindFacebook error ={0}", code == 0 ? std::string() : error);
+          bool ok = code == 0;
+          if (ok && Hooks().readIdentity && Hooks().writeIdentity)
+            if (auto found = Hooks().readIdentity()) {
+              AccountIdentity id = *found;
+              id.FacebookId.clear();
+              Hooks().writeIdentity(id);
+            }
+          if (callback) callback(ok);
+        };
+        if (Facebook().logOut) Facebook().logOut(done);
+        else done(0, {});
+      },
+      [callback](ErrorCode code, const std::string& message, const SUnbindFacebook*) {
+        DebugUtil::Log("UnbindFacebook errno = {0}errmsg={1}resp ={2}", ErrorCodeName(static_cast<int32_t>(code)),
+                       message, kMessageText);
+        if (callback) callback(false);
+      });
+}
+
+void AccountManager::LogoutWithApple(LoginCallback callback) {
+  if (!AppleSupported() || !AppleSupported()()) {
+    if (callback) callback(false);
+    return;
+  }
+  CUnbindApple request;
+  request.set_device_id(DeviceHelper::GetDeviceId());
+  APIManager::Instance()->Send<CUnbindApple, SUnbindApple>(
+      request,
+      [callback](const SUnbindApple&) {
+        DebugUtil::Log("CUnbindApple resp ={0}", kMessageText);
+        auto done = [callback](int32_t code, std::string error) {
+          DebugUtil::Log("CUnbindApple error ={0}", code == 0 ? std::string() : error);
+          bool ok = code == 0;
+          if (ok && Hooks().readIdentity && Hooks().writeIdentity)
+            if (auto found = Hooks().readIdentity()) {
+              AccountIdentity id = *found;
+              id.AppleAccountId.clear();
+              Hooks().writeIdentity(id);
+            }
+          if (callback) callback(ok);
+        };
+        if (Apple().logOut) Apple().logOut(done);
+        else done(0, {});
+      },
+      [callback](ErrorCode, const std::string&, const SUnbindApple*) {
+        if (callback) callback(false);
+      });
+}
+
+void AccountManager::AutoLogin(float dt) {
+  if (!loginCalled || loginStatus != LoginStatus::LOGOUT) return;
+  autoLoginTimer += dt;
+  if (autoLoginTimer > AUTO_LOGIN_INTERVAL && APIManager::Instance()->HasNetwork()) {
+    autoLoginTimer = 0;
+    Login([](bool result) { DebugUtil::Log("AutoLogin result = {0}", BoolName(result)); });
+  }
+}
+
+void AccountManager::RefreshActiveDays() {
+  if (Hooks().refreshActiveDays) Hooks().refreshActiveDays(DeviceHelper::CurrentTimeMillis());
+}
+
+void AccountManager::Update() {
+  float dt = engine::Time::deltaTime();
+  AutoLogin(dt);
+  auto* api = APIManager::Instance();
+  if (loginStatus == LoginStatus::TOKEN_EXPIRED && !refreshToken.empty() && !api->host().empty() && api->HasNetwork())
+    Relogin(refreshToken, [](bool result) { DebugUtil::Log("relogin result = {0}", BoolName(result)); });
+  refreshActiveTimer += dt;
+  if (refreshActiveTimer > 20.0f) {
+    refreshActiveTimer = 0;
+    RefreshActiveDays();
+  }
 }
 
 }  // namespace QuenlowSDK::Account

@@ -1,24 +1,83 @@
-// The account's login state: the status, the token pair commands carry and its expiry, kept across runs
-// in the stored settings (enciphered), and the login entry points the start-up uses.
+// The player's login at the game server: the status, the token pair and its expiry kept across runs
+// (enciphered), login by the strongest credential, social binding, the automatic retry and active days.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "framework/core/Manager.h"
+#include "network/proto/account.pb.h"
+#include "network/proto/error_code.pb.h"
 
 namespace QuenlowSDK::Account {
 
 enum class LoginStatus : int32_t { LOGOUT = 0, LOGIN_LOCKING = 1, LOGIN = 2, TOKEN_EXPIRED = 3 };
+const char* LoginStatusName(LoginStatus status);
+
+// The identity fields of the common save record the manager reads and writes.
+struct AccountIdentity {
+  uint64_t PlayerId = 0;
+  std::string Email, FacebookId, FacebookName, FacebookEmail;
+  uint64_t InstalledAt = 0;
+  std::string AdjustId, Adid, Idfa, Idfv, Gaid, Country, Region, TimeZone, InviteCode, FirebaseInstanceId,
+      AppleAccountId;
+  // Set by the copy when the player changed: the record's Extensions are cleared.
+  bool clearExtensions = false;
+};
+
+// A sign-in answer of a social provider: code 0 is success, 3 a cancel by the player.
+struct SocialAnswer {
+  int32_t code = 0;
+  std::string error;
+  // Present after a sign-in; the Facebook access token, or Apple's identity token and code.
+  std::optional<std::string> token;
+  std::string authorizationCode;
+};
+
+// A social provider as the account manager uses it (the Facebook and Apple managers give theirs).
+struct SocialProvider {
+  std::function<bool()> isSignedIn;
+  // The signed-in user's credentials, or none.
+  std::function<std::optional<SocialAnswer>()> signedInUser;
+  std::function<void(std::function<void(SocialAnswer)>)> signIn;
+  std::function<void(std::function<void(SocialAnswer)>)> reauth;
+  std::function<void(std::function<void(int32_t code, std::string error)>)> logOut;
+};
+
+// What the layers above give the manager: the save record, the profile exchange, analytics and the
+// remote configuration's group. Each hook may be absent.
+struct AccountHooks {
+  std::function<std::optional<AccountIdentity>()> readIdentity;
+  std::function<void(const AccountIdentity&)> writeIdentity;
+  // Counts an active day on the record's ActiveData for the local clock in ms.
+  std::function<void(uint64_t nowMs)> refreshActiveDays;
+  std::function<void(std::function<void(bool)>)> getOrCreateProfile;
+  std::function<void(int32_t commonGameEvent, std::vector<std::string> args)> sendGameEvent;
+  std::function<std::string()> groupId;
+  std::function<void(const std::string&)> setGroupId;
+  std::function<void()> configHubOnLoginSuccess;
+  std::function<void()> abTestInit;
+  std::function<std::string()> apiServerSecret;
+};
 
 class AccountManager : public Framework::Manager<AccountManager> {
  public:
   static constexpr const char* kTokenKey = "token";
   static constexpr const char* kRefreshTokenKey = "refreshToken";
   static constexpr const char* kTokenExpireKey = "tokenExpire";
+  static constexpr const char* kReauthKey = "FBAccessTokenReauth";
   static constexpr uint64_t kNoExpiry = std::numeric_limits<uint64_t>::max();
+  static constexpr float AUTO_LOGIN_INTERVAL = 30.0f;
+  // The failure text of a sign-in the platform does not offer.
+  static constexpr const char* kFacebookUnavailable = "facebook sign-in is not available";
+  static constexpr const char* kAppleUnavailable = "apple sign-in is not available";
+  // The text form of every generated message.
+  static constexpr const char* kMessageText = "pb::JsonFormatter.ToDiagnosticString not supported on Native Platform";
 
   // The cipher of stored values, given by the start-up (the save's own). Without one the tokens are kept
   // for this run only: a token is never stored in the clear.
@@ -30,11 +89,18 @@ class AccountManager : public Framework::Manager<AccountManager> {
   static void SetStoredValueCipher(StoredValueCipher cipher);
   // Told when the server has logged this device out (the analytics event of another device's login).
   static void SetLoginOtherDeviceReporter(std::function<void()> reporter);
+  static void SetHooks(AccountHooks hooks);
+  static const AccountHooks& GetHooks();
+  static void SetFacebookProvider(SocialProvider provider);
+  static void SetAppleProvider(SocialProvider provider);
+  // Whether the platform offers Sign in with Apple (never on this one unless a test says so).
+  static void SetAppleSupported(std::function<bool()> supported);
 
   // Restores the saved login.
   void InitImmediately() override;
-  // Start-up's call; the manager is ready once made.
-  void Init() { inited_ = true; }
+  void Init() {
+    if (!inited_) InitImmediately();
+  }
   bool Inited() const { return inited_; }
   bool HasLogin() const { return loginStatus == LoginStatus::LOGIN; }
   LoginStatus GetLoginStatus() const { return loginStatus; }
@@ -42,6 +108,7 @@ class AccountManager : public Framework::Manager<AccountManager> {
   const std::string& Token() const { return token; }
   const std::string& RefreshToken() const { return refreshToken; }
   uint64_t TokenExpire() const { return tokenExpire; }
+  const std::shared_ptr<const Network::API::Protocol::SLogin>& LoginResult() const { return loginResult; }
 
   // A login the server granted: the pair and its expiry are kept, stored, and the status is LOGIN.
   void SetLoginToken(const std::string& newToken, const std::string& newRefreshToken, uint64_t expire);
@@ -53,29 +120,53 @@ class AccountManager : public Framework::Manager<AccountManager> {
   void Clear();
 
   using LoginCallback = std::function<void(bool success)>;
-  // Logs in and answers on a later frame, never inside this call. Without a network the answer is a
-  // failure at once (next frame): nothing waits for a server that cannot be reached. The login
-  // methods (token, device id, social) have no implementation here: a handler set here answers for them,
-  // and with none a login with a network fails too.
+  // Logs in by the strongest credential; the callback answers after the profile exchange.
   void Login(LoginCallback callback, std::function<void()> cancelCallback = nullptr);
-  using LoginHandler = std::function<void(LoginCallback done)>;
-  void SetLoginHandler(LoginHandler handler) { loginHandler_ = std::move(handler); }
+  void Relogin(const std::string& refreshToken, LoginCallback callback);
   std::string LastErrorMessage;
-  // Social binding: there is no social sign-in, so a bind fails (next frame).
-  void BindFacebook(LoginCallback callback);
-  void BindApple(LoginCallback callback);
-  bool HasBindFacebook() const { return false; }
-  bool HasBindApple() const { return false; }
+
+  bool HasBindEmail() const;
+  bool HasBindFacebook() const;
+  bool HasBindApple() const;
+  std::string GetFacebookId() const;
+  void BindFacebook(LoginCallback callback, std::function<void()> cancelCallback = nullptr);
+  void BindApple(LoginCallback callback, std::function<void()> cancelCallback = nullptr);
+  void LogoutWithFacebook(LoginCallback callback);
+  void LogoutWithApple(LoginCallback callback);
+  void RefreshActiveDays();
+
+  void Update() override;
 
  private:
+  using TokenCallback = std::function<void(std::optional<std::string>)>;
+  using AppleCallback = std::function<void(std::optional<std::string>, std::optional<std::string>)>;
   std::string ReadStored(const char* key);
   void WriteStored(const char* key, const std::string& value);
+  void Login(Network::API::Protocol::CLogin cLogin, LoginCallback callback);
+  void LoginWithDeviceId(const std::string& deviceId, LoginCallback callback);
+  void LoginWithEmailAndPassword(const std::string& email, const std::string& password, LoginCallback callback);
+  void LoginWithFacebook(const std::string& facebookToken, LoginCallback callback);
+  void LoginWithApple(const std::string& identityToken, const std::string& authorizationCode, LoginCallback callback);
+  void OnLoginSuccess(const Network::API::Protocol::SLogin& sLogin);
+  void UpdateStorageAfterLogin(const Network::API::Protocol::SLogin& sLogin);
+  void BindFacebookWithServer(const std::string& facebookToken, LoginCallback callback);
+  void BindAppleWithServer(const std::string& appleToken, const std::string& code, LoginCallback callback);
+  void ReauthFacebookToken(TokenCallback callback);
+  void GetFacebookToken(TokenCallback callback, std::function<void()> cancelCallback);
+  void GetAppleToken(AppleCallback callback, std::function<void()> cancelCallback);
+  void SwitchAfterConflict(std::function<void(LoginCallback)> login, LoginCallback callback);
+  void AutoLogin(float dt);
+  void SendGameEvent(int32_t type, std::vector<std::string> args = {});
 
+  std::string secret;
+  bool loginCalled = false;
+  float autoLoginTimer = 0;
   LoginStatus loginStatus = LoginStatus::LOGOUT;
+  std::shared_ptr<const Network::API::Protocol::SLogin> loginResult;
+  float refreshActiveTimer = 0;
   std::string token;
   std::string refreshToken;
   uint64_t tokenExpire = kNoExpiry;
-  LoginHandler loginHandler_;
   bool inited_ = false;
 };
 
