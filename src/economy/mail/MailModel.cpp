@@ -3,6 +3,7 @@
 #include "economy/mail/MailModel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 
 #include "framework/core/EventDispatcher.h"
@@ -11,6 +12,8 @@
 #include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
+#include "analytics/QLBI.h"
+#include "economy/UserData.h"
 
 using QuenlowSDK::Network::API::APIManager;
 using QuenlowSDK::Network::API::ErrorCodeName;
@@ -59,6 +62,7 @@ void MailModel::RequestMailList() {
         if (self) self->OnRequestMailsError(code, message);
       });
   CheckMailClaim();
+  SettlePendingClaims();
 }
 
 void MailModel::OnResponseMailList(const SListMail& reply) {
@@ -68,6 +72,7 @@ void MailModel::OnResponseMailList(const SListMail& reply) {
       continue;
     }
     if (HasServerMail(mail.mail_id())) continue;
+    if (auto* saved = Saved(); saved && saved->ClaimedServerMails().Contains(mail.mail_id())) continue;
     m_CurMails.push_back(std::make_shared<ServerMail>(&mail));
   }
   CommonUtils::Log(TextFormat::Format("OnResponseMailList success , mails count : {0}", reply.mails_size()));
@@ -97,38 +102,160 @@ void MailModel::UpdateMailStat() {
 void MailModel::ClaimMail(const MailPtr& mail, std::function<void(const MailPtr&)> onSuc, std::function<void()> onFail) {
   if (!mail) return;
   if (mail->Type == MailType::RoomReward) {
+    // Granted with the mail's removal from the save in one commit; onSuc only shows them.
     RemoveMail(mail);
+    const auto rewards = mail->GetRewards();
+    if (!rewards.empty())
+      UserData::Instance()->AddRes(rewards, static_cast<int32_t>(ItemChangeReason::MailSystem), mail->GetID());
+    if (Saved()) Commit();
     if (onSuc) onSuc(mail);
     return;
   }
   auto server = std::dynamic_pointer_cast<ServerMail>(mail);
   if (mail->Type != MailType::Server || !server) return;
   if (OpenWaiting) OpenWaiting(30.0f);
+  const std::string id = server->MailID();
+  if (auto* saved = Saved()) {
+    // On disk before the server can claim it, so that a claim whose answer is lost is still settled.
+    saved->PendingMailClaims().Set(id, EncodeRewards(server->GetRewards()));
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    if (!storage->SaveToLocal() || !storage->WaitForSaves())
+      CommonUtils::LogError("mail " + id + ": the claim note is not saved");
+  }
   CClaimMail request;
-  request.set_mail_id(server->MailID());
-  CommonUtils::Log("Claim mail Id : " + server->MailID());
+  request.set_mail_id(id);
+  CommonUtils::Log("Claim mail Id : " + id);
   engine::Ref<MailModel> self(this);
+  // The pending note goes when the server has answered that this id is not claimed by this request.
+  auto drop = [id] {
+    if (auto* saved = Saved(); saved && saved->PendingMailClaims().Remove(id)) Commit();
+  };
   APIManager::Instance()->Send<CClaimMail, SClaimMail>(
       request,
-      [self, server, onSuc, onFail](const SClaimMail& reply) {
+      [self, server, onSuc, onFail, drop](const SClaimMail& reply) {
         if (CloseWaiting) CloseWaiting();
         if (!self) return;
         if (reply.mail_id() != server->MailID()) {
           CommonUtils::LogError("Req claim mail " + server->MailID() + ", response ok " + reply.mail_id());
+          drop();
           if (onFail) onFail();
           return;
         }
-        self->RemoveMail(server);
+        self->FinishClaim(server->MailID(), server->GetRewards());
         CommonUtils::Log("Claimed mail : " + server->MailID() + "success ");
         if (onSuc) onSuc(server);
       },
-      [onFail](ErrorCode code, const std::string& message, const SClaimMail*) {
+      [onFail, drop](ErrorCode code, const std::string& message, const SClaimMail* reply) {
         if (CloseWaiting) CloseWaiting();
         const std::string line = "OnClaimError : " + ErrorCodeName(code) + " " + message;
         if (code == ErrorCode::NETWORK_ERROR) CommonUtils::Log(line);
         else CommonUtils::LogError(line);
+        // Without the server's answer the claim may have landed: the next fetch asks.
+        if (reply) drop();
         if (onFail) onFail();
       });
+}
+
+void MailModel::Commit() {
+  using QuenlowSDK::Storage::StorageManager;
+  StorageManager::Instance()->SaveToLocal();
+}
+
+void MailModel::FinishClaim(const std::string& mail_id, const std::vector<ItemData>& rewards) {
+  m_CurMails.erase(std::remove_if(m_CurMails.begin(), m_CurMails.end(),
+                                  [&](const MailPtr& m) {
+                                    auto* server = m->Type == MailType::Server ? dynamic_cast<const ServerMail*>(m.get()) : nullptr;
+                                    return server && server->MailID() == mail_id;
+                                  }),
+                   m_CurMails.end());
+  auto* saved = Saved();
+  if (saved && saved->ClaimedServerMails().Contains(mail_id)) {
+    // Granted before: only the note was left.
+    saved->PendingMailClaims().Remove(mail_id);
+    Commit();
+    return;
+  }
+  if (!rewards.empty())
+    UserData::Instance()->AddRes(rewards, static_cast<int32_t>(ItemChangeReason::MailSystem), mail_id);
+  if (!saved) return;
+  saved->PendingMailClaims().Remove(mail_id);
+  auto& claimed = saved->ClaimedServerMails();
+  claimed.Add(mail_id);
+  while (claimed.Count() > static_cast<int32_t>(kClaimedServerMailsKept)) claimed.RemoveAt(0);
+  Commit();
+}
+
+void MailModel::SettlePendingClaims() {
+  auto* saved = Saved();
+  if (settling_ || !saved || saved->PendingMailClaims().Count() == 0) return;
+  CCheckClaimMails request;
+  for (const auto& [id, rewards] : saved->PendingMailClaims()) request.add_mail_ids(id);
+  settling_ = true;
+  engine::Ref<MailModel> self(this);
+  APIManager::Instance()->Send<CCheckClaimMails, SCheckClaimMails>(
+      request,
+      [self](const SCheckClaimMails& reply) {
+        if (!self) return;
+        self->settling_ = false;
+        self->OnResponsePendingClaims(reply);
+      },
+      [self](ErrorCode code, const std::string& message, const SCheckClaimMails*) {
+        if (!self) return;
+        self->settling_ = false;
+        self->OnRequestMailsError(code, message);
+      });
+}
+
+void MailModel::OnResponsePendingClaims(const SCheckClaimMails& reply) {
+  auto* saved = Saved();
+  if (!saved) return;
+  std::vector<std::pair<std::string, std::string>> pending(saved->PendingMailClaims().begin(),
+                                                           saved->PendingMailClaims().end());
+  bool dropped = false;
+  for (const auto& [id, text] : pending) {
+    auto it = reply.check_result().find(id);
+    if (it == reply.check_result().end()) continue;  // not answered: asked again at the next fetch
+    if (!it->second) {
+      // Never claimed: the mail is still in the mailbox and can be claimed again.
+      saved->PendingMailClaims().Remove(id);
+      dropped = true;
+      continue;
+    }
+    auto rewards = DecodeRewards(text);
+    if (!rewards) CommonUtils::LogError("pending claim of mail " + id + " has unreadable rewards; none granted");
+    FinishClaim(id, rewards.value_or(std::vector<ItemData>{}));
+  }
+  if (dropped) Commit();
+}
+
+std::string MailModel::EncodeRewards(const std::vector<ItemData>& rewards) {
+  std::string out;
+  for (const auto& r : rewards) {
+    if (!out.empty()) out += ',';
+    out += std::to_string(r.id) + ':' + std::to_string(r.count);
+  }
+  return out;
+}
+
+std::optional<std::vector<ItemData>> MailModel::DecodeRewards(const std::string& text) {
+  std::vector<ItemData> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(at, end - at);
+    const size_t colon = part.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    ItemData item;
+    auto a = std::from_chars(part.data(), part.data() + colon, item.id);
+    auto b = std::from_chars(part.data() + colon + 1, part.data() + part.size(), item.count);
+    if (a.ec != std::errc() || a.ptr != part.data() + colon || b.ec != std::errc() ||
+        b.ptr != part.data() + part.size() || item.count < 0)
+      return std::nullopt;
+    out.push_back(item);
+    at = end + 1;
+  }
+  return out;
 }
 
 void MailModel::RemoveMail(const MailPtr& md) {

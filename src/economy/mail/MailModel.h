@@ -58,8 +58,9 @@ class MailModel : public Framework::Manager<MailModel> {
   void OnRequestMailsError(ErrorCode code, const std::string& message);
   bool HasServerMail(const std::string& mail_id) const;
   void UpdateMailStat();
-  // Claims one mail; the caller grants its rewards inside onSuc, so the grant and the mail's removal from the
-  // save land in the same save commit.
+  // Claims one mail. A server mail's claim is noted in the save before it is sent; the answer grants its
+  // rewards, removes it and records it in one save commit, before onSuc shows them. A claim whose answer was
+  // lost (the game ended, or the network failed) is settled at the next fetch by asking the server.
   void ClaimMail(const MailPtr& mail, std::function<void(const MailPtr&)> onSuc, std::function<void()> onFail);
   void RemoveMail(const MailPtr& md);
   // A null row logs an error and is skipped.
@@ -67,16 +68,27 @@ class MailModel : public Framework::Manager<MailModel> {
   void OnResponseMailCheck(const QuenlowSDK::Network::API::Protocol::SCheckClaimMails& reply);
   void OnResponseMailCheckError(ErrorCode code, const std::string& message);
   void AddMail2Claim(const std::string& mail_id);
+  // Settles the claims noted in the save: a claimed one is granted once, an unclaimed one dropped.
+  void SettlePendingClaims();
+  void OnResponsePendingClaims(const QuenlowSDK::Network::API::Protocol::SCheckClaimMails& reply);
+  static constexpr size_t kClaimedServerMailsKept = 64;
+  // The rewards as the save keeps them beside a pending claim; a malformed entry gives none.
+  static std::string EncodeRewards(const std::vector<ItemData>& rewards);
+  static std::optional<std::vector<ItemData>> DecodeRewards(const std::string& text);
   void ClaimMailClaimReward();
 
  private:
   // The save's mail record; null before the save is loaded.
   static QuenlowSDK::Storage::StorageMailData* Saved();
+  // Grants, removes and records one claimed server mail, then commits the save once.
+  void FinishClaim(const std::string& mail_id, const std::vector<ItemData>& rewards);
+  static void Commit();
 
   std::vector<MailPtr> m_CurMails;
   bool first_readed = false;
   std::vector<MailClaimRewardDataJson> m_ReadyToClaimRewards;
   bool m_MailRewardsChecked = false;
+  bool settling_ = false;
 };
 
 namespace ServerCMD {
