@@ -331,6 +331,7 @@ TEST_F(PlayerDataServerTest, TheConversationShowsPlayerAndServiceEntriesAndAppen
 TEST_F(PlayerDataServerTest, APersonaUploadedAndFetchedSurvivesARestartAndPropertiesArrive) {
   auto* common = QuenlowSDK::CommonRecord();
   common->SetEmail(std::string("pat@mail.example"));
+  common->SetFacebookName(std::string("Pat Example"));
   auto* keeper = PlayerPropertiesManager::Instance();
   keeper->Upload();
   ASSERT_TRUE(FramesUntil([&] { return !server->Op({{"op", "personas"}, {"id", me}})["personas"].is_null(); }));
@@ -344,7 +345,10 @@ TEST_F(PlayerDataServerTest, APersonaUploadedAndFetchedSurvivesARestartAndProper
   EXPECT_EQ(fetched, std::optional<bool>(true));
   const std::string persona = keeper->PlayerProperties().SerializeAsString();
   EXPECT_EQ(std::to_string(keeper->PlayerProperties().player_id()), me);
-  for (const auto& line : lines) EXPECT_EQ(line.find("pat@mail.example"), std::string::npos) << line;
+  EXPECT_EQ(keeper->PlayerProperties().facebook_name(), "Pat Example");
+  for (const auto& line : lines)
+    for (const char* personal : {"pat@mail.example", "Pat Example"})
+      EXPECT_EQ(line.find(personal), std::string::npos) << line;
 
   server->Op({{"op", "playerProperties"}, {"id", me},
               {"properties", {{"player_id", me}, {"login_count", "3"}, {"max_level_id", "17"}}}});
