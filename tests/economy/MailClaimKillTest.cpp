@@ -129,7 +129,7 @@ TEST_F(MailClaimKillTest, AKillAroundTheServersAnswerToAClaimGrantsItOnceAfterTh
         Login();
         MailModel::Instance()->RequestMailList();
         AnswerAll(*transport, serverClaimed);
-        EXPECT_EQ(Get<QuenlowSDK::Storage::StorageMain>()->MailData().PendingMailClaims().Count(), 0) << "round " << round;
+        EXPECT_EQ(MailModel::Instance()->PendingClaims().size(), 0u) << "round " << round;
         EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), kReward * (round + 1))
             << "round " << round << ": each claimed mail granted once";
       });

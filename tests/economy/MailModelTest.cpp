@@ -126,8 +126,8 @@ TEST_F(MailModelTest, AClaimSucceedsOnlyWhenTheServerEchoesTheMailId) {
     ASSERT_TRUE(FramesUntil([&] { return ok + failed == 1; }));
     EXPECT_EQ(ok, c.ok ? 1 : 0);
     EXPECT_EQ(Box()->HasUnReadMail(), !c.ok) << "a failed claim keeps the mail";
-    EXPECT_EQ(Saved().PendingMailClaims().Count(), 0) << "an answered claim leaves no note";
-    EXPECT_EQ(Saved().ClaimedServerMails().Contains("m1"), c.ok);
+    EXPECT_EQ(Box()->PendingClaims().size(), 0u) << "an answered claim leaves no note";
+    EXPECT_EQ(Box()->ClaimedBefore("m1"), c.ok);
     CClaimMail sent;
     ASSERT_TRUE(sent.ParseFromString(server.Seen().back().body));
     EXPECT_EQ(sent.mail_id(), "m1");
@@ -154,7 +154,7 @@ TEST_F(MailModelTest, AClaimWithoutTheServersAnswerIsSettledAtTheNextFetch) {
   bool failed = false;
   Box()->ClaimMail(Box()->MailList()[0], nullptr, [&] { failed = true; });
   ASSERT_TRUE(FramesUntil([&] { return failed; }));
-  ASSERT_EQ(Saved().PendingMailClaims().Count(), 1) << "the claim may have landed: the note stays";
+  ASSERT_EQ(Box()->PendingClaims().size(), 1u) << "the claim may have landed: the note stays";
 
   struct Case {
     bool claimed;
@@ -166,17 +166,39 @@ TEST_F(MailModelTest, AClaimWithoutTheServersAnswerIsSettledAtTheNextFetch) {
     SCOPED_TRACE(c.claimed);
     if (c.claimed) {
       Box()->ClaimMail(Box()->MailList()[0], nullptr, [&] { failed = true; });
-      ASSERT_TRUE(FramesUntil([&] { return Saved().PendingMailClaims().Count() == 1 && Hits("/api/mail/claim") == 2; }));
+      ASSERT_TRUE(FramesUntil([&] { return Box()->PendingClaims().size() == 1u && Hits("/api/mail/claim") == 2; }));
       RunFrames(5);
     }
     SCheckClaimMails check;
     (*check.mutable_check_result())["m1"] = c.claimed;
     server.Route("/api/mail/mul_check_claim", engine::testing::ApiOk(check.SerializeAsString()));
     Box()->RequestMailList();
-    ASSERT_TRUE(FramesUntil([&] { return Saved().PendingMailClaims().Count() == 0; }));
+    ASSERT_TRUE(FramesUntil([&] { return Box()->PendingClaims().empty(); }));
     EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), before + c.granted);
     EXPECT_EQ(Box()->HasUnReadMail(), !c.claimed);
   }
+}
+
+TEST_F(MailModelTest, StoredClaimNotesThatDoNotReadAreMovedAside) {
+  struct Case {
+    std::string text;
+    bool reads;
+  };
+  for (const Case& c : std::vector<Case>{{R"({"pending": {"m1": [[101, 10]]}, "claimed": ["m0"]})", true},
+                                         {"{}", true},
+                                         {"[]", false},
+                                         {R"({"pending": {"m1": [[101]]}})", false},
+                                         {R"({"pending": {"m1": [[101, -1]]}})", false},
+                                         {R"({"claimed": [7]})", false},
+                                         {"{not json", false}}) {
+    engine::Application::ResetForTests();
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetString(MailModel::kClaimsKey, c.text);
+    EXPECT_EQ(Box()->PendingClaims().size(), c.reads && c.text.size() > 2 ? 1u : 0u) << c.text;
+    EXPECT_EQ(engine::Prefs::HasKey(MailModel::kClaimsKey), c.reads) << c.text;
+    EXPECT_EQ(engine::Prefs::GetString(std::string(MailModel::kClaimsKey) + ".damaged"), c.reads ? "" : c.text);
+  }
+  EXPECT_TRUE(Box()->PendingClaims().empty());
 }
 
 TEST_F(MailModelTest, SavedRoomRewardMailSkipsMissingRowsAndAClaimGrantsItsBonusRowsWithoutTheServer) {

@@ -3,7 +3,6 @@
 #include "economy/mail/MailModel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 
 #include "framework/core/EventDispatcher.h"
@@ -14,6 +13,11 @@
 #include "storage/records/StorageMain.h"
 #include "analytics/QLBI.h"
 #include "economy/UserData.h"
+#include "engine/assets/JsonText.h"
+#include "engine/platform/Prefs.h"
+#include "sdk/util/DamagedSetting.h"
+
+#include <nlohmann/json.hpp>
 
 using QuenlowSDK::Network::API::APIManager;
 using QuenlowSDK::Network::API::ErrorCodeName;
@@ -72,7 +76,7 @@ void MailModel::OnResponseMailList(const SListMail& reply) {
       continue;
     }
     if (HasServerMail(mail.mail_id())) continue;
-    if (auto* saved = Saved(); saved && saved->ClaimedServerMails().Contains(mail.mail_id())) continue;
+    if (ClaimedBefore(mail.mail_id())) continue;
     m_CurMails.push_back(std::make_shared<ServerMail>(&mail));
   }
   CommonUtils::Log(TextFormat::Format("OnResponseMailList success , mails count : {0}", reply.mails_size()));
@@ -115,20 +119,19 @@ void MailModel::ClaimMail(const MailPtr& mail, std::function<void(const MailPtr&
   if (mail->Type != MailType::Server || !server) return;
   if (OpenWaiting) OpenWaiting(30.0f);
   const std::string id = server->MailID();
-  if (auto* saved = Saved()) {
-    // On disk before the server can claim it, so that a claim whose answer is lost is still settled.
-    saved->PendingMailClaims().Set(id, EncodeRewards(server->GetRewards()));
-    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
-    if (!storage->SaveToLocal() || !storage->WaitForSaves())
-      CommonUtils::LogError("mail " + id + ": the claim note is not saved");
-  }
+  // On disk before the server can claim it, so that a claim whose answer is lost is still settled.
+  Notes().pending[id] = server->GetRewards();
+  StoreNotes();
+  if (!Commit(true)) CommonUtils::LogError("mail " + id + ": the claim note is not saved");
   CClaimMail request;
   request.set_mail_id(id);
   CommonUtils::Log("Claim mail Id : " + id);
   engine::Ref<MailModel> self(this);
   // The pending note goes when the server has answered that this id is not claimed by this request.
-  auto drop = [id] {
-    if (auto* saved = Saved(); saved && saved->PendingMailClaims().Remove(id)) Commit();
+  auto drop = [self, id] {
+    if (!self || !self->Notes().pending.erase(id)) return;
+    self->StoreNotes();
+    Commit();
   };
   APIManager::Instance()->Send<CClaimMail, SClaimMail>(
       request,
@@ -156,9 +159,81 @@ void MailModel::ClaimMail(const MailPtr& mail, std::function<void(const MailPtr&
       });
 }
 
-void MailModel::Commit() {
+bool MailModel::Commit(bool wait) {
   using QuenlowSDK::Storage::StorageManager;
-  StorageManager::Instance()->SaveToLocal();
+  if (Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->Inited()) {
+    auto* storage = StorageManager::Instance();
+    return storage->SaveToLocal() && (!wait || storage->WaitForSaves());
+  }
+  if (wait) return engine::Prefs::Save();
+  engine::Prefs::SaveInBackground();
+  return true;
+}
+
+std::optional<MailModel::ClaimNotes> MailModel::ParseClaimNotes(const std::string& text, std::string& why) {
+  try {
+    if (auto at = engine::JsonTooDeepAt(text)) throw std::runtime_error("nested too deep at byte " + std::to_string(*at));
+    const auto json = nlohmann::json::parse(text);
+    if (!json.is_object()) throw std::runtime_error("not an object");
+    ClaimNotes notes;
+    const auto pending = json.value("pending", nlohmann::json::object());
+    const auto claimed = json.value("claimed", nlohmann::json::array());
+    if (!pending.is_object() || !claimed.is_array()) throw std::runtime_error("pending or claimed of the wrong type");
+    for (const auto& [id, rewards] : pending.items()) {
+      if (!rewards.is_array()) throw std::runtime_error("rewards of " + id + " are not a list");
+      auto& list = notes.pending[id];
+      for (const auto& r : rewards) {
+        if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_number_integer() ||
+            r[1].get<int64_t>() < 0 || r[1].get<int64_t>() > INT32_MAX || r[0].get<int64_t>() < INT32_MIN ||
+            r[0].get<int64_t>() > INT32_MAX)
+          throw std::runtime_error("a reward of " + id + " is not [item, count]");
+        ItemData item;
+        item.id = static_cast<int32_t>(r[0].get<int64_t>());
+        item.count = static_cast<int32_t>(r[1].get<int64_t>());
+        list.push_back(item);
+      }
+    }
+    for (const auto& id : claimed) {
+      if (!id.is_string()) throw std::runtime_error("a claimed id is not text");
+      notes.claimed.push_back(id.get<std::string>());
+    }
+    return notes;
+  } catch (const std::exception& e) {
+    why = e.what();
+    return std::nullopt;
+  }
+}
+
+MailModel::ClaimNotes& MailModel::Notes() {
+  if (notesRead_) return notes_;
+  notesRead_ = true;
+  if (!engine::Prefs::HasKey(kClaimsKey)) return notes_;
+  std::string why;
+  if (auto notes = ParseClaimNotes(engine::Prefs::GetString(kClaimsKey), why))
+    notes_ = std::move(*notes);
+  else
+    QuenlowSDK::MoveAsideDamagedSetting(kClaimsKey, why, "unsettled mail claims are not granted");
+  return notes_;
+}
+
+void MailModel::StoreNotes() {
+  nlohmann::json pending = nlohmann::json::object();
+  for (const auto& [id, rewards] : notes_.pending) {
+    auto& list = pending[id] = nlohmann::json::array();
+    for (const auto& r : rewards) list.push_back({r.id, r.count});
+  }
+  engine::Prefs::SetString(kClaimsKey, nlohmann::json{{"pending", pending}, {"claimed", notes_.claimed}}.dump());
+}
+
+std::vector<std::string> MailModel::PendingClaims() {
+  std::vector<std::string> out;
+  for (const auto& [id, rewards] : Notes().pending) out.push_back(id);
+  return out;
+}
+
+bool MailModel::ClaimedBefore(const std::string& mail_id) {
+  const auto& claimed = Notes().claimed;
+  return std::find(claimed.begin(), claimed.end(), mail_id) != claimed.end();
 }
 
 void MailModel::FinishClaim(const std::string& mail_id, const std::vector<ItemData>& rewards) {
@@ -168,28 +243,26 @@ void MailModel::FinishClaim(const std::string& mail_id, const std::vector<ItemDa
                                     return server && server->MailID() == mail_id;
                                   }),
                    m_CurMails.end());
-  auto* saved = Saved();
-  if (saved && saved->ClaimedServerMails().Contains(mail_id)) {
+  auto& notes = Notes();
+  notes.pending.erase(mail_id);
+  if (ClaimedBefore(mail_id)) {
     // Granted before: only the note was left.
-    saved->PendingMailClaims().Remove(mail_id);
+    StoreNotes();
     Commit();
     return;
   }
   if (!rewards.empty())
     UserData::Instance()->AddRes(rewards, static_cast<int32_t>(ItemChangeReason::MailSystem), mail_id);
-  if (!saved) return;
-  saved->PendingMailClaims().Remove(mail_id);
-  auto& claimed = saved->ClaimedServerMails();
-  claimed.Add(mail_id);
-  while (claimed.Count() > static_cast<int32_t>(kClaimedServerMailsKept)) claimed.RemoveAt(0);
+  notes.claimed.push_back(mail_id);
+  if (notes.claimed.size() > kClaimedServerMailsKept) notes.claimed.erase(notes.claimed.begin());
+  StoreNotes();
   Commit();
 }
 
 void MailModel::SettlePendingClaims() {
-  auto* saved = Saved();
-  if (settling_ || !saved || saved->PendingMailClaims().Count() == 0) return;
+  if (settling_ || Notes().pending.empty()) return;
   CCheckClaimMails request;
-  for (const auto& [id, rewards] : saved->PendingMailClaims()) request.add_mail_ids(id);
+  for (const auto& [id, rewards] : Notes().pending) request.add_mail_ids(id);
   settling_ = true;
   engine::Ref<MailModel> self(this);
   APIManager::Instance()->Send<CCheckClaimMails, SCheckClaimMails>(
@@ -207,55 +280,22 @@ void MailModel::SettlePendingClaims() {
 }
 
 void MailModel::OnResponsePendingClaims(const SCheckClaimMails& reply) {
-  auto* saved = Saved();
-  if (!saved) return;
-  std::vector<std::pair<std::string, std::string>> pending(saved->PendingMailClaims().begin(),
-                                                           saved->PendingMailClaims().end());
+  const auto pending = Notes().pending;
   bool dropped = false;
-  for (const auto& [id, text] : pending) {
+  for (const auto& [id, rewards] : pending) {
     auto it = reply.check_result().find(id);
     if (it == reply.check_result().end()) continue;  // not answered: asked again at the next fetch
     if (!it->second) {
       // Never claimed: the mail is still in the mailbox and can be claimed again.
-      saved->PendingMailClaims().Remove(id);
+      Notes().pending.erase(id);
       dropped = true;
       continue;
     }
-    auto rewards = DecodeRewards(text);
-    if (!rewards) CommonUtils::LogError("pending claim of mail " + id + " has unreadable rewards; none granted");
-    FinishClaim(id, rewards.value_or(std::vector<ItemData>{}));
+    FinishClaim(id, rewards);
   }
-  if (dropped) Commit();
-}
-
-std::string MailModel::EncodeRewards(const std::vector<ItemData>& rewards) {
-  std::string out;
-  for (const auto& r : rewards) {
-    if (!out.empty()) out += ',';
-    out += std::to_string(r.id) + ':' + std::to_string(r.count);
-  }
-  return out;
-}
-
-std::optional<std::vector<ItemData>> MailModel::DecodeRewards(const std::string& text) {
-  std::vector<ItemData> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find(',', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string part = text.substr(at, end - at);
-    const size_t colon = part.find(':');
-    if (colon == std::string::npos) return std::nullopt;
-    ItemData item;
-    auto a = std::from_chars(part.data(), part.data() + colon, item.id);
-    auto b = std::from_chars(part.data() + colon + 1, part.data() + part.size(), item.count);
-    if (a.ec != std::errc() || a.ptr != part.data() + colon || b.ec != std::errc() ||
-        b.ptr != part.data() + part.size() || item.count < 0)
-      return std::nullopt;
-    out.push_back(item);
-    at = end + 1;
-  }
-  return out;
+  if (!dropped) return;
+  StoreNotes();
+  Commit();
 }
 
 void MailModel::RemoveMail(const MailPtr& md) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,13 +69,24 @@ class MailModel : public Framework::Manager<MailModel> {
   void OnResponseMailCheck(const QuenlowSDK::Network::API::Protocol::SCheckClaimMails& reply);
   void OnResponseMailCheckError(ErrorCode code, const std::string& message);
   void AddMail2Claim(const std::string& mail_id);
-  // Settles the claims noted in the save: a claimed one is granted once, an unclaimed one dropped.
+  // Settles the noted claims: a claimed one is granted once, an unclaimed one dropped.
   void SettlePendingClaims();
   void OnResponsePendingClaims(const QuenlowSDK::Network::API::Protocol::SCheckClaimMails& reply);
+
+  // The claim notes, kept in the settings store beside the save and committed with it: the server mails whose
+  // claim went out unsettled, with their rewards, and the latest ones granted here (so that a mail listed
+  // again is not granted twice).
+  static constexpr const char* kClaimsKey = "MailClaims";
   static constexpr size_t kClaimedServerMailsKept = 64;
-  // The rewards as the save keeps them beside a pending claim; a malformed entry gives none.
-  static std::string EncodeRewards(const std::vector<ItemData>& rewards);
-  static std::optional<std::vector<ItemData>> DecodeRewards(const std::string& text);
+  struct ClaimNotes {
+    std::map<std::string, std::vector<ItemData>> pending;
+    std::vector<std::string> claimed;
+  };
+  // The stored form ({"pending": {id: [[item, count], ...]}, "claimed": [id, ...]}); none, and why, when it
+  // does not read.
+  static std::optional<ClaimNotes> ParseClaimNotes(const std::string& text, std::string& why);
+  std::vector<std::string> PendingClaims();
+  bool ClaimedBefore(const std::string& mail_id);
   void ClaimMailClaimReward();
 
  private:
@@ -82,13 +94,18 @@ class MailModel : public Framework::Manager<MailModel> {
   static QuenlowSDK::Storage::StorageMailData* Saved();
   // Grants, removes and records one claimed server mail, then commits the save once.
   void FinishClaim(const std::string& mail_id, const std::vector<ItemData>& rewards);
-  static void Commit();
+  // Commits the save with the notes set so far; `wait` blocks until they are on disk.
+  static bool Commit(bool wait = false);
+  ClaimNotes& Notes();
+  void StoreNotes();
 
   std::vector<MailPtr> m_CurMails;
   bool first_readed = false;
   std::vector<MailClaimRewardDataJson> m_ReadyToClaimRewards;
   bool m_MailRewardsChecked = false;
   bool settling_ = false;
+  bool notesRead_ = false;
+  ClaimNotes notes_;
 };
 
 namespace ServerCMD {

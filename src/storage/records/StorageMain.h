@@ -73,12 +73,7 @@ class StorageGuide : public StorageBase {
 class StorageMailData : public StorageBase {
   StorageList<int32_t> room_rewards{true};
   StorageList<std::string> claimed_mail_reward{true};
-  // Server mail whose claim was sent and not yet settled: mail id to its rewards ("id:count,id:count").
-  StorageDictionary<std::string, std::string> pending_mail_claims{true};
-  // The latest server mail ids granted here, so that a mail listed again is not granted twice.
-  StorageList<std::string> claimed_server_mails{true};
-  SAVE_FIELDS(StorageMailData, (room_rewards, RoomRewards, Nested), (claimed_mail_reward, ClaimedMailReward, Nested),
-              (pending_mail_claims, PendingMailClaims, Nested), (claimed_server_mails, ClaimedServerMails, Nested))
+  SAVE_FIELDS(StorageMailData, (room_rewards, RoomRewards, Nested), (claimed_mail_reward, ClaimedMailReward, Nested))
 };
 
 class StorageInventory : public StorageBase {
