@@ -59,7 +59,7 @@ class MailModel : public Framework::Manager<MailModel> {
   void OnRequestMailsError(ErrorCode code, const std::string& message);
   bool HasServerMail(const std::string& mail_id) const;
   void UpdateMailStat();
-  // Claims one mail. A server mail's claim is noted in the save before it is sent; the answer grants its
+  // Claims one mail. A server mail's claim is noted on disk before it is sent; the answer grants its
   // rewards, removes it and records it in one save commit, before onSuc shows them. A claim whose answer was
   // lost (the game ended, or the network failed) is settled at the next fetch by asking the server.
   void ClaimMail(const MailPtr& mail, std::function<void(const MailPtr&)> onSuc, std::function<void()> onFail);
