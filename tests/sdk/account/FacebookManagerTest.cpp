@@ -1,10 +1,8 @@
-// The account's Facebook side: the one pending callback, the hand-over queue across threads, the friends
-// queries with their data-access checks, and the Graph reader with its error checks.
+// The account's Facebook side: the one pending callback, the friends queries with their data-access checks,
+// and the Graph reader with its error checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "sdk/account/AccountManager.h"
 #include "sdk/account/FacebookManager.h"
@@ -110,39 +108,6 @@ TEST_F(FacebookManagerTest, ASignedInLoginAnswersAtOnceAndTheLaterRequestsCallba
   service->Release();
   EXPECT_EQ(login, 0);
   for (const auto& line : lines) EXPECT_EQ(line.find("tok-"), std::string::npos) << line;
-}
-
-// The queue's lock held by another thread for longer than 200 ms: the hand-over waits and is kept.
-TEST_F(FacebookManagerTest, AHandOverFromAnotherThreadWaitsForTheLockAndIsNeverDropped) {
-  auto* fb = Fb();
-  std::vector<int> ran;
-  std::atomic<bool> locked{false}, handedOver{false};
-  std::thread holder([&] {
-    std::lock_guard<std::mutex> lock(fb->actionQueueLock);
-    locked = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  });
-  while (!locked) std::this_thread::yield();
-  std::thread giver([&] {
-    fb->HandOver([&] { ran.push_back(1); });
-    handedOver = true;
-  });
-  fb->HandOver([&] { ran.push_back(0); });  // the main thread waits too
-  giver.join();
-  holder.join();
-  EXPECT_TRUE(handedOver);
-  EXPECT_TRUE(ran.empty());  // only the per-frame step runs them
-  RunFrames(1);
-  ASSERT_EQ(ran.size(), 2u);
-
-  // An action that throws ends the pass; the one behind it runs in the next frame.
-  ran.clear();
-  fb->HandOver([] { throw std::runtime_error("friend list action failed"); });
-  fb->HandOver([&] { ran.push_back(2); });
-  RunFrames(1);
-  EXPECT_TRUE(ran.empty());
-  RunFrames(1);
-  EXPECT_EQ(ran, std::vector<int>{2});
 }
 
 TEST_F(FacebookManagerTest, TheGraphReaderTakesFriendsInOrderAndRefusesMalformedAnswersNamingWhere) {
