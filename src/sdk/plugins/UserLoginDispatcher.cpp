@@ -1,5 +1,5 @@
 // The subscriber lists of a sign-in service's answers.
-#include "sdk/plugins/IUserLogin.h"
+#include "sdk/plugins/UserLoginDispatcher.h"
 
 namespace Pluvex {
 
