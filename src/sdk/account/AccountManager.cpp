@@ -368,8 +368,21 @@ void AccountManager::Login(CLogin cLogin, LoginCallback callback) {
           return;
         }
         SendGameEvent(kLoginSuccess);
+        // A switch still to finish goes on with its own player's login (a relogin after a restart); a login as
+        // anyone else ends it.
+        bool finish = switched;
+        if (!switched && switchPending_) {
+          if (!switchReply_ || switchReply_->player_id() == reply.player_id()) {
+            finish = true;
+          } else {
+            switchPending_ = false;
+            switchReply_.reset();
+            engine::Prefs::DeleteKey(kSwitchPendingKey);
+          }
+        }
         OnLoginSuccess(reply, switched);
-        if (switched) FinishSwitch(callback);
+        if (finish && !switched) UpdateStorageAfterLogin(reply, true);
+        if (finish) FinishSwitch(callback);
         else if (Hooks().getOrCreateProfile) Hooks().getOrCreateProfile(callback);
         else if (callback) callback(true);
       },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -450,54 +451,67 @@ TEST_F(AccountLoginTest, DISABLED_SwitchFirstRunKilledAfterTheTokenTakeOver) {
 }
 
 // A kill between the other player's login (its tokens taken over) and the profile exchange: the next start
-// finishes the switch, exchange first, and nothing of the first player's save is uploaded under the other's id.
+// finishes the switch, exchange first, and nothing of the first player's save is uploaded under the other's id;
+// with the token alive at the login, or expired so that the refresh token logs the other player in again.
 TEST_F(AccountLoginTest, ASwitchKilledAfterTheTokenTakeOverIsFinishedAtTheNextStartBeforeAnyUpload) {
   server->Op({{"op", "facebookToken"}, {"token", "fb-token-k"}, {"facebookId", "fb-k"}});
-  const std::string data = engine::Application::persistentDataPath();
-  engine::Prefs::Close();
-  pid_t pid = fork();
-  if (pid == 0) {
-    setenv("HALVORY_SWITCH_DATA", data.c_str(), 1);
-    setenv("HALVORY_SWITCH_URL", server->Url().c_str(), 1);
-    setenv("HALVORY_SWITCH_SECRET", server->secret().c_str(), 1);
-    int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
-    execl("/proc/self/exe", "game_tests", "--gtest_also_run_disabled_tests",
-          "--gtest_filter=AccountLoginTest.DISABLED_SwitchFirstRunKilledAfterTheTokenTakeOver", nullptr);
-    _exit(127);
+  for (bool expired : {false, true}) {
+    SCOPED_TRACE(expired ? "token expired at the restart" : "token alive at the restart");
+    const std::string data = engine::Application::persistentDataPath() + (expired ? "/expired" : "/alive");
+    std::filesystem::create_directories(data);
+    engine::Prefs::Close();
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("HALVORY_SWITCH_DATA", data.c_str(), 1);
+      setenv("HALVORY_SWITCH_URL", server->Url().c_str(), 1);
+      setenv("HALVORY_SWITCH_SECRET", server->secret().c_str(), 1);
+      int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
+      execl("/proc/self/exe", "game_tests", "--gtest_also_run_disabled_tests",
+            "--gtest_filter=AccountLoginTest.DISABLED_SwitchFirstRunKilledAfterTheTokenTakeOver", nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the first run ended with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const auto ownerId = server->Op({{"op", "account"}, {"facebookId", "fb-k"}})["facebook"];
+    const std::string owner = ownerId.is_string() ? ownerId.get<std::string>() : ownerId.dump();
+    const auto ownerProfile = server->Op({{"op", "profile"}, {"id", owner}});
+    ASSERT_TRUE(ownerProfile.contains("json")) << owner;
+    const size_t uploadsBefore = Seen("CUpdateProfile").size();
+    const size_t loginsBefore = Seen("CLogin").size();
+
+    engine::Application::ResetForTests();
+    engine::Application::SetPersistentDataPath(data);
+    StartRun();
+    ASSERT_TRUE(Account()->HasLogin());
+    ASSERT_TRUE(Account()->SwitchPending());
+    // However long it runs before the login, the first player's save is not uploaded.
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    storage->SetRemoteInterval(0.5f);
+    Common()->SetEmail("more@example.com");  // a change the server has not seen
+    ASSERT_GT(storage->LocalVersion(), storage->RemoteVersionACK());
+    RunSeconds(3.0f);
+    EXPECT_EQ(Seen("CUpdateProfile").size(), uploadsBefore);
+
+    if (expired) {
+      Account()->OnTokenExpire();
+      ASSERT_TRUE(FramesUntil([&] { return !Account()->SwitchPending(); }));
+      ASSERT_EQ(Seen("CLogin").size(), loginsBefore + 1);
+      EXPECT_TRUE(Seen("CLogin").back()["request"].contains("refresh_token"));
+    } else {
+      ASSERT_EQ(LoginNow(), std::optional<bool>(true));
+      EXPECT_EQ(Seen("CLogin").size(), loginsBefore);  // no new login at the restart
+    }
+    EXPECT_FALSE(Account()->SwitchPending());
+    EXPECT_FALSE(engine::Prefs::HasKey(AccountManager::kSwitchPendingKey));
+    EXPECT_EQ(std::to_string(Common()->PlayerId()), owner);
+    EXPECT_FALSE(Common()->Extensions().ContainsKey("mine"));
+    EXPECT_NE(Common()->Email().value_or(""), "more@example.com");
+    EXPECT_EQ(Common()->FacebookId().value_or(""), "fb-k");
+    EXPECT_EQ(server->Op({{"op", "profile"}, {"id", owner}}), ownerProfile);
   }
-  ASSERT_GT(pid, 0);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the first run ended with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  const auto ownerId = server->Op({{"op", "account"}, {"facebookId", "fb-k"}})["facebook"];
-  const std::string owner = ownerId.is_string() ? ownerId.get<std::string>() : ownerId.dump();
-  const auto ownerProfile = server->Op({{"op", "profile"}, {"id", owner}});
-  ASSERT_TRUE(ownerProfile.contains("json")) << owner;
-  const size_t uploadsBefore = Seen("CUpdateProfile").size();
-
-  engine::Application::ResetForTests();
-  engine::Application::SetPersistentDataPath(data);
-  StartRun();
-  ASSERT_TRUE(Account()->HasLogin());
-  ASSERT_TRUE(Account()->SwitchPending());
-  // However long it runs before the login, the first player's save is not uploaded.
-  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
-  storage->SetRemoteInterval(0.5f);
-  Common()->SetEmail("more@example.com");  // a change the server has not seen
-  ASSERT_GT(storage->LocalVersion(), storage->RemoteVersionACK());
-  RunSeconds(3.0f);
-  EXPECT_EQ(Seen("CUpdateProfile").size(), uploadsBefore);
-
-  ASSERT_EQ(LoginNow(), std::optional<bool>(true));
-  EXPECT_FALSE(Account()->SwitchPending());
-  EXPECT_FALSE(engine::Prefs::HasKey(AccountManager::kSwitchPendingKey));
-  EXPECT_EQ(std::to_string(Common()->PlayerId()), owner);
-  EXPECT_FALSE(Common()->Extensions().ContainsKey("mine"));
-  EXPECT_NE(Common()->Email().value_or(""), "more@example.com");
-  EXPECT_EQ(Common()->FacebookId().value_or(""), "fb-k");
-  EXPECT_EQ(server->Op({{"op", "profile"}, {"id", owner}}), ownerProfile);
-  EXPECT_TRUE(Seen("CLogin").back()["request"].contains("facebook_token"));  // no new login at the restart
 }
 
 }  // namespace
