@@ -726,6 +726,13 @@ void CheckAppVersionWith(std::function<void(AppUpdateResult)> callback, std::opt
       request,
       [answer, localCode, nextWaitTimeWhenForce](const Network::API::Protocol::SGetConfig& reply) {
         auto& st = State();
+        if (reply.config().json().empty()) {
+          // The server holds no such configuration: nothing asks for an update.
+          DebugUtil::LogWarning("minSupportAppVer: the server has no app version configuration");
+          st.versionStatus = AppUpdateResult::Newest;
+          answer(AppUpdateResult::Newest);
+          return;
+        }
         auto config = VersionManager::ReadAppVersionConfig(reply.config().json(), "minSupportAppVer");
         if (!config) {
           st.versionStatus = AppUpdateResult::Newest;

@@ -76,6 +76,7 @@ TEST_F(AppVersionCheckTest, TheServersLowestSupportedVersionDecidesAndAFailureOr
        AppUpdateResult::Force, true},
       {"a server error", {{"google", 121}, {"force", true}}, {{"errno", 2}, {"errmsg", "down"}}, AppUpdateResult::Newest,
        false},
+      {"no configuration on the server", {{"json", ""}}, nullptr, AppUpdateResult::Newest, false},
       {"an answer that is not JSON", {{"json", "{\"google\":121"}}, nullptr, AppUpdateResult::Newest, false},
       {"a force that is not an object", {{"json", R"({"google":121,"force":"yes"})"}}, nullptr, AppUpdateResult::Newest,
        false},
