@@ -760,7 +760,8 @@ void CheckAppVersionWith(std::function<void(AppUpdateResult)> callback, std::opt
       },
       [answer](Network::API::ErrorCode code, const std::string& message, const Network::API::Protocol::SGetConfig*) {
         const std::string name = Network::API::ErrorCodeName(code);
-        DebugUtil::LogError("check version get config failed with errno = {0} errmsg = {1}", name, message);
+        // A failed check is harmless (it counts as the newest): a warning, not an error.
+        DebugUtil::LogWarning("check version get config failed with errno = {0} errmsg = {1}", name, message);
         State().versionStatus = AppUpdateResult::Newest;
         DownloadManager::Track(kCheckUpdateFailure, {name, message});
         answer(AppUpdateResult::Newest);
