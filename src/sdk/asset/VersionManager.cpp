@@ -1,4 +1,5 @@
-// Version files: the built-in copy, the local one in the download folder, the remote one on the resource server.
+// Version files: the built-in copy, the local one in the download folder, the remote one on the resource server;
+// and the start-up checks run on them.
 #include "sdk/asset/VersionManager.h"
 
 #include <charconv>
