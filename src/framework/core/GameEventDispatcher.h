@@ -24,7 +24,7 @@ class GameEventDispatcher : public Framework::Manager<GameEventDispatcher> {
 
   // Registers under the key; 0 when the key's callbacks take another argument list (refused with one line).
   template <typename... A>
-  ListenerId AddListener(const std::string& eventKey, std::function<void(A...)> callback) {
+  ListenerId AddListener(const std::string& eventKey, std::type_identity_t<std::function<void(A...)>> callback) {
     if (!callback) return 0;
     return Add(eventKey, typeid(void(A...)), std::make_shared<std::function<void(A...)>>(std::move(callback)));
   }

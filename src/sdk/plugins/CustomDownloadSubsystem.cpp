@@ -54,8 +54,13 @@ void CustomDownloadSubsystem::Start(DownloadInfo info) {
   auto callback = std::make_shared<Callback>(std::move(info.callback));
   std::string url = info.fileUrl;
   std::weak_ptr<Framework::SubSystem> self = weak_from_this();
+  inFlight_.push_back(request);
   request->Send([callback, url, self](engine::http::WebRequest& done) {
-    if (auto owner = self.lock()) static_cast<CustomDownloadSubsystem*>(owner.get())->currentDownloadCount -= 1;
+    if (auto owner = self.lock()) {
+      auto* queue = static_cast<CustomDownloadSubsystem*>(owner.get());
+      queue->currentDownloadCount -= 1;
+      std::erase_if(queue->inFlight_, [&done](const auto& r) { return r.get() == &done; });
+    }
     const auto& response = done.response();
     if (done.state() != engine::http::RequestState::Finished) {
       DebugUtil::LogError("Response null. Server unreachable? Try again later. {0}", url);

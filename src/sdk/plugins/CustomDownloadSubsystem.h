@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/net/WebRequest.h"
 #include "framework/core/SubSystem.h"
@@ -39,4 +40,6 @@ class CustomDownloadSubsystem : public Framework::GlobalSystem<CustomDownloadSub
 
   int32_t currentDownloadCount = 0;
   std::deque<DownloadInfo> pendingDownloads;
+  // The requests under way, held so that they are not aborted.
+  std::vector<std::shared_ptr<engine::http::WebRequest>> inFlight_;
 };

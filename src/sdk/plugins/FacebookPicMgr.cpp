@@ -45,8 +45,10 @@ void FacebookPicMgr::GetFacebookPic(const std::string& fbId, Callback callback) 
   request->SetConnectTimeout(5.0f);
   request->SetTimeout(20.0f);
   engine::Ref<FacebookPicMgr> self(this);
+  inFlight_.push_back(request);
   request->Send(
       [self, fbId, url, callback](engine::http::WebRequest& done) {
+        if (self) std::erase_if(self->inFlight_, [&done](const auto& r) { return r.get() == &done; });
         auto fail = [&] {
           if (callback) callback(fbId, nullptr);
         };

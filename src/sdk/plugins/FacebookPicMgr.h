@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/platform/net/WebRequest.h"
 #include "framework/core/Manager.h"
 
 class FacebookPicMgr : public Framework::Manager<FacebookPicMgr> {
@@ -23,4 +25,6 @@ class FacebookPicMgr : public Framework::Manager<FacebookPicMgr> {
 
  private:
   std::unordered_map<std::string, std::shared_ptr<engine::Texture2D>> mFacebookPicCacheDict;
+  // The fetches under way, held so that they are not aborted.
+  std::vector<std::shared_ptr<engine::http::WebRequest>> inFlight_;
 };
