@@ -10,6 +10,7 @@
 #include "analytics/BIManager.h"
 #include "analytics/ProtoNames.h"
 #include "engine/core/Application.h"
+#include "engine/core/Installed.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -33,9 +34,10 @@ std::function<QLBI::ItemKind(int32_t)>& ItemKindSource() {
   return source;
 }
 
+// The start-up's source; a test's own goes at the reset.
 std::function<QLBI::Snapshot()>& SnapshotSource() {
-  static std::function<QLBI::Snapshot()> source;
-  return source;
+  static engine::Installed<std::function<QLBI::Snapshot()>> source;
+  return source.Get();
 }
 
 // The snapshot while the save is loaded; before, all zero.
