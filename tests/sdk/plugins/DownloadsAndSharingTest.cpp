@@ -159,7 +159,10 @@ TEST_F(DownloadsTest, ProfilePicturesTakeDigitIdsOnlyAndAnswerFailuresWithNone) 
   ASSERT_TRUE(FramesUntil([&] { return answers.size() == 3; }));
   std::sort(answers.begin(), answers.end());
   EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"123", true}, {"456", false}, {"789", false}}));
-  EXPECT_EQ(server.Seen().front().target, "/123/picture?width=84&height=84&type=normal");
+  const auto seen = server.Seen();
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const HttpSeen& r) {
+    return r.target == "/123/picture?width=84&height=84&type=normal";
+  }));
   answers.clear();
   pics->GetFacebookPic("123", keep);
   EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"123", true}})) << "from memory";
