@@ -10,6 +10,7 @@
 #include "analytics/BIManager.h"
 #include "analytics/ProtoNames.h"
 #include "engine/core/Application.h"
+#include "engine/core/Installed.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -33,27 +34,74 @@ std::function<QLBI::ItemKind(int32_t)>& ItemKindSource() {
   return source;
 }
 
-std::function<QLBI::Balances()>& BalanceSource() {
-  static std::function<QLBI::Balances()> source;
-  return source;
+// The start-up's source; a test's own goes at the reset.
+std::function<QLBI::Snapshot()>& SnapshotSource() {
+  static engine::Installed<std::function<QLBI::Snapshot()>> source;
+  return source.Get();
 }
 
-// Wraps a payload with the player's balances and queues it. The ad sub-system's facts join the snapshot
-// when that sub-system keeps them.
-void SendBIEvent(BiEventHalvory& event) {
+// The snapshot while the save is loaded; before, all zero.
+QLBI::Snapshot TakeSnapshot() {
   using QuenlowSDK::Storage::StorageManager;
+  if (!SnapshotSource() || !Framework::Manager<StorageManager>::HasInstance() || !StorageManager::Instance()->Inited())
+    return {};
+  return SnapshotSource()();
+}
+
+// Wraps a payload with the player's progress and queues it.
+void SendBIEvent(BiEventHalvory& event) {
   auto* common = event.mutable_common();
-  if (BalanceSource() && Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->Inited()) {
-    const QLBI::Balances b = BalanceSource()();
-    common->set_coin(static_cast<uint64_t>(b.diamond));
-    common->set_energy(static_cast<uint32_t>(b.energy));
-    common->set_star(static_cast<uint32_t>(b.star));
+  const QLBI::Snapshot s = TakeSnapshot();
+  common->set_coin(static_cast<uint64_t>(s.diamond));
+  common->set_energy(static_cast<uint32_t>(s.energy));
+  common->set_star(static_cast<uint32_t>(s.star));
+  if (s.adInited) {
+    common->set_room(static_cast<uint32_t>(s.room));
+    common->set_node_count(static_cast<uint32_t>(s.nodeCount));
+    common->set_passed_level_count(static_cast<uint32_t>(s.passedLevelCount));
+    common->set_user_layer(static_cast<uint32_t>(s.userLayer));
+    common->set_layer_order(static_cast<uint32_t>(s.layerOrder));
+    common->set_retain_day_local(static_cast<uint32_t>(s.retainDayLocal));
+    common->set_active_day_local(static_cast<uint32_t>(s.activeDayLocal));
+    common->set_infinity_energy(s.infinityEnergy ? 1 : 0);
   }
   QuenlowSDK::Network::BI::BIManager::Instance()->SendEvent(event);
 }
 }  // namespace
 
-void QLBI::SetBalanceSource(std::function<Balances()> source) { BalanceSource() = std::move(source); }
+void QLBI::SetSnapshotSource(std::function<Snapshot()> source) { SnapshotSource() = std::move(source); }
+
+void QLBI::CommonExtraWriter(google::protobuf::Map<std::string, std::string>& data) {
+  const Snapshot s = TakeSnapshot();
+  if (!s.adInited) return;
+  auto put = [&data](const char* key, int64_t value) { data[key] = std::to_string(static_cast<int32_t>(value)); };
+  put("coin", s.diamond);
+  put("energy", s.energy);
+  put("star", s.star);
+  put("room", s.room);
+  put("node_count", s.nodeCount);
+  put("retain_day_local", s.retainDayLocal);
+  put("active_day_local", s.activeDayLocal);
+  put("passed_level_count", s.passedLevelCount);
+  put("user_layer", s.userLayer);
+  put("layer_order", s.layerOrder);
+  put("infinity_energy", s.infinityEnergy ? 1 : 0);
+}
+
+std::string QLBI::UPPER_UNDERLINE_2_UpperCamelCase(const std::string& text) {
+  std::string camel;
+  bool raise = true;
+  for (char c : text) {
+    if (c == '_') {
+      raise = true;
+      continue;
+    }
+    camel += raise ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                   : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    raise = false;
+  }
+  return camel;
+}
 
 std::function<QLBI::ItemKind(int32_t id)> QLBI::SetItemKindSource(std::function<ItemKind(int32_t id)> source) {
   return std::exchange(ItemKindSource(), std::move(source));
@@ -95,18 +143,7 @@ std::string GameEventTypeName(GameEventType type) {
 }
 
 bool QLBI::TryParseGameEventType(const std::string& text, GameEventType& type) {
-  // Each part lower-cased with its first letter raised, then matched against the text forms.
-  std::string camel;
-  bool raise = true;
-  for (char c : text) {
-    if (c == '_') {
-      raise = true;
-      continue;
-    }
-    camel += raise ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-                   : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    raise = false;
-  }
+  const std::string camel = UPPER_UNDERLINE_2_UpperCamelCase(text);
   const auto* values = BiEventHalvory::GameEventType_descriptor();
   for (int i = 0; i < values->value_count(); ++i) {
     if (QuenlowSDK::Network::BI::EnumCodeName(values->value(i)) == camel) {
@@ -168,6 +205,7 @@ void QLBI::SendFunnelGameEvent(GameEventType gt) {
   using QuenlowSDK::Storage::StorageManager;
   if (!StorageManager::HasInstance() || !StorageManager::Instance()->Inited()) return;
   const int32_t type = static_cast<int32_t>(gt);
+  QuenlowSDK::DebugUtil::Log("Try Send Funnel Event {0}", GameEventTypeName(gt));
   try {
     auto& sent = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->Bi().FunnelGameEventRecords();
     if (sent.Contains(type)) return;
@@ -175,6 +213,7 @@ void QLBI::SendFunnelGameEvent(GameEventType gt) {
   } catch (const std::out_of_range&) {
     return;  // no save record to remember it in: sending it would repeat it every run
   }
+  QuenlowSDK::DebugUtil::Log("Send Funnel {0}", GameEventTypeName(gt));
   SendGameEvent(gt);
 }
 

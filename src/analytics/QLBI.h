@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <google/protobuf/map.h>
+
 #include "network/proto/halvory_bi.pb.h"
 
 
@@ -264,13 +266,27 @@ class QLBI {
   static const std::vector<SentItemChange>& SentItemChanges();
   // The game events of this run, in the order sent.
   static const std::vector<SentGameEvent>& SentGameEvents();
-  // The player's balances that every queued event carries; the wallet says where they come from.
-  struct Balances {
+  // The player's progress that every queued event carries; the layers above say where it comes from. The
+  // fields after the balances count only once the ad sub-system is set up (`adInited`).
+  struct Snapshot {
     int64_t diamond = 0;
     int32_t energy = 0;
     int32_t star = 0;
+    bool adInited = false;
+    int32_t room = 0;       // the current unlocked room, 0 for none
+    int32_t nodeCount = 0;  // finished nodes of that room
+    int32_t passedLevelCount = 0;
+    int32_t userLayer = 0;
+    int32_t layerOrder = 0;
+    int32_t retainDayLocal = 0;
+    int32_t activeDayLocal = 0;
+    bool infinityEnergy = false;
   };
-  static void SetBalanceSource(std::function<Balances()> source);
+  static void SetSnapshotSource(std::function<Snapshot()> source);
+  // Writes the snapshot into an SDK event's extra common fields; nothing before the ad sub-system is set up.
+  static void CommonExtraWriter(google::protobuf::Map<std::string, std::string>& data);
+  // "GAME_EVENT_PASS_LV10" to "GameEventPassLv10"; empty stays empty.
+  static std::string UPPER_UNDERLINE_2_UpperCamelCase(const std::string& text);
   // What the item model says of an item id: a triple-match ticket, a triple-match booster or neither
   // (a timed item counts as the item it times). Without a source every id is neither. Returns the previous one.
   enum class ItemKind { Other, TMTicket, TMBooster };

@@ -36,7 +36,7 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
 #include "services/RateUsModel.h"
-#include "services/standins/SocialSubSystem.h"
+#include "services/SocialSubSystem.h"
 #include "services/AudioManager.h"
 #include "storage/records/StorageTarv.h"
 #include "triplematch/HVResultExecuteEvent.h"
@@ -72,6 +72,8 @@ StateInHome::StateInHome() {
       {"CheckBattlePassGuide", [this] { return CheckBattlePassGuide(); }},
       {"CheckTMEntranckGuide", [this] { return CheckTMEntranckGuide(); }},
       {"RewardMail", [this] { return CheckRewardMail(); }},
+      {"CheckLikeUs", [this] { return CheckLikeUs(); }, true},
+      {"CheckRateUs", [this] { return CheckRateUs(); }, true},
       {"CheckRVShop", [this] { return CheckRVShop(); }, true},
       {"BundlePopup", [this] { return CheckBundlePopup(); }, true},
   };

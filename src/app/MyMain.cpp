@@ -44,7 +44,7 @@
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/NotificationSubsystem.h"
-#include "services/standins/SocialSubSystem.h"
+#include "services/SocialSubSystem.h"
 #include "services/SoundSubSystem.h"
 #include "storage/StorageSubSystem.h"
 #include "triplematch/TMatchModel.h"

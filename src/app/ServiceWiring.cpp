@@ -9,6 +9,18 @@
 #include "analytics/BIManager.h"
 #include "analytics/HalvoryBiReflection.h"
 #include "analytics/QLBI.h"
+#include "app/ClientMgr.h"
+#include "app/GamePauseManager.h"
+#include "app/Global.h"
+#include "app/SceneFsm.h"
+#include "economy/CurrencyUtils.h"
+#include "economy/EnergyModel.h"
+#include "home/RoomManager.h"
+#include "match3/level/InGameLevelSubSystem.h"
+#include "monetisation/AdSubSystem.h"
+#include "progress/activity/UtilsCustom.h"
+#include "services/RateUsModel.h"
+#include "services/SocialSubSystem.h"
 #include "config/PlayerPropertiesManager.h"
 #include "config/hub/ChangeableConfig.h"
 #include "economy/ItemModel.h"
@@ -19,6 +31,7 @@
 #include "sdk/SDKManagerPack.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/plugins/PluginHooks.h"
+#include "sdk/plugins/ShareUtils.h"
 #include "services/AudioManager.h"
 #include "services/ContactUsModel.h"
 #include "match3/level/InGameLevelSubSystem.h"
@@ -45,10 +58,43 @@ namespace {
         if (auto* common = QuenlowSDK::CommonRecord()) common->SetDeviceId(id);
       },
   });
-  QLBI::SetBalanceSource([] {
+  QLBI::SetSnapshotSource([] {
     auto* wallet = UserData::Instance();
-    return QLBI::Balances{wallet->GetRes(ResourceId::Diamond), wallet->GetRes(ResourceId::Energy),
-                          wallet->GetRes(ResourceId::Coin)};
+    QLBI::Snapshot s;
+    s.diamond = wallet->GetRes(ResourceId::Diamond);
+    s.energy = wallet->GetRes(ResourceId::Energy);
+    s.star = wallet->GetRes(ResourceId::Coin);
+    auto* ads = AdSubSystem::Instance();
+    s.adInited = ads->Inited;
+    if (!s.adInited) return s;
+    if (Room* room = RoomManager::Instance()->MaxUnlockedRoom()) {
+      s.room = room->ResId();
+      s.nodeCount = room->Data() ? room->Data()->GetFinishedNodeCount() : 0;
+    }
+    s.passedLevelCount = InGameLevelSubSystem::Instance()->GetPassedLevelCount();
+    s.userLayer = ads->CurUserLayer;
+    s.layerOrder = ads->CurLayerOrder;
+    s.retainDayLocal = ads->RetainDayLocal;
+    s.activeDayLocal = ads->ActiveDayLocal;
+    s.infinityEnergy = EnergyModel::Instance()->IsEnergyUnlimited();
+    return s;
+  });
+  RateUsModel::SetHooks({
+      [] { return ClientMgr::Instance()->EnterScene == SceneType::MatchGame; },
+      [] { return InGameLevelSubSystem::Instance()->GetPassedLevelCount(); },
+      [] { Global::OpenAppStore(); },
+  });
+  ShareUtils::SetOnShareStarted([] { GamePauseManager::Instance()->RegisterPauseReason(GamePauseManager::Share); });
+  SocialSubSystem::SetHooks({
+      [] { return InGameLevelSubSystem::Instance()->GetPassedLevelCount(); },
+      [] { return static_cast<int64_t>(Activity::UtilsCustom::SecondsSinceInstall() / 60); },
+      [] {
+        if (SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::Home &&
+            CurrencyUtils::InsUi)
+          CurrencyUtils::InsUi->CheckLikeUSShow();
+      },
+      [] { AdSubSystem::Instance()->SkipAPauseInt(); },
+      [](const std::string& url, const std::string& what) { return Global::OpenWebLink(url, what); },
   });
   // The plug-ins reach the analytics sender, the save's common record, the remote configuration and the store.
   auto& plugins = Pluvex::PluginHooks::Current();
@@ -101,6 +147,7 @@ namespace {
   // Once the save data is loaded; the end of the SDK's start-up also reads the game's analytics descriptor,
   // which registers its forwarding rows.
   Framework::SDKManagerPack::AddStartStep(0, [] {
+    QuenlowSDK::Network::BI::BIManager::Instance()->SetCommonExtraFiller(&QLBI::CommonExtraWriter);
     QuenlowSDK::Network::BI::BIManager::Instance()->Start();
     HalvoryBiReflection::Descriptor();
   });

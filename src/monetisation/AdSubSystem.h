@@ -24,7 +24,24 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
     static std::function<std::string()> text;
     return text;
   }
-  void Init() { Framework::StandInCalls::Note("AdSubSystem.Init"); }
+  void Init() {
+    Framework::StandInCalls::Note("AdSubSystem.Init");
+    Inited = true;
+  }
+  // Set once the configuration load has set it up.
+  bool Inited = false;
+  // The ad user layer and its order and the local retention and active days: this build keeps no ad layers
+  // or day rules, so they stay 0.
+  int32_t CurUserLayer = 0;
+  int32_t CurLayerOrder = 0;
+  int32_t RetainDayLocal = 0;
+  int32_t ActiveDayLocal = 0;
+  // The next return from a pause shows no interstitial.
+  void SkipAPauseInt() { skipPauseInt = true; }
+  // The diamonds of the first tracking-permission reward; this build has no tracking configuration: 0.
+  int32_t GetIDFAMainReward() const { return 0; }
+  // Without a switched-on tracking configuration no reward window shows and `onDone` is not called.
+  void GiveATTReward(std::function<void()> onDone) { (void)onDone; }
   // The configuration steps of the start-up: the saved ad table, the tracking-permission setting and the
   // player's campaign group. With no ad network on this build there is nothing to fetch.
   void LoadLocalRefreshedAdConfig() { Framework::StandInCalls::Note("AdSubSystem.LoadLocalRefreshedAdConfig"); }

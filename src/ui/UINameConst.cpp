@@ -19,6 +19,9 @@ void UINameConst::_AllWindowMeta(UIManager& m) {
   m._WindowMeta(UIStory, L::ForeGround, T::PopupTip);
   m._WindowMeta(UIContactUs, L::Tips, T::PopupTip);
   m._WindowMeta(UIRateUs, L::Tips, T::PopupTip);
+  m._WindowMeta(UILikeUs, L::Tips, T::PopupTip);
+  m._WindowMeta(UIIDFA, L::Tips, T::PopupTip);
+  m._WindowMeta(UIChooseProgress, L::Tips, T::PopupTip);
   m._WindowMeta(UITipBox, L::Effect, T::PopupTip);
   m._WindowMeta(UITransition, L::Effect, T::PopupTip);
   m._WindowMeta(UISaveProgress, L::Tips, T::PopupTip);

@@ -11,6 +11,8 @@
 #include "analytics/HalvoryBiReflection.h"
 #include "analytics/ProtoNames.h"
 #include "analytics/QLBI.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
 #include "network/ProtoWire.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "support/EngineTest.h"
@@ -267,3 +269,70 @@ TEST_F(AnalyticsWireTest, ErrorEventsAreLimitedPerWindowAndInnerExceptionsToFive
 }
 
 }  // namespace
+
+namespace {
+// The snapshot the queued events carry, with the ad sub-system set up or not.
+QLBI::Snapshot ASnapshot(bool adInited) {
+  QLBI::Snapshot s;
+  s.diamond = 120;
+  s.energy = 4;
+  s.star = 9;
+  s.adInited = adInited;
+  s.room = 0;  // no unlocked room
+  s.passedLevelCount = 33;
+  s.activeDayLocal = 2;
+  s.infinityEnergy = true;
+  return s;
+}
+}  // namespace
+
+TEST_F(AnalyticsWireTest, AFunnelStepGoesOncePerSaveWithThePlayersProgress) {
+  using QuenlowSDK::Storage::StorageManager;
+  StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+  QLBI::SetSnapshotSource([] { return ASnapshot(false); });
+  const size_t before = BI()->QueueSnapshot().size();
+  QLBI::SendFunnelGameEvent(GameEventType::GameEventFunnelRoom2Unlock);
+  QLBI::SendFunnelGameEvent(GameEventType::GameEventFunnelRoom2Unlock);
+  ASSERT_EQ(BI()->QueueSnapshot().size(), before + 1);
+  auto event = Last<BiEventHalvory>();
+  EXPECT_EQ(event.game_event().game_event_type(), BiEventHalvory::GameEventType(104));
+  EXPECT_EQ(event.game_event().data1(), "");
+  EXPECT_EQ(event.common().coin(), 120u);
+  EXPECT_EQ(event.common().star(), 9u);
+  EXPECT_EQ(event.common().passed_level_count(), 0u) << "before the ad sub-system is set up";
+  size_t tries = 0, sends = 0;
+  for (const auto& line : log) {
+    tries += line.text == "Try Send Funnel Event GameEventFunnelRoom2Unlock";
+    sends += line.text == "Send Funnel GameEventFunnelRoom2Unlock";
+  }
+  EXPECT_EQ(tries, 2u);
+  EXPECT_EQ(sends, 1u);
+
+  QLBI::SetSnapshotSource([] { return ASnapshot(true); });
+  QLBI::SendDecorBI(2, 1, 7902601, "3", false);
+  event = Last<BiEventHalvory>();
+  EXPECT_EQ(event.decoration().feature(), "change_style");
+  EXPECT_EQ(event.common().passed_level_count(), 33u);
+  EXPECT_EQ(event.common().infinity_energy(), 1u);
+}
+
+TEST_F(AnalyticsWireTest, SdkEventsGetTheProgressAsTextsOnceTheAdSubSystemIsSetUp) {
+  using QuenlowSDK::Storage::StorageManager;
+  StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+  google::protobuf::Map<std::string, std::string> extras;
+  QLBI::SetSnapshotSource([] { return ASnapshot(false); });
+  QLBI::CommonExtraWriter(extras);
+  EXPECT_TRUE(extras.empty());
+  QLBI::SetSnapshotSource([] { return ASnapshot(true); });
+  QLBI::CommonExtraWriter(extras);
+  EXPECT_EQ(extras.size(), 11u);
+  EXPECT_EQ(extras["coin"], "120");
+  EXPECT_EQ(extras["room"], "0");
+  EXPECT_EQ(extras["node_count"], "0");
+  EXPECT_EQ(extras["active_day_local"], "2");
+  EXPECT_EQ(extras["infinity_energy"], "1");
+
+  const std::pair<const char*, const char*> names[] = {
+      {"GAME_EVENT_PASS_LV10", "GameEventPassLv10"}, {"", ""}, {"A__B", "AB"}, {"_x_", "X"}};
+  for (const auto& [text, camel] : names) EXPECT_EQ(QLBI::UPPER_UNDERLINE_2_UpperCamelCase(text), camel) << text;
+}

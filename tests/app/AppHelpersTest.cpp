@@ -24,6 +24,7 @@
 #include "engine/ui/Graphic.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/LocalizationManager.h"
+#include "framework/core/WindowPort.h"
 #include "services/RateUsModel.h"
 #include "framework/core/CoroutineManager.h"
 #include "engine/ui/Screen.h"
@@ -178,10 +179,15 @@ TEST_F(AppHelpersTest, TheNativeRatingViewGetsTheStoreLinkAndTheLocalisedTexts) 
   EXPECT_TRUE(native->calls.empty());
   EXPECT_TRUE(LogContains("appstore_url: not an http(s) link"));
 
-  // With no rate-us window to show, a caller waiting for its close is let go at once.
+  // When no rate-us window opens, a caller waiting for its close is let go at once.
+  const auto windows = Framework::WindowPort::Current();
+  auto none = windows;
+  none.open = [](const std::string&, Framework::WindowHost) -> engine::Behaviour* { return nullptr; };
+  Framework::WindowPort::Serve(none);
   bool closed = false;
   RateUsModel::Instance()->PopUpRateUs([&] { closed = true; });
   EXPECT_TRUE(closed);
+  Framework::WindowPort::Serve(windows);
   UIInterface::Instance()->ShowRateUsUI(true);
 }
 

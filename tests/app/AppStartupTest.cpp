@@ -50,7 +50,7 @@
 #include "services/NotificationSubsystem.h"
 #include "services/NotificationManager.h"
 #include "services/PrivacyModel.h"
-#include "services/standins/SocialSubSystem.h"
+#include "services/SocialSubSystem.h"
 #include "services/SoundSubSystem.h"
 #include "support/AudioProbe.h"
 #include "storage/StorageManager.h"

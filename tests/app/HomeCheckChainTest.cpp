@@ -108,7 +108,7 @@ TEST_F(HomeCheckChainTest, TheFirstCheckThatShowsSomethingEndsTheRun) {
   const std::vector<std::string> homeRun = {"CheckMissionChain", "battle pass result", "CheckBattlePassGuide",
                                             "CheckTMEntranckGuide", "RewardMail"};
   std::vector<std::string> levelRun = homeRun;
-  levelRun.insert(levelRun.end(), {"CheckRVShop", "BundlePopup"});
+  levelRun.insert(levelRun.end(), {"CheckLikeUs", "CheckRateUs", "CheckRVShop", "BundlePopup"});
   const std::vector<Case> cases = {
       {SceneType::MatchGame, {"CheckBattlePassGuide", "RewardMail"},
        {"CheckMissionChain", "battle pass result", "CheckBattlePassGuide"}, "CheckBattlePassGuide"},

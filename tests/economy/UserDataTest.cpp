@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ChooseProgressData.h"
+#include "storage/ChooseProgressData.h"
 #include "app/FirstRunGrant.h"
 #include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/ChooseProgressData.h"
+#include "storage/ChooseProgressData.h"
 #include "triplematch/TMatchLevelData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

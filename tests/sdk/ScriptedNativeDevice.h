@@ -35,6 +35,10 @@ class ScriptedNativeDevice : public QuenlowSDK::INativeDevice {
   std::string getDeviceType() const override { return deviceType; }
   std::string getDeviceId() const override { return deviceId; }
   bool IsFacebookInstalled() const override { return facebookInstalled; }
+  int32_t attStatus = -1;
+  int32_t ATTStatus() const override { return attStatus; }
+  void RequestTrackingAuthorization(const std::string& receiver) override { Note("RequestTrackingAuthorization", {receiver}); }
+  void OpenSettingIOS() override { Note("OpenSettingIOS", {}); }
   void openNotificationSetting() override { Note("openNotificationSetting", {}); }
   void OpenFacebookAndroid(const std::string& url, const std::string& pageId) override {
     Note("OpenFacebookAndroid", {url, pageId});

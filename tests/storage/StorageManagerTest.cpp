@@ -215,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"TruncatedJson", "StorageData", "@json:{\"StorageMain\":{\"notFirstPlay\":tr"},
                       DamageCase{"WrongFieldType", "StorageData",
                                  "@json:{\"StorageMain\":{\"notFirstPlay\":true},\"StorageTMatch\":{\"mainLevel\":\"x\"}}"},
+                      DamageCase{"RateUsTimeNotANumber", "StorageData",
+                                 "@json:{\"StorageMain\":{\"notFirstPlay\":true},\"StorageTarv\":{\"rateUsData\":{\"lastPopUpTime\":\"today\"}}}"},
+                      DamageCase{"LikeUsRecordNotAnObject", "StorageData",
+                                 "@json:{\"StorageMain\":{\"notFirstPlay\":true},\"StorageTarv\":{\"likeUsData\":[true]}}"},
                       DamageCase{"VersionNotANumber", "StorageVersion", "@json:12a"},
                       DamageCase{"AckNotBase64", "RemoteStorageVersion", "!!"}),
     [](const auto& info) { return std::string(info.param.name); });

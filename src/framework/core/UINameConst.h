@@ -74,6 +74,7 @@ class UINameConst {
   static inline const std::string UIDownLoadFinish = "Home/UIDownLoadFinish";
   static inline const std::string UILikeUs = "Home/UILikeUs";
   static inline const std::string UIIDFA = "Home/UIIDFA";
+  static inline const std::string UIChooseProgress = "Common/UIChooseProgress";
   static inline const std::string UIAnnouncement = "Home/UINewEvent";
   static inline const std::string UINoInternetHint = "Home/UINoInternetHint";
   static inline const std::string UINodesPanel = "Home/UIRoomDecor";

@@ -34,6 +34,10 @@ class INativeDevice {
                             const std::string& /*agreeTitle*/, const std::string& /*cancelTitle*/,
                             const std::string& /*gameObjectName*/) {}
   virtual void OpenFacebookAndroid(const std::string& /*facebookUrl*/, const std::string& /*pageId*/) {}
+  // The tracking-permission prompt of the other platform: none here (-1), so nothing is asked or opened.
+  virtual int32_t ATTStatus() const { return -1; }
+  virtual void RequestTrackingAuthorization(const std::string& /*gameObjectName*/) {}
+  virtual void OpenSettingIOS() {}
   virtual void openTwitterPage(const std::string& /*name*/, const std::string& /*pageId*/) {}
   virtual void openInstagramPage(const std::string& /*name*/, const std::string& /*pageId*/) {}
   // The native rating view of the other platform: none here.
@@ -135,7 +139,7 @@ class QuenlowNativeBridge {
   static bool IsAppInstalled(const std::string& packageName);
   static bool IsFacebookInstalled();
   static int32_t GetAndroidSDKVersion();
-  static void OpenSettingIOS() {}
+  static void OpenSettingIOS() { Device().OpenSettingIOS(); }
   static void OpenNotifycationSetting();
   static void OpenAppStoreRate(const std::string& /*rateUrl*/) {}
   static void SaveDataToKeyChain(const std::string& /*key*/, const std::string& /*data*/) {}
@@ -181,8 +185,10 @@ class QuenlowNativeBridge {
   static void ReauthorizeFacebookDataAccess(std::function<void(bool)> callback);
   static bool IsUserNotificationEnabled();
   static bool NeedTrackingAuthorization() { return false; }
-  static int32_t ATTStatus() { return -1; }
-  static void RequestTrackingAuthorization(const std::string& /*gameObjectName*/) {}
+  static int32_t ATTStatus() { return Device().ATTStatus(); }
+  static void RequestTrackingAuthorization(const std::string& gameObjectName) {
+    Device().RequestTrackingAuthorization(gameObjectName);
+  }
   static void Copy(const std::string& text);
   static std::string Paste();
   static bool IOSSAvailableFourteenFive() { return false; }

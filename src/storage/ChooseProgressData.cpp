@@ -1,5 +1,5 @@
 // Reading the compared numbers out of a profile.
-#include "app/ChooseProgressData.h"
+#include "storage/ChooseProgressData.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,0 +1,76 @@
+// The SDK event reactions: one download-finished game event per burst, on the main thread; other stages,
+// and a profile replacement during loading, change nothing but a line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/SDKEventsHandler.h"
+#include "framework/core/EventDispatcher.h"
+#include "framework/core/Events.h"
+#include "framework/core/UINameConst.h"
+#include "sdk/core/DelayAction.h"
+#include "sdk/core/EventManager.h"
+#include "support/NetTest.h"
+#include "ui/WindowTesting.h"
+
+namespace {
+
+namespace ev = QuenlowSDK::SDKEvents;
+
+class SDKEventsHandlerTest : public ui_testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    handlerObject = engine::GameObject::Create("SDKEventsHandler");
+    handlerObject->AddComponent<SDKEventsHandler>();
+    listener = Framework::EventListener([this](Framework::BaseEvent&) {
+      ++finished;
+      onMain = onMain && std::this_thread::get_id() == mainThread;
+    });
+    Framework::EventDispatcher::Instance()->AddEventListener(Framework::DownloadFinishEvent::Type, listener);
+  }
+  void Download(const std::string& stage) {
+    QuenlowSDK::EventManager::Instance()->Trigger<ev::DownloadFileEvent>()->Data("room_2", stage, 0, "").Trigger();
+  }
+  engine::Ref<engine::GameObject> handlerObject;
+  Framework::EventListener listener;
+  int finished = 0;
+  bool onMain = true;
+  std::thread::id mainThread = std::this_thread::get_id();
+};
+
+TEST_F(SDKEventsHandlerTest, ABurstOfFinishedDownloadsGivesOneEventOnTheMainThreadAfterTheLast) {
+  for (int i = 0; i < 5; ++i) {
+    Download("finish");
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(finished, 0) << "still inside the wait";
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return finished > 0; }, [&] { RunFrames(1); }));
+  RunFrames(5);
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(onMain);
+  EXPECT_TRUE(GameLogContains("GameEventDownloadFinish: room_2"));
+}
+
+TEST_F(SDKEventsHandlerTest, OtherStagesAndALoadingSceneReplacementChangeNothing) {
+  for (const char* stage : {"", "failure", "start", "head_timeout"}) Download(stage);
+  EXPECT_FALSE(QuenlowSDK::DelayAction::IsDebouncing(SDKEventsHandler::kDownloadFinishKey));
+  QuenlowSDK::EventManager::Instance()->Trigger<ev::DeepLinkEvent>()->Trigger();
+  EXPECT_TRUE(GameLogContains("DeepLinkEvent : path =  title =  content = "));
+  // No scene runs here, so the replacement shows its locked notice.
+  QuenlowSDK::EventManager::Instance()->Trigger<ev::ProfileReplacedEvent>()->Data(false).Trigger();
+  RunFrames(2);
+  EXPECT_TRUE(GameLogContains("profile replaced by server"));
+  EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UINotice), nullptr);
+}
+
+TEST_F(SDKEventsHandlerTest, TheHandlerLeavesTheHubWhenDestroyed) {
+  engine::DestroyImmediate(handlerObject.get());
+  Download("finish");
+  EXPECT_FALSE(QuenlowSDK::DelayAction::IsDebouncing(SDKEventsHandler::kDownloadFinishKey));
+}
+
+}  // namespace
