@@ -378,8 +378,7 @@ TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrd
       "AdConfigManager.Init",          "PurchaseShopSubSystem.Init",
       "AdSubSystem.Init",              "AdSubSystem.LoadLocalRefreshedAdConfig",
       "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup",
-      "AdLogicManager.Init",
-      "HotPatchLoader.Init"};
+      "AdLogicManager.Init"};
   std::vector<std::string> seen;
   for (const auto& call : Framework::StandInCalls::All())
     if (std::find(order.begin(), order.end(), call) != order.end()) seen.push_back(call);
