@@ -53,8 +53,10 @@ void ResourcesManager::InitImmediately() {
   subscribed_ = true;
   assetBundleCache_ = std::make_unique<OnMemoryAssetBundleManager>();
   assetBundleCache_->onBundleLeft = [this](const std::string& name) { ResetLoader(name); };
+  // Without a configuration (said once) assets come from files.
   if (auto* config = AssetConfigController::Instance()) {
     config->UseAssetBundle = true;
+    useAssetBundle_ = true;
     engine::AssetBundle::SetDecryptionKey(config->EnhancedEncryptionSecret);
   }
   InitTypeSuffixArray();
@@ -75,10 +77,7 @@ std::string ResourcesManager::NormalisePath(const std::string& path) {
   return out;
 }
 
-bool ResourcesManager::UseAssetBundle() const {
-  auto* config = AssetConfigController::Instance();
-  return config && config->UseAssetBundle;
-}
+bool ResourcesManager::UseAssetBundle() const { return useAssetBundle_; }
 
 std::string ResourcesManager::GetDirectoryName(const std::string& path) { return FilePathTools::GetDirectoryName(path); }
 
@@ -94,10 +93,10 @@ void ResourcesManager::InitTypeSuffixArray() {
       typeid(engine::AudioClip),    typeid(engine::Material),      typeid(engine::TextAsset),
       typeid(engine::SpriteAtlas),  typeid(engine::RuntimeAnimatorController), typeid(engine::skeleton::SkeletonData),
       typeid(engine::Asset)};
-  const std::vector<std::vector<std::string>> suffixArray = {
-      {".png", ".jpg", ".tga"}, {".png", ".jpg"}, own(typeid(engine::Prefab)), {".mp3", ".wav"},
-      own(typeid(engine::Material)), {".txt", ".json", ".xml", ".bytes"}, own(typeid(engine::SpriteAtlas)),
-      own(typeid(engine::RuntimeAnimatorController)), own(typeid(engine::skeleton::SkeletonData)), {""}};
+  // The suffixes are the files the engine reads each type from (its own kinds of files included).
+  std::vector<std::vector<std::string>> suffixArray;
+  for (size_t i = 0; i + 1 < typeArray.size(); ++i) suffixArray.push_back(own(typeArray[i]));
+  suffixArray.push_back({""});
   if (typeArray.size() != suffixArray.size()) {
     DebugUtil::LogError("InitTypeSuffixArray error: length not equal " + std::to_string(typeArray.size()) + ", " +
                         std::to_string(suffixArray.size()));
@@ -137,7 +136,7 @@ std::shared_ptr<engine::Asset> ResourcesManager::LoadFromFiles(const std::string
 std::shared_ptr<engine::Asset> ResourcesManager::LoadResource(const std::string& path, std::type_index type, bool forceBundle,
                                                               bool addToCache, std::optional<std::string> assetDeepPath) {
   try {
-    if (!UseAssetBundle() && !forceBundle) return LoadFromFiles(Normalize(path), type, addToCache);
+    if (!UseAssetBundle() && !forceBundle) return LoadFromFiles(NormalisePath(path), type, addToCache);
     const std::string key = NormalisePath(path);
     if (auto it = dicCacheObject.find(key); it != dicCacheObject.end()) {
       std::shared_ptr<engine::Asset> value;
@@ -172,8 +171,7 @@ bool ResourcesManager::TryGetCoValue(const CacheObject& entry, std::type_index t
 }
 
 bool ResourcesManager::IsPackaged(const std::string& bundleName) const {
-  if (assetBundleCache_->CheckAssetBundleExists(bundleName) || FilePathTools::IsFileExists(bundleName)) return false;
-  return VersionManager::GetAssetBundleInfo(bundleName).AssetBundleName.value_or("").empty();
+  return !assetBundleCache_->CheckAssetBundleExists(bundleName) && !FilePathTools::IsFileExists(bundleName);
 }
 
 std::shared_ptr<engine::Asset> ResourcesManager::SubLoadResource(const std::string& path, std::type_index type, bool forceBundle,
@@ -224,7 +222,7 @@ void ResourcesManager::LoadResourceAsync(const std::string& path, std::type_inde
     if (onFinished) onFinished(std::move(asset));
   };
   if (!UseAssetBundle()) {
-    auto asset = LoadFromFiles(Normalize(path), type, true);
+    auto asset = LoadFromFiles(NormalisePath(path), type, true);
     if (!asset) DebugUtil::LogError("{0}.LoadResourceAsync, asset not found : {1}", kFullName, path);
     call(asset);
     return;

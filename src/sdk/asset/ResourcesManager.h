@@ -35,6 +35,8 @@ class ResourcesManager : public Framework::Manager<ResourcesManager>,
 
   ResourcesManager();
   ~ResourcesManager() override;
+  // The start, when the engine makes the component (or the single instance is made): idempotent.
+  void Awake() override { InitImmediately(); }
   void InitImmediately() override;
   void Update() override;
   void OnDestroy() override;
@@ -42,8 +44,8 @@ class ResourcesManager : public Framework::Manager<ResourcesManager>,
   // Lower-cases and normalises an asset path ("\\" and "//" become "/").
   static std::string NormalisePath(const std::string& path);
 
-  // Loads. A bundle held in memory or in the download folder answers; a bundle neither holds nor the version
-  // file names is the package's (the asset folder) copy of it.
+  // Loads. A bundle held in memory or in the download folder answers; a bundle the device does not hold (yet)
+  // is read from the package's copy of it, the asset folder.
   template <typename T>
   std::shared_ptr<T> LoadResource(const std::string& path, bool forceBundle = false, bool addToCache = true,
                                   std::optional<std::string> assetDeepPath = std::nullopt) {
@@ -125,7 +127,7 @@ class ResourcesManager : public Framework::Manager<ResourcesManager>,
   void InitTypeSuffixArray();
   void AddSuffix(std::type_index type, const std::string& path, std::vector<std::string>& list) const;
   bool UseAssetBundle() const;
-  // A bundle nothing on the device holds and the version file does not name: the package's copy answers.
+  // A bundle neither memory nor the download folder holds: the package's copy answers.
   bool IsPackaged(const std::string& bundleName) const;
   std::optional<std::string> GetExistingSpriteAtlasPath(const std::string& atlasName);
   void ResetLoader(const std::string& name);
@@ -145,6 +147,7 @@ class ResourcesManager : public Framework::Manager<ResourcesManager>,
   std::unordered_map<std::string, std::shared_ptr<AssetBundleAsyncLoader>> _loaderCache;
   bool _isCurrentLoading = false;
   bool subscribed_ = false;
+  bool useAssetBundle_ = false;
 };
 
 }  // namespace QuenlowSDK::Asset
