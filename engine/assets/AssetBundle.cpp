@@ -230,7 +230,6 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::unique_ptr<Source> source, c
     auto entries = index->find("entries");
     if (entries == index->end() || !entries->is_array()) throw std::runtime_error("\"entries\" is not a list");
     const uint64_t dataSize = s.size - s.dataStart;
-    std::vector<std::string> lowerNames;
     for (const auto& e : *entries) {
       if (!e.is_object()) throw std::runtime_error("an entry is not an object");
       auto n = e.find("name"), o = e.find("offset"), z = e.find("size");
@@ -242,12 +241,12 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::unique_ptr<Source> source, c
       if (entry.offset > dataSize || entry.size > dataSize - entry.offset)
         throw std::runtime_error("the entry \"" + entry.name.substr(0, 100) + "\" lies outside the file");
       bundle->entries_.push_back(std::move(entry));
-      lowerNames.push_back(Lower(bundle->entries_.back().name));
+      bundle->lowerNames_.push_back(Lower(bundle->entries_.back().name));
     }
-    std::vector<std::string> sortedNames = lowerNames;
+    std::vector<std::string_view> sortedNames(bundle->lowerNames_.begin(), bundle->lowerNames_.end());
     std::sort(sortedNames.begin(), sortedNames.end());
     if (auto d = std::adjacent_find(sortedNames.begin(), sortedNames.end()); d != sortedNames.end())
-      throw std::runtime_error("the entry \"" + d->substr(0, 100) + "\" is named twice");
+      throw std::runtime_error("the entry \"" + std::string(d->substr(0, 100)) + "\" is named twice");
     std::vector<const Entry*> byOffset;
     for (const auto& entry : bundle->entries_)
       if (entry.size > 0) byOffset.push_back(&entry);
@@ -297,21 +296,32 @@ bool AssetBundle::Find(std::string_view assetName, std::type_index type, std::st
   if (!extensions || unloaded_) return false;
   const std::string wanted = Lower(assetName);
   // The path inside the bundle first, then the file name alone; suffixes in the type's order.
-  for (int byFileName = 0; byFileName < 2; ++byFileName)
-    for (const auto& ext : *extensions)
-      for (const auto& entry : entries_) {
-        std::string lower = Lower(entry.name);
-        if (lower.size() < ext.size() || lower.compare(lower.size() - ext.size(), ext.size(), ext) != 0) continue;
-        std::string base = lower.substr(0, lower.size() - ext.size());
-        if (base.empty()) continue;
-        if (byFileName) {
-          size_t slash = base.rfind('/');
-          if (slash != std::string::npos) base = base.substr(slash + 1);
-        }
-        if (base != wanted) continue;
-        resourcePath = folder_ + "/" + entry.name.substr(0, entry.name.size() - ext.size());
+  for (const auto& ext : *extensions) {
+    const std::string* byFileName = nullptr;
+    size_t byFileNameIndex = 0;
+    for (size_t i = 0; i < lowerNames_.size(); ++i) {
+      const std::string& lower = lowerNames_[i];
+      if (lower.size() <= ext.size() || lower.size() - ext.size() < wanted.size()) continue;
+      const size_t baseSize = lower.size() - ext.size();
+      if (lower.compare(baseSize, ext.size(), ext) != 0) continue;
+      if (baseSize == wanted.size()) {
+        if (lower.compare(0, baseSize, wanted) != 0) continue;
+        resourcePath = folder_ + "/" + entries_[i].name.substr(0, baseSize);
         return true;
       }
+      // "x/y" asked for as "y".
+      const size_t start = baseSize - wanted.size();
+      if (!byFileName && lower[start - 1] == '/' && lower.compare(start, wanted.size(), wanted) == 0) {
+        byFileName = &lower;
+        byFileNameIndex = i;
+      }
+    }
+    if (byFileName) {
+      const auto& name = entries_[byFileNameIndex].name;
+      resourcePath = folder_ + "/" + name.substr(0, name.size() - ext.size());
+      return true;
+    }
+  }
   return false;
 }
 
@@ -325,8 +335,9 @@ std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets(std::type_index t
   std::vector<std::shared_ptr<Asset>> out;
   const auto* extensions = Resources::Extensions(type);
   if (!extensions || unloaded_) return out;
-  for (const auto& entry : entries_) {
-    std::string lower = Lower(entry.name);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const auto& entry = entries_[i];
+    const std::string& lower = lowerNames_[i];
     for (const auto& ext : *extensions) {
       // The empty suffix names one file exactly; it does not make every entry an asset of the type.
       if (ext.empty() || lower.size() <= ext.size() || lower.compare(lower.size() - ext.size(), ext.size(), ext) != 0)

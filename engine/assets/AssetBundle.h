@@ -104,6 +104,7 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   std::string where_;
   std::vector<std::string> dependencies_;
   std::vector<Entry> entries_;
+  std::vector<std::string> lowerNames_;  // the entries' names in lower case, as lookups compare them
   std::unique_ptr<Source> source_;
   uint64_t mount_ = 0;
   bool unloaded_ = false;

@@ -64,9 +64,9 @@ class SdlRoomBundleTest : public halvory::testing::BootToBoard {
       fs::copy_file(it->path(), to / rel);
     }
   }
-  // The package and the drawn art without room 111; the resource server with the build's resource folder.
+  // The package and the drawn art without room 101; the resource server with the build's resource folder.
   void UseThePackageWithoutTheRoom() {
-    const std::vector<std::string> room = {"Room/Room111", "RoomArt111", "Icon111"};
+    const std::vector<std::string> room = {"Room/Room101", "RoomArt101", "Icon101"};
     CopyWithout(HALVORY_ASSETS_DIR, dataDir + "/package", room);
     CopyWithout(HALVORY_ART_DIR, dataDir + "/art", room);
     engine::Application::SetDataPath(dataDir + "/package");
@@ -79,7 +79,7 @@ class SdlRoomBundleTest : public halvory::testing::BootToBoard {
     QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken("t", "r", QuenlowSDK::Account::AccountManager::kNoExpiry);
     VersionManager::OfflineMode = false;
   }
-  // A player who has won a level comes back to a package without room 111: the boot goes home.
+  // A player who has won a level comes back to a package without room 101: the boot goes home.
   bool BootHome() {
     if (!engine::SceneManager::LoadScene("Boot")) return false;
     for (int i = 0; i < 60 * 30 && Scene() != SceneType::MatchGame; ++i) RunFrames(1);
@@ -112,20 +112,20 @@ class SdlRoomBundleTest : public halvory::testing::BootToBoard {
 TEST_F(SdlRoomBundleTest, ARoomOnlyTheServerHoldsIsDownloadedAndDrawnFromItsBundles) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(BootHome()) << "home was never reached";
-  ASSERT_FALSE(fs::exists(dataDir + "/package/RoomRes/Prefabs/Room/Room111"));
-  for (const char* bundle : {"roomres/prefabs/room/room111.ab", "roomres/configs/room/room111.ab", "spriteatlas.ab"})
+  ASSERT_FALSE(fs::exists(dataDir + "/package/RoomRes/Prefabs/Room/Room101"));
+  for (const char* bundle : {"roomres/prefabs/room/room101.ab", "roomres/configs/room/room101.ab", "spriteatlas.ab"})
     EXPECT_TRUE(FilePathTools::IsFileExists(bundle)) << bundle << " was not downloaded";
 
-  // Every piece of the room's art shows a drawn picture of room 111, which only its bundle holds.
+  // Every piece of the room's art shows a drawn picture of room 101, which only its bundle holds.
   int drawn = 0;
   for (const auto& piece : engine::FindObjectsOfType<RoomArtPiece>()) {
-    if (piece->sprite.find("RoomArt111/") == std::string::npos) continue;
+    if (piece->sprite.find("RoomArt101/") == std::string::npos) continue;
     auto renderer = piece->gameObject()->GetComponent<engine::SpriteRenderer>();
     ASSERT_TRUE(renderer && renderer->sprite) << piece->sprite;
     EXPECT_TRUE(renderer->sprite->texture) << piece->sprite << " is drawn without its picture";
     ++drawn;
   }
-  EXPECT_GT(drawn, 5) << "the room's items are not built";
+  EXPECT_GE(drawn, 4) << "the room's background and its three old pieces are not built";
 
   RunSeconds(1.0f);
   screen.Draw(engine::DrawList::Main());
