@@ -191,7 +191,6 @@ TEST_F(BootSequenceTest, AnOfflineBootReachesItsStandInsInOrderAndSaysOnceItIsOf
                                            "AdSubSystem.RequestIDFAConfig",
                                            "AdSubSystem.RequestServerCampaignUserGroup",
                                            "AdLogicManager.Init",
-                                           "HotPatchLoader.Init",
                                            "RemoveAds.Model.Init"};
   EXPECT_EQ(Framework::StandInCalls::All(), record);
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
