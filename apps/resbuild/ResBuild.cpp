@@ -1,7 +1,8 @@
 // Build-time resource commands:
-//   resbuild folder OUTDIR RES_ID...   the resource folder a resource server serves: for each room resource id
-//                                       its four room bundles below OUTDIR/android/<version>/, and the remote
-//                                       version file OUTDIR/android/Version.<code>.txt listing them with md5s
+//   resbuild folder OUTDIR GROUP:BUNDLE...
+//                                       the remote version file OUTDIR/android/Version.<code>.txt of a resource
+//                                       folder: the bundles packed below OUTDIR/android/<version>/ by group, with
+//                                       their md5s and dependencies
 //   resbuild modify PROJECT PROTOTYPE CONTROLLER [--outside]
 //                                       expands the prototype's folder patterns over PROJECT/Assets/Export/ into
 //                                       the controller's bundle groups and writes the controller back
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assets/AssetBundle.h"
 #include "sdk/asset/AssetConfigController.h"
 #include "sdk/asset/AssetUtils.h"
 #include "sdk/asset/VersionInfo.h"
@@ -34,44 +36,38 @@ bool WriteText(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
-// The room bundles the room downloads ask for, by group (the home resource updater's names).
+// The remote version file over bundles packed below OUTDIR/android/<version>/: each GROUP:NAME spec records the
+// bundle NAME in its group, with the file's md5 and the dependencies its own index names.
 int Folder(const std::string& out, int argc, char** argv) {
   const std::string version = "v1_0_0", code = "1";
   VersionInfo file;
   file.Version = version;
   for (int i = 0; i < argc; ++i) {
-    const std::string r = argv[i];
-    if (r.empty() || r.find_first_not_of("0123456789") != std::string::npos) {
-      std::cerr << "resbuild: \"" << r << "\" is not a resource id\n";
+    const std::string spec = argv[i];
+    const size_t colon = spec.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) {
+      std::cerr << "resbuild: \"" << spec << "\" is not GROUP:BUNDLE\n";
       return 2;
     }
-    const std::pair<std::string, std::string> bundles[] = {
-        {"roomres/prefabs/room/room" + r + ".ab", "Scene"},
-        {"roomres/configs/room/room" + r + ".ab", "Data"},
-        {"spriteatlas/remote/room/icon" + r + "/hd.ab", "RemoteSpriteAtlas"},
-        {"spriteatlas/remote/room/icon" + r + "/sd.ab", "RemoteSpriteAtlas"},
-        {"roomres/materials/room" + r + ".ab", "RoomMat"},
-    };
-    for (const auto& [name, group] : bundles) {
-      // No bundle container is read yet: each bundle holds its own name.
-      const std::string bytes = name + "\n";
-      if (!WriteText(fs::path(out) / "android" / version / name, bytes)) {
-        std::cerr << "resbuild: cannot write " << name << "\n";
-        return 1;
-      }
-      auto g = file.GetVersionItemInfo(group);
-      if (!g) {
-        g = std::make_shared<VersionItemInfo>();
-        g->Version = version;
-        file.Add(group, g);
-      }
-      AssetBundleInfo info;
-      info.AssetBundleName = name;
-      info.Md5 = AssetUtils::FormatMD5(AssetUtils::CreateMD5(bytes));
-      info.HashString = info.Md5;
-      info.DependenciesBundleNames = std::vector<std::string>{};
-      g->Add(name, info);
+    const std::string group = spec.substr(0, colon), name = spec.substr(colon + 1);
+    const fs::path path = fs::path(out) / "android" / version / name;
+    auto bundle = engine::AssetBundle::LoadFromFile(path.string());
+    if (!bundle) {
+      std::cerr << "resbuild: " << path.string() << " is no bundle\n";
+      return 1;
     }
+    auto g = file.GetVersionItemInfo(group);
+    if (!g) {
+      g = std::make_shared<VersionItemInfo>();
+      g->Version = version;
+      file.Add(group, g);
+    }
+    AssetBundleInfo info;
+    info.AssetBundleName = name;
+    info.Md5 = AssetUtils::BuildFileMd5(path.string());
+    info.HashString = info.Md5;
+    info.DependenciesBundleNames = bundle->dependencies();
+    g->Add(name, info);
   }
   if (!WriteText(fs::path(out) / "android" / ("Version." + code + ".txt"), file.ToJson() + "\n")) {
     std::cerr << "resbuild: cannot write the version file\n";
@@ -104,7 +100,7 @@ int main(int argc, char** argv) {
   if (command == "folder" && argc >= 3) return Folder(argv[2], argc - 3, argv + 3);
   if (command == "modify" && (argc == 5 || (argc == 6 && std::string(argv[5]) == "--outside")))
     return Modify(argv[2], argv[3], argv[4], argc == 6);
-  std::cerr << "usage: resbuild folder OUTDIR RES_ID...\n"
+  std::cerr << "usage: resbuild folder OUTDIR GROUP:BUNDLE...\n"
                "       resbuild modify PROJECT PROTOTYPE CONTROLLER [--outside]\n";
   return 2;
 }

@@ -32,6 +32,20 @@ struct ResourceState {
   // Loads that failed: said once, not read and parsed again at every lookup, until the assets change.
   std::set<std::pair<std::string, std::type_index>> failed;
   uint64_t generation = 0;
+  // Mounted files: lower-case relative path -> the mounts that hold it, the latest last.
+  struct Mounted {
+    uint64_t id;
+    size_t entry;
+  };
+  struct MountInfo {
+    std::string folder;  // lower case
+    std::string label;
+    std::vector<std::string> files;  // lower case
+    Resources::MountReader read;
+  };
+  std::unordered_map<std::string, std::vector<Mounted>> mounted;
+  std::map<uint64_t, MountInfo> mounts;
+  uint64_t nextMount = 1;
 };
 ResourceState& state() {
   static ResourceState s;
@@ -42,6 +56,32 @@ std::string Lower(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
   return out;
+}
+
+// A mounted file's name as the loaders get it: a byte no real path holds, the mount, the entry and its path
+// (so that a loader that looks at the suffix sees it).
+constexpr char kMountMark = '\x01';
+std::string MountedFile(uint64_t id, size_t entry, const std::string& path) {
+  return std::string(1, kMountMark) + std::to_string(id) + ":" + std::to_string(entry) + ":" + path;
+}
+bool ParseMountedFile(const std::string& file, uint64_t& id, size_t& entry) {
+  if (file.empty() || file[0] != kMountMark) return false;
+  size_t colon = file.find(':');
+  size_t second = colon == std::string::npos ? colon : file.find(':', colon + 1);
+  if (second == std::string::npos) return false;
+  id = std::stoull(file.substr(1, colon - 1));
+  entry = std::stoull(file.substr(colon + 1, second - colon - 1));
+  return true;
+}
+
+// Drops what the cache and the failed loads hold under a lower-case folder.
+void ForgetUnder(const std::string& folder) {
+  auto& s = state();
+  const std::string prefix = folder + "/";
+  auto under = [&prefix](const std::string& key) { return key.compare(0, prefix.size(), prefix) == 0; };
+  std::erase_if(s.cache, [&under](const auto& entry) { return under(entry.first.first); });
+  std::erase_if(s.failed, [&under](const auto& entry) { return under(entry.first); });
+  ++s.generation;
 }
 
 // The overlays, then the root; empty folders left out.
@@ -131,6 +171,10 @@ bool Resources::IsSafePath(std::string_view path) {
 std::optional<std::string> Resources::Resolve(std::string_view path, const std::vector<std::string>& extensions) {
   if (!IsSafePath(path)) return std::nullopt;
   auto& s = state();
+  if (!s.mounted.empty())
+    for (const auto& ext : extensions)
+      if (auto m = s.mounted.find(Lower(std::string(path) + ext)); m != s.mounted.end() && !m->second.empty())
+        return MountedFile(m->second.back().id, m->second.back().entry, m->first);
   if (!s.indexed) BuildIndex();
   for (const auto& ext : extensions) {
     std::string rel = std::string(path) + ext;
@@ -206,7 +250,52 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, std
   return request;
 }
 
+uint64_t Resources::Mount(const std::string& folder, const std::string& label, const std::vector<std::string>& files,
+                          MountReader read) {
+  auto& s = state();
+  const uint64_t id = s.nextMount++;
+  ResourceState::MountInfo info{Lower(folder), label, {}, std::move(read)};
+  for (size_t i = 0; i < files.size(); ++i) {
+    info.files.push_back(Lower(folder + "/" + files[i]));
+    s.mounted[info.files.back()].push_back({id, i});
+  }
+  ForgetUnder(info.folder);
+  s.mounts.emplace(id, std::move(info));
+  return id;
+}
+
+void Resources::Unmount(uint64_t id) {
+  auto& s = state();
+  auto it = s.mounts.find(id);
+  if (it == s.mounts.end()) return;
+  for (const auto& file : it->second.files) {
+    auto m = s.mounted.find(file);
+    if (m == s.mounted.end()) continue;
+    std::erase_if(m->second, [id](const ResourceState::Mounted& held) { return held.id == id; });
+    if (m->second.empty()) s.mounted.erase(m);
+  }
+  // What was loaded from it stays cached (objects taken from a bundle outlive it); what failed is tried again.
+  const std::string prefix = it->second.folder + "/";
+  std::erase_if(s.failed, [&prefix](const auto& entry) { return entry.first.compare(0, prefix.size(), prefix) == 0; });
+  ++s.generation;
+  s.mounts.erase(it);
+}
+
+const std::vector<std::string>* Resources::Extensions(std::type_index type) {
+  static bool builtins = RegisterBuiltins();
+  (void)builtins;
+  auto it = state().loaders.find(type);
+  return it == state().loaders.end() ? nullptr : &it->second.extensions;
+}
+
 std::optional<std::string> Resources::ReadFile(const std::string& file) {
+  uint64_t id = 0;
+  size_t entry = 0;
+  if (ParseMountedFile(file, id, entry)) {
+    auto it = state().mounts.find(id);
+    if (it == state().mounts.end() || !it->second.read) return std::nullopt;
+    return it->second.read(entry);
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
@@ -215,6 +304,13 @@ std::optional<std::string> Resources::ReadFile(const std::string& file) {
 }
 
 std::string Resources::DisplayName(const std::string& file) {
+  uint64_t id = 0;
+  size_t entry = 0;
+  if (ParseMountedFile(file, id, entry)) {
+    auto it = state().mounts.find(id);
+    if (it == state().mounts.end() || entry >= it->second.files.size()) return it == state().mounts.end() ? "?" : it->second.label;
+    return it->second.label + ":" + it->second.files[entry].substr(it->second.folder.size() + 1);
+  }
   std::error_code ec;
   std::string relative = fs::relative(file, root(), ec).generic_string();
   return ec || relative.empty() ? file : relative;
@@ -311,6 +407,8 @@ void Resources::Reset() {
   pendingRequests().clear();
   s.root.clear();
   s.overlays.clear();
+  s.mounted.clear();
+  s.mounts.clear();
   Refresh();
 }
 

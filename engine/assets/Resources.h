@@ -77,6 +77,16 @@ class Resources {
   static void AddOverlay(std::string folder);
   static const std::string& overlay();  // the first; empty for none
   static const std::vector<std::string>& overlays();
+  // A set of files put in front of the folders (an opened asset bundle's entries): `files` are paths with
+  // their suffixes below `folder`, read through `read` by their index. Loads under the folder forget what they
+  // cached, so that the mounted files answer; Unmount puts the folders' files back for what is not cached.
+  using MountReader = std::function<std::optional<std::string>(size_t entry)>;
+  static uint64_t Mount(const std::string& folder, const std::string& label, const std::vector<std::string>& files,
+                        MountReader read);
+  static void Unmount(uint64_t id);
+  // The file extensions a registered asset type is read under; none for an unknown type.
+  static const std::vector<std::string>* Extensions(std::type_index type);
+
   // Forgets the file index and the loads that failed (after files were added or changed while running).
   static void Refresh();
 

@@ -24,9 +24,9 @@ using json = nlohmann::json;
 namespace {
 
 std::string ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto bytes = Resources::ReadFile(file);
+  if (!bytes) throw std::runtime_error("cannot read " + Resources::DisplayName(file));
+  return std::move(*bytes);
 }
 
 std::shared_ptr<Asset> LoadTexture(const std::string& file, const std::string&) {

@@ -63,7 +63,7 @@
 #include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/asset/VersionManager.h"
-#include "sdk/standins/HotPatchLoader.h"
+#include "sdk/asset/HotPatchLoader.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"

@@ -125,9 +125,10 @@ void SceneFsmHome::Exit() {
   engine::Tween::KillAll(false);
   UIManager::Instance()->RemoveSavedWindows();
   auto* tables = HomeDataConfigManager::Instance();
-  QuenlowSDK::Asset::ResourcesManager::Instance()->UnloadSpriteAtlasesIf([tables](const std::string& name) {
-    return tables->IsHomeSpriteAtlas(name) || name.find("UIDecorationMainAtlas") != std::string::npos;
-  });
+  auto* resources = QuenlowSDK::Asset::ResourcesManager::Instance();
+  for (const auto& name : resources->GetAllCachedAtlasName())
+    if (tables->IsHomeSpriteAtlas(name) || name.find("UIDecorationMainAtlas") != std::string::npos)
+      resources->UnloadSpriteAtlasImmediateVariant(name);
 }
 
 void SceneFsmPlayBase::LeavePlay(const std::string& atlasPart) {
@@ -135,7 +136,9 @@ void SceneFsmPlayBase::LeavePlay(const std::string& atlasPart) {
   UIManager::Instance()->RemoveSavedWindows();
   engine::Input::SetMultiTouchEnabled(false);
   SoundSubSystem::Instance()->Clear();
-  QuenlowSDK::Asset::ResourcesManager::Instance()->UnloadSpriteAtlasesContaining(atlasPart);
+  auto* resources = QuenlowSDK::Asset::ResourcesManager::Instance();
+  for (const auto& name : resources->GetAllCachedAtlasName())
+    if (name.find(atlasPart) != std::string::npos) resources->UnloadSpriteAtlasImmediateVariant(name);
 }
 
 // The in-level window opens first and survives the scene load; the scene's top bar is placed with the scene.

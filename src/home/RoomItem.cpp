@@ -111,7 +111,7 @@ void RoomItemGraphic::SetItemSprite(engine::Vector2 offset) {
   // A template that was not found is looked for again on the next call.
   if (!instance_) {
     const std::string path = ArtFolder(room->ResId()) + "/" + item_->Id();
-    auto prefab = engine::Resources::Load<engine::Prefab>(path);
+    auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path);
     if (!prefab) {
       CommonUtils::LogError(TextFormat::Format("{0}.SetItemSprite, cannot load item, room = {1}, item = {2}",
                                                "RoomItemGraphic", room->ResId(), item_->Id()),
@@ -146,7 +146,7 @@ void RoomItemGraphic::AddEffects() {
   if (!first) return;
   for (const auto& effect : item_->Effects()) {
     // A missing effect template is skipped: the item shows without it.
-    auto prefab = engine::Resources::Load<engine::Prefab>("RoomRes/Prefabs/effect/" + effect.prefabName);
+    auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>("RoomRes/Prefabs/effect/" + effect.prefabName);
     if (!prefab) continue;
     auto go = engine::Instantiate(prefab, first);
     go->name = effect.objectName;
@@ -167,7 +167,8 @@ void RoomItemGraphic::AddAnimator() {
   if (!item_->Controller().empty()) {
     auto animator = go->GetComponent<engine::Animator>();
     if (!animator) animator = go->AddComponent<engine::Animator>();
-    auto controller = engine::Resources::Load<engine::RuntimeAnimatorController>("RoomRes/Animations/" + item_->Controller());
+    auto controller = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::RuntimeAnimatorController>(
+        "RoomRes/Animations/" + item_->Controller(), false, true, item_->Controller());
     if (controller)
       animator->SetRuntimeAnimatorController(controller);
     else
@@ -271,7 +272,7 @@ void RoomItemGraphic::TryPlayAni(const std::string& name) {
 void RoomItemGraphic::PlayFlyExpAnimation(std::function<void()>) {
   if (!Framework::WindowPort::IsOpen(UINameConst::UIDecorationMain)) return;
   const std::string path = PathManager::HomePrefabs("Efx_Currency_exp");
-  auto prefab = engine::Resources::Load<engine::Prefab>(path);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path);
   if (!prefab) {
     CommonUtils::LogError("RoomItemGraphic.PlayFlyExpAnimation: no template " + path);
     return;
@@ -448,7 +449,7 @@ RoomGraphic::RoomGraphic(Room* room) : _room(room) {
   t->SetLocalScale(engine::Vector3::one());
   const std::string res = std::to_string(room->ResId());
   const std::string path = ArtFolder(room->ResId()) + "/room2d_Room" + res;
-  auto prefab = engine::Resources::Load<engine::Prefab>(path);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path);
   if (!prefab) {
     CommonUtils::LogError(TextFormat::Format("{0}.RoomGraphic, load resource error, path = {1}", "RoomGraphic", path), false);
     return;

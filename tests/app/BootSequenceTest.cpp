@@ -193,7 +193,6 @@ TEST_F(BootSequenceTest, AnOfflineBootReachesItsStandInsInOrderAndSaysOnceItIsOf
                                            "AdSubSystem.RequestIDFAConfig",
                                            "AdSubSystem.RequestServerCampaignUserGroup",
                                            "AdLogicManager.Init",
-                                           "HotPatchLoader.Init",
                                            "RemoveAds.Model.Init"};
   EXPECT_EQ(Framework::StandInCalls::All(), record);
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
@@ -410,8 +409,7 @@ TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrd
       "AdConfigManager.Init",          "PurchaseShopSubSystem.Init",
       "AdSubSystem.Init",              "AdSubSystem.LoadLocalRefreshedAdConfig",
       "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup",
-      "AdLogicManager.Init",
-      "HotPatchLoader.Init"};
+      "AdLogicManager.Init"};
   std::vector<std::string> seen;
   for (const auto& call : Framework::StandInCalls::All())
     if (std::find(order.begin(), order.end(), call) != order.end()) seen.push_back(call);

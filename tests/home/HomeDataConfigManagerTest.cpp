@@ -283,9 +283,9 @@ TEST_F(HomeViewConfigTest, AnUnreadableViewFileGivesTheRoomAnEmptyConfigurationA
   EXPECT_EQ(Lines(engine::LogType::Error, "Room11/Base_hv (or RoomRes/Configs/Room/Room11/Base): missing"), 1u);
   EXPECT_EQ(Lines(engine::LogType::Error, "Room12/OldFur: not a text file the game reads"), 1u);
   EXPECT_EQ(Tables()->GetNodeRawData(8, 1), nullptr);
-  // A room without files is no error.
+  // A room without files is no error (this asset folder has no asset configuration, said once).
   EXPECT_TRUE(Tables()->GetRawRoomData(-3)->roomNodes.empty());
-  EXPECT_EQ(CountLog(engine::LogType::Error), 5u);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 5u + Lines(engine::LogType::Error, "Settings/AssetConfigController: missing"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The SDK start-up pack in the "Framework" group, the game-play info registry and the inspector switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -75,7 +77,8 @@ TEST_F(SDKManagerPackTest, ServesTheEnginesAtlasRequestsFromStartUntilRelease) {
   auto sprite = engine::LoadSprite("UICommonAtlas/btn_green");
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->name, "btn_green");
-  EXPECT_TRUE(QuenlowSDK::Asset::ResourcesManager::Instance()->IsAtlasLoaded("UICommonAtlas"));
+  auto cached = QuenlowSDK::Asset::ResourcesManager::Instance()->GetAllCachedAtlasName();
+  EXPECT_NE(std::find(cached.begin(), cached.end(), "UICommonAtlas"), cached.end());
   EXPECT_FALSE(engine::LoadSprite("UIStoryAtlas/none"));  // listed, but not there: none reaches the engine
 
   SDKManagerPack::Instance()->Release();

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "sdk/table/TableManager.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 
@@ -39,6 +40,7 @@ class TableManagerTest : public engine::testing::EngineTest {
   void Write(const std::string& text) {
     std::ofstream(overlay + "/configs/home/sdkrows.shop.json") << text;
     engine::Resources::ClearCache();
+    QuenlowSDK::Asset::ResourcesManager::Instance()->Clear();  // its object cache would answer for 120 s
   }
   std::vector<std::string> sdkLog;
   std::string overlay;

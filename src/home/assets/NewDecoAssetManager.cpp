@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Clock.h"
@@ -105,15 +106,11 @@ std::string NewDecoAssetManager::_GetFilePath(const std::string& fileName) const
 }
 
 std::shared_ptr<Framework::ResObject> NewDecoAssetManager::LoadJpeg(const std::string& resKey, AssetCallback callback) {
-  return LoadAny(resKey, std::move(callback), false);
-}
-
-std::shared_ptr<Framework::ResObject> NewDecoAssetManager::Load(const std::string& resKey, AssetCallback callback) {
-  return LoadAny(resKey, std::move(callback), true);
+  return LoadAny(resKey, std::move(callback), std::nullopt);
 }
 
 std::shared_ptr<Framework::ResObject> NewDecoAssetManager::LoadAny(const std::string& resKey, AssetCallback callback,
-                                                                   bool bundle) {
+                                                                   std::optional<std::type_index> bundleType) {
   try {
     auto handle = std::make_shared<Framework::ResObject>(
         [callback](engine::GameObject*, const std::shared_ptr<engine::Asset>& asset) {
@@ -130,20 +127,20 @@ std::shared_ptr<Framework::ResObject> NewDecoAssetManager::LoadAny(const std::st
       handle->Dispose();
       return nullptr;
     }
-    if (!bundle && Extension(path) == ".ab") {
+    if (!bundleType && Extension(path) == ".ab") {
       handle->Dispose();
-      return LoadAny(resKey, std::move(callback), true);
+      return LoadAny(resKey, std::move(callback), std::type_index(typeid(engine::Sprite)));
     }
     std::weak_ptr<Framework::ResObject> weak = handle;
-    _Download(path, [this, alive = std::weak_ptr<bool>(alive_), weak, resKey, path, bundle, callback](bool ok) {
+    _Download(path, [this, alive = std::weak_ptr<bool>(alive_), weak, resKey, path, bundleType, callback](bool ok) {
       auto h = weak.lock();
       if (alive.expired()) return;
-      // A handle disposed meanwhile wants nothing.
-      if (!h || h->Disposed()) return;
-      std::shared_ptr<engine::Asset> asset;
-      if (ok) asset = bundle ? _LoadAsset(path) : std::static_pointer_cast<engine::Asset>(_LoadJpgAsset(path));
+      // A handle disposed meanwhile wants nothing; a failed fetch ends the request without an answer.
+      if (!h || h->Disposed() || !ok) return;
+      std::shared_ptr<engine::Asset> asset =
+          bundleType ? _LoadAsset(path, *bundleType) : std::static_pointer_cast<engine::Asset>(_LoadJpgAsset(path));
       if (!asset) {
-        // A failed fetch or read still answers, so the caller never waits for ever.
+        // A file that arrived but does not read answers null (its line said why); nothing is cached.
         if (callback) callback(nullptr);
         return;
       }
@@ -297,10 +294,34 @@ bool NewDecoAssetManager::_LocalLoadPathFile() {
   }
 }
 
-std::shared_ptr<engine::Asset> NewDecoAssetManager::_LoadAsset(const std::string& path) {
-  CommonUtils::LogError(TextFormat::Format("{0}._LoadAsset error : bundle file name = {1}", "NewDecoAssetManager", path));
-  CommonUtils::LogError("LoadAssetBundle failed : $" + path + ": no bundle format is read on this build");
-  return nullptr;
+std::shared_ptr<engine::Asset> NewDecoAssetManager::_LoadAsset(const std::string& path, std::type_index type) {
+  try {
+    auto bundle = _LoadAssetBundle(path);
+    if (!bundle) throw std::runtime_error("the bundle does not open");
+    std::string name = fs::path(path).stem().string();
+    auto asset = bundle->LoadAsset(name, type);
+    Framework::CoroutineManager::Instance()->StartCoroutine(_CoUnloadAB(bundle));
+    if (!asset) throw std::runtime_error("the bundle holds no \"" + name + "\" of the type asked for");
+    return asset;
+  } catch (const std::exception& e) {
+    CommonUtils::LogError(TextFormat::Format("{0}._LoadAsset error : bundle file name = {1}", "NewDecoAssetManager", path));
+    CommonUtils::LogError(e.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<engine::AssetBundle> NewDecoAssetManager::_LoadAssetBundle(const std::string& path) {
+  // Opened at once from the download folder: the file has been checked against its md5 side file.
+  auto bundle = path.empty() ? nullptr : engine::AssetBundle::LoadFromFile(Local(path));
+  if (!bundle) CommonUtils::LogError("LoadAssetBundle failed : $" + path);
+  return bundle;
+}
+
+engine::Routine NewDecoAssetManager::_CoUnloadAB(std::shared_ptr<engine::AssetBundle> bundle) {
+  if (!bundle || bundle->unloaded()) co_return;
+  co_await engine::WaitForEndOfFrame{};
+  co_await engine::WaitForEndOfFrame{};
+  bundle->Unload(false);
 }
 
 std::shared_ptr<engine::Sprite> NewDecoAssetManager::_LoadJpgAsset(const std::string& path) {
@@ -384,5 +405,6 @@ engine::Routine NewDecoAssetManager::_CoTimerCleanUnusedAsset() {
 void NewDecoAssetManager::LoadDummyMaterialAssetBundle() {
   const std::string path = _GetFilePath(PathManager::DummyMaterialBundleName);
   if (path.empty()) CommonUtils::LogWarning(kMissing + PathManager::DummyMaterialBundleName);
-  (void)_LoadAsset(path);
+  // Kept open for the rest of the run.
+  if (auto bundle = _LoadAssetBundle(path)) dummyMaterialBundle_ = std::move(bundle);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <typeindex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +21,7 @@
 
 namespace engine {
 class Asset;
+class AssetBundle;
 class Sprite;
 }
 namespace engine::http {
@@ -36,9 +39,11 @@ class NewDecoAssetManager : public Framework::GlobalSystem<NewDecoAssetManager>,
   void ClearDownloadDir();
   // The callback gets the asset, or null when the key is unknown or its file cannot be fetched or read.
   std::shared_ptr<Framework::ResObject> LoadJpeg(const std::string& resKey, AssetCallback callback);
-  // A bundle's main asset. The engine reads no bundle format, so a bundle that is on disk still calls back
-  // with null after its error line.
-  std::shared_ptr<Framework::ResObject> Load(const std::string& resKey, AssetCallback callback);
+  // A bundle's main asset of a type: the entry named as the bundle file, without its extension.
+  template <typename T>
+  std::shared_ptr<Framework::ResObject> Load(const std::string& resKey, AssetCallback callback) {
+    return LoadAny(resKey, std::move(callback), typeid(T));
+  }
   void Download(const std::string& resKey, std::function<void(bool)> callback);
   void DownPathFile(std::function<void(bool)> callback);
   void CleanUnusedAsset(uint32_t saveCount);
@@ -63,16 +68,21 @@ class NewDecoAssetManager : public Framework::GlobalSystem<NewDecoAssetManager>,
   // Fetches a small text (an md5 side file); `done` gets false and an empty text on failure.
   void FetchText(const std::string& url, std::function<void(bool, const std::string&)> done);
   bool _LocalLoadPathFile();
-  std::shared_ptr<engine::Asset> _LoadAsset(const std::string& path);
+  std::shared_ptr<engine::Asset> _LoadAsset(const std::string& path, std::type_index type);
+  std::shared_ptr<engine::AssetBundle> _LoadAssetBundle(const std::string& path);
+  static engine::Routine _CoUnloadAB(std::shared_ptr<engine::AssetBundle> bundle);
   std::shared_ptr<engine::Sprite> _LoadJpgAsset(const std::string& path);
   static std::shared_ptr<engine::Sprite> _LoadSpriteFromByte(const std::string& name, const std::vector<uint8_t>& data);
   std::shared_ptr<AssetData> _BuildAssetData(const std::string& resKey, std::shared_ptr<engine::Asset> asset);
   static void _ReleaseAssetData(const std::shared_ptr<AssetData>& entry);
   engine::Routine _CoTimerCleanUnusedAsset();
-  std::shared_ptr<Framework::ResObject> LoadAny(const std::string& resKey, AssetCallback callback, bool bundle);
+  // A picture without a type, a bundle's main asset with one.
+  std::shared_ptr<Framework::ResObject> LoadAny(const std::string& resKey, AssetCallback callback,
+                                                std::optional<std::type_index> bundleType);
 
   // Kept in first-load order, so the clean-up's stable sort releases equal times in that order.
   tsl::ordered_map<std::string, std::shared_ptr<AssetData>> _allRes;
+  std::shared_ptr<engine::AssetBundle> dummyMaterialBundle_;
   std::unordered_map<std::string, int64_t> _dicDownTime;
   std::string _httpsHeadPath;
   std::vector<std::shared_ptr<AssetData>> _toBeCleaned;

@@ -274,6 +274,11 @@ std::string HomeDataConfigManager::RoomViewFolder(int32_t resId) {
   return TextFormat::Format("RoomRes/Configs/Room/Room{0}", resId);
 }
 
+void HomeDataConfigManager::ForgetRoomView(int32_t resId) {
+  if (m_RawRoomData) m_RawRoomData->erase(resId);
+  m_UnreadableRoomViews.erase(resId);
+}
+
 std::shared_ptr<Home::Core::HomeViewConfig> HomeDataConfigManager::GetRawRoomData(int32_t resId) {
   if (!m_RawRoomData) {
     m_RawRoomData = std::make_unique<std::unordered_map<int32_t, std::shared_ptr<Home::Core::HomeViewConfig>>>();

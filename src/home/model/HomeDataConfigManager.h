@@ -39,6 +39,8 @@ class HomeDataConfigManager : public Framework::Singleton<HomeDataConfigManager>
   const TableRoom_ItemType* GetTableItemType(int32_t itemTypeId) const;
   // Built on first request and kept; a room whose files cannot be read gets an empty configuration.
   std::shared_ptr<Home::Core::HomeViewConfig> GetRawRoomData(int32_t resId);
+  // The room's view files changed (their bundle arrived): the next GetRawRoomData reads them again.
+  void ForgetRoomView(int32_t resId);
   // The room's view files are there but cannot be read (reading them first): the room stays closed.
   bool IsRoomViewUnreadable(int32_t resId) {
     GetRawRoomData(resId);

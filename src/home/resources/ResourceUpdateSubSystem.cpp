@@ -38,8 +38,22 @@ bool Offline() { return VersionManager::OfflineMode; }
 
 bool UseSdAtlas() { return ResourcesManager::HasInstance() && ResourcesManager::Instance()->useSdAtlas; }
 
+// A room's view-file bundle that arrived replaces what was read of that room's view files before.
+void ForgetViewOf(const std::string& path) {
+  static const std::string prefix = "roomres/configs/room/room", suffix = ".ab";
+  if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+      path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return;
+  const std::string digits = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return;
+  HomeDataConfigManager::Instance()->ForgetRoomView(std::stoi(digits));
+}
+
 void Queue(const std::string& path, const std::string& md5, std::function<void(const DownloadInfo&)> done) {
-  DownloadManager::Instance()->DownloadInSeconds(path, md5, std::move(done));
+  DownloadManager::Instance()->DownloadInSeconds(path, md5, [path, done = std::move(done)](const DownloadInfo& info) {
+    if (info.result == DownloadResult::Success) ForgetViewOf(path);
+    if (done) done(info);
+  });
 }
 
 ResourceUpdateSubSystem* Live() {

@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "home/view/ViewJson.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace Home::Core {
 
@@ -39,10 +40,10 @@ template <typename Cfg>
 bool LoadKind(const std::string& path, const std::string& projectName, const char* type, Cfg& cfg) {
   const std::string own = path + "/" + type + "_" + projectName, plain = path + "/" + type;
   std::string name = own;
-  auto asset = engine::Resources::Load<engine::TextAsset>(name);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(name);
   if (!asset) {
     name = plain;
-    asset = engine::Resources::Load<engine::TextAsset>(name);
+    asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(name);
   }
   if (!asset) {
     for (const std::string* file : {&own, &plain})

@@ -1,6 +1,6 @@
 // The decoration asset store against the game test server's resource folder: the path file fetched again only
 // when its md5 changes, the cache that keeps the three most recently used unreferenced assets, failed loads that
-// still answer, and hostile path-file names that write nothing outside the download folder.
+// answer or end as they should, bundle keys read through the container, and hostile path-file names that write nothing outside the download folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Application.h"
@@ -133,7 +135,9 @@ TEST_F(NewDecoAssetManagerTest, TheCacheKeepsTheThreeMostRecentlyUsedUnreference
   EXPECT_EQ(Store()->AllRes().size(), 3u);
 }
 
-TEST_F(NewDecoAssetManagerTest, AFailedLoadStillCallsBackWithNull) {
+// An unknown key and a file that arrives but does not read answer null; a failed download ends the request
+// without an answer, as a handle that stays unattached.
+TEST_F(NewDecoAssetManagerTest, AnUnknownKeyOrAnUnreadableFileAnswersNullAndAFailedDownloadNothing) {
   ASSERT_TRUE(PathFile(R"({"lost": {"path": "ui/remotedyn/lost.jpg"}, "bad": {"path": "ui/remotedyn/bad.jpg"}})"));
   Serve("ui/remotedyn/bad.jpg", "not a picture");
   for (const char* key : {"unknown", "lost", "bad"}) {
@@ -143,6 +147,12 @@ TEST_F(NewDecoAssetManagerTest, AFailedLoadStillCallsBackWithNull) {
       ++calls;
       got = a;
     });
+    if (std::string(key) == "lost") {
+      RunFrames(120);
+      EXPECT_EQ(calls, 0);
+      EXPECT_EQ(Store()->PendingRequests(), 0u);
+      continue;
+    }
     ASSERT_TRUE(FramesUntil([&] { return calls > 0; })) << key;
     EXPECT_EQ(got, nullptr) << key;
     EXPECT_EQ(calls, 1) << key;
@@ -150,6 +160,19 @@ TEST_F(NewDecoAssetManagerTest, AFailedLoadStillCallsBackWithNull) {
   bool downloaded = true;
   Store()->Download("unknown", [&](bool ok) { downloaded = ok; });
   EXPECT_FALSE(downloaded);
+}
+
+// A bundle file of the dynamic area: its main asset (the entry named as the file) comes out of the container.
+TEST_F(NewDecoAssetManagerTest, ABundleKeyGivesTheBundlesMainAsset) {
+  ASSERT_TRUE(PathFile(R"({"chair": {"path": "scene/remotedyn/chair.ab"}})"));
+  Serve("scene/remotedyn/chair.ab", engine::AssetBundle::Pack("scene/remotedyn/chair.ab", {},
+                                                               {{"chair.prefab.json", R"({"name": "chair"})"}}, false));
+  std::shared_ptr<engine::Asset> got;
+  auto handle = Store()->Load<engine::Prefab>("chair", [&](const std::shared_ptr<engine::Asset>& a) { got = a; });
+  ASSERT_TRUE(FramesUntil([&] { return got != nullptr; }));
+  EXPECT_TRUE(std::dynamic_pointer_cast<engine::Prefab>(got));
+  RunFrames(3);  // the bundle is closed two frames later; the asset stays
+  EXPECT_TRUE(std::dynamic_pointer_cast<engine::Prefab>(got));
 }
 
 TEST_F(NewDecoAssetManagerTest, HostilePathFileNamesWriteNothingOutsideTheDownloadFolder) {
@@ -170,12 +193,9 @@ TEST_F(NewDecoAssetManagerTest, HostilePathFileNamesWriteNothingOutsideTheDownlo
   GlobalData::PathFile->DicPathFile["evil"] = {"", "../../x.jpg"};
   const size_t seen = res.Seen().size();
   bool called = false;
-  Store()->LoadJpeg("evil", [&](const std::shared_ptr<engine::Asset>& a) {
-    called = true;
-    EXPECT_EQ(a, nullptr);
-  });
+  Store()->LoadJpeg("evil", [&](const std::shared_ptr<engine::Asset>&) { called = true; });
   RunFrames(3);
-  EXPECT_TRUE(called);
+  EXPECT_FALSE(called) << "refused before any download: the request ends without an answer";
   EXPECT_EQ(res.Seen().size(), seen);
   EXPECT_FALSE(fs::exists(fs::path(FilePathTools::persistentDataPath_Platform()).parent_path() / "x.jpg"));
   EXPECT_FALSE(fs::exists(fs::path(engine::Application::persistentDataPath()) / "x.jpg"));

@@ -382,7 +382,7 @@ TEST_F(ResourceUpdateSubSystemTest, TheBuildsResourceFolderServesARoomsBundles) 
   VersionManager::LoadVersionFile([&](bool ok) { loaded = ok; });
   ASSERT_TRUE(FramesUntil([&] { return loaded; }));
   const auto files = Up()->GetNeededUpdateFiles4RoomRes(101);
-  ASSERT_EQ(files.size(), 3u);  // scene, data and materials: a shipped room's icon atlas is built in
+  ASSERT_EQ(files.size(), 3u);  // scene, data and the atlas folder's bundle
   bool ready = false;
   Up()->Check4RoomRes(101, [&](bool ok) { ready = ok; });
   ASSERT_TRUE(FramesUntil([&] { return ready; }));

@@ -1,0 +1,156 @@
+// A room the package does not hold, against the game test server's resource folder that the build packs: the
+// boot downloads its bundles, home shows it with every item drawn from the bundle's prefabs and pictures (kept
+// as a picture to look at), and a seasonal bundle's texts load once downloaded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <filesystem>
+#include <string>
+
+#include "app/BoardPixels.h"
+#include "app/BootToBoard.h"
+#include "app/ConfigurationController.h"
+#include "app/SceneFsm.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/backends/DrawList.h"
+#include "engine/media/SpriteRenderer.h"
+#include "home/RoomItem.h"
+#include "home/resources/ResourceUpdateSubSystem.h"
+#include "home/story/StorySubSystem.h"
+#include "network/APIManager.h"
+#include "services/PrivacyModel.h"
+#include "sdk/account/AccountManager.h"
+#include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "sdk/asset/VersionManager.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "support/ApiTesting.h"
+#include "support/ResServer.h"
+#include "support/SdkLogCapture.h"
+#include "ui/UIManager.h"
+#include "ui/home/UIMainGroupController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using QuenlowSDK::Asset::FilePathTools;
+using QuenlowSDK::Asset::VersionManager;
+using QuenlowSDK::Storage::StorageManager;
+
+class SdlRoomBundleTest : public halvory::testing::BootToBoard {
+ protected:
+  void SetUp() override {
+    BootToBoard::SetUp();
+    HALVORY_REQUIRE_GAME_SERVER(res.game);
+    fs::create_directories(HALVORY_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    VersionManager::OfflineMode = false;
+    BootToBoard::TearDown();
+  }
+  static SceneType Scene() { return SceneFsm::mInstance ? SceneFsm::mInstance->GetCurrSceneType() : SceneType::Loading; }
+  // A copy of a folder without the files whose relative path holds one of `left`.
+  static void CopyWithout(const fs::path& from, const fs::path& to, const std::vector<std::string>& left) {
+    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
+      const std::string rel = it->path().lexically_relative(from).generic_string();
+      bool skip = false;
+      for (const auto& part : left) skip = skip || rel.find(part) != std::string::npos;
+      if (skip || !it->is_regular_file()) continue;
+      fs::create_directories((to / rel).parent_path());
+      fs::copy_file(it->path(), to / rel);
+    }
+  }
+  // The package and the drawn art without room 101; the resource server with the build's resource folder.
+  void UseThePackageWithoutTheRoom() {
+    const std::vector<std::string> room = {"Room/Room101", "RoomArt101", "Icon101"};
+    CopyWithout(HALVORY_ASSETS_DIR, dataDir + "/package", room);
+    CopyWithout(HALVORY_ART_DIR, dataDir + "/art", room);
+    engine::Application::SetDataPath(dataDir + "/package");
+    engine::Resources::SetOverlay(dataDir + "/art");
+    engine::Resources::AddOverlay(HALVORY_AUDIO_DIR);
+    res.game.ResFolder(HALVORY_RES_DIR);
+    auto* config = ConfigurationController::Instance();
+    config->Res_Server_URL_Release = config->Res_Server_URL_Beta = res.Base();
+    engine::testing::UnreachableApiServer::Install();
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken("t", "r", QuenlowSDK::Account::AccountManager::kNoExpiry);
+    VersionManager::OfflineMode = false;
+  }
+  // A player who has won a level comes back to a package without room 101: the boot goes home.
+  bool BootHome() {
+    if (!engine::SceneManager::LoadScene("Boot")) return false;
+    for (int i = 0; i < 60 * 30 && Scene() != SceneType::MatchGame; ++i) RunFrames(1);
+    if (Scene() != SceneType::MatchGame) return false;
+    StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(6);
+    if (!StorageManager::Instance()->SaveToLocal()) return false;
+    NewProcessOnTheSameData();
+    UseThePackageWithoutTheRoom();
+    engine::DrawList::Enable(true);
+    PrivacyModel::SetPrivacyAgreed(true);
+    if (!engine::SceneManager::LoadScene("Boot")) return false;
+    int quiet = 0;
+    for (int i = 0; i < 60 * 60 && quiet < 90; ++i) {
+      RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));  // the loopback server answers meanwhile
+      FollowGuide();
+      const bool story = StorySubSystem::Instance()->IsShowing() ||
+                         UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow);
+      if (story && i % 30 == 0) engine::testing::PressKey(engine::KeyCode::Escape);
+      const bool home = Scene() == SceneType::Home && UIMainGroupController::Instance && !story;
+      quiet = home ? quiet + 1 : 0;
+    }
+    return quiet >= 90;
+  }
+
+  engine::testing::ResServer res;
+  engine::testing::SdlOffscreen screen{kWidth, kHeight};
+};
+
+TEST_F(SdlRoomBundleTest, ARoomOnlyTheServerHoldsIsDownloadedAndDrawnFromItsBundles) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(BootHome()) << "home was never reached";
+  ASSERT_FALSE(fs::exists(dataDir + "/package/RoomRes/Prefabs/Room/Room101"));
+  for (const char* bundle : {"roomres/prefabs/room/room101.ab", "roomres/configs/room/room101.ab", "spriteatlas.ab"})
+    EXPECT_TRUE(FilePathTools::IsFileExists(bundle)) << bundle << " was not downloaded";
+
+  // Every piece of the room's art shows a drawn picture of room 101, which only its bundle holds.
+  int drawn = 0;
+  for (const auto& piece : engine::FindObjectsOfType<RoomArtPiece>()) {
+    if (piece->sprite.find("RoomArt101/") == std::string::npos) continue;
+    auto renderer = piece->gameObject()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(renderer && renderer->sprite) << piece->sprite;
+    EXPECT_TRUE(renderer->sprite->texture) << piece->sprite << " is drawn without its picture";
+    ++drawn;
+  }
+  EXPECT_GE(drawn, 4) << "the room's background and its three old pieces are not built";
+
+  RunSeconds(1.0f);
+  screen.Draw(engine::DrawList::Main());
+  engine::Texture2D shot(kWidth, kHeight);
+  const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/home-room-from-bundle.png";
+  EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+  std::printf("screenshot: %s\n", path.c_str());
+  const engine::Color middle = shot.GetPixel(kWidth / 4, kHeight / 2);
+  EXPECT_GT(middle.r + middle.g + middle.b, 1.5f) << "the room is not drawn behind the home page";
+
+  // A seasonal bundle: downloaded for an open event, its texts load through the resource manager.
+  bool downloaded = false, answered = false;
+  ResourceUpdateSubSystem::Instance()->UpdateActivityRes({"Activity/WinterFair"}, [&](bool ok) {
+    answered = true;
+    downloaded = ok;
+  });
+  for (int i = 0; i < 60 * 20 && !answered; ++i) {
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_TRUE(downloaded);
+  auto texts = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(
+      "Activity/WinterFair/WinterFairTexts");
+  ASSERT_TRUE(texts);
+  EXPECT_NE(texts->text.find("Winter Fair"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The resource manager over bundles in the download folder: the object cache and its expiry, the key, the deep
+// path, the dependency walk, releases and reference counts, the download hook, the asynchronous loaders with
+// their slots, and the sprite atlases.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "framework/scene/AtlasConfig.h"
+#include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "sdk/asset/VersionInfo.h"
+#include "sdk/asset/VersionManager.h"
+#include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
+
+using namespace QuenlowSDK::Asset;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+class ResourcesManagerTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::testing::CaptureSdkLog(log);
+    rm = ResourcesManager::Instance();
+  }
+  // A bundle in the download folder, and its record in the local version file.
+  void Put(const std::string& name, const Entries& entries, std::vector<std::string> deps = {}, bool record = true) {
+    const std::string path = FilePathTools::GetBundleLoadPath(name);
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << engine::AssetBundle::Pack(name, deps, entries, false);
+    if (!record) return;
+    AssetBundleInfo info;
+    info.AssetBundleName = name;
+    info.DependenciesBundleNames = deps;
+    records.emplace_back(name, info);
+    WriteRecords();
+  }
+  void WriteRecords() {
+    VersionInfo file;
+    file.Version = "v1_0_0";
+    auto group = std::make_shared<VersionItemInfo>();
+    for (const auto& [name, info] : records) group->Add(name, info);
+    file.Add("G", group);
+    std::ofstream(FilePathTools::GetBundleLoadPath("Version.txt"), std::ios::binary | std::ios::trunc) << file.ToJson();
+    VersionManager::LoadLocalVersionFile(nullptr);
+  }
+  static void Remove(const std::string& name) { fs::remove(FilePathTools::GetBundleLoadPath(name)); }
+  std::shared_ptr<engine::TextAsset> Text(const std::string& path) { return rm->LoadResource<engine::TextAsset>(path); }
+
+  ResourcesManager* rm = nullptr;
+  std::vector<std::pair<std::string, AssetBundleInfo>> records;
+};
+
+TEST_F(ResourcesManagerTest, ACachedObjectAnswersFor120SecondsWhateverTheCaseOrSeparatorOfItsPath) {
+  Put("configs/home.ab", {{"noad.txt", "no ads"}, {"other.txt", "other"}});
+  auto first = Text("Configs/Home/noad");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->text, "no ads");
+  Remove("configs/home.ab");  // a hit reads no bundle
+  RunSeconds(100.0f, 0.25f);
+  EXPECT_EQ(Text("CONFIGS\\HOME\\NOAD"), first);
+  EXPECT_EQ(Text("configs/home/noad"), first);
+
+  // Past 120 s a miss drops the old entry, and the next load reads the bundle again.
+  Put("configs/home.ab", {{"noad.txt", "new text"}, {"other.txt", "other"}});
+  RunSeconds(21.0f, 0.25f);
+  EXPECT_TRUE(Text("Configs/Home/other"));
+  auto again = Text("Configs/Home/noad");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(again->text, "new text");
+}
+
+TEST_F(ResourcesManagerTest, TheDeepPathNamesAnAssetInASubfolderOfTheBundlesFolder) {
+  Put("roomres/animations.ab", {{"x/y.txt", "deep"}});
+  auto asset = rm->LoadResource<engine::TextAsset>("RoomRes/Animations/x/y", false, true, "x/y");
+  ASSERT_TRUE(asset);
+  EXPECT_EQ(asset->text, "deep");
+  EXPECT_TRUE(rm->AssetBundleCache()->CheckAssetBundleExists("roomres/animations.ab"));
+  // A deep path the path does not hold is an error line and none.
+  log.clear();
+  EXPECT_FALSE(rm->LoadResource<engine::TextAsset>("RoomRes/Animations/z", false, true, "x/y"));
+  EXPECT_EQ(CountLog(engine::LogType::Error), 1u);
+}
+
+TEST_F(ResourcesManagerTest, TheWalkReadsDependenciesSixLevelsDeepAndReleasesWhatItReadAfter20Seconds) {
+  for (int i = 7; i >= 0; --i) {
+    std::vector<std::string> deps;
+    if (i < 7) deps.push_back("chain/l" + std::to_string(i + 1) + ".ab");
+    Put("chain/l" + std::to_string(i) + ".ab", {{"a.txt", std::to_string(i)}}, deps);
+  }
+  ASSERT_TRUE(Text("chain/l0/a"));
+  for (int i = 0; i <= 6; ++i) EXPECT_TRUE(rm->AssetBundleCache()->CheckAssetBundleExists("chain/l" + std::to_string(i) + ".ab")) << i;
+  EXPECT_FALSE(rm->AssetBundleCache()->CheckAssetBundleExists("chain/l7.ab"));
+  EXPECT_TRUE(LogContains("QuenlowSDK.Asset.ResourcesManager.LoadBundle, path = chain/l7.ab, dependency stack reach max count(6"));
+  RunSeconds(20.5f, 0.25f);
+  for (int i = 0; i <= 6; ++i) EXPECT_FALSE(rm->AssetBundleCache()->CheckAssetBundleExists("chain/l" + std::to_string(i) + ".ab")) << i;
+}
+
+TEST_F(ResourcesManagerTest, ReferenceCountsGoBackToZeroAndAForcedOrFinishedUnloadRemovesTheEntry) {
+  Put("configs/home.ab", {{"noad.txt", "no ads"}});
+  rm->SetAlwaysCache(true);  // no delayed release in between
+  auto asset = Text("Configs/Home/noad");
+  ASSERT_TRUE(asset);
+  auto* cache = rm->AssetBundleCache();
+  ASSERT_EQ(cache->Find("configs/home.ab")->RefCount(), 0);
+  cache->GetAssetBundle("configs/home.ab");
+  cache->GetAssetBundle("configs/home.ab");
+  cache->Unload("configs/home.ab", false);
+  EXPECT_EQ(cache->Find("configs/home.ab")->RefCount(), 1);
+  cache->Unload("configs/home.ab", false);
+  EXPECT_FALSE(cache->CheckAssetBundleExists("configs/home.ab"));
+  EXPECT_EQ(asset->text, "no ads") << "loaded objects outlive their bundle";
+
+  // Releasing a path that is not cached leaves the bundles alone; a cached one gives back its reference.
+  Text("Configs/Home/noad");
+  rm->RemoveCacheByPath("configs/home/noad");
+  Text("Configs/Home/noad");
+  cache->GetAssetBundle("configs/home.ab");
+  rm->ReleaseRes("Configs/Home/elsewhere");
+  EXPECT_TRUE(cache->CheckAssetBundleExists("configs/home.ab"));
+  cache->Unload("configs/home.ab", true);
+  EXPECT_FALSE(cache->CheckAssetBundleExists("configs/home.ab"));
+
+  // A finished download of a held bundle unloads it whatever its count; the next load reads the new file.
+  rm->Clear();
+  Text("Configs/Home/noad");
+  cache->GetAssetBundle("configs/home.ab");
+  cache->GetAssetBundle("configs/home.ab");
+  Put("configs/home.ab", {{"noad.txt", "downloaded"}}, {}, false);
+  QuenlowSDK::SDKEvents::DownloadFileEvent event;
+  event.Data("configs/home.ab", "finish", 10, "");
+  rm->OnNotify(event);
+  EXPECT_FALSE(cache->CheckAssetBundleExists("configs/home.ab"));
+  rm->RemoveCacheByPath("Configs/Home/noad");
+  EXPECT_EQ(Text("Configs/Home/noad")->text, "downloaded");
+}
+
+TEST_F(ResourcesManagerTest, TwoRequestsInAFrameShareOneLoaderAndAMissingFileCompletesEmpty) {
+  Put("ui/a.ab", {{"x.txt", "x"}});
+  Put("ui/gone.ab", {{"x.txt", "x"}});
+  Remove("ui/gone.ab");
+  std::vector<std::string> calls;
+  auto one = rm->LoadAssetBundleAsync("UI\\A.ab", [&](AssetBundleAsyncLoader* l) { calls.push_back(l->AssetBundle() ? "first" : "none"); });
+  auto two = rm->LoadAssetBundleAsync("ui/a.ab", [&](AssetBundleAsyncLoader*) { calls.push_back("second"); });
+  EXPECT_EQ(one, two);
+  AssetBundleAsyncLoader* gone = nullptr;
+  rm->LoadAssetBundleAsync("ui/gone.ab", [&](AssetBundleAsyncLoader* l) { gone = l; });
+  bool noRecord = false;
+  EXPECT_FALSE(rm->LoadAssetBundleAsync("ui/unknown.ab", [&](AssetBundleAsyncLoader* l) { noRecord = !l; }));
+  EXPECT_TRUE(noRecord);
+  EXPECT_TRUE(LogContains("### abInfo Error: ###ui/unknown.ab"));
+  RunFrames(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  ASSERT_TRUE(gone);
+  EXPECT_TRUE(gone->IsComplete());
+  EXPECT_FALSE(gone->AssetBundle());
+  EXPECT_TRUE(rm->AssetBundleCache()->CheckAssetBundleExists("ui/a.ab"));
+  EXPECT_FALSE(rm->AssetBundleCache()->CheckAssetBundleExists("ui/gone.ab"));
+  EXPECT_EQ(rm->RequestRemain(), ResourcesManager::MAX_REQUEST);
+}
+
+TEST_F(ResourcesManagerTest, The51stReadWaitsForAFreeSlot) {
+  for (int i = 0; i < 51; ++i) Put("many/b" + std::to_string(i) + ".ab", {{"x.txt", "x"}});
+  int done = 0;
+  for (int i = 0; i < 51; ++i) rm->LoadAssetBundleAsync("many/b" + std::to_string(i) + ".ab", [&](AssetBundleAsyncLoader*) { ++done; });
+  RunFrames(1);  // the loaders start, 50 reads begin
+  EXPECT_EQ(rm->RequestRemain(), 0);
+  EXPECT_EQ(rm->RequestQueueSize(), 1u);
+  RunFrames(3);
+  EXPECT_EQ(done, 51);
+  EXPECT_EQ(rm->RequestQueueSize(), 0u);
+  EXPECT_EQ(rm->RequestRemain(), ResourcesManager::MAX_REQUEST);
+}
+
+// Mends: an unloaded bundle's loader reads again; a restarted complete loader takes and gives back no slot; a
+// bundle the walk opened during the asynchronous read stays the held one.
+TEST_F(ResourcesManagerTest, LoadersReadAgainAfterTheirBundleLeftAndNeverLeakSlotsOrDuplicates) {
+  Put("ui/a.ab", {{"x.txt", "x"}});
+  std::shared_ptr<engine::AssetBundle> firstBundle;
+  rm->LoadAssetBundleAsync("ui/a.ab", [&](AssetBundleAsyncLoader* l) { firstBundle = l->AssetBundle(); });
+  RunFrames(3);
+  ASSERT_TRUE(firstBundle);
+  // Started again while complete: it answers at once with its bundle and the slots stay as they were.
+  int again = 0;
+  rm->LoadAssetBundleAsync("ui/a.ab", [&](AssetBundleAsyncLoader* l) { again += l->AssetBundle() == firstBundle; });
+  RunFrames(2);
+  EXPECT_EQ(again, 1);
+  EXPECT_EQ(rm->RequestRemain(), ResourcesManager::MAX_REQUEST);
+
+  rm->AssetBundleCache()->Unload("ui/a.ab", true);
+  EXPECT_TRUE(firstBundle->unloaded());
+  std::shared_ptr<engine::AssetBundle> secondBundle;
+  rm->LoadAssetBundleAsync("ui/a.ab", [&](AssetBundleAsyncLoader* l) { secondBundle = l->AssetBundle(); });
+  RunFrames(1);  // the read has started; the synchronous walk opens the same bundle meanwhile
+  rm->SetAlwaysCache(true);
+  ASSERT_TRUE(Text("UI/a/x"));
+  auto held = rm->AssetBundleCache()->Find("ui/a.ab")->AssetBundle();
+  log.clear();
+  RunFrames(3);
+  ASSERT_TRUE(secondBundle);
+  EXPECT_FALSE(secondBundle->unloaded());
+  EXPECT_EQ(secondBundle, held);
+  EXPECT_EQ(rm->AssetBundleCache()->Find("ui/a.ab")->AssetBundle(), held);
+  EXPECT_FALSE(LogContains("same key"));
+}
+
+TEST_F(ResourcesManagerTest, AnAsynchronousLoadOfACachedAssetAnswersBeforeItReturns) {
+  Put("configs/home.ab", {{"noad.txt", "no ads"}, {"other.txt", "other"}});
+  auto cached = Text("Configs/Home/noad");
+  bool answered = false;
+  rm->LoadResourceAsync<engine::TextAsset>("configs/home/NOAD", [&](std::shared_ptr<engine::TextAsset> a) { answered = a == cached; });
+  EXPECT_TRUE(answered);
+  // Not cached, from a bundle in memory: on a later frame.
+  std::shared_ptr<engine::TextAsset> other;
+  rm->LoadResourceAsync<engine::TextAsset>("Configs/Home/other", [&](std::shared_ptr<engine::TextAsset> a) { other = a; });
+  EXPECT_FALSE(other);
+  RunFrames(2);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->text, "other");
+}
+
+class SpriteAtlasVariantTest : public ResourcesManagerTest {
+ protected:
+  void SetUp() override {
+    ResourcesManagerTest::SetUp();
+    auto* atlases = Framework::AtlasConfigController::Instance();
+    ASSERT_TRUE(atlases);
+    atlases->AtlasPathNodeList->push_back({"TestAtlas", "SpriteAtlas/Test/TestAtlas", "SpriteAtlas/Test/Sd/TestAtlas"});
+    Put("spriteatlas/test.ab", {{"TestAtlas.atlas.json", R"({"sprites": ["hd"]})"}});
+    Put("spriteatlas/test/sd.ab", {{"TestAtlas.atlas.json", R"({"sprites": ["sd"]})"}});
+  }
+  void TearDown() override {
+    if (auto* atlases = Framework::AtlasConfigController::Instance()) atlases->AtlasPathNodeList->pop_back();
+    ResourcesManagerTest::TearDown();
+  }
+};
+
+TEST_F(SpriteAtlasVariantTest, TheHdAtlasWhileItsBundleIsOnTheDeviceAndOneLoadForManySprites) {
+  log.clear();
+  rm->UnloadSpriteAtlasImmediateVariant("TestAtlas");  // never loaded: nothing happens
+  EXPECT_TRUE(log.empty());
+  auto a = rm->GetSpriteVariant("TestAtlas", "hd");
+  ASSERT_TRUE(a);
+  auto atlas = rm->LoadSpriteAtlasVariant("TestAtlas");
+  EXPECT_EQ(rm->LoadSpriteAtlasVariant("TestAtlas"), atlas);
+  EXPECT_EQ(rm->GetAllCachedAtlasName(), std::vector<std::string>{"TestAtlas"});
+  EXPECT_EQ(rm->GetNormalSpriteAtlasPath("TestAtlas"), "spriteatlas/test.ab");
+
+  rm->UnloadSpriteAtlasImmediateVariant("TestAtlas");
+  EXPECT_TRUE(rm->GetAllCachedAtlasName().empty());
+  Remove("spriteatlas/test.ab");
+  EXPECT_TRUE(rm->GetSpriteVariant("TestAtlas", "sd"));
+  EXPECT_FALSE(rm->GetSpriteVariant("NoSuchAtlas", "x"));
+  EXPECT_TRUE(LogContains("SpriteAtlas Path Error:NoSuchAtlas"));
+}
+
+TEST_F(SpriteAtlasVariantTest, ThePrefixFamilyAnswersAnAsynchronousLoadOnce) {
+  Put("spriteatlas.ab", {{"Prefixed.atlas.json", R"({"sprites": ["p"]})"}});
+  for (const char* name : {"Prefixed", "Missing"}) {
+    int calls = 0;
+    std::shared_ptr<engine::SpriteAtlas> got;
+    rm->LoadSpriteAtlasAsync(name, [&](std::shared_ptr<engine::SpriteAtlas> atlas) {
+      ++calls;
+      got = atlas;
+    });
+    RunFrames(3);
+    EXPECT_EQ(calls, 1) << name;
+    EXPECT_EQ(static_cast<bool>(got), std::string(name) == "Prefixed") << name;
+  }
+  EXPECT_TRUE(rm->GetSprite("Prefixed", "p"));
+}
+
+}  // namespace
