@@ -75,8 +75,11 @@ class SdlRoomBundleTest : public halvory::testing::BootToBoard {
     res.game.ResFolder(HALVORY_RES_DIR);
     auto* config = ConfigurationController::Instance();
     config->Res_Server_URL_Release = config->Res_Server_URL_Beta = res.Base();
-    engine::testing::UnreachableApiServer::Install();
-    QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken("t", "r", QuenlowSDK::Account::AccountManager::kNoExpiry);
+    // The game server answers (the app-version check among the first); a login kept from an earlier run.
+    engine::testing::ConnectApiTo(res.game.Url(), res.game.secret());
+    auto pair = res.game.AddPlayer("p1");
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken(pair["token"], pair["refreshToken"],
+                                                                   pair["tokenExpire"].get<uint64_t>());
     VersionManager::OfflineMode = false;
   }
   // A player who has won a level comes back to a package without room 101: the boot goes home.
