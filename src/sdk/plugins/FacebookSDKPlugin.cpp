@@ -2,6 +2,7 @@
 #include "sdk/plugins/FacebookSDKPlugin.h"
 
 #include "sdk/plugins/OutsideServices.h"
+#include "sdk/plugins/PluginOutbox.h"
 
 namespace Pluvex {
 
@@ -12,6 +13,11 @@ void FacebookSDKPlugin::Initialize() {
     client.ActivateApp();
   else
     client.Init();
+}
+
+void FacebookSDKPlugin::LogAdEvent(AD_Type type, AD_Event_Type event) {
+  PluginOutbox::Write(std::string("social: ad ") + (event == AD_Event_Type::Click ? "click " : "impression ") +
+                      AD_TypeName(type));
 }
 
 }  // namespace Pluvex

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "sdk/ads/AdsUnitDefine.h"
 #include "sdk/plugins/ServiceProviders.h"
 
 namespace Pluvex {
@@ -10,6 +11,8 @@ namespace Pluvex {
 class IUserLogin : public IServiceProvider {
  public:
   virtual void Initialize() = 0;
+  // Records an ad's impression or click as an outside analytics event.
+  virtual void LogAdEvent(AD_Type type, AD_Event_Type event) = 0;
 };
 
 // The callback hub of a login plug-in's results.
@@ -20,6 +23,7 @@ class FacebookSDKPlugin : public IUserLogin {
   // Names itself "FaceBook" 1.0 and starts the social client, or activates the app when it runs already.
   void Initialize() override;
   void DisposePlugin(const std::string&) override {}
+  void LogAdEvent(AD_Type type, AD_Event_Type event) override;
 };
 
 }  // namespace Pluvex

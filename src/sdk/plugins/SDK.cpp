@@ -8,6 +8,7 @@
 #include "engine/platform/net/WebRequest.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
+#include "sdk/ads/AdsEventDispatcher.h"
 #include "sdk/plugins/DeepLinkPlugin.h"
 #include "sdk/plugins/PluginHooks.h"
 #include "sdk/plugins/PluginsInfoManager.h"
@@ -71,7 +72,7 @@ void SDK::InitializeAllServices(bool isLowPowerDevice) {
       adjustPlugin->Initialize();
       dataProvider = adjustPlugin;
     });
-  // The ads manager with its notice hub belongs to the ads layer, which registers its start.
+  m_AdsDispather = std::make_shared<AdsEventDispatcher>();
   Guarded("广告系统初始化失败 原因：", [&] {
     if (hooks.startAds) hooks.startAds(isLowPowerDevice);
   });

@@ -17,6 +17,9 @@
 
 namespace Pluvex {
 
+class AdsEventDispatcher;
+class AdsManager;
+
 class SDK : public Framework::Singleton<SDK> {
  public:
   static SDK* GetInstance() { return Instance(); }
@@ -56,6 +59,9 @@ class SDK : public Framework::Singleton<SDK> {
   std::shared_ptr<FirebasePlugin> firebasePlugin;
   std::shared_ptr<IDataStatProvider> firebase;
   std::shared_ptr<APTPlugin> AptPlugin;
+  // The ad notice hub and the ads manager (started by the ads start the start-up registers).
+  std::shared_ptr<AdsEventDispatcher> m_AdsDispather;
+  AdsManager* m_AdsManager = nullptr;
 
   // Sign in with Apple is not offered here.
   static bool GetiOSAddSignInWithAppleState() { return false; }
