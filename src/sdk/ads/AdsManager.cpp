@@ -92,6 +92,7 @@ void AdsManager::InitializeAllPlugins(bool isLowPowerDevice) {
     try {
       provider->Initialize();
     } catch (const std::exception& e) {
+      // No stack trace is kept for a C++ exception: the provider's name stands in its place.
       DebugUtil::LogWarning("[广告]存在广告初始化异常，异常为{0}. \n堆栈: {1}", e.what(), name);
     }
   }

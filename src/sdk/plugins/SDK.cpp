@@ -9,6 +9,7 @@
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "sdk/ads/AdsEventDispatcher.h"
+#include "sdk/ads/AdsManager.h"
 #include "sdk/plugins/DeepLinkPlugin.h"
 #include "sdk/plugins/PluginHooks.h"
 #include "sdk/plugins/PluginsInfoManager.h"
@@ -92,6 +93,7 @@ void SDK::InitializeAllServices(bool isLowPowerDevice) {
 
 void SDK::DisposePlugin(const std::string& pluginId) {
   if (loginService) loginService->DisposePlugin(pluginId);
+  if (m_AdsManager) m_AdsManager->Clear();
   if (logService) logService->DisposePlugin(pluginId);
   FormatDebug("Pluvex.DisposePlugin ----> {0} is disposed!", pluginId);
 }
