@@ -44,7 +44,7 @@ std::string Status(const std::vector<AdsUnitPtr>& list) {
 
 void ReportAdEvent(AD_Type type, AD_Event_Type event) {
   auto* sdk = SDK::GetInstance();
-  if (sdk->loginService) sdk->loginService->LogAdEvent(type, event);
+  if (sdk->loginService) sdk->loginService->LogAdEvent(static_cast<int32_t>(type), static_cast<int32_t>(event));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ SDKErrorPtr Error(const char* text) {
 
 void Report(AD_Type type, AD_Event_Type event) {
   auto* sdk = SDK::GetInstance();
-  if (sdk->loginService) sdk->loginService->LogAdEvent(type, event);
+  if (sdk->loginService) sdk->loginService->LogAdEvent(static_cast<int32_t>(type), static_cast<int32_t>(event));
 }
 
 const std::string* FirstKey(const std::vector<KVPair>& list) { return list.empty() ? nullptr : &list.front().key; }

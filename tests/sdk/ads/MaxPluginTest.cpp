@@ -7,6 +7,7 @@
 #include "sdk/plugins/AdjustPlugin.h"
 #include "sdk/plugins/FirebasePlugin.h"
 #include "sdk/plugins/PluginHooks.h"
+#include "tests/sdk/account/ScriptedUserLogin.h"
 #include "tests/sdk/ads/AdsTesting.h"
 #include "tests/sdk/plugins/ScriptedPluginClients.h"
 
@@ -15,12 +16,10 @@ namespace {
 using namespace Pluvex;
 using ads_testing::ScriptedMediationClient;
 
-class RecordingLogin : public IUserLogin {
+class RecordingLogin : public account_testing::ScriptedUserLogin {
  public:
-  void DisposePlugin(const std::string&) override {}
-  void Initialize() override {}
-  void LogAdEvent(AD_Type type, AD_Event_Type event) override {
-    events.push_back(std::string(AD_TypeName(type)) + (event == AD_Event_Type::Click ? " click" : " impression"));
+  void LogAdEvent(int32_t type, int32_t event) override {
+    events.push_back(std::string(AD_TypeName(static_cast<AD_Type>(type))) + (event == 1 ? " click" : " impression"));
   }
   std::vector<std::string> events;
 };
