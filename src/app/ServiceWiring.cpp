@@ -29,15 +29,19 @@
 #include "framework/core/ServiceHooks.h"
 #include "monetisation/IAPManager.h"
 #include "sdk/SDKManagerPack.h"
+#include "sdk/ads/AdsManager.h"
+#include "sdk/ads/DesktopAdNetwork.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/plugins/PluginHooks.h"
 #include "sdk/plugins/ShareUtils.h"
+#include "sdk/plugins/SDK.h"
 #include "services/AudioManager.h"
 #include "services/ContactUsModel.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
 #include "storage/CommonRecord.h"
 #include "storage/StorageManager.h"
+#include "ui/ads/UIDesktopAdController.h"
 
 namespace {
 
@@ -133,7 +137,14 @@ namespace {
     return config.thresholds;
   };
   plugins.fetchRemoteConfig = [] { ChangeableConfig::Instance()->FetchDataAsync(false); };
+  plugins.startAds = [](bool isLowPowerDevice) {
+    auto* sdk = Pluvex::SDK::GetInstance();
+    sdk->m_AdsManager = Pluvex::AdsManager::Instance();
+    sdk->m_AdsManager->Initialize(isLowPowerDevice);
+  };
   plugins.startPurchases = [] { IAPManager::Current(); };
+  // A desktop ad on screen is the placeholder window.
+  Pluvex::DesktopAdNetwork::SetPresenter([] { UIDesktopAdController::Present(); });
   // A timed item counts as the item it times.
   QLBI::SetItemKindSource([](int32_t id) {
     auto* items = ItemModel::Instance();

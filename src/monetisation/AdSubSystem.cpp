@@ -6,6 +6,8 @@
 #include "framework/utils/EWUtils.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "network/proto/halvory_bi.pb.h"
+#include "sdk/ads/AdsManager.h"
+#include "sdk/audio/AudioManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
@@ -18,8 +20,18 @@ QuenlowSDK::Storage::StorageAdData* AdRecord() {
 }
 }  // namespace
 
+bool AdSubSystem::AdsRewardReady() {
+  auto* ads = Framework::SingleInstance<Pluvex::AdsManager>::Peek();
+  return ads && ads->IsRewardReady();
+}
+
 void AdSubSystem::PlayRV(const std::string& placement, std::function<void(bool)> cb, bool) {
   playedRVs.push_back(placement);
+  if (!rvReady && AdsRewardReady()) {
+    QuenlowSDK::Audio::AudioManager::PauseAllMusic();
+    Framework::SingleInstance<Pluvex::AdsManager>::Peek()->PlayReward(std::move(cb), placement);
+    return;
+  }
   bool ok = rvReady && rvResult;
   if (!ok) QuenlowSDK::DebugUtil::Log("No rewarded video on {0}", placement);
   if (cb) cb(ok);

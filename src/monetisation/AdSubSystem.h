@@ -76,13 +76,15 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
     playedInterstitials.push_back(placement);
     if (cb) cb();
   }
-  // Rewarded videos: no ad network on this build, so none is available unless a test says so (rvReady); a
-  // play asked for is recorded by placement and answers with rvResult at once (false: no video was shown).
-  bool CanPlayRV(const std::string& placement) const { return rvReady && !placement.empty(); }
+  // Rewarded videos: from the ads manager when it has one ready (the music pauses while it plays and the
+  // callback answers on a later frame whether it was watched to its end); else a test's stand-in answer
+  // (rvReady, rvResult), given at once. Every play asked for is recorded by placement.
+  bool CanPlayRV(const std::string& placement) const { return (rvReady || AdsRewardReady()) && !placement.empty(); }
   void PlayRV(const std::string& placement, std::function<void(bool)> cb, bool outer_reward = true);
   // By ad-table row: plays on the row's placement; a shown video grants the row's bonus (reason Ads) unless
   // `outer_reward`. A missing row answers false.
   void PlayRV(int32_t id, std::function<void(bool)> cb, bool use_limit, bool outer_reward);
+  static bool AdsRewardReady();
   bool rvReady = false;
   bool rvResult = false;
   std::vector<std::string> playedRVs;

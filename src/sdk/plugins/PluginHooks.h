@@ -28,7 +28,7 @@ struct PluginHooks {
   std::function<std::optional<std::vector<float>>()> dailyRevenueThresholds;
   // Starts the remote configuration's fetch.
   std::function<void()> fetchRemoteConfig;
-  // The ads manager's and the purchase manager's starts.
+  // The ads manager's and the purchase manager's starts (the ads' notice hub is made just before).
   std::function<void(bool isLowPowerDevice)> startAds;
   std::function<void()> startPurchases;
 

@@ -32,6 +32,10 @@ void ReadValue(const json& v, int32_t& out, const std::string& where) {
     throw std::invalid_argument(where + ": not a 32-bit whole number");
   out = v.get<int32_t>();
 }
+void ReadValue(const json& v, bool& out, const std::string& where) {
+  if (!v.is_boolean()) throw std::invalid_argument(where + ": not true or false");
+  out = v.get<bool>();
+}
 template <typename T>
 void ReadFields(const json& object, T& record, const std::string& where);
 void ReadValue(const json& v, std::vector<KVPair>& out, const std::string& where) {

@@ -43,21 +43,37 @@ class AdsPluginInfoBase : public PluginsInfoBase {
                  iOSMRECPlacementsWithEcpmFloor, AndroidMRECPlacementsWithEcpmFloor)
 };
 
-// The ad networks' entries; their own fields belong to the ad configuration.
-#define PLUVEX_AD_NETWORK_INFO(Name, Key) \
-  class Name : public AdsPluginInfoBase { \
-   public:                                 \
-    Name() { pluginName = Key; }           \
+// The ad networks' entries. Of their own fields only MAX's SDK key is read (by the mediation adapter); the others
+// are carried for their networks.
+#define PLUVEX_AD_NETWORK_INFO(Name, Key, ...)  \
+  class Name : public AdsPluginInfoBase {       \
+   public:                                       \
+    Name() { pluginName = Key; }                 \
+    __VA_ARGS__                                  \
   };
-PLUVEX_AD_NETWORK_INFO(AdmobConfigInfo, "Admob")
-PLUVEX_AD_NETWORK_INFO(AdColonyConfigInfo, "AdColony")
+#define PLUVEX_OWN(Name, ...) REFLECT_FIELDS(Name, __VA_ARGS__)
+PLUVEX_AD_NETWORK_INFO(AdmobConfigInfo, "Admob", std::string iOSAppID; std::string AndroidAppID;
+                       PLUVEX_OWN(AdmobConfigInfo, iOSAppID, AndroidAppID))
+PLUVEX_AD_NETWORK_INFO(AdColonyConfigInfo, "AdColony", std::string iOSAppID; std::string iOSZoneID;
+                       std::string AndroidAppID; std::string AndroidZoneID;
+                       PLUVEX_OWN(AdColonyConfigInfo, iOSAppID, iOSZoneID, AndroidAppID, AndroidZoneID))
 PLUVEX_AD_NETWORK_INFO(AudienceConfigInfo, "AudienceNetWork")
-PLUVEX_AD_NETWORK_INFO(ChartboostConfigInfo, "Chartboost")
-PLUVEX_AD_NETWORK_INFO(IronSourceConfigInfo, "IronSource")
-PLUVEX_AD_NETWORK_INFO(HostAdsConfigInfo, "HostAds")
-PLUVEX_AD_NETWORK_INFO(AppLovinConfigInfo, "AppLovin")
-PLUVEX_AD_NETWORK_INFO(MAXConfigInfo, "MAX")
-PLUVEX_AD_NETWORK_INFO(TapjoyConfigInfo, "Tapjoy")
+PLUVEX_AD_NETWORK_INFO(ChartboostConfigInfo, "Chartboost", std::string iOSAppID; std::string iOSAppSecret;
+                       std::string AndroidAppID; std::string AndroidAppSecret; bool supportRewardVideo = false;
+                       bool supportInterstitial = false;
+                       PLUVEX_OWN(ChartboostConfigInfo, iOSAppID, iOSAppSecret, AndroidAppID, AndroidAppSecret,
+                                  supportRewardVideo, supportInterstitial))
+PLUVEX_AD_NETWORK_INFO(IronSourceConfigInfo, "IronSource", std::string iOSAppKey; std::string AndroidAppKey;
+                       bool ExclusivehMaxiOS = false; bool ExclusivehMaxAndroid = false;
+                       PLUVEX_OWN(IronSourceConfigInfo, iOSAppKey, AndroidAppKey, ExclusivehMaxiOS,
+                                  ExclusivehMaxAndroid))
+PLUVEX_AD_NETWORK_INFO(HostAdsConfigInfo, "HostAds", std::string iOSAppID; std::string AndroidAppID;
+                       PLUVEX_OWN(HostAdsConfigInfo, iOSAppID, AndroidAppID))
+PLUVEX_AD_NETWORK_INFO(AppLovinConfigInfo, "AppLovin", std::string SDKKey; PLUVEX_OWN(AppLovinConfigInfo, SDKKey))
+PLUVEX_AD_NETWORK_INFO(MAXConfigInfo, "MAX", std::string SDKKey; PLUVEX_OWN(MAXConfigInfo, SDKKey))
+PLUVEX_AD_NETWORK_INFO(TapjoyConfigInfo, "Tapjoy", std::string iOSSDKKey; std::string AndroidSDKKey;
+                       PLUVEX_OWN(TapjoyConfigInfo, iOSSDKKey, AndroidSDKKey))
+#undef PLUVEX_OWN
 #undef PLUVEX_AD_NETWORK_INFO
 
 class AdjustConfigInfo : public PluginsInfoBase {

@@ -8,6 +8,8 @@
 #include "engine/platform/net/WebRequest.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
+#include "sdk/ads/AdsEventDispatcher.h"
+#include "sdk/ads/AdsManager.h"
 #include "sdk/plugins/DeepLinkPlugin.h"
 #include "sdk/plugins/OutsideServices.h"
 #include "sdk/plugins/PluginHooks.h"
@@ -78,7 +80,7 @@ void SDK::InitializeAllServices(bool isLowPowerDevice) {
       adjustPlugin->Initialize();
       dataProvider = adjustPlugin;
     });
-  // The ads manager with its notice hub belongs to the ads layer, which registers its start.
+  m_AdsDispather = std::make_shared<AdsEventDispatcher>();
   Guarded("广告系统初始化失败 原因：", [&] {
     if (hooks.startAds) hooks.startAds(isLowPowerDevice);
   });
@@ -100,6 +102,7 @@ bool SDK::GetiOSAddSignInWithAppleState() { return OutsideServices::AppleAuth().
 
 void SDK::DisposePlugin(const std::string& pluginId) {
   if (loginService) loginService->DisposePlugin(pluginId);
+  if (m_AdsManager) m_AdsManager->Clear();
   if (logService) logService->DisposePlugin(pluginId);
   FormatDebug("Pluvex.DisposePlugin ----> {0} is disposed!", pluginId);
 }

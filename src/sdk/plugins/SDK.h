@@ -18,6 +18,9 @@
 
 namespace Pluvex {
 
+class AdsEventDispatcher;
+class AdsManager;
+
 class SDK : public Framework::Singleton<SDK> {
  public:
   static SDK* GetInstance() { return Instance(); }
@@ -57,6 +60,9 @@ class SDK : public Framework::Singleton<SDK> {
   std::shared_ptr<FirebasePlugin> firebasePlugin;
   std::shared_ptr<IDataStatProvider> firebase;
   std::shared_ptr<APTPlugin> AptPlugin;
+  // The ad notice hub and the ads manager (started by the ads start the start-up registers).
+  std::shared_ptr<AdsEventDispatcher> m_AdsDispather;
+  AdsManager* m_AdsManager = nullptr;
 
   // Whether the Sign in with Apple service is made: where the Apple sign-in client supports the platform.
   static bool GetiOSAddSignInWithAppleState();
