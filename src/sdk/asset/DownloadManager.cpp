@@ -146,9 +146,8 @@ std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::stri
   // The published name is read as sent: a "\\" is refused, not turned into a folder.
   const std::string& published = fileNameWithMd5;
   auto name = AssetUtils::ReadActivityResName(published);
-  // The activity id is one URL path segment, escaped; a dot segment or a NUL would not stay one.
-  const bool folderOk = !directoryName.empty() && directoryName != "." && directoryName != ".." &&
-                        directoryName.size() <= 256 && directoryName.find('\0') == std::string::npos;
+  // The activity id is one URL path segment, escaped; a dot segment would not stay one.
+  const bool folderOk = !directoryName.empty() && directoryName != "." && directoryName != "..";
   if (!name || !folderOk) {
     DebugUtil::LogError("DownloadManager: refused the activity resource name \"{0}\" of \"{1}\"",
                         engine::http::WebRequest::EscapeURL(published.substr(0, 200), "/"),
