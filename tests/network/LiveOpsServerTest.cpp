@@ -275,6 +275,7 @@ TEST_F(SegmentationServerTest, TheFullFormStoresTheCampaignCodeAndTheByGroupForm
 }
 
 TEST_F(SegmentationServerTest, AReplyNamingAModuleTheHubDoesNotKnowIsOneLineAndIgnored) {
+  server->Op({{"op", "liveops"}, {"name", "segmentation"}, {"file", "segmentation_unknown_module.json"}});
   auto* hub = ConfigHubManager::Instance();
   hub->AutoSync = true;
   hub->OnLoginSuccess();

@@ -73,7 +73,8 @@ module.exports = (server) => {
   });
 
   // Each module asked for answers with the group the request names for it, else the one the fixture
-  // assigns; a module or group the fixture lacks is left out. "extra" modules are answered unasked.
+  // assigns; a module or group the fixture lacks is left out. A fixture's "extra" modules are answered unasked
+  // (segmentation_unknown_module.json names one the client does not know).
   server.handle("CGetSegmentationConfig", ({ request }) => {
     const seg = read("segmentation");
     const reply = { config_data: {}, group_id_data: {}, version_code: {},
