@@ -7,6 +7,8 @@
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/VersionManager.h"
 #include "sdk/account/AccountManager.h"
+#include "sdk/account/FacebookManager.h"
+#include "sdk/plugins/Constants.h"
 #include "config/UserGroupConfigManager.h"
 #include "config/hub/ChangeableConfig.h"
 #include "config/hub/ConfigHubManager.h"
@@ -57,6 +59,8 @@ QuenlowSDK::Account::AccountHooks AccountHooks() {
     auto set = [](const QuenlowSDK::Storage::NullableString& now, const std::string& value, auto setter) {
       if (Text(now) != value) setter(value);
     };
+    set(c->Email(), id.Email, [c](const std::string& v) { c->SetEmail(v); });
+    set(c->InviteCode(), id.InviteCode, [c](const std::string& v) { c->SetInviteCode(v); });
     set(c->FacebookId(), id.FacebookId, [c](const std::string& v) { c->SetFacebookId(v); });
     set(c->FacebookName(), id.FacebookName, [c](const std::string& v) { c->SetFacebookName(v); });
     set(c->FacebookEmail(), id.FacebookEmail, [c](const std::string& v) { c->SetFacebookEmail(v); });
@@ -72,6 +76,15 @@ QuenlowSDK::Account::AccountHooks AccountHooks() {
   };
   hooks.getOrCreateProfile = [](std::function<void(bool)> done) {
     QuenlowSDK::Storage::StorageManager::Instance()->GetOrCreateProfile(std::move(done));
+  };
+  hooks.takeServerProfile = [](std::function<void(bool)> done) {
+    QuenlowSDK::Storage::StorageManager::Instance()->TakeServerProfile(std::move(done));
+  };
+  hooks.sendErrorEvent = [](const std::string& errorNo, const std::string& message) {
+    QuenlowSDK::Network::BI::ErrorEvent event;
+    event.set_err_no(errorNo);
+    event.set_errmsg(message);
+    QuenlowSDK::Network::BI::BIManager::Instance()->SendErrorEvent(event);
   };
   hooks.sendGameEvent = [](int32_t type, std::vector<std::string> args) {
     QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(
@@ -129,6 +142,15 @@ QuenlowSDK::Account::AccountHooks AccountHooks() {
         QuenlowSDK::Network::BI::CommonGameEventType::AccountLoginOtherDevice);
   });
   QuenlowSDK::Account::AccountManager::SetHooks(AccountHooks());
+  QuenlowSDK::Account::FacebookManager::SetPermissionSource([] {
+    auto* config = ConfigurationController::Instance();
+    std::vector<int32_t> permissions;
+    if (config->kUserPermissionLoginToken) permissions.push_back(Pluvex::Constants::kUserPermissionLoginToken);
+    if (config->kUserPermissionBasicInfo) permissions.push_back(Pluvex::Constants::kUserPermissionBasicInfo);
+    if (config->kUserPermissionPublish) permissions.push_back(Pluvex::Constants::kUserPermissionPublish);
+    if (config->kUserPermissionFriendList) permissions.push_back(Pluvex::Constants::kUserPermissionFriendList);
+    return permissions;
+  });
   return true;
 }();
 

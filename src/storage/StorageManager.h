@@ -77,6 +77,9 @@ class StorageManager : public Framework::Manager<StorageManager> {
 
   void UploadProfile();
   void GetOrCreateProfile(std::function<void(bool)> cb);
+  // The profile exchange of an account switch: the server's copy replaces the local save whole, as for a
+  // damaged one.
+  void TakeServerProfile(std::function<void(bool)> cb);
   void CreateProfile(std::function<void(bool)> cb);
   void OnServerProfileConfict(const Profile& serverProfile, std::function<void(bool)> callback);
   void ResolveProfileConfict(const Profile& serverProfile, bool useServer);

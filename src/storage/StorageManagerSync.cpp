@@ -68,8 +68,11 @@ void StorageManager::CallHeldCallback(bool ok) {
   if (cb) cb(ok);
 }
 
+// Nothing is uploaded while an account switch waits for the other player's profile: the local save is
+// still the first player's.
 void StorageManager::UploadProfile() {
-  if (!Account::AccountManager::Instance()->HasLogin() || syncLock()) return;
+  auto* account = Account::AccountManager::Instance();
+  if (!account->HasLogin() || account->SwitchPending() || syncLock()) return;
   uint64_t ticket = TakeSyncLock();
   if (_remoteVersionACK >= _remoteVersionSYN) NoteSyn(_localVersion);
   // SYN and the save it names are stored together before the server can hold that version;
@@ -116,6 +119,11 @@ void StorageManager::GetOrCreateProfile(Done cb) {
     return;
   }
   Fetch(std::move(cb));
+}
+
+void StorageManager::TakeServerProfile(Done cb) {
+  recovering_ = true;
+  GetOrCreateProfile(std::move(cb));
 }
 
 void StorageManager::Fetch(Done cb) {

@@ -22,7 +22,7 @@ void StorageManager::Update() {
   remoteTickTime_ += dt;
   if ((remoteTickTime_ > remoteInterval_ || syncForceRemote_) && !syncLock() && !inConflict_ &&
       _remoteVersionACK < _localVersion && APIManager::Instance()->HasNetwork() &&
-      Account::AccountManager::Instance()->HasLogin()) {
+      Account::AccountManager::Instance()->HasLogin() && !Account::AccountManager::Instance()->SwitchPending()) {
     remoteTickTime_ = 0;
     syncForceRemote_ = false;
     UploadProfile();

@@ -178,6 +178,27 @@ TEST_F(BootSequenceTest, ANewPlayerGoesFromTheLoadingSceneThroughEveryMilestoneI
                                                     GameEventFunnel::GameEventFunnelLogin}));
 }
 
+// With no server address the boot is the offline one: the stand-ins it reaches, in their order, and the one
+// line that says it plays offline.
+TEST_F(BootSequenceTest, AnOfflineBootReachesItsStandInsInOrderAndSaysOnceItIsOffline) {
+  Framework::StandInCalls::Clear();
+  ASSERT_EQ(Boot(), SceneType::MatchGame) << "frames run: " << frames;
+  RunFrames(120);
+  const std::vector<std::string> record = {"AdConfigManager.Init",
+                                           "PurchaseShopSubSystem.Init",
+                                           "AdSubSystem.Init",
+                                           "AdSubSystem.LoadLocalRefreshedAdConfig",
+                                           "AdSubSystem.RequestIDFAConfig",
+                                           "AdSubSystem.RequestServerCampaignUserGroup",
+                                           "AdLogicManager.Init",
+                                           "HotPatchLoader.Init",
+                                           "RemoveAds.Model.Init"};
+  EXPECT_EQ(Framework::StandInCalls::All(), record);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const engine::testing::LogLine& l) { return l.text.find("no network") != std::string::npos; }),
+            1);
+}
+
 TEST_F(BootSequenceTest, TheBootFitsTheDeviceItRunsOn) {
   // A 3:4 tablet held upright: the boot scene's quality manager reads the screen, the tier sets the frame
   // rate and vertical sync, and the loading screen's logo is scaled for the tablet.

@@ -5,6 +5,7 @@
 #include "sdk/account/AccountManager.h"
 #include "storage/RijndaelManager.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 using QuenlowSDK::Account::AccountManager;
 using QuenlowSDK::Account::LoginStatus;
@@ -106,6 +107,29 @@ TEST_F(AccountLoginStatusTest, ExpiryAnswersMoveTheStatusAndDropWhatTheyEnd) {
   EXPECT_EQ(account->GetLoginStatus(), LoginStatus::LOGOUT);
   EXPECT_EQ(account->TokenExpire(), 42u);  // kept in memory
   for (const char* key : {"token", "refreshToken", "tokenExpire"}) EXPECT_FALSE(engine::Prefs::HasKey(key)) << key;
+}
+
+}  // namespace
+
+namespace {
+
+// A stored switch mark that does not read is one line naming it; the switch is still finished (its exchange runs
+// without the other player's identity), and Clear drops the mark.
+TEST_F(AccountLoginStatusTest, ADamagedSwitchMarkIsOneLineAndTheSwitchStaysToFinish) {
+  engine::Prefs::SetString(AccountManager::kSwitchPendingKey, "%%not a mark%%");
+  engine::Prefs::Save();
+  engine::Application::ResetForTests();
+  std::vector<std::string> errors;
+  engine::testing::CaptureSdkLog(errors, QuenlowSDK::DebugLogLevel::Error);
+  auto* account = AccountManager::Instance();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("AccountSwitchPending: the stored login of the account switch does not read"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_TRUE(account->SwitchPending());
+  account->Clear();
+  EXPECT_FALSE(account->SwitchPending());
+  EXPECT_FALSE(engine::Prefs::HasKey(AccountManager::kSwitchPendingKey));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ class ScriptedNativeDevice : public QuenlowSDK::INativeDevice {
   std::string deviceId = "native-device";
   bool facebookInstalled = false;
   bool dataAccessExpired = false;
+  bool accessTokenActive = true;
   int32_t nextSoundId = 10;
   // What the game asked of the native side, one entry a call: the name and its texts joined by '|'.
   std::vector<std::string> calls;
@@ -49,6 +50,7 @@ class ScriptedNativeDevice : public QuenlowSDK::INativeDevice {
   }
   void PauseAllSound() override { Note("PauseAllSound", {}); }
   void ResumeAllSound() override { Note("ResumeAllSound", {}); }
+  bool isFaceBookAccessTokenActive() const override { return accessTokenActive; }
   bool isFacebookDataAccessExpired() const override { return dataAccessExpired; }
   void reauthorizeFacebookDataAccess() override { Note("reauthorizeFacebookDataAccess", {}); }
   void refreshCurrentAccessToken(std::function<void()> answered) override {

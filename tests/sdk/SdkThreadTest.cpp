@@ -1,5 +1,5 @@
 // The SDK's threaded services: the worker thread and its hand-back, events and delayed actions handed to
-// the main thread from other threads. These also run under ThreadSanitizer (sdk_thread_tests).
+// the main thread from other threads, and the Facebook friends answers' hand-over queue. These also run under ThreadSanitizer (sdk_thread_tests).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "sdk/account/FacebookManager.h"
 #include "sdk/core/AsyncTaskManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/TimerManager.h"
@@ -264,6 +265,39 @@ TEST_F(SdkThreadTest, AResetStopsARunningWorker) {
   EXPECT_EQ(AsyncTaskManager::LiveWorkerCount(), 1);
   engine::Application::ResetForTests();
   EXPECT_EQ(AsyncTaskManager::LiveWorkerCount(), 0);
+}
+
+// The queue's lock held by another thread for longer than 200 ms: the hand-over waits and is kept.
+TEST_F(SdkThreadTest, AFacebookFriendsHandOverFromAnotherThreadWaitsForTheLockAndIsNeverDropped) {
+  auto* fb = Account::FacebookManager::Instance();
+  std::vector<int> ran;
+  std::atomic<bool> locked{false}, handedOver{false};
+  std::thread holder([&] {
+    std::lock_guard<std::mutex> lock(fb->actionQueueLock);
+    locked = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  });
+  while (!locked) std::this_thread::yield();
+  std::thread giver([&] {
+    fb->HandOver([&] { ran.push_back(1); });
+    handedOver = true;
+  });
+  fb->HandOver([&] { ran.push_back(0); });  // the main thread waits too
+  giver.join();
+  holder.join();
+  EXPECT_TRUE(handedOver);
+  EXPECT_TRUE(ran.empty());  // only the per-frame step runs them
+  RunFrames(1);
+  ASSERT_EQ(ran.size(), 2u);
+
+  // An action that throws ends the pass; the one behind it runs in the next frame.
+  ran.clear();
+  fb->HandOver([] { throw std::runtime_error("friend list action failed"); });
+  fb->HandOver([&] { ran.push_back(2); });
+  RunFrames(1);
+  EXPECT_TRUE(ran.empty());
+  RunFrames(1);
+  EXPECT_EQ(ran, std::vector<int>{2});
 }
 
 }  // namespace

@@ -15,7 +15,11 @@
 #include "network/APIManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/SDKEvents.h"
+#include "framework/utils/Base64.h"
+#include "sdk/account/AppleLoginManager.h"
+#include "sdk/account/FacebookManager.h"
 #include "sdk/platform/DeviceHelper.h"
+#include "sdk/plugins/Constants.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace QuenlowSDK::Account {
@@ -34,18 +38,6 @@ AccountHooks& Hooks() {
   static AccountHooks hooks;
   return hooks;
 }
-SocialProvider& Facebook() {
-  static SocialProvider provider;
-  return provider;
-}
-SocialProvider& Apple() {
-  static SocialProvider provider;
-  return provider;
-}
-std::function<bool()>& AppleSupported() {
-  static std::function<bool()> supported;
-  return supported;
-}
 
 }  // namespace
 
@@ -61,9 +53,6 @@ const char* LoginStatusName(LoginStatus status) {
 
 void AccountManager::SetHooks(AccountHooks hooks) { Hooks() = std::move(hooks); }
 const AccountHooks& AccountManager::GetHooks() { return Hooks(); }
-void AccountManager::SetFacebookProvider(SocialProvider provider) { Facebook() = std::move(provider); }
-void AccountManager::SetAppleProvider(SocialProvider provider) { Apple() = std::move(provider); }
-void AccountManager::SetAppleSupported(std::function<bool()> supported) { AppleSupported() = std::move(supported); }
 
 void AccountManager::SetStoredValueCipher(StoredValueCipher cipher) { Cipher() = std::move(cipher); }
 void AccountManager::SetLoginOtherDeviceReporter(std::function<void()> reporter) {
@@ -111,6 +100,17 @@ void AccountManager::InitImmediately() {
   // Masked wherever a careless line would show them.
   if (!token.empty()) DebugUtil::AddSecret(token);
   if (!refreshToken.empty()) DebugUtil::AddSecret(refreshToken);
+  switchPending_ = engine::Prefs::HasKey(kSwitchPendingKey);
+  switchReply_.reset();
+  if (switchPending_) {
+    auto reply = std::make_shared<Network::API::Protocol::SLogin>();
+    std::vector<uint8_t> bytes;
+    bool read = Framework::Base64::Decode(engine::Prefs::GetString(kSwitchPendingKey), bytes) &&
+                reply->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+    if (read) switchReply_ = reply;
+    else DebugUtil::LogError("{0}: the stored login of the account switch does not read; the exchange runs without it",
+                             kSwitchPendingKey);
+  }
   if (!token.empty() && DeviceHelper::CurrentTimeMillis() < tokenExpire) {
     loginStatus = LoginStatus::LOGIN;
     DebugUtil::Log("the saved login is alive, status {0}", LoginStatusName(loginStatus));
@@ -167,6 +167,9 @@ void AccountManager::Clear() {
   token.clear();
   refreshToken.clear();
   loginStatus = LoginStatus::LOGOUT;
+  switchPending_ = false;
+  switchReply_.reset();
+  engine::Prefs::DeleteKey(kSwitchPendingKey);
   engine::Prefs::DeleteKey(kTokenKey);
   engine::Prefs::DeleteKey(kTokenExpireKey);
   engine::Prefs::DeleteKey(kRefreshTokenKey);
@@ -208,7 +211,7 @@ bool AccountManager::HasBindEmail() const {
 }
 bool AccountManager::HasBindFacebook() const { return !GetFacebookId().empty(); }
 bool AccountManager::HasBindApple() const {
-  if (!AppleSupported() || !AppleSupported()()) return false;
+  if (!AppleLoginManager::IsCurrentPlatformSupported()) return false;
   auto id = Hooks().readIdentity ? Hooks().readIdentity() : std::nullopt;
   return id && !id->AppleAccountId.empty();
 }
@@ -224,7 +227,11 @@ void AccountManager::Login(LoginCallback callback, std::function<void()> cancelC
     if (Hooks().abTestInit) Hooks().abTestInit();
   };
   DebugUtil::Log("account login loginStatus : {0}", LoginStatusName(loginStatus));
-  if (HasLogin()) {
+  if (HasLogin() && switchPending_) {
+    // A switch was stopped after the token take-over: its exchange comes before anything else.
+    FinishSwitch(wrapped);
+    if (Hooks().configHubOnLoginSuccess) Hooks().configHubOnLoginSuccess();
+  } else if (HasLogin()) {
     DebugUtil::Log("account login state = 1");
     if (engine::Prefs::GetInt(kReauthKey, 0) == 1) {
       SendGameEvent(kReauthPop);
@@ -317,6 +324,9 @@ void AccountManager::LoginWithApple(const std::string& identityToken, const std:
 }
 
 void AccountManager::Login(CLogin cLogin, LoginCallback callback) {
+  // Only the login a switch starts is its login.
+  const bool switched = switching_;
+  switching_ = false;
   if (loginStatus == LoginStatus::LOGIN_LOCKING) {
     DebugUtil::Log("LOGIN_LOCKING");
     if (callback) callback(false);
@@ -348,7 +358,7 @@ void AccountManager::Login(CLogin cLogin, LoginCallback callback) {
   SendGameEvent(kLoginStart);
   api->Send<CLogin, SLogin>(
       cLogin,
-      [this, callback](const SLogin& reply) {
+      [this, callback, switched](const SLogin& reply) {
         if (reply.token().empty()) {
           // A reply that cannot log anyone in is a failed login, not a login without a token.
           SendGameEvent(kLoginFailure, {"UnknownError", "login reply without a token"});
@@ -358,8 +368,22 @@ void AccountManager::Login(CLogin cLogin, LoginCallback callback) {
           return;
         }
         SendGameEvent(kLoginSuccess);
-        OnLoginSuccess(reply);
-        if (Hooks().getOrCreateProfile) Hooks().getOrCreateProfile(callback);
+        // A switch still to finish goes on with its own player's login (a relogin after a restart); a login as
+        // anyone else ends it.
+        bool finish = switched;
+        if (!switched && switchPending_) {
+          if (!switchReply_ || switchReply_->player_id() == reply.player_id()) {
+            finish = true;
+          } else {
+            switchPending_ = false;
+            switchReply_.reset();
+            engine::Prefs::DeleteKey(kSwitchPendingKey);
+          }
+        }
+        OnLoginSuccess(reply, switched);
+        if (finish && !switched) UpdateStorageAfterLogin(reply, true);
+        if (finish) FinishSwitch(callback);
+        else if (Hooks().getOrCreateProfile) Hooks().getOrCreateProfile(callback);
         else if (callback) callback(true);
       },
       [this, callback](ErrorCode code, const std::string& message, const SLogin*) {
@@ -371,24 +395,49 @@ void AccountManager::Login(CLogin cLogin, LoginCallback callback) {
       });
 }
 
-void AccountManager::OnLoginSuccess(const SLogin& sLogin) {
+void AccountManager::OnLoginSuccess(const SLogin& sLogin, bool switched) {
   uint64_t now = DeviceHelper::CurrentTimeMillis();
   uint64_t expire = sLogin.expire() > kNoExpiry - now ? kNoExpiry : now + sLogin.expire();
+  if (switched) {
+    // The mark lands in the token commit: a restart finds either the first player's login or the other's with
+    // its switch still to finish.
+    SLogin mark = sLogin;
+    mark.clear_token();
+    mark.clear_refresh_token();
+    std::string bytes = mark.SerializeAsString();
+    engine::Prefs::SetString(kSwitchPendingKey,
+                             Framework::Base64::Encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    switchReply_ = std::make_shared<const SLogin>(std::move(mark));
+    switchPending_ = true;
+  }
   SetLoginToken(sLogin.token(), sLogin.refresh_token(), expire);
   loginResult = std::make_shared<const SLogin>(sLogin);
-  UpdateStorageAfterLogin(sLogin);
+  UpdateStorageAfterLogin(sLogin, switched);
   EventManager::Instance()->Trigger<SDKEvents::LoginEvent>()->Trigger();
   APIManager::Instance()->HeartBeat();
   if (Hooks().setGroupId) Hooks().setGroupId(sLogin.group_id());
   if (Hooks().configHubOnLoginSuccess) Hooks().configHubOnLoginSuccess();
 }
 
-void AccountManager::UpdateStorageAfterLogin(const SLogin& sLogin) {
+void AccountManager::UpdateStorageAfterLogin(const SLogin& sLogin, bool switched) {
   if (!Hooks().readIdentity || !Hooks().writeIdentity) return;
   auto found = Hooks().readIdentity();
   if (!found) return;
   AccountIdentity id = *found;
   id.clearExtensions = id.PlayerId != sLogin.player_id();
+  if (switched) {
+    // Nothing of the first player's identity is kept; the device's own ids stay.
+    id.Email.clear();
+    id.FacebookId.clear();
+    id.FacebookName.clear();
+    id.FacebookEmail.clear();
+    id.AppleAccountId.clear();
+    id.InviteCode.clear();
+    id.InstalledAt = 0;
+    id.Country.clear();
+    id.Region.clear();
+    id.TimeZone.clear();
+  }
   id.PlayerId = sLogin.player_id();
   if (!sLogin.facebook_id().empty()) id.FacebookId = sLogin.facebook_id();
   if (!sLogin.facebook_name().empty()) id.FacebookName = sLogin.facebook_name();
@@ -404,13 +453,23 @@ void AccountManager::UpdateStorageAfterLogin(const SLogin& sLogin) {
   Hooks().writeIdentity(id);
 }
 
+namespace {
+
+using Pluvex::PluginStructs::SDKError;
+using Pluvex::PluginStructs::UserInfo;
+
+std::string UserText(const std::shared_ptr<UserInfo>& user) { return user ? user->ToString() : std::string(); }
+
+}  // namespace
+
+// The provider's answer is taken on a later frame, whenever the provider gave it.
 void AccountManager::GetFacebookToken(TokenCallback callback, std::function<void()> cancelCallback) {
-  auto& fb = Facebook();
-  if (fb.isSignedIn && fb.isSignedIn()) {
-    auto user = fb.signedInUser ? fb.signedInUser() : std::nullopt;
-    if (user && user->token) {
+  auto* fb = FacebookManager::Instance();
+  if (fb->IsLoggedIn()) {
+    auto user = fb->GetUserInfo();
+    if (user) {
       DebugUtil::Log("[facebook] 7");
-      callback(user->token);
+      callback(user->userToken);
     } else {
       DebugUtil::Log("[facebook] 6");
       LastErrorMessage = "IsLoggedInAndEmptyFacebookToken";
@@ -418,34 +477,33 @@ void AccountManager::GetFacebookToken(TokenCallback callback, std::function<void
     }
     return;
   }
-  auto answer = [this, callback, cancelCallback](SocialAnswer a) {
-    DebugUtil::Log("Facebook Login plugInId {0} userInfo {1} error {2}", "FaceBook", a.token ? "present" : "none",
-                   a.code == 0 ? std::string("none") : a.error);
-    if (a.code != 0) {
-      if (a.code == 3 && cancelCallback) {
-        cancelCallback();
+  fb->Login([this, callback, cancelCallback](const std::string& pluginId, std::shared_ptr<UserInfo> user,
+                                             const SDKError& error) {
+    Later([this, callback, cancelCallback, pluginId, user, error] {
+      DebugUtil::Log("Facebook Login plugInId {0} userInfo {1} error {2}", pluginId, UserText(user), error.ToString());
+      if (error.err != 0) {
+        if (error.err == Pluvex::Constants::kErrorUserCanceled && cancelCallback) {
+          cancelCallback();
+          return;
+        }
+        DebugUtil::Log("[facebook] 7");
+        LastErrorMessage = error.errmsg;
+        callback(std::nullopt);
         return;
       }
-      DebugUtil::Log("[facebook] 7");
-      LastErrorMessage = a.error;
-      callback(std::nullopt);
-      return;
-    }
-    DebugUtil::Log("[facebook] 8");
-    callback(a.token);
-  };
-  // Where there is no sign-in, it says so on a later frame, as a sign-in would answer.
-  if (fb.signIn) fb.signIn(answer);
-  else Later([answer] { answer({1, kFacebookUnavailable, std::nullopt, {}}); });
+      DebugUtil::Log("[facebook] 8");
+      callback(user ? std::optional<std::string>(user->userToken) : std::nullopt);
+    });
+  });
 }
 
 void AccountManager::GetAppleToken(AppleCallback callback, std::function<void()> cancelCallback) {
-  auto& apple = Apple();
-  if (apple.isSignedIn && apple.isSignedIn()) {
-    auto user = apple.signedInUser ? apple.signedInUser() : std::nullopt;
-    if (user && user->token) {
+  auto* apple = AppleLoginManager::Instance();
+  if (apple->IsLoggedIn()) {
+    auto user = apple->GetUserInfo();
+    if (user) {
       DebugUtil::Log("[apple] 7");
-      callback(user->token, user->authorizationCode);
+      callback(user->appleIdentityToken, user->appleAuthorizationCode);
     } else {
       DebugUtil::Log("[apple] 6");
       LastErrorMessage = "IsLoggedInAndEmptyAppleToken";
@@ -453,50 +511,71 @@ void AccountManager::GetAppleToken(AppleCallback callback, std::function<void()>
     }
     return;
   }
-  auto answer = [this, callback, cancelCallback](SocialAnswer a) {
-    if (a.code != 0) {
-      if (a.code == 3 && cancelCallback) {
-        cancelCallback();
+  apple->Login([this, callback, cancelCallback](const std::string&, std::shared_ptr<UserInfo> user,
+                                                const SDKError& error) {
+    Later([this, callback, cancelCallback, user, error] {
+      if (error.err != 0) {
+        if (error.err == Pluvex::Constants::kErrorUserCanceled && cancelCallback) {
+          cancelCallback();
+          return;
+        }
+        DebugUtil::Log("[apple] 8");
+        LastErrorMessage = error.errmsg;
+        callback(std::nullopt, std::nullopt);
         return;
       }
-      DebugUtil::Log("[apple] 8");
-      LastErrorMessage = a.error;
-      callback(std::nullopt, std::nullopt);
-      return;
-    }
-    DebugUtil::Log("[apple] 9");
-    callback(a.token, a.authorizationCode);
-  };
-  if (apple.signIn) apple.signIn(answer);
-  else Later([answer] { answer({1, kAppleUnavailable, std::nullopt, {}}); });
+      DebugUtil::Log("[apple] 9");
+      if (!user) callback(std::nullopt, std::nullopt);
+      else callback(user->appleIdentityToken, user->appleAuthorizationCode);
+    });
+  });
 }
 
 void AccountManager::ReauthFacebookToken(TokenCallback callback) {
-  auto answer = [this, callback](SocialAnswer a) {
-    DebugUtil::Log("ReauthFacebookToken state 1");
-    DebugUtil::Log("ReauthFacebookToken plugInId {0} userInfo {1} error {2}", "FaceBook", a.token ? "present" : "none",
-                   a.code == 0 ? std::string("none") : a.error);
-    if (a.code != 0) {
-      DebugUtil::Log("ReauthFacebookToken state 2");
-      LastErrorMessage = a.error;
-      callback(std::nullopt);
-      return;
-    }
-    DebugUtil::Log("ReauthFacebookToken state 3");
-    callback(a.token);
-  };
-  if (Facebook().reauth) Facebook().reauth(answer);
-  else Later([answer] { answer({1, kFacebookUnavailable, std::nullopt, {}}); });
+  FacebookManager::Instance()->ReauthFacebookToken(
+      [this, callback](const std::string& pluginId, std::shared_ptr<UserInfo> user, const SDKError& error) {
+        Later([this, callback, pluginId, user, error] {
+          DebugUtil::Log("ReauthFacebookToken state 1");
+          DebugUtil::Log("ReauthFacebookToken plugInId {0} userInfo {1} error {2}", pluginId, UserText(user),
+                         error.ToString());
+          if (error.err != 0) {
+            DebugUtil::Log("ReauthFacebookToken state 2");
+            LastErrorMessage = error.errmsg;
+            callback(std::nullopt);
+            return;
+          }
+          DebugUtil::Log("ReauthFacebookToken state 3");
+          callback(user ? std::optional<std::string>(user->userToken) : std::nullopt);
+        });
+      });
 }
 
-// The account belongs to another player: this login is forgotten and the other player's taken, with
-// nothing of the first kept in the identity.
+// The account belongs to another player: this login is forgotten and the other player's taken, with nothing
+// of the first kept. The other player's login and the switch mark land in one commit; the exchange that
+// follows replaces the local save with the other player's before anything is uploaded.
 void AccountManager::SwitchAfterConflict(std::function<void(LoginCallback)> login, LoginCallback callback) {
   Clear();
-  login([this, callback](bool success) {
-    if (loginResult) UpdateStorageAfterLogin(*loginResult);
-    if (callback) callback(success);
-  });
+  switching_ = true;
+  login(std::move(callback));
+}
+
+void AccountManager::FinishSwitch(LoginCallback callback) {
+  finishingSwitch_ = true;
+  auto exchange = Hooks().takeServerProfile ? Hooks().takeServerProfile : Hooks().getOrCreateProfile;
+  auto done = [this, callback](bool ok) {
+    finishingSwitch_ = false;
+    if (ok) {
+      if (switchReply_) UpdateStorageAfterLogin(*switchReply_);
+      engine::Prefs::DeleteKey(kSwitchPendingKey);
+      engine::Prefs::Save();
+      switchPending_ = false;
+      switchReply_.reset();
+      DebugUtil::Log("account switch finished");
+    }
+    if (callback) callback(ok);
+  };
+  if (exchange) exchange(done);
+  else done(true);
 }
 
 void AccountManager::BindFacebook(LoginCallback callback, std::function<void()> cancelCallback) {
@@ -556,7 +635,7 @@ void AccountManager::BindFacebookWithServer(const std::string& facebookToken, Lo
 
 // Only where Sign in with Apple is offered; elsewhere the answer is false.
 void AccountManager::BindApple(LoginCallback callback, std::function<void()> cancelCallback) {
-  if (!AppleSupported() || !AppleSupported()()) {
+  if (!AppleLoginManager::IsCurrentPlatformSupported()) {
     LastErrorMessage = kAppleUnavailable;
     Later([callback] {
       if (callback) callback(false);
@@ -622,9 +701,10 @@ void AccountManager::LogoutWithFacebook(LoginCallback callback) {
       request,
       [callback](const SUnbindFacebook&) {
         DebugUtil::Log("UnbindFacebook resp ={0}", kMessageText);
-        auto done = [callback](int32_t code, std::string error) {
-          DebugUtil::Log("UnbindFacebook error ={0}", code == 0 ? std::string() : error);
-          bool ok = code == 0;
+        FacebookManager::Instance()->LogOut([callback](const std::string&, std::shared_ptr<UserInfo>,
+                                                       const SDKError& error) {
+          DebugUtil::Log("UnbindFacebook error ={0}", error.ToString());
+          bool ok = error.err == 0;
           if (ok && Hooks().readIdentity && Hooks().writeIdentity)
             if (auto found = Hooks().readIdentity()) {
               AccountIdentity id = *found;
@@ -632,9 +712,7 @@ void AccountManager::LogoutWithFacebook(LoginCallback callback) {
               Hooks().writeIdentity(id);
             }
           if (callback) callback(ok);
-        };
-        if (Facebook().logOut) Facebook().logOut(done);
-        else done(0, {});
+        });
       },
       [callback](ErrorCode code, const std::string& message, const SUnbindFacebook*) {
         DebugUtil::Log("UnbindFacebook errno = {0}errmsg={1}resp ={2}", ErrorCodeName(static_cast<int32_t>(code)),
@@ -644,7 +722,7 @@ void AccountManager::LogoutWithFacebook(LoginCallback callback) {
 }
 
 void AccountManager::LogoutWithApple(LoginCallback callback) {
-  if (!AppleSupported() || !AppleSupported()()) {
+  if (!AppleLoginManager::IsCurrentPlatformSupported()) {
     if (callback) callback(false);
     return;
   }
@@ -654,9 +732,10 @@ void AccountManager::LogoutWithApple(LoginCallback callback) {
       request,
       [callback](const SUnbindApple&) {
         DebugUtil::Log("CUnbindApple resp ={0}", kMessageText);
-        auto done = [callback](int32_t code, std::string error) {
-          DebugUtil::Log("CUnbindApple error ={0}", code == 0 ? std::string() : error);
-          bool ok = code == 0;
+        AppleLoginManager::Instance()->LogOut([callback](const std::string&, std::shared_ptr<UserInfo>,
+                                                         const SDKError& error) {
+          DebugUtil::Log("CUnbindApple error ={0}", error.ToString());
+          bool ok = error.err == 0;
           if (ok && Hooks().readIdentity && Hooks().writeIdentity)
             if (auto found = Hooks().readIdentity()) {
               AccountIdentity id = *found;
@@ -664,9 +743,7 @@ void AccountManager::LogoutWithApple(LoginCallback callback) {
               Hooks().writeIdentity(id);
             }
           if (callback) callback(ok);
-        };
-        if (Apple().logOut) Apple().logOut(done);
-        else done(0, {});
+        });
       },
       [callback](ErrorCode, const std::string&, const SUnbindApple*) {
         if (callback) callback(false);
@@ -674,6 +751,15 @@ void AccountManager::LogoutWithApple(LoginCallback callback) {
 }
 
 void AccountManager::AutoLogin(float dt) {
+  // A switch whose exchange failed is tried again at the same pace.
+  if (switchPending_ && HasLogin() && !finishingSwitch_) {
+    switchRetryTimer_ += dt;
+    if (switchRetryTimer_ > AUTO_LOGIN_INTERVAL && APIManager::Instance()->HasNetwork()) {
+      switchRetryTimer_ = 0;
+      FinishSwitch([](bool result) { DebugUtil::Log("account switch result = {0}", BoolName(result)); });
+    }
+    return;
+  }
   if (!loginCalled || loginStatus != LoginStatus::LOGOUT) return;
   autoLoginTimer += dt;
   if (autoLoginTimer > AUTO_LOGIN_INTERVAL && APIManager::Instance()->HasNetwork()) {

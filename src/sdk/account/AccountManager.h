@@ -13,6 +13,7 @@
 #include "framework/core/Manager.h"
 #include "network/proto/account.pb.h"
 #include "network/proto/error_code.pb.h"
+#include "sdk/plugins/OutsideServices.h"
 
 namespace QuenlowSDK::Account {
 
@@ -30,25 +31,6 @@ struct AccountIdentity {
   bool clearExtensions = false;
 };
 
-// A sign-in answer of a social provider: code 0 is success, 3 a cancel by the player.
-struct SocialAnswer {
-  int32_t code = 0;
-  std::string error;
-  // Present after a sign-in; the Facebook access token, or Apple's identity token and code.
-  std::optional<std::string> token;
-  std::string authorizationCode;
-};
-
-// A social provider as the account manager uses it (the Facebook and Apple managers give theirs).
-struct SocialProvider {
-  std::function<bool()> isSignedIn;
-  // The signed-in user's credentials, or none.
-  std::function<std::optional<SocialAnswer>()> signedInUser;
-  std::function<void(std::function<void(SocialAnswer)>)> signIn;
-  std::function<void(std::function<void(SocialAnswer)>)> reauth;
-  std::function<void(std::function<void(int32_t code, std::string error)>)> logOut;
-};
-
 // What the layers above give the manager: the save record, the profile exchange, analytics and the
 // remote configuration's group. Each hook may be absent.
 struct AccountHooks {
@@ -63,6 +45,10 @@ struct AccountHooks {
   std::function<void()> configHubOnLoginSuccess;
   std::function<void()> abTestInit;
   std::function<std::string()> apiServerSecret;
+  // The analytics error event (errno, errmsg).
+  std::function<void(const std::string&, const std::string&)> sendErrorEvent;
+  // The profile exchange of an account switch: the server's profile replaces the local save whole.
+  std::function<void(std::function<void(bool)>)> takeServerProfile;
 };
 
 class AccountManager : public Framework::Manager<AccountManager> {
@@ -73,9 +59,12 @@ class AccountManager : public Framework::Manager<AccountManager> {
   static constexpr const char* kReauthKey = "FBAccessTokenReauth";
   static constexpr uint64_t kNoExpiry = std::numeric_limits<uint64_t>::max();
   static constexpr float AUTO_LOGIN_INTERVAL = 30.0f;
+  // Set, with the other player's login (no token in it), in the commit that takes over its tokens; deleted once
+  // the switch's profile exchange is done.
+  static constexpr const char* kSwitchPendingKey = "AccountSwitchPending";
   // The failure text of a sign-in the platform does not offer.
-  static constexpr const char* kFacebookUnavailable = "facebook sign-in is not available";
-  static constexpr const char* kAppleUnavailable = "apple sign-in is not available";
+  static constexpr const char* kFacebookUnavailable = Pluvex::kFacebookSignInUnavailable;
+  static constexpr const char* kAppleUnavailable = Pluvex::kAppleSignInUnavailable;
   // The text form of every generated message.
   static constexpr const char* kMessageText = "pb::JsonFormatter.ToDiagnosticString not supported on Native Platform";
 
@@ -91,10 +80,6 @@ class AccountManager : public Framework::Manager<AccountManager> {
   static void SetLoginOtherDeviceReporter(std::function<void()> reporter);
   static void SetHooks(AccountHooks hooks);
   static const AccountHooks& GetHooks();
-  static void SetFacebookProvider(SocialProvider provider);
-  static void SetAppleProvider(SocialProvider provider);
-  // Whether the platform offers Sign in with Apple (never on this one unless a test says so).
-  static void SetAppleSupported(std::function<bool()> supported);
 
   // Restores the saved login.
   void InitImmediately() override;
@@ -134,6 +119,9 @@ class AccountManager : public Framework::Manager<AccountManager> {
   void LogoutWithFacebook(LoginCallback callback);
   void LogoutWithApple(LoginCallback callback);
   void RefreshActiveDays();
+  // An account switch took the other player's login but its profile exchange has not finished: nothing of the
+  // local save may be uploaded until it has.
+  bool SwitchPending() const { return switchPending_; }
 
   void Update() override;
 
@@ -147,8 +135,11 @@ class AccountManager : public Framework::Manager<AccountManager> {
   void LoginWithEmailAndPassword(const std::string& email, const std::string& password, LoginCallback callback);
   void LoginWithFacebook(const std::string& facebookToken, LoginCallback callback);
   void LoginWithApple(const std::string& identityToken, const std::string& authorizationCode, LoginCallback callback);
-  void OnLoginSuccess(const Network::API::Protocol::SLogin& sLogin);
-  void UpdateStorageAfterLogin(const Network::API::Protocol::SLogin& sLogin);
+  void OnLoginSuccess(const Network::API::Protocol::SLogin& sLogin, bool switched = false);
+  // `switched`: the other player's identity replaces the first's rather than filling its gaps.
+  void UpdateStorageAfterLogin(const Network::API::Protocol::SLogin& sLogin, bool switched = false);
+  // The switch's profile exchange, then the identity again; the mark goes once it succeeded.
+  void FinishSwitch(LoginCallback callback);
   void BindFacebookWithServer(const std::string& facebookToken, LoginCallback callback);
   void BindAppleWithServer(const std::string& appleToken, const std::string& code, LoginCallback callback);
   void ReauthFacebookToken(TokenCallback callback);
@@ -168,6 +159,12 @@ class AccountManager : public Framework::Manager<AccountManager> {
   std::string refreshToken;
   uint64_t tokenExpire = kNoExpiry;
   bool inited_ = false;
+  // A switch's login is on its way; its reply is marked as pending in the token commit.
+  bool switching_ = false;
+  bool switchPending_ = false;
+  bool finishingSwitch_ = false;
+  float switchRetryTimer_ = 0;
+  std::shared_ptr<const Network::API::Protocol::SLogin> switchReply_;
 };
 
 }  // namespace QuenlowSDK::Account

@@ -110,17 +110,66 @@ class DesktopTuner : public ITunerClient {
   void SubscribeTelemetryUploaded(std::function<void(const std::string&)>) override {}
 };
 
+// Facebook's library does not exist here: every sign-in, Graph request and dialog answers at once that sign-in
+// is not available, and no one is ever signed in.
 class DesktopSocialLogin : public ISocialLoginClient {
  public:
   bool IsInitialized() override { return initialized_; }
-  void Init() override {
+  void Init(std::function<void()> onInitComplete, std::function<void(bool)>) override {
     initialized_ = true;
     PluginOutbox::Write("social: start");
+    if (onInitComplete) onInitComplete();
   }
   void ActivateApp() override { PluginOutbox::Write("social: activate app"); }
+  void LogInWithReadPermissions(const std::vector<std::string>&, SocialResultCallback done) override {
+    Unavailable(done);
+  }
+  void LogInWithPublishPermissions(const std::vector<std::string>&, SocialResultCallback done) override {
+    Unavailable(done);
+  }
+  void LogOut() override {}
+  bool IsLoggedIn() override { return false; }
+  std::optional<SocialAccessToken> CurrentAccessToken() override { return std::nullopt; }
+  std::string AppId() override { return {}; }
+  void GraphRequest(const std::string&, const std::string&, const SocialParams&, SocialResultCallback done) override {
+    Unavailable(done);
+  }
+  void LogPurchase(double amount, const std::string& currency, const SocialParams&) override {
+    PluginOutbox::Write("social: purchase " + TextFormat::ToText(amount) + " " + currency);
+  }
+  void LogAppEvent(const std::string& name, double, const SocialParams&) override {
+    PluginOutbox::Write("social: event " + name);
+  }
+  void AppRequest(const std::string&, SocialResultCallback done) override { Unavailable(done); }
+  void ShareLink(const std::string&, const std::string&, const std::string&, const std::string&) override {}
 
  private:
+  static void Unavailable(const SocialResultCallback& done) {
+    if (!done) return;
+    auto result = std::make_shared<SocialResult>();
+    result->error = kFacebookSignInUnavailable;
+    done(result);
+  }
   bool initialized_ = false;
+};
+
+// Sign in with Apple is not offered on this platform.
+class DesktopAppleAuth : public IAppleAuthClient {
+ public:
+  bool IsCurrentPlatformSupported() override { return false; }
+  void Create(std::function<void(const std::string&)>) override {}
+  void GetCredentialState(const std::string&, std::function<void(AppleCredentialState)>,
+                          std::function<void(AppleAuthError)> failed) override {
+    if (failed) failed({0, "NotSupported", kAppleSignInUnavailable});
+  }
+  void LoginWithAppleId(int32_t, std::function<void(AppleCredential)>,
+                        std::function<void(AppleAuthError)> failed) override {
+    if (failed) failed({0, "NotSupported", kAppleSignInUnavailable});
+  }
+  void QuickLogin(std::function<void(AppleCredential)>, std::function<void(AppleAuthError)> failed) override {
+    if (failed) failed({0, "NotSupported", kAppleSignInUnavailable});
+  }
+  void Update() override {}
 };
 
 template <typename Interface, typename Desktop>
@@ -153,6 +202,10 @@ engine::Installed<std::shared_ptr<ISocialLoginClient>>& SocialSlot() {
   static engine::Installed<std::shared_ptr<ISocialLoginClient>> slot;
   return slot;
 }
+engine::Installed<std::shared_ptr<IAppleAuthClient>>& AppleSlot() {
+  static engine::Installed<std::shared_ptr<IAppleAuthClient>> slot;
+  return slot;
+}
 
 }  // namespace
 
@@ -162,6 +215,7 @@ IConsentClient& OutsideServices::Consent() { return Current<IConsentClient, Desk
 IDeepLinkSource& OutsideServices::DeepLinks() { return Current<IDeepLinkSource, DesktopDeepLinks>(DeepLinkSlot()); }
 ITunerClient& OutsideServices::Tuner() { return Current<ITunerClient, DesktopTuner>(TunerSlot()); }
 ISocialLoginClient& OutsideServices::SocialLogin() { return Current<ISocialLoginClient, DesktopSocialLogin>(SocialSlot()); }
+IAppleAuthClient& OutsideServices::AppleAuth() { return Current<IAppleAuthClient, DesktopAppleAuth>(AppleSlot()); }
 
 void OutsideServices::SetAttribution(std::shared_ptr<IAttributionClient> c) { AttributionSlot().Set(std::move(c)); }
 void OutsideServices::SetAnalytics(std::shared_ptr<IAnalyticsClient> c) { AnalyticsSlot().Set(std::move(c)); }
@@ -169,5 +223,6 @@ void OutsideServices::SetConsent(std::shared_ptr<IConsentClient> c) { ConsentSlo
 void OutsideServices::SetDeepLinks(std::shared_ptr<IDeepLinkSource> c) { DeepLinkSlot().Set(std::move(c)); }
 void OutsideServices::SetTuner(std::shared_ptr<ITunerClient> c) { TunerSlot().Set(std::move(c)); }
 void OutsideServices::SetSocialLogin(std::shared_ptr<ISocialLoginClient> c) { SocialSlot().Set(std::move(c)); }
+void OutsideServices::SetAppleAuth(std::shared_ptr<IAppleAuthClient> c) { AppleSlot().Set(std::move(c)); }
 
 }  // namespace Pluvex

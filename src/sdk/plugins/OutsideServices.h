@@ -138,12 +138,81 @@ class ITunerClient {
 
 // ---- Social login ----
 
+// The failure text of every sign-in where the social client cannot sign anyone in.
+inline constexpr const char* kFacebookSignInUnavailable = "facebook sign-in is not available";
+inline constexpr const char* kAppleSignInUnavailable = "apple sign-in is not available";
+
+struct SocialAccessToken {
+  std::string tokenString;
+  std::string userId;
+  std::vector<std::string> permissions;
+  int64_t expiryUtcMs = 0;
+};
+// A result of the social client: a cancel, an error text, the raw answer and its top-level values as texts.
+struct SocialResult {
+  bool cancelled = false;
+  std::string error;
+  std::string rawResult;
+  std::vector<std::pair<std::string, std::string>> resultDictionary;
+};
+// Null: the client gave no result at all.
+using SocialResultCallback = std::function<void(std::shared_ptr<const SocialResult>)>;
+using SocialParams = std::vector<std::pair<std::string, std::string>>;
+
 class ISocialLoginClient {
  public:
   virtual ~ISocialLoginClient() = default;
   virtual bool IsInitialized() = 0;
-  virtual void Init() = 0;
+  virtual void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideHost) = 0;
   virtual void ActivateApp() = 0;
+  virtual void LogInWithReadPermissions(const std::vector<std::string>& names, SocialResultCallback done) = 0;
+  virtual void LogInWithPublishPermissions(const std::vector<std::string>& names, SocialResultCallback done) = 0;
+  virtual void LogOut() = 0;
+  virtual bool IsLoggedIn() = 0;
+  virtual std::optional<SocialAccessToken> CurrentAccessToken() = 0;
+  virtual std::string AppId() = 0;
+  virtual void GraphRequest(const std::string& path, const std::string& method, const SocialParams& form,
+                            SocialResultCallback done) = 0;
+  virtual void LogPurchase(double amount, const std::string& currency, const SocialParams& params) = 0;
+  virtual void LogAppEvent(const std::string& name, double valueToSum, const SocialParams& params) = 0;
+  virtual void AppRequest(const std::string& message, SocialResultCallback done) = 0;
+  virtual void ShareLink(const std::string& link, const std::string& title, const std::string& description,
+                         const std::string& photo) = 0;
+};
+
+// ---- Sign in with Apple ----
+
+struct AppleCredential {
+  std::string user;
+  // False for a credential of another kind (a stored password): only the user id is filled then.
+  bool appleId = true;
+  std::optional<std::string> fullName;  // already formatted for the device's locale
+  std::optional<std::string> email;
+  std::optional<std::string> identityToken;
+  std::optional<std::string> authorizationCode;
+};
+struct AppleAuthError {
+  static constexpr int32_t kCanceled = 1001;
+  int32_t authorizationCode = 0;
+  std::string codeName;
+  std::string text;
+};
+// Credential states.
+enum class AppleCredentialState : int32_t { Revoked = 0, Authorized = 1, NotFound = 2, Transferred = 3 };
+
+class IAppleAuthClient {
+ public:
+  virtual ~IAppleAuthClient() = default;
+  virtual bool IsCurrentPlatformSupported() = 0;
+  virtual void Create(std::function<void(const std::string& userId)> onCredentialsRevoked) = 0;
+  virtual void GetCredentialState(const std::string& userId, std::function<void(AppleCredentialState)> done,
+                                  std::function<void(AppleAuthError)> failed) = 0;
+  // `options` 3: the full name and the e-mail address.
+  virtual void LoginWithAppleId(int32_t options, std::function<void(AppleCredential)> done,
+                                std::function<void(AppleAuthError)> failed) = 0;
+  virtual void QuickLogin(std::function<void(AppleCredential)> done, std::function<void(AppleAuthError)> failed) = 0;
+  // Delivers the platform's pending answers; once a frame.
+  virtual void Update() = 0;
 };
 
 // The clients in use: the desktop ones unless a test installed others; a test reset puts the desktop ones back.
@@ -155,6 +224,7 @@ class OutsideServices {
   static IDeepLinkSource& DeepLinks();
   static ITunerClient& Tuner();
   static ISocialLoginClient& SocialLogin();
+  static IAppleAuthClient& AppleAuth();
   // Null puts the desktop client back.
   static void SetAttribution(std::shared_ptr<IAttributionClient> client);
   static void SetAnalytics(std::shared_ptr<IAnalyticsClient> client);
@@ -162,6 +232,7 @@ class OutsideServices {
   static void SetDeepLinks(std::shared_ptr<IDeepLinkSource> client);
   static void SetTuner(std::shared_ptr<ITunerClient> client);
   static void SetSocialLogin(std::shared_ptr<ISocialLoginClient> client);
+  static void SetAppleAuth(std::shared_ptr<IAppleAuthClient> client);
 };
 
 }  // namespace Pluvex

@@ -108,6 +108,24 @@ struct PARAMLogin {
   std::vector<int32_t> permissions;
   std::string context;
 };
+
+// The signed-in user of a login plug-in.
+struct UserInfo {
+  std::string userId;
+  std::string userName;
+  std::string userToken;
+  std::string email;
+  int32_t status = 0;
+  std::vector<int32_t> userPermissions;
+  std::string appleIdentityToken;
+  std::string appleAuthorizationCode;
+  // The text form for logs: the id, name, status and permissions; never a token or code.
+  std::string ToString() const;
+  // userId, userName, userToken, email, status and the permissions ("," separated) from startIndex on, as
+  // far as the list reaches. None for no list or an empty one; throws std::invalid_argument for a status that
+  // is not a decimal integer; a permission that is not a number is skipped with an error line.
+  static std::shared_ptr<UserInfo> Decode(const std::vector<std::string>* texts, int32_t startIndex);
+};
 struct PARAMProductArray {
   std::vector<ProductInfo> infos;
 };

@@ -9,6 +9,7 @@
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
 #include "sdk/plugins/DeepLinkPlugin.h"
+#include "sdk/plugins/OutsideServices.h"
 #include "sdk/plugins/PluginHooks.h"
 #include "sdk/plugins/PluginsInfoManager.h"
 #include "sdk/plugins/UmpManager.h"
@@ -56,15 +57,21 @@ void SDK::InitializeAllServices(bool isLowPowerDevice) {
       firebasePlugin->Initialize();
       firebase = firebasePlugin;
     });
-  loginDispatcher = std::make_shared<UserLoginDispatcher>();
+  // The account's managers may have subscribed already.
+  if (!loginDispatcher) loginDispatcher = std::make_shared<UserLoginDispatcher>();
   if (config->UsePlugin("FaceBook"))
     Guarded("Facebook初始化失败 原因：", [this] {
       auto plugin = std::make_shared<FacebookSDKPlugin>();
       plugin->Initialize();
       loginService = plugin;
     });
-  AppleLoginDispatcher = std::make_shared<UserLoginDispatcher>();
-  // Sign in with Apple is not offered on this platform: its plug-in is never made.
+  if (!AppleLoginDispatcher) AppleLoginDispatcher = std::make_shared<UserLoginDispatcher>();
+  if (GetiOSAddSignInWithAppleState())
+    Guarded("Apple初始化失败 原因：", [this] {
+      auto plugin = std::make_shared<AppleSignInPlugin>();
+      plugin->Initialize();
+      AppleLoginService = plugin;
+    });
   if (config->UsePlugin("Adjust"))
     Guarded("Adjust初始化失败 原因：", [this] {
       adjustPlugin = std::make_shared<AdjustPlugin>();
@@ -88,6 +95,8 @@ void SDK::InitializeAllServices(bool isLowPowerDevice) {
   engine::http::WebRequest::SetDefaultUserAgent(QuenlowSDK::DeviceHelper::GetUserAgent());
   QuenlowSDK::QuenlowNativeBridge::RequestAndLoadInterstitialAd();
 }
+
+bool SDK::GetiOSAddSignInWithAppleState() { return OutsideServices::AppleAuth().IsCurrentPlatformSupported(); }
 
 void SDK::DisposePlugin(const std::string& pluginId) {
   if (loginService) loginService->DisposePlugin(pluginId);

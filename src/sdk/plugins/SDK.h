@@ -11,6 +11,7 @@
 #include "framework/utils/TextFormat.h"
 #include "sdk/plugins/AdjustPlugin.h"
 #include "sdk/plugins/APTPlugin.h"
+#include "sdk/plugins/AppleSignInPlugin.h"
 #include "sdk/plugins/FacebookSDKPlugin.h"
 #include "sdk/plugins/FirebasePlugin.h"
 #include "sdk/plugins/ServiceProviders.h"
@@ -48,7 +49,7 @@ class SDK : public Framework::Singleton<SDK> {
   std::shared_ptr<UserLoginDispatcher> loginDispatcher;
   std::shared_ptr<IUserLogin> loginService;
   std::shared_ptr<UserLoginDispatcher> AppleLoginDispatcher;
-  // Never present on this platform.
+  // Made only where Sign in with Apple is offered (never on this platform).
   std::shared_ptr<IUserLogin> AppleLoginService;
   std::shared_ptr<GroupLogProvider> logService;
   std::shared_ptr<AdjustPlugin> adjustPlugin;
@@ -57,8 +58,8 @@ class SDK : public Framework::Singleton<SDK> {
   std::shared_ptr<IDataStatProvider> firebase;
   std::shared_ptr<APTPlugin> AptPlugin;
 
-  // Sign in with Apple is not offered here.
-  static bool GetiOSAddSignInWithAppleState() { return false; }
+  // Whether the Sign in with Apple service is made: where the Apple sign-in client supports the platform.
+  static bool GetiOSAddSignInWithAppleState();
 
  private:
   void InitializeAllServices(bool isLowPowerDevice);

@@ -7,6 +7,7 @@
 
 #include "sdk/plugins/Constants.h"
 #include "sdk/plugins/PluginStructs.h"
+#include "sdk/plugins/SDK.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace Pluvex {
@@ -25,7 +26,7 @@ std::vector<std::string> Split(const std::string* text, char delimiter) {
   return out;
 }
 
-int32_t ParseDecimal(const std::string& text, const char* what) {
+int32_t ParseDecimal(const std::string& text, const char* what, const char* record = "ProductInfo") {
   size_t used = 0;
   long long v = 0;
   try {
@@ -34,7 +35,7 @@ int32_t ParseDecimal(const std::string& text, const char* what) {
     used = 0;
   }
   if (used == 0 || used != text.size() || v < INT32_MIN || v > INT32_MAX)
-    throw std::invalid_argument(std::string("ProductInfo: ") + what + " \"" + text + "\" is not a whole number");
+    throw std::invalid_argument(std::string(record) + ": " + what + " \"" + text + "\" is not a whole number");
   return static_cast<int32_t>(v);
 }
 }  // namespace
@@ -117,6 +118,42 @@ std::vector<ProductInfo> ProductInfo::DecodeMany(const std::vector<std::string>*
 
 std::vector<std::string> ProductInfo::Encode() const {
   return {productId, std::to_string(productType), std::to_string(price), description, title};
+}
+
+std::string UserInfo::ToString() const {
+  std::string permissions;
+  for (int32_t p : userPermissions) permissions += (permissions.empty() ? "" : ",") + std::to_string(p);
+  return "UserInfo{userId=" + userId + ", userName=" + userName + ", status=" + std::to_string(status) +
+         ", permissions=[" + permissions + "]}";
+}
+
+std::shared_ptr<UserInfo> UserInfo::Decode(const std::vector<std::string>* texts, int32_t startIndex) {
+  if (!texts || texts->empty()) return nullptr;
+  auto info = std::make_shared<UserInfo>();
+  const size_t from = startIndex < 0 ? 0 : static_cast<size_t>(startIndex);
+  auto at = [&](size_t k) -> const std::string* { return from + k < texts->size() ? &(*texts)[from + k] : nullptr; };
+  if (auto* t = at(0)) info->userId = *t;
+  if (auto* t = at(1)) info->userName = *t;
+  if (auto* t = at(2)) info->userToken = *t;
+  if (auto* t = at(3)) info->email = *t;
+  if (auto* t = at(4)) info->status = ParseDecimal(*t, "status", "UserInfo");
+  if (auto* t = at(5)) {
+    size_t start = 0;
+    while (start <= t->size()) {
+      size_t comma = t->find(',', start);
+      std::string part = t->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      if (!part.empty()) {
+        try {
+          info->userPermissions.push_back(ParseDecimal(part, "permission", "UserInfo"));
+        } catch (const std::exception& e) {
+          SDK::FormatError("UserInfo.Create ----> {0} is not a valid permission number:{1}", part, e.what());
+        }
+      }
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  return info;
 }
 
 }  // namespace PluginStructs

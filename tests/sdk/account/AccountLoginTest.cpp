@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,27 +29,35 @@
 #include "support/GameServer.h"
 #include "support/NetTest.h"
 #include "support/SdkLogCapture.h"
+#include "sdk/account/ScriptedUserLogin.h"
 
 namespace {
 
 using QuenlowSDK::Account::AccountHooks;
 using QuenlowSDK::Account::AccountManager;
 using QuenlowSDK::Account::LoginStatus;
-using QuenlowSDK::Account::SocialAnswer;
-using QuenlowSDK::Account::SocialProvider;
+using account_testing::Cancel;
+using account_testing::Failure;
+using account_testing::Late;
+using account_testing::ScriptedUserLogin;
+using account_testing::Token;
 using engine::testing::GameServer;
 
 class AccountLoginTest : public engine::testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
-    engine::Application::SetTargetFrameRate(60);
     server = std::make_unique<GameServer>();
     HALVORY_REQUIRE_GAME_SERVER(*server);
+    saved = AccountManager::GetHooks();
+    StartRun();
+  }
+  // The game's start over the data folder as it is (the test's first, or a new run after a kill).
+  void StartRun() {
+    engine::Application::SetTargetFrameRate(60);
     engine::testing::CaptureSdkLog(lines);
     records = QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords();
     QuenlowSDK::Storage::StorageManager::Instance()->Init(records);
-    saved = AccountManager::GetHooks();
     AccountHooks hooks = saved;
     hooks.sendGameEvent = [this](int32_t type, std::vector<std::string> args) {
       events.push_back(type);
@@ -52,14 +66,14 @@ class AccountLoginTest : public engine::testing::NetTest {
     hooks.apiServerSecret = [this] { return secret; };
     AccountManager::SetHooks(hooks);
     AccountManager::SetLoginOtherDeviceReporter([this] { events.push_back(4); });
-    engine::testing::ConnectApiTo(server->Url(), server->secret());
+    engine::testing::ConnectApiTo(serverUrl.empty() ? server->Url() : serverUrl,
+                                  serverUrl.empty() ? server->secret() : serverSecret);
     // The secret is read when the manager starts, which the client may have done already.
     AccountManager::Instance()->InitImmediately();
   }
   void TearDown() override {
     AccountManager::SetHooks(saved);
     AccountManager::SetLoginOtherDeviceReporter(nullptr);
-    AccountManager::SetFacebookProvider({});
     server.reset();
     NetTest::TearDown();
   }
@@ -85,6 +99,8 @@ class AccountLoginTest : public engine::testing::NetTest {
   bool Logged(const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
   std::string secret = "halvory-test-secret";
+  // Another test's server, for a run in a process of its own.
+  std::string serverUrl, serverSecret;
   std::unique_ptr<GameServer> server;
   std::vector<std::string> lines;
   std::vector<int32_t> events;
@@ -231,34 +247,19 @@ TEST_F(AccountLoginTest, ActiveDaysCountNewDaysAndRunsOfConsecutiveOnes) {
   }
 }
 
-// A scripted Facebook sign-in: each answer as the test gives it.
-struct ScriptedFacebook {
-  std::vector<SocialAnswer> answers;
-  int asked = 0;
-  SocialProvider Provider() {
-    SocialProvider p;
-    p.isSignedIn = [] { return false; };
-    p.signIn = [this](std::function<void(SocialAnswer)> done) {
-      ++asked;
-      SocialAnswer a = answers.empty() ? SocialAnswer{1, "no answer", std::nullopt, {}} : answers.front();
-      if (!answers.empty()) answers.erase(answers.begin());
-      done(a);
-    };
-    return p;
-  }
-};
-
 TEST_F(AccountLoginTest, BindingFacebookLoggedOutLogsInWithItAndACancelAnswersFalse) {
-  ScriptedFacebook fb;
-  fb.answers = {{3, "cancelled", std::nullopt, {}}, {0, "", std::string("fb-token-1"), {}}};
-  AccountManager::SetFacebookProvider(fb.Provider());
+  auto fb = ScriptedUserLogin::Install();
+  fb->answers = {Cancel(), Token("fb-token-1")};
   server->Op({{"op", "facebookToken"}, {"token", "fb-token-1"}, {"facebookId", "fb-9"}, {"name", "Ana"}});
 
   std::optional<bool> cancelled;
   bool cancelCalled = false;
   Account()->BindFacebook([&](bool ok) { cancelled = ok; }, [&] { cancelCalled = true; });
-  EXPECT_TRUE(cancelCalled);
+  ASSERT_TRUE(FramesUntil([&] { return cancelCalled; }));
+  RunFrames(3);
   EXPECT_FALSE(cancelled.has_value());
+  // Asked with the configured permissions.
+  EXPECT_EQ(fb->asked.front(), (std::vector<int32_t>{1, 2, 4}));
 
   std::optional<bool> bound;
   Account()->BindFacebook([&](bool ok) { bound = ok; });
@@ -274,21 +275,22 @@ TEST_F(AccountLoginTest, BindingFacebookLoggedOutLogsInWithItAndACancelAnswersFa
 TEST_F(AccountLoginTest, ABindingOfAnotherPlayersFacebookSwitchesToThatPlayer) {
   server->Op({{"op", "facebookToken"}, {"token", "fb-token-2"}, {"facebookId", "fb-2"}});
   // The other player owns the account: a login with it first.
-  ScriptedFacebook fb;
-  fb.answers = {{0, "", std::string("fb-token-2"), {}}, {0, "", std::string("fb-token-2"), {}}};
-  AccountManager::SetFacebookProvider(fb.Provider());
+  auto fb = ScriptedUserLogin::Install();
+  fb->answers = {Token("fb-token-2"), Token("fb-token-2")};
   std::optional<bool> first;
   Account()->BindFacebook([&](bool ok) { first = ok; });
   ASSERT_TRUE(FramesUntil([&] { return first.has_value(); }));
   std::string owner = std::to_string(Common()->PlayerId());
   Common()->SetFacebookId("");
   Account()->Clear();
+  fb->signedIn = false;
 
   // This device's own player binds the same account: 19, then the switch.
   ASSERT_EQ(LoginNow(), std::optional<bool>(true));
   std::string mine = std::to_string(Common()->PlayerId());
   ASSERT_NE(mine, owner);
   Common()->Extensions().Set("mine", "1");
+  auto ownerProfile = server->Op({{"op", "profile"}, {"id", owner}});
   std::optional<bool> switched;
   Account()->BindFacebook([&](bool ok) { switched = ok; });
   ASSERT_TRUE(FramesUntil([&] { return switched.has_value(); }));
@@ -298,6 +300,10 @@ TEST_F(AccountLoginTest, ABindingOfAnotherPlayersFacebookSwitchesToThatPlayer) {
   EXPECT_FALSE(Common()->Extensions().ContainsKey("mine"));
   EXPECT_EQ(Common()->FacebookId().value_or(""), "fb-2");
   EXPECT_TRUE(Logged("[facebook] 10"));
+  // The other player's profile was taken, not overwritten, and the switch is done.
+  EXPECT_EQ(server->Op({{"op", "profile"}, {"id", owner}}), ownerProfile);
+  EXPECT_FALSE(Account()->SwitchPending());
+  EXPECT_FALSE(engine::Prefs::HasKey(AccountManager::kSwitchPendingKey));
 }
 
 TEST_F(AccountLoginTest, AppleBindingIsRefusedWhereSignInWithAppleIsNotOffered) {
@@ -307,6 +313,205 @@ TEST_F(AccountLoginTest, AppleBindingIsRefusedWhereSignInWithAppleIsNotOffered) 
   EXPECT_EQ(bound, std::optional<bool>(false));
   EXPECT_FALSE(Account()->HasBindApple());
   EXPECT_TRUE(Seen("CBindApple").empty());
+}
+
+// The re-authorisation at login: a failure is analytics 38 (not 34) and the player stays logged in.
+TEST_F(AccountLoginTest, TheReauthorisationAtLoginSendsItsAnalyticsAndAFailureKeepsTheLogin) {
+  struct Case {
+    account_testing::Scripted answer;
+    std::vector<int32_t> events;
+    bool result;
+  };
+  server->Op({{"op", "facebookToken"}, {"token", "fb-token-r"}, {"facebookId", "fb-r"}});
+  for (const Case& c : {Case{Failure("denied"), {32, 38}, false}, Case{Token("fb-token-r"), {32, 33, 1, 2}, true}}) {
+    auto pair = server->AddPlayer("51");
+    Account()->SetLoginToken(pair["token"], pair["refreshToken"], pair["tokenExpire"].get<uint64_t>());
+    engine::Prefs::SetInt(AccountManager::kReauthKey, 1);
+    auto fb = ScriptedUserLogin::Install();
+    fb->answers = {c.answer};
+    events.clear();
+    ASSERT_EQ(LoginNow(), std::optional<bool>(c.result)) << c.answer.error;
+    EXPECT_EQ(events, c.events) << c.answer.error;
+    EXPECT_EQ(fb->reauths, 1);
+    EXPECT_TRUE(Account()->HasLogin());
+    EXPECT_EQ(engine::Prefs::GetInt(AccountManager::kReauthKey, 0), c.result ? 0 : 1);
+  }
+}
+
+// An answer that comes many frames late still completes the binding, once.
+TEST_F(AccountLoginTest, ALateSignInAnswerStillBindsTheLoggedInPlayer) {
+  ASSERT_EQ(LoginNow(), std::optional<bool>(true));
+  server->Op({{"op", "facebookToken"}, {"token", "fb-token-l"}, {"facebookId", "fb-l"}, {"name", "Lu"}});
+  auto fb = ScriptedUserLogin::Install();
+  fb->answers = {Late(Token("fb-token-l"))};
+  int answers = 0;
+  bool bound = false;
+  Account()->BindFacebook([&](bool ok) {
+    ++answers;
+    bound = ok;
+  });
+  RunFrames(30);
+  EXPECT_EQ(answers, 0);
+  EXPECT_TRUE(Seen("CBindFacebook").empty());
+  fb->Release();
+  ASSERT_TRUE(FramesUntil([&] { return answers > 0; }));
+  RunFrames(5);
+  EXPECT_EQ(answers, 1);
+  EXPECT_TRUE(bound);
+  EXPECT_EQ(Seen("CBindFacebook").size(), 1u);
+  EXPECT_EQ(Common()->FacebookId().value_or(""), "fb-l");
+}
+
+// Without a sign-in service (this platform's desktop answer) a binding fails with the unavailable text.
+TEST_F(AccountLoginTest, WithoutASignInServiceBindingFacebookSaysItIsNotAvailable) {
+  std::optional<bool> bound;
+  Account()->BindFacebook([&](bool ok) { bound = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return bound.has_value(); }));
+  EXPECT_EQ(bound, std::optional<bool>(false));
+  EXPECT_EQ(Account()->LastErrorMessage, AccountManager::kFacebookUnavailable);
+  EXPECT_TRUE(Seen("CLogin").empty());
+}
+
+// Every social case in one run, the whole SDK log captured: no social token, login token or refresh token
+// appears in any line.
+TEST_F(AccountLoginTest, NoTokenReachesTheLogOverEverySocialCase) {
+  std::vector<std::string> secrets = {"fb-token-own", "fb-token-other"};
+  server->Op({{"op", "facebookToken"}, {"token", "fb-token-own"}, {"facebookId", "fb-own"}, {"name", "Own"}});
+  server->Op({{"op", "facebookToken"}, {"token", "fb-token-other"}, {"facebookId", "fb-other"}});
+  auto fb = ScriptedUserLogin::Install();
+  auto bind = [&](account_testing::Scripted answer) {
+    fb->answers = {answer};
+    fb->signedIn = false;
+    std::optional<bool> result;
+    bool cancelled = false;
+    Account()->BindFacebook([&](bool ok) { result = ok; }, [&] { cancelled = true; });
+    if (answer.late) {
+      RunFrames(10);
+      fb->Release();
+    }
+    EXPECT_TRUE(FramesUntil([&] { return result.has_value() || cancelled; })) << answer.error;
+    return result;
+  };
+  // The other player first owns its account.
+  EXPECT_EQ(bind(Token("fb-token-other")), std::optional<bool>(true));
+  secrets.push_back(Account()->Token());
+  secrets.push_back(Account()->RefreshToken());
+  Common()->SetFacebookId("");
+  Account()->Clear();
+  ASSERT_EQ(LoginNow(), std::optional<bool>(true));
+  secrets.push_back(Account()->Token());
+  secrets.push_back(Account()->RefreshToken());
+
+  EXPECT_EQ(bind(Cancel()), std::nullopt);
+  EXPECT_EQ(bind(Failure("provider down")), std::optional<bool>(false));
+  EXPECT_EQ(bind(Late(Token("fb-token-own"))), std::optional<bool>(true));  // bind
+  std::optional<bool> unbound;
+  Account()->LogoutWithFacebook([&](bool ok) { unbound = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return unbound.has_value(); }));
+  EXPECT_EQ(unbound, std::optional<bool>(true));
+  EXPECT_FALSE(Account()->HasBindFacebook());
+  EXPECT_EQ(bind(Token("fb-token-other")), std::optional<bool>(true));  // 19, the switch
+  EXPECT_TRUE(Logged("[facebook] 10"));
+  secrets.push_back(Account()->Token());
+  secrets.push_back(Account()->RefreshToken());
+
+  ASSERT_GT(lines.size(), 20u);
+  for (const auto& line : lines)
+    for (const auto& secret : secrets)
+      if (!secret.empty()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+// The first run of the kill test below, in a process of its own (the engine's web client does not cross a
+// fork): on the test's server and data folder, the other player owns the account, this device's own player has
+// changes the server has not seen, and the binding's switch is killed right after the other player's tokens are
+// committed, before its profile exchange begins.
+TEST_F(AccountLoginTest, DISABLED_SwitchFirstRunKilledAfterTheTokenTakeOver) {
+  const char* data = std::getenv("HALVORY_SWITCH_DATA");
+  if (!data) GTEST_SKIP() << "run by the kill test";
+  serverUrl = std::getenv("HALVORY_SWITCH_URL");
+  serverSecret = std::getenv("HALVORY_SWITCH_SECRET");
+  engine::Application::SetPersistentDataPath(data);
+  StartRun();
+  auto fb = ScriptedUserLogin::Install();
+  fb->answers = {Token("fb-token-k"), Token("fb-token-k")};
+  std::optional<bool> first;
+  Account()->BindFacebook([&](bool ok) { first = ok; });
+  if (!FramesUntil([&] { return first.has_value(); })) _exit(4);
+  Common()->SetFacebookId("");
+  Account()->Clear();
+  fb->signedIn = false;
+  if (LoginNow() != std::optional<bool>(true)) _exit(5);
+  Common()->Extensions().Set("mine", "1");
+  QuenlowSDK::Storage::StorageManager::Instance()->SaveToLocal();
+  QuenlowSDK::Storage::StorageManager::Instance()->WaitForSaves();
+  Account()->OnLoginTokenSet.Add([] { kill(getpid(), SIGKILL); });
+  Account()->BindFacebook(nullptr);
+  FramesUntil([] { return false; });
+  _exit(3);
+}
+
+// A kill between the other player's login (its tokens taken over) and the profile exchange: the next start
+// finishes the switch, exchange first, and nothing of the first player's save is uploaded under the other's id;
+// with the token alive at the login, or expired so that the refresh token logs the other player in again.
+TEST_F(AccountLoginTest, ASwitchKilledAfterTheTokenTakeOverIsFinishedAtTheNextStartBeforeAnyUpload) {
+  server->Op({{"op", "facebookToken"}, {"token", "fb-token-k"}, {"facebookId", "fb-k"}});
+  for (bool expired : {false, true}) {
+    SCOPED_TRACE(expired ? "token expired at the restart" : "token alive at the restart");
+    const std::string data = engine::Application::persistentDataPath() + (expired ? "/expired" : "/alive");
+    std::filesystem::create_directories(data);
+    engine::Prefs::Close();
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("HALVORY_SWITCH_DATA", data.c_str(), 1);
+      setenv("HALVORY_SWITCH_URL", server->Url().c_str(), 1);
+      setenv("HALVORY_SWITCH_SECRET", server->secret().c_str(), 1);
+      int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
+      execl("/proc/self/exe", "game_tests", "--gtest_also_run_disabled_tests",
+            "--gtest_filter=AccountLoginTest.DISABLED_SwitchFirstRunKilledAfterTheTokenTakeOver", nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the first run ended with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const auto ownerId = server->Op({{"op", "account"}, {"facebookId", "fb-k"}})["facebook"];
+    const std::string owner = ownerId.is_string() ? ownerId.get<std::string>() : ownerId.dump();
+    const auto ownerProfile = server->Op({{"op", "profile"}, {"id", owner}});
+    ASSERT_TRUE(ownerProfile.contains("json")) << owner;
+    const size_t uploadsBefore = Seen("CUpdateProfile").size();
+    const size_t loginsBefore = Seen("CLogin").size();
+
+    engine::Application::ResetForTests();
+    engine::Application::SetPersistentDataPath(data);
+    StartRun();
+    ASSERT_TRUE(Account()->HasLogin());
+    ASSERT_TRUE(Account()->SwitchPending());
+    // However long it runs before the login, the first player's save is not uploaded.
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    storage->SetRemoteInterval(0.5f);
+    Common()->SetEmail("more@example.com");  // a change the server has not seen
+    ASSERT_GT(storage->LocalVersion(), storage->RemoteVersionACK());
+    RunSeconds(3.0f);
+    EXPECT_EQ(Seen("CUpdateProfile").size(), uploadsBefore);
+
+    if (expired) {
+      Account()->OnTokenExpire();
+      ASSERT_TRUE(FramesUntil([&] { return !Account()->SwitchPending(); }));
+      ASSERT_EQ(Seen("CLogin").size(), loginsBefore + 1);
+      EXPECT_TRUE(Seen("CLogin").back()["request"].contains("refresh_token"));
+    } else {
+      ASSERT_EQ(LoginNow(), std::optional<bool>(true));
+      EXPECT_EQ(Seen("CLogin").size(), loginsBefore);  // no new login at the restart
+    }
+    EXPECT_FALSE(Account()->SwitchPending());
+    EXPECT_FALSE(engine::Prefs::HasKey(AccountManager::kSwitchPendingKey));
+    EXPECT_EQ(std::to_string(Common()->PlayerId()), owner);
+    EXPECT_FALSE(Common()->Extensions().ContainsKey("mine"));
+    EXPECT_NE(Common()->Email().value_or(""), "more@example.com");
+    EXPECT_EQ(Common()->FacebookId().value_or(""), "fb-k");
+    EXPECT_EQ(server->Op({{"op", "profile"}, {"id", owner}}), ownerProfile);
+  }
 }
 
 }  // namespace

@@ -123,9 +123,53 @@ class ScriptedTuner : public Pluvex::ITunerClient {
 class ScriptedSocial : public Pluvex::ISocialLoginClient {
  public:
   explicit ScriptedSocial(Journal j) : journal(std::move(j)) {}
-  bool IsInitialized() override { return false; }
-  void Init() override { journal->push_back("social start"); }
-  void ActivateApp() override {}
+  bool IsInitialized() override { return initialized; }
+  void Init(std::function<void()> onInit, std::function<void(bool)>) override {
+    journal->push_back("social start");
+    if (onInit) onInit();
+  }
+  void ActivateApp() override { journal->push_back("social activate"); }
+  void LogInWithReadPermissions(const std::vector<std::string>& names, Pluvex::SocialResultCallback done) override {
+    Asked("read", names, std::move(done));
+  }
+  void LogInWithPublishPermissions(const std::vector<std::string>& names, Pluvex::SocialResultCallback done) override {
+    Asked("publish", names, std::move(done));
+  }
+  void LogOut() override { journal->push_back("social logout"); }
+  bool IsLoggedIn() override { return token.has_value(); }
+  std::optional<Pluvex::SocialAccessToken> CurrentAccessToken() override { return token; }
+  std::string AppId() override { return "app-1"; }
+  void GraphRequest(const std::string& path, const std::string& method, const Pluvex::SocialParams&,
+                    Pluvex::SocialResultCallback done) override {
+    journal->push_back("graph " + method + " " + path);
+    pending.push_back(std::move(done));
+  }
+  void LogPurchase(double, const std::string& currency, const Pluvex::SocialParams&) override {
+    journal->push_back("purchase " + currency);
+  }
+  void LogAppEvent(const std::string& name, double, const Pluvex::SocialParams& params) override {
+    journal->push_back("event " + name + (params.empty() ? "" : " " + params[0].second));
+  }
+  void AppRequest(const std::string&, Pluvex::SocialResultCallback) override {}
+  void ShareLink(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+
+  // Answers the oldest request; `grant` is the token the sign-in leaves behind, if any.
+  void Answer(std::shared_ptr<Pluvex::SocialResult> result, std::optional<Pluvex::SocialAccessToken> grant = {}) {
+    if (grant) token = grant;
+    auto done = std::move(pending.front());
+    pending.erase(pending.begin());
+    done(result);
+  }
+  void Asked(const std::string& kind, const std::vector<std::string>& names, Pluvex::SocialResultCallback done) {
+    std::string line = "login " + kind;
+    for (const auto& n : names) line += " " + n;
+    journal->push_back(line);
+    pending.push_back(std::move(done));
+  }
+
+  bool initialized = false;
+  std::optional<Pluvex::SocialAccessToken> token;
+  std::vector<Pluvex::SocialResultCallback> pending;
   Journal journal;
 };
 
