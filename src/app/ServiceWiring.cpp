@@ -4,6 +4,8 @@
 // then the player properties start with the SDK pack.
 #include <string>
 
+#include <algorithm>
+
 #include "analytics/BIManager.h"
 #include "analytics/HalvoryBiReflection.h"
 #include "analytics/QLBI.h"
@@ -18,6 +20,8 @@
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/plugins/PluginHooks.h"
 #include "services/AudioManager.h"
+#include "services/ContactUsModel.h"
+#include "match3/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
 #include "storage/CommonRecord.h"
 #include "storage/StorageManager.h"
@@ -101,6 +105,9 @@ namespace {
     HalvoryBiReflection::Descriptor();
   });
   Framework::SDKManagerPack::AddStartStep(1, [] { PlayerPropertiesManager::Instance()->Init(nullptr); });
+  ContactUsModel::PassedLevels = [] {
+    return static_cast<uint32_t>(std::max(0, InGameLevelSubSystem::Instance()->GetPassedLevelCount()));
+  };
   return true;
 }();
 

@@ -98,22 +98,38 @@ void PlayerPropertiesManager::Sync(std::function<void(bool)> cb) {
     return;
   }
   syncLock = true;
-  ChangeableConfig::Instance()->FetchDataAsync(false);
-  APIManager::Instance()->Send<Protocol::CGetPersonas, Protocol::SGetPersonas>(
-      Protocol::CGetPersonas(),
-      [cb](const Protocol::SGetPersonas& reply) {
-        auto* self = Instance();
-        self->personas = reply.personas();
-        self->Save();
-        self->syncLock = false;
-        self->isInitialized = true;
-        if (cb) cb(true);
-      },
-      [cb](Protocol::ErrorCode code, const std::string& message, const Protocol::SGetPersonas*) {
-        APIManager::LogRequestError(code, message);
-        Instance()->syncLock = false;
-        if (cb) cb(false);
-      });
+  try {
+    ChangeableConfig::Instance()->FetchDataAsync(false);
+    APIManager::Instance()->Send<Protocol::CGetPersonas, Protocol::SGetPersonas>(
+        Protocol::CGetPersonas(),
+        [cb](const Protocol::SGetPersonas& reply) {
+          auto* self = Instance();
+          bool ok = true;
+          try {
+            // A reply without a persona keeps the one held and stored.
+            if (reply.has_personas()) {
+              self->personas = reply.personas();
+              self->Save();
+            }
+          } catch (const std::exception& e) {
+            DebugUtil::LogError(e);
+            ok = false;
+          }
+          self->syncLock = false;
+          if (ok) self->isInitialized = true;
+          if (cb) cb(ok);
+        },
+        [cb](Protocol::ErrorCode code, const std::string& message, const Protocol::SGetPersonas*) {
+          APIManager::LogRequestError(code, message);
+          Instance()->syncLock = false;
+          if (cb) cb(false);
+        });
+  } catch (const std::exception& e) {
+    // Nothing went out: the next fetch may start.
+    DebugUtil::LogError(e);
+    syncLock = false;
+    if (cb) cb(false);
+  }
 }
 
 void PlayerPropertiesManager::Upload() {

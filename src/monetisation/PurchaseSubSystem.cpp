@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "analytics/QLBI.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
@@ -22,7 +24,12 @@
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/Sha1.h"
+#include "engine/assets/JsonText.h"
+#include "network/APIManager.h"
+#include "network/proto/payment.pb.h"
+#include "sdk/util/DamagedSetting.h"
 #include "sdk/util/DebugUtil.h"
+#include "sdk/util/Utils.h"
 #include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
@@ -32,6 +39,10 @@ using QuenlowSDK::Storage::StorageIAP;
 using QuenlowSDK::Storage::StorageMain;
 using QuenlowSDK::Storage::StorageManager;
 using QuenlowSDK::Storage::StoragePurchaseRecord;
+using QuenlowSDK::Network::API::APIManager;
+using QuenlowSDK::Network::API::ErrorCode;
+using QuenlowSDK::Network::API::ErrorCodeName;
+namespace Protocol = QuenlowSDK::Network::API::Protocol;
 
 namespace {
 
@@ -208,6 +219,39 @@ void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResu
   m_InProgress = product_id;
   PurchaseCB = std::move(ret_cb);
   if (Served().openWaiting) Served().openWaiting(kWaitingTimeOut);
+  if (!PaymentsOnServer()) {
+    AskStore(product_id);
+    return;
+  }
+  // The server opens the payment first; without it the store is not asked.
+  Protocol::CPreparePayment request;
+  request.set_product_id(product_id);
+  APIManager::Instance()->Send<Protocol::CPreparePayment, Protocol::SPreparePayment>(
+      request,
+      [product_id](const Protocol::SPreparePayment& reply) {
+        auto* self = PurchaseSubSystem::Instance();
+        const std::string& paymentId = reply.payment().payment_id();
+        CommonUtils::Log("prepare purchase with productId = " + product_id + " paymentId = " + paymentId);
+        self->LoadUnfulfilledPayments();
+        self->m_Payments[product_id] = UnfulfilledPayment{paymentId, product_id, "", ""};
+        self->SaveUnfulfilledPayments();
+        self->AskStore(product_id);
+      },
+      [product_id](ErrorCode code, const std::string& message, const Protocol::SPreparePayment*) {
+        CommonUtils::LogError(
+            fmt::format("IAPManager: prepare purchase failed with errno = {} errmsg = {}", ErrorCodeName(code), message));
+        PurchaseSubSystem::Instance()->OnPurchased(false, product_id, std::nullopt, PurchaseFailureReason::ProductUnavailable);
+      });
+}
+
+// Playing offline, or not logged in, the store alone records the purchase.
+bool PurchaseSubSystem::PaymentsOnServer() {
+  if (!Framework::Manager<APIManager>::HasInstance()) return false;
+  auto* api = APIManager::Instance();
+  return !api->host().empty() && api->HasLogin();
+}
+
+void PurchaseSubSystem::AskStore(const std::string& product_id) {
   IAPManager::Current()->PurchaseProduct(
       product_id,
       [](bool success, const std::string& pid, std::optional<IAPProductInfo> product, PurchaseFailureReason reason) {
@@ -261,11 +305,103 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
     kept = save->SaveToLocal() && save->WaitForSaves();
   }
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::IAPGetPaidEvent>(productId));
+  if (kept) FulfillPayment(productId);
   if (!product) return;
   if (kept)
     IAPManager::Current()->ConfirmPayment(*product);
   else
     CommonUtils::LogError(productId + " payment granted but not saved; left unconfirmed");
+}
+
+void PurchaseSubSystem::FulfillPayment(const std::string& productId) {
+  LoadUnfulfilledPayments();
+  auto it = m_Payments.find(productId);
+  if (it == m_Payments.end() || !PaymentsOnServer()) return;
+  const std::string paymentId = it->second.PaymentId;
+  Protocol::CFulfillPayment request;
+  request.set_payment_id(paymentId);
+  APIManager::Instance()->Send<Protocol::CFulfillPayment, Protocol::SFulfillPayment>(
+      request,
+      [productId, paymentId](const Protocol::SFulfillPayment&) {
+        CommonUtils::Log("IAPManager: fulfill purchase success productId = " + productId + " paymentId = " + paymentId);
+        auto* self = PurchaseSubSystem::Instance();
+        auto found = self->m_Payments.find(productId);
+        // A later purchase of the product may have opened another payment meanwhile.
+        if (found == self->m_Payments.end() || found->second.PaymentId != paymentId) return;
+        self->m_Payments.erase(found);
+        self->SaveUnfulfilledPayments();
+      },
+      [productId](ErrorCode code, const std::string& message, const Protocol::SFulfillPayment*) {
+        CommonUtils::LogError(fmt::format("IAPManager: fulfill purchase productId {} failed with errno = {} errmsg = {}",
+                                          productId, ErrorCodeName(code), message));
+      });
+}
+
+void PurchaseSubSystem::LoadUnfulfilledPayments() {
+  if (m_PaymentsLoaded) return;
+  m_PaymentsLoaded = true;
+  if (!engine::Prefs::HasKey(UNFULFILLED_PAYMENTS_KEY)) return;
+  constexpr const char* kConsequence = "open payments are taken from the server's list";
+  std::string text;
+  try {
+    text = QuenlowSDK::Utils::ReadFromLocal(UNFULFILLED_PAYMENTS_KEY, "");
+  } catch (const std::exception&) {
+    QuenlowSDK::MoveAsideDamagedSetting(UNFULFILLED_PAYMENTS_KEY, "does not decipher", kConsequence);
+    return;
+  }
+  if (text.empty()) return;
+  try {
+    if (auto at = engine::JsonTooDeepAt(text)) throw std::runtime_error("nested too deep at byte " + std::to_string(*at));
+    auto json = nlohmann::json::parse(text);
+    if (!json.is_object()) throw std::runtime_error("not an object");
+    std::unordered_map<std::string, UnfulfilledPayment> read;
+    for (auto& [pid, entry] : json.items()) {
+      if (!entry.is_object()) throw std::runtime_error("entry " + pid + " is not an object");
+      UnfulfilledPayment p;
+      p.PaymentId = entry.value("PaymentId", "");
+      p.ProductId = entry.value("ProductId", pid);
+      p.TransactionId = entry.value("TransactionId", "");
+      p.UserData = entry.value("UserData", "");
+      read[pid] = std::move(p);
+    }
+    for (auto& [pid, p] : read) m_Payments[pid] = std::move(p);
+  } catch (const std::exception& e) {
+    QuenlowSDK::MoveAsideDamagedSetting(UNFULFILLED_PAYMENTS_KEY, e.what(), kConsequence);
+  }
+}
+
+void PurchaseSubSystem::SaveUnfulfilledPayments() {
+  nlohmann::json json = nlohmann::json::object();
+  for (const auto& [pid, p] : m_Payments)
+    json[pid] = {{"PaymentId", p.PaymentId}, {"ProductId", p.ProductId}, {"TransactionId", p.TransactionId},
+                 {"UserData", p.UserData}};
+  try {
+    QuenlowSDK::Utils::SaveToLocal(UNFULFILLED_PAYMENTS_KEY, json.dump());
+    engine::Prefs::Save();
+  } catch (const std::exception& e) {
+    CommonUtils::LogError(std::string("unfulfilled payments not saved: ") + e.what());
+  }
+}
+
+bool PurchaseSubSystem::SetUnfulfilledPaymentId(const std::string& productId, const std::string& paymentId) {
+  if (productId.empty() || paymentId.empty()) {
+    CommonUtils::LogError("IAPManager: SetUnfulfilledPaymentId error productId : " + productId + " paymentId: " + paymentId);
+    return false;
+  }
+  LoadUnfulfilledPayments();
+  auto it = m_Payments.find(productId);
+  if (it == m_Payments.end() || it->second.PaymentId == paymentId) return false;
+  it->second.PaymentId = paymentId;
+  SaveUnfulfilledPayments();
+  return true;
+}
+
+int32_t PurchaseSubSystem::ApplyUnfulfilledPayments(const Protocol::SListUnfulfilledPayments& reply) {
+  int32_t saves = 0;
+  for (const auto& payment : reply.payments())
+    if (m_Payments.count(payment.product_id()) && SetUnfulfilledPaymentId(payment.product_id(), payment.payment_id()))
+      ++saves;
+  return saves;
 }
 
 void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product) {
@@ -380,6 +516,28 @@ void PurchaseSubSystem::CheckUnfulfilledPayments() {
     CommonUtils::Log("Unfulfilled payments wait for the save");
     return;
   }
+  LoadUnfulfilledPayments();
+  if (m_Payments.empty() || !PaymentsOnServer()) {
+    ResumeStorePayments();
+    return;
+  }
+  APIManager::Instance()->Send<Protocol::CListUnfulfilledPayments, Protocol::SListUnfulfilledPayments>(
+      Protocol::CListUnfulfilledPayments(),
+      [](const Protocol::SListUnfulfilledPayments& reply) {
+        auto* self = PurchaseSubSystem::Instance();
+        self->ApplyUnfulfilledPayments(reply);
+        self->ResumeStorePayments();
+      },
+      [](ErrorCode code, const std::string& message, const Protocol::SListUnfulfilledPayments*) {
+        CommonUtils::LogError(fmt::format("list unfulfilled payments failed with errno = {} errmsg = {}",
+                                          ErrorCodeName(code), message));
+        if (Served().closeWaiting) Served().closeWaiting();
+        // The store's own record still grants them; the ids stay as they were.
+        PurchaseSubSystem::Instance()->ResumeStorePayments();
+      });
+}
+
+void PurchaseSubSystem::ResumeStorePayments() {
   for (const auto& product : IAPManager::Current()->GetUnfulfilledPayments()) {
     CommonUtils::Log("Unfulfilled payment for " + product.productId);
     Fulfil(product.productId, product);

@@ -21,6 +21,18 @@ namespace engine {
 class Behaviour;
 }
 
+namespace QuenlowSDK::Network::API::Protocol {
+class SListUnfulfilledPayments;
+}
+
+// A purchase the game server has a payment for: from the prepare until the server is told it is fulfilled.
+struct UnfulfilledPayment {
+  std::string PaymentId;
+  std::string ProductId;
+  std::string TransactionId;
+  std::string UserData;
+};
+
 class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
  public:
   enum class eProductType : int32_t {
@@ -80,8 +92,20 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   bool IsPlayerPaid() const;
   bool isPalyerFirstPay() const;
   void RestorePurchaseItems();
-  // Grants, once, what the store holds as paid but unconfirmed from an earlier run.
+  // Grants, once, what the store holds as paid but unconfirmed from an earlier run; with a game server, its
+  // list of unfulfilled payments first brings the open payments' ids up to date.
   void CheckUnfulfilledPayments();
+
+  // The open payments by product id, kept enciphered under "unfulfilled_payments". With a game server a
+  // purchase is prepared there before the store is asked, and fulfilled there once granted and saved.
+  static constexpr const char* UNFULFILLED_PAYMENTS_KEY = "unfulfilled_payments";
+  const std::unordered_map<std::string, UnfulfilledPayment>& UnfulfilledPayments() const { return m_Payments; }
+  // The stored form; an unreadable one is moved aside with one line and none are kept.
+  void LoadUnfulfilledPayments();
+  // Takes the server's id for a product's open payment when it differs; true when that changed (and was saved).
+  bool SetUnfulfilledPaymentId(const std::string& productId, const std::string& paymentId);
+  // The server's list, entry by entry in order; the number of saves it caused.
+  int32_t ApplyUnfulfilledPayments(const QuenlowSDK::Network::API::Protocol::SListUnfulfilledPayments& reply);
 
   // The notice shown when the shop window cannot open.
   static constexpr const char* kShopClosedKey = "&key.UI_shop_closed";
@@ -94,6 +118,11 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
 
  private:
   void Fulfil(const std::string& productId, const std::optional<IAPProductInfo>& product);
+  void AskStore(const std::string& productId);
+  void FulfillPayment(const std::string& productId);
+  void SaveUnfulfilledPayments();
+  void ResumeStorePayments();
+  static bool PaymentsOnServer();
   void Notice(const std::string& descKey, const std::string& titleKey);
 
   std::unordered_map<std::string, ::PurchaseItem> m_Items;
@@ -103,4 +132,6 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   bool m_SendRewardOutside = false;
   // The product of the purchase in progress, from the tap until its answer.
   std::optional<std::string> m_InProgress;
+  std::unordered_map<std::string, UnfulfilledPayment> m_Payments;
+  bool m_PaymentsLoaded = false;
 };

@@ -173,6 +173,42 @@ TEST_F(PlayerPropertiesTest, DownloadedPersonaIsStoredAndASecondDownloadInFlight
   EXPECT_EQ(PlayerPropertiesManager::Instance()->PlayerProperties().player_id(), 42u);
 }
 
+TEST_F(PlayerPropertiesTest, EveryEndingOfAFetchLetsTheNextOneStart) {
+  InitManager();
+  std::vector<bool> results;
+  auto sync = [&] { PP()->Sync([&](bool ok) { results.push_back(ok); }); };
+  sync();
+  Protocol::SGetPersonas reply;
+  reply.mutable_personas()->set_player_id(42);
+  Answer("CGetPersonas", reply);
+
+  // A reply without a persona keeps the held and stored one.
+  sync();
+  Answer("CGetPersonas", Protocol::SGetPersonas());
+  EXPECT_EQ(PP()->PlayerProperties().player_id(), 42u);
+  // An error ends it too.
+  sync();
+  Take("CGetPersonas").done(2, "server busy", "");
+  RunFrames(1);
+  // A fetch that throws before anything is sent (here the remote configuration's service).
+  struct Throwing : FixtureRemoteConfig {
+    void FetchAsync(int64_t, std::function<void(RemoteFetchResult)>) override { throw std::runtime_error("service down"); }
+  };
+  Pluvex::FirebaseState::Instance()->Initialized = true;
+  ChangeableConfig::Instance()->SetRemoteService(std::make_shared<Throwing>());
+  sync();
+  ChangeableConfig::Instance()->SetRemoteService(remote);
+  Pluvex::FirebaseState::Instance()->Initialized = false;
+  sync();
+  EXPECT_EQ(Pending("CGetPersonas"), 1u) << "the mark was cleared after the throw";
+  Answer("CGetPersonas", reply);
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, true}));
+
+  engine::Application::ResetForTests();
+  PP()->Load();
+  EXPECT_EQ(PP()->PlayerProperties().player_id(), 42u);
+}
+
 std::string Base64Of(const std::string& bytes) {
   return QuenlowSDK::Util::RijndaelManager::ToBase64(QuenlowSDK::Util::Bytes(bytes.begin(), bytes.end()));
 }

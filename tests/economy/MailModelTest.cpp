@@ -110,6 +110,7 @@ TEST_F(MailModelTest, AClaimSucceedsOnlyWhenTheServerEchoesTheMailId) {
   Box()->RequestMailList();
   ASSERT_TRUE(FramesUntil([&] { return Box()->HasUnReadMail(); }));
   auto mail = Box()->MailList()[0];
+  const int32_t before = UserData::Instance()->GetRes(ResourceId::Diamond);
 
   struct Case {
     std::string echo;
@@ -125,6 +126,8 @@ TEST_F(MailModelTest, AClaimSucceedsOnlyWhenTheServerEchoesTheMailId) {
     ASSERT_TRUE(FramesUntil([&] { return ok + failed == 1; }));
     EXPECT_EQ(ok, c.ok ? 1 : 0);
     EXPECT_EQ(Box()->HasUnReadMail(), !c.ok) << "a failed claim keeps the mail";
+    EXPECT_EQ(Box()->PendingClaims().size(), 0u) << "an answered claim leaves no note";
+    EXPECT_EQ(Box()->ClaimedBefore("m1"), c.ok);
     CClaimMail sent;
     ASSERT_TRUE(sent.ParseFromString(server.Seen().back().body));
     EXPECT_EQ(sent.mail_id(), "m1");
@@ -132,6 +135,70 @@ TEST_F(MailModelTest, AClaimSucceedsOnlyWhenTheServerEchoesTheMailId) {
   ASSERT_EQ(mail->GetRewards().size(), 1u);
   EXPECT_EQ(mail->GetRewards()[0].id, 101);
   EXPECT_EQ(mail->GetRewards()[0].count, 10);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), before + 10);
+  // Listed again by a server that lost the claim: not granted twice.
+  Box()->RequestMailList();
+  ASSERT_TRUE(FramesUntil([&] { return Hits("/api/mail") == 2; }));
+  RunFrames(5);
+  EXPECT_FALSE(Box()->HasUnReadMail());
+}
+
+TEST_F(MailModelTest, AClaimWithoutTheServersAnswerIsSettledAtTheNextFetch) {
+  SListMail reply;
+  *reply.add_mails() = MakeMail("m1", {{101, 10}});
+  server.Route("/api/mail", engine::testing::ApiOk(reply.SerializeAsString()));
+  Box()->RequestMailList();
+  ASSERT_TRUE(FramesUntil([&] { return Box()->HasUnReadMail(); }));
+  const int32_t before = UserData::Instance()->GetRes(ResourceId::Diamond);
+  server.Route("/api/mail/claim", HttpReply{503, {}, ""});
+  bool failed = false;
+  Box()->ClaimMail(Box()->MailList()[0], nullptr, [&] { failed = true; });
+  ASSERT_TRUE(FramesUntil([&] { return failed; }));
+  ASSERT_EQ(Box()->PendingClaims().size(), 1u) << "the claim may have landed: the note stays";
+
+  struct Case {
+    bool claimed;
+    int32_t granted;
+  };
+  // The server first says it never claimed it (the note goes, the mail stays), then, after a claim whose
+  // answer was lost again, that it did (granted once, the mail goes).
+  for (const Case& c : {Case{false, 0}, Case{true, 10}}) {
+    SCOPED_TRACE(c.claimed);
+    if (c.claimed) {
+      Box()->ClaimMail(Box()->MailList()[0], nullptr, [&] { failed = true; });
+      ASSERT_TRUE(FramesUntil([&] { return Box()->PendingClaims().size() == 1u && Hits("/api/mail/claim") == 2; }));
+      RunFrames(5);
+    }
+    SCheckClaimMails check;
+    (*check.mutable_check_result())["m1"] = c.claimed;
+    server.Route("/api/mail/mul_check_claim", engine::testing::ApiOk(check.SerializeAsString()));
+    Box()->RequestMailList();
+    ASSERT_TRUE(FramesUntil([&] { return Box()->PendingClaims().empty(); }));
+    EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), before + c.granted);
+    EXPECT_EQ(Box()->HasUnReadMail(), !c.claimed);
+  }
+}
+
+TEST_F(MailModelTest, StoredClaimNotesThatDoNotReadAreMovedAside) {
+  struct Case {
+    std::string text;
+    bool reads;
+  };
+  for (const Case& c : std::vector<Case>{{R"({"pending": {"m1": [[101, 10]]}, "claimed": ["m0"]})", true},
+                                         {"{}", true},
+                                         {"[]", false},
+                                         {R"({"pending": {"m1": [[101]]}})", false},
+                                         {R"({"pending": {"m1": [[101, -1]]}})", false},
+                                         {R"({"claimed": [7]})", false},
+                                         {"{not json", false}}) {
+    engine::Application::ResetForTests();
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetString(MailModel::kClaimsKey, c.text);
+    EXPECT_EQ(Box()->PendingClaims().size(), c.reads && c.text.size() > 2 ? 1u : 0u) << c.text;
+    EXPECT_EQ(engine::Prefs::HasKey(MailModel::kClaimsKey), c.reads) << c.text;
+    EXPECT_EQ(engine::Prefs::GetString(std::string(MailModel::kClaimsKey) + ".damaged"), c.reads ? "" : c.text);
+  }
+  EXPECT_TRUE(Box()->PendingClaims().empty());
 }
 
 TEST_F(MailModelTest, SavedRoomRewardMailSkipsMissingRowsAndAClaimGrantsItsBonusRowsWithoutTheServer) {
@@ -153,14 +220,10 @@ TEST_F(MailModelTest, SavedRoomRewardMailSkipsMissingRowsAndAClaimGrantsItsBonus
   bool done = false;
   Box()->ClaimMail(
       mail,
-      [&](const MailModel::MailPtr& m) {
-        for (const auto& r : m->GetRewards())
-          UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.count, 5, "", "", "", "");
-        done = true;
-      },
+      [&](const MailModel::MailPtr&) { done = true; },
       [] { FAIL() << "a room-reward claim cannot fail"; });
   EXPECT_TRUE(done) << "answered at once";
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), before + 5);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), before + 5) << "granted by the model, once";
   EXPECT_FALSE(Saved().RoomRewards().Contains(4));
   EXPECT_TRUE(Saved().RoomRewards().Contains(5));
   EXPECT_EQ(Box()->MailList().size(), 1u);

@@ -1,5 +1,6 @@
 // The mail service's replies as the mailbox reads them: the mail list (texts by locale, rewards, ids), the
-// claim echo and the claim-check map. The first byte picks the reply; a reply that does not parse is dropped.
+// claim echo and the claim-check map, and the stored claim notes. The first byte picks the reader; a reply that
+// does not parse is dropped.
 #include "FuzzSupport.h"
 
 #include "economy/mail/MailModel.h"
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string text(fuzzing::Text(data + 1, size - 1));
   auto* box = MailModel::Instance();
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: {
       SListMail reply;
       if (!reply.ParseFromString(text)) break;
@@ -39,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const auto& [id, ok] : reply.check_result())
         if (ok) box->AddMail2Claim(id);
       box->OnResponseMailCheck(reply);
+      break;
+    }
+    case 3: {
+      std::string why;
+      (void)MailModel::ParseClaimNotes(text, why);
       break;
     }
   }

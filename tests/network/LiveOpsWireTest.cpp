@@ -137,6 +137,14 @@ TEST(LiveOpsWireTest, EnvelopesHoldOneMemberAndALaterCaseReplacesTheEarlier) {
   beat.mutable_c_heart_beat();
   EXPECT_EQ(Hex(beat.SerializeAsString()), "82 04 00");
 
+  // Members past 13 take two-byte tags.
+  Request coupon;
+  coupon.mutable_c_claim_coupon();
+  EXPECT_EQ(Hex(coupon.SerializeAsString()), "C2 03 00");
+  Request payment;
+  payment.mutable_c_prepare_payment();
+  EXPECT_EQ(Hex(payment.SerializeAsString()), "C2 01 00");
+
   Request login;
   login.mutable_c_login();
   EXPECT_EQ(Hex(login.SerializeAsString()), "42 00");

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +59,9 @@ class MailModel : public Framework::Manager<MailModel> {
   void OnRequestMailsError(ErrorCode code, const std::string& message);
   bool HasServerMail(const std::string& mail_id) const;
   void UpdateMailStat();
-  // Claims one mail; the caller grants its rewards inside onSuc, so the grant and the mail's removal from the
-  // save land in the same save commit.
+  // Claims one mail. A server mail's claim is noted on disk before it is sent; the answer grants its
+  // rewards, removes it and records it in one save commit, before onSuc shows them. A claim whose answer was
+  // lost (the game ended, or the network failed) is settled at the next fetch by asking the server.
   void ClaimMail(const MailPtr& mail, std::function<void(const MailPtr&)> onSuc, std::function<void()> onFail);
   void RemoveMail(const MailPtr& md);
   // A null row logs an error and is skipped.
@@ -67,16 +69,43 @@ class MailModel : public Framework::Manager<MailModel> {
   void OnResponseMailCheck(const QuenlowSDK::Network::API::Protocol::SCheckClaimMails& reply);
   void OnResponseMailCheckError(ErrorCode code, const std::string& message);
   void AddMail2Claim(const std::string& mail_id);
+  // Settles the noted claims: a claimed one is granted once, an unclaimed one dropped.
+  void SettlePendingClaims();
+  void OnResponsePendingClaims(const QuenlowSDK::Network::API::Protocol::SCheckClaimMails& reply);
+
+  // The claim notes, kept in the settings store beside the save and committed with it: the server mails whose
+  // claim went out unsettled, with their rewards, and the latest ones granted here (so that a mail listed
+  // again is not granted twice).
+  static constexpr const char* kClaimsKey = "MailClaims";
+  static constexpr size_t kClaimedServerMailsKept = 64;
+  struct ClaimNotes {
+    std::map<std::string, std::vector<ItemData>> pending;
+    std::vector<std::string> claimed;
+  };
+  // The stored form ({"pending": {id: [[item, count], ...]}, "claimed": [id, ...]}); none, and why, when it
+  // does not read.
+  static std::optional<ClaimNotes> ParseClaimNotes(const std::string& text, std::string& why);
+  std::vector<std::string> PendingClaims();
+  bool ClaimedBefore(const std::string& mail_id);
   void ClaimMailClaimReward();
 
  private:
   // The save's mail record; null before the save is loaded.
   static QuenlowSDK::Storage::StorageMailData* Saved();
+  // Grants, removes and records one claimed server mail, then commits the save once.
+  void FinishClaim(const std::string& mail_id, const std::vector<ItemData>& rewards);
+  // Commits the save with the notes set so far; `wait` blocks until they are on disk.
+  static bool Commit(bool wait = false);
+  ClaimNotes& Notes();
+  void StoreNotes();
 
   std::vector<MailPtr> m_CurMails;
   bool first_readed = false;
   std::vector<MailClaimRewardDataJson> m_ReadyToClaimRewards;
   bool m_MailRewardsChecked = false;
+  bool settling_ = false;
+  bool notesRead_ = false;
+  ClaimNotes notes_;
 };
 
 namespace ServerCMD {

@@ -111,7 +111,7 @@ void UIMailController::OnClaimClicked() {
       m_CurMail,
       [self](const MailModel::MailPtr& mail) {
         if (!self) return;
-        // Granted inside the claim's answer, so the grant and the mail's removal share one save commit.
+        // The model granted them with the mail's removal in one save commit: the window only shows them.
         if (mail->HasReward()) {
           self->ClaimRewards(mail->GetRewards(), [self] {
             if (self) self->NextMail();
@@ -138,7 +138,7 @@ void UIMailController::ClaimRewards(const std::vector<ItemData>& rw, std::functi
     rewards.push_back(std::move(data));
   }
   UIGetRewardController::Show(rewards, std::move(claim_over), static_cast<int32_t>(ItemChangeReason::MailSystem), "", "",
-                              "", "", true);
+                              "", "", false);
 }
 
 void UIMailController::NextMail() {

@@ -12,6 +12,8 @@
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/ScriptedStore.h"
+#include "sdk/util/Utils.h"
+#include "engine/platform/Prefs.h"
 #include "storage/records/StorageAdData.h"
 #include "storage/records/StorageMain.h"
 #include "ui/RewardTesting.h"
@@ -254,6 +256,36 @@ TEST_F(PurchaseFlowTest, TheStoredMarksRefuseMalformedEntries) {
     std::string error;
     EXPECT_EQ(PurchaseSubSystem::ParseGrantedPayments(c.text, &error).size(), c.kept) << c.text;
     EXPECT_EQ(!error.empty(), c.error) << c.text;
+  }
+}
+
+TEST_F(PurchaseFlowTest, StoredOpenPaymentsThatDoNotReadAreMovedAside) {
+  const std::string key = PurchaseSubSystem::UNFULFILLED_PAYMENTS_KEY;
+  struct Case {
+    std::string plain;  // enciphered as stored; empty: the raw text below
+    std::string raw;
+    size_t kept;
+  };
+  for (const auto& c : std::vector<Case>{{R"({"gems": {"PaymentId": "p1"}})", "", 1},
+                                         {R"(["gems"])", "", 0},
+                                         {R"({"gems": 3})", "", 0},
+                                         {"{not json", "", 0},
+                                         {"", "not enciphered", 0}}) {
+    engine::Application::ResetForTests();
+    engine::Prefs::DeleteAll();
+    if (c.plain.empty())
+      engine::Prefs::SetString(key, c.raw);
+    else
+      QuenlowSDK::Utils::SaveToLocal(key, c.plain);
+    const std::string stored = engine::Prefs::GetString(key);
+    PurchaseSubSystem::Instance()->LoadUnfulfilledPayments();
+    EXPECT_EQ(PurchaseSubSystem::Instance()->UnfulfilledPayments().size(), c.kept) << c.plain << c.raw;
+    if (c.kept) {
+      EXPECT_EQ(PurchaseSubSystem::Instance()->UnfulfilledPayments().at("gems").PaymentId, "p1");
+      continue;
+    }
+    EXPECT_FALSE(engine::Prefs::HasKey(key)) << c.plain << c.raw;
+    EXPECT_EQ(engine::Prefs::GetString(key + ".damaged"), stored);
   }
 }
 
