@@ -248,9 +248,9 @@ TEST_F(APIManagerTest, TheEnvelopeCodesBothWays) {
   engine::http::Response response;
   response.statusCode = 200;
   response.headers = {{"x-errno", "0"}};
-  DecodedReply none = DecodeReply("s", "CGetABTestConfig", response);
+  DecodedReply none = DecodeReply("s", "CNoSuchCommand", response);
   EXPECT_EQ(none.reply, nullptr);
-  EXPECT_NE(none.bodyError.find("no reply type SGetABTestConfig"), std::string::npos) << none.bodyError;
+  EXPECT_NE(none.bodyError.find("no reply type SNoSuchCommand"), std::string::npos) << none.bodyError;
   // Repeated headers: the first number and text count; every clock value that reads is kept.
   response.headers = {{"x-errno", "50"}, {"x-errno", "0"}, {"x-errmsg", "conflict"}, {"x-server-time", "12"},
                       {"x-server-time", "x"}, {"x-server-time", "13"}};

@@ -51,8 +51,9 @@ class ActivityTest : public engine::testing::EngineTest {
     assets = dataDir + "/assets";
     std::filesystem::create_directories(assets + "/Configs/TMatch/Module");
     std::filesystem::create_directories(assets + "/Settings");
-    std::filesystem::copy_file(std::string(HALVORY_ASSETS_DIR) + "/Settings/StorageCipher.json",
-                               assets + "/Settings/StorageCipher.json");
+    for (const char* settings : {"StorageCipher.json", "AssetConfigController.json"})
+      std::filesystem::copy_file(std::string(HALVORY_ASSETS_DIR) + "/Settings/" + settings,
+                                 assets + "/Settings/" + settings);
     engine::Resources::SetRoot(assets);
     QuenlowSDK::Storage::StorageManager::Instance()->Init(
         QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());

@@ -5,6 +5,7 @@
 #include <google/protobuf/util/json_util.h>
 
 #include "engine/core/Clock.h"
+#include "engine/platform/net/WebRequest.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -12,7 +13,8 @@
 #include "network/APIManager.h"
 #include "progress/activity/RegisteredModels.h"
 #include "progress/activity/Utils.h"
-#include "sdk/platform/QuenlowNativeBridge.h"
+#include "sdk/asset/AssetUtils.h"
+#include "sdk/asset/VersionManager.h"
 
 namespace Activity {
 
@@ -151,12 +153,9 @@ void Model::RequestActivityInfosFromServer() {
   Utils::L("开始请求服务器活动配置");
   CGetResActivities request;
   request.set_platform(QuenlowSDK::Network::API::Protocol::PLATFORM_GOOGLE);
-  int32_t versionCode = QuenlowSDK::QuenlowNativeBridge::GetVersionCode();
-  if (versionCode < 0) {
-    Utils::E(TextFormat::Format("the app's version code {0} is not a version number; 0 is sent", versionCode));
-    versionCode = 0;
-  }
-  request.set_version(static_cast<uint64_t>(versionCode));
+  // The resource version code; one that is not a number is sent as 0 after its warning.
+  const int64_t versionCode = QuenlowSDK::Asset::VersionManager::GetVersionCode();
+  request.set_version(versionCode > 0 ? static_cast<uint64_t>(versionCode) : 0u);
   if (CustomProxy) {
     int32_t days = CustomProxy->GetAdvancedDays();
     request.set_advance_days(days > 0 ? static_cast<uint32_t>(days) : 0u);
@@ -314,7 +313,17 @@ void Model::InitActivityDownInfo(const ResActivity& entry, uint64_t serverTime) 
   const std::string type = entry.activity_type();
   auto info = std::make_shared<ActivityDownloadInfo>();
   info->ActivityId = entry.activity_id();
-  info->Resources.assign(entry.resource_path().begin(), entry.resource_path().end());
+  // A name that cannot be a file of the activity's folder is said once here and never fetched.
+  for (int i = 0; i < entry.resource_path_size(); ++i) {
+    const std::string& name = entry.resource_path(i);
+    if (!QuenlowSDK::Asset::AssetUtils::ReadActivityResName(name)) {
+      Utils::E(TextFormat::Format("activity {0}: refused resource name {1} \"{2}\"",
+                                  engine::http::WebRequest::EscapeURL(entry.activity_id()), i,
+                                  engine::http::WebRequest::EscapeURL(name.substr(0, 200), "/")));
+      continue;
+    }
+    info->Resources.push_back(name);
+  }
   // Looked up when asked: the record outlives a Release of the registry.
   info->AdditionalResources = [type] {
     std::vector<Framework::LevelResVisiter::FileInfo> files;

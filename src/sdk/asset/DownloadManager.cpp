@@ -143,21 +143,25 @@ std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::stri
 std::shared_ptr<DownloadInfo> DownloadManager::DownloadInSeconds(const std::string& directoryName,
                                                                  const std::string& fileNameWithMd5,
                                                                  ActivityResType resType, DownloadCallback onComplete) {
-  std::string published = FilePathTools::NormalizePath(fileNameWithMd5);
+  // The published name is read as sent: a "\\" is refused, not turned into a folder.
+  const std::string& published = fileNameWithMd5;
   auto name = AssetUtils::ReadActivityResName(published);
-  const bool folderOk = AssetUtils::IsSafeRelativePath(directoryName) && directoryName.find('/') == std::string::npos;
+  // The activity id is one URL path segment, escaped; a dot segment would not stay one.
+  const bool folderOk = !directoryName.empty() && directoryName != "." && directoryName != "..";
   if (!name || !folderOk) {
-    DebugUtil::LogError("DownloadManager: refused the activity resource name \"{0}\" of \"{1}\"", published.substr(0, 200),
-                        directoryName.substr(0, 100));
+    DebugUtil::LogError("DownloadManager: refused the activity resource name \"{0}\" of \"{1}\"",
+                        engine::http::WebRequest::EscapeURL(published.substr(0, 200), "/"),
+                        engine::http::WebRequest::EscapeURL(directoryName.substr(0, 100)));
     auto info = Make("", "", "", std::move(onComplete));
     EndLater(info, DownloadResult::Failed);
     return info;
   }
   std::string url;
+  const std::string folder = engine::http::WebRequest::EscapeURL(directoryName);
   if (resType == ActivityResType::Activity)
-    url = FilePathTools::AssetBundleDownloadPath() + "/activities/" + directoryName + "/" + published;
+    url = FilePathTools::AssetBundleDownloadPath() + "/activities/" + folder + "/" + published;
   else if (resType == ActivityResType::Bundle)
-    url = FilePathTools::AssetBundleDownloadPath() + "/bundles/" + directoryName + "/" + published;
+    url = FilePathTools::AssetBundleDownloadPath() + "/bundles/" + folder + "/" + published;
   else
     DebugUtil::LogError(std::string("DownloadInfo Error:") + ActivityResTypeName(resType));
   return Enqueue(Make(name->bundlePath, name->md5, std::move(url), std::move(onComplete)));

@@ -277,7 +277,7 @@ TEST_F(DownloadManagerTest, UnsafeNamesNoAddressAndBadActivityNamesEndFailedWith
   for (std::string bad : {"ab_M.ab", "x", "../x_T_M.ab", "a__T_M.ab"})
     dm->DownloadInSeconds("act1", bad, ActivityResType::Activity, count);
   dm->DownloadInSeconds("act1", "ab_cd_T_M.ab", ActivityResType::Non, count);
-  dm->DownloadInSeconds("../up", "ab_cd_T_M.ab", ActivityResType::Bundle, count);
+  dm->DownloadInSeconds("..", "ab_cd_T_M.ab", ActivityResType::Bundle, count);  // a dot segment
   RunFrames(2);
   EXPECT_EQ(failed, 12);
   EXPECT_TRUE(res.Seen().empty());

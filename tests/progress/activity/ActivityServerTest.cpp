@@ -1,0 +1,190 @@
+// The activity list from the game test server's fixtures, applied by the registry: the request it sends, a
+// future operating element skipped, a client-defined element known by its user data, the later test element
+// of a type kept, an ended element fetching nothing, and the listed resources fetched from
+// "<download root>/activities/<escaped id>/<published name>" and checked against the md5 in their names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "network/proto/activity.pb.h"
+#include "progress/ActivityTestSupport.h"
+#include "progress/activity/Model.h"
+#include "sdk/account/AccountManager.h"
+#include "sdk/asset/AssetConfigController.h"
+#include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/VersionManager.h"
+#include "support/ApiTesting.h"
+#include "support/NetTest.h"
+#include "support/ResServer.h"
+#include "support/SdkLogCapture.h"
+#include "support/TestsPath.h"
+
+using namespace activity_testing;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kPass = "OPS_EVENT_TYPE_TMBATTLEPASS";
+constexpr const char* kStreak = "OPS_EVENT_TYPE_TM_WIN_STREAK";
+constexpr const char* kGift = "OPS_EVENT_TYPE_TM_RECHARGE_GIFT";
+constexpr const char* kHome = "OPS_EVENT_TYPE_HVBATTLEPASS";
+constexpr const char* kBanner = "tmpass_banner_P1_f02672204a7aee3ec2324b173c4740de.ab";
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ActivityServerTest : public ActivityTest {
+ protected:
+  void SetUp() override {
+    ActivityTest::SetUp();
+    HALVORY_REQUIRE_GAME_SERVER(res.game);
+    engine::testing::CaptureSdkLog(log);
+    res.game.Op({{"op", "clock"}, {"ms", kStart}});
+    // The fixture's resources, served as the server's activity folder holds them.
+    const fs::path from = engine::testing::TestsPath("interop/fixtures/res/android/activities");
+    for (const auto& file : fs::recursive_directory_iterator(from))
+      if (file.is_regular_file())
+        res.Put("activities/" + fs::relative(file.path(), from).string(), FileText(file.path().string()));
+    res.PutVersion(json::object());
+    res.Install();
+    QuenlowSDK::Asset::VersionManager::OfflineMode = false;
+    engine::testing::ConnectApiTo(res.game.Url(), res.game.secret());
+    json pair = res.game.AddPlayer("p1");
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken(pair["token"], pair["refreshToken"],
+                                                                  pair["tokenExpire"].get<uint64_t>());
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginStatus(QuenlowSDK::Account::LoginStatus::LOGIN);
+    // The home pass is client-defined: design row 101, open now.
+    Tables(Base(), {Define(kPass), Define(kStreak), Define(kGift), Define(kHome)}, {Group(1, 0)},
+           {Row(101, 1, kHome, 7 * 86400, 86400)});
+  }
+  void TearDown() override {
+    QuenlowSDK::Asset::FilePathTools::SetResServerUrl("");
+    ActivityTest::TearDown();
+  }
+  bool FramesUntil(const std::function<bool()>& done) {
+    return engine::testing::RunUntil(done, [this] {
+      RunFrames(1);
+      Drain();
+    });
+  }
+  std::vector<json> Seen(const std::string& name) {
+    std::vector<json> out;
+    for (auto& r : res.game.Requests())
+      if (r["name"] == name) out.push_back(r);
+    return out;
+  }
+  std::vector<std::string> Fetched() {
+    std::vector<std::string> out;
+    for (auto& r : res.game.Requests()) {
+      std::string path = r["path"];
+      if (r["httpMethod"] == "GET" && path.find("/activities/") != std::string::npos) out.push_back(path);
+    }
+    return out;
+  }
+  static Activity::Model* Registry() { return Activity::Model::Instance(); }
+  engine::testing::ResServer res;
+};
+
+TEST_F(ActivityServerTest, TheFixtureListIsAppliedAndItsResourcesFetchedAndChecked) {
+  StartProxy();
+  ASSERT_TRUE(FramesUntil([&] {
+    return Registry()->AreResourcesDownloadedFor("tm pass+1") && Registry()->AreResourcesDownloadedFor("streak-b");
+  }));
+
+  auto asked = Seen("CGetResActivities");
+  ASSERT_EQ(asked.size(), 1u);
+  const json& request = asked[0]["request"];
+  EXPECT_EQ(request["platform"], "PLATFORM_GOOGLE");
+  EXPECT_EQ(request["version"], "1");
+  EXPECT_EQ(request["advance_days"], 1);
+  EXPECT_EQ(request["activity_types"], (json{{kHome, "101"}}));
+
+  const auto& applied = Registry()->CheckDatas();
+  ASSERT_TRUE(applied.count(kPass));
+  EXPECT_EQ(applied.at(kPass).ActivityId, "tm pass+1");
+  // The client-defined element: reported by the server for the user data the client sent, applied under it.
+  ASSERT_TRUE(applied.count(kHome));
+  EXPECT_EQ(applied.at(kHome).UserData, "101");
+  EXPECT_EQ(applied.at(kHome).ActivityId, "hv-custom");
+  EXPECT_FALSE(LogContains(std::string(kHome) + " entity is null"));
+  // The later test element of a type wins.
+  EXPECT_TRUE(Registry()->CheckActivityIsTest(kStreak, "streak-b"));
+  EXPECT_FALSE(Registry()->CheckActivityIsTest(kStreak, "streak-a"));
+  // Not yet started: never applied.
+  if (applied.count(kGift)) EXPECT_NE(applied.at(kGift).ActivityId, "gift-next");
+
+  // The id is escaped as one path segment; the ended run's file is never asked for.
+  auto fetched = Fetched();
+  EXPECT_NE(std::find(fetched.begin(), fetched.end(), std::string("/res/android/activities/tm%20pass%2B1/") + kBanner),
+            fetched.end());
+  for (const auto& path : fetched) EXPECT_EQ(path.find("gift"), std::string::npos) << path;
+  const std::string root = QuenlowSDK::Asset::FilePathTools::persistentDataPath_Platform();
+  EXPECT_EQ(FileText(root + "/tmpass/banner.ab"), "the triple-match pass banner, season 1\n");
+  EXPECT_TRUE(fs::exists(root + "/tmpass/banner.ab.P1"));
+  EXPECT_TRUE(fs::exists(root + "/tmpass/rewards.ab.P1"));
+  EXPECT_TRUE(fs::exists(root + "/streak/board.ab.S2"));
+  EXPECT_FALSE(fs::exists(root + "/gift/pack.ab"));
+}
+
+TEST_F(ActivityServerTest, AResourceVersionCodeThatIsNoNumberIsSentAsZeroWithAWarning) {
+  struct Case {
+    const char* versionCode;
+    const char* sent;
+    bool warned;
+  };
+  for (const Case& c : {Case{"12", "12", false}, Case{"v1", "0", true}}) {
+    json config = json::parse(FileText(assets + "/Settings/AssetConfigController.json"));
+    config["VersionCode"] = c.versionCode;
+    std::ofstream(assets + "/Settings/AssetConfigController.json") << config.dump();
+    engine::Resources::ClearCache();
+    QuenlowSDK::Asset::AssetConfigController::Drop();
+    res.game.Op({{"op", "clearRequests"}});
+    log.clear();
+    StartProxy();
+    ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty(); })) << c.versionCode;
+    json request = Seen("CGetResActivities")[0]["request"];
+    EXPECT_EQ(request.value("version", std::string("0")), c.sent) << c.versionCode;
+    EXPECT_EQ(LogContains("version is not in proper format"), c.warned) << c.versionCode;
+  }
+}
+
+TEST_F(ActivityServerTest, ResourceNamesThatCannotBeFilesOfTheFolderAreRefusedOnceAndNeverFetched) {
+  StartProxy();
+  ASSERT_TRUE(FramesUntil([&] { return Registry()->AreResourcesDownloadedFor("tm pass+1"); }));
+  const size_t before = Fetched().size();
+  QuenlowSDK::Network::API::Protocol::SGetResActivities list;
+  auto* entry = list.add_activities();
+  entry->set_activity_id("tm pass+1");
+  entry->set_activity_type(kPass);
+  entry->set_start_time(static_cast<uint64_t>(kStart - kHour));
+  entry->set_end_time(static_cast<uint64_t>(kStart + kDay));
+  entry->set_reward_end_time(static_cast<uint64_t>(kStart + 2 * kDay));
+  entry->set_config("{}");
+  const std::string bad[] = {"../../escape_X_0123456789abcdef0123456789abcdef.ab",
+                             "/etc/passwd_X_0123456789abcdef0123456789abcdef.ab",
+                             "tmpass\\banner_X_0123456789abcdef0123456789abcdef.ab",
+                             std::string("tmpass_nul\0_X_0123456789abcdef0123456789abcdef.ab", 50)};
+  for (const auto& name : bad) entry->add_resource_path(name);
+  entry->add_resource_path(kBanner);
+  log.clear();
+  Registry()->ParseForTest(list);
+  for (int i = 0; i < 4; ++i) {
+    size_t lines = 0;
+    for (const auto& line : log)
+      lines += line.text.find("activity tm%20pass%2B1: refused resource name " + std::to_string(i) + " ") !=
+               std::string::npos;
+    EXPECT_EQ(lines, 1u) << i;
+  }
+  RunFrames(5);
+  EXPECT_EQ(Fetched().size(), before);
+  EXPECT_FALSE(fs::exists(QuenlowSDK::Asset::FilePathTools::persistentDataPath_Platform() + "/../escape.ab"));
+}
+
+}  // namespace
