@@ -1,0 +1,62 @@
+// The contact-us window as the desktop back end draws it off-screen, against the game test server, kept as a
+// PNG in the build folder to look at: both kinds of cell, the field and the send button at the bottom.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/BoardPixels.h"
+#include "engine/backends/DrawList.h"
+#include "engine/core/Camera.h"
+#include "engine/ui/Screen.h"
+#include "ui/home/ContactUsTesting.h"
+#include "ui/story/UINameInputField.h"
+
+namespace ui_testing {
+namespace {
+
+constexpr int kW = 360, kH = 640;
+
+class SdlContactUsDrawTest : public ContactUsServerTest {
+ protected:
+  void SetUp() override {
+    ContactUsServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    engine::Camera::SetScreenSize(kW, kH);
+    engine::Screen::SetResolution(kW, kH);
+    engine::DrawList::Enable(true);
+    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    ContactUsServerTest::TearDown();
+  }
+  engine::testing::SdlOffscreen screen{kW, kH};
+};
+
+TEST_F(SdlContactUsDrawTest, TheConversationTheFieldAndTheSendButtonShow) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  server->Op({{"op", "complain"}, {"id", me},
+              {"messages", {{{"message", "My stars are gone after the last level."}, {"created_at", "1767225600000"}},
+                            {{"message", "Sorry! We gave them back. See https://help.example/stars"},
+                             {"message_type", "REPLY"}, {"created_at", "1767229200000"}}}}});
+  auto* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(CellsReach(w, 2));
+  w->InputField->SetText("Thank you");
+  RunSeconds(0.8f);
+  screen.Draw(engine::DrawList::Main());
+  engine::Texture2D shot(kW, kH);
+  EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/contact-us.png"));
+  auto* send = w->transform()->Find(UIContactUsController::kSendPath);
+  auto [x, y] = halvory::testing::RectCentrePixel(send, kH);
+  EXPECT_GT(y, kH * 3 / 4) << "the send button sits where a thumb reaches";
+  const engine::Color32 green = screen.At(x, y - 20);
+  EXPECT_GT(green.g, green.r + 30) << "the send button is drawn";
+  // The window's own labels fit their shapes; the cells' texts wrap inside theirs.
+  for (const char* part : {"Root/BgPopupCommonBig", UIContactUsController::kInputPath, UIContactUsController::kSendPath})
+    halvory::testing::ExpectTextsInsideTheirImages(w->transform()->Find(part)->gameObject());
+}
+
+}  // namespace
+}  // namespace ui_testing
