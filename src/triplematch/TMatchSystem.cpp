@@ -47,10 +47,7 @@ void TMatchSystem::Update(float deltaTime) {
 void TMatchSystem::LateUpdate(float deltaTime) {
   if (!LevelController || !TMatchItemSystem::HasInstance()) return;
   auto* items = TMatchItemSystem::Instance();
-  if (!_pileMeasured && !items->Items().empty() && !items->making && TMatchEnvSystem::HasInstance()) {
-    _pileMeasured = true;
-    TMatchEnvSystem::Instance()->OnItemsCreate();
-  }
+  if (!items->making) items->MeasurePileOnce();
   items->KeepItemsInBound(deltaTime);
 }
 

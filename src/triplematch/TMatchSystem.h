@@ -26,6 +26,5 @@ class TMatchSystem {
  private:
   std::unique_ptr<Framework::SubSystemManager> _subSystemManager = std::make_unique<Framework::SubSystemManager>();
   std::shared_ptr<FsmParamTMatch> _enterParam;
-  bool _pileMeasured = false;
   bool _entered = false;
 };

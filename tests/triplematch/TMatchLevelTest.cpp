@@ -2,6 +2,7 @@
 // points send them into the collector, triples go, the row compacts and a full row reports space-out;
 // the placement rule, the item's bands and tween queues, the stage's geometry and the layout's spawn list.
 #include "TMatchLevelFixture.h"
+#include "framework/core/ServiceHooks.h"
 #include "engine/media/Renderer.h"
 #include "triplematch/level/TMatchCreateState.h"
 
@@ -138,13 +139,70 @@ TEST_F(TMatchLevelTest, ALargePileIsMadeOverSeveralFramesAndPlayBeginsOnTheUsual
   const auto [small, smallMade] = framesToPlay(7);
   ASSERT_FALSE(smallMade.empty());
   EXPECT_EQ(smallMade.front(), 10u);
-  const auto [large, largeMade] = framesToPlay(97);
   constexpr size_t perFrame = TMatch::TMatchCreateState::kItemsPerFrame;
-  ASSERT_GE(largeMade.size(), 3u);
+  const auto [large, largeMade] = framesToPlay(static_cast<int32_t>(perFrame + 7));
+  ASSERT_GE(largeMade.size(), 2u);
   EXPECT_EQ(largeMade[0], perFrame);
-  EXPECT_EQ(largeMade[1], 2 * perFrame);
-  EXPECT_EQ(largeMade[2], 100u);
+  EXPECT_EQ(largeMade[1], perFrame + 10);
   EXPECT_EQ(large, small);
+}
+
+// However many frames the settle is spread over, the pile takes the same steps as in one go, and what its
+// announcement adds (as the week's items are placed on the pile) meets it after its tenth: nothing between the
+// frames moves it.
+TEST_F(TMatchLevelTest, TheSettleAndWhatItsAnnouncementAddsLandTheSameOverAnyNumberOfFrames) {
+  using TMatch::TMatchCreateState;
+  auto settle = [this](int frames) {
+    engine::Random::InitState(11);
+    auto env = std::make_shared<TMatchEnvSystem>();
+    auto items = std::make_shared<TMatchItemSystem>();
+    env->Init();
+    env->ToGlobal();
+    items->ToGlobal();
+    for (int32_t i = 0; i < 60; ++i) items->Create(101 + i % 8);
+    auto where = [&] {
+      std::vector<Vector3> out;
+      for (const auto& item : items->Items()) out.push_back(item->Obj()->transform()->position());
+      return out;
+    };
+    std::vector<Vector3> announced;
+    int announcements = 0;
+    Framework::EventListener add{[&](Framework::BaseEvent&) {
+      ++announcements;
+      items->Create(102);
+      announced = where();
+    }};
+    if (frames == 0) {  // by hand, in one go: the announcement's steps, what it adds, the rest
+      for (const auto& item : items->Items()) item->DisbaleGravity();
+      engine::Physics::SetAutoSimulation(false);
+      for (int step = 0; step < TMatchCreateState::kSettleSteps; ++step) {
+        Framework::BaseEvent created(TMatchEventName::CREATE);
+        if (step == TMatchCreateState::kAnnounceSteps) add(created);
+        engine::Physics::Simulate(TMatchCreateState::kSettleStep);
+      }
+      engine::Physics::SetAutoSimulation(true);
+    } else {
+      Framework::EventDispatcher::Instance()->AddEventListener(TMatchEventName::CREATE, add);
+      auto alive = std::make_shared<bool>(true);
+      auto routine = engine::RoutineRunner::Start(TMatchCreateState::SettleItems(alive, frames));
+      int ran = 1;
+      for (; ran < 40 && routine.IsRunning(); ++ran) RunFrames(1);
+      EXPECT_EQ(ran, frames + 1) << "the pile shows on the frame after its last";
+      EXPECT_TRUE(items->pileMeasured);
+      Framework::EventDispatcher::Instance()->RemoveEventListener(TMatchEventName::CREATE, add);
+    }
+    EXPECT_EQ(announcements, 1);
+    const auto settled = where();
+    items->Release();
+    env->Release();
+    return std::make_pair(announced, settled);
+  };
+  // The interface root is there before the stage, as in the game: every stage fits its walls to the same anchors.
+  Framework::ServiceHooks::UICamera();
+  const auto spread = settle(0);
+  ASSERT_EQ(spread.first.size(), 61u);
+  for (int frames : {TMatchCreateState::kSettleFrames, 1, 3, 20})
+    EXPECT_TRUE(settle(frames) == spread) << "settled over " << frames << " frames";
 }
 
 TEST_F(TMatchLevelTest, StrayItemsAreBroughtBackByTheLateTickAndExitAnnouncesOnlyAfterASuccessfulEntry) {

@@ -73,7 +73,6 @@ engine::Routine TMatchCreateState::CreateItems(std::vector<int32_t> pile, bool h
     auto item = items->Create(pile[i]);
     if (hidden && item) item->HideRender();  // shown when settled, never floating
   }
-  items->making = false;
 }
 
 engine::Routine TMatchCreateState::EnterRoutine(std::shared_ptr<FsmParamTMatch> fsm, std::vector<int32_t> pile,
@@ -81,14 +80,16 @@ engine::Routine TMatchCreateState::EnterRoutine(std::shared_ptr<FsmParamTMatch> 
   int32_t level = fsm ? fsm->level : 0;
   const bool settle = level != 1 || GuideFinished("GUIDE_101");
   // The frames after the first that the making takes come off the settle's, so that play begins on the same
-  // frame as when the pile was made at once (the fixed steps after it fall the same way).
+  // frame whatever the pile (the fixed steps of play fall on the same frames).
   const int making = static_cast<int>((pile.size() + kItemsPerFrame - 1) / kItemsPerFrame);
   co_await CreateItems(std::move(pile), settle, alive);
   if (!*alive) co_return;
-  Dispatch(TMatchEventName::CREATE);
   if (settle) {
     co_await SettleItems(alive, std::max(1, kSettleFrames - std::max(0, making - 1)));
   } else {
+    // Measured on the next frame, when the event is delivered too.
+    TMatchItemSystem::Instance()->making = false;
+    Dispatch(TMatchEventName::CREATE);
     LayoutLevel1();
     engine::Physics::SetAutoSimulation(true);
   }
@@ -107,24 +108,42 @@ engine::Routine TMatchCreateState::SettleItems(std::shared_ptr<bool> alive, int 
     item->DisbaleGravity();
   }
   engine::Physics::SetAutoSimulation(false);
-  // The same steps whatever the frames: the first frame takes its usual share (the top wall is tilted for the
-  // pile after it), the rest are spread evenly over the others, the earlier ones taking one more.
-  constexpr int kSteps = kSettleFrames * kStepsPerFrame;
-  frames = std::clamp(frames, 1, kSteps - kStepsPerFrame + 1);
-  const int rest = kSteps - kStepsPerFrame, others = frames - 1;
+  items->making = true;
+  // The steps run on this frame, the next `frames - 1` and the one the pile shows on: a few on this one (it made
+  // items too), the rest spread evenly, the later frames taking one more. After the first kAnnounceSteps the
+  // pile is measured and announced at once, between two steps, so that what the announcement adds (the week's
+  // items, placed on the pile) meets the same pile whatever the frames; nothing else touches the bodies.
+  frames = std::clamp(frames, 1, kSettleSteps - kFirstFrameSteps) + 1;
+  const int first = std::min(kFirstFrameSteps, kSettleSteps), rest = kSettleSteps - first, others = frames - 1;
+  int done = 0;
   for (int frame = 0; frame < frames; ++frame) {
-    const int steps = frames == 1 ? kSteps
-                      : frame == 0 ? kStepsPerFrame
-                                   : rest / others + (frame - 1 < rest % others ? 1 : 0);
-    for (int step = 0; step < steps; ++step) engine::Physics::Simulate(kSettleStep);
-    co_await engine::NextFrame{};
-    if (!*alive) co_return;
+    if (frame > 0) {
+      co_await engine::NextFrame{};
+      if (!*alive) {
+        if (TMatchItemSystem::HasInstance()) TMatchItemSystem::Instance()->making = false;
+        co_return;
+      }
+    }
+    const int steps = frame == 0 ? first : rest / others + (frame - 1 >= others - rest % others ? 1 : 0);
+    for (int step = 0; step < steps; ++step, ++done) {
+      if (done == kAnnounceSteps) Announce();
+      engine::Physics::Simulate(kSettleStep);
+    }
   }
+  if (done <= kAnnounceSteps) Announce();
   for (const auto& item : items->Items()) {
     item->ShowRender();
     item->EnableGravity();
   }
   engine::Physics::SetAutoSimulation(true);
+}
+
+void TMatchCreateState::Announce() {
+  auto* items = TMatchItemSystem::Instance();
+  items->making = false;
+  items->MeasurePileOnce();
+  Framework::BaseEvent created(TMatchEventName::CREATE);
+  Framework::EventDispatcher::Instance()->DispatchEventImmediately(created);
 }
 
 void TMatchCreateState::LayoutLevel1() {

@@ -15,19 +15,24 @@ class TMatchCreateState : public TMatchBaseState {
  public:
   static const std::vector<engine::Vector3> Level1Vectors;
   static const std::vector<engine::Quaternion> Level1Quaternions;
+  // The settle: 100 steps of 0.016 s over the ten frames from the pile's first and the frame it shows on; the
+  // pile is measured and announced after the first ten steps.
   static constexpr int kSettleFrames = 10;
-  static constexpr int kStepsPerFrame = 10;
+  static constexpr int kSettleSteps = 100;
+  static constexpr int kAnnounceSteps = 10;
+  // The frame that makes the last items takes only this many steps.
+  static constexpr int kFirstFrameSteps = 4;
   static constexpr float kSettleStep = 0.016f;
-  // The pile is made over several frames, this many items a frame.
-  static constexpr size_t kItemsPerFrame = 40;
+  // A pile larger than this is made over several frames, this many items a frame.
+  static constexpr size_t kItemsPerFrame = 200;
 
   ~TMatchCreateState() override;
   TMatchStateType Type() const override { return TMatchStateType::Create; }
   TMatchTaskPtr Enter(std::shared_ptr<TMatchStateParam> param) override;
   void Update(float) override {}
 
-  // Hidden, without gravity, the items take 100 steps of 0.016 s over `frames` frames (ten a frame over ten),
-  // then show and fall.
+  // Hidden, without gravity, the items take their 100 steps over this frame, the next `frames - 1` and one more,
+  // announced after the first ten, then show and fall on that last frame.
   static engine::Routine SettleItems(std::shared_ptr<bool> alive, int frames = kSettleFrames);
   static void LayoutLevel1();
 
@@ -36,6 +41,8 @@ class TMatchCreateState : public TMatchBaseState {
                                std::shared_ptr<bool> alive);
   // The layout's items, kItemsPerFrame a frame with the physics held still; hidden ones for the settle.
   static engine::Routine CreateItems(std::vector<int32_t> pile, bool hidden, std::shared_ptr<bool> alive);
+  // The pile is whole and has taken its first steps: it is measured and the CREATE event delivered.
+  static void Announce();
   static engine::Routine BoosterGuideCheck(std::shared_ptr<FsmParamTMatch> fsm, std::shared_ptr<bool> alive);
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   engine::Coroutine _entering, _guideCheck;

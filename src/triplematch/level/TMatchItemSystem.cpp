@@ -37,6 +37,12 @@ void TMatchItemSystem::Explode(engine::Vector3 position) {
   for (const auto& item : items) item->Explode(position, 450.0f, 1.0f);
 }
 
+void TMatchItemSystem::MeasurePileOnce() {
+  if (pileMeasured || items.empty() || !TMatchEnvSystem::HasInstance()) return;
+  pileMeasured = true;
+  TMatchEnvSystem::Instance()->OnItemsCreate();
+}
+
 void TMatchItemSystem::KeepItemsInBound(float deltaTime) {
   keepPositionDeltaTime += deltaTime;
   if (keepPositionDeltaTime < kKeepInBoundSeconds) return;
@@ -56,4 +62,5 @@ void TMatchItemSystem::Release() {
   items.clear();
   collectItems.clear();
   making = false;
+  pileMeasured = false;
 }

@@ -34,8 +34,13 @@ class TMatchItemSystem : public Framework::GlobalSystem<TMatchItemSystem>, publi
 
   const std::vector<std::shared_ptr<TMatchBaseItem>>& Items() const { return items; }
   const std::vector<std::shared_ptr<TMatchBaseItem>>& CollectItems() const { return collectItems; }
-  // While the level's pile is being made over several frames: what measures the pile waits for all of it.
+  // Measures the pile for the stage (the top wall's tilt), once a level.
+  void MeasurePileOnce();
+
+  // While the level's pile is being made over several frames and given its first settle steps: what measures
+  // the pile waits for it.
   bool making = false;
+  bool pileMeasured = false;
   float keepPositionDeltaTime = 0.0f;
 
  private:
