@@ -245,8 +245,12 @@ void LoadingController::UpdateProgress() {
 
 engine::Routine LoadingController::FirstRunAppCheck() {
   auto* fsm = SceneFsm::mInstance.get();
-  if (fsm && !fsm->ClientInited && VersionManager::IsNeedPatchVersionAfterOverLayInstall())
+  if (fsm && !fsm->ClientInited && VersionManager::IsNeedPatchVersionAfterOverLayInstall()) {
+    co_await VersionManager::PatchVersionAfterOverLayInstall();
     SetMilestone("PATCH_VERSION_OVER", PATCH_VERSION_OVER);
+  } else {
+    co_await VersionManager::CheckInInitialPacketExport(false);
+  }
   co_await engine::NextFrame{};
   // App version check: offline the answer is the newest version at once.
   if (VersionManager::OfflineMode)

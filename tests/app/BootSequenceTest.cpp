@@ -46,6 +46,8 @@
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
 #include "support/ApiTesting.h"
+#include "support/GameServer.h"
+#include "support/NetTest.h"
 #include "support/EngineTest.h"
 #include "support/InputTesting.h"
 #include "support/LocaleTesting.h"
@@ -223,13 +225,19 @@ TEST_F(BootSequenceTest, TheBootFitsTheDeviceItRunsOn) {
 
 TEST_F(BootSequenceTest, AForcedUpdateStopsOnItsNoticeWhoseOkOpensTheStorePageAndStays) {
   auto opener = engine::testing::RecordingUrlOpener::Install();
-  // A network is there (a server answering nothing), so the version is checked.
-  engine::testing::UnreachableApiServer::Install();
-  QuenlowSDK::Asset::VersionManager::AppVersionAnswer = QuenlowSDK::Asset::AppUpdateResult::Force;
+  // The game test server says this build (version code 1) must be updated.
+  engine::testing::GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  engine::testing::ConnectApiTo(server.Url(), server.secret());
+  server.Op({{"op", "appVersion"}, {"google", 2}, {"force", true}});
   ConfigurationController::Instance()->UPDATE_URL = "https://store.halvory.example/update";
-  EXPECT_EQ(Boot(true, 300), SceneType::Loading);
-  QuenlowSDK::Asset::VersionManager::AppVersionAnswer = QuenlowSDK::Asset::AppUpdateResult::Newest;
+  PrivacyModel::SetPrivacyAgreed(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return LogContains("OnVersionCheckOver"); }, [&] { RunFrames(1); }));
+  RunFrames(120);
+  EXPECT_EQ(Current(), SceneType::Loading);
   EXPECT_TRUE(LogContains("OnVersionCheckOver Force"));
+  EXPECT_TRUE(LogContains("localVersionCode : 1   remoteVersionCode : 2"));
   EXPECT_EQ(Milestones(), (std::vector<std::string>{"PATCH_VERSION_OVER", "APP_VERSION_CHECK_OVER"}));
   auto* notice = dynamic_cast<NoticeController*>(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"));
   ASSERT_NE(notice, nullptr) << "the forced update shows its notice, not a blank screen";
@@ -262,7 +270,10 @@ TEST_F(BootSequenceTest, AReturningPlayerStartsAtHomeAndKeepsTheFirstRunStamp) {
   ASSERT_EQ(Boot(false), SceneType::Home) << "frames run: " << frames;  // consent is remembered
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "DecorationStart");
   EXPECT_TRUE(LogContains("进入 SceneFsmHome"));
-  EXPECT_EQ(Milestones(), kMilestones);
+  // The download folder already holds this build's version file: no repair, the packet's export is marked.
+  EXPECT_EQ(Milestones(), std::vector<std::string>(kMilestones.begin() + 1, kMilestones.end()));
+  EXPECT_TRUE(LogContains("CheckInInitialPacketExport enter"));
+  EXPECT_FALSE(LogContains("PatchVersionAfterOverLayInstall begin"));
   EXPECT_EQ(StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->LocalFirstRunTimeStamp(),
             stamp);
   RunFrames(30);  // the room is prepared and the home game state entered over the next frames

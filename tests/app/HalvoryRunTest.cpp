@@ -97,7 +97,7 @@ TEST_F(HalvoryRunTest, ANewPlayerWhoAgreesIsBootedHeadlessIntoTheFirstLevelPrint
   }
 }
 
-// Against the game test server: the first run logs in by device id, creates its profile, reads its
+// Against the game test server: the first run hears that an update is suggested, logs in by device id, creates its profile, reads its
 // configuration and beats; the second restores the saved token and sends no device-id login.
 TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheToken) {
   engine::testing::GameServer server;
@@ -121,8 +121,11 @@ TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheTok
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
   };
+  // An update is suggested (the desktop build is version code 1): the game goes on as usual.
+  server.Op({{"op", "appVersion"}, {"google", 2}});
   GameRun first = run();
   EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("OnVersionCheckOver Suggested"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("OnLoginResult True"), std::string::npos) << first.output;
   EXPECT_EQ(count("CLogin"), 1);
   EXPECT_EQ(count("CCreateProfile"), 1);

@@ -50,9 +50,11 @@ TEST_F(RoomDownloadBootTest, ARoomDownloadThatPausesDoesNotHoldTheLoadingScreen)
   auto* config = ConfigurationController::Instance();
   config->Res_Server_URL_Release = config->Res_Server_URL_Beta = res.Base();
 
-  engine::testing::UnreachableApiServer::Install();
-  // A login kept from an earlier run: the start-up does not wait on a server that never answers.
-  QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken("t", "r", QuenlowSDK::Account::AccountManager::kNoExpiry);
+  // The game server answers (the app-version check among the first); a login kept from an earlier run.
+  engine::testing::ConnectApiTo(res.game.Url(), res.game.secret());
+  auto pair = res.game.AddPlayer("p1");
+  QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken(pair["token"], pair["refreshToken"],
+                                                                 pair["tokenExpire"].get<uint64_t>());
   PrivacyModel::SetPrivacyAgreed(true);
   ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
