@@ -23,34 +23,63 @@ void ContactUsModel::TakeConversation(const Protocol::SListUserComplainMessage& 
   Changed.Invoke();
 }
 
-void ContactUsModel::Refresh() {
+void ContactUsModel::Refresh(std::function<void(bool)> done) {
   engine::Ref<ContactUsModel> self(this);
   APIManager::Instance()->Send<Protocol::CListUserComplainMessage, Protocol::SListUserComplainMessage>(
       Protocol::CListUserComplainMessage(),
-      [self](const Protocol::SListUserComplainMessage& reply) {
+      [self, done](const Protocol::SListUserComplainMessage& reply) {
         if (self) self->TakeConversation(reply);
+        if (done) done(true);
       },
-      [](ErrorCode code, const std::string& message, const Protocol::SListUserComplainMessage*) {
+      [done](ErrorCode code, const std::string& message, const Protocol::SListUserComplainMessage*) {
         APIManager::LogRequestError(code, message);
+        if (done) done(false);
       });
+}
+
+namespace {
+// The length of the well-formed UTF-8 character at `i`, 0 when the bytes there are not one (overlong forms
+// and surrogates are not text).
+size_t CharAt(const std::string& text, size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || i + len > text.size()) return 0;
+  uint32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+  for (size_t k = 1; k < len; ++k) {
+    const auto d = static_cast<unsigned char>(text[i + k]);
+    if ((d >> 6) != 0x2) return 0;
+    cp = cp << 6 | (d & 0x3F);
+  }
+  if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return len;
+}
+}  // namespace
+
+std::string ContactUsModel::Typed(const std::string& text) {
+  std::string out;
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size() && chars < kMaxMessageLength;) {
+    const size_t len = CharAt(text, i);
+    if (len == 0) {
+      ++i;
+      continue;
+    }
+    if (len < 4) {
+      out.append(text, i, len);
+      ++chars;
+    }
+    i += len;
+  }
+  return out;
 }
 
 ContactUsModel::SendCheck ContactUsModel::Check(const std::string& text) {
   size_t chars = 0;
   for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > text.size()) return SendCheck::NotText;
-    uint32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-    for (size_t k = 1; k < len; ++k) {
-      const auto d = static_cast<unsigned char>(text[i + k]);
-      if ((d >> 6) != 0x2) return SendCheck::NotText;
-      cp = cp << 6 | (d & 0x3F);
-    }
-    // Overlong forms and surrogates are not text.
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return SendCheck::NotText;
+    const size_t len = CharAt(text, i);
+    if (len == 0) return SendCheck::NotText;
     if (len == 4) return SendCheck::OutsideBasicPlane;
     ++chars;
     i += len;

@@ -26,12 +26,16 @@ class ContactUsModel : public Framework::Manager<ContactUsModel> {
   // The number of match-3 levels passed, given by the start-up; 0 without one.
   static inline std::function<uint32_t()> PassedLevels;
 
-  // Lists the conversation (each time the window opens); Changed follows a reply.
-  void Refresh();
+  // Lists the conversation (each time the window opens); Changed follows a reply, then `done` gets true;
+  // a failed listing keeps the shown conversation and gives false.
+  void Refresh(std::function<void(bool)> done = nullptr);
   // Sends the typed text unless Check refuses it (then nothing goes out and `done` gets false at once).
   // On success the sent copy joins the end of the shown conversation without listing again.
   void Send(const std::string& text, std::function<void(bool)> done);
   static SendCheck Check(const std::string& text);
+  // What the text field keeps of typed or pasted text: characters outside the basic plane (emoji) and
+  // broken UTF-8 are dropped, and the rest is cut after kMaxMessageLength characters.
+  static std::string Typed(const std::string& text);
   // The message the game sends for the text, stamped as the server expects.
   static UserComplainMessage Stamp(const std::string& text);
   // The conversation as shown: COMPLAIN and REPLY entries only, in the server's order.

@@ -1,6 +1,7 @@
 // Support conversation cells.
 #include "ui/windows/ContactUsCellBase.h"
 
+#include "engine/ui/RectTransform.h"
 #include "sdk/util/Utils.h"
 
 namespace {
@@ -32,10 +33,26 @@ void ContactUsCellBase::SetData(UIContactUsController* parent, const UserComplai
 void ContactUsCellBase::Start() {
   MessageText = Find<engine::Text>(transform(), "DiglogBox/UIBg/Text");
   TimeText = Find<engine::Text>(transform(), "DiglogBox/UIBg/Time");
-  if (MessageText) MessageText->SetText(ShownText(ItemData.message()));
+  if (MessageText) {
+    MessageText->SetText(ShownText(ItemData.message()));
+    FitToText();
+  }
   if (TimeText)
     TimeText->SetText(QuenlowSDK::Utils::GetTimeStampDateString(static_cast<int64_t>(ItemData.created_at()), TimeFormat));
   if (auto* parent = Parent.get()) parent->GotoScrollviewEnd();
+}
+
+void ContactUsCellBase::FitToText() {
+  auto* text = dynamic_cast<engine::RectTransform*>(MessageText->transform());
+  if (!text) return;
+  const float extra = MessageText->preferredHeight() - text->rect().height;
+  if (extra <= 0) return;
+  auto grow = [extra](engine::Transform* t) {
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) rt->SetSizeDelta(rt->sizeDelta() + engine::Vector2(0, extra));
+  };
+  grow(text);
+  grow(transform()->Find("DiglogBox"));
+  grow(transform());
 }
 
 ENGINE_REGISTER_COMPONENT_BASE(ContactUsCellBase);

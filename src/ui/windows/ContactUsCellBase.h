@@ -29,4 +29,8 @@ class ContactUsCellBase : public engine::Behaviour {
   void Start() override;
   // The message as the cell shows it.
   virtual std::string ShownText(const std::string& message) const { return EscapeRichText(message); }
+
+ private:
+  // A message longer than the bubble's lines makes the bubble and the cell taller, so all of it is read.
+  void FitToText();
 };
