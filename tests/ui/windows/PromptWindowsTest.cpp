@@ -119,8 +119,13 @@ TEST_F(PromptWindowsTest, RateUsChoicesFinishThePromptAndOnlyTheContactChoiceKee
     EXPECT_EQ(Tarv()->RateUsData().Finished(), c.finished);
     EXPECT_EQ(resumed, c.resumed ? 1 : 0);
     EXPECT_EQ(storeOpened, c.store);
-    // The contact-us conversation is asked for through the window path (its layout is not shipped yet).
-    EXPECT_EQ(GameLogContains("cannot find window resource : Home/UIContactUs"), !c.resumed);
+    // The contact choice opens the support conversation instead.
+    auto* contact = M().GetOpenedWindowByPath(UINameConst::UIContactUs);
+    EXPECT_EQ(contact != nullptr, !c.resumed);
+    if (contact) {
+      M().CloseWindow(UINameConst::UIContactUs, true);
+      RunSeconds(0.5f);
+    }
   }
 }
 
