@@ -9,7 +9,12 @@
 #include <fmt/format.h>
 #include <tsl/ordered_map.h>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/net/WebRequest.h"
 #include "engine/routines/Wait.h"
@@ -88,6 +93,7 @@ engine::Routine AssetCheck::Check() {
   co_await InitVersion();
   co_await CheckInitPackage();
   co_await DownLoadAllAsset();
+  co_await CheckAllAsset();
   Result();
   finished_ = true;
 }
@@ -164,6 +170,7 @@ engine::Routine AssetCheck::CheckInitPackage() {
   }
   Log(Percent("copy progress：{:.1f}%", 100), true);
   Log("copy initpackage done");
+  co_await CheckAsset(bundles);
   Log("check initpackage done");
   co_await engine::NextFrame{};
 }
@@ -194,6 +201,95 @@ engine::Routine AssetCheck::DownLoadAllAsset() {
   }
   Log(Percent("download progress：{:.1f}%", 100), true);
   Log("download all asset done");
+}
+
+engine::Routine AssetCheck::CheckAllAsset() {
+  std::vector<std::string> names;
+  if (remoteVersion)
+    for (const auto& [groupName, group] : remoteVersion->ResGroups)
+      for (const auto& [name, info] : group->AssetBundles) names.push_back(name);
+  co_await CheckAsset(std::move(names));
+  Log("check all asset done");
+  co_await engine::NextFrame{};
+}
+
+namespace {
+
+// The asset type an entry decodes as, by its suffix (the longest, most specific ones first). Raw sound files
+// are read through their clip entry, so they are not objects of their own.
+struct EntryKind {
+  const char* suffix;
+  std::type_index type;
+};
+const std::vector<EntryKind>& EntryKinds() {
+  static const std::vector<EntryKind> kinds = {
+      {".prefab.json", typeid(engine::Prefab)},     {".atlas.json", typeid(engine::SpriteAtlas)},
+      {".png", typeid(engine::Texture2D)},          {".jpg", typeid(engine::Texture2D)},
+      {".jpeg", typeid(engine::Texture2D)},         {".json", typeid(engine::TextAsset)},
+      {".txt", typeid(engine::TextAsset)},          {".bytes", typeid(engine::TextAsset)},
+  };
+  return kinds;
+}
+bool EndsWith(const std::string& text, std::string_view suffix) {
+  return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+engine::Routine AssetCheck::CheckAsset(std::vector<std::string> bundleNames) {
+  const double n = static_cast<double>(bundleNames.size());
+  std::vector<std::shared_ptr<engine::AssetBundle>> bundles;
+  Log(Percent("load bundle progress：{:.1f}%", 0));
+  for (size_t i = 0; i < bundleNames.size(); ++i) {
+    auto bundle = engine::AssetBundle::LoadFromFile(FilePathTools::GetBundleLoadPath(bundleNames[i]));
+    if (!bundle) Fail(fmt::format("can not load bundle file : {0}", bundleNames[i]));
+    bundles.push_back(std::move(bundle));
+    Log(Percent("load bundle progress：{:.1f}%", (i + 1) * 100.0 / n), true);
+    co_await engine::NextFrame{};
+  }
+  Log(Percent("load bundle progress：{:.1f}%", 100), true);
+
+  Log(Percent("Object progress：{:.1f}% ", 0));
+  for (size_t i = 0; i < bundles.size(); ++i) {
+    if (const auto& bundle = bundles[i]) {
+      for (const auto& entry : bundle->entries()) {
+        std::string lower = entry.name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        const auto kind = std::find_if(EntryKinds().begin(), EntryKinds().end(),
+                                       [&](const EntryKind& k) { return EndsWith(lower, k.suffix); });
+        if (kind == EntryKinds().end()) continue;
+        const size_t stem = entry.name.size() - std::string_view(kind->suffix).size();
+        // A clip, animation or other engine-format entry (".clip.json") is read by the template that names it.
+        if (kind->type == typeid(engine::TextAsset) && lower.find('.', lower.rfind('/') + 1) != stem) continue;
+        const std::string assetName = entry.name.substr(0, stem);
+        auto asset = bundle->LoadAsset(assetName, kind->type);
+        if (!asset) {
+          // A template whose components do not all exist does not load at all.
+          Fail(fmt::format("null in bundle load : {0}", bundleNames[i]));
+          continue;
+        }
+        if (auto prefab = std::dynamic_pointer_cast<engine::Prefab>(asset)) {
+          auto instance = engine::Instantiate(prefab);
+          if (!instance) {
+            Fail(fmt::format("{0} instance is null inbundle ：{1}", assetName, bundleNames[i]));
+            continue;
+          }
+          engine::DestroyImmediate(instance);
+        }
+      }
+    }
+    Log(Percent("Object progress：{:.1f}% ", (i + 1) * 100.0 / n), true);
+    co_await engine::NextFrame{};
+  }
+  Log(Percent("Object progress：{:.1f}% ", 100), true);
+
+  Log(Percent("unload bundle progress：{:.1f}%", 0));
+  for (size_t i = 0; i < bundles.size(); ++i) {
+    if (bundles[i]) bundles[i]->Unload(false);
+    Log(Percent("unload bundle progress：{:.1f}%", (i + 1) * 100.0 / n), true);
+  }
+  Log(Percent("unload bundle progress：{:.1f}%", 100), true);
+  co_await engine::NextFrame{};
 }
 
 ENGINE_REGISTER_COMPONENT(AssetCheck);

@@ -42,6 +42,8 @@ class AssetCheck : public engine::Behaviour {
   engine::Routine InitVersion();
   engine::Routine CheckInitPackage();
   engine::Routine DownLoadAllAsset();
+  engine::Routine CheckAllAsset();
+  engine::Routine CheckAsset(std::vector<std::string> bundleNames);
   engine::Routine ScrollToBottom();
 
   std::string logValue;

@@ -8,6 +8,7 @@
 
 #include "debug/AssetCheck.h"
 #include "debug/SdkDebugCfg.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
@@ -23,6 +24,12 @@ using engine::testing::ResServer;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A real bundle holding one text entry; `extra` entries may be ones that do not decode.
+std::string Bundle(const std::string& name, std::vector<std::pair<std::string, std::string>> extra = {}) {
+  extra.insert(extra.begin(), {"note.txt", "bytes of " + name});
+  return engine::AssetBundle::Pack(name, {}, extra, false);
+}
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
@@ -99,30 +106,50 @@ TEST_F(AssetCheckTest, AWrongMd5OrAMissingVersionFileFailsNamingItAndTheRunStill
   struct Case {
     const char* name;
     bool versionFile;
-    std::string line;
+    std::vector<std::string> lines;  // the failure lines, in order
   };
   const std::vector<Case> cases = {
-      {"one bundle with a wrong md5", true, "can not download : " + res.Base() + "android/v1_0_0/rooms/bad.ab"},
+      {"one bundle with a wrong md5", true,
+       {"can not download : " + res.Base() + "android/v1_0_0/rooms/bad.ab", "can not load bundle file : rooms/bad.ab"}},
       {"no remote version file", false,
-       "Unexpected response from server: " + res.Base() + "android/Version.1.txt, StatusCode = 404"},
+       {"Unexpected response from server: " + res.Base() + "android/Version.1.txt, StatusCode = 404"}},
   };
+  const std::string good = Bundle("rooms/good.ab");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     res.Remove("Version.1.txt");
-    res.PutBundle("rooms/good.ab", "good bytes");
+    res.PutBundle("rooms/good.ab", good);
     res.PutBundle("rooms/bad.ab", "bad bytes");
     if (c.versionFile)
-      res.PutVersion({{"Rooms", {{"files", {{"rooms/good.ab", ResServer::Md5("good bytes")},
+      res.PutVersion({{"Rooms", {{"files", {{"rooms/good.ab", ResServer::Md5(good)},
                                             {"rooms/bad.ab", ResServer::Md5("other bytes")}}}}}});
     AssetCheck* check = RunCheck();
     ASSERT_NE(check, nullptr);
     const std::string& out = check->LogText();
     EXPECT_TRUE(check->Failed());
-    EXPECT_NE(out.find("<color=#880000FF>" + c.line + "</color>\n"), std::string::npos) << out;
-    EXPECT_EQ(Count(out, "<color=#880000FF>"), 2) << "one failure line and the verdict\n" << out;
+    size_t at = 0;
+    for (const auto& line : c.lines) {
+      at = out.find("<color=#880000FF>" + line + "</color>\n", at);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << out;
+    }
+    EXPECT_EQ(Count(out, "<color=#880000FF>"), c.lines.size() + 1) << "the failure lines and the verdict\n" << out;
     EXPECT_TRUE(out.ends_with("<color=#880000FF>fail!!!</color>\n")) << out;
     EXPECT_EQ(fs::exists(Folder() + "/rooms/good.ab"), c.versionFile);
   }
+}
+
+TEST_F(AssetCheckTest, ATemplateWithAComponentThatDoesNotExistIsNamedWithItsBundle) {
+  const std::string item = R"({"name": "Item", "components": [{"type": "Transform"}], "children": []})";
+  const std::string broken = R"({"name": "Broken", "components": [{"type": "NoSuchComponent"}], "children": []})";
+  const std::string bytes = Bundle("rooms/items.ab", {{"item.prefab.json", item}, {"broken.prefab.json", broken}});
+  res.PutBundle("rooms/items.ab", bytes);
+  res.PutVersion({{"Rooms", {{"files", {{"rooms/items.ab", ResServer::Md5(bytes)}}}}}});
+  AssetCheck* check = RunCheck();
+  ASSERT_NE(check, nullptr);
+  const std::string& out = check->LogText();
+  EXPECT_NE(out.find("<color=#880000FF>null in bundle load : rooms/items.ab</color>\n"), std::string::npos) << out;
+  EXPECT_EQ(Count(out, "<color=#880000FF>"), 2) << "the broken template alone, and the verdict\n" << out;
+  EXPECT_NE(out.find("check all asset done\n"), std::string::npos) << out;
 }
 
 TEST_F(AssetCheckTest, TheInitialPacketIsCopiedAgainAndEachCopyIsComparedWithItsOwnRecord) {
@@ -130,7 +157,8 @@ TEST_F(AssetCheckTest, TheInitialPacketIsCopiedAgainAndEachCopyIsComparedWithIts
   const std::string package = dataDir + "/package";
   engine::Application::SetStreamingAssetsPath(package);
   fs::create_directories(package + "/assetpack/ui");
-  std::ofstream(package + "/assetpack/ui/a.ab") << "a bytes";
+  const std::string a = Bundle("ui/a.ab");
+  std::ofstream(package + "/assetpack/ui/a.ab", std::ios::binary) << a;
   std::ofstream(package + "/assetpack/ui/c.ab") << "c bytes";
   auto* config = AssetConfigController::Instance();
   ASSERT_NE(config, nullptr);
@@ -142,7 +170,7 @@ TEST_F(AssetCheckTest, TheInitialPacketIsCopiedAgainAndEachCopyIsComparedWithIts
   const std::string builtIn = dataDir + "/builtin";
   fs::create_directories(builtIn + "/versionfile");
   std::ofstream(builtIn + "/versionfile/Version.txt")
-      << ResServer::VersionText({{"UI", {{"files", {{"ui/a.ab", ResServer::Md5("a bytes")},
+      << ResServer::VersionText({{"UI", {{"files", {{"ui/a.ab", ResServer::Md5(a)},
                                                    {"ui/b.ab", "0"}, {"ui/c.ab", ResServer::Md5("C")}}}}}},
                                 "v1_0_0");
   engine::Resources::AddOverlay(builtIn);
@@ -155,8 +183,14 @@ TEST_F(AssetCheckTest, TheInitialPacketIsCopiedAgainAndEachCopyIsComparedWithIts
   EXPECT_NE(out.find("<color=#880000FF>" + package + "/assetpack/ui/c.ab md5 not equal version record</color>\n"),
             std::string::npos) << out;
   EXPECT_EQ(out.find("ui/a.ab md5"), std::string::npos) << out;
-  EXPECT_EQ(AssetUtils::BuildFileMd5(Folder() + "/ui/a.ab"), ResServer::Md5("a bytes"));
-  EXPECT_NE(out.find("copy initpackage done\ncheck initpackage done\n"), std::string::npos) << out;
+  EXPECT_EQ(AssetUtils::BuildFileMd5(Folder() + "/ui/a.ab"), ResServer::Md5(a));
+  // Each copy is then opened: a opens, b was never copied, c is no bundle.
+  const size_t copied = out.find("copy initpackage done\nload bundle progress");
+  EXPECT_NE(copied, std::string::npos) << out;
+  EXPECT_EQ(out.find("can not load bundle file : ui/a.ab"), std::string::npos) << out;
+  EXPECT_NE(out.find("<color=#880000FF>can not load bundle file : ui/b.ab</color>\n", copied), std::string::npos) << out;
+  EXPECT_NE(out.find("<color=#880000FF>can not load bundle file : ui/c.ab</color>\n", copied), std::string::npos) << out;
+  EXPECT_NE(out.find("unload bundle progress：100.0%\ncheck initpackage done\n", copied), std::string::npos) << out;
   EXPECT_TRUE(out.ends_with("fail!!!</color>\n")) << out;
 }
 
