@@ -52,6 +52,8 @@
 #include "config/hub/AdConfigManager.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/AdLogicManager.h"
+#include "monetisation/AdPlacementMonitors.h"
+#include "ui/CameraManager.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/standins/PurchaseShopSubSystem.h"
@@ -397,6 +399,8 @@ void LoadingController::LoadConfig() {
   }
   // Once per run: the rules keep their checks and indexes across a return to loading.
   if (!AdLogicManager::Instance()->isInit_HV_Core) AdLogicManager::Instance()->Init();
+  // The rewarded-video monitors test their buttons against the windows' camera.
+  AdRewardedVideoPlacementMonitor::BindUICamera(Framework::CameraManager::UICamera());
   if (fsm) fsm->ClientInited = true;
   NewEventModel::Instance()->GetUpdateInfo();
   ChangeableConfig::Instance()->FetchDataAsync(false);

@@ -132,6 +132,8 @@ class AdLogicManager : public Framework::Manager<AdLogicManager> {
   std::function<void(const std::string&)> appEventSink;
 
   void Update() override;
+  void SendAdEvent(CommonMonetizationAdEventType type, const std::string& placementId,
+                   CommonMonetizationAdEventFailedReason reason);
 
   // Fields.
   std::array<std::optional<std::map<CommonMonetizationAdEventFailedReason, FailDelegate>>, 7> fails;
@@ -151,8 +153,6 @@ class AdLogicManager : public Framework::Manager<AdLogicManager> {
   std::optional<CommonMonetizationAdEventFailedReason> FirstFail(AD_Type type, const std::string& placementId,
                                                                   std::optional<CommonMonetizationAdEventFailedReason> skip);
   void ScheduleRefusal(AD_Type type, const std::string& placementId, CommonMonetizationAdEventFailedReason reason);
-  void SendAdEvent(CommonMonetizationAdEventType type, const std::string& placementId,
-                   CommonMonetizationAdEventFailedReason reason);
   void OnRewardedFinished(bool rewarded);
   void OnInterstitialFinished(bool shown);
   float monitorDue_ = 0;
