@@ -174,12 +174,13 @@ void BM_DrawnHomeFrame(benchmark::State& state) {
   engine::Application::ResetForTests();
 }
 
-// The same home left idle: ten seconds to settle, then the heap allocations of each frame.
+// The same home left idle: 25 seconds to settle (past the account's first active-day count, 20 s after start,
+// which saves once on a new day), then the heap allocations of each frame.
 void BM_IdleHomeAllocations(benchmark::State& state) {
   const fs::path saved = FinishedRoomsFolder();
   Prepare(FreshFolder("idle", &saved));
   if (BootUntil(HomeTakesTaps) < 0) state.SkipWithError("home never took taps");
-  for (int i = 0; i < 600; ++i) engine::Application::Tick(kDt);
+  for (int i = 0; i < 1500; ++i) engine::Application::Tick(kDt);
   uint64_t allocations = 0, worst = 0;
   bench::Interleaved timing;
   for (auto _ : state)

@@ -31,6 +31,7 @@
 #include "support/GameServer.h"
 #include "support/NetTest.h"
 #include "support/SdkLogCapture.h"
+#include "support/ServerLogin.h"
 
 namespace {
 
@@ -56,21 +57,11 @@ class PlayerDataServerTest : public engine::testing::NetTest {
     engine::testing::CaptureSdkLog(lines);
     records = QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords();
     QuenlowSDK::Storage::StorageManager::Instance()->Init(records);
-    saved = AccountManager::GetHooks();
-    auto hooks = saved;
-    hooks.apiServerSecret = [this] { return server->secret(); };
-    AccountManager::SetHooks(hooks);
-    engine::testing::ConnectApiTo(server->Url(), server->secret());
-    AccountManager::Instance()->InitImmediately();
-    AccountManager::Instance()->Init();
-    std::optional<bool> answer;
-    AccountManager::Instance()->Login([&](bool ok) { answer = ok; });
-    ASSERT_TRUE(FramesUntil([&] { return answer.has_value(); }));
-    ASSERT_EQ(answer, std::optional<bool>(true));
-    me = std::to_string(QuenlowSDK::CommonRecord()->PlayerId());
+    ASSERT_TRUE(login.LogIn(*server, [this] { RunFrames(1); })) << "no login on the test server";
+    me = login.playerId;
   }
   void TearDown() override {
-    AccountManager::SetHooks(saved);
+    login.Restore();
     MailModel::GetAllMailReward = nullptr;
     ContactUsModel::PassedLevels = nullptr;
     server.reset();
@@ -102,7 +93,7 @@ class PlayerDataServerTest : public engine::testing::NetTest {
 
   std::unique_ptr<GameServer> server;
   std::vector<std::string> lines;
-  QuenlowSDK::Account::AccountHooks saved;
+  engine::testing::ServerLogin login;
   std::vector<std::shared_ptr<QuenlowSDK::Storage::StorageBase>> records;
   std::string me;
 };

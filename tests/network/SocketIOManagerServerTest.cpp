@@ -305,10 +305,13 @@ TEST_F(SocketChannelTest, CommandsAreAnsweredOnceByTheirAcknowledgement) {
     }
   }
   EXPECT_TRUE(Logged(DebugLogLevel::Error, "APIManager Exception websocket ack errno is not a number: abc "));
-  // None of them went over HTTP; only the account's own relogin after the 16 did.
-  size_t httpSeen = 0;
-  for (auto& r : server->Requests()) httpSeen += r["name"] != "CLogin";
-  EXPECT_EQ(httpSeen, httpRequests);
+  // None of them went over HTTP; only the account's own relogin after the 16 (the last case) did, and what
+  // that login sends before the channel is back (its profile exchange) may go over HTTP too.
+  const json requests = server->Requests();
+  std::string names;
+  for (auto& r : requests) names += r["name"].get<std::string>() + " ";
+  ASSERT_GE(requests.size(), httpRequests) << names;
+  if (requests.size() > httpRequests) EXPECT_EQ(requests[httpRequests]["name"], "CLogin") << names;
   json events = Connections("api").back()["events"];
   EXPECT_GE(events.size(), std::size(cases));
   EXPECT_EQ(events[0]["event"], "CHeartBeat");

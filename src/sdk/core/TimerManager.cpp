@@ -21,8 +21,7 @@ void TimerManager::AddDelegate(std::function<void(float)> callback) {
 void TimerManager::Update() {
   if (timerDelegates.empty()) return;
   float delta = engine::Time::deltaTime();
-  updateList.assign(timerDelegates.begin(), timerDelegates.end());
-  for (auto& cb : updateList) cb(delta);
+  for (size_t i = 0, n = timerDelegates.size(); i < n; ++i) timerDelegates[i](delta);
 }
 
 struct DelayActionAccess {

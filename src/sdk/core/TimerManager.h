@@ -1,6 +1,7 @@
 // The SDK's per-frame services: frame-time callbacks, debounced and throttled keyed actions,
 // plain per-frame callbacks and the focus and pause forwarder.
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -17,8 +18,9 @@ class TimerManager : public Framework::Manager<TimerManager> {
   void Update() override;
 
  private:
-  std::vector<std::function<void(float)>> timerDelegates;
-  std::vector<std::function<void(float)>> updateList;
+  // A deque keeps each callback in place while a running one adds another (which starts next frame), so a
+  // frame copies nothing.
+  std::deque<std::function<void(float)>> timerDelegates;
 };
 
 class DelayActionManager {

@@ -8,11 +8,9 @@
 #include <string>
 
 #include "framework/core/UINameConst.h"
-#include "sdk/account/AccountManager.h"
 #include "services/ContactUsModel.h"
-#include "storage/CommonRecord.h"
-#include "support/ApiTesting.h"
 #include "support/GameServer.h"
+#include "support/ServerLogin.h"
 #include "ui/RewardTesting.h"
 #include "ui/windows/UIContactUsController.h"
 
@@ -25,21 +23,11 @@ class ContactUsServerTest : public RewardTest {
     RewardTest::SetUp();
     server = std::make_unique<engine::testing::GameServer>();
     HALVORY_REQUIRE_GAME_SERVER(*server);
-    saved = AccountManager::GetHooks();
-    auto hooks = saved;
-    hooks.apiServerSecret = [this] { return server->secret(); };
-    AccountManager::SetHooks(hooks);
-    engine::testing::ConnectApiTo(server->Url(), server->secret());
-    AccountManager::Instance()->InitImmediately();
-    AccountManager::Instance()->Init();
-    std::optional<bool> answer;
-    AccountManager::Instance()->Login([&](bool ok) { answer = ok; });
-    ASSERT_TRUE(FramesUntil([&] { return answer.has_value(); }));
-    ASSERT_EQ(answer, std::optional<bool>(true));
-    me = std::to_string(QuenlowSDK::CommonRecord()->PlayerId());
+    ASSERT_TRUE(login.LogIn(*server, [this] { RunFrames(1); })) << "no login on the test server";
+    me = login.playerId;
   }
   void TearDown() override {
-    if (server) AccountManager::SetHooks(saved);
+    login.Restore();
     server.reset();
     RewardTest::TearDown();
   }
@@ -56,7 +44,7 @@ class ContactUsServerTest : public RewardTest {
   bool WaitingShown() { return M().GetOpenedWindowByPath(UINameConst::UIWaiting) != nullptr; }
 
   std::unique_ptr<engine::testing::GameServer> server;
-  QuenlowSDK::Account::AccountHooks saved;
+  engine::testing::ServerLogin login;
   std::string me;
 };
 
