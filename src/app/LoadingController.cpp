@@ -49,9 +49,11 @@
 #include "home/resources/StoryDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
 #include "match3/MatchConfigManager.h"
-#include "monetisation/standins/AdConfigManager.h"
+#include "config/hub/AdConfigManager.h"
 #include "monetisation/AdDataConfigManager.h"
-#include "monetisation/standins/AdLogicManager.h"
+#include "monetisation/AdLogicManager.h"
+#include "monetisation/AdPlacementMonitors.h"
+#include "ui/CameraManager.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/standins/PurchaseShopSubSystem.h"
@@ -395,7 +397,10 @@ void LoadingController::LoadConfig() {
     Quenlow::AudioManager::LoadSoundBank();
     AddProgress(1);
   }
-  AdLogicManager::Instance()->Init();
+  // Once per run: the rules keep their checks and indexes across a return to loading.
+  if (!AdLogicManager::Instance()->isInit_HV_Core) AdLogicManager::Instance()->Init();
+  // The rewarded-video monitors test their buttons against the windows' camera.
+  AdRewardedVideoPlacementMonitor::BindUICamera(Framework::CameraManager::UICamera());
   if (fsm) fsm->ClientInited = true;
   NewEventModel::Instance()->GetUpdateInfo();
   ChangeableConfig::Instance()->FetchDataAsync(false);

@@ -14,7 +14,7 @@
 #include "framework/core/EventEnum.h"
 #include "framework/core/Main.h"
 #include "framework/scene/PathManager.h"
-#include "monetisation/standins/AdLogicManager.h"
+#include "monetisation/AdLogicManager.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/audio/AudioManager.h"

@@ -186,13 +186,11 @@ TEST_F(BootSequenceTest, AnOfflineBootReachesItsStandInsInOrderAndSaysOnceItIsOf
   Framework::StandInCalls::Clear();
   ASSERT_EQ(Boot(), SceneType::MatchGame) << "frames run: " << frames;
   RunFrames(120);
-  const std::vector<std::string> record = {"AdConfigManager.Init",
-                                           "PurchaseShopSubSystem.Init",
+  const std::vector<std::string> record = {"PurchaseShopSubSystem.Init",
                                            "AdSubSystem.Init",
                                            "AdSubSystem.LoadLocalRefreshedAdConfig",
                                            "AdSubSystem.RequestIDFAConfig",
                                            "AdSubSystem.RequestServerCampaignUserGroup",
-                                           "AdLogicManager.Init",
                                            "RemoveAds.Model.Init"};
   EXPECT_EQ(Framework::StandInCalls::All(), record);
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
@@ -406,10 +404,8 @@ TEST_F(BootSequenceTest, ADamagedAndAMissingTableAreEachOneErrorLineAndTheGameGo
 TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrder) {
   ASSERT_EQ(Boot(), SceneType::MatchGame);
   const std::vector<std::string> order = {
-      "AdConfigManager.Init",          "PurchaseShopSubSystem.Init",
-      "AdSubSystem.Init",              "AdSubSystem.LoadLocalRefreshedAdConfig",
-      "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup",
-      "AdLogicManager.Init"};
+      "PurchaseShopSubSystem.Init", "AdSubSystem.Init", "AdSubSystem.LoadLocalRefreshedAdConfig",
+      "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup"};
   std::vector<std::string> seen;
   for (const auto& call : Framework::StandInCalls::All())
     if (std::find(order.begin(), order.end(), call) != order.end()) seen.push_back(call);
@@ -460,6 +456,8 @@ TEST_F(BootSequenceTest, EachDamagedOrMissingTableOfTheNewModulesIsOneLineNaming
   // Without its text table every key a label asks for is a miss of its own; those lines follow from the one
   // damaged table, said once above.
   std::erase_if(errors, [](const std::string& e) { return e.rfind("GetLocalString error", 0) == 0; });
+  // The damaged ad table is read by the configuration hub's ad module too, which says so at each load it tries.
+  EXPECT_NE(std::erase(errors, "ConfigHub -> Load Configs/UserGroup/ad error!"), 0u);
   ASSERT_EQ(errors.size(), cases.size()) << ::testing::PrintToString(errors);
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_NE(errors[i].find(cases[i].line), std::string::npos) << errors[i];
 }

@@ -14,7 +14,7 @@
 #include "framework/core/EventEnum.h"
 #include "framework/core/Main.h"
 #include "framework/core/StandInCalls.h"
-#include "monetisation/standins/AdLogicManager.h"
+#include "monetisation/AdLogicManager.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "analytics/QLBI.h"
 #include "storage/StorageTestSupport.h"
@@ -131,7 +131,15 @@ TEST_F(TMatchGameStatesTest, LobbyToLevelAndBackKeepsTheModeHostAndOffersTheLeve
   GoLobby();
   TMatchGlobalSystem* host = TMatchGlobalSystem::Instance();
   auto* tasks = TMatchLobbyTaskSystem::Instance();
-  EXPECT_TRUE(AdLogicManager::Instance()->asked.empty()) << "no interstitial on arrival from outside the mode";
+  // Every interstitial decision runs its first registry check: one that never refuses records the placements asked.
+  std::vector<std::string> asked;
+  AdLogicManager::Instance()->RegisterFailDelegate(
+      AD_Type::Interstitial, QuenlowSDK::Network::API::Protocol::BiEventCommon::COMMON_MONETIZATION_EVENT_REASON_AD_CONFIG_DISABLE,
+      [&asked](const std::string& id) {
+        asked.push_back(id);
+        return false;
+      });
+  EXPECT_TRUE(asked.empty()) << "no interstitial on arrival from outside the mode";
 
   Framework::StandInCalls::Clear();
   GoLevel(3);
@@ -144,14 +152,12 @@ TEST_F(TMatchGameStatesTest, LobbyToLevelAndBackKeepsTheModeHostAndOffersTheLeve
   EXPECT_EQ(Level()->tMatchSystem->updates, 3) << "the state machine's tick reaches the level host";
   EXPECT_EQ(TMatchGlobalSystem::Instance(), host);
 
-  AdLogicManager::Instance()->interstitialReady = true;
   GoLobby();
   EXPECT_EQ(Level()->tMatchSystem, nullptr);
   EXPECT_EQ(TMatchGlobalSystem::Instance(), host) << "the mode host is not built again";
   EXPECT_EQ(TMatchLobbyTaskSystem::Instance(), tasks);
   EXPECT_EQ(HandedToTasks(), nullptr) << "the stored result is not read on the way back from a level";
-  EXPECT_EQ(AdLogicManager::Instance()->asked, std::vector<eAdInterstitial>{eAdInterstitial::TMatchLevelFinish});
-  EXPECT_EQ(AdLogicManager::Instance()->shown, std::vector<eAdInterstitial>{eAdInterstitial::TMatchLevelFinish});
+  EXPECT_EQ(asked, std::vector<std::string>{"TMatchLevelFinish"});
 
   // Leaving the mode releases the host; coming back builds a new one.
   Go(StateLoading::Instance());

@@ -292,6 +292,9 @@ class TMatchPlayDriver {
         {&UISettlementInsufficientSpaceController::Path, "Root/layout2/BGGroup/CloseButton"},
         {&kHatterHelp, "Root/BGGroup/CloseButton"},
         {&UINameConst::UITMLevelPreparation, "Root/Root1/PlayButton/Button"},
+        // The weekly challenge the lobby opens after a result (later when an interstitial played first) is
+        // left with its close button or the back key.
+        {&UINameConst::UITMatchWeeklyChallenge, "Root/CloseButton"},
     };
     if (IsOpen(UINameConst::UITMLevelPreparation))
       for (const std::string& boost : m_Boosts)

@@ -15,6 +15,15 @@
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchNormalLevelController.h"
+#include "config/hub/AdConfigManager.h"
+#include "engine/platform/net/Reachability.h"
+#include "monetisation/AdLogicManager.h"
+#include "sdk/ads/DesktopAdNetwork.h"
+#include "sdk/plugins/PluginsInfoManager.h"
+#include "sdk/plugins/SDK.h"
+#include "sdk/plugins/UmpManager.h"
+#include "tests/sdk/ads/AdsTesting.h"
+#include "tests/sdk/plugins/ScriptedPluginClients.h"
 
 namespace {
 
@@ -191,6 +200,51 @@ TEST_F(TMatchNormalLevelControllerTest, AStoredResultIsReadBackOrRefusedWithOneL
     EXPECT_EQ(log.size(), 1u) << c.text;
     EXPECT_TRUE(LogContains(c.line)) << c.text;
   }
+}
+
+// The real rules over the desktop ad network: a level failed past the position's unlock level shows an
+// interstitial, counted once in the position's daily count.
+TEST_F(TMatchNormalLevelControllerTest, AFailedLevelPastTheUnlockLevelShowsTheDesktopInterstitialCountedOnce) {
+  engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  engine::Reachability::Refresh();
+  Pluvex::SDK::GetInstance()->m_AdsDispather = std::make_shared<Pluvex::AdsEventDispatcher>();
+  plugins_testing::ScriptedClients clients;
+  clients.Install();
+  Pluvex::DesktopAdSchedule schedule;
+  schedule.interstitial = {0.5, 0, 2, 0.01};
+  auto network = std::make_shared<Pluvex::DesktopAdNetwork>(schedule);
+  Pluvex::MediationClient::Set(network);
+  Pluvex::UmpManager::Instance()->Init();
+  Pluvex::PluginsInfoManager::Instance()->m_ConfigInfo =
+      Pluvex::PluginsInfoManager::ReadPluginConfig(ads_testing::kMaxConfig, false, "test");
+  auto* ads = Pluvex::AdsManager::Instance();
+  ads->Initialize(false);
+
+  auto* module = Quenlow::ConfigHub::Ad::AdConfigManager::Instance();
+  nlohmann::json doc = nlohmann::json::object();
+  for (const char* key : {"version", "mailclaimreward", "global", "control", "rvad", "bonus", "adbanner", "removead",
+                          "rvshoplist", "rvshopchain", "activitycontrol"})
+    doc[key] = nlohmann::json::array();
+  doc["mapping"] = {{{"Id", 1}, {"UserGroup", 0}, {"AdInterstitial", 1}}};
+  doc["adinterstitial"] = {{{"Id", 2}, {"PlaceId", 2}, {"GroupId", 1}, {"UnlockTMLevel", 30}, {"ShowInterval", 180},
+                            {"LimitPerDay", 5}}};
+  ASSERT_TRUE(module->TryParseJsonData(doc.dump()));
+  module->IsLoaded = true;
+  ASSERT_TRUE(AdLogicManager::Instance()->Init());
+  // The rules ask the ads manager to load interstitials once the player has not bought their removal.
+  for (int i = 0; i < 600 && ads->InterstitialBufferCount() == 0; ++i) RunFrames(1);
+  ASSERT_TRUE(ads->IsInterstitialReady());
+
+  StartLevel();
+  Controller()->OnFail(1);
+  ASSERT_NE(network->CurrentShow(), nullptr) << "the interstitial is on screen";
+  EXPECT_EQ(engine::Prefs::GetInt("ad_Interstitial_pos_2"), 1);
+  EXPECT_EQ(opened, std::vector<std::string>{"fail 1"});
+  for (int i = 0; i < 600 && network->CurrentShow(); ++i) RunFrames(1);
+  EXPECT_EQ(network->CurrentShow(), nullptr);
+  RunFrames(2);
+  EXPECT_EQ(AdLogicManager::Instance()->GetInterstitialWatchCount_HV_Core(eAdInterstitial::TMatchLevelFailed), 1);
+  engine::Reachability::SetOverride(std::nullopt);
 }
 
 }  // namespace

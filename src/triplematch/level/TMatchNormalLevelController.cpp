@@ -8,7 +8,7 @@
 #include "engine/core/Installed.h"
 #include "engine/platform/Prefs.h"
 #include "engine/routines/Wait.h"
-#include "monetisation/standins/AdLogicManager.h"
+#include "monetisation/AdLogicManager.h"
 #include "triplematch/level/TMatchPruchaseBoostSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"

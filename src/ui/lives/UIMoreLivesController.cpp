@@ -8,6 +8,8 @@
 #include "framework/core/SfxNameConst.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/TextFormat.h"
+#include "monetisation/AdPlacementMonitors.h"
+#include "monetisation/AdSubSystem.h"
 #include "monetisation/EnergyRefillOffer.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "services/AudioManager.h"
@@ -46,6 +48,12 @@ void UIMoreLivesController::PrivateAwake() {
 
 void UIMoreLivesController::OnOpenWindow(const WindowArgs&) {
   m_Busy = false;
+  // The watch button reports each period in which its video is really on offer (bound once per window).
+  if (AdSubSystem::Instance()->GetCurControlData().energy_type >= 1)
+    if (auto* watch = gameObject()->transform()->Find("Root1/MiddleGroup/ButtonFree"))
+      if (!watch->gameObject()->GetComponent<AdRewardedVideoPlacementMonitor>())
+        AdRewardedVideoPlacementMonitor::Bind(watch->gameObject(), "MONETIZATION_AD_EVENT_PLACEMENT_R_ASK_FOR_ENERGY",
+                                              nullptr);
   m_Layout = EnergyRefillOffer::CanWatchVideo() ? 1 : 2;
   NodeViews::Show(gameObject(), "Root1", m_Layout == 1);
   NodeViews::Show(gameObject(), "Root2", m_Layout == 2);

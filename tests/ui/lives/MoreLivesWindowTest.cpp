@@ -2,6 +2,8 @@
 // the diamonds), the free video, the energy-fill video step and its actions, the back key.
 #include <gtest/gtest.h>
 
+#include "monetisation/AdPlacementMonitors.h"
+
 #include "analytics/QLBI.h"
 #include "economy/DiamondModel.h"
 #include "economy/EnergyModel.h"
@@ -79,6 +81,10 @@ TEST_F(MoreLivesWindowTest, TheFreeVideoShowsOnlyWhenAnEnergyVideoIsConfiguredAn
     if (c.layout == 1) {
       EXPECT_EQ(TextOf(w, "Root1/MiddleGroup/ButtonFree/TextCount"), c.free);
     }
+    // An energy video configured: the watch button carries the placement's monitor.
+    auto* monitor = w->FindObj("Root1/MiddleGroup/ButtonFree")->GetComponent<AdRewardedVideoPlacementMonitor>().get();
+    EXPECT_EQ(monitor ? monitor->placementId : "", c.energyType >= 1 ? "MONETIZATION_AD_EVENT_PLACEMENT_R_ASK_FOR_ENERGY" : "")
+        << c.energyType;
     w->OnCloseClicked();
     RunSeconds(1.0f);
   }

@@ -15,6 +15,7 @@
 #include "home/decoration/DecorationPurchase.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
+#include "monetisation/AdPlacementMonitors.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "sdk/util/DebugUtil.h"
@@ -114,6 +115,7 @@ UIItemGroup::UIItemGroup(engine::GameObject* go, std::function<void(Event)> onEv
   _btnOK = engine::Ref<engine::Button>(BindButton("SelectFurnituresGroup/SureSelectButton/SureSelectButton",
                                                   [this] { onSelectionConfirmClick(); }));
   _btnWatchAd = engine::Ref<engine::Button>(BindButton("SelectFurnituresGroup/WatchButton", [this] { OnWatchAdClicked(); }));
+  if (_btnWatchAd) AdRewardedVideoPlacementMonitor::Bind(_btnWatchAd->gameObject(), DecorationPurchase::kRVPlacement, nullptr);
   _btnDiamondBuy = engine::Ref<engine::Button>(BindButton("SelectFurnituresGroup/BuyButton", [this] { OnDiamondBuyClicked(); }));
   _goLoadingAds = engine::Ref<engine::GameObject>(GetItem("SelectFurnituresGroup/LoadingAdsButton"));
   _nameText = engine::Ref<engine::Text>(GetItem<engine::Text>("SelectFurnituresGroup/UINameGroup/Text"));
