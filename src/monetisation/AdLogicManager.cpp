@@ -500,9 +500,10 @@ int32_t AdLogicManager::GetInterstitialWatchCount_HV_Core(eAdInterstitial positi
 }
 
 bool AdLogicManager::IsInterstitialTimesNotEnough_HV_Core(eAdInterstitial position) {
+  // The row after the count: the count's day reset can rebuild the tables, which would leave a held row dangling.
+  int32_t count = GetInterstitialWatchCount_HV_Core(position);
   const auto* row = GetInterstitialConfig_HV_Core(position);
   if (!row) return true;
-  int32_t count = GetInterstitialWatchCount_HV_Core(position);
   DebugUtil::Log("[AD] {0} shown {1} of {2} today", PositionName(position), count, row->LimitPerDay);
   return count >= row->LimitPerDay;
 }
