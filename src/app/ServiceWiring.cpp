@@ -142,7 +142,7 @@ namespace {
     sdk->m_AdsManager = Pluvex::AdsManager::Instance();
     sdk->m_AdsManager->Initialize(isLowPowerDevice);
   };
-  plugins.startPurchases = [] { IAPManager::Current(); };
+  plugins.startPurchases = [] { QuenlowSDK::IAPManager::Instance(); };
   // A desktop ad on screen is the placeholder window.
   Pluvex::DesktopAdNetwork::SetPresenter([] { UIDesktopAdController::Present(); });
   // A timed item counts as the item it times.

@@ -190,6 +190,7 @@ TEST_F(InGameOfferTest, AMoneyOfferShowsThePriceNeverTheBadgeAndGrantsOnlyAfterT
   TapAt(w, "Root/MiddleGroup/ButtonBuy");
   ASSERT_EQ(store->held.size(), 1u);
   store->Release();
+  RunFrames(1);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 8);
   EXPECT_EQ(QLBI::SentItemChanges().back().reason, 1);
   EXPECT_EQ(QLBI::SentItemChanges().back().data[0], "halvory.pack3");
