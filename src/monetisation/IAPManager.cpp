@@ -1,6 +1,7 @@
 // The purchase core: the store's start, one purchase at a time, the payment records, resumes, restores and
 // the task queue.
 #include "monetisation/IAPManager.h"
+#include "monetisation/IAPUtils.h"
 
 #include <algorithm>
 #include <chrono>
@@ -274,6 +275,8 @@ void IAPManager::OnInitialized() {
                     static_cast<int32_t>(product.type), product.localizedTitle, product.storeSpecificId,
                     product.productId, product.hasReceipt(), product.localizedPriceString,
                     product.localizedDescription, product.isoCurrencyCode));
+    if (IAPUtils::Has_Inited || IAPUtils::LearnDeviceCurrency(product))
+      Log("IAPManager: IAPUtils.DeviceCurrencySymbol = " + IAPUtils::DeviceCurrencySymbol);
   }
   EventManager::Instance()->Trigger<SDKEvents::IAPInitialized>()->Trigger();
   SendStep(Step::BiEventCommon_IapStep_IAP_STEP_INITIALIZE_SUCCESS, "");

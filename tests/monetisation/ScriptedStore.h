@@ -21,12 +21,24 @@ class LocalBooking : public QuenlowSDK::IPaymentBooking {
  public:
   bool failPrepare = false;
   bool failFulfil = false;
+  bool holdPrepare = false;  // answered by ReleasePrepare
   std::vector<std::string> prepared, fulfilled;
+  std::vector<std::function<void()>> heldPrepares;
   void Prepare(const std::string& productId, std::function<void(const std::string&)> ok,
                std::function<void(const std::string&)> fail) override {
     if (failPrepare) return fail("scripted prepare failure");
     prepared.push_back(productId);
-    ok("local-" + std::to_string(prepared.size()));
+    auto answer = [ok, id = "local-" + std::to_string(prepared.size())] { ok(id); };
+    if (holdPrepare)
+      heldPrepares.push_back(answer);
+    else
+      answer();
+  }
+  void ReleasePrepare() {
+    if (heldPrepares.empty()) return;
+    auto answer = heldPrepares.front();
+    heldPrepares.erase(heldPrepares.begin());
+    answer();
   }
   void Fulfil(const std::string& paymentId, std::function<void()> ok,
               std::function<void(int32_t, const std::string&)> fail) override {
@@ -100,7 +112,9 @@ class ScriptedStore : public IStoreService {
       listener->OnPurchaseFailed(WithID(pid).value_or(IAPProductInfo{pid}), PurchaseFailureReason::Unknown);
   }
 
+  int32_t initializeCalls = 0;
   void Initialize(std::weak_ptr<IStoreListener> listener, const std::vector<StoreProductDefinition>& defs) override {
+    ++initializeCalls;
     listener_ = std::move(listener);
     for (auto& p : products)
       for (const auto& d : defs)
