@@ -63,8 +63,10 @@ void DesktopTestStore::SetPriceSource(std::function<std::optional<double>(const 
 void DesktopTestStore::Initialize(std::weak_ptr<IStoreListener> listener, const std::vector<StoreProductDefinition>& products) {
   listener_ = std::move(listener);
   definitions_ = products;
-  // The store answers a start later, as a platform store does.
-  engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [this] { Start(); }));
+  // The store answers a start later, as a platform store does; a store that is gone by then answers nothing.
+  engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [self = weak_from_this()] {
+    if (auto store = self.lock()) store->Start();
+  }));
 }
 
 void DesktopTestStore::Start() {
@@ -165,7 +167,8 @@ void DesktopTestStore::Answer(Choice choice) {
   const int64_t now = engine::WallClock::NowUtcMs();
   t.transactionId = fmt::format("TS{}-{}-{}", now, ++serial_, RandomHex(6));
   auto receipt = StoreReceipt::Make(t.productId, t.transactionId, now, StoreReceipt::TestStorePrivateKey());
-  if (!receipt || !Keep(t = StoreReceipt::StoredTransaction{t.productId, t.transactionId, *receipt})) {
+  if (receipt) t.receipt = *receipt;
+  if (!receipt || !Keep(t)) {
     lastErrorCode_ = "7";
     lastDescription_ = receipt ? "the transaction could not be kept" : "the test store's key does not sign";
     listener->OnPurchaseFailed(*product, PurchaseFailureReason::Unknown);

@@ -16,7 +16,7 @@
 
 namespace QuenlowSDK {
 
-class DesktopTestStore : public IStoreService {
+class DesktopTestStore : public IStoreService, public std::enable_shared_from_this<DesktopTestStore> {
  public:
   enum class Choice { Buy, Cancel, Decline };
   static constexpr const char* kFolder = "test-store";
