@@ -93,6 +93,20 @@ void DesktopTestStore::Start() {
     const double usd = price.value_or(0);
     p.localizedPrice = fmt::format("{:.2f}", usd);
     p.localizedPriceString = "US$" + p.localizedPrice;
+    if (d.type != StoreProductType::Consumable) {
+      // Owned from an earlier purchase: the receipt the store kept.
+      std::ifstream in(OwnedPath(d.id), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string why;
+      auto owned = in ? StoreReceipt::ReadTransaction(text.str(), why) : std::nullopt;
+      if (owned && owned->productId == d.id) {
+        p.receipt = owned->receipt;
+        p.transactionId = owned->transactionId;
+      } else if (in) {
+        DebugUtil::LogError("{0}: owned receipt of {1} does not read ({2}); not restored", "DesktopTestStore", d.id, why);
+      }
+    }
     products_.push_back(std::move(p));
   }
   started_ = true;
@@ -219,8 +233,38 @@ bool DesktopTestStore::Keep(const StoreReceipt::StoredTransaction& t) {
 }
 
 void DesktopTestStore::Close(const std::string& transactionId) {
+  const std::string path = PathOf(transactionId);
+  // A closed non-consumable or subscription stays owned: its receipt is kept for restores.
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::string why;
+  if (auto t = StoreReceipt::ReadTransaction(text.str(), why)) {
+    for (auto& p : products_)
+      if (p.productId == t->productId && p.type != StoreProductType::Consumable) {
+        p.receipt = t->receipt;
+        p.transactionId = t->transactionId;
+        KeepOwned(*t);
+      }
+  }
   std::error_code ec;
-  fs::remove(PathOf(transactionId), ec);
+  fs::remove(path, ec);
+}
+
+std::string DesktopTestStore::OwnedPath(const std::string& productId) const {
+  return (fs::path(folder_) / kOwnedFolder / (productId + ".json")).string();
+}
+
+void DesktopTestStore::KeepOwned(const StoreReceipt::StoredTransaction& t) {
+  std::error_code ec;
+  fs::create_directories(fs::path(folder_) / kOwnedFolder, ec);
+  const std::string path = OwnedPath(t.productId);
+  {
+    std::ofstream out(path + ".tmp", std::ios::binary | std::ios::trunc);
+    out << StoreReceipt::WriteTransaction(t);
+  }
+  fs::rename(path + ".tmp", path, ec);
 }
 
 std::vector<StoreReceipt::StoredTransaction> DesktopTestStore::OpenTransactions() const {

@@ -2,7 +2,7 @@
 // gives (in US dollars), asks the player on its panel (buy, cancel, decline) and answers a bought product
 // with a transaction id and a receipt signed with the test store's Ed25519 key. Each transaction is kept open
 // in its own file under "test-store" in the data folder until the game confirms it, and open ones are
-// delivered again at the next start.
+// delivered again at the next start. Non-consumables and subscriptions keep their receipts (for restores).
 #pragma once
 #include <functional>
 #include <map>
@@ -20,6 +20,8 @@ class DesktopTestStore : public IStoreService, public std::enable_shared_from_th
  public:
   enum class Choice { Buy, Cancel, Decline };
   static constexpr const char* kFolder = "test-store";
+  // Beside the open transactions: the receipts of the non-consumables and subscriptions sold, one file each.
+  static constexpr const char* kOwnedFolder = "owned";
 
   // `folder` empty: "test-store" in the persistent data folder.
   explicit DesktopTestStore(std::string folder = {});
@@ -52,6 +54,8 @@ class DesktopTestStore : public IStoreService, public std::enable_shared_from_th
   std::string PathOf(const std::string& transactionId) const;
   bool Keep(const StoreReceipt::StoredTransaction& t);
   void Close(const std::string& transactionId);
+  std::string OwnedPath(const std::string& productId) const;
+  void KeepOwned(const StoreReceipt::StoredTransaction& t);
   void Deliver(IAPProductInfo product);
 
   std::string folder_;

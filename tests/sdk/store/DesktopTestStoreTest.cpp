@@ -1,6 +1,6 @@
 // The local test store: prices, the player's three answers, signed receipts and what the game's check
-// refuses, open transactions kept in files until confirmed and delivered again at the next start, and
-// stored transactions that do not read.
+// refuses, open transactions kept in files until confirmed and delivered again at the next start, owned
+// non-consumables, and stored transactions that do not read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,6 +147,16 @@ TEST_F(DesktopTestStoreTest, AnOpenTransactionIsKeptUntilConfirmedAndDeliveredAg
   EXPECT_EQ(again->delivered[0].transactionId, listener->delivered[0].transactionId);
   EXPECT_EQ(again->delivered[0].receipt, listener->delivered[0].receipt);
   EXPECT_TRUE(next->OpenTransactions().empty());
+  EXPECT_FALSE(next->WithID("gems")->hasReceipt()) << "a consumable is not owned once confirmed";
+
+  // A non-consumable stays owned after its confirmation: its receipt comes back at every start, for restores.
+  next->InitiatePurchase("noads", "");
+  next->Answer(DesktopTestStore::Choice::Buy);
+  ASSERT_EQ(again->delivered.size(), 2u);
+  auto later = Start(std::make_shared<Listener>());
+  ASSERT_TRUE(later->WithID("noads")->hasReceipt());
+  EXPECT_EQ(later->WithID("noads")->transactionId, again->delivered[1].transactionId);
+  EXPECT_TRUE(later->OpenTransactions().empty());
 }
 
 TEST_F(DesktopTestStoreTest, AStoredTransactionThatDoesNotReadIsMovedAsideWithOneLineAndNotDelivered) {
