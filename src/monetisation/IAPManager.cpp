@@ -48,11 +48,7 @@ std::shared_ptr<IAPManager>& Held() {
 // The API client's booking: a payment is booked only with a logged-in game server.
 class ServerPaymentBooking : public IPaymentBooking {
  public:
-  static bool Online() {
-    if (!Framework::Manager<APIManager>::HasInstance()) return false;
-    auto* api = APIManager::Instance();
-    return !api->host().empty() && api->HasLogin();
-  }
+  static bool Online() { return IAPManager::PaymentsOnServer(); }
   void Prepare(const std::string& productId, std::function<void(const std::string&)> ok,
                std::function<void(const std::string&)> fail) override {
     if (!Online()) {
@@ -134,6 +130,12 @@ const char* EProductTypeName(EProductType type) {
     case EProductType::UNKNOWN: break;
   }
   return "UNKNOWN";
+}
+
+bool IAPManager::PaymentsOnServer() {
+  if (!Framework::Manager<APIManager>::HasInstance()) return false;
+  auto* api = APIManager::Instance();
+  return !api->host().empty() && api->HasLogin();
 }
 
 IAPManager* IAPManager::Instance() {

@@ -63,6 +63,8 @@ class IAPManager : public IStoreListener, public std::enable_shared_from_this<IA
   static IAPManager* Instance();
   static bool HasInstance();
   static void UseBooking(std::shared_ptr<IPaymentBooking> booking);
+  // A game server is configured and logged in to: payments can be booked.
+  static bool PaymentsOnServer();
 
   void Init(const std::vector<std::string>& consumable, const std::vector<std::string>& nonConsumable,
             const std::vector<std::string>& subscription);

@@ -249,12 +249,7 @@ void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResu
       "");
 }
 
-// Playing offline, or not logged in, no payment can be booked.
-bool PurchaseSubSystem::PaymentsOnServer() {
-  if (!Framework::Manager<APIManager>::HasInstance()) return false;
-  auto* api = APIManager::Instance();
-  return !api->host().empty() && api->HasLogin();
-}
+bool PurchaseSubSystem::PaymentsOnServer() { return QuenlowSDK::IAPManager::PaymentsOnServer(); }
 
 void PurchaseSubSystem::OnPurchased(bool success, const std::string& productId, std::optional<IAPProductInfo> product,
                                     PurchaseFailureReason failureReason) {
