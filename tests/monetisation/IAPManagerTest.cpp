@@ -138,6 +138,19 @@ TEST_F(IAPManagerTest, ASecondPurchaseGetsSixAtOnceOrAfterItsPrepareWhichStaysSt
   EXPECT_TRUE(first[0].success);
 }
 
+TEST_F(IAPManagerTest, ADuplicateTransactionWithNoChargedPaymentIsClosedInTheNextFrame) {
+  Start();
+  RunFrames(1);
+  store->answer = ScriptedStore::Answer::Duplicate;
+  std::vector<Outcome> out;
+  Core()->PurchaseProduct("gems", Into(out), "");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].reason, 6);
+  EXPECT_TRUE(store->confirmAsked.empty());
+  RunFrames(1);
+  EXPECT_EQ(store->confirmAsked, std::vector<std::string>{"gems"});
+}
+
 TEST_F(IAPManagerTest, AFailedPrepareAsksNoStoreAndEndsWithTwo) {
   Start();
   RunFrames(1);

@@ -50,7 +50,7 @@ class LocalBooking : public QuenlowSDK::IPaymentBooking {
 
 class ScriptedStore : public IStoreService {
  public:
-  enum class Answer { Success, Cancel, Fail, Hold, BadSignature, Deferred };
+  enum class Answer { Success, Cancel, Fail, Hold, BadSignature, Deferred, Duplicate };
   Answer answer = Answer::Success;
   bool ready = true;
   std::vector<IAPProductInfo> products;
@@ -147,6 +147,7 @@ class ScriptedStore : public IStoreService {
       case Answer::Fail: listener->OnPurchaseFailed(product, PurchaseFailureReason::PaymentDeclined); break;
       case Answer::Hold: held.push_back(pid); break;
       case Answer::Deferred: listener->OnDeferred(product); break;
+      case Answer::Duplicate: listener->OnPurchaseFailed(product, PurchaseFailureReason::DuplicateTransaction); break;
       case Answer::BadSignature: {
         auto p = Paid(pid);
         p.receipt = *QuenlowSDK::StoreReceipt::Make(pid, p.transactionId, 1, "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
@@ -157,7 +158,9 @@ class ScriptedStore : public IStoreService {
     }
   }
   // Closes the product's last delivered transaction, as the test store does.
+  std::vector<std::string> confirmAsked;  // product ids
   void ConfirmPendingPurchase(const std::string& pid) override {
+    confirmAsked.push_back(pid);
     auto d = delivered_.find(pid);
     if (d == delivered_.end()) return;
     const std::string tid = d->second;
