@@ -363,7 +363,8 @@ void LoadingController::LoadConfig() {
   RoomManager::Instance()->InitStorage();
   ReadTable(StoryDataConfigManager::kAssetPath, [] { StoryDataConfigManager::Instance()->InitConfigs(); });
   readDocument(Quenlow::AdDataConfigManager::Instance());
-  readDocument(Quenlow::StrategyDataConfigManager::Instance());
+  ReadTable(Quenlow::StrategyDataConfigManager::kAssetPath,
+            [] { Quenlow::StrategyDataConfigManager::Instance()->InitConfigs(); });
   WireMailModel();
   MailModel::Instance()->ReadSavedNodeReward();
   InventorySubSystem::Instance()->Init();
