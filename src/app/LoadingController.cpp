@@ -56,7 +56,7 @@
 #include "ui/CameraManager.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/IapDataConfigManager.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "network/APIManager.h"
 #include "progress/guide/GuideDataConfigManager.h"

@@ -62,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 9:
         IapDataConfigManager::Instance()->InitConfigsFromText(text);
         IapDataConfigManager::Instance()->GetPurchaseItem(1);
+        IapDataConfigManager::Instance()->GetAllShopItems();
+        IapDataConfigManager::Instance()->GetPrivilegeData(PrivilegeType::SkipAdWhenRV);
+        for (const auto& item : IapDataConfigManager::Instance()->GetAllPurchaseItem()) item.rewards();
         break;
       // The item table's rows and the look-ups that follow their kinds, maxima and parameters.
       case 10: {

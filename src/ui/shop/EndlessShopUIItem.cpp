@@ -14,7 +14,7 @@
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/StrategyDataConfigManager.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
 #include "services/LocalizationManager.h"
@@ -225,7 +225,8 @@ void EndlessShopUIItem::OnBtnBuyWithMoneyClicked() {
         m_Buying = false;
         if (success && parent) parent->OnReward(GiftBuyType::Money);
       },
-      false);
+      // The shop grants what the step shows; the catalogue row grants nothing besides.
+      true);
 }
 
 void EndlessShopUIItem::OnBtnBuyWithGoldClicked() {

@@ -17,7 +17,8 @@
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
+#include "monetisation/StrategyDataConfigManager.h"
 #include "monetisation/standins/RVShop.h"
 #include "economy/UserData.h"
 #include "match3/level/InGameLevelSubSystem.h"
@@ -404,8 +405,10 @@ TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheSho
   EXPECT_FALSE(ActiveAt(home->transform(), endless));
   RVShop::Instance()->open = true;
   RVShop::Instance()->restTime = "03:02:01";
-  PurchaseShopSubSystem::Instance()->showEntrance = true;
-  PurchaseShopSubSystem::Instance()->remainTime = "1d 2h";
+  // An endless shop open to every player, two days long, first shown at 22:00.
+  clock->SetUtcMs(20000LL * 86400000 + 22LL * 3600000);
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(
+      R"({"global": [{"EndlessShopUnlockLevel": 0, "EndlessShopChain": 1, "EndlessShopDuration": 2}]})");
   home->RefreshUI();
   ASSERT_TRUE(ActiveAt(home->transform(), rv));
   ASSERT_TRUE(ActiveAt(home->transform(), endless));
