@@ -11,10 +11,10 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
-#include "match3/level/InGameLevelSubSystem.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
+#include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
 
 using QuenlowSDK::Storage::StorageMain;
@@ -80,7 +80,10 @@ void PurchaseShopSubSystem::ResetProgress(StoragePurchaseShop& d) {
 bool PurchaseShopSubSystem::IsShopCanOpen() const {
   auto global = Global();
   if (!global) return false;
-  return InGameLevelSubSystem::Instance()->GetPassedLevelCount() >= global->EndlessShopUnlockLevel;
+  if (!StorageManager::HasInstance()) return false;
+  // The passed match-3 levels, as the level session counts them.
+  const auto* m3 = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
+  return m3 && m3->PlayedLevelCount() >= global->EndlessShopUnlockLevel;
 }
 
 bool PurchaseShopSubSystem::IsShowEntrance() {
