@@ -182,6 +182,7 @@ void EndlessShopUIItem::OnRewardBagClicked() {
     RewardItem(cell, ids[i]);
   }
   if (objRewards.size() > 1 && objRewards[1]) objRewards[1]->SetActive(ids.size() > 1);
+  objBubbleBox->SetActive(true);
   if (!_parent || !_parent->aniBubble) return;
   engine::Ref<engine::Animator> ani = _parent->aniBubble;
   ani->Play("Normal");
