@@ -45,6 +45,7 @@ int64_t ClampDay(int64_t day) {
 }  // namespace
 
 void PurchaseShopSubSystem::Serve(Screens screens) { Served() = std::move(screens); }
+PurchaseShopSubSystem::Screens PurchaseShopSubSystem::Current() { return Served(); }
 
 void PurchaseShopSubSystem::Init() {
   if (inited) return;

@@ -29,6 +29,8 @@ class PurchaseShopSubSystem : public Framework::GlobalSystem<PurchaseShopSubSyst
     std::function<void()> closeReward;
   };
   static void Serve(Screens screens);
+  // Who serves now (a test puts its own in and this one back).
+  static Screens Current();
 
   static constexpr int64_t kMaxDay = 36524;  // the day before 2070-01-01
 

@@ -27,6 +27,9 @@ class EndlessShopTest : public storage_testing::StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
+    // No window here: the rewards are only granted.
+    served = PurchaseShopSubSystem::Current();
+    PurchaseShopSubSystem::Serve({});
     clock->SetZone("Europe/Berlin");
     InitManager();
     Quenlow::MainDataConfigManager::Instance()->InitConfigs();  // bonus 1: 50 diamonds, 2: 100, 3: 200, 7: 1 star
@@ -62,7 +65,12 @@ class EndlessShopTest : public storage_testing::StorageTest {
     ASSERT_TRUE(Take(GiftBuyType::Coin));
     ASSERT_TRUE(Take(GiftBuyType::Money));
   }
+  void TearDown() override {
+    PurchaseShopSubSystem::Serve(served);
+    StorageTest::TearDown();
+  }
   bool lastFinished = false;
+  PurchaseShopSubSystem::Screens served;
 };
 
 TEST_F(EndlessShopTest, ANewCycleStartsTheDayItsTimeIsFirstShownAndAOneDayCycleOpenedAt23EndsAtMidnight) {
