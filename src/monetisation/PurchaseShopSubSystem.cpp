@@ -212,27 +212,35 @@ std::optional<std::vector<ResData>> PurchaseShopSubSystem::GetNextEndlessShopLis
   return out;
 }
 
-bool PurchaseShopSubSystem::EndlessShopRewardOnCurrentList(GiftBuyType buyType, std::function<void(bool)> callback) {
+bool PurchaseShopSubSystem::EndlessShopRewardOnCurrentList(GiftBuyType buyType, std::function<void(bool)> callback,
+                                                           int32_t paidStepId) {
   auto* d = Data();
   auto list = GetCurShopListData();
   const int32_t at = CurShopDiscountID();
-  if (!d || !list || at < 0 || static_cast<size_t>(at) >= list->list.size()) {
+  std::optional<EndlessShopDiscountJson> step;
+  if (d && list && at >= 0 && static_cast<size_t>(at) < list->list.size())
+    step = GetShopDicountDataByID(list->list[static_cast<size_t>(at)]);
+  if (paidStepId > 0 && (!step || step->id != paidStepId)) {
+    // Paid for: what the player bought is given even though the shop has moved on.
+    auto paid = GetShopDicountDataByID(paidStepId);
+    if (!d || !paid) return false;
+    CommonUtils::Log(TextFormat::Format("endless shop: paid item {0} is no longer current; granting it", paidStepId));
+    Grant(*paid, buyType, false, std::move(callback));
+    return true;
+  }
+  if (!d || !step) {
     CommonUtils::LogError(TextFormat::Format("endless shop: no item {0} to take", at));
     return false;
   }
-  auto step = GetShopDicountDataByID(list->list[static_cast<size_t>(at)]);
-  if (!step) return false;
   if (static_cast<GiftBuyType>(step->type) != buyType) {
     CommonUtils::LogError(TextFormat::Format("endless shop: item {0} is not taken by buy type {1}", step->id,
                                              static_cast<int32_t>(buyType)));
     return false;
   }
-  const auto reason = static_cast<int32_t>(ItemChangeReason::Endlessshop);
   // The price is taken before anything is given.
   if (buyType == GiftBuyType::Coin &&
       !DiamondModel::Instance()->CostDiamond(step->cost, ItemChangeReason::Endlessshop, true, std::to_string(step->id)))
     return false;
-  const std::vector<ResData> rewards = RewardsOf(*step);
 
   bool finished = false;
   d->SetCurShopDiscountID(at + 1);
@@ -247,8 +255,16 @@ bool PurchaseShopSubSystem::EndlessShopRewardOnCurrentList(GiftBuyType buyType, 
       ResetProgress(*d);
     }
   }
+  Grant(*step, buyType, finished, std::move(callback));
+  return true;
+}
+
+void PurchaseShopSubSystem::Grant(const EndlessShopDiscountJson& step, GiftBuyType buyType, bool finished,
+                                  std::function<void(bool)> callback) {
+  const std::vector<ResData> rewards = RewardsOf(step);
+  const auto reason = static_cast<int32_t>(ItemChangeReason::Endlessshop);
   for (ResData r : rewards)
-    UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason, std::to_string(step->id));
+    UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason, std::to_string(step.id));
   if (buyType == GiftBuyType::Money)
     for (ResData r : rewards)
       QLBI::ItemChangeBI(r.id, UserData::Instance()->GetRes(static_cast<ResourceId>(r.id)), r.num.Num(),
@@ -262,11 +278,10 @@ bool PurchaseShopSubSystem::EndlessShopRewardOnCurrentList(GiftBuyType buyType, 
   };
   if (!Served().showReward) {
     done();
-    return true;
+    return;
   }
   rewardPanel = true;
   Served().showReward(rewards, std::move(done));
-  return true;
 }
 
 bool PurchaseShopSubSystem::IsAllRewardGot() const {

@@ -58,8 +58,10 @@ class PurchaseShopSubSystem : public Framework::GlobalSystem<PurchaseShopSubSyst
   std::optional<std::vector<ResData>> GetNextEndlessShopListRewards();
   // Takes the current item: a diamond item spends its price first (false, nothing taken, when it cannot);
   // the rewards are granted and the progress moves on in one save commit, then shown. `callback` gets whether
-  // the list was finished, once the rewards window has closed.
-  bool EndlessShopRewardOnCurrentList(GiftBuyType buyType, std::function<void(bool finished)> callback);
+  // the list was finished, once the rewards window has closed. A step bought for money (`paidStepId`) that is
+  // no longer the current one (its cycle ended while it was paid for) is granted all the same, moving nothing.
+  bool EndlessShopRewardOnCurrentList(GiftBuyType buyType, std::function<void(bool finished)> callback,
+                                      int32_t paidStepId = 0);
   bool IsAllRewardGot() const;
   void SetStart();
   int32_t CurShopListIndex() const;
@@ -78,6 +80,7 @@ class PurchaseShopSubSystem : public Framework::GlobalSystem<PurchaseShopSubSyst
   static int64_t Today();
   void ResetProgress(QuenlowSDK::Storage::StoragePurchaseShop& d);
   std::vector<ResData> RewardsOf(const EndlessShopDiscountJson& step) const;
+  void Grant(const EndlessShopDiscountJson& step, GiftBuyType buyType, bool finished, std::function<void(bool)> callback);
 
   bool inited = false;
   // The rewards window of the last taken item is open.

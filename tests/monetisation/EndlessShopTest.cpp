@@ -166,4 +166,24 @@ TEST_F(EndlessShopTest, ADiamondItemPaysFirstAndItsGrantAndStepLandInOneCommit) 
   EXPECT_EQ(Data().CurShopDiscountID(), 0);
 }
 
+TEST_F(EndlessShopTest, AnItemPaidForAfterItsCycleEndedIsStillGranted) {
+  Shop()->GetRemainTimeStr();
+  DiamondModel::Instance()->SetDiamondNumber(30);
+  ASSERT_TRUE(Take(GiftBuyType::Free));
+  ASSERT_TRUE(Take(GiftBuyType::Coin));
+  // The store takes the money for item 13 while midnight ends the cycle.
+  At(kDay0 + 1, 0.01);
+  EXPECT_FALSE(Shop()->IsShowEntrance());
+  const int32_t diamonds = DiamondModel::Instance()->DiamondNumber();
+  const int32_t stars = UserData::Instance()->GetRes(ResourceId::Coin);
+  EXPECT_FALSE(Take(GiftBuyType::Money)) << "the current item is another one now";
+  bool answered = false;
+  ASSERT_TRUE(Shop()->EndlessShopRewardOnCurrentList(GiftBuyType::Money, [&](bool) { answered = true; }, 13));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), diamonds + 200);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), stars + 1);
+  EXPECT_EQ(Shop()->CurShopDiscountID(), 0) << "the shop does not move";
+  EXPECT_EQ(Data().LastEndTime(), kDay0 + 1);
+}
+
 }  // namespace

@@ -219,12 +219,17 @@ void EndlessShopUIItem::OnBtnBuyWithMoneyClicked() {
   m_Buying = true;
   std::weak_ptr<int> alive = _alive;
   IEndlessShopWindowHost* parent = _parent;
+  const int32_t stepId = discountData->id;
   PurchaseSubSystem::Instance()->PurchaseItem(
       item->product_id,
-      [this, alive, parent](bool success, const std::string&) {
-        if (alive.expired()) return;
+      [this, alive, parent, stepId](bool success, const std::string&) {
+        if (alive.expired() || !parent) {
+          // The window went while the store was paid: the shop still gives what was bought.
+          if (success) PurchaseShopSubSystem::Instance()->EndlessShopRewardOnCurrentList(GiftBuyType::Money, nullptr, stepId);
+          return;
+        }
         m_Buying = false;
-        if (success && parent) parent->OnReward(GiftBuyType::Money);
+        if (success) parent->OnReward(GiftBuyType::Money);
       },
       // The shop grants what the step shows; the catalogue row grants nothing besides.
       true);

@@ -166,7 +166,8 @@ engine::Routine UIEndlessPurchaseShopController::CountDown() {
 }
 
 void UIEndlessPurchaseShopController::OnReward(GiftBuyType buyType) {
-  if (m_Busy) return;
+  // A paid item is taken whatever the window is doing.
+  if (m_Busy && buyType != GiftBuyType::Money) return;
   m_Busy = true;
   engine::Ref<UIEndlessPurchaseShopController> self(this);
   const bool taken = PurchaseShopSubSystem::Instance()->EndlessShopRewardOnCurrentList(buyType, [self](bool finished) {
