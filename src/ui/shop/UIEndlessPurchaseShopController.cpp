@@ -43,7 +43,12 @@ void UIEndlessPurchaseShopController::OnOpenWindow(const WindowArgs&) {
   UpdateCurState();
 }
 
-void UIEndlessPurchaseShopController::OnCloseWindow(bool) { ReleaseItems(); }
+void UIEndlessPurchaseShopController::OnCloseWindow(bool) {
+  ReleaseItems();
+  // Closed by the cycle's end between two lists: the mask goes with the window.
+  if (m_MaskShown) UITouchMaskController::HideMask();
+  m_MaskShown = false;
+}
 
 int32_t UIEndlessPurchaseShopController::ConvertID2Pri(int32_t id) {
   if (id == static_cast<int32_t>(ResourceId::Diamond)) return 0;
@@ -192,7 +197,9 @@ engine::Routine UIEndlessPurchaseShopController::NextList() {
   co_await engine::WaitForSeconds{0.5f};
   for (auto& cell : m_CurItems) cell->FlyOut();
   UITouchMaskController::ShowMask(20);
+  m_MaskShown = true;
   co_await engine::WaitForSeconds{1.0f};
+  m_MaskShown = false;
   UITouchMaskController::HideMask();
   m_Busy = false;
   UpdateCurState();

@@ -54,4 +54,5 @@ class UIEndlessPurchaseShopController : public UIWindow, public IEndlessShopWind
   bool m_CountingDown = false;
   // A take runs from the tap until the next list is built; taps meanwhile do nothing.
   bool m_Busy = false;
+  bool m_MaskShown = false;
 };

@@ -23,6 +23,7 @@
 #include "ui/shop/UIShopController.h"
 #include "ui/widgets/counters/UIDiamondCornerCommon.h"
 #include "ui/windows/UIGetRewardController.h"
+#include "ui/windows/UITouchMaskController.h"
 
 namespace {
 
@@ -219,6 +220,21 @@ TEST_F(ShopWindowsTest, TheCycleEndingWhileOpenClosesTheWindowAndItsRewardWindow
   EXPECT_EQ(M().GetOpenedWindow<UIEndlessPurchaseShopController>(), nullptr);
   EXPECT_EQ(M().GetOpenedWindow<UIGetRewardController>(), nullptr);
   EXPECT_FALSE(PurchaseShopSubSystem::Instance()->IsShowEntrance());
+}
+
+TEST_F(ShopWindowsTest, TheCycleEndingBetweenTwoListsTakesTheTouchMaskAwayWithTheWindow) {
+  Shop().SetCurShopDiscountID(2);
+  auto* w = OpenEndless();
+  ASSERT_NE(w, nullptr);
+  w->OnReward(GiftBuyType::Money);
+  ASSERT_NO_FATAL_FAILURE(CloseReward());  // the cells fly out under the mask
+  ASSERT_GT(UITouchMaskController::OutstandingRequests(), 0u);
+  const int64_t day = CommonUtils::GetCurTime() / 86400000;
+  clock->SetUtcMs((day + 3) * 86400000);  // the three-day cycle is over
+  w->UpdateCountDownTime();
+  RunSeconds(1.0f);
+  EXPECT_EQ(M().GetOpenedWindow<UIEndlessPurchaseShopController>(), nullptr);
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
 }
 
 }  // namespace
