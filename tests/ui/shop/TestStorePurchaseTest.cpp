@@ -1,4 +1,5 @@
-// A purchase as a player makes it, headless: a tap on a shop row's buy button opens the test store's panel,
+// A purchase as a player makes it, headless: a tap on a pack's buy button in the diamond shop opens the test
+// store's panel,
 // a tap on its buy button is booked with the game test server, granted through the reward window and confirmed;
 // the back key on the panel cancels and grants nothing. Offline the purchase ends at once with the notice.
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 #include "support/NetTest.h"
 #include "support/ServerLogin.h"
 #include "ui/RewardTesting.h"
-#include "ui/shop/ShopCoinItem.h"
+#include "ui/shop/UIShopController.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIGetRewardController.h"
 
@@ -29,22 +30,12 @@ namespace {
 using QuenlowSDK::DesktopTestStore;
 using QuenlowSDK::IAPManager;
 
-class NoShopHost : public engine::Behaviour, public IShopWindowHost {
- public:
-  void RemoveDiscountItem(ShopDiscountCoinItem*) override {}
-};
-
 class TestStorePurchaseTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
     start = DiamondModel::Instance()->DiamondNumber();
-    IapDataConfigManager::Instance()->InitConfigsFromText(R"({"all": [
-      {"id": 6, "product_id": "pack", "price": 0.99, "bundleItemList": [101], "bundleItemCountList": [80]}],
-      "shopmain": [], "privilege": []})");
-    auto host = engine::GameObject::Create("ShopHost");
-    hostObject = host;
-    this->host = host->AddComponent<NoShopHost>().get();
+    IapDataConfigManager::Instance()->InitConfigs();
     folder = (std::filesystem::temp_directory_path() / ("taps-store-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(folder);
     IStoreService::Use(std::make_shared<DesktopTestStore>(folder));
@@ -55,14 +46,17 @@ class TestStorePurchaseTest : public ui_testing::RewardTest {
     RewardTest::TearDown();
   }
   bool Until(const std::function<bool()>& done) { return engine::testing::RunUntil(done, [this] { RunFrames(1); }); }
-  // The shop's diamond pack row, its price from the store once the store has started.
-  engine::GameObject* StartShop() {
+  // The diamond shop, its prices from the store once the store has started; its first pack's buy button.
+  engine::Transform* StartShop() {
     PurchaseSubSystem::Instance()->Init();
     EXPECT_TRUE(Until([] { return IAPManager::Instance()->IsInitialized(); }));
     PurchaseSubSystem::Instance()->InitProducts();
-    auto go = engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/UI/Shop/ShopCoinItem"), WidgetRoot(), false);
-    row.Init(go.get(), ShopDataJson{1, "pack", 6, 0, "icon_diamond"}, host);
-    return go.get();
+    PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
+    RunSeconds(0.6f);
+    auto* shop = M().GetOpenedWindow<UIShopController>();
+    EXPECT_NE(shop, nullptr);
+    auto* content = shop ? shop->transform()->Find(UIShopController::kContent) : nullptr;
+    return content && !content->children().empty() ? content->children()[0] : nullptr;
   }
   UIWindow* Panel() { return M().GetOpenedWindowByPath(UINameConst::UITestStore); }
   static std::string TextIn(engine::Transform* from, const std::string& path) {
@@ -74,9 +68,6 @@ class TestStorePurchaseTest : public ui_testing::RewardTest {
 
   std::unique_ptr<engine::testing::GameServer> server;
   engine::testing::ServerLogin login;
-  engine::Ref<engine::GameObject> hostObject;
-  NoShopHost* host = nullptr;
-  ShopCoinItem row;
   std::string folder;
   int32_t start = 0;
 };
@@ -85,11 +76,13 @@ TEST_F(TestStorePurchaseTest, TapsOnTheBuyButtonAndThePanelBuyThePackOnceAndTheB
   server = std::make_unique<engine::testing::GameServer>();
   HALVORY_REQUIRE_GAME_SERVER(*server);
   ASSERT_TRUE(login.LogIn(*server, [this] { RunFrames(1); }));
-  auto* go = StartShop();
-  EXPECT_EQ(TextIn(go->transform(), "ButtonBuy/Text"), "USD 0.99");
+  auto* pack = StartShop();
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(TextIn(pack, "Text"), "x100");
+  EXPECT_EQ(TextIn(pack, "ButtonBuy/Text"), "USD 0.99");
 
   // Cancelled with the back key: nothing is granted, nothing stays open.
-  TapAt(go->transform(), "ButtonBuy");
+  TapAt(pack, "ButtonBuy");
   ASSERT_TRUE(Until([&] { return Panel() != nullptr; }));
   EXPECT_EQ(PanelText("Content/Price"), "US$0.99");
   EXPECT_EQ(PanelText("Content/ButtonBuy/Text"), "Buy");
@@ -99,11 +92,11 @@ TEST_F(TestStorePurchaseTest, TapsOnTheBuyButtonAndThePanelBuyThePackOnceAndTheB
   EXPECT_TRUE(DesktopTestStore::Active()->OpenTransactions().empty());
 
   // Bought: booked, granted in the reward window, confirmed at the store and fulfilled on the server.
-  TapAt(go->transform(), "ButtonBuy");
+  TapAt(pack, "ButtonBuy");
   ASSERT_TRUE(Until([&] { return Panel() != nullptr; }));
   TapAt(Panel(), "Content/ButtonBuy");
   ASSERT_TRUE(Until([&] { return M().GetOpenedWindow<UIGetRewardController>() != nullptr; }));
-  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), start + 80);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), start + 100);
   EXPECT_EQ(PurchaseSubSystem::Instance()->IAPData()->IAPRecords().Count(), 1u);
   EXPECT_TRUE(DesktopTestStore::Active()->OpenTransactions().empty());
   ASSERT_TRUE(Until([] { return IAPManager::Instance()->unfulfilledPayments().empty(); }));
@@ -114,8 +107,9 @@ TEST_F(TestStorePurchaseTest, TapsOnTheBuyButtonAndThePanelBuyThePackOnceAndTheB
 }
 
 TEST_F(TestStorePurchaseTest, OfflineATapEndsThePurchaseWithTheNoticeAndAsksNoStore) {
-  auto* go = StartShop();
-  TapAt(go->transform(), "ButtonBuy");
+  auto* pack = StartShop();
+  ASSERT_NE(pack, nullptr);
+  TapAt(pack, "ButtonBuy");
   RunFrames(3);
   EXPECT_EQ(Panel(), nullptr) << "no payment could be booked: the store is not asked";
   auto* notice = M().GetOpenedWindow<NoticeController>();
