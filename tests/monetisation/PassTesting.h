@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include <optional>
+
 #include "economy/ItemModel.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "sdk/SDKManagerPack.h"
 #include "engine/core/Clock.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/ScriptedStore.h"
@@ -59,6 +63,7 @@ class PassTest : public ui_testing::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+    atlasHandler = engine::SpriteAtlasManager::atlasRequested().Add(&Framework::SDKManagerPack::OnLoadAtlas);
     ItemModel::Instance()->InitCfg();
     IapDataConfigManager::Instance()->InitConfigsFromText(kCatalogue);
     TMBattlePass::Model::UseActivity(&run);
@@ -69,6 +74,7 @@ class PassTest : public ui_testing::WindowTest {
   void TearDown() override {
     TMBattlePass::Model::UseActivity(nullptr);
     HVBattlePass::Model::UseActivity(nullptr);
+    if (atlasHandler) engine::SpriteAtlasManager::atlasRequested().Remove(*atlasHandler);
     WindowTest::TearDown();
   }
   static TMBattlePass::Model* Pass() { return TMBattlePass::Model::Instance(); }
@@ -86,6 +92,7 @@ class PassTest : public ui_testing::WindowTest {
   }
 
   TestRun run, hvRun;
+  std::optional<engine::EventToken> atlasHandler;
   std::shared_ptr<monetisation_testing::ScriptedStore> store;
 };
 

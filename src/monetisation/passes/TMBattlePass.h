@@ -18,6 +18,7 @@ class Sprite;
 namespace TMBattlePass {
 
 using Rewards = BattlePass::Rewards;
+using CyclicRewards = BattlePass::CyclicRewards;
 
 class Model : public BattlePass::BattlePassModel<QuenlowSDK::Storage::StorageTMBattlePass>,
               public Framework::Singleton<Model> {
