@@ -3,7 +3,9 @@
 // golden-pass purchase through the purchase sub-system, and the small windows' timing and back key.
 #include <gtest/gtest.h>
 
+#include "config/tables/MainDataConfigManager.h"
 #include "economy/ItemModel.h"
+#include "economy/UserData.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "ui/UIRoot.h"
@@ -13,6 +15,7 @@
 #include "ui/UIManager.h"
 #include "ui/passes/UIBattlePassMainController.h"
 #include "ui/passes/UIBattlePassWindows.h"
+#include "ui/passes/UIHVGetRewardView.h"
 #include "ui/passes/UIRewardCell.h"
 
 namespace {
@@ -295,6 +298,35 @@ TEST_F(BattlePassWindowsTest, TheHelpWindowIgnoresItsCloseButtonForTwoAndAHalfSe
   TapAt(help, "PiggyBankHelp/ButtonClose");
   RunSeconds(1.0f);
   EXPECT_EQ(Opened<UIBattlePassHelpController>(UIBattlePassHelpController::Path), nullptr);
+}
+
+TEST_F(BattlePassWindowsTest, TheHomeBoxShowsBonusRowsAndGrantsThemOnceOnTheBackKey) {
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  auto param = std::make_shared<HVBattlePass::HVBattlePassRewardViewParam>();
+  // Bonus 34: 15 minutes of an unlimited pre-level item; 1: 50 of resource 101; 20, 21: resource 2; 12: energy.
+  param->itemDatas = {{34, 1}, {1, 1}, {20, 1}, {21, 1}, {12, 1}};
+  param->itemChangeReasonArgs = QLBI::ItemChangeReasonArgs(ItemChangeReason::HvBattlepassBp);
+  int closed = 0;
+  param->closeAction = [&] { ++closed; };
+  auto* box = UIHVBattlePassRewardController::Open(param);
+  ASSERT_NE(box, nullptr);
+  RunFrames(2);
+  std::vector<int32_t> shown;
+  for (int i = 1; i <= 7; ++i)
+    if (box->rewardRoot->transform()->Find("UICommonItem" + std::to_string(i))->gameObject()->activeSelf())
+      shown.push_back(i);
+  EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3, 5, 6}));
+  ASSERT_EQ(box->itemViews.size(), 5u);
+  EXPECT_EQ(box->itemViews[0]->text->text(), "15m") << "an unlimited pre-level item has no x";
+  EXPECT_FALSE(box->itemViews[0]->infiniteTag->activeSelf());
+  EXPECT_EQ(box->itemViews[2]->text->text(), "x1");
+  const int32_t before = UserData::Instance()->GetRes(static_cast<ResourceId>(2));
+  PressBack();
+  RunSeconds(1.0f);
+  PressBack();
+  RunSeconds(1.0f);
+  EXPECT_EQ(UserData::Instance()->GetRes(static_cast<ResourceId>(2)), before + 3);
+  EXPECT_EQ(closed, 1);
 }
 
 }  // namespace
