@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/tables/HVBattlePassConfigManager.h"
+#include "debug/BattlePassDebugCfg.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/EnergyModel.h"
 #include "framework/core/EventDispatcher.h"
@@ -257,6 +258,31 @@ TEST_F(BattlePassModelTest, ARefusedTableKeepsThePassClosed) {
   EXPECT_TRUE(Pass()->LoadConfig(""));
   EXPECT_TRUE(Pass()->IsActivityOpened(true));
   EXPECT_EQ(Pass()->GetRewardsConfigList().front().Level, 0);
+}
+
+TEST_F(BattlePassModelTest, TheDebugOptionsActOnlyOnARunningPass) {
+  auto options = BattlePassDebugCfg::GetDebugCfg(false);
+  ASSERT_EQ(options.size(), 5u);
+  auto run_ = [&](const char* title, const std::string& input = "") {
+    for (auto& o : options)
+      if (o.TitleStr == title) o.ClickCallBack(input, "");
+  };
+  run_("Debug_AddPoint", "25");
+  run_("Debug_AddPoint", "x");
+  EXPECT_EQ(Record()->CollectPoint(), 25);
+  run_("Debug_SetAllRewardClaimed");
+  EXPECT_EQ(Record()->FreeRecord().Count(), 3) << "levels 0 to 2";
+  run_("Debug_CompleteNormal");
+  EXPECT_EQ(Record()->CollectPoint(), 30);
+  EXPECT_EQ(Record()->LastShowPoint(), 30);
+  run_("Debug_PurchaseSuccess");
+  EXPECT_TRUE(Record()->IsBuy());
+  run.opened = false;
+  run_("Debug_NewStorage");
+  EXPECT_TRUE(Record()->IsBuy()) << "a closed pass is left alone";
+  run.opened = true;
+  run_("Debug_NewStorage");
+  EXPECT_FALSE(Record()->IsBuy());
 }
 
 }  // namespace
