@@ -196,6 +196,33 @@ UIBattlePassRewardController* UIBattlePassRewardController::Open(std::shared_ptr
   return OpenActivity<UIBattlePassRewardController>(Path, std::move(param));
 }
 
+std::vector<engine::GameObject*> UIBattlePassRewardController::ShowSlots(engine::GameObject* rewardRoot, size_t rewards) {
+  std::vector<engine::GameObject*> slots;
+  for (int i = 1; i <= 7; ++i) {
+    auto* slot = NodeViews::Node(rewardRoot, TextFormat::Format("UICommonItem{0}", i));
+    if (slot) slot->SetActive(false);
+    slots.push_back(slot);
+  }
+  if (rewards > 7)
+    QuenlowSDK::DebugUtil::LogWarning("UIBattlePassReward: {0} rewards; the first 7 show and all are granted", rewards);
+  std::vector<engine::GameObject*> used;
+  for (int32_t index : showOrder(rewards))
+    if (auto* slot = slots[static_cast<size_t>(index - 1)]) {
+      slot->SetActive(true);
+      used.push_back(slot);
+    }
+  return used;
+}
+
+void UIBattlePassRewardController::ShowBoxPictures(engine::GameObject* window, int32_t boxType) {
+  const std::string b = std::to_string(boxType);
+  for (auto [path, format] : {std::pair{"Root/BoxGroup/Grade", "UI_treasurechest_grade_"},
+                              std::pair{"Root/BoxGroup/GradeOn", "UI_treasurechest_gradeon_"},
+                              std::pair{"Root/BoxGroup/GradeOff", "UI_treasurechest_gradeoff_"},
+                              std::pair{"Root/BoxGroup/GradeMask", "UI_treasurechest_msak_"}})
+    NodeViews::SetSprite(window, path, AtlasSprite("TMBattlePass", format + b));
+}
+
 void UIBattlePassRewardController::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) {
   auto* go = gameObject();
   gradeImage = NodeViews::ComponentAt<engine::Image>(go, "Root/BoxGroup/Grade");
@@ -205,35 +232,19 @@ void UIBattlePassRewardController::OnOpenWindow(const std::shared_ptr<UIWindowDa
   auto param = std::dynamic_pointer_cast<TMBattlePassRewardViewParam>(data);
   if (!param) param = std::make_shared<TMBattlePassRewardViewParam>();
   paramData = param;
-  std::vector<engine::GameObject*> slots;
-  for (int i = 1; i <= 7; ++i) {
-    auto* slot = NodeViews::Node(rewardRoot.get(), TextFormat::Format("UICommonItem{0}", i));
-    if (slot) slot->SetActive(false);
-    slots.push_back(slot);
-  }
-  const auto& items = param->itemDatas;
-  if (items.size() > 7)
-    QuenlowSDK::DebugUtil::LogWarning("UIBattlePassReward: {0} rewards; the first 7 show and all are granted", items.size());
-  const auto& order = showOrder(items.size());
+  const auto slots = ShowSlots(rewardRoot.get(), param->itemDatas.size());
   itemViews.clear();
-  for (size_t i = 0; i < items.size() && i < order.size(); ++i) {
-    auto* slot = slots[static_cast<size_t>(order[i] - 1)];
-    if (!slot) continue;
-    slot->SetActive(true);
-    auto view = slot->GetComponent<UITMatchItemView>();
-    if (!view) view = slot->AddComponent<UITMatchItemView>();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    auto view = slots[i]->GetComponent<UITMatchItemView>();
+    if (!view) view = slots[i]->AddComponent<UITMatchItemView>();
     TMatchItemViewParam p;
-    p.data = items[i];
+    p.data = param->itemDatas[i];
     view->Refresh(p);
     itemViews.push_back(view);
   }
   if (claimButton) BindEvent(claimButton.get(), [this] { ClaimOnClick(); });
   if (continueButton) BindEvent(continueButton.get(), [this] { OnContinue(); });
-  const std::string b = std::to_string(param->boxType);
-  if (gradeImage) gradeImage->SetSprite(AtlasSprite("TMBattlePass", "UI_treasurechest_grade_" + b));
-  if (gradeOnImage) gradeOnImage->SetSprite(AtlasSprite("TMBattlePass", "UI_treasurechest_gradeon_" + b));
-  if (gradeOffImage) gradeOffImage->SetSprite(AtlasSprite("TMBattlePass", "UI_treasurechest_gradeoff_" + b));
-  if (gradeMaskImage) gradeMaskImage->SetSprite(AtlasSprite("TMBattlePass", "UI_treasurechest_msak_" + b));
+  ShowBoxPictures(go, param->boxType);
 }
 
 void UIBattlePassRewardController::Settle() {

@@ -90,6 +90,11 @@ class UIBattlePassRewardController : public UITMatchGetRewardView {
   // Slots used, in the order of the rewards, by the number of rewards (1 to 7).
   static const std::vector<int32_t>& showOrder(size_t rewards);
   static UIBattlePassRewardController* Open(std::shared_ptr<TMBattlePassRewardViewParam> param);
+  // Shows the slots of `rewards` rewards below `rewardRoot` ("UICommonItem1" to "UICommonItem7") and answers
+  // them in the order of the rewards; the others are hidden.
+  static std::vector<engine::GameObject*> ShowSlots(engine::GameObject* rewardRoot, size_t rewards);
+  // The four pictures of the box kind under "Root/BoxGroup".
+  static void ShowBoxPictures(engine::GameObject* window, int32_t boxType);
   // Grants the items and runs the close action (the claim's record) in one save commit, once.
   void Settle();
   bool OnBack() override;

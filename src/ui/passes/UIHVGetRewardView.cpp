@@ -3,7 +3,6 @@
 
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/UserData.h"
-#include "engine/assets/SpriteAtlas.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/TextFormat.h"
@@ -123,31 +122,17 @@ void UIHVBattlePassRewardController::OnOpenWindow(const std::shared_ptr<UIWindow
   auto wrapped = std::dynamic_pointer_cast<HVBattlePassWindowData>(data);
   auto param = wrapped && wrapped->param ? wrapped->param : std::make_shared<HVBattlePass::HVBattlePassRewardViewParam>();
   paramData = param;
-  std::vector<engine::GameObject*> slots;
-  for (int i = 1; i <= 7; ++i) {
-    auto* slot = NodeViews::Node(rewardRoot.get(), TextFormat::Format("UICommonItem{0}", i));
-    if (slot) slot->SetActive(false);
-    slots.push_back(slot);
-  }
-  const auto& order = UIBattlePassRewardController::showOrder(param->itemDatas.size());
+  const auto slots = UIBattlePassRewardController::ShowSlots(rewardRoot.get(), param->itemDatas.size());
   itemViews.clear();
-  for (size_t i = 0; i < param->itemDatas.size() && i < order.size(); ++i) {
-    auto* slot = slots[static_cast<size_t>(order[i] - 1)];
-    if (!slot) continue;
-    slot->SetActive(true);
-    auto view = slot->GetComponent<UIHVItemView>();
-    if (!view) view = slot->AddComponent<UIHVItemView>();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    auto view = slots[i]->GetComponent<UIHVItemView>();
+    if (!view) view = slots[i]->AddComponent<UIHVItemView>();
     view->Refresh({param->itemDatas[i]});
     itemViews.push_back(view);
   }
   if (claimButton) BindEvent(claimButton.get(), [this] { ClaimOnClick(); });
   if (continueButton) BindEvent(continueButton.get(), [this] { ContinueOnClick(); });
-  const std::string b = std::to_string(param->boxType);
-  auto sprite = [](const std::string& name) { return engine::LoadSprite("TMBattlePass/" + name); };
-  if (gradeImage) gradeImage->SetSprite(sprite("UI_treasurechest_grade_" + b));
-  if (gradeOnImage) gradeOnImage->SetSprite(sprite("UI_treasurechest_gradeon_" + b));
-  if (gradeOffImage) gradeOffImage->SetSprite(sprite("UI_treasurechest_gradeoff_" + b));
-  if (gradeMaskImage) gradeMaskImage->SetSprite(sprite("UI_treasurechest_msak_" + b));
+  UIBattlePassRewardController::ShowBoxPictures(go, param->boxType);
 }
 
 ENGINE_REGISTER_COMPONENT(UIHVItemView);
