@@ -188,7 +188,9 @@ void Model::PlayItemFlutter(engine::Transform* parent, int32_t itemId, int32_t i
     image->SetSprite(ItemModel::Instance()->GetItemSprite(itemId));
   }
   if (number) number->SetText(text);
-  PlayItemFlutter(obj, {from.x, from.y + 0.5f}, {from.x, from.y + 2.5f}, std::move(done), scale);
+  // The rise is in scene units of 100 design pixels, as the canvas scales them.
+  const float unit = 100.0f * parent->lossyScale().y;
+  PlayItemFlutter(obj, {from.x, from.y + 0.5f * unit}, {from.x, from.y + 2.5f * unit}, std::move(done), scale);
 }
 
 }  // namespace TMBattlePass
