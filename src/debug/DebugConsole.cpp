@@ -4,6 +4,11 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/ActivityDebugCfg.h"
 #include "debug/DebugConsoleOptions.h"
@@ -34,13 +39,18 @@ const bool hooked = [] {
   return true;
 }();
 
-const char* Label(const ConsoleOption& o) { return o.displayName.empty() ? o.member.c_str() : o.displayName.c_str(); }
+// The display name with the member's name beside it: names in a script the panel's font lacks still read.
+std::string Label(const ConsoleOption& o) {
+  return o.displayName.empty() || o.displayName == o.member ? o.member : o.displayName + "  (" + o.member + ")";
+}
 
 void Row(const ConsoleOption& o) {
   ImGui::PushID(o.member.c_str());
+  const std::string text = Label(o);
+  const char* label = text.c_str();
   switch (o.kind) {
     case ConsoleOption::Kind::Action:
-      if (ImGui::Button(Label(o), ImVec2(-1, 0))) {
+      if (ImGui::Button(label, ImVec2(-1, 0))) {
         if (o.confirm) {
           state().confirming = &o;
           ImGui::OpenPopup("confirm");
@@ -51,32 +61,27 @@ void Row(const ConsoleOption& o) {
       break;
     case ConsoleOption::Kind::Int: {
       int value = o.getInt();
-      if (ImGui::InputInt(Label(o), &value)) o.setInt(value);
+      if (ImGui::InputInt(label, &value)) o.setInt(value);
       break;
     }
     case ConsoleOption::Kind::Float: {
       float value = o.getFloat();
-      if (ImGui::InputFloat(Label(o), &value, 0.01f, 0.1f, "%.3f")) o.setFloat(value);
+      if (ImGui::InputFloat(label, &value, 0.01f, 0.1f, "%.3f")) o.setFloat(value);
       break;
     }
     case ConsoleOption::Kind::String: {
       std::string value = o.getText();
-      if (ImGui::InputText(Label(o), &value)) o.setText(value);
+      if (ImGui::InputText(label, &value)) o.setText(value);
       break;
     }
     case ConsoleOption::Kind::Bool: {
       bool value = o.getBool();
-      if (ImGui::Checkbox(Label(o), &value)) o.setBool(value);
+      if (ImGui::Checkbox(label, &value)) o.setBool(value);
       break;
     }
     case ConsoleOption::Kind::ReadOnly:
-      ImGui::Text("%s: %s", Label(o), o.getText().c_str());
+      ImGui::Text("%s: %s", label, o.getText().c_str());
       break;
-  }
-  // Display names in a script the panel's font lacks still read by their member name.
-  if (o.displayName != o.member) {
-    ImGui::SameLine();
-    ImGui::TextDisabled("(%s)", o.member.c_str());
   }
   if (state().confirming == &o && ImGui::BeginPopupModal("confirm", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::Text("%s: wipe it?", o.member.c_str());
@@ -93,6 +98,18 @@ void Row(const ConsoleOption& o) {
     ImGui::EndPopup();
   }
   ImGui::PopID();
+}
+
+// A category's header: its label with a gloss the panel's font can draw.
+std::string Header(const std::optional<std::string>& category) {
+  static const std::vector<std::pair<std::string, std::string>> glosses{
+      {"界面", "windows"},       {"背包", "inventory"},  {"广告", "ads"},          {"活动", "activities"},
+      {"功能测试", "feature tests"}, {"开关、快捷设置", "switches"}, {"存档", "save data"},
+      {"状态或其他", "status"},   {"", "no label"},      {"账号信息", "account"}, {"局内3消", "match-3 level"}};
+  if (!category) return "Other settings";
+  for (const auto& [label, gloss] : glosses)
+    if (label == *category) return label.empty() ? "(" + gloss + ")" : label + "  (" + gloss + ")";
+  return *category;
 }
 
 }  // namespace
@@ -129,7 +146,7 @@ void DebugConsole::Draw() {
   size_t i = 0;
   while (i < options.size()) {
     const std::optional<std::string>& category = options[i].category;
-    const std::string title = !category ? std::string("Other settings") : category->empty() ? std::string("-") : *category;
+    const std::string title = Header(category);
     const bool open = ImGui::CollapsingHeader((title + "##" + std::to_string(i)).c_str());
     for (; i < options.size() && options[i].category == category; ++i)
       if (open) Row(options[i]);
@@ -138,7 +155,7 @@ void DebugConsole::Draw() {
   ImGui::InputText("Input 1", &state().input1);
   ImGui::InputText("Input 2", &state().input2);
   for (const Group& group : Groups()) {
-    if (!ImGui::CollapsingHeader(group.title.c_str())) continue;
+    if (!ImGui::CollapsingHeader(Header(group.title).c_str())) continue;
     ImGui::PushID(group.title.c_str());
     int n = 0;
     for (const DebugCfg& entry : group.entries) {
