@@ -186,15 +186,10 @@ TEST_F(BootSequenceTest, AnOfflineBootReachesItsStandInsInOrderAndSaysOnceItIsOf
   Framework::StandInCalls::Clear();
   ASSERT_EQ(Boot(), SceneType::MatchGame) << "frames run: " << frames;
   RunFrames(120);
-  const std::vector<std::string> record = {"PurchaseShopSubSystem.Init",
-                                           "AdSubSystem.Init",
-                                           "AdSubSystem.LoadLocalRefreshedAdConfig",
-                                           "AdSubSystem.RequestIDFAConfig",
-                                           "AdSubSystem.RequestServerCampaignUserGroup",
-                                           "RemoveAds.Model.Init"};
+  const std::vector<std::string> record = {"PurchaseShopSubSystem.Init", "RemoveAds.Model.Init"};
   EXPECT_EQ(Framework::StandInCalls::All(), record);
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const engine::testing::LogLine& l) { return l.text.find("no network") != std::string::npos; }),
+                          [](const engine::testing::LogLine& l) { return l.text.find("no network:") != std::string::npos; }),
             1);
 }
 
@@ -403,9 +398,7 @@ TEST_F(BootSequenceTest, ADamagedAndAMissingTableAreEachOneErrorLineAndTheGameGo
 // The modules whose sub-systems are not built yet are started in the configuration load's order.
 TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrder) {
   ASSERT_EQ(Boot(), SceneType::MatchGame);
-  const std::vector<std::string> order = {
-      "PurchaseShopSubSystem.Init", "AdSubSystem.Init", "AdSubSystem.LoadLocalRefreshedAdConfig",
-      "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup"};
+  const std::vector<std::string> order = {"PurchaseShopSubSystem.Init"};
   std::vector<std::string> seen;
   for (const auto& call : Framework::StandInCalls::All())
     if (std::find(order.begin(), order.end(), call) != order.end()) seen.push_back(call);

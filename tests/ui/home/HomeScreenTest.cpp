@@ -18,7 +18,8 @@
 #include "home/model/HomeDataConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/standins/PurchaseShopSubSystem.h"
-#include "monetisation/standins/RVShop.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdSubSystem.h"
 #include "economy/UserData.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
@@ -402,8 +403,13 @@ TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheSho
   const std::string rv = "Root/RightGroup/ButtonRVShop", endless = "Root/RightGroup/ButtonEndlessShop";
   EXPECT_FALSE(ActiveAt(home->transform(), rv)) << "neither shop is open";
   EXPECT_FALSE(ActiveAt(home->transform(), endless));
-  RVShop::Instance()->open = true;
-  RVShop::Instance()->restTime = "03:02:01";
+  // The video shop opens its chain of the day at 20:57:59; the entrance counts down to midnight.
+  clock->SetZone("UTC");
+  clock->SetUtcMs(20000LL * 86400000 + (20 * 3600 + 57 * 60 + 59) * 1000LL);
+  Quenlow::AdDataConfigManager::Instance()->InitConfigsByText(R"({"version": [{"adVersion": 1}], "rvad": [],
+    "bonus": [], "rvshoplist": [], "rvshopchain": [{"id": 4, "chain": [1]}], "global": [{"RVShopOpenLevel": 0}],
+    "control": [{"user_type": 100, "order": 1, "rvshop_chains": "4"}], "activitycontrol": []})");
+  AdSubSystem::Instance()->Init();
   PurchaseShopSubSystem::Instance()->showEntrance = true;
   PurchaseShopSubSystem::Instance()->remainTime = "1d 2h";
   home->RefreshUI();
