@@ -13,6 +13,7 @@
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageMain.h"
 #include "support/SdkLogCapture.h"
+#include "tests/monetisation/AdTableTesting.h"
 
 using QuenlowSDK::Storage::StorageMain;
 
@@ -238,6 +239,111 @@ TEST_F(AdSubSystemTest, TheActiveDayTurnsAt3AndReviveVideosPerDay) {
   Advance(kDay);
   EXPECT_TRUE(Ads()->CanPlayResurrectionAd());
   EXPECT_EQ(Ads()->GetResurrectionAdIndex(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The video shop's days: a control row with once chains 7, 8 and normal chains 1, 2, 3, each chain one or two
+// lists of two items.
+class RVShopTest : public AdSubSystemTest {
+ protected:
+  void SetUp() override {
+    AdSubSystemTest::SetUp();
+    nlohmann::json chains = nlohmann::json::array();
+    for (int id : {1, 2, 3, 7, 8}) chains.push_back({{"id", id}, {"chain", id == 7 ? std::vector<int>{10, 11} : std::vector<int>{10}}});
+    ad_testing::UseAdTable({{"version", {{{"adVersion", 1}}}},  // the version the fixture's table took
+                            {"bonus", {{{"id", 5}, {"rewardid", 101}, {"num", 7}}, {{"id", 6}, {"rewardid", 201}, {"num", 3}}}},
+                            {"rvshoplist", {{{"id", 10}, {"list", "5,5#6"}, {"colorlist", {0, 1}}},
+                                            {{"id", 11}, {"list", "6,6"}, {"colorlist", {0, 0}}}}},
+                            {"rvshopchain", chains},
+                            {"global", {{{"RVShopOpenLevel", 4}, {"RVShopPopUpInterval", 30}}}},
+                            {"control", ad_testing::Control({{"rvshop_chains", "1,2,3#7,8"}})}});
+    AdSubSystem::PassedLevelCount() = [this] { return passed; };
+    AdSubSystem::EnteredFromLevel() = [this] { return fromLevel; };
+  }
+  void TearDown() override {
+    AdSubSystem::PassedLevelCount() = nullptr;
+    AdSubSystem::EnteredFromLevel() = nullptr;
+    AdSubSystemTest::TearDown();
+  }
+  void At(int day, int hour, int minute, int second = 0) {
+    clock->SetUtcMs(kDay0 + day * kDay + ((hour * 60 + minute) * 60 + second) * 1000LL);
+  }
+  int passed = 4;
+  bool fromLevel = false;
+};
+
+TEST_F(RVShopTest, TheDailyChainsRunTheOnceListsThenTheNormalOnesAndOpenOnlyPastTheLevel) {
+  passed = 3;
+  Ads()->UpdateRVShopState();
+  EXPECT_FALSE(Ads()->IsRVShopOpen()) << "locked below the level";
+  EXPECT_EQ(Ads()->CurRVShopChainID(), 0);
+  passed = 4;
+  std::vector<int32_t> chains;
+  for (int day = 0; day < 6; ++day) {
+    At(day, 9, 0);
+    Ads()->UpdateRVShopState();
+    At(day, 22, 0);
+    Ads()->UpdateRVShopState();  // a second check on the same day keeps the chain
+    chains.push_back(Ads()->CurRVShopChainID());
+  }
+  EXPECT_EQ(chains, (std::vector<int32_t>{7, 8, 3, 1, 2, 3}));
+  EXPECT_TRUE(Ads()->IsRVShopOpen());
+}
+
+TEST_F(RVShopTest, ItemsAreEarnedInOrderAndTheFinishedChainPreviewsTheNextOne) {
+  At(0, 10, 0);
+  Ads()->UpdateRVShopState();
+  ASSERT_EQ(Ads()->CurRVShopChainID(), 7);
+  ASSERT_EQ(Ads()->GetCurrentRVShopListRewards().size(), 2u);
+  ASSERT_TRUE(Ads()->GetNextRVShopListRewards());
+  EXPECT_EQ(Ads()->GetNextRVShopListRewards()->front().bonus, (std::vector<int32_t>{6}));
+  const int32_t diamonds = DiamondModel::Instance()->DiamondNumber();
+  std::vector<bool> finished;
+  auto claim = [&] { Ads()->ClaimRVShopRewardOnCurrentList([&](bool f) { finished.push_back(f); }); };
+  claim();
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), diamonds + 7);
+  EXPECT_EQ(Ads()->CurRVShopListClaimIndex(), 1);
+  claim();  // bonuses 5 and 6
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), diamonds + 14);
+  EXPECT_EQ(Ads()->CurRVShopListIndex(), 1);
+  EXPECT_EQ(Ads()->CurRVShopListClaimIndex(), 0);
+  EXPECT_FALSE(Ads()->GetNextRVShopListRewards()) << "the last list of its chain";
+  claim();
+  claim();
+  EXPECT_EQ(finished, (std::vector<bool>{false, true, false, true}));
+  EXPECT_TRUE(Ads()->IsCurRVShopAllClaimed());
+  ASSERT_TRUE(Ads()->GetNextRVShopListRewards()) << "tomorrow's first list";
+  EXPECT_EQ(Ads()->GetNextRVShopListRewards()->size(), 2u);
+  claim();
+  EXPECT_EQ(finished.back(), false) << "nothing left to earn";
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), diamonds + 14);
+}
+
+TEST_F(RVShopTest, TheCountdownRunsToMidnightAndTheWindowPopsUpAtMostEveryInterval) {
+  At(0, 23, 59);
+  Ads()->UpdateRVShopState();
+  EXPECT_EQ(Ads()->GetCurRVShopListRestTimeString(), "00:01:00");
+  At(1, 0, 0);
+  EXPECT_EQ(Ads()->GetCurRVShopListRestTimeString(), "00:00:00");
+  EXPECT_EQ(Ads()->CurRVShopChainID(), 7) << "the new chain waits for the next check";
+  Ads()->UpdateRVShopState();
+  EXPECT_EQ(Ads()->CurRVShopChainID(), 8);
+  EXPECT_EQ(Ads()->GetCurRVShopListRestTimeString(), "24:00:00");
+
+  EXPECT_FALSE(Ads()->Time2PopUpRVShop()) << "only coming home from a level";
+  fromLevel = true;
+  EXPECT_TRUE(Ads()->Time2PopUpRVShop());
+  At(1, 0, 29, 59);
+  EXPECT_FALSE(Ads()->Time2PopUpRVShop());
+  At(1, 0, 30);
+  EXPECT_TRUE(Ads()->Time2PopUpRVShop());
+  At(1, 2, 0);
+  Ads()->ClaimRVShopRewardOnCurrentList(nullptr);
+  Ads()->ClaimRVShopRewardOnCurrentList(nullptr);
+  EXPECT_FALSE(Ads()->Time2PopUpRVShop()) << "never once the chain is finished";
 }
 
 }  // namespace
