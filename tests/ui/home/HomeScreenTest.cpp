@@ -421,6 +421,13 @@ TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheSho
   };
   EXPECT_EQ(text(rv), "03:02:01");
   EXPECT_EQ(text(endless), "1d 2h");
+  // The entrance opens the video shop; its back key closes it.
+  TapAt(home->transform(), rv);
+  RunSeconds(1.0f);
+  EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UIRVShop), nullptr);
+  PressBack();
+  RunSeconds(1.0f);
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIRVShop), nullptr);
 }
 
 TEST_F(HomeScreenTest, TheMailButtonFollowsTheUnreadMail) {
