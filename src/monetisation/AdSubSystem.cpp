@@ -65,9 +65,10 @@ int64_t Day3Ms(int64_t ms) { return CommonUtils::ConvertDateTimeToTimeStamp(Comm
 
 int32_t PassedLevels() { return AdSubSystem::PassedLevelCount() ? AdSubSystem::PassedLevelCount()() : 0; }
 
+// Lands the save on disk before the caller goes on, so that a reward on screen is a reward kept.
 bool Commit() {
   auto* storage = StorageManager::HasInstance() ? StorageManager::Instance() : nullptr;
-  return storage && storage->Inited() && storage->SaveToLocal();
+  return storage && storage->Inited() && storage->SaveToLocal() && storage->WaitForSaves();
 }
 
 }  // namespace
@@ -102,11 +103,12 @@ void AdSubSystem::InitUserLayer() {
   DebugUtil::Log("Init User Layer by local {0} order {1}", 100, 1);
 }
 
-void AdSubSystem::Reg4AdManager() {
-  if (m_Registered) return;
-  m_Registered = true;
+// The rewarded-video checks, in their order; also made on the first decision when the start-up has not run.
+void AdSubSystem::RegRVChecks() {
+  if (m_RVRegistered) return;
+  m_RVRegistered = true;
   auto* rules = AdLogicManager::Instance();
-  const auto RV = AD_Type::RewardVideo, I = AD_Type::Interstitial;
+  const auto RV = AD_Type::RewardVideo;
   rules->RegisterFailDelegate(RV, Bi::COMMON_MONETIZATION_EVENT_REASON_AD_SEPERATE_COOLDOWN,
                               [](const std::string& p) { return AdSubSystem::Instance()->IsFailedByRVCDOK(p); });
   rules->RegisterFailDelegate(RV, Bi::COMMON_MONETIZATION_EVENT_REASON_AD_OVERDISPLAY,
@@ -115,6 +117,15 @@ void AdSubSystem::Reg4AdManager() {
     auto* ads = Framework::SingleInstance<Pluvex::AdsManager>::Peek();
     return !AdSubSystem::Instance()->rvReady && !(ads && ads->IsRewardReady());
   });
+}
+
+// The interstitial checks come only from the start-up, before the rules engine's own replace some of them.
+void AdSubSystem::Reg4AdManager() {
+  RegRVChecks();
+  if (m_Registered) return;
+  m_Registered = true;
+  auto* rules = AdLogicManager::Instance();
+  const auto I = AD_Type::Interstitial;
   const auto never = [](const std::string&) { return false; };
   rules->RegisterFailDelegate(I, Bi::COMMON_MONETIZATION_EVENT_REASON_AD_NEWUSERLEVEL, never);
   rules->RegisterFailDelegate(I, Bi::COMMON_MONETIZATION_EVENT_REASON_AD_COMMON_COOLDOWN, never);
@@ -277,7 +288,7 @@ bool AdSubSystem::IsFailedByRVWithinLimit(const std::string& placement) {
 }
 
 bool AdSubSystem::CanPlayRV(const std::string& placement) {
-  Reg4AdManager();
+  RegRVChecks();
   return AdLogicManager::Instance()->ShouldShowRV(placement, true);
 }
 

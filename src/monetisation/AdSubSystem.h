@@ -153,6 +153,7 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem>, public Framewor
  private:
   QuenlowSDK::Storage::StorageAdData* Storage() const;
   void Reg4AdManager();
+  void RegRVChecks();
   void RefreshLoginTime();
   void InitUserLayer();
   bool IsFailedByRVCDOK(const std::string& placement);
@@ -165,6 +166,7 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem>, public Framewor
                     std::function<void()> onClose);
 
   bool m_Registered = false;
+  bool m_RVRegistered = false;
   int64_t m_LastINAdTime = 0;
   bool m_SkipPauseInt = false;
   std::map<std::string, int32_t> m_RegPlacementLimit;

@@ -307,6 +307,8 @@ class AnsweringServer : public engine::testing::ApiServerDouble {
       return r.done(0, "", reply.SerializeAsString());
     }
     if (r.name == "CGetProfile") return r.done(49, "profile not exists", "");
+    // As the game server answers a configuration it does not hold.
+    if (r.name == "CGetConfig") return r.done(2, "no config", "");
     r.done(0, "", "");
   }
 };

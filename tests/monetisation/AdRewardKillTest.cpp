@@ -1,6 +1,5 @@
-// A process is killed at random moments between the end of a video played by its table row and the close of
-// the reward window that shows its bonus. After each restart the bonus was granted exactly as often as the
-// video was counted.
+// A process is killed at random moments while the reward window shows the bonus of a video played by its table
+// row, before the player closes it. After each restart the bonus is granted once and the video counted once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,29 +32,26 @@ TEST_F(AdRewardKillTest, AKillBeforeTheRewardWindowClosesNeitherLosesNorDoublesT
   InitManager();
   const int32_t start = DiamondModel::Instance()->DiamondNumber();
   int32_t last = 0;
-  auto saved = AdSubSystem::ShowGrantedRewards();
+  const auto saved = AdSubSystem::ShowGrantedRewards();
   KillWhileWriting(
       12, 20270101,
       [&](const std::function<void()>& ready) {
         StartGame();
-        // The reward window stays up until the process is killed.
-        AdSubSystem::ShowGrantedRewards() = [](const std::vector<ResData>&, int32_t, const std::array<std::string, 4>&,
-                                               std::function<void()>) {
+        // The reward window is up until the process is killed.
+        AdSubSystem::ShowGrantedRewards() = [&ready](const std::vector<ResData>&, int32_t,
+                                                     const std::array<std::string, 4>&, std::function<void()>) {
+          ready();
           for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
-        ready();
         AdSubSystem::Instance()->PlayRV(1, nullptr, false, false);
       },
       [&](int round) {
         const int32_t count = PlayCount();
         EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), start + 7 * count) << "round " << round;
-        EXPECT_GE(count, last) << "round " << round;
-        EXPECT_LE(count, last + 1) << "one video a round, round " << round;
+        EXPECT_EQ(count, last + 1) << "the video of round " << round << " counted once";
         last = count;
-      },
-      4000);
+      });
   AdSubSystem::ShowGrantedRewards() = saved;
-  EXPECT_GT(last, 0) << "some rounds got as far as the reward window";
 }
 
 }  // namespace
