@@ -10,6 +10,7 @@
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/AdSubSystem.h"
 #include "network/proto/halvory_bi.pb.h"
+#include "services/AudioManager.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageMain.h"
 #include "support/SdkLogCapture.h"
@@ -165,6 +166,20 @@ TEST_F(AdSubSystemTest, AVideoByRowGrantsItsBonusOnceWithReasonAdsBeforeTheWindo
   answers.clear();
   Ads()->PlayRV(99, [&](bool ok) { answers.push_back(ok); }, true, false);
   EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+TEST_F(AdSubSystemTest, AStartWithNoVideoReadyAnswersNoOnTheNextFrameWithTheMusicBack) {
+  Ads()->rvReady = false;
+  EXPECT_FALSE(Ads()->CanPlayRV("P_ROW"));
+  std::vector<bool> answers;
+  Ads()->PlayRV(1, [&](bool ok) { answers.push_back(ok); }, true, false);
+  EXPECT_EQ(Ads()->PlayingAdState, 1);
+  EXPECT_TRUE(Quenlow::AudioManager::MusicClose()) << "closed while a video is asked for";
+  RunFrames(1);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(Ads()->PlayingAdState, 0);
+  EXPECT_FALSE(Quenlow::AudioManager::MusicClose());
+  EXPECT_EQ(PlayCount("P_ROW"), -1) << "nothing counted";
 }
 
 TEST_F(AdSubSystemTest, AnInterstitialCountsOnceWhenUpLongEnough) {

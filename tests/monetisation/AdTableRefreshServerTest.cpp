@@ -108,3 +108,20 @@ TEST_F(AdTableRefreshServerTest, TheServersTableIsTakenSavedWholeAndReadAtTheNex
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdTableRefreshServerTest, TheCampaignMapIsReadAndAskedForOncePerRun) {
+  server->Op({{"op", "config"}, {"route", "campaigns_map"}, {"json", R"({"spring": 3, "summer": 5})"}});
+  auto* ads = AdSubSystem::Instance();
+  ads->RequestServerCampaignUserGroup();
+  ASSERT_TRUE(FramesUntil([&] { return !ads->CampaignToUserGroup().empty(); }));
+  EXPECT_EQ(ads->CampaignToUserGroup(), (std::map<std::string, int32_t>{{"spring", 3}, {"summer", 5}}));
+  EXPECT_TRUE(Logged("campaigns_map summer : 5"));
+  const size_t sent = server->Requests().size();
+  ads->RequestServerCampaignUserGroup();
+  RunFrames(30);
+  EXPECT_EQ(server->Requests().size(), sent) << "once per run";
+}
+
+}  // namespace
