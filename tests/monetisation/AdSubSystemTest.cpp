@@ -2,6 +2,8 @@
 // bonus of a video by row, interstitials that count only once watched long enough, and the player counters.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "analytics/QLBI.h"
@@ -275,14 +277,16 @@ class RVShopTest : public AdSubSystemTest {
                             {"rvshopchain", chains},
                             {"global", {{{"RVShopOpenLevel", 4}, {"RVShopPopUpInterval", 30}}}},
                             {"control", ad_testing::Control({{"rvshop_chains", "1,2,3#7,8"}})}});
-    AdSubSystem::PassedLevelCount() = [this] { return passed; };
-    AdSubSystem::EnteredFromLevel() = [this] { return fromLevel; };
+    savedPassed = std::exchange(AdSubSystem::PassedLevelCount(), [this] { return passed; });
+    savedFromLevel = std::exchange(AdSubSystem::EnteredFromLevel(), [this] { return fromLevel; });
   }
   void TearDown() override {
-    AdSubSystem::PassedLevelCount() = nullptr;
-    AdSubSystem::EnteredFromLevel() = nullptr;
+    AdSubSystem::PassedLevelCount() = savedPassed;
+    AdSubSystem::EnteredFromLevel() = savedFromLevel;
     AdSubSystemTest::TearDown();
   }
+  std::function<int32_t()> savedPassed;
+  std::function<bool()> savedFromLevel;
   void At(int day, int hour, int minute, int second = 0) {
     clock->SetUtcMs(kDay0 + day * kDay + ((hour * 60 + minute) * 60 + second) * 1000LL);
   }
