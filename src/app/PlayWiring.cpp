@@ -1,12 +1,15 @@
 // What the start-up tells the play areas of each other, where a lower area needs a higher one: the board's
-// operations a guide step may run, the level an ad reward is recorded with and the window that shows it, whether the triple-match mode is
-// open (for the start-up grant) and the triple-match store's granter.
+// operations a guide step may run, the level an ad reward is recorded with and the window that shows it, whether
+// the triple-match mode is open (for the start-up grant) and the granters of the triple-match store and the two
+// passes.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "app/ClientMgr.h"
 #include "match3/MatchGameMain.h"
 #include "match3/level/InGameLevelSubSystem.h"
+#include "monetisation/passes/HVBattlePass.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "monetisation/AdSubSystem.h"
 #include "economy/ItemAutoClaimModel.h"
 #include "progress/guide/GuideActionRegistry.h"
@@ -40,6 +43,8 @@ namespace {
   };
   ItemAutoClaimModel::IsTMatchUnlocked = &TMatchModel::IsTMatchUnlocked;
   TMatchStoreModel::RegisterGranter();
+  TMBattlePass::Model::RegisterGranter();
+  HVBattlePass::Model::RegisterGranter();
   return true;
 }();
 

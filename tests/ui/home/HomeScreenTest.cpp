@@ -17,9 +17,10 @@
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/AdSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
+#include "monetisation/StrategyDataConfigManager.h"
 #include "economy/UserData.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
@@ -354,27 +355,29 @@ TEST_F(HomeScreenTest, EachEntranceKeepsOneCountdownHoweverOftenTheScreenRefresh
   EXPECT_EQ(home->CountdownChains(), 0);
 }
 
-TEST_F(HomeScreenTest, AnEntranceWhoseWindowIsNotBuiltSaysSoOnceAndTheScreenStaysUsable) {
+TEST_F(HomeScreenTest, TheEndlessShopEntranceOpensItsWindowReportsEachClickAndClearsItsMarkOnce) {
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(R"({
+    "global": [{"EndlessShopUnlockLevel": 0, "EndlessShopChain": 1, "EndlessShopDuration": 2}],
+    "endlessshopchain": [{"id": 1, "chain": [1]}], "endlessshoplist": [{"id": 1, "list": [11], "colorlist": [0]}],
+    "endlessshop_discount": [{"id": 11, "type": 0, "rewards": [1]}]})");
   rules->endless = true;
   auto* home = OpenHome();
   ASSERT_NE(home, nullptr);
   EXPECT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/ButtonEndlessShop/CountGroup"));
   for (int click = 0; click < 2; ++click) {
     SCOPED_TRACE(click);
-    const size_t before = gameLog.size();
     ASSERT_NO_FATAL_FAILURE(TapAt(home, "Root/RightGroup/ButtonEndlessShop"));
-    size_t lines = 0;
-    for (size_t i = before; i < gameLog.size(); ++i)
-      lines += gameLog[i].second.find("Shop/UIEndlessPurchaseShop") != std::string::npos;
-    EXPECT_EQ(lines, 1u);
+    RunSeconds(0.6f);
+    auto* shop = M().GetOpenedWindowByPath("Shop/UIEndlessPurchaseShop");
+    ASSERT_NE(shop, nullptr);
     EXPECT_FALSE(ActiveAt(home->transform(), "Root/RightGroup/ButtonEndlessShop/CountGroup"));
+    PressBack();
+    RunSeconds(1.0f);
+    EXPECT_EQ(M().GetOpenedWindowByPath("Shop/UIEndlessPurchaseShop"), nullptr);
   }
   EXPECT_EQ(rules->setClicked, 1) << "the first click alone clears the mark";
   EXPECT_EQ(LogCount("打点：点击无尽礼包入口"), 2u) << "each click reports the event";
   ExpectNoErrorsButTexts();
-  // The screen goes on: its page bar still answers.
-  ASSERT_NO_FATAL_FAILURE(TapAt(home, "BottomGroup/ButtonGroup/ButtonArea"));
-  EXPECT_EQ(home->BottomSlider()->CurPage(), 0);
 }
 
 TEST_F(HomeScreenTest, TheNewPlayerBundleClickReportsTheStoreProductOfItsPurchaseRow) {
@@ -403,15 +406,16 @@ TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheSho
   const std::string rv = "Root/RightGroup/ButtonRVShop", endless = "Root/RightGroup/ButtonEndlessShop";
   EXPECT_FALSE(ActiveAt(home->transform(), rv)) << "neither shop is open";
   EXPECT_FALSE(ActiveAt(home->transform(), endless));
-  // The video shop opens its chain of the day at 20:57:59; the entrance counts down to midnight.
+  // The video shop opens its chain of the day at 21:57:59 and counts down to midnight; an endless shop open to
+  // every player, two days long, is first shown then too.
   clock->SetZone("UTC");
-  clock->SetUtcMs(20000LL * 86400000 + (20 * 3600 + 57 * 60 + 59) * 1000LL);
+  clock->SetUtcMs(20000LL * 86400000 + (21 * 3600 + 57 * 60 + 59) * 1000LL);
   Quenlow::AdDataConfigManager::Instance()->InitConfigsByText(R"({"version": [{"adVersion": 1}], "rvad": [],
     "bonus": [], "rvshoplist": [], "rvshopchain": [{"id": 4, "chain": [1]}], "global": [{"RVShopOpenLevel": 0}],
     "control": [{"user_type": 100, "order": 1, "rvshop_chains": "4"}], "activitycontrol": []})");
   AdSubSystem::Instance()->Init();
-  PurchaseShopSubSystem::Instance()->showEntrance = true;
-  PurchaseShopSubSystem::Instance()->remainTime = "1d 2h";
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(
+      R"({"global": [{"EndlessShopUnlockLevel": 0, "EndlessShopChain": 1, "EndlessShopDuration": 2}]})");
   home->RefreshUI();
   ASSERT_TRUE(ActiveAt(home->transform(), rv));
   ASSERT_TRUE(ActiveAt(home->transform(), endless));
@@ -419,7 +423,7 @@ TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheSho
     auto* t = TextAt(home->transform(), path + "/TextGroup/Text");
     return t ? t->text() : "<missing " + path + ">";
   };
-  EXPECT_EQ(text(rv), "03:02:01");
+  EXPECT_EQ(text(rv), "02:02:01");
   EXPECT_EQ(text(endless), "1d 2h");
   // The entrance opens the video shop; its back key closes it.
   TapAt(home->transform(), rv);
