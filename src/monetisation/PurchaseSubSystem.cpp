@@ -413,7 +413,10 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
   }
   const ::PurchaseItem& item = it->second;
   auto rewards = item.rewards();
-  if (!rewards.empty() && !m_SendRewardOutside) {
+  // Remove-ads and the recharge packs are granted by their feature alone, also for a resumed payment.
+  const bool featureOnly = item.productType == static_cast<int32_t>(eProductType::RevemoAds) ||
+                           item.productType == static_cast<int32_t>(eProductType::TMRechargeGiftPack);
+  if (!rewards.empty() && !m_SendRewardOutside && !featureOnly) {
     const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
     const std::string transaction = product ? product->transactionId : std::string();
     auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
@@ -500,10 +503,14 @@ void PurchaseSubSystem::RestorePurchaseItems() {
         CommonUtils::LogError("Can't find purchase item for pid " + id);
         continue;
       }
-      if (row->ContainsReward(static_cast<int32_t>(ResourceId::RemoveAd))) removeAd = true;
+      if (row->ContainsReward(static_cast<int32_t>(ResourceId::RemoveAd)) ||
+          row->productType == static_cast<int32_t>(eProductType::RevemoAds))
+        removeAd = true;
     }
     if (removeAd && SaveInited()) {
+      // Either flag removes the ads; restored, both are set.
       StorageManager::Instance()->GetStorage<StorageMain>()->SetRemoveAd(true);
+      StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAds().SetIsBuy(true);
       StorageManager::Instance()->SaveToLocal();
     }
     self->Notice("&key.UI_store_common_restore_purchase_notice", "");

@@ -190,8 +190,7 @@ TEST_F(BootSequenceTest, AnOfflineBootReachesItsStandInsInOrderAndSaysOnceItIsOf
                                            "AdSubSystem.Init",
                                            "AdSubSystem.LoadLocalRefreshedAdConfig",
                                            "AdSubSystem.RequestIDFAConfig",
-                                           "AdSubSystem.RequestServerCampaignUserGroup",
-                                           "RemoveAds.Model.Init"};
+                                           "AdSubSystem.RequestServerCampaignUserGroup"};
   EXPECT_EQ(Framework::StandInCalls::All(), record);
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [](const engine::testing::LogLine& l) { return l.text.find("no network") != std::string::npos; }),

@@ -196,6 +196,7 @@ TEST_F(PurchaseFlowTest, RestoringSetsRemoveAdsAndSaysWhatWasFound) {
   store->restored = {"missing", "noads"};
   P()->RestorePurchaseItems();
   EXPECT_TRUE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAd());
+  EXPECT_TRUE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAds().IsBuy()) << "both flags";
   EXPECT_TRUE(GameLogContains("Can't find purchase item for pid missing"));
   EXPECT_EQ(NoticeText(), "Your purchases have been restored.");
   EXPECT_EQ(Diamonds(), start) << "nothing else is granted again";

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "config/hub/AdConfigManager.h"
 #include "economy/ItemModel.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "storage/records/StorageTMatch.h"
 #include "engine/assets/Prefab.h"
 #include "framework/core/StandInCalls.h"
 #include "sdk/asset/ResourcesManager.h"
@@ -38,11 +41,15 @@ class UITMatchShopOfferViewsTest : public ui_testing::WindowTest {
 };
 
 TEST_F(UITMatchShopOfferViewsTest, OnlyTheFullListsAskForThePassAndRemoveAdsOffersAndTheKeyClosesTheShop) {
+  // A player the remove-ads offer is shown to.
+  Quenlow::ConfigHub::Ad::AdConfigManager::Instance()->InitConfig(std::nullopt, std::nullopt);
+  IapDataConfigManager::Instance()->InitConfigs();
+  QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(10);
   auto* popup = UITMatchShopPopupController::Open();
   RunFrames(2);
   ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(Asked("TMBattlePass.Model.IsShopShow")) << "the small pop-up never shows them";
-  EXPECT_FALSE(Asked("RemoveAds.Model.CanShow"));
+  EXPECT_EQ(popup->removeAdsItem, nullptr);
   PressBack();
   RunFrames(40);
   EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
@@ -51,9 +58,9 @@ TEST_F(UITMatchShopOfferViewsTest, OnlyTheFullListsAskForThePassAndRemoveAdsOffe
   RunFrames(2);
   ASSERT_NE(shop, nullptr);
   EXPECT_TRUE(Asked("TMBattlePass.Model.IsShopShow"));
-  EXPECT_TRUE(Asked("RemoveAds.Model.CanShow"));
   EXPECT_EQ(shop->goldenTicketItem, nullptr) << "the pass sells no golden ticket";
-  EXPECT_EQ(shop->removeAdsItem, nullptr);
+  ASSERT_NE(shop->removeAdsItem, nullptr) << "the full list sells both remove-ads offers";
+  EXPECT_TRUE(shop->removeAdsItem->Node()->activeSelf());
   PressBack();
   RunFrames(40);
   EXPECT_FALSE(IsOpen(UITMatchStoreController::Path));
