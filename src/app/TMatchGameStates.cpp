@@ -16,6 +16,7 @@
 #include "framework/scene/PathManager.h"
 #include "monetisation/AdLogicManager.h"
 #include "monetisation/removeads/RemoveAdsModel.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/audio/AudioManager.h"
@@ -139,6 +140,7 @@ engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instan
     return root && root->IsWindowOpened() && root->LevelButtonView && root->LevelButtonView->TryShowGoldenHatterView();
   };
   tasks.checkRemoveAdsAutoOpen = [] { return RemoveAds::Model::Instance()->CheckTMAutoOpen(); };
+  tasks.tryOpenRechargeGiftPack = [] { return Activity::TMRechargeGiftPack::Model::Instance()->TryToOpenPopup(); };
   auto& guide = TMatchGuideSubSystem::Served();
   guide.open = [](const TMatchGuideSubSystem::Guide& config) { UIGuideController::Open(config); };
   guide.close = [] { UIGuideController::Close(); };

@@ -164,15 +164,15 @@ TEST_F(TMatchFirstSessionTest, TheRemoveAdsOfferBoughtFromTheLobbyEntranceLeaves
   ASSERT_TRUE(RunUntil([&] { return open(UINameConst::UITmRemoveAds); }, 60 * 10)) << "the day's first pop-up";
   ASSERT_TRUE(TapUntil(UINameConst::UITmRemoveAds, "Root/ContiuneButton",
                        [&] { return !open(UINameConst::UITmRemoveAds); }, 60 * 5));
-  // The plain offer's entrance in the lobby's right column.
+  // The plain offer's entrance in the lobby's left column.
   std::string entrance;
   ASSERT_TRUE(RunUntil([&] {
     auto* lobby = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITMatchRoot);
-    auto* column = lobby ? lobby->transform()->Find("Root/Right/RightArea/Viewport/Content") : nullptr;
+    auto* column = lobby ? lobby->transform()->Find("Root/Left/LeftArea/Viewport/Content") : nullptr;
     for (auto* child : column ? column->children() : std::vector<engine::Transform*>{})
       if (child->gameObject()->GetComponent<RemoveAds::UIEntranceTmRemoveAds>() &&
           !child->gameObject()->GetComponent<RemoveAds::UIEntranceTmRemoveDiscount>())
-        entrance = "Root/Right/RightArea/Viewport/Content/" + child->gameObject()->name;
+        entrance = "Root/Left/LeftArea/Viewport/Content/" + child->gameObject()->name;
     return !entrance.empty();
   }, 60 * 5));
   ASSERT_TRUE(TapUntil(UINameConst::UITMatchRoot, entrance, [&] { return open(UINameConst::UITmRemoveAds); }, 60 * 5));

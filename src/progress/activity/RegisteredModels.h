@@ -5,16 +5,9 @@
 #include <string>
 
 #include "progress/activity/BaseActivityModel.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 
 namespace Activity {
-
-namespace TMRechargeGiftPack {
-class Model : public BaseActivityModel<Model> {
- public:
-  static constexpr const char* kType = "OPS_EVENT_TYPE_TM_RECHARGE_GIFT";
-  std::optional<std::string> ActivityType() const override { return std::string(kType); }
-};
-}  // namespace TMRechargeGiftPack
 
 namespace TMBattlePass {
 class Model : public BaseActivityModel<Model> {

@@ -1,5 +1,6 @@
-// The remove-ads window of both offers and the lobby's right column with its two entrances, as the desktop
-// back end draws them off-screen, kept as PNG files in the build folder to look at.
+// The remove-ads window of both offers and the lobby's left column with its two entrances, and the recharge
+// chain's window and entrance, as the desktop back end draws them off-screen, kept as PNG files in the build
+// folder to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,11 @@
 #include "triplematch/TMatchModel.h"
 #include "ui/RewardTesting.h"
 #include "ui/removeads/UITMNoADSController.h"
+#include "config/hub/TMatchLevelConfigManager.h"
+#include "progress/activity/Model.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
+#include "storage/records/StorageActivity.h"
+#include "ui/giftpack/UIRechargeGiftPackController.h"
 #include "ui/triplematch/UITMatchRootController.h"
 
 namespace {
@@ -59,7 +65,7 @@ TEST_F(SdlRemoveAdsDrawTest, TheLobbyColumnAndBothOffersDrawTheirButtons) {
   auto* lobby = UITMatchRootController::Open();
   ASSERT_NE(lobby, nullptr);
   RunSeconds(0.6f);
-  auto* column = lobby->transform()->Find("Root/Right/RightArea/Viewport/Content");
+  auto* column = lobby->transform()->Find("Root/Left/LeftArea/Viewport/Content");
   ASSERT_NE(column, nullptr);
   ASSERT_EQ(column->childCount(), 2);
   Shoot("removeads-lobby", column->GetChild(0));
@@ -74,6 +80,33 @@ TEST_F(SdlRemoveAdsDrawTest, TheLobbyColumnAndBothOffersDrawTheirButtons) {
     w->CloseWindowWithinUIMgr(true);
     RunSeconds(0.6f);
   }
+}
+
+TEST_F(SdlRemoveAdsDrawTest, TheRechargeChainDrawsItsPacksAndItsEntranceJoinsTheColumn) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  using Activity::TMRechargeGiftPack::Model;
+  TMatchLevelConfigManager::Instance()->InitConfig(std::nullopt, std::nullopt);
+  QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(15);
+  const int64_t now = clock->NowUtcMs();
+  Model::Instance()->SetupFromServerData("gift-1", Model::kType, now, now + 86400000, now + 2 * 86400000, false, "", "",
+                                         0, "");
+  auto record = std::make_shared<Activity::ActivityDownloadInfo>();
+  record->ActivityId = "gift-1";
+  Activity::Model::Instance()->AddDownloadRes("gift-1", record);
+  Model::Instance()->Init();
+  Model::Instance()->Storage()->SetBuyIndex(1);
+  auto* lobby = UITMatchRootController::Open();
+  ASSERT_NE(lobby, nullptr);
+  RunSeconds(0.6f);
+  auto* column = lobby->transform()->Find("Root/Right/RightArea/Viewport/Content");
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->childCount(), 1) << "the chain's entrance";
+  Shoot("recharge-lobby", column->GetChild(0));
+  auto* w = UIRechargeGiftPackController::Open();
+  ASSERT_NE(w, nullptr);
+  RunSeconds(0.6f);
+  const engine::Color32 buy = Shoot("recharge-window", w->transform()->Find("Root/GiftGroup/GiftPack_2/NotBuy/BuyButton"));
+  EXPECT_GT(buy.g, buy.r + 30) << "the green buy button of the pack on sale";
 }
 
 }  // namespace

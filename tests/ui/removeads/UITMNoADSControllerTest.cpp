@@ -35,7 +35,7 @@ using QuenlowSDK::Storage::StorageMain;
 using QuenlowSDK::Storage::StorageManager;
 using QuenlowSDK::Storage::StorageTMatch;
 
-constexpr const char* kRight = "Root/Right/RightArea";
+constexpr const char* kLeft = "Root/Left/LeftArea";
 
 class UITMNoADSControllerTest : public ui_testing::RewardTest {
  protected:
@@ -69,10 +69,10 @@ class UITMNoADSControllerTest : public ui_testing::RewardTest {
     RunSeconds(0.5f);
     return root;
   }
-  // The entrance of this kind in the lobby's right column, or null.
+  // The entrance of this kind in the lobby's left column, or null.
   template <typename T>
   static engine::Transform* EntranceIn(UIWindow* lobby) {
-    auto* content = lobby->transform()->Find(std::string(kRight) + "/Viewport/Content");
+    auto* content = lobby->transform()->Find(std::string(kLeft) + "/Viewport/Content");
     if (!content) return nullptr;
     for (auto* child : content->children())
       if (child->gameObject()->GetComponent<T>() && child->gameObject()->activeInHierarchy()) return child;
@@ -95,7 +95,7 @@ TEST_F(UITMNoADSControllerTest, EachEntranceOpensItsOfferAndTheBackKeyClosesTheW
   auto* lobby = Lobby();
   ASSERT_NE(lobby, nullptr);
   auto* discount = EntranceIn<RemoveAds::UIEntranceTmRemoveDiscount>(lobby);
-  ASSERT_NE(discount, nullptr) << "the discounted entrance in the lobby's right column";
+  ASSERT_NE(discount, nullptr) << "the discounted entrance in the lobby's left column";
   halvory::testing::ExpectTextsInsideTheirImages(discount->gameObject());
   TapAt(discount, "");
   RunSeconds(0.5f);
