@@ -77,10 +77,7 @@ void Model::SetupFromServerData(const std::string& id, const std::string& type, 
 bool Model::Init() {
   if (!BaseActivityModel::Init()) return false;
   activityEntrance = std::make_shared<EntranceEntity>(EntranceType);
-  activityEntrance->CanCreate = [] {
-    auto* self = Model::Instance();
-    return self->HasEntity() && self->IsActivityActive(false) && !self->IsFinish();
-  };
+  activityEntrance->CanCreate = [] { return Model::Instance()->ShowsEntrance(); };
   activityEntrance->Create = [](engine::Transform* parent) -> engine::Transform* {
     return Served().createEntrance ? Served().createEntrance(parent) : nullptr;
   };
@@ -149,7 +146,8 @@ std::optional<Base> Model::GetRechargeBaseConfigWithShopID(int32_t shopId) {
 
 std::string Model::GetPrice(int32_t shopId) {
   auto item = IapDataConfigManager::Instance()->GetPurchaseItem(shopId);
-  return item ? PurchaseSubSystem::Instance()->GetLocalizedPriceString(item->product_id, 0) : std::string();
+  // The store's price, else the catalogue's, without a line for a store that does not list the product.
+  return item ? PurchaseSubSystem::Instance()->GetLocalizePrice(item->product_id) : std::string();
 }
 
 void Model::Purchase(int32_t shopId) {

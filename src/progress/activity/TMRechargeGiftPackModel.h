@@ -51,6 +51,8 @@ class Model : public BaseActivityModel<Model> {
   bool IsDataValid() const { return IsActivityOpened(false) || IsActivityInReward(false); }
   bool IsValid() const;
   bool IsFinish() const;
+  // The entrance shows while the activity runs or rewards and its chain is not finished.
+  bool ShowsEntrance() const { return HasEntity() && IsActivityActive(false) && !IsFinish(); }
   // The activity's remaining time in ms, else its remaining reward time.
   uint64_t CountDown() const;
   int32_t GetUnLockIndex() const;

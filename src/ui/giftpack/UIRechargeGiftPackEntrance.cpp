@@ -35,10 +35,7 @@ bool& EntryShown() {
 
 }  // namespace
 
-bool UIEntrance::IsShow() {
-  auto* model = Model::Instance();
-  return model->HasEntity() && model->IsActivityActive(false) && !model->IsFinish();
-}
+bool UIEntrance::IsShow() { return Model::Instance()->ShowsEntrance(); }
 
 engine::Transform* UIEntrance::Create(engine::Transform* parent) {
   if (!parent) return nullptr;

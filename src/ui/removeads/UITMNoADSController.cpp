@@ -73,7 +73,7 @@ void UITMNoADSController::OnOpenWindow(const std::shared_ptr<UIWindowData>& data
   }
   std::string price;
   if (auto item = IapDataConfigManager::Instance()->GetPurchaseItem(shopId_))
-    price = PurchaseSubSystem::Instance()->GetLocalizedPriceString(item->product_id, 0);
+    price = PurchaseSubSystem::Instance()->GetLocalizePrice(item->product_id);
   NodeViews::SetText(gameObject(), "Root/BuyButton/BuyText", price);
   model->BINoAdShow("2", std::to_string(shopId_));
 }

@@ -142,7 +142,7 @@ TEST_F(UITMNoADSControllerTest, ABoughtOfferGrantsItsItemsOnceClosesAndTakesTheE
   ASSERT_NE(w, nullptr);
   RunSeconds(0.5f);
   EXPECT_EQ(TextAt(w, "Root/BuyButton/BuyText"),
-            PurchaseSubSystem::Instance()->GetLocalizedPriceString("halvory.tm.noadsplus", 0));
+            PurchaseSubSystem::Instance()->GetLocalizePrice("halvory.tm.noadsplus"));
   EXPECT_NE(TextAt(w, "Root/BuyButton/BuyText"), "");
 
   store->answer = ScriptedStore::Answer::Cancel;
