@@ -6,6 +6,7 @@
 #include "config/hub/TMatchLevelConfigManager.h"
 #include "economy/ItemModel.h"
 #include "economy/ResourceId.h"
+#include "engine/platform/Prefs.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/ScriptedStore.h"
 #include "progress/activity/Model.h"
@@ -111,18 +112,28 @@ TEST_F(TMRechargeGiftPackModelTest, FourPurchasesInOrderGrantEachPackAndTheFinal
 }
 
 TEST_F(TMRechargeGiftPackModelTest, APurchaseKeepsItsItemsAndItsChainStepInOneCommit) {
-  auto store = ScriptedStore::Install({"halvory.tm.recharge1"});
-  ASSERT_TRUE(Manager()->SaveToLocal() && Manager()->WaitForSaves());
-  const int commits = storage_testing::CommitsInLog();
-  const int32_t cash = Num(ResourceId::TMCash);
   auto pack = Model::GetRechargeBaseConfigWithID(P()->GetUserGroupRecharge()->Gifts.front());
-  Model::Purchase(pack->ShopId);
+  ASSERT_TRUE(pack.has_value());
+  auto item = IapDataConfigManager::Instance()->GetPurchaseItem(pack->ShopId);
+  ASSERT_TRUE(item.has_value());
+  // The grant saves nothing in between: the next save, the purchase's own, holds the items with the step.
+  ASSERT_TRUE(Manager()->SaveToLocal() && Manager()->WaitForSaves());
+  const std::string stored = engine::Prefs::GetString(QuenlowSDK::Storage::StorageManager::storageKey);
+  ASSERT_FALSE(stored.empty());
+  const int32_t cash = Num(ResourceId::TMCash);
+  ASSERT_TRUE(P()->OnPurchase(*item));
+  EXPECT_EQ(engine::Prefs::GetString(QuenlowSDK::Storage::StorageManager::storageKey), stored);
+
+  // Bought through the store, both are there in the next run.
+  auto store = ScriptedStore::Install({"halvory.tm.recharge2"});
+  auto second = Model::GetRechargeBaseConfigWithID(P()->GetUserGroupRecharge()->Gifts[1]);
+  ASSERT_TRUE(second.has_value());
+  Model::Purchase(second->ShopId);
   RunFrames(2);
-  EXPECT_EQ(storage_testing::CommitsInLog(), commits + 1);
   ReopenAsNewRun();
   Start();
-  EXPECT_EQ(P()->GetUnLockIndex(), 1);
-  EXPECT_EQ(Num(ResourceId::TMCash), cash + pack->ItemNums.front());
+  EXPECT_EQ(P()->GetUnLockIndex(), 2);
+  EXPECT_EQ(Num(ResourceId::TMCash), cash + pack->ItemNums.front() + second->ItemNums.front());
 }
 
 }  // namespace
