@@ -65,13 +65,12 @@ UIBundleCell::UIBundleCell(engine::GameObject* root, Base rechargeBaseConfig, st
   SetShown(_rewardItem_prefab, false);
   _animator = root->GetComponent<engine::Animator>();
   if (_coinText) _coinTr = engine::Ref<engine::Transform>(_coinText->transform());
-  // The cell is copied into the window's list; the handler finds it there by its pack.
+  // The cell is copied into the window's list; the button finds it there by its pack.
   const int32_t shopId = _rechargeBaseConfig.ShopId;
-  auto handler = _onBuyClick;
-  Bind(_buyButton, [handler, shopId] {
+  Bind(_buyButton, [shopId] {
     if (auto* window = UIRechargeGiftPackController::Get())
-      for (const auto& cell : window->Cells())
-        if (cell.BaseConfig().ShopId == shopId && cell.State() == 1 && handler) handler(shopId);
+      for (auto& cell : window->Cells())
+        if (cell.BaseConfig().ShopId == shopId) cell.OnBuyButtonClicked();
   });
 }
 

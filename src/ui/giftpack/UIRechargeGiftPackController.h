@@ -64,7 +64,7 @@ class UIRechargeGiftPackController : public UIWindowController {
   bool OnBack() override;
 
   bool IsPlayingAnimation() const { return isPlayingAnimation; }
-  const std::vector<Activity::TMRechargeGiftPack::UIBundleCell>& Cells() const { return _cells; }
+  std::vector<Activity::TMRechargeGiftPack::UIBundleCell>& Cells() { return _cells; }
 
  protected:
   void PrivateAwake() override;
