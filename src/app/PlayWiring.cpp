@@ -1,11 +1,13 @@
 // What the start-up tells the play areas of each other, where a lower area needs a higher one: the board's
 // operations a guide step may run, the level an ad reward is recorded with, whether the triple-match mode is
-// open (for the start-up grant) and the triple-match store's granter.
+// open (for the start-up grant) and the granters of the triple-match store and the two passes.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "match3/MatchGameMain.h"
 #include "match3/level/InGameLevelSubSystem.h"
+#include "monetisation/passes/HVBattlePass.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "monetisation/AdSubSystem.h"
 #include "economy/ItemAutoClaimModel.h"
 #include "progress/guide/GuideActionRegistry.h"
@@ -24,6 +26,8 @@ namespace {
   AdSubSystem::RewardLevelText() = [] { return std::to_string(InGameLevelSubSystem::Instance()->GetCurLevelCount()); };
   ItemAutoClaimModel::IsTMatchUnlocked = &TMatchModel::IsTMatchUnlocked;
   TMatchStoreModel::RegisterGranter();
+  TMBattlePass::Model::RegisterGranter();
+  HVBattlePass::Model::RegisterGranter();
   return true;
 }();
 

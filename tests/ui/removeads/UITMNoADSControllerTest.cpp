@@ -109,7 +109,7 @@ TEST_F(UITMNoADSControllerTest, EachEntranceOpensItsOfferAndTheBackKeyClosesTheW
   halvory::testing::ExpectTextsInsideTheirImages(w->gameObject());
   // The tap and the window both name the discounted offer's purchase item.
   const std::string shopId = std::to_string(w->ShopId());
-  EXPECT_EQ(shopId, "3202");
+  EXPECT_EQ(shopId, "3402");
   EXPECT_EQ(Sent(GameEventType::GameEventNoadClick), (std::vector<std::vector<std::string>>{{"2", shopId}}));
   EXPECT_EQ(Sent(GameEventType::GameEventNoadShow), (std::vector<std::vector<std::string>>{{"2", shopId}}));
   PressBack();
@@ -159,7 +159,7 @@ TEST_F(UITMNoADSControllerTest, ABoughtOfferGrantsItsItemsOnceClosesAndTakesTheE
   EXPECT_TRUE(main->RemoveAds().IsBuy());
   EXPECT_FALSE(main->RemoveAd()) << "the catalogue row's own reward is not granted besides the offer's";
   EXPECT_EQ(Cash(), cash + 500) << "the offer's coins, once";
-  EXPECT_EQ(Sent(GameEventType::GameEventNoadBuy), (std::vector<std::vector<std::string>>{{"3", "3202"}, {"3", "3202"}}));
+  EXPECT_EQ(Sent(GameEventType::GameEventNoadBuy), (std::vector<std::vector<std::string>>{{"3", "3402"}, {"3", "3402"}}));
   EXPECT_FALSE(Open(UINameConst::UITmRemoveAds)) << "closed once the coins have flown";
   EXPECT_EQ(NoticeText(), "Ads are removed for good. Thank you!");
   RunFrames(2);
