@@ -432,10 +432,14 @@ void PurchaseSubSystem::RestorePurchaseItems() {
         CommonUtils::LogError("Can't find purchase item for pid " + id);
         continue;
       }
-      if (row->ContainsReward(static_cast<int32_t>(ResourceId::RemoveAd))) removeAd = true;
+      if (row->ContainsReward(static_cast<int32_t>(ResourceId::RemoveAd)) ||
+          row->productType == static_cast<int32_t>(eProductType::RevemoAds))
+        removeAd = true;
     }
     if (removeAd && SaveInited()) {
+      // Either flag removes the ads; restored, both are set.
       StorageManager::Instance()->GetStorage<StorageMain>()->SetRemoveAd(true);
+      StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAds().SetIsBuy(true);
       StorageManager::Instance()->SaveToLocal();
     }
     self->Notice("&key.UI_store_common_restore_purchase_notice", "");

@@ -202,6 +202,7 @@ TEST_F(PurchaseFlowTest, RestoringSetsRemoveAdsAndSaysWhatWasFound) {
   P()->RestorePurchaseItems();
   RunFrames(1);
   EXPECT_TRUE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAd());
+  EXPECT_TRUE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAds().IsBuy()) << "both flags";
   EXPECT_TRUE(GameLogContains("Can't find purchase item for pid missing"));
   EXPECT_EQ(NoticeText(), "Your purchases have been restored.");
   EXPECT_EQ(Diamonds(), start) << "nothing else is granted again";
