@@ -40,6 +40,8 @@
 #include "triplematch/TMatchReviveModel.h"
 #include "ui/homefly/UIDownLoadingController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
+#include "ui/match3/UIMatchBuyPropsADSController.h"
+#include "ui/lives/UIMoreLivesInfiniteController.h"
 #include "ui/passes/UIBattlePassWindows.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIGetRewardController.h"
@@ -110,7 +112,15 @@ void WirePurchase() {
         if (endlessReward && endlessReward->IsWindowOpened()) endlessReward->CloseWindowWithinUIMgr(true);
       },
   });
-  StrategySubSystem::SetPropsBuyWindow([](int32_t id) { UIMatchBuyPropsController::Show(id, nullptr); });
+  StrategySubSystem::ServeWindows({
+      [](int32_t rv, std::function<void(bool)> close_cb, bool with_limit) {
+        if (!UIMatchBuyPropsADSController::Show(rv, close_cb, with_limit) && close_cb) close_cb(false);
+      },
+      [](int32_t id, std::function<void(bool)> close_cb) { UIMatchBuyPropsController::Show(id, std::move(close_cb)); },
+      [](const EnergyFillStrategyJson& step, std::function<void()> suc, std::function<void()> fail) {
+        UIMoreLivesInfiniteController::Show(step, std::move(suc), std::move(fail));
+      },
+  });
   TMBattlePass::Model::ServeBuyWindow([](int32_t sourceType) {
     std::shared_ptr<BuyGoldenTicketParams> params;
     if (sourceType != 0) {

@@ -13,6 +13,10 @@
 #include "monetisation/StrategyDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
 #include "analytics/QLBI.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageAdData.h"
+#include "storage/records/StorageMain.h"
+#include <nlohmann/json.hpp>
 #include "ui/RewardTesting.h"
 #include "ui/match3/UIInGameOfferController.h"
 #include "ui/windows/UIGetRewardController.h"
@@ -47,9 +51,21 @@ class InGameOfferTest : public RewardTest {
   }
   // Opens the offer as the in-level window does; counts the close handler's runs.
   UIInGameOfferController* Popup(std::shared_ptr<BundleDiscountJson> b) {
-    StrategySubSystem::Instance()->activeBundles[BundleShowPos::InGame] = std::move(b);
+    // The row goes into the strategy table, next to row 9, and becomes the level's active offer.
+    nlohmann::json row = {{"id", b->id},           {"type", b->type},       {"cost", b->cost},
+                          {"rewards", b->rewards}, {"discount", b->discount}, {"along_bundle", b->along_bundle},
+                          {"ui_path", b->ui_path}, {"last_time", b->last_time}};
+    nlohmann::json table = {{"bundle_discount", {row, {{"id", 9}, {"type", 2}, {"cost", 10}, {"rewards", {1}},
+                                                      {"discount", 60}}}}};
+    Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(table.dump());
+    Strategy().ActiveBundles().Set(static_cast<int32_t>(BundleShowPos::InGame), b->id);
     StrategySubSystem::Instance()->PopupBundle(BundleShowPos::InGame, [this] { ++closed; }, false);
     return M().GetOpenedWindowByPath<UIInGameOfferController>(kPath);
+  }
+  QuenlowSDK::Storage::StorageStrategy& Strategy() {
+    return QuenlowSDK::Storage::StorageManager::Instance()
+        ->GetStorage<QuenlowSDK::Storage::StorageMain>()
+        ->StrategyData();
   }
   // Lets the reward window show everything and taps it away.
   void FinishRewardWindow() {
@@ -111,7 +127,7 @@ TEST_F(InGameOfferTest, FourAndFiveRewardsFillTheirOwnGroupAndAnyOtherCountIsRep
 TEST_F(InGameOfferTest, TheCoinDiscountOfferReportsItsBuyBeforeTheSpendAndGrantsOnceTheRewardsAreShown) {
   UserData::Instance()->SetRes(ResourceId::Diamond, 100);
   UserData::Instance()->SetRes(ResourceId::RESOURCE_POWER_HAMMER, 3);
-  StrategySubSystem::Instance()->curBundleRound = 2;
+  Strategy().SetCurBundleIndex(2);
   auto* w = Popup(Offer(5, 2, 30, {kCoin2, kHammer2, kCoin2, kHammer2}));
   ASSERT_NE(w, nullptr);
   gameLog.clear();
@@ -225,7 +241,7 @@ TEST_F(InGameOfferTest, AWindowPathThatIsNoOfferWindowIsRefusedWithOneLineAndThe
     EXPECT_TRUE(GameLogContains("refuses ui_path")) << path;
     EXPECT_EQ(closed, ++expected) << path;
   }
-  StrategySubSystem::Instance()->activeBundles.clear();
+  StrategySubSystem::Instance()->RemoveBundleAtPos(BundleShowPos::InGame);
   gameLog.clear();
   StrategySubSystem::Instance()->PopupBundle(BundleShowPos::InGame, [this] { ++closed; }, false);
   EXPECT_EQ(closed, expected + 1) << "no active offer";

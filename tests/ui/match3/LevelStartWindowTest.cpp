@@ -138,7 +138,6 @@ TEST_F(LevelStartTest, PlayTakesOnlyChosenCountedItemsAndHandsEveryUsedPieceToTh
   Unlock(ResourceId::RESOURCE_ITEM_BOMB, false, 3);    // held, not chosen
   Unlock(ResourceId::RESOURCE_ITEM_LIGHTBALL, false, 0);
   M3()->PreItemINFEndTime().Set(7, CommonUtils::GetCurTime() + 30 * kMinute);  // infinite
-  StrategySubSystem::Instance()->preGameItemUse.clear();
   auto* w = OpenBegin();
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(w->ItemWrappers()[2]->State(), State::InfTime);
@@ -149,8 +148,8 @@ TEST_F(LevelStartTest, PlayTakesOnlyChosenCountedItemsAndHandsEveryUsedPieceToTh
   EXPECT_TRUE(MatchGameData::Instance()->UseEnergy);
   EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_ROCKET), 1);
   EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 3);
-  EXPECT_EQ(StrategySubSystem::Instance()->preGameItemUse[5], 1);
-  EXPECT_EQ(StrategySubSystem::Instance()->preGameItemUse.count(7), 0u);
+  EXPECT_EQ(StrategySubSystem::Instance()->PreGameItemUseCount(ResourceId::RESOURCE_ITEM_ROCKET), 1);
+  EXPECT_EQ(StrategySubSystem::Instance()->PreGameItemUseCount(ResourceId::RESOURCE_ITEM_LIGHTBALL), 0);
   bool saved = false;
   EXPECT_TRUE(M3()->BoostUseState().TryGetValue(5, saved) && saved);
   EXPECT_TRUE(M3()->BoostUseState().TryGetValue(6, saved) && !saved);

@@ -225,7 +225,8 @@ TEST_F(ShopRowsTest, TheDiscountedBundleGrantsItsOwnRewardsAndLeavesTheShopOnlyA
   auto store = ScriptedStore::Install({"bundle"}, "2.99");
   auto bundle = Quenlow::StrategyDataConfigManager::Instance()->GetBundleData(21);
   ASSERT_NE(bundle, nullptr);
-  StrategySubSystem::Instance()->activeBundles[BundleShowPos::Shop] = bundle;
+  StorageManager::Instance()->GetStorage<StorageMain>()->StrategyData().ActiveBundles().Set(
+      static_cast<int32_t>(BundleShowPos::Shop), bundle->id);
   StorageManager::Instance()->GetStorage<StorageMain>()->StrategyData().BundleStartTime().Set(
       static_cast<int32_t>(BundleShowPos::Shop), CommonUtils::GetTimeStamp());
   auto* row = Row("ShopDiscountCoinItem");
