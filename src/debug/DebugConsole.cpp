@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/ActivityDebugCfg.h"
 #include "debug/DebugConsoleOptions.h"
+#include "debug/DebugModel.h"
 #include "debug/SdkDebugCfg.h"
 #include "debug/TMatchDebugCfg.h"
 #include "engine/backends/imgui/ImGuiLayer.h"
@@ -22,7 +24,11 @@ namespace {
 struct ConsoleState {
   bool drawerAdded = false;
   std::string input1, input2;
-  const ConsoleOption* confirming = nullptr;
+  // An action that wipes data waits for the tester's answer to its question.
+  std::function<void()> pending;
+  std::string question;
+  bool askNow = false;
+  std::vector<DebugConsole::Group> groups;  // built each time the panel shows
 };
 
 ConsoleState& state() {
@@ -44,6 +50,36 @@ std::string Label(const ConsoleOption& o) {
   return o.displayName.empty() || o.displayName == o.member ? o.member : o.displayName + "  (" + o.member + ")";
 }
 
+void Ask(std::string question, std::function<void()> action) {
+  ConsoleState& s = state();
+  s.question = std::move(question);
+  s.pending = std::move(action);
+  s.askNow = true;
+}
+
+// The question of a wiping action, at the window's level: "Sure" runs it, "No Thanks" drops it.
+void Confirmation() {
+  ConsoleState& s = state();
+  if (s.askNow) {
+    ImGui::OpenPopup("confirm");
+    s.askNow = false;
+  }
+  if (!ImGui::BeginPopupModal("confirm", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  ImGui::TextUnformatted(s.question.c_str());
+  if (ImGui::Button("Sure", ImVec2(200, 0))) {
+    std::function<void()> action = std::move(s.pending);
+    s.pending = nullptr;
+    ImGui::CloseCurrentPopup();
+    if (action) action();
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("No Thanks", ImVec2(200, 0))) {
+    s.pending = nullptr;
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndPopup();
+}
+
 void Row(const ConsoleOption& o) {
   ImGui::PushID(o.member.c_str());
   const std::string text = Label(o);
@@ -51,12 +87,10 @@ void Row(const ConsoleOption& o) {
   switch (o.kind) {
     case ConsoleOption::Kind::Action:
       if (ImGui::Button(label, ImVec2(-1, 0))) {
-        if (o.confirm) {
-          state().confirming = &o;
-          ImGui::OpenPopup("confirm");
-        } else {
+        if (o.confirm)
+          Ask(o.member + ": wipe it?", o.action);
+        else
           o.action();
-        }
       }
       break;
     case ConsoleOption::Kind::Int: {
@@ -83,20 +117,6 @@ void Row(const ConsoleOption& o) {
       ImGui::Text("%s: %s", label, o.getText().c_str());
       break;
   }
-  if (state().confirming == &o && ImGui::BeginPopupModal("confirm", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-    ImGui::Text("%s: wipe it?", o.member.c_str());
-    if (ImGui::Button("Yes", ImVec2(160, 0))) {
-      state().confirming = nullptr;
-      ImGui::CloseCurrentPopup();
-      o.action();
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("No", ImVec2(160, 0))) {
-      state().confirming = nullptr;
-      ImGui::CloseCurrentPopup();
-    }
-    ImGui::EndPopup();
-  }
   ImGui::PopID();
 }
 
@@ -120,12 +140,21 @@ void DebugConsole::Init() {
   if (s.drawerAdded) return;
   s.drawerAdded = true;
   engine::ImGuiLayer::AddDrawer(Draw);
+  engine::ImGuiLayer::panelChanged().Add([](bool shown) {
+    if (!shown) return;
+    state().groups.clear();
+    state().pending = nullptr;
+  });
 }
 
 const std::vector<DebugConsole::Group>& DebugConsole::Groups() {
-  static const std::vector<Group> groups{{"TMatch", TMatchDebugCfg::GetDebugCfg()},
-                                         {"SDK", SdkDebugCfg::GetDebugCfg()},
-                                         {DebugConsoleOptions::categoryActivity, ActivityDebugCfg::GetDebugCfg()}};
+  auto& groups = state().groups;
+  if (groups.empty())
+    groups = {{"TMatch", TMatchDebugCfg::GetDebugCfg()},
+              {"SDK", SdkDebugCfg::GetDebugCfg()},
+              {DebugConsoleOptions::categoryActivity, ActivityDebugCfg::GetDebugCfg()},
+              {DebugConsoleOptions::categoryStorage, DebugModel::GetHospitelCfgs()},
+              {"ConfigHub", DebugModel::GetConfigHubCfg()}};
   return groups;
 }
 
@@ -160,11 +189,17 @@ void DebugConsole::Draw() {
     int n = 0;
     for (const DebugCfg& entry : group.entries) {
       ImGui::PushID(n++);
-      if (ImGui::Button(entry.TitleStr.c_str(), ImVec2(-1, 0)) && entry.ClickCallBack)
-        entry.ClickCallBack(state().input1, state().input2);
+      if (ImGui::Button(entry.TitleStr.c_str(), ImVec2(-1, 0)) && entry.ClickCallBack) {
+        auto run = [entry] { entry.ClickCallBack(state().input1, state().input2); };
+        if (entry.ConfirmText.empty())
+          run();
+        else
+          Ask(entry.ConfirmText, run);
+      }
       ImGui::PopID();
     }
     ImGui::PopID();
   }
+  Confirmation();
   ImGui::End();
 }
