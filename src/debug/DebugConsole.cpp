@@ -15,6 +15,12 @@
 #include "debug/DebugConsoleOptions.h"
 #include "debug/DebugModel.h"
 #include "debug/SdkDebugCfg.h"
+#include "debug/ShowFPS.h"
+#include "debug/ShowNetwork.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "debug/TMatchDebugCfg.h"
 #include "engine/backends/imgui/ImGuiLayer.h"
 #include "engine/core/Application.h"
@@ -132,6 +138,30 @@ std::string Header(const std::optional<std::string>& category) {
   return *category;
 }
 
+// The frame-rate and network overlays over every scene, shown while the debug-information flag is set.
+void InstallOverlays() {
+  auto prefab = engine::Resources::Load<engine::Prefab>(DebugConsole::OverlaysPrefabPath);
+  if (!prefab) return;
+  auto root = engine::Instantiate(prefab);
+  if (!root) return;
+  engine::DontDestroyOnLoad(root);
+  root->name = "DebugOverlays";
+  root->SetActive(false);  // the overlays wake with their texts given
+  auto text = [&](const char* path) {
+    engine::Transform* t = root->transform()->Find(path);
+    return t ? engine::Ref<engine::Text>(t->gameObject()->GetComponent<engine::Text>()) : engine::Ref<engine::Text>();
+  };
+  ShowFPS* fps = root->AddComponent<ShowFPS>().get();
+  fps->mFpsText = text("Fps");
+  fps->mAndroidIDText = text("AndroidId");
+  fps->mDeviceIDText = text("DeviceId");
+  // Hidden until the flag is set: the frame-rate overlay never hides its texts by itself.
+  for (auto& t : {fps->mFpsText, fps->mAndroidIDText, fps->mDeviceIDText})
+    if (t) t->gameObject()->SetActive(false);
+  root->AddComponent<ShowNetwork>()->mNetworkText = text("Network");
+  root->SetActive(true);
+}
+
 }  // namespace
 
 void DebugConsole::Init() {
@@ -140,6 +170,7 @@ void DebugConsole::Init() {
   if (s.drawerAdded) return;
   s.drawerAdded = true;
   engine::ImGuiLayer::AddDrawer(Draw);
+  InstallOverlays();
   engine::ImGuiLayer::panelChanged().Add([](bool shown) {
     if (!shown) return;
     state().groups.clear();

@@ -8,8 +8,9 @@
 
 class DebugConsole {
  public:
-  // Installs the tool panel and its drawer; again does nothing. The game does it at start-up when the
-  // build is a debug build.
+  static constexpr const char* OverlaysPrefabPath = "Prefabs/UI/Debug/DebugOverlays";
+  // Installs the tool panel and its drawer, and the debug overlays over every scene; again does nothing.
+  // The game does it at start-up when the build is a debug build.
   static void Init();
   // The feature groups the console lists below the options: a title and its entries.
   struct Group {

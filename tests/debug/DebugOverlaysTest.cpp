@@ -3,6 +3,7 @@
 
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/DebugCmdExecute.h"
+#include "debug/DebugConsole.h"
 #include "debug/ShowFPS.h"
 #include "debug/ShowNetwork.h"
 #include "engine/core/GameObject.h"
@@ -82,6 +83,22 @@ TEST_F(DebugOverlaysTest, TheReleaseConfigurationHidesBothAtWakeAndTheyNeverUpda
     EXPECT_FALSE(t->gameObject()->activeSelf()) << t->gameObject()->name;
     EXPECT_EQ(t->text(), "");
   }
+}
+
+TEST_F(DebugOverlaysTest, TheConsolePutsBothOverlaysOverTheGameHiddenUntilTheFlagIsSet) {
+  DebugConsole::Init();
+  RunFrames(1);
+  auto fps = engine::GameObject::Find("DebugOverlays/Fps");
+  auto net = engine::GameObject::Find("DebugOverlays/Network");
+  EXPECT_FALSE(fps) << "inactive objects are not found";
+  EXPECT_FALSE(net);
+  DebugCmdExecute::ShowDebugInfo = true;
+  RunFrames(40, 0.05f);
+  fps = engine::GameObject::Find("DebugOverlays/Fps");
+  net = engine::GameObject::Find("DebugOverlays/Network");
+  ASSERT_TRUE(fps && net);
+  EXPECT_EQ(fps->GetComponent<engine::Text>()->text().rfind("FPS:", 0), 0u);
+  EXPECT_EQ(net->GetComponent<engine::Text>()->text().rfind("PLAYERID: ", 0), 0u);
 }
 
 }  // namespace
