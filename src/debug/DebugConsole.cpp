@@ -12,6 +12,7 @@
 
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/ActivityDebugCfg.h"
+#include "debug/DebugButtonController.h"
 #include "debug/DebugConsoleOptions.h"
 #include "debug/DebugModel.h"
 #include "debug/SdkDebugCfg.h"
@@ -138,7 +139,8 @@ std::string Header(const std::optional<std::string>& category) {
   return *category;
 }
 
-// The frame-rate and network overlays over every scene, shown while the debug-information flag is set.
+// The frame-rate and network overlays over every scene, shown while the debug-information flag is set, and the
+// debug button.
 void InstallOverlays() {
   auto prefab = engine::Resources::Load<engine::Prefab>(DebugConsole::OverlaysPrefabPath);
   if (!prefab) return;
@@ -159,6 +161,8 @@ void InstallOverlays() {
   for (auto& t : {fps->mFpsText, fps->mAndroidIDText, fps->mDeviceIDText})
     if (t) t->gameObject()->SetActive(false);
   root->AddComponent<ShowNetwork>()->mNetworkText = text("Network");
+  if (engine::Transform* button = root->transform()->Find("DebugButton"))
+    button->gameObject()->AddComponent<DebugButtonController>();
   root->SetActive(true);
 }
 

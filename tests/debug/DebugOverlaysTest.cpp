@@ -3,7 +3,11 @@
 
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/DebugCmdExecute.h"
+#include "debug/DebugButtonController.h"
 #include "debug/DebugConsole.h"
+#include "debug/DebugModel.h"
+#include "engine/backends/imgui/ImGuiLayer.h"
+#include "engine/ui/Selectable.h"
 #include "debug/ShowFPS.h"
 #include "debug/ShowNetwork.h"
 #include "engine/core/GameObject.h"
@@ -99,6 +103,33 @@ TEST_F(DebugOverlaysTest, TheConsolePutsBothOverlaysOverTheGameHiddenUntilTheFla
   ASSERT_TRUE(fps && net);
   EXPECT_EQ(fps->GetComponent<engine::Text>()->text().rfind("FPS:", 0), 0u);
   EXPECT_EQ(net->GetComponent<engine::Text>()->text().rfind("PLAYERID: ", 0), 0u);
+}
+
+TEST_F(DebugOverlaysTest, TheDebugButtonShowsInADebugBuildUnlessTheModelHidesItAndOpensTheConsole) {
+  struct Case {
+    const char* what;
+    bool debug, closed, shown;
+  };
+  engine::ImGuiLayer::Install();
+  for (const Case c : {Case{"debug build", true, false, true}, Case{"closed by the model", true, true, false},
+                       Case{"player's build", false, false, false}}) {
+    SCOPED_TRACE(c.what);
+    ClientBuild::isDebug = c.debug;
+    DebugModel::Instance()->CloseDebug = c.closed;
+    auto go = engine::GameObject::Create("DebugButton");
+    go->AddComponent<engine::Button>();
+    auto button = go->AddComponent<DebugButtonController>();
+    RunFrames(1);
+    EXPECT_EQ(go->activeSelf(), c.shown);
+    engine::ImGuiLayer::HidePanel();
+    button->OnClick();
+    EXPECT_TRUE(engine::ImGuiLayer::panelShown());
+  }
+  ClientBuild::isDebug = true;
+  DebugModel::Instance()->CloseDebug = false;
+  DebugConsole::Init();
+  RunFrames(1);
+  EXPECT_TRUE(engine::GameObject::Find("DebugOverlays/DebugButton")) << "the console puts one over every scene";
 }
 
 }  // namespace
