@@ -58,9 +58,10 @@ const bool wired = [] {
   });
   ToolHooks::Set("RoomChestTest",
                  [](const std::string&) { UIRoomChestRewardController::Show(SampleRewards(), true, nullptr); });
-  ToolHooks::Set("ShowStorageFullPanel", [](const std::string&) {
+  // A message box whose content is the localised text of the key.
+  ToolHooks::Set("ShowMsgBox", [](const std::string& key) {
     UIMsgBoxController::PopupInfo info;
-    info.content = Text("UI_storage_full_notice_text");
+    info.content = Text(key);
     UIInterface::Instance()->ShowMsgBox(info);
   });
   ToolHooks::Set("PopupUITouchMask", [](const std::string&) {

@@ -230,13 +230,13 @@ void DebugConsoleOptions::DownloadFileInfo() {
     }
     if (ImGui::GetCurrentContext()) ImGui::SetClipboardText(report.c_str());
     engine::Debug::Log(report);
-    Framework::WindowPort::Notice("输出完成，并且已复制到剪切版");
+    Tool("ShowMsgBox", "输出完成，并且已复制到剪切版");
   }
   HideDebugPanel();
 }
 
 void DebugConsoleOptions::ShowStorageFullPanel() {
-  Tool("ShowStorageFullPanel");
+  Tool("ShowMsgBox", "UI_storage_full_notice_text");
   HideDebugPanel();
 }
 

@@ -3,6 +3,7 @@
 
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/DebugCmdExecute.h"
+#include "debug/ActionRecorder.h"
 #include "debug/DebugButtonController.h"
 #include "debug/DebugConsole.h"
 #include "debug/DebugModel.h"
@@ -130,6 +131,16 @@ TEST_F(DebugOverlaysTest, TheDebugButtonShowsInADebugBuildUnlessTheModelHidesItA
   DebugConsole::Init();
   RunFrames(1);
   EXPECT_TRUE(engine::GameObject::Find("DebugOverlays/DebugButton")) << "the console puts one over every scene";
+}
+
+TEST(ActionRecorderTest, ActionsJoinWithASeparatorBetweenThem) {
+  ActionRecorder recorder;
+  EXPECT_EQ(recorder.ToString(), "");
+  recorder.DoAction("a");
+  EXPECT_EQ(recorder.ToString(), "a");
+  recorder.DoAction("b");
+  recorder.DoAction("c");
+  EXPECT_EQ(recorder.ToString(), "a|b|c");
 }
 
 }  // namespace
