@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppInfo.h"
+#include "analytics/QLBI.h"
 #include "app/SaveProgressController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@
 #include "home/Room.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/CGVideoManager.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "progress/activity/Model.h"
@@ -92,6 +94,17 @@ void WirePurchase() {
       [](const std::vector<ResData>& rewards, int32_t reason, const std::string& data1, const std::string& data2,
          std::function<void()> onClose) {
         UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "", true);
+      },
+  });
+  // The endless shop grants before it shows: its reward window only shows.
+  static engine::Ref<UIGetRewardController> endlessReward;
+  PurchaseShopSubSystem::Serve({
+      [](const std::vector<ResData>& rewards, std::function<void()> onClose) {
+        endlessReward = engine::Ref<UIGetRewardController>(UIGetRewardController::Show(
+            rewards, std::move(onClose), static_cast<int32_t>(ItemChangeReason::Endlessshop), "", "", "", "", false));
+      },
+      [] {
+        if (endlessReward && endlessReward->IsWindowOpened()) endlessReward->CloseWindowWithinUIMgr(true);
       },
   });
   StrategySubSystem::SetPropsBuyWindow([](int32_t id) { UIMatchBuyPropsController::Show(id, nullptr); });
