@@ -76,10 +76,10 @@ namespace {
       s.nodeCount = room->Data() ? room->Data()->GetFinishedNodeCount() : 0;
     }
     s.passedLevelCount = InGameLevelSubSystem::Instance()->GetPassedLevelCount();
-    s.userLayer = ads->CurUserLayer;
-    s.layerOrder = ads->CurLayerOrder;
-    s.retainDayLocal = ads->RetainDayLocal;
-    s.activeDayLocal = ads->ActiveDayLocal;
+    s.userLayer = ads->CurUserLayer();
+    s.layerOrder = ads->CurLayerOrder();
+    s.retainDayLocal = ads->RetainDayLocal();
+    s.activeDayLocal = ads->ActiveDayLocal();
     s.infinityEnergy = EnergyModel::Instance()->IsEnergyUnlimited();
     return s;
   });

@@ -1,6 +1,6 @@
 // What the start-up tells the models of the windows that show them: the room's finish and chest windows, the
 // download-finished notice, the intro video's stage, the guide's overlay and the window operations a guide step
-// may run, the windows a purchase shows, the items' buy window, the window of the activities' debug text, the
+// may run, the windows a purchase shows, the items' buy window, the pass's purchase window and revive offer, the window of the activities' debug text, the
 // window requests of the models and the window camera of the screen helpers.
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@
 #include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "progress/activity/Model.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "progress/guide/GuideSubSystem.h"
@@ -36,8 +37,10 @@
 #include "ui/home/roomdecor/UIRoomDecorFinishController.h"
 #include "ui/home/UISetController.h"
 #include "ui/homefly/UIDownLoadFinishController.h"
+#include "triplematch/TMatchReviveModel.h"
 #include "ui/homefly/UIDownLoadingController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
+#include "ui/passes/UIBattlePassWindows.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIGetRewardController.h"
 #include "ui/windows/UIWaitingController.h"
@@ -108,6 +111,15 @@ void WirePurchase() {
       },
   });
   StrategySubSystem::SetPropsBuyWindow([](int32_t id) { UIMatchBuyPropsController::Show(id, nullptr); });
+  TMBattlePass::Model::ServeBuyWindow([](int32_t sourceType) {
+    std::shared_ptr<BuyGoldenTicketParams> params;
+    if (sourceType != 0) {
+      params = std::make_shared<BuyGoldenTicketParams>();
+      params->sourceType = sourceType;
+    }
+    UIBattlePassBuyController::Open(params);
+  });
+  TMatchReviveModel::PassReviveCanShow = [] { return TMBattlePass::Model::Instance()->ReviveCanShow(); };
 }
 
 [[maybe_unused]] const bool kWired = [] {

@@ -42,6 +42,7 @@
 #include "sdk/core/EventManager.h"
 #include "sdk/core/SDKEvents.h"
 #include "sdk/platform/QuenlowNativeBridge.h"
+#include "sdk/SDKManagerPack.h"
 #include "sdk/plugins/SDK.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/util/Utils.h"
@@ -675,6 +676,9 @@ std::vector<ConsoleOption> Declared() {
   v.push_back(Action(test, "PrintCanvas", "打印界面", std::nullopt, &D::PrintCanvas));
   v.push_back(Action(test, "ViewAllLocaleStrings", "多语言一览", std::nullopt, &D::ViewAllLocaleStrings));
   v.push_back(Action(test, "PrintCurSpriteAtlas", "打印当前图集", std::nullopt, &D::PrintCurSpriteAtlas));
+  // The object inspector's window over the panel, while switched on.
+  v.push_back(BoolField(test, "Inspector", "Inspector", std::nullopt, [] { return Framework::InGameMemInspector::On(); },
+                        [](bool on) { Framework::InGameMemInspector::SetOn(on); }));
   // The default group.
   v.push_back(FloatField("MoveSpeed", "下落速度", &D::moveSpeed));
   v.push_back(FloatField("MoveSpeedSpace", "下落的加速度", &D::moveSpeedSpace));

@@ -22,6 +22,7 @@ void UINameConst::_AllWindowMeta(UIManager& m) {
   m._WindowMeta(UIRateUs, L::Tips, T::PopupTip);
   m._WindowMeta(UILikeUs, L::Tips, T::PopupTip);
   m._WindowMeta(UIIDFA, L::Tips, T::PopupTip);
+  m._WindowMeta(UIRVShop, L::Tips, T::PopupTip);
   m._WindowMeta(UIChooseProgress, L::Tips, T::PopupTip);
   m._WindowMeta(UITipBox, L::Effect, T::PopupTip);
   m._WindowMeta(UITransition, L::Effect, T::PopupTip);

@@ -63,7 +63,7 @@ std::string HomeEntranceRules::LobbyBundleLeftTime() const {
 }
 
 bool HomeEntranceRules::IsBattlePassShown() const {
-  const auto& pass = HVBattlePass::Instance()->Model;
+  auto& pass = *HVBattlePass::Model::Instance();
   return pass.IsActivityOpened(false) || pass.IsActivityInReward(false);
 }
 
