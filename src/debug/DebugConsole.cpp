@@ -12,6 +12,7 @@
 
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/ActivityDebugCfg.h"
+#include "debug/BattlePassDebugCfg.h"
 #include "debug/DebugButtonController.h"
 #include "debug/DebugConsoleOptions.h"
 #include "debug/DebugModel.h"
@@ -188,6 +189,8 @@ const std::vector<DebugConsole::Group>& DebugConsole::Groups() {
     groups = {{"TMatch", TMatchDebugCfg::GetDebugCfg()},
               {"SDK", SdkDebugCfg::GetDebugCfg()},
               {DebugConsoleOptions::categoryActivity, ActivityDebugCfg::GetDebugCfg()},
+              {BattlePassDebugCfg::DebugTitle(true), BattlePassDebugCfg::GetDebugCfg(true)},
+              {BattlePassDebugCfg::DebugTitle(false), BattlePassDebugCfg::GetDebugCfg(false)},
               {DebugConsoleOptions::categoryStorage, DebugModel::GetHospitelCfgs()},
               {"ConfigHub", DebugModel::GetConfigHubCfg()}};
   return groups;

@@ -1,5 +1,6 @@
 // The debug console of a debug build: the tool panel lists the options by category and the debug entry
-// lists (DebugCfg) of the features, each group folding open, with two shared text fields for the entries.
+// lists (DebugCfg) of the features (triple-match, SDK, activities, passes, the save and hub tools), each group
+// folding open, with two shared text fields for the entries.
 #pragma once
 #include <string>
 #include <vector>

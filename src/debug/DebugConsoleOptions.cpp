@@ -148,7 +148,10 @@ void DebugConsoleOptions::RVTest() {
 
 void DebugConsoleOptions::IntTest() {
   AdSubSystem::Instance()->PlayInterstital("MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_FAIL_BACKTO_MAIN",
-                                           [] { CommonUtils::Log("Test Int Play True", ColorOfLog::magenta); });
+                                           [](bool result) {
+                                             CommonUtils::Log(std::string("Test Int Play ") + (result ? "True" : "False"),
+                                                              ColorOfLog::magenta);
+                                           });
   HideDebugPanel();
 }
 
