@@ -148,8 +148,8 @@ void DebugConsoleOptions::RVTest() {
 
 void DebugConsoleOptions::IntTest() {
   AdSubSystem::Instance()->PlayInterstital("MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_FAIL_BACKTO_MAIN",
-                                           [](bool result) {
-                                             CommonUtils::Log(std::string("Test Int Play ") + (result ? "True" : "False"),
+                                           [](bool shown) {
+                                             CommonUtils::Log(std::string("Test Int Play ") + (shown ? "True" : "False"),
                                                               ColorOfLog::magenta);
                                            });
   HideDebugPanel();
