@@ -73,6 +73,19 @@ TEST_F(DebugOverlaysTest, TheNetworkTextFollowsTheFlagEveryFrameAndRefreshesTwic
   EXPECT_FALSE(text->gameObject()->activeSelf()) << "hidden on the next frame";
 }
 
+TEST_F(DebugOverlaysTest, TheDeviceIdsAreFilledOnlyInADebugBuild) {
+  for (bool debug : {true, false}) {
+    ClientBuild::isDebug = debug;
+    auto android = Label("Android"), device = Label("Device");
+    Make<ShowFPS>([&](ShowFPS& o) {
+      o.mAndroidIDText = android;
+      o.mDeviceIDText = device;
+    });
+    EXPECT_EQ(android->text().rfind("ANDROID_ID:", 0) == 0, debug);
+    EXPECT_EQ(device->text().rfind("DEVICEID:", 0) == 0, debug);
+  }
+}
+
 TEST_F(DebugOverlaysTest, TheReleaseConfigurationHidesBothAtWakeAndTheyNeverUpdate) {
   DebugSettings::Instance()->ReleaseConfiguration = true;
   DebugCmdExecute::ShowDebugInfo = true;
