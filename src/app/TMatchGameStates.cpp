@@ -15,6 +15,7 @@
 #include "framework/core/Main.h"
 #include "framework/scene/PathManager.h"
 #include "monetisation/AdLogicManager.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/audio/AudioManager.h"
@@ -126,7 +127,7 @@ engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instan
   return true;
 }();
 
-// The lobby queue's block window and play button, the guide window and the currency bar.
+// The lobby queue's block window, play button and pass pop-up, the guide window and the currency bar.
 [[maybe_unused]] const bool kLobbyServed = [] {
   auto& tasks = TMatchLobbyTaskSystem::Served();
   tasks.openTouchBlock = [] { TMatchLayerBlockController::Open(); };
@@ -137,6 +138,8 @@ engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instan
     auto* root = UIManager::HasInstance() ? UIManager::Instance()->GetOpenedWindow<UITMatchRootController>() : nullptr;
     return root && root->IsWindowOpened() && root->LevelButtonView && root->LevelButtonView->TryShowGoldenHatterView();
   };
+  // The pass's daily purchase pop-up, last of the queue.
+  tasks.tryOpenBuyGoldenTicket = [] { return TMBattlePass::Model::Instance()->TryToOpenBuyGoldenTicket(); };
   auto& guide = TMatchGuideSubSystem::Served();
   guide.open = [](const TMatchGuideSubSystem::Guide& config) { UIGuideController::Open(config); };
   guide.close = [] { UIGuideController::Close(); };
