@@ -16,6 +16,8 @@
 #include "framework/scene/PathManager.h"
 #include "monetisation/AdLogicManager.h"
 #include "monetisation/passes/TMBattlePass.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/audio/AudioManager.h"
@@ -138,6 +140,8 @@ engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instan
     auto* root = UIManager::HasInstance() ? UIManager::Instance()->GetOpenedWindow<UITMatchRootController>() : nullptr;
     return root && root->IsWindowOpened() && root->LevelButtonView && root->LevelButtonView->TryShowGoldenHatterView();
   };
+  tasks.checkRemoveAdsAutoOpen = [] { return RemoveAds::Model::Instance()->CheckTMAutoOpen(); };
+  tasks.tryOpenRechargeGiftPack = [] { return Activity::TMRechargeGiftPack::Model::Instance()->TryToOpenPopup(); };
   // The pass's daily purchase pop-up, last of the queue.
   tasks.tryOpenBuyGoldenTicket = [] { return TMBattlePass::Model::Instance()->TryToOpenBuyGoldenTicket(); };
   auto& guide = TMatchGuideSubSystem::Served();
