@@ -12,6 +12,7 @@ void UINameConst::_AllWindowMeta(UIManager& m) {
   m._WindowMeta(UIWaiting, L::Waiting, T::PopupTip);
   m._WindowMeta(UIMsgBox, L::Tips, T::PopupTip);
   m._WindowMeta(UIDesktopAd, L::Waiting, T::PopupTip);
+  m._WindowMeta(UITestStore, L::Waiting, T::PopupTip);
   m._WindowMeta(UIMsgBoxWithTexture, L::Tips, T::PopupTip);
   m._WindowMeta(UICurrencyGroup, L::Normal, T::PopupTip);
   m._WindowMeta(UIHomeFlyStar, L::Effect, T::PopupTip);

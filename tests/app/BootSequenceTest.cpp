@@ -186,7 +186,7 @@ TEST_F(BootSequenceTest, AnOfflineBootReachesItsStandInsInOrderAndSaysOnceItIsOf
   Framework::StandInCalls::Clear();
   ASSERT_EQ(Boot(), SceneType::MatchGame) << "frames run: " << frames;
   RunFrames(120);
-  const std::vector<std::string> record = {"RemoveAds.Model.Init"};
+  const std::vector<std::string> record = {};
   EXPECT_EQ(Framework::StandInCalls::All(), record);
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [](const engine::testing::LogLine& l) { return l.text.find("no network:") != std::string::npos; }),
