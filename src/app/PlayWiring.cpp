@@ -1,6 +1,7 @@
 // What the start-up tells the play areas of each other, where a lower area needs a higher one: the board's
 // operations a guide step may run, the level an ad reward is recorded with, whether the triple-match mode is
-// open (for the start-up grant) and the triple-match store's granter.
+// open (for the start-up grant), the triple-match store's granter and the win streak's part in the level
+// windows and the lobby queue.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -8,8 +9,11 @@
 #include "match3/level/InGameLevelSubSystem.h"
 #include "monetisation/AdSubSystem.h"
 #include "economy/ItemAutoClaimModel.h"
+#include "progress/activity/TMWinStreak.h"
 #include "progress/guide/GuideActionRegistry.h"
+#include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/store/TMatchStoreModel.h"
 
 namespace {
@@ -24,6 +28,15 @@ namespace {
   AdSubSystem::RewardLevelText() = [] { return std::to_string(InGameLevelSubSystem::Instance()->GetCurLevelCount()); };
   ItemAutoClaimModel::IsTMatchUnlocked = &TMatchModel::IsTMatchUnlocked;
   TMatchStoreModel::RegisterGranter();
+  using WinStreak = Activity::TMWinStreak::Model;
+  auto& streak = TMatchSettlementModel::WinStreak();
+  streak.addReviveCount = [] { WinStreak::Instance()->AddReviveCount(); };
+  streak.challenge = []() -> std::optional<std::pair<int32_t, int32_t>> {
+    auto* model = WinStreak::Instance();
+    if (!model->IsInChallenge()) return std::nullopt;
+    return std::make_pair(model->CurrentLevel(), WinStreak::MaxLevel);
+  };
+  TMatchLobbyTaskSystem::Served().tryPopWinStreak = [] { return WinStreak::Instance()->TryPop(); };
   return true;
 }();
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "progress/activity/BaseActivityModel.h"
+#include "progress/activity/TMWinStreak.h"
 
 namespace Activity {
 
@@ -23,14 +24,6 @@ class Model : public BaseActivityModel<Model> {
   std::optional<std::string> ActivityType() const override { return std::string(kType); }
 };
 }  // namespace TMBattlePass
-
-namespace TMWinStreak {
-class Model : public BaseActivityModel<Model> {
- public:
-  static constexpr const char* kType = "OPS_EVENT_TYPE_TM_WIN_STREAK";
-  std::optional<std::string> ActivityType() const override { return std::string(kType); }
-};
-}  // namespace TMWinStreak
 
 namespace HVBattlePass {
 class Model : public BaseActivityModel<Model> {
