@@ -128,7 +128,8 @@ int32_t UIWinStreakMatchController::ShownHeads() const {
 
 void UIWinStreakMatchController::OnCloseClicked() {
   if (!done) return;
-  CloseWindowWithinUIMgr(true);
+  // Gone at once, so the main window that follows stays above the lobby's.
+  CloseWindowWithinUIMgr(true, nullptr, true);
   if (WinStreak::Instance()->IsValid()) UIWinStreakMainController::Open(0);
 }
 

@@ -98,12 +98,14 @@ void UIWinStreakWaitController::OnClickedContinueButton() {
                       std::to_string(TMatchModel::Instance()->GetMainLevel()));
   isStart = true;
   startedNow = true;
-  CloseWindowWithinUIMgr(false);
+  // Gone at once, before the next window opens: a window closing behind it would, on its end, bring the
+  // lobby's window back above the new one (for taps and the back key).
+  CloseWindowWithinUIMgr(true, nullptr, true);
   UIWinStreakMatchController::Open();
 }
 
 void UIWinStreakWaitController::OnCloseClicked() {
-  CloseWindowWithinUIMgr(false);
+  CloseWindowWithinUIMgr(true);
   // Closed without a start: the lobby's queue goes on (a start hands it on to the windows that follow).
   if (!startedNow) ReleaseLobbyTask();
 }
