@@ -265,6 +265,23 @@ Vector2 DrawList::Projection::ToPixels(const Matrix4x4& mvp, Vector3 local) cons
 
 void DrawList::Build() { Compose(nullptr); }
 
+Event<DrawList&>& DrawList::overlays() {
+  static Event<DrawList&> drawers;
+  return drawers;
+}
+
+EventToken DrawList::AddOverlay(std::function<void(DrawList&)> drawer) { return overlays().Add(std::move(drawer)); }
+
+void DrawList::RemoveOverlay(EventToken token) { overlays().Remove(token); }
+
+void DrawList::AppendTriangles(std::shared_ptr<const Texture> texture, const DrawClip& clip,
+                               const DrawVertex* vertices, size_t count) {
+  if (count < 3) return;
+  Begin(std::move(texture), clip);
+  vertices_.insert(vertices_.end(), vertices, vertices + count / 3 * 3);
+  commands_.back().vertexCount += static_cast<uint32_t>(count / 3 * 3);
+}
+
 void DrawList::BuildCamera(const Camera& camera) { Compose(&camera); }
 
 void DrawList::Compose(const Camera* only) {
@@ -278,6 +295,8 @@ void DrawList::Compose(const Camera* only) {
       DrawCamera(*only);
     } else {
       DrawScene();
+      target_ = nullptr;
+      overlays().Invoke(*this);
     }
     if (!glyphs_.full()) break;
     glyphs_.Rebuild();  // filled up in this frame: draw it again on an empty atlas

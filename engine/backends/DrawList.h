@@ -1,6 +1,8 @@
 // The frame as a list of textured, coloured, clipped triangles, built from the scene for every back end.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -108,6 +110,12 @@ class DrawList {
   int32_t screenWidth() const { return screenWidth_; }
   int32_t screenHeight() const { return screenHeight_; }
   GlyphAtlas& glyphs() { return glyphs_; }
+  // Appends triangles (three vertices each) of one texture on the screen, after what is already listed.
+  void AppendTriangles(std::shared_ptr<const Texture> texture, const DrawClip& clip, const DrawVertex* vertices,
+                       size_t count);
+  // Drawers of layers over the whole frame (a tool panel): each runs after the scene of every full build.
+  static EventToken AddOverlay(std::function<void(DrawList&)> drawer);
+  static void RemoveOverlay(EventToken token);
 
   // Sprites without art carry their name in small text.
   bool showLabels = false;
@@ -136,6 +144,7 @@ class DrawList {
     enum class Kind : uint8_t { Sprite, Canvas, Particles } kind;
   };
 
+  static Event<DrawList&>& overlays();
   void Compose(const Camera* only);
   // Every camera, then the overlay canvases.
   void DrawScene();

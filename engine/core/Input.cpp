@@ -49,6 +49,7 @@ struct InputState {
   Vector2 lastTapPosition;
   double lastTapTime = 0;
   int lastTapCount = 0;
+  bool captured = false;  // for the rest of this frame
 };
 
 InputState& state() {
@@ -168,6 +169,7 @@ void ApplyFrame() {
   s.down.reset();
   s.up.reset();
   s.scroll = Vector2::zero();
+  s.captured = false;
 
   std::vector<RawEvent> events;
   {
@@ -213,16 +215,17 @@ const bool hooked = [] {
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(state().active.size()); }
+int Input::touchCount() { return state().captured ? 0 : static_cast<int>(state().active.size()); }
 
 Touch Input::GetTouch(int index) {
   auto& active = state().active;
-  if (index < 0 || index >= static_cast<int>(active.size())) throw std::out_of_range("Index out of bounds.");
+  if (index < 0 || index >= touchCount()) throw std::out_of_range("Index out of bounds.");
   return active[static_cast<size_t>(index)].touch;
 }
 
 std::vector<Touch> Input::touches() {
   std::vector<Touch> out;
+  if (state().captured) return out;
   for (auto& t : state().active) out.push_back(t.touch);
   return out;
 }
@@ -244,30 +247,33 @@ bool Input::touchSupported() {
 Vector3 Input::mousePosition() { return Vector3(state().mouse.x, state().mouse.y, 0.0f); }
 
 bool Input::GetMouseButton(int button) {
-  return button >= 0 && button < kMouseButtons && state().held[MouseKey(button)];
+  return button >= 0 && button < kMouseButtons && !state().captured && state().held[MouseKey(button)];
 }
 bool Input::GetMouseButtonDown(int button) {
-  return button >= 0 && button < kMouseButtons && state().down[MouseKey(button)];
+  return button >= 0 && button < kMouseButtons && !state().captured && state().down[MouseKey(button)];
 }
 bool Input::GetMouseButtonUp(int button) {
-  return button >= 0 && button < kMouseButtons && state().up[MouseKey(button)];
+  return button >= 0 && button < kMouseButtons && !state().captured && state().up[MouseKey(button)];
 }
-Vector2 Input::mouseScrollDelta() { return state().scroll; }
+Vector2 Input::mouseScrollDelta() { return state().captured ? Vector2::zero() : state().scroll; }
 
 bool Input::GetKey(KeyCode key) {
   int code = static_cast<int>(key);
-  return ValidKey(code) && state().held[code];
+  return ValidKey(code) && !state().captured && state().held[code];
 }
 bool Input::GetKeyDown(KeyCode key) {
   int code = static_cast<int>(key);
-  return ValidKey(code) && state().down[code];
+  return ValidKey(code) && !state().captured && state().down[code];
 }
 bool Input::GetKeyUp(KeyCode key) {
   int code = static_cast<int>(key);
-  return ValidKey(code) && state().up[code];
+  return ValidKey(code) && !state().captured && state().up[code];
 }
-bool Input::anyKey() { return state().held.any(); }
-bool Input::anyKeyDown() { return state().down.any(); }
+bool Input::anyKey() { return !state().captured && state().held.any(); }
+bool Input::anyKeyDown() { return !state().captured && state().down.any(); }
+
+bool Input::captured() { return state().captured; }
+void Input::SetCaptured(bool captured) { state().captured = captured; }
 
 void Input::Reset() {
   auto& s = state();
@@ -285,6 +291,7 @@ void Input::Reset() {
   s.touchSupported.reset();
   s.hasLastTap = false;
   s.lastTapCount = 0;
+  s.captured = false;
 }
 
 void InputInjector::TouchBegin(int fingerId, Vector2 position) { Queue({RawType::TouchBegin, fingerId, position}); }

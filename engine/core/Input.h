@@ -29,6 +29,8 @@ enum class KeyCode : int32_t {
   Space = 32,
   Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Minus = 45,
+  Period = 46,
   Delete = 127,
   UpArrow = 273, DownArrow = 274, RightArrow = 275, LeftArrow = 276,
   F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
@@ -63,6 +65,11 @@ class Input {
   // Any key or mouse button held / gone down this frame.
   static bool anyKey();
   static bool anyKeyDown();
+
+  // While captured (a tool panel over the game takes the input), the game reads no touch, button, key or
+  // scroll; the position stays readable. The panel reads the frame first, then captures it.
+  static bool captured();
+  static void SetCaptured(bool captured);
 
   // Nothing held, nothing queued, multi-touch on (also run by Application::ResetForTests).
   static void Reset();

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/core/Application.h"
+#include "framework/core/DebugSettings.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace {
@@ -73,6 +74,7 @@ ConfigurationController* ConfigurationController::Instance() {
     } else {
       loaded = Parse(asset->data, ConfigurationControllerPath);
     }
+    DebugSettings::Instance()->ReleaseConfiguration = loaded->version == 0;
   }
   return loaded.get();
 }

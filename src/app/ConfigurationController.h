@@ -32,7 +32,7 @@ class ConfigurationController {
   static constexpr const char* kAesKeyVariable = "HALVORY_SDK_AES_KEY";
   static constexpr const char* kRc4KeyVariable = "HALVORY_SDK_RC4_KEY";
 
-  int32_t version = 1;
+  int32_t version = 0;  // RELEASE unless the settings say otherwise
   std::string API_Config_Class_Name;
   std::string API_Server_URL_Release;
   int32_t API_Server_Timeout_Release = 15;

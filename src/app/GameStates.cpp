@@ -230,7 +230,7 @@ bool StateInHome::CheckMissionChain() {
 }
 
 bool StateInHome::CheckBattlePass() {
-  const auto& pass = HVBattlePass::Instance()->Model;
+  auto& pass = *HVBattlePass::Model::Instance();
   if (InGameLevelSubSystem::Instance()->IsLastLevelTryWin() &&
       (pass.IsActivityOpened(false) || pass.IsActivityInReward(false)))
     Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<TMatch::HVResultExecuteEvent>(true));
@@ -238,7 +238,7 @@ bool StateInHome::CheckBattlePass() {
 }
 
 bool StateInHome::CheckBattlePassGuide() {
-  const auto& pass = HVBattlePass::Instance()->Model;
+  auto& pass = *HVBattlePass::Model::Instance();
   if (!(pass.IsActivityOpened(true) || pass.IsActivityInReward(true)) || pass.HasJoined() ||
       pass.ClaimedAnyOfFreeReward())
     return false;

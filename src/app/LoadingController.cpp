@@ -56,7 +56,7 @@
 #include "ui/CameraManager.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/IapDataConfigManager.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "network/APIManager.h"
 #include "progress/guide/GuideDataConfigManager.h"
@@ -363,7 +363,8 @@ void LoadingController::LoadConfig() {
   RoomManager::Instance()->InitStorage();
   ReadTable(StoryDataConfigManager::kAssetPath, [] { StoryDataConfigManager::Instance()->InitConfigs(); });
   readDocument(Quenlow::AdDataConfigManager::Instance());
-  readDocument(Quenlow::StrategyDataConfigManager::Instance());
+  ReadTable(Quenlow::StrategyDataConfigManager::kAssetPath,
+            [] { Quenlow::StrategyDataConfigManager::Instance()->InitConfigs(); });
   WireMailModel();
   MailModel::Instance()->ReadSavedNodeReward();
   InventorySubSystem::Instance()->Init();

@@ -26,7 +26,7 @@
 #include "home/story/StorySubSystem.h"
 #include "ui/story/UIStoryController.h"
 #include "monetisation/AdSubSystem.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/standins/RemoveAdsModel.h"
 #include "monetisation/StrategySubSystem.h"
 #include "progress/activity/ProxyCustom.h"

@@ -1,6 +1,6 @@
 // What the start-up tells the models of the windows that show them: the room's finish and chest windows, the
 // download-finished notice, the intro video's stage, the guide's overlay and the window operations a guide step
-// may run, the windows a purchase shows, the items' buy window, the window of the activities' debug text, the
+// may run, the windows a purchase shows, the items' buy window, the pass's purchase window and revive offer, the window of the activities' debug text, the
 // window requests of the models and the window camera of the screen helpers.
 #include "progress/activity/TMWinStreak.h"
 #include "ui/winstreak/UIEntrance.h"
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppInfo.h"
+#include "analytics/QLBI.h"
 #include "app/SaveProgressController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
@@ -22,8 +23,10 @@
 #include "home/Room.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/CGVideoManager.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "progress/activity/Model.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "progress/guide/GuideSubSystem.h"
@@ -38,8 +41,10 @@
 #include "ui/home/roomdecor/UIRoomDecorFinishController.h"
 #include "ui/home/UISetController.h"
 #include "ui/homefly/UIDownLoadFinishController.h"
+#include "triplematch/TMatchReviveModel.h"
 #include "ui/homefly/UIDownLoadingController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
+#include "ui/passes/UIBattlePassWindows.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIGetRewardController.h"
 #include "ui/windows/UIWaitingController.h"
@@ -98,7 +103,27 @@ void WirePurchase() {
         UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "", true);
       },
   });
+  // The endless shop grants before it shows: its reward window only shows.
+  static engine::Ref<UIGetRewardController> endlessReward;
+  PurchaseShopSubSystem::Serve({
+      [](const std::vector<ResData>& rewards, std::function<void()> onClose) {
+        endlessReward = engine::Ref<UIGetRewardController>(UIGetRewardController::Show(
+            rewards, std::move(onClose), static_cast<int32_t>(ItemChangeReason::Endlessshop), "", "", "", "", false));
+      },
+      [] {
+        if (endlessReward && endlessReward->IsWindowOpened()) endlessReward->CloseWindowWithinUIMgr(true);
+      },
+  });
   StrategySubSystem::SetPropsBuyWindow([](int32_t id) { UIMatchBuyPropsController::Show(id, nullptr); });
+  TMBattlePass::Model::ServeBuyWindow([](int32_t sourceType) {
+    std::shared_ptr<BuyGoldenTicketParams> params;
+    if (sourceType != 0) {
+      params = std::make_shared<BuyGoldenTicketParams>();
+      params->sourceType = sourceType;
+    }
+    UIBattlePassBuyController::Open(params);
+  });
+  TMatchReviveModel::PassReviveCanShow = [] { return TMBattlePass::Model::Instance()->ReviveCanShow(); };
 }
 
 [[maybe_unused]] const bool kWired = [] {

@@ -16,5 +16,14 @@ struct BundleDiscountJson {
   int32_t along_bundle = 0;  // companion offer id, 0 = none
   std::string ui_path;
   int32_t last_time = 0;  // hours
-  TABLE_COLUMNS(BundleDiscountJson, id, type, cost, rewards, discount, along_bundle, ui_path, last_time);
+  int32_t coin_trigger = 0;        // diamonds at least held for a diamond offer; 0 = no condition
+  int32_t pos = 0;                 // 0 lobby, 1 in game, 2 shop
+  std::string bundle_name;         // localisation key of the window title
+  std::string lobby_name;          // child of the home screen's bundle area
+  int32_t coin_trigger_limit = 0;  // skips after which a diamond offer's round moves on
+  std::string time_text;           // countdown text under `lobby_name`; empty = none
+  TABLE_COLUMNS(BundleDiscountJson, id, type, cost, rewards, discount, along_bundle, ui_path, last_time, coin_trigger,
+                pos, bundle_name, lobby_name, coin_trigger_limit, time_text);
+  int32_t show_pos() const { return pos; }
+  int32_t bundle_type() const { return type; }
 };

@@ -413,7 +413,11 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
   }
   const ::PurchaseItem& item = it->second;
   auto rewards = item.rewards();
-  if (!rewards.empty() && !m_SendRewardOutside) {
+  const auto type = static_cast<eProductType>(item.productType);
+  // A product its feature grants is never granted from its catalogue row as well.
+  const bool byFeature = type == eProductType::HVBP || type == eProductType::TMRechargeGiftPack ||
+                         type == eProductType::TMBP || type == eProductType::RevemoAds;
+  if (!rewards.empty() && !m_SendRewardOutside && !byFeature) {
     const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
     const std::string transaction = product ? product->transactionId : std::string();
     auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
@@ -427,7 +431,6 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
     answer();
     return;
   }
-  const auto type = static_cast<eProductType>(item.productType);
   auto granter = Granters().find(item.productType);
   if (granter != Granters().end() && granter->second) {
     granter->second(item);

@@ -151,7 +151,7 @@ void InGameMemInspector::SetOn(bool on) {
     holder = std::make_unique<InGameMemInspector>();
     holder->_go = GameObjectFactory::Create(true);
     holder->_go->name = "Framework.InGameMemInspector";
-    holder->_go->AddComponent<MBCodeMemInspector>();
+    holder->_go->AddComponent("MBCodeMemInspector");
     return;
   }
   if (holder && holder->_go) GameObjectFactory::Destroy(holder->_go);

@@ -58,9 +58,7 @@ class GameplayInfoManager : public GlobalSystem<GameplayInfoManager> {
   std::unordered_map<int32_t, GameplayInfo> _infos;
 };
 
-// The inspector component of the debug tools; it draws nothing.
-class MBCodeMemInspector : public engine::Behaviour {};
-
+// Switches the debug tools' memory inspector (a component registered by name, present in debug builds only).
 class InGameMemInspector {
  public:
   static bool On();

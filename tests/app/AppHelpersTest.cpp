@@ -18,6 +18,8 @@
 #include "app/SceneFsm.h"
 #include "app/TarvelDataUtils.h"
 #include "app/UIInterface.h"
+#include "framework/core/UINameConst.h"
+#include "ui/UIManager.h"
 #include "ui/windows/UITextHintController.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -65,11 +67,11 @@ TEST_F(AppHelpersTest, OnlyPrizeAndNewHaveASignPicture) {
   EXPECT_EQ(Global::GetSignResName("Prize"), "");
 }
 
-TEST_F(AppHelpersTest, ALackOfDiamondsAsksForTheShopWhichSaysItIsClosedUnlessAHandlerIsRegistered) {
+TEST_F(AppHelpersTest, ALackOfDiamondsOpensTheShopUnlessAHandlerIsRegistered) {
   auto* ui = UIInterface::Instance();
   ui->ShowLackResMsgBox(UIInterface::kDiamond, nullptr);
   RunFrames(2);
-  EXPECT_TRUE(UITextHintController::IsShown()) << "the player is told";
+  EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameShopPanel), nullptr);
 
   int handled = 0;
   ui->RegResLack(UIInterface::kDiamond, [&](std::function<void()> cb) {

@@ -40,7 +40,7 @@
 #include "home/story/StorySubSystem.h"
 #include "monetisation/AdSubSystem.h"
 #include "network/APIManager.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"

@@ -187,8 +187,7 @@ TEST_F(BootSequenceTest, AnOfflineBootReachesItsStandInsInOrderAndSaysOnceItIsOf
   Framework::StandInCalls::Clear();
   ASSERT_EQ(Boot(), SceneType::MatchGame) << "frames run: " << frames;
   RunFrames(120);
-  const std::vector<std::string> record = {"PurchaseShopSubSystem.Init",
-                                           "AdSubSystem.Init",
+  const std::vector<std::string> record = {"AdSubSystem.Init",
                                            "AdSubSystem.LoadLocalRefreshedAdConfig",
                                            "AdSubSystem.RequestIDFAConfig",
                                            "AdSubSystem.RequestServerCampaignUserGroup",
@@ -408,7 +407,7 @@ TEST_F(BootSequenceTest, ADamagedAndAMissingTableAreEachOneErrorLineAndTheGameGo
 TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrder) {
   ASSERT_EQ(Boot(), SceneType::MatchGame);
   const std::vector<std::string> order = {
-      "PurchaseShopSubSystem.Init", "AdSubSystem.Init", "AdSubSystem.LoadLocalRefreshedAdConfig",
+      "AdSubSystem.Init", "AdSubSystem.LoadLocalRefreshedAdConfig",
       "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup"};
   std::vector<std::string> seen;
   for (const auto& call : Framework::StandInCalls::All())

@@ -64,8 +64,8 @@ TEST_F(ConfigurationControllerTest, AWrongFieldIsNamedButItsValueNeverShows) {
   EXPECT_TRUE(LogContains("Settings/ConfigurationController: \"API_Server_Secret_Release\" must be a text"));
   EXPECT_TRUE(LogContains("\"Socket_IO_Enabled\" must be true or false"));
   EXPECT_FALSE(LogContains("123456789"));
-  EXPECT_EQ(c->version, 1);  // the default: beta
-  EXPECT_EQ(c->APIServerSecret(), "beta-secret");
+  EXPECT_EQ(c->version, 0);  // the default: release
+  EXPECT_EQ(c->APIServerSecret(), "") << "the release secret did not read";
   EXPECT_FALSE(c->SocketIOEnabled());
 
   ConfigurationController::Parse(nlohmann::json::array({1, 2}), "Settings/ConfigurationController");

@@ -32,10 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: Quenlow::Config::HVBattlePass::HVBattlePassConfigManager::Instance()->InitConfig(text); break;
       // Named lists, any lists, and a document with a bound list.
       case 4: HomeDataConfigManager::Instance()->InitConfigsFromText(text); break;
-      case 5:
-        Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(text);
-        Quenlow::StrategyDataConfigManager::Instance()->GetBundleData(1);
+      case 5: {
+        auto* strategy = Quenlow::StrategyDataConfigManager::Instance();
+        strategy->InitConfigsFromText(text);
+        for (int32_t id = 0; id < 3; ++id) {
+          strategy->GetBundleData(id);
+          strategy->GetInGamePowerStrategyUpperLevel(id);
+          strategy->FindTopInGamePowerStrategy(id);
+          strategy->FindTopPreGameItemStrategy(id);
+          strategy->GetEndlessShopChainData(id);
+          strategy->GetEndlessShopListData(id);
+          strategy->GetEndlessShopDiscountData(id);
+        }
         break;
+      }
       case 6: StoryDataConfigManager::Instance()->InitConfigsFromText(text); break;
       case 7: LocaleConfigManager::Instance()->AddLocaleConfig("en", text, "fuzz"); break;
       // The ad table and the rows the buy windows look up in it.
@@ -52,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 9:
         IapDataConfigManager::Instance()->InitConfigsFromText(text);
         IapDataConfigManager::Instance()->GetPurchaseItem(1);
+        IapDataConfigManager::Instance()->GetAllShopItems();
+        IapDataConfigManager::Instance()->GetPrivilegeData(PrivilegeType::SkipAdWhenRV);
+        for (const auto& item : IapDataConfigManager::Instance()->GetAllPurchaseItem()) item.rewards();
         break;
       // The item table's rows and the look-ups that follow their kinds, maxima and parameters.
       case 10: {

@@ -114,15 +114,15 @@ TEST_F(GoalStepManagerTest, WinIsAnnouncedOnceTheBoardHasSettledAndNoLockIsHeld)
   Frames(ConstData::ShuffleTime);  // the board without a move was shuffled: its locks come back
 }
 
-TEST_F(GoalStepManagerTest, TheOpenBattlePassHearsTheWin) {
-  HVBattlePass::Instance()->IsOpen = true;
-  HVBattlePass::Instance()->Listen(MatchGame::ConstData::EventGameWin);
-  int before = HVBattlePass::Instance()->WonLevels;
+TEST_F(GoalStepManagerTest, TheHomePassHearsTheWin) {
+  auto* pass = HVBattlePass::Model::Instance();
+  pass->Init();
+  pass->isFirst = false;
   Build(5, {{"201", 1}});
   Count(BlockType::ColorTypeA);
   Frames(1);
-  EXPECT_EQ(HVBattlePass::Instance()->WonLevels, before + 1);
-  HVBattlePass::Instance()->IsOpen = false;
+  EXPECT_TRUE(pass->isFirst) << "every won level marks the entrance's result animation as due";
+  pass->Dispose();
 }
 
 TEST_F(GoalStepManagerTest, LastStepLossIsWithdrawnByAnAllClearInTheSameFrame) {

@@ -9,6 +9,7 @@
 
 #include "app/MyMain.h"
 #include "config/PlayerPropertiesManager.h"
+#include "debug/inspector/MBCodeMemInspector.h"
 #include "analytics/BIManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -130,7 +131,7 @@ TEST_F(SDKManagerPackTest, RegistryWalksUpAtMostQueryDeepLevelsAndTheInspectorIs
   InGameMemInspector::SetOn(true);
   RunFrames(1);
   EXPECT_TRUE(InGameMemInspector::On());
-  EXPECT_EQ(engine::FindObjectsOfType<MBCodeMemInspector>().size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<::MBCodeMemInspector>().size(), 1u);
 }
 
 }  // namespace

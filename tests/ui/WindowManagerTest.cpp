@@ -392,8 +392,8 @@ TEST_F(UIRootFittingTest, FitUIPosPullsAnElementBackInsideTheRoot) {
 }
 
 TEST_F(UIRootFittingTest, ActivityWindowsLoadUnderTheActivityFolderOnly) {
-  EXPECT_EQ(M().OpenActivityWindow("TMBattlePass/Prefabs/UIBattlePassReward"), nullptr);
-  EXPECT_TRUE(GameLogContains("Load Window TMBattlePass/Prefabs/UIBattlePassReward with prefix Activity/"));
+  EXPECT_EQ(M().OpenActivityWindow("TMBattlePass/Prefabs/UINoSuchWindow"), nullptr);
+  EXPECT_TRUE(GameLogContains("Load Window TMBattlePass/Prefabs/UINoSuchWindow with prefix Activity/"));
   EXPECT_TRUE(UIRoot::Instance()->CustomeUIPathPrefix.empty());
   UIRoot::Instance()->EventTimeEnd("Shop");
   EXPECT_TRUE(GameLogContains("End Event Shop with no start"));

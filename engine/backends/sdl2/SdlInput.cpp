@@ -23,13 +23,20 @@ int MouseButton(uint8_t button) {
 }
 
 // Escape is the device's back key; letters, digits, space, backspace, return and shift are the keys a
-// typed name needs. Their key codes share their ASCII values with the engine's.
+// typed name needs; F1, arrows, tab, delete, minus and period serve the tool panel's fields. Their key codes
+// share their ASCII values with the engine's.
 KeyCode Key(SDL_Keycode key) {
   if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return KeyCode::Escape;
   if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9) || key == SDLK_SPACE ||
       key == SDLK_BACKSPACE || key == SDLK_RETURN)
     return static_cast<KeyCode>(key);
   if (key == SDLK_KP_ENTER) return KeyCode::Return;
+  if (key == SDLK_F1) return KeyCode::F1;  // opens the tool panel of a debug build
+  if (key == SDLK_MINUS || key == SDLK_PERIOD || key == SDLK_TAB || key == SDLK_DELETE) return static_cast<KeyCode>(key);
+  if (key == SDLK_LEFT) return KeyCode::LeftArrow;
+  if (key == SDLK_RIGHT) return KeyCode::RightArrow;
+  if (key == SDLK_UP) return KeyCode::UpArrow;
+  if (key == SDLK_DOWN) return KeyCode::DownArrow;
   if (key == SDLK_LSHIFT) return KeyCode::LeftShift;
   if (key == SDLK_RSHIFT) return KeyCode::RightShift;
   return KeyCode::None;

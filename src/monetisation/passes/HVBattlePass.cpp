@@ -1,16 +1,98 @@
+// The home-mode pass: its record, tables of bonus rows, energy cap and home entrance.
 #include "monetisation/passes/HVBattlePass.h"
 
-#include "framework/core/EventDispatcher.h"
+#include "config/tables/HVBattlePassConfigManager.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "economy/EnergyModel.h"
+#include "economy/UserData.h"
+#include "engine/core/GameObject.h"
+#include "monetisation/PurchaseSubSystem.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageActivity.h"
 
-void HVBattlePass::PassModel::SetEnterDifficult(int32_t difficulty) {
-  if (Open && *Open) EnterDifficult = difficulty;
+namespace HVBattlePass {
+
+namespace {
+using Quenlow::Config::HVBattlePass::HVBattlePassConfigManager;
+using QuenlowSDK::Storage::StorageManager;
+
+constexpr BattlePass::PassTraits kTraits{
+    Model::kActivityType, Model::EntranceType, Model::RESOURCE_PATH, Model::kBuySuccess, Model::kClaimedReward, 4,
+    {GameEventType::GameEventHvBpEntermain, GameEventType::GameEventHvBpClaimrewards,
+     GameEventType::GameEventHvBpPopGoldpass, GameEventType::GameEventHvBpGoldpassPurchase,
+     GameEventType::GameEventHvBpLoop}};
+
+std::function<void(engine::GameObject*)>& EntranceAttach() {
+  static std::function<void(engine::GameObject*)> attach;
+  return attach;
+}
+}  // namespace
+
+void Model::RegisterGranter() {
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::HVBP,
+                                            [](const ::PurchaseItem& item) { Instance()->OnPurchase(&item); });
 }
 
-void HVBattlePass::Listen(const std::string& winEvent) {
-  if (m_Listening) return;
-  m_Listening = true;
-  Framework::EventDispatcher::Instance()->AddEventListener(winEvent,
-                                                           Framework::EventListener([this](Framework::BaseEvent&) {
-                                                             if (IsOpen) ++WonLevels;
-                                                           }));
+Model::Model() : BattlePassModel(kTraits) {}
+
+void Model::SetupFromServerData(const std::string& configJson) {
+  LoadConfig(configJson);
+  Framework::EventDispatcher::Instance()->DispatchEvent(kDataDownloaded);
+  ChangeExtraEnergyMax();
 }
+
+bool Model::ClaimedAnyOfFreeReward() {
+  auto data = GetData();
+  return data && data->FreeRecord().Count() > 0;
+}
+
+tsl::ordered_map<int32_t, int32_t> Model::GetAllBuyRewards() {
+  tsl::ordered_map<int32_t, int32_t> sums;
+  auto* main = Quenlow::MainDataConfigManager::Instance();
+  for (const auto& row : GetRewardsConfigList())
+    for (int32_t id : row.PayRewardID)
+      if (const auto* bonus = main->GetBonus(id)) sums[bonus->rewardid] += bonus->num;
+  return sums;
+}
+
+void Model::ServeEntranceAttach(std::function<void(engine::GameObject*)> attach) {
+  EntranceAttach() = std::move(attach);
+}
+
+void Model::CheckEntranceState(engine::GameObject* entrance) {
+  if (!entrance) return;
+  const bool shown = IsActivityActive(false);
+  entrance->SetActive(shown);
+  if (shown && EntranceAttach()) EntranceAttach()(entrance);
+}
+
+Model::Dictionary* Model::Data() const {
+  if (!StorageManager::HasInstance() || !StorageManager::Instance()->Inited()) return nullptr;
+  return &StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageActivity>()->ActivityHalvoryBattlePass();
+}
+
+void Model::InitTables(const std::string& configJson) { HVBattlePassConfigManager::Instance()->InitConfig(configJson); }
+
+const std::vector<BattlePass::Base>& Model::BaseRows() const { return HVBattlePassConfigManager::Instance()->BaseList; }
+const std::vector<BattlePass::Rewards>& Model::RewardRows() const {
+  return HVBattlePassConfigManager::Instance()->RewardsList;
+}
+const std::vector<BattlePass::CyclicRewards>& Model::CyclicRows() const {
+  return HVBattlePassConfigManager::Instance()->CyclicRewardsList;
+}
+
+std::optional<std::string> Model::RefuseReward(int32_t id) const {
+  if (Quenlow::MainDataConfigManager::Instance()->GetBonus(id)) return std::nullopt;
+  return "unknown bonus " + std::to_string(id);
+}
+
+void Model::SetExtraCap(const std::string& key, int32_t value) { UserData::Instance()->ChangeEnergyMax(key, value); }
+int32_t Model::EnergyCap() const { return EnergyModel::Instance()->MaxEnergyNum(); }
+
+void Model::FillEnergyToCap() {
+  auto* energy = EnergyModel::Instance();
+  const int32_t add = energy->MaxEnergyNum() - energy->EnergyNumber();
+  if (add > 0) energy->AddEnergy(add, ItemChangeReason::Energy);
+}
+
+}  // namespace HVBattlePass

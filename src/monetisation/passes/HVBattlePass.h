@@ -1,33 +1,58 @@
-// The home-mode battle pass, as far as the level flow meets it: the entered level's difficulty and won levels.
+// The home-mode pass: points from won match-3 levels by their level type, rewards as bonus rows of the main
+// table, and its golden pass (product type 4) lifting the energy cap.
 #pragma once
-#include <cstdint>
-#include <string>
+#include <functional>
 
+#include "economy/BattlePassSubSystem.h"
 #include "framework/core/Manager.h"
+#include "monetisation/passes/BattlePassModel.h"
+#include "storage/records/StorageBattlePass.h"
 
-class HVBattlePass : public Framework::Singleton<HVBattlePass> {
+namespace engine {
+class GameObject;
+}
+
+namespace HVBattlePass {
+
+class Model : public BattlePass::BattlePassModel<QuenlowSDK::Storage::StorageHalvoryBattlePass>,
+              public Framework::Singleton<Model> {
  public:
-  struct PassModel {
-    // Kept only while the pass is open.
-    void SetEnterDifficult(int32_t difficulty);
-    int32_t EnterDifficult = 0;
-    bool* Open = nullptr;
-    // The phases of the pass: only open or closed is kept; the pass is never in its reward phase.
-    bool IsActivityOpened(bool) const { return Open && *Open; }
-    bool IsActivityInReward(bool) const { return false; }
-    bool HasJoined() const { return false; }
-    bool ClaimedAnyOfFreeReward() const { return false; }
-  };
+  static constexpr const char* kActivityType = "OPS_EVENT_TYPE_HVBATTLEPASS";
+  static constexpr const char* EntranceType = "HVBattlePass";
+  static constexpr const char* RESOURCE_PATH = "HVBattlePass/Prefabs/";
+  static constexpr const char* UIREVIVE_PATH = "Activity/TMBattlePass/Prefabs/UIReviveGoldPass";
+  static constexpr const char* kBuySuccess = "HV_BuyBattlePassSuccess";
+  static constexpr const char* kClaimedReward = "HV_ClaimedBattlePassReward";
+  static constexpr const char* kDataDownloaded = "HV_BPDataDownloaded";
+  static constexpr int32_t kCoinResource = 101;
 
-  HVBattlePass() { Model.Open = &IsOpen; }
-  bool IsOpen = false;
-  PassModel Model;
-  // Won levels counted while the pass is open; they grant no reward.
-  int32_t WonLevels = 0;
+  Model();
+  // Makes the purchase sub-system grant the golden pass's product type through OnPurchase.
+  static void RegisterGranter();
 
-  // Starts listening to the board's win event (`MatchGame::ConstData::EventGameWin`) on the event bus (once).
-  void Listen(const std::string& winEvent);
+  void SetupFromServerData(const std::string& configJson) override;
+  bool ClaimedAnyOfFreeReward();
+  // Reward (resource) id to the sum of the bonus counts of every paid reward.
+  tsl::ordered_map<int32_t, int32_t> GetAllBuyRewards() override;
+  // Shows the home screen's pass entrance while the pass is open or in reward, else hides it; a shown entrance
+  // gets its widget from the attach hook.
+  void CheckEntranceState(engine::GameObject* entrance);
+  static void ServeEntranceAttach(std::function<void(engine::GameObject*)> attach);
 
- private:
-  bool m_Listening = false;
+ protected:
+  Dictionary* Data() const override;
+  void InitTables(const std::string& configJson) override;
+  const std::vector<BattlePass::Base>& BaseRows() const override;
+  const std::vector<BattlePass::Rewards>& RewardRows() const override;
+  const std::vector<BattlePass::CyclicRewards>& CyclicRows() const override;
+  std::optional<std::string> RefuseReward(int32_t id) const override;
+  int32_t DifficultyIndex(int32_t difficulty) const override { return difficulty; }
+  const char* EnterEvent() const override { return "GameStart"; }
+  const char* WinEvent() const override { return "GameWin"; }
+  void OnWin() override { isFirst = true; }
+  void SetExtraCap(const std::string& key, int32_t value) override;
+  int32_t EnergyCap() const override;
+  void FillEnergyToCap() override;
 };
+
+}  // namespace HVBattlePass

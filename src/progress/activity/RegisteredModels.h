@@ -1,9 +1,11 @@
 // The four activity models the registry holds, one per server activity type: each is a single instance over
-// its entity; what a feature does with its activity lives with the feature.
+// its entity; what a feature does with its activity lives with the feature (the passes' rules in monetisation/).
 #pragma once
 #include <optional>
 #include <string>
 
+#include "monetisation/passes/HVBattlePass.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "progress/activity/BaseActivityModel.h"
 #include "progress/activity/TMWinStreak.h"
 
@@ -17,19 +19,60 @@ class Model : public BaseActivityModel<Model> {
 };
 }  // namespace TMRechargeGiftPack
 
-namespace TMBattlePass {
-class Model : public BaseActivityModel<Model> {
+// The activity of a points pass: the entity's run, handed to the pass's rules (PassT), which it drives.
+template <typename Self, typename PassT>
+class PassActivityModel : public BaseActivityModel<Self>, public ::BattlePass::BattlePassActivity {
+  using Base = BaseActivityModel<Self>;
+
  public:
-  static constexpr const char* kType = "OPS_EVENT_TYPE_TMBATTLEPASS";
-  std::optional<std::string> ActivityType() const override { return std::string(kType); }
+  PassActivityModel() { PassT::UseActivity(this); }
+  ~PassActivityModel() override {
+    if (PassT::Activity() == this) PassT::UseActivity(nullptr);
+  }
+  std::optional<std::string> ActivityType() const override { return std::string(PassT::kActivityType); }
+  bool Init() override {
+    if (!Base::Init()) return false;
+    PassT::Instance()->Init();
+    return true;
+  }
+  void Dispose() override {
+    Base::Dispose();
+    PassT::Instance()->Dispose();
+  }
+  void SetupFromServerData(const std::string& id, const std::string& type, uint64_t start, uint64_t end,
+                           uint64_t rewardEnd, bool manualClose, const std::string& config, const std::string& subType,
+                           int32_t activityMode, const std::string& userData) override {
+    Base::SetupFromServerData(id, type, start, end, rewardEnd, manualClose, config, subType, activityMode, userData);
+    if (this->HasEntity()) PassT::Instance()->SetupFromServerData(config);
+  }
+  bool HasJoined() const override { return PassT::Instance()->HasJoined(); }
+
+  bool HasRun() const override { return this->HasEntity(); }
+  bool RunOpened(bool res) const override { return Base::IsActivityOpened(res); }
+  bool RunInReward(bool res) const override { return Base::IsActivityInReward(res); }
+  std::string RunId() const override { return this->HasEntity() ? this->ActivityId() : std::string(); }
+  std::string RunStorageKey() const override { return this->HasEntity() ? this->StorageKey() : std::string(); }
+  uint64_t RunRemainingTime() const override { return this->RemainingTime(); }
+  uint64_t RunRemainingRewardTime() const override { return this->RemainingRewardTime(); }
+  uint64_t RunFinishTime() const override { return this->FinishTime(); }
+  bool RunResourcesDownloaded() const override { return this->IsAllResourcesDownloaded(); }
+  float RunDownloadProgress() const override { return this->DownloadProgress; }
+
+ protected:
+  void OnStateChange(ActivityState, ActivityState) override { PassT::Instance()->OnStateChange(); }
+};
+
+namespace TMBattlePass {
+class Model : public PassActivityModel<Model, ::TMBattlePass::Model> {
+ public:
+  static constexpr const char* kType = ::TMBattlePass::Model::kActivityType;
 };
 }  // namespace TMBattlePass
 
 namespace HVBattlePass {
-class Model : public BaseActivityModel<Model> {
+class Model : public PassActivityModel<Model, ::HVBattlePass::Model> {
  public:
-  static constexpr const char* kType = "OPS_EVENT_TYPE_HVBATTLEPASS";
-  std::optional<std::string> ActivityType() const override { return std::string(kType); }
+  static constexpr const char* kType = ::HVBattlePass::Model::kActivityType;
 };
 }  // namespace HVBattlePass
 

@@ -9,7 +9,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
 #include "triplematch/TMatchModel.h"
@@ -63,7 +63,7 @@ std::string HomeEntranceRules::LobbyBundleLeftTime() const {
 }
 
 bool HomeEntranceRules::IsBattlePassShown() const {
-  const auto& pass = HVBattlePass::Instance()->Model;
+  auto& pass = *HVBattlePass::Model::Instance();
   return pass.IsActivityOpened(false) || pass.IsActivityInReward(false);
 }
 

@@ -96,7 +96,7 @@ void UIGameBeginController::OnOpenWindow(const WindowArgs&) {
   const auto* config = MatchConfigManager::Instance()->GetLevelConfig(levels->GetCurLevelID());
   const int32_t levelType = config ? config->level_type : 0;
   ShowDifficulty(levelType);
-  HVBattlePass::Instance()->Model.SetEnterDifficult(levelType);
+  HVBattlePass::Model::Instance()->SetEnterDifficult(levelType);
 
   if (levels->IsWinChallengeOpen())
     ShowWinChallenge(levels->GetCurWinChallengeLevel());

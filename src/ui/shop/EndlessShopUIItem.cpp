@@ -14,7 +14,7 @@
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/StrategyDataConfigManager.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
 #include "services/LocalizationManager.h"
@@ -182,6 +182,7 @@ void EndlessShopUIItem::OnRewardBagClicked() {
     RewardItem(cell, ids[i]);
   }
   if (objRewards.size() > 1 && objRewards[1]) objRewards[1]->SetActive(ids.size() > 1);
+  objBubbleBox->SetActive(true);
   if (!_parent || !_parent->aniBubble) return;
   engine::Ref<engine::Animator> ani = _parent->aniBubble;
   ani->Play("Normal");
@@ -218,14 +219,20 @@ void EndlessShopUIItem::OnBtnBuyWithMoneyClicked() {
   m_Buying = true;
   std::weak_ptr<int> alive = _alive;
   IEndlessShopWindowHost* parent = _parent;
+  const int32_t stepId = discountData->id;
   PurchaseSubSystem::Instance()->PurchaseItem(
       item->product_id,
-      [this, alive, parent](bool success, const std::string&) {
-        if (alive.expired()) return;
+      [this, alive, parent, stepId](bool success, const std::string&) {
+        if (alive.expired() || !parent) {
+          // The window went while the store was paid: the shop still gives what was bought.
+          if (success) PurchaseShopSubSystem::Instance()->EndlessShopRewardOnCurrentList(GiftBuyType::Money, nullptr, stepId);
+          return;
+        }
         m_Buying = false;
-        if (success && parent) parent->OnReward(GiftBuyType::Money);
+        if (success) parent->OnReward(GiftBuyType::Money);
       },
-      false);
+      // The shop grants what the step shows; the catalogue row grants nothing besides.
+      true);
 }
 
 void EndlessShopUIItem::OnBtnBuyWithGoldClicked() {

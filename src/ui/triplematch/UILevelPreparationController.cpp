@@ -12,6 +12,7 @@
 #include "framework/core/Main.h"
 #include "framework/core/UINameConst.h"
 #include "framework/utils/TextFormat.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
@@ -80,6 +81,8 @@ void UILevelPreparationController::OnOpenWindow(const WindowArgs& args) {
                      LocalizationManager::Instance()->GetLocalizedStringWithFormat("UI_normal_mode_name",
                                                                                    std::to_string(level)));
   RefreshDiffView();
+  // The level entered is the one the pass's points go by.
+  TMBattlePass::Model::Instance()->SetEnterDifficult(static_cast<int32_t>(model->GetDifficulty(level)));
   bool unlocked = model->GoldenHatterUnlock();
   if (unlocked) {
     if (auto* strip = FindObj("Root/Root1/Layout/Root2")) {

@@ -14,6 +14,8 @@
 #include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "ui/UIManager.h"
+#include "monetisation/passes/TMBattlePass.h"
+#include "ui/passes/UIBattlePassWindows.h"
 #include "ui/triplematch/TMatchReviveGiftPack.h"
 #include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
@@ -112,8 +114,18 @@ void UISettlementReviveWindow::ShowRewardView() {
 
 void UISettlementReviveWindow::ShowReviveGiftPackView() {
   if (m_showReviveType == TMatchReviveType::ReviveGiftPack && AddReviveGiftPackView()) return;
-  // Any other kind (the pass draws its own pack view) leaves the anchor hidden here.
+  if (m_showReviveType == TMatchReviveType::GoldenPass && AddGoldenPassPackView()) return;
   if (m_reviveGift_tr) m_reviveGift_tr->SetActive(false);
+}
+
+bool UISettlementReviveWindow::AddGoldenPassPackView() {
+  if (!m_reviveGift_tr) return false;
+  auto prefab = engine::Resources::Load<engine::Prefab>(TMBattlePass::Model::UIREVIVE_PATH);
+  auto view = prefab ? engine::Instantiate(prefab, m_reviveGift_tr->transform(), false) : engine::Ref<engine::GameObject>();
+  if (!view) return false;
+  m_reviveGift_tr->SetActive(true);
+  view->AddComponent<TMBattlePass::UIBattlePassReviveGiftPack>()->Init(twin.reviveType);
+  return true;
 }
 
 TMatchReviveGiftPack* UISettlementReviveWindow::AddReviveGiftPackView() {

@@ -61,6 +61,8 @@ class UISettlementReviveWindow : public UIWindowController {
   void ShowRewardView();
   void ShowReviveGiftPackView();
   TMatchReviveGiftPack* AddReviveGiftPackView();
+  // The golden-pass offer of the pass in its place.
+  bool AddGoldenPassPackView();
   engine::Routine ReenableAfterShop();
   Framework::EventListener onPackBought_;
   bool listening_ = false;

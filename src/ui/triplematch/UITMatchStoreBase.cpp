@@ -10,7 +10,7 @@
 #include "framework/utils/EWUtils.h"
 #include "framework/utils/TextFormat.h"
 #include "monetisation/PurchaseSubSystem.h"
-#include "monetisation/standins/TMBattlePassModel.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "progress/entrances/ControlCenterModel.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/asset/ResourcesManager.h"
@@ -137,12 +137,12 @@ UITMatchShopGoldenTicketItem::~UITMatchShopGoldenTicketItem() {
 void UITMatchShopGoldenTicketItem::Init(engine::GameObject* node) {
   node_ = engine::Ref<engine::GameObject>(node);
   auto* pass = TMBattlePass::Model::Instance();
-  const auto base = pass->GetBaseConfig();
-  NodeViews::SetText(node, "Root/ItemsGroup/Item/NumberText", std::to_string(base.EnergyMax));
-  NodeViews::SetText(node, "Root/Tag/PriceText", PriceText(base.ShopId));
+  const auto* base = pass->GetBaseConfig();
+  NodeViews::SetText(node, "Root/ItemsGroup/Item/NumberText", std::to_string(base ? base->EnergyMax : 0));
+  NodeViews::SetText(node, "Root/Tag/PriceText", PriceText(base ? base->ShopId : 0));
   if (auto* button = NodeViews::Node(node, "Root/BuyButton"))
     if (auto b = button->GetComponent<engine::Button>())
-      b->onClick.AddListener([] { TMBattlePass::Model::Instance()->OpenBuyWindow(); });
+      b->onClick.AddListener([] { TMBattlePass::Model::OpenBuyWindow(); });
   engine::Ref<engine::GameObject> self = node_;
   bought_ = Framework::EventListener([self](Framework::BaseEvent&) {
     if (self) self->SetActive(false);

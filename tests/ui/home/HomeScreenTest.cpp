@@ -17,7 +17,8 @@
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
-#include "monetisation/standins/PurchaseShopSubSystem.h"
+#include "monetisation/PurchaseShopSubSystem.h"
+#include "monetisation/StrategyDataConfigManager.h"
 #include "monetisation/standins/RVShop.h"
 #include "economy/UserData.h"
 #include "match3/level/InGameLevelSubSystem.h"
@@ -353,27 +354,29 @@ TEST_F(HomeScreenTest, EachEntranceKeepsOneCountdownHoweverOftenTheScreenRefresh
   EXPECT_EQ(home->CountdownChains(), 0);
 }
 
-TEST_F(HomeScreenTest, AnEntranceWhoseWindowIsNotBuiltSaysSoOnceAndTheScreenStaysUsable) {
+TEST_F(HomeScreenTest, TheEndlessShopEntranceOpensItsWindowReportsEachClickAndClearsItsMarkOnce) {
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(R"({
+    "global": [{"EndlessShopUnlockLevel": 0, "EndlessShopChain": 1, "EndlessShopDuration": 2}],
+    "endlessshopchain": [{"id": 1, "chain": [1]}], "endlessshoplist": [{"id": 1, "list": [11], "colorlist": [0]}],
+    "endlessshop_discount": [{"id": 11, "type": 0, "rewards": [1]}]})");
   rules->endless = true;
   auto* home = OpenHome();
   ASSERT_NE(home, nullptr);
   EXPECT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/ButtonEndlessShop/CountGroup"));
   for (int click = 0; click < 2; ++click) {
     SCOPED_TRACE(click);
-    const size_t before = gameLog.size();
     ASSERT_NO_FATAL_FAILURE(TapAt(home, "Root/RightGroup/ButtonEndlessShop"));
-    size_t lines = 0;
-    for (size_t i = before; i < gameLog.size(); ++i)
-      lines += gameLog[i].second.find("Shop/UIEndlessPurchaseShop") != std::string::npos;
-    EXPECT_EQ(lines, 1u);
+    RunSeconds(0.6f);
+    auto* shop = M().GetOpenedWindowByPath("Shop/UIEndlessPurchaseShop");
+    ASSERT_NE(shop, nullptr);
     EXPECT_FALSE(ActiveAt(home->transform(), "Root/RightGroup/ButtonEndlessShop/CountGroup"));
+    PressBack();
+    RunSeconds(1.0f);
+    EXPECT_EQ(M().GetOpenedWindowByPath("Shop/UIEndlessPurchaseShop"), nullptr);
   }
   EXPECT_EQ(rules->setClicked, 1) << "the first click alone clears the mark";
   EXPECT_EQ(LogCount("打点：点击无尽礼包入口"), 2u) << "each click reports the event";
   ExpectNoErrorsButTexts();
-  // The screen goes on: its page bar still answers.
-  ASSERT_NO_FATAL_FAILURE(TapAt(home, "BottomGroup/ButtonGroup/ButtonArea"));
-  EXPECT_EQ(home->BottomSlider()->CurPage(), 0);
 }
 
 TEST_F(HomeScreenTest, TheNewPlayerBundleClickReportsTheStoreProductOfItsPurchaseRow) {
@@ -404,8 +407,10 @@ TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheSho
   EXPECT_FALSE(ActiveAt(home->transform(), endless));
   RVShop::Instance()->open = true;
   RVShop::Instance()->restTime = "03:02:01";
-  PurchaseShopSubSystem::Instance()->showEntrance = true;
-  PurchaseShopSubSystem::Instance()->remainTime = "1d 2h";
+  // An endless shop open to every player, two days long, first shown at 22:00.
+  clock->SetUtcMs(20000LL * 86400000 + 22LL * 3600000);
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(
+      R"({"global": [{"EndlessShopUnlockLevel": 0, "EndlessShopChain": 1, "EndlessShopDuration": 2}]})");
   home->RefreshUI();
   ASSERT_TRUE(ActiveAt(home->transform(), rv));
   ASSERT_TRUE(ActiveAt(home->transform(), endless));

@@ -19,6 +19,7 @@
 #include "storage/records/StorageMain.h"
 #include "ui/RewardTesting.h"
 #include "ui/lives/UIMoreLivesController.h"
+#include "ui/shop/UIShopController.h"
 #include "ui/lives/UIMoreLivesInfiniteController.h"
 #include "ui/windows/UITextHintController.h"
 
@@ -100,10 +101,13 @@ TEST_F(MoreLivesWindowTest, BuyingRefillsForDiamondsIsRefusedAtFullLivesAndOpens
 
   DiamondModel::Instance()->SetDiamondNumber(899);
   TapAt(w, "Root2/MiddleGroup/ButtonRefill");
-  EXPECT_TRUE(GameLogContains("Shop window is not available")) << "too few diamonds: the shop is asked for";
-  EXPECT_TRUE(UITextHintController::IsShown()) << "and, closed, it says so";
+  RunSeconds(0.6f);
+  auto* shop = M().GetOpenedWindow<UIShopController>();
+  ASSERT_NE(shop, nullptr) << "too few diamonds: the shop opens";
   EXPECT_EQ(EnergyModel::Instance()->EnergyNumber(), 2);
   EXPECT_TRUE(Open(UIMoreLivesController::Path));
+  shop->OnCloseClicked();
+  RunSeconds(1.0f);
 
   DiamondModel::Instance()->SetDiamondNumber(1000);
   const size_t records = QLBI::SentItemChanges().size();

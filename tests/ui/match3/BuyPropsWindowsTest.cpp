@@ -14,6 +14,7 @@
 #include "tests/ui/match3/LevelWindowsTesting.h"
 #include "ui/match3/UIMatchBuyPropsADSController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
+#include "ui/shop/UIShopController.h"
 
 namespace ui_testing {
 namespace {
@@ -59,14 +60,17 @@ TEST_F(BuyPropsTest, TheLastAffordablePackIsBoughtOnceAndTheEventComesBeforeTheA
   EXPECT_EQ(results, std::vector<bool>{true});
 }
 
-TEST_F(BuyPropsTest, TooFewDiamondsWithNoShopChangeNothingAndSaySoAndTheWindowTakesAnotherPress) {
+TEST_F(BuyPropsTest, TooFewDiamondsOpenTheShopChangeNothingAndTheWindowTakesAnotherPressOnceItCloses) {
   Wallet()->SetRes(ResourceId::Diamond, kItemCost - 1);
   auto* w = UIMatchBuyPropsController::Show(6, Record());
   ASSERT_NE(w, nullptr);
   RunFrames(2);
-  gameLog.clear();
   TapAt(w, "Root/MiddleGroup/ButtonBuy");
-  EXPECT_TRUE(GameLogContains("Shop window is not available"));
+  RunSeconds(0.6f);
+  auto* shop = M().GetOpenedWindow<UIShopController>();
+  ASSERT_NE(shop, nullptr);
+  shop->OnCloseClicked();
+  RunSeconds(1.0f);
   EXPECT_FALSE(w->IsClickBuy);
   EXPECT_TRUE(Open(UIMatchBuyPropsController::Path));
   EXPECT_EQ(Wallet()->GetRes(ResourceId::Diamond), kItemCost - 1);

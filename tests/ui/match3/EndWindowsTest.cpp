@@ -38,6 +38,7 @@
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 #include "ui/match3/UIMatchContinueController.h"
+#include "ui/shop/UIShopController.h"
 #include "ui/match3/UIMatchDefeatController.h"
 #include "ui/match3/UIMatchQuitController.h"
 #include "ui/match3/UIMatchVictoryController.h"
@@ -246,11 +247,14 @@ TEST_F(EndWindowsTest, TooFewDiamondsGoToTheShopAndTheContinueComesBackAtTheSame
   EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 3);
   ASSERT_NE(Last(GameEventType::GameEventReliveShop), nullptr);
   EXPECT_EQ(Last(GameEventType::GameEventReliveShop)->data[0], "0");
-  // No shop on this build: it is reported and the continue window is built again at once.
-  EXPECT_TRUE(GameLogContains("Shop window is not available"));
+  // The shop opens; once it closes the continue window is built again.
+  auto* shop = UIManager::Instance()->GetOpenedWindow<UIShopController>();
+  ASSERT_NE(shop, nullptr);
+  shop->OnCloseClicked();
+  RunSeconds(1.0f);
   auto* again = Opened<UIMatchContinueController>(UINameConst::UIAddFiveStep);
   ASSERT_NE(again, nullptr);
-  EXPECT_NE(again, w);
+  EXPECT_TRUE(again->IsWindowOpened()) << "built again (possibly at the same address)";
   EXPECT_EQ(again->CurCoinCost(), 20);
   EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 1);
 }

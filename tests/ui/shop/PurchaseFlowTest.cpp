@@ -289,12 +289,13 @@ TEST_F(PurchaseFlowTest, StoredOpenPaymentsThatDoNotReadAreMovedAside) {
   }
 }
 
-TEST_F(PurchaseFlowTest, ACatalogueRowWithMismatchedItemAndCountListsIsRefused) {
-  EXPECT_THROW(IapDataConfigManager::Instance()->InitConfigsFromText(
-                   R"({"all": [{"id": 9, "product_id": "x", "bundleItemList": [1, 2], "bundleItemCountList": [1]}],
-                       "shopmain": [], "privilege": []})"),
-               std::invalid_argument);
-  EXPECT_TRUE(IapDataConfigManager::Instance()->GetPurchaseItem("gems").has_value()) << "the old catalogue stays";
+TEST_F(PurchaseFlowTest, ACatalogueRowWithMismatchedItemAndCountListsIsLeftOutAlone) {
+  IapDataConfigManager::Instance()->InitConfigsFromText(
+      R"({"all": [{"id": 9, "product_id": "x", "bundleItemList": [1, 2, 3], "bundleItemCountList": [1, 1]},
+                  {"id": 10, "product_id": "y", "bundleItemList": [101], "bundleItemCountList": [5]}],
+          "shopmain": [], "privilege": []})");
+  EXPECT_FALSE(IapDataConfigManager::Instance()->GetPurchaseItem(9).has_value());
+  EXPECT_TRUE(IapDataConfigManager::Instance()->GetPurchaseItem("y").has_value()) << "the other rows still sell";
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST_F(ShopRowsTest, AVideoStepShowsTheUnlockEffectOnlyWithAReadyAd) {
 
 TEST_F(ShopRowsTest, ADiamondPackShowsItsAmountAndPriceAndIsGrantedByThePurchase) {
   auto store = ScriptedStore::Install({"pack"}, "0.99");
-  auto* row = Row("ShopCoinItem");
+  auto* row = Row("ShopItem");
   ShopCoinItem item;
   item.Init(row, ShopDataJson{1, "pack", 6, 0, "icon_diamond"}, host);
   EXPECT_EQ(Text(row, "Text"), "x80");

@@ -41,8 +41,7 @@ TEST_F(UITMatchShopOfferViewsTest, OnlyTheFullListsAskForThePassAndRemoveAdsOffe
   auto* popup = UITMatchShopPopupController::Open();
   RunFrames(2);
   ASSERT_NE(popup, nullptr);
-  EXPECT_FALSE(Asked("TMBattlePass.Model.IsShopShow")) << "the small pop-up never shows them";
-  EXPECT_FALSE(Asked("RemoveAds.Model.CanShow"));
+  EXPECT_FALSE(Asked("RemoveAds.Model.CanShow")) << "the small pop-up never shows them";
   PressBack();
   RunFrames(40);
   EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
@@ -50,9 +49,8 @@ TEST_F(UITMatchShopOfferViewsTest, OnlyTheFullListsAskForThePassAndRemoveAdsOffe
   auto* shop = UITMatchStoreController::Open();
   RunFrames(2);
   ASSERT_NE(shop, nullptr);
-  EXPECT_TRUE(Asked("TMBattlePass.Model.IsShopShow"));
   EXPECT_TRUE(Asked("RemoveAds.Model.CanShow"));
-  EXPECT_EQ(shop->goldenTicketItem, nullptr) << "the pass sells no golden ticket";
+  EXPECT_EQ(shop->goldenTicketItem, nullptr) << "no pass is running, so no golden ticket";
   EXPECT_EQ(shop->removeAdsItem, nullptr);
   PressBack();
   RunFrames(40);

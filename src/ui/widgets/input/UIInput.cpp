@@ -10,7 +10,8 @@
 void UIInput::Update() {
   // No finger on the screen and none followed: nothing to read or to drop.
   if (engine::Input::touchCount() == 0 && m_FirstFingerID < 0) return;
-  if (IsMainOnTop && IsMainOnTop())
+  // A tool panel over the game (the debug console of a debug build) takes the input: the gesture is dropped.
+  if (!engine::Input::captured() && IsMainOnTop && IsMainOnTop())
     CheckInput();
   else
     Clear();

@@ -18,7 +18,8 @@ class UIInput {
   std::function<bool()> IsMainOnTop;
 
   void Init() { m_Init = true; }
-  // Once a frame: reads the frame's touches while the home screen is on top, else drops the followed finger.
+  // Once a frame: reads the frame's touches while the home screen is on top and no tool panel takes the
+  // input, else drops the followed finger.
   void Update();
   void Clear() { m_FirstFingerID = -1; }
   // A callback already hooked is not hooked twice (one warning line).

@@ -1,0 +1,206 @@
+// The triple-match pass played by taps: triple-match levels won by the player bot earn its points, the pass
+// window plays them, a free reward is claimed, the golden pass is bought through the store and its box opened;
+// a process killed while the box window shows, started again, grants the box exactly once.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/GameStates.h"
+#include "app/SceneFsm.h"
+#include "app/SceneFsmStates.h"
+#include "app/TMatchGameStates.h"
+#include "economy/ItemAutoClaimModel.h"
+#include "economy/ItemModel.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Screen.h"
+#include "framework/core/Main.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/ScriptedStore.h"
+#include "services/LocaleConfigManager.h"
+#include "storage/StorageTestSupport.h"
+#include "storage/records/StorageTMatch.h"
+#include "support/TMatchPlayerBot.h"
+#include "tests/monetisation/PassTesting.h"
+#include "triplematch/TMatchModel.h"
+#include "ui/UIManager.h"
+#include "ui/passes/UIBattlePassMainController.h"
+#include "ui/passes/UIBattlePassWindows.h"
+#include "ui/passes/UIRewardCell.h"
+
+namespace {
+
+using namespace storage_testing;
+using halvory::testing::BotEnd;
+using halvory::testing::TMatchPlayDriver;
+
+constexpr int64_t kNow = 1767139200000;  // 2025-12-31 00:00 UTC
+constexpr int32_t kCoin = 50001, kLightning = 50014;
+
+class PassGame : public Framework::Game {
+ protected:
+  void _InitSubSystems() override {}
+};
+
+class PassMain : public Framework::Main {
+ protected:
+  std::unique_ptr<Framework::Game> _CreateGame() override { return std::make_unique<PassGame>(); }
+};
+
+class TMatchPassPlaythroughTest : public StorageTest {
+ protected:
+  // The game over the store as it stands: the mode's lobby, the pass running on the small table, the store.
+  void Boot(bool freshPlayer) {
+    engine::Application::ResetForTests();
+    engine::Resources::SetOverlay(HALVORY_ART_DIR);
+    engine::WallClock::Set(clock);
+    if (freshPlayer) clock->SetUtcMs(kNow);
+    engine::Random::InitState(3);
+    log.clear();
+    transport->Reinstall();
+    InitManager();
+    ItemModel::Instance()->InitCfg();
+    if (freshPlayer) {
+      ItemAutoClaimModel::Instance()->InitCfg();
+      ItemAutoClaimModel::Instance()->ClaimInitItem();
+    }
+    LocaleConfigManager::Instance()->InitConfigs();
+    TMatchModel::Instance()->Init();
+    engine::Screen::SetResolution(1080, 1920);
+    engine::Camera::SetScreenSize(1080, 1920);
+    UIManager::Instance()->Init();
+    TMBattlePass::Model::UseActivity(&run);
+    ASSERT_TRUE(TMBattlePass::Model::Instance()->LoadConfig(pass_testing::kSmallTable));
+    TMBattlePass::Model::Instance()->Init();
+    TMBattlePass::Model::RegisterGranter();
+    TMBattlePass::Model::ServeBuyWindow([](int32_t) { UIBattlePassBuyController::Open(nullptr); });
+    IapDataConfigManager::Instance()->InitConfigs();
+    store = monetisation_testing::ScriptedStore::Install({"halvory.tm.goldpass1"});
+    engine::GameObject::Create("Main")->AddComponent<PassMain>();
+    auto fsm = engine::GameObject::Create("SceneFsm");
+    engine::DontDestroyOnLoad(fsm);
+    fsm->AddComponent<SceneFsm>();
+    RunFrames(1);
+    Framework::Main::Game()->ChangeState(StateLoading::Instance(), true, nullptr, false, std::any{});
+    RunSeconds(0.25f);
+    TMatchModel::Instance()->EnterMatchLobby();
+    RunSeconds(1.0f);
+  }
+  void TearDown() override {
+    TMBattlePass::Model::UseActivity(nullptr);
+    TMBattlePass::Model::ServeBuyWindow(nullptr);
+    StorageTest::TearDown();
+  }
+  // Plays the lobby's next level until the bot wins it.
+  void WinNextLevel() {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+      TMatchPlayDriver driver(TMatchModel::Instance()->GetMainLevel(), seed, [&] { RunFrames(1); });
+      const auto result = driver.Play();
+      ASSERT_TRUE(result.Passed()) << result.Describe();
+      if (result.end == BotEnd::Win) return;
+    }
+    FAIL() << "no seed won level " << TMatchModel::Instance()->GetMainLevel();
+  }
+  void Tap(UIWindow* w, const std::string& path) {
+    ASSERT_NE(w, nullptr);
+    auto point = halvory::testing::TMatchPlayDriver::ButtonPoint(w->WindowName(), path);
+    ASSERT_TRUE(point.has_value()) << path << " is not shown";
+    engine::testing::Tap(*point);
+    RunFrames(3);
+  }
+  void TapCell(UIBattlePassMainController* w, int32_t index, const std::string& path) {
+    ASSERT_NE(w, nullptr);
+    w->_tableView->ReloadData(ReloadType::ScrollTo, index, true);
+    RunFrames(2);
+    auto* cell = w->_tableView->GetCell(index);
+    ASSERT_NE(cell, nullptr) << "cell " << index;
+    auto* rt = dynamic_cast<engine::RectTransform*>(cell->transform()->Find(path));
+    ASSERT_NE(rt, nullptr) << path;
+    engine::testing::Tap(halvory::testing::TMatchPlayDriver::ScreenCentre(rt));
+    RunFrames(3);
+  }
+  UIBattlePassMainController* OpenPass() {
+    auto* w = UIBattlePassMainController::Open();
+    for (int i = 0; i < 600 && w && w->isShowingProAni; ++i) RunFrames(1);
+    RunSeconds(1.5f);
+    return w;
+  }
+  template <typename T>
+  static T* Opened(const std::string& path) {
+    auto* w = UIManager::Instance()->GetOpenedWindowByPath(path);
+    return w && w->IsWindowOpened() ? dynamic_cast<T*>(w) : nullptr;
+  }
+  static std::shared_ptr<QuenlowSDK::Storage::StorageTMBattlePass> Pass() {
+    return TMBattlePass::Model::Instance()->GetData();
+  }
+
+  pass_testing::TestRun run;
+  std::shared_ptr<monetisation_testing::ScriptedStore> store;
+};
+
+TEST_F(TMatchPassPlaythroughTest, WonLevelsFillThePassAndTheBoxOfAKilledRunIsGrantedOnce) {
+  Boot(true);
+  for (int i = 0; i < 3; ++i) WinNextLevel();
+  ASSERT_EQ(Pass()->CollectPoint(), 30) << "three normal levels at 10 points";
+
+  auto* w = OpenPass();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Pass()->LastShowPoint(), 30);
+  const int32_t coins = ItemModel::Instance()->GetNum(kCoin);
+  TapCell(w, 1, "Root/Free");  // level 0: 20 coins
+  RunSeconds(1.5f);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coins + 20);
+  EXPECT_TRUE(Pass()->FreeRecord().Contains(0));
+
+  Tap(w, "Root/ChooseGroup/Gold/Bg");
+  auto* buy = Opened<UIBattlePassBuyController>(UIBattlePassBuyController::Path);
+  Tap(buy, "Root/ConfirmButton");
+  RunSeconds(0.5f);
+  EXPECT_EQ(store->asked, std::vector<std::string>{"halvory.tm.goldpass1"});
+  ASSERT_TRUE(Pass()->IsBuy());
+  auto* success = Opened<UIBattlePassBuyRewardController>(UIBattlePassBuyRewardController::Path);
+  RunSeconds(1.1f);
+  Tap(success, "Root");
+  RunSeconds(1.0f);
+  const int32_t lightning = ItemModel::Instance()->GetNum(kLightning);
+  const int32_t coinsBeforeBox = ItemModel::Instance()->GetNum(kCoin);
+
+  // Killed while the box window of level 3's golden box shows.
+  const pid_t child = StartChild([&](const std::function<void()>& ready) {
+    Boot(false);
+    auto* again = OpenPass();
+    TapCell(again, 4, "Root/Gold");
+    // Without the window the child ends and the test fails on its missing signal.
+    if (!Opened<UIBattlePassRewardController>(UIBattlePassRewardController::Path)) return;
+    ready();
+    for (;;) pause();
+  });
+  ASSERT_GT(child, 0) << "the box window did not open in the restarted game";
+  kill(child, SIGKILL);
+  WaitChild(child);
+
+  Boot(false);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coinsBeforeBox) << "nothing granted by the killed run";
+  EXPECT_FALSE(Pass()->PayRecord().Contains(3));
+  w = OpenPass();
+  TapCell(w, 4, "Root/Gold");
+  auto* box = Opened<UIBattlePassRewardController>(UIBattlePassRewardController::Path);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->paramData->itemDatas.size(), 4u);
+  Tap(box, "Root/ClaimButton");
+  RunSeconds(1.0f);
+  Tap(box, "Root/ContinueButton");
+  RunSeconds(1.0f);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coinsBeforeBox + 150);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kLightning), lightning + 1);
+  EXPECT_TRUE(Pass()->PayRecord().Contains(3));
+
+  // Started once more: the box is claimed for good.
+  Boot(false);
+  w = OpenPass();
+  TapCell(w, 4, "Root/Gold");
+  EXPECT_EQ(Opened<UIBattlePassRewardController>(UIBattlePassRewardController::Path), nullptr);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coinsBeforeBox + 150);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The debug overlays: the first frame-rate reading, the flag that shows the network text, the release gate.
+#include <gtest/gtest.h>
+
+#include "config/hub/ConfigHubUtil.h"
+#include "debug/DebugCmdExecute.h"
+#include "debug/ShowFPS.h"
+#include "debug/ShowNetwork.h"
+#include "engine/core/GameObject.h"
+#include "framework/core/DebugSettings.h"
+#include "storage/StorageTestSupport.h"
+
+namespace {
+
+class DebugOverlaysTest : public storage_testing::StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    InitManager();
+    wasDebug = ClientBuild::isDebug;
+    ClientBuild::isDebug = true;
+    DebugSettings::Instance()->ReleaseConfiguration = false;
+  }
+  void TearDown() override {
+    ClientBuild::isDebug = wasDebug;
+    StorageTest::TearDown();
+  }
+  static engine::Ref<engine::Text> Label(const char* name) {
+    return engine::Ref<engine::Text>(engine::GameObject::Create(name)->AddComponent<engine::Text>());
+  }
+  // The overlay on an inactive object, its texts given, then woken as a scene asset's would be.
+  template <typename T, typename Give>
+  T* Make(Give give) {
+    auto go = engine::GameObject::Create("Overlay");
+    go->SetActive(false);
+    T* overlay = go->AddComponent<T>().get();
+    give(*overlay);
+    go->SetActive(true);
+    return overlay;
+  }
+  bool wasDebug = false;
+};
+
+TEST_F(DebugOverlaysTest, TheFirstFrameAlreadyShowsAbout30FramesASecond) {
+  auto fps = Label("Fps");
+  auto* overlay = Make<ShowFPS>([&](ShowFPS& o) { o.mFpsText = fps; });
+  RunFrames(1, 0.03f);
+  EXPECT_NEAR(overlay->fps(), 31.0f / 1.03f, 0.01f) << "31 frames over just over a second";
+  EXPECT_EQ(fps->text(), "FPS:30.1");
+  RunFrames(32, 0.03f);
+  EXPECT_EQ(fps->text(), "FPS:30.1") << "the next window ends after more than a second";
+  RunFrames(2, 0.03f);
+  EXPECT_EQ(fps->text(), "FPS:33.3");
+}
+
+TEST_F(DebugOverlaysTest, TheNetworkTextFollowsTheFlagEveryFrameAndRefreshesTwiceASecond) {
+  auto text = Label("Network");
+  Make<ShowNetwork>([&](ShowNetwork& o) { o.mNetworkText = text; });
+  DebugCmdExecute::ShowDebugInfo = true;
+  RunFrames(1, 0.1f);
+  EXPECT_TRUE(text->gameObject()->activeSelf());
+  EXPECT_EQ(text->text(), "") << "not refreshed before half a second";
+  RunFrames(5, 0.1f);
+  EXPECT_EQ(text->text().rfind("PLAYERID: ", 0), 0u);
+  EXPECT_NE(text->text().find("\nLOGIN: LOGOUT\n"), std::string::npos);
+  DebugCmdExecute::ShowDebugInfo = false;
+  RunFrames(1, 0.1f);
+  EXPECT_FALSE(text->gameObject()->activeSelf()) << "hidden on the next frame";
+}
+
+TEST_F(DebugOverlaysTest, TheReleaseConfigurationHidesBothAtWakeAndTheyNeverUpdate) {
+  DebugSettings::Instance()->ReleaseConfiguration = true;
+  DebugCmdExecute::ShowDebugInfo = true;
+  auto fps = Label("Fps"), android = Label("Android"), device = Label("Device"), net = Label("Network");
+  Make<ShowFPS>([&](ShowFPS& o) {
+    o.mFpsText = fps;
+    o.mAndroidIDText = android;
+    o.mDeviceIDText = device;
+  });
+  Make<ShowNetwork>([&](ShowNetwork& o) { o.mNetworkText = net; });
+  RunFrames(40, 0.05f);
+  for (auto* t : {fps.get(), android.get(), device.get(), net.get()}) {
+    EXPECT_FALSE(t->gameObject()->activeSelf()) << t->gameObject()->name;
+    EXPECT_EQ(t->text(), "");
+  }
+}
+
+}  // namespace

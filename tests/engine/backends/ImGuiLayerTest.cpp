@@ -1,0 +1,99 @@
+// The tool panel's layer: F1 and Escape, input fed in and taken from the game, draw data as the list's triangles.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "engine/backends/DrawList.h"
+#include "engine/backends/imgui/ImGuiLayer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
+#include "engine/platform/BackButton.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/InputTesting.h"
+
+namespace engine {
+namespace {
+
+class ImGuiLayerTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Camera::SetScreenSize(720, 1280);
+    ImGuiLayer::Install();
+    ImGuiLayer::AddDrawer([this] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(720, 1280));
+      ImGui::Begin("Tools", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
+      if (ImGui::Button("Press me", ImVec2(300, 80))) ++pressed;
+      ImGui::End();
+    });
+  }
+  int pressed = 0;
+};
+
+TEST_F(ImGuiLayerTest, F1ShowsThePanelAndEscapeHidesItWithoutReachingTheGame) {
+  RunFrames(1);
+  EXPECT_FALSE(ImGuiLayer::panelShown());
+  testing::PressKey(KeyCode::F1);
+  RunFrames(1);
+  EXPECT_TRUE(ImGuiLayer::panelShown());
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::F1)) << "the key that opened the panel is the panel's";
+  testing::PressKey(KeyCode::Escape);
+  RunFrames(1);
+  EXPECT_FALSE(ImGuiLayer::panelShown());
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "the back key closed the panel and did nothing else";
+  RunFrames(1);  // the key comes up
+  testing::PressKey(KeyCode::Escape);
+  RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "hidden, the game has its back key again";
+}
+
+TEST_F(ImGuiLayerTest, ATapOnAButtonPressesItAndTheGameSeesNoTouch) {
+  ImGuiLayer::ShowPanel();
+  RunFrames(3);
+  // The button sits below the title bar at the window's padding; engine points grow upwards.
+  testing::Tap(Vector2(100, 1280 - 70));
+  RunFrames(1);
+  EXPECT_EQ(Input::touchCount(), 0) << "the panel takes the finger";
+  RunFrames(2);
+  EXPECT_EQ(pressed, 1);
+  ImGuiLayer::HidePanel();
+  testing::Tap(Vector2(100, 1280 - 70));
+  RunFrames(1);
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(pressed, 1) << "a hidden panel runs no drawer";
+}
+
+TEST_F(ImGuiLayerTest, TheShownPanelIsDrawnAsClippedTrianglesOfItsFontTextureAfterTheScene) {
+  DrawList list;
+  list.Build();
+  EXPECT_TRUE(list.commands().empty()) << "hidden, nothing is drawn";
+  ImGuiLayer::ShowPanel();
+  RunFrames(2);
+  list.Build();
+  ASSERT_FALSE(list.commands().empty());
+  size_t textured = 0;
+  for (const DrawCommand& c : list.commands()) {
+    EXPECT_EQ(c.kind, DrawCommand::Kind::Triangles);
+    EXPECT_TRUE(c.clip.enabled);
+    EXPECT_LE(c.clip.x + c.clip.width, 720);
+    EXPECT_EQ(c.vertexCount % 3, 0u);
+    if (c.texture) ++textured;
+  }
+  EXPECT_EQ(textured, list.commands().size()) << "shapes use the font texture's white pixel";
+  EXPECT_GT(list.vertices().size(), 30u);
+}
+
+TEST_F(ImGuiLayerTest, AResetUninstallsAndForgetsTheDrawers) {
+  ImGuiLayer::ShowPanel();
+  Application::ResetForTests();
+  EXPECT_FALSE(ImGuiLayer::installed());
+  EXPECT_FALSE(ImGuiLayer::panelShown());
+  ImGuiLayer::Install();
+  ImGuiLayer::ShowPanel();
+  RunFrames(3);
+  EXPECT_EQ(pressed, 0);
+}
+
+}  // namespace
+}  // namespace engine
