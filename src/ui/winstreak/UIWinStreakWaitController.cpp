@@ -2,6 +2,7 @@
 #include "ui/winstreak/UIWinStreakWaitController.h"
 
 #include "analytics/QLBI.h"
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "framework/core/UINameConst.h"
@@ -16,6 +17,13 @@
 #include "ui/winstreak/UIWinStreakMatchController.h"
 
 using WinStreak = Activity::TMWinStreak::Model;
+
+namespace {
+bool lobbyTaskHeld = false;
+[[maybe_unused]] const bool kReset = (engine::Application::AddResetHook([] { lobbyTaskHeld = false; }), true);
+}  // namespace
+
+void UIWinStreakWaitController::HoldLobbyTask() { lobbyTaskHeld = true; }
 
 void UIWinStreakWaitController::Open() { UIManager::Instance()->OpenActivityWindow(UINameConst::UIWinStreakWait); }
 

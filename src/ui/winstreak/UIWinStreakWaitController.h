@@ -11,7 +11,7 @@ class UIWinStreakWaitController : public UIWindowController {
   static void Open();
   // The lobby's pop-up queue waits on the window its win-streak task opened; the last window of that visit
   // to close lets it go on.
-  static void HoldLobbyTask() { lobbyTaskHeld = true; }
+  static void HoldLobbyTask();
   static void ReleaseLobbyTask();
 
   void RefreshUI();
@@ -31,7 +31,6 @@ class UIWinStreakWaitController : public UIWindowController {
   using UIWindowController::OnOpenWindow;
 
  private:
-  static inline bool lobbyTaskHeld = false;
   engine::Ref<engine::GameObject> beginGroup, failedGroup;
   engine::Ref<engine::Text> beginTimerText, failedTimerText, beginPrizeText, failedPrizeText, failDescText;
   float tick = 0.0f;

@@ -53,12 +53,13 @@ class TMWinStreakModelTest : public storage_testing::StorageTest {
     InitManager();
     ItemModel::Instance()->InitCfg();
     clock->SetUtcMs(kStart + kHour);
+    savedWindows = WinStreak::Served();
     WinStreak::Served() = {[this] { ++waits; }, [this](int32_t reason) { mains.push_back(reason); }, nullptr};
     Activity::Model::Instance()->Init(nullptr);
     Open(Config().dump());
   }
   void TearDown() override {
-    WinStreak::Served() = {};
+    WinStreak::Served() = savedWindows;  // the game's own openers, for the tests after this one
     StorageTest::TearDown();
   }
   static constexpr int64_t kHour = 3600000LL;
@@ -96,6 +97,7 @@ class TMWinStreakModelTest : public storage_testing::StorageTest {
   }
   int waits = 0;
   std::vector<int32_t> mains;
+  WinStreak::Windows savedWindows;
 };
 
 TEST_F(TMWinStreakModelTest, TheEntryOpensTheEventWithTheBuiltInTableWhenItsTextLacksTheTables) {

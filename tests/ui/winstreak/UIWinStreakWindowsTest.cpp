@@ -20,6 +20,7 @@
 #include "framework/core/UINameConst.h"
 #include "progress/activity/Model.h"
 #include "progress/activity/TMWinStreak.h"
+#include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/RewardTesting.h"
@@ -259,6 +260,38 @@ TEST_F(UIWinStreakWindowsTest, TheHelpWindowCarriesThePrizePoolAndClosesOnItsBut
   PressBack();
   RunSeconds(0.7f);
   EXPECT_FALSE(M().GetOpenedWindowByPath(UINameConst::UIWinStreakHelp));
+}
+
+// The lobby queue waits on what its win-streak task opened and goes on once the last of those windows closed,
+// declined or after a start through the matchmaking and the main window.
+TEST_F(UIWinStreakWindowsTest, TheLobbyQueueGoesOnWhenThePoppedWindowsClose) {
+  auto* tasks = TMatchLobbyTaskSystem::Instance();
+  tasks->inAnyTask = true;
+  ASSERT_TRUE(W()->TryPop());
+  auto* wait = Opened<UIWinStreakWaitController>(UINameConst::UIWinStreakWait);
+  ASSERT_NE(wait, nullptr);
+  TapAt(wait, "Root/CloseButton");
+  RunSeconds(0.7f);
+  EXPECT_FALSE(tasks->inAnyTask) << "declined";
+
+  tasks->inAnyTask = true;
+  clock->AdvanceMs(kDay);
+  ASSERT_TRUE(W()->TryPop());
+  wait = Opened<UIWinStreakWaitController>(UINameConst::UIWinStreakWait);
+  ASSERT_NE(wait, nullptr);
+  TapAt(wait, "Root/BeginGroup/ContinueButton");
+  RunSeconds(4.0f);
+  EXPECT_TRUE(tasks->inAnyTask) << "still held through the matchmaking";
+  auto* match = Opened<UIWinStreakMatchController>(UINameConst::UIWinStreakStart);
+  ASSERT_NE(match, nullptr);
+  TapAt(match, "Root/ButtonClose");
+  RunSeconds(0.7f);
+  EXPECT_TRUE(tasks->inAnyTask);
+  auto* main = Opened<UIWinStreakMainController>(UINameConst::UIWinStreakMain);
+  ASSERT_NE(main, nullptr);
+  TapAt(main, "Root/TopGroup/CloseBtn");
+  RunSeconds(0.7f);
+  EXPECT_FALSE(tasks->inAnyTask);
 }
 
 class UIWinStreakEntranceTest : public UIWinStreakWindowsTest {
