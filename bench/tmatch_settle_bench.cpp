@@ -1,8 +1,9 @@
 // The triple-match level's settle with the game's own code: the largest shipped layout's items created in
 // the level stage and given their 100 steps of 0.016 s, beside raw Bullet stepping the same boxes from the
-// same places, interleaved; one tap's screen ray cast against the pile as a share of a drawn frame; and the
-// frames of that level's start, from entering it until it takes taps, each as a share of the 33 ms logic frame
-// (goal: none over a third), with the heap allocations of the worst.
+// same places, interleaved; a hash of every pose after 300 steps (two builds that settle alike print the
+// same); one tap's screen ray cast against the pile as a share of a drawn frame; and the frames of that
+// level's start, from entering it until it takes taps, each as a share of the 33 ms logic frame (goal: none
+// over a third), with the heap allocations of the worst.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -161,6 +162,32 @@ void BM_SettleLargestLayout(benchmark::State& state) {
   engine::Application::ResetForTests();
 }
 BENCHMARK(BM_SettleLargestLayout)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// Every item's pose after 300 steps as one hash: two builds print the same hash when they settle the pile bit
+// for bit the same.
+void BM_PoseHashAfter300Steps(benchmark::State& state) {
+  Setup();
+  int32_t layoutId = 0;
+  auto pile = Largest(layoutId);
+  uint64_t hash = 1469598103934665603ull;
+  for (auto _ : state) {
+    GameLevel level(pile);
+    for (auto& item : level.items->Items()) item->EnableGravity();
+    for (int i = 0; i < 300; ++i) engine::Physics::Simulate(kStep);
+    for (auto& item : level.items->Items()) {
+      auto* t = item->Obj()->transform();
+      const engine::Vector3 p = t->position();
+      const engine::Quaternion q = t->rotation();
+      const float f[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+      const auto* b = reinterpret_cast<const unsigned char*>(f);
+      for (size_t i = 0; i < sizeof f; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    }
+  }
+  std::printf("layout %d: every pose after 300 steps hashes to %016llx\n", layoutId,
+              static_cast<unsigned long long>(hash));
+  engine::Application::ResetForTests();
+}
+BENCHMARK(BM_PoseHashAfter300Steps)->Iterations(1);
 
 void BM_TapRayCast(benchmark::State& state) {
   Setup();

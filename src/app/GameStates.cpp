@@ -326,7 +326,7 @@ bool StateInHome::CheckIDFA() {
 }
 
 void StateInHome::PlayInt(const std::string& position) {
-  AdSubSystem::Instance()->PlayInterstital(position, [this] { CheckSomething(); });
+  AdSubSystem::Instance()->PlayInterstital(position, [this](bool) { CheckSomething(); });
 }
 
 void StateInHome::Exit(Framework::Game&) {

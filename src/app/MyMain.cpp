@@ -27,7 +27,7 @@
 #include "ui/story/UIStoryController.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/PurchaseShopSubSystem.h"
-#include "monetisation/standins/RemoveAdsModel.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
 #include "monetisation/StrategySubSystem.h"
 #include "progress/activity/ProxyCustom.h"
 #include "progress/activity/Model.h"

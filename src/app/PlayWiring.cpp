@@ -1,10 +1,11 @@
 // What the start-up tells the play areas of each other, where a lower area needs a higher one: the board's
-// operations a guide step may run, the level an ad reward is recorded with, whether the triple-match mode is
-// open (for the start-up grant), the granters of the triple-match store and the two passes, and the win
-// streak's part in the level windows and the lobby queue.
+// operations a guide step may run, the level an ad reward is recorded with and the window that shows it, whether
+// the triple-match mode is open (for the start-up grant), the granters of the triple-match store and the two
+// passes, and the win streak's part in the level windows and the lobby queue.
 #include <string>
 
 #include "engine/core/Component.h"
+#include "app/ClientMgr.h"
 #include "match3/MatchGameMain.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"
@@ -17,6 +18,8 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/store/TMatchStoreModel.h"
+#include "ui/UIManager.h"
+#include "ui/windows/UIGetRewardController.h"
 
 namespace {
 
@@ -28,6 +31,19 @@ namespace {
     static_cast<MatchGame::MatchGameMain&>(c).SimPowerUse(a);
   });
   AdSubSystem::RewardLevelText() = [] { return std::to_string(InGameLevelSubSystem::Instance()->GetCurLevelCount()); };
+  AdSubSystem::PassedLevelCount() = [] { return InGameLevelSubSystem::Instance()->GetPassedLevelCount(); };
+  AdSubSystem::EnteredFromLevel() = [] { return ClientMgr::Instance()->EnterScene == SceneType::MatchGame; };
+  AdSubSystem::IsWindowOpen() = [](const std::string& path) {
+    return Framework::Manager<UIManager>::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(path);
+  };
+  // The ad rewards are granted and committed before the window shows them.
+  AdSubSystem::ShowGrantedRewards() = [](const std::vector<ResData>& rewards, int32_t reason,
+                                         const std::array<std::string, 4>& d, std::function<void()> onClose) {
+    if (Framework::Manager<UIManager>::HasInstance())
+      UIGetRewardController::Show(rewards, std::move(onClose), reason, d[0], d[1], d[2], d[3], false);
+    else if (onClose)
+      onClose();
+  };
   ItemAutoClaimModel::IsTMatchUnlocked = &TMatchModel::IsTMatchUnlocked;
   TMatchStoreModel::RegisterGranter();
   TMBattlePass::Model::RegisterGranter();

@@ -28,9 +28,11 @@
 #include "engine/ui/Text.h"
 #include "framework/core/ServiceHooks.h"
 #include "monetisation/IAPManager.h"
+#include "monetisation/IapDataConfigManager.h"
 #include "sdk/SDKManagerPack.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/ads/DesktopAdNetwork.h"
+#include "sdk/store/DesktopTestStore.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/plugins/PluginHooks.h"
 #include "sdk/plugins/ShareUtils.h"
@@ -42,6 +44,7 @@
 #include "storage/CommonRecord.h"
 #include "storage/StorageManager.h"
 #include "ui/ads/UIDesktopAdController.h"
+#include "ui/store/UITestStoreController.h"
 
 namespace {
 
@@ -76,10 +79,10 @@ namespace {
       s.nodeCount = room->Data() ? room->Data()->GetFinishedNodeCount() : 0;
     }
     s.passedLevelCount = InGameLevelSubSystem::Instance()->GetPassedLevelCount();
-    s.userLayer = ads->CurUserLayer;
-    s.layerOrder = ads->CurLayerOrder;
-    s.retainDayLocal = ads->RetainDayLocal;
-    s.activeDayLocal = ads->ActiveDayLocal;
+    s.userLayer = ads->CurUserLayer();
+    s.layerOrder = ads->CurLayerOrder();
+    s.retainDayLocal = ads->RetainDayLocal();
+    s.activeDayLocal = ads->ActiveDayLocal();
     s.infinityEnergy = EnergyModel::Instance()->IsEnergyUnlimited();
     return s;
   });
@@ -142,9 +145,16 @@ namespace {
     sdk->m_AdsManager = Pluvex::AdsManager::Instance();
     sdk->m_AdsManager->Initialize(isLowPowerDevice);
   };
-  plugins.startPurchases = [] { IAPManager::Current(); };
+  plugins.startPurchases = [] { QuenlowSDK::IAPManager::Instance(); };
   // A desktop ad on screen is the placeholder window.
   Pluvex::DesktopAdNetwork::SetPresenter([] { UIDesktopAdController::Present(); });
+  // The test store sells the catalogue at its US-dollar prices and asks the player on its panel.
+  QuenlowSDK::DesktopTestStore::SetPresenter([] { UITestStoreController::Present(); });
+  QuenlowSDK::DesktopTestStore::SetPriceSource([](const std::string& productId) -> std::optional<double> {
+    auto row = IapDataConfigManager::Instance()->GetPurchaseItem(productId);
+    if (!row) return std::nullopt;
+    return row->priceInUSD();
+  });
   // A timed item counts as the item it times.
   QLBI::SetItemKindSource([](int32_t id) {
     auto* items = ItemModel::Instance();

@@ -15,6 +15,8 @@
 #include "framework/core/Main.h"
 #include "framework/scene/PathManager.h"
 #include "monetisation/AdLogicManager.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/audio/AudioManager.h"
@@ -137,6 +139,8 @@ engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instan
     auto* root = UIManager::HasInstance() ? UIManager::Instance()->GetOpenedWindow<UITMatchRootController>() : nullptr;
     return root && root->IsWindowOpened() && root->LevelButtonView && root->LevelButtonView->TryShowGoldenHatterView();
   };
+  tasks.checkRemoveAdsAutoOpen = [] { return RemoveAds::Model::Instance()->CheckTMAutoOpen(); };
+  tasks.tryOpenRechargeGiftPack = [] { return Activity::TMRechargeGiftPack::Model::Instance()->TryToOpenPopup(); };
   auto& guide = TMatchGuideSubSystem::Served();
   guide.open = [](const TMatchGuideSubSystem::Guide& config) { UIGuideController::Open(config); };
   guide.close = [] { UIGuideController::Close(); };

@@ -144,7 +144,10 @@ void DebugConsoleOptions::RVTest() {
 
 void DebugConsoleOptions::IntTest() {
   AdSubSystem::Instance()->PlayInterstital("MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_FAIL_BACKTO_MAIN",
-                                           [] { CommonUtils::Log("Test Int Play True", ColorOfLog::magenta); });
+                                           [](bool shown) {
+                                             CommonUtils::Log(std::string("Test Int Play ") + (shown ? "True" : "False"),
+                                                              ColorOfLog::magenta);
+                                           });
   HideDebugPanel();
 }
 

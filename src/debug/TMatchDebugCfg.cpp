@@ -11,6 +11,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/scene/SceneNavigator.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -187,7 +188,9 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
          }
        }},
       {"清空累充礼包存档",
-       [](const std::string&, const std::string&) { DebugUtil::LogWarning("TMatchDebugCfg: no recharge gift pack save"); }},
+       [](const std::string&, const std::string&) {
+         Activity::TMRechargeGiftPack::Model::Instance()->Debug_ClearCurrentStorage();
+       }},
       {"清除复活礼包存档",
        [](const std::string&, const std::string&) { Record<StorageTMatch>()->ReviveGiftPack().Clear(); }},
   };

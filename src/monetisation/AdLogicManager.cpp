@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/core/GameEventDispatcher.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/audio/AudioManager.h"
 #include "sdk/core/EventManager.h"
@@ -388,10 +389,10 @@ void AdLogicManager::OnAddRewardWatchCountEvent(const std::string& eventName) {
 // ---- interstitial core and banner rules ----
 
 bool AdLogicManager::IsRemoveAds() {
+  if (RemoveAds::Model::Instance()->IsRemoveAds()) return true;
   auto* storage = Storage();
   if (!storage) return false;
-  auto* main = storage->GetStorage<QuenlowSDK::Storage::StorageMain>();
-  return main->RemoveAd() || main->RemoveAds().IsBuy() || main->AdData().NoADEndTime() > NowMs();
+  return storage->GetStorage<QuenlowSDK::Storage::StorageMain>()->AdData().NoADEndTime() > NowMs();
 }
 
 bool AdLogicManager::Init() {

@@ -1,96 +1,119 @@
-// Ads: the hooks the app's pause path and the windows call; with no ad network on this build no ad plays.
+// The game's layer over the ad rules: the player's ad records, the rewarded-video and interstitial checks, video
+// starts with their bonuses, the ad table's refresh from the server, the ad counters of the player and the
+// rewarded-video shop's daily chains.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "framework/core/StandInCalls.h"
 #include "framework/core/SubSystem.h"
-#include "monetisation/standins/RVShop.h"
+#include "framework/utils/ResData.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/ShopRows.h"
 
-// The ad control row of the player's user layer.
-struct ControlDataJson {
-  int32_t resurrection_ad = 0;  // 1: the continue window offers a video
-  int32_t energy_type = 0;      // the rewarded-video row that refills energy; 0 or less: none
-};
+namespace QuenlowSDK::Storage {
+class StorageAdData;
+}
 
-class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
+class AdSubSystem : public Framework::GlobalSystem<AdSubSystem>, public Framework::IUpdatable {
  public:
-  // The level text an ad reward's grant is recorded with: the match-3 level being played, set by the start-up
-  // (app/PlayWiring.cpp, from a static initialiser, hence a function-local value); "0" unset.
+  static constexpr const char* kRefreshedFile = "refreshed_ad.txt";
+  // Whether a video is offered by table row: the shipped game answers no; tests and the owner may turn it on.
+  static inline bool RVReadyByRow = false;
+  // Whether an interstitial is offered by placement: the shipped game answers no, likewise.
+  static inline bool InterstitialByPlacement = false;
+
+  // Hooks the start-up fills from the layers above.
+  // The level text an ad reward's grant is recorded with; "0" unset.
   static std::function<std::string()>& RewardLevelText() {
     static std::function<std::string()> text;
     return text;
   }
-  void Init() {
-    Framework::StandInCalls::Note("AdSubSystem.Init");
-    Inited = true;
+  // The passed match-3 levels; 0 unset.
+  static std::function<int32_t()>& PassedLevelCount() {
+    static std::function<int32_t()> f;
+    return f;
   }
-  // Set once the configuration load has set it up.
+  // Shows rewards already granted (the reward window); `onClose` runs when the player closes it. Unset: at once.
+  using ShowRewards = std::function<void(const std::vector<ResData>& rewards, int32_t reason,
+                                         const std::array<std::string, 4>& data, std::function<void()> onClose)>;
+  static ShowRewards& ShowGrantedRewards() {
+    static ShowRewards f;
+    return f;
+  }
+  // Whether home was entered from a match-3 level; false unset.
+  static std::function<bool()>& EnteredFromLevel() {
+    static std::function<bool()> f;
+    return f;
+  }
+  // Whether a window is open by path; false unset.
+  static std::function<bool(const std::string&)>& IsWindowOpen() {
+    static std::function<bool(const std::string&)> f;
+    return f;
+  }
+
+  void Init();
+  void Release() {}
+  void Update(float deltaTime) override;
+
+  // ---- the ad table ----
+  void LoadLocalRefreshedAdConfig();
+  void RequestConfigRefresh();
+  void SaveRefreshedAdConfig(const std::string& json);
+  void RequestServerCampaignUserGroup();
+  void RequestIDFAConfig() {}
+  const ControlDataJson* GetCurControlData() const;
+  void DebugSetPlatformUserGroup(int32_t layer);
+  // Feeds a text to the table; a text that does not read is logged in one line and the table read again.
+  static bool FeedTable(const std::string& text, const char* where);
+
   bool Inited = false;
-  // The ad user layer and its order and the local retention and active days: this build keeps no ad layers
-  // or day rules, so they stay 0.
-  int32_t CurUserLayer = 0;
-  int32_t CurLayerOrder = 0;
-  int32_t RetainDayLocal = 0;
-  int32_t ActiveDayLocal = 0;
-  // The next return from a pause shows no interstitial.
-  void SkipAPauseInt() { skipPauseInt = true; }
-  // The diamonds of the first tracking-permission reward; this build has no tracking configuration: 0.
-  int32_t GetIDFAMainReward() const { return 0; }
-  // Without a switched-on tracking configuration no reward window shows and `onDone` is not called.
-  void GiveATTReward(std::function<void()> onDone) { (void)onDone; }
-  // The configuration steps of the start-up: the saved ad table, the tracking-permission setting and the
-  // player's campaign group. With no ad network on this build there is nothing to fetch.
-  void LoadLocalRefreshedAdConfig() { Framework::StandInCalls::Note("AdSubSystem.LoadLocalRefreshedAdConfig"); }
-  void RequestIDFAConfig() { Framework::StandInCalls::Note("AdSubSystem.RequestIDFAConfig"); }
-  void RequestServerCampaignUserGroup() { Framework::StandInCalls::Note("AdSubSystem.RequestServerCampaignUserGroup"); }
-  // Counts today as an active day for the ad rules.
-  void RefreshActiveDay() { Framework::StandInCalls::Note("AdSubSystem.RefreshActiveDay"); }
-  // The rewarded-video shop, answered by its stand-in.
-  void UpdateRVShopState() { RVShop::Instance()->UpdateRVShopState(); }
-  bool IsRVShopOpen() const { return RVShop::Instance()->IsRVShopOpen(); }
-  bool Time2PopUpRVShop() const { return RVShop::Instance()->Time2PopUpRVShop(); }
-  // "HH:MM:SS" left on the shop's list.
-  std::string GetCurRVShopListRestTimeString() const { return RVShop::Instance()->GetCurRVShopListRestTimeString(); }
-  // The tracking-permission request: never due on this build.
-  bool ShouldShowIDFARequest() const { return false; }
-  void OutGame() { outCount += 1; }
-  // True when the tracking-consent reward was granted on this return: never on this build.
-  bool Back2Game() {
-    backCount += 1;
-    return false;
-  }
-  // True once when the coming return is not to show an interstitial; clears the mark.
-  bool CheckSkipPauseInt() {
-    bool skip = skipPauseInt;
-    skipPauseInt = false;
-    return skip;
-  }
-  // Interstitials: with no ad network on this build none is ready unless a test says so; each one asked to
-  // play is recorded by placement and its callback runs at once.
-  bool CanPlayInterstitial(const std::string& placement) const { return interstitialReady && !placement.empty(); }
-  void PlayInterstital(const std::string& placement, std::function<void()> cb) {
-    playedInterstitials.push_back(placement);
-    if (cb) cb();
-  }
-  // Rewarded videos: from the ads manager when it has one ready (the music pauses while it plays and the
-  // callback answers on a later frame whether it was watched to its end); else a test's stand-in answer
-  // (rvReady, rvResult), given at once. Every play asked for is recorded by placement.
-  bool CanPlayRV(const std::string& placement) const { return (rvReady || AdsRewardReady()) && !placement.empty(); }
-  void PlayRV(const std::string& placement, std::function<void(bool)> cb, bool outer_reward = true);
-  // By ad-table row: plays on the row's placement; a shown video grants the row's bonus (reason Ads) unless
-  // `outer_reward`. A missing row answers false.
+  int32_t CurUserLayer() const;
+  int32_t CurLayerOrder() const;
+  int32_t PlayingAdState = 0;
+  const std::map<std::string, int32_t>& CampaignToUserGroup() const { return m_CampaignToUserGroup; }
+
+  // ---- rewarded videos ----
+  bool CanPlayRV(const std::string& placement);
+  bool CanPlayRV(int32_t ads_id);
+  bool IsRVReady() const { return RVReadyByRow; }
   void PlayRV(int32_t id, std::function<void(bool)> cb, bool use_limit, bool outer_reward);
-  static bool AdsRewardReady();
+  void PlayRV(const std::string& placement, std::function<void(bool)> cb, bool outer_reward = true);
+  static bool IsNoConstrainRV(const std::string& placement);
+  // Test answers: a video counts as ready and ends at once with `rvResult`.
   bool rvReady = false;
   bool rvResult = false;
-  std::vector<std::string> playedRVs;
-  std::vector<int32_t> playedRVRows;
 
-  // Revive videos of the continue window: counted per day against the length of ResurrectionAdExtraCoin.
+  // ---- interstitials ----
+  bool CanPlayInterstitial(const std::string& placement) const;
+  void PlayInterstital(const std::string& placement, std::function<void(bool)> cb);
+  const std::string& PendingInterstitial() const { return m_IntPlacement; }
+  int32_t PlayedInterstitalToday() const;
+
+  // ---- return from the background and music ----
+  void SkipAPauseInt() { m_SkipPauseInt = true; }
+  bool CheckSkipPauseInt() {
+    bool skip = m_SkipPauseInt;
+    m_SkipPauseInt = false;
+    return skip;
+  }
+  void PauseMusic(bool p);
+
+  // ---- player counters ----
+  void RefreshActiveDay();
+  int32_t RetainDayLocal() const;
+  int32_t ActiveDayLocal() const;
+  int64_t TimeAfterFirstLogin() const;  // ms
+  void AddNoAdTime(int32_t timeInSecond, int32_t r, const std::string& data1 = "", const std::string& data2 = "",
+                   const std::string& data3 = "", const std::string& data4 = "");
+  bool IsInNoAdsTime() const;
+  int32_t GetNoAdsLeftTime() const;
+  std::string GetNoAdsLeftTimeString() const;
+  void DebugSetNoAddTime(int32_t sec);
   bool CanPlayResurrectionAd();
   int32_t GetResurrectionAdIndex();
   void WatchResurrectionAd();
@@ -98,17 +121,59 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem> {
   // index is shifted so that a coupon earned with the day's first video (index 0) is not read as none.
   int32_t GetResurrectionDiscountIndex() const;
   void SetResurrectionDiscountIndex(int32_t stored);
-  // The revive-video index of the active coupon, if there is one.
   std::optional<int32_t> ActiveResurrectionCoupon() const;
   void SetResurrectionCoupon(int32_t ad_index) { SetResurrectionDiscountIndex(ad_index + 1); }
   void ClearResurrectionCoupon() { SetResurrectionDiscountIndex(0); }
 
-  const ControlDataJson& GetCurControlData() const { return curControlData; }
-  ControlDataJson curControlData;
+  // ---- tracking-permission reward (no configuration is ever received on this build) ----
+  bool ShouldShowIDFARequest() const { return false; }
+  int32_t GetIDFAMainReward() const { return 0; }
+  int32_t GetIDFASubReward() const { return 0; }
+  void GiveATTReward(std::function<void()> cb) { (void)cb; }
+  void OutGame();
+  bool Back2Game();
+  int32_t LastPauseIDFAState() const;
+  void SetLastPauseIDFAState(int32_t v);
 
-  bool interstitialReady = false;
-  std::vector<std::string> playedInterstitials;
-  bool skipPauseInt = false;
-  int32_t outCount = 0;
-  int32_t backCount = 0;
+  // ---- the rewarded-video shop ----
+  bool IsRvShopCantOpen() const;
+  bool IsRVShopOpen() const;
+  void UpdateRVShopState();
+  void RefreshRVShop();
+  bool IsCurRVShopAllClaimed() const;
+  std::vector<RVShopItem> GetCurrentRVShopListRewards() const;
+  std::optional<std::vector<RVShopItem>> GetNextRVShopListRewards() const;
+  bool Time2PopUpRVShop();
+  void ClaimRVShopRewardOnCurrentList(std::function<void(bool finished)> cb);
+  std::string GetCurRVShopListRestTimeString() const;
+  int32_t CurRVShopChainID() const;
+  int32_t CurRVShopListIndex() const;
+  int32_t CurRVShopListClaimIndex() const;
+
+ private:
+  QuenlowSDK::Storage::StorageAdData* Storage() const;
+  void Reg4AdManager();
+  void RegRVChecks();
+  void RefreshLoginTime();
+  void InitUserLayer();
+  bool IsFailedByRVCDOK(const std::string& placement);
+  bool IsFailedByRVWithinLimit(const std::string& placement);
+  void OnRVRet(bool suc, const Quenlow::RvAdDataJson& pl, std::function<void(bool)> cb, bool outer_reward);
+  void OnInterstitalRet(bool suc);
+  const Quenlow::RVShopChainDataJson* CurChain() const;
+  // Grants `rewards` with reason Ads and commits them with what the caller set, then shows them.
+  void GrantAndShow(const std::vector<ResData>& rewards, const std::array<std::string, 4>& data,
+                    std::function<void()> onClose);
+
+  bool m_Registered = false;
+  bool m_RVRegistered = false;
+  int64_t m_LastINAdTime = 0;
+  bool m_SkipPauseInt = false;
+  std::map<std::string, int32_t> m_RegPlacementLimit;
+  std::map<std::string, int32_t> m_RegPlacementInterval;
+  int64_t m_IntStart = 0;
+  std::string m_IntPlacement;
+  std::function<void(bool)> m_IntCB;
+  std::map<std::string, int32_t> m_CampaignToUserGroup;
+  bool m_ReqSCUG = false;
 };

@@ -10,7 +10,10 @@
 #include "sdk/util/DebugUtil.h"
 
 namespace {
-int32_t EnergyVideoRow() { return AdSubSystem::Instance()->GetCurControlData().energy_type; }
+int32_t EnergyVideoRow() {
+  const auto* control = AdSubSystem::Instance()->GetCurControlData();
+  return control ? control->energy_type : 0;
+}
 }  // namespace
 
 int32_t EnergyRefillOffer::Price() {

@@ -16,6 +16,7 @@
 #include "engine/core/Installed.h"
 #include "engine/platform/Prefs.h"
 #include "engine/routines/Routine.h"
+#include "engine/routines/Wait.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
 #include "framework/core/UINameConst.h"
@@ -27,7 +28,8 @@
 #include "engine/assets/JsonText.h"
 #include "network/APIManager.h"
 #include "network/proto/payment.pb.h"
-#include "sdk/util/DamagedSetting.h"
+#include "sdk/core/EventManager.h"
+#include "sdk/core/SDKEvents.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/util/Utils.h"
 #include "services/LocalizationManager.h"
@@ -124,8 +126,26 @@ void PurchaseSubSystem::RegisterProductGranter(eProductType type, std::function<
 void PurchaseSubSystem::Init() {
   m_Items.clear();
   for (auto& item : IapDataConfigManager::Instance()->GetAllPurchaseItem()) m_Items[item.product_id] = item;
+  ListenToStore();
   initIapSdk();
   CheckUnfulfilledPayments();
+}
+
+void PurchaseSubSystem::ListenToStore() {
+  if (m_Listening) return;
+  m_Listening = true;
+  // Once the store has started (and delivered what it still holds open), and again while a delivered payment
+  // waits, the payments are resumed.
+  auto resume = [] {
+    engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [] {
+      if (PurchaseSubSystem::HasInstance()) PurchaseSubSystem::Instance()->CheckUnfulfilledPayments();
+    }));
+  };
+  auto* hub = QuenlowSDK::EventManager::Instance();
+  auto a = hub->Subscribe<QuenlowSDK::SDKEvents::IAPInitialized>([resume](QuenlowSDK::SDKEvents::IAPInitialized&) { resume(); });
+  auto b = hub->Subscribe<QuenlowSDK::SDKEvents::UnfulfilledPaymentPending>(
+      [resume](QuenlowSDK::SDKEvents::UnfulfilledPaymentPending&) { resume(); });
+  m_StoreHandlers = std::make_shared<std::pair<decltype(a), decltype(b)>>(a, b);
 }
 
 void PurchaseSubSystem::initIapSdk() {
@@ -140,14 +160,14 @@ void PurchaseSubSystem::initIapSdk() {
   }
   // The map's order is not the table's: hand the store a stable order.
   for (auto* list : {&consumable, &nonConsumable, &subscription}) std::sort(list->begin(), list->end());
-  IAPManager::Current()->Init(consumable, nonConsumable, subscription);
+  QuenlowSDK::IAPManager::Instance()->Init(consumable, nonConsumable, subscription);
   m_ProductInfo.clear();
   m_SdkInited = true;
 }
 
 void PurchaseSubSystem::InitProducts() {
   if (!m_SdkInited || !m_ProductInfo.empty()) return;
-  auto products = IAPManager::Current()->GetAllProductInfo();
+  auto products = QuenlowSDK::IAPManager::Instance()->GetAllProductInfo();
   if (!products) {
     CommonUtils::LogError("No Product Info from SDK");
     return;
@@ -219,52 +239,26 @@ void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResu
   m_InProgress = product_id;
   PurchaseCB = std::move(ret_cb);
   if (Served().openWaiting) Served().openWaiting(kWaitingTimeOut);
-  if (!PaymentsOnServer()) {
-    AskStore(product_id);
-    return;
-  }
-  // The server opens the payment first; without it the store is not asked.
-  Protocol::CPreparePayment request;
-  request.set_product_id(product_id);
-  APIManager::Instance()->Send<Protocol::CPreparePayment, Protocol::SPreparePayment>(
-      request,
-      [product_id](const Protocol::SPreparePayment& reply) {
-        auto* self = PurchaseSubSystem::Instance();
-        const std::string& paymentId = reply.payment().payment_id();
-        CommonUtils::Log("prepare purchase with productId = " + product_id + " paymentId = " + paymentId);
-        self->LoadUnfulfilledPayments();
-        self->m_Payments[product_id] = UnfulfilledPayment{paymentId, product_id, "", ""};
-        self->SaveUnfulfilledPayments();
-        self->AskStore(product_id);
-      },
-      [product_id](ErrorCode code, const std::string& message, const Protocol::SPreparePayment*) {
-        CommonUtils::LogError(
-            fmt::format("IAPManager: prepare purchase failed with errno = {} errmsg = {}", ErrorCodeName(code), message));
-        PurchaseSubSystem::Instance()->OnPurchased(false, product_id, std::nullopt, PurchaseFailureReason::ProductUnavailable);
-      });
-}
-
-// Playing offline, or not logged in, the store alone records the purchase.
-bool PurchaseSubSystem::PaymentsOnServer() {
-  if (!Framework::Manager<APIManager>::HasInstance()) return false;
-  auto* api = APIManager::Instance();
-  return !api->host().empty() && api->HasLogin();
-}
-
-void PurchaseSubSystem::AskStore(const std::string& product_id) {
-  IAPManager::Current()->PurchaseProduct(
+  // The core books the payment with the server first; without it the store is not asked.
+  QuenlowSDK::IAPManager::Instance()->PurchaseProduct(
       product_id,
-      [](bool success, const std::string& pid, std::optional<IAPProductInfo> product, PurchaseFailureReason reason) {
-        PurchaseSubSystem::Instance()->OnPurchased(success, pid, std::move(product), reason);
+      [](bool success, const std::string& pid, std::optional<IAPProductInfo> product, int32_t reason) {
+        PurchaseSubSystem::Instance()->OnPurchased(success, pid, std::move(product),
+                                                   static_cast<PurchaseFailureReason>(reason));
       },
-      "", "");
+      "");
 }
+
+bool PurchaseSubSystem::PaymentsOnServer() { return QuenlowSDK::IAPManager::PaymentsOnServer(); }
 
 void PurchaseSubSystem::OnPurchased(bool success, const std::string& productId, std::optional<IAPProductInfo> product,
                                     PurchaseFailureReason failureReason) {
   if (Served().closeWaiting) Served().closeWaiting();
   if (!success) {
     CommonUtils::LogError(fmt::format("{} purchase failed by {}", productId, PurchaseFailureReasonName(failureReason)));
+    // The store or the game server could not be reached: the player hears why nothing happened.
+    if (failureReason == PurchaseFailureReason::ProductUnavailable && m_InProgress == productId)
+      Notice("&key.UI_cannot_connect_to_google_play", "");
     PurchaseRet(false, productId);
     return;
   }
@@ -278,7 +272,7 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
   if (!digest.empty() && std::find(granted.begin(), granted.end(), digest) != granted.end()) {
     // Granted and saved before; only the store's confirmation was lost, or the store said it twice.
     CommonUtils::Log(productId + " payment was granted before; confirming it");
-    IAPManager::Current()->ConfirmPayment(*product);
+    QuenlowSDK::IAPManager::Instance()->ConfirmGranted(productId);
     PurchaseRet(true, productId);
     return;
   }
@@ -305,101 +299,36 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
     kept = save->SaveToLocal() && save->WaitForSaves();
   }
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::IAPGetPaidEvent>(productId));
-  if (kept) FulfillPayment(productId);
-  if (!product) return;
   if (kept)
-    IAPManager::Current()->ConfirmPayment(*product);
+    QuenlowSDK::IAPManager::Instance()->ConfirmGranted(productId);
   else
     CommonUtils::LogError(productId + " payment granted but not saved; left unconfirmed");
 }
 
-void PurchaseSubSystem::FulfillPayment(const std::string& productId) {
-  LoadUnfulfilledPayments();
-  auto it = m_Payments.find(productId);
-  if (it == m_Payments.end() || !PaymentsOnServer()) return;
-  const std::string paymentId = it->second.PaymentId;
-  Protocol::CFulfillPayment request;
-  request.set_payment_id(paymentId);
-  APIManager::Instance()->Send<Protocol::CFulfillPayment, Protocol::SFulfillPayment>(
-      request,
-      [productId, paymentId](const Protocol::SFulfillPayment&) {
-        CommonUtils::Log("IAPManager: fulfill purchase success productId = " + productId + " paymentId = " + paymentId);
-        auto* self = PurchaseSubSystem::Instance();
-        auto found = self->m_Payments.find(productId);
-        // A later purchase of the product may have opened another payment meanwhile.
-        if (found == self->m_Payments.end() || found->second.PaymentId != paymentId) return;
-        self->m_Payments.erase(found);
-        self->SaveUnfulfilledPayments();
-      },
-      [productId](ErrorCode code, const std::string& message, const Protocol::SFulfillPayment*) {
-        CommonUtils::LogError(fmt::format("IAPManager: fulfill purchase productId {} failed with errno = {} errmsg = {}",
-                                          productId, ErrorCodeName(code), message));
-      });
+const QuenlowSDK::UnfulfilledPayments& PurchaseSubSystem::UnfulfilledPayments() const {
+  return QuenlowSDK::IAPManager::Instance()->unfulfilledPayments();
 }
 
-void PurchaseSubSystem::LoadUnfulfilledPayments() {
-  if (m_PaymentsLoaded) return;
-  m_PaymentsLoaded = true;
-  if (!engine::Prefs::HasKey(UNFULFILLED_PAYMENTS_KEY)) return;
-  constexpr const char* kConsequence = "open payments are taken from the server's list";
-  std::string text;
-  try {
-    text = QuenlowSDK::Utils::ReadFromLocal(UNFULFILLED_PAYMENTS_KEY, "");
-  } catch (const std::exception&) {
-    QuenlowSDK::MoveAsideDamagedSetting(UNFULFILLED_PAYMENTS_KEY, "does not decipher", kConsequence);
-    return;
-  }
-  if (text.empty()) return;
-  try {
-    if (auto at = engine::JsonTooDeepAt(text)) throw std::runtime_error("nested too deep at byte " + std::to_string(*at));
-    auto json = nlohmann::json::parse(text);
-    if (!json.is_object()) throw std::runtime_error("not an object");
-    std::unordered_map<std::string, UnfulfilledPayment> read;
-    for (auto& [pid, entry] : json.items()) {
-      if (!entry.is_object()) throw std::runtime_error("entry " + pid + " is not an object");
-      UnfulfilledPayment p;
-      p.PaymentId = entry.value("PaymentId", "");
-      p.ProductId = entry.value("ProductId", pid);
-      p.TransactionId = entry.value("TransactionId", "");
-      p.UserData = entry.value("UserData", "");
-      read[pid] = std::move(p);
-    }
-    for (auto& [pid, p] : read) m_Payments[pid] = std::move(p);
-  } catch (const std::exception& e) {
-    QuenlowSDK::MoveAsideDamagedSetting(UNFULFILLED_PAYMENTS_KEY, e.what(), kConsequence);
-  }
-}
-
-void PurchaseSubSystem::SaveUnfulfilledPayments() {
-  nlohmann::json json = nlohmann::json::object();
-  for (const auto& [pid, p] : m_Payments)
-    json[pid] = {{"PaymentId", p.PaymentId}, {"ProductId", p.ProductId}, {"TransactionId", p.TransactionId},
-                 {"UserData", p.UserData}};
-  try {
-    QuenlowSDK::Utils::SaveToLocal(UNFULFILLED_PAYMENTS_KEY, json.dump());
-    engine::Prefs::Save();
-  } catch (const std::exception& e) {
-    CommonUtils::LogError(std::string("unfulfilled payments not saved: ") + e.what());
-  }
-}
+void PurchaseSubSystem::LoadUnfulfilledPayments() { QuenlowSDK::IAPManager::Instance()->LoadUnfulfilledPayments(); }
 
 bool PurchaseSubSystem::SetUnfulfilledPaymentId(const std::string& productId, const std::string& paymentId) {
   if (productId.empty() || paymentId.empty()) {
     CommonUtils::LogError("IAPManager: SetUnfulfilledPaymentId error productId : " + productId + " paymentId: " + paymentId);
     return false;
   }
-  LoadUnfulfilledPayments();
-  auto it = m_Payments.find(productId);
-  if (it == m_Payments.end() || it->second.PaymentId == paymentId) return false;
-  it->second.PaymentId = paymentId;
-  SaveUnfulfilledPayments();
+  auto* core = QuenlowSDK::IAPManager::Instance();
+  core->LoadUnfulfilledPayments();
+  std::string before;
+  if (!core->GetPaymentId(productId, before) || before == paymentId) return false;
+  core->SetUnfulfilledPaymentId(productId, paymentId);
   return true;
 }
 
 int32_t PurchaseSubSystem::ApplyUnfulfilledPayments(const Protocol::SListUnfulfilledPayments& reply) {
   int32_t saves = 0;
   for (const auto& payment : reply.payments())
-    if (m_Payments.count(payment.product_id()) && SetUnfulfilledPaymentId(payment.product_id(), payment.payment_id()))
+    if (UnfulfilledPayments().count(payment.product_id()) &&
+        SetUnfulfilledPaymentId(payment.product_id(), payment.payment_id()))
       ++saves;
   return saves;
 }
@@ -486,7 +415,7 @@ bool PurchaseSubSystem::isPalyerFirstPay() const {
 }
 
 void PurchaseSubSystem::RestorePurchaseItems() {
-  auto* store = IAPManager::Current();
+  auto* store = QuenlowSDK::IAPManager::Instance();
   if (!store->IsInitialized()) return;
   store->RestorePurchases([](std::vector<std::string> ids) {
     CommonUtils::Log(fmt::format("RestorePurchases count {}", ids.size()));
@@ -503,10 +432,14 @@ void PurchaseSubSystem::RestorePurchaseItems() {
         CommonUtils::LogError("Can't find purchase item for pid " + id);
         continue;
       }
-      if (row->ContainsReward(static_cast<int32_t>(ResourceId::RemoveAd))) removeAd = true;
+      if (row->ContainsReward(static_cast<int32_t>(ResourceId::RemoveAd)) ||
+          row->productType == static_cast<int32_t>(eProductType::RevemoAds))
+        removeAd = true;
     }
     if (removeAd && SaveInited()) {
+      // Either flag removes the ads; restored, both are set.
       StorageManager::Instance()->GetStorage<StorageMain>()->SetRemoveAd(true);
+      StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAds().SetIsBuy(true);
       StorageManager::Instance()->SaveToLocal();
     }
     self->Notice("&key.UI_store_common_restore_purchase_notice", "");
@@ -519,9 +452,20 @@ void PurchaseSubSystem::CheckUnfulfilledPayments() {
     CommonUtils::Log("Unfulfilled payments wait for the save");
     return;
   }
-  LoadUnfulfilledPayments();
-  if (m_Payments.empty() || !PaymentsOnServer()) {
-    ResumeStorePayments();
+  auto* core = QuenlowSDK::IAPManager::Instance();
+  core->LoadUnfulfilledPayments();
+  if (PaymentsOnServer()) core->RetryFulfilments();
+  if (m_Resuming) return;
+  std::string first;
+  for (const auto& [pid, p] : core->unfulfilledPayments())
+    if (core->IsProductAlreadyOwned(pid)) {
+      first = pid;
+      break;
+    }
+  if (first.empty()) return;
+  m_Resuming = true;
+  if (!PaymentsOnServer()) {
+    ResumeNext();
     return;
   }
   APIManager::Instance()->Send<Protocol::CListUnfulfilledPayments, Protocol::SListUnfulfilledPayments>(
@@ -529,22 +473,51 @@ void PurchaseSubSystem::CheckUnfulfilledPayments() {
       [](const Protocol::SListUnfulfilledPayments& reply) {
         auto* self = PurchaseSubSystem::Instance();
         self->ApplyUnfulfilledPayments(reply);
-        self->ResumeStorePayments();
+        self->ResumeNext();
       },
       [](ErrorCode code, const std::string& message, const Protocol::SListUnfulfilledPayments*) {
         CommonUtils::LogError(fmt::format("list unfulfilled payments failed with errno = {} errmsg = {}",
                                           ErrorCodeName(code), message));
         if (Served().closeWaiting) Served().closeWaiting();
         // The store's own record still grants them; the ids stay as they were.
-        PurchaseSubSystem::Instance()->ResumeStorePayments();
+        PurchaseSubSystem::Instance()->ResumeNext();
       });
 }
 
-void PurchaseSubSystem::ResumeStorePayments() {
-  for (const auto& product : IAPManager::Current()->GetUnfulfilledPayments()) {
-    CommonUtils::Log("Unfulfilled payment for " + product.productId);
-    Fulfil(product.productId, product);
+void PurchaseSubSystem::ResumeNext() {
+  auto* core = QuenlowSDK::IAPManager::Instance();
+  std::string next;
+  for (const auto& [pid, p] : core->unfulfilledPayments())
+    if (core->IsProductAlreadyOwned(pid)) {
+      next = pid;
+      break;
+    }
+  if (next.empty() || !core->IsInitialized() || core->isPurchaseInProgress()) {
+    // Nothing left, or a purchase under way: the pending check asks again later.
+    m_Resuming = false;
+    return;
   }
+  CommonUtils::Log("Unfulfilled payment for " + next);
+  core->ResumeUnfulfilledPayment(
+      [](bool success, const std::string& pid, std::optional<IAPProductInfo> product, int32_t reason) {
+        auto* self = PurchaseSubSystem::Instance();
+        // A resumed payment grants its catalogue rewards here, whatever the caller of another purchase asked.
+        const bool outside = std::exchange(self->m_SendRewardOutside, false);
+        self->OnPurchased(success, pid, std::move(product), static_cast<PurchaseFailureReason>(reason));
+        self->m_SendRewardOutside = outside;
+        if (!success) {
+          self->m_Resuming = false;
+          return;
+        }
+        // The next one once this one's fulfilment has been answered.
+        engine::RoutineRunner::Start([]() -> engine::Routine {
+          co_await engine::WaitUntil{[] {
+            return !QuenlowSDK::IAPManager::HasInstance() || !QuenlowSDK::IAPManager::Instance()->isPurchaseInProgress();
+          }};
+          if (PurchaseSubSystem::HasInstance() && QuenlowSDK::IAPManager::HasInstance()) PurchaseSubSystem::Instance()->ResumeNext();
+        }());
+      },
+      next);
 }
 
 void PurchaseSubSystem::OpenShopPanel(std::function<void(engine::Behaviour*)> onClose) {

@@ -25,14 +25,6 @@ namespace QuenlowSDK::Network::API::Protocol {
 class SListUnfulfilledPayments;
 }
 
-// A purchase the game server has a payment for: from the prepare until the server is told it is fulfilled.
-struct UnfulfilledPayment {
-  std::string PaymentId;
-  std::string ProductId;
-  std::string TransactionId;
-  std::string UserData;
-};
-
 class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
  public:
   enum class eProductType : int32_t {
@@ -81,6 +73,8 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
 
   // While another purchase is in progress this one answers false at once and starts nothing.
   void PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside);
+  // The core's answer. A failure answers the caller false (reason 2, the store or the server not reached, also
+  // tells the player so); a success grants, records and commits, then lets the core confirm it.
   void OnPurchased(bool success, const std::string& productId, std::optional<IAPProductInfo> product,
                    PurchaseFailureReason failureReason);
   void GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product);
@@ -92,15 +86,13 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   bool IsPlayerPaid() const;
   bool isPalyerFirstPay() const;
   void RestorePurchaseItems();
-  // Grants, once, what the store holds as paid but unconfirmed from an earlier run; with a game server, its
-  // list of unfulfilled payments first brings the open payments' ids up to date.
+  // Resumes, one after the other, the payments the store charged but the game never granted (an earlier run
+  // ended, or the store delivered one while none was under way); with a game server its list of unfulfilled
+  // payments first brings their ids up to date. Accepted payments whose fulfilment failed are fulfilled again.
   void CheckUnfulfilledPayments();
 
-  // The open payments by product id, kept enciphered under "unfulfilled_payments". With a game server a
-  // purchase is prepared there before the store is asked, and fulfilled there once granted and saved.
-  static constexpr const char* UNFULFILLED_PAYMENTS_KEY = "unfulfilled_payments";
-  const std::unordered_map<std::string, UnfulfilledPayment>& UnfulfilledPayments() const { return m_Payments; }
-  // The stored form; an unreadable one is moved aside with one line and none are kept.
+  // The core's open payments by product id (kept enciphered under "unfulfilled_payments").
+  const QuenlowSDK::UnfulfilledPayments& UnfulfilledPayments() const;
   void LoadUnfulfilledPayments();
   // Takes the server's id for a product's open payment when it differs; true when that changed (and was saved).
   bool SetUnfulfilledPaymentId(const std::string& productId, const std::string& paymentId);
@@ -118,10 +110,8 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
 
  private:
   void Fulfil(const std::string& productId, const std::optional<IAPProductInfo>& product);
-  void AskStore(const std::string& productId);
-  void FulfillPayment(const std::string& productId);
-  void SaveUnfulfilledPayments();
-  void ResumeStorePayments();
+  void ResumeNext();
+  void ListenToStore();
   static bool PaymentsOnServer();
   void Notice(const std::string& descKey, const std::string& titleKey);
 
@@ -132,6 +122,7 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   bool m_SendRewardOutside = false;
   // The product of the purchase in progress, from the tap until its answer.
   std::optional<std::string> m_InProgress;
-  std::unordered_map<std::string, UnfulfilledPayment> m_Payments;
-  bool m_PaymentsLoaded = false;
+  bool m_Listening = false;
+  bool m_Resuming = false;
+  std::shared_ptr<void> m_StoreHandlers;
 };

@@ -11,6 +11,9 @@
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include <algorithm>
+#include <set>
+#include <utility>
+#include "engine/core/Installed.h"
 #include <optional>
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
@@ -76,16 +79,38 @@ std::shared_ptr<BundleDiscountJson> StrategySubSystem::GetActiveBundle(BundleSho
   return it == activeBundles.end() ? nullptr : it->second;
 }
 
+namespace {
+// The windows an offer row may name: a row's path picks a window class, so only the offer windows may open.
+std::set<std::string>& BundleWindows() {
+  static engine::Installed<std::set<std::string>> paths;
+  return paths.Get();
+}
+}  // namespace
+
+void StrategySubSystem::RegisterBundleWindow(const std::string& path) { BundleWindows().insert(path); }
+
 void StrategySubSystem::PopupBundle(BundleShowPos pos, std::function<void()> cb, bool) {
+  // Whatever keeps the offer from showing, the caller's flow goes on: a level paused for it resumes.
+  auto goOn = [&cb] {
+    if (auto run = std::exchange(cb, nullptr)) run();
+  };
   auto bundle = GetActiveBundle(pos);
-  if (!bundle) return;
-  // The window path is design data: it may only name an asset of the game.
-  if (!engine::Resources::IsSafePath(bundle->ui_path)) {
-    CommonUtils::LogError("Bundle " + std::to_string(bundle->id) + " refuses ui_path \"" + bundle->ui_path + "\"");
+  if (!bundle) {
+    goOn();
+    return;
+  }
+  // The window path is design data: it may only name an asset of the game that is an offer window.
+  if (!engine::Resources::IsSafePath(bundle->ui_path) || !BundleWindows().count(bundle->ui_path)) {
+    CommonUtils::LogError("Bundle " + std::to_string(bundle->id) + " refuses ui_path \"" + bundle->ui_path +
+                          "\": not an offer window");
+    goOn();
     return;
   }
   auto* window = dynamic_cast<IBundleWindow*>(Framework::WindowPort::Open(bundle->ui_path));
-  if (!window) return;
+  if (!window) {
+    goOn();
+    return;
+  }
   window->SetBundleData(bundle);
   window->CloseHandler = std::move(cb);
 }

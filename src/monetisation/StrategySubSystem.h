@@ -39,8 +39,11 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   void EnergyFillStraMakeProgress();
 
   // Opens the position's active offer at its row's window path, hands it the row and the close handler;
-  // with none active (or a path that is not a plain asset path, logged) nothing opens and `cb` is not called.
+  // with none active, a path that is not a registered offer window (logged) or a window that does not open,
+  // nothing opens and `cb` runs at once.
   void PopupBundle(BundleShowPos pos, std::function<void()> cb, bool record_time);
+  // The offer windows, by window path, that rows may name; the window layer registers them.
+  static void RegisterBundleWindow(const std::string& path);
 
   // The strategies' active offers by show position; without the strategy rules nothing sets them but the
   // caller that holds an offer.

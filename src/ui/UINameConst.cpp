@@ -12,6 +12,7 @@ void UINameConst::_AllWindowMeta(UIManager& m) {
   m._WindowMeta(UIWaiting, L::Waiting, T::PopupTip);
   m._WindowMeta(UIMsgBox, L::Tips, T::PopupTip);
   m._WindowMeta(UIDesktopAd, L::Waiting, T::PopupTip);
+  m._WindowMeta(UITestStore, L::Waiting, T::PopupTip);
   m._WindowMeta(UIMsgBoxWithTexture, L::Tips, T::PopupTip);
   m._WindowMeta(UICurrencyGroup, L::Normal, T::PopupTip);
   m._WindowMeta(UIHomeFlyStar, L::Effect, T::PopupTip);
@@ -22,6 +23,7 @@ void UINameConst::_AllWindowMeta(UIManager& m) {
   m._WindowMeta(UIRateUs, L::Tips, T::PopupTip);
   m._WindowMeta(UILikeUs, L::Tips, T::PopupTip);
   m._WindowMeta(UIIDFA, L::Tips, T::PopupTip);
+  m._WindowMeta(UIRVShop, L::Tips, T::PopupTip);
   m._WindowMeta(UIChooseProgress, L::Tips, T::PopupTip);
   m._WindowMeta(UITipBox, L::Effect, T::PopupTip);
   m._WindowMeta(UITransition, L::Effect, T::PopupTip);

@@ -278,7 +278,7 @@ TEST_F(AppStartupTest, GoingToTheBackgroundCommitsTheSaveAndTheStoredSettings) {
   engine::Application::NotifyPause(true);
   EXPECT_FALSE(storage->Unsaved());
   EXPECT_TRUE(LogContains("OnApplicationPause, pause = True"));
-  EXPECT_EQ(AdSubSystem::Instance()->outCount, 1);
+  EXPECT_TRUE(LogContains("Set LastPauseIDFAState"));
 
   // What was committed is what a killed process finds on its next start.
   engine::Application::ResetForTests();
@@ -400,7 +400,10 @@ TEST_F(AppStartupTest, OnlyAReturnToTheHomeScreenPlaysTheBackgroundInterstitial)
   auto* fsm = roots->AddComponent<SceneFsm>().get();
   roots->AddComponent<GameMain>();
   auto* ads = AdSubSystem::Instance();
-  ads->interstitialReady = true;
+  struct Offer {
+    Offer() { AdSubSystem::InterstitialByPlacement = true; }
+    ~Offer() { AdSubSystem::InterstitialByPlacement = false; }
+  } offer;
   struct Case {
     SceneType scene;
     bool skipMarked;
@@ -408,7 +411,6 @@ TEST_F(AppStartupTest, OnlyAReturnToTheHomeScreenPlaysTheBackgroundInterstitial)
   } cases[] = {{SceneType::Home, false, true},     {SceneType::Home, true, false},
                {SceneType::MatchGame, false, false}, {SceneType::TMLobby, false, false},
                {SceneType::TMGame, false, false}};
-  int returns = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(SceneTypeName(c.scene));
     if (fsm->GetCurrSceneType() != c.scene) {
@@ -416,16 +418,14 @@ TEST_F(AppStartupTest, OnlyAReturnToTheHomeScreenPlaysTheBackgroundInterstitial)
       RunFrames(2);
     }
     ASSERT_EQ(fsm->GetCurrSceneType(), c.scene);
-    ads->playedInterstitials.clear();
-    ads->skipPauseInt = c.skipMarked;
+    if (c.skipMarked) ads->SkipAPauseInt();
     engine::Application::NotifyPause(true);
     engine::Application::NotifyPause(false);
-    ++returns;
-    std::vector<std::string> expected;
-    if (c.plays) expected.push_back("MONETIZATION_AD_EVENT_PLACEMENT_I_BACKGROUND_BACK");
-    EXPECT_EQ(ads->playedInterstitials, expected);
-    EXPECT_FALSE(ads->skipPauseInt);
-    EXPECT_EQ(ads->backCount, returns);
+    EXPECT_EQ(ads->PendingInterstitial(), c.plays ? "MONETIZATION_AD_EVENT_PLACEMENT_I_BACKGROUND_BACK" : "");
+    EXPECT_FALSE(ads->CheckSkipPauseInt()) << "every return takes the skip mark";
+    // With no ad network here the interstitial ends unseen on the next frame.
+    RunFrames(2);
+    EXPECT_EQ(ads->PendingInterstitial(), "");
   }
 }
 

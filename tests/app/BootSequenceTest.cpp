@@ -187,14 +187,10 @@ TEST_F(BootSequenceTest, AnOfflineBootReachesItsStandInsInOrderAndSaysOnceItIsOf
   Framework::StandInCalls::Clear();
   ASSERT_EQ(Boot(), SceneType::MatchGame) << "frames run: " << frames;
   RunFrames(120);
-  const std::vector<std::string> record = {"AdSubSystem.Init",
-                                           "AdSubSystem.LoadLocalRefreshedAdConfig",
-                                           "AdSubSystem.RequestIDFAConfig",
-                                           "AdSubSystem.RequestServerCampaignUserGroup",
-                                           "RemoveAds.Model.Init"};
+  const std::vector<std::string> record = {};
   EXPECT_EQ(Framework::StandInCalls::All(), record);
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const engine::testing::LogLine& l) { return l.text.find("no network") != std::string::npos; }),
+                          [](const engine::testing::LogLine& l) { return l.text.find("no network:") != std::string::npos; }),
             1);
 }
 
@@ -315,6 +311,8 @@ class AnsweringServer : public engine::testing::ApiServerDouble {
       return r.done(0, "", reply.SerializeAsString());
     }
     if (r.name == "CGetProfile") return r.done(49, "profile not exists", "");
+    // As the game server answers a configuration it does not hold.
+    if (r.name == "CGetConfig") return r.done(2, "no config", "");
     r.done(0, "", "");
   }
 };
@@ -403,16 +401,9 @@ TEST_F(BootSequenceTest, ADamagedAndAMissingTableAreEachOneErrorLineAndTheGameGo
   EXPECT_NE(MatchGame::MatchGameData::Instance()->CurLayout, nullptr);  // the level tables still loaded
 }
 
-// The modules whose sub-systems are not built yet are started in the configuration load's order.
-TEST_F(BootSequenceTest, TheConfigurationLoadStartsTheModulesNotBuiltYetInItsOrder) {
+// The configuration load reads the tables of the modules built on it.
+TEST_F(BootSequenceTest, TheConfigurationLoadReadsTheTablesOfItsModules) {
   ASSERT_EQ(Boot(), SceneType::MatchGame);
-  const std::vector<std::string> order = {
-      "AdSubSystem.Init", "AdSubSystem.LoadLocalRefreshedAdConfig",
-      "AdSubSystem.RequestIDFAConfig", "AdSubSystem.RequestServerCampaignUserGroup"};
-  std::vector<std::string> seen;
-  for (const auto& call : Framework::StandInCalls::All())
-    if (std::find(order.begin(), order.end(), call) != order.end()) seen.push_back(call);
-  EXPECT_EQ(seen, order);
   for (const Quenlow::Config::PackagedTableDocument* table :
        std::initializer_list<const Quenlow::Config::PackagedTableDocument*>{
            IapDataConfigManager::Instance(),

@@ -57,10 +57,8 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
     SceneType from;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> entry = {"AdSubSystem.RefreshActiveDay"};
-  std::vector<std::string> fromLevel = entry;
-  fromLevel.insert(fromLevel.end(), {"AdSubSystem.UpdateRVShopState"});
-  const std::vector<Case> cases = {{SceneType::Home, entry}, {SceneType::MatchGame, fromLevel}};
+  // The ad counters and the video shop are real: no stand-in is reached on either entry.
+  const std::vector<Case> cases = {{SceneType::Home, {}}, {SceneType::MatchGame, {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from == SceneType::Home ? "from home" : "from a level");
     ClientMgr::Instance()->EnterScene = c.from;

@@ -1,6 +1,6 @@
 // A player's first triple-match session in the real game, driven only by taps at screen positions: home's
 // entrance to the lobby, the first level won by the player bot, the lobby again, its back button home, and a
-// restart that finds the level passed.
+// restart that finds the level passed; and the remove-ads offer bought from its lobby entrance.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +17,12 @@
 #include "support/InputTesting.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchSystem.h"
+#include "monetisation/AdLogicManager.h"
+#include "monetisation/ScriptedStore.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
+#include "ui/ads/UIDesktopAdController.h"
+#include "ui/removeads/UIEntranceTmRemoveAds.h"
+#include "ui/removeads/UITMNoADSController.h"
 #include "ui/triplematch/UITMatchLevelPauseController.h"
 #include "ui/triplematch/UITMatchRootController.h"
 
@@ -131,6 +137,72 @@ TEST_F(TMatchFirstSessionTest, TheBackKeyInALevelPausesItsClockAndASecondPressPl
   EXPECT_EQ(faults, "");
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_EQ(run.end, BotEnd::Win) << run.Describe();
+}
+
+// A player of the mode's tenth level buys the remove-ads offer from its lobby entrance (the day's automatic
+// pop-up of the discounted offer declined first), and the next level, lost, shows no interstitial: its check is
+// refused because the ads were paid for.
+TEST_F(TMatchFirstSessionTest, TheRemoveAdsOfferBoughtFromTheLobbyEntranceLeavesALostLevelWithoutInterstitial) {
+  ASSERT_TRUE(BootHomeWithTheModeOpen()) << "the returning player did not land home";
+  auto* save = QuenlowSDK::Storage::StorageManager::Instance();
+  save->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(10);
+  // A player of that level has followed the lobby's resource guide before.
+  save->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->Guide().GuideFinished().Set("GUIDE_122", "GUIDE_122");
+  auto store = monetisation_testing::ScriptedStore::Install({"halvory.tm.noads", "halvory.tm.noadsplus"});
+  std::vector<std::pair<std::string, CommonMonetizationAdEventFailedReason>> refused;
+  auto* rules = AdLogicManager::Instance();
+  auto sink = rules->adEventSink;
+  rules->adEventSink = [&refused, sink](CommonMonetizationAdEventType type, const std::string& placement,
+                                        CommonMonetizationAdEventFailedReason reason) {
+    if (type == QuenlowSDK::Network::API::Protocol::BiEventCommon::COMMON_MONETIZATION_EVENT_INTERSTITIAL_AD_SHOULD_NOT_DISPLAY)
+      refused.emplace_back(placement, reason);
+    if (sink) sink(type, placement, reason);
+  };
+
+  ASSERT_TRUE(TapUntil(UINameConst::UIMainGroup, kEntrance, [] { return Scene() == SceneType::TMLobby; }, 60 * 10));
+  auto open = [](const std::string& path) { return TMatchPlayDriver::IsOpen(path); };
+  ASSERT_TRUE(RunUntil([&] { return open(UINameConst::UITmRemoveAds); }, 60 * 10)) << "the day's first pop-up";
+  ASSERT_TRUE(TapUntil(UINameConst::UITmRemoveAds, "Root/ContiuneButton",
+                       [&] { return !open(UINameConst::UITmRemoveAds); }, 60 * 5));
+  // The plain offer's entrance in the lobby's left column.
+  std::string entrance;
+  ASSERT_TRUE(RunUntil([&] {
+    auto* lobby = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITMatchRoot);
+    auto* column = lobby ? lobby->transform()->Find("Root/Left/LeftArea/Viewport/Content") : nullptr;
+    for (auto* child : column ? column->children() : std::vector<engine::Transform*>{})
+      if (child->gameObject()->GetComponent<RemoveAds::UIEntranceTmRemoveAds>() &&
+          !child->gameObject()->GetComponent<RemoveAds::UIEntranceTmRemoveDiscount>())
+        entrance = "Root/Left/LeftArea/Viewport/Content/" + child->gameObject()->name;
+    return !entrance.empty();
+  }, 60 * 5));
+  ASSERT_TRUE(TapUntil(UINameConst::UITMatchRoot, entrance, [&] { return open(UINameConst::UITmRemoveAds); }, 60 * 5));
+  ASSERT_TRUE(TapUntil(UINameConst::UITmRemoveAds, "Root/BuyButton",
+                       [&] { return !open(UINameConst::UITmRemoveAds); }, 60 * 10))
+      << "the bought offer's window did not close";
+  EXPECT_EQ(store->asked, std::vector<std::string>{"halvory.tm.noads"});
+  EXPECT_TRUE(RemoveAds::Model::Instance()->IsRemoveAds());
+  // The confirmation, as the player closes it.
+  ASSERT_TRUE(TapUntil(UINameConst::UINotice, "Root/Button/Root", [&] { return !open(UINameConst::UINotice); }, 60 * 5));
+
+  // The next level runs out of time untouched.
+  bool adShown = false;
+  const TMatchRun run = TMatchPlayDriver(10, 1, [&] {
+    RunFrames(1);
+    adShown = adShown || UIManager::Instance()->GetOpenedWindow<UIDesktopAdController>() != nullptr;
+  }, {}, nullptr, [](int64_t f) {
+    auto data = TMatchSystem::LevelController->LevelData();
+    if (f == 1) data->LastTimes = 1.0f;
+    return data->LastTimes > 0;
+  }).Play();
+  EXPECT_EQ(run.end, BotEnd::Loss) << run.Describe();
+  EXPECT_FALSE(adShown) << "an interstitial showed after the lost level";
+  std::string seen;
+  for (const auto& [placement, reason] : refused) seen += placement + ":" + std::to_string(reason) + " ";
+  ASSERT_FALSE(refused.empty()) << "the lost level asked for no interstitial";
+  for (const auto& [placement, reason] : refused)
+    EXPECT_EQ(reason, QuenlowSDK::Network::API::Protocol::BiEventCommon::COMMON_MONETIZATION_EVENT_REASON_AD_PAID)
+        << seen;
+  rules->adEventSink = sink;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "support/TMatchPlayerBot.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
+#include "triplematch/WeeklyChallengeSystem.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -151,6 +152,23 @@ TEST_P(TMatchPlaythroughTest, EveryLevelIsWonBySomeSeedAndEachRunEndsWithinItsTi
 }
 
 INSTANTIATE_TEST_SUITE_P(TMatchLadder, TMatchPlaythroughTest, ::testing::Range(0, kShards));
+
+// A comparison tool, run by hand: every run of the ladder printed whole ("run: " lines: result, logic frames,
+// taps), levels HALVORY_TMATCH_FROM to 30 with the seed count; HALVORY_TMATCH_WEEK=1 runs the week's challenge
+// (the server clock given as synced). Two builds' outputs compared line by line tell whether play changed.
+TEST_P(TMatchPlaythroughTest, DISABLED_PrintsEveryRunOfTheLadder) {
+  const int32_t from = static_cast<int32_t>(halvory::testing::CountFromEnv("HALVORY_TMATCH_FROM", 1, kLastLevel));
+  const uint32_t seeds = halvory::testing::PlaythroughSeedCount(20);
+  const char* week = std::getenv("HALVORY_TMATCH_WEEK");
+  if (week && std::string(week) == "1") WeeklyChallengeSystem::ServerClockSynced = [] { return true; };
+  for (int32_t level = from + GetParam(); level <= kLastLevel; level += kShards)
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+      std::string d = PlayFromLobby(level, seed).Describe();
+      for (char& ch : d) if (ch == '\n') ch = ' ';
+      std::cout << "run: " << d << std::endl;
+    }
+  WeeklyChallengeSystem::ServerClockSynced = nullptr;
+}
 
 class TMatchPlayerBotTest : public TMatchLadderFixture {};
 

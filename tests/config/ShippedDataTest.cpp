@@ -26,6 +26,7 @@
 #include "home/resources/StoryDataConfigManager.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
+#include "monetisation/removeads/RemoveAdsConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "progress/guide/GuideDataConfigManager.h"
 #include "match3/MatchConfigManager.h"
@@ -132,6 +133,15 @@ void ShippedDataTest::CheckTripleMatchTables() {
     return true;
   };
   for (const auto& pack : tm->ReviveGiftPackList()) EXPECT_TRUE(inCatalogue(pack.ItemIds)) << pack.Id;
+  // The remove-ads offers sell remove-ads products and add items of the catalogue.
+  IapDataConfigManager::Instance()->InitConfigs();
+  for (const auto& offer : Quenlow::Config::RemoveAds::RemoveAdsConfigManager::Instance()->BaseList()) {
+    auto product = IapDataConfigManager::Instance()->GetPurchaseItem(offer.ShopId);
+    ASSERT_TRUE(product.has_value()) << "noad " << offer.NoadGiftID;
+    EXPECT_EQ(product->productType, 57) << "noad " << offer.NoadGiftID;
+    EXPECT_TRUE(inCatalogue(offer.ItemId)) << "noad " << offer.NoadGiftID;
+    EXPECT_EQ(offer.ItemId.size(), offer.ItemCnt.size());
+  }
   for (const auto& offer : TMStore::TMStoreConfigManager::Instance()->TMStoreList()) {
     EXPECT_TRUE(inCatalogue(offer.ItemId)) << offer.Id;
     EXPECT_EQ(offer.ItemId.size(), offer.ItemCnt.size());

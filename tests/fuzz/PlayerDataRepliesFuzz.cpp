@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 5: {
       // The stored open payments, deciphered or not.
       try {
-        QuenlowSDK::Utils::SaveToLocal(PurchaseSubSystem::UNFULFILLED_PAYMENTS_KEY, text);
+        QuenlowSDK::Utils::SaveToLocal(QuenlowSDK::IAPManager::UNFULFILLED_PAYMENTS_KEY, text);
       } catch (const std::exception&) {
-        engine::Prefs::SetString(PurchaseSubSystem::UNFULFILLED_PAYMENTS_KEY, text);
+        engine::Prefs::SetString(QuenlowSDK::IAPManager::UNFULFILLED_PAYMENTS_KEY, text);
       }
       engine::Application::ResetForTests();
       PurchaseSubSystem::Instance()->LoadUnfulfilledPayments();

@@ -156,6 +156,7 @@ TEST_F(PlayerDataServerTest, PaymentsArePreparedBeforeTheStoreFulfilledAfterTheG
       "bundleItemList": [101], "bundleItemCountList": [10]}], "shopmain": [], "privilege": []})");
   PurchaseSubSystem::Serve({});
   auto store = monetisation_testing::ScriptedStore::Install({"gems"});
+  QuenlowSDK::IAPManager::UseBooking(nullptr);  // booked with the server
   auto* shop = PurchaseSubSystem::Instance();
   auto buy = [&] {
     std::optional<bool> result;
@@ -180,11 +181,16 @@ TEST_F(PlayerDataServerTest, PaymentsArePreparedBeforeTheStoreFulfilledAfterTheG
   ASSERT_EQ(fulfilled.size(), 1u);
   EXPECT_EQ(Requests("CFulfillPayment").at(0)["request"]["payment_id"], fulfilled[0]["payment_id"]);
 
-  // A purchase the store holds stays open; the server's list, two entries for it, leaves the later id.
-  store->answer = monetisation_testing::ScriptedStore::Answer::Hold;
-  shop->PurchaseItem("gems", nullptr, false);
-  ASSERT_TRUE(FramesUntil([&] { return !store->held.empty(); }));
-  ASSERT_EQ(shop->UnfulfilledPayments().count("gems"), 1u);
+  // A purchase the store charges after the player's attempt has ended (deferred) stays open; the server's
+  // list, two entries for it, leaves the later id before it is resumed.
+  store->answer = monetisation_testing::ScriptedStore::Answer::Deferred;
+  std::optional<bool> deferred;
+  shop->PurchaseItem("gems", [&](bool ok, const std::string&) { deferred = ok; }, false);
+  ASSERT_TRUE(FramesUntil([&] { return deferred.has_value(); }));
+  EXPECT_FALSE(*deferred);
+  ASSERT_EQ(shop->UnfulfilledPayments().count("gems"), 1u) << "a deferred purchase keeps its record";
+  store->Deliver(store->Paid("gems"));
+  ASSERT_TRUE(QuenlowSDK::IAPManager::Instance()->IsProductAlreadyOwned("gems"));
   server->Op({{"op", "payments"}, {"add", {{"id", me}, {"product", "gems"}, {"paymentId", "pay-old"}}}});
   server->Op({{"op", "payments"}, {"add", {{"id", me}, {"product", "gems"}, {"paymentId", "pay-new"}}}});
   server->Op({{"op", "payments"}, {"add", {{"id", me}, {"product", "other"}, {"paymentId", "pay-x"}}}});

@@ -45,6 +45,7 @@
 #include "triplematch/level/TMatchMainModel.h"
 #include "triplematch/level/TMatchStateSystem.h"
 #include "ui/UIManager.h"
+#include "ui/giftpack/UIRechargeGiftPackController.h"
 #include "ui/triplematch/TutorialMask.h"
 #include "ui/triplematch/UIGuideController.h"
 #include "ui/triplematch/UISettlementFailController.h"
@@ -103,8 +104,9 @@ class TMatchPlayerBot {
 using TMatchRun = BotRun;
 
 // Error lines the mode writes in normal play.
-// The level scene's start is written as an error line on purpose.
-inline constexpr const char* kTMatchUsualErrorLines[] = {"TripleMatch Start"};
+// The level scene's start is written as an error line on purpose; a priced offer of the lobby asks the desktop's
+// store, which lists no products, for its price.
+inline constexpr const char* kTMatchUsualErrorLines[] = {"TripleMatch Start", "No Product Info from SDK"};
 
 struct TMatchBotLimits {
   // Seconds from the lobby to the level's play start (windows, transition, the pile's fall).
@@ -283,6 +285,7 @@ class TMatchPlayDriver {
       const char* button;
     };
     static const std::string kHatterHelp = UINameConst::UITMatchGoldenHatterHelp;
+    static const std::string kRecharge = UIRechargeGiftPackController::Path;
     const Answer answers[] = {
         {&UITMatchSuccessController::Path, "Root/PlayButton/Button"},
         {&UISettlementFailController::Path, "Root/BGGroup/CloseButton"},
@@ -295,6 +298,9 @@ class TMatchPlayDriver {
         // The weekly challenge the lobby opens after a result (later when an interstitial played first) is
         // left with its close button or the back key.
         {&UINameConst::UITMatchWeeklyChallenge, "Root/CloseButton"},
+        // The offers the lobby pops up once a day are declined.
+        {&UINameConst::UITmRemoveAds, "Root/ContiuneButton"},
+        {&kRecharge, "Root/CloseButton"},
     };
     if (IsOpen(UINameConst::UITMLevelPreparation))
       for (const std::string& boost : m_Boosts)

@@ -149,6 +149,7 @@ TEST_F(TMatchReviveModelTest, ABoughtPackIsGrantedWithItsLevelInOneCommitAndACan
     Store(success);
     Model()->isInPurchase = true;
     Model()->Purchase(pack->ShopId, *pack, [&] { ++calls; });
+    RunFrames(1);
   }
   EXPECT_EQ(store->asked, (std::vector<std::string>{"p2", "p2"}));
   EXPECT_EQ(calls, 1);
@@ -162,6 +163,7 @@ TEST_F(TMatchReviveModelTest, ABoughtPackIsGrantedWithItsLevelInOneCommitAndACan
   // A purchase that completes after its view is gone grants but calls nothing.
   Model()->isInPurchase = false;
   Model()->Purchase(pack->ShopId, *pack, [&] { ++calls; });
+  RunFrames(1);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(items->GetNum(kCoin), 1600);
 }

@@ -34,7 +34,10 @@ TEST_F(TMatchRevivePackKillTest, AKillAroundAPackPurchaseLosesNothingBought) {
         ASSERT_NE(pack, nullptr);
         auto copy = *pack;
         ready();
-        for (;;) model->Purchase(copy.ShopId, copy, nullptr);
+        for (;;) {
+          model->Purchase(copy.ShopId, copy, nullptr);
+          RunFrames(1);  // the purchase's grant runs in the next frame
+        }
       },
       [&](int round) {
         ItemModel::Instance()->InitCfg();

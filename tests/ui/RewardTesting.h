@@ -10,6 +10,7 @@
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageCurrency.h"
 #include "ui/WindowTesting.h"
+#include "ui/windows/UIGetRewardController.h"
 
 namespace ui_testing {
 
@@ -53,6 +54,16 @@ class RewardTest : public WindowTest {
   static bool ActiveAt(engine::Transform* root, const std::string& path) {
     auto* t = root->Find(path);
     return t && t->gameObject()->activeSelf();
+  }
+
+  // Lets the open reward window show everything and taps it away.
+  void FinishRewardWindow() {
+    auto* rw = M().GetOpenedWindow<UIGetRewardController>();
+    ASSERT_NE(rw, nullptr) << "a reward window is open";
+    for (int i = 0; i < 600 && !rw->canClick(); ++i) RunFrames(1);
+    ASSERT_TRUE(rw->canClick());
+    rw->OnCloseClick();
+    RunSeconds(1.0f);
   }
 
   std::optional<engine::EventToken> atlasHandler;

@@ -12,6 +12,7 @@ class UINameConst {
   static inline const std::string UIWaiting = "Home/UIWaiting";
   static inline const std::string UIMsgBox = "Home/UIMsgBox";
   static inline const std::string UIDesktopAd = "Common/UIDesktopAd";
+  static inline const std::string UITestStore = "Common/UITestStore";
   static inline const std::string UIMsgBoxWithTexture = "Home/UIMsgBoxWithTexture";
   static inline const std::string UICurrencyGroup = "Home/UICurrencyGroup";
   static inline const std::string UIStory = "Story/UIStory";

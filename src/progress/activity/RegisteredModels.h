@@ -7,17 +7,10 @@
 #include "monetisation/passes/HVBattlePass.h"
 #include "monetisation/passes/TMBattlePass.h"
 #include "progress/activity/BaseActivityModel.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 #include "progress/activity/TMWinStreak.h"
 
 namespace Activity {
-
-namespace TMRechargeGiftPack {
-class Model : public BaseActivityModel<Model> {
- public:
-  static constexpr const char* kType = "OPS_EVENT_TYPE_TM_RECHARGE_GIFT";
-  std::optional<std::string> ActivityType() const override { return std::string(kType); }
-};
-}  // namespace TMRechargeGiftPack
 
 // The activity of a points pass: the entity's run, handed to the pass's rules (PassT), which it drives.
 template <typename Self, typename PassT>

@@ -38,8 +38,6 @@ void UIEntranceAreaBase::Awake() {
     listensToScroll = true;
     content = _scrollRect->content;
   }
-  // A column without a scroll view holds its entrances itself.
-  if (!content) content = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(transform()));
   engine::Ref<UIEntranceAreaBase> self(this);
   updateListener = Framework::EventListener([self](Framework::BaseEvent& e) {
     if (self) self->OnEntranceUpdate(e);

@@ -49,7 +49,7 @@ void UIMoreLivesController::PrivateAwake() {
 void UIMoreLivesController::OnOpenWindow(const WindowArgs&) {
   m_Busy = false;
   // The watch button reports each period in which its video is really on offer (bound once per window).
-  if (AdSubSystem::Instance()->GetCurControlData().energy_type >= 1)
+  if (const auto* control = AdSubSystem::Instance()->GetCurControlData(); control && control->energy_type >= 1)
     if (auto* watch = gameObject()->transform()->Find("Root1/MiddleGroup/ButtonFree"))
       if (!watch->gameObject()->GetComponent<AdRewardedVideoPlacementMonitor>())
         AdRewardedVideoPlacementMonitor::Bind(watch->gameObject(), "MONETIZATION_AD_EVENT_PLACEMENT_R_ASK_FOR_ENERGY",

@@ -159,7 +159,8 @@ engine::Routine UIMatchContinueController::OnGameClose() {
 
 void UIMatchContinueController::FillCloseFunc() {
   AddCloseFunc(ClosePopupFuncType::Target, [this] { OnTipTarget(); });
-  if (AdSubSystem::Instance()->GetCurControlData().resurrection_ad == 1 &&
+  const auto* control = AdSubSystem::Instance()->GetCurControlData();
+  if (control && control->resurrection_ad == 1 &&
       !AdSubSystem::Instance()->ActiveResurrectionCoupon())
     AddCloseFunc(ClosePopupFuncType::Ad, [this] { OnTurn2AdTry(); });
 }

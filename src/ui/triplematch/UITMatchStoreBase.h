@@ -10,7 +10,7 @@
 
 #include "framework/core/EventDispatcher.h"
 #include "monetisation/IapDataConfigManager.h"
-#include "monetisation/standins/RemoveAdsModel.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
 #include "triplematch/store/TMatchStoreModel.h"
 #include "ui/UIWindow.h"
 

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/net/Reachability.h"
 #include "monetisation/AdDataConfigManager.h"
+#include "tests/monetisation/AdTableTesting.h"
 #include "progress/ActivitySubSystem.h"
 #include "sdk/asset/VersionManager.h"
 #include "progress/activity/Configure.h"
@@ -166,7 +167,7 @@ TEST_F(ActivitySubSystemTest, InitOpensTheConfiguredAndTheStillRunningEventsAndA
       row(ActivityType::Easter2022, "2025-12-01", "2025-12-20", 0, "Egg"),         // over in the configuration
       row(ActivityType::Valentine2022, "2025-12-01", "2026-01-30", 0, "Heart"),
       row(ActivityType::ThanksGiving2021, "someday", "2026-01-30", 0, "Pie")}}};   // unreadable: skipped
-  Quenlow::AdDataConfigManager::Instance()->InitConfigsFromText(table.dump());
+  ad_testing::UseAdTable(table);
   auto stored = [](ActivityType t, const char* open, const char* end) {
     auto e = std::make_shared<QuenlowSDK::Storage::StorageActivityOpenData>();
     e->SetOpenDate(open);

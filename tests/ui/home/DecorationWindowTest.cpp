@@ -190,6 +190,35 @@ TEST_F(DecorationWindowTest, ABubbleBuysItsNodeWithStarsAndTheFirstChoiceIsConfi
   EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u) << "every mask shown was hidden";
 }
 
+// With interstitials offered, a star purchase shows one after the stars have flown; the purchase finishes once
+// it has closed and the room takes taps again.
+TEST_F(DecorationWindowTest, TheInterstitialBeforeAStarPurchaseEndsInTheBoughtNodeAndALiveRoom) {
+  struct Offer {
+    Offer() { AdSubSystem::InterstitialByPlacement = true; }
+    ~Offer() { AdSubSystem::InterstitialByPlacement = false; }
+  } offer;
+  SetCoins(12);
+  auto* deco = Open();
+  ASSERT_NE(deco, nullptr);
+  TapBubble(deco, kNode);
+  gameLog.clear();
+  TapAt(Panel(deco), "BuyGroup/BuyButton");
+  RunSeconds(2.5f);
+  EXPECT_TRUE(GameLogContains("Do PlayInterstital"));
+  EXPECT_EQ(AdSubSystem::Instance()->PendingInterstitial(), "") << "settled";
+  ASSERT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
+  EXPECT_EQ(Coins(), 2);
+  UIItemGroup* row = deco->SelectPanel();
+  ASSERT_TRUE(row->IsActive());
+  TapAt(row->Transform(), "SelectFurnituresGroup/FurnituresLayout/FurnitureItem2");
+  EXPECT_EQ(Shows(kNode), "10101_3") << "the room takes taps after the interstitial";
+  TapAt(row->Transform(), "SelectFurnituresGroup/SureSelectButton/SureSelectButton");
+  RunSeconds(1.0f);
+  EXPECT_EQ(deco->Status(), Status::Waiting);
+  RunSeconds(0.6f);
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
+}
+
 TEST_F(DecorationWindowTest, WithTooFewStarsThePanelShowsTheLackAndTheBuyTapChangesNothing) {
   SetCoins(9);
   auto* deco = Open();

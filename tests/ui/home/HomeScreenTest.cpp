@@ -17,9 +17,10 @@
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
+#include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdSubSystem.h"
 #include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/StrategyDataConfigManager.h"
-#include "monetisation/standins/RVShop.h"
 #include "economy/UserData.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
@@ -405,10 +406,14 @@ TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheSho
   const std::string rv = "Root/RightGroup/ButtonRVShop", endless = "Root/RightGroup/ButtonEndlessShop";
   EXPECT_FALSE(ActiveAt(home->transform(), rv)) << "neither shop is open";
   EXPECT_FALSE(ActiveAt(home->transform(), endless));
-  RVShop::Instance()->open = true;
-  RVShop::Instance()->restTime = "03:02:01";
-  // An endless shop open to every player, two days long, first shown at 22:00.
-  clock->SetUtcMs(20000LL * 86400000 + 22LL * 3600000);
+  // The video shop opens its chain of the day at 21:57:59 and counts down to midnight; an endless shop open to
+  // every player, two days long, is first shown then too.
+  clock->SetZone("UTC");
+  clock->SetUtcMs(20000LL * 86400000 + (21 * 3600 + 57 * 60 + 59) * 1000LL);
+  Quenlow::AdDataConfigManager::Instance()->InitConfigsByText(R"({"version": [{"adVersion": 1}], "rvad": [],
+    "bonus": [], "rvshoplist": [], "rvshopchain": [{"id": 4, "chain": [1]}], "global": [{"RVShopOpenLevel": 0}],
+    "control": [{"user_type": 100, "order": 1, "rvshop_chains": "4"}], "activitycontrol": []})");
+  AdSubSystem::Instance()->Init();
   Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(
       R"({"global": [{"EndlessShopUnlockLevel": 0, "EndlessShopChain": 1, "EndlessShopDuration": 2}]})");
   home->RefreshUI();
@@ -418,8 +423,15 @@ TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheSho
     auto* t = TextAt(home->transform(), path + "/TextGroup/Text");
     return t ? t->text() : "<missing " + path + ">";
   };
-  EXPECT_EQ(text(rv), "03:02:01");
+  EXPECT_EQ(text(rv), "02:02:01");
   EXPECT_EQ(text(endless), "1d 2h");
+  // The entrance opens the video shop; its back key closes it.
+  TapAt(home->transform(), rv);
+  RunSeconds(1.0f);
+  EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UIRVShop), nullptr);
+  PressBack();
+  RunSeconds(1.0f);
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIRVShop), nullptr);
 }
 
 TEST_F(HomeScreenTest, TheMailButtonFollowsTheUnreadMail) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "monetisation/AdDataConfigManager.h"
+#include "tests/monetisation/AdTableTesting.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/EnergyRefillOffer.h"
 #include "monetisation/StrategySubSystem.h"
@@ -34,17 +35,22 @@ class MoreLivesWindowTest : public ui_testing::RewardTest {
     RewardTest::SetUp();
     start = DiamondModel::Instance()->DiamondNumber();
     // Row 7 refills 2 lives; row 8 gives diamonds; row 9 is the fill chain's unlimited-lives video.
-    Quenlow::AdDataConfigManager::Instance()->InitConfigsFromText(R"({
-      "rvad": [{"id": 7, "placeId": "MONETIZATION_AD_EVENT_PLACEMENT_R_ASK_FOR_ENERGY", "bonus": 3},
-               {"id": 8, "placeId": "MONETIZATION_AD_EVENT_PLACEMENT_R_ASK_FOR_ENERGY", "bonus": 4},
-               {"id": 9, "placeId": "MONETIZATION_AD_EVENT_PLACEMENT_R_ENERGY_FILL", "bonus": 5}],
-      "bonus": [{"id": 3, "rewardid": 301, "num": 2}, {"id": 4, "rewardid": 101, "num": 20},
-                {"id": 5, "rewardid": 302, "num": 3600}]})");
+    UseTable(0);
     EnergyModel::Instance()->SetEnergy(5);
     EnergyModel::Instance()->SetEnergy(2);  // dropping from full starts the refill clock
     DiamondModel::Instance()->SetDiamondNumber(1000);
   }
   static AdSubSystem* Ads() { return AdSubSystem::Instance(); }
+  // The control row's energy video is `energyType`.
+  static void UseTable(int32_t energyType) {
+    ad_testing::UseAdTable({
+        {"rvad", {{{"id", 7}, {"placeId", "MONETIZATION_AD_EVENT_PLACEMENT_R_ASK_FOR_ENERGY"}, {"bonus", 3}},
+                  {{"id", 8}, {"placeId", "MONETIZATION_AD_EVENT_PLACEMENT_R_ASK_FOR_ENERGY"}, {"bonus", 4}},
+                  {{"id", 9}, {"placeId", "MONETIZATION_AD_EVENT_PLACEMENT_R_ENERGY_FILL"}, {"bonus", 5}}}},
+        {"bonus", {{{"id", 3}, {"rewardid", 301}, {"num", 2}}, {{"id", 4}, {"rewardid", 101}, {"num", 20}},
+                   {{"id", 5}, {"rewardid", 302}, {"num", 3600}}}},
+        {"control", ad_testing::Control({{"energy_type", energyType}})}});
+  }
   UIMoreLivesController* OpenLives() {
     auto* w = UIMoreLivesController::Show([this] { ++closed; });
     RunSeconds(0.6f);
@@ -69,7 +75,7 @@ TEST_F(MoreLivesWindowTest, TheFreeVideoShowsOnlyWhenAnEnergyVideoIsConfiguredAn
     std::string free;
   };
   for (const auto& c : std::vector<Case>{{0, true, 2, ""}, {7, false, 2, ""}, {7, true, 1, "+2"}, {8, true, 1, "+0"}}) {
-    Ads()->curControlData.energy_type = c.energyType;
+    UseTable(c.energyType);
     Ads()->rvReady = c.ready;
     auto* w = OpenLives();
     ASSERT_NE(w, nullptr);
@@ -134,7 +140,7 @@ TEST_F(MoreLivesWindowTest, BuyingRefillsForDiamondsIsRefusedAtFullLivesAndOpens
 }
 
 TEST_F(MoreLivesWindowTest, TheFreeVideoClosesTheWindowOnlyWhenWatchedAndTheBackKeyCloses) {
-  Ads()->curControlData.energy_type = 7;
+  UseTable(7);
   Ads()->rvReady = true;
   Ads()->rvResult = false;
   auto* w = OpenLives();
@@ -143,10 +149,10 @@ TEST_F(MoreLivesWindowTest, TheFreeVideoClosesTheWindowOnlyWhenWatchedAndTheBack
   EXPECT_TRUE(Open(UIMoreLivesController::Path)) << "a video that did not play keeps the window";
   Ads()->rvResult = true;
   TapAt(w, "Root1/MiddleGroup/ButtonFree");
-  RunSeconds(1.0f);
-  EXPECT_EQ(EnergyModel::Instance()->EnergyNumber(), 4);
+  EXPECT_EQ(EnergyModel::Instance()->EnergyNumber(), 4) << "granted when the video ends";
+  EXPECT_TRUE(Open(UIMoreLivesController::Path)) << "until the reward window closes";
+  FinishRewardWindow();
   EXPECT_FALSE(Open(UIMoreLivesController::Path));
-  EXPECT_EQ(Ads()->playedRVRows, (std::vector<int32_t>{7, 7}));
 
   OpenLives();
   PressBack();
@@ -186,6 +192,7 @@ TEST_F(MoreLivesWindowTest, TheFillStepRunsOneActionAfterTheWindowIsGone) {
     if (how == "back") PressBack();
     if (how == "watch") TapAt(w, "Root/MiddleGroup/ButtonWatch");
     EXPECT_EQ(suc + fail, 0) << c.how << ": not before the window has closed";
+    if (c.watched) FinishRewardWindow();
     RunSeconds(1.0f);
     EXPECT_FALSE(Open(UIMoreLivesInfiniteController::Path)) << c.how;
     EXPECT_EQ(suc, c.suc) << c.how;
@@ -196,7 +203,7 @@ TEST_F(MoreLivesWindowTest, TheFillStepRunsOneActionAfterTheWindowIsGone) {
 }
 
 TEST_F(MoreLivesWindowTest, EveryShownTextIsLocalisedAndFitsTheShapeItSitsOn) {
-  Ads()->curControlData.energy_type = 7;
+  UseTable(7);
   Ads()->rvReady = true;
   std::vector<UIWindow*> windows = {OpenLives(), UIMoreLivesInfiniteController::Show({1, 0, 9}, nullptr, nullptr)};
   RunSeconds(0.6f);

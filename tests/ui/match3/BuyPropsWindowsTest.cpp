@@ -10,7 +10,10 @@
 #include "framework/core/MatchEvent.h"
 #include "match3/MatchGameMain.h"
 #include "monetisation/AdDataConfigManager.h"
+#include "tests/monetisation/AdTableTesting.h"
 #include "monetisation/AdSubSystem.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageMain.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
 #include "ui/match3/UIMatchBuyPropsADSController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
@@ -105,7 +108,7 @@ class VideoBuyTest : public BuyPropsTest {
     BuyPropsTest::SetUp();
     nlohmann::json ad = {{"rvad", nlohmann::json::array({{{"id", 3}, {"placeId", "R_PRE_BOMB"}, {"bonus", 9}}})},
                          {"bonus", nlohmann::json::array({{{"id", 9}, {"rewardid", 6}, {"num", 1}}})}};
-    Quenlow::AdDataConfigManager::Instance()->InitConfigsFromText(ad.dump());
+    ad_testing::UseAdTable(ad);
   }
 };
 
@@ -130,8 +133,12 @@ TEST_F(VideoBuyTest, AWatchedVideoGrantsTheBonusRaisesItsEventAndReportsTheItem)
   ASSERT_NE(w, nullptr);
   RunFrames(2);
   TapAt(w, "Root/MiddleGroup/ButtonWatch");
-  RunSeconds(0.5f);
-  EXPECT_EQ(AdSubSystem::Instance()->playedRVRows, std::vector<int32_t>{3});
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 1) << "granted when the video ends";
+  FinishRewardWindow();
+  std::shared_ptr<QuenlowSDK::Storage::StorageAdPlayRecord> record;
+  ASSERT_TRUE(QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->AdData()
+                  .AdPlayRecords().TryGetValue("R_PRE_BOMB", record));
+  EXPECT_EQ(record->PlayCount(), 1) << "the video of row 3 was played and counted";
   EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 1);
   EXPECT_EQ(events, 1);
   EXPECT_FALSE(Open(UIMatchBuyPropsADSController::Path));

@@ -23,6 +23,7 @@
 #include "match3/MatchGameData.h"
 #include "match3/MatchLevelInfo.h"
 #include "monetisation/AdDataConfigManager.h"
+#include "tests/monetisation/AdTableTesting.h"
 #include "monetisation/AdSubSystem.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
@@ -260,7 +261,7 @@ TEST_F(EndWindowsTest, TooFewDiamondsGoToTheShopAndTheContinueComesBackAtTheSame
 }
 
 TEST_F(EndWindowsTest, LadderGoesTargetReminderThenVideoOfferThenDeclineWithThePreFailStreak) {
-  Ads()->curControlData.resurrection_ad = 1;
+  ad_testing::UseAdTable({{"control", ad_testing::Control({{"resurrection_ad", 1}})}});
   Ads()->rvReady = true;
   AdGlobal().ResurrectionAdExtraCoin = {0, 0};  // the day's videos give free continues
   SetPassed(5);
@@ -322,7 +323,7 @@ TEST_F(EndWindowsTest, LadderHoldsOnlyTheReminderWithoutAVideoOffer) {
     bool coupon;
   };
   for (const Case c : {Case{"no video offer", 0, false}, Case{"coupon already active", 1, true}}) {
-    Ads()->curControlData.resurrection_ad = c.resurrection_ad;
+    ad_testing::UseAdTable({{"control", ad_testing::Control({{"resurrection_ad", c.resurrection_ad}})}});
     if (c.coupon) Ads()->SetResurrectionCoupon(0);
     auto* w = OpenContinue();
     EXPECT_EQ(w->QueuedSteps(), std::vector<ClosePopupFuncType>{ClosePopupFuncType::Target}) << c.name;
@@ -332,7 +333,7 @@ TEST_F(EndWindowsTest, LadderHoldsOnlyTheReminderWithoutAVideoOffer) {
 }
 
 TEST_F(EndWindowsTest, ALaterContinueAfterADiamondContinueSkipsTheVideoStepToTheDecline) {
-  Ads()->curControlData.resurrection_ad = 1;
+  ad_testing::UseAdTable({{"control", ad_testing::Control({{"resurrection_ad", 1}})}});
   Ads()->rvReady = true;
   AdGlobal().ResurrectionAdExtraCoin = {0};
   GoalStepManager::Instance()->AddFiveCount = 1;
@@ -341,11 +342,11 @@ TEST_F(EndWindowsTest, ALaterContinueAfterADiamondContinueSkipsTheVideoStepToThe
   Close(w);  // reminder
   Close(w);  // the video step finds no video continue in this attempt and declines at once
   EXPECT_NE(Opened<UIMatchDefeatController>(UINameConst::UIRetry), nullptr);
-  EXPECT_TRUE(Ads()->playedRVs.empty());
+  EXPECT_FALSE(Ads()->CheckSkipPauseInt()) << "no video was started";
 }
 
 TEST_F(EndWindowsTest, ASeriesContinueTakesOneVideoMoreThanTheContinuesBefore) {
-  Ads()->curControlData.resurrection_ad = 1;
+  ad_testing::UseAdTable({{"control", ad_testing::Control({{"resurrection_ad", 1}})}});
   Ads()->rvReady = Ads()->rvResult = true;
   GoalStepManager::Instance()->AddFiveCount = 1;
   UIMatchContinueController::HasUseAd2Resurrection = [] { return true; };
@@ -367,7 +368,7 @@ TEST_F(EndWindowsTest, ASeriesContinueTakesOneVideoMoreThanTheContinuesBefore) {
 }
 
 TEST_F(EndWindowsTest, AFailedVideoChangesNothing) {
-  Ads()->curControlData.resurrection_ad = 1;
+  ad_testing::UseAdTable({{"control", ad_testing::Control({{"resurrection_ad", 1}})}});
   Ads()->rvReady = true;
   Ads()->rvResult = false;
   AdGlobal().ResurrectionAdExtraCoin = {0};
@@ -386,7 +387,7 @@ TEST_F(EndWindowsTest, AFailedVideoChangesNothing) {
 }
 
 TEST_F(EndWindowsTest, ACouponEarnedWithTheDaysFirstVideoSurvivesTheReopenAndShortListsReadTheirLastEntry) {
-  Ads()->curControlData.resurrection_ad = 1;
+  ad_testing::UseAdTable({{"control", ad_testing::Control({{"resurrection_ad", 1}})}});
   Ads()->rvReady = Ads()->rvResult = true;
   AdGlobal().ResurrectionAdExtraCoin = {6, 8};
   AdGlobal().ResurrectionAdDiscountShow = {40};  // shorter than the prices: the last entry serves every index

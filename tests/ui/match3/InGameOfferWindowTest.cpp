@@ -190,6 +190,7 @@ TEST_F(InGameOfferTest, AMoneyOfferShowsThePriceNeverTheBadgeAndGrantsOnlyAfterT
   TapAt(w, "Root/MiddleGroup/ButtonBuy");
   ASSERT_EQ(store->held.size(), 1u);
   store->Release();
+  RunFrames(1);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 8);
   EXPECT_EQ(QLBI::SentItemChanges().back().reason, 1);
   EXPECT_EQ(QLBI::SentItemChanges().back().data[0], "halvory.pack3");
@@ -210,16 +211,25 @@ TEST_F(InGameOfferTest, ADiamondOfferShowsItsCompanionsDiscountAndCloseKeepsTheO
   EXPECT_NE(StrategySubSystem::Instance()->GetActiveBundle(BundleShowPos::InGame), nullptr);
 }
 
-TEST_F(InGameOfferTest, AWindowPathOutsideTheAssetsIsRefusedWithOneLine) {
-  for (const std::string path : {"../Secret/UIInGameOffer", "/tmp/UIInGameOffer", ""}) {
+// A path outside the assets, or one that names no offer window, opens nothing and says so once; the caller's
+// flow goes on as with no offer at all, so a level paused for the offer resumes.
+TEST_F(InGameOfferTest, AWindowPathThatIsNoOfferWindowIsRefusedWithOneLineAndTheCallerGoesOn) {
+  int expected = 0;
+  for (const std::string path : {"../Secret/UIInGameOffer", "/tmp/UIInGameOffer", "", "Match/UIMatchDefeat"}) {
     auto b = Offer(7, 2, 30, {kCoin2, kCoin2, kCoin2, kCoin2});
     b->ui_path = path;
     gameLog.clear();
     EXPECT_EQ(Popup(b), nullptr);
+    EXPECT_EQ(M().GetOpenedWindowByPath("Match/UIMatchDefeat"), nullptr) << path;
     EXPECT_EQ(GameErrors(), 1u) << path;
     EXPECT_TRUE(GameLogContains("refuses ui_path")) << path;
-    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(closed, ++expected) << path;
   }
+  StrategySubSystem::Instance()->activeBundles.clear();
+  gameLog.clear();
+  StrategySubSystem::Instance()->PopupBundle(BundleShowPos::InGame, [this] { ++closed; }, false);
+  EXPECT_EQ(closed, expected + 1) << "no active offer";
+  EXPECT_EQ(GameErrors(), 0u);
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ TEST_F(PurchaseFlowTest, ABoughtPackIsGrantedThroughTheRewardWindowAndAnsweredWh
   EXPECT_TRUE(P()->HasBoughtProduct("gems"));
   EXPECT_TRUE(P()->isPalyerFirstPay());
   Buy("gems");
+  RunFrames(2);
   CloseReward();
   EXPECT_TRUE(P()->IsPlayerPaid());
   EXPECT_FALSE(P()->isPalyerFirstPay()) << "two purchases recorded";
@@ -190,21 +191,30 @@ TEST_F(PurchaseFlowTest, RestoringSetsRemoveAdsAndSaysWhatWasFound) {
   auto store = Store();
   store->restored = {};
   P()->RestorePurchaseItems();
+  RunFrames(1);
   EXPECT_EQ(NoticeText(), "There are no purchases to restore.");
   M().CloseAllWindows(true);
   RunSeconds(1);
+  IAPProductInfo missing{"missing", "$1", "1", "USD", ""};
+  missing.type = StoreProductType::NonConsumable;
+  store->products.push_back(missing);
   store->restored = {"missing", "noads"};
   P()->RestorePurchaseItems();
+  RunFrames(1);
   EXPECT_TRUE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAd());
+  EXPECT_TRUE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAds().IsBuy()) << "both flags";
   EXPECT_TRUE(GameLogContains("Can't find purchase item for pid missing"));
   EXPECT_EQ(NoticeText(), "Your purchases have been restored.");
   EXPECT_EQ(Diamonds(), start) << "nothing else is granted again";
+}
 
-  M().CloseAllWindows(true);
-  RunSeconds(1);
+TEST_F(PurchaseFlowTest, RestoringBeforeTheStoreHasStartedDoesNothing) {
+  auto store = std::make_shared<ScriptedStore>();
   store->ready = false;
-  StorageManager::Instance()->GetStorage<StorageMain>()->SetRemoveAd(false);
+  store->restored = {"noads"};
+  ScriptedStore::Start(store);
   P()->RestorePurchaseItems();
+  RunFrames(1);
   EXPECT_FALSE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAd()) << "no store: nothing happens";
   EXPECT_EQ(NoticeText(), "<no notice>");
 }
@@ -212,34 +222,42 @@ TEST_F(PurchaseFlowTest, RestoringSetsRemoveAdsAndSaysWhatWasFound) {
 TEST_F(PurchaseFlowTest, APaymentLeftOverFromAnEarlierRunIsGrantedOnceAtStart) {
   auto store = std::make_shared<ScriptedStore>();
   store->products = {{"gems", "$4.99", "4.99", "USD", ""}};
-  store->unfulfilled = {{"gems", "", "", "USD", "A1"}, {"gems", "", "", "USD", "A2"}};
-  // A2 was granted and saved before the process ended; only its confirmation was lost.
-  engine::Prefs::SetString(PurchaseSubSystem::kGrantedPaymentsKey, Sha1::HashEx("A2"));
-  IAPManager::Use(store);
-  P()->Init();
-  RunFrames(2);
-  EXPECT_EQ(Diamonds(), start + 50) << "A1 granted, A2 not again";
+  store->Paid("gems", "A1");
+  ScriptedStore::Start(store);
+  RunFrames(3);
+  EXPECT_EQ(Diamonds(), start + 50) << "A1 granted";
   EXPECT_EQ(Records(), 1u);
-  EXPECT_EQ(store->confirmed, (std::vector<std::string>{"A1", "A2"}));
+  EXPECT_EQ(store->confirmed, (std::vector<std::string>{"A1"}));
   EXPECT_TRUE(store->unfulfilled.empty());
-  store->unfulfilled = {{"gems", "", "", "USD", "A1"}};  // offered once more, its confirmation lost again
-  P()->Init();
+  CloseReward();
+  // A2 was granted and saved by an earlier run; only its confirmation was lost. The store delivers it while no
+  // purchase is under way: it is kept pending, resumed by the pending check, confirmed and not granted again.
+  engine::Prefs::SetString(PurchaseSubSystem::kGrantedPaymentsKey, Sha1::HashEx("A2"));
+  store->Deliver(store->Paid("gems", "A2"));
+  EXPECT_TRUE(QuenlowSDK::IAPManager::Instance()->IsProductAlreadyOwned("gems"));
+  RunSeconds(QuenlowSDK::IAPManager::checkPendingPurchaseInterval + 1, 0.25f);
+  EXPECT_EQ(store->confirmed, (std::vector<std::string>{"A1", "A2"}));
   EXPECT_EQ(Diamonds(), start + 50);
   EXPECT_EQ(Records(), 1u);
+  EXPECT_TRUE(P()->UnfulfilledPayments().empty());
 }
 
-TEST_F(PurchaseFlowTest, TheStoresTransactionIdIsNeverLogged) {
+TEST_F(PurchaseFlowTest, TheStoresTransactionIdAndReceiptAreNeverLogged) {
   auto store = Store();
   store->answer = ScriptedStore::Answer::Hold;
   Buy("gems");
-  store->held.front().second(true, "gems", IAPProductInfo{"gems", "$4.99", "4.99", "USD", "TX-SECRET-77"},
-                             PurchaseFailureReason::Unknown);
   store->held.clear();
+  const auto paid = store->Paid("gems", "TX-SECRET-77");
+  store->Deliver(paid);
+  RunFrames(2);
   CloseReward();
   P()->OnPurchased(true, "gems", IAPProductInfo{"gems", "", "", "USD", "TX-SECRET-77"}, PurchaseFailureReason::Unknown);
   P()->OnPurchased(false, "gems", IAPProductInfo{"gems", "", "", "USD", "TX-SECRET-78"},
                    PurchaseFailureReason::PaymentDeclined);
-  for (const auto& [level, line] : gameLog) EXPECT_EQ(line.find("TX-SECRET"), std::string::npos) << line;
+  for (const auto& [level, line] : gameLog) {
+    EXPECT_EQ(line.find("TX-SECRET"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Signature"), std::string::npos) << line;
+  }
   EXPECT_EQ(Diamonds(), start + 50) << "a repeated answer for one payment is granted once";
 }
 
@@ -260,7 +278,7 @@ TEST_F(PurchaseFlowTest, TheStoredMarksRefuseMalformedEntries) {
 }
 
 TEST_F(PurchaseFlowTest, StoredOpenPaymentsThatDoNotReadAreMovedAside) {
-  const std::string key = PurchaseSubSystem::UNFULFILLED_PAYMENTS_KEY;
+  const std::string key = QuenlowSDK::IAPManager::UNFULFILLED_PAYMENTS_KEY;
   struct Case {
     std::string plain;  // enciphered as stored; empty: the raw text below
     std::string raw;

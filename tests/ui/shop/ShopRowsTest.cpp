@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "monetisation/AdDataConfigManager.h"
+#include "tests/monetisation/AdTableTesting.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/ScriptedStore.h"
@@ -61,8 +62,8 @@ class ShopRowsTest : public ui_testing::RewardTest {
       "endlessshop_discount": [{"id": 11, "type": 0, "rewards": [1, 2, 3]}, {"id": 12, "type": 1, "cost": 5, "rewards": [1, 2, 3, 4]},
                                {"id": 13, "type": 2, "cost": 300, "rewards": [7]}],
       "bundle_discount": [{"id": 21, "type": 1, "cost": 7, "rewards": [2, 7], "discount": 60, "last_time": 2}]})");
-    Quenlow::AdDataConfigManager::Instance()->InitConfigsFromText(
-        R"({"bonus": [{"id": 1, "rewardid": 101, "num": 5}, {"id": 2, "rewardid": 201, "num": 1}]})");
+    ad_testing::UseAdTable(nlohmann::json::parse(
+        R"({"bonus": [{"id": 1, "rewardid": 101, "num": 5}, {"id": 2, "rewardid": 201, "num": 1}]})"));
     auto host = engine::GameObject::Create("ShopHost");
     hostObject = host;
     this->host = host->AddComponent<FakeShopHost>().get();

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
+#include "config/hub/AdConfigManager.h"
 #include "economy/ItemModel.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "storage/records/StorageTMatch.h"
 #include "engine/assets/Prefab.h"
-#include "framework/core/StandInCalls.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/LocaleConfigManager.h"
 #include "storage/StorageManager.h"
@@ -25,11 +27,6 @@ class UITMatchShopOfferViewsTest : public ui_testing::WindowTest {
     QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     ItemModel::Instance()->InitCfg();
     LocaleConfigManager::Instance()->InitConfigs();
-    Framework::StandInCalls::Clear();
-  }
-  static bool Asked(const std::string& call) {
-    const auto& all = Framework::StandInCalls::All();
-    return std::find(all.begin(), all.end(), call) != all.end();
   }
   static bool IsOpen(const std::string& path) {
     auto* w = UIManager::Instance()->GetOpenedWindowByPath(path);
@@ -38,10 +35,14 @@ class UITMatchShopOfferViewsTest : public ui_testing::WindowTest {
 };
 
 TEST_F(UITMatchShopOfferViewsTest, OnlyTheFullListsAskForThePassAndRemoveAdsOffersAndTheKeyClosesTheShop) {
+  // A player the remove-ads offer is shown to.
+  Quenlow::ConfigHub::Ad::AdConfigManager::Instance()->InitConfig(std::nullopt, std::nullopt);
+  IapDataConfigManager::Instance()->InitConfigs();
+  QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(10);
   auto* popup = UITMatchShopPopupController::Open();
   RunFrames(2);
   ASSERT_NE(popup, nullptr);
-  EXPECT_FALSE(Asked("RemoveAds.Model.CanShow")) << "the small pop-up never shows them";
+  EXPECT_EQ(popup->removeAdsItem, nullptr) << "the small pop-up never shows them";
   PressBack();
   RunFrames(40);
   EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
@@ -49,9 +50,9 @@ TEST_F(UITMatchShopOfferViewsTest, OnlyTheFullListsAskForThePassAndRemoveAdsOffe
   auto* shop = UITMatchStoreController::Open();
   RunFrames(2);
   ASSERT_NE(shop, nullptr);
-  EXPECT_TRUE(Asked("RemoveAds.Model.CanShow"));
   EXPECT_EQ(shop->goldenTicketItem, nullptr) << "no pass is running, so no golden ticket";
-  EXPECT_EQ(shop->removeAdsItem, nullptr);
+  ASSERT_NE(shop->removeAdsItem, nullptr) << "the full list sells both remove-ads offers";
+  EXPECT_TRUE(shop->removeAdsItem->Node()->activeSelf());
   PressBack();
   RunFrames(40);
   EXPECT_FALSE(IsOpen(UITMatchStoreController::Path));

@@ -154,7 +154,7 @@ void UINodePurcharsePanel::OnBuyClicked() {
         UITouchMaskController::HideMask();
         auto* ads = AdSubSystem::Instance();
         if (ads->CanPlayInterstitial(kInterstitialPlacement))
-          ads->PlayInterstital(kInterstitialPlacement, [this] { RunBuy(); });
+          ads->PlayInterstital(kInterstitialPlacement, [this](bool) { RunBuy(); });
         else
           RunBuy();
       },

@@ -1,0 +1,118 @@
+// The remove-ads window, and what the offer's model is served of the window layer.
+#include "ui/removeads/UITMNoADSController.h"
+
+#include "economy/ItemFlyModel.h"
+#include "engine/core/ComponentRegistry.h"
+#include "framework/core/UINameConst.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
+#include "progress/entrances/ControlCenterModel.h"
+#include "sdk/util/DebugUtil.h"
+#include "services/LocalizationManager.h"
+#include "ui/UIManager.h"
+#include "ui/removeads/UIEntranceTmRemoveAds.h"
+#include "ui/widgets/helpers/NodeViews.h"
+#include "ui/windows/NoticeController.h"
+
+namespace {
+
+[[maybe_unused]] const bool kServed = [] {
+  auto& views = RemoveAds::Model::Served();
+  views.registerEntrances = [] { RemoveAds::UIEntranceTmRemoveAds::RegisterEntrances(); };
+  views.openWindow = [](int32_t type) {
+    auto data = std::make_shared<UITmRemoveAdsData>();
+    data->type = type;
+    return UITMNoADSController::Open(data) != nullptr;
+  };
+  views.confirm = [](const std::string& titleKey, const std::string& textKey) {
+    if (!UIManager::HasInstance()) return;
+    auto notice = std::make_shared<NoticeUIData>();
+    notice->TitleText = titleKey;
+    notice->DescString = LocalizationManager::Instance()->GetLocalizedString(textKey);
+    notice->HasCancelButton = false;
+    CommonUtils::OpenCommonConfirmWindow(std::move(notice));
+  };
+  return true;
+}();
+
+}  // namespace
+
+UITMNoADSController* UITMNoADSController::Open(std::shared_ptr<UITmRemoveAdsData> data) {
+  if (!data) data = std::make_shared<UITmRemoveAdsData>();
+  if (!RemoveAds::Model::Instance()->ShopIdOf(data->type)) {
+    QuenlowSDK::DebugUtil::LogError("UITMNoADS: the offer list has no offer {0}; the window stays closed", data->type);
+    return nullptr;
+  }
+  return UIManager::Instance()->OpenWindow<UITMNoADSController>(UINameConst::UITmRemoveAds, data,
+                                                                UIWindowType::PopupTip);
+}
+
+void UITMNoADSController::PrivateAwake() {
+  BindEvent("Root/CloseButton", [this] { Close(); });
+  BindEvent("Root/ContiuneButton", [this] { Close(); });
+  BindEvent("Root/BuyButton", [this] { OnBuyClick(); });
+}
+
+void UITMNoADSController::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) {
+  auto given = std::dynamic_pointer_cast<UITmRemoveAdsData>(data);
+  type_ = given ? given->type : 0;
+  buying_ = bought_ = false;
+  auto* model = RemoveAds::Model::Instance();
+  auto list = model->GetTmShopInfoList();
+  NodeViews::Show(gameObject(), "Root/MiddleGruop/Item1", type_ == 0);
+  NodeViews::Show(gameObject(), "Root/MiddleGruop/Item2", type_ == 1);
+  if (type_ < 0 || static_cast<size_t>(type_) >= list.size()) return;
+  const auto& offer = list[static_cast<size_t>(type_)];
+  shopId_ = offer.ShopId;
+  if (type_ == 1 && !offer.ItemCnt.empty()) {
+    const int32_t count = offer.ItemCnt.front();
+    NodeViews::SetText(gameObject(), "Root/MiddleGruop/Item2/Coin/NumberText", std::to_string(count));
+    NodeViews::SetText(gameObject(), "Root/MiddleGruop/Item2/DescribeText",
+                       LocalizationManager::Instance()->GetLocalizedStringWithFormat("&key.UI_NoAds_9", count));
+  }
+  std::string price;
+  if (auto item = IapDataConfigManager::Instance()->GetPurchaseItem(shopId_))
+    price = PurchaseSubSystem::Instance()->GetLocalizePrice(item->product_id);
+  NodeViews::SetText(gameObject(), "Root/BuyButton/BuyText", price);
+  model->BINoAdShow("2", std::to_string(shopId_));
+}
+
+void UITMNoADSController::OnBuyClick() {
+  if (buying_ || bought_) return;
+  buying_ = true;
+  engine::Ref<UITMNoADSController> self(this);
+  RemoveAds::Model::Instance()->Buy(type_, [self](bool success) {
+    if (!self) return;
+    self->buying_ = false;
+    if (success) self->OnBought();
+  });
+}
+
+void UITMNoADSController::OnBought() {
+  bought_ = true;
+  auto row = RemoveAds::Model::Instance()->FindBase(shopId_);
+  engine::Ref<UITMNoADSController> self(this);
+  auto close = [self] {
+    if (self && self->IsWindowOpened()) self->CloseWindowWithinUIMgr(true);
+  };
+  auto* from = NodeViews::Node(gameObject(), "Root/MiddleGruop/Item2/Coin");
+  if (row && !row->ItemId.empty() && !row->ItemCnt.empty() && from)
+    ItemFlyModel::Instance()->PlayItemAdd(row->ItemId.front(), row->ItemCnt.front(), from->transform(), close);
+  else
+    close();
+  if (ControlCenterModel::Instance()->IsInit()) ControlCenterModel::Instance()->UpdateEntrances();
+}
+
+void UITMNoADSController::Close() {
+  // A bought offer closes by itself once its item has flown.
+  if (bought_) return;
+  CloseWindowWithinUIMgr(true);
+}
+
+bool UITMNoADSController::OnBack() {
+  Close();
+  return true;
+}
+
+ENGINE_REGISTER_COMPONENT(UITMNoADSController, UIWindowController);

@@ -1,0 +1,112 @@
+// The remove-ads window of both offers and the lobby's left column with its two entrances, and the recharge
+// chain's window and entrance, as the desktop back end draws them off-screen, kept as PNG files in the build
+// folder to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/BoardPixels.h"
+#include "config/hub/AdConfigManager.h"
+#include "economy/ItemModel.h"
+#include "engine/backends/DrawList.h"
+#include "engine/core/Camera.h"
+#include "engine/ui/Screen.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
+#include "progress/entrances/ControlCenterModel.h"
+#include "storage/records/StorageTMatch.h"
+#include "triplematch/TMatchModel.h"
+#include "ui/RewardTesting.h"
+#include "ui/removeads/UITMNoADSController.h"
+#include "config/hub/TMatchLevelConfigManager.h"
+#include "progress/activity/Model.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
+#include "storage/records/StorageActivity.h"
+#include "ui/giftpack/UIRechargeGiftPackController.h"
+#include "ui/triplematch/UITMatchRootController.h"
+
+namespace {
+
+constexpr int kW = 360, kH = 640;
+
+class SdlRemoveAdsDrawTest : public ui_testing::RewardTest {
+ protected:
+  void SetUp() override {
+    RewardTest::SetUp();
+    ItemModel::Instance()->InitCfg();
+    TMatchModel::Instance()->Init();
+    Quenlow::ConfigHub::Ad::AdConfigManager::Instance()->InitConfig(std::nullopt, std::nullopt);
+    IapDataConfigManager::Instance()->InitConfigs();
+    QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(10);
+    ControlCenterModel::Instance()->Init();
+    RemoveAds::Model::Instance()->Init();
+    engine::Camera::SetScreenSize(kW, kH);
+    engine::Screen::SetResolution(kW, kH);
+    engine::DrawList::Enable(true);
+    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    RewardTest::TearDown();
+  }
+  engine::Color32 Shoot(const std::string& name, engine::Transform* at) {
+    screen.Draw(engine::DrawList::Main());
+    engine::Texture2D shot(kW, kH);
+    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png"));
+    auto [x, y] = halvory::testing::RectCentrePixel(at, kH);
+    return screen.At(x, y);
+  }
+  engine::testing::SdlOffscreen screen{kW, kH};
+};
+
+TEST_F(SdlRemoveAdsDrawTest, TheLobbyColumnAndBothOffersDrawTheirButtons) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  auto* lobby = UITMatchRootController::Open();
+  ASSERT_NE(lobby, nullptr);
+  RunSeconds(0.6f);
+  auto* column = lobby->transform()->Find("Root/Left/LeftArea/Viewport/Content");
+  ASSERT_NE(column, nullptr);
+  ASSERT_EQ(column->childCount(), 2);
+  Shoot("removeads-lobby", column->GetChild(0));
+  for (int32_t type : {0, 1}) {
+    auto data = std::make_shared<UITmRemoveAdsData>();
+    data->type = type;
+    auto* w = UITMNoADSController::Open(data);
+    ASSERT_NE(w, nullptr);
+    RunSeconds(0.6f);
+    const engine::Color32 buy = Shoot("removeads-offer" + std::to_string(type), w->transform()->Find("Root/BuyButton"));
+    EXPECT_GT(buy.g, buy.r + 30) << "the green buy button of offer " << type;
+    w->CloseWindowWithinUIMgr(true);
+    RunSeconds(0.6f);
+  }
+}
+
+TEST_F(SdlRemoveAdsDrawTest, TheRechargeChainDrawsItsPacksAndItsEntranceJoinsTheColumn) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  using Activity::TMRechargeGiftPack::Model;
+  TMatchLevelConfigManager::Instance()->InitConfig(std::nullopt, std::nullopt);
+  QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(15);
+  const int64_t now = clock->NowUtcMs();
+  Model::Instance()->SetupFromServerData("gift-1", Model::kType, now, now + 86400000, now + 2 * 86400000, false, "", "",
+                                         0, "");
+  auto record = std::make_shared<Activity::ActivityDownloadInfo>();
+  record->ActivityId = "gift-1";
+  Activity::Model::Instance()->AddDownloadRes("gift-1", record);
+  Model::Instance()->Init();
+  Model::Instance()->Storage()->SetBuyIndex(1);
+  auto* lobby = UITMatchRootController::Open();
+  ASSERT_NE(lobby, nullptr);
+  RunSeconds(0.6f);
+  auto* column = lobby->transform()->Find("Root/Right/RightArea/Viewport/Content");
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->childCount(), 1) << "the chain's entrance";
+  Shoot("recharge-lobby", column->GetChild(0));
+  auto* w = UIRechargeGiftPackController::Open();
+  ASSERT_NE(w, nullptr);
+  RunSeconds(0.6f);
+  const engine::Color32 buy = Shoot("recharge-window", w->transform()->Find("Root/GiftGroup/GiftPack_2/NotBuy/BuyButton"));
+  EXPECT_GT(buy.g, buy.r + 30) << "the green buy button of the pack on sale";
+}
+
+}  // namespace

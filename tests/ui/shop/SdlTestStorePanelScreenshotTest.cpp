@@ -1,0 +1,71 @@
+// The test store's panel as the desktop back end draws it off-screen over a purchase: its texts inside their
+// buttons, each localised, kept as a PNG file in the build folder to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/BoardPixels.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/backends/DrawList.h"
+#include "engine/backends/sdl2/SdlOffscreen.h"
+#include "engine/core/Camera.h"
+#include "engine/ui/Screen.h"
+#include "framework/core/UINameConst.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "sdk/store/DesktopTestStore.h"
+#include "ui/RewardTesting.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+class SdlTestStorePanelScreenshotTest : public ui_testing::RewardTest {
+ protected:
+  void SetUp() override {
+    RewardTest::SetUp();
+    engine::Camera::SetScreenSize(kWidth, kHeight);
+    engine::Screen::SetResolution(kWidth, kHeight);
+    engine::DrawList::Enable(true);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    RewardTest::TearDown();
+  }
+};
+
+struct Listener : IStoreListener {
+  void OnInitialized() override {}
+  void OnInitializeFailed(InitializationFailureReason, const std::string&) override {}
+  PurchaseProcessingResult ProcessPurchase(const IAPProductInfo&) override { return PurchaseProcessingResult::Complete; }
+  void OnPurchaseFailed(const IAPProductInfo&, PurchaseFailureReason) override {}
+  void OnDeferred(const IAPProductInfo&) override {}
+};
+
+TEST_F(SdlTestStorePanelScreenshotTest, ThePanelShowsTheProductItsPriceAndThreeLocalisedButtons) {
+  engine::testing::SdlOffscreen screen(kWidth, kHeight);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  const std::string folder = (std::filesystem::temp_directory_path() / "panel-store").string();
+  auto store = std::make_shared<QuenlowSDK::DesktopTestStore>(folder);
+  IStoreService::Use(store);
+  auto listener = std::make_shared<Listener>();
+  IapDataConfigManager::Instance()->InitConfigsFromText(R"({"all": [{"id": 6, "product_id": "halvory.diamonds80",
+      "price": 0.99, "bundleItemList": [101], "bundleItemCountList": [80]}], "shopmain": [], "privilege": []})");
+  store->Initialize(listener, {{"halvory.diamonds80", StoreProductType::Consumable}});
+  RunFrames(1);
+  store->InitiatePurchase("halvory.diamonds80", "");
+  RunSeconds(1.0f);
+  auto* panel = M().GetOpenedWindowByPath(UINameConst::UITestStore);
+  ASSERT_NE(panel, nullptr);
+  halvory::testing::ExpectTextsInsideTheirImages(panel->gameObject());
+  screen.Draw(engine::DrawList::Main());
+  engine::Texture2D shot(kWidth, kHeight);
+  std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+  const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/test-store-panel.png";
+  EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+  std::printf("screenshot: %s\n", path.c_str());
+  PressBack();
+  EXPECT_FALSE(store->Asking()) << "the back key cancels";
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// A purchase as a player makes it, headless: a tap on a pack's buy button in the diamond shop opens the test
+// store's panel,
+// a tap on its buy button is booked with the game test server, granted through the reward window and confirmed;
+// the back key on the panel cancels and grants nothing. Offline the purchase ends at once with the notice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "economy/DiamondModel.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Text.h"
+#include "framework/core/UINameConst.h"
+#include "monetisation/IAPManager.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/PurchaseSubSystem.h"
+#include "sdk/store/DesktopTestStore.h"
+#include "storage/records/StorageAdData.h"
+#include "storage/records/StorageMain.h"
+#include "support/GameServer.h"
+#include "support/NetTest.h"
+#include "support/ServerLogin.h"
+#include "ui/RewardTesting.h"
+#include "ui/shop/UIShopController.h"
+#include "ui/windows/NoticeController.h"
+#include "ui/windows/UIGetRewardController.h"
+
+namespace {
+
+using QuenlowSDK::DesktopTestStore;
+using QuenlowSDK::IAPManager;
+
+class TestStorePurchaseTest : public ui_testing::RewardTest {
+ protected:
+  void SetUp() override {
+    RewardTest::SetUp();
+    start = DiamondModel::Instance()->DiamondNumber();
+    IapDataConfigManager::Instance()->InitConfigs();
+    folder = (std::filesystem::temp_directory_path() / ("taps-store-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(folder);
+    IStoreService::Use(std::make_shared<DesktopTestStore>(folder));
+  }
+  void TearDown() override {
+    login.Restore();
+    std::filesystem::remove_all(folder);
+    RewardTest::TearDown();
+  }
+  bool Until(const std::function<bool()>& done) { return engine::testing::RunUntil(done, [this] { RunFrames(1); }); }
+  // The diamond shop, its prices from the store once the store has started; its first pack's buy button.
+  engine::Transform* StartShop() {
+    PurchaseSubSystem::Instance()->Init();
+    EXPECT_TRUE(Until([] { return IAPManager::Instance()->IsInitialized(); }));
+    PurchaseSubSystem::Instance()->InitProducts();
+    PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
+    RunSeconds(0.6f);
+    auto* shop = M().GetOpenedWindow<UIShopController>();
+    EXPECT_NE(shop, nullptr);
+    auto* content = shop ? shop->transform()->Find(UIShopController::kContent) : nullptr;
+    return content && !content->children().empty() ? content->children()[0] : nullptr;
+  }
+  UIWindow* Panel() { return M().GetOpenedWindowByPath(UINameConst::UITestStore); }
+  static std::string TextIn(engine::Transform* from, const std::string& path) {
+    auto* t = from ? from->Find(path) : nullptr;
+    auto text = t ? t->gameObject()->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
+    return text ? text->text() : "<missing " + path + ">";
+  }
+  std::string PanelText(const std::string& path) { return TextIn(Panel() ? Panel()->transform() : nullptr, path); }
+
+  std::unique_ptr<engine::testing::GameServer> server;
+  engine::testing::ServerLogin login;
+  std::string folder;
+  int32_t start = 0;
+};
+
+TEST_F(TestStorePurchaseTest, TapsOnTheBuyButtonAndThePanelBuyThePackOnceAndTheBackKeyCancels) {
+  server = std::make_unique<engine::testing::GameServer>();
+  HALVORY_REQUIRE_GAME_SERVER(*server);
+  ASSERT_TRUE(login.LogIn(*server, [this] { RunFrames(1); }));
+  auto* pack = StartShop();
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(TextIn(pack, "Text"), "x100");
+  EXPECT_EQ(TextIn(pack, "ButtonBuy/Text"), "USD 0.99");
+
+  // Cancelled with the back key: nothing is granted, nothing stays open.
+  TapAt(pack, "ButtonBuy");
+  ASSERT_TRUE(Until([&] { return Panel() != nullptr; }));
+  EXPECT_EQ(PanelText("Content/Price"), "US$0.99");
+  EXPECT_EQ(PanelText("Content/ButtonBuy/Text"), "Buy");
+  PressBack();
+  ASSERT_TRUE(Until([&] { return Panel() == nullptr && !PurchaseSubSystem::Instance()->IsPurchasing(); }));
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), start);
+  EXPECT_TRUE(DesktopTestStore::Active()->OpenTransactions().empty());
+
+  // Bought: booked, granted in the reward window, confirmed at the store and fulfilled on the server.
+  TapAt(pack, "ButtonBuy");
+  ASSERT_TRUE(Until([&] { return Panel() != nullptr; }));
+  TapAt(Panel(), "Content/ButtonBuy");
+  ASSERT_TRUE(Until([&] { return M().GetOpenedWindow<UIGetRewardController>() != nullptr; }));
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), start + 100);
+  EXPECT_EQ(PurchaseSubSystem::Instance()->IAPData()->IAPRecords().Count(), 1u);
+  EXPECT_TRUE(DesktopTestStore::Active()->OpenTransactions().empty());
+  ASSERT_TRUE(Until([] { return IAPManager::Instance()->unfulfilledPayments().empty(); }));
+  const auto payments = server->Op({{"op", "payments"}})["payments"];
+  int fulfilled = 0;
+  for (const auto& p : payments) fulfilled += p["status"] == "FULFILLED";
+  EXPECT_EQ(fulfilled, 1);
+}
+
+TEST_F(TestStorePurchaseTest, OfflineATapEndsThePurchaseWithTheNoticeAndAsksNoStore) {
+  auto* pack = StartShop();
+  ASSERT_NE(pack, nullptr);
+  TapAt(pack, "ButtonBuy");
+  RunFrames(3);
+  EXPECT_EQ(Panel(), nullptr) << "no payment could be booked: the store is not asked";
+  auto* notice = M().GetOpenedWindow<NoticeController>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->Data()->DescString, "Cannot connect to the store. Please check your connection and try again.");
+  EXPECT_FALSE(PurchaseSubSystem::Instance()->IsPurchasing());
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), start);
+}
+
+}  // namespace
