@@ -1,7 +1,7 @@
 // What the start-up tells the play areas of each other, where a lower area needs a higher one: the board's
 // operations a guide step may run, the level an ad reward is recorded with and the window that shows it, whether
-// the triple-match mode is open (for the start-up grant) and the granters of the triple-match store and the two
-// passes.
+// the triple-match mode is open (for the start-up grant), the granters of the triple-match store and the two
+// passes, and the win streak's part in the level windows and the lobby queue.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -12,8 +12,11 @@
 #include "monetisation/passes/TMBattlePass.h"
 #include "monetisation/AdSubSystem.h"
 #include "economy/ItemAutoClaimModel.h"
+#include "progress/activity/TMWinStreak.h"
 #include "progress/guide/GuideActionRegistry.h"
+#include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/store/TMatchStoreModel.h"
 #include "ui/UIManager.h"
 #include "ui/windows/UIGetRewardController.h"
@@ -45,6 +48,15 @@ namespace {
   TMatchStoreModel::RegisterGranter();
   TMBattlePass::Model::RegisterGranter();
   HVBattlePass::Model::RegisterGranter();
+  using WinStreak = Activity::TMWinStreak::Model;
+  auto& streak = TMatchSettlementModel::WinStreak();
+  streak.addReviveCount = [] { WinStreak::Instance()->AddReviveCount(); };
+  streak.challenge = []() -> std::optional<std::pair<int32_t, int32_t>> {
+    auto* model = WinStreak::Instance();
+    if (!model->IsInChallenge()) return std::nullopt;
+    return std::make_pair(model->CurrentLevel(), WinStreak::MaxLevel);
+  };
+  TMatchLobbyTaskSystem::Served().tryPopWinStreak = [] { return WinStreak::Instance()->TryPop(); };
   return true;
 }();
 

@@ -15,6 +15,7 @@
 #include "framework/core/Main.h"
 #include "framework/scene/PathManager.h"
 #include "monetisation/AdLogicManager.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "monetisation/removeads/RemoveAdsModel.h"
 #include "progress/activity/TMRechargeGiftPackModel.h"
 #include "sdk/asset/ResourcesManager.h"
@@ -128,7 +129,7 @@ engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instan
   return true;
 }();
 
-// The lobby queue's block window and play button, the guide window and the currency bar.
+// The lobby queue's block window, play button and pass pop-up, the guide window and the currency bar.
 [[maybe_unused]] const bool kLobbyServed = [] {
   auto& tasks = TMatchLobbyTaskSystem::Served();
   tasks.openTouchBlock = [] { TMatchLayerBlockController::Open(); };
@@ -141,6 +142,8 @@ engine::GameObject* RootCanvas() { return UIRoot::HasInstance() ? UIRoot::Instan
   };
   tasks.checkRemoveAdsAutoOpen = [] { return RemoveAds::Model::Instance()->CheckTMAutoOpen(); };
   tasks.tryOpenRechargeGiftPack = [] { return Activity::TMRechargeGiftPack::Model::Instance()->TryToOpenPopup(); };
+  // The pass's daily purchase pop-up, last of the queue.
+  tasks.tryOpenBuyGoldenTicket = [] { return TMBattlePass::Model::Instance()->TryToOpenBuyGoldenTicket(); };
   auto& guide = TMatchGuideSubSystem::Served();
   guide.open = [](const TMatchGuideSubSystem::Guide& config) { UIGuideController::Open(config); };
   guide.close = [] { UIGuideController::Close(); };

@@ -6,6 +6,7 @@
 #include "progress/guide/GuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/match3/MatchWindowSeams.h"
+#include "ui/widgets/RedPointCenter.h"
 
 bool UISubSystem::GuideBack() { return GuideSubSystem::HasInstance() && GuideSubSystem::Instance()->OnBackKey(); }
 
@@ -15,6 +16,8 @@ bool UISubSystem::ScreensBack() { return UIManager::HasInstance() && UIManager::
 
 void UISubSystem::Init() {
   UIManager::Instance()->Init();
+  // Linked before any window shows a marker, so the entrances' red points find their keys.
+  RedPointCenter::Instance()->Init();
   MatchWindowSeams::Wire();
   // The back key has one route: the intro video (over every window) takes it first, then a guide step's overlay
   // (over the windows it points into), then the open windows, then the screens outside the back stack (a

@@ -2,6 +2,10 @@
 // download-finished notice, the intro video's stage, the guide's overlay and the window operations a guide step
 // may run, the windows a purchase shows, the items' buy window, the pass's purchase window and revive offer, the window of the activities' debug text, the
 // window requests of the models and the window camera of the screen helpers.
+#include "progress/activity/TMWinStreak.h"
+#include "ui/winstreak/UIEntrance.h"
+#include "ui/winstreak/UIWinStreakMainController.h"
+#include "ui/winstreak/UIWinStreakWaitController.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +142,17 @@ void WirePurchase() {
   WireHome();
   WireGuide();
   WirePurchase();
+  // The win streak's windows and lobby entrance; what its lobby task opens holds the queue until it closes.
+  Activity::TMWinStreak::Model::Served() = {
+      [] {
+        UIWinStreakWaitController::HoldLobbyTask();
+        UIWinStreakWaitController::Open();
+      },
+      [](int32_t failReason) {
+        UIWinStreakWaitController::HoldLobbyTask();
+        UIWinStreakMainController::Open(failReason);
+      },
+      &Activity::TMWinStreak::UIEntrance::Create};
   // The settings views show the build's number and branch and report a successful binding.
   UISetController::BuildInfoSource = [] {
     return UISetController::BuildInfo{AppInfo::Instance()->JenkinsBuildNumber, AppInfo::Instance()->GitBranchName};

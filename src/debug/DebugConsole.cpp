@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,8 +12,17 @@
 
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/ActivityDebugCfg.h"
+#include "debug/BattlePassDebugCfg.h"
+#include "debug/DebugButtonController.h"
 #include "debug/DebugConsoleOptions.h"
+#include "debug/DebugModel.h"
 #include "debug/SdkDebugCfg.h"
+#include "debug/ShowFPS.h"
+#include "debug/ShowNetwork.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "debug/TMatchDebugCfg.h"
 #include "engine/backends/imgui/ImGuiLayer.h"
 #include "engine/core/Application.h"
@@ -22,7 +32,11 @@ namespace {
 struct ConsoleState {
   bool drawerAdded = false;
   std::string input1, input2;
-  const ConsoleOption* confirming = nullptr;
+  // An action that wipes data waits for the tester's answer to its question.
+  std::function<void()> pending;
+  std::string question;
+  bool askNow = false;
+  std::vector<DebugConsole::Group> groups;  // built each time the panel shows
 };
 
 ConsoleState& state() {
@@ -44,6 +58,36 @@ std::string Label(const ConsoleOption& o) {
   return o.displayName.empty() || o.displayName == o.member ? o.member : o.displayName + "  (" + o.member + ")";
 }
 
+void Ask(std::string question, std::function<void()> action) {
+  ConsoleState& s = state();
+  s.question = std::move(question);
+  s.pending = std::move(action);
+  s.askNow = true;
+}
+
+// The question of a wiping action, at the window's level: "Sure" runs it, "No Thanks" drops it.
+void Confirmation() {
+  ConsoleState& s = state();
+  if (s.askNow) {
+    ImGui::OpenPopup("confirm");
+    s.askNow = false;
+  }
+  if (!ImGui::BeginPopupModal("confirm", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  ImGui::TextUnformatted(s.question.c_str());
+  if (ImGui::Button("Sure", ImVec2(200, 0))) {
+    std::function<void()> action = std::move(s.pending);
+    s.pending = nullptr;
+    ImGui::CloseCurrentPopup();
+    if (action) action();
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("No Thanks", ImVec2(200, 0))) {
+    s.pending = nullptr;
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndPopup();
+}
+
 void Row(const ConsoleOption& o) {
   ImGui::PushID(o.member.c_str());
   const std::string text = Label(o);
@@ -51,12 +95,10 @@ void Row(const ConsoleOption& o) {
   switch (o.kind) {
     case ConsoleOption::Kind::Action:
       if (ImGui::Button(label, ImVec2(-1, 0))) {
-        if (o.confirm) {
-          state().confirming = &o;
-          ImGui::OpenPopup("confirm");
-        } else {
+        if (o.confirm)
+          Ask(o.member + ": wipe it?", o.action);
+        else
           o.action();
-        }
       }
       break;
     case ConsoleOption::Kind::Int: {
@@ -83,20 +125,6 @@ void Row(const ConsoleOption& o) {
       ImGui::Text("%s: %s", label, o.getText().c_str());
       break;
   }
-  if (state().confirming == &o && ImGui::BeginPopupModal("confirm", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-    ImGui::Text("%s: wipe it?", o.member.c_str());
-    if (ImGui::Button("Yes", ImVec2(160, 0))) {
-      state().confirming = nullptr;
-      ImGui::CloseCurrentPopup();
-      o.action();
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("No", ImVec2(160, 0))) {
-      state().confirming = nullptr;
-      ImGui::CloseCurrentPopup();
-    }
-    ImGui::EndPopup();
-  }
   ImGui::PopID();
 }
 
@@ -112,6 +140,33 @@ std::string Header(const std::optional<std::string>& category) {
   return *category;
 }
 
+// The frame-rate and network overlays over every scene, shown while the debug-information flag is set, and the
+// debug button.
+void InstallOverlays() {
+  auto prefab = engine::Resources::Load<engine::Prefab>(DebugConsole::OverlaysPrefabPath);
+  if (!prefab) return;
+  auto root = engine::Instantiate(prefab);
+  if (!root) return;
+  engine::DontDestroyOnLoad(root);
+  root->name = "DebugOverlays";
+  root->SetActive(false);  // the overlays wake with their texts given
+  auto text = [&](const char* path) {
+    engine::Transform* t = root->transform()->Find(path);
+    return t ? engine::Ref<engine::Text>(t->gameObject()->GetComponent<engine::Text>()) : engine::Ref<engine::Text>();
+  };
+  ShowFPS* fps = root->AddComponent<ShowFPS>().get();
+  fps->mFpsText = text("Fps");
+  fps->mAndroidIDText = text("AndroidId");
+  fps->mDeviceIDText = text("DeviceId");
+  // Hidden until the flag is set: the frame-rate overlay never hides its texts by itself.
+  for (auto& t : {fps->mFpsText, fps->mAndroidIDText, fps->mDeviceIDText})
+    if (t) t->gameObject()->SetActive(false);
+  root->AddComponent<ShowNetwork>()->mNetworkText = text("Network");
+  if (engine::Transform* button = root->transform()->Find("DebugButton"))
+    button->gameObject()->AddComponent<DebugButtonController>();
+  root->SetActive(true);
+}
+
 }  // namespace
 
 void DebugConsole::Init() {
@@ -120,12 +175,24 @@ void DebugConsole::Init() {
   if (s.drawerAdded) return;
   s.drawerAdded = true;
   engine::ImGuiLayer::AddDrawer(Draw);
+  InstallOverlays();
+  engine::ImGuiLayer::panelChanged().Add([](bool shown) {
+    if (!shown) return;
+    state().groups.clear();
+    state().pending = nullptr;
+  });
 }
 
 const std::vector<DebugConsole::Group>& DebugConsole::Groups() {
-  static const std::vector<Group> groups{{"TMatch", TMatchDebugCfg::GetDebugCfg()},
-                                         {"SDK", SdkDebugCfg::GetDebugCfg()},
-                                         {DebugConsoleOptions::categoryActivity, ActivityDebugCfg::GetDebugCfg()}};
+  auto& groups = state().groups;
+  if (groups.empty())
+    groups = {{"TMatch", TMatchDebugCfg::GetDebugCfg()},
+              {"SDK", SdkDebugCfg::GetDebugCfg()},
+              {DebugConsoleOptions::categoryActivity, ActivityDebugCfg::GetDebugCfg()},
+              {BattlePassDebugCfg::DebugTitle(true), BattlePassDebugCfg::GetDebugCfg(true)},
+              {BattlePassDebugCfg::DebugTitle(false), BattlePassDebugCfg::GetDebugCfg(false)},
+              {DebugConsoleOptions::categoryStorage, DebugModel::GetHospitelCfgs()},
+              {"ConfigHub", DebugModel::GetConfigHubCfg()}};
   return groups;
 }
 
@@ -160,11 +227,17 @@ void DebugConsole::Draw() {
     int n = 0;
     for (const DebugCfg& entry : group.entries) {
       ImGui::PushID(n++);
-      if (ImGui::Button(entry.TitleStr.c_str(), ImVec2(-1, 0)) && entry.ClickCallBack)
-        entry.ClickCallBack(state().input1, state().input2);
+      if (ImGui::Button(entry.TitleStr.c_str(), ImVec2(-1, 0)) && entry.ClickCallBack) {
+        auto run = [entry] { entry.ClickCallBack(state().input1, state().input2); };
+        if (entry.ConfirmText.empty())
+          run();
+        else
+          Ask(entry.ConfirmText, run);
+      }
       ImGui::PopID();
     }
     ImGui::PopID();
   }
+  Confirmation();
   ImGui::End();
 }

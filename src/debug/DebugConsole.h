@@ -1,5 +1,6 @@
 // The debug console of a debug build: the tool panel lists the options by category and the debug entry
-// lists (DebugCfg) of the features, each group folding open, with two shared text fields for the entries.
+// lists (DebugCfg) of the features (triple-match, SDK, activities, passes, the save and hub tools), each group
+// folding open, with two shared text fields for the entries.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,8 +9,9 @@
 
 class DebugConsole {
  public:
-  // Installs the tool panel and its drawer; again does nothing. The game does it at start-up when the
-  // build is a debug build.
+  static constexpr const char* OverlaysPrefabPath = "Prefabs/UI/Debug/DebugOverlays";
+  // Installs the tool panel and its drawer, and the debug overlays over every scene; again does nothing.
+  // The game does it at start-up when the build is a debug build.
   static void Init();
   // The feature groups the console lists below the options: a title and its entries.
   struct Group {

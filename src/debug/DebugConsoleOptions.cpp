@@ -24,6 +24,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Prefs.h"
 #include "framework/core/EventDispatcher.h"
+#include "framework/core/ToolHooks.h"
 #include "framework/core/WindowPort.h"
 #include "framework/scene/SceneNavigator.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -78,6 +79,9 @@ Room* CurrentRoom() { return RoomManager::Instance()->CurrentInRoom(); }
 
 void OpenTip(const std::string& path) { Framework::WindowPort::Open(path, Framework::WindowHost::PopupTip); }
 void Open(const std::string& path) { Framework::WindowPort::Open(path); }
+
+// A window or start-up operation the layers above registered under the name.
+void Tool(const std::string& name, const std::string& argument = "") { Framework::ToolHooks::Run(name, argument); }
 
 engine::GameObject* UIRootObject() { return engine::GameObject::Find("UIRoot (Singleton)").get(); }
 
@@ -167,6 +171,16 @@ void DebugConsoleOptions::Showi18nKey() {
   Framework::SceneNavigator::BackToLogin();
 }
 
+void DebugConsoleOptions::RewardTest() {
+  Tool("RewardTest");
+  HideDebugPanel();
+}
+
+void DebugConsoleOptions::RoomChestTest() {
+  Tool("RoomChestTest");
+  HideDebugPanel();
+}
+
 void DebugConsoleOptions::MissionChestTest() {
   Open("Home/UIMissionChainPostPositionChestReward");
   HideDebugPanel();
@@ -220,8 +234,18 @@ void DebugConsoleOptions::DownloadFileInfo() {
     }
     if (ImGui::GetCurrentContext()) ImGui::SetClipboardText(report.c_str());
     engine::Debug::Log(report);
-    Framework::WindowPort::Notice("输出完成，并且已复制到剪切版");
+    Tool("ShowMsgBox", "输出完成，并且已复制到剪切版");
   }
+  HideDebugPanel();
+}
+
+void DebugConsoleOptions::ShowStorageFullPanel() {
+  Tool("ShowMsgBox", "UI_storage_full_notice_text");
+  HideDebugPanel();
+}
+
+void DebugConsoleOptions::PopupUITouchMask() {
+  Tool("PopupUITouchMask");
   HideDebugPanel();
 }
 
@@ -249,6 +273,11 @@ void DebugConsoleOptions::GameFail() {
 }
 
 // The empty label.
+void DebugConsoleOptions::TestTarvelGuide() {
+  Tool("TestTarvelGuide");
+  HideDebugPanel();
+}
+
 void DebugConsoleOptions::PrintCanvas() {
   if (auto canvas = engine::GameObject::Find("Main/Canvas")) {
     engine::Transform* t = canvas->transform();
@@ -415,7 +444,7 @@ void DebugConsoleOptions::JumpLevel() {
 
 void DebugConsoleOptions::PlayLevel() {
   MatchGame::MatchGameData::Instance()->SetLevelLayout(level_index);
-  Framework::SceneNavigator::ChangeScene(SceneType::MatchGame);
+  Tool("PlayLevel");
   HideDebugPanel();
 }
 
@@ -437,6 +466,7 @@ void DebugConsoleOptions::ShowHideGameObject() {
 void DebugConsoleOptions::AddMissionChainProgress() {
   InGameLevelSubSystem::Instance()->AddMissionChainProgress(mission_progress, 1);
   HideDebugPanel();
+  Tool("CheckMissionChainComplete");
 }
 
 void DebugConsoleOptions::ClearMissionChainProgress() { M3()->SetCurMissionChainUnClearedCount(0); }
@@ -455,9 +485,40 @@ void DebugConsoleOptions::SkipCurBundle() {
 void DebugConsoleOptions::AddMissionChainProgressMulti2() {
   InGameLevelSubSystem::Instance()->AddMissionChainProgress(mission_progress / 2, 2);
   HideDebugPanel();
+  Tool("CheckMissionChainComplete");
 }
 
 // Windows.
+void DebugConsoleOptions::BuyShopId() {
+  Tool("BuyShopId", dlgName);
+  HideDebugPanel();
+}
+
+void DebugConsoleOptions::OpenQuitWindow() {
+  Tool("OpenQuitWindow");
+  HideDebugPanel();
+}
+
+void DebugConsoleOptions::OpenComingSoon() {
+  Tool("OpenComingSoon");
+  HideDebugPanel();
+}
+
+void DebugConsoleOptions::OpenRateUsWindow() {
+  Tool("OpenRateUsWindow");
+  HideDebugPanel();
+}
+
+void DebugConsoleOptions::showwaiting() {
+  Tool("showwaiting");
+  HideDebugPanel();
+}
+
+void DebugConsoleOptions::OpenForceServerWindow() {
+  Tool("OpenForceServerWindow");
+  HideDebugPanel();
+}
+
 void DebugConsoleOptions::OpenUI() {
   Open(dlgName);
   HideDebugPanel();
@@ -587,7 +648,9 @@ std::vector<ConsoleOption> Declared() {
   v.push_back(Action(prop, "Showi18nKey", "强制显示多语言key", 1, &D::Showi18nKey));
   v.push_back(BoolField(prop, "DebuglogSwitch", "Log开关", 2, [] { return QuenlowSDK::DebugUtil::LogEnable; },
                         [](bool on) { QuenlowSDK::DebugUtil::LogEnable = on; }));
+  v.push_back(Action(prop, "RewardTest", "测试获取", 4, &D::RewardTest));
   v.push_back(Action(prop, "MissionChestTest", "测试任务链箱子", 5, &D::MissionChestTest));
+  v.push_back(Action(prop, "RoomChestTest", "测试房间箱子", 6, &D::RoomChestTest));
   v.push_back(Action(prop, "MissionRewardTest", "测试任务链奖励", 6, &D::MissionRewardTest));
   v.push_back(Action(prop, "FlyStarTest", "测试飞星星", 7, &D::FlyStarTest));
   // Status or other.
@@ -595,6 +658,8 @@ std::vector<ConsoleOption> Declared() {
   v.push_back(ReadOnly(other, "ANDROID_DEVICEINFO", "DeviceInfo", [] { return O().ANDROID_DEVICEINFO(); }));
   v.push_back(ReadOnly(other, "IDFA", "IDFA", [] { return O().IDFA(); }));
   v.push_back(Action(other, "DownloadFileInfo", "download下文件信息", std::nullopt, &D::DownloadFileInfo));
+  v.push_back(Action(other, "ShowStorageFullPanel", "磁盘空间满的弹窗", std::nullopt, &D::ShowStorageFullPanel));
+  v.push_back(Action(other, "PopupUITouchMask", "弹出uimask", std::nullopt, &D::PopupUITouchMask));
   v.push_back(Action(other, "BackLoginTest", "返回login", std::nullopt, &D::BackLoginTest));
   // Account.
   v.push_back(ReadOnly("账号信息", "PlayerId", "PlayerID", [] { return std::to_string(O().PlayerId()); }));
@@ -610,6 +675,7 @@ std::vector<ConsoleOption> Declared() {
   v.push_back(BoolField(test, "ShowDebugInfo", "显示Debug信息", std::nullopt, [] { return DebugCmdExecute::ShowDebugInfo; },
                         [](bool on) { DebugCmdExecute::ShowDebugInfo = on; }));
   v.push_back(IntField(test, "RoomId", "房间id", std::nullopt, &D::RoomId));
+  v.push_back(Action(test, "TestTarvelGuide", "找关卡", std::nullopt, &D::TestTarvelGuide));
   v.push_back(Action(test, "PrintCanvas", "打印界面", std::nullopt, &D::PrintCanvas));
   v.push_back(Action(test, "ViewAllLocaleStrings", "多语言一览", std::nullopt, &D::ViewAllLocaleStrings));
   v.push_back(Action(test, "PrintCurSpriteAtlas", "打印当前图集", std::nullopt, &D::PrintCurSpriteAtlas));
@@ -666,8 +732,14 @@ std::vector<ConsoleOption> Declared() {
   v.push_back(Action(func, "AddMissionChainProgressMulti2", "增加任务链2倍进度", 18, &D::AddMissionChainProgressMulti2));
   // Windows.
   v.push_back(TextField(ui, "DlgName", "界面名", std::nullopt, &D::dlgName));
+  v.push_back(Action(ui, "BuyShopId", "隐藏界面(界面名)", 1, &D::BuyShopId));
   v.push_back(Action(ui, "OpenUI", "打开界面", 1, &D::OpenUI));
+  v.push_back(Action(ui, "OpenQuitWindow", "退出游戏界面", 2, &D::OpenQuitWindow));
+  v.push_back(Action(ui, "OpenComingSoon", "comming soon", std::nullopt, &D::OpenComingSoon));
+  v.push_back(Action(ui, "OpenRateUsWindow", "rate us", std::nullopt, &D::OpenRateUsWindow));
   v.push_back(Action(ui, "OpenTestUI", "测试界面", std::nullopt, &D::OpenTestUI));
+  v.push_back(Action(ui, "showwaiting", "waiting hide", std::nullopt, &D::showwaiting));
+  v.push_back(Action(ui, "OpenForceServerWindow", "强制服务器档界面", std::nullopt, &D::OpenForceServerWindow));
   v.push_back(Action(ui, "RoomFinishEffect", "房间完成特效", std::nullopt, &D::RoomFinishEffect));
   return v;
 }

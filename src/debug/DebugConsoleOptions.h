@@ -86,7 +86,9 @@ class DebugConsoleOptions {
   void CrashTest();
   // Switches and quick settings.
   void Showi18nKey();
+  void RewardTest();
   void MissionChestTest();
+  void RoomChestTest();
   void MissionRewardTest();
   void FlyStarTest();
   // Status or other.
@@ -94,6 +96,8 @@ class DebugConsoleOptions {
   std::string ANDROID_DEVICEINFO() const;
   std::string IDFA() const;
   void DownloadFileInfo();
+  void ShowStorageFullPanel();
+  void PopupUITouchMask();
   void BackLoginTest();
   // Account.
   int32_t PlayerId() const;
@@ -101,6 +105,7 @@ class DebugConsoleOptions {
   void GameVictory();
   void GameFail();
   // The empty label.
+  void TestTarvelGuide();
   void PrintCanvas();
   void ViewAllLocaleStrings();
   void PrintCurSpriteAtlas();
@@ -138,8 +143,14 @@ class DebugConsoleOptions {
   void SkipCurBundle();
   void AddMissionChainProgressMulti2();
   // Windows.
+  void BuyShopId();
   void OpenUI();
+  void OpenQuitWindow();
+  void OpenComingSoon();
+  void OpenRateUsWindow();
   void OpenTestUI();
+  void showwaiting();
+  void OpenForceServerWindow();
   void RoomFinishEffect();
 
  private:

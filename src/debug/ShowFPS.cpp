@@ -28,6 +28,8 @@ void ShowFPS::Awake() {
     SetActive(mDeviceIDText, false);
     return;
   }
+  // The device's ids only in a debug build.
+  if (!ClientBuild::isDebug) return;
   if (mAndroidIDText) mAndroidIDText->SetText("ANDROID_ID:" + QuenlowSDK::QuenlowNativeBridge::getAndroidID());
   if (mDeviceIDText) mDeviceIDText->SetText("DEVICEID:" + QuenlowSDK::QuenlowNativeBridge::getDeivceId());
 }

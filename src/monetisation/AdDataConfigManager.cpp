@@ -168,7 +168,13 @@ void AdDataConfigManager::OnDocument(const nlohmann::json& root) {
   }
   for (auto& [layer, rows] : control)
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
-  List(root, "activitycontrol");
+  std::map<int32_t, ActivityControlDataJson> activities;
+  for (auto row : Config::BindTable<ActivityControlDataJson>(List(root, "activitycontrol"))) {
+    // A row whose dates do not read is logged by Parse and left out.
+    if (!row.Parse()) continue;
+    if (!activities.emplace(row.activity, row).second)
+      throw std::invalid_argument("addata: activitycontrol activity " + std::to_string(row.activity) + " twice");
+  }
   if (root.contains("mailclaimreward") && !root["mailclaimreward"].is_array())
     throw std::invalid_argument("addata: \"mailclaimreward\" must be a list of rows");
 
@@ -179,6 +185,7 @@ void AdDataConfigManager::OnDocument(const nlohmann::json& root) {
   m_RVShopChain = std::move(chains);
   GlobalData = globals[0];
   m_ControlData = std::move(control);
+  m_ActivityData = std::move(activities);
   if (!text.empty()) m_SavedConfig = std::move(text);
   else m_SavedConfig = root.dump();
   DebugUtil::Log("ad data init ok !!");
@@ -222,6 +229,22 @@ const ControlDataJson* AdDataConfigManager::GetControlData(int32_t user_layer, i
     if (row.order == layer_order) return &row;
   DebugUtil::LogError("Can't find order {0} in layer {1}", layer_order, user_layer);
   return nullptr;
+}
+
+std::map<int32_t, ActivityControlDataJson> AdDataConfigManager::GetOpeningActivities(int64_t local_now_ms,
+                                                                                   int32_t passed_levels) const {
+  const auto ms = [](const engine::WallClock::DateTime& d) {
+    return engine::WallClock::FromDateTime(d.year, d.month, d.day, d.hour, d.minute, d.second, d.millisecond);
+  };
+  std::map<int32_t, ActivityControlDataJson> open;
+  for (const auto& [type, row] : m_ActivityData)
+    if (ms(row.OpenTime) <= local_now_ms && local_now_ms < ms(row.EndTime) && row.open_level <= passed_levels)
+      open.emplace(type, row);
+  return open;
+}
+
+void AdDataConfigManager::FillActivityData(ActivityControlDataJson& acd) const {
+  if (auto it = m_ActivityData.find(acd.activity); it != m_ActivityData.end()) it->second.Fill(acd);
 }
 
 }  // namespace Quenlow

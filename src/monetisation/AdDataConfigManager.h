@@ -1,5 +1,6 @@
 // The ad table by user layer ("Configs/UserGroup/ad", then the copies from the server): rewarded-video rows,
-// bonuses, the video shop's lists and chains, the global row and the control rows of each user layer.
+// bonuses, the video shop's lists and chains, the global row, the control rows of each user layer and the
+// time windows of the seasonal events.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -11,6 +12,7 @@
 #include "config/tables/TableColumns.h"
 #include "framework/core/Manager.h"
 #include "framework/utils/ResData.h"
+#include "monetisation/ActivityControlDataJson.h"
 #include "monetisation/ShopRows.h"
 
 // The ad global row. Both revive lists are remote data indexed by the revive-video index: an index past the end
@@ -122,6 +124,11 @@ class AdDataConfigManager : public Framework::Singleton<AdDataConfigManager>, pu
   const ControlDataJson* GetControlData(int32_t user_layer, int32_t layer_order) const;
   bool IsPlatformGroupVaild(int32_t plt) const { return m_ControlData.count(plt) > 0; }
   int32_t ConfigVersion() const { return m_ConfigVersion; }
+
+  // The activity rows whose window holds at the local time `local_now_ms` for a player with `passed_levels`.
+  std::map<int32_t, ActivityControlDataJson> GetOpeningActivities(int64_t local_now_ms, int32_t passed_levels) const;
+  // Copies res_name, last_time and last_type of the table's row of acd's activity into `acd`.
+  void FillActivityData(ActivityControlDataJson& acd) const;
   const std::string& SavedConfig() const { return m_SavedConfig; }
 
   AdGlobalDataJson GlobalData;
@@ -138,6 +145,7 @@ class AdDataConfigManager : public Framework::Singleton<AdDataConfigManager>, pu
   std::string m_SavedConfig;
   std::string m_Pending;  // the text being read, saved once it reads to the end
   std::map<int32_t, std::vector<ControlDataJson>> m_ControlData;
+  std::map<int32_t, ActivityControlDataJson> m_ActivityData;
 };
 
 }  // namespace Quenlow

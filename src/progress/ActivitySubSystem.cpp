@@ -73,34 +73,11 @@ int64_t Ms(const engine::WallClock::DateTime& d) {
 
 int64_t LocalNowMs() { return engine::WallClock::UtcToLocalMs(engine::WallClock::NowUtcMs()); }
 
-// Every parsed control row of the configuration, by type.
-std::map<int32_t, ActivityControlDataJson> ConfiguredRows() {
-  std::map<int32_t, ActivityControlDataJson> rows;
-  const auto& doc = Quenlow::AdDataConfigManager::Instance()->Document();
-  auto list = doc.find("activitycontrol");
-  if (list == doc.end() || !list->is_array()) return rows;
-  for (const auto& item : *list) {
-    ActivityControlDataJson row;
-    try {
-      row = Quenlow::Config::BindRow<ActivityControlDataJson>(item);
-    } catch (const std::exception& e) {
-      CommonUtils::LogError(std::string("activitycontrol row skipped: ") + e.what(), false);
-      continue;
-    }
-    if (row.Parse()) rows[row.activity] = row;
-  }
-  return rows;
-}
-
 }  // namespace
 
 std::map<int32_t, ActivityControlDataJson> ActivitySubSystem::ConfiguredOpenings() {
-  std::map<int32_t, ActivityControlDataJson> open;
-  const int64_t now = LocalNowMs();
-  const int32_t passed = InGameLevelSubSystem::Instance()->GetPassedLevelCount();
-  for (const auto& [type, row] : ConfiguredRows())
-    if (Ms(row.OpenTime) <= now && now < Ms(row.EndTime) && row.open_level <= passed) open[type] = row;
-  return open;
+  return Quenlow::AdDataConfigManager::Instance()->GetOpeningActivities(
+      LocalNowMs(), InGameLevelSubSystem::Instance()->GetPassedLevelCount());
 }
 
 void ActivitySubSystem::Init() {
@@ -115,7 +92,6 @@ void ActivitySubSystem::Init() {
   m_OpeningActivities = ConfiguredOpenings();
   const int64_t now = LocalNowMs();
   if (auto* data = Activity::Configure::GetData()) {
-    const auto configured = ConfiguredRows();
     for (const auto& [type, entry] : data->ActivityOpenStates()) {
       if (!entry) continue;
       int64_t end = 0;
@@ -135,7 +111,7 @@ void ActivitySubSystem::Init() {
         row.open_time = entry->OpenDate().value_or("");
         row.end_time = entry->EndDate().value_or("");
         if (!row.Parse()) continue;
-        if (auto it = configured.find(type); it != configured.end()) it->second.Fill(row);
+        Quenlow::AdDataConfigManager::Instance()->FillActivityData(row);
         m_OpeningActivities[type] = row;
       }
     }

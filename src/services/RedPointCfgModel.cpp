@@ -1,4 +1,4 @@
-// The red-point node table in registration order.
+// The red-point key table in table order.
 #include "services/RedPointCfgModel.h"
 
 void RedPointCfgModel::Init() {
@@ -11,6 +11,6 @@ void RedPointCfgModel::Init() {
       "RedPointTypeFlyBack.FT.Task", "RedPointTypeFlyBack.FT.Task.Day1", "RedPointTypeFlyBack.FT.Task.Day2",
       "RedPointTypeFlyBack.FT.Task.Day3", "RedPointTypeFlyBack.FT.Task.Day4", "RedPointTypeFlyBack.FT.Task.Day5",
       "RedPointTypeFlyBack.FT.Task.Day6", "RedPointTypeFlyBack.FT.Task.Day7"};
-  _cfgs.clear();
-  for (const char* key : kKeys) _cfgs.emplace(key, std::make_shared<RedPointConfig>());
+  Cfg.clear();
+  for (const char* key : kKeys) Cfg.emplace(key, std::make_shared<RedPointConfig>());
 }

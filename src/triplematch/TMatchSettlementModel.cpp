@@ -6,6 +6,7 @@
 
 #include "analytics/QLBI.h"
 #include "economy/ItemModel.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
@@ -33,6 +34,14 @@ const Quenlow::Config::TMatch::Global* Globals() {
   const auto& rows = TMatchConfigManager::Instance()->getConfig<Quenlow::Config::TMatch::Global>();
   return rows.empty() ? nullptr : &rows.front();
 }
+// The pass's points for the entered level lead both result lists while it may still earn them.
+void AddPassRow(std::vector<TMatchRewardItemData>& list) {
+  auto* pass = TMBattlePass::Model::Instance();
+  if (!pass->CanAddPoint()) return;
+  const auto row = pass->GetAddRewardData();
+  list.push_back({row.atlas, row.icon, row.showNumber, row.count});
+}
+
 std::string PicRes(int32_t itemId, bool big = false) {
   const auto* row = ItemModel::Instance()->GetConfigById(itemId);
   return row ? (big ? row->Pic_res_big : row->Pic_res) : std::string();
@@ -117,6 +126,7 @@ void TMatchSettlementModel::ApplyRevive(const Revive& row) {
 std::vector<TMatchRewardItemData> TMatchSettlementModel::LossList(const std::map<int32_t, int32_t>& collectItems,
                                                                   int32_t goldenHatterStreak) {
   std::vector<TMatchRewardItemData> list;
+  AddPassRow(list);
   list.push_back({"TMatchBoost", PicRes(kStar), false, 0});
   if (ItemModel::Instance()->GetCountdown(kTicket) == 0) list.push_back({"TMatchBoost", PicRes(kTicket, true), true, 1});
   auto* model = TMatchModel::Instance();
@@ -137,6 +147,7 @@ std::vector<TMatchRewardItemData> TMatchSettlementModel::LossList(const std::map
 
 std::vector<TMatchRewardItemData> TMatchSettlementModel::RewardList(const std::map<int32_t, int32_t>& collectItems) {
   std::vector<TMatchRewardItemData> list;
+  AddPassRow(list);
   auto* model = TMatchModel::Instance();
   auto* items = ItemModel::Instance();
   for (const auto& [levelItem, count] : collectItems) {

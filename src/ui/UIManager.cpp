@@ -74,17 +74,7 @@ UIWindow* UIManager::OpenTarvelWindowWithType(const std::string& className, cons
 }
 
 UIWindow* UIManager::OpenActivityWindow(const std::string& path, const WindowArgs& args) {
-  auto* root = UIRoot::Instance();
-  root->CustomeUIPathPrefix = "Activity/";
-  UIWindow* window = nullptr;
-  try {
-    window = OpenWindow(path, args);
-  } catch (...) {
-    root->CustomeUIPathPrefix.clear();
-    throw;
-  }
-  root->CustomeUIPathPrefix.clear();
-  return window;
+  return CoreOpen({}, path, UIWindowLayer::Tips, args, "Activity/");
 }
 
 UIWindow* UIManager::Create(const std::string& path, UIWindowType type, UIWindowLayer layer,
@@ -114,11 +104,26 @@ UIWindow* UIManager::FindOrCreate(const std::string& path, UIWindowType type, UI
 }
 
 UIWindow* UIManager::CoreOpen(const std::string& className, const std::string& path, UIWindowLayer layer,
-                              const WindowArgs& args) {
+                              const WindowArgs& args, const std::string& prefix) {
   DropDestroyed();
   UIWindowType type = GetWindowType(path);
   bool created = false;
-  UIWindow* window = FindOrCreate(path, type, layer, className, created);
+  UIWindow* window = nullptr;
+  if (prefix.empty()) {
+    window = FindOrCreate(path, type, layer, className, created);
+  } else {
+    // The folder prefix serves this window's asset only, not the windows its opening opens (the item bar).
+    auto* root = UIRoot::Instance();
+    const std::string kept = root->CustomeUIPathPrefix;
+    root->CustomeUIPathPrefix = prefix;
+    try {
+      window = FindOrCreate(path, type, layer, className, created);
+    } catch (...) {
+      root->CustomeUIPathPrefix = kept;
+      throw;
+    }
+    root->CustomeUIPathPrefix = kept;
+  }
   if (!window) return nullptr;
   if (created) Queue("POPUP_OPEN");
   if (type != UIWindowType::Fixed) {

@@ -99,7 +99,7 @@ class UIManager : public Framework::Manager<UIManager> {
     return t;
   }
   UIWindow* CoreOpen(const std::string& className, const std::string& path, UIWindowLayer layer,
-                     const WindowArgs& args);
+                     const WindowArgs& args, const std::string& prefix = {});
   UIWindow* FindOrCreate(const std::string& path, UIWindowType type, UIWindowLayer layer,
                          const std::string& className, bool& created);
   UIWindow* Create(const std::string& path, UIWindowType type, UIWindowLayer layer, const std::string& className);

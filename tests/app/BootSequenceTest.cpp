@@ -26,6 +26,7 @@
 #include "engine/core/Scene.h"
 #include "engine/media/skeleton/SkeletonGraphic.h"
 #include "framework/core/StandInCalls.h"
+#include "ui/widgets/RedPointCenter.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "home/resources/StoryDataConfigManager.h"
 #include "framework/core/Main.h"
@@ -271,6 +272,9 @@ TEST_F(BootSequenceTest, AReturningPlayerStartsAtHomeAndKeepsTheFirstRunStamp) {
   RunFrames(30);  // the room is prepared and the home game state entered over the next frames
   EXPECT_TRUE(Framework::Main::Game()->IsInHome());
   EXPECT_EQ(Errors(), std::vector<std::string>{});
+  // The red-point tree is linked by the start-up: a child's marker lights its parents.
+  RedPointCenter::Instance()->Set(RedPointCenter::ContactUsRedPointKey, 1);
+  EXPECT_EQ(RedPointCenter::Instance()->Get("menu"), 1);
 }
 
 struct LoginCase {

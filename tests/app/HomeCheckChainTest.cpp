@@ -72,8 +72,9 @@ TEST_F(HomeCheckChainTest, TheHomeEntryRunsEveryStepInOrderAndLeavingTheRoomUndo
     RunSeconds(1.1f);
     EXPECT_TRUE(entered);
     EXPECT_EQ(Framework::StandInCalls::All(), c.calls);
-    // The activity list is asked for on every entry.
-    EXPECT_TRUE(LogContains("Activity -> 开始请求服务器活动配置"));
+    // The activity list is asked for on every entry (without a server, the packaged one is read).
+    EXPECT_TRUE(LogContains("Activity -> 开始请求服务器活动配置") ||
+                LogContains("Activity -> 活动: no server, the packaged activity list is used"));
     EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Home/UIDecorationMain"), nullptr);
     EXPECT_EQ(audio_testing::CurrentMusicName(), "bgm_room_1");
     EXPECT_TRUE(audio_testing::CurrentMusic()->loop);

@@ -22,6 +22,7 @@
 #include "storage/records/StorageTMatch.h"
 #include "support/TMatchPlayerBot.h"
 #include "tests/monetisation/PassTesting.h"
+#include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
 #include "ui/passes/UIBattlePassMainController.h"
@@ -91,8 +92,18 @@ class TMatchPassPlaythroughTest : public StorageTest {
     TMBattlePass::Model::ServeBuyWindow(nullptr);
     StorageTest::TearDown();
   }
+  // The lobby's daily golden-pass offer, when its queue opened it, closed as a player would.
+  bool CloseDailyOffer() {
+    RunSeconds(1.5f);
+    auto* offer = Opened<UIBattlePassBuyController>(UIBattlePassBuyController::Path);
+    if (!offer) return false;
+    Tap(offer, "Root/CloseButton");
+    RunSeconds(0.5f);
+    return true;
+  }
   // Plays the lobby's next level until the bot wins it.
   void WinNextLevel() {
+    CloseDailyOffer();
     for (uint32_t seed = 1; seed <= 12; ++seed) {
       TMatchPlayDriver driver(TMatchModel::Instance()->GetMainLevel(), seed, [&] { RunFrames(1); });
       const auto result = driver.Play();
@@ -201,6 +212,22 @@ TEST_F(TMatchPassPlaythroughTest, WonLevelsFillThePassAndTheBoxOfAKilledRunIsGra
   TapCell(w, 4, "Root/Gold");
   EXPECT_EQ(Opened<UIBattlePassRewardController>(UIBattlePassRewardController::Path), nullptr);
   EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coinsBeforeBox + 150);
+}
+
+TEST_F(TMatchPassPlaythroughTest, TheLobbyOffersTheGoldenPassAfterItsFirstCheckOncePerDate) {
+  Boot(true);
+  // A fresh player's first lobby holds its queue with a guide: the offer's check is not reached.
+  EXPECT_FALSE(CloseDailyOffer());
+  EXPECT_TRUE(TMBattlePass::Model::Instance()->isFirst);
+  WinNextLevel();
+  EXPECT_FALSE(CloseDailyOffer()) << "not on the first check after the start";
+  EXPECT_FALSE(TMBattlePass::Model::Instance()->isFirst);
+  WinNextLevel();
+  EXPECT_TRUE(CloseDailyOffer()) << "the queue's last check offers it";
+  EXPECT_FALSE(TMatchLobbyTaskSystem::Instance()->IsRunning()) << "the queue ends with the offer";
+  EXPECT_EQ(Opened<UIBattlePassBuyController>(UIBattlePassBuyController::Path), nullptr) << "closed by its button";
+  WinNextLevel();
+  EXPECT_FALSE(CloseDailyOffer()) << "once per date";
 }
 
 }  // namespace

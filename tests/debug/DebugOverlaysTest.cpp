@@ -3,6 +3,12 @@
 
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/DebugCmdExecute.h"
+#include "debug/ActionRecorder.h"
+#include "debug/DebugButtonController.h"
+#include "debug/DebugConsole.h"
+#include "debug/DebugModel.h"
+#include "engine/backends/imgui/ImGuiLayer.h"
+#include "engine/ui/Selectable.h"
 #include "debug/ShowFPS.h"
 #include "debug/ShowNetwork.h"
 #include "engine/core/GameObject.h"
@@ -67,6 +73,19 @@ TEST_F(DebugOverlaysTest, TheNetworkTextFollowsTheFlagEveryFrameAndRefreshesTwic
   EXPECT_FALSE(text->gameObject()->activeSelf()) << "hidden on the next frame";
 }
 
+TEST_F(DebugOverlaysTest, TheDeviceIdsAreFilledOnlyInADebugBuild) {
+  for (bool debug : {true, false}) {
+    ClientBuild::isDebug = debug;
+    auto android = Label("Android"), device = Label("Device");
+    Make<ShowFPS>([&](ShowFPS& o) {
+      o.mAndroidIDText = android;
+      o.mDeviceIDText = device;
+    });
+    EXPECT_EQ(android->text().rfind("ANDROID_ID:", 0) == 0, debug);
+    EXPECT_EQ(device->text().rfind("DEVICEID:", 0) == 0, debug);
+  }
+}
+
 TEST_F(DebugOverlaysTest, TheReleaseConfigurationHidesBothAtWakeAndTheyNeverUpdate) {
   DebugSettings::Instance()->ReleaseConfiguration = true;
   DebugCmdExecute::ShowDebugInfo = true;
@@ -82,6 +101,59 @@ TEST_F(DebugOverlaysTest, TheReleaseConfigurationHidesBothAtWakeAndTheyNeverUpda
     EXPECT_FALSE(t->gameObject()->activeSelf()) << t->gameObject()->name;
     EXPECT_EQ(t->text(), "");
   }
+}
+
+TEST_F(DebugOverlaysTest, TheConsolePutsBothOverlaysOverTheGameHiddenUntilTheFlagIsSet) {
+  DebugConsole::Init();
+  RunFrames(1);
+  auto fps = engine::GameObject::Find("DebugOverlays/Fps");
+  auto net = engine::GameObject::Find("DebugOverlays/Network");
+  EXPECT_FALSE(fps) << "inactive objects are not found";
+  EXPECT_FALSE(net);
+  DebugCmdExecute::ShowDebugInfo = true;
+  RunFrames(40, 0.05f);
+  fps = engine::GameObject::Find("DebugOverlays/Fps");
+  net = engine::GameObject::Find("DebugOverlays/Network");
+  ASSERT_TRUE(fps && net);
+  EXPECT_EQ(fps->GetComponent<engine::Text>()->text().rfind("FPS:", 0), 0u);
+  EXPECT_EQ(net->GetComponent<engine::Text>()->text().rfind("PLAYERID: ", 0), 0u);
+}
+
+TEST_F(DebugOverlaysTest, TheDebugButtonShowsInADebugBuildUnlessTheModelHidesItAndOpensTheConsole) {
+  struct Case {
+    const char* what;
+    bool debug, closed, shown;
+  };
+  engine::ImGuiLayer::Install();
+  for (const Case c : {Case{"debug build", true, false, true}, Case{"closed by the model", true, true, false},
+                       Case{"player's build", false, false, false}}) {
+    SCOPED_TRACE(c.what);
+    ClientBuild::isDebug = c.debug;
+    DebugModel::Instance()->CloseDebug = c.closed;
+    auto go = engine::GameObject::Create("DebugButton");
+    go->AddComponent<engine::Button>();
+    auto button = go->AddComponent<DebugButtonController>();
+    RunFrames(1);
+    EXPECT_EQ(go->activeSelf(), c.shown);
+    engine::ImGuiLayer::HidePanel();
+    button->OnClick();
+    EXPECT_TRUE(engine::ImGuiLayer::panelShown());
+  }
+  ClientBuild::isDebug = true;
+  DebugModel::Instance()->CloseDebug = false;
+  DebugConsole::Init();
+  RunFrames(1);
+  EXPECT_TRUE(engine::GameObject::Find("DebugOverlays/DebugButton")) << "the console puts one over every scene";
+}
+
+TEST(ActionRecorderTest, ActionsJoinWithASeparatorBetweenThem) {
+  ActionRecorder recorder;
+  EXPECT_EQ(recorder.ToString(), "");
+  recorder.DoAction("a");
+  EXPECT_EQ(recorder.ToString(), "a");
+  recorder.DoAction("b");
+  recorder.DoAction("c");
+  EXPECT_EQ(recorder.ToString(), "a|b|c");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The ad table: the version lock across texts, the shop lists and control rows that are left out, the chain
-// texts, the control rows by layer and order, and a malformed text that leaves the table in force.
+// texts, the control rows by layer and order, the activity windows, and a malformed text that leaves the table
+// in force.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -79,10 +80,13 @@ TEST_F(AdDataConfigManagerTest, TextsWithoutAVersionOrContentChangeNothing) {
   missing.erase("rvshopchain");
   auto noGlobal = Table(3);
   noGlobal["global"] = nlohmann::json::array();
+  auto twoWindows = Table(3);
+  twoWindows["activitycontrol"] = {{{"activity", 1}, {"open_time", "2024-05-01"}, {"end_time", "2024-05-08"}},
+                                   {{"activity", 1}, {"open_time", "2024-06-01"}, {"end_time", "2024-06-08"}}};
   std::vector<std::string> errors;
   engine::testing::CaptureSdkLog(errors, QuenlowSDK::DebugLogLevel::Error);
   for (const std::string& bad : {wrongType.dump(), twice.dump(), missing.dump(), noGlobal.dump(),
-                                 std::string("{\"version\": [")}) {
+                                 twoWindows.dump(), std::string("{\"version\": [")}) {
     SCOPED_TRACE(bad);
     errors.clear();
     EXPECT_FALSE(AdSubSystem::FeedTable(bad, "ad/data"));
@@ -160,6 +164,36 @@ TEST_F(AdDataConfigManagerTest, ShopListsAndControlRowsByOrder) {
   EXPECT_TRUE(Logged("Can't find order 3 in layer 100"));
   EXPECT_EQ(T()->GetControlData(7, 1), nullptr);
   EXPECT_TRUE(Logged("Can't find user layer 7 order 1 data"));
+}
+
+TEST_F(AdDataConfigManagerTest, ActivityWindowsHoldFromTheirOpenTimeToBeforeTheirEndForTheirLevel) {
+  auto t = Table(0);
+  t["activitycontrol"] = {{{"activity", 1}, {"open_time", "2024-05-01 00:00"}, {"end_time", "2024-05-08 00:00"},
+                           {"open_level", 20}, {"res_name", "beach"}, {"last_time", 7}, {"last_type", 2}},
+                          {{"activity", 2}, {"open_time", "soon"}, {"end_time", "2024-05-08"}}};
+  T()->InitConfigsByText(t.dump());
+  namespace WallClock = engine::WallClock;
+  struct Case {
+    int64_t now;
+    int32_t levels;
+    bool open;
+  } cases[] = {{WallClock::FromDateTime(2024, 5, 7, 23, 59), 20, true},
+               {WallClock::FromDateTime(2024, 5, 1), 20, true},
+               {WallClock::FromDateTime(2024, 5, 7, 23, 59), 19, false},
+               {WallClock::FromDateTime(2024, 5, 8), 20, false},
+               {WallClock::FromDateTime(2024, 4, 30, 23, 59), 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.now);
+    const auto open = T()->GetOpeningActivities(c.now, c.levels);
+    EXPECT_EQ(open.count(1), c.open ? 1u : 0u);
+    EXPECT_EQ(open.count(2), 0u) << "a row whose date does not read is left out";
+  }
+  ActivityControlDataJson acd;
+  acd.activity = 1;
+  T()->FillActivityData(acd);
+  EXPECT_EQ(acd.res_name, "beach");
+  EXPECT_EQ(acd.last_time, 7);
+  EXPECT_EQ(acd.last_type, 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "economy/EnergyModel.h"
 #include "framework/core/EventDispatcher.h"
 #include "tests/monetisation/PassTesting.h"
+#include "triplematch/TMatchSettlementModel.h"
 
 namespace {
 
@@ -114,6 +115,26 @@ TEST_F(BattlePassModelTest, PointsComeFromLevelsEnteredWhileOpen) {
     Enter(c.difficulty);
     EXPECT_EQ(Pass()->GetAddNum(), c.points) << "difficulty " << c.difficulty;
   }
+}
+
+TEST_F(BattlePassModelTest, TheResultListsLeadWithThePassPointsOnlyWhileTheLevelEarnsThem) {
+  const TMatchRewardItemData row{"TMatchCommon", "ui_common_icon_entry_goldpass", true, 15};
+  auto leads = [&] {
+    const auto won = TMatchSettlementModel::RewardList({});
+    const auto lost = TMatchSettlementModel::LossList({}, 0);
+    const bool wonLeads = !won.empty() && won.front() == row;
+    EXPECT_EQ(wonLeads, lost.front() == row) << "both lists agree";
+    return wonLeads;
+  };
+  EXPECT_FALSE(leads()) << "no level entered";
+  Enter(2);
+  EXPECT_TRUE(leads());
+  EXPECT_EQ(TMatchSettlementModel::LossList({}, 0).size(), 3u) << "the pass, the stars and a ticket";
+  Enter(0);
+  EXPECT_FALSE(leads()) << "a level earning 0 shows no row";
+  Enter(2);
+  run.opened = false;
+  EXPECT_FALSE(leads()) << "the pass closed";
 }
 
 TEST_F(BattlePassModelTest, TheHomePassCountsFromLevelTypeZeroAndPaysBonusRows) {

@@ -57,9 +57,12 @@ TEST_F(ActivitySchedulerTest, GroupsUnlockOnDistinctLoginDays) {
   RunDays(proxy, 1);
   EXPECT_EQ(Custom().LoginTime(), 3);
   EXPECT_EQ(Ids(proxy, 2), std::vector<int>{201});
-  // Once at the start, once more for the group that unlocked outside it.
+  // Once at the start, once more for the group that unlocked outside it (without a server, from the package).
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const auto& line) { return line.text.find("开始请求服务器活动配置") != std::string::npos; }),
+                          [](const auto& line) {
+                            return line.text.find("开始请求服务器活动配置") != std::string::npos ||
+                                   line.text.find("the packaged activity list is used") != std::string::npos;
+                          }),
             2);
 }
 

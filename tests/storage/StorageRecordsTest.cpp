@@ -31,7 +31,7 @@ TEST_F(StorageRecordsTest, KeysAndDefaultsOfEveryRecord) {
       {FreshJson<StorageActivityOpenData>(), R"({"open_date":"","is_finished":false,"end_date":""})"},
       {FreshJson<StorageActivityCustomItem>(), R"({"id":0,"activityType":"","activityId":"","userData":"","startTime":0,"naturalEnd":false,"naturalEndTime":0,"manualEnd":false,"manualEndTime":0})"},
       {FreshJson<StorageActivityMain>(), R"({"id":"","endtime":0,"activityMode":0,"isTest":false})"},
-      {FreshJson<StorageTMWinStreak>(), R"({"turn":0,"challengeTimes":0,"autoOpenDay":0,"cdOpenTime":"","inChallenge":false,"startChallengeTime":0,"levelDifficult":0,"useBoost":0,"reviveCount":0,"endChallengeTime":0,"level":0,"enterLevel":0,"enterLevelResult":false,"challengeResult":false,"robotCount":0,"robotHeadList":[]})"},
+      {FreshJson<StorageTMWinStreak>(), R"({"turn":0,"challengeTimes":0,"autoOpenDay":0,"cdOpenTime":"","inChallenge":false,"startChallengeTime":0,"levelDifficult":0,"useBoost":0,"reviveCount":0,"endChallengeTime":0,"level":0,"enterLevel":0,"enterLevelResult":false,"challengeResult":false,"robotCount":0,"robotHeadList":[],"rewardGranted":false})"},
       {FreshJson<StorageTMBattlePass>(), R"({"collectPoint":0,"isBuy":false,"freeRecord":[],"payRecord":[],"cyclicPointRecord":0,"lastShowPoint":0,"lastPopupTime":"","canAddPoint":false,"gameDifficult":0,"firstGetActitityTime":"","lastReviveShowTime":0,"loopRewardCount":0,"isJoinGame":false})"},
       {FreshJson<StorageHalvoryBattlePass>(), FreshJson<StorageTMBattlePass>()},
       {FreshJson<StorageTMRechargeGiftPack>(), R"({"buyIndex":0,"lastPopTime":0,"userGroup":0})"},

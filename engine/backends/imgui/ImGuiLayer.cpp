@@ -2,11 +2,13 @@
 #include "engine/backends/imgui/ImGuiLayer.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -85,7 +88,13 @@ void Frame() {
   }
   if (!s.shown) return;
   ImGuiLayer::BeginFrame();
-  s.drawers.Invoke();
+  try {
+    s.drawers.Invoke();
+  } catch (const std::exception& e) {
+    // A drawer that threw left windows open: close them so the frame still renders; the panel stays usable.
+    Debug::LogException(e);
+    ImGui::ErrorCheckEndFrameRecover(nullptr);
+  }
   ImGuiLayer::EndFrame();
   Input::SetCaptured(true);
 }

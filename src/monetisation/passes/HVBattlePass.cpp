@@ -5,7 +5,14 @@
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/EnergyModel.h"
 #include "economy/UserData.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/utils/TextFormat.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageActivity.h"
@@ -64,6 +71,46 @@ void Model::CheckEntranceState(engine::GameObject* entrance) {
   const bool shown = IsActivityActive(false);
   entrance->SetActive(shown);
   if (shown && EntranceAttach()) EntranceAttach()(entrance);
+}
+
+Model::BonusShow Model::ShowOfBonus(int32_t bonusId) {
+  BonusShow show;
+  show.config.reward = {bonusId};
+  auto* main = Quenlow::MainDataConfigManager::Instance();
+  const auto* bonus = main->GetBonus(bonusId);
+  if (!bonus) return show;
+  show.known = true;
+  const auto image = main->GetResourceImage(bonus->rewardid);
+  show.config.resImage = image.atlas.empty() ? image.image : image.atlas + "#" + image.image;
+  if (show.config.IsCoinReward()) {
+    show.text = TextFormat::Format("x{0}", bonus->num);
+    return show;
+  }
+  show.infinite = UserData::IsUnlimitPreItem(static_cast<ResourceId>(bonus->rewardid));
+  show.text = bonus->ToResData().NumString(show.infinite ? "" : "x");
+  return show;
+}
+
+void Model::PlayItemFlutter(engine::Transform* parent, int32_t itemId, int32_t, engine::Vector2 from,
+                            std::function<void()> done, std::shared_ptr<engine::Sprite> icon, float scale) {
+  auto prefab = engine::Resources::Load<engine::Prefab>(FLY_ITEM_PATH);
+  if (!prefab || !parent) {
+    if (done) done();
+    return;
+  }
+  auto* obj = engine::Instantiate(prefab, parent).get();
+  const BonusShow show = ShowOfBonus(itemId);
+  auto* t = obj->transform();
+  if (auto* node = t->Find("Icon"))
+    if (auto image = node->gameObject()->GetComponent<engine::Image>())
+      image->SetSprite(icon ? std::move(icon) : show.config.GetRewardSprite());
+  if (auto* node = t->Find("NumberText"))
+    if (auto text = node->gameObject()->GetComponent<engine::Text>()) text->SetText(show.text);
+  if (auto* tag = t->Find("InfiniteTag")) tag->gameObject()->SetActive(show.infinite);
+  // The rise is in scene units of 100 design pixels, as the canvas scales them.
+  const float unit = 100.0f * parent->lossyScale().y;
+  TMBattlePass::Model::PlayItemFlutter(obj, {from.x, from.y + 0.5f * unit}, {from.x, from.y + 2.5f * unit},
+                                       std::move(done), scale);
 }
 
 Model::Dictionary* Model::Data() const {

@@ -2,14 +2,19 @@
 // table, and its golden pass (product type 4) lifting the energy cap.
 #pragma once
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "economy/BattlePassSubSystem.h"
+#include "engine/math/Vector2.h"
 #include "framework/core/Manager.h"
 #include "monetisation/passes/BattlePassModel.h"
 #include "storage/records/StorageBattlePass.h"
 
 namespace engine {
 class GameObject;
+class Sprite;
+class Transform;
 }
 
 namespace HVBattlePass {
@@ -21,6 +26,7 @@ class Model : public BattlePass::BattlePassModel<QuenlowSDK::Storage::StorageHal
   static constexpr const char* EntranceType = "HVBattlePass";
   static constexpr const char* RESOURCE_PATH = "HVBattlePass/Prefabs/";
   static constexpr const char* UIREVIVE_PATH = "Activity/TMBattlePass/Prefabs/UIReviveGoldPass";
+  static constexpr const char* FLY_ITEM_PATH = "Activity/HVBattlePass/Prefabs/FlyItem";
   static constexpr const char* kBuySuccess = "HV_BuyBattlePassSuccess";
   static constexpr const char* kClaimedReward = "HV_ClaimedBattlePassReward";
   static constexpr const char* kDataDownloaded = "HV_BPDataDownloaded";
@@ -38,6 +44,20 @@ class Model : public BattlePass::BattlePassModel<QuenlowSDK::Storage::StorageHal
   // gets its widget from the attach hook.
   void CheckEntranceState(engine::GameObject* entrance);
   static void ServeEntranceAttach(std::function<void(engine::GameObject*)> attach);
+
+  // How a bonus row shows: its icon, "x{0}" with the count for coins, otherwise the reward's count with "x",
+  // or bare with the infinite tag for an unlimited pre-level item. `known` is false for an unknown bonus.
+  struct BonusShow {
+    HVBattlePassItemConfig config;
+    std::string text;
+    bool infinite = false;
+    bool known = false;
+  };
+  static BonusShow ShowOfBonus(int32_t bonusId);
+  // Builds a fly item of the bonus under `parent` and flies it up from `from`; `icon`, when given, replaces
+  // the bonus's own. The count is the bonus row's.
+  void PlayItemFlutter(engine::Transform* parent, int32_t itemId, int32_t itemCount, engine::Vector2 from,
+                       std::function<void()> done, std::shared_ptr<engine::Sprite> icon, float scale);
 
  protected:
   Dictionary* Data() const override;

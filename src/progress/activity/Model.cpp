@@ -4,6 +4,8 @@
 
 #include <google/protobuf/util/json_util.h>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/Clock.h"
 #include "engine/platform/net/WebRequest.h"
 #include "framework/core/EventDispatcher.h"
@@ -131,7 +133,27 @@ void Model::Update() {
   if (CustomProxy) CustomProxy->Update();
 }
 
+void Model::ParsePackagedList() {
+  auto asset = engine::Resources::Load<engine::TextAsset>(kPackagedListPath);
+  SGetResActivities list;
+  if (!asset) {
+    Utils::L(std::string("活动: no packaged activity list at ") + kPackagedListPath);
+  } else if (auto status = google::protobuf::util::JsonStringToMessage(asset->text, &list); !status.ok()) {
+    Utils::E(std::string("活动: the packaged activity list ") + kPackagedListPath +
+             " does not read: " + std::string(status.message()));
+    return;
+  }
+  Utils::L(TextFormat::Format("活动: no server, the packaged activity list is used ({0} entries)",
+                              list.activities_size()));
+  ParseActivityServerData(list);
+}
+
 void Model::RequestActivityInfosFromServer() {
+  // Without a server the packaged list stands in for the server's, so the activities run offline.
+  if (APIManager::Instance()->host().empty()) {
+    ParsePackagedList();
+    return;
+  }
   // Without a scheduler there is no cool-down: the cache is never fresh.
   const int32_t cd = CustomProxy ? CustomProxy->GetFetchCd() : 0;
   if (Utils::IsLocalConfigValid(m_ActivityDataFetchedTime, cd) && !m_ActivityData.empty()) {

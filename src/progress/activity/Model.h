@@ -29,8 +29,9 @@ class Model : public ResHotUpdate {
   void Init(std::shared_ptr<ProxyBase> customProxy);
   void Release();
   bool IsInited() const { return isInit; }
-  // Uses the cached list while it is fresh, else asks the server.
+  // Uses the cached list while it is fresh, else asks the server; with no server, the packaged list.
   void RequestActivityInfosFromServer();
+  static constexpr const char* kPackagedListPath = "ActivityConfig/offlineactivities";
   bool IsRegistered(const std::string& activityType) const { return activities.count(activityType) > 0; }
   IActivityEntity* GetActivityEntity(const std::string& activityType) const;
   bool CheckHasTestActivity(const std::string& activityType) const { return testActivityDic.count(activityType) > 0; }
@@ -58,6 +59,7 @@ class Model : public ResHotUpdate {
   void Register(IActivityEntity* entity);
   void Unregister(IActivityEntity* entity);
   void ParseActivityServerData(const SGetResActivities& data);
+  void ParsePackagedList();
   void ScreeningTestActivity(ResActivity& entry);
   bool TransferActivityData(const ResActivity& entry, uint64_t serverTime);
   void InitActivityDownInfo(const ResActivity& entry, uint64_t serverTime);

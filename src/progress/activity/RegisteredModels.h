@@ -8,6 +8,7 @@
 #include "monetisation/passes/TMBattlePass.h"
 #include "progress/activity/BaseActivityModel.h"
 #include "progress/activity/TMRechargeGiftPackModel.h"
+#include "progress/activity/TMWinStreak.h"
 
 namespace Activity {
 
@@ -60,14 +61,6 @@ class Model : public PassActivityModel<Model, ::TMBattlePass::Model> {
   static constexpr const char* kType = ::TMBattlePass::Model::kActivityType;
 };
 }  // namespace TMBattlePass
-
-namespace TMWinStreak {
-class Model : public BaseActivityModel<Model> {
- public:
-  static constexpr const char* kType = "OPS_EVENT_TYPE_TM_WIN_STREAK";
-  std::optional<std::string> ActivityType() const override { return std::string(kType); }
-};
-}  // namespace TMWinStreak
 
 namespace HVBattlePass {
 class Model : public PassActivityModel<Model, ::HVBattlePass::Model> {

@@ -66,13 +66,16 @@ class StorageTMWinStreak : public StorageBase {
   bool challengeResult = false;
   int32_t robotCount = 0;
   StorageList<int32_t> robotHeadList;
+  // The prize of the won challenge was granted, in the same commit as the coins.
+  bool rewardGranted = false;
   SAVE_FIELDS(StorageTMWinStreak, (turn, Turn, Change), (challengeTimes, ChallengeTimes, Change),
               (autoOpenDay, AutoOpenDay, Change), (cdOpenTime, CdOpenTime, Change), (inChallenge, InChallenge, Change),
               (startChallengeTime, StartChallengeTime, Change), (levelDifficult, LevelDifficult, Change),
               (useBoost, UseBoost, Change), (reviveCount, ReviveCount, Change),
               (endChallengeTime, EndChallengeTime, Change), (level, Level, Change), (enterLevel, EnterLevel, Change),
               (enterLevelResult, EnterLevelResult, Change), (challengeResult, ChallengeResult, Change),
-              (robotCount, RobotCount, Change), (robotHeadList, RobotHeadList, Nested))
+              (robotCount, RobotCount, Change), (robotHeadList, RobotHeadList, Nested),
+              (rewardGranted, RewardGranted, Change))
 };
 
 class StorageTMRechargeGiftPack : public StorageBase {

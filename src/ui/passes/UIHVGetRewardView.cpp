@@ -5,7 +5,6 @@
 #include "economy/UserData.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/EventDispatcher.h"
-#include "framework/utils/TextFormat.h"
 #include "monetisation/passes/HVBattlePass.h"
 #include "services/AudioManager.h"
 #include "ui/UIManager.h"
@@ -27,23 +26,12 @@ void UIHVItemView::BindParts() {
 void UIHVItemView::Refresh(const HVBattlePass::HVItemViewParam& param) {
   if (!icon) BindParts();
   ItemData = param.data;
-  hvItemConfig = HVBattlePassItemConfig();
-  hvItemConfig.reward = {ItemData.id};
+  const auto show = HVBattlePass::Model::ShowOfBonus(ItemData.id);
+  hvItemConfig = show.config;
   bonus = Bonus(ItemData.id);
-  if (bonus) {
-    const auto image = Quenlow::MainDataConfigManager::Instance()->GetResourceImage(bonus->rewardid);
-    hvItemConfig.resImage = image.atlas.empty() ? image.image : image.atlas + "#" + image.image;
-  }
   if (icon) icon->SetSprite(hvItemConfig.GetRewardSprite());
   if (infiniteTag) infiniteTag->SetActive(false);
-  if (!text || !bonus) return;
-  if (hvItemConfig.IsCoinReward()) {
-    text->SetText(TextFormat::Format("x{0}", bonus->num));
-    return;
-  }
-  ResData res = bonus->ToResData();
-  const bool unlimited = UserData::IsUnlimitPreItem(static_cast<ResourceId>(bonus->rewardid));
-  text->SetText(res.NumString(unlimited ? "" : "x"));
+  if (text && show.known) text->SetText(show.text);
 }
 
 // ---- reward view ----

@@ -15,6 +15,7 @@
 #include "framework/core/SfxNameConst.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdLogicManager.h"
 #include "monetisation/AdSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/AudioManager.h"
@@ -24,6 +25,8 @@
 #include "ui/windows/UITouchMaskController.h"
 
 namespace {
+
+using Bi = QuenlowSDK::Network::API::Protocol::BiEventCommon;
 
 AdSubSystem* Ads() { return AdSubSystem::Instance(); }
 
@@ -142,6 +145,10 @@ void UIRVShopController::BuildInProgress() {
   }
   if (auto rt = content->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(engine::Vector2(0, 0));
   UpdateCells(false);
+  // The window's own display decision, beside the rules engine's debounced refusal.
+  AdLogicManager::Instance()->SendAdEvent(
+      ready ? Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_SHOULD_DISPLAY : Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_SHOULD_NOT_DISPLAY,
+      ConstDefine::RVShop, ready ? Bi::COMMON_MONETIZATION_EVENT_REASON_AD_NONE : Bi::COMMON_MONETIZATION_EVENT_REASON_AD_NOFILL);
   if (!ready) StartPolling();
 }
 

@@ -1,6 +1,8 @@
 // The triple-match quit confirmation.
 #include "ui/triplematch/UISettlementInterruptController.h"
 
+#include "progress/activity/TMWinStreak.h"
+#include "ui/winstreak/UIWinStreakMainController.h"
 #include <algorithm>
 
 #include "config/CommonUtilsReward.h"
@@ -90,6 +92,11 @@ void UISettlementInterruptController::OnQuitClick() {
 }
 
 void UISettlementInterruptController::Close() {
+  // During a win-streak challenge the main window plays the lost level first; its close opens the fail window.
+  if (Activity::TMWinStreak::Model::Instance()->IsInChallenge()) {
+    UIWinStreakMainController::Open(0);
+    return;
+  }
   // After a revive popup's give-up its own fail window is already open, and this one does nothing.
   UISettlementFailController::Open(0);
 }

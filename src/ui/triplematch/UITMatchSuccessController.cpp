@@ -1,6 +1,8 @@
 // The triple-match win popup.
 #include "ui/triplematch/UITMatchSuccessController.h"
 
+#include "progress/activity/TMWinStreak.h"
+#include "ui/winstreak/UIWinStreakMainController.h"
 #include "config/tables/TMatchConfigManager.h"
 #include "economy/ItemBarModel.h"
 #include "engine/core/ComponentRegistry.h"
@@ -79,6 +81,11 @@ void UITMatchSuccessController::OnCloseClick() {
   if (leaving_) return;
   leaving_ = true;
   CloseWindowWithinUIMgr(true);
+  // A won level of a running win-streak challenge first plays its result.
+  if (Activity::TMWinStreak::Model::Instance()->IsCanPopOnGameWin()) {
+    UIWinStreakMainController::Open(0);
+    return;
+  }
   TMatchSettlementModel::BackToLobby(true, 0);
 }
 

@@ -9,9 +9,9 @@
 
 void RedPointCenter::Init() {
   if (_redPointCfgs) return;
-  _model = std::make_unique<RedPointCfgModel>();
-  _model->Init();
-  _redPointCfgs = &_model->Cfgs();
+  auto* model = RedPointCfgModel::Instance();
+  model->Init();
+  _redPointCfgs = &model->Cfg;
   InitCfg();
 }
 
@@ -22,24 +22,15 @@ void RedPointCenter::InitCfg() {
     node->Value = 0;
     node->Index = index++;
     node->Children.clear();
-    size_t dot = path.find('.');
-    if (dot == std::string::npos) continue;  // a root
-    auto first = _redPointCfgs->find(path.substr(0, dot));
-    if (first == _redPointCfgs->end()) continue;  // its first segment names no node: it hangs nowhere
-    RedPointConfig* candidate = first->second.get();
-    // Prefixes that are not keys are skipped, so a node hangs under its nearest registered ancestor.
-    while (dot != std::string::npos) {
-      dot = path.find('.', dot + 1);
-      const std::string prefix = path.substr(0, dot);
-      auto it = _redPointCfgs->find(prefix);
+    // The parent is the longest proper prefix of whole dotted parts that is itself a key.
+    for (size_t dot = path.rfind('.'); dot != std::string::npos && dot > 0; dot = path.rfind('.', dot - 1)) {
+      auto it = _redPointCfgs->find(path.substr(0, dot));
       if (it == _redPointCfgs->end()) continue;
-      if (dot != std::string::npos || node->Parent) {
-        candidate = it->second.get();
-      } else {
-        node->Parent = candidate;
-        candidate->SetLeaf(false);
-        candidate->Children[path] = node.get();
-      }
+      RedPointConfig* parent = it->second.get();
+      node->Parent = parent;
+      parent->SetLeaf(false);
+      parent->Children[path] = node.get();
+      break;
     }
   }
 }

@@ -50,6 +50,5 @@ class RedPointCenter : public Framework::Singleton<RedPointCenter> {
   void Upup(RedPointConfig* node);
   static engine::Routine SendAtEndOfFrame(int32_t index, int32_t value);
 
-  std::unique_ptr<RedPointCfgModel> _model;
   const RedPointCfgModel::Table* _redPointCfgs = nullptr;
 };

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <stdexcept>
+
 #include "engine/backends/DrawList.h"
 #include "engine/backends/imgui/ImGuiLayer.h"
 #include "engine/core/Application.h"
@@ -82,6 +84,24 @@ TEST_F(ImGuiLayerTest, TheShownPanelIsDrawnAsClippedTrianglesOfItsFontTextureAft
   }
   EXPECT_EQ(textured, list.commands().size()) << "shapes use the font texture's white pixel";
   EXPECT_GT(list.vertices().size(), 30u);
+}
+
+TEST_F(ImGuiLayerTest, ADrawerThatThrowsInsideAWindowIsLoggedAndThePanelGoesOn) {
+  bool fail = true;
+  ImGuiLayer::AddDrawer([&] {
+    ImGui::SetNextWindowPos(ImVec2(400, 1000));
+    ImGui::SetNextWindowSize(ImVec2(200, 100));
+    ImGui::Begin("Faulty");
+    if (fail) throw std::runtime_error("drawer fault");
+    ImGui::End();
+  });
+  ImGuiLayer::ShowPanel();
+  RunFrames(2);
+  EXPECT_TRUE(LogContains("drawer fault"));
+  fail = false;
+  testing::Tap(Vector2(100, 1280 - 70));
+  RunFrames(3);
+  EXPECT_EQ(pressed, 1) << "the panel still works";
 }
 
 TEST_F(ImGuiLayerTest, AResetUninstallsAndForgetsTheDrawers) {

@@ -329,4 +329,26 @@ TEST_F(BattlePassWindowsTest, TheHomeBoxShowsBonusRowsAndGrantsThemOnceOnTheBack
   EXPECT_EQ(closed, 1);
 }
 
+TEST_F(BattlePassWindowsTest, TheHomeFlyItemShowsItsBonusRowAndEndsDestroyedWithOneCallback) {
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  auto* help = UIBattlePassHelpController::Open();
+  ASSERT_NE(help, nullptr);
+  auto* parent = help->gameObject()->transform();
+  struct Case { int32_t bonus; const char* text; bool infinite; };
+  // Bonus 34: 15 minutes of an unlimited pre-level item; 1: 50 coins; 20: one of resource 2.
+  for (const Case& c : {Case{34, "15m", true}, Case{1, "x50", false}, Case{20, "x1", false}}) {
+    const int32_t before = static_cast<int32_t>(parent->childCount());
+    int done = 0;
+    HVBattlePass::Model::Instance()->PlayItemFlutter(parent, c.bonus, 7, {0, 0}, [&] { ++done; }, nullptr, 1.0f);
+    ASSERT_EQ(static_cast<int32_t>(parent->childCount()), before + 1);
+    auto* fly = parent->GetChild(before);
+    EXPECT_EQ(fly->Find("NumberText")->gameObject()->GetComponent<engine::Text>()->text(), c.text) << c.bonus;
+    EXPECT_EQ(fly->Find("InfiniteTag")->gameObject()->activeSelf(), c.infinite) << c.bonus;
+    EXPECT_EQ(dynamic_cast<engine::RectTransform*>(fly->Find("Icon"))->sizeDelta().x, 200.0f);
+    RunSeconds(1.5f);
+    EXPECT_EQ(done, 1) << c.bonus;
+    EXPECT_EQ(static_cast<int32_t>(parent->childCount()), before) << "destroyed at the end";
+  }
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 // leading to the finished view with tomorrow's preview, the countdown, and closing by button and back key.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "economy/UserData.h"
 #include "framework/core/UINameConst.h"
+#include "monetisation/AdLogicManager.h"
 #include "monetisation/AdSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
@@ -118,6 +121,44 @@ TEST_F(UIRVShopWindowTest, TheLastItemOfTheChainShowsTomorrowsPreviewAndTheBackK
   RunSeconds(1.0f);
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIRVShop), nullptr);
   ExpectNoErrors();
+}
+
+// Opening reports the window's own display decision once; with no video the current cell waits and the
+// window polls until one can be played.
+TEST_F(UIRVShopWindowTest, OpeningReportsWhetherTheVideoCanPlayAndPollsUntilItCan) {
+  using Bi = QuenlowSDK::Network::API::Protocol::BiEventCommon;
+  using Event = std::tuple<CommonMonetizationAdEventType, std::string, CommonMonetizationAdEventFailedReason>;
+  std::vector<Event> events;
+  AdLogicManager::Instance()->adEventSink = [&events](CommonMonetizationAdEventType t, const std::string& p,
+                                                      CommonMonetizationAdEventFailedReason r) {
+    if (t == Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_SHOULD_DISPLAY ||
+        t == Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_SHOULD_NOT_DISPLAY)
+      events.emplace_back(t, p, r);
+  };
+  const std::string cell = "Root/NextRewardMiddleGroup/Viewport/Content/Item1/";
+  const std::string place = "MONETIZATION_AD_EVENT_PLACEMENT_R_AD_TASK";
+
+  Ads()->rvReady = false;
+  auto* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), Event(Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_SHOULD_NOT_DISPLAY, place,
+                                  Bi::COMMON_MONETIZATION_EVENT_REASON_AD_NOFILL));
+  EXPECT_TRUE(Shown(w, cell + "ButtonLoading"));
+  RunSeconds(3.0f);
+  EXPECT_TRUE(Shown(w, cell + "ButtonLoading")) << "still polling";
+  Ads()->rvReady = true;
+  RunSeconds(1.1f);
+  EXPECT_TRUE(Shown(w, cell + "ButtonWatch"));
+  EXPECT_FALSE(Shown(w, cell + "ButtonLoading"));
+  TapAt(w, "Root/ButtonClose");
+  RunSeconds(1.0f);
+
+  events.clear();
+  w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(events, std::vector<Event>{Event(Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_SHOULD_DISPLAY, place,
+                                             Bi::COMMON_MONETIZATION_EVENT_REASON_AD_NONE)});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
+#include "services/RedPointCfgModel.h"
 #include "ui/widgets/RedPointCenter.h"
 #include "ui/widgets/RedPointController.h"
 #include "sdk/util/DebugUtil.h"
@@ -48,6 +49,30 @@ TEST_F(RedPointTest, TreeHangsNodesUnderTheirNearestRegisteredPrefix) {
   EXPECT_EQ(IndexOf("menu.set.contact_us"), 4);
   EXPECT_EQ(center->FindKey("nothing"), nullptr);
   EXPECT_EQ(center->Get("nothing"), 0);
+
+  std::vector<std::string> children;
+  for (const auto& [key, child] : center->FindKey("menu")->Children) children.push_back(key);
+  EXPECT_EQ(children, (std::vector<std::string>{"menu.dailybonus", "menu.fbfriends", "menu.set", "menu.mailbox.system"}));
+  int32_t branches = 0;
+  for (const auto& [key, node] : RedPointCfgModel::Instance()->Cfg) branches += node->Leaf() ? 0 : 1;
+  EXPECT_EQ(branches, 5) << "menu, menu.set and the three fly-back branches";
+}
+
+TEST_F(RedPointTest, TheTableIsBuiltAfreshAndLinkedOnlyOnce) {
+  auto* model = RedPointCfgModel::Instance();
+  ASSERT_EQ(model->Cfg.size(), 32u);
+  center->Set(RedPointCenter::ContactUsRedPointKey, 1);
+  center->Init();  // has its table: nothing changes
+  EXPECT_EQ(center->Get("menu"), 1);
+  RedPointConfig* old = model->Cfg.at("menu").get();
+  model->Init();
+  ASSERT_EQ(model->Cfg.size(), 32u);
+  const RedPointConfig* fresh = model->Cfg.at("menu").get();
+  EXPECT_NE(fresh, old);
+  EXPECT_TRUE(fresh->Leaf());
+  EXPECT_TRUE(fresh->Children.empty());
+  EXPECT_EQ(fresh->Value, 0);
+  EXPECT_EQ(model->Cfg.at("menu.set.contact_us")->Parent, nullptr);
 }
 
 TEST_F(RedPointTest, SetPropagatesUpAndSendsAncestorsFirst) {

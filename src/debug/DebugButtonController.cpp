@@ -1,0 +1,33 @@
+// The debug button.
+#include "debug/DebugButtonController.h"
+
+#include "config/hub/ConfigHubUtil.h"
+#include "debug/DebugModel.h"
+#include "engine/backends/imgui/ImGuiLayer.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "framework/core/ServiceHooks.h"
+
+ENGINE_REGISTER_COMPONENT(DebugButtonController);
+
+void DebugButtonController::Start() {
+  if (auto button = gameObject()->GetComponent<engine::Button>()) button->onClick.AddListener([this] { OnClick(); });
+  gameObject()->SetActive(ClientBuild::isDebug && !DebugModel::Instance()->CloseDebug);
+  if (engine::Transform* t = transform()->Find("Text"))
+    label_ = engine::Ref<engine::Text>(t->gameObject()->GetComponent<engine::Text>());
+}
+
+void DebugButtonController::Update() {
+  if (!label_) return;
+  const std::string text = Framework::ServiceHooks::Localize(LabelKey);
+  if (text == LabelKey) return;
+  label_->SetText(text);
+  label_ = engine::Ref<engine::Text>();
+}
+
+void DebugButtonController::OnClick() {
+  Framework::ServiceHooks::PlaySound("sfx_ui_btn_tap", 1.0f);
+  engine::ImGuiLayer::ShowPanel();
+}
