@@ -202,9 +202,15 @@ class TypeRegistry {
 template <typename T>
 std::string TypeNameOf() {
   std::string_view p = __PRETTY_FUNCTION__;
-  auto at = p.find("[with T = ");
+  // g++ writes "[with T = X; ...]", clang "[T = X]".
+  std::string_view lead = "[with T = ";
+  auto at = p.find(lead);
+  if (at == std::string_view::npos) {
+    lead = "[T = ";
+    at = p.find(lead);
+  }
   if (at == std::string_view::npos) return std::string(p);
-  auto start = at + 10;
+  auto start = at + lead.size();
   auto end = std::min(p.find_first_of(";]", start), p.size());
   std::string out;
   for (size_t i = start; i < end; ++i) {
