@@ -1,7 +1,9 @@
 // The window manager serves the window requests of the models below it.
 #include "ui/UIWindowPortServer.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/WindowPort.h"
@@ -28,22 +30,36 @@ void SetCloseAction(engine::Behaviour* b, std::function<void()> action) {
   if (auto* window = AsWindow(b)) window->UIcloseAction = std::move(action);
 }
 
-// The listener empties its own slot when the window it waits for reports its close, which ends it.
+// Listeners waiting for a window's close. They are held here, not by their own handler, so that a window that never
+// reports its close (left open at exit, or destroyed without closing) leaves no cycle behind.
+std::vector<std::shared_ptr<Framework::EventListener>>& CloseWaiters() {
+  static auto* waiters = new std::vector<std::shared_ptr<Framework::EventListener>>();
+  return *waiters;
+}
+
+// The listener ends itself when the window it waits for reports its close, or at the first close after that window
+// is gone.
 void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
   UIWindow* window = AsWindow(b);
   if (!window) return;
   auto slot = std::make_shared<Framework::EventListener>();
+  std::weak_ptr<Framework::EventListener> weak = slot;
   engine::Ref<UIWindow> ref(window);
-  *slot = Framework::EventListener([slot, ref, action = std::move(action)](Framework::BaseEvent& e) {
+  *slot = Framework::EventListener([weak, ref, action = std::move(action)](Framework::BaseEvent& e) {
+    auto held = weak.lock();
+    if (!held) return;
     UIWindow* closed = nullptr;
     if (!e.datas.empty())
       if (auto* w = std::any_cast<UIWindow*>(&e.datas.front())) closed = *w;
-    if (!closed || closed != ref.get()) return;
-    Framework::EventListener self = *slot;
-    *slot = Framework::EventListener();
+    const bool gone = !ref;
+    if (!gone && (!closed || closed != ref.get())) return;
+    Framework::EventListener self = *held;
+    auto& waiters = CloseWaiters();
+    waiters.erase(std::remove(waiters.begin(), waiters.end(), held), waiters.end());
     Framework::EventDispatcher::Instance()->RemoveEventListener("CloseUIWindow", self);
-    action();
+    if (!gone) action();
   });
+  CloseWaiters().push_back(slot);
   Framework::EventDispatcher::Instance()->AddEventListener("CloseUIWindow", *slot);
 }
 

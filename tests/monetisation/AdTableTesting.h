@@ -13,7 +13,7 @@ inline void UseAdTable(nlohmann::json rows) {
   for (const char* key : {"rvad", "bonus", "rvshoplist", "rvshopchain", "control", "activitycontrol"})
     if (!rows.contains(key)) rows[key] = nlohmann::json::array();
   if (!rows.contains("version")) rows["version"] = {{{"adVersion", 0}}};
-  if (!rows.contains("global")) rows["global"] = {nlohmann::json::object()};
+  if (!rows.contains("global")) rows["global"] = nlohmann::json::array({nlohmann::json::object()});
   Quenlow::AdDataConfigManager::Instance()->InitConfigsByText(rows.dump());
   AdSubSystem::Instance()->Init();
 }

@@ -108,7 +108,7 @@ TEST_F(UIWinStreakWindowsTest, TheWaitWindowStartsAChallengeIntoTheMatchmakingAn
   RunSeconds(0.7f);
   EXPECT_TRUE(W()->IsInChallenge());
   EXPECT_EQ(W()->RobotCount(), 99);
-  EXPECT_FALSE(wait->IsWindowOpened());
+  EXPECT_EQ(Opened<UIWinStreakWaitController>(UINameConst::UIWinStreakWait), nullptr) << "the wait window closes destroyed";
 
   auto* match = Opened<UIWinStreakMatchController>(UINameConst::UIWinStreakStart);
   ASSERT_NE(match, nullptr);
