@@ -9,7 +9,7 @@
 
 #include "app/MyMain.h"
 #include "config/PlayerPropertiesManager.h"
-#include "debug/inspector/MBCodeMemInspector.h"
+#include "debug/objectview/MBCodeMemView.h"
 #include "analytics/BIManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"

@@ -1,9 +1,9 @@
 // Editing the save in the inspector: an edit goes through the record's write style, so it counts and is saved.
 #include <gtest/gtest.h>
 
-#include "debug/inspector/GameTypes.h"
-#include "debug/inspector/Inspector.h"
-#include "debug/inspector/ScriptedGUI.h"
+#include "debug/objectview/GameTypes.h"
+#include "debug/objectview/ObjectView.h"
+#include "debug/objectview/ScriptedGUI.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageCurrency.h"
 

@@ -1,5 +1,5 @@
 // Reflection helpers of the inspector.
-#include "debug/inspector/TypeTools.h"
+#include "debug/objectview/TypeTools.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "debug/DebugConsoleOptions.h"
-#include "debug/inspector/InspectorFixture.h"
-#include "debug/inspector/MBCodeMemInspector.h"
+#include "debug/objectview/ObjectViewFixture.h"
+#include "debug/objectview/MBCodeMemView.h"
 #include "engine/core/GameObject.h"
 #include "sdk/SDKManagerPack.h"
 

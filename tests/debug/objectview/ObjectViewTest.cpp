@@ -1,10 +1,10 @@
 // The object inspector over the scripted GUI: choice of visualizers, rows, fold-outs, edits and their write-back.
 #include <gtest/gtest.h>
 
-#include "debug/inspector/CollectionVisualizers.h"
-#include "debug/inspector/Inspector.h"
-#include "debug/inspector/ValueVisualizers.h"
-#include "debug/inspector/InspectorFixture.h"
+#include "debug/objectview/CollectionVisualizers.h"
+#include "debug/objectview/ObjectView.h"
+#include "debug/objectview/ValueVisualizers.h"
+#include "debug/objectview/ObjectViewFixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "debug/inspector/Inspector.h"
-#include "debug/inspector/ScriptedGUI.h"
+#include "debug/objectview/ObjectView.h"
+#include "debug/objectview/ScriptedGUI.h"
 #include "support/EngineTest.h"
 
 namespace inspector_testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "debug/inspector/GUITools.h"
+#include "debug/objectview/GUITools.h"
 
 namespace inspector_testing {
 

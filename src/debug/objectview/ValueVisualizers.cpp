@@ -1,5 +1,5 @@
 // The value visualizers.
-#include "debug/inspector/ValueVisualizers.h"
+#include "debug/objectview/ValueVisualizers.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -1,5 +1,5 @@
 // The collection visualizers.
-#include "debug/inspector/CollectionVisualizers.h"
+#include "debug/objectview/CollectionVisualizers.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The game's types for the inspector: the entry class, the managers, and every save record by its full name.
-#include "debug/inspector/GameTypes.h"
+#include "debug/objectview/GameTypes.h"
 
 #include "framework/core/Main.h"
 #include "home/RoomManager.h"

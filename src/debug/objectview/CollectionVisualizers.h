@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "debug/inspector/GUIContainerTools.h"
+#include "debug/objectview/GUIContainerTools.h"
 
 namespace DataInspector {
 

@@ -1,5 +1,5 @@
 // The inspector's GUI facade, its scopes and the run-time field rows.
-#include "debug/inspector/GUITools.h"
+#include "debug/objectview/GUITools.h"
 
 #include <cerrno>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "debug/inspector/Inspector.h"
+#include "debug/objectview/ObjectView.h"
 
 namespace DataInspector {
 

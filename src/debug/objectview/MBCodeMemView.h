@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "debug/inspector/Inspector.h"
+#include "debug/objectview/ObjectView.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/LightmapSettings.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "debug/inspector/Inspector.h"
+#include "debug/objectview/ObjectView.h"
 
 namespace DataInspector {
 

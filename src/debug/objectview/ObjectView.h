@@ -11,8 +11,8 @@
 
 #include <tsl/ordered_map.h>
 
-#include "debug/inspector/GUITools.h"
-#include "debug/inspector/TypeTools.h"
+#include "debug/objectview/GUITools.h"
+#include "debug/objectview/TypeTools.h"
 
 namespace DataInspector {
 

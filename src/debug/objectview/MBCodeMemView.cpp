@@ -1,9 +1,9 @@
 // The memory inspector hosts: the window drawn on every GUI pass, and the profile window's routine.
-#include "debug/inspector/MBCodeMemInspector.h"
+#include "debug/objectview/MBCodeMemView.h"
 
 #include <imgui.h>
 
-#include "debug/inspector/ImGuiGUI.h"
+#include "debug/objectview/ImGuiGUI.h"
 #include "engine/backends/imgui/ImGuiLayer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Screen.h"

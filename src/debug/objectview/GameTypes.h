@@ -2,7 +2,7 @@
 // framework's entry class, the room and storage managers; and the save's record classes registered by name.
 #pragma once
 #include "framework/utils/TypeRegistry.h"
-#include "storage/StorageInspect.h"
+#include "storage/StorageFieldView.h"
 
 namespace Framework {
 class Main;

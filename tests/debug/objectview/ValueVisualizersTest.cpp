@@ -1,8 +1,8 @@
 // Single values in the inspector: dates and time stamps, time spans, number fields, the GUI rows and type helpers.
 #include <gtest/gtest.h>
 
-#include "debug/inspector/InspectorFixture.h"
-#include "debug/inspector/ValueVisualizers.h"
+#include "debug/objectview/ObjectViewFixture.h"
+#include "debug/objectview/ValueVisualizers.h"
 
 namespace {
 

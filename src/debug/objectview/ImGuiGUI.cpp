@@ -1,5 +1,5 @@
 // The inspector's rows drawn with Dear ImGui.
-#include "debug/inspector/ImGuiGUI.h"
+#include "debug/objectview/ImGuiGUI.h"
 
 #include <imgui.h>
 

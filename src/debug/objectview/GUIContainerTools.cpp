@@ -1,5 +1,5 @@
 // The keyed-collection display of the inspector.
-#include "debug/inspector/GUIContainerTools.h"
+#include "debug/objectview/GUIContainerTools.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "debug/inspector/GUITools.h"
+#include "debug/objectview/GUITools.h"
 
 namespace DataInspector {
 

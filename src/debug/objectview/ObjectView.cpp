@@ -1,8 +1,8 @@
 // The inspector core: the visualizer registry and its choice by type, one entry's row, fold-outs and write-back.
-#include "debug/inspector/Inspector.h"
+#include "debug/objectview/ObjectView.h"
 
-#include "debug/inspector/CollectionVisualizers.h"
-#include "debug/inspector/ValueVisualizers.h"
+#include "debug/objectview/CollectionVisualizers.h"
+#include "debug/objectview/ValueVisualizers.h"
 #include "engine/core/Log.h"
 
 namespace DataInspector {

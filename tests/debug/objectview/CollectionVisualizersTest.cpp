@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "debug/inspector/CollectionVisualizers.h"
-#include "debug/inspector/InspectorFixture.h"
+#include "debug/objectview/CollectionVisualizers.h"
+#include "debug/objectview/ObjectViewFixture.h"
 
 namespace {
 

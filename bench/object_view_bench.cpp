@@ -9,8 +9,8 @@
 #include <string>
 
 #include "BenchTiming.h"
-#include "debug/inspector/GameTypes.h"
-#include "debug/inspector/Inspector.h"
+#include "debug/objectview/GameTypes.h"
+#include "debug/objectview/ObjectView.h"
 #include "engine/core/Application.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
