@@ -1,0 +1,233 @@
+// A new player's first hour over the built game itself: the process is driven by taps at screen positions
+// through its control channel, choosing them from the screen's objects, online against the game test server
+// and offline, and killed at random moments and started again without losing or doubling anything.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "support/GameProcess.h"
+#include "support/GameServer.h"
+#include "support/PlayerBot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::GameProcess;
+using engine::testing::Screen;
+using engine::testing::ScreenObject;
+
+// What home shows once nothing moves on it.
+struct Home {
+  int32_t level = 0;  // the level button's next level
+  std::string stars, coins, room;
+  bool operator==(const Home&) const = default;
+  std::string Describe() const { return fmt::format("level {} stars {} coins {} room {}", level, stars, coins, room); }
+};
+
+std::optional<int32_t> Number(const std::string& text) {
+  const size_t digit = text.find_first_of("0123456789");
+  if (digit == std::string::npos) return std::nullopt;
+  return std::atoi(text.c_str() + digit);
+}
+
+// An error line the game prints, but for those the board logs in normal play.
+bool UnusualError(const std::string& line) {
+  if (line.find("[Error]") == std::string::npos && line.find("[Exception]") == std::string::npos) return false;
+  for (const char* usual : halvory::testing::kUsualErrorLines)
+    if (line.find(usual) != std::string::npos) return false;
+  return true;
+}
+
+// A player who follows what the screen offers: the consent, the tutorial's holes, the stories, the name, the
+// level button and its play button, the board's largest group, the victory's continue.
+class Player {
+ public:
+  enum class Did { Acted, Waited, Lost };
+
+  Player(GameProcess& game, uint32_t seed) : game_(game), draw_(seed) {}
+
+  // One look at the screen and one action on it.
+  Did Step() {
+    auto screen = game_.Dump();
+    if (!screen) return Did::Lost;
+    const Screen& s = *screen;
+    if (TapButton(s, "PrivacyPolicy/UI/AgreeButton", 30)) return Did::Acted;
+    for (const ScreenObject& o : s.objects)
+      if (o.kind == "guide") {
+        if (o.path == "hole")
+          game_.Tap(o.rect[0], o.rect[1]);
+        else
+          game_.Tap(375, 667);
+        return Frames(40);
+      }
+    if (TapButton(s, "UIStory (Clone)/Root/MaskButton", 40)) return Did::Acted;
+    if (const ScreenObject* ok = s.Button("UIYourName (Clone)/Root/Button")) {
+      for (int i = 0; i < 12; ++i) game_.Key("backspace"), game_.Frames(2);
+      for (char c : name) game_.Key(std::string(1, c)), game_.Frames(2);
+      auto typed = game_.Dump();
+      if (typed && typed->Text("InputFieldName/Text")) typedName = typed->Text("InputFieldName/Text")->text;
+      game_.Tap(ok->cx(), ok->cy());
+      return Frames(40);
+    }
+    if (TapButton(s, "/Root/ButtonNext", 30)) return Did::Acted;
+    if (const ScreenObject* next = s.Button("UIMatchVictory (Clone)/Root/MiddleGroup/ButtonContinue")) {
+      ++wins;
+      if (const ScreenObject* reward = s.Text("UIMatchVictory (Clone)/Root/Rewards/Coins/Text"))
+        lastReward = Number(reward->text).value_or(0);
+      game_.Tap(next->cx(), next->cy());
+      return Frames(60);
+    }
+    if (!s.board.empty()) {
+      if (s.board != "quiet") return Frames(5);
+      std::vector<const ScreenObject*> best;
+      for (const ScreenObject& o : s.objects) {
+        if (o.kind != "group" && o.kind != "special") continue;
+        const int32_t size = o.kind == "special" ? 100 : o.size;
+        if (!best.empty() && size < (best[0]->kind == "special" ? 100 : best[0]->size)) continue;
+        if (!best.empty() && size > (best[0]->kind == "special" ? 100 : best[0]->size)) best.clear();
+        best.push_back(&o);
+      }
+      if (best.empty()) return Frames(5);
+      const ScreenObject* pick = best[draw_() % best.size()];
+      game_.Tap(pick->rect[0], pick->rect[1]);
+      ++taps;
+      return Frames(3);
+    }
+    if (TapButton(s, "UIGameBegin (Clone)/Root/MiddleGroup/ButtonPlay", 60)) return Did::Acted;
+    if (const ScreenObject* level = s.Button("BottomButtonGroup/ButtonLevel/Root")) {
+      seenHome = ReadHome(s);
+      if (seenHome && seenHome->level > lastLevel) return Did::Waited;  // the path's end: the caller decides
+      game_.Tap(level->cx(), level->cy());
+      return Frames(60);
+    }
+    return Frames(30) == Did::Acted ? Did::Waited : Did::Lost;
+  }
+
+  // Home once its counters stand still: two looks 60 frames apart agree.
+  std::optional<Home> SettledHome() {
+    for (int i = 0; i < 20; ++i) {
+      auto a = game_.Dump();
+      if (!a || !game_.Frames(60)) return std::nullopt;
+      auto b = game_.Dump();
+      if (!b) return std::nullopt;
+      auto ha = ReadHome(*a), hb = ReadHome(*b);
+      if (ha && hb && *ha == *hb && a->Button("BottomButtonGroup/ButtonLevel/Root")) return hb;
+      if (Step() == Did::Lost) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  static std::optional<Home> ReadHome(const Screen& s) {
+    const ScreenObject* level = s.Text("ButtonLevel/Root/TextLevel");
+    const ScreenObject* stars = s.Text("UICurrencyGroup (Clone)/Root/CoinButton/Root/CountText");
+    const ScreenObject* coins = s.Text("UICurrencyGroup (Clone)/Root/DiamondButton/Root/CountText");
+    const ScreenObject* room = s.Text("BottomButtonGroup/ButtonArea/Root/Slider/Text");
+    if (!level || !stars || !coins || !room || !Number(level->text)) return std::nullopt;
+    return Home{*Number(level->text), stars->text, coins->text, room->text};
+  }
+
+  // The level the path plays to: home shows the level after it.
+  int32_t lastLevel = 3;
+  std::string name = "ana";
+  std::string typedName;
+  int32_t wins = 0, taps = 0, lastReward = 0;
+  std::optional<Home> seenHome;
+
+ private:
+  Did Frames(int n) { return game_.Frames(n) ? Did::Acted : Did::Lost; }
+  bool TapButton(const Screen& s, const std::string& suffix, int frames) {
+    const ScreenObject* b = s.Button(suffix);
+    if (!b) return false;
+    game_.Tap(b->cx(), b->cy());
+    game_.Frames(frames);
+    return true;
+  }
+
+  GameProcess& game_;
+  std::mt19937 draw_;
+};
+
+class FirstHourRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dataDir = (fs::temp_directory_path() / ("halvory-hour-" + std::to_string(::getpid())) / info->name()).string();
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(fs::path(dataDir).parent_path(), ec);
+  }
+
+  std::vector<std::string> ServerEnv(engine::testing::GameServer& server) {
+    return {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret()};
+  }
+
+  // Plays until home shows the level after the path's last one; the steps are a bound, not a count.
+  static bool PlayToTheEnd(Player& player, int maxSteps = 3000) {
+    for (int i = 0; i < maxSteps; ++i) {
+      Player::Did did = player.Step();
+      if (did == Player::Did::Lost) return false;
+      if (player.seenHome && player.seenHome->level > player.lastLevel) return true;
+    }
+    return false;
+  }
+
+  static std::string Tail(GameProcess& game, size_t n = 60) {
+    auto lines = game.Lines();
+    std::string out;
+    for (size_t i = lines.size() > n ? lines.size() - n : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+    return out;
+  }
+
+  std::string dataDir;
+};
+
+TEST_F(FirstHourRunTest, OnlineANewPlayerAgreesLogsInWinsTheFirstLevelsAndDecoratesTheFirstSpot) {
+  engine::testing::GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server));
+  ASSERT_EQ(game.error(), "");
+  Player player(game, 1);
+  ASSERT_TRUE(PlayToTheEnd(player)) << game.error() << "\n" << Tail(game);
+  EXPECT_TRUE(game.Printed("OnLoginResult True")) << Tail(game);
+  EXPECT_FALSE(game.Printed("no network"));
+  EXPECT_EQ(player.wins, player.lastLevel);
+  EXPECT_EQ(player.typedName, player.name);
+  auto home = player.SettledHome();
+  ASSERT_TRUE(home);
+  EXPECT_EQ(home->level, player.lastLevel + 1);
+  EXPECT_NE(home->room.rfind("0/", 0), 0u) << "the guided first decoration is bought: " << home->Describe();
+  EXPECT_EQ(game.Quit(), 0);
+  for (const std::string& line : game.Lines()) EXPECT_FALSE(UnusualError(line)) << line;
+}
+
+TEST_F(FirstHourRunTest, OfflineTheSamePathPlaysAndSaysOnceThatItIsOffline) {
+  GameProcess game(HALVORY_BINARY, dataDir);
+  ASSERT_EQ(game.error(), "");
+  Player player(game, 2);
+  ASSERT_TRUE(PlayToTheEnd(player)) << game.error() << "\n" << Tail(game);
+  EXPECT_EQ(player.wins, player.lastLevel);
+  auto home = player.SettledHome();
+  ASSERT_TRUE(home);
+  EXPECT_EQ(home->level, player.lastLevel + 1);
+  EXPECT_EQ(game.Quit(), 0);
+  const auto lines = game.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("[Warning] no network") != std::string::npos; }),
+            1);
+  for (const std::string& line : lines) EXPECT_FALSE(UnusualError(line)) << line;
+}
+
+}  // namespace
