@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -52,6 +55,7 @@ bool UnusualError(const std::string& line) {
 // level button and its play button, the board's largest group, the victory's continue.
 class Player {
  public:
+  static constexpr const char* kVictoryContinue = "UIMatchVictory (Clone)/Root/MiddleGroup/ButtonContinue";
   enum class Did { Acted, Waited, Lost };
 
   Player(GameProcess& game, uint32_t seed) : game_(game), draw_(seed) {}
@@ -61,6 +65,7 @@ class Player {
     auto screen = game_.Dump();
     if (!screen) return Did::Lost;
     const Screen& s = *screen;
+    if (!s.Button(kVictoryContinue)) won.windowUp = false;
     if (TapButton(s, "PrivacyPolicy/UI/AgreeButton", 30)) return Did::Acted;
     for (const ScreenObject& o : s.objects)
       if (o.kind == "guide") {
@@ -80,10 +85,17 @@ class Player {
       return Frames(40);
     }
     if (TapButton(s, "/Root/ButtonNext", 30)) return Did::Acted;
-    if (const ScreenObject* next = s.Button("UIMatchVictory (Clone)/Root/MiddleGroup/ButtonContinue")) {
+    if (const ScreenObject* next = s.Button(kVictoryContinue)) {
       ++wins;
-      if (const ScreenObject* reward = s.Text("UIMatchVictory (Clone)/Root/Rewards/Coins/Text"))
-        lastReward = Number(reward->text).value_or(0);
+      // A victory window seen twice (a kill before its continue took) is one victory.
+      if (!won.windowUp) {
+        ++won.levels;
+        if (const ScreenObject* reward = s.Text("UIMatchVictory (Clone)/Root/Rewards/Coins/Text"))
+          won.coins += Number(reward->text).value_or(0);
+        if (const ScreenObject* reward = s.Text("UIMatchVictory (Clone)/Root/Rewards/Stars/Text"))
+          won.stars += Number(reward->text).value_or(0);
+      }
+      won.windowUp = true;
       game_.Tap(next->cx(), next->cy());
       return Frames(60);
     }
@@ -107,22 +119,24 @@ class Player {
     if (const ScreenObject* level = s.Button("BottomButtonGroup/ButtonLevel/Root")) {
       seenHome = ReadHome(s);
       if (seenHome && seenHome->level > lastLevel) return Did::Waited;  // the path's end: the caller decides
+      if (onHome && !onHome()) return Did::Lost;
       game_.Tap(level->cx(), level->cy());
       return Frames(60);
     }
     return Frames(30) == Did::Acted ? Did::Waited : Did::Lost;
   }
 
-  // Home once its counters stand still: two looks 60 frames apart agree.
+  // Home once its counters stand still: two looks 60 frames apart agree, with the level button on top; none
+  // when something else comes up meanwhile.
   std::optional<Home> SettledHome() {
-    for (int i = 0; i < 20; ++i) {
-      auto a = game_.Dump();
-      if (!a || !game_.Frames(60)) return std::nullopt;
+    auto a = game_.Dump();
+    for (int i = 0; a && i < 10; ++i) {
+      if (!a->Button("BottomButtonGroup/ButtonLevel/Root") || !game_.Frames(60)) return std::nullopt;
       auto b = game_.Dump();
       if (!b) return std::nullopt;
       auto ha = ReadHome(*a), hb = ReadHome(*b);
-      if (ha && hb && *ha == *hb && a->Button("BottomButtonGroup/ButtonLevel/Root")) return hb;
-      if (Step() == Did::Lost) return std::nullopt;
+      if (ha && hb && *ha == *hb && b->Button("BottomButtonGroup/ButtonLevel/Root")) return hb;
+      a = std::move(b);
     }
     return std::nullopt;
   }
@@ -140,8 +154,16 @@ class Player {
   int32_t lastLevel = 3;
   std::string name = "ana";
   std::string typedName;
-  int32_t wins = 0, taps = 0, lastReward = 0;
+  int32_t wins = 0, taps = 0;
   std::optional<Home> seenHome;
+  // The victories since home was last looked at, with their rewards as their windows showed them, and the
+  // kills meanwhile (each may cut off one victory's window after its level was won).
+  struct Won {
+    int32_t levels = 0, coins = 0, stars = 0, kills = 0;
+    bool windowUp = false;  // a victory window was up when the game was killed
+  } won;
+  // Called at home before the level button is tapped; false stops the run.
+  std::function<bool()> onHome;
 
  private:
   Did Frames(int n) { return game_.Frames(n) ? Did::Acted : Did::Lost; }
@@ -228,6 +250,104 @@ TEST_F(FirstHourRunTest, OfflineTheSamePathPlaysAndSaysOnceThatItIsOffline) {
                           [](const std::string& l) { return l.find("[Warning] no network") != std::string::npos; }),
             1);
   for (const std::string& line : lines) EXPECT_FALSE(UnusualError(line)) << line;
+}
+
+// Home after kills and restarts, or after levels, against home the last time: no level, star, coin or
+// decoration lost, none granted twice. Between two looks at home the path wins the levels whose victories
+// showed, and one more per kill whose window the kill cut off, and buys decorations with stars only.
+std::string Compare(const Home& before, const Home& now, const Player::Won& won) {
+  const std::string both = fmt::format("\n  before: {}\n  now:    {}\n  victories seen {} (+{} coins, +{} stars), kills {}",
+                                       before.Describe(), now.Describe(), won.levels, won.coins, won.stars, won.kills);
+  const auto s0 = Number(before.stars), s1 = Number(now.stars), c0 = Number(before.coins), c1 = Number(now.coins);
+  const auto r0 = Number(before.room), r1 = Number(now.room);
+  if (!s0 || !s1 || !c0 || !c1 || !r0 || !r1) return "home's counters do not read" + both;
+  const int32_t levels = now.level - before.level;
+  if (levels < won.levels) return "a won level was lost" + both;
+  if (levels > won.levels + won.kills) return "a level was granted twice" + both;
+  if (*r1 < *r0) return "a bought decoration was lost" + both;
+  const int32_t unseen = levels - won.levels;
+  if (unseen == 0 ? *c1 != *c0 + won.coins : *c1 <= *c0 + won.coins)
+    return "the coins do not add up to the victories" + both;
+  // A level brings one star; what the decorations took is gone.
+  const int32_t stars = won.stars + unseen;
+  if (*r1 == *r0 ? *s1 != *s0 + stars : *s1 >= *s0 + stars)
+    return "the stars do not add up to the victories and the decorations" + both;
+  return "";
+}
+
+}  // namespace
+
+namespace {
+
+// Killed with SIGKILL at random moments (after a random number of the player's actions, while it runs a random
+// number of frames) and started again on the same data folder, online: home after each restart shows the
+// same levels, stars, coins and decorations, or those of the one level or decoration that was under way.
+// HALVORY_E2E_KILLS sets how many kills (the long form: 40).
+TEST_F(FirstHourRunTest, KilledAtRandomMomentsThePlayerFindsNothingLostAndNothingGrantedTwice) {
+  engine::testing::GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  const auto kills = static_cast<int32_t>(halvory::testing::CountFromEnv("HALVORY_E2E_KILLS", 12, 1000));
+  std::mt19937 draw(static_cast<uint32_t>(halvory::testing::CountFromEnv("HALVORY_E2E_SEED", 7, 1u << 31)));
+  // A new player's home: level 1, no stars, the starting coins, nothing decorated.
+  Home last{1, "0", "500", "0/10"};
+  Player::Won won;
+  int32_t killed = 0, lives = 0, looks = 0;
+  std::string failure;
+  bool done = false;
+  while (!done && failure.empty()) {
+    ASSERT_LT(++lives, kills + 20) << "the path does not end";
+    GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server));
+    ASSERT_EQ(game.error(), "");
+    Player player(game, static_cast<uint32_t>(draw()));
+    player.won = won;
+    // Played past level 3 once every kill is spent.
+    player.lastLevel = killed < kills ? 1000 : 3;
+    player.onHome = [&] {
+      auto home = player.SettledHome();
+      if (!home) return true;  // looked at the next time
+      ++looks;
+      failure = Compare(last, *home, player.won);
+      if (!failure.empty()) failure += fmt::format("\n  after {} kills", killed);
+      last = *home;
+      player.won = {};
+      return failure.empty();
+    };
+    const int32_t killAt = killed < kills ? std::uniform_int_distribution<int32_t>(1, 25)(draw) : -1;
+    for (int32_t step = 0;; ++step) {
+      if (step == killAt) {
+        game.Send(fmt::format("frames {}", std::uniform_int_distribution<int32_t>(1, 120)(draw)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int32_t>(0, 3000)(draw)));
+        game.Kill();
+        ++killed;
+        break;
+      }
+      ASSERT_LT(step, 3000) << Tail(game);
+      if (player.Step() == Player::Did::Lost) {
+        ASSERT_FALSE(failure.empty()) << game.error() << "\n" << Tail(game);
+        break;
+      }
+      if (player.seenHome && player.seenHome->level > player.lastLevel) {
+        done = true;
+        break;
+      }
+    }
+    won = player.won;
+    if (!done) {
+      ++won.kills;
+    }
+    if (done) {
+      auto home = player.SettledHome();
+      ASSERT_TRUE(home) << Tail(game);
+      failure = Compare(last, *home, player.won);
+      ++looks;
+      EXPECT_EQ(game.Quit(), 0);
+      EXPECT_TRUE(game.Printed("OnLoginResult True"));
+      for (const std::string& line : game.Lines()) EXPECT_FALSE(UnusualError(line)) << line;
+    }
+  }
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(killed, kills);
+  EXPECT_GE(looks, 2);
 }
 
 }  // namespace
