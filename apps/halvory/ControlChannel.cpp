@@ -115,9 +115,13 @@ std::array<float, 4> ScreenRect(engine::RectTransform* rect) {
   return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
 }
 
-// The top-most thing a finger at the rectangle's centre would touch is the object or one of its children.
+// The rectangle's centre is on the screen, and the top-most thing a finger there would touch is the object or
+// one of its children.
 bool OnTop(engine::GameObject* object, const std::array<float, 4>& r) {
-  auto hits = engine::EventSystem::RaycastAll(engine::Vector2((r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
+  const engine::Vector2 centre((r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+  if (centre.x < 0 || centre.y < 0 || centre.x >= engine::Screen::width() || centre.y >= engine::Screen::height())
+    return false;
+  auto hits = engine::EventSystem::RaycastAll(centre);
   if (hits.empty() || !hits.front().gameObject) return false;
   for (engine::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
     if (t->gameObject() == object) return true;

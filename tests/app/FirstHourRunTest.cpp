@@ -206,6 +206,32 @@ class FirstHourRunTest : public ::testing::Test {
     return false;
   }
 
+  // Taps the top-most button whose path ends with `suffix` once it shows, the player handling what comes up
+  // meanwhile (at home past the path's last level it only waits).
+  static bool Reach(Player& player, GameProcess& game, const std::string& suffix, int looks = 40) {
+    for (int i = 0; i < looks; ++i) {
+      auto s = game.Dump();
+      if (!s) return false;
+      if (const ScreenObject* b = s->Button(suffix)) {
+        game.Tap(b->cx(), b->cy());
+        return game.Frames(40);
+      }
+      if (player.Step() == Player::Did::Lost) return false;
+    }
+    return false;
+  }
+
+  // The top-most interactable buttons, for a step that did not find its own.
+  static std::string TopButtons(GameProcess& game) {
+    auto s = game.Dump();
+    std::string out;
+    if (s)
+      for (const ScreenObject& o : s->objects)
+        if (o.kind != "text" && o.top && o.on) out += "  " + o.path + "\n";
+      else if (o.kind == "text" && o.rect[2] > 0 && o.rect[0] < 750) out += "  text " + o.text + "\n";
+    return out;
+  }
+
   static std::string Tail(GameProcess& game, size_t n = 60) {
     auto lines = game.Lines();
     std::string out;
@@ -216,21 +242,86 @@ class FirstHourRunTest : public ::testing::Test {
   std::string dataDir;
 };
 
-TEST_F(FirstHourRunTest, OnlineANewPlayerAgreesLogsInWinsTheFirstLevelsAndDecoratesTheFirstSpot) {
+TEST_F(FirstHourRunTest, OnlineANewPlayerWinsTheFirstLevelsDecoratesClaimsAMailSwitchesLanguageAndBuys) {
   engine::testing::GameServer server;
   HALVORY_REQUIRE_GAME_SERVER(server);
   GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server));
   ASSERT_EQ(game.error(), "");
   Player player(game, 1);
+  player.lastLevel = 2;
   ASSERT_TRUE(PlayToTheEnd(player)) << game.error() << "\n" << Tail(game);
   EXPECT_TRUE(game.Printed("OnLoginResult True")) << Tail(game);
   EXPECT_FALSE(game.Printed("no network"));
-  EXPECT_EQ(player.wins, player.lastLevel);
   EXPECT_EQ(player.typedName, player.name);
+
+  // A mail from the server, sent once the player has an id; the mailbox is asked for on the way home.
+  std::string deviceId;
+  for (const auto& r : server.Requests())
+    if (r["name"] == "CLogin") deviceId = r["request"].value("device_id", "");
+  ASSERT_NE(deviceId, "");
+  const auto me = server.Op({{"op", "account"}, {"deviceId", deviceId}})["device"];
+  ASSERT_TRUE(me.is_string() || me.is_number()) << me.dump();
+  nlohmann::json mail = {{"mail_id", "welcome"},
+                         {"mail_info", {{"title", "Welcome"}, {"message", "A gift for the new home"}}},
+                         {"rewards", nlohmann::json::array({{{"reward_id", 101}, {"reward_value", 10}}})}};
+  server.Op({{"op", "mailbox"}, {"id", me}, {"mails", nlohmann::json::array({mail})}});
+  player.lastLevel = 3;
+  ASSERT_TRUE(PlayToTheEnd(player)) << game.error() << "\n" << Tail(game);
+  EXPECT_EQ(player.wins, player.lastLevel);
   auto home = player.SettledHome();
   ASSERT_TRUE(home);
   EXPECT_EQ(home->level, player.lastLevel + 1);
   EXPECT_NE(home->room.rfind("0/", 0), 0u) << "the guided first decoration is bought: " << home->Describe();
+
+  ASSERT_TRUE(Reach(player, game, "LeftGroup/ButtonMail")) << TopButtons(game);
+  {
+    auto box = game.Dump();
+    ASSERT_TRUE(box && box->HasText("A gift for the new home")) << TopButtons(game);
+  }
+  ASSERT_TRUE(Reach(player, game, "UIMail (Clone)/Root/MailItem/RightGroup/ButtonClaim")) << TopButtons(game);
+  ASSERT_TRUE(Reach(player, game, "UIGetReward (Clone)/Root/TapButton")) << TopButtons(game);
+  // The mailbox closes by itself once empty.
+  EXPECT_EQ(server.Op({{"op", "mailbox"}, {"id", me}})["claimed"], nlohmann::json::array({"welcome"}));
+  auto mailed = player.SettledHome();
+  ASSERT_TRUE(mailed) << TopButtons(game);
+  EXPECT_EQ(Number(mailed->coins), *Number(home->coins) + 10) << mailed->Describe();
+
+  // German and back, from the settings page: the texts follow, through the loading screen.
+  for (const auto& [code, settings] : {std::pair{"de", "Einstellungen"}, std::pair{"en", "Settings"}}) {
+    ASSERT_TRUE(Reach(player, game, "BottomGroup/ButtonGroup/ButtonSet")) << TopButtons(game);
+    ASSERT_TRUE(Reach(player, game, "ButtonLanguage/Root")) << TopButtons(game);
+    ASSERT_TRUE(Reach(player, game, fmt::format("Button_{}/Button", code))) << TopButtons(game);
+    auto again = player.SettledHome();
+    for (int i = 0; i < 40 && !again; ++i) {
+      ASSERT_NE(player.Step(), Player::Did::Lost);
+      again = player.SettledHome();
+    }
+    ASSERT_TRUE(again) << TopButtons(game);
+    auto shown = game.Dump();
+    ASSERT_TRUE(shown);
+    const ScreenObject* label = shown->Text("BottomGroup/ButtonGroup/ButtonSet/Text");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, settings);
+    EXPECT_EQ(again->coins, mailed->coins);
+  }
+  ASSERT_TRUE(Reach(player, game, "UICurrencyGroup (Clone)/Root/DiamondButton")) << TopButtons(game);
+  ASSERT_TRUE(Reach(player, game, "ShopItem (Clone)/ButtonBuy")) << TopButtons(game);
+  {
+    auto panel = game.Dump();
+    ASSERT_TRUE(panel && panel->HasText("halvory.diamond1") && panel->HasText("US$0.99")) << TopButtons(game);
+  }
+  ASSERT_TRUE(Reach(player, game, "UITestStore (Clone)/Content/ButtonBuy")) << TopButtons(game);
+  ASSERT_TRUE(Reach(player, game, "UIGetReward (Clone)/Root/TapButton")) << TopButtons(game);
+  ASSERT_TRUE(Reach(player, game, "UIShop (Clone)/Root/ButtonClose")) << TopButtons(game);
+  auto bought = player.SettledHome();
+  ASSERT_TRUE(bought) << TopButtons(game);
+  EXPECT_EQ(Number(bought->coins), *Number(mailed->coins) + 100) << bought->Describe();
+  // Booked on the server and fulfilled there once granted.
+  const auto payments = server.Op({{"op", "payments"}})["payments"];
+  ASSERT_EQ(payments.size(), 1u) << payments.dump();
+  EXPECT_EQ(payments[0]["product_id"], "halvory.diamond1");
+  EXPECT_EQ(payments[0]["status"], "FULFILLED");
+
   EXPECT_EQ(game.Quit(), 0);
   for (const std::string& line : game.Lines()) EXPECT_FALSE(UnusualError(line)) << line;
 }
