@@ -2,7 +2,7 @@
 //   resbuild folder OUTDIR GROUP:BUNDLE...
 //                                       the remote version file OUTDIR/android/Version.<code>.txt of a resource
 //                                       folder: the bundles packed below OUTDIR/android/<version>/ by group, with
-//                                       their md5s and dependencies ("GROUP:" alone: a group with no bundle)
+//                                       their md5s and dependencies ("GROUP:" alone: a whole group with no bundle)
 //   resbuild modify PROJECT PROTOTYPE CONTROLLER [--outside]
 //                                       expands the prototype's folder patterns over PROJECT/Assets/Export/ into
 //                                       the controller's bundle groups and writes the controller back
@@ -50,11 +50,12 @@ int Folder(const std::string& out, int argc, char** argv) {
       return 2;
     }
     const std::string group = spec.substr(0, colon), name = spec.substr(colon + 1);
-    // "GROUP:" lists the group with no bundle, so the game finds it and asks for nothing in it.
+    // "GROUP:" lists the group whole and with no bundle, so the game's check of it asks for nothing.
     if (name.empty()) {
       if (!file.GetVersionItemInfo(group)) {
         auto g = std::make_shared<VersionItemInfo>();
         g->Version = version;
+        g->UpdateWholeGroup = true;
         file.Add(group, g);
       }
       continue;
