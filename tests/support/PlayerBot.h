@@ -1,6 +1,7 @@
 // A player bot for the match-3 board: it plays a level of the ladder in the board's own scene, tapping the largest
 // group each turn through the engine's input, and checks on the way what the board promises a player.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -215,10 +216,14 @@ inline bool BoardQuiet(const MatchGame::MatchGameMain& board) {
 struct BotWatch {
   static inline std::function<void()> afterSaveOpens;
   static inline std::function<void()> afterFrame;
+  // The wall time the last logic frame took, the bot's own choice left out.
+  static inline double lastFrameSeconds = 0.0;
 };
 
 inline void TickLogicFrame() {
+  const auto start = std::chrono::steady_clock::now();
   engine::Application::Tick(1.0f / static_cast<float>(MatchGame::ConstData::LogicFramePerSecond));
+  BotWatch::lastFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (BotWatch::afterFrame) BotWatch::afterFrame();
 }
 
