@@ -321,6 +321,13 @@ TEST_F(FirstHourRunTest, OnlineANewPlayerWinsTheFirstLevelsDecoratesClaimsAMailS
   ASSERT_EQ(payments.size(), 1u) << payments.dump();
   EXPECT_EQ(payments[0]["product_id"], "halvory.diamond1");
   EXPECT_EQ(payments[0]["status"], "FULFILLED");
+  // The server's copy of the save has the player's name and levels once uploaded (within half a minute).
+  ASSERT_TRUE(game.Frames(60 * 40));
+  const auto held = server.Dump(me.is_string() ? me.get<std::string>() : me.dump());
+  const auto save = nlohmann::json::parse(held["profile"].value("json", "{}"), nullptr, false);
+  ASSERT_TRUE(save.is_object()) << held.dump().substr(0, 400);
+  EXPECT_EQ(save["StorageCommon"].value("name", ""), "ana");
+  EXPECT_EQ(save["StorageM3Game"].value("played_level_count", -1), bought->level - 1);
 
   EXPECT_EQ(game.Quit(), 0);
   for (const std::string& line : game.Lines()) EXPECT_FALSE(UnusualError(line)) << line;
@@ -371,43 +378,68 @@ std::string Compare(const Home& before, const Home& now, const Player::Won& won)
 namespace {
 
 // Killed with SIGKILL at random moments (after a random number of the player's actions, while it runs a random
-// number of frames) and started again on the same data folder, online: home after each restart shows the
-// same levels, stars, coins and decorations, or those of the one level or decoration that was under way.
-// HALVORY_E2E_KILLS sets how many kills (the long form: 40).
+// number of frames) and started again on the same data folder, online, while the server is stopped and started
+// again, slow, or answering with errors at random moments: home after each restart shows the same levels,
+// stars, coins and decorations, or those of the levels or decoration under way, and the server's copy of the
+// save agrees at the end. HALVORY_E2E_KILLS sets how many kills (the long form: 40), HALVORY_E2E_SEED the draw.
 TEST_F(FirstHourRunTest, KilledAtRandomMomentsThePlayerFindsNothingLostAndNothingGrantedTwice) {
-  engine::testing::GameServer server;
+  engine::testing::GameServer::Options options;
+  options.dataDir = dataDir + "/server";
+  engine::testing::GameServer server(options);
   HALVORY_REQUIRE_GAME_SERVER(server);
+  const std::string gameDir = dataDir + "/game";
+  fs::create_directories(gameDir);
   const auto kills = static_cast<int32_t>(halvory::testing::CountFromEnv("HALVORY_E2E_KILLS", 12, 1000));
   std::mt19937 draw(static_cast<uint32_t>(halvory::testing::CountFromEnv("HALVORY_E2E_SEED", 7, 1u << 31)));
+  auto uniform = [&](int32_t from, int32_t to) { return std::uniform_int_distribution<int32_t>(from, to)(draw); };
   // A new player's home: level 1, no stars, the starting coins, nothing decorated.
   Home last{1, "0", "500", "0/10"};
   Player::Won won;
-  int32_t killed = 0, lives = 0, looks = 0;
+  int32_t killed = 0, lives = 0, looks = 0, serverFaults = 0;
   std::string failure;
   bool done = false;
   while (!done && failure.empty()) {
     ASSERT_LT(++lives, kills + 20) << "the path does not end";
-    GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server));
+    const bool last_life = killed == kills;
+    // The server's fault for this life, from a random step on: none, stopped (and started again a few steps
+    // later), slow, or answering a third of the requests with errors. The last life has a sound server.
+    const int32_t fault = last_life ? 0 : uniform(0, 3);
+    const int32_t faultAt = uniform(0, 10), faultEnd = faultAt + uniform(1, 15);
+    GameProcess game(HALVORY_BINARY, gameDir, {}, ServerEnv(server));
     ASSERT_EQ(game.error(), "");
     Player player(game, static_cast<uint32_t>(draw()));
     player.won = won;
     // Played past level 3 once every kill is spent.
-    player.lastLevel = killed < kills ? 1000 : 3;
+    player.lastLevel = last_life ? 3 : 1000;
     player.onHome = [&] {
       auto home = player.SettledHome();
       if (!home) return true;  // looked at the next time
       ++looks;
       failure = Compare(last, *home, player.won);
-      if (!failure.empty()) failure += fmt::format("\n  after {} kills", killed);
+      if (!failure.empty()) failure += fmt::format("\n  after {} kills and {} server faults", killed, serverFaults);
       last = *home;
       player.won = {};
       return failure.empty();
     };
-    const int32_t killAt = killed < kills ? std::uniform_int_distribution<int32_t>(1, 25)(draw) : -1;
+    auto endFault = [&] {
+      if (!server.running()) ASSERT_TRUE(server.Start()) << server.error();
+      server.Faults(nlohmann::json::object());
+    };
+    const int32_t killAt = last_life ? -1 : uniform(1, 25);
     for (int32_t step = 0;; ++step) {
+      if (fault && step == faultAt) {
+        ++serverFaults;
+        if (fault == 1)
+          server.Stop(uniform(0, 1) == 1);
+        else if (fault == 2)
+          server.Faults({{"delay", uniform(100, 600)}});
+        else
+          server.Faults({{"errorRate", 0.34}, {"seed", uniform(1, 1000)}, {"status", 500}});
+      }
+      if (fault && step == faultEnd) endFault();
       if (step == killAt) {
-        game.Send(fmt::format("frames {}", std::uniform_int_distribution<int32_t>(1, 120)(draw)));
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int32_t>(0, 3000)(draw)));
+        game.Send(fmt::format("frames {}", uniform(1, 120)));
+        std::this_thread::sleep_for(std::chrono::microseconds(uniform(0, 3000)));
         game.Kill();
         ++killed;
         break;
@@ -422,15 +454,22 @@ TEST_F(FirstHourRunTest, KilledAtRandomMomentsThePlayerFindsNothingLostAndNothin
         break;
       }
     }
+    if (fault) endFault();
     won = player.won;
-    if (!done) {
-      ++won.kills;
-    }
+    if (!done) ++won.kills;
     if (done) {
       auto home = player.SettledHome();
       ASSERT_TRUE(home) << Tail(game);
       failure = Compare(last, *home, player.won);
       ++looks;
+      // The server's copy of the save, uploaded within half a minute of game time, has the levels home shows.
+      ASSERT_TRUE(game.Frames(60 * 40));
+      // The server's only player, its first: this device's.
+      const auto held = server.Dump("1000");
+      ASSERT_EQ(held["account"]["devices"].size(), 1u) << held.dump().substr(0, 400);
+      const auto save = nlohmann::json::parse(held["profile"].value("json", "{}"), nullptr, false);
+      ASSERT_TRUE(save.is_object()) << held.dump().substr(0, 400);
+      EXPECT_EQ(save["StorageM3Game"].value("played_level_count", -1), home->level - 1) << home->Describe();
       EXPECT_EQ(game.Quit(), 0);
       EXPECT_TRUE(game.Printed("OnLoginResult True"));
       for (const std::string& line : game.Lines()) EXPECT_FALSE(UnusualError(line)) << line;
