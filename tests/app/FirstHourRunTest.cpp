@@ -232,6 +232,27 @@ class FirstHourRunTest : public ::testing::Test {
     return out;
   }
 
+  // From the settings page to the language `code`: home comes back through the loading screen with the page
+  // bar's settings label in it and the coins as they were.
+  static void SwitchLanguage(Player& player, GameProcess& game, const std::string& code, const std::string& settings,
+                             const std::string& coins) {
+    ASSERT_TRUE(Reach(player, game, "BottomGroup/ButtonGroup/ButtonSet")) << TopButtons(game);
+    ASSERT_TRUE(Reach(player, game, "ButtonLanguage/Root")) << TopButtons(game);
+    ASSERT_TRUE(Reach(player, game, fmt::format("Button_{}/Button", code))) << TopButtons(game);
+    auto again = player.SettledHome();
+    for (int i = 0; i < 40 && !again; ++i) {
+      ASSERT_NE(player.Step(), Player::Did::Lost);
+      again = player.SettledHome();
+    }
+    ASSERT_TRUE(again) << TopButtons(game);
+    auto shown = game.Dump();
+    ASSERT_TRUE(shown);
+    const ScreenObject* label = shown->Text("BottomGroup/ButtonGroup/ButtonSet/Text");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, settings);
+    EXPECT_EQ(again->coins, coins);
+  }
+
   static std::string Tail(GameProcess& game, size_t n = 60) {
     auto lines = game.Lines();
     std::string out;
@@ -287,23 +308,8 @@ TEST_F(FirstHourRunTest, OnlineANewPlayerWinsTheFirstLevelsDecoratesClaimsAMailS
   EXPECT_EQ(Number(mailed->coins), *Number(home->coins) + 10) << mailed->Describe();
 
   // German and back, from the settings page: the texts follow, through the loading screen.
-  for (const auto& [code, settings] : {std::pair{"de", "Einstellungen"}, std::pair{"en", "Settings"}}) {
-    ASSERT_TRUE(Reach(player, game, "BottomGroup/ButtonGroup/ButtonSet")) << TopButtons(game);
-    ASSERT_TRUE(Reach(player, game, "ButtonLanguage/Root")) << TopButtons(game);
-    ASSERT_TRUE(Reach(player, game, fmt::format("Button_{}/Button", code))) << TopButtons(game);
-    auto again = player.SettledHome();
-    for (int i = 0; i < 40 && !again; ++i) {
-      ASSERT_NE(player.Step(), Player::Did::Lost);
-      again = player.SettledHome();
-    }
-    ASSERT_TRUE(again) << TopButtons(game);
-    auto shown = game.Dump();
-    ASSERT_TRUE(shown);
-    const ScreenObject* label = shown->Text("BottomGroup/ButtonGroup/ButtonSet/Text");
-    ASSERT_TRUE(label);
-    EXPECT_EQ(label->text, settings);
-    EXPECT_EQ(again->coins, mailed->coins);
-  }
+  SwitchLanguage(player, game, "de", "Einstellungen", mailed->coins);
+  SwitchLanguage(player, game, "en", "Settings", mailed->coins);
   ASSERT_TRUE(Reach(player, game, "UICurrencyGroup (Clone)/Root/DiamondButton")) << TopButtons(game);
   ASSERT_TRUE(Reach(player, game, "ShopItem (Clone)/ButtonBuy")) << TopButtons(game);
   {
@@ -333,7 +339,7 @@ TEST_F(FirstHourRunTest, OnlineANewPlayerWinsTheFirstLevelsDecoratesClaimsAMailS
   for (const std::string& line : game.Lines()) EXPECT_FALSE(UnusualError(line)) << line;
 }
 
-TEST_F(FirstHourRunTest, OfflineTheSamePathPlaysAndSaysOnceThatItIsOffline) {
+TEST_F(FirstHourRunTest, OfflineTheSamePathPlaysThePurchaseSaysTheStoreCannotBeReachedAndOfflineIsSaidOnce) {
   GameProcess game(HALVORY_BINARY, dataDir);
   ASSERT_EQ(game.error(), "");
   Player player(game, 2);
@@ -342,12 +348,30 @@ TEST_F(FirstHourRunTest, OfflineTheSamePathPlaysAndSaysOnceThatItIsOffline) {
   auto home = player.SettledHome();
   ASSERT_TRUE(home);
   EXPECT_EQ(home->level, player.lastLevel + 1);
+  SwitchLanguage(player, game, "de", "Einstellungen", home->coins);
+  SwitchLanguage(player, game, "en", "Settings", home->coins);
+  // Offline a purchase asks no store: it says the store cannot be reached.
+  ASSERT_TRUE(Reach(player, game, "UICurrencyGroup (Clone)/Root/DiamondButton")) << TopButtons(game);
+  ASSERT_TRUE(Reach(player, game, "ShopItem (Clone)/ButtonBuy")) << TopButtons(game);
+  {
+    auto notice = game.Dump();
+    ASSERT_TRUE(notice && notice->HasText("Cannot connect to the store")) << TopButtons(game);
+  }
+  ASSERT_TRUE(Reach(player, game, "Notice (Clone)/Root/Button/Root")) << TopButtons(game);
+  ASSERT_TRUE(Reach(player, game, "UIShop (Clone)/Root/ButtonClose")) << TopButtons(game);
+  auto after = player.SettledHome();
+  ASSERT_TRUE(after) << TopButtons(game);
+  EXPECT_EQ(after->coins, home->coins);
   EXPECT_EQ(game.Quit(), 0);
   const auto lines = game.Lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.find("[Warning] no network") != std::string::npos; }),
             1);
-  for (const std::string& line : lines) EXPECT_FALSE(UnusualError(line)) << line;
+  // The failed booking is logged as the error it is.
+  for (const std::string& line : lines)
+    if (line.find("prepare product halvory.diamond1 failed") == std::string::npos &&
+        line.find("halvory.diamond1 purchase failed by ProductUnavailable") == std::string::npos)
+      EXPECT_FALSE(UnusualError(line)) << line;
 }
 
 // Home after kills and restarts, or after levels, against home the last time: no level, star, coin or
