@@ -505,3 +505,92 @@ TEST_F(FirstHourRunTest, KilledAtRandomMomentsThePlayerFindsNothingLostAndNothin
 }
 
 }  // namespace
+
+namespace {
+
+// A mail claim and a purchase, each killed with SIGKILL at a random moment of its taps and started again:
+// the coins grow by the mail's 10 for the one claim the server records, and by 100 for each payment the server
+// records as fulfilled, never more; at the end the mail is claimed once and a payment fulfilled.
+// HALVORY_E2E_KILLS (the long form) also sets how many of these kills there are, at most 10.
+TEST_F(FirstHourRunTest, AMailClaimAndAPurchaseKilledAtRandomMomentsAreGrantedOnce) {
+  engine::testing::GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  const auto kills = static_cast<int32_t>(
+      std::min<uint64_t>(10, halvory::testing::CountFromEnv("HALVORY_E2E_KILLS", 4, 1000)));
+  std::mt19937 draw(static_cast<uint32_t>(halvory::testing::CountFromEnv("HALVORY_E2E_SEED", 7, 1u << 31)));
+  auto uniform = [&](int32_t from, int32_t to) { return std::uniform_int_distribution<int32_t>(from, to)(draw); };
+  const std::string me = "1000";  // the server's first player: this device's
+  std::optional<Home> start;
+  {
+    GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server));
+    ASSERT_EQ(game.error(), "");
+    Player player(game, 3);
+    player.lastLevel = 2;
+    ASSERT_TRUE(PlayToTheEnd(player)) << Tail(game);
+    nlohmann::json mail = {{"mail_id", "gift"},
+                           {"mail_info", {{"title", "Gift"}, {"message", "Ten coins"}}},
+                           {"rewards", nlohmann::json::array({{{"reward_id", 101}, {"reward_value", 10}}})}};
+    server.Op({{"op", "mailbox"}, {"id", me}, {"mails", nlohmann::json::array({mail})}});
+    player.lastLevel = 3;
+    ASSERT_TRUE(PlayToTheEnd(player)) << Tail(game);
+    start = player.SettledHome();
+    ASSERT_TRUE(start);
+    game.Kill();
+  }
+  auto claimed = [&] { return server.Op({{"op", "mailbox"}, {"id", me}})["claimed"].size(); };
+  auto fulfilled = [&] {
+    size_t n = 0;
+    const auto all = server.Op({{"op", "payments"}});
+    for (const auto& p : all["payments"]) n += p["status"] == "FULFILLED";
+    return n;
+  };
+  // One life: home, then the claim while the mail is listed, else a purchase while none is fulfilled; killed
+  // after a random number of the flow's looks unless it is the last.
+  auto life = [&](bool last) {
+    GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server));
+    ASSERT_EQ(game.error(), "");
+    Player player(game, static_cast<uint32_t>(draw()));
+    player.lastLevel = 0;  // only waits at home
+    int32_t looks = last ? 1 << 30 : uniform(1, 12);
+    auto reach = [&](const std::string& suffix) { return looks-- > 0 && Reach(player, game, suffix, 20); };
+    std::optional<Home> home;
+    for (int i = 0; i < 40 && !home; ++i) {
+      ASSERT_NE(player.Step(), Player::Did::Lost) << Tail(game);
+      home = player.SettledHome();
+    }
+    ASSERT_TRUE(home) << TopButtons(game);
+    // The claim sent before a kill is settled at the next fetch of the mailbox; home from a start fetches it.
+    if (claimed() == 0 && reach("LeftGroup/ButtonMail")) {
+      if (reach("UIMail (Clone)/Root/MailItem/RightGroup/ButtonClaim")) reach("UIGetReward (Clone)/Root/TapButton");
+    } else if (fulfilled() == 0 && reach("UICurrencyGroup (Clone)/Root/DiamondButton")) {
+      if (reach("ShopItem (Clone)/ButtonBuy") && reach("UITestStore (Clone)/Content/ButtonBuy"))
+        if (reach("UIGetReward (Clone)/Root/TapButton")) reach("UIShop (Clone)/Root/ButtonClose");
+    }
+    if (!last) {
+      game.Send(fmt::format("frames {}", uniform(1, 120)));
+      std::this_thread::sleep_for(std::chrono::microseconds(uniform(0, 3000)));
+      game.Kill();
+      return;
+    }
+    // What a kill left open (a payment to confirm, a claim to settle) ends within a few seconds of game time.
+    ASSERT_TRUE(game.Frames(60 * 10));
+    auto end = player.SettledHome();
+    ASSERT_TRUE(end) << TopButtons(game);
+    EXPECT_EQ(claimed(), 1u);
+    EXPECT_GE(fulfilled(), 1u) << server.Op({{"op", "payments"}}).dump();
+    EXPECT_EQ(Number(end->coins), *Number(start->coins) + 10 * static_cast<int32_t>(claimed()) +
+                                      100 * static_cast<int32_t>(fulfilled()))
+        << "start " << start->Describe() << "\nend " << end->Describe();
+    EXPECT_EQ(game.Quit(), 0);
+  };
+  for (int32_t k = 0; k < kills; ++k) {
+    life(false);
+    if (HasFatalFailure()) return;
+  }
+  // Both done at last, the one still due in a life of its own.
+  life(false);
+  life(true);
+  if (claimed() == 0 || fulfilled() == 0) life(true);
+}
+
+}  // namespace
