@@ -48,9 +48,10 @@ struct State {
   bool hooked = false;
 };
 
+// Never destroyed: the reader thread may still hand over a line while the process ends.
 State& state() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 // A test's reset drops what the channel holds, its output too.
