@@ -28,6 +28,7 @@
 #include "match3/MatchConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
+#include "monetisation/passes/HVBattlePass.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "match3/level/CommonUtilsLevel.h"
@@ -268,6 +269,7 @@ void UIMainGroupController::BindEntrances() {
       objEndlessShopEntranceRedpoint->SetActive(!Rules->IsClickShopEntrance());
     }
   m_BattlePassEnterance = engine::Ref<engine::GameObject>(Child("Root/RightGroup/Entrance_MatchBattlePass"));
+  bind(m_BattlePassEnterance.get(), &UIMainGroupController::OnEnterBattlePassClick);
   m_BundleRoot = engine::Ref<engine::GameObject>(Child("Root/RightGroup/BundleGroup"));
   if (m_BundleRoot)
     for (int32_t i = 0; i < m_BundleRoot->transform()->childCount(); ++i)
@@ -665,6 +667,8 @@ void UIMainGroupController::OnlyShowChild(engine::GameObject* parent, const std:
 }
 
 void UIMainGroupController::CheckBattlePassEntance() { SetActive(m_BattlePassEnterance, Rules->IsBattlePassShown()); }
+
+void UIMainGroupController::OnEnterBattlePassClick() { HVBattlePass::Model::OpenMainWindow(); }
 
 void UIMainGroupController::OnMailClicked() {
   Click();

@@ -24,6 +24,7 @@
 #include "economy/UserData.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
+#include "monetisation/passes/HVBattlePass.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/RewardTesting.h"
 #include "ui/home/UIMainGroupController.h"
@@ -51,7 +52,8 @@ struct FakeRules : HomeEntranceRules {
   void SetClickShopEntrance() override { clicked = true, ++setClicked; }
   std::shared_ptr<BundleDiscountJson> lobby;
   std::shared_ptr<BundleDiscountJson> LobbyBundle() override { return lobby; }
-  bool IsBattlePassShown() const override { return false; }
+  bool pass = false;
+  bool IsBattlePassShown() const override { return pass; }
   bool IsTMatchUnlocked() const override { return tm; }
   int32_t TMatchMainLevel() const override { return 3; }
   bool TMatchRedPoint() const override { return false; }
@@ -72,6 +74,7 @@ class HomeScreenTest : public RewardTest {
     CurrencyUtils::InsUi = engine::Ref<UICurrencyGroupController>(bar);
   }
   void TearDown() override {
+    HVBattlePass::Model::ServeMainWindow(nullptr);
     CurrencyUtils::InsUi = {};
     UIMainGroupController::Rules = std::make_shared<HomeEntranceRules>();
     RewardTest::TearDown();
@@ -378,6 +381,17 @@ TEST_F(HomeScreenTest, TheEndlessShopEntranceOpensItsWindowReportsEachClickAndCl
   EXPECT_EQ(rules->setClicked, 1) << "the first click alone clears the mark";
   EXPECT_EQ(LogCount("打点：点击无尽礼包入口"), 2u) << "each click reports the event";
   ExpectNoErrorsButTexts();
+}
+
+TEST_F(HomeScreenTest, TheHomePassEntranceShowsWithItsRunAndItsTapOpensThePassWindow) {
+  int opened = 0;
+  HVBattlePass::Model::ServeMainWindow([&] { ++opened; });
+  rules->pass = true;
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/Entrance_MatchBattlePass"));
+  ASSERT_NO_FATAL_FAILURE(TapAt(home, "Root/RightGroup/Entrance_MatchBattlePass"));
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(HomeScreenTest, TheNewPlayerBundleClickReportsTheStoreProductOfItsPurchaseRow) {
