@@ -94,15 +94,28 @@ void UIPassBuyWindow<Pass>::OnOpenWindow(const std::shared_ptr<UIWindowData>& da
   FitBanner();
 }
 
-void UIBattlePassBuyController::RefreshRewardUI() {
-  if (!normalItem) return;
+template <class Pass>
+bool UIPassBuyWindow<Pass>::ClearRewardList() {
+  if (!normalItem) return false;
   normalItem->SetActive(false);
-  auto* parent = normalItem->transform()->parent();
   // A window opened again refills its list from the template.
-  if (parent)
+  if (auto* parent = normalItem->transform()->parent())
     for (int32_t i = parent->childCount() - 1; i >= 0; --i)
       if (auto* child = parent->GetChild(i); child && child->gameObject() != normalItem.get())
         engine::Destroy(child->gameObject());
+  return true;
+}
+
+template <class Pass>
+void UIPassBuyWindow<Pass>::AddRewardRow(std::shared_ptr<engine::Sprite> icon, const std::string& count) {
+  auto copy = engine::Instantiate(normalItem.get(), normalItem->transform()->parent());
+  copy->SetActive(true);
+  NodeViews::SetSprite(copy.get(), "Icon", std::move(icon));
+  NodeViews::SetText(copy.get(), "NumberText", count);
+}
+
+void UIBattlePassBuyController::RefreshRewardUI() {
+  if (!ClearRewardList()) return;
   int32_t coins = 0;
   auto* items = ItemModel::Instance();
   for (const auto& [id, count] : Model::Instance()->GetAllBuyRewards()) {
@@ -113,22 +126,13 @@ void UIBattlePassBuyController::RefreshRewardUI() {
       coins = count;
       continue;
     }
-    auto copy = engine::Instantiate(normalItem.get(), parent);
-    copy->SetActive(true);
-    NodeViews::SetSprite(copy.get(), "Icon", items->GetItemSprite(id, false));
-    NodeViews::SetText(copy.get(), "NumberText", "x" + std::to_string(count));
+    AddRewardRow(items->GetItemSprite(id, false), "x" + std::to_string(count));
   }
   if (coinText) coinText->SetText("x" + std::to_string(coins));
 }
 
 void UIHVBattlePassBuyController::RefreshRewardUI() {
-  if (!normalItem) return;
-  normalItem->SetActive(false);
-  auto* parent = normalItem->transform()->parent();
-  if (parent)
-    for (int32_t i = parent->childCount() - 1; i >= 0; --i)
-      if (auto* child = parent->GetChild(i); child && child->gameObject() != normalItem.get())
-        engine::Destroy(child->gameObject());
+  if (!ClearRewardList()) return;
   int32_t coins = 0;
   auto* main = Quenlow::MainDataConfigManager::Instance();
   for (const auto& [rid, count] : Model::Instance()->GetAllBuyRewards()) {
@@ -137,14 +141,10 @@ void UIHVBattlePassBuyController::RefreshRewardUI() {
       continue;
     }
     if (!UserData::IsUnlimitPreItem(static_cast<ResourceId>(rid))) continue;
-    auto copy = engine::Instantiate(normalItem.get(), parent);
-    copy->SetActive(true);
-    const auto image = main->GetResourceImage(rid);
-    NodeViews::SetSprite(copy.get(), "Icon", AtlasSprite("UICommonAtlas", image.image));
     ResData res;
     res.id = rid;
     res.num.Init(std::to_string(count));
-    NodeViews::SetText(copy.get(), "NumberText", res.NumString(""));
+    AddRewardRow(AtlasSprite("UICommonAtlas", main->GetResourceImage(rid).image), res.NumString(""));
   }
   if (coinText) coinText->SetText("x" + std::to_string(coins));
 }
@@ -209,14 +209,18 @@ bool UIBattlePassTimedWindow::OnBack() {
   return true;
 }
 
+void UIBattlePassTimedWindow::Hold(float seconds, const std::string& closePath) {
+  time = seconds;
+  closeButton = NodeViews::ComponentAt<engine::Button>(gameObject(), closePath);
+  if (closeButton) BindEvent(closeButton.get(), [this] { OnCloseButton(); });
+}
+
 UIBattlePassBuyRewardController* UIBattlePassBuyRewardController::Open() {
   return OpenActivity<UIBattlePassBuyRewardController>(Path, nullptr);
 }
 
 void UIBattlePassBuyRewardController::PrivateAwake() {
-  time = 1.0f;
-  closeButton = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root");
-  if (closeButton) BindEvent(closeButton.get(), [this] { OnCloseButton(); });
+  Hold(1.0f, "Root");
 }
 
 UIHVBattlePassBuyRewardController* UIHVBattlePassBuyRewardController::Open() {
@@ -224,9 +228,7 @@ UIHVBattlePassBuyRewardController* UIHVBattlePassBuyRewardController::Open() {
 }
 
 void UIHVBattlePassBuyRewardController::PrivateAwake() {
-  time = 1.0f;
-  closeButton = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root");
-  if (closeButton) BindEvent(closeButton.get(), [this] { OnCloseButton(); });
+  Hold(1.0f, "Root");
 }
 
 UIHVBattlePassHelpController* UIHVBattlePassHelpController::Open() {
@@ -234,9 +236,7 @@ UIHVBattlePassHelpController* UIHVBattlePassHelpController::Open() {
 }
 
 void UIHVBattlePassHelpController::PrivateAwake() {
-  time = 2.5f;
-  closeButton = NodeViews::ComponentAt<engine::Button>(gameObject(), "PiggyBankHelp/ButtonClose");
-  if (closeButton) BindEvent(closeButton.get(), [this] { OnCloseButton(); });
+  Hold(2.5f, "PiggyBankHelp/ButtonClose");
 }
 
 UIBattlePassHelpController* UIBattlePassHelpController::Open() {
@@ -244,9 +244,7 @@ UIBattlePassHelpController* UIBattlePassHelpController::Open() {
 }
 
 void UIBattlePassHelpController::PrivateAwake() {
-  time = 2.5f;
-  closeButton = NodeViews::ComponentAt<engine::Button>(gameObject(), "PiggyBankHelp/ButtonClose");
-  if (closeButton) BindEvent(closeButton.get(), [this] { OnCloseButton(); });
+  Hold(2.5f, "PiggyBankHelp/ButtonClose");
   HideItemBar();
 }
 

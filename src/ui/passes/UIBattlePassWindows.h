@@ -43,6 +43,11 @@ class UIPassBuyWindow : public UIWindow {
   void Update() override;
   void OnDestroy() override;
 
+ protected:
+  // Empties the reward list but its hidden template row; false without the template.
+  bool ClearRewardList();
+  void AddRewardRow(std::shared_ptr<engine::Sprite> icon, const std::string& count);
+
  private:
   virtual void OpenSuccess() = 0;
   void OnBuySuccess(Framework::BaseEvent& e);
@@ -84,6 +89,8 @@ class UIBattlePassTimedWindow : public UIWindowController {
 
  protected:
   void Update() override;
+  // Closable after `seconds`, by the button at `closePath` or the back key.
+  void Hold(float seconds, const std::string& closePath);
 };
 
 class UIBattlePassBuyRewardController : public UIBattlePassTimedWindow {
