@@ -158,6 +158,32 @@ TEST_F(HomePassWindowsTest, ClaimsGrantResourcesOnceAndTheGoldenBoxAfterThePurch
   EXPECT_TRUE(HomeRecord()->PayRecord().Contains(3));
 }
 
+TEST_F(HomePassWindowsTest, TheCyclicBoxOpensOneBonusRowWithTheLoopReasonAndAdvancesOnce) {
+  HomeRecord()->SetIsBuy(true);
+  HomeRecord()->SetCyclicPointRecord(30);
+  auto* w = OpenSettled(45, 45);
+  ASSERT_NE(w, nullptr);
+  auto* cyclic = Cell(w, 5);
+  ASSERT_NE(cyclic, nullptr);
+  ASSERT_TRUE(cyclic->canClaimCyclic);
+  const int32_t coins = UserData::Instance()->GetRes(kCoins);
+  cyclic->OnCyclicClaimButtonClicked();
+  cyclic->OnCyclicClaimButtonClicked();
+  RunFrames(2);
+  auto* box = Opened<UIHVBattlePassRewardController>(UIHVBattlePassRewardController::Path);
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->paramData->itemDatas.size(), 1u);
+  EXPECT_EQ(box->paramData->itemChangeReasonArgs.reason, ItemChangeReason::HvBattlepassBpLoop);
+  EXPECT_EQ(box->paramData->itemChangeReasonArgs.data1, "1");
+  const int32_t won = box->paramData->itemDatas[0].id == 1 ? 50 : 100;
+  PressBack();
+  RunSeconds(1.0f);
+  EXPECT_EQ(UserData::Instance()->GetRes(kCoins), coins + won);
+  EXPECT_EQ(HomeRecord()->CyclicPointRecord(), 45);
+  EXPECT_EQ(HomeRecord()->LoopRewardCount(), 1);
+  EXPECT_FALSE(cyclic->canClaimCyclic);
+}
+
 TEST_F(HomePassWindowsTest, TheHelpWindowHoldsItsCloseForTwoAndAHalfSeconds) {
   auto* w = OpenSettled(0, 0);
   ASSERT_NE(w, nullptr);
