@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "config/tables/MainDataConfigManager.h"
+#include "engine/assets/Prefab.h"
+#include "services/AudioManager.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
@@ -24,6 +26,26 @@ void UIBundleBase::SetBundleData(std::shared_ptr<BundleDiscountJson>) {
 bool UIBundleBase::OnBack() {
   if (m_Buying) return true;
   return UIWindowController::OnBack();
+}
+
+void UIBundleBase::CloseUnlessBuying() {
+  Quenlow::AudioManager::PlaySound("Click_common_1");
+  if (!m_Buying) CloseWindowWithinUIMgr(true);
+}
+
+engine::GameObject* UIBundleBase::AddRewardCopy(engine::GameObject* templ, engine::GameObject* group) {
+  if (!templ || !group) return nullptr;
+  auto copy = engine::Instantiate(templ, group->transform(), false);
+  if (!copy) return nullptr;
+  copy->SetActive(true);
+  m_RewardCopies.push_back(copy);
+  return copy.get();
+}
+
+void UIBundleBase::ClearRewardCopies() {
+  for (auto& item : m_RewardCopies)
+    if (item) engine::Destroy(item.get());
+  m_RewardCopies.clear();
 }
 
 void UIBundleBase::OnCloseWindow(bool destroy) {

@@ -18,6 +18,7 @@ class UIBundleBase : public UIWindowController, public IBundleWindow {
   // A purchase is under way: taps and the back key are ignored until the store has answered.
   bool Buying() const { return m_Buying; }
   bool OnBack() override;
+  const std::shared_ptr<BundleDiscountJson>& Bundle() const { return m_Bundle; }
   // The place's entrance shows what is left once an offer there was bought.
   static void RefreshEntrance(BundleShowPos pos);
 
@@ -35,9 +36,17 @@ class UIBundleBase : public UIWindowController, public IBundleWindow {
   // the place's entrance refreshes.
   void GrantAndFinish(std::vector<ResData> rewards, BundleShowPos pos, int32_t reason, const std::string& data1);
 
+  // The close button: a click, then the close, unless a purchase runs.
+  void CloseUnlessBuying();
+  // A shown copy of the reward template under `group`; the copies go with the next ClearRewardCopies.
+  engine::GameObject* AddRewardCopy(engine::GameObject* templ, engine::GameObject* group);
+  void ClearRewardCopies();
+
+  std::shared_ptr<BundleDiscountJson> m_Bundle;
   bool m_Buying = false;
 
  private:
+  std::vector<engine::Ref<engine::GameObject>> m_RewardCopies;
   static void Finish(engine::Ref<UIBundleBase> self, std::vector<ResData> rewards, BundleShowPos pos,
                      int32_t reason, const std::string& data1);
 };

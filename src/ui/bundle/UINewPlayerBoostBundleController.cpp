@@ -24,9 +24,7 @@ void UINewPlayerBoostBundleController::PrivateAwake() {
 
 void UINewPlayerBoostBundleController::SetBundleData(std::shared_ptr<BundleDiscountJson> bundle) {
   m_Bundle = std::move(bundle);
-  for (auto& item : m_Items)
-    if (item) engine::Destroy(item.get());
-  m_Items.clear();
+  ClearRewardCopies();
   if (!m_Bundle) return;
   // Without a title of its own the window keeps its general one.
   if (!m_Bundle->bundle_name.empty())
@@ -36,27 +34,21 @@ void UINewPlayerBoostBundleController::SetBundleData(std::shared_ptr<BundleDisco
   engine::GameObject* templ = NodeViews::Node(gameObject(), kTemplate);
   engine::GameObject* group = NodeViews::Node(gameObject(), kGroup);
   for (ResData reward : BundleRewards(*m_Bundle)) {
-    if (!templ || !group) break;
-    auto copy = engine::Instantiate(templ, group->transform(), false);
-    if (!copy) continue;
-    copy->SetActive(true);
+    engine::GameObject* copy = AddRewardCopy(templ, group);
+    if (!copy) break;
     const auto id = static_cast<ResourceId>(reward.id);
-    NodeViews::SetSprite(copy.get(), "Icon", UserData::GetResourceIcon(id));
+    NodeViews::SetSprite(copy, "Icon", UserData::GetResourceIcon(id));
     const bool timed = UserData::IsTimeResource(id);
-    NodeViews::Show(copy.get(), "InfiniteCountGroup", timed);
-    NodeViews::Show(copy.get(), "CountGroup", !timed);
-    if (timed) NodeViews::SetText(copy.get(), "InfiniteCountGroup/Text", reward.NumString(""));
-    else NodeViews::SetText(copy.get(), "CountGroup/TextCenter", TextFormat::Format("x{0}", reward.num.Num()));
-    m_Items.push_back(copy);
+    NodeViews::Show(copy, "InfiniteCountGroup", timed);
+    NodeViews::Show(copy, "CountGroup", !timed);
+    if (timed) NodeViews::SetText(copy, "InfiniteCountGroup/Text", reward.NumString(""));
+    else NodeViews::SetText(copy, "CountGroup/TextCenter", TextFormat::Format("x{0}", reward.num.Num()));
   }
   if (templ) templ->SetActive(false);
   NodeViews::SetText(gameObject(), kMiddle + "/ButtonBuy/Text", BundlePrice(*m_Bundle));
 }
 
-void UINewPlayerBoostBundleController::OnCloseClicked() {
-  Quenlow::AudioManager::PlaySound("Click_common_1");
-  if (!m_Buying) CloseWindowWithinUIMgr(true);
-}
+void UINewPlayerBoostBundleController::OnCloseClicked() { CloseUnlessBuying(); }
 
 void UINewPlayerBoostBundleController::OnBuyClicked() {
   Quenlow::AudioManager::PlaySound("Click_common_1");

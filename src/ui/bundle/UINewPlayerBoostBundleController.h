@@ -2,7 +2,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "ui/UIBundleBase.h"
 
@@ -13,12 +12,7 @@ class UINewPlayerBoostBundleController : public UIBundleBase {
   void SetBundleData(std::shared_ptr<BundleDiscountJson> bundle) override;
   void OnCloseClicked();
   void OnBuyClicked();
-  const std::shared_ptr<BundleDiscountJson>& Bundle() const { return m_Bundle; }
 
  protected:
   void PrivateAwake() override;
-
- private:
-  std::shared_ptr<BundleDiscountJson> m_Bundle;
-  std::vector<engine::Ref<engine::GameObject>> m_Items;
 };

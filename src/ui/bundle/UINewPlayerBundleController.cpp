@@ -28,9 +28,7 @@ void UINewPlayerBundleController::PrivateAwake() {
 
 void UINewPlayerBundleController::SetBundleData(std::shared_ptr<BundleDiscountJson> bundle) {
   m_Bundle = std::move(bundle);
-  for (auto& item : m_Items)
-    if (item) engine::Destroy(item.get());
-  m_Items.clear();
+  ClearRewardCopies();
   if (!m_Bundle) return;
   ShowLeftTime();
   if (!m_Counting) {
@@ -47,12 +45,7 @@ void UINewPlayerBundleController::SetBundleData(std::shared_ptr<BundleDiscountJs
       NodeViews::SetText(gameObject(), kCount + "/Text", std::to_string(reward.num.Num()));
       continue;
     }
-    if (!templ || !group) continue;
-    auto copy = engine::Instantiate(templ, group->transform(), false);
-    if (!copy) continue;
-    copy->SetActive(true);
-    UIGetRewardController::FillCommonRewardItem(copy.get(), reward, true);
-    m_Items.push_back(copy);
+    if (auto* copy = AddRewardCopy(templ, group)) UIGetRewardController::FillCommonRewardItem(copy, reward, true);
   }
   if (templ) templ->SetActive(false);
   NodeViews::Show(gameObject(), kCount, diamonds);
@@ -71,10 +64,7 @@ engine::Routine UINewPlayerBundleController::Countdown() {
   }
 }
 
-void UINewPlayerBundleController::OnCloseClicked() {
-  Quenlow::AudioManager::PlaySound("Click_common_1");
-  if (!m_Buying) CloseWindowWithinUIMgr(true);
-}
+void UINewPlayerBundleController::OnCloseClicked() { CloseUnlessBuying(); }
 
 void UINewPlayerBundleController::OnBuyClicked() {
   Quenlow::AudioManager::PlaySound("Click_common_1");

@@ -2,7 +2,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/routines/Routine.h"
 #include "ui/UIBundleBase.h"
@@ -14,7 +13,6 @@ class UINewPlayerBundleController : public UIBundleBase {
   void SetBundleData(std::shared_ptr<BundleDiscountJson> bundle) override;
   void OnCloseClicked();
   void OnBuyClicked();
-  const std::shared_ptr<BundleDiscountJson>& Bundle() const { return m_Bundle; }
 
  protected:
   void PrivateAwake() override;
@@ -23,7 +21,5 @@ class UINewPlayerBundleController : public UIBundleBase {
   void ShowLeftTime();
   engine::Routine Countdown();
 
-  std::shared_ptr<BundleDiscountJson> m_Bundle;
-  std::vector<engine::Ref<engine::GameObject>> m_Items;
   bool m_Counting = false;
 };

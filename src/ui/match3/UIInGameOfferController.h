@@ -10,7 +10,6 @@ class UIInGameOfferController : public UIBundleBase {
   void OnCloseClicked();
   void OnBuyClicked();
   void OnCoinBuyClicked();
-  const std::shared_ptr<BundleDiscountJson>& Bundle() const { return m_Bundle; }
 
  protected:
   void PrivateAwake() override;
@@ -19,6 +18,4 @@ class UIInGameOfferController : public UIBundleBase {
 
  private:
   void Pulse();
-
-  std::shared_ptr<BundleDiscountJson> m_Bundle;
 };
