@@ -1,5 +1,6 @@
-// The lobby and booster offer windows: what each shows of its row, the countdown, the back key, and a purchase
-// made by taps on the local test store (cancelled, then bought once with the taps meanwhile ignored).
+// The lobby and booster offer windows: what each shows of its row, the countdown, the back key, a purchase
+// made by taps on the local test store (cancelled, then bought once with the taps meanwhile ignored), and a
+// payment that outlives its window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,6 +203,26 @@ TEST_F(BundleWindowsTest, TheLobbyOfferIsBoughtByTapsOnTheTestStoreOnceAndACance
   EXPECT_EQ(M().GetOpenedWindow<UINewPlayerBundleController>(), nullptr);
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(DesktopTestStore::Active()->OpenTransactions().empty()) << "the grant was committed and confirmed";
+}
+
+// A payment taken while the offer's window went (a scene change closes every window) is still granted, and
+// the offer leaves its place.
+TEST_F(BundleWindowsTest, APaymentAnsweredAfterTheWindowWentIsStillGranted) {
+  auto store = monetisation_testing::ScriptedStore::Install({"halvory.pack3"});
+  store->answer = monetisation_testing::ScriptedStore::Answer::Hold;
+  auto* w = Popup<UINewPlayerBoostBundleController>(kPlainBooster, false);
+  ASSERT_NE(w, nullptr);
+  const int32_t hammers = UserData::Instance()->GetRes(ResourceId::RESOURCE_POWER_HAMMER);
+  TapAt(w, "Root/MiddleGroup/ButtonBuy");
+  ASSERT_EQ(store->held.size(), 1u);
+  M().CloseWindow(UINewPlayerBoostBundleController::Path, true);
+  RunSeconds(0.7f);
+  ASSERT_EQ(M().GetOpenedWindow<UINewPlayerBoostBundleController>(), nullptr);
+  store->Release();
+  RunFrames(2);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_POWER_HAMMER), hammers + 2);
+  FinishRewardWindow();
+  EXPECT_EQ(StrategySubSystem::Instance()->GetActiveBundle(BundleShowPos::Lobby), nullptr);
 }
 
 }  // namespace
