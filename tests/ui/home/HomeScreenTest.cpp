@@ -28,6 +28,10 @@
 #include "storage/records/StorageM3Game.h"
 #include "ui/RewardTesting.h"
 #include "ui/home/UIMainGroupController.h"
+#include "ui/bundle/UINewPlayerBundleController.h"
+#include "monetisation/StrategySubSystem.h"
+#include "storage/records/StorageMain.h"
+#include "framework/utils/CommonUtilsTime.h"
 #include "ui/home/roomdecor/UINewAreaController.h"
 
 namespace ui_testing {
@@ -411,6 +415,32 @@ TEST_F(HomeScreenTest, TheNewPlayerBundleClickReportsTheStoreProductOfItsPurchas
     if (QLBI::SentGameEvents()[i].type == static_cast<GameEventType>(108))
       data1.push_back(QLBI::SentGameEvents()[i].data.at(0));
   EXPECT_EQ(data1, std::vector<std::string>{"halvory.boost"});
+}
+
+// The lobby offer's entrance: the face its row names with the row's countdown text, and a tap that opens the
+// offer's window (not recorded as an automatic pop-up).
+TEST_F(HomeScreenTest, TheLobbyOfferEntranceCountsDownInItsNamedTextAndATapOpensTheOffer) {
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(R"({"bundle_discount": [
+    {"id": 1, "type": 1, "cost": 3, "rewards": [1], "discount": 60, "pos": 0, "last_time": 2,
+     "ui_path": "Home/UINewPlayerBundle", "lobby_name": "Bundle", "time_text": "TextGroup/Text"}]})");
+  auto& strategy = QuenlowSDK::Storage::StorageManager::Instance()
+                       ->GetStorage<QuenlowSDK::Storage::StorageMain>()
+                       ->StrategyData();
+  strategy.ActiveBundles().Set(0, 1);
+  strategy.BundleStartTime().Set(0, CommonUtils::GetCurTime());
+  strategy.BundleIsAlong().Set(0, false);
+  rules->lobby = StrategySubSystem::Instance()->GetActiveBundle(BundleShowPos::Lobby);
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  const std::string face = "Root/RightGroup/BundleGroup/Bundle";
+  ASSERT_TRUE(ActiveAt(home->transform(), face));
+  EXPECT_EQ(TextAt(home->transform(), face + "/TextGroup/Text")->text(), "02:00:00");
+  RunSeconds(1.1f);
+  EXPECT_EQ(TextAt(home->transform(), face + "/TextGroup/Text")->text(), "01:59:58");
+  ASSERT_NO_FATAL_FAILURE(TapAt(home, face));
+  RunSeconds(0.6f);
+  EXPECT_NE(M().GetOpenedWindow<UINewPlayerBundleController>(), nullptr);
+  EXPECT_EQ(strategy.LastBundlePopupTime(), 0);
 }
 
 TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheShopsGive) {
