@@ -72,7 +72,7 @@ class Player {
         if (o.path == "hole")
           game_.Tap(o.rect[0], o.rect[1]);
         else
-          game_.Tap(375, 667);
+          game_.Tap(s.width / 2.0f, s.height / 2.0f);
         return Frames(40);
       }
     if (TapButton(s, "UIStory (Clone)/Root/MaskButton", 40)) return Did::Acted;
@@ -221,14 +221,17 @@ class FirstHourRunTest : public ::testing::Test {
     return false;
   }
 
-  // The top-most interactable buttons, for a step that did not find its own.
+  // The top-most interactable buttons and the texts on screen, for a step that did not find its own.
   static std::string TopButtons(GameProcess& game) {
     auto s = game.Dump();
     std::string out;
-    if (s)
-      for (const ScreenObject& o : s->objects)
-        if (o.kind != "text" && o.top && o.on) out += "  " + o.path + "\n";
-      else if (o.kind == "text" && o.rect[2] > 0 && o.rect[0] < 750) out += "  text " + o.text + "\n";
+    if (!s) return out;
+    for (const ScreenObject& o : s->objects) {
+      if (o.kind != "text" && o.top && o.on)
+        out += "  " + o.path + "\n";
+      else if (o.kind == "text" && o.rect[2] > 0 && o.rect[0] < 750)
+        out += "  text " + o.text + "\n";
+    }
     return out;
   }
 

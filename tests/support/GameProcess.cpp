@@ -193,6 +193,11 @@ std::optional<Screen> GameProcess::Dump() {
   if (!end) return std::nullopt;
   Screen screen;
   std::lock_guard lock(mutex_);
+  // "dump <frame> <width>x<height>"
+  std::istringstream head(lines_[*begin].substr(std::string(kMark).size() + 5));
+  int64_t frame = 0;
+  char x = 0;
+  head >> frame >> screen.width >> x >> screen.height;
   for (size_t i = *begin + 1; i < *end; ++i) {
     if (lines_[i].rfind(kMark, 0) != 0) continue;
     auto o = ReadObject(lines_[i].substr(std::string(kMark).size()));

@@ -28,6 +28,7 @@ struct ScreenObject {
 struct Screen {
   std::vector<ScreenObject> objects;
   std::string board;  // "quiet", "busy", or empty with no board up
+  int32_t width = 0, height = 0;
   // The top-most interactable selectable whose path ends with `suffix`.
   const ScreenObject* Button(const std::string& suffix) const;
   // The text whose path ends with `suffix`.
