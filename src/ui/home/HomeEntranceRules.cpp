@@ -67,6 +67,10 @@ bool HomeEntranceRules::IsBattlePassShown() const {
   return pass.IsActivityOpened(false) || pass.IsActivityInReward(false);
 }
 
+void HomeEntranceRules::AttachBattlePassEntrance(engine::GameObject* entrance) {
+  HVBattlePass::Model::Instance()->CheckEntranceState(entrance);
+}
+
 bool HomeEntranceRules::IsTMatchUnlocked() const { return TMatchModel::IsTMatchUnlocked(); }
 int32_t HomeEntranceRules::TMatchMainLevel() const { return TMatchModel::Instance()->GetMainLevel(); }
 
