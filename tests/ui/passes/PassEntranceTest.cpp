@@ -1,6 +1,6 @@
 // The passes' entrances on the small pass table: the gauge and claim button against the points and claims,
 // the red point in the tree, the reward window's "ended" face, the "+N" after a won level only, the tap into
-// the main window, and the home entrance attached to the home screen's fixed object.
+// the main window, the pass tutorial's target, and the home entrance attached to the home screen's fixed object.
 #include <gtest/gtest.h>
 
 #include "config/tables/MainDataConfigManager.h"
@@ -8,6 +8,7 @@
 #include "framework/core/UINameConst.h"
 #include "tests/monetisation/PassTesting.h"
 #include "triplematch/HVResultExecuteEvent.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/UIRoot.h"
 #include "ui/passes/UIBattlePassMainController.h"
@@ -120,6 +121,19 @@ TEST_F(PassEntranceTest, InTheRewardWindowTheCountdownSaysEndedAndTheClaimButton
   TapAt(e->transform(), "Root/Icon");
   RunSeconds(0.5f);
   EXPECT_NE(M().GetOpenedWindowByPath(UIBattlePassMainController::Path), nullptr);
+}
+
+TEST_F(PassEntranceTest, ThePassTutorialFindsTheEntranceItPointsAt) {
+  auto* e = Create();
+  ASSERT_NE(e, nullptr);
+  const auto rows = TMatchGuideSubSystem::Instance()->FindMatchConfigList(GuideTrigger::GoldenPass, "1");
+  ASSERT_FALSE(rows.empty());
+  const auto* first = rows.front();
+  ASSERT_FALSE(first->TargetTypes.empty());
+  ASSERT_FALSE(first->TargetParams.empty());
+  EXPECT_EQ(TMatchGuideSubSystem::Instance()->GetTarget(static_cast<GuideTargetType>(first->TargetTypes[0]),
+                                                        first->TargetParams[0]),
+            e->transform()->Find("Root/Icon"));
 }
 
 TEST_F(PassEntranceTest, TheHomeEntranceIsAttachedOnceAndPlaysOncePerWonLevel) {
