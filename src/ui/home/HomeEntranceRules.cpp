@@ -9,6 +9,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"
+#include "ui/passes/UIPassEntrance.h"
 #include "monetisation/PurchaseShopSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
@@ -68,7 +69,7 @@ bool HomeEntranceRules::IsBattlePassShown() const {
 }
 
 void HomeEntranceRules::AttachBattlePassEntrance(engine::GameObject* entrance) {
-  HVBattlePass::Model::Instance()->CheckEntranceState(entrance);
+  if (HVBattlePass::Model::Instance()->IsActivityActive(false)) HVBattlePass::UIEntrance::Attach(entrance);
 }
 
 bool HomeEntranceRules::IsTMatchUnlocked() const { return TMatchModel::IsTMatchUnlocked(); }

@@ -28,7 +28,7 @@ class HomeEntranceRules {
   virtual std::shared_ptr<BundleDiscountJson> LobbyBundle();
   virtual std::string LobbyBundleLeftTime() const;
   virtual bool IsBattlePassShown() const;
-  // Gives the home screen's shown pass entrance object its widget.
+  // Gives the home screen's shown pass entrance object its widget while the pass runs.
   virtual void AttachBattlePassEntrance(engine::GameObject* entrance);
   virtual bool IsTMatchUnlocked() const;
   virtual int32_t TMatchMainLevel() const;

@@ -8,7 +8,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Installed.h"
 #include "engine/routines/Wait.h"
-#include "framework/core/UINameConst.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "progress/activity/RegisteredModels.h"
@@ -20,7 +19,6 @@
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/level/TMatchEvents.h"
-#include "ui/UIManager.h"
 #include "ui/WindowAnimation.h"
 #include "ui/passes/UIBattlePassMainController.h"
 #include "ui/widgets/RedPointCenter.h"
@@ -301,8 +299,6 @@ void UIEntrance::Attach(engine::GameObject* entrance) {
     rect->SetAnchoredPosition({0.0f, 0.0f});
   }
 }
-
-void UIEntrance::OpenMainWindow() { UIManager::Instance()->OpenWindow(UINameConst::UIHVBattlePassMain); }
 
 std::optional<std::string> UIEntrance::redKey() const { return std::string(RedPointCenter::BPEventOther); }
 

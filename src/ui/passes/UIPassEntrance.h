@@ -110,13 +110,11 @@ class UIEntrance : public BattlePass::UIPassEntrance<Model> {
  public:
   // Gives the home screen's fixed entrance object its widget once; the object is shown by the model.
   static void Attach(engine::GameObject* entrance);
-  // Opens the home pass's main window; a tap on the entrance goes through it.
-  static void OpenMainWindow();
 
  protected:
   std::optional<std::string> redKey() const override;
   void Start() override;
-  void OnClick() override { OpenMainWindow(); }
+  void OnClick() override { Model::OpenMainWindow(); }
 
  private:
   void OnHVResultExecute(Framework::BaseEvent& e);

@@ -171,6 +171,12 @@ TEST_F(PassEntranceTest, TheHomeEntranceIsAttachedOnceAndPlaysOncePerWonLevel) {
   RunFrames(1);
   EXPECT_FALSE(e->PlayingAdd()) << "the home state raising the event again plays nothing";
 
+  int opened = 0;
+  HVBattlePass::Model::ServeMainWindow([&] { ++opened; });
+  TapAt(e->transform(), "Root/Icon");
+  EXPECT_EQ(opened, 1) << "a tap opens the home pass's main window";
+  HVBattlePass::Model::ServeMainWindow(nullptr);
+
   hvRun.opened = false;
   hv->CheckEntranceState(fixed.get());
   EXPECT_FALSE(fixed->activeSelf()) << "hidden once the pass is over";
