@@ -59,7 +59,7 @@ engine::Transform* UIPassEntrance<PassT>::CreateUnder(engine::Transform* parent)
   auto go = engine::Instantiate(prefab, parent, false);
   if (!go) return nullptr;
   go->transform()->SetAsFirstSibling();
-  go->template AddComponent<T>();
+  go->AddComponent<T>();
   return go->transform();
 }
 
@@ -244,6 +244,8 @@ namespace {
   return true;
 }();
 }  // namespace
+
+engine::Transform* UIEntrance::Create(engine::Transform* parent) { return CreateUnder<UIEntrance>(parent); }
 
 std::optional<std::string> UIEntrance::redKey() const { return std::string(RedPointCenter::BPEvent); }
 

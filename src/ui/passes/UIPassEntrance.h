@@ -89,7 +89,7 @@ namespace TMBattlePass {
 class UIEntrance : public BattlePass::UIPassEntrance<Model> {
  public:
   static bool IsShow() { return Model::Instance()->IsActivityActive(false); }
-  static engine::Transform* Create(engine::Transform* parent) { return CreateUnder<UIEntrance>(parent); }
+  static engine::Transform* Create(engine::Transform* parent);
 
  protected:
   std::optional<std::string> redKey() const override;
