@@ -73,11 +73,11 @@ std::string UIPassEntrance<PassT>::AddText() const {
 template <typename PassT>
 void UIPassEntrance<PassT>::Start() {
   UIEntranceBase::Start();
-  auto* go = gameObject();
+  engine::GameObject* go = gameObject();
   fill = NodeViews::ComponentAt<engine::Image>(go, "Root/Icon/schedule");
   addItems = engine::Ref<engine::GameObject>(NodeViews::Node(go, "Root/UIActivityAddItems_Right"));
   if (addItems) addItems->SetActive(false);
-  if (auto* claim = NodeViews::Node(go, "Root/Button")) {
+  if (engine::GameObject* claim = NodeViews::Node(go, "Root/Button")) {
     claimButton = claim->GetComponent<engine::Button>();
     claim->SetActive(Pass()->IsHaveRewardClaim());
     engine::Ref<UIPassEntrance> self(this);
