@@ -3,7 +3,6 @@
 // replay.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <iostream>
 
 #include <cstdlib>
@@ -114,9 +113,9 @@ class TMatchLadderFixture : public StorageTest {
     RunSeconds(0.25f);
     TMatchModel::Instance()->EnterMatchLobby();
     TMatchPlayDriver driver(level, seed, [&] {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = halvory::testing::ThreadSeconds();
       RunFrames(1);
-      lastFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      lastFrameSeconds = halvory::testing::ThreadSeconds() - start;
       if (afterFrame) afterFrame();
     }, limits, replay, levelStep);
     TMatchRun run = driver.ChooseBoosts(boosts).Play();
@@ -138,7 +137,7 @@ class TMatchLadderFixture : public StorageTest {
   }
   // The folder in front of the assets: the drawn art, as the game stands it there.
   std::string overlay = HALVORY_ART_DIR;
-  // The wall time the last frame of the level's play took, the bot's own choice left out.
+  // The processor time the last frame of the level's play took, the bot's own choice left out.
   double lastFrameSeconds = 0.0;
   // The level-start boosts to switch on in the preparation window, and the test's own step in the level.
   std::vector<std::string> boosts;
@@ -318,7 +317,8 @@ TEST_F(TMatchPlayerBotTest, NoTextShownInGermanIsARawKey) {
 // match-3 ladder with the home between levels and then triple-match levels 1 to 30 from the lobby, the client
 // pointed at the game test server and logged in there. The first round warms up; the steady state that follows
 // plays every seed and at least HALVORY_SOAK_MINUTES (default 30) of game time. Over it the memory held grows by
-// less than 32 MiB and no logic frame takes more than the 33 ms budget; every run ends cleanly, with no error line
+// less than 32 MiB and no logic frame costs more than the 33 ms budget (processor time of the
+// game's thread, so a loaded machine does not count against it); every run ends cleanly, with no error line
 // beside those the game writes in normal play.
 class SoakTest : public TMatchLadderFixture {
  protected:

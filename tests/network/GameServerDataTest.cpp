@@ -2,6 +2,7 @@
 // survives a kill and a restart on the same port, a data file that does not read stops it with one line naming
 // the file, random errors follow their seed, and a delay holds every answer back.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
