@@ -371,10 +371,12 @@ TEST_F(FirstHourRunTest, OfflineTheSamePathPlaysThePurchaseSaysTheStoreCannotBeR
                           [](const std::string& l) { return l.find("[Warning] no network") != std::string::npos; }),
             1);
   // The failed booking is logged as the error it is.
-  for (const std::string& line : lines)
+  for (const std::string& line : lines) {
     if (line.find("prepare product halvory.diamond1 failed") == std::string::npos &&
-        line.find("halvory.diamond1 purchase failed by ProductUnavailable") == std::string::npos)
+        line.find("halvory.diamond1 purchase failed by ProductUnavailable") == std::string::npos) {
       EXPECT_FALSE(UnusualError(line)) << line;
+    }
+  }
 }
 
 // Home after kills and restarts, or after levels, against home the last time: no level, star, coin or
@@ -449,7 +451,9 @@ TEST_F(FirstHourRunTest, KilledAtRandomMomentsThePlayerFindsNothingLostAndNothin
       return failure.empty();
     };
     auto endFault = [&] {
-      if (!server.running()) ASSERT_TRUE(server.Start()) << server.error();
+      if (!server.running()) {
+        ASSERT_TRUE(server.Start()) << server.error();
+      }
       server.Faults(nlohmann::json::object());
     };
     const int32_t killAt = last_life ? -1 : uniform(1, 25);
