@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -104,9 +105,12 @@ class Player {
       std::vector<const ScreenObject*> best;
       for (const ScreenObject& o : s.objects) {
         if (o.kind != "group" && o.kind != "special") continue;
-        const int32_t size = o.kind == "special" ? 100 : o.size;
-        if (!best.empty() && size < (best[0]->kind == "special" ? 100 : best[0]->size)) continue;
-        if (!best.empty() && size > (best[0]->kind == "special" ? 100 : best[0]->size)) best.clear();
+        if (losing && o.kind == "special") continue;
+        // A losing player takes the smallest groups instead.
+        const int32_t size = o.kind == "special" ? 100 : losing ? -o.size : o.size;
+        const int32_t bestSize = best.empty() ? 0 : best[0]->kind == "special" ? 100 : losing ? -best[0]->size : best[0]->size;
+        if (!best.empty() && size < bestSize) continue;
+        if (!best.empty() && size > bestSize) best.clear();
         best.push_back(&o);
       }
       if (best.empty()) return Frames(5);
@@ -155,6 +159,7 @@ class Player {
   std::string name = "ana";
   std::string typedName;
   int32_t wins = 0, taps = 0;
+  bool losing = false;  // plays the smallest groups, to run out of moves
   std::optional<Home> seenHome;
   // The victories since home was last looked at, with their rewards as their windows showed them, and the
   // kills meanwhile (each may cut off one victory's window after its level was won).
@@ -256,6 +261,40 @@ class FirstHourRunTest : public ::testing::Test {
     EXPECT_EQ(again->coins, coins);
   }
 
+  // Runs out of moves on the next level, takes the continue window's video offer and watches it to its end on
+  // the desktop ad network's placeholder, which counts down: the board comes back with the video's five moves.
+  // The network's loads are spaced by two seconds of wall time and fill three seconds of game time later, so the
+  // run gives the first one those seconds since `started` before the level.
+  static void WatchAContinueVideo(Player& player, GameProcess& game, std::chrono::steady_clock::time_point started) {
+    const std::string window = "UIMatchContinue (Clone)/Root/UIBgNormal/ButtonClose";
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(2500));
+    ASSERT_TRUE(game.Frames(60 * 4));
+    player.losing = true;
+    player.lastLevel = 1000;
+    ASSERT_TRUE(Reach(player, game, window, 400)) << TopButtons(game);
+    // The first close points at the targets still missing, the second offers the video.
+    ASSERT_TRUE(Reach(player, game, window)) << TopButtons(game);
+    ASSERT_TRUE(Reach(player, game, "UIMatchContinue (Clone)/Root/MiddleGroup/ButtonWatch/WatchFree", 1))
+        << TopButtons(game) << [&] { std::string o; for (auto& l : game.Lines()) if (l.find("control:") == std::string::npos && (l.find("AD") != std::string::npos || l.find("ad") != std::string::npos)) o += l + "\n"; return o; }();
+    auto ad = game.Dump();
+    ASSERT_TRUE(ad);
+    const ScreenObject* countdown = ad->Text("UIDesktopAd (Clone)/Content/Countdown");
+    ASSERT_TRUE(countdown && ad->Button("UIDesktopAd (Clone)/Content/ButtonClose")) << TopButtons(game);
+    const std::string first = countdown->text;
+    ASSERT_TRUE(game.Frames(120));
+    ad = game.Dump();
+    ASSERT_TRUE(ad && ad->Text("UIDesktopAd (Clone)/Content/Countdown"));
+    EXPECT_NE(ad->Text("UIDesktopAd (Clone)/Content/Countdown")->text, first) << "the countdown runs";
+    ASSERT_TRUE(game.Frames(60 * 16));
+    auto back = game.Dump();
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->Text("UIDesktopAd (Clone)/Content/Countdown")) << TopButtons(game);
+    EXPECT_FALSE(back->Button(window)) << TopButtons(game);
+    const ScreenObject* moves = back->Text("TopGroup/MovesGroup/Text");
+    ASSERT_TRUE(moves) << TopButtons(game);
+    EXPECT_EQ(moves->text, "5");
+  }
+
   static std::string Tail(GameProcess& game, size_t n = 60) {
     auto lines = game.Lines();
     std::string out;
@@ -269,6 +308,7 @@ class FirstHourRunTest : public ::testing::Test {
 TEST_F(FirstHourRunTest, OnlineANewPlayerWinsTheFirstLevelsDecoratesClaimsAMailSwitchesLanguageAndBuys) {
   engine::testing::GameServer server;
   HALVORY_REQUIRE_GAME_SERVER(server);
+  const auto started = std::chrono::steady_clock::now();
   GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server));
   ASSERT_EQ(game.error(), "");
   Player player(game, 1);
@@ -338,11 +378,19 @@ TEST_F(FirstHourRunTest, OnlineANewPlayerWinsTheFirstLevelsDecoratesClaimsAMailS
   EXPECT_EQ(save["StorageCommon"].value("name", ""), "ana");
   EXPECT_EQ(save["StorageM3Game"].value("played_level_count", -1), bought->level - 1);
 
+  // Out of moves on the next level, a video continues it: one video shown, one continue.
+  WatchAContinueVideo(player, game, started);
+  std::ifstream outbox(dataDir + "/sdk-outbox.log");
+  int32_t shows = 0;
+  for (std::string line; std::getline(outbox, line);) shows += line.rfind("ads: show rewarded", 0) == 0;
+  EXPECT_EQ(shows, 1);
+
   EXPECT_EQ(game.Quit(), 0);
   for (const std::string& line : game.Lines()) EXPECT_FALSE(UnusualError(line)) << line;
 }
 
 TEST_F(FirstHourRunTest, OfflineTheSamePathPlaysThePurchaseSaysTheStoreCannotBeReachedAndOfflineIsSaidOnce) {
+  const auto started = std::chrono::steady_clock::now();
   GameProcess game(HALVORY_BINARY, dataDir);
   ASSERT_EQ(game.error(), "");
   Player player(game, 2);
@@ -365,6 +413,8 @@ TEST_F(FirstHourRunTest, OfflineTheSamePathPlaysThePurchaseSaysTheStoreCannotBeR
   auto after = player.SettledHome();
   ASSERT_TRUE(after) << TopButtons(game);
   EXPECT_EQ(after->coins, home->coins);
+  // The desktop ad network needs no server.
+  WatchAContinueVideo(player, game, started);
   EXPECT_EQ(game.Quit(), 0);
   const auto lines = game.Lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
