@@ -8,6 +8,7 @@
 #include "engine/platform/Prefs.h"
 #include "framework/core/WindowPort.h"
 #include "framework/scene/SceneNavigator.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageCommon.h"
@@ -41,6 +42,8 @@ void DebugModel::Init() {
 std::vector<DebugCfg> DebugModel::GetHospitelCfgs() {
   std::vector<DebugCfg> v;
   v.emplace_back("删除存档", [](const std::string&, const std::string&) { ResetStorage(""); }, "Kill yourself yes?");
+  v.emplace_back("去广告恢复为未购买",
+                 [](const std::string&, const std::string&) { RemoveAds::Model::Instance()->Debug_SetIsBuy(false); });
   v.emplace_back("（增/减）充值金额", [](const std::string& first, const std::string&) {
     uint64_t add = 0;
     auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), add);
