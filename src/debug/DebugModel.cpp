@@ -6,6 +6,7 @@
 #include "config/hub/ConfigHubManager.h"
 #include "config/hub/ConfigHubUtil.h"
 #include "engine/platform/Prefs.h"
+#include "framework/core/UINameConst.h"
 #include "framework/core/WindowPort.h"
 #include "framework/scene/SceneNavigator.h"
 #include "monetisation/removeads/RemoveAdsModel.h"
@@ -26,10 +27,11 @@ int ParseIndex(const std::string& text) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : -1;
 }
 
-// The hub's answer, where the tester reads it.
+// The hub's answer, where the tester reads it; the debug window closes.
 void Show(const std::string& text) {
   CommonUtils::Log(text, ColorOfLog::magenta);
   Framework::WindowPort::Notice(text);
+  Framework::WindowPort::Close(UINameConst::UITMatchDebugUI, true);
 }
 }  // namespace
 

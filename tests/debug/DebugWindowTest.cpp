@@ -156,7 +156,7 @@ TEST_F(DebugWindowTest, AFirstTabThatNamesTheListSwitchesToItOnce) {
   EXPECT_EQ(Tabs(window)->childCount(), 1);
 }
 
-TEST_F(DebugWindowTest, TheActivityEntriesCloseTheWindowAndRestartTheGame) {
+TEST_F(DebugWindowTest, TheActivityAndHubEntriesCloseTheWindowAndTheResetRestartsTheGame) {
   ASSERT_TRUE(static_cast<bool>(Activity::Configure::ReloadGameHandler())) << "the start-up registers the restart";
   const auto saved = Activity::Configure::ReloadGameHandler();
   int restarts = 0;
@@ -165,6 +165,10 @@ TEST_F(DebugWindowTest, TheActivityEntriesCloseTheWindowAndRestartTheGame) {
   ASSERT_EQ(entries.size(), 2u);
   ASSERT_NE(Open(), nullptr);
   entries[0].ClickCallBack("", "");
+  RunFrames(30);
+  EXPECT_EQ(Activity::Configure::GetDebugWin(), nullptr);
+  ASSERT_NE(Open(), nullptr);
+  DebugModel::GetConfigHubCfg()[1].ClickCallBack("", "");  // the hub's groups
   RunFrames(30);
   EXPECT_EQ(Activity::Configure::GetDebugWin(), nullptr);
   Activity::Configure::GetData()->Custom().SetStatus(2);
