@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/activity/Configure.h"
+#include "progress/activity/Model.h"
+#include "progress/activity/ProxyCustom.h"
 #include "storage/StorageManager.h"
 #include "support/InputTesting.h"
 #include "ui/RewardTesting.h"
@@ -156,27 +158,54 @@ TEST_F(DebugWindowTest, AFirstTabThatNamesTheListSwitchesToItOnce) {
   EXPECT_EQ(Tabs(window)->childCount(), 1);
 }
 
-TEST_F(DebugWindowTest, TheActivityAndHubEntriesCloseTheWindowAndTheResetRestartsTheGame) {
+TEST_F(DebugWindowTest, TheActivityAndHubEntriesCloseTheWindowAndTheResetsRestartTheGame) {
   ASSERT_TRUE(static_cast<bool>(Activity::Configure::ReloadGameHandler())) << "the start-up registers the restart";
-  const auto saved = Activity::Configure::ReloadGameHandler();
+  const auto savedRestart = Activity::Configure::ReloadGameHandler();
+  const auto savedShow = Activity::Model::ShowDebugText;
   int restarts = 0;
+  std::vector<std::string> shown;
   Activity::Configure::ReloadGameHandler() = [&] { ++restarts; };
+  Activity::Model::ShowDebugText = [&](const std::string& text) { shown.push_back(text); };
+  EXPECT_EQ(ActivityDebugCfg::GetDebugCfg().size(), 1u) << "without a scheduler, the registry's entry alone";
+  Activity::Model::Instance()->CustomProxy = std::make_shared<Activity::ProxyCustom>();
   const auto entries = ActivityDebugCfg::GetDebugCfg();
-  ASSERT_EQ(entries.size(), 2u);
+  ASSERT_EQ(entries.size(), 10u);
+  auto run = [&](const std::string& title) {
+    for (const DebugCfg& e : entries)
+      if (e.TitleStr == title) return e.ClickCallBack("", "");
+    ADD_FAILURE() << title;
+  };
+
   ASSERT_NE(Open(), nullptr);
-  entries[0].ClickCallBack("", "");
+  run("打印活动");
   RunFrames(30);
   EXPECT_EQ(Activity::Configure::GetDebugWin(), nullptr);
   ASSERT_NE(Open(), nullptr);
   DebugModel::GetConfigHubCfg()[1].ClickCallBack("", "");  // the hub's groups
   RunFrames(30);
   EXPECT_EQ(Activity::Configure::GetDebugWin(), nullptr);
-  Activity::Configure::GetData()->Custom().SetStatus(2);
-  EXPECT_FALSE(entries[1].ConfirmText.empty()) << "asked first";
-  entries[1].ClickCallBack("", "");
+
+  run("查看活动状态");
+  run("切换活动状态");  // None stays None
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1], "status:None");
+  EXPECT_EQ(shown[2], "the status cannot be changed, status:None");
+  EXPECT_EQ(restarts, 0);
+  run("打开互斥");
+  EXPECT_EQ(ActivityDebugCfg::GetDebugCfg()[2].TitleStr, "关闭互斥");
+
+  auto* custom = &Activity::Configure::GetData()->Custom();
+  custom->MainActivity().Set("Bingo", std::make_shared<QuenlowSDK::Storage::StorageActivityMain>());
+  run("当前的主活动");
+  EXPECT_EQ(shown.back(), "Bingo   0  IsTest:False\n");
+  run("清除主活动");
+  EXPECT_EQ(custom->MainActivity().Count(), 0);
+  custom->SetStatus(2);
+  run("重置所有活动");
   EXPECT_EQ(Activity::Configure::GetData()->Custom().Status(), 0);
-  EXPECT_EQ(restarts, 1);
-  Activity::Configure::ReloadGameHandler() = saved;
+  EXPECT_EQ(restarts, 2);
+  Activity::Configure::ReloadGameHandler() = savedRestart;
+  Activity::Model::ShowDebugText = savedShow;
 }
 
 TEST_F(DebugWindowTest, TheCoinFlyTestShowsTheBarAHundredShortAndFliesThemIn) {
