@@ -26,6 +26,7 @@
 #include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
+#include "monetisation/passes/HVBattlePass.h"
 #include "monetisation/passes/TMBattlePass.h"
 #include "progress/activity/Model.h"
 #include "progress/guide/GuideActionRegistry.h"
@@ -46,6 +47,7 @@
 #include "ui/match3/UIMatchBuyPropsController.h"
 #include "ui/match3/UIMatchBuyPropsADSController.h"
 #include "ui/lives/UIMoreLivesInfiniteController.h"
+#include "ui/passes/UIBattlePassMainController.h"
 #include "ui/passes/UIBattlePassWindows.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIGetRewardController.h"
@@ -133,6 +135,7 @@ void WirePurchase() {
     }
     UIBattlePassBuyController::Open(params);
   });
+  HVBattlePass::Model::ServeMainWindow([] { UIHVBattlePassMainController::Open(); });
   TMatchReviveModel::PassReviveCanShow = [] { return TMBattlePass::Model::Instance()->ReviveCanShow(); };
 }
 

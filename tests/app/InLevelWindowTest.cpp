@@ -15,7 +15,11 @@
 #include "match3/ConstData.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/GoalStepManager.h"
+#include "monetisation/StrategyDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
+#include "storage/records/StorageMain.h"
+#include "framework/utils/CommonUtilsTime.h"
+#include "ui/bundle/UINewPlayerBoostBundleController.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "analytics/QLBI.h"
@@ -420,6 +424,34 @@ TEST_F(InLevelWindowTest, AGiftTapWithNoActiveOfferResumesTheBoardAtOnce) {
   EXPECT_EQ(board->InputHeldBy(Controller::Holder), 0);
   window->SetInGameBundle(nullptr);
   EXPECT_FALSE(Active(window->gameObject(), "Root/BottomGroup/ButtonGroup/SetGroup/ButtonSet/IconGift"));
+}
+
+// An offer of the level shown in the booster window: the gift tap holds the board while the window is up, and
+// its back key closes it and lets the level play on.
+TEST_F(InLevelWindowTest, AGiftTapOpensTheLevelsOfferWithTheBoardHeldAndItsCloseResumesTheLevel) {
+  Boot();
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(R"({"bundle_discount": [
+    {"id": 4, "type": 1, "cost": 3, "rewards": [18, 14], "discount": 40, "pos": 1, "last_time": 24,
+     "ui_path": "Home/UINewPlayerBoostBundle"}]})");
+  auto& strategy = QuenlowSDK::Storage::StorageManager::Instance()
+                       ->GetStorage<QuenlowSDK::Storage::StorageMain>()
+                       ->StrategyData();
+  strategy.ActiveBundles().Set(static_cast<int32_t>(BundleShowPos::InGame), 4);
+  strategy.BundleStartTime().Set(static_cast<int32_t>(BundleShowPos::InGame), CommonUtils::GetCurTime());
+  strategy.BundleIsAlong().Set(static_cast<int32_t>(BundleShowPos::InGame), false);
+  window->SetInGameBundle(StrategySubSystem::Instance()->GetActiveBundle(BundleShowPos::InGame));
+  Press("Root/BottomGroup/ButtonGroup/SetGroup/ButtonSet");
+  Press("Root/BottomGroup/ButtonGroup/SetGroup/ButtonGift");
+  RunFrames(40);
+  auto* offer = UIManager::Instance()->GetOpenedWindow<UINewPlayerBoostBundleController>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_TRUE(board->IsPause());
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunFrames(60);
+  EXPECT_EQ(UIManager::Instance()->GetOpenedWindow<UINewPlayerBoostBundleController>(), nullptr);
+  EXPECT_FALSE(board->IsPause());
+  EXPECT_EQ(board->InputHeldBy(Controller::Holder), 0);
+  EXPECT_NE(StrategySubSystem::Instance()->GetActiveBundle(BundleShowPos::InGame), nullptr) << "closing keeps it";
 }
 
 TEST(InLevelFunnelTest, StartSuccessAndBoardFunnelsOfLevelsOneToTwenty) {

@@ -1,6 +1,7 @@
 // A player's first triple-match session in the real game, driven only by taps at screen positions: home's
 // entrance to the lobby, the first level won by the player bot, the lobby again, its back button home, and a
-// restart that finds the level passed; and the remove-ads offer bought from its lobby entrance.
+// restart that finds the level passed; and the remove-ads offer bought from its lobby entrance on the local
+// test store.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +19,9 @@
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchSystem.h"
 #include "monetisation/AdLogicManager.h"
+#include "monetisation/IAPManager.h"
 #include "monetisation/ScriptedStore.h"
+#include "sdk/store/DesktopTestStore.h"
 #include "monetisation/removeads/RemoveAdsModel.h"
 #include "ui/ads/UIDesktopAdController.h"
 #include "ui/removeads/UIEntranceTmRemoveAds.h"
@@ -148,7 +151,11 @@ TEST_F(TMatchFirstSessionTest, TheRemoveAdsOfferBoughtFromTheLobbyEntranceLeaves
   save->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(10);
   // A player of that level has followed the lobby's resource guide before.
   save->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->Guide().GuideFinished().Set("GUIDE_122", "GUIDE_122");
-  auto store = monetisation_testing::ScriptedStore::Install({"halvory.tm.noads", "halvory.tm.noadsplus"});
+  // The game's own store, the local test store with its panel; the payments are booked locally, as the game
+  // server would book them.
+  ASSERT_NE(QuenlowSDK::DesktopTestStore::Active(), nullptr);
+  auto booking = std::make_shared<monetisation_testing::LocalBooking>();
+  QuenlowSDK::IAPManager::UseBooking(booking);
   std::vector<std::pair<std::string, CommonMonetizationAdEventFailedReason>> refused;
   auto* rules = AdLogicManager::Instance();
   auto sink = rules->adEventSink;
@@ -177,10 +184,15 @@ TEST_F(TMatchFirstSessionTest, TheRemoveAdsOfferBoughtFromTheLobbyEntranceLeaves
   }, 60 * 5));
   ASSERT_TRUE(TapUntil(UINameConst::UITMatchRoot, entrance, [&] { return open(UINameConst::UITmRemoveAds); }, 60 * 5));
   ASSERT_TRUE(TapUntil(UINameConst::UITmRemoveAds, "Root/BuyButton",
+                       [&] { return open(UINameConst::UITestStore); }, 60 * 10))
+      << "the store's panel did not open";
+  ASSERT_TRUE(TapUntil(UINameConst::UITestStore, "Content/ButtonBuy",
                        [&] { return !open(UINameConst::UITmRemoveAds); }, 60 * 10))
       << "the bought offer's window did not close";
-  EXPECT_EQ(store->asked, std::vector<std::string>{"halvory.tm.noads"});
+  EXPECT_EQ(booking->prepared, std::vector<std::string>{"halvory.tm.noads"});
   EXPECT_TRUE(RemoveAds::Model::Instance()->IsRemoveAds());
+  EXPECT_TRUE(RunUntil([] { return QuenlowSDK::DesktopTestStore::Active()->OpenTransactions().empty(); }, 60 * 5))
+      << "the signed receipt's transaction was not confirmed";
   // The confirmation, as the player closes it.
   ASSERT_TRUE(TapUntil(UINameConst::UINotice, "Root/Button/Root", [&] { return !open(UINameConst::UINotice); }, 60 * 5));
 

@@ -1,5 +1,6 @@
 // The triple-match pass played by taps: triple-match levels won by the player bot earn its points, the pass
-// window plays them, a free reward is claimed, the golden pass is bought through the store and its box opened;
+// window plays them, a free reward is claimed, the golden pass is bought on the desktop test store by taps on its
+// panel (a signed receipt, the payment booked locally) and its box opened;
 // a process killed while the box window shows, started again, grants the box exactly once.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,11 +16,15 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
+#include "framework/core/UINameConst.h"
+#include "monetisation/IAPManager.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/ScriptedStore.h"
+#include "sdk/store/DesktopTestStore.h"
 #include "services/LocaleConfigManager.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
+#include "support/NetTest.h"
 #include "support/TMatchPlayerBot.h"
 #include "tests/monetisation/PassTesting.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
@@ -76,7 +81,13 @@ class TMatchPassPlaythroughTest : public StorageTest {
     TMBattlePass::Model::RegisterGranter();
     TMBattlePass::Model::ServeBuyWindow([](int32_t) { UIBattlePassBuyController::Open(nullptr); });
     IapDataConfigManager::Instance()->InitConfigs();
-    store = monetisation_testing::ScriptedStore::Install({"halvory.tm.goldpass1"});
+    // The desktop test store over the data folder, which the restarted runs share.
+    QuenlowSDK::IAPManager::UseBooking(booking);
+    IStoreService::Use(std::make_shared<QuenlowSDK::DesktopTestStore>());
+    PurchaseSubSystem::Instance()->Init();
+    ASSERT_TRUE(engine::testing::RunUntil([] { return QuenlowSDK::IAPManager::Instance()->IsInitialized(); },
+                                          [this] { RunFrames(1); }));
+    PurchaseSubSystem::Instance()->InitProducts();
     engine::GameObject::Create("Main")->AddComponent<PassMain>();
     auto fsm = engine::GameObject::Create("SceneFsm");
     engine::DontDestroyOnLoad(fsm);
@@ -146,7 +157,7 @@ class TMatchPassPlaythroughTest : public StorageTest {
   }
 
   pass_testing::TestRun run;
-  std::shared_ptr<monetisation_testing::ScriptedStore> store;
+  std::shared_ptr<monetisation_testing::LocalBooking> booking = std::make_shared<monetisation_testing::LocalBooking>();
 };
 
 TEST_F(TMatchPassPlaythroughTest, WonLevelsFillThePassAndTheBoxOfAKilledRunIsGrantedOnce) {
@@ -166,9 +177,15 @@ TEST_F(TMatchPassPlaythroughTest, WonLevelsFillThePassAndTheBoxOfAKilledRunIsGra
   Tap(w, "Root/ChooseGroup/Gold/Bg");
   auto* buy = Opened<UIBattlePassBuyController>(UIBattlePassBuyController::Path);
   Tap(buy, "Root/ConfirmButton");
+  ASSERT_TRUE(engine::testing::RunUntil([] { return Opened<UIWindow>(UINameConst::UITestStore) != nullptr; },
+                                        [this] { RunFrames(1); }))
+      << "the test store's panel asks";
+  EXPECT_FALSE(Pass()->IsBuy()) << "nothing before the player's answer";
+  Tap(Opened<UIWindow>(UINameConst::UITestStore), "Content/ButtonBuy");
   RunSeconds(0.5f);
-  EXPECT_EQ(store->asked, std::vector<std::string>{"halvory.tm.goldpass1"});
+  EXPECT_EQ(booking->prepared, std::vector<std::string>{"halvory.tm.goldpass1"});
   ASSERT_TRUE(Pass()->IsBuy());
+  EXPECT_TRUE(QuenlowSDK::DesktopTestStore::Active()->OpenTransactions().empty()) << "granted and confirmed";
   auto* success = Opened<UIBattlePassBuyRewardController>(UIBattlePassBuyRewardController::Path);
   RunSeconds(1.1f);
   Tap(success, "Root");

@@ -9,6 +9,8 @@
 #include "economy/DiamondModel.h"
 #include "framework/core/UINameConst.h"
 #include "framework/core/WindowPort.h"
+#include "framework/utils/CommonUtilsTime.h"
+#include "framework/scene/SceneNavigator.h"
 #include "monetisation/AdTableTesting.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
@@ -183,6 +185,92 @@ TEST_F(OfferStrategyTest, ThePlusButtonBuyRaisesToTheTopAndAtTheTopKeepsItWithBo
   EXPECT_TRUE(videoOffers.empty());
 }
 
+// With a current level the plus button offers that level's stable video, limited per day; a watched video
+// clears the declines, a closed one counts one (once per interval) and opens the buy window, whose purchase
+// raises the level.
+TEST_F(OfferStrategyTest, ThePlusButtonOffersTheStableVideoFirstAndTheBuyWindowAfterADecline) {
+  UseTable(Ladder(1));
+  ad_testing::UseAdTable(
+      {{"control", ad_testing::Control({{"bundle_strategy", 1}, {"energy_strategy", "1,2,3"}})},
+       {"rvad", {{{"id", 200}, {"placeId", "RV_PlusButton"}, {"showInterval", 0}, {"limitPerDay", 50}}}}});
+  AdSubSystem::Instance()->rvReady = true;  // the network holds a video
+  S().SetIngamePowerStrategy(20);
+  S().SetIngamePowerFailCount(3);
+  Offers()->PopupInGamePowerBuy(ResourceId::RESOURCE_POWER_HAMMER);
+  ASSERT_EQ(videoOffers, std::vector<int32_t>{200});
+  EXPECT_TRUE(lastLimit) << "the stable video keeps its daily limit";
+  EndVideo(true);
+  EXPECT_EQ(S().IngamePowerFailCount(), 0);
+  EXPECT_TRUE(buyWindows.empty()) << "a watched video needs no buy window";
+
+  Offers()->PopupInGamePowerBuy(ResourceId::RESOURCE_POWER_HAMMER);
+  EndVideo(false);
+  EXPECT_EQ(S().IngamePowerFailCount(), 1);
+  ASSERT_EQ(buyWindows, std::vector<int32_t>{1});
+  std::exchange(pendingBuy, nullptr)(false);
+  After(5 * kMinute);
+  Offers()->PopupInGamePowerBuy(ResourceId::RESOURCE_POWER_HAMMER);
+  EndVideo(false);
+  EXPECT_EQ(S().IngamePowerFailCount(), 1) << "a second decline inside the interval is not counted";
+  ASSERT_EQ(buyWindows.size(), 2u);
+  std::exchange(pendingBuy, nullptr)(true);
+  EXPECT_EQ(S().IngamePowerStrategy(), 30) << "a purchase raises the level";
+}
+
+// The pre-level test offer ends by the scene it ends in: at home the level-start window opens in place of the
+// continuation (a watched video sets the tried level); in a level the strategy becomes level 1 and is raised,
+// and the defeat window opens; anywhere else nothing more happens.
+TEST_F(OfferStrategyTest, ThePreLevelTestOfferEndsByTheSceneItEndsIn) {
+  struct Case {
+    SceneType scene;
+    bool watched;
+    int32_t strategy, tries;
+    const std::string* window;
+  };
+  const std::vector<Case> cases = {
+      {SceneType::Home, true, 2, 0, &UINameConst::GameBegin},
+      {SceneType::Home, false, 0, 1, &UINameConst::GameBegin},
+      {SceneType::MatchGame, true, 2, 0, &UINameConst::UIRetry},
+      {SceneType::TMLobby, true, 0, 0, nullptr},
+  };
+  // Ladder 3 (top) -> 2 -> 1; level L's test position is L with the videos L * 10.
+  nlohmann::json levels = nlohmann::json::array(), positions = nlohmann::json::array();
+  for (auto [id, next] : {std::pair{3, 2}, {2, 1}, {1, 0}}) {
+    levels.push_back({{"id", id}, {"next_level", next}, {"group", 0}, {"stable_item", id}, {"test_item", id},
+                      {"test_num", 2}, {"fail_num", 1}});
+    positions.push_back({{"id", id}, {"type", 0}, {"rocket", id * 10}, {"bomb", id * 10}, {"lightball", id * 10}});
+  }
+  Get<StorageM3Game>()->BoostUseState().Set(5, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SceneTypeName(c.scene)) + (c.watched ? " watched" : " closed"));
+    UseTable({{"global", {{{"PreGameItemTryLevelCount", 1}, {"PreGameItemFailInterval", 10}}}},
+              {"pregame_item_stra", levels},
+              {"pregame_item", positions}});
+    S().SetPregameItemStrategy(0);
+    S().SetPregameItemTryCount(0);
+    S().SetLastPreGameItemFailTime(0);
+    std::vector<std::string> opened;
+    Framework::WindowPort::Server windows;
+    windows.open = [&opened](const std::string& path, Framework::WindowHost) {
+      opened.push_back(path);
+      return static_cast<engine::Behaviour*>(nullptr);
+    };
+    Framework::WindowPort::Serve(windows);
+    Framework::SceneNavigator::Server scenes;
+    scenes.current = [scene = c.scene] { return scene; };
+    Framework::SceneNavigator::Serve(scenes);
+    ++passed;
+    int continued = 0;
+    Offers()->CheckPreGameItemPopup([&] { ++continued; });
+    ASSERT_EQ(videoOffers.back(), 20) << "a fresh player is tested one level below the top";
+    EndVideo(c.watched);
+    EXPECT_EQ(continued, 0) << "the end of the offer takes the continuation's place";
+    EXPECT_EQ(S().PregameItemStrategy(), c.strategy);
+    EXPECT_EQ(S().PregameItemTryCount(), c.tries);
+    EXPECT_EQ(opened, c.window ? std::vector<std::string>{*c.window} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(OfferStrategyTest, TheEnergyFillChainRunsOnceADayThenThePlainWindow) {
   UseTable({{"energy_fill_stra", {{{"id", 1}, {"type", 0}, {"item", 7}}, {{"id", 2}, {"type", 0}, {"item", 7}},
                                   {{"id", 3}, {"type", 0}, {"item", 7}}}}});
@@ -250,6 +338,32 @@ TEST_F(OfferStrategyTest, RoundsWalkTheListCyclicallySpacedByDurationAndInterval
   Offers()->UpdateBundle(BundleShowPos::InGame);
   EXPECT_EQ(ActiveId(Offers(), BundleShowPos::InGame), 9);
   EXPECT_EQ(S().CurBundleIndex(), 10);
+}
+
+// A player with a purchase on record takes the paying list and its interval; any other the trial list and its.
+TEST_F(OfferStrategyTest, PayingPlayersTakeTheirOwnBundleListAndInterval) {
+  struct Case {
+    int purchases;
+    int32_t id;
+    int64_t next;
+  };
+  for (const Case& c : {Case{0, 1, 36 * kHour}, Case{1, 5, 26 * kHour}, Case{0, 1, 36 * kHour}}) {
+    SCOPED_TRACE(c.purchases);
+    auto doc = Bundles({1, 2, 3});
+    doc["bundle_stra"][0]["normal_bundle"] = nlohmann::json::array({5});
+    doc["bundle_stra"][0]["normal_interval"] = 2;
+    UseTable(doc);
+    auto& records = Get<StorageMain>()->IAPData().IAPRecords();
+    records.Clear();
+    for (int i = 0; i < c.purchases; ++i) records.Add(std::make_shared<QuenlowSDK::Storage::StoragePurchaseRecord>());
+    Offers()->RemoveBundleAtPos(BundleShowPos::Lobby);
+    S().SetNextBundleTime(0);
+    S().SetCurBundleIndex(0);
+    Offers()->UpdateBundle(BundleShowPos::Lobby);
+    EXPECT_EQ(ActiveId(Offers(), BundleShowPos::Lobby), c.id);
+    EXPECT_EQ(S().NextBundleTime(), CommonUtils::GetCurTime() + c.next) << "the bundle's 24 h and the list's interval";
+    EXPECT_EQ(S().CurBundleIndex(), 1);
+  }
 }
 
 TEST_F(OfferStrategyTest, ACoinBundleShowsOnlyBetweenItsTriggerAndItsPriceAndItsSkipsMoveTheRoundOn) {

@@ -53,6 +53,20 @@ inline const char* kSmallTable = R"({
                      "PayRewardCnt": [100, 1, 1, 1], "PayRewardWeight": [50, 20, 20, 10], "BoxType": [1, 2, 2, 3]}]
 })";
 
+// The home pass on the same levels (its main table loaded first). Bonus 1, 2: 50 and 100 of resource 101; 20, 21: one of resource 2; 34: 15 minutes of an unlimited
+// pre-level item; 12: energy.
+inline const char* kHomeTable = R"({
+  "base": [{"Id": 1, "Mapping": 100, "ShopId": 3301, "EnergyMax": 9, "DifficultToPoint": [10, 20]}],
+  "rewards": [
+    {"Id": 1, "GroupId": 1, "Level": 0, "Point": 0, "FreeRewardID": [1]},
+    {"Id": 2, "GroupId": 1, "Level": 1, "Point": 10, "FreeRewardID": [20], "PayRewardID": [2]},
+    {"Id": 3, "GroupId": 1, "Level": 2, "Point": 20, "FreeRewardID": [1, 20], "FreeIsBox": 2, "PayRewardID": [34]},
+    {"Id": 4, "GroupId": 1, "Level": 3, "Point": 30, "FreeRewardID": [21], "PayRewardID": [1, 20, 21, 12],
+     "PayIsBox": 3}],
+  "cyclicrewards": [{"Id": 1, "GroupId": 1, "NeedPoint": 15, "PayRewardID": [1, 2], "PayRewardCnt": [1, 1],
+                     "PayRewardWeight": [50, 50], "BoxType": [1, 2]}]
+})";
+
 inline const char* kCatalogue = R"({"all": [
   {"id": 3201, "product_id": "halvory.tm.goldpass1", "price": 4.99, "productType": 54},
   {"id": 3301, "product_id": "halvory.hv.goldpass1", "price": 4.99, "productType": 4}],

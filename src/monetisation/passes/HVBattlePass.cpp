@@ -62,6 +62,19 @@ tsl::ordered_map<int32_t, int32_t> Model::GetAllBuyRewards() {
   return sums;
 }
 
+namespace {
+std::function<void()>& MainWindow() {
+  static std::function<void()> open;
+  return open;
+}
+}  // namespace
+
+void Model::ServeMainWindow(std::function<void()> open) { MainWindow() = std::move(open); }
+
+void Model::OpenMainWindow() {
+  if (MainWindow()) MainWindow()();
+}
+
 void Model::ServeEntranceAttach(std::function<void(engine::GameObject*)> attach) {
   EntranceAttach() = std::move(attach);
 }

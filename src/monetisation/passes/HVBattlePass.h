@@ -44,6 +44,9 @@ class Model : public BattlePass::BattlePassModel<QuenlowSDK::Storage::StorageHal
   // gets its widget from the attach hook.
   void CheckEntranceState(engine::GameObject* entrance);
   static void ServeEntranceAttach(std::function<void(engine::GameObject*)> attach);
+  // The pass's main window, opened by the home screen's entrance; served by the window layer.
+  static void ServeMainWindow(std::function<void()> open);
+  static void OpenMainWindow();
 
   // How a bonus row shows: its icon, "x{0}" with the count for coins, otherwise the reward's count with "x",
   // or bare with the infinite tag for an unlimited pre-level item. `known` is false for an unknown bonus.

@@ -28,6 +28,7 @@
 #include "match3/MatchConfigManager.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
+#include "monetisation/passes/HVBattlePass.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "match3/level/CommonUtilsLevel.h"
@@ -268,6 +269,7 @@ void UIMainGroupController::BindEntrances() {
       objEndlessShopEntranceRedpoint->SetActive(!Rules->IsClickShopEntrance());
     }
   m_BattlePassEnterance = engine::Ref<engine::GameObject>(Child("Root/RightGroup/Entrance_MatchBattlePass"));
+  bind(m_BattlePassEnterance.get(), &UIMainGroupController::OnEnterBattlePassClick);
   m_BundleRoot = engine::Ref<engine::GameObject>(Child("Root/RightGroup/BundleGroup"));
   if (m_BundleRoot)
     for (int32_t i = 0; i < m_BundleRoot->transform()->childCount(); ++i)
@@ -644,11 +646,14 @@ void UIMainGroupController::UpdateBundle() {
     return;
   }
   m_BundleRoot->SetActive(true);
-  // One bundle face; its countdown runs while the bundle root is shown.
-  engine::Transform* face = m_BundleRoot->transform()->childCount() > 0 ? m_BundleRoot->transform()->GetChild(0) : nullptr;
+  // The row names its face in the bundle area (a name the area lacks shows the first face) and the face's
+  // countdown text, if any; the countdown runs while the bundle root is shown.
+  engine::Transform* root = m_BundleRoot->transform();
+  engine::Transform* face = bundle->lobby_name.empty() ? nullptr : root->Find(bundle->lobby_name);
+  if (!face && root->childCount() > 0) face = root->GetChild(0);
   if (!face) return;
   OnlyShowChild(m_BundleRoot.get(), face->gameObject()->name);
-  engine::Transform* t = face->Find("TextGroup/Text");
+  engine::Transform* t = bundle->time_text.empty() ? nullptr : face->Find(bundle->time_text);
   m_Bundle.text = t ? t->gameObject()->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
   if (!m_Bundle.text) return;
   m_Bundle.text->SetText(Rules->LobbyBundleLeftTime());
@@ -665,6 +670,8 @@ void UIMainGroupController::OnlyShowChild(engine::GameObject* parent, const std:
 }
 
 void UIMainGroupController::CheckBattlePassEntance() { SetActive(m_BattlePassEnterance, Rules->IsBattlePassShown()); }
+
+void UIMainGroupController::OnEnterBattlePassClick() { HVBattlePass::Model::OpenMainWindow(); }
 
 void UIMainGroupController::OnMailClicked() {
   Click();

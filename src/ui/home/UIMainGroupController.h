@@ -86,7 +86,7 @@ class UIMainGroupController : public UIWindow {
   void OnLobbyBundleClicked();
   void OnClickTMEntrance();
   void OnComingSoonClicked();
-  void OnEnterBattlePassClick() {}
+  void OnEnterBattlePassClick();
   void CheckBattlePassEntance();
   // Running 1 s countdown chains; each entrance keeps at most one.
   int32_t CountdownChains() const;

@@ -8,21 +8,17 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "match3/GoalStepManager.h"
-#include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "analytics/QLBI.h"
-#include "ui/UIManager.h"
 #include "ui/widgets/helpers/NodeViews.h"
 #include "ui/widgets/counters/UIDiamondCornerCommon.h"
-#include "ui/windows/UIGetRewardController.h"
 
 using namespace NodeViews;
 
 namespace {
-constexpr int32_t kReasonIap = 1;
 constexpr int32_t kReasonCoinBundle = 14;
 constexpr int32_t kCoinDiscountOffer = 5;
 const std::string kMiddle = "Root/MiddleGroup";
@@ -47,18 +43,6 @@ void UIInGameOfferController::OnOpenWindow(const WindowArgs& args) {
     };
 }
 
-std::vector<ResData> UIInGameOfferController::Rewards() const {
-  std::vector<ResData> list;
-  if (!m_Bundle) return list;
-  for (int32_t id : m_Bundle->rewards) {
-    const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id);
-    if (!bonus) continue;
-    ResData rd = bonus->ToResData();
-    list.push_back(std::move(rd));
-  }
-  return list;
-}
-
 void UIInGameOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson> bundle) {
   m_Bundle = std::move(bundle);
   NodeViews::Show(gameObject(), kBadge, false);
@@ -67,9 +51,7 @@ void UIInGameOfferController::SetBundleData(std::shared_ptr<BundleDiscountJson> 
   NodeViews::Show(gameObject(), kMiddle + "/ButtonBuy", money);
   NodeViews::Show(gameObject(), kMiddle + "/ButtonBuyCoin", !money);
   if (money) {
-    auto item = IapDataConfigManager::Instance()->GetPurchaseItem(m_Bundle->cost);
-    SetText(gameObject(), kMiddle + "/ButtonBuy/Text",
-            item ? PurchaseSubSystem::Instance()->GetLocalizedPriceString(item->product_id, 0) : "");
+    SetText(gameObject(), kMiddle + "/ButtonBuy/Text", BundlePrice(*m_Bundle));
   } else {
     SetText(gameObject(), kMiddle + "/ButtonBuyCoin/TextCount", std::to_string(m_Bundle->cost));
     if (m_Bundle->along_bundle != 0)
@@ -102,43 +84,9 @@ void UIInGameOfferController::Pulse() {
   Quenlow::AudioManager::PlaySound("Click_common_1");
 }
 
-void UIInGameOfferController::Grant(int32_t reason, const std::string& data1) {
-  engine::Ref<UIInGameOfferController> self(this);
-  UIGetRewardController::Show(
-      Rewards(),
-      [self] {
-        StrategySubSystem::Instance()->BundleBought(BundleShowPos::InGame);
-        // The gift button goes once the close (and with it the opener's close handler) has run.
-        auto clearGift = [] {
-          auto* holder = dynamic_cast<IInGameBundleHolder*>(UIManager::Instance()->GetOpenedWindowByPath(kInGameWindow));
-          if (holder) holder->SetInGameBundle(nullptr);
-        };
-        if (self) self->CloseWindowWithinUIMgr(true, clearGift);
-        else clearGift();
-      },
-      reason, data1, "", "", "", true);
-}
-
 void UIInGameOfferController::OnBuyClicked() {
   Pulse();
-  if (m_Buying || !m_Bundle) return;
-  auto item = IapDataConfigManager::Instance()->GetPurchaseItem(m_Bundle->cost);
-  if (!item) return;
-  m_Buying = true;
-  engine::Ref<UIInGameOfferController> self(this);
-  PurchaseSubSystem::Instance()->PurchaseItem(
-      item->product_id,
-      [self](bool success, const std::string& pid) {
-        if (!self) return;
-        self->m_Buying = false;
-        if (!success) {
-          CommonUtils::Log("Bundle purchase " + pid + " failed: nothing granted");
-          return;
-        }
-        self->m_Buying = true;  // the reward window finishes the sale and closes this window
-        self->Grant(kReasonIap, pid);
-      },
-      true);
+  if (m_Bundle) PurchaseBundle(*m_Bundle, BundleShowPos::InGame);
 }
 
 void UIInGameOfferController::OnCoinBuyClicked() {
@@ -162,13 +110,12 @@ void UIInGameOfferController::OnCoinBuyClicked() {
     CommonUtils::Log("Bundle " + std::to_string(m_Bundle->id) + ": the diamonds could not be spent, nothing granted");
     return;
   }
-  m_Buying = true;
-  Grant(kReasonCoinBundle, "");
+  GrantAndFinish(BundleRewards(*m_Bundle), BundleShowPos::InGame, kReasonCoinBundle, "");
 }
 
 void UIInGameOfferController::OnCloseClicked() {
   Pulse();
-  CloseWindowWithinUIMgr(true);
+  if (!m_Buying) CloseWindowWithinUIMgr(true);
 }
 
 ENGINE_REGISTER_COMPONENT(UIInGameOfferController, UIWindow);

@@ -1,4 +1,4 @@
-// The triple-match pass's main window.
+// The points passes' main window.
 #include "ui/passes/UIBattlePassMainController.h"
 
 #include <algorithm>
@@ -14,33 +14,26 @@
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/passes/UIBattlePassWindows.h"
+#include "progress/guide/GuideSubSystem.h"
+#include "ui/passes/UIMatchRewardCell.h"
 #include "ui/passes/UIRewardCell.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
-using TMBattlePass::Model;
-using TMBattlePass::Rewards;
-
 engine::Ref<engine::GameObject> RefAt(engine::GameObject* root, const char* path) {
   return engine::Ref<engine::GameObject>(NodeViews::Node(root, path));
 }
 }  // namespace
 
-UIBattlePassMainController* UIBattlePassMainController::Open() {
-  return dynamic_cast<UIBattlePassMainController*>(UIManager::Instance()->OpenActivityWindow(Path, {}));
-}
-
-bool UIBattlePassMainController::GuideShowing() const {
-  return TMatchGuideSubSystem::HasInstance() && TMatchGuideSubSystem::Instance()->IsShowingGuide();
-}
-
-const Rewards* UIBattlePassMainController::RowOfLevel(int32_t level) const {
+template <class Pass>
+const BattlePass::Rewards* UIPassMainWindow<Pass>::RowOfLevel(int32_t level) const {
   for (const auto& row : rewardsList)
     if (row.Level == level) return &row;
   return nullptr;
 }
 
-void UIBattlePassMainController::PrivateAwake() {
+template <class Pass>
+void UIPassMainWindow<Pass>::PrivateAwake() {
   auto* model = Model::Instance();
   _storage = model->GetData();
   rewardsList = model->GetRewardsConfigList();
@@ -62,7 +55,7 @@ void UIBattlePassMainController::PrivateAwake() {
   if (scrollView)
     if (auto rect = scrollView->GetComponent<engine::ScrollRect>()) rect->SetEnabled(false);
   needPlayScrollAni = IsHasLevelUpAni();
-  if (GuideShowing() && _storage) {
+  if (Pass::kGuideEverywhere && GuideShowing() && _storage) {
     _storage->SetLastShowPoint(_storage->CollectPoint());
     needPlayScrollAni = false;
   }
@@ -72,7 +65,7 @@ void UIBattlePassMainController::PrivateAwake() {
   if (helpButton) BindEvent(helpButton.get(), [this] { OnClickHelp(); });
   if (closeButton) BindEvent(closeButton.get(), [this] { OnClickClose(); });
   if (buyButton) BindEvent(buyButton.get(), [this] { OnCilckBuyGloden(); });
-  engine::Ref<UIBattlePassMainController> self(this);
+  engine::Ref<UIPassMainWindow> self(this);
   buyListener = Framework::EventListener([self](Framework::BaseEvent&) {
     if (self) self->OnBuySuccess();
   });
@@ -80,21 +73,27 @@ void UIBattlePassMainController::PrivateAwake() {
     if (self) self->RefreshProgress();
   });
   auto* bus = Framework::EventDispatcher::Instance();
-  bus->AddEventListener(Model::kBuyGoldenPassSuccess, buyListener);
-  bus->AddEventListener(Model::kClaimedGoldenPassReward, claimListener);
-  HideItemBar();
+  bus->AddEventListener(Pass::kBuySuccess, buyListener);
+  bus->AddEventListener(Pass::kClaimed, claimListener);
+  if (Pass::kHidesItemBar) HideItemBar();
   model->BIOpenMain();
 }
 
 void UIBattlePassMainController::OnOpenWindow(const WindowArgs& args) {
-  UIWindowController::OnOpenWindow(args);
-  if (_storage && !_storage->IsJoinGame()) _storage->SetIsJoinGame(true);
+  UIPassMainWindow::OnOpenWindow(args);
   if (TMatchGuideSubSystem::HasInstance())
     if (auto* bg = NodeViews::Node(gameObject(), "Root/ChooseGroup/Free/Slider/Background"))
       TMatchGuideSubSystem::Instance()->RegisterTarget(GuideTargetType::GoldenPassProgress, bg->transform(), "3");
 }
 
-bool UIBattlePassMainController::IsHasLevelUpAni() {
+template <class Pass>
+void UIPassMainWindow<Pass>::OnOpenWindow(const WindowArgs& args) {
+  UIWindowController::OnOpenWindow(args);
+  if (_storage && !_storage->IsJoinGame()) _storage->SetIsJoinGame(true);
+}
+
+template <class Pass>
+bool UIPassMainWindow<Pass>::IsHasLevelUpAni() {
   if (!_storage || rewardsList.empty()) return false;
   const Rewards& last = rewardsList.back();
   const int32_t shownPoints = _storage->LastShowPoint(), collected = _storage->CollectPoint();
@@ -115,9 +114,10 @@ bool UIBattlePassMainController::IsHasLevelUpAni() {
   return shown->Level - 1 < reached;
 }
 
-int32_t UIBattlePassMainController::GetFirstShowIndex() {
+template <class Pass>
+int32_t UIPassMainWindow<Pass>::GetFirstShowIndex() {
   const int32_t n = static_cast<int32_t>(rewardsList.size());
-  if (!_storage || _storage->LastShowPoint() == 0 || GuideShowing()) return 2;
+  if (!_storage || _storage->LastShowPoint() == 0 || (Pass::kGuideEverywhere && GuideShowing())) return 2;
   const int32_t shownPoints = _storage->LastShowPoint();
   const bool bought = _storage->IsBuy();
   for (int32_t i = 0; i < n; ++i) {
@@ -130,12 +130,13 @@ int32_t UIBattlePassMainController::GetFirstShowIndex() {
   return n + 2;
 }
 
-void UIBattlePassMainController::InitItemCells() {
+template <class Pass>
+void UIPassMainWindow<Pass>::InitItemCells() {
   tableViewItemObj = engine::Resources::Load<engine::Prefab>(kCellAsset);
   if (!tableViewItemObj) QuenlowSDK::DebugUtil::LogError("UIBattlePassMain: no reward cell at {0}", kCellAsset);
   if (!_tableView && scrollView) {
     _tableView = scrollView->AddComponent<TableView>();
-    engine::Ref<UIBattlePassMainController> self(this);
+    engine::Ref<UIPassMainWindow> self(this);
     _tableView->Init(
         [self](Internal_TableView&) { return self ? static_cast<int32_t>(self->rewardsList.size()) + 2 : 0; },
         [self](Internal_TableView&, int32_t i) {
@@ -146,24 +147,24 @@ void UIBattlePassMainController::InitItemCells() {
           if (TableViewCell* reused = tv.DequeueReusabelCell(i)) return reused;
           if (!self || !self->tableViewItemObj) return nullptr;
           auto obj = engine::Instantiate(self->tableViewItemObj, self->scrollContent ? self->scrollContent->transform() : nullptr);
-          obj->name = "UIBattlePassItem" + std::to_string(i);
-          return obj->AddComponent<TMBattlePass::UIRewardCell>().get();
+          obj->name = std::string(Pass::kCellName) + std::to_string(i);
+          return obj->template AddComponent<Cell>().get();
         },
         [self](TableViewCell* cell, int32_t i) {
           if (!self) return;
-          auto* c = dynamic_cast<TMBattlePass::UIRewardCell*>(cell);
+          auto* c = dynamic_cast<Cell*>(cell);
           if (!c) return;
           const int32_t n = static_cast<int32_t>(self->rewardsList.size());
           if (i >= 1 && i <= n) {
             c->SetData(&self->rewardsList[static_cast<size_t>(i - 1)], i, self->_scrollStatus, self->curShowLevel);
             if (self->_scrollStatus != GoldenPassScrollStatus::Normal && i == self->curShowLevel + 1)
-              self->enterSelectCell = engine::Ref<TMBattlePass::UIRewardCell>(c);
+              self->enterSelectCell = engine::Ref<Cell>(c);
           } else {
             c->SetData(nullptr, i, GoldenPassScrollStatus::Normal, 0);
           }
           c->SetParentView(self.get());
         },
-        [](Internal_TableView&, int32_t) { return std::string(kCellIdentifier); },
+        [](Internal_TableView&, int32_t) { return std::string(Pass::kCellIdentifier); },
         [self](TableViewCell*, int32_t) {
           if (!self || !self->scrollContent) return;
           auto* rt = dynamic_cast<engine::RectTransform*>(self->scrollContent->transform());
@@ -181,15 +182,18 @@ void UIBattlePassMainController::InitItemCells() {
   _tableView->ReloadData(ReloadType::ScrollTo, firstShowIndex, true);
 }
 
-void UIBattlePassMainController::RefreshUI() {
+template <class Pass>
+void UIPassMainWindow<Pass>::RefreshUI() {
   if (buyGroup) buyGroup->SetActive(!Model::Instance()->IsBuy() && Model::Instance()->IsActivityOpened(true));
 }
 
-void UIBattlePassMainController::SetCount(int32_t value, int32_t target) {
+template <class Pass>
+void UIPassMainWindow<Pass>::SetCount(int32_t value, int32_t target) {
   if (sliderCountText) sliderCountText->SetText(TextFormat::Format("{0}/{1}", value, target));
 }
 
-void UIBattlePassMainController::ShowProgressAni() {
+template <class Pass>
+void UIPassMainWindow<Pass>::ShowProgressAni() {
   if (!_storage || rewardsList.empty()) {
     EndOpening();
     return;
@@ -217,13 +221,14 @@ void UIBattlePassMainController::ShowProgressAni() {
   ShowAddAni(cur, LevelTime(reached - cur));
 }
 
-void UIBattlePassMainController::ShowAddAni(int32_t cur, float time) {
+template <class Pass>
+void UIPassMainWindow<Pass>::ShowAddAni(int32_t cur, float time) {
   if (sliderTween) sliderTween->Kill();
   if (t) t->Kill();
   if (!_storage || rewardsList.empty()) return;
   const Rewards& last = rewardsList.back();
   const int32_t collected = _storage->CollectPoint();
-  engine::Ref<UIBattlePassMainController> self(this);
+  engine::Ref<UIPassMainWindow> self(this);
   engine::Ref<engine::Slider> slider = _slider;
   auto sliderTo = [&](float end, float d, std::function<void()> done) {
     sliderTween = engine::Tween::To<float>([slider] { return slider ? slider->value() : 0.0f; },
@@ -285,7 +290,7 @@ void UIBattlePassMainController::ShowAddAni(int32_t cur, float time) {
     countTo(init, reach, target, d);
     return;
   }
-  const TMBattlePass::CyclicRewards* cyclic = Model::Instance()->GetCyclicConfig();
+  const BattlePass::CyclicRewards* cyclic = Model::Instance()->GetCyclicConfig();
   const int32_t need = cyclic ? cyclic->NeedPoint : 0;
   if (_storage->CyclicPointRecord() == 0) _storage->SetCyclicPointRecord(last.Point);
   const int32_t init = _storage->LastShowPoint() - _storage->CyclicPointRecord();
@@ -314,16 +319,19 @@ void UIBattlePassMainController::ShowAddAni(int32_t cur, float time) {
   countTo(init, reach, need, d);
 }
 
-void UIBattlePassMainController::RefreshTableViewAndScroll() { StartCoroutine(FinalScroll()); }
+template <class Pass>
+void UIPassMainWindow<Pass>::RefreshTableViewAndScroll() { StartCoroutine(FinalScroll()); }
 
-void UIBattlePassMainController::EndOpening() {
+template <class Pass>
+void UIPassMainWindow<Pass>::EndOpening() {
   isShowingProAni = false;
   if (touchMask) touchMask->SetActive(false);
   needPlayScrollAni = false;
   _scrollStatus = GoldenPassScrollStatus::Normal;
 }
 
-engine::Routine UIBattlePassMainController::FinalScroll() {
+template <class Pass>
+engine::Routine UIPassMainWindow<Pass>::FinalScroll() {
   if (!GuideShowing()) SetScrollEnabled();
   const int32_t first = GetFirstShowIndex();
   if (first == firstShowIndex) {
@@ -347,7 +355,7 @@ engine::Routine UIBattlePassMainController::FinalScroll() {
     co_return;
   }
   _tableView->ReloadData(ReloadType::Keep);
-  engine::Ref<UIBattlePassMainController> self(this);
+  engine::Ref<UIPassMainWindow> self(this);
   _tableView->ScrollToTargetIndex(old, first, engine::Ease::OutCirc, 0.8f, [self] {
     if (!self) return;
     if (self->isShowingProAni && self->_scrollStatus == GoldenPassScrollStatus::AutoScroll && self->enterSelectCell) {
@@ -365,7 +373,8 @@ void UIBattlePassMainController::RegisterGuide() {
     if (auto* c = dynamic_cast<TMBattlePass::UIRewardCell*>(cell)) c->RegisterGuide();
 }
 
-void UIBattlePassMainController::RefreshProgress() {
+template <class Pass>
+void UIPassMainWindow<Pass>::RefreshProgress() {
   if (!_storage || rewardsList.empty()) return;
   const Rewards& last = rewardsList.back();
   if (_storage->LastShowPoint() >= last.Point) {
@@ -380,12 +389,14 @@ void UIBattlePassMainController::RefreshProgress() {
   if (!GuideShowing() && _tableView) _tableView->ScrollToTargetIndex(old, firstShowIndex, engine::Ease::InOutCubic, 0.8f);
 }
 
-void UIBattlePassMainController::OnBuySuccess() {
+template <class Pass>
+void UIPassMainWindow<Pass>::OnBuySuccess() {
   if (_tableView) _tableView->ReloadData(ReloadType::Keep);
   RefreshUI();
 }
 
-void UIBattlePassMainController::Update() {
+template <class Pass>
+void UIPassMainWindow<Pass>::Update() {
   if (stopUpdate) return;
   const uint64_t left = Model::Instance()->RemainingTime();
   if (left != 0) {
@@ -402,29 +413,36 @@ void UIBattlePassMainController::Update() {
   stopUpdate = true;
 }
 
-void UIBattlePassMainController::OnClickHelp() { UIBattlePassHelpController::Open(); }
+template <class Pass>
+void UIPassMainWindow<Pass>::OnClickHelp() { Pass::OpenHelp(); }
 
-void UIBattlePassMainController::OnClickClose() {
+template <class Pass>
+void UIPassMainWindow<Pass>::OnClickClose() {
   if (isShowingProAni) return;
   CloseWindowWithinUIMgr(true);
 }
 
-bool UIBattlePassMainController::OnBack() {
+template <class Pass>
+bool UIPassMainWindow<Pass>::OnBack() {
   CloseWindowWithinUIMgr(true);
   return true;
 }
 
-void UIBattlePassMainController::OnCilckBuyGloden() {
-  if (isShowingProAni || !Model::Instance()->IsActivityOpened(true) || GuideShowing()) return;
-  UIBattlePassBuyController::Open(nullptr);
+template <class Pass>
+void UIPassMainWindow<Pass>::OnCilckBuyGloden() {
+  if (isShowingProAni || !Model::Instance()->IsActivityOpened(true) || (Pass::kGuideEverywhere && GuideShowing()))
+    return;
+  Pass::OpenBuy();
 }
 
-void UIBattlePassMainController::SetScrollEnabled() {
+template <class Pass>
+void UIPassMainWindow<Pass>::SetScrollEnabled() {
   if (scrollView)
     if (auto rect = scrollView->GetComponent<engine::ScrollRect>()) rect->SetEnabled(true);
 }
 
-void UIBattlePassMainController::ShowBubble(engine::Transform* target) {
+template <class Pass>
+void UIPassMainWindow<Pass>::ShowBubble(engine::Transform* target) {
   if (bubbleTween) bubbleTween->Kill();
   if (showingBubble) {
     showingBubble->gameObject()->SetActive(false);
@@ -435,7 +453,7 @@ void UIBattlePassMainController::ShowBubble(engine::Transform* target) {
   showingBubble = engine::Ref<engine::Transform>(target);
   target->SetLocalScale(engine::Vector3::zero());
   target->gameObject()->SetActive(true);
-  engine::Ref<UIBattlePassMainController> self(this);
+  engine::Ref<UIPassMainWindow> self(this);
   engine::Ref<engine::Transform> shown = showingBubble;
   bubbleTween = engine::Sequence::Create();
   bubbleTween->SetTarget(gameObject());
@@ -447,21 +465,45 @@ void UIBattlePassMainController::ShowBubble(engine::Transform* target) {
   });
 }
 
-void UIBattlePassMainController::HideBubble() {
+template <class Pass>
+void UIPassMainWindow<Pass>::HideBubble() {
   if (bubbleTween) bubbleTween->Kill();
   if (showingBubble) showingBubble->gameObject()->SetActive(false);
   showingBubble = {};
 }
 
-void UIBattlePassMainController::OnDestroy() {
+template <class Pass>
+void UIPassMainWindow<Pass>::OnDestroy() {
   if (sliderTween) sliderTween->Kill();
   if (t) t->Kill();
   if (bubbleTween) bubbleTween->Kill();
   if (Framework::EventDispatcher::HasInstance()) {
     auto* bus = Framework::EventDispatcher::Instance();
-    bus->RemoveEventListener(Model::kBuyGoldenPassSuccess, buyListener);
-    bus->RemoveEventListener(Model::kClaimedGoldenPassReward, claimListener);
+    bus->RemoveEventListener(Pass::kBuySuccess, buyListener);
+    bus->RemoveEventListener(Pass::kClaimed, claimListener);
   }
 }
 
+UIBattlePassMainController* UIBattlePassMainController::Open() {
+  return dynamic_cast<UIBattlePassMainController*>(UIManager::Instance()->OpenActivityWindow(Path, {}));
+}
+
+UIHVBattlePassMainController* UIHVBattlePassMainController::Open() {
+  return dynamic_cast<UIHVBattlePassMainController*>(UIManager::Instance()->OpenActivityWindow(Path, {}));
+}
+
+bool TMPassView::GuideShowing() {
+  return TMatchGuideSubSystem::HasInstance() && TMatchGuideSubSystem::Instance()->IsShowingGuide();
+}
+void TMPassView::OpenBuy() { UIBattlePassBuyController::Open(nullptr); }
+void TMPassView::OpenHelp() { UIBattlePassHelpController::Open(); }
+
+bool HVPassView::GuideShowing() { return GuideSubSystem::HasInstance() && GuideSubSystem::Instance()->IsRunning(); }
+void HVPassView::OpenBuy() { UIHVBattlePassBuyController::Open(); }
+void HVPassView::OpenHelp() { UIHVBattlePassHelpController::Open(); }
+
+template class UIPassMainWindow<TMPassView>;
+template class UIPassMainWindow<HVPassView>;
+
 ENGINE_REGISTER_COMPONENT(UIBattlePassMainController, UIWindowController);
+ENGINE_REGISTER_COMPONENT(UIHVBattlePassMainController, UIWindowController);

@@ -1,6 +1,6 @@
-// The triple-match pass's main window: the reward track in a table view, the bar that plays the points won
-// since the last look level by level, the scroll to the row that needs the player, the golden offer, the
-// time left and the reward bubbles.
+// A points pass's main window: the reward track in a table view, the bar that plays the points won since the
+// last look level by level, the scroll to the row that needs the player, the golden offer, the time left and
+// the reward bubbles. One template serves both passes; each pass's window adds its path and its tutorial.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,23 +13,19 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
-#include "monetisation/passes/TMBattlePass.h"
-#include "storage/records/StorageBattlePass.h"
+#include "ui/passes/PassViews.h"
 #include "ui/UIWindow.h"
 #include "ui/widgets/table/TableView.h"
 
-namespace TMBattlePass {
-class UIRewardCell;
-}
-
-class UIBattlePassMainController : public UIWindowController {
+template <class Pass>
+class UIPassMainWindow : public UIWindowController {
  public:
-  static inline const std::string Path = "TMBattlePass/Prefabs/UIBattlePassMain";
-  static constexpr const char* kCellAsset = "Activity/TMBattlePass/Prefabs/UIBattlePassItem";
-  static constexpr const char* kCellIdentifier = "TMBattlePassCell";
-  static constexpr float kTitleHeight = 178, kRowHeight = 355, kCyclicHeight = 408;
+  using Model = typename Pass::Model;
+  using Cell = typename Pass::Cell;
+  using Rewards = BattlePass::Rewards;
+  static constexpr const char* kCellAsset = Pass::kCellAsset;
+  static constexpr float kTitleHeight = 178, kRowHeight = 355, kCyclicHeight = Pass::kCyclicHeight;
 
-  static UIBattlePassMainController* Open();
   // One bubble at a time: a second request while one shows only closes it.
   void ShowBubble(engine::Transform* target);
   void HideBubble();
@@ -52,15 +48,15 @@ class UIBattlePassMainController : public UIWindowController {
   engine::Ref<engine::Text> sliderCountText, nextLevelText, timerText;
   engine::Ref<TableView> _tableView;
   engine::Ref<engine::GameObject> scrollView, scrollContent, upVfx, buyGroup, touchMask;
-  std::shared_ptr<QuenlowSDK::Storage::StorageTMBattlePass> _storage;
-  std::vector<TMBattlePass::Rewards> rewardsList;
+  std::shared_ptr<typename Pass::Record> _storage;
+  std::vector<Rewards> rewardsList;
   engine::TweenPtr t, sliderTween;
   std::shared_ptr<engine::Prefab> tableViewItemObj;
   bool isShowingProAni = false;
   int32_t firstShowIndex = 0;
   bool needPlayScrollAni = false;
   GoldenPassScrollStatus _scrollStatus = GoldenPassScrollStatus::Enter;
-  engine::Ref<TMBattlePass::UIRewardCell> enterSelectCell;
+  engine::Ref<Cell> enterSelectCell;
   int32_t curShowLevel = 0;
   float lastValue = 0.0f;
   float threshold = 0.5f;
@@ -74,6 +70,8 @@ class UIBattlePassMainController : public UIWindowController {
   using UIWindowController::OnOpenWindow;
   void Update() override;
   void OnDestroy() override;
+  // The triple-match tutorial's targets: the bar and the cells' buttons.
+  virtual void RegisterGuide() {}
 
  private:
   void InitItemCells();
@@ -84,11 +82,28 @@ class UIBattlePassMainController : public UIWindowController {
   void RefreshTableViewAndScroll();
   engine::Routine FinalScroll();
   void EndOpening();
-  void RegisterGuide();
-  bool GuideShowing() const;
+  bool GuideShowing() const { return Pass::GuideShowing(); }
   void SetCount(int32_t value, int32_t target);
-  const TMBattlePass::Rewards* RowOfLevel(int32_t level) const;
+  const Rewards* RowOfLevel(int32_t level) const;
 
   Framework::EventListener buyListener, claimListener;
   uint64_t shownSeconds_ = UINT64_MAX;
+};
+
+class UIBattlePassMainController : public UIPassMainWindow<TMPassView> {
+ public:
+  static inline const std::string Path = "TMBattlePass/Prefabs/UIBattlePassMain";
+  static UIBattlePassMainController* Open();
+
+ protected:
+  void OnOpenWindow(const WindowArgs& args) override;
+  using UIPassMainWindow::OnOpenWindow;
+  void RegisterGuide() override;
+};
+
+// The home-mode pass's main window, opened by the home screen's pass entrance.
+class UIHVBattlePassMainController : public UIPassMainWindow<HVPassView> {
+ public:
+  static inline const std::string Path = "HVBattlePass/Prefabs/UIHVBattlePassMain";
+  static UIHVBattlePassMainController* Open();
 };

@@ -1,7 +1,10 @@
-// The triple-match pass's purchase, success, help and box reward windows and its revive gift pack.
+// The points passes' purchase, success, help and box reward windows, and the triple-match revive gift pack.
 #include "ui/passes/UIBattlePassWindows.h"
 
+#include "config/tables/MainDataConfigManager.h"
 #include "economy/ItemModel.h"
+#include "economy/UserData.h"
+#include "framework/utils/ResData.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
@@ -41,7 +44,15 @@ UIBattlePassBuyController* UIBattlePassBuyController::Open(std::shared_ptr<BuyGo
   return OpenActivity<UIBattlePassBuyController>(Path, std::move(params));
 }
 
-void UIBattlePassBuyController::PrivateAwake() {
+UIHVBattlePassBuyController* UIHVBattlePassBuyController::Open() {
+  return OpenActivity<UIHVBattlePassBuyController>(Path, nullptr);
+}
+
+void UIBattlePassBuyController::OpenSuccess() { UIBattlePassBuyRewardController::Open(); }
+void UIHVBattlePassBuyController::OpenSuccess() { UIHVBattlePassBuyRewardController::Open(); }
+
+template <class Pass>
+void UIPassBuyWindow<Pass>::PrivateAwake() {
   auto* go = gameObject();
   closeButton = NodeViews::ComponentAt<engine::Button>(go, "Root/CloseButton");
   confirmButton = NodeViews::ComponentAt<engine::Button>(go, "Root/ConfirmButton");
@@ -51,13 +62,15 @@ void UIBattlePassBuyController::PrivateAwake() {
   priceText = NodeViews::ComponentAt<engine::Text>(go, "Root/ConfirmButton/Text");
   coinText = NodeViews::ComponentAt<engine::Text>(go, "Root/Main/ShowGroup/ShowItem1/NumberText");
   normalItem = engine::Ref<engine::GameObject>(NodeViews::Node(go, "Root/Main/RewardGroup/Item1"));
-  HideItemBar();
+  if (Pass::kHidesItemBar) HideItemBar();
   Model::Instance()->BIOpenBuyGoldenTicket();
 }
 
-void UIBattlePassBuyController::OnOpenWindow(const WindowArgs& args) { UIWindow::OnOpenWindow(args); }
+template <class Pass>
+void UIPassBuyWindow<Pass>::OnOpenWindow(const WindowArgs& args) { UIWindow::OnOpenWindow(args); }
 
-void UIBattlePassBuyController::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) {
+template <class Pass>
+void UIPassBuyWindow<Pass>::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) {
   UIWindow::OnOpenWindow(data);
   auto params = std::dynamic_pointer_cast<BuyGoldenTicketParams>(data);
   sourceType = params ? params->sourceType : 0;
@@ -71,25 +84,38 @@ void UIBattlePassBuyController::OnOpenWindow(const std::shared_ptr<UIWindowData>
   if (closeButton && !listening_) BindEvent(closeButton.get(), [this] { OnCloseButtonClicked(); });
   if (confirmButton && !listening_) BindEvent(confirmButton.get(), [this] { OnConfirmButtonClicked(); });
   if (!listening_) {
-    engine::Ref<UIBattlePassBuyController> self(this);
+    engine::Ref<UIPassBuyWindow> self(this);
     buyListener = Framework::EventListener([self](Framework::BaseEvent& e) {
       if (self) self->OnBuySuccess(e);
     });
-    Framework::EventDispatcher::Instance()->AddEventListener(Model::kBuyGoldenPassSuccess, buyListener);
+    Framework::EventDispatcher::Instance()->AddEventListener(Pass::kBuySuccess, buyListener);
     listening_ = true;
   }
   FitBanner();
 }
 
-void UIBattlePassBuyController::RefreshRewardUI() {
-  if (!normalItem) return;
+template <class Pass>
+bool UIPassBuyWindow<Pass>::ClearRewardList() {
+  if (!normalItem) return false;
   normalItem->SetActive(false);
-  auto* parent = normalItem->transform()->parent();
   // A window opened again refills its list from the template.
-  if (parent)
+  if (auto* parent = normalItem->transform()->parent())
     for (int32_t i = parent->childCount() - 1; i >= 0; --i)
       if (auto* child = parent->GetChild(i); child && child->gameObject() != normalItem.get())
         engine::Destroy(child->gameObject());
+  return true;
+}
+
+template <class Pass>
+void UIPassBuyWindow<Pass>::AddRewardRow(std::shared_ptr<engine::Sprite> icon, const std::string& count) {
+  auto copy = engine::Instantiate(normalItem.get(), normalItem->transform()->parent());
+  copy->SetActive(true);
+  NodeViews::SetSprite(copy.get(), "Icon", std::move(icon));
+  NodeViews::SetText(copy.get(), "NumberText", count);
+}
+
+void UIBattlePassBuyController::RefreshRewardUI() {
+  if (!ClearRewardList()) return;
   int32_t coins = 0;
   auto* items = ItemModel::Instance();
   for (const auto& [id, count] : Model::Instance()->GetAllBuyRewards()) {
@@ -100,15 +126,31 @@ void UIBattlePassBuyController::RefreshRewardUI() {
       coins = count;
       continue;
     }
-    auto copy = engine::Instantiate(normalItem.get(), parent);
-    copy->SetActive(true);
-    NodeViews::SetSprite(copy.get(), "Icon", items->GetItemSprite(id, false));
-    NodeViews::SetText(copy.get(), "NumberText", "x" + std::to_string(count));
+    AddRewardRow(items->GetItemSprite(id, false), "x" + std::to_string(count));
   }
   if (coinText) coinText->SetText("x" + std::to_string(coins));
 }
 
-void UIBattlePassBuyController::FitBanner() {
+void UIHVBattlePassBuyController::RefreshRewardUI() {
+  if (!ClearRewardList()) return;
+  int32_t coins = 0;
+  auto* main = Quenlow::MainDataConfigManager::Instance();
+  for (const auto& [rid, count] : Model::Instance()->GetAllBuyRewards()) {
+    if (rid == Model::kCoinResource) {
+      coins = count;
+      continue;
+    }
+    if (!UserData::IsUnlimitPreItem(static_cast<ResourceId>(rid))) continue;
+    ResData res;
+    res.id = rid;
+    res.num.Init(std::to_string(count));
+    AddRewardRow(AtlasSprite("UICommonAtlas", main->GetResourceImage(rid).image), res.NumString(""));
+  }
+  if (coinText) coinText->SetText("x" + std::to_string(coins));
+}
+
+template <class Pass>
+void UIPassBuyWindow<Pass>::FitBanner() {
   // The banner's height is 0 on this platform, so the window keeps its place.
   if (!AdLogicManager::Instance()->ShouldShowBanner(eAdBanner::TMatch)) return;
   const float h = TMatchModel::Instance()->GetAdaptiveBannerHeight();
@@ -121,7 +163,8 @@ void UIBattlePassBuyController::FitBanner() {
   }
 }
 
-void UIBattlePassBuyController::Update() {
+template <class Pass>
+void UIPassBuyWindow<Pass>::Update() {
   if (!timerText) return;
   const uint64_t left = Model::Instance()->RemainingTime();
   // The text changes once a second; formatting it every frame would allocate for nothing.
@@ -130,23 +173,26 @@ void UIBattlePassBuyController::Update() {
   timerText->SetText(CommonUtils::FormatPropItemTime(static_cast<int64_t>(left), true));
 }
 
-void UIBattlePassBuyController::OnConfirmButtonClicked() {
+template <class Pass>
+void UIPassBuyWindow<Pass>::OnConfirmButtonClicked() {
   Model::Instance()->BIGoldpassPurchase();
   Model::Instance()->Purchase(shopId);
 }
 
-void UIBattlePassBuyController::OnBuySuccess(Framework::BaseEvent& e) {
+template <class Pass>
+void UIPassBuyWindow<Pass>::OnBuySuccess(Framework::BaseEvent& e) {
   auto* data = dynamic_cast<Framework::EventData*>(&e);
   const auto* item = data ? std::any_cast<::PurchaseItem>(&data->Data) : nullptr;
   if (!item || item->id != shopId) return;
   if (confirmButton) confirmButton->SetInteractable(false);
-  UIBattlePassBuyRewardController::Open();
+  OpenSuccess();
   CloseWindowWithinUIMgr(true);
 }
 
-void UIBattlePassBuyController::OnDestroy() {
+template <class Pass>
+void UIPassBuyWindow<Pass>::OnDestroy() {
   if (listening_ && Framework::EventDispatcher::HasInstance())
-    Framework::EventDispatcher::Instance()->RemoveEventListener(Model::kBuyGoldenPassSuccess, buyListener);
+    Framework::EventDispatcher::Instance()->RemoveEventListener(Pass::kBuySuccess, buyListener);
 }
 
 // ---- success and help ----
@@ -163,14 +209,34 @@ bool UIBattlePassTimedWindow::OnBack() {
   return true;
 }
 
+void UIBattlePassTimedWindow::Hold(float seconds, const std::string& closePath) {
+  time = seconds;
+  closeButton = NodeViews::ComponentAt<engine::Button>(gameObject(), closePath);
+  if (closeButton) BindEvent(closeButton.get(), [this] { OnCloseButton(); });
+}
+
 UIBattlePassBuyRewardController* UIBattlePassBuyRewardController::Open() {
   return OpenActivity<UIBattlePassBuyRewardController>(Path, nullptr);
 }
 
 void UIBattlePassBuyRewardController::PrivateAwake() {
-  time = 1.0f;
-  closeButton = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root");
-  if (closeButton) BindEvent(closeButton.get(), [this] { OnCloseButton(); });
+  Hold(1.0f, "Root");
+}
+
+UIHVBattlePassBuyRewardController* UIHVBattlePassBuyRewardController::Open() {
+  return OpenActivity<UIHVBattlePassBuyRewardController>(Path, nullptr);
+}
+
+void UIHVBattlePassBuyRewardController::PrivateAwake() {
+  Hold(1.0f, "Root");
+}
+
+UIHVBattlePassHelpController* UIHVBattlePassHelpController::Open() {
+  return OpenActivity<UIHVBattlePassHelpController>(Path, nullptr);
+}
+
+void UIHVBattlePassHelpController::PrivateAwake() {
+  Hold(2.5f, "PiggyBankHelp/ButtonClose");
 }
 
 UIBattlePassHelpController* UIBattlePassHelpController::Open() {
@@ -178,9 +244,7 @@ UIBattlePassHelpController* UIBattlePassHelpController::Open() {
 }
 
 void UIBattlePassHelpController::PrivateAwake() {
-  time = 2.5f;
-  closeButton = NodeViews::ComponentAt<engine::Button>(gameObject(), "PiggyBankHelp/ButtonClose");
-  if (closeButton) BindEvent(closeButton.get(), [this] { OnCloseButton(); });
+  Hold(2.5f, "PiggyBankHelp/ButtonClose");
   HideItemBar();
 }
 
@@ -335,7 +399,13 @@ void UIBattlePassReviveGiftPack::OnBuyClick() {
 
 }  // namespace TMBattlePass
 
+template class UIPassBuyWindow<TMPassView>;
+template class UIPassBuyWindow<HVPassView>;
+
 ENGINE_REGISTER_COMPONENT(UIBattlePassBuyController, UIWindow);
+ENGINE_REGISTER_COMPONENT(UIHVBattlePassBuyController, UIWindow);
+ENGINE_REGISTER_COMPONENT(UIHVBattlePassBuyRewardController, UIBattlePassTimedWindow);
+ENGINE_REGISTER_COMPONENT(UIHVBattlePassHelpController, UIBattlePassTimedWindow);
 ENGINE_REGISTER_COMPONENT_BASE(UIBattlePassTimedWindow, UIWindowController);
 ENGINE_REGISTER_COMPONENT(UIBattlePassBuyRewardController, UIBattlePassTimedWindow);
 ENGINE_REGISTER_COMPONENT(UIBattlePassHelpController, UIBattlePassTimedWindow);

@@ -1,5 +1,5 @@
-// The triple-match pass's small windows: the golden-pass purchase, its success, the help, the box reward
-// with its slot table, and the revive gift pack that the level-failure windows hold.
+// The points passes' small windows: the golden-pass purchase, its success, the help, the box reward with its
+// slot table, and the triple-match pass's revive gift pack that the level-failure windows hold.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
 #include "ui/UIWindow.h"
+#include "ui/passes/PassViews.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
 
 struct BuyGoldenTicketParams : UIWindowData {
@@ -19,13 +20,15 @@ struct BuyGoldenTicketParams : UIWindowData {
   int32_t sourceType = 0;
 };
 
-class UIBattlePassBuyController : public UIWindow {
+// The golden-pass purchase: the pass's paid rewards, its price and the time left; closes on the store's
+// success for its own product and opens the success window.
+template <class Pass>
+class UIPassBuyWindow : public UIWindow {
  public:
-  static inline const std::string Path = "TMBattlePass/Prefabs/UIBattlePassBuy";
-  static UIBattlePassBuyController* Open(std::shared_ptr<BuyGoldenTicketParams> params);
+  using Model = typename Pass::Model;
   void OnCloseButtonClicked() { CloseWindowWithinUIMgr(true); }
   void OnConfirmButtonClicked();
-  void RefreshRewardUI();
+  virtual void RefreshRewardUI() = 0;
 
   engine::Ref<engine::Button> closeButton, confirmButton;
   engine::Ref<engine::GameObject> tagRewardGroup, normalItem;
@@ -40,12 +43,40 @@ class UIBattlePassBuyController : public UIWindow {
   void Update() override;
   void OnDestroy() override;
 
+ protected:
+  // Empties the reward list but its hidden template row; false without the template.
+  bool ClearRewardList();
+  void AddRewardRow(std::shared_ptr<engine::Sprite> icon, const std::string& count);
+
  private:
+  virtual void OpenSuccess() = 0;
   void OnBuySuccess(Framework::BaseEvent& e);
   void FitBanner();
   Framework::EventListener buyListener;
   bool listening_ = false;
   uint64_t shownSeconds_ = UINT64_MAX;
+};
+
+class UIBattlePassBuyController : public UIPassBuyWindow<TMPassView> {
+ public:
+  static inline const std::string Path = "TMBattlePass/Prefabs/UIBattlePassBuy";
+  static UIBattlePassBuyController* Open(std::shared_ptr<BuyGoldenTicketParams> params);
+  // Items by id; coins (type 201) in the coin slot, timed items left out.
+  void RefreshRewardUI() override;
+
+ private:
+  void OpenSuccess() override;
+};
+
+class UIHVBattlePassBuyController : public UIPassBuyWindow<HVPassView> {
+ public:
+  static inline const std::string Path = "HVBattlePass/Prefabs/UIHVBattlePassBuy";
+  static UIHVBattlePassBuyController* Open();
+  // Resources by id; coins in the coin slot, and of the rest only the unlimited pre-level items.
+  void RefreshRewardUI() override;
+
+ private:
+  void OpenSuccess() override;
 };
 
 // A window that cannot be closed until `time` has run out: the purchase success (1 s) and the help (2.5 s).
@@ -58,6 +89,8 @@ class UIBattlePassTimedWindow : public UIWindowController {
 
  protected:
   void Update() override;
+  // Closable after `seconds`, by the button at `closePath` or the back key.
+  void Hold(float seconds, const std::string& closePath);
 };
 
 class UIBattlePassBuyRewardController : public UIBattlePassTimedWindow {
@@ -73,6 +106,24 @@ class UIBattlePassHelpController : public UIBattlePassTimedWindow {
  public:
   static inline const std::string Path = "TMBattlePass/Prefabs/UIBattlePassHelp";
   static UIBattlePassHelpController* Open();
+
+ protected:
+  void PrivateAwake() override;
+};
+
+class UIHVBattlePassBuyRewardController : public UIBattlePassTimedWindow {
+ public:
+  static inline const std::string Path = "HVBattlePass/Prefabs/UIHVBattlePassBuyReward";
+  static UIHVBattlePassBuyRewardController* Open();
+
+ protected:
+  void PrivateAwake() override;
+};
+
+class UIHVBattlePassHelpController : public UIBattlePassTimedWindow {
+ public:
+  static inline const std::string Path = "HVBattlePass/Prefabs/UIHVBattlePassHelp";
+  static UIHVBattlePassHelpController* Open();
 
  protected:
   void PrivateAwake() override;

@@ -1,4 +1,4 @@
-// The triple-match pass's reward cell.
+// The points passes' reward cell, and the triple-match pass's own drawing, grants and boxes.
 #include "ui/passes/UIRewardCell.h"
 
 #include "economy/ItemModel.h"
@@ -15,8 +15,6 @@
 #include "ui/passes/UIBattlePassMainController.h"
 #include "ui/passes/UIBattlePassWindows.h"
 #include "ui/widgets/helpers/NodeViews.h"
-
-namespace TMBattlePass {
 
 namespace {
 constexpr const char* kAtlas = "TMBattlePass";
@@ -40,24 +38,13 @@ std::string CountString(int32_t itemId, int32_t cnt) {
   return std::to_string(cnt);
 }
 
-bool GuideShowing() {
-  return TMatchGuideSubSystem::HasInstance() && TMatchGuideSubSystem::Instance()->IsShowingGuide();
-}
-
 void FinishGuideStep(GuideTargetType target) {
   if (TMatchGuideSubSystem::HasInstance()) TMatchGuideSubSystem::Instance()->FinishCurrent(target);
 }
-
-QLBI::ItemChangeReasonArgs ClaimReason(ItemChangeReason reason, int32_t level, const std::string& type) {
-  QLBI::ItemChangeReasonArgs args(reason);
-  args.data1 = std::to_string(Model::Instance()->GetNowMaxLevel());
-  args.data2 = std::to_string(level);
-  args.data3 = type;
-  return args;
-}
 }  // namespace
 
-void UIRewardCell::Awake() {
+template <class Pass>
+void UIPassRewardCell<Pass>::Awake() {
   auto* go = gameObject();
   rootAnimator = NodeViews::ComponentAt<engine::Animator>(go, "Root");
   sliderPro = NodeViews::ComponentAt<engine::Slider>(go, "Root/Slider");
@@ -94,36 +81,39 @@ void UIRewardCell::Awake() {
   cyclicTextBubble = RefAt(go, "Root3/BubbleTipText");
   cyclicClaimButton = RefAt(go, "Root3/LeftGroup/ClaimButton");
 
-  engine::Ref<UIRewardCell> self(this);
+  engine::Ref<UIPassRewardCell> self(this);
   auto wire = [self](engine::Button* b, auto action) {
     if (b) b->onClick.AddListener([self, action] {
       if (self) action(*self);
     });
   };
-  wire(levelMiddleButton.get(), [](UIRewardCell& c) { c.OnMidClicked(); });
-  wire(freeClaimButton.get(), [](UIRewardCell& c) { c.OnClaimedButtonClicked(0); });
-  wire(payClaimButton.get(), [](UIRewardCell& c) { c.OnClaimedButtonClicked(1); });
-  wire(titleGoldButton.get(), [](UIRewardCell& c) { c.OnTitleGoldButtonClicked(); });
-  wire(NodeViews::ComponentAt<engine::Button>(go, "Root3").get(), [](UIRewardCell& c) { c.OnCyclicGroupClicked(); });
+  wire(levelMiddleButton.get(), [](UIPassRewardCell& c) { c.OnMidClicked(); });
+  wire(freeClaimButton.get(), [](UIPassRewardCell& c) { c.OnClaimedButtonClicked(0); });
+  wire(payClaimButton.get(), [](UIPassRewardCell& c) { c.OnClaimedButtonClicked(1); });
+  wire(titleGoldButton.get(), [](UIPassRewardCell& c) { c.OnTitleGoldButtonClicked(); });
+  wire(NodeViews::ComponentAt<engine::Button>(go, "Root3").get(), [](UIPassRewardCell& c) { c.OnCyclicGroupClicked(); });
   wire(NodeViews::ComponentAt<engine::Button>(go, "Root3/LeftGroup/ClaimButton/Bg").get(),
-       [](UIRewardCell& c) { c.OnCyclicClaimButtonClicked(); });
+       [](UIPassRewardCell& c) { c.OnCyclicClaimButtonClicked(); });
 
   buyListener = Framework::EventListener([self](Framework::BaseEvent&) {
     if (self) self->OnBuySuccess();
   });
-  Framework::EventDispatcher::Instance()->AddEventListener(Model::kBuyGoldenPassSuccess, buyListener);
+  Framework::EventDispatcher::Instance()->AddEventListener(Pass::kBuySuccess, buyListener);
 }
 
-void UIRewardCell::OnDestroy() {
+template <class Pass>
+void UIPassRewardCell<Pass>::OnDestroy() {
   if (Framework::EventDispatcher::HasInstance())
-    Framework::EventDispatcher::Instance()->RemoveEventListener(Model::kBuyGoldenPassSuccess, buyListener);
+    Framework::EventDispatcher::Instance()->RemoveEventListener(Pass::kBuySuccess, buyListener);
   if (transitionTween) transitionTween->Kill();
   if (sliderTween) sliderTween->Kill();
 }
 
-void UIRewardCell::SetParentView(UIBattlePassMainController* ui) { parentView = engine::Ref<UIBattlePassMainController>(ui); }
+template <class Pass>
+void UIPassRewardCell<Pass>::SetParentView(UIPassMainWindow<Pass>* ui) { parentView = engine::Ref<UIPassMainWindow<Pass>>(ui); }
 
-void UIRewardCell::SetData(const Rewards* configData, int32_t idx, GoldenPassScrollStatus scrollStatus,
+template <class Pass>
+void UIPassRewardCell<Pass>::SetData(const Rewards* configData, int32_t idx, GoldenPassScrollStatus scrollStatus,
                            int32_t curShowIndex) {
   auto* go = gameObject();
   config = configData ? std::optional<Rewards>(*configData) : std::nullopt;
@@ -134,9 +124,9 @@ void UIRewardCell::SetData(const Rewards* configData, int32_t idx, GoldenPassScr
   NodeViews::Show(go, "Root2", isTitle);
   NodeViews::Show(go, "Root3", isLast);
   if (auto* rect = RectTrans()) {
-    const float h = isTitle ? UIBattlePassMainController::kTitleHeight
-                    : isLast ? UIBattlePassMainController::kCyclicHeight
-                             : UIBattlePassMainController::kRowHeight;
+    const float h = isTitle ? UIPassMainWindow<Pass>::kTitleHeight
+                    : isLast ? UIPassMainWindow<Pass>::kCyclicHeight
+                             : UIPassMainWindow<Pass>::kRowHeight;
     rect->SetSizeDelta({rect->sizeDelta().x, h});
   }
   if (isLast) {
@@ -151,18 +141,7 @@ void UIRewardCell::SetData(const Rewards* configData, int32_t idx, GoldenPassScr
     if (levelText) levelText->gameObject()->SetActive(row.Level != 0);
     if (starIcon) starIcon->SetActive(row.Level == 0);
     if (payLock) payLock->SetActive(!model->IsBuy());
-    auto* freeNode = At(go, "Root/Free/RewardGroup");
-    if (row.FreeIsBox != 0)
-      RefreshItemShow(freeNode, "UI_treasurechest_" + std::to_string(row.FreeIsBox), 0, 0);
-    else if (!row.FreeRewardID.empty())
-      RefreshItemShow(freeNode, "", row.FreeRewardID[0], row.FreeRewardCnt.empty() ? 0 : row.FreeRewardCnt[0]);
-    auto* payNode = At(go, "Root/Gold/RewardGroup");
-    if (row.PayRewardID.empty())
-      RefreshItemShow(payNode, "UI_treasurechest_6", 0, 0);
-    else if (row.PayIsBox != 0)
-      RefreshItemShow(payNode, "UI_treasurechest_" + std::to_string(row.PayIsBox), 0, 0);
-    else
-      RefreshItemShow(payNode, "", row.PayRewardID[0], row.PayRewardCnt.empty() ? 0 : row.PayRewardCnt[0]);
+    DrawRewards(row);
     rewardStatusList = model->GetRewardStatus(row);
     if (sliderTween) sliderTween->Kill();
     if (sliderPro) sliderPro->SetValueWithoutNotify(0.0f);
@@ -171,7 +150,7 @@ void UIRewardCell::SetData(const Rewards* configData, int32_t idx, GoldenPassScr
     if (transitionTween) transitionTween->Kill();
     transitionTween.reset();
     if (scrollStatus == GoldenPassScrollStatus::AutoScroll && showIndex < index && index <= curShowIndex) {
-      engine::Ref<UIRewardCell> self(this);
+      engine::Ref<UIPassRewardCell> self(this);
       auto seq = engine::Sequence::Create();
       seq->SetTarget(go);
       seq->AppendInterval(TransitionDelay(index, showIndex, curShowIndex));
@@ -189,14 +168,16 @@ void UIRewardCell::SetData(const Rewards* configData, int32_t idx, GoldenPassScr
   showIndex = curShowIndex;
 }
 
-float UIRewardCell::TransitionDelay(int32_t index, int32_t showIndex, int32_t curShowIndex) {
+template <class Pass>
+float UIPassRewardCell<Pass>::TransitionDelay(int32_t index, int32_t showIndex, int32_t curShowIndex) {
   const int32_t span = curShowIndex - showIndex;
   const float s = span <= 3 ? 0.3f : span <= 6 ? 0.2f : 0.05f;
   const float d = s * static_cast<float>(index - showIndex - 1);
   return d > 0.0f ? d : 0.1f;
 }
 
-void UIRewardCell::ShowState(bool animateSlider) {
+template <class Pass>
+void UIPassRewardCell<Pass>::ShowState(bool animateSlider) {
   ShowSlot(0);
   ShowSlot(1);
   const bool reached = rewardStatusList[0] != GoldenPassRewardStatus::Lock;
@@ -217,7 +198,8 @@ void UIRewardCell::ShowState(bool animateSlider) {
   if (levelUnReachGroup) levelUnReachGroup->SetActive(!reached);
 }
 
-void UIRewardCell::ShowSlot(int32_t slot) {
+template <class Pass>
+void UIPassRewardCell<Pass>::ShowSlot(int32_t slot) {
   const auto status = rewardStatusList[static_cast<size_t>(slot)];
   auto* node = slot == 0 ? At(gameObject(), "Root/Free") : At(gameObject(), "Root/Gold");
   WaitToPlayAni(slot == 0 ? freeAnimator.get() : payAnimator.get(), kStateNames[static_cast<int32_t>(status)]);
@@ -226,57 +208,38 @@ void UIRewardCell::ShowSlot(int32_t slot) {
   NodeViews::Show(node, "Received", status == GoldenPassRewardStatus::Received);
 }
 
-void UIRewardCell::RefreshItemShow(engine::GameObject* slotNode, const std::string& chest, int32_t itemId, int32_t cnt) {
-  if (!slotNode) return;
-  for (const char* child : {"InfiniteTag", "Text", "TagImage", "Countless"}) NodeViews::Show(slotNode, child, false);
-  if (!chest.empty()) {
-    NodeViews::SetSprite(slotNode, "Icon", Chest(chest));
-    return;
-  }
-  auto* items = ItemModel::Instance();
-  NodeViews::SetSprite(slotNode, "Icon", items->GetItemSprite(itemId));
-  const auto* cfg = items->GetConfigById(itemId);
-  if (cfg && cfg->Type == static_cast<int32_t>(ItemType::AddDuration) && cfg->Param.size() == 2 &&
-      cfg->Param[0] == Model::kTicketItem)
-    NodeViews::Show(slotNode, "InfiniteTag", true);
-  const int32_t infinity = cfg ? cfg->InfinityIcon : 0;
-  if (infinity == 2) {
-    NodeViews::Show(slotNode, "TagImage", true);
-    NodeViews::Show(slotNode, "Countless", true);
-  } else {
-    NodeViews::Show(slotNode, "Text", true);
-  }
-  const std::string count = CountString(itemId, cnt);
-  NodeViews::SetText(slotNode, "Text", count);
-  NodeViews::SetText(slotNode, "TagImage/NumberText", count);
-}
-
-void UIRewardCell::WaitToPlayAni(engine::Animator* animator, std::string aniName) {
+template <class Pass>
+void UIPassRewardCell<Pass>::WaitToPlayAni(engine::Animator* animator, std::string aniName) {
   if (!animator || !gameObject()->activeInHierarchy()) return;
   StartCoroutine(PlayLater(engine::Ref<engine::Animator>(animator), std::move(aniName)));
 }
 
-engine::Routine UIRewardCell::PlayLater(engine::Ref<engine::Animator> animator, std::string aniName) {
+template <class Pass>
+engine::Routine UIPassRewardCell<Pass>::PlayLater(engine::Ref<engine::Animator> animator, std::string aniName) {
   co_await engine::WaitForSeconds{0.1f};
   if (animator && animator->gameObject()->activeInHierarchy()) animator->Play(aniName);
 }
 
-bool UIRewardCell::IsBubbleShowDown() const { return transform()->position().y >= -2.0f; }
+template <class Pass>
+bool UIPassRewardCell<Pass>::IsBubbleShowDown() const { return transform()->position().y >= -2.0f; }
 
-void UIRewardCell::ShowBubble(engine::GameObject* target, const std::string& term) {
+template <class Pass>
+void UIPassRewardCell<Pass>::ShowBubble(engine::GameObject* target, const std::string& term) {
   if (!target) return;
   if (!term.empty()) NodeViews::SetText(target, "Text", "&key." + term);
   if (parentView) parentView->ShowBubble(target->transform());
   transform()->SetAsLastSibling();
 }
 
-void UIRewardCell::OnMidClicked() {
+template <class Pass>
+void UIPassRewardCell<Pass>::OnMidClicked() {
   auto data = Model::Instance()->GetData();
   if (!config || !data || data->CollectPoint() >= config->Point) return;
   ShowBubble((IsBubbleShowDown() ? levelTextBubbleDown : levelTextBubbleUp).get(), "UI_bp_FreeReward1");
 }
 
-void UIRewardCell::FillRewardsBubble(engine::GameObject* bubble, const std::vector<int32_t>& ids,
+template <class Pass>
+void UIPassRewardCell<Pass>::FillRewardsBubble(engine::GameObject* bubble, const std::vector<int32_t>& ids,
                                      const std::vector<int32_t>& counts) {
   auto* bg = NodeViews::Node(bubble, "BG");
   auto* templ = NodeViews::Node(bubble, "BG/Item");
@@ -292,14 +255,13 @@ void UIRewardCell::FillRewardsBubble(engine::GameObject* bubble, const std::vect
     }
     item->SetActive(i < n);
     if (i >= n) continue;
-    const int32_t cnt = i < static_cast<int32_t>(counts.size()) ? counts[static_cast<size_t>(i)] : 0;
-    NodeViews::SetSprite(item, "Icon", ItemModel::Instance()->GetItemSprite(ids[static_cast<size_t>(i)]));
-    NodeViews::SetText(item, "NumberText", CountString(ids[static_cast<size_t>(i)], cnt));
-    NodeViews::Show(item, "InfiniteTag", false);
+    const auto [id, cnt] = Reward(ids, counts, static_cast<size_t>(i));
+    DrawBubbleItem(item, id, cnt);
   }
 }
 
-void UIRewardCell::ShowRewardsBubble(int32_t claimedType) {
+template <class Pass>
+void UIPassRewardCell<Pass>::ShowRewardsBubble(int32_t claimedType) {
   if (!config) return;
   const bool down = IsBubbleShowDown();
   engine::GameObject* bubble = claimedType == 0 ? (down ? freeRewardBubbleDown : freeRewardBubbleUp).get()
@@ -310,21 +272,23 @@ void UIRewardCell::ShowRewardsBubble(int32_t claimedType) {
   ShowBubble(bubble, "");
 }
 
-void UIRewardCell::Shake(engine::GameObject* lock) {
+template <class Pass>
+void UIPassRewardCell<Pass>::Shake(engine::GameObject* lock) {
   if (auto* a = NodeViews::AnimatorAt(lock, "Image")) WaitToPlayAni(a, "shake");
 }
 
-void UIRewardCell::OnClaimedButtonClicked(int32_t claimedType) {
+template <class Pass>
+void UIPassRewardCell<Pass>::OnClaimedButtonClicked(int32_t claimedType) {
   if (!config) return;
   auto* model = Model::Instance();
   const Rewards& row = *config;
   const bool free = claimedType == 0;
-  FinishGuideStep(free ? GuideTargetType::GoldenPassFreeIcon : GuideTargetType::GoldenPassPayReward);
+  OnGuideTap(claimedType);
   const bool box = free ? row.FreeIsBox != 0 : row.PayIsBox != 0;
   auto& status = rewardStatusList[free ? 0 : 1];
   if (!free && row.PayRewardID.empty()) {
     if (parentView) parentView->SetScrollEnabled();
-    if (status == GoldenPassRewardStatus::Lock && model->IsActivityOpened(true)) UIBattlePassBuyController::Open(nullptr);
+    if (status == GoldenPassRewardStatus::Lock && model->IsActivityOpened(true)) Pass::OpenBuy();
     return;
   }
   switch (status) {
@@ -365,24 +329,23 @@ void UIRewardCell::OnClaimedButtonClicked(int32_t claimedType) {
   ShowBubble(bubble, data && data->CollectPoint() < row.Point ? "UI_bp_PaidReward1" : "UI_bp_PaidReward2");
 }
 
-void UIRewardCell::ClaimSingle(int32_t claimedType) {
+template <class Pass>
+void UIPassRewardCell<Pass>::ClaimSingle(int32_t claimedType) {
   auto* model = Model::Instance();
   const Rewards row = *config;
   const bool free = claimedType == 0;
-  const int32_t id = free ? row.FreeRewardID[0] : row.PayRewardID[0];
-  const auto& counts = free ? row.FreeRewardCnt : row.PayRewardCnt;
-  const int32_t cnt = counts.empty() ? 0 : counts[0];
+  const auto [id, cnt] = Reward(free ? row.FreeRewardID : row.PayRewardID, free ? row.FreeRewardCnt : row.PayRewardCnt, 0);
   if (free) Quenlow::AudioManager::PlaySound("Yx_Reward_coin");
   // The grant and its record land in one commit.
-  ItemModel::Instance()->Add(id, cnt, ClaimReason(ItemChangeReason::TmBattlepassBp, row.Level, free ? "0" : "1"), false);
+  Grant(row, claimedType, id, cnt);
   model->ClaimedSuccess(row, claimedType);
   Model::CommitClaim();
   WaitToPlayAni((free ? freeAnimator : payAnimator).get(), "receiving");
   NodeViews::Show(At(gameObject(), free ? "Root/Free" : "Root/Gold"), "Available", false);
   NodeViews::Show(At(gameObject(), free ? "Root/Free" : "Root/Gold"), "Received", true);
-  auto raise = [] { Framework::EventDispatcher::Instance()->DispatchEvent(Model::kClaimedGoldenPassReward); };
-  engine::GameObject* icon = (free ? freeIcon : payIcon).get();
-  engine::Transform* parent = parentView ? parentView->transform() : nullptr;
+  auto raise = [] { Framework::EventDispatcher::Instance()->DispatchEvent(Pass::kClaimed); };
+  engine::GameObject* icon = FlyFrom(claimedType);
+  engine::Transform* parent = FlyParent(claimedType);
   if (icon && parent) {
     const auto p = icon->transform()->position();
     model->PlayItemFlutter(parent, id, cnt, {p.x, p.y}, raise, nullptr, 1.0f);
@@ -392,49 +355,51 @@ void UIRewardCell::ClaimSingle(int32_t claimedType) {
   model->BIClaimRewards(row.Level, claimedType, id, cnt);
 }
 
-void UIRewardCell::ShowOpenBox(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
-                               int32_t claimedType, int32_t boxType) {
+template <class Pass>
+void UIPassRewardCell<Pass>::ShowOpenBox(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
+                                         int32_t claimedType, int32_t boxType) {
   auto* model = Model::Instance();
   const Rewards row = *config;
-  auto param = std::make_shared<TMBattlePassRewardViewParam>();
-  for (size_t i = 0; i < ids.size(); ++i)
-    param->itemDatas.push_back({ids[i], i < counts.size() ? counts[i] : 0});
-  param->boxType = boxType;
-  param->fly = false;
-  param->itemChangeReasonArgs = ClaimReason(ItemChangeReason::TmBattlepassBp, row.Level, std::to_string(claimedType));
-  engine::Ref<UIRewardCell> self(this);
-  param->closeAction = [self, row, claimedType] {
-    Model::Instance()->ClaimedSuccess(row, claimedType);
-    if (self) {
-      self->WaitToPlayAni((claimedType == 0 ? self->freeAnimator : self->payAnimator).get(), "receiving");
-      NodeViews::Show(At(self->gameObject(), claimedType == 0 ? "Root/Free" : "Root/Gold"), "Available", false);
-      NodeViews::Show(At(self->gameObject(), claimedType == 0 ? "Root/Free" : "Root/Gold"), "Received", true);
-    }
-    Framework::EventDispatcher::Instance()->DispatchEvent(Model::kClaimedGoldenPassReward);
-  };
-  UIBattlePassRewardController::Open(param);
-  model->BIClaimRewards(row.Level, claimedType, ids.empty() ? 0 : ids[0], counts.empty() ? 0 : counts[0]);
+  std::vector<std::pair<int32_t, int32_t>> items;
+  for (size_t i = 0; i < ids.size(); ++i) items.push_back(Reward(ids, counts, i));
+  engine::Ref<UIPassRewardCell> self(this);
+  OpenBox(items, boxType, false, std::to_string(model->GetNowMaxLevel()), std::to_string(row.Level),
+          std::to_string(claimedType), [self, row, claimedType] {
+            Model::Instance()->ClaimedSuccess(row, claimedType);
+            if (self) {
+              self->WaitToPlayAni((claimedType == 0 ? self->freeAnimator : self->payAnimator).get(), "receiving");
+              NodeViews::Show(At(self->gameObject(), claimedType == 0 ? "Root/Free" : "Root/Gold"), "Available", false);
+              NodeViews::Show(At(self->gameObject(), claimedType == 0 ? "Root/Free" : "Root/Gold"), "Received", true);
+            }
+            Framework::EventDispatcher::Instance()->DispatchEvent(Pass::kClaimed);
+          });
+  const auto first = items.empty() ? std::pair<int32_t, int32_t>{0, 0} : items[0];
+  model->BIClaimRewards(row.Level, claimedType, first.first, first.second);
 }
 
-void UIRewardCell::OnBuySuccess() {
+template <class Pass>
+void UIPassRewardCell<Pass>::OnBuySuccess() {
   if (index != 1 || !config || !config->PayRewardID.empty()) return;
   rewardStatusList[1] = GoldenPassRewardStatus::Received;
   Model::Instance()->ClaimedSuccess(*config, 1);
 }
 
-void UIRewardCell::OnTitleGoldButtonClicked() {
+template <class Pass>
+void UIPassRewardCell<Pass>::OnTitleGoldButtonClicked() {
   auto* model = Model::Instance();
-  if (!model->IsBuy() && model->IsActivityOpened(true) && !GuideShowing()) UIBattlePassBuyController::Open(nullptr);
+  if (!model->IsBuy() && model->IsActivityOpened(true) && !Pass::GuideShowing()) Pass::OpenBuy();
 }
 
-void UIRewardCell::RefreshCyclicBoxShow() {
+template <class Pass>
+void UIPassRewardCell<Pass>::RefreshCyclicBoxShow() {
   auto* model = Model::Instance();
   canClaimCyclic = model->canClaimCyclicReward();
   if (cyclicLock) cyclicLock->SetActive(!model->IsBuy());
   if (cyclicClaimButton) cyclicClaimButton->SetActive(canClaimCyclic);
 }
 
-void UIRewardCell::OnCyclicGroupClicked() {
+template <class Pass>
+void UIPassRewardCell<Pass>::OnCyclicGroupClicked() {
   if (canClaimCyclic) return;
   auto* model = Model::Instance();
   if (model->IsBuy()) {
@@ -449,7 +414,8 @@ void UIRewardCell::OnCyclicGroupClicked() {
   Shake(cyclicLock.get());
 }
 
-void UIRewardCell::OnCyclicClaimButtonClicked() {
+template <class Pass>
+void UIPassRewardCell<Pass>::OnCyclicClaimButtonClicked() {
   auto* model = Model::Instance();
   const CyclicRewards* cyclic = model->GetCyclicConfig();
   auto data = model->GetData();
@@ -458,26 +424,120 @@ void UIRewardCell::OnCyclicClaimButtonClicked() {
   canClaimCyclic = false;
   if (cyclicClaimButton) cyclicClaimButton->SetActive(false);
   const int32_t w = CommonUtils::GetRandomWeightResult(cyclic->PayRewardWeight);
-  auto param = std::make_shared<TMBattlePassRewardViewParam>();
-  int32_t itemId = 0, itemCnt = 0;
+  std::vector<std::pair<int32_t, int32_t>> items;
+  int32_t boxType = 0;
   if (w >= 0 && w < static_cast<int32_t>(cyclic->PayRewardID.size())) {
-    itemId = cyclic->PayRewardID[static_cast<size_t>(w)];
-    itemCnt = cyclic->PayRewardCnt[static_cast<size_t>(w)];
-    param->itemDatas.push_back({itemId, itemCnt});
-    param->boxType = cyclic->BoxType[static_cast<size_t>(w)];
+    items.push_back(Reward(cyclic->PayRewardID, cyclic->PayRewardCnt, static_cast<size_t>(w)));
+    if (static_cast<size_t>(w) < cyclic->BoxType.size()) boxType = cyclic->BoxType[static_cast<size_t>(w)];
   }
   data->SetLoopRewardCount(data->LoopRewardCount() + 1);
-  param->fly = false;
-  param->itemChangeReasonArgs = QLBI::ItemChangeReasonArgs(ItemChangeReason::TmBattlepassBpLoop);
-  param->itemChangeReasonArgs.data1 = std::to_string(data->LoopRewardCount());
-  param->itemChangeReasonArgs.data2 = std::to_string(model->GetNowMaxLevel());
-  engine::Ref<UIRewardCell> self(this);
-  param->closeAction = [self] {
-    Model::Instance()->ClaimCyclicRewardSuccess();
-    if (self) self->RefreshCyclicBoxShow();
-  };
-  UIBattlePassRewardController::Open(param);
+  engine::Ref<UIPassRewardCell> self(this);
+  OpenBox(items, boxType, true, std::to_string(data->LoopRewardCount()), std::to_string(model->GetNowMaxLevel()), "",
+          [self] {
+            Model::Instance()->ClaimCyclicRewardSuccess();
+            if (self) self->RefreshCyclicBoxShow();
+          });
+  const int32_t itemId = items.empty() ? 0 : items[0].first, itemCnt = items.empty() ? 0 : items[0].second;
   model->BIClaimLoopRewards(data->LoopRewardCount(), itemId, itemCnt);
+}
+
+template <class Pass>
+engine::Transform* UIPassRewardCell<Pass>::FlyParent(int32_t) const {
+  return parentView ? parentView->transform() : nullptr;
+}
+
+template class UIPassRewardCell<TMPassView>;
+template class UIPassRewardCell<HVPassView>;
+
+// ---- the triple-match cell ----
+
+namespace TMBattlePass {
+
+namespace {
+QLBI::ItemChangeReasonArgs ClaimReason(ItemChangeReason reason, const std::string& data1, const std::string& data2,
+                                       const std::string& data3) {
+  QLBI::ItemChangeReasonArgs args(reason);
+  args.data1 = data1;
+  args.data2 = data2;
+  if (!data3.empty()) args.data3 = data3;
+  return args;
+}
+}  // namespace
+
+void UIRewardCell::DrawRewards(const Rewards& row) {
+  auto* go = gameObject();
+  auto* freeNode = At(go, "Root/Free/RewardGroup");
+  if (row.FreeIsBox != 0)
+    RefreshItemShow(freeNode, "UI_treasurechest_" + std::to_string(row.FreeIsBox), 0, 0);
+  else if (!row.FreeRewardID.empty())
+    RefreshItemShow(freeNode, "", row.FreeRewardID[0], row.FreeRewardCnt.empty() ? 0 : row.FreeRewardCnt[0]);
+  auto* payNode = At(go, "Root/Gold/RewardGroup");
+  if (row.PayRewardID.empty())
+    RefreshItemShow(payNode, "UI_treasurechest_6", 0, 0);
+  else if (row.PayIsBox != 0)
+    RefreshItemShow(payNode, "UI_treasurechest_" + std::to_string(row.PayIsBox), 0, 0);
+  else
+    RefreshItemShow(payNode, "", row.PayRewardID[0], row.PayRewardCnt.empty() ? 0 : row.PayRewardCnt[0]);
+}
+
+void UIRewardCell::DrawBubbleItem(engine::GameObject* item, int32_t id, int32_t cnt) {
+  NodeViews::SetSprite(item, "Icon", ItemModel::Instance()->GetItemSprite(id));
+  NodeViews::SetText(item, "NumberText", CountString(id, cnt));
+  NodeViews::Show(item, "InfiniteTag", false);
+}
+
+std::pair<int32_t, int32_t> UIRewardCell::Reward(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
+                                                 size_t i) const {
+  return {i < ids.size() ? ids[i] : 0, i < counts.size() ? counts[i] : 0};
+}
+
+void UIRewardCell::Grant(const Rewards& row, int32_t claimedType, int32_t id, int32_t cnt) {
+  ItemModel::Instance()->Add(id, cnt,
+                             ClaimReason(ItemChangeReason::TmBattlepassBp, std::to_string(Model::Instance()->GetNowMaxLevel()),
+                                         std::to_string(row.Level), claimedType == 0 ? "0" : "1"),
+                             false);
+}
+
+void UIRewardCell::OpenBox(const std::vector<std::pair<int32_t, int32_t>>& items, int32_t boxType, bool loop,
+                           const std::string& data1, const std::string& data2, const std::string& data3,
+                           std::function<void()> close) {
+  auto param = std::make_shared<TMBattlePassRewardViewParam>();
+  for (const auto& [id, cnt] : items) param->itemDatas.push_back({id, cnt});
+  param->boxType = boxType;
+  param->fly = false;
+  param->itemChangeReasonArgs =
+      ClaimReason(loop ? ItemChangeReason::TmBattlepassBpLoop : ItemChangeReason::TmBattlepassBp, data1, data2, data3);
+  param->closeAction = std::move(close);
+  UIBattlePassRewardController::Open(param);
+}
+
+void UIRewardCell::OnGuideTap(int32_t claimedType) {
+  FinishGuideStep(claimedType == 0 ? GuideTargetType::GoldenPassFreeIcon : GuideTargetType::GoldenPassPayReward);
+}
+
+void UIRewardCell::RefreshItemShow(engine::GameObject* slotNode, const std::string& chest, int32_t itemId, int32_t cnt) {
+  if (!slotNode) return;
+  for (const char* child : {"InfiniteTag", "Text", "TagImage", "Countless"}) NodeViews::Show(slotNode, child, false);
+  if (!chest.empty()) {
+    NodeViews::SetSprite(slotNode, "Icon", Chest(chest));
+    return;
+  }
+  auto* items = ItemModel::Instance();
+  NodeViews::SetSprite(slotNode, "Icon", items->GetItemSprite(itemId));
+  const auto* cfg = items->GetConfigById(itemId);
+  if (cfg && cfg->Type == static_cast<int32_t>(ItemType::AddDuration) && cfg->Param.size() == 2 &&
+      cfg->Param[0] == Model::kTicketItem)
+    NodeViews::Show(slotNode, "InfiniteTag", true);
+  const int32_t infinity = cfg ? cfg->InfinityIcon : 0;
+  if (infinity == 2) {
+    NodeViews::Show(slotNode, "TagImage", true);
+    NodeViews::Show(slotNode, "Countless", true);
+  } else {
+    NodeViews::Show(slotNode, "Text", true);
+  }
+  const std::string count = CountString(itemId, cnt);
+  NodeViews::SetText(slotNode, "Text", count);
+  NodeViews::SetText(slotNode, "TagImage/NumberText", count);
 }
 
 void UIRewardCell::RegisterGuide() {
@@ -486,6 +546,7 @@ void UIRewardCell::RegisterGuide() {
   if (freeClaimButton) guide->RegisterTarget(GuideTargetType::GoldenPassFreeIcon, freeClaimButton->transform(), "2");
   if (payClaimButton) guide->RegisterTarget(GuideTargetType::GoldenPassPayReward, payClaimButton->transform(), "4");
 }
+
 
 }  // namespace TMBattlePass
 

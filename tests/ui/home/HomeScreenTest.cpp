@@ -24,9 +24,14 @@
 #include "economy/UserData.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "storage/StorageManager.h"
+#include "monetisation/passes/HVBattlePass.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/RewardTesting.h"
 #include "ui/home/UIMainGroupController.h"
+#include "ui/bundle/UINewPlayerBundleController.h"
+#include "monetisation/StrategySubSystem.h"
+#include "storage/records/StorageMain.h"
+#include "framework/utils/CommonUtilsTime.h"
 #include "ui/home/roomdecor/UINewAreaController.h"
 
 namespace ui_testing {
@@ -51,7 +56,8 @@ struct FakeRules : HomeEntranceRules {
   void SetClickShopEntrance() override { clicked = true, ++setClicked; }
   std::shared_ptr<BundleDiscountJson> lobby;
   std::shared_ptr<BundleDiscountJson> LobbyBundle() override { return lobby; }
-  bool IsBattlePassShown() const override { return false; }
+  bool pass = false;
+  bool IsBattlePassShown() const override { return pass; }
   bool IsTMatchUnlocked() const override { return tm; }
   int32_t TMatchMainLevel() const override { return 3; }
   bool TMatchRedPoint() const override { return false; }
@@ -72,6 +78,7 @@ class HomeScreenTest : public RewardTest {
     CurrencyUtils::InsUi = engine::Ref<UICurrencyGroupController>(bar);
   }
   void TearDown() override {
+    HVBattlePass::Model::ServeMainWindow(nullptr);
     CurrencyUtils::InsUi = {};
     UIMainGroupController::Rules = std::make_shared<HomeEntranceRules>();
     RewardTest::TearDown();
@@ -380,6 +387,17 @@ TEST_F(HomeScreenTest, TheEndlessShopEntranceOpensItsWindowReportsEachClickAndCl
   ExpectNoErrorsButTexts();
 }
 
+TEST_F(HomeScreenTest, TheHomePassEntranceShowsWithItsRunAndItsTapOpensThePassWindow) {
+  int opened = 0;
+  HVBattlePass::Model::ServeMainWindow([&] { ++opened; });
+  rules->pass = true;
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/Entrance_MatchBattlePass"));
+  ASSERT_NO_FATAL_FAILURE(TapAt(home, "Root/RightGroup/Entrance_MatchBattlePass"));
+  EXPECT_EQ(opened, 1);
+}
+
 TEST_F(HomeScreenTest, TheNewPlayerBundleClickReportsTheStoreProductOfItsPurchaseRow) {
   IapDataConfigManager::Instance()->InitConfigsFromText(
       R"({"all": [{"id": 12, "product_id": "halvory.boost", "price": 1.99}], "shopmain": [], "privilege": []})");
@@ -397,6 +415,32 @@ TEST_F(HomeScreenTest, TheNewPlayerBundleClickReportsTheStoreProductOfItsPurchas
     if (QLBI::SentGameEvents()[i].type == static_cast<GameEventType>(108))
       data1.push_back(QLBI::SentGameEvents()[i].data.at(0));
   EXPECT_EQ(data1, std::vector<std::string>{"halvory.boost"});
+}
+
+// The lobby offer's entrance: the face its row names with the row's countdown text, and a tap that opens the
+// offer's window (not recorded as an automatic pop-up).
+TEST_F(HomeScreenTest, TheLobbyOfferEntranceCountsDownInItsNamedTextAndATapOpensTheOffer) {
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(R"({"bundle_discount": [
+    {"id": 1, "type": 1, "cost": 3, "rewards": [1], "discount": 60, "pos": 0, "last_time": 2,
+     "ui_path": "Home/UINewPlayerBundle", "lobby_name": "Bundle", "time_text": "TextGroup/Text"}]})");
+  auto& strategy = QuenlowSDK::Storage::StorageManager::Instance()
+                       ->GetStorage<QuenlowSDK::Storage::StorageMain>()
+                       ->StrategyData();
+  strategy.ActiveBundles().Set(0, 1);
+  strategy.BundleStartTime().Set(0, CommonUtils::GetCurTime());
+  strategy.BundleIsAlong().Set(0, false);
+  rules->lobby = StrategySubSystem::Instance()->GetActiveBundle(BundleShowPos::Lobby);
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  const std::string face = "Root/RightGroup/BundleGroup/Bundle";
+  ASSERT_TRUE(ActiveAt(home->transform(), face));
+  EXPECT_EQ(TextAt(home->transform(), face + "/TextGroup/Text")->text(), "02:00:00");
+  RunSeconds(1.1f);
+  EXPECT_EQ(TextAt(home->transform(), face + "/TextGroup/Text")->text(), "01:59:58");
+  ASSERT_NO_FATAL_FAILURE(TapAt(home, face));
+  RunSeconds(0.6f);
+  EXPECT_NE(M().GetOpenedWindow<UINewPlayerBundleController>(), nullptr);
+  EXPECT_EQ(strategy.LastBundlePopupTime(), 0);
 }
 
 TEST_F(HomeScreenTest, TheModelsRulesShowTheShopEntrancesWithTheCountdownsTheShopsGive) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/BoardPixels.h"
+#include "config/tables/MainDataConfigManager.h"
 #include "engine/backends/DrawList.h"
 #include "engine/core/Camera.h"
 #include "engine/ui/Screen.h"
@@ -69,6 +70,33 @@ TEST_F(SdlBattlePassDrawTest, TheTrackThePurchaseAndTheBoxShowTheirParts) {
   RunSeconds(0.6f);
   Shoot("battlepass-box", nullptr);
   halvory::testing::ExpectTextsInsideTheirImages(box->gameObject());
+}
+
+TEST_F(SdlBattlePassDrawTest, TheHomePassTrackThePurchaseAndTheHelpShowTheirParts) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  auto* home = HVBattlePass::Model::Instance();
+  ASSERT_TRUE(home->LoadConfig(pass_testing::kHomeTable));
+  home->GetData()->SetCollectPoint(25);
+  auto* w = UIHVBattlePassMainController::Open();
+  ASSERT_NE(w, nullptr);
+  RunSeconds(5.0f);
+  const engine::Color32 gold = Shoot("homepass-main", w->buyButton->transform());
+  EXPECT_GT(gold.r, gold.b + 60) << "the golden offer";
+  halvory::testing::ExpectTextsInsideTheirImages(w->gameObject());
+
+  auto* buy = UIHVBattlePassBuyController::Open();
+  ASSERT_NE(buy, nullptr);
+  RunSeconds(0.6f);
+  Shoot("homepass-buy", nullptr);
+  halvory::testing::ExpectTextsInsideTheirImages(buy->gameObject());
+  PressBack();
+  RunSeconds(0.6f);
+  auto* help = UIHVBattlePassHelpController::Open();
+  ASSERT_NE(help, nullptr);
+  RunSeconds(0.6f);
+  Shoot("homepass-help", nullptr);
+  halvory::testing::ExpectTextsInsideTheirImages(help->gameObject());
 }
 
 }  // namespace
