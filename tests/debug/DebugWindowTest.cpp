@@ -32,6 +32,8 @@ class DebugWindowTest : public ui_testing::RewardTest {
   void TearDown() override {
     DebugModel::Compose = nullptr;
     CurrencyUtils::OpenBar = nullptr;
+    Activity::Configure::ReloadGameHandler() = savedRestart;
+    Activity::Model::ShowDebugText = savedShow;
     RewardTest::TearDown();
   }
   // Tabs "A" (two entries), "all" (a tab that names the tab list) and "C" (one entry); each entry records the
@@ -64,6 +66,8 @@ class DebugWindowTest : public ui_testing::RewardTest {
     RunFrames(3);
   }
   std::vector<Pressed> pressed;
+  const std::function<void()> savedRestart = Activity::Configure::ReloadGameHandler();
+  const std::function<void(const std::string&)> savedShow = Activity::Model::ShowDebugText;
 };
 
 TEST_F(DebugWindowTest, WithNoTabsBothListsAreEmptyAndTheBackKeyClosesIt) {
@@ -160,8 +164,6 @@ TEST_F(DebugWindowTest, AFirstTabThatNamesTheListSwitchesToItOnce) {
 
 TEST_F(DebugWindowTest, TheActivityAndHubEntriesCloseTheWindowAndTheResetsRestartTheGame) {
   ASSERT_TRUE(static_cast<bool>(Activity::Configure::ReloadGameHandler())) << "the start-up registers the restart";
-  const auto savedRestart = Activity::Configure::ReloadGameHandler();
-  const auto savedShow = Activity::Model::ShowDebugText;
   int restarts = 0;
   std::vector<std::string> shown;
   Activity::Configure::ReloadGameHandler() = [&] { ++restarts; };
@@ -204,8 +206,6 @@ TEST_F(DebugWindowTest, TheActivityAndHubEntriesCloseTheWindowAndTheResetsRestar
   run("重置所有活动");
   EXPECT_EQ(Activity::Configure::GetData()->Custom().Status(), 0);
   EXPECT_EQ(restarts, 2);
-  Activity::Configure::ReloadGameHandler() = savedRestart;
-  Activity::Model::ShowDebugText = savedShow;
 }
 
 TEST_F(DebugWindowTest, TheCoinFlyTestShowsTheBarAHundredShortAndFliesThemIn) {
