@@ -2,7 +2,7 @@
 //   resbuild folder OUTDIR GROUP:BUNDLE...
 //                                       the remote version file OUTDIR/android/Version.<code>.txt of a resource
 //                                       folder: the bundles packed below OUTDIR/android/<version>/ by group, with
-//                                       their md5s and dependencies
+//                                       their md5s and dependencies ("GROUP:" alone: a whole group with no bundle)
 //   resbuild modify PROJECT PROTOTYPE CONTROLLER [--outside]
 //                                       expands the prototype's folder patterns over PROJECT/Assets/Export/ into
 //                                       the controller's bundle groups and writes the controller back
@@ -45,11 +45,21 @@ int Folder(const std::string& out, int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const std::string spec = argv[i];
     const size_t colon = spec.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) {
+    if (colon == std::string::npos || colon == 0) {
       std::cerr << "resbuild: \"" << spec << "\" is not GROUP:BUNDLE\n";
       return 2;
     }
     const std::string group = spec.substr(0, colon), name = spec.substr(colon + 1);
+    // "GROUP:" lists the group whole and with no bundle, so the game's check of it asks for nothing.
+    if (name.empty()) {
+      if (!file.GetVersionItemInfo(group)) {
+        auto g = std::make_shared<VersionItemInfo>();
+        g->Version = version;
+        g->UpdateWholeGroup = true;
+        file.Add(group, g);
+      }
+      continue;
+    }
     const fs::path path = fs::path(out) / "android" / version / name;
     auto bundle = engine::AssetBundle::LoadFromFile(path.string());
     if (!bundle) {

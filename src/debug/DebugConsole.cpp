@@ -13,6 +13,7 @@
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/ActivityDebugCfg.h"
 #include "debug/BattlePassDebugCfg.h"
+#include "debug/TMWinStreakDebugCfg.h"
 #include "debug/DebugButtonController.h"
 #include "debug/DebugConsoleOptions.h"
 #include "debug/DebugModel.h"
@@ -220,6 +221,7 @@ const std::vector<DebugConsole::Group>& DebugConsole::Groups() {
               {DebugConsoleOptions::categoryActivity, ActivityDebugCfg::GetDebugCfg()},
               {BattlePassDebugCfg::DebugTitle(true), BattlePassDebugCfg::GetDebugCfg(true)},
               {BattlePassDebugCfg::DebugTitle(false), BattlePassDebugCfg::GetDebugCfg(false)},
+              {TMWinStreakDebugCfg::DebugTitle, TMWinStreakDebugCfg::GetDebugCfg()},
               {"Room", RoomCfgs()}};
   for (const Group& group : groups) {
     engine::ImGuiLayer::AddGlyphs(Header(group.title));

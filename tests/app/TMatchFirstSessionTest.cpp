@@ -1,7 +1,7 @@
 // A player's first triple-match session in the real game, driven only by taps at screen positions: home's
 // entrance to the lobby, the first level won by the player bot, the lobby again, its back button home, and a
-// restart that finds the level passed; and the remove-ads offer bought from its lobby entrance on the local
-// test store.
+// restart that finds the level passed; the remove-ads offer bought from its lobby entrance on the local test
+// store; and a win-streak challenge of seven won levels whose prize a kill and a restart leave granted once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +28,13 @@
 #include "ui/removeads/UITMNoADSController.h"
 #include "ui/triplematch/UITMatchLevelPauseController.h"
 #include "ui/triplematch/UITMatchRootController.h"
+#include "economy/ItemModel.h"
+#include "network/APIManager.h"
+#include "progress/activity/Model.h"
+#include "progress/activity/TMWinStreak.h"
+#include "ui/passes/UIPassEntrance.h"
+#include "ui/winstreak/UIWinStreakMainController.h"
+#include "ui/winstreak/UIWinStreakSuccessController.h"
 
 namespace {
 
@@ -215,6 +222,83 @@ TEST_F(TMatchFirstSessionTest, TheRemoveAdsOfferBoughtFromTheLobbyEntranceLeaves
     EXPECT_EQ(reason, QuenlowSDK::Network::API::Protocol::BiEventCommon::COMMON_MONETIZATION_EVENT_REASON_AD_PAID)
         << seen;
   rules->adEventSink = sink;
+}
+
+// The win streak offline, as a player meets it: the lobby pops its wait window, the start leads through the
+// matchmaking into the main window, seven levels are won by the bot with the main window playing each result,
+// and the success window shows the prize. The process is killed there; the restart finds the prize granted once.
+TEST_F(TMatchFirstSessionTest, SevenWonLevelsOfTheWinStreakGrantItsPrizeOnceThroughAKillAndARestart) {
+  clock->SetUtcMs(1767225600000);  // 2026-01-01 00:00 UTC, inside the packaged list's runs
+  ASSERT_TRUE(BootHomeWithTheModeOpen()) << "the returning player did not land home";
+  auto* save = QuenlowSDK::Storage::StorageManager::Instance();
+  save->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(4);
+  // A player of that level has followed the lobby's resource guide and the pass's tutorial before.
+  for (const char* guide : {"GUIDE_122", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
+    save->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->Guide().GuideFinished().Set(guide, guide);
+  auto* streak = Activity::TMWinStreak::Model::Instance();
+  ASSERT_TRUE(streak->IsValid()) << "the packaged activity list opens the win streak " << streak->HasEntity() << " host " << QuenlowSDK::Network::API::APIManager::Instance()->host() << Activity::Model::Instance()->DebugPrintAll() << [&] { std::string t; for (auto& l : log) if (l.text.find("activit") != std::string::npos || l.text.find("活动") != std::string::npos || l.text.find("TMWin") != std::string::npos) t += l.text + "\n"; return t; }();
+  auto open = [](const std::string& path) { return TMatchPlayDriver::IsOpen(path); };
+  ASSERT_TRUE(TapUntil(UINameConst::UIMainGroup, kEntrance, [] { return Scene() == SceneType::TMLobby; }, 60 * 10));
+  ASSERT_TRUE(RunUntil([&] { return open(UINameConst::UIWinStreakWait); }, 60 * 10)) << "the lobby's pop-up" << [] {
+      std::string open;
+      for (int32_t layer = 0; layer < static_cast<int32_t>(UIWindowLayer::Max); ++layer)
+        for (UIWindow* w : UIManager::Instance()->LayerWindows(static_cast<UIWindowLayer>(layer)))
+          if (w) open += " " + w->WindowName() + (w->gameObject()->activeInHierarchy() ? "+" : "-");
+      return open; }() << [&] { std::string t; for (auto& l : log) if (l.type != engine::LogType::Log) t += l.text + "\n"; return t; }();
+  ASSERT_TRUE(TapUntil(UINameConst::UIWinStreakWait, "Root/BeginGroup/ContinueButton",
+                       [&] { return open(UINameConst::UIWinStreakStart); }, 60 * 5));
+  EXPECT_TRUE(streak->IsInChallenge());
+  // The back key during the matchmaking stays with its window.
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  RunFrames(3);
+  EXPECT_TRUE(open(UINameConst::UIWinStreakStart));
+  EXPECT_TRUE(open(UINameConst::UITMatchRoot));
+  ASSERT_TRUE(TapUntil(UINameConst::UIWinStreakStart, "Root/ButtonClose",
+                       [&] { return open(UINameConst::UIWinStreakMain); }, 60 * 10));
+  ASSERT_TRUE(TapUntil(UINameConst::UIWinStreakMain, "Root/TopGroup/CloseBtn",
+                       [&] { return !open(UINameConst::UIWinStreakMain); }, 60 * 5));
+
+  const int64_t coins = ItemModel::Instance()->GetNum(Activity::TMWinStreak::Model::RewardItemId);
+  // Each won level's result plays in the main window before the lobby; the seventh ends in the success window.
+  auto frame = [&] {
+    RunFrames(1);
+    auto* main = UIManager::Instance()->GetOpenedWindow<UIWinStreakMainController>();
+    if (main && main->IsWindowOpened() && !main->IsPlaying() && !open(UINameConst::UIWinStreakChallengeSuccess) &&
+        engine::Time::frameCount() % 30 == 0)
+      // After a played result its own close button shows.
+      if (auto at = TMatchPlayDriver::ButtonPoint(UINameConst::UIWinStreakMain, "Root/ButtonClose"))
+        engine::testing::Tap(*at);
+  };
+  for (int32_t won = 0; won < 6; ++won) {
+    const int32_t level = TMatchModel::Instance()->GetMainLevel();
+    const TMatchRun run = TMatchPlayDriver(level, 1, frame).Play();
+    ASSERT_TRUE(run.Passed()) << run.Describe();
+    ASSERT_EQ(run.end, BotEnd::Win) << "level " << level << " " << run.Describe();
+    EXPECT_EQ(streak->CurrentLevel(), won + 1);
+    // The pass, open offline too, showed the won level's points on its lobby entrance.
+    auto* lobby = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITMatchRoot);
+    auto pass = lobby ? lobby->gameObject()->GetComponentInChildren<TMBattlePass::UIEntrance>() : nullptr;
+    ASSERT_TRUE(pass) << "the lobby shows the pass's entrance";
+    EXPECT_EQ(pass->AddText(), "+" + std::to_string(TMBattlePass::Model::Instance()->GetAddNum())) << "level " << level;
+  }
+  // The last result stops in the success window, which the bot leaves alone: it does not reach the lobby.
+  const TMatchRun last = TMatchPlayDriver(TMatchModel::Instance()->GetMainLevel(), 1, frame).Play();
+  ASSERT_EQ(last.end, BotEnd::Win) << last.Describe();
+  ASSERT_TRUE(RunUntil([&] { return open(UINameConst::UIWinStreakChallengeSuccess); }, 60 * 20))
+      << "no success window after the seventh win";
+  const int64_t prize = streak->RewardCount();
+  EXPECT_GT(prize, 0);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(Activity::TMWinStreak::Model::RewardItemId), coins + prize)
+      << "granted at the win, with the window only showing it";
+
+  // The process ends without a goodbye while the success window shows.
+  NewProcessOnTheSameData();
+  ASSERT_TRUE(LandHome()) << "a returning player did not start at home";
+  EXPECT_EQ(ItemModel::Instance()->GetNum(Activity::TMWinStreak::Model::RewardItemId), coins + prize);
+  ASSERT_TRUE(TapUntil(UINameConst::UIMainGroup, kEntrance, [] { return Scene() == SceneType::TMLobby; }, 60 * 10));
+  RunSeconds(5.0f);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(Activity::TMWinStreak::Model::RewardItemId), coins + prize)
+      << "the lobby after the restart grants nothing again";
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -31,7 +33,10 @@
 #include "framework/core/Main.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
+#include "support/GameServer.h"
 #include "support/RawKeyWatch.h"
+#include "support/ApiTesting.h"
+#include "sdk/account/AccountManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageTestSupport.h"
 #include "tests/triplematch/TMatchTableTesting.h"
@@ -108,7 +113,9 @@ class TMatchLadderFixture : public StorageTest {
     RunSeconds(0.25f);
     TMatchModel::Instance()->EnterMatchLobby();
     TMatchPlayDriver driver(level, seed, [&] {
+      const double start = halvory::testing::ThreadSeconds();
       RunFrames(1);
+      lastFrameSeconds = halvory::testing::ThreadSeconds() - start;
       if (afterFrame) afterFrame();
     }, limits, replay, levelStep);
     TMatchRun run = driver.ChooseBoosts(boosts).Play();
@@ -130,6 +137,8 @@ class TMatchLadderFixture : public StorageTest {
   }
   // The folder in front of the assets: the drawn art, as the game stands it there.
   std::string overlay = HALVORY_ART_DIR;
+  // The processor time the last frame of the level's play took, the bot's own choice left out.
+  double lastFrameSeconds = 0.0;
   // The level-start boosts to switch on in the preparation window, and the test's own step in the level.
   std::vector<std::string> boosts;
   halvory::testing::TMatchLevelStep levelStep;
@@ -302,6 +311,113 @@ TEST_F(TMatchPlayerBotTest, NoTextShownInGermanIsARawKey) {
   EXPECT_TRUE(run.Passed()) << run.Describe();
   EXPECT_TRUE(watch.raw.empty()) << halvory::testing::Describe(watch.raw);
   if (!watch.english.empty()) std::cout << "English texts shown in German:\n" << halvory::testing::Describe(watch.english);
+}
+
+// The long soak, run by scripts/playthrough and not by the suite: round after round, seeds 1 to 3 in turn, the
+// match-3 ladder with the home between levels and then triple-match levels 1 to 30 from the lobby, the client
+// pointed at the game test server and logged in there. The first round warms up; the steady state that follows
+// plays every seed and at least HALVORY_SOAK_MINUTES (default 30) of game time. Over it the memory held grows by
+// less than 32 MiB and no logic frame costs more than the 33 ms budget (processor time of the
+// game's thread, so a loaded machine does not count against it); every run ends cleanly, with no error line
+// beside those the game writes in normal play.
+class SoakTest : public TMatchLadderFixture {
+ protected:
+  void SetUp() override {
+    TMatchLadderFixture::SetUp();
+    server = std::make_unique<engine::testing::GameServer>();
+    HALVORY_REQUIRE_GAME_SERVER(*server);
+    pair = server->AddPlayer("soak");
+  }
+  void TearDown() override {
+    halvory::testing::BotWatch::afterSaveOpens = nullptr;
+    halvory::testing::BotWatch::afterFrame = nullptr;
+    server.reset();
+    TMatchLadderFixture::TearDown();
+  }
+  // Each fresh engine of a run is pointed at the server with the player's token.
+  void Online() {
+    engine::testing::ConnectApiTo(server->Url(), server->secret());
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken(pair["token"], pair["refreshToken"],
+                                                                   pair["tokenExpire"].get<uint64_t>());
+  }
+  static size_t ResidentBytes() {
+    std::ifstream in("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  }
+  // A frame of the steady state, timed: the slowest kept, those over the budget counted.
+  void Frame(double seconds) {
+    if (!steady) return;
+    slowest = std::max(slowest, seconds);
+    if (seconds > 0.033) ++overBudget;
+  }
+
+  std::unique_ptr<engine::testing::GameServer> server;
+  nlohmann::json pair;
+  bool steady = false;
+  double slowest = 0.0;
+  int64_t overBudget = 0;
+};
+
+TEST_F(SoakTest, DISABLED_BothLaddersOnlineForHalfAnHourHoldMemoryFlatAndEveryFrameInBudget) {
+  using halvory::testing::BotWatch;
+  const double minutes = static_cast<double>(halvory::testing::CountFromEnv("HALVORY_SOAK_MINUTES", 30, 24 * 60));
+  // The first frames after a scene loads build it; the steady state is the play that follows.
+  constexpr int64_t kLoadFrames = 30;
+  int64_t frameInRun = 0;
+  BotWatch::afterSaveOpens = [&] {
+    Online();
+    frameInRun = 0;
+  };
+  BotWatch::afterFrame = [&] {
+    if (++frameInRun > kLoadFrames) Frame(BotWatch::lastFrameSeconds);
+  };
+  double played = 0.0;  // seconds of game time in the steady state
+  size_t steadyBytes = 0;
+  std::string faults;
+  for (int round = 0; (round < 4 || played < minutes * 60.0) && faults.empty(); ++round) {
+    const uint32_t seed = 1u + static_cast<uint32_t>(round % 3);
+    // The triple-match runs leave the data folder without its store's folder.
+    std::filesystem::create_directories(dataDir + "/persistent");
+    const halvory::testing::LadderRun ladder = halvory::testing::PlayLadderWithHome(seed, SIZE_MAX);
+    if (!ladder.Passed()) faults += ladder.Describe() + "\n";
+    for (const halvory::testing::BotRun& level : ladder.levels)
+      played += static_cast<double>(level.logicFrames) / MatchGame::ConstData::LogicFramePerSecond;
+    for (int32_t level = 1; level <= kLastLevel && faults.empty(); ++level) {
+      frameInRun = 0;
+      bool connected = false;
+      const TMatchRun run = PlayFromLobby(level, seed, nullptr, {}, [&] {
+        if (!connected) Online();
+        connected = true;
+        if (++frameInRun > kLoadFrames) Frame(lastFrameSeconds);
+      });
+      if (!run.Passed()) faults += run.Describe() + "\n";
+      played += static_cast<double>(run.logicFrames) / 60.0;
+    }
+    if (round == 0) {
+      steadyBytes = ResidentBytes();
+      steady = true;
+      played = 0.0;
+    }
+    std::printf("soak: round %d (seed %u) done, %.1f minutes of game time, %.1f MiB held\n", round + 1, seed,
+                played / 60.0, static_cast<double>(ResidentBytes()) / (1 << 20));
+    std::fflush(stdout);
+  }
+  EXPECT_EQ(faults, "");
+  EXPECT_GE(played, minutes * 60.0);
+  const size_t endBytes = ResidentBytes();
+  EXPECT_LT(endBytes, steadyBytes + (size_t{32} << 20))
+      << "held " << (steadyBytes >> 20) << " MiB in the steady state and " << (endBytes >> 20) << " MiB at the end";
+  EXPECT_EQ(overBudget, 0) << "the slowest frame took " << slowest * 1000.0 << " ms";
+  std::map<std::string, int> requests;
+  for (const auto& r : server->Requests()) requests[r["name"].is_string() ? r["name"].get<std::string>() : r["path"].get<std::string>()]++;
+  std::string seen;
+  for (const auto& [name, count] : requests) seen += fmt::format(" {} {}", name, count);
+  EXPECT_GT(requests["CLogin"] + requests["CSendEvents"] + requests["CUpdateProfile"], 0) << "requests:" << seen;
+  std::printf("soak: %.1f minutes of game time in the steady state; %zu MiB held at its start, %zu MiB at the end; "
+              "the slowest frame %.1f ms; requests:%s\n",
+              played / 60.0, steadyBytes >> 20, endBytes >> 20, slowest * 1000.0, seen.c_str());
 }
 
 }  // namespace

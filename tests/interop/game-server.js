@@ -1,9 +1,13 @@
 // The game test server: speaks the client's envelope (POST, "x-method", RC4 under the secret, gzip both
 // ways, "x-errno", "x-errmsg", "x-server-time") over the schema files of src/network/proto and the route
 // table routes.json; keeps players with token pairs and what the route modules in game/ keep.
-// Usage: node game-server.js --secret S [--cert PEM --key PEM] [--proto DIR]
-// Prints "port <n>" once listening on 127.0.0.1, then answers each JSON line on stdin with one JSON line
-// (see "ops" below); exits when stdin closes.
+// Usage: node game-server.js --secret S [--cert PEM --key PEM] [--proto DIR] [--res DIR] [--data DIR]
+//   [--port N] [--log] [--detached]
+// Prints "port <n>" once listening on 127.0.0.1 (port N, else a free one), then answers each JSON line on stdin
+// with one JSON line (see "ops" below); exits when stdin closes, unless --detached. --data keeps what the server
+// holds in that folder, one JSON file per module, rewritten (temporary file, then rename) before an answer goes
+// out that follows a change; a file there that does not read stops the start with one line naming it. --log
+// writes one line per request on stderr.
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -13,8 +17,14 @@ const readline = require("readline");
 const zlib = require("zlib");
 const protobuf = require("protobufjs");
 
+// "--name value", or "--name" alone (true) when no value follows.
 const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+for (let i = 2; i < process.argv.length; i++) {
+  const name = process.argv[i].replace(/^--/, "");
+  const value = process.argv[i + 1];
+  if (value === undefined || value.startsWith("--")) args[name] = true;
+  else (args[name] = value), i++;
+}
 const secret = Buffer.from(args.secret || "", "utf8");
 const srcDir = path.resolve(__dirname, "../../src");
 const protoDir = args.proto || path.join(srcDir, "network/proto");
@@ -71,7 +81,9 @@ function reset() {
   state.requests = [];
   state.clock = null;  // fixed server time in ms, or null for the real clock
   state.serial = 0;
+  state.faults = { delay: 0, errorRate: 0, random: null, errno: undefined, status: 500 };
   for (const m of modules) if (m.reset) m.reset(state);
+  for (const name of keepers.keys()) dirty.add(name);
 }
 function now() {
   return state.clock !== null ? state.clock : Date.now();
@@ -101,6 +113,12 @@ const plainPaths = [];  // [prefix, function(req, res, record)] for GET and HEAD
 const ops = new Map();  // stdin op -> function(command) -> answer object
 const modules = [];
 const attachers = [];  // function(web) of modules that serve on the web server itself (the socket channels)
+// What each module keeps in the data folder: name -> {save() -> value, load(value)}; Maps, Sets and BigInts
+// inside the value survive the round trip. Handlers and ops mark their module (and the players) changed.
+const keepers = new Map();
+const dumpers = [];  // [name, function(player id) -> what the module holds for that player]
+const dirty = new Set();
+let loading = "players";  // the module whose registrations are being made
 const server = {
   secret,
   state,
@@ -109,10 +127,16 @@ const server = {
   issueTokens,
   messageType,
   handle(name, fn) {
-    handlers.set(name, fn);
+    handlers.set(name, changes(loading, fn));
   },
   op(name, fn) {
-    ops.set(name, fn);
+    ops.set(name, changes(loading, fn));
+  },
+  keep(save, load) {
+    keepers.set(loading, { save, load });
+  },
+  dump(fn) {
+    dumpers.push([loading, fn]);
   },
   onReset(fn) {
     modules.push({ reset: fn });
@@ -129,11 +153,103 @@ const server = {
   },
   args,
 };
+function changes(module, fn) {
+  return (...a) => {
+    dirty.add(module);
+    dirty.add("players");
+    return fn(...a);
+  };
+}
 const moduleDir = path.join(__dirname, "game");
 if (fs.existsSync(moduleDir))
-  for (const f of fs.readdirSync(moduleDir).sort()) if (f.endsWith(".js")) require(path.join(moduleDir, f))(server);
+  for (const f of fs.readdirSync(moduleDir).sort())
+    if (f.endsWith(".js")) {
+      loading = f.slice(0, -3);
+      require(path.join(moduleDir, f))(server);
+    }
+loading = "players";
+server.keep(
+  () => ({ players: state.players, tokens: state.tokens, refreshTokens: state.refreshTokens, serial: state.serial }),
+  (v) => Object.assign(state, { players: v.players, tokens: v.tokens, refreshTokens: v.refreshTokens, serial: v.serial })
+);
+server.dump((id) => state.players.get(id) || null);
+
+// The data folder's files: tagged JSON for the values JSON lacks.
+const dataDir = args.data ? path.resolve(String(args.data)) : null;
+const toText = (value) =>
+  JSON.stringify(
+    value,
+    (k, v) => {
+      if (v instanceof Map) return { $map: [...v.entries()] };
+      if (v instanceof Set) return { $set: [...v] };
+      if (typeof v === "bigint") return { $bigint: v.toString() };
+      return v;
+    },
+    1
+  );
+const fromText = (text) =>
+  JSON.parse(text, (k, v) => {
+    if (v && typeof v === "object" && !Array.isArray(v)) {
+      if (Array.isArray(v.$map)) return new Map(v.$map);
+      if (Array.isArray(v.$set)) return new Set(v.$set);
+      if (typeof v.$bigint === "string") return BigInt(v.$bigint);
+    }
+    return v;
+  });
+const written = new Map();  // name -> the text last written
+function flush() {
+  if (!dataDir) return dirty.clear();
+  for (const name of dirty) {
+    const text = toText(keepers.get(name).save());
+    if (written.get(name) === text) continue;
+    const file = path.join(dataDir, name + ".json");
+    const temp = file + ".tmp";
+    const fd = fs.openSync(temp, "w");
+    fs.writeSync(fd, text);
+    fs.fsyncSync(fd);
+    fs.closeSync(fd);
+    fs.renameSync(temp, file);
+    written.set(name, text);
+  }
+  dirty.clear();
+}
+function loadData() {
+  fs.mkdirSync(dataDir, { recursive: true });
+  for (const [name, keeper] of keepers) {
+    const file = path.join(dataDir, name + ".json");
+    if (!fs.existsSync(file)) continue;
+    try {
+      const text = fs.readFileSync(file, "utf8");
+      const value = fromText(text);
+      if (!value || typeof value !== "object") throw new Error("not an object");
+      keeper.load(value);
+      written.set(name, text);
+    } catch (e) {
+      process.stderr.write("game-server: the data file " + file + " does not read: " + (e.message || e) + "\n");
+      process.exit(1);
+    }
+  }
+}
 
 ops.set("reset", () => (reset(), {}));
+// Faults for every request from now on: delay (ms before each answer, the resource folder's too), errorRate
+// (0..1: that share of envelope requests and socket commands is refused before it is handled) under seed, with
+// errno (the envelope's error number) or else status (HTTP status, default 500). {} clears them.
+ops.set("faults", (c) => {
+  const rate = c.errorRate || 0;
+  if (!(rate >= 0 && rate <= 1)) return { error: "errorRate must be from 0 to 1" };
+  state.faults = { delay: Math.max(0, c.delay || 0), errorRate: rate, random: mulberry32(c.seed || 1),
+                   errno: c.errno, status: c.status || 500 };
+  return {};
+});
+// What the server holds for a player, by module: {core: the player, profile, mail, payments, ...}.
+ops.set("dump", (c) => {
+  const id = String(c.id);
+  if (!state.players.has(id)) return { error: "no player " + id };
+  const out = {};
+  for (const [name, fn] of dumpers) out[name] = fn(id);
+  return out;
+});
 // A fault for the route's next answers: errno/errmsg, status, delay (ms), garbage, drop, noErrno, gzip;
 // times (default 1, 0 for every answer from now on).
 ops.set("script", (c) => {
@@ -171,6 +287,25 @@ ops.set("clock", (c) => ((state.clock = c.ms === undefined ? null : c.ms), {}));
 ops.set("requests", () => ({ requests: state.requests }));
 ops.set("clearRequests", () => ((state.requests = []), {}));
 
+// A small seeded generator, so a run of random faults can be replayed.
+function mulberry32(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+// Whether the next request is refused by the random faults.
+function randomFault() {
+  const f = state.faults;
+  return f.errorRate > 0 && f.random() < f.errorRate;
+}
+server.randomFault = randomFault;
+server.flush = () => flush();
+
 function takeScript(name) {
   const list = state.scripts.get(name);
   if (!list || list.length === 0) return null;
@@ -194,9 +329,13 @@ function answer(req, res, raw) {
   const record = { name: name || null, path: req.url, httpMethod: req.method, method, headers: [], bodyBytes: raw.length };
   for (let i = 0; i < req.rawHeaders.length; i += 2) record.headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
   state.requests.push(record);
+  if (args.log) res.on("finish", () => logLine(record, res.statusCode));
   if (req.method === "GET" || req.method === "HEAD") {
     const plain = plainPaths.find(([prefix]) => req.url.startsWith(prefix));
-    if (plain) return plain[1](req, res, record);
+    if (plain) {
+      if (state.faults.delay) return setTimeout(() => plain[1](req, res, record), state.faults.delay);
+      return plain[1](req, res, record);
+    }
   }
   if (!name || req.method !== "POST") {
     res.writeHead(404);
@@ -204,7 +343,12 @@ function answer(req, res, raw) {
     return;
   }
   const row = routes[name];
-  const script = takeScript(name) || {};
+  let script = takeScript(name) || {};
+  if (!script.errno && !script.status && !script.drop && randomFault()) {
+    record.randomFault = true;
+    script = state.faults.errno !== undefined ? { errno: state.faults.errno, errmsg: "random fault", skip: true }
+                                              : { status: state.faults.status };
+  }
   const finish = () => {
     if (script.drop) {
       req.socket.destroy();
@@ -226,6 +370,7 @@ function answer(req, res, raw) {
       record.request = reqType.toObject(reqType.decode(body), toObjectOptions);
       const auth = row.ignoreAuth ? {} : authenticate(req.headers["x-token"]);
       if (auth.errno) outcome = { errno: auth.errno, errmsg: auth.errmsg, reply: {} };
+      else if (script.skip) outcome = { errno: 0, errmsg: "", reply: {} };
       else if (handlers.has(name)) outcome = Object.assign(outcome, handlers.get(name)({ name, request: record.request, player: auth.player, record }));
     } catch (e) {
       outcome = { errno: 2, errmsg: String(e.message || e), reply: {} };
@@ -233,6 +378,8 @@ function answer(req, res, raw) {
     if (script.errno !== undefined) outcome.errno = script.errno;
     if (script.errmsg !== undefined) outcome.errmsg = script.errmsg;
     record.errno = outcome.errno;
+    record.player = (outcome.errno === 0 && (outcome.reply || {}).player_id) || (req.headers["x-token"] && state.tokens.get(req.headers["x-token"])) || null;
+    flush();
     const replyType = messageType("S" + name.slice(1));
     let body = replyType ? Buffer.from(replyType.encode(replyType.fromObject(outcome.reply || {})).finish()) : Buffer.alloc(0);
     if (script.garbage) body = Buffer.from([0x0a, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x67, 0x61, 0x72, 0x62]);
@@ -248,11 +395,24 @@ function answer(req, res, raw) {
     res.writeHead(script.status || 200, headers);
     res.end(rc4(secret, body));
   };
-  if (script.delay) setTimeout(finish, script.delay);
+  const delay = (script.delay || 0) + state.faults.delay;
+  if (delay) setTimeout(finish, delay);
   else finish();
 }
 
+// One line per request: time, HTTP method, path, request name, status, errno, player.
+function logLine(record, status) {
+  const parts = [new Date().toISOString(), record.httpMethod, record.path, record.name || "-", "status " + status];
+  if (record.errno !== undefined) parts.push("errno " + record.errno);
+  if (record.player) parts.push("player " + record.player);
+  if (record.randomFault) parts.push("random fault");
+  process.stderr.write(parts.join(" ") + "\n");
+}
+server.logLine = (text) => args.log && process.stderr.write(new Date().toISOString() + " " + text + "\n");
+
 reset();
+if (dataDir) loadData();
+dirty.clear();
 const onRequest = (req, res) => {
   const chunks = [];
   req.on("data", (c) => chunks.push(c));
@@ -262,7 +422,11 @@ const web = args.cert
   ? https.createServer({ cert: fs.readFileSync(args.cert), key: fs.readFileSync(args.key) }, onRequest)
   : http.createServer(onRequest);
 for (const fn of attachers) fn(web);
-web.listen(0, "127.0.0.1", () => process.stdout.write("port " + web.address().port + "\n"));
+web.on("error", (e) => {
+  process.stderr.write("game-server: cannot listen: " + (e.message || e) + "\n");
+  process.exit(1);
+});
+web.listen(args.port ? Number(args.port) : 0, "127.0.0.1", () => process.stdout.write("port " + web.address().port + "\n"));
 
 // One JSON line in, one JSON line out, in order.
 readline.createInterface({ input: process.stdin }).on("line", (line) => {
@@ -271,10 +435,13 @@ readline.createInterface({ input: process.stdin }).on("line", (line) => {
   try {
     const c = JSON.parse(line);
     const fn = ops.get(c.op);
+    dirty.add("players");
     out = fn ? fn(c) : { error: "unknown op " + c.op };
+    flush();
   } catch (e) {
     out = { error: String(e.message || e) };
   }
   process.stdout.write(JSON.stringify(out === undefined ? {} : out) + "\n");
 });
-process.stdin.on("end", () => process.exit(0));
+if (!args.detached) process.stdin.on("end", () => process.exit(0));
+for (const signal of ["SIGINT", "SIGTERM"]) process.on(signal, () => process.exit(0));

@@ -16,6 +16,12 @@ class GameServer {
     std::string secret = "halvory-test-secret";
     // Serve https with this certificate and key (PEM files); empty: plain http.
     std::string certPem, keyPem;
+    // Keep what the server holds in this folder (it survives Stop and Start); empty: memory only.
+    std::string dataDir;
+    // Serve the resource folder at "/res/"; empty: none until ResFolder.
+    std::string resDir;
+    // Append the server's request log (one line per request) and its error lines to this file.
+    std::string logFile;
   };
   GameServer() : GameServer(Options{}) {}
   explicit GameServer(Options options);
@@ -49,9 +55,24 @@ class GameServer {
   // A new player and its token pair {"token", "refreshToken", "tokenExpire"}.
   nlohmann::json AddPlayer(const std::string& id, int64_t tokenLifetimeMs = 3600 * 1000);
 
+  // Ends the server: SIGKILL when `kill`, else its stdin is closed and it exits. Start brings it back on the
+  // same port with the same data folder (the scripts, faults and request list start empty); false with
+  // error() set when it does not come up.
+  void Stop(bool kill = true);
+  bool Start();
+  bool running() const { return node_ != nullptr; }
+  // Faults for every request from now on: {"delay" ms, "errorRate" 0..1, "seed", "errno" or "status"}; {} ends them.
+  void Faults(nlohmann::json faults) {
+    faults["op"] = "faults";
+    Op(std::move(faults));
+  }
+  // What the server holds for the player, by module ("players", "profile", "mail", "payment", ...).
+  nlohmann::json Dump(const std::string& id) { return Op({{"op", "dump"}, {"id", id}}); }
+
  private:
   Options options_;
   std::unique_ptr<NodeProcess> node_;
+  int port_ = 0;
   std::string skip_, error_;
 };
 

@@ -38,7 +38,7 @@ std::string InteropPath(const std::string& relative) {
 }
 
 NodeProcess::NodeProcess(const std::string& script, const std::vector<std::string>& args,
-                         const std::vector<std::string>& packages) {
+                         const std::vector<std::string>& packages, const std::string& stderrPath) {
   std::string node = OnPath("node");
   if (node.empty()) {
     skip_ = "node is not installed";
@@ -66,6 +66,10 @@ NodeProcess::NodeProcess(const std::string& script, const std::vector<std::strin
   if (pid_ == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
+    if (!stderrPath.empty()) {
+      int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (err >= 0) dup2(err, 2);
+    }
     if (chdir(dir.c_str()) != 0) _exit(127);
     execv(node.c_str(), raw.data());
     _exit(127);
@@ -90,6 +94,20 @@ void NodeProcess::Kill() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+void NodeProcess::Close(double seconds) {
+  if (stdin_ >= 0) close(stdin_);
+  stdin_ = -1;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+    usleep(5000);
+  }
+  Kill();
 }
 
 std::string NodeProcess::ReadLine(double seconds) {

@@ -14,9 +14,10 @@ std::string InteropPath(const std::string& relative = "");
 class NodeProcess {
  public:
   // Starts `node <script> <args...>` in tests/interop. skip() says why it could not run on this machine
-  // (no node, a package missing); error() what went wrong when it started but did not come up.
+  // (no node, a package missing); error() what went wrong when it started but did not come up. Its stderr is
+  // appended to `stderrPath` when one is given.
   NodeProcess(const std::string& script, const std::vector<std::string>& args,
-              const std::vector<std::string>& packages);
+              const std::vector<std::string>& packages, const std::string& stderrPath = "");
   ~NodeProcess();
   NodeProcess(const NodeProcess&) = delete;
   NodeProcess& operator=(const NodeProcess&) = delete;
@@ -28,6 +29,8 @@ class NodeProcess {
   // One line in, one line back (without its newline); empty when none came within the seconds.
   std::string Ask(const std::string& line, double seconds = 10.0);
   void Kill();
+  // Closes its stdin and waits up to `seconds` for it to exit, then kills it.
+  void Close(double seconds = 5.0);
 
  private:
   std::string ReadLine(double seconds);

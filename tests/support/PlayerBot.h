@@ -1,6 +1,8 @@
 // A player bot for the match-3 board: it plays a level of the ladder in the board's own scene, tapping the largest
 // group each turn through the engine's input, and checks on the way what the board promises a player.
 #pragma once
+#include <time.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -215,10 +217,21 @@ inline bool BoardQuiet(const MatchGame::MatchGameMain& board) {
 struct BotWatch {
   static inline std::function<void()> afterSaveOpens;
   static inline std::function<void()> afterFrame;
+  // The processor time the last logic frame took on this thread, the bot's own choice left out.
+  static inline double lastFrameSeconds = 0.0;
 };
 
+// Processor time of the calling thread: what a frame costs, whatever else the machine runs meanwhile.
+inline double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 inline void TickLogicFrame() {
+  const double start = ThreadSeconds();
   engine::Application::Tick(1.0f / static_cast<float>(MatchGame::ConstData::LogicFramePerSecond));
+  BotWatch::lastFrameSeconds = ThreadSeconds() - start;
   if (BotWatch::afterFrame) BotWatch::afterFrame();
 }
 

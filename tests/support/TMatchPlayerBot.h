@@ -46,6 +46,7 @@
 #include "triplematch/level/TMatchStateSystem.h"
 #include "ui/UIManager.h"
 #include "ui/giftpack/UIRechargeGiftPackController.h"
+#include "ui/passes/UIBattlePassWindows.h"
 #include "ui/triplematch/TutorialMask.h"
 #include "ui/triplematch/UIGuideController.h"
 #include "ui/triplematch/UISettlementFailController.h"
@@ -272,6 +273,10 @@ class TMatchPlayDriver {
   static bool LobbyTakesTaps() {
     auto* root = UIManager::Instance()->GetOpenedWindow<UITMatchRootController>();
     if (!root || !root->IsWindowOpened()) return false;
+    // A player waits for a chest's animation: in the lobby's first seconds the play button refuses meanwhile.
+    auto busy = [](const std::function<bool()>& inAction) { return inAction && inAction(); };
+    if (root->time < UITMatchRootController::CloseTime && (busy(root->starChestInAction) || busy(root->levelChestInAction)))
+      return false;
     for (UIWindowLayer layer : {UIWindowLayer::Tips, UIWindowLayer::Notice, UIWindowLayer::Guide, UIWindowLayer::Waiting})
       for (UIWindow* w : UIManager::Instance()->LayerWindows(layer))
         if (w->IsWindowOpened() && w != root && w->WindowName() != UINameConst::UITMItemTop) return false;
@@ -301,6 +306,7 @@ class TMatchPlayDriver {
         // The offers the lobby pops up once a day are declined.
         {&UINameConst::UITmRemoveAds, "Root/ContiuneButton"},
         {&kRecharge, "Root/CloseButton"},
+        {&UIBattlePassBuyController::Path, "Root/CloseButton"},
     };
     if (IsOpen(UINameConst::UITMLevelPreparation))
       for (const std::string& boost : m_Boosts)

@@ -9,6 +9,7 @@
 #include "progress/activity/BaseActivityModel.h"
 #include "progress/activity/TMRechargeGiftPackModel.h"
 #include "progress/activity/TMWinStreak.h"
+#include "progress/entrances/ControlCenterModel.h"
 
 namespace Activity {
 
@@ -23,12 +24,19 @@ class PassActivityModel : public BaseActivityModel<Self>, public ::BattlePass::B
     if (PassT::Activity() == this) PassT::UseActivity(nullptr);
   }
   std::optional<std::string> ActivityType() const override { return std::string(PassT::kActivityType); }
+  // The pass's entrance view under a lobby column, served by the window layer.
+  static EntranceFuncCreate& EntranceFactory() {
+    static EntranceFuncCreate create;
+    return create;
+  }
   bool Init() override {
     if (!Base::Init()) return false;
     PassT::Instance()->Init();
+    RegisterEntrance();
     return true;
   }
   void Dispose() override {
+    UnregisterEntrance();
     Base::Dispose();
     PassT::Instance()->Dispose();
   }
@@ -53,12 +61,31 @@ class PassActivityModel : public BaseActivityModel<Self>, public ::BattlePass::B
 
  protected:
   void OnStateChange(ActivityState, ActivityState) override { PassT::Instance()->OnStateChange(); }
+
+ private:
+  // The triple-match pass has an entrance among the lobby's columns; the home pass has its fixed one.
+  void RegisterEntrance() {
+    if (!Self::kLobbyEntrance || entrance) return;
+    entrance = std::make_shared<EntranceEntity>(PassT::EntranceType);
+    entrance->CanCreate = [] { return PassT::Instance()->IsActivityActive(false); };
+    entrance->Create = [](engine::Transform* parent) -> engine::Transform* {
+      return EntranceFactory() ? EntranceFactory()(parent) : nullptr;
+    };
+    ControlCenterModel::Instance()->RegisterEntrance(entrance);
+  }
+  void UnregisterEntrance() {
+    if (!entrance) return;
+    ControlCenterModel::Instance()->LogoutEntrance(entrance);
+    entrance.reset();
+  }
+  std::shared_ptr<EntranceEntity> entrance;
 };
 
 namespace TMBattlePass {
 class Model : public PassActivityModel<Model, ::TMBattlePass::Model> {
  public:
   static constexpr const char* kType = ::TMBattlePass::Model::kActivityType;
+  static constexpr bool kLobbyEntrance = true;
 };
 }  // namespace TMBattlePass
 
@@ -66,6 +93,7 @@ namespace HVBattlePass {
 class Model : public PassActivityModel<Model, ::HVBattlePass::Model> {
  public:
   static constexpr const char* kType = ::HVBattlePass::Model::kActivityType;
+  static constexpr bool kLobbyEntrance = false;
 };
 }  // namespace HVBattlePass
 

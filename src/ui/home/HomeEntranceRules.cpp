@@ -9,6 +9,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
 #include "monetisation/passes/HVBattlePass.h"
+#include "ui/passes/UIPassEntrance.h"
 #include "monetisation/PurchaseShopSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
@@ -65,6 +66,10 @@ std::string HomeEntranceRules::LobbyBundleLeftTime() const {
 bool HomeEntranceRules::IsBattlePassShown() const {
   auto& pass = *HVBattlePass::Model::Instance();
   return pass.IsActivityOpened(false) || pass.IsActivityInReward(false);
+}
+
+void HomeEntranceRules::AttachBattlePassEntrance(engine::GameObject* entrance) {
+  if (HVBattlePass::Model::Instance()->IsActivityActive(false)) HVBattlePass::UIEntrance::Attach(entrance);
 }
 
 bool HomeEntranceRules::IsTMatchUnlocked() const { return TMatchModel::IsTMatchUnlocked(); }

@@ -6,6 +6,10 @@
 
 #include "monetisation/BundleDiscountJson.h"
 
+namespace engine {
+class GameObject;
+}
+
 class HomeEntranceRules {
  public:
   virtual ~HomeEntranceRules() = default;
@@ -24,6 +28,8 @@ class HomeEntranceRules {
   virtual std::shared_ptr<BundleDiscountJson> LobbyBundle();
   virtual std::string LobbyBundleLeftTime() const;
   virtual bool IsBattlePassShown() const;
+  // Gives the home screen's shown pass entrance object its widget while the pass runs.
+  virtual void AttachBattlePassEntrance(engine::GameObject* entrance);
   virtual bool IsTMatchUnlocked() const;
   virtual int32_t TMatchMainLevel() const;
   // The triple-match ticket is held or running on time, and the mode's reminder is on.

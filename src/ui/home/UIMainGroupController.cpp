@@ -669,7 +669,11 @@ void UIMainGroupController::OnlyShowChild(engine::GameObject* parent, const std:
   CommonUtils::OnlyShowChild(parent, name);
 }
 
-void UIMainGroupController::CheckBattlePassEntance() { SetActive(m_BattlePassEnterance, Rules->IsBattlePassShown()); }
+void UIMainGroupController::CheckBattlePassEntance() {
+  const bool shown = Rules->IsBattlePassShown();
+  SetActive(m_BattlePassEnterance, shown);
+  if (shown && m_BattlePassEnterance) Rules->AttachBattlePassEntrance(m_BattlePassEnterance.get());
+}
 
 void UIMainGroupController::OnEnterBattlePassClick() { HVBattlePass::Model::OpenMainWindow(); }
 

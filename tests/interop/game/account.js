@@ -16,6 +16,12 @@ module.exports = (server) => {
     region = null;
   });
 
+  server.keep(
+    () => ({ devices, facebookTokens, appleTokens, facebookOwners, appleOwners, nextId, region }),
+    (v) => ({ devices, facebookTokens, appleTokens, facebookOwners, appleOwners, nextId, region } = v)
+  );
+  server.dump((id) => ({ devices: [...devices].filter(([, p]) => p === id).map(([d]) => d) }));
+
   const newPlayer = () => {
     const id = String(nextId++);
     server.addPlayer(id);

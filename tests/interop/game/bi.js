@@ -24,6 +24,14 @@ module.exports = (server) => {
     events = [];
   });
 
+  server.keep(
+    () => ({ batches: batches.map((b) => ({ sent_at: b.sent_at, count: b.count, record: { errno: b.record.errno } })), events }),
+    (v) => ({ batches, events } = v)
+  );
+  server.dump((id) => ({
+    events: events.filter((e) => batches[e.batch].record.errno === 0 && e.common && String(e.common.player_id) === id).length,
+  }));
+
   server.handle("CSendEvents", ({ request, record }) => {
     const list = request.bi_events || [];
     const decoded = [];

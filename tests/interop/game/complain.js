@@ -7,6 +7,8 @@ module.exports = (server) => {
     conversations = new Map();  // player id -> [UserComplainMessage as JSON]
     replies = new Map();  // player id -> reply text
   });
+  server.keep(() => ({ conversations, replies }), (v) => ({ conversations, replies } = v));
+  server.dump((id) => conversations.get(id) || []);
   const of = (id) => {
     if (!conversations.has(id)) conversations.set(id, []);
     return conversations.get(id);

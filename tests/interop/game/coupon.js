@@ -6,6 +6,8 @@ module.exports = (server) => {
     coupons = new Map();  // coupon id -> Coupon as JSON
     claims = new Set();  // player id + " " + coupon id
   });
+  server.keep(() => ({ coupons, claims }), (v) => ({ coupons, claims } = v));
+  server.dump((id) => ({ claimed: [...claims].filter((k) => k.startsWith(id + " ")).map((k) => k.slice(id.length + 1)) }));
   server.handle("CClaimCoupon", ({ player, request }) => {
     const coupon = coupons.get(request.coupon_id || "");
     if (!coupon) return { errno: 96, errmsg: "coupon not exists" };

@@ -8,6 +8,12 @@ module.exports = (server) => {
     serial = 0;
     facebookIds = new Map();  // player id -> facebook id
   });
+  server.keep(() => ({ gifts, serial, facebookIds }), (v) => ({ gifts, serial, facebookIds } = v));
+  server.dump((id) => {
+    const p = server.state.players.get(id);
+    const me = p ? facebookOf(p) : "";
+    return me ? gifts.filter((g) => g.sender_facebook_id === me || g.receiver_facebook_id === me) : [];
+  });
   const facebookOf = (player) => (player.facebook ? player.facebook.id : facebookIds.get(player.id) || "");
   const give = (player, request, status) => {
     const from = facebookOf(player);

@@ -3,6 +3,7 @@
 module.exports = (server) => {
   let uploads;
   server.onReset(() => (uploads = []));
+  server.keep(() => ({ uploads }), (v) => ({ uploads } = v));
   server.handle("CUploadFile", ({ player, request }) => {
     const file = request.file || {};
     const size = file.file_data ? Buffer.from(file.file_data, "base64").length : 0;

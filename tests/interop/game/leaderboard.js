@@ -11,6 +11,12 @@ module.exports = (server) => {
     boards = new Map();  // board id -> Map(player id -> {score: BigInt, extra, updated_at})
     friends = new Map();  // player id -> Set of Facebook ids
   });
+  server.keep(() => ({ boards, friends }), (v) => ({ boards, friends } = v));
+  server.dump((id) => {
+    const out = {};
+    for (const [board, rows] of boards) if (rows.has(id)) out[board] = Object.assign({}, rows.get(id), { score: rows.get(id).score.toString() });
+    return out;
+  });
   const board = (id) => {
     if (!boards.has(id)) boards.set(id, new Map());
     return boards.get(id);

@@ -22,6 +22,7 @@ module.exports = (server) => {
     files = Object.assign({}, kDefaults);
     campaign = null;
   });
+  server.keep(() => ({ files, campaign }), (v) => ({ files, campaign } = v));
   const read = (name) => JSON.parse(fs.readFileSync(path.join(fixtureDir, files[name]), "utf8"));
   server.op("liveops", (c) => {
     if (!kDefaults[c.name]) return { error: "no fixture family " + c.name };

@@ -8,6 +8,9 @@ module.exports = (server) => {
     claimed = new Map();  // player id -> Set of mail ids
     echoes = [];  // ids the next claims answer instead of claiming
   });
+  // The echoes are a test's script for the next claims and are not kept.
+  server.keep(() => ({ boxes, claimed }), (v) => ({ boxes, claimed } = v));
+  server.dump((id) => ({ mails: boxes.get(id) || [], claimed: [...(claimed.get(id) || [])] }));
   const claimedOf = (id) => {
     if (!claimed.has(id)) claimed.set(id, new Set());
     return claimed.get(id);

@@ -6,8 +6,9 @@
 const appVersionJson = (google, force) =>
   JSON.stringify(force === undefined ? { google } : { google, force: JSON.stringify({ google: force }) });
 module.exports = (server) => {
-  const configs = new Map();  // route -> JSON text
+  let configs = new Map();  // route -> JSON text
   let announcements = [];
+  server.keep(() => ({ configs, announcements }), (v) => ({ configs, announcements } = v));
   const reset = () => {
     configs.clear();
     // The desktop build's version code is 1: by default it is the newest.

@@ -7,6 +7,8 @@ module.exports = (server) => {
     payments = [];  // {payment_id, product_id, player, status}
     serial = 0;
   });
+  server.keep(() => ({ payments, serial }), (v) => ({ payments, serial } = v));
+  server.dump((id) => payments.filter((p) => p.player === id).map((p) => view(p)));
   const view = (p) => ({ payment_id: p.payment_id, product_id: p.product_id, player_id: p.player, status: p.status });
 
   server.handle("CPreparePayment", ({ player, request }) => {

@@ -7,6 +7,8 @@ module.exports = (server) => {
     personas = new Map();  // player id -> Personas as JSON
     properties = new Map();  // player id -> PlayerProperties as JSON
   });
+  server.keep(() => ({ personas, properties }), (v) => ({ personas, properties } = v));
+  server.dump((id) => ({ personas: personas.get(id) || null, properties: properties.get(id) || null }));
   server.handle("CGetPersonas", ({ player }) => {
     const p = personas.get(player.id);
     return { reply: p ? { personas: p } : {} };

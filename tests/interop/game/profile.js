@@ -1,8 +1,10 @@
 // Profiles with versions, one per player: get, create, and update under the version the client replaces.
 "use strict";
 module.exports = (server) => {
-  const profiles = new Map();  // player id -> {json, version}
+  let profiles = new Map();  // player id -> {json, version}
   server.onReset(() => profiles.clear());
+  server.keep(() => ({ profiles }), (v) => ({ profiles } = v));
+  server.dump((id) => (profiles.has(id) ? view(profiles.get(id)) : null));
   const view = (p) => ({ json: p.json, version: String(p.version) });
 
   server.handle("CGetProfile", ({ player }) => {

@@ -31,8 +31,12 @@ module.exports = (server) => {
   function command(conn, event, args, ack) {
     const record = { event, gzip: args[1] === true, acked: false };
     conn.events.push(record);
-    const script = takeScript(event);
+    let script = takeScript(event);
     if (script.silent || typeof ack !== "function") return;
+    if (script.errno === undefined && server.randomFault()) {
+      record.randomFault = true;
+      script = { errno: server.state.faults.errno !== undefined ? server.state.faults.errno : 2, errmsg: "random fault", skip: true };
+    }
     let outcome = { errno: 0, errmsg: "", reply: {} };
     try {
       let body = Buffer.isBuffer(args[0]) ? server.rc4(args[0]) : Buffer.alloc(0);
@@ -44,6 +48,7 @@ module.exports = (server) => {
       const row = server.routes[event];
       const auth = row && row.ignoreAuth ? {} : server.authenticate(conn.token);
       if (auth.errno) outcome = { errno: auth.errno, errmsg: auth.errmsg, reply: {} };
+      else if (script.skip) outcome = { errno: 0, errmsg: "", reply: {} };
       else if (server.handler(event))
         outcome = Object.assign(outcome, server.handler(event)({ name: event, request: record.request, player: auth.player, record }));
     } catch (e) {
@@ -60,10 +65,16 @@ module.exports = (server) => {
       gzipped = true;
     }
     record.errno = outcome.errno;
-    record.acked = true;
+    server.flush();
+    server.logLine("socket " + conn.channel + " " + event + " errno " + outcome.errno + (record.randomFault ? " random fault" : ""));
     const ackArgs = [outcome.errno, outcome.errmsg, server.rc4(body)];
     if (!script.threeArgs) ackArgs.push(gzipped);
-    ack(...ackArgs);
+    const send = () => {
+      record.acked = true;
+      ack(...ackArgs);
+    };
+    if (server.state.faults.delay) setTimeout(send, server.state.faults.delay);
+    else send();
   }
 
   server.attach((web) => {

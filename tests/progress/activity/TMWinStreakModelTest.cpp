@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "debug/TMWinStreakDebugCfg.h"
 #include "economy/ItemModel.h"
 #include "engine/core/Random.h"
 #include "framework/core/EventDispatcher.h"
@@ -350,6 +351,43 @@ TEST_F(TMWinStreakModelTest, GenerateRandomDrawsDistinctValuesAndRaisesForAnImpo
       EXPECT_EQ(std::string(e.what()), b.text);
     }
   }
+}
+
+TEST_F(TMWinStreakModelTest, TheDebugOptionsStepTheRecordOnlyWhileTheEventRuns) {
+  const auto options = TMWinStreakDebugCfg::GetDebugCfg();
+  ASSERT_EQ(options.size(), 4u);
+  auto run = [&](const char* title) {
+    for (const auto& o : options)
+      if (o.TitleStr == title) return o.ClickCallBack("ignored", "");
+    ADD_FAILURE() << "no option " << title;
+  };
+  M()->StartChallenge();
+  D()->SetEnterLevel(3);
+  D()->SetLevel(3);
+  run("进度+1");
+  EXPECT_EQ(D()->EnterLevel(), 4);
+  EXPECT_TRUE(D()->EnterLevelResult()) << "a won level without playing";
+  EXPECT_EQ(Lines("GM, EnterLevel++, EnterLevel = 4， level=3"), 1);
+  run("动画展示完成");
+  EXPECT_EQ(D()->Level(), 4);
+  D()->SetEnterLevel(7);
+  run("进度+1");
+  EXPECT_EQ(D()->EnterLevel(), 7) << "no level past the last";
+  run("直接到最后领奖阶段");
+  EXPECT_EQ(D()->Level(), 6);
+  EXPECT_EQ(D()->RobotCount(), 5);
+  EXPECT_TRUE(D()->EnterLevelResult());
+  for (const auto& o : options)
+    if (o.TitleStr == "清除数据") EXPECT_FALSE(o.ConfirmText.empty()) << "it asks before it wipes";
+  run("清除数据");
+  EXPECT_EQ(D()->EnterLevel(), 0);
+  EXPECT_EQ(D()->RobotCount(), 0);
+  EXPECT_FALSE(M()->IsInChallenge());
+
+  // A refused configuration keeps the event closed, and the options touch nothing.
+  Open(R"({"base": [{"TurnTime": "soon"}], "outrate": [], "robot": []})", "streak-closed");
+  ASSERT_FALSE(M()->IsValid());
+  for (const auto& o : options) o.ClickCallBack("", "");
 }
 
 }  // namespace
