@@ -40,14 +40,15 @@ std::optional<int32_t> Side(std::string_view text) {
 
 const char* UsageText() {
   return "usage: halvory [--frames N] [--seconds S] [--fps F] [--data-dir DIR] [--seed N] [--accept-privacy]\n"
-         "               [--headless] [--window WxH] [--labels]\n"
+         "               [--headless] [--window WxH] [--labels] [--control SOURCE]\n"
          "Runs the game in a window when a display is present, else (or with --headless) headless.\n"
          "Without --frames or --seconds it runs until interrupted or the window is closed.\n"
          "--accept-privacy gives the privacy consent a first start asks for, as the player's tap would.\n"
          "N for --frames is a whole number from 0, S from 0 to 1e9, F from 1 to 1000,\n"
          "N for --seed a whole number from -2147483648 to 2147483647,\n"
          "W and H for --window whole numbers from 64 to 8192 (default 720x1280).\n"
-         "--labels names the sprites drawn without art.\n";
+         "--labels names the sprites drawn without art.\n"
+         "--control reads taps, keys and screen dumps, one a line, from SOURCE (- for standard input).\n";
 }
 
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
@@ -71,7 +72,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       (arg == "--headless" ? o.headless : o.labels) = true;
       continue;
     }
-    bool known = arg == "--window" || arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--seed" || arg == "--data-dir";
+    bool known = arg == "--window" || arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--seed" || arg == "--data-dir" ||
+                 arg == "--control";
     if (!known) return refuse("unknown option " + std::string(arg));
     if (i + 1 >= argc) return refuse(std::string(arg) + " needs a value");
     const char* value = argv[++i];
@@ -103,6 +105,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       if (!w || !h) return refuse(bad + " (WxH, each a whole number from 64 to 8192)");
       o.windowWidth = *w;
       o.windowHeight = *h;
+    } else if (arg == "--control") {
+      if (!*value) return refuse("--control needs a source (- for standard input)");
+      o.control = value;
     } else {
       o.dataDir = value;
     }

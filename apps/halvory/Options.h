@@ -29,6 +29,8 @@ struct Options {
   int32_t windowWidth = 720;
   int32_t windowHeight = 1280;
   bool labels = false;  // names on sprites drawn without art
+  // The control channel's source: "-" standard input, else a file or named pipe; empty: off.
+  std::string control;
 };
 
 struct ParsedOptions {

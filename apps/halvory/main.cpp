@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/MyMain.h"
+#include "apps/halvory/ControlChannel.h"
 #include "apps/halvory/Options.h"
 #include "engine/assets/Resources.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -80,6 +81,13 @@ int main(int argc, char** argv) {
     static const engine::LogType types[] = {engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error};
     WriteLogLine(std::string("[") + engine::LogTypeName(types[static_cast<int>(level)]) + "] " + line);
   });
+  if (!options.control.empty()) {
+    std::string error;
+    if (!halvory::ControlChannel::Start(options.control, WriteLogLine, error)) {
+      std::cerr << "halvory: " << error << "\n";
+      return 2;
+    }
+  }
   // Headless there is nobody to tap the privacy window's button.
   if (options.acceptPrivacy) PrivacyModel::SetPrivacyAgreed(true);
 #ifdef HALVORY_SDL2

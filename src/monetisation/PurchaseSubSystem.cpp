@@ -165,7 +165,7 @@ void PurchaseSubSystem::initIapSdk() {
   m_SdkInited = true;
 }
 
-void PurchaseSubSystem::InitProducts() {
+void PurchaseSubSystem::InitProducts() const {
   if (!m_SdkInited || !m_ProductInfo.empty()) return;
   auto products = QuenlowSDK::IAPManager::Instance()->GetAllProductInfo();
   if (!products) {
@@ -193,6 +193,8 @@ std::string PurchaseSubSystem::GetLocalizePrice(const std::string& pid) {
 
 std::string PurchaseSubSystem::GetLocalizedPriceString(const std::string& pid, int32_t reverse_discount) const {
   const float f = DiscountFactor(reverse_discount);
+  // The store may have become ready since the last look; a shop's prices come from it then.
+  InitProducts();
   if (auto product = GetProduct(pid)) {
     double price = 0;
     const auto& text = product->localizedPrice;

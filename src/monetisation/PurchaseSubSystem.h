@@ -65,7 +65,8 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
 
   void Init();
   void initIapSdk();
-  void InitProducts();
+  // Takes the store's product records once the store is ready (a cache, so a const lookup may fill it).
+  void InitProducts() const;
   std::optional<IAPProductInfo> GetProduct(const std::string& pid) const;
   std::string GetLocalizePrice(const std::string& pid);
   // `reverse_discount` is a percent, taken as 0 to 99.
@@ -116,7 +117,7 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   void Notice(const std::string& descKey, const std::string& titleKey);
 
   std::unordered_map<std::string, ::PurchaseItem> m_Items;
-  std::unordered_map<std::string, IAPProductInfo> m_ProductInfo;
+  mutable std::unordered_map<std::string, IAPProductInfo> m_ProductInfo;
   bool m_SdkInited = false;
   PurchaseResult PurchaseCB;
   bool m_SendRewardOutside = false;

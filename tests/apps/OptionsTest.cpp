@@ -37,6 +37,8 @@ TEST(OptionsTest, ValuesOutOfRangeAreRefusedWithOneLine) {
       {{"--window", "800x600x2"}, "--window 800x600x2 is out of range"},
       {{"--window", "800x 600"}, "--window 800x 600 is out of range"},
       {{"--window"}, "--window needs a value"},
+      {{"--control", ""}, "--control needs a source (- for standard input)"},
+      {{"--control"}, "--control needs a value"},
   };
   for (const auto& [args, line] : refused) {
     auto parsed = Parse(args);
@@ -63,9 +65,12 @@ TEST(OptionsTest, GoodValuesAreKept) {
   EXPECT_TRUE(window.options.headless);
   EXPECT_TRUE(window.options.labels);
 
+  EXPECT_EQ(Parse({"--control", "-"}).options.control, "-");
+
   auto defaults = Parse({});
   EXPECT_EQ(defaults.options.run.frames, -1);
   EXPECT_FALSE(defaults.options.seed);
+  EXPECT_EQ(defaults.options.control, "") << "the control channel is off unless asked for";
   EXPECT_TRUE(Parse({"--frames", "x", "--help"}).error.size() > 0);
   EXPECT_TRUE(Parse({"--help"}).options.help);
 }

@@ -1,0 +1,287 @@
+// The control channel: a reader thread hands lines to the main thread, which serves them before each frame.
+#include "apps/halvory/ControlChannel.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match3/GoalStepManager.h"
+#include "match3/MatchGameMain.h"
+#include "match3/objects/GameBaseObject.h"
+#include "match3/ConstData.h"
+#include "ui/guide/GuideMask.h"
+#include "ui/guide/GuideNpcSay.h"
+
+namespace halvory {
+
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::deque<std::string> lines;
+  bool ended = false;  // the source has ended
+  // Frames left before the game holds: -1 runs freely (until the first "frames" line).
+  int64_t budget = -1;
+  bool heldSaid = false;
+  ControlChannel::Output output;
+  int64_t served = 0;  // lines served, for the refusal's line number
+  bool hooked = false;
+};
+
+// Never destroyed: the reader thread may still hand over a line while the process ends.
+State& state() {
+  static State* s = new State;
+  return *s;
+}
+
+// A test's reset drops what the channel holds, its output too.
+const bool resetHooked = [] {
+  engine::Application::AddResetHook([] {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.lines.clear();
+    s.output = nullptr;
+    s.ended = false;
+    s.budget = -1;
+    s.heldSaid = false;
+    s.served = 0;
+  });
+  return true;
+}();
+
+void Say(const std::string& line) {
+  if (state().output) state().output("control: " + line);
+}
+
+// Whole lines from the descriptor until it ends; a line past the longest taken is cut there (and so refused).
+void ReadLines(int fd) {
+  std::string line;
+  bool cut = false;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buffer[i] == '\n') {
+        ControlChannel::Submit(std::move(line));
+        line.clear();
+        cut = false;
+      } else if (!cut) {
+        line.push_back(buffer[i]);
+        cut = line.size() > kMaxControlLine;
+      }
+    }
+  }
+  if (!line.empty()) ControlChannel::Submit(std::move(line));
+  if (fd != 0) ::close(fd);
+  std::lock_guard lock(state().mutex);
+  state().ended = true;
+  state().arrived.notify_all();
+}
+
+std::string PathOf(engine::Transform* t) {
+  std::string path;
+  for (; t; t = t->parent()) path = t->gameObject()->name + (path.empty() ? "" : "/" + path);
+  return path;
+}
+
+// Left, bottom, right, top in screen pixels.
+std::array<float, 4> ScreenRect(engine::RectTransform* rect) {
+  engine::Vector3 c[4];
+  rect->GetWorldCorners(c);
+  auto canvas = rect->gameObject()->GetComponentInParent<engine::Canvas>();
+  if (canvas && canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay && canvas->worldCamera())
+    for (auto& p : c) p = canvas->worldCamera()->WorldToScreenPoint(p);
+  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+
+// The rectangle's centre is on the screen, and the top-most thing a finger there would touch is the object or
+// one of its children.
+bool OnTop(engine::GameObject* object, const std::array<float, 4>& r) {
+  const engine::Vector2 centre((r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+  if (centre.x < 0 || centre.y < 0 || centre.x >= engine::Screen::width() || centre.y >= engine::Screen::height())
+    return false;
+  auto hits = engine::EventSystem::RaycastAll(centre);
+  if (hits.empty() || !hits.front().gameObject) return false;
+  for (engine::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+    if (t->gameObject() == object) return true;
+  return false;
+}
+
+const char* KindOf(const engine::Selectable& s) {
+  if (dynamic_cast<const engine::Button*>(&s)) return "button";
+  if (dynamic_cast<const engine::Toggle*>(&s)) return "toggle";
+  if (dynamic_cast<const engine::Slider*>(&s)) return "slider";
+  return "selectable";
+}
+
+void BoardLines(std::vector<std::string>& out) {
+  using namespace MatchGame;
+  const MatchGameMain* board = MatchGameMain::Instance();
+  if (!board || !board->GameCamera) return;
+  bool settled = board->IsAllObjNormal() && board->QueuedInputCount() == 0;
+  for (const BoardBlock* gate : board->Gates()) settled = settled && gate->GeneratedObjs().empty();
+  const bool quiet = settled && !board->IsInputLock() && !board->IsPause() &&
+                     !GoalStepManager::Instance()->IsDecisionPending();
+  out.push_back(fmt::format("board {}", quiet ? "quiet" : "busy"));
+  if (!quiet) return;
+  // One tap point per still group of one colour, and each special at rest on top of its cell.
+  for (const auto& g : board->SameColors()) {
+    bool still = !g.members.empty();
+    for (const GameBaseObject* m : g.members) still = still && m->CurState == GameBaseObjectCurrentState::Normal;
+    if (!still) continue;
+    const GameBaseObject* m = g.members.front();
+    const engine::Vector3 at = board->CellToScreen(m->BoardPosX, m->BoardPosY);
+    out.push_back(fmt::format("group {} {:.0f} {:.0f}", g.members.size(), at.x, at.y));
+  }
+  for (const auto& p : board->Objects()) {
+    if (!ConstData::IsItem(p->ObjectType) || p->CurState != GameBaseObjectCurrentState::Normal) continue;
+    const BoardBlock* bb = board->GetBlock(p->BoardPosX, p->BoardPosY);
+    if (!bb || bb->GetFilledObjectFromTop() != p.get()) continue;
+    const engine::Vector3 at = board->CellToScreen(p->BoardPosX, p->BoardPosY);
+    out.push_back(fmt::format("special {:.0f} {:.0f}", at.x, at.y));
+  }
+}
+
+}  // namespace
+
+bool ControlChannel::Start(const std::string& source, Output output, std::string& error) {
+  int fd = 0;
+  if (source != "-") {
+    fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error = "cannot open the control source " + source + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  state().output = std::move(output);
+  if (!state().hooked) {
+    state().hooked = true;
+    engine::Application::AddLoopHook(engine::LoopPhase::Input, [] { Serve(); });
+  }
+  // It blocks in its read until the source ends; the process may end first.
+  std::thread(ReadLines, fd).detach();
+  return true;
+}
+
+void ControlChannel::Submit(std::string line) {
+  std::lock_guard lock(state().mutex);
+  state().lines.push_back(std::move(line));
+  state().arrived.notify_all();
+}
+
+void ControlChannel::Serve() {
+  State& s = state();
+  for (;;) {
+    if (s.budget == 0 && !s.heldSaid) {
+      s.heldSaid = true;
+      Say(fmt::format("held {}", engine::Time::frameCount()));
+    }
+    std::deque<std::string> lines;
+    bool ended = false;
+    {
+      std::unique_lock lock(s.mutex);
+      // While held, wait for lines; a stop asked meanwhile (a signal) is looked at now and then.
+      if (s.budget == 0 && s.lines.empty() && !s.ended)
+        s.arrived.wait_for(lock, std::chrono::milliseconds(50));
+      lines.swap(s.lines);
+      ended = s.ended;
+    }
+    for (const std::string& line : lines) {
+      ++s.served;
+      ParsedControlLine parsed = ParseControlLine(line);
+      if (!parsed.error.empty())
+        Say(fmt::format("line {} refused: {}", s.served, parsed.error));
+      else if (parsed.command)
+        Run(*parsed.command);
+    }
+    if (s.budget != 0 || engine::Application::StopRequested()) break;
+    // Held with nobody left to give frames: the run ends as a quit does.
+    if (ended && lines.empty()) {
+      engine::Application::RequestStop();
+      break;
+    }
+  }
+  if (s.budget > 0) --s.budget;
+}
+
+void ControlChannel::Run(const ControlCommand& command) {
+  using engine::InputInjector;
+  switch (command.kind) {
+    case ControlCommand::Kind::Tap:
+      // As the window's left button: the pointer moves there, goes down as finger 0 and comes up a frame later.
+      InputInjector::MouseMove(command.at);
+      InputInjector::MouseButtonDown(0);
+      InputInjector::TouchBegin(0, command.at);
+      InputInjector::MouseButtonUp(0);
+      InputInjector::TouchEnd(0, command.at);
+      break;
+    case ControlCommand::Kind::Key:
+      InputInjector::KeyDown(command.key);
+      InputInjector::KeyUp(command.key);
+      break;
+    case ControlCommand::Kind::Dump:
+      for (const std::string& line : Dump()) Say(line);
+      break;
+    case ControlCommand::Kind::Frames:
+      state().budget = command.frames;
+      state().heldSaid = false;
+      break;
+    case ControlCommand::Kind::Quit:
+      engine::Application::RequestStop();
+      break;
+  }
+}
+
+std::vector<std::string> ControlChannel::Dump() {
+  std::vector<std::string> out;
+  out.push_back(fmt::format("dump {} {}x{}", engine::Time::frameCount(), engine::Screen::width(), engine::Screen::height()));
+  for (const auto& s : engine::FindObjectsOfType<engine::Selectable>()) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(s->transform());
+    if (!rect) continue;
+    const auto r = ScreenRect(rect);
+    out.push_back(fmt::format("{} {:.0f} {:.0f} {:.0f} {:.0f} {} {} {}", KindOf(*s), r[0], r[1], r[2], r[3],
+                              OnTop(s->gameObject(), r) ? "top" : "under", s->interactable() ? "on" : "off",
+                              PathOf(s->transform())));
+  }
+  for (const auto& t : engine::FindObjectsOfType<engine::Text>()) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(t->transform());
+    if (!rect || t->text().empty()) continue;
+    const auto r = ScreenRect(rect);
+    out.push_back(fmt::format("text {:.0f} {:.0f} {:.0f} {:.0f} {} {}", r[0], r[1], r[2], r[3], PathOf(t->transform()),
+                              nlohmann::json(t->text()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+  }
+  // A tutorial step on screen: the hole a player is shown to tap, or a touch anywhere moving it on.
+  if (auto mask = engine::FindObjectOfType<GuideMask>(); mask && mask->gameObject()->activeInHierarchy()) {
+    const engine::Vector2 at = mask->HoleScreenPoint();
+    out.push_back(fmt::format("guide hole {:.0f} {:.0f}", at.x, at.y));
+  }
+  if (auto touch = engine::FindObjectOfType<GuideTouchAnywhere>(); touch && touch->gameObject()->activeInHierarchy())
+    out.push_back("guide anywhere");
+  BoardLines(out);
+  out.push_back("end");
+  return out;
+}
+
+}  // namespace halvory

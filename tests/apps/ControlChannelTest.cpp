@@ -1,0 +1,127 @@
+// The control channel: its lines, refused with one line each, and what they do to the engine's input.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/halvory/ControlChannel.h"
+#include "apps/halvory/ControlLine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using halvory::ControlCommand;
+using halvory::ParseControlLine;
+
+TEST(ControlLineTest, GoodLinesBecomeTheirCommands) {
+  auto tap = ParseControlLine("  tap 12.5\t700 \r");
+  ASSERT_TRUE(tap.command) << tap.error;
+  EXPECT_EQ(tap.command->kind, ControlCommand::Kind::Tap);
+  EXPECT_EQ(tap.command->at.x, 12.5f);
+  EXPECT_EQ(tap.command->at.y, 700.0f);
+  struct Key {
+    const char* line;
+    engine::KeyCode key;
+  };
+  for (const Key& k : {Key{"key back", engine::KeyCode::Escape}, Key{"key a", engine::KeyCode::A},
+                       Key{"key z", engine::KeyCode::Z}, Key{"key 0", engine::KeyCode::Alpha0},
+                       Key{"key 9", engine::KeyCode::Alpha9}, Key{"key backspace", engine::KeyCode::Backspace},
+                       Key{"key space", engine::KeyCode::Space}, Key{"key return", engine::KeyCode::Return}}) {
+    auto parsed = ParseControlLine(k.line);
+    ASSERT_TRUE(parsed.command) << k.line << ": " << parsed.error;
+    EXPECT_EQ(parsed.command->key, k.key) << k.line;
+  }
+  EXPECT_EQ(ParseControlLine("frames 1000000").command->frames, 1000000);
+  EXPECT_EQ(ParseControlLine("dump").command->kind, ControlCommand::Kind::Dump);
+  EXPECT_EQ(ParseControlLine("quit").command->kind, ControlCommand::Kind::Quit);
+  // A blank line is nothing, and no error.
+  auto blank = ParseControlLine(" \t ");
+  EXPECT_FALSE(blank.command);
+  EXPECT_EQ(blank.error, "");
+}
+
+TEST(ControlLineTest, MalformedLinesAreRefusedWithOneReason) {
+  struct Case {
+    std::string line, error;
+  };
+  const std::vector<Case> cases = {
+      {"jump 1 2", "unknown command jump"},
+      {"tap 1", "tap takes 2 values"},
+      {"tap 1 2 3", "tap takes 2 values"},
+      {"tap -1 2", "tap wants X and Y from 0 to 8192"},
+      {"tap 1 8193", "tap wants X and Y from 0 to 8192"},
+      {"tap nan 2", "tap wants X and Y from 0 to 8192"},
+      {"tap inf 2", "tap wants X and Y from 0 to 8192"},
+      {"tap 1x 2", "tap wants X and Y from 0 to 8192"},
+      {"key", "key takes 1 value"},
+      {"key F1", "unknown key F1"},
+      {"key ab", "unknown key ab"},
+      {"frames 0", "frames wants a whole number from 1 to 1000000"},
+      {"frames 1000001", "frames wants a whole number from 1 to 1000000"},
+      {"frames -3", "frames wants a whole number from 1 to 1000000"},
+      {"frames 2.5", "frames wants a whole number from 1 to 1000000"},
+      {"dump now", "dump takes 0 values"},
+      {std::string("tap 1\0 2", 8), "holds a control character"},
+      {"tap 1 " + std::string(halvory::kMaxControlLine, '1'), "longer than 1024 bytes"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = ParseControlLine(c.line);
+    EXPECT_FALSE(parsed.command) << c.line;
+    EXPECT_EQ(parsed.error, c.error) << c.line;
+  }
+}
+
+class ControlChannelTest : public engine::testing::EngineTest {};
+
+// Lines from a file: a refused one is said with its number, a tap goes down as finger 0 and the left button
+// in one frame and up in the next, a key likewise.
+TEST_F(ControlChannelTest, LinesFromTheSourceTapAndPressThroughTheInputQueue) {
+  const std::string source = dataDir + "/control.txt";
+  std::ofstream(source) << "bogus\ntap 100 200\nkey back\n";
+  std::vector<std::string> said;
+  std::string error;
+  ASSERT_TRUE(halvory::ControlChannel::Start(source, [&](const std::string& l) { said.push_back(l); }, error)) << error;
+  // The reader thread hands the lines over; they are served at the start of a frame.
+  for (int i = 0; i < 200 && engine::Input::touchCount() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    RunFrames(1);
+  }
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+  EXPECT_EQ(engine::Input::GetTouch(0).position, engine::Vector2(100, 200));
+  EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
+  EXPECT_EQ(said, (std::vector<std::string>{"control: line 1 refused: unknown command bogus"}));
+  RunFrames(1);
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+  EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(engine::Input::GetKeyUp(engine::KeyCode::Escape));
+
+  EXPECT_FALSE(halvory::ControlChannel::Start(dataDir + "/none", nullptr, error));
+  EXPECT_NE(error.find("cannot open the control source " + dataDir + "/none"), std::string::npos) << error;
+}
+
+// After "frames N" the game runs N frames and holds, saying so; a source that ends while it holds ends the run.
+TEST_F(ControlChannelTest, FramesRunThatManyAndHoldUntilTheSourceEnds) {
+  std::vector<std::string> said;
+  std::string error;
+  const std::string source = dataDir + "/empty.txt";
+  std::ofstream(source) << "";
+  halvory::ControlChannel::Submit("frames 3");
+  ASSERT_TRUE(halvory::ControlChannel::Start(source, [&](const std::string& l) { said.push_back(l); }, error));
+  int ran = 0;
+  for (; ran < 10 && !engine::Application::StopRequested(); ++ran) RunFrames(1);
+  // Three frames ran; the fourth held, said so, and ended once the source had ended.
+  EXPECT_EQ(ran, 4);
+  EXPECT_TRUE(engine::Application::StopRequested());
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("control: held ", 0), 0u) << said[0];
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The built game as a child process driven through its control channel (`--control -`): frames stepped, taps
+// and keys sent, the screen's objects read back, killed or quit.
+#pragma once
+#include <sys/types.h>
+
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine::testing {
+
+// One object of a "dump": a selectable ("button", "toggle", "slider"), a "text", a "guide" hole, a board's
+// "group" or "special", or the "board" state.
+struct ScreenObject {
+  std::string kind;
+  std::array<float, 4> rect{};  // left, bottom, right, top; a point's x and y in the first two
+  bool top = false, on = false;
+  std::string path, text;
+  int32_t size = 0;  // a group's pieces
+  float cx() const { return (rect[0] + rect[2]) / 2; }
+  float cy() const { return (rect[1] + rect[3]) / 2; }
+};
+
+struct Screen {
+  std::vector<ScreenObject> objects;
+  std::string board;  // "quiet", "busy", or empty with no board up
+  int32_t width = 0, height = 0;
+  // The top-most interactable selectable whose path ends with `suffix`.
+  const ScreenObject* Button(const std::string& suffix) const;
+  // The text whose path ends with `suffix`.
+  const ScreenObject* Text(const std::string& suffix) const;
+  bool HasText(const std::string& words) const;
+};
+
+class GameProcess {
+ public:
+  // Starts `binary --headless --data-dir DIR --seconds 1e9 --control -` with `args` after them and `env`
+  // ("NAME=value") added, and holds it at its first frame.
+  GameProcess(const std::string& binary, const std::string& dataDir, const std::vector<std::string>& args = {},
+              const std::vector<std::string>& env = {});
+  ~GameProcess();
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  // Why it is not running (it did not start, ended, or did not answer); empty while all is well.
+  const std::string& error() const { return error_; }
+  bool Send(const std::string& line);
+  // Runs that many frames and waits until it holds again.
+  bool Frames(int64_t count);
+  std::optional<Screen> Dump();
+  void Tap(float x, float y);
+  void Key(const std::string& name);
+  // SIGKILL, at once.
+  void Kill();
+  // "quit" and the exit status (-1 when it did not end by itself within the seconds).
+  int Quit(double seconds = 20);
+  // Everything it printed so far, one line each.
+  std::vector<std::string> Lines();
+  bool Printed(const std::string& text);
+
+ private:
+  void Read();
+  // The index of the first line from `from` on starting with `prefix`; none when it ends first or the seconds pass.
+  std::optional<size_t> WaitLine(const std::string& prefix, size_t from, double seconds);
+
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> lines_;
+  bool ended_ = false;
+  std::string error_;
+};
+
+}  // namespace engine::testing
