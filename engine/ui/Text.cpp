@@ -30,6 +30,8 @@ constexpr const char* kFontFiles[4] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
 };
+// Glyphs the faces above lack (CJK among them) come from this face where it is installed (fonts-droid-fallback).
+constexpr const char* kFallbackFontFile = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 constexpr int32_t kMaxFontSize = 2048;
 
 struct GlyphMetrics {
@@ -59,7 +61,7 @@ class FontLibrary {
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     GlyphMetrics m;
-    FT_Face face = Face(style);
+    FT_Face face = FaceFor(style, cp);
     if (face && SetSize(face, size) && FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0) {
       const FT_Glyph_Metrics& g = face->glyph->metrics;
       m.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
@@ -78,7 +80,7 @@ class FontLibrary {
 
   bool Rasterize(int style, int32_t size, uint32_t cp, textmetrics::GlyphBitmap& out) {
     if (size <= 0 || size > kMaxFontSize) return false;
-    FT_Face face = Face(style);
+    FT_Face face = FaceFor(style, cp);
     if (!face || !SetSize(face, size) || FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) return false;
     const FT_Bitmap& bm = face->glyph->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.rows > 0) return false;
@@ -123,6 +125,7 @@ class FontLibrary {
   ~FontLibrary() {
     for (FT_Face f : faces_)
       if (f) FT_Done_Face(f);
+    if (fallback_) FT_Done_Face(fallback_);
     if (library_) FT_Done_FreeType(library_);
   }
 
@@ -139,6 +142,17 @@ class FontLibrary {
     return faces_[style];
   }
 
+  // The style's face, or the fallback face for a character only that one has.
+  FT_Face FaceFor(int style, uint32_t cp) {
+    FT_Face face = Face(style);
+    if (!face || cp < 0x80 || FT_Get_Char_Index(face, cp) != 0) return face;
+    if (!triedFallback_) {
+      triedFallback_ = true;
+      if (FT_New_Face(library_, kFallbackFontFile, 0, &fallback_) != 0) fallback_ = nullptr;
+    }
+    return fallback_ && FT_Get_Char_Index(fallback_, cp) != 0 ? fallback_ : face;
+  }
+
   bool SetSize(FT_Face face, int32_t size) {
     if (face->size && face->size->metrics.x_ppem == size) return true;
     return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0;
@@ -147,6 +161,8 @@ class FontLibrary {
   FT_Library library_ = nullptr;
   FT_Face faces_[4] = {};
   bool tried_[4] = {};
+  FT_Face fallback_ = nullptr;
+  bool triedFallback_ = false;
   std::unordered_map<uint64_t, GlyphMetrics> glyphs_;
   std::unordered_map<uint64_t, LineMetrics> lines_;
 };

@@ -13,6 +13,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "home/RoomManager.h"
+#include "progress/activity/Configure.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/CGVideoManager.h"
 #include "engine/core/Application.h"
@@ -60,6 +61,8 @@ void EnterGame(Framework::Game& game, int32_t roomId, bool enterWithAnim, std::f
       [] { TarvelDataUtils::Instance()->BackToLogin(); },
       [] { return ClientMgr::Instance()->EnterWorldParm; },
   });
+  // The activity scheduler's restart of the game.
+  Activity::Configure::ReloadGameHandler() = [] { TarvelDataUtils::Instance()->BackToLogin(); };
   CGVideoManager::SetShutdownHook([] { StateInHome::CGVideoPlay = true; });
   engine::Application::AddResetHook([] { StateInHome::CGVideoPlay = false; });
   return true;

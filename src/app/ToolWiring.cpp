@@ -1,6 +1,7 @@
 // The window and start-up operations the testers' tools of a debug build ask for by name: reward windows to
 // try, message boxes, the touch mask and the waiting window for a few seconds, hiding a window by path, the
 // quit, rate-us and force-server confirmations, the mission-chain check and the transition into a level.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "ui/UIRoot.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
+#include "ui/homefly/UIRewardFlyController.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIGetRewardController.h"
 #include "ui/windows/UIMsgBoxController.h"
@@ -107,6 +109,11 @@ const bool wired = [] {
       LocalizationManager::Instance()->MatchLanguage();
     };
     CommonUtils::OpenCommonConfirmWindow(data);
+  });
+  // The coin fly window with "+" and the amount.
+  ToolHooks::Set("FlyCoinTest", [](const std::string& amount) {
+    if (auto* fly = dynamic_cast<UIRewardFlyCoinController*>(UIManager::Instance()->OpenWindow("Common/UIRewardFlyCoin")))
+      fly->SetCoin(std::atoi(amount.c_str()));
   });
   ToolHooks::Set("CheckMissionChainComplete", [](const std::string&) {
     if (UIMainGroupController* group = MainGroup()) group->CheckMissionChainComplete();

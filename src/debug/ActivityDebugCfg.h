@@ -1,5 +1,7 @@
-// The activities' debug option (built into debug builds only): it logs every registered model's text and
-// shows it through the registry's ShowDebugText.
+// The activities' debug options (built into debug builds only): the registry's entry logs every registered
+// model's text and shows it, then the client-defined scheduler's entries (its status, the mutual-exclusion
+// flag, the status switch, the resets, the chains and the main activities). An entry that shows a text closes
+// the debug window; the resets of the save restart the game.
 #pragma once
 #include <vector>
 
@@ -8,4 +10,6 @@
 class ActivityDebugCfg {
  public:
   static std::vector<DebugCfg> GetDebugCfg();
+  // The mutual-exclusion flag the scheduler's entry flips (nothing else reads it).
+  static bool& Mutual();
 };

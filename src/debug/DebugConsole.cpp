@@ -27,6 +27,10 @@
 #include "debug/TMatchDebugCfg.h"
 #include "engine/backends/imgui/ImGuiLayer.h"
 #include "engine/core/Application.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
+#include "home/Room.h"
+#include "home/RoomManager.h"
 
 namespace {
 
@@ -38,6 +42,7 @@ struct ConsoleState {
   std::string question;
   bool askNow = false;
   std::vector<DebugConsole::Group> groups;  // built each time the panel shows
+  std::vector<std::string> labels;          // the options' row labels, made once the font draws them
 };
 
 ConsoleState& state() {
@@ -50,13 +55,17 @@ const bool hooked = [] {
   engine::Application::AddLoopHook(engine::LoopPhase::Input, [] {
     if (ClientBuild::isDebug && !engine::ImGuiLayer::installed()) DebugConsole::Init();
   });
-  engine::Application::AddResetHook([] { state() = ConsoleState(); });
+  engine::Application::AddResetHook([] {
+    state() = ConsoleState();
+    DebugModel::Compose = nullptr;
+  });
   return true;
 }();
 
-// The display name with the member's name beside it: names in a script the panel's font lacks still read.
-std::string Label(const ConsoleOption& o) {
-  return o.displayName.empty() || o.displayName == o.member ? o.member : o.displayName + "  (" + o.member + ")";
+// The display name; the member's name beside it where the panel's font cannot draw the display name.
+std::string MakeLabel(const ConsoleOption& o) {
+  if (o.displayName.empty() || o.displayName == o.member) return o.member;
+  return engine::ImGuiLayer::CanDraw(o.displayName) ? o.displayName : o.displayName + "  (" + o.member + ")";
 }
 
 void Ask(std::string question, std::function<void()> action) {
@@ -89,9 +98,8 @@ void Confirmation() {
   ImGui::EndPopup();
 }
 
-void Row(const ConsoleOption& o) {
+void Row(const ConsoleOption& o, const std::string& text) {
   ImGui::PushID(o.member.c_str());
-  const std::string text = Label(o);
   const char* label = text.c_str();
   switch (o.kind) {
     case ConsoleOption::Kind::Action:
@@ -171,11 +179,17 @@ void InstallOverlays() {
 }  // namespace
 
 void DebugConsole::Init() {
+  // The glyphs of the option names and category labels, in the font from the start.
+  for (const ConsoleOption& o : DebugConsoleOptions::Options()) {
+    engine::ImGuiLayer::AddGlyphs(o.displayName);
+    if (o.category) engine::ImGuiLayer::AddGlyphs(Header(o.category));
+  }
   engine::ImGuiLayer::Install();
   ConsoleState& s = state();
   if (s.drawerAdded) return;
   s.drawerAdded = true;
   engine::ImGuiLayer::AddDrawer(Draw);
+  DebugModel::Compose = &Tabs;
   InstallOverlays();
   engine::ImGuiLayer::panelChanged().Add([](bool shown) {
     if (!shown) return;
@@ -184,18 +198,48 @@ void DebugConsole::Init() {
   });
 }
 
+namespace {
+// The room the player is in: its node-reward mail and its chest nodes (nothing outside a room).
+std::vector<DebugCfg> RoomCfgs() {
+  auto onRoom = [](void (Room::*op)()) {
+    return [op](const std::string&, const std::string&) {
+      if (Room* room = RoomManager::Instance()->CurrentInRoom()) (room->*op)();
+    };
+  };
+  return {{"DebugSendReward", onRoom(&Room::DebugSendReward)}, {"DebugGetNodes", onRoom(&Room::DebugGetNodes)}};
+}
+}  // namespace
+
 const std::vector<DebugConsole::Group>& DebugConsole::Groups() {
   auto& groups = state().groups;
+  // The triple-match group third: the debug window opens on it in the triple-match game.
   if (groups.empty())
-    groups = {{"TMatch", TMatchDebugCfg::GetDebugCfg()},
+    groups = {{DebugConsoleOptions::categoryStorage, DebugModel::GetHospitelCfgs()},
+              {"ConfigHub", DebugModel::GetConfigHubCfg()},
+              {"TMatch", TMatchDebugCfg::GetDebugCfg()},
               {"SDK", SdkDebugCfg::GetDebugCfg()},
               {DebugConsoleOptions::categoryActivity, ActivityDebugCfg::GetDebugCfg()},
               {BattlePassDebugCfg::DebugTitle(true), BattlePassDebugCfg::GetDebugCfg(true)},
               {BattlePassDebugCfg::DebugTitle(false), BattlePassDebugCfg::GetDebugCfg(false)},
               {TMWinStreakDebugCfg::DebugTitle, TMWinStreakDebugCfg::GetDebugCfg()},
-              {DebugConsoleOptions::categoryStorage, DebugModel::GetHospitelCfgs()},
-              {"ConfigHub", DebugModel::GetConfigHubCfg()}};
+              {"Room", RoomCfgs()}};
+  for (const Group& group : groups) {
+    engine::ImGuiLayer::AddGlyphs(Header(group.title));
+    for (const DebugCfg& entry : group.entries) engine::ImGuiLayer::AddGlyphs(entry.TitleStr + entry.ConfirmText);
+  }
   return groups;
+}
+
+std::vector<DebugTabCfg> DebugConsole::Tabs() {
+  std::vector<DebugTabCfg> tabs;
+  for (const Group& group : Groups()) {
+    DebugTabCfg tab;
+    tab.TitleStr = group.title;
+    tab.Cfg = std::make_shared<std::vector<DebugCfg>>(group.entries);
+    tab.Idx = static_cast<int32_t>(tabs.size());
+    tabs.push_back(std::move(tab));
+  }
+  return tabs;
 }
 
 std::string& DebugConsole::Input1() { return state().input1; }
@@ -210,15 +254,25 @@ void DebugConsole::Draw() {
     ImGui::End();
     return;
   }
-  if (ImGui::Button("Close (Esc)", ImVec2(-1, 0))) engine::ImGuiLayer::HidePanel();
+  const float half = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2;
+  if (ImGui::Button("Close (Esc)", ImVec2(half, 0))) engine::ImGuiLayer::HidePanel();
+  // The game's own tabbed window of the same feature groups, on the same row.
+  ImGui::SameLine();
+  if (ImGui::Button("Debug window", ImVec2(-1, 0))) {
+    Framework::WindowPort::Open(UINameConst::UITMatchDebugUI, Framework::WindowHost::PopupTip);
+    engine::ImGuiLayer::HidePanel();
+  }
   const auto& options = DebugConsoleOptions::Options();
+  auto& labels = state().labels;
+  if (labels.empty())
+    for (const ConsoleOption& o : options) labels.push_back(MakeLabel(o));
   size_t i = 0;
   while (i < options.size()) {
     const std::optional<std::string>& category = options[i].category;
     const std::string title = Header(category);
     const bool open = ImGui::CollapsingHeader((title + "##" + std::to_string(i)).c_str());
     for (; i < options.size() && options[i].category == category; ++i)
-      if (open) Row(options[i]);
+      if (open) Row(options[i], labels[i]);
   }
   ImGui::Separator();
   ImGui::InputText("Input 1", &state().input1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "debug/DebugCfg.h"
+#include "debug/DebugTabCfg.h"
 
 class DebugConsole {
  public:
@@ -19,6 +20,8 @@ class DebugConsole {
     std::vector<DebugCfg> entries;
   };
   static const std::vector<Group>& Groups();
+  // The same groups as the debug window's tabs, each at its place.
+  static std::vector<DebugTabCfg> Tabs();
   // The texts of the two fields the entries are given.
   static std::string& Input1();
   static std::string& Input2();

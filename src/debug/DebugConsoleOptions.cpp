@@ -12,6 +12,8 @@
 #include "analytics/QLBI.h"
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/DebugCmdExecute.h"
+#include "economy/CurrencyUtils.h"
+#include "economy/DiamondModel.h"
 #include "economy/EnergyModel.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
@@ -193,6 +195,13 @@ void DebugConsoleOptions::MissionRewardTest() {
 
 void DebugConsoleOptions::FlyStarTest() {
   Open("Common/UIRewardFly");
+  HideDebugPanel();
+}
+
+// The bar shows 100 diamonds fewer; the fly window counts it up to the true value.
+void DebugConsoleOptions::FlyCoinTest() {
+  if (auto* bar = CurrencyUtils::InsUi.get()) bar->FakeDiamond(DiamondModel::Instance()->DiamondNumber() - 100);
+  Tool("FlyCoinTest", "100");
   HideDebugPanel();
 }
 
@@ -653,6 +662,7 @@ std::vector<ConsoleOption> Declared() {
   v.push_back(Action(prop, "RoomChestTest", "测试房间箱子", 6, &D::RoomChestTest));
   v.push_back(Action(prop, "MissionRewardTest", "测试任务链奖励", 6, &D::MissionRewardTest));
   v.push_back(Action(prop, "FlyStarTest", "测试飞星星", 7, &D::FlyStarTest));
+  v.push_back(Action(prop, "FlyCoinTest", "测试飞金币", 8, &D::FlyCoinTest));
   // Status or other.
   v.push_back(ReadOnly(other, "playerid", "playerid", [] { return O().playerid(); }));
   v.push_back(ReadOnly(other, "ANDROID_DEVICEINFO", "DeviceInfo", [] { return O().ANDROID_DEVICEINFO(); }));

@@ -91,6 +91,7 @@ class DebugConsoleOptions {
   void RoomChestTest();
   void MissionRewardTest();
   void FlyStarTest();
+  void FlyCoinTest();
   // Status or other.
   std::string playerid() const;
   std::string ANDROID_DEVICEINFO() const;

@@ -6,8 +6,10 @@
 #include "config/hub/ConfigHubManager.h"
 #include "config/hub/ConfigHubUtil.h"
 #include "engine/platform/Prefs.h"
+#include "framework/core/UINameConst.h"
 #include "framework/core/WindowPort.h"
 #include "framework/scene/SceneNavigator.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageCommon.h"
@@ -25,10 +27,11 @@ int ParseIndex(const std::string& text) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : -1;
 }
 
-// The hub's answer, where the tester reads it.
+// The hub's answer, where the tester reads it; the debug window closes.
 void Show(const std::string& text) {
   CommonUtils::Log(text, ColorOfLog::magenta);
   Framework::WindowPort::Notice(text);
+  Framework::WindowPort::Close(UINameConst::UITMatchDebugUI, true);
 }
 }  // namespace
 
@@ -41,6 +44,8 @@ void DebugModel::Init() {
 std::vector<DebugCfg> DebugModel::GetHospitelCfgs() {
   std::vector<DebugCfg> v;
   v.emplace_back("删除存档", [](const std::string&, const std::string&) { ResetStorage(""); }, "Kill yourself yes?");
+  v.emplace_back("去广告恢复为未购买",
+                 [](const std::string&, const std::string&) { RemoveAds::Model::Instance()->Debug_SetIsBuy(false); });
   v.emplace_back("（增/减）充值金额", [](const std::string& first, const std::string&) {
     uint64_t add = 0;
     auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), add);

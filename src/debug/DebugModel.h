@@ -1,6 +1,7 @@
 // The debug window's data: the tab list (kept for the run once built), the current tab name, whether the
 // debug button hides, the builders of its own two tabs and the save reset.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ class DebugModel : public Framework::Manager<DebugModel> {
   void Init();
   // GetAllCfg, whatever the tab name.
   std::vector<DebugTabCfg> GetCfg() const { return GetAllCfg(); }
-  // A new, empty list: nothing composes the tabs.
-  std::vector<DebugTabCfg> GetAllCfg() const { return {}; }
+  // A new list: the composed tabs, empty while nothing composes them.
+  std::vector<DebugTabCfg> GetAllCfg() const { return Compose ? Compose() : std::vector<DebugTabCfg>{}; }
+  // The console composes the tabs from its feature groups when it is set up.
+  static inline std::function<std::vector<DebugTabCfg>()> Compose;
 
   // The save tools: delete the save (after a confirmation), the recharge amount and count.
   static std::vector<DebugCfg> GetHospitelCfgs();

@@ -115,6 +115,8 @@ class Room {
   void Return2Init();
   void ReviewInstall(std::function<void()> callback);
   void DebugFinish();
+  // Sends the room's node-reward rows as reward mail.
+  void DebugSendReward();
   void DebugGetNodes();
 
   const float DESIGN_WIDTH = 864.0f;

@@ -4,6 +4,7 @@
 #include "economy/CoinModel.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
+#include "economy/mail/MailModel.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -164,6 +165,17 @@ void Room::DebugFinish() {
   ForEachMainNode(*_data, [&](const TableRoom_Node& row) {
     if (!_data->IsNodeOwned(row.id)) BuyNode(row.id);
   });
+}
+
+void Room::DebugSendReward() {
+  if (!ClientBuild::isDebug) return;
+  const auto rewards = Tables()->GetRoomNodesRewards(ResId());
+  if (!rewards) return;
+  std::vector<RoomRewardRow> rows;
+  for (const RoomRewardJson& r : *rewards) rows.push_back(RoomRewardRow{r.id, r.rewards, r.roomResID, r.cond});
+  std::vector<const RoomRewardRow*> list;
+  for (const RoomRewardRow& row : rows) list.push_back(&row);
+  MailModel::Instance()->SendRoomNodeRewardMail(list);
 }
 
 void Room::DebugGetNodes() {

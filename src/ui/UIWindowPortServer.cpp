@@ -70,6 +70,16 @@ bool IsOpen(const std::string& path) {
   return UIManager::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr;
 }
 
+engine::Behaviour* Opened(const std::string& path) {
+  return UIManager::HasInstance() ? UIManager::Instance()->GetOpenedWindowByPath(path) : nullptr;
+}
+
+bool Close(const std::string& path, bool destroy) {
+  return UIManager::HasInstance() && UIManager::Instance()->CloseWindow(path, destroy);
+}
+
 }  // namespace
 
-Framework::WindowPort::Server UIWindowPortServer() { return {&Open, &SetCloseAction, &WhenClosed, &Notice, &IsOpen}; }
+Framework::WindowPort::Server UIWindowPortServer() {
+  return {&Open, &SetCloseAction, &WhenClosed, &Notice, &IsOpen, &Opened, &Close};
+}

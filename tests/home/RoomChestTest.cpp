@@ -6,6 +6,8 @@
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
+#include "economy/mail/MailModel.h"
+#include "config/hub/ConfigHubUtil.h"
 #include "framework/core/CoroutineManager.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
@@ -99,3 +101,18 @@ TEST_F(RoomChestTest, AKillAroundTheChestLosesNothingAndGrantsOnce) {
 }
 
 }  // namespace
+
+TEST_F(RoomChestTest, TheDebugRewardMailSendsEachNodeRewardOfTheRoomOnlyInADebugBuild) {
+  const auto rows = HomeDataConfigManager::Instance()->GetRoomNodesRewards(RoomOne()->ResId());
+  ASSERT_TRUE(rows && !rows->empty());
+  const bool wasDebug = ClientBuild::isDebug;
+  ClientBuild::isDebug = false;
+  RoomOne()->DebugSendReward();
+  EXPECT_TRUE(MailModel::Instance()->MailList().empty()) << "a player's build sends nothing";
+  ClientBuild::isDebug = true;
+  RoomOne()->DebugSendReward();
+  ClientBuild::isDebug = wasDebug;
+  const auto mails = MailModel::Instance()->MailList();
+  ASSERT_EQ(mails.size(), rows->size());
+  for (const auto& mail : mails) EXPECT_EQ(mail->Type, MailType::RoomReward);
+}

@@ -24,6 +24,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// CJK glyphs (Debian fonts-droid-fallback), merged into the panel's font for the characters its texts use.
+constexpr const char* kCjkFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+constexpr ImWchar kLatinEnd = 0x024F;
 constexpr float kFontSize = 22.0f;
 
 struct LayerState {
@@ -37,6 +40,10 @@ struct LayerState {
   Event<> drawers;
   Event<bool> changed;
   std::vector<DrawVertex> scratch;  // one command's triangles, reused
+  ImFontGlyphRangesBuilder extra;   // the characters beyond Latin asked for
+  ImVector<ImWchar> extraRanges;    // built from them; the atlas reads them when it builds
+  bool hasExtra = false;
+  bool fontDirty = false;
 };
 
 LayerState& layer() {
@@ -53,13 +60,22 @@ constexpr KeyCode kKeys[] = {KeyCode::Tab,       KeyCode::LeftArrow, KeyCode::Ri
 void MakeFontTexture(ImGuiIO& io) {
   LayerState& s = layer();
   if (std::filesystem::exists(kFont)) {
-    static const ImWchar ranges[] = {0x0020, 0x024F, 0};  // Latin with its accented letters
+    static const ImWchar ranges[] = {0x0020, kLatinEnd, 0};  // Latin with its accented letters
     ImFontConfig config;
     config.OversampleH = 1;
     io.Fonts->AddFontFromFileTTF(kFont, kFontSize, &config, ranges);
   } else {
     io.Fonts->AddFontDefault();
   }
+  if (s.hasExtra && std::filesystem::exists(kCjkFont)) {
+    s.extraRanges.clear();
+    s.extra.BuildRanges(&s.extraRanges);
+    ImFontConfig config;
+    config.MergeMode = true;
+    config.OversampleH = 1;
+    io.Fonts->AddFontFromFileTTF(kCjkFont, kFontSize, &config, s.extraRanges.Data);
+  }
+  s.fontDirty = false;
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -149,6 +165,9 @@ void ImGuiLayer::Uninstall() {
   ImGui::DestroyContext(s.context);
   s.context = nullptr;
   s.font.reset();
+  s.extra.Clear();
+  s.extraRanges.clear();
+  s.hasExtra = s.fontDirty = false;
   s.shown = s.frameOpen = s.rendered = false;
   s.drawers = Event<>();
   s.changed = Event<bool>();
@@ -174,6 +193,40 @@ void ImGuiLayer::HidePanel() {
   s.changed.Invoke(false);
 }
 
+void ImGuiLayer::AddGlyphs(const std::string& utf8) {
+  LayerState& s = layer();
+  const char* p = utf8.c_str();
+  const char* end = p + utf8.size();
+  while (p < end) {
+    unsigned int c = 0;
+    const int n = ImTextCharFromUtf8(&c, p, end);
+    if (n <= 0) break;
+    p += n;
+    if (c <= kLatinEnd || c > IM_UNICODE_CODEPOINT_MAX || s.extra.GetBit(c)) continue;
+    s.extra.SetBit(c);
+    s.hasExtra = s.fontDirty = true;
+  }
+}
+
+bool ImGuiLayer::CanDraw(const std::string& utf8) {
+  LayerState& s = layer();
+  if (!s.context) return false;
+  ImGui::SetCurrentContext(s.context);
+  const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  if (atlas->Fonts.empty()) return false;
+  ImFont* font = atlas->Fonts[0];
+  const char* p = utf8.c_str();
+  const char* end = p + utf8.size();
+  while (p < end) {
+    unsigned int c = 0;
+    const int n = ImTextCharFromUtf8(&c, p, end);
+    if (n <= 0) return false;
+    p += n;
+    if (c > IM_UNICODE_CODEPOINT_MAX || !font->FindGlyphNoFallback(static_cast<ImWchar>(c))) return false;
+  }
+  return true;
+}
+
 EventToken ImGuiLayer::AddDrawer(std::function<void()> drawer) { return layer().drawers.Add(std::move(drawer)); }
 void ImGuiLayer::RemoveDrawer(EventToken token) { layer().drawers.Remove(token); }
 
@@ -182,6 +235,10 @@ void ImGuiLayer::BeginFrame() {
   if (!s.context || s.frameOpen) return;
   ImGui::SetCurrentContext(s.context);
   ImGuiIO& io = ImGui::GetIO();
+  if (s.fontDirty) {
+    io.Fonts->Clear();
+    MakeFontTexture(io);
+  }
   const float width = static_cast<float>(std::max(1, Camera::screenWidth()));
   const float height = static_cast<float>(std::max(1, Camera::screenHeight()));
   io.DisplaySize = ImVec2(width, height);

@@ -4,6 +4,7 @@
 // Built into a debug build's game only (the tests build it always).
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/Event.h"
 
@@ -38,6 +39,12 @@ class ImGuiLayer {
   static void BeginFrame();
   static void EndFrame();
   static void Append(DrawList& list);
+
+  // Characters beyond Latin that the panel's texts use (CJK names among them): the panel's font takes their
+  // glyphs from a fallback face, only for these characters. New ones rebuild the font before the next frame.
+  static void AddGlyphs(const std::string& utf8);
+  // Whether the panel's font draws every character of the text (no "?" in its place).
+  static bool CanDraw(const std::string& utf8);
 
   static ImGuiContext* context();
 };

@@ -39,4 +39,12 @@ bool WindowPort::Notice(const std::string& key) {
 
 bool WindowPort::IsOpen(const std::string& path) { return Served().isOpen && Served().isOpen(path); }
 
+engine::Behaviour* WindowPort::Opened(const std::string& path) {
+  return Served().opened ? Served().opened(path) : nullptr;
+}
+
+bool WindowPort::Close(const std::string& path, bool destroy) {
+  return Served().close && Served().close(path, destroy);
+}
+
 }  // namespace Framework

@@ -27,6 +27,10 @@ class WindowPort {
     std::function<void(const std::string& key)> notice;
     // Whether the window of this path is open now.
     std::function<bool(const std::string& path)> isOpen;
+    // The open window of this path, or null.
+    std::function<engine::Behaviour*(const std::string& path)> opened;
+    // Closes the window of this path (destroying it or keeping it hidden); false when none is open.
+    std::function<bool(const std::string& path, bool destroy)> close;
   };
   static void Serve(Server server);
   // Who serves now (a test puts its own in and this one back).
@@ -39,6 +43,8 @@ class WindowPort {
   // A notice telling the player something; false when nothing serves notices.
   static bool Notice(const std::string& key);
   static bool IsOpen(const std::string& path);
+  static engine::Behaviour* Opened(const std::string& path);
+  static bool Close(const std::string& path, bool destroy);
 };
 
 }  // namespace Framework

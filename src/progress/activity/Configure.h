@@ -6,11 +6,17 @@
 
 #include "storage/records/StorageActivity.h"
 
+namespace engine {
+class Behaviour;
+}
+
 namespace Activity {
 
 class Configure {
  public:
   static QuenlowSDK::Storage::StorageActivity* GetData();
+  // The open debug window, or null when it is closed.
+  static engine::Behaviour* GetDebugWin();
   // Played match-3 levels ≥ levelId.
   static bool IsPassLevel(int32_t levelId);
   // Played match-3 levels + 1.

@@ -5,6 +5,23 @@
 #include "engine/core/Input.h"
 #include "ui/story/StoryTexts.h"
 
+namespace {
+engine::Ref<UINameInputField>& FocusedField() {
+  static engine::Ref<UINameInputField> field;
+  return field;
+}
+}  // namespace
+
+void UINameInputField::SetFocused(bool focused) {
+  engine::Ref<UINameInputField>& current = FocusedField();
+  if (focused && current && current.get() != this) current->focused_ = false;
+  if (focused)
+    current = engine::Ref<UINameInputField>(this);
+  else if (current.get() == this)
+    current = engine::Ref<UINameInputField>();
+  focused_ = focused;
+}
+
 void UINameInputField::Awake() {
   if (auto* t = transform()->Find(kTextPath)) label_ = t->gameObject()->GetComponent<engine::Text>();
   if (auto* t = transform()->Find(kPlaceholderPath)) placeholder_ = t->gameObject();
@@ -35,7 +52,7 @@ void UINameInputField::Update() {
   using engine::KeyCode;
   if (!focused_) return;
   if (Input::GetKeyDown(KeyCode::Return)) {
-    focused_ = false;
+    SetFocused(false);
     return;
   }
   if (Input::GetKeyDown(KeyCode::Backspace)) Backspace();

@@ -22,11 +22,12 @@ class UINameInputField : public engine::Behaviour, public engine::IPointerClickH
   // Removes the last character (a whole UTF-8 sequence).
   void Backspace();
   bool IsFocused() const { return focused_; }
-  void SetFocused(bool focused) { focused_ = focused; }
+  // One field takes the typing at a time: focusing this one leaves the others.
+  void SetFocused(bool focused);
 
   std::function<void(const std::string&)> onValueChanged;
 
-  void OnPointerClick(engine::PointerEventData&) override { focused_ = true; }
+  void OnPointerClick(engine::PointerEventData&) override { SetFocused(true); }
 
  protected:
   void Awake() override;

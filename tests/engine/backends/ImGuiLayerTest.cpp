@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/backends/DrawList.h"
@@ -102,6 +103,22 @@ TEST_F(ImGuiLayerTest, ADrawerThatThrowsInsideAWindowIsLoggedAndThePanelGoesOn) 
   testing::Tap(Vector2(100, 1280 - 70));
   RunFrames(3);
   EXPECT_EQ(pressed, 1) << "the panel still works";
+}
+
+TEST_F(ImGuiLayerTest, CjkCharactersAskedForAreDrawnFromTheNextFrameOnAndOnlyThose) {
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"))
+    GTEST_SKIP() << "fonts-droid-fallback is not installed";
+  EXPECT_TRUE(ImGuiLayer::CanDraw("Latin é"));
+  EXPECT_FALSE(ImGuiLayer::CanDraw("背包"));
+  ImGuiLayer::AddGlyphs("背包 and 存档");
+  ImGuiLayer::ShowPanel();
+  RunFrames(1);
+  EXPECT_TRUE(ImGuiLayer::CanDraw("背包"));
+  EXPECT_TRUE(ImGuiLayer::CanDraw("存档"));
+  EXPECT_FALSE(ImGuiLayer::CanDraw("界面")) << "only the characters asked for";
+  testing::Tap(Vector2(100, 1280 - 70));
+  RunFrames(3);
+  EXPECT_EQ(pressed, 1) << "the panel works on with its rebuilt font";
 }
 
 TEST_F(ImGuiLayerTest, AResetUninstallsAndForgetsTheDrawers) {

@@ -1,6 +1,8 @@
 // Text measured from the bundled font: preferred sizes, rich-text tags, wrapping and glyph placement.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/engine/ui/UITestSupport.h"
 
 using namespace engine;
@@ -153,4 +155,16 @@ TEST_F(TextTest, MeshRebuildClearsTheChangeFlagAndKeepsMovedVertices) {
   EXPECT_TRUE(t->havePropertiesChanged());
   t->ForceMeshUpdate();
   EXPECT_EQ(t->mesh()[0].bottomLeft, t->GetGlyphs()[0].bottomLeft);
+}
+
+TEST_F(TextTest, CharactersTheLatinFaceLacksComeFromTheFallbackFace) {
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"))
+    GTEST_SKIP() << "fonts-droid-fallback is not installed";
+  // Two different ideographs: the Latin face would draw the same missing-glyph box for both.
+  textmetrics::GlyphBitmap bag, file;
+  ASSERT_TRUE(textmetrics::RasterizeGlyph(0x80CC, 32, FontStyle::Normal, bag));   // 背
+  ASSERT_TRUE(textmetrics::RasterizeGlyph(0x6863, 32, FontStyle::Normal, file));  // 档
+  EXPECT_NE(bag.coverage, file.coverage);
+  EXPECT_NEAR(textmetrics::MeasureWidth("背档", 32), bag.advance + file.advance, 0.5f);
+  EXPECT_GT(bag.advance, 28.0f) << "a full-width ideograph";
 }

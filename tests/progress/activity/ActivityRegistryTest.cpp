@@ -228,7 +228,7 @@ TEST_F(ActivityRegistryTest, TheDebugEntryLogsAndShowsEveryModelsText) {
   auto keep = Activity::Model::ShowDebugText;
   Activity::Model::ShowDebugText = [&](const std::string& text) { shown.push_back(text); };
   auto entries = ActivityDebugCfg::GetDebugCfg();
-  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries.size(), 10u) << "the registry's entry, then the scheduler's nine";
   EXPECT_EQ(entries[0].TitleStr, "打印活动");
   entries[0].ClickCallBack("", "");
   Activity::Model::ShowDebugText = keep;
