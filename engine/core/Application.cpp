@@ -231,7 +231,12 @@ void Application::AddResetHook(std::function<void()> hook) { state().resetHooks.
 void Application::ResetForTests() {
   auto& s = state();
   ApplyIdentity(AppIdentity{});
-  for (auto& hook : s.resetHooks) hook();
+  // A hook may register another (a reset that touches a world made on first use): run by index, each from
+  // a copy, so the list can grow under it.
+  for (size_t i = 0; i < s.resetHooks.size(); ++i) {
+    auto hook = s.resetHooks[i];
+    hook();
+  }
   World::Get().Reset();
   SceneManager::Reset();
   Time::Reset();
