@@ -21,6 +21,7 @@
 
 #include "support/GameProcess.h"
 #include "support/GameServer.h"
+#include "support/FirstHourPlayer.h"
 #include "support/PlayerBot.h"
 
 namespace {
@@ -30,159 +31,10 @@ using engine::testing::GameProcess;
 using engine::testing::Screen;
 using engine::testing::ScreenObject;
 
-// What home shows once nothing moves on it.
-struct Home {
-  int32_t level = 0;  // the level button's next level
-  std::string stars, coins, room;
-  bool operator==(const Home&) const = default;
-  std::string Describe() const { return fmt::format("level {} stars {} coins {} room {}", level, stars, coins, room); }
-};
-
-std::optional<int32_t> Number(const std::string& text) {
-  const size_t digit = text.find_first_of("0123456789");
-  if (digit == std::string::npos) return std::nullopt;
-  return std::atoi(text.c_str() + digit);
-}
-
-// An error line the game prints, but for those the board logs in normal play.
-bool UnusualError(const std::string& line) {
-  if (line.find("[Error]") == std::string::npos && line.find("[Exception]") == std::string::npos) return false;
-  for (const char* usual : halvory::testing::kUsualErrorLines)
-    if (line.find(usual) != std::string::npos) return false;
-  return true;
-}
-
-// A player who follows what the screen offers: the consent, the tutorial's holes, the stories, the name, the
-// level button and its play button, the board's largest group, the victory's continue.
-class Player {
- public:
-  static constexpr const char* kVictoryContinue = "UIMatchVictory (Clone)/Root/MiddleGroup/ButtonContinue";
-  enum class Did { Acted, Waited, Lost };
-
-  Player(GameProcess& game, uint32_t seed) : game_(game), draw_(seed) {}
-
-  // One look at the screen and one action on it.
-  Did Step() {
-    auto screen = game_.Dump();
-    if (!screen) return Did::Lost;
-    const Screen& s = *screen;
-    if (!s.Button(kVictoryContinue)) won.windowUp = false;
-    if (TapButton(s, "PrivacyPolicy/UI/AgreeButton", 30)) return Did::Acted;
-    for (const ScreenObject& o : s.objects)
-      if (o.kind == "guide") {
-        if (o.path == "hole")
-          game_.Tap(o.rect[0], o.rect[1]);
-        else
-          game_.Tap(s.width / 2.0f, s.height / 2.0f);
-        return Frames(40);
-      }
-    if (TapButton(s, "UIStory (Clone)/Root/MaskButton", 40)) return Did::Acted;
-    if (const ScreenObject* ok = s.Button("UIYourName (Clone)/Root/Button")) {
-      for (int i = 0; i < 12; ++i) game_.Key("backspace"), game_.Frames(2);
-      for (char c : name) game_.Key(std::string(1, c)), game_.Frames(2);
-      auto typed = game_.Dump();
-      if (typed && typed->Text("InputFieldName/Text")) typedName = typed->Text("InputFieldName/Text")->text;
-      game_.Tap(ok->cx(), ok->cy());
-      return Frames(40);
-    }
-    if (TapButton(s, "/Root/ButtonNext", 30)) return Did::Acted;
-    if (const ScreenObject* next = s.Button(kVictoryContinue)) {
-      ++wins;
-      // A victory window seen twice (a kill before its continue took) is one victory.
-      if (!won.windowUp) {
-        ++won.levels;
-        if (const ScreenObject* reward = s.Text("UIMatchVictory (Clone)/Root/Rewards/Coins/Text"))
-          won.coins += Number(reward->text).value_or(0);
-        if (const ScreenObject* reward = s.Text("UIMatchVictory (Clone)/Root/Rewards/Stars/Text"))
-          won.stars += Number(reward->text).value_or(0);
-      }
-      won.windowUp = true;
-      game_.Tap(next->cx(), next->cy());
-      return Frames(60);
-    }
-    if (!s.board.empty()) {
-      if (s.board != "quiet") return Frames(5);
-      std::vector<const ScreenObject*> best;
-      for (const ScreenObject& o : s.objects) {
-        if (o.kind != "group" && o.kind != "special") continue;
-        if (losing && o.kind == "special") continue;
-        // A losing player takes the smallest groups instead.
-        const int32_t size = o.kind == "special" ? 100 : losing ? -o.size : o.size;
-        const int32_t bestSize = best.empty() ? 0 : best[0]->kind == "special" ? 100 : losing ? -best[0]->size : best[0]->size;
-        if (!best.empty() && size < bestSize) continue;
-        if (!best.empty() && size > bestSize) best.clear();
-        best.push_back(&o);
-      }
-      if (best.empty()) return Frames(5);
-      const ScreenObject* pick = best[draw_() % best.size()];
-      game_.Tap(pick->rect[0], pick->rect[1]);
-      ++taps;
-      return Frames(3);
-    }
-    if (TapButton(s, "UIGameBegin (Clone)/Root/MiddleGroup/ButtonPlay", 60)) return Did::Acted;
-    if (const ScreenObject* level = s.Button("BottomButtonGroup/ButtonLevel/Root")) {
-      seenHome = ReadHome(s);
-      if (seenHome && seenHome->level > lastLevel) return Did::Waited;  // the path's end: the caller decides
-      if (onHome && !onHome()) return Did::Lost;
-      game_.Tap(level->cx(), level->cy());
-      return Frames(60);
-    }
-    return Frames(30) == Did::Acted ? Did::Waited : Did::Lost;
-  }
-
-  // Home once its counters stand still: two looks 60 frames apart agree, with the level button on top; none
-  // when something else comes up meanwhile.
-  std::optional<Home> SettledHome() {
-    auto a = game_.Dump();
-    for (int i = 0; a && i < 10; ++i) {
-      if (!a->Button("BottomButtonGroup/ButtonLevel/Root") || !game_.Frames(60)) return std::nullopt;
-      auto b = game_.Dump();
-      if (!b) return std::nullopt;
-      auto ha = ReadHome(*a), hb = ReadHome(*b);
-      if (ha && hb && *ha == *hb && b->Button("BottomButtonGroup/ButtonLevel/Root")) return hb;
-      a = std::move(b);
-    }
-    return std::nullopt;
-  }
-
-  static std::optional<Home> ReadHome(const Screen& s) {
-    const ScreenObject* level = s.Text("ButtonLevel/Root/TextLevel");
-    const ScreenObject* stars = s.Text("UICurrencyGroup (Clone)/Root/CoinButton/Root/CountText");
-    const ScreenObject* coins = s.Text("UICurrencyGroup (Clone)/Root/DiamondButton/Root/CountText");
-    const ScreenObject* room = s.Text("BottomButtonGroup/ButtonArea/Root/Slider/Text");
-    if (!level || !stars || !coins || !room || !Number(level->text)) return std::nullopt;
-    return Home{*Number(level->text), stars->text, coins->text, room->text};
-  }
-
-  // The level the path plays to: home shows the level after it.
-  int32_t lastLevel = 3;
-  std::string name = "ana";
-  std::string typedName;
-  int32_t wins = 0, taps = 0;
-  bool losing = false;  // plays the smallest groups, to run out of moves
-  std::optional<Home> seenHome;
-  // The victories since home was last looked at, with their rewards as their windows showed them, and the
-  // kills meanwhile (each may cut off one victory's window after its level was won).
-  struct Won {
-    int32_t levels = 0, coins = 0, stars = 0, kills = 0;
-    bool windowUp = false;  // a victory window was up when the game was killed
-  } won;
-  // Called at home before the level button is tapped; false stops the run.
-  std::function<bool()> onHome;
-
- private:
-  Did Frames(int n) { return game_.Frames(n) ? Did::Acted : Did::Lost; }
-  bool TapButton(const Screen& s, const std::string& suffix, int frames) {
-    const ScreenObject* b = s.Button(suffix);
-    if (!b) return false;
-    game_.Tap(b->cx(), b->cy());
-    game_.Frames(frames);
-    return true;
-  }
-
-  GameProcess& game_;
-  std::mt19937 draw_;
-};
+using halvory::testing::firsthour::Home;
+using halvory::testing::firsthour::Number;
+using halvory::testing::firsthour::Player;
+using halvory::testing::firsthour::UnusualError;
 
 class FirstHourRunTest : public ::testing::Test {
  protected:
