@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
+#include "engine/core/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Graphic.h"
 #include "engine/media/SpriteRenderer.h"
@@ -86,6 +90,32 @@ inline bool SaveScreenPng(engine::Texture2D& shot, const std::string& path) {
   const bool written = !png.empty() && std::fwrite(png.data(), 1, png.size(), f) == png.size();
   return std::fclose(f) == 0 && written;
 }
+
+// A test's screen of w x h pixels drawn off-screen and kept as PNG files in the build's screenshot folder to look
+// at: Start in the fixture's SetUp (after its base's) lays the UI out on this size and records the draw list,
+// Stop in its TearDown (before its base's) ends the recording.
+class ShotScreen : public engine::testing::SdlOffscreen {
+ public:
+  ShotScreen(int width, int height) : SdlOffscreen(width, height), width_(width), height_(height) {}
+  void Start() const {
+    engine::Camera::SetScreenSize(width_, height_);
+    engine::Screen::SetResolution(width_, height_);
+    engine::DrawList::Enable(true);
+    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+  }
+  static void Stop() { engine::DrawList::Enable(false); }
+  // Draws the frame, keeps it as <name>.png and answers the pixel at the middle of `at`.
+  engine::Color32 Shoot(const std::string& name, engine::Transform* at) {
+    Draw(engine::DrawList::Main());
+    engine::Texture2D shot(width_, height_);
+    EXPECT_TRUE(SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+    auto [x, y] = RectCentrePixel(at, height_);
+    return At(x, y);
+  }
+
+ private:
+  int width_, height_;
+};
 
 // Every base-colour piece shows its atlas colour at its cell's centre; returns how many were checked.
 inline int ExpectPiecesInTheirColours(const engine::testing::SdlOffscreen& screen, const MatchGame::MatchGameMain& board,

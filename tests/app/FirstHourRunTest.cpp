@@ -503,3 +503,104 @@ TEST_F(FirstHourRunTest, AMailClaimAndAPurchaseKilledAtRandomMomentsAreGrantedOn
 }
 
 }  // namespace
+
+namespace {
+
+// The free reward button of the home pass window's row for pass level `level`, with its row's level text.
+const ScreenObject* FreeRewardOfLevel(const Screen& s, const std::string& level) {
+  for (const ScreenObject& o : s.objects) {
+    if (o.kind != "text" || o.text != level || o.path.find("UIHVBattlePassMain (Clone)/") == std::string::npos)
+      continue;
+    const size_t row = o.path.find("/Root/CountBG");
+    if (row == std::string::npos) continue;
+    const std::string free = o.path.substr(0, row) + "/Root/Free";
+    for (const ScreenObject& b : s.objects)
+      if (b.kind == "button" && b.on && b.path == free) return &b;
+  }
+  return nullptr;
+}
+
+// The home pass from the server's activity list: a won level brings its first free reward (50 coins), claimed
+// by taps in the pass window from home's entrance; the coins grow by it once, and after a kill and a restart
+// they are still there and a tap on the reward grants nothing more.
+TEST_F(FirstHourRunTest, OnlineAWonLevelBringsAHomePassRewardClaimedOnceByTaps) {
+  engine::testing::GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  server.Op({{"op", "liveops"}, {"name", "activities"}, {"file", "activities_home_pass.json"}});
+  const std::string entrance = "RightGroup/Entrance_MatchBattlePass";
+  const std::string window = "UIHVBattlePassMain (Clone)/Root/CloseButton";
+  // Home once nothing comes up on it any more.
+  auto settle = [](Player& player) {
+    auto home = player.SettledHome();
+    for (int i = 0; i < 40 && !home; ++i) {
+      if (player.Step() == Player::Did::Lost) return home;
+      home = player.SettledHome();
+    }
+    return home;
+  };
+  // Opens the pass from home's entrance and taps the first level's free reward once its window stands still.
+  auto tapReward = [&](Player& player, GameProcess& game) {
+    if (!Reach(player, game, entrance)) return false;
+    for (int i = 0; i < 40; ++i) {
+      auto s = game.Dump();
+      if (!s) return false;
+      if (const ScreenObject* free = FreeRewardOfLevel(*s, "1")) {
+        // Its lower edge, which a row scrolled to the top of the list keeps in view.
+        game.Tap(free->cx(), free->rect[1] + 10);
+        return game.Frames(60);
+      }
+      if (!game.Frames(30)) return false;
+    }
+    return false;
+  };
+  auto coins = [](const Home& h) { return Number(h.coins).value_or(-1); };
+  auto offersClaim = [&](const Screen& s) {
+    return std::any_of(s.objects.begin(), s.objects.end(), [&](const ScreenObject& o) {
+      return o.kind == "text" && o.text == "Claim" && o.path.find(entrance + "/") != std::string::npos;
+    });
+  };
+  std::optional<Home> claimed;
+  {
+    GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server));
+    ASSERT_EQ(game.error(), "");
+    Player player(game, 4);
+    player.lastLevel = 2;
+    ASSERT_TRUE(PlayToTheEnd(player)) << game.error() << "\n" << Tail(game);
+    auto before = settle(player);
+    ASSERT_TRUE(before) << TopButtons(game);
+    {
+      auto s = game.Dump();
+      ASSERT_TRUE(s && s->Button(entrance)) << TopButtons(game);
+      EXPECT_TRUE(offersClaim(*s)) << "the entrance offers the reward the won levels reached\n" << TopButtons(game);
+    }
+    ASSERT_TRUE(tapReward(player, game)) << TopButtons(game);
+    ASSERT_TRUE(Reach(player, game, window)) << TopButtons(game);
+    claimed = settle(player);
+    ASSERT_TRUE(claimed) << TopButtons(game);
+    EXPECT_EQ(coins(*claimed), coins(*before) + 50) << before->Describe() << "\n" << claimed->Describe();
+    // The claim is kept by the commit that granted it: a kill right after loses nothing.
+    game.Kill();
+  }
+  GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server));
+  ASSERT_EQ(game.error(), "");
+  Player player(game, 5);
+  player.lastLevel = 0;  // only waits at home
+  auto again = settle(player);
+  ASSERT_TRUE(again) << TopButtons(game) << Tail(game);
+  EXPECT_EQ(coins(*again), coins(*claimed)) << again->Describe();
+  // The entrance no longer offers a claim, and the claimed reward tapped again grants nothing.
+  {
+    auto s = game.Dump();
+    ASSERT_TRUE(s && s->Button(entrance)) << TopButtons(game);
+    EXPECT_FALSE(offersClaim(*s)) << TopButtons(game);
+  }
+  ASSERT_TRUE(tapReward(player, game)) << TopButtons(game);
+  ASSERT_TRUE(Reach(player, game, window)) << TopButtons(game);
+  auto after = settle(player);
+  ASSERT_TRUE(after) << TopButtons(game);
+  EXPECT_EQ(coins(*after), coins(*claimed)) << after->Describe();
+  EXPECT_EQ(game.Quit(), 0);
+  for (const std::string& line : game.Lines()) EXPECT_FALSE(UnusualError(line)) << line;
+}
+
+}  // namespace

@@ -3,6 +3,9 @@
 // entries, test screening, malformed entries refused, and a reply of an earlier run dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "config/tables/ActivityConfigManager.h"
 #include "debug/ActivityDebugCfg.h"
 #include "engine/platform/net/WebRequest.h"
 #include "framework/core/Events.h"
@@ -236,3 +239,16 @@ TEST_F(ActivityRegistryTest, TheDebugEntryLogsAndShowsEveryModelsText) {
   EXPECT_EQ(Lines(all), 1u);
 }
 }  // namespace
+
+// Every kind of activity the registry holds has its row in the shipped definitions, without which the real game
+// drops the server's entries of that kind ("define of [activityType:…] cannot be found").
+class ShippedActivityDefinesTest : public engine::testing::EngineTest {};
+
+TEST_F(ShippedActivityDefinesTest, EveryRegisteredKindHasItsRow) {
+  auto* defines = Quenlow::Config::Activity::ActivityConfigManager::Instance();
+  for (const char* type : {Activity::TMRechargeGiftPack::Model::kType, Activity::TMWinStreak::Model::kType,
+                           Activity::TMBattlePass::Model::kType, Activity::HVBattlePass::Model::kType}) {
+    const auto& rows = defines->DefineList();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.Id == type; })) << type;
+  }
+}

@@ -20,16 +20,13 @@ class SdlDesktopAdDrawTest : public ads_testing::DesktopAdTest {
  protected:
   void SetUp() override {
     DesktopAdTest::SetUp();
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     DesktopAdTest::TearDown();
   }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlDesktopAdDrawTest, ARewardedVideoShowsItsCountdownAndACloseButtonAtTheBottom) {

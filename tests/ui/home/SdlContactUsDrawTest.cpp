@@ -32,16 +32,13 @@ class SdlContactUsDrawTest : public ContactUsServerTest {
   void SetUp() override {
     ContactUsServerTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     ContactUsServerTest::TearDown();
   }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlContactUsDrawTest, TheConversationTheFieldAndTheSendButtonShow) {

@@ -28,23 +28,13 @@ class SdlSettingsDrawTest : public ui_testing::RewardTest {
   void SetUp() override {
     RewardTest::SetUp();
     halvory::testing::LoadShippedLocaleTables();
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     RewardTest::TearDown();
   }
-  engine::Color32 Shoot(const std::string& name, engine::Transform* at) {
-    screen.Draw(engine::DrawList::Main());
-    engine::Texture2D shot(kW, kH);
-    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png"));
-    auto [x, y] = halvory::testing::RectCentrePixel(at, kH);
-    return screen.At(x, y);
-  }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlSettingsDrawTest, TheWindowAndThePageShowTheirControls) {
@@ -53,9 +43,11 @@ TEST_F(SdlSettingsDrawTest, TheWindowAndThePageShowTheirControls) {
   auto* w = M().OpenWindow<UISetController>(UINameConst::Settings);
   ASSERT_NE(w, nullptr);
   RunSeconds(0.6f);
-  const engine::Color32 music = Shoot("settings-window", w->transform()->Find("Root/ButtonGroupBottom/MusicButton"));
+  const engine::Color32 music = 
+      screen.Shoot("settings-window", w->transform()->Find("Root/ButtonGroupBottom/MusicButton"));
   EXPECT_GT(music.g, music.r + 30) << "the green switch of music that is on";
-  const engine::Color32 sound = Shoot("settings-window", w->transform()->Find("Root/ButtonGroupBottom/SoundButton"));
+  const engine::Color32 sound = 
+      screen.Shoot("settings-window", w->transform()->Find("Root/ButtonGroupBottom/SoundButton"));
   EXPECT_LT(std::abs(sound.g - sound.r), 20) << "the grey switch of sound that is off";
   halvory::testing::ExpectTextsInsideTheirImages(w->gameObject());
   M().CloseWindow(UINameConst::Settings, true);
@@ -67,9 +59,10 @@ TEST_F(SdlSettingsDrawTest, TheWindowAndThePageShowTheirControls) {
   page->AddComponent<UISetPart>();
   RunFrames(2);
   const std::string toggles = std::string(UISetPart::kContent) + "TopGroup/";
-  const engine::Color32 on = Shoot("settings-page", page->transform()->Find(toggles + "ToggleMusic/Background"));
+  const engine::Color32 on = screen.Shoot("settings-page", page->transform()->Find(toggles + "ToggleMusic/Background"));
   EXPECT_GT(on.g, on.r + 30) << "the green toggle of music that is on";
-  const engine::Color32 off = Shoot("settings-page", page->transform()->Find(toggles + "ToggleSound/Background"));
+  const engine::Color32 off = 
+      screen.Shoot("settings-page", page->transform()->Find(toggles + "ToggleSound/Background"));
   EXPECT_LT(std::abs(off.g - off.r), 20) << "the grey toggle of sound that is off";
   halvory::testing::ExpectTextsInsideTheirImages(page.get());
 }

@@ -26,16 +26,13 @@ class SdlLevelWindowsDrawTest : public LevelWindowTest, public ::testing::WithPa
     M3()->SetPlayedLevelCount(9);
     if (GetParam() != LocalizationManager::Instance()->current_locale)
       ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(GetParam()));
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     LevelWindowTest::TearDown();
   }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_P(SdlLevelWindowsDrawTest, EachWindowKeepsItsTextsInsideTheirShapes) {

@@ -23,13 +23,10 @@ class SdlBattlePassDrawTest : public pass_testing::PassTest {
  protected:
   void SetUp() override {
     PassTest::SetUp();
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     PassTest::TearDown();
   }
   engine::Color32 Shoot(const std::string& name, engine::Transform* at) {
@@ -40,7 +37,7 @@ class SdlBattlePassDrawTest : public pass_testing::PassTest {
     auto [x, y] = halvory::testing::RectCentrePixel(at, kH);
     return screen.At(x, y);
   }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlBattlePassDrawTest, TheTrackThePurchaseAndTheBoxShowTheirParts) {

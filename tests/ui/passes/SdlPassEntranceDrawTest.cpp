@@ -44,16 +44,13 @@ class SdlPassEntranceDrawTest : public ui_testing::RewardTest {
     e->set_reward_end_time(static_cast<uint64_t>(now + 2 * 86400000));
     e->set_config(pass_testing::kSmallTable);
     Activity::Model::Instance()->ParseForTest(list);
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     RewardTest::TearDown();
   }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlPassEntranceDrawTest, TheLobbyColumnShowsThePassGaugeItsPointsAndTheClaimButton) {

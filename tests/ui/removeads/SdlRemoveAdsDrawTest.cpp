@@ -41,23 +41,13 @@ class SdlRemoveAdsDrawTest : public ui_testing::RewardTest {
     QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(10);
     ControlCenterModel::Instance()->Init();
     RemoveAds::Model::Instance()->Init();
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     RewardTest::TearDown();
   }
-  engine::Color32 Shoot(const std::string& name, engine::Transform* at) {
-    screen.Draw(engine::DrawList::Main());
-    engine::Texture2D shot(kW, kH);
-    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png"));
-    auto [x, y] = halvory::testing::RectCentrePixel(at, kH);
-    return screen.At(x, y);
-  }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlRemoveAdsDrawTest, TheLobbyColumnAndBothOffersDrawTheirButtons) {
@@ -68,14 +58,15 @@ TEST_F(SdlRemoveAdsDrawTest, TheLobbyColumnAndBothOffersDrawTheirButtons) {
   auto* column = lobby->transform()->Find("Root/Left/LeftArea/Viewport/Content");
   ASSERT_NE(column, nullptr);
   ASSERT_EQ(column->childCount(), 2);
-  Shoot("removeads-lobby", column->GetChild(0));
+  screen.Shoot("removeads-lobby", column->GetChild(0));
   for (int32_t type : {0, 1}) {
     auto data = std::make_shared<UITmRemoveAdsData>();
     data->type = type;
     auto* w = UITMNoADSController::Open(data);
     ASSERT_NE(w, nullptr);
     RunSeconds(0.6f);
-    const engine::Color32 buy = Shoot("removeads-offer" + std::to_string(type), w->transform()->Find("Root/BuyButton"));
+    const engine::Color32 buy = 
+        screen.Shoot("removeads-offer" + std::to_string(type), w->transform()->Find("Root/BuyButton"));
     EXPECT_GT(buy.g, buy.r + 30) << "the green buy button of offer " << type;
     w->CloseWindowWithinUIMgr(true);
     RunSeconds(0.6f);
@@ -101,11 +92,12 @@ TEST_F(SdlRemoveAdsDrawTest, TheRechargeChainDrawsItsPacksAndItsEntranceJoinsThe
   auto* column = lobby->transform()->Find("Root/Right/RightArea/Viewport/Content");
   ASSERT_NE(column, nullptr);
   EXPECT_EQ(column->childCount(), 1) << "the chain's entrance";
-  Shoot("recharge-lobby", column->GetChild(0));
+  screen.Shoot("recharge-lobby", column->GetChild(0));
   auto* w = UIRechargeGiftPackController::Open();
   ASSERT_NE(w, nullptr);
   RunSeconds(0.6f);
-  const engine::Color32 buy = Shoot("recharge-window", w->transform()->Find("Root/GiftGroup/GiftPack_2/NotBuy/BuyButton"));
+  const engine::Color32 buy = 
+      screen.Shoot("recharge-window", w->transform()->Find("Root/GiftGroup/GiftPack_2/NotBuy/BuyButton"));
   EXPECT_GT(buy.g, buy.r + 30) << "the green buy button of the pack on sale";
 }
 

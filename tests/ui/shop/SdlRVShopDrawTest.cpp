@@ -29,10 +29,7 @@ class SdlRVShopDrawTest : public RewardTest, public ::testing::WithParamInterfac
     RewardTest::SetUp();
     if (GetParam() != LocalizationManager::Instance()->current_locale)
       ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(GetParam()));
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
     ad_testing::UseAdTable(nlohmann::json::parse(R"({
       "bonus": [{"id": 5, "rewardid": 101, "num": 7}, {"id": 6, "rewardid": 201, "num": 30},
                 {"id": 7, "rewardid": 1, "num": 1}, {"id": 8, "rewardid": 302, "num": 1800}],
@@ -45,7 +42,7 @@ class SdlRVShopDrawTest : public RewardTest, public ::testing::WithParamInterfac
     AdSubSystem::Instance()->rvReady = true;
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     RewardTest::TearDown();
   }
   void Shoot(UIWindow* window, const std::string& view) {
@@ -55,7 +52,7 @@ class SdlRVShopDrawTest : public RewardTest, public ::testing::WithParamInterfac
         shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + GetParam() + "-UIRVShop-" + view + ".png"));
     halvory::testing::ExpectTextsInsideTheirImages(window->gameObject());
   }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_P(SdlRVShopDrawTest, BothViewsKeepTheirTextsInsideTheirShapes) {

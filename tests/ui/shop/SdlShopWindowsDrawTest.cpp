@@ -29,25 +29,15 @@ class SdlShopWindowsDrawTest : public ui_testing::RewardTest {
   void SetUp() override {
     RewardTest::SetUp();
     halvory::testing::LoadShippedLocaleTables();
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
     IapDataConfigManager::Instance()->InitConfigs();
     Quenlow::StrategyDataConfigManager::Instance()->InitConfigs();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     RewardTest::TearDown();
   }
-  engine::Color32 Shoot(const std::string& name, engine::Transform* at) {
-    screen.Draw(engine::DrawList::Main());
-    engine::Texture2D shot(kW, kH);
-    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png"));
-    auto [x, y] = halvory::testing::RectCentrePixel(at, kH);
-    return screen.At(x, y);
-  }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlShopWindowsDrawTest, TheShopsShowTheirRowsAndButtons) {
@@ -57,7 +47,7 @@ TEST_F(SdlShopWindowsDrawTest, TheShopsShowTheirRowsAndButtons) {
   RunSeconds(0.6f);
   auto* content = shop->transform()->Find(UIShopController::kContent);
   ASSERT_FALSE(content->children().empty());
-  const engine::Color32 buy = Shoot("shop-window", content->children()[0]->Find("ButtonBuy"));
+  const engine::Color32 buy = screen.Shoot("shop-window", content->children()[0]->Find("ButtonBuy"));
   EXPECT_GT(buy.g, buy.b + 30) << "the first pack's green buy button";
   EXPECT_EQ(halvory::testing::RectCentrePixel(shop->transform()->Find("Root/Top/Title"), kH).second,
             halvory::testing::RectCentrePixel(shop->transform()->Find("Root/CurrencyBarDiamondGroup"), kH).second);
@@ -69,8 +59,9 @@ TEST_F(SdlShopWindowsDrawTest, TheShopsShowTheirRowsAndButtons) {
   auto* endless = dynamic_cast<UIEndlessPurchaseShopController*>(M().OpenWindow(UIEndlessPurchaseShopController::Path));
   ASSERT_NE(endless, nullptr);
   RunSeconds(1.0f);
-  const engine::Color32 coin =
-      Shoot("endless-shop-window", endless->transform()->Find(std::string(UIEndlessPurchaseShopController::kContent) + "/Item2/ButtonBagBuy_Coin/Root"));
+  const std::string coinButton =
+      std::string(UIEndlessPurchaseShopController::kContent) + "/Item2/ButtonBagBuy_Coin/Root";
+  const engine::Color32 coin = screen.Shoot("endless-shop-window", endless->transform()->Find(coinButton));
   EXPECT_LT(coin.r + coin.g + coin.b, 600) << "the current item's diamond button, not the light row behind it";
   halvory::testing::ExpectTextsInsideTheirImages(endless->gameObject());
 }

@@ -27,23 +27,13 @@ class SdlStoryWindowDrawTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     RewardTest::TearDown();
   }
-  engine::Color32 Shoot(const std::string& name, engine::Transform* at) {
-    screen.Draw(engine::DrawList::Main());
-    engine::Texture2D shot(kW, kH);
-    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png"));
-    auto [x, y] = halvory::testing::RectCentrePixel(at, kH);
-    return screen.At(x, y);
-  }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlStoryWindowDrawTest, TheDialogueAndTheNameEntryAreDrawnWhereTheyAreTapped) {
@@ -60,9 +50,9 @@ TEST_F(SdlStoryWindowDrawTest, TheDialogueAndTheNameEntryAreDrawnWhereTheyAreTap
   auto* story_window = dynamic_cast<UIStoryController*>(M().GetOpenedWindowByPath(UINameConst::UIStory));
   ASSERT_NE(story_window, nullptr);
   const engine::Color32 box =
-      Shoot("story-dialogue", story_window->transform()->Find("Root/BottomGroup/DialogGroup/LeftDialogGroup"));
+      screen.Shoot("story-dialogue", story_window->transform()->Find("Root/BottomGroup/DialogGroup/LeftDialogGroup"));
   EXPECT_GT(box.r + box.g + box.b, 600) << "the light dialogue box is drawn at the bottom";
-  const engine::Color32 skip = Shoot("story-dialogue", story_window->transform()->Find("Root/SkipButton"));
+  const engine::Color32 skip = screen.Shoot("story-dialogue", story_window->transform()->Find("Root/SkipButton"));
   EXPECT_LT(skip.r + skip.g + skip.b, 300) << "the dark skip button is drawn in its corner";
   story_window->skip();
   RunSeconds(1.0f);
@@ -70,7 +60,7 @@ TEST_F(SdlStoryWindowDrawTest, TheDialogueAndTheNameEntryAreDrawnWhereTheyAreTap
   auto* name = dynamic_cast<UIYourNameController*>(M().OpenWindow(UINameConst::UINameEdit));
   ASSERT_NE(name, nullptr);
   RunSeconds(0.8f);
-  const engine::Color32 ok = Shoot("story-name-entry", name->transform()->Find("Root/Button"));
+  const engine::Color32 ok = screen.Shoot("story-name-entry", name->transform()->Find("Root/Button"));
   EXPECT_GT(ok.g, ok.r + 30) << "the green confirm button is drawn where it is tapped";
   halvory::testing::ExpectTextsInsideTheirImages(name->gameObject());
 }

@@ -29,13 +29,10 @@ class SdlPromptWindowsDrawTest : public ui_testing::RewardTest {
   void SetUp() override {
     RewardTest::SetUp();
     halvory::testing::LoadShippedLocaleTables();
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     RewardTest::TearDown();
   }
   void Shoot(const std::string& name) {
@@ -51,7 +48,7 @@ class SdlPromptWindowsDrawTest : public ui_testing::RewardTest {
     rt->GetWorldCorners(c);
     EXPECT_LT((c[0].y + c[2].y) / 2, kH / 2.0f) << path;
   }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlPromptWindowsDrawTest, ThePromptsShowTheirTextsAndButtons) {

@@ -351,13 +351,10 @@ class SdlWinStreakDrawTest : public UIWinStreakWindowsTest {
   static constexpr int kW = 360, kH = 640;
   void SetUp() override {
     UIWinStreakWindowsTest::SetUp();
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
-    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    screen.Start();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    halvory::testing::ShotScreen::Stop();
     UIWinStreakWindowsTest::TearDown();
   }
   void Shoot(const std::string& name) {
@@ -365,7 +362,7 @@ class SdlWinStreakDrawTest : public UIWinStreakWindowsTest {
     engine::Texture2D shot(kW, kH);
     EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png"));
   }
-  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::ShotScreen screen{kW, kH};
 };
 
 TEST_F(SdlWinStreakDrawTest, TheWindowsShowTheirTextsInsideTheirPanels) {
