@@ -44,21 +44,18 @@ void TestNetwork::Login() {
   request.set_device_id(testDeviceId);
   request.set_checksum(Sha1::HashEx(testDeviceId + testSalt));
   request.set_platform(Protocol::PLATFORM_FACEBOOK);
-  engine::Ref<TestNetwork> self(this);
-  APIManager::Instance()->Send<Protocol::CLogin, Protocol::SLogin>(
-      request,
-      [self](const Protocol::SLogin& reply) {
-        if (!self) return;
-        self->refreshToken = reply.refresh_token();
-        self->GetProfile();
-      },
-      [](ErrorCode, const std::string&, const Protocol::SLogin*) {});
+  SendLogin(request);
 }
 
 void TestNetwork::RefreshLogin() {
   Protocol::CLogin request;
   request.set_refresh_token(refreshToken);
   request.set_platform(Protocol::PLATFORM_FACEBOOK);
+  SendLogin(request);
+}
+
+// Either login keeps the refresh token it answers and asks for the profile.
+void TestNetwork::SendLogin(const Protocol::CLogin& request) {
   engine::Ref<TestNetwork> self(this);
   APIManager::Instance()->Send<Protocol::CLogin, Protocol::SLogin>(
       request,

@@ -7,6 +7,10 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace QuenlowSDK::Network::API::Protocol {
+class CLogin;
+}
+
 class TestNetwork : public engine::Behaviour {
  public:
   std::string refreshToken;
@@ -23,4 +27,7 @@ class TestNetwork : public engine::Behaviour {
   void StorageTest();
   void PlayerIdTest();
   void BiTest() {}
+
+ private:
+  void SendLogin(const QuenlowSDK::Network::API::Protocol::CLogin& request);
 };

@@ -81,14 +81,19 @@ inline void ExpectNoOverlap(engine::Transform* a, engine::Transform* b) {
                                      << " x " << h << " pixels";
 }
 
-// The screen as the drawing device reads it back, and as a PNG file at `path`; false when it cannot be written.
-inline bool SaveScreenPng(engine::Texture2D& shot, const std::string& path) {
-  shot.ReadPixels(engine::Rect(0, 0, static_cast<float>(shot.width), static_cast<float>(shot.height)), 0, 0);
+// A picture as a PNG file at `path`; false when it cannot be written.
+inline bool WritePng(engine::Texture2D& shot, const std::string& path) {
   const std::vector<uint8_t> png = shot.EncodeToPNG();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const bool written = !png.empty() && std::fwrite(png.data(), 1, png.size(), f) == png.size();
   return std::fclose(f) == 0 && written;
+}
+
+// The screen as the drawing device reads it back, and as a PNG file at `path`; false when it cannot be written.
+inline bool SaveScreenPng(engine::Texture2D& shot, const std::string& path) {
+  shot.ReadPixels(engine::Rect(0, 0, static_cast<float>(shot.width), static_cast<float>(shot.height)), 0, 0);
+  return WritePng(shot, path);
 }
 
 // A test's screen of w x h pixels drawn off-screen and kept as PNG files in the build's screenshot folder to look

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/BoardPixels.h"
 #include "debug/AssetCheck.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
@@ -65,11 +66,7 @@ TEST_F(SdlAssetCheckScreenshotTest, TheLogAndItsGreenVerdictShowInTheScrollView)
   EXPECT_GT(light, 200) << "the log lines are drawn";
   std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
   const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/asset-check.png";
-  const std::vector<uint8_t> png = shot.EncodeToPNG();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  std::fwrite(png.data(), 1, png.size(), f);
-  std::fclose(f);
+  ASSERT_TRUE(halvory::testing::WritePng(shot, path)) << path;
   std::printf("screenshot: %s\n", path.c_str());
 }
 

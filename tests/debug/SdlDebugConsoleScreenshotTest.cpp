@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/BoardPixels.h"
 #include "debug/DebugConsole.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
@@ -76,11 +77,7 @@ TEST_F(SdlDebugConsoleScreenshotTest, ATapOnAnOptionsRowRunsItAndThePanelIsDrawn
   EXPECT_GT(panel, kWidth * 100) << "the buttons and headers are drawn";
   std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
   const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/debug-console.png";
-  const std::vector<uint8_t> png = shot.EncodeToPNG();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  std::fwrite(png.data(), 1, png.size(), f);
-  std::fclose(f);
+  ASSERT_TRUE(halvory::testing::WritePng(shot, path)) << path;
   std::printf("screenshot: %s\n", path.c_str());
 }
 

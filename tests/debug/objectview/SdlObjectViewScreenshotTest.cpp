@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/BoardPixels.h"
 #include "debug/DebugConsoleOptions.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
@@ -57,11 +58,7 @@ TEST_F(SdlInspectorScreenshotTest, TheInspectorWindowShowsItsRootsOnALightPage) 
   EXPECT_GT(dark, 500) << "its rows are written in black";
   std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
   const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/inspector.png";
-  const std::vector<uint8_t> png = shot.EncodeToPNG();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  std::fwrite(png.data(), 1, png.size(), f);
-  std::fclose(f);
+  ASSERT_TRUE(halvory::testing::WritePng(shot, path)) << path;
   std::printf("screenshot: %s\n", path.c_str());
 }
 
