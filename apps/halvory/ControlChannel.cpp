@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -28,8 +30,19 @@
 #include "match3/MatchGameMain.h"
 #include "match3/objects/GameBaseObject.h"
 #include "match3/ConstData.h"
+#include "engine/physics/Physics.h"
+#include "triplematch/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchSystem.h"
+#include "triplematch/level/TMatchBaseState.h"
+#include "triplematch/level/TMatchCollectorSystem.h"
+#include "triplematch/level/TMatchEnvSystem.h"
+#include "triplematch/level/TMatchItemSystem.h"
+#include "triplematch/level/TMatchMainModel.h"
+#include "triplematch/level/TMatchStateSystem.h"
 #include "ui/guide/GuideMask.h"
 #include "ui/guide/GuideNpcSay.h"
+#include "ui/triplematch/TutorialMask.h"
+#include "ui/triplematch/UIGuideController.h"
 
 namespace halvory {
 
@@ -153,7 +166,9 @@ void BoardLines(std::vector<std::string>& out) {
     if (!still) continue;
     const GameBaseObject* m = g.members.front();
     const engine::Vector3 at = board->CellToScreen(m->BoardPosX, m->BoardPosY);
-    out.push_back(fmt::format("group {} {:.0f} {:.0f}", g.members.size(), at.x, at.y));
+    // "goal" when the level still asks for pieces of the group's colour.
+    const bool goal = GoalStepManager::Instance()->LeftTargetCollect(m->ObjectType) > 0;
+    out.push_back(fmt::format("group {} {:.0f} {:.0f} {}", g.members.size(), at.x, at.y, goal ? "goal" : "other"));
   }
   for (const auto& p : board->Objects()) {
     if (!ConstData::IsItem(p->ObjectType) || p->CurState != GameBaseObjectCurrentState::Normal) continue;
@@ -161,6 +176,49 @@ void BoardLines(std::vector<std::string>& out) {
     if (!bb || bb->GetFilledObjectFromTop() != p.get()) continue;
     const engine::Vector3 at = board->CellToScreen(p->BoardPosX, p->BoardPosY);
     out.push_back(fmt::format("special {:.0f} {:.0f}", at.x, at.y));
+  }
+}
+
+// The triple-match level: whether it takes a tap now, the collector's kinds in slot order, and one tap point per
+// item lying in the scene that a tap there would pick (its own ray meets it first, no button takes the touch).
+void TripleLines(std::vector<std::string>& out) {
+  if (!TMatchSystem::LevelController || !TMatchEnvSystem::HasInstance() || !TMatchItemSystem::HasInstance()) return;
+  engine::Camera* camera = TMatchEnvSystem::Instance()->tMatchCamera.get();
+  if (!camera) return;
+  std::string tray = "tray";
+  bool landing = false;
+  if (TMatchCollectorSystem::HasInstance())
+    for (const auto& slot : TMatchCollectorSystem::Instance()->CollectItems())
+      if (slot && slot->OperState() != OperStateType::Triple) {
+        landing = landing || slot->OperState() == OperStateType::SceneToCollectore;
+        tray += fmt::format(" {}", slot->Id());
+      }
+  const TMatch::TMatchBaseState* state =
+      TMatch::TMatchStateSystem::HasInstance() ? TMatch::TMatchStateSystem::Instance()->curState() : nullptr;
+  TMatchMainModel* hud = TMatchMainModel::Opened();
+  const bool quiet = state && state->Type() == TMatch::TMatchStateType::Play && hud && hud->TimeEnable() &&
+                     !TMatchSystem::LevelController->LevelStateData().pause && !landing;
+  out.push_back(fmt::format("triple {}", quiet ? "quiet" : "busy"));
+  out.push_back(tray);
+  if (!quiet) return;
+  std::set<int32_t> wanted;
+  for (const auto& task : hud->Tasks())
+    if (task.cnt > 0) wanted.insert(task.id);
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  for (const auto& item : TMatchItemSystem::Instance()->Items()) {
+    if (item->OperState() != OperStateType::Scene || !item->Obj() || !item->Obj()->activeInHierarchy()) continue;
+    const engine::Vector3 s = camera->WorldToScreenPoint(item->Obj()->transform()->position());
+    if (s.z <= 0 || s.x < 1 || s.y < 1 || s.x > w - 1 || s.y > h - 1) continue;
+    const engine::Vector2 at(std::round(s.x), std::round(s.y));
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay(engine::Vector3(at.x, at.y, 0)), hit, 100.0f,
+                                  TMatchBaseItem::kItemLayerMask) ||
+        hit.rigidbody() != item->body())
+      continue;
+    const auto ui = engine::EventSystem::RaycastAll(at);
+    if (!ui.empty() && ui.front().gameObject && ui.front().gameObject->GetComponentInParent<engine::Selectable>()) continue;
+    const char* role = TMatchCollectorSystem::IsBoost(*item) ? "booster" : wanted.count(item->Id()) ? "target" : "other";
+    out.push_back(fmt::format("item {} {:.0f} {:.0f} {}", item->Id(), at.x, at.y, role));
   }
 }
 
@@ -279,7 +337,18 @@ std::vector<std::string> ControlChannel::Dump() {
   }
   if (auto touch = engine::FindObjectOfType<GuideTouchAnywhere>(); touch && touch->gameObject()->activeInHierarchy())
     out.push_back("guide anywhere");
+  // The triple-match tutorial: its hole once the step asks for a tap there, else a touch anywhere.
+  if (UIGuideController* guide = UIGuideController::Get(); guide && guide->IsWindowOpened()) {
+    const auto* config = TMatchGuideSubSystem::HasInstance() ? TMatchGuideSubSystem::Instance()->CurrentConfig() : nullptr;
+    if (guide->curTutorialMask && config && config->ClickToFinishType == 1) {
+      const engine::Vector2 at = guide->curTutorialMask->centerScreenPos();
+      out.push_back(fmt::format("guide hole {:.0f} {:.0f}", at.x, at.y));
+    } else {
+      out.push_back("guide anywhere");
+    }
+  }
   BoardLines(out);
+  TripleLines(out);
   out.push_back("end");
   return out;
 }

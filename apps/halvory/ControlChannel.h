@@ -25,7 +25,8 @@ class ControlChannel {
   // Runs one command now (main thread).
   static void Run(const ControlCommand& command);
   // The screen's objects, one line each: "dump", the selectables and texts with their screen rectangles, the
-  // tutorial's hole, the match-3 board's groups when a board is up, "end".
+  // tutorial's hole, the match-3 board's groups when a board is up, the triple-match level's tray and tappable
+  // items when a level is up, "end".
   static std::vector<std::string> Dump();
 };
 

@@ -16,11 +16,13 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/SceneFsm.h"
+#include "apps/halvory/ControlChannel.h"
 #include "app/SceneFsmStates.h"
 #include "app/TMatchGameStates.h"
 #include "economy/ItemAutoClaimModel.h"
@@ -44,6 +46,7 @@
 #include "support/TMatchPlayerBot.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
+#include "triplematch/level/TMatchItemSystem.h"
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "ui/UIManager.h"
 
@@ -220,6 +223,49 @@ TEST_F(TMatchPlayerBotTest, ASoftLockAnUnexpectedErrorAndAShortReplayFailTheRun)
   const TMatchRun shorter = PlayFromLobby(2, 7, &cut);
   EXPECT_FALSE(shorter.Passed());
   EXPECT_NE(shorter.failure.find("ran out"), std::string::npos) << shorter.Describe();
+}
+
+// The control channel's dump of a level in play: the level takes taps, every item it lists lies in the scene as
+// the kind it names, and a tap at a listed point puts that kind, alone, on the tray, as the next dump shows.
+TEST_F(TMatchPlayerBotTest, TheControlDumpsItemPointsPickTheirKindOntoTheTray) {
+  auto lines = [](const std::string& kind) {
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& line : halvory::ControlChannel::Dump()) {
+      std::istringstream in(line);
+      std::vector<std::string> words;
+      for (std::string w; in >> w;) words.push_back(w);
+      if (!words.empty() && words[0] == kind) out.push_back(words);
+    }
+    return out;
+  };
+  std::string faults;
+  int32_t tapped = 0;
+  std::vector<std::vector<std::string>> before, after;
+  // The bot's hands are off the level's first hundred frames.
+  levelStep = [&](int64_t frame) {
+    if (frame == 60) {
+      if (lines("triple").empty() || lines("triple")[0][1] != "quiet") faults += "the level in play is not quiet; ";
+      before = lines("item");
+      if (before.empty()) return faults += "no items listed; ", false;
+      std::multiset<int32_t> inScene;
+      for (const auto& item : TMatchItemSystem::Instance()->Items())
+        if (item->OperState() == OperStateType::Scene) inScene.insert(item->Id());
+      for (const auto& item : before)
+        if (!inScene.count(std::stoi(item[1]))) faults += "an item of kind " + item[1] + " not in the scene; ";
+      tapped = std::stoi(before[0][1]);
+      engine::testing::Tap(engine::Vector2(std::stof(before[0][2]), std::stof(before[0][3])));
+    }
+    if (frame == 100) {
+      after = lines("tray");
+      if (after.empty() || std::find(after[0].begin() + 1, after[0].end(), std::to_string(tapped)) == after[0].end())
+        faults += "the tapped kind " + std::to_string(tapped) + " is not on the tray; ";
+      if (!after.empty() && after[0].size() != 2) faults += "the tray holds more than the tapped item; ";
+    }
+    return frame <= 100;
+  };
+  const TMatchRun run = PlayFromLobby(4, 1);
+  EXPECT_EQ(faults, "");
+  EXPECT_TRUE(run.Passed()) << run.Describe();
 }
 
 // The preparation window's two boosts switched on by taps: the level starts with both, each charged once and the

@@ -49,10 +49,16 @@ std::optional<ScreenObject> ReadObject(const std::string& line) {
   } else if (o.kind == "group" || o.kind == "special") {
     if (o.kind == "group") in >> o.size;
     in >> o.rect[0] >> o.rect[1];
+    if (o.kind == "group") in >> o.text;
     o.rect[2] = o.rect[0];
     o.rect[3] = o.rect[1];
-  } else if (o.kind == "board") {
+  } else if (o.kind == "item") {
+    in >> o.size >> o.rect[0] >> o.rect[1] >> o.text;
+    o.rect[2] = o.rect[0];
+    o.rect[3] = o.rect[1];
+  } else if (o.kind == "board" || o.kind == "triple") {
     in >> o.text;
+
   } else {
     return std::nullopt;
   }
@@ -200,10 +206,18 @@ std::optional<Screen> GameProcess::Dump() {
   head >> frame >> screen.width >> x >> screen.height;
   for (size_t i = *begin + 1; i < *end; ++i) {
     if (lines_[i].rfind(kMark, 0) != 0) continue;
-    auto o = ReadObject(lines_[i].substr(std::string(kMark).size()));
+    const std::string line = lines_[i].substr(std::string(kMark).size());
+    if (line.rfind("tray", 0) == 0) {
+      std::istringstream ids(line.substr(4));
+      for (int32_t id; ids >> id;) screen.tray.push_back(id);
+      continue;
+    }
+    auto o = ReadObject(line);
     if (!o) continue;
     if (o->kind == "board")
       screen.board = o->text;
+    else if (o->kind == "triple")
+      screen.triple = o->text;
     else
       screen.objects.push_back(std::move(*o));
   }

@@ -14,13 +14,15 @@
 namespace engine::testing {
 
 // One object of a "dump": a selectable ("button", "toggle", "slider"), a "text", a "guide" hole, a board's
-// "group" or "special", or the "board" state.
+// "group" or "special", a triple-match level's "item", or the "board" state.
 struct ScreenObject {
   std::string kind;
   std::array<float, 4> rect{};  // left, bottom, right, top; a point's x and y in the first two
   bool top = false, on = false;
   std::string path, text;
-  int32_t size = 0;  // a group's pieces
+  // A group's pieces (in `text` "goal" when the level still asks for its colour, else "other"); an item's
+  // kind (its role, "target", "other" or "booster", in `text`).
+  int32_t size = 0;
   float cx() const { return (rect[0] + rect[2]) / 2; }
   float cy() const { return (rect[1] + rect[3]) / 2; }
 };
@@ -28,6 +30,8 @@ struct ScreenObject {
 struct Screen {
   std::vector<ScreenObject> objects;
   std::string board;  // "quiet", "busy", or empty with no board up
+  std::string triple;  // the same for a triple-match level
+  std::vector<int32_t> tray;  // the triple-match collector's kinds, slot by slot
   int32_t width = 0, height = 0;
   // The top-most interactable selectable whose path ends with `suffix`.
   const ScreenObject* Button(const std::string& suffix) const;
