@@ -405,6 +405,10 @@ void MatchGameMain::ReleaseGameItem(GameBaseObject* gbo) {
                                         m_FrameCount));
   } else {
     m_ReleaseObj.push_back(gbo);
+    // A special leaving the board in play counts at once for a target of its own kind (a level asking for
+    // rockets): no other step counts it, and such a level could not be won.
+    if (m_GSMng && ConstData::IsItem(gbo->ObjectType) && m_GSMng->TargetUpdate(gbo->ObjectType))
+      m_GSMng->TargetShowUpdate(gbo->ObjectType);
   }
   m_FinishLock.Lock("ReleaseGameItem");
   DelayCall([this] { m_FinishLock.UnLock("ReleaseGameItem"); }, 4);

@@ -118,6 +118,23 @@ TEST_F(BlastItemsTest, ARocketHitsCellsRoundOfFiftyThreeHundredthsPerStepAndHold
   ExpectLedgerEmptyWithin(60);
 }
 
+// A level that asks for rockets counts each rocket once it has fired and left, shown at once; one past the
+// count is not counted again.
+TEST_F(BlastItemsTest, ARocketThatFiredCountsForARocketTarget) {
+  BuildWith(std::vector<std::string>(5, "..."), {{201, 5}, {229, 1}});
+  auto* goals = GoalStepManager::Instance();
+  for (int i = 0; i < 2; ++i) {
+    auto* rocket = Place<GameItemRocket>(BlockType::Rocket, 1, 0, 1);
+    rocket->OnSmashed(*main, 0, BlockType::Rocket);
+    Frames(30);
+    EXPECT_FALSE(Live(rocket));
+    EXPECT_EQ(goals->LeftTargetCollect(BlockType::Rocket), 0) << i;
+    EXPECT_EQ(goals->LeftTargetShow(BlockType::Rocket), 0) << i;
+  }
+  EXPECT_EQ(goals->LeftTargetCollect(BlockType::ColorTypeA), 5);
+  EXPECT_FALSE(LogContains("Update Show Finish Forward"));
+}
+
 TEST_F(BlastItemsTest, APieceDroppingIntoACellARocketHasJustLeftIsHitThere) {
   BuildWith({".....", ".....", "....."});
   HitSpy* first = Spy(3, 1);
