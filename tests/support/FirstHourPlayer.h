@@ -41,7 +41,8 @@ inline bool UnusualError(const std::string& line) {
 }
 
 // A player who follows what the screen offers: the consent, the tutorial's holes, the stories, the name, the
-// level button and its play button, the board's largest group, the victory's continue.
+// level button and its play button, the board's largest group (of a colour the level asks for first), the
+// victory's continue.
 class Player {
  public:
   static constexpr const char* kVictoryContinue = "UIMatchVictory (Clone)/Root/MiddleGroup/ButtonContinue";
@@ -94,9 +95,12 @@ class Player {
       for (const ScreenObject& o : s.objects) {
         if (o.kind != "group" && o.kind != "special") continue;
         if (losing && o.kind == "special") continue;
-        // A losing player takes the smallest groups instead.
-        const int32_t size = o.kind == "special" ? 100 : losing ? -o.size : o.size;
-        const int32_t bestSize = best.empty() ? 0 : best[0]->kind == "special" ? 100 : losing ? -best[0]->size : best[0]->size;
+        // A group of a colour the level asks for before any other; a losing player takes the smallest groups.
+        auto weigh = [&](const ScreenObject& g) {
+          return g.kind == "special" ? 1000 : losing ? -g.size : g.size + (g.text == "goal" ? 100 : 0);
+        };
+        const int32_t size = weigh(o);
+        const int32_t bestSize = best.empty() ? 0 : weigh(*best[0]);
         if (!best.empty() && size < bestSize) continue;
         if (!best.empty() && size > bestSize) best.clear();
         best.push_back(&o);
