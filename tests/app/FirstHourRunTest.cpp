@@ -53,15 +53,7 @@ class FirstHourRunTest : public ::testing::Test {
     return {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret()};
   }
 
-  // Plays until home shows the level after the path's last one; the steps are a bound, not a count.
-  static bool PlayToTheEnd(Player& player, int maxSteps = 3000) {
-    for (int i = 0; i < maxSteps; ++i) {
-      Player::Did did = player.Step();
-      if (did == Player::Did::Lost) return false;
-      if (player.seenHome && player.seenHome->level > player.lastLevel) return true;
-    }
-    return false;
-  }
+  static bool PlayToTheEnd(Player& player) { return player.PlayToTheEnd(); }
 
   // Taps the top-most button whose path ends with `suffix` once it shows, the player handling what comes up
   // meanwhile (at home past the path's last level it only waits).
