@@ -64,8 +64,9 @@ std::string BootToBoard(const fs::path& data, const std::vector<std::string>& en
   args.push_back("--accept-privacy");
   GameProcess game(HALVORY_BINARY, data.string(), args, env);
   if (!game.error().empty()) return game.error();
-  for (frames = 1; frames < 6000; frames += 2) {
+  for (frames = 1; frames < 6000;) {
     if (!game.Frames(2)) return game.error();
+    frames += 2;
     auto screen = game.Dump();
     if (!screen) return game.error();
     if (screen->board.empty()) continue;
