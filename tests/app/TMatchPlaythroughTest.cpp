@@ -246,7 +246,10 @@ TEST_F(TMatchPlayerBotTest, TheControlDumpsItemPointsPickTheirKindOntoTheTray) {
     if (frame == 60) {
       if (lines("triple").empty() || lines("triple")[0][1] != "quiet") faults += "the level in play is not quiet; ";
       before = lines("item");
-      if (before.empty()) return faults += "no items listed; ", false;
+      if (before.empty()) {
+        faults += "no items listed; ";
+        return true;
+      }
       std::multiset<int32_t> inScene;
       for (const auto& item : TMatchItemSystem::Instance()->Items())
         if (item->OperState() == OperStateType::Scene) inScene.insert(item->Id());
