@@ -13,6 +13,7 @@
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "match3/MatchLayoutJson.h"
+#include "match3/objects/GameItemBomb.h"
 #include "support/EngineTest.h"
 
 using namespace MatchGame;
@@ -207,6 +208,22 @@ TEST_F(LevelDataTest, LayoutSaveReadsBackTheSame) {
   EXPECT_EQ(again.blocks[1].datas.at(0).data_content, 220);
   EXPECT_EQ(again.level_target, layout.level_target);
   EXPECT_THROW(layout.SaveTo(file, 1), std::logic_error);
+}
+
+// Every target icon the board names, and the bomb's own sprite that the bomb-and-rocket combine shows, is in
+// the in-game atlas.
+TEST_F(LevelDataTest, EverySpriteTheBoardNamesIsInItsAtlas) {
+  int32_t icons = 0;
+  for (int32_t type = 0; type < 300; ++type) {
+    const std::string icon = ConstData::ToGoalIconName(static_cast<BlockType>(type));
+    if (icon.empty()) continue;
+    ++icons;
+    EXPECT_NE(GameResWrapper::GetSprite(icon), nullptr) << icon;
+  }
+  EXPECT_GT(icons, 20);
+  log.clear();
+  EXPECT_NE(GameItemBomb::GetCurSprite(), nullptr);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
 TEST_F(LevelDataTest, MissingAndMalformedLayoutAssets) {
