@@ -95,8 +95,9 @@ class Player {
         if (o.kind != "group" && o.kind != "special") continue;
         if (losing && o.kind == "special") continue;
         // A losing player takes the smallest groups instead.
-        const int32_t size = o.kind == "special" ? 100 : losing ? -o.size : o.size;
-        const int32_t bestSize = best.empty() ? 0 : best[0]->kind == "special" ? 100 : losing ? -best[0]->size : best[0]->size;
+        const int32_t size = o.kind == "special" ? specialSize : losing ? -o.size : o.size;
+        const int32_t bestSize =
+            best.empty() ? 0 : best[0]->kind == "special" ? specialSize : losing ? -best[0]->size : best[0]->size;
         if (!best.empty() && size < bestSize) continue;
         if (!best.empty() && size > bestSize) best.clear();
         best.push_back(&o);
@@ -148,6 +149,7 @@ class Player {
   std::string typedName;
   int32_t wins = 0, taps = 0;
   bool losing = false;  // plays the smallest groups, to run out of moves
+  int32_t specialSize = 100;  // the group size a special counts as: 100 fires each at once, 4 as the group that makes one
   std::optional<Home> seenHome;
   // The victories since home was last looked at, with their rewards as their windows showed them, and the
   // kills meanwhile (each may cut off one victory's window after its level was won).
