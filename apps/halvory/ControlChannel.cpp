@@ -2,6 +2,7 @@
 #include "apps/halvory/ControlChannel.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,7 +47,16 @@ struct State {
   ControlChannel::Output output;
   int64_t served = 0;  // lines served, for the refusal's line number
   bool hooked = false;
+  // Each frame's processor time since the last "stats", kept in room taken at the start; past it only the count,
+  // the least and the most go on.
+  std::vector<float> frameSeconds;
+  int64_t frames = 0;
+  double least = 0, most = 0, total = 0;
+  double frameStart = -1;  // the thread's processor time when the last serving ended; none yet
 };
+
+// Room for the frames between two "stats": more than an hour at 30 frames a second.
+constexpr size_t kStatsFrames = 1 << 17;
 
 // Never destroyed: the reader thread may still hand over a line while the process ends.
 State& state() {
@@ -65,9 +75,28 @@ const bool resetHooked = [] {
     s.budget = -1;
     s.heldSaid = false;
     s.served = 0;
+    s.frameSeconds.clear();
+    s.frames = 0;
+    s.total = 0;
+    s.frameStart = -1;
   });
   return true;
 }();
+
+// Processor time of the calling thread: what a frame costs, whatever else the machine runs meanwhile.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void CountFrame(State& s, double seconds) {
+  s.least = s.frames == 0 ? seconds : std::min(s.least, seconds);
+  s.most = s.frames == 0 ? seconds : std::max(s.most, seconds);
+  ++s.frames;
+  s.total += seconds;
+  if (s.frameSeconds.size() < s.frameSeconds.capacity()) s.frameSeconds.push_back(static_cast<float>(seconds));
+}
 
 void Say(const std::string& line) {
   if (state().output) state().output("control: " + line);
@@ -176,6 +205,7 @@ bool ControlChannel::Start(const std::string& source, Output output, std::string
     }
   }
   state().output = std::move(output);
+  state().frameSeconds.reserve(kStatsFrames);
   if (!state().hooked) {
     state().hooked = true;
     engine::Application::AddLoopHook(engine::LoopPhase::Input, [] { Serve(); });
@@ -193,6 +223,8 @@ void ControlChannel::Submit(std::string line) {
 
 void ControlChannel::Serve() {
   State& s = state();
+  // The frame that ended, from the end of its serving to now.
+  if (s.frameStart >= 0) CountFrame(s, ThreadSeconds() - s.frameStart);
   for (;;) {
     if (s.budget == 0 && !s.heldSaid) {
       s.heldSaid = true;
@@ -224,6 +256,7 @@ void ControlChannel::Serve() {
     }
   }
   if (s.budget > 0) --s.budget;
+  s.frameStart = ThreadSeconds();
 }
 
 void ControlChannel::Run(const ControlCommand& command) {
@@ -248,10 +281,29 @@ void ControlChannel::Run(const ControlCommand& command) {
       state().budget = command.frames;
       state().heldSaid = false;
       break;
+    case ControlCommand::Kind::Stats:
+      Say(Stats());
+      break;
     case ControlCommand::Kind::Quit:
       engine::Application::RequestStop();
       break;
   }
+}
+
+std::string ControlChannel::Stats() {
+  State& s = state();
+  double median = 0;
+  if (!s.frameSeconds.empty()) {
+    auto mid = s.frameSeconds.begin() + static_cast<std::ptrdiff_t>(s.frameSeconds.size() / 2);
+    std::nth_element(s.frameSeconds.begin(), mid, s.frameSeconds.end());
+    median = *mid;
+  }
+  std::string line = fmt::format("stats {} {:.4f} {:.4f} {:.4f} {:.4f}", s.frames, s.frames ? s.least * 1e3 : 0.0,
+                                 median * 1e3, s.frames ? s.most * 1e3 : 0.0, s.total * 1e3);
+  s.frameSeconds.clear();
+  s.frames = 0;
+  s.total = 0;
+  return line;
 }
 
 std::vector<std::string> ControlChannel::Dump() {

@@ -1,7 +1,9 @@
 // The control channel (`--control SOURCE`): lines from standard input ("-") or a file or named pipe that tap
 // the screen and press keys through the engine's input queue exactly as the window's mouse and keyboard do,
 // and print the screen's objects on request. The game runs freely until a "frames N" line; from then on it runs
-// that many frames and holds, serving lines, until the next one. Off unless the option is given.
+// that many frames and holds, serving lines, until the next one. "stats" answers the frames run since the last
+// "stats" (or the start) and the main thread's processor time per frame, the serving of lines left out: "stats N
+// MIN MEDIAN MAX TOTAL" in milliseconds. Off unless the option is given.
 #pragma once
 #include <functional>
 #include <string>
@@ -27,6 +29,8 @@ class ControlChannel {
   // The screen's objects, one line each: "dump", the selectables and texts with their screen rectangles, the
   // tutorial's hole, the match-3 board's groups when a board is up, "end".
   static std::vector<std::string> Dump();
+  // The "stats" answer (without its "control: " mark), and the count started again.
+  static std::string Stats();
 };
 
 }  // namespace halvory

@@ -53,15 +53,7 @@ class FirstHourRunTest : public ::testing::Test {
     return {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret()};
   }
 
-  // Plays until home shows the level after the path's last one; the steps are a bound, not a count.
-  static bool PlayToTheEnd(Player& player, int maxSteps = 3000) {
-    for (int i = 0; i < maxSteps; ++i) {
-      Player::Did did = player.Step();
-      if (did == Player::Did::Lost) return false;
-      if (player.seenHome && player.seenHome->level > player.lastLevel) return true;
-    }
-    return false;
-  }
+  static bool PlayToTheEnd(Player& player) { return player.PlayToTheEnd(); }
 
   // Taps the top-most button whose path ends with `suffix` once it shows, the player handling what comes up
   // meanwhile (at home past the path's last level it only waits).
@@ -312,7 +304,7 @@ namespace {
 // number of frames) and started again on the same data folder, online, while the server is stopped and started
 // again, slow, or answering with errors at random moments: home after each restart shows the same levels,
 // stars, coins and decorations, or those of the levels or decoration under way, and the server's copy of the
-// save agrees at the end. HALVORY_E2E_KILLS sets how many kills (the long form: 40), HALVORY_E2E_SEED the draw.
+// save agrees at the end. HALVORY_E2E_KILLS sets how many kills (40), HALVORY_E2E_SEED the draw.
 TEST_F(FirstHourRunTest, KilledAtRandomMomentsThePlayerFindsNothingLostAndNothingGrantedTwice) {
   engine::testing::GameServer::Options options;
   options.dataDir = dataDir + "/server";
@@ -320,7 +312,7 @@ TEST_F(FirstHourRunTest, KilledAtRandomMomentsThePlayerFindsNothingLostAndNothin
   HALVORY_REQUIRE_GAME_SERVER(server);
   const std::string gameDir = dataDir + "/game";
   fs::create_directories(gameDir);
-  const auto kills = static_cast<int32_t>(halvory::testing::CountFromEnv("HALVORY_E2E_KILLS", 12, 1000));
+  const auto kills = static_cast<int32_t>(halvory::testing::CountFromEnv("HALVORY_E2E_KILLS", 40, 1000));
   std::mt19937 draw(static_cast<uint32_t>(halvory::testing::CountFromEnv("HALVORY_E2E_SEED", 7, 1u << 31)));
   auto uniform = [&](int32_t from, int32_t to) { return std::uniform_int_distribution<int32_t>(from, to)(draw); };
   // A new player's home: level 1, no stars, the starting coins, nothing decorated.
@@ -420,7 +412,7 @@ namespace {
 // A mail claim and a purchase, each killed with SIGKILL at a random moment of its taps and started again:
 // the coins grow by the mail's 10 for the one claim the server records, and by 100 for each payment the server
 // records as fulfilled, never more; at the end the mail is claimed once and a payment fulfilled.
-// HALVORY_E2E_KILLS (the long form) also sets how many of these kills there are, at most 10.
+// HALVORY_E2E_KILLS also sets how many of these kills there are, at most 10 (4 unless it is set).
 TEST_F(FirstHourRunTest, AMailClaimAndAPurchaseKilledAtRandomMomentsAreGrantedOnce) {
   engine::testing::GameServer server;
   HALVORY_REQUIRE_GAME_SERVER(server);

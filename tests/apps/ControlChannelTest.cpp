@@ -1,8 +1,11 @@
 // The control channel: its lines, refused with one line each, and what they do to the engine's input.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +41,7 @@ TEST(ControlLineTest, GoodLinesBecomeTheirCommands) {
   }
   EXPECT_EQ(ParseControlLine("frames 1000000").command->frames, 1000000);
   EXPECT_EQ(ParseControlLine("dump").command->kind, ControlCommand::Kind::Dump);
+  EXPECT_EQ(ParseControlLine("stats").command->kind, ControlCommand::Kind::Stats);
   EXPECT_EQ(ParseControlLine("quit").command->kind, ControlCommand::Kind::Quit);
   // A blank line is nothing, and no error.
   auto blank = ParseControlLine(" \t ");
@@ -66,6 +70,7 @@ TEST(ControlLineTest, MalformedLinesAreRefusedWithOneReason) {
       {"frames -3", "frames wants a whole number from 1 to 1000000"},
       {"frames 2.5", "frames wants a whole number from 1 to 1000000"},
       {"dump now", "dump takes 0 values"},
+      {"stats 5", "stats takes 0 values"},
       {std::string("tap 1\0 2", 8), "holds a control character"},
       {"tap 1 " + std::string(halvory::kMaxControlLine, '1'), "longer than 1024 bytes"},
   };
@@ -122,6 +127,54 @@ TEST_F(ControlChannelTest, FramesRunThatManyAndHoldUntilTheSourceEnds) {
   EXPECT_TRUE(engine::Application::StopRequested());
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("control: held ", 0), 0u) << said[0];
+}
+
+// "stats" answers the frames run since the last ask with their processor time, a frame that burns 20 ms the
+// most of them, and starts counting again.
+TEST_F(ControlChannelTest, StatsAnswerTheFramesSinceTheLastAskAndTheirProcessorTime) {
+  std::vector<std::string> said;
+  std::string error;
+  const std::string source = dataDir + "/empty.txt";
+  std::ofstream(source) << "";
+  ASSERT_TRUE(halvory::ControlChannel::Start(source, [&](const std::string& l) { said.push_back(l); }, error));
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  int frame = 0;
+  auto burn = engine::Application::AddLoopHook(engine::LoopPhase::AfterUpdate, [&] {
+    if (++frame != 3) return;
+    for (const double start = cpu(); cpu() - start < 0.020;) {
+    }
+  });
+  RunFrames(6);
+  engine::Application::RemoveLoopHook(engine::LoopPhase::AfterUpdate, burn);
+  struct Stats {
+    int64_t frames = -1;
+    double least = -1, median = -1, most = -1, total = -1;
+  };
+  auto ask = [&] {
+    said.clear();
+    halvory::ControlChannel::Submit("stats");
+    RunFrames(1);
+    Stats st;
+    if (said.size() != 1 || said[0].rfind("control: stats ", 0) != 0) return st;
+    std::istringstream(said[0].substr(15)) >> st.frames >> st.least >> st.median >> st.most >> st.total;
+    return st;
+  };
+  // Six frames ended before the seventh served the ask: the first serving had none before it.
+  const Stats first = ask();
+  ASSERT_EQ(first.frames, 6) << (said.empty() ? "" : said[0]);
+  EXPECT_GE(first.most, 20.0);
+  EXPECT_LT(first.median, 20.0);
+  EXPECT_GE(first.least, 0.0);
+  EXPECT_LE(first.least, first.median);
+  EXPECT_GE(first.total, first.most + 4 * first.least);
+  const Stats second = ask();
+  EXPECT_EQ(second.frames, 1);
+  EXPECT_LT(second.most, 20.0);
+  EXPECT_EQ(second.total, second.most);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(BattlePassKillTest, AKillWhileSpendingKeepsCoinsExperienceAndFinalRewards
         if (spent > 1000) EXPECT_LT(record->Exp(), 1200) << "round " << round;
         EXPECT_GE(spent, lastSpent) << "round " << round;
         lastSpent = spent;
-      });
+      },
+      15000, [&] { return lastSpent > 1200; });
   EXPECT_GT(lastSpent, 1200) << "the kills came after some final rewards";
 }
 

@@ -80,7 +80,8 @@ TEST_F(MissionClaimKillTest, AKillAroundAClaimLosesNothingAndGrantsOnce) {
         ASSERT_LE(m3->CurMissionChainUnClearedCount(), 1) << "round " << round;
         ASSERT_GE(completed, lastCompleted) << "round " << round;
         lastCompleted = completed;
-      });
+      },
+      15000, [&] { return lastCompleted > 0; });
   EXPECT_GT(lastCompleted, 0);
 }
 

@@ -126,12 +126,14 @@ class StorageTest : public engine::testing::EngineTest {
     return status;
   }
   // Kills a child that keeps writing at a random moment after its first `ready`, then reopens the
-  // store as a new run and lets `check` judge it; `rounds` times.
+  // store as a new run and lets `check` judge it; `rounds` times, and while `far` (if given) says the
+  // writing has not got far enough yet, up to four times as many: a slow or loaded machine writes less
+  // before each kill.
   // Each child is killed between 0.2 ms and `maxDelayMicros` after it is ready.
   void KillWhileWriting(int rounds, uint32_t seed, const ChildBody& writer, const std::function<void(int)>& check,
-                        int maxDelayMicros = 15000) {
+                        int maxDelayMicros = 15000, const std::function<bool()>& far = nullptr) {
     std::mt19937 rng(seed);
-    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+    for (int round = 0; (round < rounds || (far && !far() && round < 4 * rounds)) && !HasFatalFailure(); ++round) {
       pid_t pid = StartChild(writer);
       ASSERT_GT(pid, 0) << "round " << round;
       std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, maxDelayMicros)(rng)));

@@ -119,6 +119,15 @@ class Player {
     return Frames(30) == Did::Acted ? Did::Waited : Did::Lost;
   }
 
+  // Plays until home shows the level after the path's last one; the steps are a bound, not a count.
+  bool PlayToTheEnd(int maxSteps = 3000) {
+    for (int i = 0; i < maxSteps; ++i) {
+      if (Step() == Did::Lost) return false;
+      if (seenHome && seenHome->level > lastLevel) return true;
+    }
+    return false;
+  }
+
   // Home once its counters stand still: two looks 60 frames apart agree, with the level button on top; none
   // when something else comes up meanwhile.
   std::optional<Home> SettledHome() {

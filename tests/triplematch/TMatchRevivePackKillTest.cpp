@@ -48,7 +48,7 @@ TEST_F(TMatchRevivePackKillTest, AKillAroundAPackPurchaseLosesNothingBought) {
         EXPECT_GE(magnets, last) << "round " << round;
         last = magnets;
       },
-      200000);
+      200000, [&] { return last > 0; });
   EXPECT_GT(last, 0);
 }
 

@@ -65,7 +65,7 @@ TEST_F(TMatchWinKillTest, AKillAroundAWinLosesNoProgress) {
         lastLevel = level;
       },
       // Long enough for wins to land in a slow (instrumented) build too.
-      200000);
+      200000, [&] { return lastLevel > 1; });
   EXPECT_GT(lastLevel, 1);
 }
 

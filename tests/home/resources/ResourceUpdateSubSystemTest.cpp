@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/tables/MainDataConfigManager.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/platform/net/Reachability.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
@@ -389,6 +390,36 @@ TEST_F(ResourceUpdateSubSystemTest, TheBuildsResourceFolderServesARoomsBundles) 
   for (const auto& [path, md5] : files)
     EXPECT_EQ(QuenlowSDK::Asset::AssetUtils::BuildFileMd5(FilePathTools::GetBundleLoadPath(path)), md5) << path;
   EXPECT_TRUE(Up()->GetNeededUpdateFiles4RoomRes(101).empty());
+}
+
+// The build's resource folder holds the activities' design data that the game asks for at each visit home: it is
+// fetched once with its md5 and holds the shipped tables, and no look-up of it logs a missing bundle.
+TEST_F(ResourceUpdateSubSystemTest, TheBuildsResourceFolderServesTheActivitiesDesignData) {
+  res.game.ResFolder(HALVORY_RES_DIR);
+  bool loaded = false;
+  VersionManager::LoadVersionFile([&](bool ok) { loaded = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return loaded; }));
+  const auto files = VersionManager::GetUpdateFilesDict("Activity", "activityconfig.ab");
+  ASSERT_EQ(files.size(), 1u);
+  std::vector<bool> told;
+  auto record = [&](bool ok) { told.push_back(ok); };
+  Up()->UpdateActivityRes({"activityconfig"}, record);
+  ASSERT_TRUE(FramesUntil([&] { return !told.empty(); }));
+  EXPECT_EQ(told, std::vector<bool>{true});
+  const std::string path = FilePathTools::GetBundleLoadPath("activityconfig.ab");
+  EXPECT_EQ(AssetUtils::BuildFileMd5(path), files.begin()->second);
+  auto bundle = engine::AssetBundle::LoadFromFile(path);
+  ASSERT_TRUE(bundle);
+  auto data = bundle->LoadAsset<engine::TextAsset>("activitydata");
+  ASSERT_TRUE(data);
+  std::ifstream shipped(std::string(HALVORY_ASSETS_DIR) + "/ActivityConfig/activitydata.json", std::ios::binary);
+  EXPECT_EQ(data->text, std::string(std::istreambuf_iterator<char>(shipped), {}));
+  // The next visit home finds it current.
+  told.clear();
+  Up()->UpdateActivityRes({"activityconfig"}, record);
+  EXPECT_EQ(told, std::vector<bool>{true});
+  EXPECT_FALSE(LogContains("GetAssetBundleMd5 error")) << "no look-up misses the bundle";
+  EXPECT_FALSE(LogContains("GetAssetBundleHash error"));
 }
 
 }  // namespace

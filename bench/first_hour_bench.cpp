@@ -1,0 +1,241 @@
+// The built game over its control channel, online against the game test server beside offline: the boot from a
+// clean data folder to the first level's board taking taps, in wall time, in interleaved rounds; and a new
+// player's first hour (consent, login, the first levels by taps, home, the guided first decoration) with the
+// main thread's processor time per frame as the game counts it, online over offline round by round.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "BenchTiming.h"
+#include "support/FirstHourPlayer.h"
+#include "support/GameProcess.h"
+#include "support/GameServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::GameProcess;
+using engine::testing::GameServer;
+using halvory::testing::firsthour::Player;
+
+// The game's draws: the same for both sides of a round.
+const std::vector<std::string> kSeed = {"--seed", "1"};
+constexpr uint32_t kPlayerSeed = 1;
+constexpr double kBootRatioGoal = 2.0;   // a login and its profile on loopback, against none
+constexpr double kFrameRatioGoal = 1.5;  // the client's network work on the main thread is small
+
+const fs::path& Root() {
+  static fs::path root = fs::temp_directory_path() / ("halvory-first-hour-bench-" + std::to_string(::getpid()));
+  return root;
+}
+
+fs::path CleanFolder(const char* name) {
+  fs::path dir = Root() / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::vector<std::string> ServerEnv(const GameServer& server) {
+  return {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret()};
+}
+
+// A server for the benchmark, or why there is none.
+std::optional<std::string> ServerProblem(const GameServer& server) {
+  if (!server.skip().empty()) return "game test server: " + server.skip();
+  if (!server.error().empty()) return "game test server: " + server.error();
+  return std::nullopt;
+}
+
+// Starts the game on `data` (the consent given, as the player's tap would) and runs it a few frames at a time
+// until its first dump with the board up and a place on it to tap: the tutorial's hole (the first level opens
+// with one), or a group on a quiet board; empty, or what went wrong.
+std::string BootToBoard(const fs::path& data, const std::vector<std::string>& env, int32_t& frames) {
+  std::vector<std::string> args = kSeed;
+  args.push_back("--accept-privacy");
+  GameProcess game(HALVORY_BINARY, data.string(), args, env);
+  if (!game.error().empty()) return game.error();
+  for (frames = 1; frames < 6000;) {
+    if (!game.Frames(2)) return game.error();
+    frames += 2;
+    auto screen = game.Dump();
+    if (!screen) return game.error();
+    if (screen->board.empty()) continue;
+    for (const auto& o : screen->objects)
+      if ((o.kind == "guide" && o.path == "hole") || (o.kind == "group" && screen->board == "quiet")) {
+        game.Kill();
+        return "";
+      }
+  }
+  return "no board taking taps within 6000 frames";
+}
+
+void BM_BootToFirstLevelOnlineVsOffline(benchmark::State& state) {
+  bench::Interleaved timing;
+  std::string failure;
+  int32_t offlineFrames = 0, onlineFrames = 0, logins = 0;
+  for (auto _ : state) {
+    // A server of its own each round: the device id is the machine's, and a server that knows it would hand
+    // the last round's save back.
+    GameServer server;
+    if (auto problem = ServerProblem(server)) {
+      failure = *problem;
+      break;
+    }
+    const auto env = ServerEnv(server);
+    const fs::path offline = CleanFolder("boot-offline"), online = CleanFolder("boot-online");
+    timing.Round([&] { if (failure.empty()) failure = BootToBoard(offline, {}, offlineFrames); },
+                 [&] { if (failure.empty()) failure = BootToBoard(online, env, onlineFrames); });
+    // The online boot asked the server for its login.
+    for (const auto& r : server.Requests()) logins += r["name"] == "CLogin";
+  }
+  if (failure.empty() && logins < static_cast<int32_t>(state.iterations()))
+    failure = "the server saw " + std::to_string(logins) + " logins";
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  timing.Report(state, "offline", bench::kDrawnFrameSeconds);
+  state.counters["frames_offline"] = offlineFrames;
+  state.counters["frames_online"] = onlineFrames;
+  std::printf("Boot of the game process from a clean data folder to the first level's board taking taps: online "
+              "%.0f ms median in %d frames, offline %.0f ms in %d frames; online / offline min %.2f, median %.2f\n",
+              timing.MedianSeconds() * 1e3, onlineFrames, timing.MedianBaselineSeconds() * 1e3, offlineFrames,
+              timing.MinRatio(), timing.MedianRatio());
+  bench::PrintGoal("boot to the first level online / offline (median ratio)", timing.MedianRatio(), "x",
+                   kBootRatioGoal);
+}
+BENCHMARK(BM_BootToFirstLevelOnlineVsOffline)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// The game's count of its frames and their processor time in milliseconds, from its "stats" answer.
+struct FrameStats {
+  int64_t frames = 0;
+  double least = 0, median = 0, most = 0, total = 0;
+  double mean() const { return frames ? total / static_cast<double>(frames) : 0.0; }
+};
+
+std::optional<FrameStats> AskStats(GameProcess& game) {
+  // The answer comes before the "held" of the frame after it.
+  if (!game.Send("stats") || !game.Frames(1)) return std::nullopt;
+  const auto lines = game.Lines();
+  for (size_t i = lines.size(); i-- > 0;) {
+    if (lines[i].rfind("control: stats ", 0) != 0) continue;
+    FrameStats st;
+    std::istringstream in(lines[i].substr(15));
+    in >> st.frames >> st.least >> st.median >> st.most >> st.total;
+    if (in.fail()) return std::nullopt;
+    return st;
+  }
+  return std::nullopt;
+}
+
+struct HourRun {
+  FrameStats stats;
+  double seconds = 0;
+  std::string failure;
+};
+
+// A new player's first hour up to home after level 3, the guided first decoration bought on the way.
+HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env) {
+  HourRun run;
+  GameProcess game(HALVORY_BINARY, data.string(), kSeed, env);
+  if (!game.error().empty()) {
+    run.failure = game.error();
+    return run;
+  }
+  Player player(game, kPlayerSeed);
+  player.lastLevel = 3;
+  run.seconds = bench::SecondsOf([&] {
+    if (!player.PlayToTheEnd()) run.failure = "the path did not reach home after level 3: " + game.error();
+  });
+  if (!run.failure.empty()) return run;
+  const auto home = player.SettledHome();
+  if (!home || home->room.rfind("0/", 0) == 0) {
+    run.failure = "home after level 3 without the first decoration" + (home ? ": " + home->Describe() : "");
+    return run;
+  }
+  // Online it logged in; offline it said so.
+  if (!game.Printed(env.empty() ? "[Warning] no network" : "OnLoginResult True")) {
+    run.failure = env.empty() ? "not said to be offline" : "no login";
+    return run;
+  }
+  auto stats = AskStats(game);
+  if (!stats || stats->frames == 0) {
+    run.failure = "no stats from the game";
+    return run;
+  }
+  run.stats = *stats;
+  game.Quit();
+  return run;
+}
+
+void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
+  using bench::Interleaved;
+  std::vector<double> meanRatios, medianRatios, slowestRatios, wallRatios, onlineMeans, offlineMeans;
+  HourRun offline, online;
+  std::string failure;
+  for (auto _ : state) {
+    GameServer server;  // a new one each round, as for the boot
+    if (auto problem = ServerProblem(server)) {
+      failure = *problem;
+      break;
+    }
+    offline = FirstHour(CleanFolder("hour-offline"), {});
+    online = FirstHour(CleanFolder("hour-online"), ServerEnv(server));
+    if (!offline.failure.empty() || !online.failure.empty()) {
+      failure = offline.failure.empty() ? "online: " + online.failure : "offline: " + offline.failure;
+      break;
+    }
+    meanRatios.push_back(online.stats.mean() / offline.stats.mean());
+    medianRatios.push_back(online.stats.median / offline.stats.median);
+    slowestRatios.push_back(online.stats.most / offline.stats.most);
+    wallRatios.push_back(online.seconds / offline.seconds);
+    onlineMeans.push_back(online.stats.mean());
+    offlineMeans.push_back(offline.stats.mean());
+  }
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  const double ratioMin = Interleaved::Min(meanRatios), ratio = Interleaved::Median(meanRatios);
+  state.counters["ratio_min_vs_offline"] = ratioMin;
+  state.counters["ratio_median_vs_offline"] = ratio;
+  state.counters["frame_mean_us_online"] = Interleaved::Median(onlineMeans) * 1e3;
+  state.counters["frame_mean_us_offline"] = Interleaved::Median(offlineMeans) * 1e3;
+  state.counters["budget_ms"] = bench::kLogicFrameSeconds * 1e3;
+  state.counters["budget_share_median"] = Interleaved::Median(onlineMeans) * 1e-3 / bench::kLogicFrameSeconds;
+  auto describe = [](const FrameStats& st) {
+    return fmt::format("{} frames, mean {:.3f} min {:.3f} median {:.3f} max {:.2f} ms", st.frames, st.mean(), st.least,
+                       st.median, st.most);
+  };
+  std::printf("First hour to home after level 3, the game's processor time per frame (last round): online %s; "
+              "offline %s\n",
+              describe(online.stats).c_str(), describe(offline.stats).c_str());
+  std::printf("  online / offline, min and median of %zu rounds: mean frame %.2f, %.2f; median frame %.2f, %.2f; "
+              "slowest frame %.2f, %.2f; the path's wall time %.2f, %.2f\n",
+              meanRatios.size(), ratioMin, ratio, Interleaved::Min(medianRatios), Interleaved::Median(medianRatios),
+              Interleaved::Min(slowestRatios), Interleaved::Median(slowestRatios), Interleaved::Min(wallRatios),
+              Interleaved::Median(wallRatios));
+  bench::PrintGoal("first hour mean frame online / offline (median ratio)", ratio, "x", kFrameRatioGoal);
+}
+BENCHMARK(BM_FirstHourFrameTimeOnlineVsOffline)->Iterations(5)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(Root(), ec);
+  return 0;
+}
