@@ -1,6 +1,7 @@
 // The first hour's long form over the built game: past the first levels the player keeps winning and spends the
 // stars on the first room's nodes and chests through the room's list, its bubbles, purchase panel and choice
-// row, every tap chosen from the screen's objects. Runs only when HALVORY_E2E_LONG=1 asks for it.
+// row, every tap chosen from the screen's objects; on the first level it cannot win it pays for continues while
+// the diamonds last, closes the shop, gives up and tries again. Runs only when HALVORY_E2E_LONG=1 asks for it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -62,16 +63,18 @@ constexpr const char* kMoveOn[] = {
     // A reward's "tap to continue" (a chest's, a mission's, a grant's).
     "(Clone)/Root/TapButton",
     "(Clone)/Root/TapGroup",
-    // Out of moves: five more for diamonds.
-    "UIMatchContinue (Clone)/Root/MiddleGroup/ButtonBuy",
+    // The next room: unlocked, its resources fetched, then entered.
     "UINewArea (Clone)/Root/MiddleGroup/ButtonUnlock",
+    "UIDownLoading (Clone)/Root/Middle/DownLoadButton",
+    "UIDownLoadFinish (Clone)/Root/ButtonOk",
 };
 
 struct Decorator {
   GameProcess& game;
   Player& player;
   std::mt19937 draw{5};
-  int32_t bought = 0, chests = 0;
+  int32_t bought = 0, chests = 0, continues = 0, retries = 0, shopsClosed = 0, boosters = 0;
+  bool shortOfDiamonds = false;  // the shop came up for a continue: the level is given up
   std::set<std::string> refused;  // list entries whose buy placed nothing
   std::string log;
 
@@ -80,13 +83,65 @@ struct Decorator {
     game.Tap(o.cx(), o.cy());
     return game.Frames(frames);
   }
+  // The first top button of `window` whose path ends with one of `ends`.
+  static const ScreenObject* ButtonOf(const engine::testing::Screen& s, const std::string& window,
+                                      std::initializer_list<const char*> ends) {
+    for (const char* end : ends)
+      if (const ScreenObject* b = s.Button(window + " (Clone)/" + end)) return b;
+    return nullptr;
+  }
 
-  // Moves on a window the player does not handle: a reward's, a new room's, or a pop-up offer closed.
+  // Moves on a window the player does not handle: a reward's, a new room's, a lost level's, or a shop or offer
+  // the player does not buy from.
   bool MoveOn(const engine::testing::Screen& s) {
+    // Lost: the boosters the player holds go along on the next try.
+    for (const char* booster : {"ButtonRocker", "ButtonBomb", "ButtonCube"}) {
+      const std::string at = fmt::format("UIMatchDefeat (Clone)/Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/{}", booster);
+      const ScreenObject* count = s.Text(at + "/CountGroup/Text");
+      if (const ScreenObject* b = s.Button(at); b && count && Number(count->text).value_or(0) > 0) {
+        ++boosters;
+        return Tap(*b, 20);
+      }
+    }
     for (const char* suffix : kMoveOn)
       if (const ScreenObject* b = s.Button(suffix)) return Tap(*b);
-    for (const char* popup : {"UIRVShop (Clone)/Root/ButtonClose"})
-      if (const ScreenObject* b = s.Button(popup)) return Tap(*b);
+    // Out of moves: five more for diamonds. Short of them the shop opens, which the player closes, and then
+    // gives the level up (the window's close first points at the missing targets, then offers a video, then
+    // gives up) and tries again on a life.
+    if (const ScreenObject* close = ButtonOf(s, "UIMatchContinue", {"Root/UIBgNormal/ButtonClose", "Root/UIBgHard/ButtonClose",
+                                                                    "Root/UIBgSuperHard/ButtonClose"})) {
+      const ScreenObject* buy = s.Button("UIMatchContinue (Clone)/Root/MiddleGroup/ButtonBuy");
+      if (buy && !shortOfDiamonds) {
+        ++continues;
+        return Tap(*buy);
+      }
+      return Tap(*close);
+    }
+    if (const ScreenObject* retry = s.Button("UIMatchDefeat (Clone)/Root/MiddleGroup/ButtonTryAgain")) {
+      shortOfDiamonds = false;
+      ++retries;
+      return Tap(*retry);
+    }
+    // Out of lives: refilled while the diamonds pay, else the window is closed.
+    for (const char* root : {"Root1", "Root2"}) {
+      const std::string at = fmt::format("UIMoreLives (Clone)/{}/MiddleGroup/ButtonRefill", root);
+      const ScreenObject* refill = s.Button(at);
+      const ScreenObject* price = s.Text(at + "/TextCount");
+      const ScreenObject* purse = s.Text("UIMoreLives (Clone)/CurrencyBarDiamondGroup/Text");
+      if (refill && price && purse && Number(purse->text).value_or(0) >= Number(price->text).value_or(1 << 30))
+        return Tap(*refill);
+    }
+    for (const char* popup : {"UIShop (Clone)/Root/ButtonClose", "UIRVShop (Clone)/Root/ButtonClose",
+                              "UIMoreLives (Clone)/Root1/BgPopupCommonBig/ButtonClose",
+                              "UIMoreLives (Clone)/Root2/BgPopupCommonMedium/ButtonClose"})
+      if (const ScreenObject* b = s.Button(popup)) {
+        // The shop over a level came for a continue the diamonds do not pay.
+        if (std::string(popup).rfind("UIShop", 0) == 0) {
+          ++shopsClosed;
+          shortOfDiamonds = s.Text("TopGroup/MovesGroup/Text") != nullptr;
+        }
+        return Tap(*b);
+      }
     return false;
   }
   // One step of play with the windows above handled; false when the game is gone.
@@ -107,6 +162,11 @@ struct Decorator {
       if (!area || !Tap(*area)) return false;
       s = game.Dump();
       if (!s) return false;
+      // A finished room's button offers the next room instead of the list.
+      if (s->Text("UINewArea (Clone)/Root/MiddleGroup/NameGroup/TextName")) {
+        if (!Settle()) return false;
+        continue;
+      }
       const int32_t stars = Number(home->stars).value_or(0);
       // An unlocked chest first, then a node the stars pay for.
       const ScreenObject* pick = nullptr;
@@ -169,19 +229,23 @@ struct Decorator {
         }
         ++bought;
       }
-      // Stories, rewards and a new room's windows until home stands still again.
-      for (int i = 0; i < 60; ++i) {
-        auto now = game.Dump();
-        if (!now) return false;
-        if (now->Button("BottomButtonGroup/ButtonLevel/Root") && player.SettledHome()) break;
-        if (!MoveOn(*now) && player.Step() == Player::Did::Lost) return false;
-      }
+      if (!Settle()) return false;
+    }
+    return true;
+  }
+  // Stories, rewards and a new room's windows until home stands still again.
+  bool Settle() {
+    for (int i = 0; i < 120; ++i) {
+      auto now = game.Dump();
+      if (!now) return false;
+      if (now->Button("BottomButtonGroup/ButtonLevel/Root") && player.SettledHome()) return true;
+      if (!MoveOn(*now) && player.Step() == Player::Did::Lost) return false;
     }
     return true;
   }
 };
 
-TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesAndOpenItsChests) {
+TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesAndALevelLostIsGivenUpAndTriedAgain) {
   engine::testing::GameServer::Options options;
   options.resDir = HALVORY_RES_DIR;
   engine::testing::GameServer server(options);
@@ -192,7 +256,8 @@ TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesAndO
   ASSERT_EQ(game.error(), "");
   Player player(game, 1);
   Decorator decorator{game, player};
-  player.lastLevel = 10;
+  player.lastLevel = 14;
+  player.specialSize = 104;
   std::optional<Home> first;
   player.onHome = [&] {
     if (!first) first = player.SettledHome();
@@ -204,6 +269,7 @@ TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesAndO
     done = player.seenHome && player.seenHome->level > player.lastLevel;
   }
   ASSERT_TRUE(done) << decorator.log << Shown(game);
+  ASSERT_TRUE(decorator.Settle()) << Shown(game);
   auto home = player.SettledHome();
   ASSERT_TRUE(first && home) << Shown(game);
   // Every node bought shows in the room's progress, each chest opened once its keys were in.
@@ -211,6 +277,20 @@ TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesAndO
   EXPECT_GE(decorator.chests, 1) << decorator.log;
   EXPECT_GE(Number(home->room).value_or(0), Number(first->room).value_or(0) + decorator.bought - 1)
       << first->Describe() << "\n" << home->Describe();
+
+  // Level 15 is beyond this player: out of moves it buys continues while the diamonds pay, closes the shop
+  // that opens when they do not, gives the level up and tries again with its boosters.
+  player.lastLevel = 15;
+  for (int i = 0; i < 20000 && decorator.retries < 2; ++i)
+    if (!decorator.Step()) break;
+  const std::string tally = fmt::format("continues {} retries {} shops {} boosters {}\n", decorator.continues,
+                                        decorator.retries, decorator.shopsClosed, decorator.boosters);
+  ASSERT_EQ(decorator.retries, 2) << tally << decorator.log << Shown(game);
+  EXPECT_GE(decorator.continues, 1) << tally;
+  EXPECT_GE(decorator.shopsClosed, 1) << tally << "the continues outlast the diamonds";
+  EXPECT_GE(decorator.boosters, 1) << tally;
+  // Nothing was bought in the shop that was closed.
+  EXPECT_EQ(server.Op({{"op", "payments"}})["payments"].size(), 0u);
   EXPECT_EQ(game.Quit(), 0);
 }
 

@@ -63,6 +63,18 @@ TEST_F(RoomChestTest, TakingAChestGrantsItsRewardsOnceAndARestartKeepsBoth) {
   for (auto [id, n] : rewards) EXPECT_EQ(Wallet(id), before[id] + n) << id;
 }
 
+// The room's second chest holds one reward: its window logs the count it has no group for, but the take grants it.
+TEST_F(RoomChestTest, AChestOfOneRewardGrantsIt) {
+  constexpr int32_t kOneRewardChest = 1012;
+  auto rows = HomeDataConfigManager::Instance()->GetRoomNodeReward(kOneRewardChest)->GetRewards();
+  ASSERT_EQ(rows.size(), 1u);
+  const int32_t before = Wallet(rows[0].id);
+  const auto taken = RoomOne()->TakeChest(kOneRewardChest);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_GT(rows[0].num.Num(), 0);
+  EXPECT_EQ(Wallet(rows[0].id), before + rows[0].num.Num());
+}
+
 TEST_F(RoomChestTest, AKillAroundTheChestLosesNothingAndGrantsOnce) {
   // The child takes the chest over and over; between two takes it forgets the chest and counts it in one
   // commit, so every take shows up once, as a count or as the chest record.

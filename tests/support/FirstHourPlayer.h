@@ -97,7 +97,7 @@ class Player {
         if (losing && o.kind == "special") continue;
         // A group of a colour the level asks for before any other; a losing player takes the smallest groups.
         auto weigh = [&](const ScreenObject& g) {
-          return g.kind == "special" ? 1000 : losing ? -g.size : g.size + (g.text == "goal" ? 100 : 0);
+          return g.kind == "special" ? specialSize : losing ? -g.size : g.size + (g.text == "goal" ? 100 : 0);
         };
         const int32_t size = weigh(o);
         const int32_t bestSize = best.empty() ? 0 : weigh(*best[0]);
@@ -161,6 +161,9 @@ class Player {
   std::string typedName;
   int32_t wins = 0, taps = 0;
   bool losing = false;  // plays the smallest groups, to run out of moves
+  // The weight a special counts as against a group's size (a group the level asks for weighs its size + 100):
+  // 1000 fires each at once, 104 as the wanted group that makes one.
+  int32_t specialSize = 1000;
   std::optional<Home> seenHome;
   // The victories since home was last looked at, with their rewards as their windows showed them, and the
   // kills meanwhile (each may cut off one victory's window after its level was won).
