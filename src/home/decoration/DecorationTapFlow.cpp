@@ -110,6 +110,12 @@ void DecorationTapFlow::Buy(const std::shared_ptr<TableRoom_Node>& row) {
   Room* room = TheRoom();
   RoomNode* node = room ? room->GetNode(row->id) : nullptr;
   if (!node) return;
+  // An owned node the room's list still offers (a host whose layer has nodes to buy) is not paid for again:
+  // the tap goes on as its bubble's, into the layer.
+  if (room->Data()->IsNodeOwned(row->id)) {
+    Tap(row, false);
+    return;
+  }
   const ItemData price = node->Price();
   if (!UserData::Instance()->CanAford(price)) {
     m_View.ShowLack(price.id);

@@ -411,6 +411,21 @@ TEST_F(DecorationWindowTest, TheDecorationListBuysANodeWhoseBubbleStaysHiddenAft
   EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(10108), RoomNode::Lock);
 }
 
+// An owned host node stays in the room's list while its layer has nodes to buy; bought again from there it
+// costs nothing and opens its layer, as its bubble does.
+TEST_F(DecorationWindowTest, TheListsOwnedHostNodeOpensItsLayerWithoutChargingAgain) {
+  auto* deco = Open();
+  TheRoom()->BuyNode(10110, nullptr);
+  deco->UpdateBubbles();
+  ASSERT_NE(deco->Bubble(10110), nullptr);
+  SetCoins(5);
+  deco->BuyNode(*Row(10110));
+  RunSeconds(2.0f);
+  EXPECT_EQ(Coins(), 5);
+  EXPECT_EQ(TheRoom()->CurHostLayer(), 1);
+  EXPECT_EQ(deco->Status(), Status::Waiting);
+}
+
 // The looks by status and preview, and the background by the node's markers.
 TEST_F(DecorationWindowTest, TheBubbleLooksAndBackgroundsFollowTheirTables) {
   auto* deco = Open();
