@@ -62,8 +62,12 @@ bool Room::CanCollectNodeReward() const {
 
 bool Room::HasDecor2Do() const {
   const int32_t coins = CoinModel::Instance()->CoinNumber();
-  for (const auto& [id, row] : _suggestNodeDic)
+  for (const auto& [id, row] : _suggestNodeDic) {
+    // An owned host is suggested as the way into its layer: only a node left to buy there is something to do,
+    // or a finished room would never offer the next one.
+    if (row->hostID >= 1 && _data->IsNodeOwned(id) && !HasUnlockedNodesAtLayer(row->hostID)) continue;
     if (!row->IsMultiPriceNode() && coins >= row->price) return true;
+  }
   return CanCollectNodeReward();
 }
 

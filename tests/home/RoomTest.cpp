@@ -6,6 +6,7 @@
 #include <map>
 
 #include "config/tables/MainDataConfigManager.h"
+#include "economy/CoinModel.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
 #include "engine/core/Camera.h"
@@ -317,6 +318,28 @@ TEST_F(RoomTest, AKillAroundTheFinishChestLosesNothingAndGrantsOnce) {
         const int32_t opened = tally + (RoomOneSave().RoomRewards().Contains(row) ? 1 : 0);
         ASSERT_EQ(Wallet(resource), start + amount * opened) << "round " << round << ", " << opened << " opened";
       });
+}
+
+// An owned host stays suggested at the room's own layer, as the way into its layer; it points the player to
+// the room only while that layer holds a node to buy, so a finished room goes on to the next one.
+TEST_F(RoomTest, AnOwnedHostIsSomethingToDoOnlyWhileItsLayerHasANodeToBuy) {
+  constexpr int64_t kHost = 10110, kInLayer = 10111;
+  Prepare();
+  Room* room = RoomOne();
+  for (const auto& row : room->Data()->NodeConfigs())
+    if (row->id != kInLayer) room->Data()->BuyNode(row->id);
+  if (const auto chests = HomeDataConfigManager::Instance()->GetRoomNodesRewards(room->ResId()))
+    for (const auto& chest : *chests) room->TakeChest(chest.id);
+  CoinModel::Instance()->SetCoin(100);
+  room->UpdateCurrentSuggestNode();
+  EXPECT_TRUE(room->SuggestNodes().count(kHost));
+  EXPECT_TRUE(room->HasUnlockedNodesAtLayer(1));
+  EXPECT_TRUE(room->HasDecor2Do());
+  room->Data()->BuyNode(kInLayer);
+  room->UpdateCurrentSuggestNode();
+  EXPECT_TRUE(room->SuggestNodes().count(kHost));
+  EXPECT_TRUE(room->IsAllMainNodesFinished());
+  EXPECT_FALSE(room->HasDecor2Do());
 }
 
 TEST_F(RoomTest, ProgressCountsMainNodesOnly) {
