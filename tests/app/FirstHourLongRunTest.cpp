@@ -73,10 +73,10 @@ struct Decorator {
   GameProcess& game;
   Player& player;
   std::mt19937 draw{5};
-  int32_t bought = 0, chests = 0, continues = 0, retries = 0, shopsClosed = 0, boosters = 0;
+  int32_t bought = 0, chests = 0, layers = 0, nextRooms = 0, videos = 0, continues = 0, retries = 0, shopsClosed = 0, boosters = 0;
   bool shortOfDiamonds = false;  // the shop came up for a continue: the level is given up
-  std::set<std::string> refused;  // list entries whose buy placed nothing
-  std::string log;
+  std::set<std::string> refused{};  // list entries whose buy placed nothing
+  std::string log{};
 
   bool Tap(const ScreenObject& o, int frames = 60) {
     log += "tap " + o.path.substr(o.path.find("UIWindowRoot/") == std::string::npos ? 0 : o.path.find("UIWindowRoot/") + 13) + "\n";
@@ -122,7 +122,12 @@ struct Decorator {
       ++retries;
       return Tap(*retry);
     }
-    // Out of lives: refilled while the diamonds pay, else the window is closed.
+    // Out of lives: a life for a video watched to its end on the desktop ad network, or refilled while the
+    // diamonds pay, else the window is closed.
+    if (const ScreenObject* free = s.Button("UIMoreLives (Clone)/Root1/MiddleGroup/ButtonFree")) {
+      ++videos;
+      return Tap(*free) && game.Frames(60 * 17);
+    }
     for (const char* root : {"Root1", "Root2"}) {
       const std::string at = fmt::format("UIMoreLives (Clone)/{}/MiddleGroup/ButtonRefill", root);
       const ScreenObject* refill = s.Button(at);
@@ -132,6 +137,7 @@ struct Decorator {
         return Tap(*refill);
     }
     for (const char* popup : {"UIShop (Clone)/Root/ButtonClose", "UIRVShop (Clone)/Root/ButtonClose",
+                              "UIRateUs (Clone)/Root/CloseButton",
                               "UIMoreLives (Clone)/Root1/BgPopupCommonBig/ButtonClose",
                               "UIMoreLives (Clone)/Root2/BgPopupCommonMedium/ButtonClose"})
       if (const ScreenObject* b = s.Button(popup)) {
@@ -156,9 +162,15 @@ struct Decorator {
     for (int round = 0; round < 40; ++round) {
       auto home = player.SettledHome();
       if (!home) return true;  // something else is up: the player handles it
+      log += "home " + home->Describe() + "\n";
       auto s = game.Dump();
       if (!s) return false;
       const ScreenObject* area = s->Button("BottomButtonGroup/ButtonArea/Root");
+      // A finished room's button offers the next room: unlocked, fetched and entered through its windows.
+      if (const ScreenObject* next = area ? nullptr : s->Button("BottomButtonGroup/ButtonArea/RootUnlock")) {
+        ++nextRooms;
+        return Tap(*next) && Settle();
+      }
       if (!area || !Tap(*area)) return false;
       s = game.Dump();
       if (!s) return false;
@@ -182,11 +194,27 @@ struct Decorator {
           if (e == "/ButtonOpen" ? !price : price && Number(price->text) && *Number(price->text) <= stars) pick = &o;
         }
       if (pick && pick->path.find("/ButtonOpen") != std::string::npos) ++chests;
+      std::optional<engine::testing::Screen> atHome;
       if (!pick) {
         const ScreenObject* close = s->Button("UIRoomDecor (Clone)/Root/BgPopupCommonBig/ButtonClose");
-        return close && Tap(*close);
+        if (!close || !Tap(*close)) return false;
+        atHome = game.Dump();
+        if (!atHome) return false;
+        // Inside a host's layer with nothing left there: back to the room, whose list goes on.
+        if (const ScreenObject* leave = atHome->Button("UIMainGroup (Clone)/Root/EnterGroup/PlaceBg")) {
+          ++layers;
+          if (!Tap(*leave, 90)) return false;
+          continue;
+        }
+        // A node of several prices is sold by its own bubble in the room, not by the list.
+        for (const ScreenObject& o : atHome->objects)
+          if (!pick && o.kind != "text" && o.top && o.on && o.path.find("/FurniturePointButton_") != std::string::npos &&
+              !refused.count(o.path))
+            pick = &o;
+        if (!pick) return true;
       }
-      const bool node = pick->path.find("/ButtonBuy") != std::string::npos;
+      const bool node = pick->path.find("/ButtonBuy") != std::string::npos ||
+                        pick->path.find("/FurniturePointButton_") != std::string::npos;
       const std::string picked = pick->path;
       if (!Tap(*pick, 90)) return false;
       if (node) {
@@ -245,7 +273,7 @@ struct Decorator {
   }
 };
 
-TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesAndALevelLostIsGivenUpAndTriedAgain) {
+TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesItsHostLayerAndBubbleNodesToItsLastNode) {
   engine::testing::GameServer::Options options;
   options.resDir = HALVORY_RES_DIR;
   engine::testing::GameServer server(options);
@@ -278,18 +306,21 @@ TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesAndA
   EXPECT_GE(Number(home->room).value_or(0), Number(first->room).value_or(0) + decorator.bought - 1)
       << first->Describe() << "\n" << home->Describe();
 
-  // Level 15 is beyond this player: out of moves it buys continues while the diamonds pay, closes the shop
-  // that opens when they do not, gives the level up and tries again with its boosters.
-  player.lastLevel = 15;
-  for (int i = 0; i < 20000 && decorator.retries < 2; ++i)
+  // On past level 14: the list's owned host opens its layer, whose node the list then sells, and a node of
+  // several prices sells from its own bubble; the room comes to its last node.
+  player.lastLevel = 17;
+  done = false;
+  for (int i = 0; i < 20000 && !done; ++i) {
     if (!decorator.Step()) break;
-  const std::string tally = fmt::format("continues {} retries {} shops {} boosters {}\n", decorator.continues,
-                                        decorator.retries, decorator.shopsClosed, decorator.boosters);
-  ASSERT_EQ(decorator.retries, 2) << tally << decorator.log << Shown(game);
-  EXPECT_GE(decorator.continues, 1) << tally;
-  EXPECT_GE(decorator.shopsClosed, 1) << tally << "the continues outlast the diamonds";
-  EXPECT_GE(decorator.boosters, 1) << tally;
-  // Nothing was bought in the shop that was closed.
+    done = player.seenHome && player.seenHome->level > player.lastLevel;
+  }
+  ASSERT_TRUE(done) << decorator.log << Shown(game);
+  ASSERT_TRUE(decorator.Settle()) << Shown(game);
+  home = player.SettledHome();
+  ASSERT_TRUE(home) << Shown(game);
+  EXPECT_GE(decorator.layers, 1) << decorator.log;
+  EXPECT_EQ(home->room, "9/10") << decorator.log;
+  // Nothing was bought in a shop the player closed.
   EXPECT_EQ(server.Op({{"op", "payments"}})["payments"].size(), 0u);
   EXPECT_EQ(game.Quit(), 0);
 }
