@@ -64,6 +64,8 @@ constexpr const char* kMoveOn[] = {
     "UIMatchBuyProps (Clone)/Root/BgPopupCommonMedium/ButtonClose",
     "UITMNoADS (Clone)/Root/ContiuneButton",
     "UIWeekChallenge (Clone)/Root/CloseButton",
+    // The win streak's invitation, which the lobby shows after a win while the mode's packaged streak runs.
+    "UIWinStreakWait (Clone)/Root/CloseButton",
 };
 
 bool MoveOn(GameProcess& game, const Screen& s) {
@@ -105,16 +107,9 @@ class FirstHourTripleMatchRunTest : public ::testing::Test {
   std::string dataDir;
 };
 
-TEST_F(FirstHourTripleMatchRunTest, TheMatch3LevelsOpenTheModeWhoseEntranceLeadsToAFirstLevelWonByTaps) {
-  engine::testing::GameServer::Options options;
-  options.resDir = HALVORY_RES_DIR;
-  engine::testing::GameServer server(options);
-  HALVORY_REQUIRE_GAME_SERVER(server);
-  GameProcess game(HALVORY_BINARY, dataDir, {},
-                   {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret(),
-                    "HALVORY_RES_SERVER_URL=" + server.Url() + "/res/"});
-  ASSERT_EQ(game.error(), "");
-
+// The match-3 levels won by taps until home shows the mode's entrance, its lobby entered from it, and the
+// mode's first level won by tapping the items the dump lists.
+void PlayToATripleMatchWin(GameProcess& game) {
   // The match-3 levels, until home shows the entrance; the home's guide to it, when it points there, is the
   // player's way in as much as the entrance itself.
   Player player(game, 1);
@@ -208,7 +203,7 @@ TEST_F(FirstHourTripleMatchRunTest, TheMatch3LevelsOpenTheModeWhoseEntranceLeads
     ASSERT_TRUE(game.Frames(30));
   }
   EXPECT_TRUE(won) << "no success window after " << itemTaps << " item taps\n" << Shown(game);
-  EXPECT_EQ(Number(lobbyLevel).value_or(0), 2) << "the lobby's level after the win: " << lobbyLevel;
+  EXPECT_EQ(Number(lobbyLevel).value_or(0), 2) << "the lobby's level after the win: " << lobbyLevel << "\n" << Shown(game);
   // The mode's own play prints no error line but its usual ones.
   std::string errors;
   const std::vector<std::string> lines = game.Lines();
@@ -219,6 +214,25 @@ TEST_F(FirstHourTripleMatchRunTest, TheMatch3LevelsOpenTheModeWhoseEntranceLeads
     if (!usual && UnusualError(line)) errors += line + "\n";
   }
   EXPECT_EQ(errors, "");
+}
+
+TEST_F(FirstHourTripleMatchRunTest, TheMatch3LevelsOpenTheModeWhoseEntranceLeadsToAFirstLevelWonByTaps) {
+  engine::testing::GameServer::Options options;
+  options.resDir = HALVORY_RES_DIR;
+  engine::testing::GameServer server(options);
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  GameProcess game(HALVORY_BINARY, dataDir, {},
+                   {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret(),
+                    "HALVORY_RES_SERVER_URL=" + server.Url() + "/res/"});
+  ASSERT_EQ(game.error(), "");
+  PlayToATripleMatchWin(game);
+  EXPECT_EQ(game.Quit(), 0);
+}
+
+TEST_F(FirstHourTripleMatchRunTest, OfflineTheSameLevelsOpenTheModeAndItsFirstLevelIsWon) {
+  GameProcess game(HALVORY_BINARY, dataDir);
+  ASSERT_EQ(game.error(), "");
+  PlayToATripleMatchWin(game);
   EXPECT_EQ(game.Quit(), 0);
 }
 
