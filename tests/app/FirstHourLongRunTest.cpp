@@ -28,19 +28,7 @@ using engine::testing::ScreenObject;
 using halvory::testing::firsthour::Home;
 using halvory::testing::firsthour::Number;
 using halvory::testing::firsthour::Player;
-
-std::string Shown(GameProcess& game) {
-  auto s = game.Dump();
-  std::string out;
-  if (!s) return out;
-  for (const ScreenObject& o : s->objects) {
-    if (o.kind != "text" && o.top && o.on)
-      out += fmt::format("  {} {:.0f},{:.0f} {}\n", o.kind, o.cx(), o.cy(), o.path);
-    else if (o.kind == "text" && o.rect[2] > 0 && o.rect[0] < 750)
-      out += "  text " + o.path + " " + o.text + "\n";
-  }
-  return out;
-}
+using halvory::testing::firsthour::Shown;
 
 class FirstHourLongRunTest : public ::testing::Test {
  protected:

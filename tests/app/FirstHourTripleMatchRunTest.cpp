@@ -28,6 +28,7 @@ using halvory::testing::TMatchPick;
 using halvory::testing::TMatchPlayerBot;
 using halvory::testing::firsthour::Number;
 using halvory::testing::firsthour::Player;
+using halvory::testing::firsthour::Shown;
 using halvory::testing::firsthour::UnusualError;
 
 // The match-3 levels a new player wins before the mode opens: one past the start level of its global row.
@@ -38,20 +39,6 @@ constexpr const char* kLobbyLevel = "UITMatchRoot (Clone)/Root/LevelButton/PlayB
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// What the screen shows, for a failure's message.
-std::string Shown(GameProcess& game) {
-  auto s = game.Dump();
-  std::string out;
-  if (!s) return "the game is gone: " + game.error();
-  for (const ScreenObject& o : s->objects) {
-    if (o.kind == "text")
-      out += "  text " + o.path + " " + o.text + "\n";
-    else if (o.top && o.on)
-      out += fmt::format("  {} {:.0f},{:.0f} {}\n", o.kind, o.cx(), o.cy(), o.path);
-  }
-  return out;
 }
 
 // The windows on the way that a player moves on or declines: rewards' "tap to continue", the day's offers, a

@@ -32,6 +32,20 @@ inline std::optional<int32_t> Number(const std::string& text) {
   return std::atoi(text.c_str() + digit);
 }
 
+// What the screen shows, for a failure's message: the texts, and what takes taps with its centre.
+inline std::string Shown(GameProcess& game) {
+  auto s = game.Dump();
+  std::string out;
+  if (!s) return "the game is gone: " + game.error();
+  for (const ScreenObject& o : s->objects) {
+    if (o.kind == "text")
+      out += "  text " + o.path + " " + o.text + "\n";
+    else if (o.top && o.on)
+      out += fmt::format("  {} {:.0f},{:.0f} {}\n", o.kind, o.cx(), o.cy(), o.path);
+  }
+  return out;
+}
+
 // An error line the game prints, but for those the board logs in normal play.
 inline bool UnusualError(const std::string& line) {
   if (line.find("[Error]") == std::string::npos && line.find("[Exception]") == std::string::npos) return false;
