@@ -261,7 +261,7 @@ struct Decorator {
   }
 };
 
-TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesItsHostLayerAndBubbleNodesToItsLastNode) {
+TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsFinishTheFirstRoomAndTheNextIsFetchedAndEntered) {
   engine::testing::GameServer::Options options;
   options.resDir = HALVORY_RES_DIR;
   engine::testing::GameServer server(options);
@@ -310,6 +310,33 @@ TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsBuyTheFirstRoomsNodesItsH
   EXPECT_EQ(home->room, "9/10") << decorator.log;
   // Nothing was bought in a shop the player closed.
   EXPECT_EQ(server.Op({{"op", "payments"}})["payments"].size(), 0u);
+
+  // On until the room is finished: its chest, then the home screen's room button offers the next room, whose
+  // window unlocks it; its bundles come from the server's resource folder and home shows the new room.
+  const auto areaName = [&]() -> std::string {
+    auto now = game.Dump();
+    const ScreenObject* name = now ? now->Text("BottomButtonGroup/ButtonArea/Root/TextArea") : nullptr;
+    return name ? name->text : "";
+  };
+  const std::string firstRoom = areaName();
+  player.lastLevel = 30;
+  bool entered = false;
+  for (int i = 0; i < 8000 && !entered; ++i) {
+    if (!decorator.Step()) break;
+    if (i % 20 == 0 && player.SettledHome()) entered = areaName() != firstRoom && !areaName().empty();
+  }
+  ASSERT_TRUE(entered) << decorator.log << Shown(game);
+  EXPECT_EQ(decorator.nextRooms, 1) << decorator.log;
+  EXPECT_EQ(areaName(), "Room 2");
+  home = player.SettledHome();
+  ASSERT_TRUE(home) << Shown(game);
+  EXPECT_NE(home->room, "finished") << "home shows the new room's own progress";
+  std::set<std::string> fetched;
+  for (const auto& r : server.Requests())
+    if (r["path"].is_string()) fetched.insert(r["path"].get<std::string>());
+  for (const char* bundle : {"/res/android/v1_0_0/roomres/prefabs/room/room201.ab",
+                             "/res/android/v1_0_0/roomres/configs/room/room201.ab"})
+    EXPECT_TRUE(fetched.count(bundle)) << bundle;
   EXPECT_EQ(game.Quit(), 0);
 }
 

@@ -165,8 +165,10 @@ class Player {
     const ScreenObject* stars = s.Text("UICurrencyGroup (Clone)/Root/CoinButton/Root/CountText");
     const ScreenObject* coins = s.Text("UICurrencyGroup (Clone)/Root/DiamondButton/Root/CountText");
     const ScreenObject* room = s.Text("BottomButtonGroup/ButtonArea/Root/Slider/Text");
-    if (!level || !stars || !coins || !room || !Number(level->text)) return std::nullopt;
-    return Home{*Number(level->text), stars->text, coins->text, room->text};
+    // A finished room's button offers the next room in place of its progress.
+    const bool finished = !room && s.Button("BottomButtonGroup/ButtonArea/RootUnlock");
+    if (!level || !stars || !coins || (!room && !finished) || !Number(level->text)) return std::nullopt;
+    return Home{*Number(level->text), stars->text, coins->text, finished ? std::string("finished") : room->text};
   }
 
   // The level the path plays to: home shows the level after it.
