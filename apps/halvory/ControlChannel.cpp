@@ -32,6 +32,7 @@
 #include "match3/objects/GameBaseObject.h"
 #include "match3/ConstData.h"
 #include "engine/physics/Physics.h"
+#include "framework/core/StackLock.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchBaseState.h"
@@ -178,6 +179,27 @@ const char* KindOf(const engine::Selectable& s) {
   return "selectable";
 }
 
+// What keeps a busy board from taking a tap, for a run's failure message: every lock held and by whom, the
+// pieces not at rest (at most eight), the taps queued, the gates still giving pieces, a pause, a pending decision.
+void HoldLines(const MatchGame::MatchGameMain& board, std::vector<std::string>& out) {
+  using namespace MatchGame;
+  for (const std::string& held : Framework::StackLock::Ledger()) out.push_back("hold lock " + held);
+  int32_t unsettled = 0;
+  for (const auto& p : board.Objects()) {
+    if (p->Visible && p->CurState == GameBaseObjectCurrentState::Normal) continue;
+    if (++unsettled > 8) continue;
+    out.push_back(fmt::format("hold piece type {} state {} visible {} at {},{}", static_cast<int32_t>(p->ObjectType),
+                              static_cast<int32_t>(p->CurState), p->Visible ? 1 : 0, p->BoardPosX, p->BoardPosY));
+  }
+  if (unsettled > 8) out.push_back(fmt::format("hold pieces {} not at rest", unsettled));
+  if (board.QueuedInputCount() > 0) out.push_back(fmt::format("hold queued {}", board.QueuedInputCount()));
+  for (const BoardBlock* gate : board.Gates())
+    if (!gate->GeneratedObjs().empty())
+      out.push_back(fmt::format("hold gate {} pieces", gate->GeneratedObjs().size()));
+  if (board.IsPause()) out.push_back("hold pause");
+  if (GoalStepManager::Instance()->IsDecisionPending()) out.push_back("hold decision");
+}
+
 void BoardLines(std::vector<std::string>& out) {
   using namespace MatchGame;
   const MatchGameMain* board = MatchGameMain::Instance();
@@ -187,7 +209,10 @@ void BoardLines(std::vector<std::string>& out) {
   const bool quiet = settled && !board->IsInputLock() && !board->IsPause() &&
                      !GoalStepManager::Instance()->IsDecisionPending();
   out.push_back(fmt::format("board {}", quiet ? "quiet" : "busy"));
-  if (!quiet) return;
+  if (!quiet) {
+    HoldLines(*board, out);
+    return;
+  }
   // One tap point per still group of one colour, and each special at rest on top of its cell.
   for (const auto& g : board->SameColors()) {
     bool still = !g.members.empty();

@@ -2,9 +2,12 @@
 // data, that takes a tap through the engine's input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/BootToBoard.h"
+#include "apps/halvory/ControlChannel.h"
 #include "engine/core/GameObject.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -68,6 +71,32 @@ TEST_F(BoardBootTest, ANewPlayersBootEndsOnTheFirstLevelsBoardAndATapAtACellTake
     }
   // A collected target piece flies to its icon on the level's top bar, registered by the in-level window.
   for (const auto& line : log) EXPECT_NE(line.type, engine::LogType::Error) << line.text;
+}
+
+// The control channel's dump of the live board: quiet with its groups listed; held by a lock, busy with only the
+// hold named (lock, holder, levels) and no tap point; quiet again once the hold is given back.
+TEST_F(BoardBootTest, TheControlDumpNamesWhatHoldsABusyBoard) {
+  MatchGameMain* board = BootToLiveBoard();
+  ASSERT_NE(board, nullptr) << "the board never took taps";
+  auto has = [](const std::vector<std::string>& lines, const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  auto quiet = halvory::ControlChannel::Dump();
+  EXPECT_TRUE(has(quiet, "board quiet"));
+  EXPECT_TRUE(has(quiet, "group "));
+  EXPECT_FALSE(has(quiet, "hold "));
+
+  board->PauseInput(true, "BoardBootTest");
+  board->PauseInput(true, "BoardBootTest");
+  auto busy = halvory::ControlChannel::Dump();
+  EXPECT_TRUE(has(busy, "board busy"));
+  EXPECT_TRUE(has(busy, "hold lock GameInput: BoardBootTest x2"));
+  EXPECT_FALSE(has(busy, "group "));
+
+  board->PauseInput(false, "BoardBootTest");
+  board->PauseInput(false, "BoardBootTest");
+  RunFrames(2);
+  EXPECT_TRUE(has(halvory::ControlChannel::Dump(), "board quiet"));
 }
 
 }  // namespace

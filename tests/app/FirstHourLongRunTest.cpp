@@ -4,10 +4,7 @@
 // the diamonds last, closes the shop, gives up and tries again. Runs only when HALVORY_E2E_LONG=1 asks for it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <random>
 #include <set>
@@ -22,7 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::testing::GameProcess;
 using engine::testing::ScreenObject;
 using halvory::testing::firsthour::Home;
@@ -30,20 +26,13 @@ using halvory::testing::firsthour::Number;
 using halvory::testing::firsthour::Player;
 using halvory::testing::firsthour::Shown;
 
-class FirstHourLongRunTest : public ::testing::Test {
+class FirstHourLongRunTest : public halvory::testing::firsthour::GameRunTest {
  protected:
   void SetUp() override {
     if (std::getenv("HALVORY_E2E_LONG") == nullptr || std::string(std::getenv("HALVORY_E2E_LONG")) != "1")
       GTEST_SKIP() << "the long form runs with HALVORY_E2E_LONG=1";
-    dataDir = (fs::temp_directory_path() / ("halvory-long-" + std::to_string(::getpid()))).string();
-    fs::remove_all(dataDir);
-    fs::create_directories(dataDir);
+    GameRunTest::SetUp();
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!dataDir.empty()) fs::remove_all(dataDir, ec);
-  }
-  std::string dataDir;
 };
 
 // The windows a finished room, its chest and the next room bring up, each moved on by its button.

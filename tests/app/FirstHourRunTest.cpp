@@ -36,19 +36,8 @@ using halvory::testing::firsthour::Number;
 using halvory::testing::firsthour::Player;
 using halvory::testing::firsthour::UnusualError;
 
-class FirstHourRunTest : public ::testing::Test {
+class FirstHourRunTest : public halvory::testing::firsthour::GameRunTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = (fs::temp_directory_path() / ("halvory-hour-" + std::to_string(::getpid())) / info->name()).string();
-    fs::remove_all(dataDir);
-    fs::create_directories(dataDir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(fs::path(dataDir).parent_path(), ec);
-  }
-
   std::vector<std::string> ServerEnv(engine::testing::GameServer& server) {
     return {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret()};
   }
@@ -145,8 +134,6 @@ class FirstHourRunTest : public ::testing::Test {
     for (size_t i = lines.size() > n ? lines.size() - n : 0; i < lines.size(); ++i) out += lines[i] + "\n";
     return out;
   }
-
-  std::string dataDir;
 };
 
 TEST_F(FirstHourRunTest, OnlineANewPlayerWinsTheFirstLevelsDecoratesClaimsAMailSwitchesLanguageAndBuys) {

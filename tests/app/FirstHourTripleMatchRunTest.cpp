@@ -3,10 +3,7 @@
 // level by tapping the items the screen shows, triple by triple.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +17,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::testing::GameProcess;
 using engine::testing::Screen;
 using engine::testing::ScreenObject;
@@ -80,19 +76,7 @@ bool MoveOn(GameProcess& game, const Screen& s) {
   return false;
 }
 
-class FirstHourTripleMatchRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dataDir = (fs::temp_directory_path() / ("halvory-tm-" + std::to_string(::getpid()))).string();
-    fs::remove_all(dataDir);
-    fs::create_directories(dataDir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!dataDir.empty()) fs::remove_all(dataDir, ec);
-  }
-  std::string dataDir;
-};
+using FirstHourTripleMatchRunTest = halvory::testing::firsthour::GameRunTest;
 
 // The match-3 levels won by taps until home shows the mode's entrance, its lobby entered from it, and the
 // mode's first level won by tapping the items the dump lists.

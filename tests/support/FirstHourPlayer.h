@@ -1,6 +1,9 @@
 // A player of the built game who follows what its screen offers, and what home shows once it stands still.
 #pragma once
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "support/GameProcess.h"
 #include "support/PlayerBot.h"
@@ -17,6 +21,26 @@ namespace halvory::testing::firsthour {
 using engine::testing::GameProcess;
 using engine::testing::Screen;
 using engine::testing::ScreenObject;
+
+// A run over the built game on a data folder of its own: a clean one under the temp folder for each test
+// (named by the suite, the process and the test), removed afterwards.
+class GameRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string folder = std::string("halvory-") + info->test_suite_name() + "-" + std::to_string(::getpid());
+    dataDir = (fs::temp_directory_path() / folder / info->name()).string();
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dataDir.empty()) std::filesystem::remove_all(std::filesystem::path(dataDir).parent_path(), ec);
+  }
+
+  std::string dataDir;
+};
 
 // What home shows once nothing moves on it.
 struct Home {
@@ -32,14 +56,18 @@ inline std::optional<int32_t> Number(const std::string& text) {
   return std::atoi(text.c_str() + digit);
 }
 
-// What the screen shows, for a failure's message: the texts, and what takes taps with its centre.
+// What the screen shows, for a failure's message: the texts, what takes taps with its centre, and a busy board's
+// holds.
 inline std::string Shown(GameProcess& game) {
   auto s = game.Dump();
   std::string out;
   if (!s) return "the game is gone: " + game.error();
+  if (!s->board.empty()) out += "  board " + s->board + "\n";
   for (const ScreenObject& o : s->objects) {
     if (o.kind == "text")
       out += "  text " + o.path + " " + o.text + "\n";
+    else if (o.kind == "hold")
+      out += "  hold " + o.text + "\n";
     else if (o.top && o.on)
       out += fmt::format("  {} {:.0f},{:.0f} {}\n", o.kind, o.cx(), o.cy(), o.path);
   }

@@ -58,6 +58,8 @@ std::optional<ScreenObject> ReadObject(const std::string& line) {
     o.rect[3] = o.rect[1];
   } else if (o.kind == "board" || o.kind == "triple") {
     in >> o.text;
+  } else if (o.kind == "hold") {
+    std::getline(in >> std::ws, o.text);
 
   } else {
     return std::nullopt;
