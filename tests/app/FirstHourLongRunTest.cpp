@@ -1,7 +1,9 @@
 // The first hour's long form over the built game: past the first levels the player keeps winning and spends the
 // stars on the first room's nodes and chests through the room's list, its bubbles, purchase panel and choice
 // row, every tap chosen from the screen's objects; on the first level it cannot win it pays for continues while
-// the diamonds last, closes the shop, gives up and tries again. Runs only when HALVORY_E2E_LONG=1 asks for it.
+// the diamonds last, closes the shop, gives up and tries again; then it finishes the room and enters the next,
+// online from the test server's bundles and offline from the shipped resources. Runs only when
+// HALVORY_E2E_LONG=1 asks for it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -250,15 +252,9 @@ struct Decorator {
   }
 };
 
-TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsFinishTheFirstRoomAndTheNextIsFetchedAndEntered) {
-  engine::testing::GameServer::Options options;
-  options.resDir = HALVORY_RES_DIR;
-  engine::testing::GameServer server(options);
-  HALVORY_REQUIRE_GAME_SERVER(server);
-  GameProcess game(HALVORY_BINARY, dataDir, {},
-                   {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret(),
-                    "HALVORY_RES_SERVER_URL=" + server.Url() + "/res/"});
-  ASSERT_EQ(game.error(), "");
+// The long path over a game already started; `server` is the game test server it plays against, or none
+// offline.
+void PlayTheFirstRoomsOut(GameProcess& game, engine::testing::GameServer* server) {
   Player player(game, 1);
   Decorator decorator{game, player};
   player.lastLevel = 14;
@@ -298,7 +294,7 @@ TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsFinishTheFirstRoomAndTheN
   EXPECT_GE(decorator.layers, 1) << decorator.log;
   EXPECT_EQ(home->room, "9/10") << decorator.log;
   // Nothing was bought in a shop the player closed.
-  EXPECT_EQ(server.Op({{"op", "payments"}})["payments"].size(), 0u);
+  if (server) EXPECT_EQ(server->Op({{"op", "payments"}})["payments"].size(), 0u);
 
   // On until the room is finished: its chest, then the home screen's room button offers the next room, whose
   // window unlocks it; its bundles come from the server's resource folder and home shows the new room.
@@ -320,12 +316,32 @@ TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsFinishTheFirstRoomAndTheN
   home = player.SettledHome();
   ASSERT_TRUE(home) << Shown(game);
   EXPECT_NE(home->room, "finished") << "home shows the new room's own progress";
+  if (!server) return;
   std::set<std::string> fetched;
-  for (const auto& r : server.Requests())
+  for (const auto& r : server->Requests())
     if (r["path"].is_string()) fetched.insert(r["path"].get<std::string>());
   for (const char* bundle : {"/res/android/v1_0_0/roomres/prefabs/room/room201.ab",
                              "/res/android/v1_0_0/roomres/configs/room/room201.ab"})
     EXPECT_TRUE(fetched.count(bundle)) << bundle;
+}
+
+TEST_F(FirstHourLongRunTest, PastTheFirstLevelsTheStarsFinishTheFirstRoomAndTheNextIsFetchedAndEntered) {
+  engine::testing::GameServer::Options options;
+  options.resDir = HALVORY_RES_DIR;
+  engine::testing::GameServer server(options);
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  GameProcess game(HALVORY_BINARY, dataDir, {},
+                   {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret(),
+                    "HALVORY_RES_SERVER_URL=" + server.Url() + "/res/"});
+  ASSERT_EQ(game.error(), "");
+  PlayTheFirstRoomsOut(game, &server);
+  EXPECT_EQ(game.Quit(), 0);
+}
+
+TEST_F(FirstHourLongRunTest, OfflineTheStarsFinishTheFirstRoomAndTheNextIsEntered) {
+  GameProcess game(HALVORY_BINARY, dataDir);
+  ASSERT_EQ(game.error(), "");
+  PlayTheFirstRoomsOut(game, nullptr);
   EXPECT_EQ(game.Quit(), 0);
 }
 
