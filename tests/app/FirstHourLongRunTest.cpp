@@ -116,7 +116,7 @@ struct Decorator {
         return Tap(*refill);
     }
     for (const char* popup : {"UIShop (Clone)/Root/ButtonClose", "UIRVShop (Clone)/Root/ButtonClose",
-                              "UIRateUs (Clone)/Root/CloseButton",
+                              "UIRateUs (Clone)/Root/CloseButton", "UILikeUs (Clone)/Root/LaterButton",
                               "UIMoreLives (Clone)/Root1/BgPopupCommonBig/ButtonClose",
                               "UIMoreLives (Clone)/Root2/BgPopupCommonMedium/ButtonClose"})
       if (const ScreenObject* b = s.Button(popup)) {
@@ -255,7 +255,9 @@ struct Decorator {
 // The long path over a game already started; `server` is the game test server it plays against, or none
 // offline.
 void PlayTheFirstRoomsOut(GameProcess& game, engine::testing::GameServer* server) {
-  Player player(game, 1);
+  // HALVORY_E2E_SEED draws the player's picks among equal groups (1).
+  const auto seed = static_cast<uint32_t>(halvory::testing::CountFromEnv("HALVORY_E2E_SEED", 1, 1u << 31));
+  Player player(game, seed);
   Decorator decorator{game, player};
   player.lastLevel = 14;
   player.specialSize = 104;
