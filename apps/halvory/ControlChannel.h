@@ -27,8 +27,8 @@ class ControlChannel {
   // Runs one command now (main thread).
   static void Run(const ControlCommand& command);
   // The screen's objects, one line each: "dump", the selectables and texts with their screen rectangles, the
-  // tutorial's hole, the match-3 board's groups when a board is up, the triple-match level's tray and tappable
-  // items when a level is up, "end".
+  // tutorial's hole, the match-3 board's groups when a board is up (what holds it when busy), the triple-match
+  // level's tray and tappable items when a level is up, "end".
   static std::vector<std::string> Dump();
   // The "stats" answer (without its "control: " mark), and the count started again.
   static std::string Stats();
