@@ -1,6 +1,6 @@
 // The room decoration list over room 1, driven by taps on its rows: the listed nodes, the star flight one star
 // each 0.1 s and the purchase in the decoration window after the close, the key flight to a chest, the chest
-// granted once, too few stars and the back key.
+// granted once, too few stars, an owned host's layer and the back key.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -183,6 +183,27 @@ TEST_F(RoomDecorWindowTest, TooFewStarsLeadToTheEarnStarsWindowAndTheBackKeyClos
   PressBack();
   RunSeconds(1.0f);
   EXPECT_FALSE(Open(UINameConst::UINodesPanel));
+}
+
+// An owned host the list offers for its layer: short of its price, its button still opens the layer, with no
+// star asked or spent.
+TEST_F(RoomDecorWindowTest, AnOwnedHostsButtonOpensItsLayerWhateverTheStars) {
+  constexpr int32_t kHost = 10110;
+  auto* deco = OpenDeco();
+  ASSERT_NE(deco, nullptr);
+  TheRoom()->BuyNode(kHost, nullptr);
+  deco->UpdateBubbles();
+  SetCoins(0);
+  auto* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  NodeUIItem* host = ItemOf(list, kHost);
+  ASSERT_NE(host, nullptr) << "the owned host is listed while its layer has a node to buy";
+  TapAt(host->gameObject()->transform(), "ButtonBuy");
+  RunSeconds(2.5f);
+  EXPECT_FALSE(Open(UINameConst::UINodesPanel));
+  EXPECT_FALSE(Open("Home/UIEarnStars"));
+  EXPECT_EQ(TheRoom()->CurHostLayer(), 1);
+  EXPECT_EQ(Coins(), 0);
 }
 
 TEST_F(RoomDecorWindowTest, ADoubleUnlockPressUnlocksTheNextRoomOnce) {

@@ -156,6 +156,13 @@ void UIRoomDecorController::SimBuy(const std::string& id) {
 
 void UIRoomDecorController::Buy(NodeUIItem* item, const TableRoom_Node& data) {
   if (m_Buying || !item) return;
+  // An owned host listed for its layer is not paid for again: no stars are asked or fly, no key goes to a chest,
+  // and the decoration window opens the layer.
+  if (Room* room = TheRoom(); room && room->Data()->IsNodeOwned(data.id)) {
+    m_Buying = true;
+    FinishBuy(data);
+    return;
+  }
   if (CoinModel::Instance()->CoinNumber() < data.price) {
     CloseWindowWithinUIMgr(true, [] {
       if (!UIManager::Instance()->OpenWindow("Home/UIEarnStars"))
