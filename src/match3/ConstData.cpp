@@ -33,6 +33,8 @@ constexpr EffectRow kEffects[] = {
     {BlockType::ColorPotions, "Prefabs/MatchEffect/ColorPotions_Effect", "", "Goal_Color_Cups"},
     {BlockType::ColorWood, "", "", "Goal_Wood_Color"},
     {BlockType::Vase, "", "", "Goal_Vase"},
+    // The bomb has no goal picture of its own: a level asking for bombs shows the bomb's own sprite.
+    {BlockType::Bomb, "", "", "Prop_Bomb"},
     {BlockType::Rocket, "", "", "Goal_Rocket"},
     {BlockType::LightBall, "", "", "Goal_LightBall"},
     {BlockType::SafeBox, "Prefabs/MatchEffect/SafeBox_Effect0", "", "Goal_Safebox"},

@@ -226,6 +226,24 @@ TEST_F(LevelDataTest, EverySpriteTheBoardNamesIsInItsAtlas) {
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
+// Every target a shipped layout asks for has a goal picture in the atlas for the level's top bar.
+TEST_F(LevelDataTest, EveryTargetOfTheShippedLayoutsHasItsGoalIcon) {
+  std::set<int32_t> types;
+  for (const auto& file : std::filesystem::directory_iterator(std::string(HALVORY_ASSETS_DIR) + "/Configs/LevelLayout")) {
+    if (file.path().extension() != ".json") continue;
+    auto layout = GameResWrapper::GetLayoutData(std::stoi(file.path().stem().string()));
+    ASSERT_NE(layout, nullptr) << file.path();
+    for (auto [type, count] : layout->level_target) types.insert(type);
+  }
+  EXPECT_TRUE(types.count(static_cast<int32_t>(BlockType::Bomb))) << "a level asks for bombs";
+  for (int32_t type : types) {
+    const std::string icon = ConstData::ToGoalIconName(static_cast<BlockType>(type));
+    EXPECT_NE(icon, "") << BlockTypeName(static_cast<BlockType>(type));
+    if (!icon.empty()) EXPECT_NE(GameResWrapper::GetSprite(icon), nullptr) << icon;
+  }
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+}
+
 TEST_F(LevelDataTest, MissingAndMalformedLayoutAssets) {
   EXPECT_EQ(GameResWrapper::GetLayoutData(99999), nullptr);
   // Templates and in-game sprites come through the asset loader; a missing one is none.
