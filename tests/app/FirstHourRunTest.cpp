@@ -38,10 +38,6 @@ using halvory::testing::firsthour::UnusualError;
 
 class FirstHourRunTest : public halvory::testing::firsthour::GameRunTest {
  protected:
-  std::vector<std::string> ServerEnv(engine::testing::GameServer& server) {
-    return {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret()};
-  }
-
   static bool PlayToTheEnd(Player& player) { return player.PlayToTheEnd(); }
 
   // Taps the top-most button whose path ends with `suffix` once it shows, the player handling what comes up

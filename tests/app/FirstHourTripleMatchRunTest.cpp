@@ -192,9 +192,7 @@ TEST_F(FirstHourTripleMatchRunTest, TheMatch3LevelsOpenTheModeWhoseEntranceLeads
   options.resDir = HALVORY_RES_DIR;
   engine::testing::GameServer server(options);
   HALVORY_REQUIRE_GAME_SERVER(server);
-  GameProcess game(HALVORY_BINARY, dataDir, {},
-                   {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret(),
-                    "HALVORY_RES_SERVER_URL=" + server.Url() + "/res/"});
+  GameProcess game(HALVORY_BINARY, dataDir, {}, ServerEnv(server, true));
   ASSERT_EQ(game.error(), "");
   PlayToATripleMatchWin(game);
   EXPECT_EQ(game.Quit(), 0);

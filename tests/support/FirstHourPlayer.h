@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameProcess.h"
+#include "support/GameServer.h"
 #include "support/PlayerBot.h"
 
 namespace halvory::testing::firsthour {
@@ -37,6 +38,12 @@ class GameRunTest : public ::testing::Test {
   void TearDown() override {
     std::error_code ec;
     if (!dataDir.empty()) std::filesystem::remove_all(std::filesystem::path(dataDir).parent_path(), ec);
+  }
+  // The settings that point the game at the test server: its requests, and with `resources` its resource folder.
+  static std::vector<std::string> ServerEnv(engine::testing::GameServer& server, bool resources = false) {
+    std::vector<std::string> env = {"HALVORY_API_SERVER_URL=" + server.Url(), "HALVORY_API_SERVER_SECRET=" + server.secret()};
+    if (resources) env.push_back("HALVORY_RES_SERVER_URL=" + server.Url() + "/res/");
+    return env;
   }
 
   std::string dataDir;
