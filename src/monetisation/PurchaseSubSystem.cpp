@@ -219,7 +219,17 @@ void PurchaseSubSystem::Notice(const std::string& descKey, const std::string& ti
   if (Served().notice) Served().notice(Localized(descKey), Localized(titleKey), Localized("&key.UI_button_ok"));
 }
 
+const char* PurchaseSubSystem::FailureNoticeKey(PurchaseFailureReason reason) {
+  switch (reason) {
+    case PurchaseFailureReason::ProductUnavailable: return "&key.UI_cannot_connect_to_google_play";
+    case PurchaseFailureReason::UserCancelled: return "&key.UI_purchase_cancelled";
+    case PurchaseFailureReason::PaymentDeclined: return "&key.UI_purchase_declined";
+    default: return nullptr;
+  }
+}
+
 void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside) {
+  m_LastFailureTold = false;
   if (m_InProgress) {
     // One purchase at a time: the one in progress keeps its caller.
     CommonUtils::Log("Purchase " + product_id + " refused: " + *m_InProgress + " is in progress");
@@ -232,6 +242,7 @@ void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResu
     // No store record (no store on this device, or not ready): say so, and answer in the next frame so the
     // caller has finished its own tap first.
     Notice("&key.UI_cannot_connect_to_google_play", "");
+    m_LastFailureTold = true;
     engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [ret_cb = std::move(ret_cb), product_id] {
       if (ret_cb) ret_cb(false, product_id);
     }));
@@ -258,9 +269,14 @@ void PurchaseSubSystem::OnPurchased(bool success, const std::string& productId, 
   if (Served().closeWaiting) Served().closeWaiting();
   if (!success) {
     CommonUtils::LogError(fmt::format("{} purchase failed by {}", productId, PurchaseFailureReasonName(failureReason)));
-    // The store or the game server could not be reached: the player hears why nothing happened.
-    if (failureReason == PurchaseFailureReason::ProductUnavailable && m_InProgress == productId)
-      Notice("&key.UI_cannot_connect_to_google_play", "");
+    // The player hears why nothing happened: the store or the game server not reached, a cancel, a decline.
+    m_LastFailureTold = false;
+    if (m_InProgress == productId) {
+      if (const char* key = FailureNoticeKey(failureReason)) {
+        Notice(key, "");
+        m_LastFailureTold = true;
+      }
+    }
     PurchaseRet(false, productId);
     return;
   }

@@ -307,7 +307,8 @@ void UITMatchStoreBase::Purchase(int32_t storeId, std::function<void(const ::Pur
         if (alive.expired()) return;
         buying_ = false;
         if (!success) {
-          ShowStatus("UI_tm_shop_store_unavailable");
+          // A cancel, a decline or a store out of reach has told the player in its notice already.
+          if (!PurchaseSubSystem::Instance()->LastFailureTold()) ShowStatus("UI_tm_shop_store_unavailable");
           return;
         }
         OnIAPSuccessEvent(product);
