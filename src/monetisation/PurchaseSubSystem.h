@@ -82,6 +82,8 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   static const char* FailureNoticeKey(PurchaseFailureReason reason);
   // Whether the last purchase's failure was told in a notice already, so a window need not say it again.
   bool LastFailureTold() const { return m_LastFailureTold; }
+  // Why the last purchase failed (Unknown before any failure).
+  PurchaseFailureReason LastFailureReason() const { return m_LastFailureReason; }
   void GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product);
   // Answers the waiting caller when it waits on `pid`.
   void PurchaseRet(bool suc, const std::string& pid);
@@ -118,7 +120,8 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   void ResumeNext();
   void ListenToStore();
   static bool PaymentsOnServer();
-  void Notice(const std::string& descKey, const std::string& titleKey);
+  // False when no window layer serves notices (nothing was shown).
+  bool Notice(const std::string& descKey, const std::string& titleKey);
 
   std::unordered_map<std::string, ::PurchaseItem> m_Items;
   mutable std::unordered_map<std::string, IAPProductInfo> m_ProductInfo;
@@ -130,5 +133,6 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   bool m_Listening = false;
   bool m_Resuming = false;
   bool m_LastFailureTold = false;
+  PurchaseFailureReason m_LastFailureReason = PurchaseFailureReason::Unknown;
   std::shared_ptr<void> m_StoreHandlers;
 };

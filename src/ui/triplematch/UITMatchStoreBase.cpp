@@ -307,8 +307,13 @@ void UITMatchStoreBase::Purchase(int32_t storeId, std::function<void(const ::Pur
         if (alive.expired()) return;
         buying_ = false;
         if (!success) {
-          // A cancel, a decline or a store out of reach has told the player in its notice already.
-          if (!PurchaseSubSystem::Instance()->LastFailureTold()) ShowStatus("UI_tm_shop_store_unavailable");
+          // A notice has told the player already; else the status line says what happened.
+          auto* purchases = PurchaseSubSystem::Instance();
+          if (purchases->LastFailureTold()) return;
+          const auto reason = purchases->LastFailureReason();
+          ShowStatus(reason == PurchaseFailureReason::UserCancelled     ? "UI_purchase_cancelled"
+                     : reason == PurchaseFailureReason::PaymentDeclined ? "UI_purchase_declined"
+                                                                         : "UI_tm_shop_store_unavailable");
           return;
         }
         OnIAPSuccessEvent(product);

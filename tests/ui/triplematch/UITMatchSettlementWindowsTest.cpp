@@ -310,7 +310,8 @@ TEST_F(UITMatchSettlementWindowsTest, TheSuccessWindowShowsStarsTimeAndThreshold
   RunSeconds(0.5f);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->starCnt, 3) << "no level: full time";
-  EXPECT_EQ(TextOf(w, "Root/StarsGroup/Stars1/PlayText"), "0s");
+  EXPECT_EQ(TextOf(w, "Root/StarsGroup/Stars1/PlayText"), LocalizationManager::Instance()->GetLocalizedString("UI_tm_star_any_win"))
+      << "one star is any win";
   EXPECT_TRUE(w->rewardList.empty());
   EXPECT_EQ(w->FindObj("Root/InsideGroup/Time")->transform()->localPosition(), engine::Vector3(0, 0, 0));
 }
