@@ -23,6 +23,7 @@ void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
 // Up to four entrances always fit their column: past its height they shrink together, to half their size
 // at most, so none lies beyond the column's end over its neighbours; more than four scroll, with the arrows.
 constexpr float kSmallestEntrance = 0.5f;
+constexpr int kArrowsPast = 4;
 void FitToColumn(engine::RectTransform* content, engine::ScrollRect* scroll) {
   engine::RectTransform* view = scroll ? scroll->viewRect() : nullptr;
   if (!content || !view) return;
@@ -38,7 +39,8 @@ void FitToColumn(engine::RectTransform* content, engine::ScrollRect* scroll) {
     height += static_cast<float>(group->padding.vertical());
   }
   const float room = view->rect().height;
-  const float scale = height > room && height > 0.0f ? std::max(kSmallestEntrance, room / height) : 1.0f;
+  const bool shrinks = shown <= kArrowsPast && height > room && height > 0.0f;
+  const float scale = shrinks ? std::max(kSmallestEntrance, room / height) : 1.0f;
   content->SetLocalScale(engine::Vector3(scale, scale, 1.0f));
 }
 }  // namespace
@@ -83,7 +85,7 @@ void UIEntranceAreaBase::OnEventsValueChanged(engine::Vector2 v) {
   if (content)
     for (engine::Transform* child : content->children())
       if (child && child->gameObject()->activeSelf()) ++active;
-  if (active > 4) {
+  if (active > kArrowsPast) {
     SetShown(_btUp, ShowArrow && v.y < 1.0f);
     SetShown(_btDown, ShowArrow && v.y > 0.0f);
   } else if (ShowArrow) {
@@ -123,7 +125,8 @@ void UIEntranceAreaBase::ScrollTo(const std::string& entityType, float timer, st
   // Whatever ends the scroll, the caller hears of it once.
   auto finish = OnceAction(std::move(action));
   engine::RectTransform* view = _scrollRect ? _scrollRect->viewRect() : nullptr;
-  if (!content || !view || content->rect().height <= view->rect().height) {
+  // A column shrunk to fit holds all its entrances in view.
+  if (!content || !view || content->rect().height * content->localScale().y <= view->rect().height + 0.5f) {
     finish();
     return;
   }

@@ -185,8 +185,6 @@ TEST_F(UIEntranceAreaTest, AScrollCallsItsActionAtMostOnce) {
   EXPECT_EQ(atEnd, 1) << "already at the bottom: at once";
 }
 
-}  // namespace
-
 // However many entrances show, up to four lie wholly inside a column too short for them at full size (they
 // shrink together); past four the column scrolls and says so with its arrows.
 TEST_F(UIEntranceAreaTest, UpToFourEntrancesFitAShortColumnAndMoreScrollWithArrows) {
@@ -215,5 +213,7 @@ TEST_F(UIEntranceAreaTest, UpToFourEntrancesFitAShortColumnAndMoreScrollWithArro
   Register(6);
   ScrollY(1.0f);
   EXPECT_TRUE(Shown("ButtonGroup/Down")) << "six entrances scroll";
-  EXPECT_GE(contentRt->localScale().x, 0.5f) << "they shrink no further than half";
+  EXPECT_FLOAT_EQ(contentRt->localScale().x, 1.0f) << "past four they keep their size and scroll";
 }
+
+}  // namespace
