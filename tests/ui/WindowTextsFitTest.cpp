@@ -24,11 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The window and widget assets under Prefabs/UI and the level's top bar, by resource path.
+// The window and widget assets under Prefabs/UI and the level's top bar, by resource path (the board's
+// world-space pieces are not windows).
 std::vector<std::string> WindowAssets() {
   std::vector<std::string> paths;
   const fs::path root = fs::path(HALVORY_ASSETS_DIR);
-  for (const char* folder : {"Prefabs/UI", "Prefabs/Match"})
+  paths.push_back("Prefabs/Match/TopUI");
+  for (const char* folder : {"Prefabs/UI"})
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string file = entry.path().generic_string();
       const std::string suffix = ".prefab.json";
