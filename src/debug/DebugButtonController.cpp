@@ -23,9 +23,7 @@ void DebugButtonController::Start() {
 void DebugButtonController::Update() {
   // Asked without a log line: the key may not be known for a few frames of the first screen.
   std::string text;
-  if (!label_ || !LocalizationManager::HasInstance() ||
-      !LocalizationManager::Instance()->TryGetLocalizedString(LabelKey, text))
-    return;
+  if (!label_ || !LocalizationManager::Instance()->TryGetLocalizedString(LabelKey, text)) return;
   label_->SetText(text);
   label_ = engine::Ref<engine::Text>();
 }

@@ -113,7 +113,8 @@ TEST_F(TMatchDebugCfgTest, TheLevelEntriesEnterTheLevelAndTheLastStepOptionMoves
   ASSERT_TRUE(changes[1].second);
   EXPECT_EQ(changes[1].second->level, 3);
   ASSERT_TRUE(model->GetLevel(3));
-  EXPECT_EQ(changes[1].second->layoutCfg, model->GetLayout(3, model->GetLevel(3)->EasierLayoutId));
+  ASSERT_TRUE(changes[1].second->layoutCfg);
+  EXPECT_EQ(changes[1].second->layoutCfg->Id, model->GetLayout(3, model->GetLevel(3)->EasierLayoutId)->Id);
   Tap(8, "x");
   EXPECT_EQ(changes.size(), 2u) << "an input that is not a level enters nothing";
 

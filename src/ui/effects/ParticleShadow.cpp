@@ -41,12 +41,10 @@ void ParticleShadow::Start() {
 void ParticleShadow::LateUpdate() {
   if (!mInit || !particleSys || !mShadowSys) return;
   const float dt = engine::Time::deltaTime();
-  // From the start up to the time elapsed, the copy with it: the copy's particles come out fresh each frame,
-  // so the shift below is applied once, not once a frame on top of the last.
-  elapsed += dt;
-  particleSys->Simulate(elapsed, true, true);
-  // The copy's own particles, simulated beside the system's, are the ones moved and tinted.
-  const int32_t n = mShadowSys->GetParticles(mShadowParticles.data(), static_cast<int32_t>(mShadowParticles.size()));
+  // One step on from where the system stands, the copy with it. The copy's own particles are not read: in
+  // this engine a copy does not share the system's random draws, so they would not lie under the system's.
+  particleSys->Simulate(dt, true, false);
+  const int32_t n = particleSys->GetParticles(mShadowParticles.data(), static_cast<int32_t>(mShadowParticles.size()));
   for (int32_t i = 0; i < n; ++i) {
     mShadowParticles[static_cast<size_t>(i)].position = mShadowParticles[static_cast<size_t>(i)].position + direction;
     mShadowParticles[static_cast<size_t>(i)].color = shadowColor;
