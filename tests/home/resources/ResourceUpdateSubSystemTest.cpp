@@ -29,6 +29,7 @@
 #include "tests/sdk/asset/DownloadTestSupport.h"
 #include "tests/support/ResServer.h"
 #include "tests/support/NetTest.h"
+#include "tests/support/SdkLogCapture.h"
 
 using namespace QuenlowSDK::Asset;
 using nlohmann::json;
@@ -248,8 +249,8 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
   Up()->Check4RoomRes(ResOf(3), [&](bool ok) { again.push_back(ok); });
   ASSERT_TRUE(FramesUntil([&] { return !again.empty(); }));
   EXPECT_EQ(again, std::vector<bool>{true});
-  // The version file, four files, three retries of the missing one, then only the missing one again.
-  EXPECT_EQ(res.Seen("HEAD").size(), 4u + 3u + 1u);
+  // Four files (the one the server has not asked for once), then only the missing one again.
+  EXPECT_EQ(res.Seen("HEAD").size(), 4u + 1u);
 }
 
 // An abort tells no task and counts nothing; the room queue pauses, so the next start resumes it.
@@ -440,6 +441,7 @@ class DamagedBundleTest : public ResourceUpdateSubSystemTest, public ::testing::
 
 TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
   const DamagedBundle& c = GetParam();
+  engine::testing::CaptureSdkLog(log);
   const std::string name = "roomres/prefabs/room/room101.ab";
   std::ifstream in(std::string(HALVORY_RES_DIR) + "/android/v1_0_0/" + name, std::ios::binary);
   const std::string good(std::istreambuf_iterator<char>(in), {});
