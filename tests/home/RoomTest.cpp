@@ -351,7 +351,9 @@ TEST_F(RoomTest, EveryNodeOffersAChoiceAndEachBoughtItemIsDrawnAgainAfterARestar
     ASSERT_NE(node, nullptr) << row->id;
     // A node sold without its own install has a row of styles to choose from.
     const auto& styles = node->ItemListWithOutOld();
-    if (row->autoInstallItem.empty()) EXPECT_GE(styles.size(), 2u) << "node " << row->id << " offers no choice";
+    if (row->autoInstallItem.empty()) {
+      EXPECT_GE(styles.size(), 2u) << "node " << row->id << " offers no choice";
+    }
     if (styles.empty()) continue;
     room->BuyNode(row->id);
     // The last style, so that a default pick cannot pass for it.
