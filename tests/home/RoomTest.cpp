@@ -349,7 +349,9 @@ TEST_F(RoomTest, EveryNodeOffersAChoiceAndEachBoughtItemIsDrawnAgainAfterARestar
   for (const auto& row : room->Data()->NodeConfigs()) {
     RoomNode* node = room->GetNode(row->id);
     ASSERT_NE(node, nullptr) << row->id;
-    // A node sold without its own install has a row of styles to choose from.
+    // A node sold without its own install has a row of styles to choose from (a lock-item node's styles are
+    // the ones held).
+    if (row->IsLockItemNode()) continue;
     const auto& styles = node->ItemListWithOutOld();
     if (row->autoInstallItem.empty()) {
       EXPECT_GE(styles.size(), 2u) << "node " << row->id << " offers no choice";
@@ -360,6 +362,7 @@ TEST_F(RoomTest, EveryNodeOffersAChoiceAndEachBoughtItemIsDrawnAgainAfterARestar
     room->SetSelectedItem(row->id, styles.back()->Id());
     picked[row->id] = styles.back()->Id();
   }
+  ASSERT_TRUE(Manager()->SaveToLocal());
   Manager()->WaitForSaves();
   ReopenAsNewRun();
   StartRun(false);
