@@ -4,6 +4,8 @@
 // taps; and the windows drawn off-screen for a look.
 #include <gtest/gtest.h>
 
+#include "services/LocalizationManager.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -168,6 +170,15 @@ TEST_F(UIWinStreakWindowsTest, AWonResultJumpsTheHeadsOnAndAppliesItOnceTheyLand
   EXPECT_TRUE(main->IsPlaying());
   EXPECT_EQ(main->VisibleRobotHeads(), 11);
   EXPECT_FALSE(ShownAt(main, "Root/TopGroup/CloseBtn"));
+  EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), "Well done! On to the next platform.");
+  // The status follows a language change while the window is open.
+  std::string german;
+  ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale("de"));
+  ASSERT_TRUE(LocalizationManager::Instance()->TryGetLocalizedString("UI_lava_advance_desc", german));
+  RunFrames(1);
+  EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), german);
+  ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale("en"));
+  RunFrames(1);
   EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), "Well done! On to the next platform.");
   PressBack();
   EXPECT_TRUE(main->IsWindowOpened()) << "the result plays to its end";
