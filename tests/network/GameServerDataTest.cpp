@@ -56,7 +56,10 @@ class GameServerDataTest : public engine::testing::NetTest {
     APIManager::Instance()->Send<TReq, TResp>(
         request, [out](const TResp& reply) { *out = {true, true, 0, reply.SerializeAsString()}; },
         [out](ErrorCode code, const std::string&, const TResp*) { *out = {true, false, code, ""}; });
-    EXPECT_TRUE(FramesUntil([out] { return out->answered; })) << "no answer";
+    // Game time stands still while the loopback answers, so no request of the client's own (a heartbeat)
+    // comes between, however long the answer takes.
+    EXPECT_TRUE(engine::testing::RunUntil([out] { return out->answered; }, [this] { RunFrames(1, 0.0f); }, 60.0))
+        << "no answer";
     return *out;
   }
   // Logs in by device id and takes the token; the player id.
@@ -175,14 +178,19 @@ TEST_F(GameServerDataTest, RandomErrorsFollowTheirSeedAndADelayHoldsEveryAnswerB
   EXPECT_NE(ReadLog().find("CHeartBeat status 503"), std::string::npos);
   EXPECT_THROW(server->Faults({{"errorRate", 2}}), std::runtime_error);
 
+  // The delay holds the answer back for at least its time, and the server says which answers it held.
+  auto lastDelay = [&] {
+    json requests = server->Requests();
+    return requests.empty() ? json() : requests.back().value("delayMs", json(0));
+  };
   server->Faults({{"delay", 300}});
   auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE((Call<Protocol::CHeartBeat, Protocol::SHeartBeat>(Protocol::CHeartBeat()).success));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_EQ(lastDelay(), 300);
   server->Faults(json::object());
-  start = std::chrono::steady_clock::now();
   EXPECT_TRUE((Call<Protocol::CHeartBeat, Protocol::SHeartBeat>(Protocol::CHeartBeat()).success));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_EQ(lastDelay(), 0);
 }
 
 }  // namespace
