@@ -2,6 +2,7 @@
 // retries after a server error, the queue across two kills, and what stays out of the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <signal.h>
 #include <sys/wait.h>
@@ -118,13 +119,17 @@ TEST_F(AnalyticsServerTest, ThreeHundredEventsLeaveAs128And128And44WithSequences
     sizes.push_back(b["count"]);
     EXPECT_NE(b["sent_at"], "0");
   }
-  EXPECT_EQ(sizes, (std::vector<int>{128, 128, 44}));
-  EXPECT_EQ(Args(seen), Range(300));  // each once, in queue order
-  uint64_t expected = 0;
+  // The batches travel side by side, so they may arrive in any order; each holds its run of the queue.
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<int>{44, 128, 128}));
+  std::vector<std::string> args = Args(seen);
+  std::sort(args.begin(), args.end(), [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+  EXPECT_EQ(args, Range(300));  // each once
   for (auto& e : seen["events"]) {
-    // Sequence 0 is the default, so the first block carries none on the wire.
+    // Sequence 0 is the default, so the first block carries none on the wire; each event's is its place in the
+    // queue, which its first param names.
     uint64_t sequence = e["common"].contains("sequence") ? std::stoull(e["common"]["sequence"].get<std::string>()) : 0;
-    EXPECT_EQ(sequence, expected++);
+    EXPECT_EQ(sequence, std::stoull(e["payload"]["common_game_event"]["params"][0].get<std::string>()));
     EXPECT_EQ(e["common"]["player_id"], "77");
     EXPECT_EQ(e["common"]["platform"], "PLATFORM_GOOGLE");
     EXPECT_EQ(e["common"]["environment"], "prod");

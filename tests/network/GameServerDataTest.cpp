@@ -89,6 +89,10 @@ class GameServerDataTest : public engine::testing::NetTest {
     text << in.rdbuf();
     return text.str();
   }
+  // The server writes a request's line once its answer has gone, which may be after the client has read it.
+  bool LogHas(const std::string& line) {
+    return engine::testing::RunUntil([&] { return ReadLog().find(line) != std::string::npos; }, [] {});
+  }
 
   GameServer::Options options;
   std::unique_ptr<GameServer> server;
@@ -137,8 +141,7 @@ TEST_F(GameServerDataTest, WhatItHoldsSurvivesAKillAndARestartAndIsNotGrantedTwi
   server->Stop(/*kill=*/false);
   ASSERT_TRUE(server->Start()) << server->error();
   EXPECT_EQ(server->Dump(player)["mail"]["claimed"], json::array({"m1", "m2"}));
-  EXPECT_NE(ReadLog().find("/api/mail/claim CClaimMail status 200 errno 0 player " + player), std::string::npos)
-      << ReadLog();
+  EXPECT_TRUE(LogHas("/api/mail/claim CClaimMail status 200 errno 0 player " + player)) << ReadLog();
   EXPECT_THROW(server->Dump("no-such-player"), std::runtime_error);
 }
 
@@ -175,7 +178,7 @@ TEST_F(GameServerDataTest, RandomErrorsFollowTheirSeedAndADelayHoldsEveryAnswerB
   // An HTTP status instead of an error number.
   server->Faults({{"errorRate", 1.0}, {"status", 503}});
   EXPECT_FALSE((Call<Protocol::CHeartBeat, Protocol::SHeartBeat>(Protocol::CHeartBeat()).success));
-  EXPECT_NE(ReadLog().find("CHeartBeat status 503"), std::string::npos);
+  EXPECT_TRUE(LogHas("CHeartBeat status 503")) << ReadLog();
   EXPECT_THROW(server->Faults({{"errorRate", 2}}), std::runtime_error);
 
   // The delay holds the answer back for at least its time, and the server says which answers it held.
