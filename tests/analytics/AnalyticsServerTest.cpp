@@ -2,14 +2,14 @@
 // retries after a server error, the queue across two kills, and what stays out of the log.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <set>
 #include <signal.h>
 #include <sys/wait.h>
-#include <thread>
 
 #include "analytics/BIManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/net/WebRequest.h"
 #include "engine/platform/Prefs.h"
 #include "storage/StorageTestSupport.h"
 #include "support/ApiTesting.h"
@@ -23,6 +23,35 @@ using nlohmann::json;
 using QuenlowSDK::Storage::StorageCommon;
 
 namespace {
+
+// The client's exchanges over the engine's web requests, as the game's own client sends them, with the number
+// still open: a test can hold game time until an answer is in.
+class CountingHttpClient : public QuenlowSDK::Network::API::IApiHttpClient {
+ public:
+  void Send(QuenlowSDK::Network::API::ApiHttpRequest request,
+            std::function<void(QuenlowSDK::Network::API::ApiHttpResult)> done) override {
+    auto web = engine::http::WebRequest::Create("POST", request.url);
+    for (auto& [name, value] : request.headers) web->SetRequestHeader(name, value);
+    if (!request.body.empty()) web->SetBody(std::move(request.body));
+    web->SetTimeout(static_cast<float>(request.timeoutSeconds));
+    open_.insert(web);
+    ++sent;
+    web->Send([this, done = std::move(done)](engine::http::WebRequest& r) {
+      QuenlowSDK::Network::API::ApiHttpResult out;
+      out.state = r.state();
+      out.error = r.error();
+      out.hasResponse = r.state() == engine::http::RequestState::Finished && r.response().statusCode != 0;
+      out.response = r.response();
+      open_.erase(r.shared_from_this());
+      done(std::move(out));
+    });
+  }
+  size_t open() const { return open_.size(); }
+  size_t sent = 0;
+
+ private:
+  std::set<std::shared_ptr<engine::http::WebRequest>> open_;
+};
 
 class AnalyticsServerTest : public storage_testing::StorageTest {
  protected:
@@ -52,13 +81,12 @@ class AnalyticsServerTest : public storage_testing::StorageTest {
     for (auto& r : server->Requests()) n += r["name"] == "CSendEvents";
     return n;
   }
-  // Frames that take no game time, for `ms` of wall time: the loopback exchange moves on meanwhile.
-  void Settle(int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      RunFrames(1, 0.0f);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+  // Frames that take no game time until the exchange in flight has ended and its answer reached the sender,
+  // however long the loopback takes: the game time of a retry counts from the answer.
+  bool AnswerRead(const CountingHttpClient& client) {
+    if (!engine::testing::RunUntil([&] { return client.open() == 0; }, [&] { RunFrames(1, 0.0f); }, 60.0)) return false;
+    RunFrames(5, 0.0f);
+    return true;
   }
   // The first params of the common game events the server recorded, in arrival order.
   static std::vector<std::string> Args(const json& seen) {
@@ -91,13 +119,17 @@ TEST_F(AnalyticsServerTest, ThreeHundredEventsLeaveAs128And128And44WithSequences
     sizes.push_back(b["count"]);
     EXPECT_NE(b["sent_at"], "0");
   }
-  EXPECT_EQ(sizes, (std::vector<int>{128, 128, 44}));
-  EXPECT_EQ(Args(seen), Range(300));  // each once, in queue order
-  uint64_t expected = 0;
+  // The batches travel side by side, so they may arrive in any order; each holds its run of the queue.
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<int>{44, 128, 128}));
+  std::vector<std::string> args = Args(seen);
+  std::sort(args.begin(), args.end(), [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+  EXPECT_EQ(args, Range(300));  // each once
   for (auto& e : seen["events"]) {
-    // Sequence 0 is the default, so the first block carries none on the wire.
+    // Sequence 0 is the default, so the first block carries none on the wire; each event's is its place in the
+    // queue, which its first param names.
     uint64_t sequence = e["common"].contains("sequence") ? std::stoull(e["common"]["sequence"].get<std::string>()) : 0;
-    EXPECT_EQ(sequence, expected++);
+    EXPECT_EQ(sequence, std::stoull(e["payload"]["common_game_event"]["params"][0].get<std::string>()));
     EXPECT_EQ(e["common"]["player_id"], "77");
     EXPECT_EQ(e["common"]["platform"], "PLATFORM_GOOGLE");
     EXPECT_EQ(e["common"]["environment"], "prod");
@@ -114,25 +146,23 @@ TEST_F(AnalyticsServerTest, ThreeHundredEventsLeaveAs128And128And44WithSequences
 TEST_F(AnalyticsServerTest, AServerErrorIsRetriedAfter2To32SecondsThenTheBatchIsDropped) {
   InitManager();
   Connect();
+  auto client = std::make_shared<CountingHttpClient>();
+  QuenlowSDK::Network::API::APIManager::Instance()->SetHttpClient(client);
   server->Script("CSendEvents", {{"status", 500}, {"times", 0}});
   Queue(0, 5);
-  std::vector<double> at;  // game time of each attempt the server saw
-  size_t seen = 0;
-  for (int step = 0; step < 3000 && at.size() < 6; ++step) {
+  std::vector<double> at;  // game time of each attempt the client sent
+  double end = 1e9;        // 80 s after the sixth attempt: time enough for a seventh that must not come
+  for (int step = 0; step < 6000 && engine::Time::time() < end; ++step) {
     RunFrames(1, 0.05f);
-    Settle(3);
-    if (size_t n = Attempts(); n > seen) {
-      ASSERT_EQ(n, seen + 1);
-      seen = n;
-      at.push_back(engine::Time::time());
-      Settle(50);  // the answer is read before game time moves on
-    }
+    if (client->open() == 0) continue;
+    ASSERT_EQ(client->sent, at.size() + 1);
+    at.push_back(engine::Time::time());
+    ASSERT_TRUE(AnswerRead(*client)) << "attempt " << at.size();
+    if (at.size() == 6) end = at.back() + 80;
   }
   ASSERT_EQ(at.size(), 6u);
   const double waits[] = {2, 4, 8, 16, 32};
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(at[i + 1] - at[i], waits[i], 0.2) << i;
-  for (int i = 0; i < 80 * 10; ++i) RunFrames(1, 0.1f);
-  Settle(50);
   EXPECT_EQ(Attempts(), 6u);
   EXPECT_EQ(BI()->InFlightCount(), 0u);  // dropped after its sixth try
   EXPECT_EQ(BI()->QueueCount(), 0u);

@@ -2,11 +2,6 @@
 // and once the download pauses on its failure the game goes on instead of holding the loading screen.
 #include <gtest/gtest.h>
 
-#include "sdk/account/AccountManager.h"
-
-#include <chrono>
-#include <thread>
-
 #include <nlohmann/json.hpp>
 
 #include "app/ConfigurationController.h"
@@ -14,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "network/APIManager.h"
+#include "sdk/account/AccountManager.h"
 #include "sdk/asset/VersionManager.h"
 #include "services/PrivacyModel.h"
 #include "support/ApiTesting.h"
@@ -57,12 +53,8 @@ TEST_F(RoomDownloadBootTest, ARoomDownloadThatPausesDoesNotHoldTheLoadingScreen)
                                                                  pair["tokenExpire"].get<uint64_t>());
   PrivacyModel::SetPrivacyAgreed(true);
   ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    if (Current() == SceneType::MatchGame && SceneFsm::mInstance->PendingChanges() == 0) break;
-  }
+  engine::testing::RunUntil([] { return Current() == SceneType::MatchGame && SceneFsm::mInstance->PendingChanges() == 0; },
+                            [this] { RunFrames(1); });
   EXPECT_EQ(Current(), SceneType::MatchGame);
   EXPECT_FALSE(QuenlowSDK::Asset::VersionManager::OfflineMode);
   EXPECT_TRUE(LogContains("Wait for download room"));

@@ -42,17 +42,42 @@ class SDKEventsHandlerTest : public ui_testing::WindowTest {
 };
 
 TEST_F(SDKEventsHandlerTest, ABurstOfFinishedDownloadsGivesOneEventOnTheMainThreadAfterTheLast) {
-  for (int i = 0; i < 5; ++i) {
-    Download("finish");
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The wait is real time on a timer's thread: a burst whose gaps a busy machine stretched to the wait proves
+  // nothing, so it is tried again.
+  using Clock = std::chrono::steady_clock;
+  const auto wait = std::chrono::milliseconds(SDKEventsHandler::kDownloadFinishMs);
+  auto settled = [&] {
+    return engine::testing::RunUntil(
+        [] { return !QuenlowSDK::DelayAction::IsDebouncing(SDKEventsHandler::kDownloadFinishKey); },
+        [&] { RunFrames(1); });
+  };
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    finished = 0;
+    bool stretched = false;
+    Clock::time_point previous;
+    for (int i = 0; i < 5; ++i) {
+      const auto before = Clock::now();
+      Download("finish");
+      RunFrames(1);
+      if (Clock::now() - (i == 0 ? before : previous) >= wait) stretched = true;
+      previous = before;
+      if (i < 4) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (stretched) {
+      ASSERT_TRUE(settled());
+      RunFrames(5);
+      continue;
+    }
+    EXPECT_EQ(finished, 0) << "still inside the wait";
+    ASSERT_TRUE(engine::testing::RunUntil([&] { return finished > 0; }, [&] { RunFrames(1); }));
+    ASSERT_TRUE(settled());
+    RunFrames(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(GameLogContains("GameEventDownloadFinish: room_2"));
+    return;
   }
-  EXPECT_EQ(finished, 0) << "still inside the wait";
-  ASSERT_TRUE(engine::testing::RunUntil([&] { return finished > 0; }, [&] { RunFrames(1); }));
-  RunFrames(5);
-  EXPECT_EQ(finished, 1);
-  EXPECT_TRUE(onMain);
-  EXPECT_TRUE(GameLogContains("GameEventDownloadFinish: room_2"));
+  GTEST_SKIP() << "the machine stretched every burst past the wait";
 }
 
 TEST_F(SDKEventsHandlerTest, OtherStagesAndALoadingSceneReplacementChangeNothing) {

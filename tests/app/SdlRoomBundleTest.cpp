@@ -145,10 +145,7 @@ TEST_F(SdlRoomBundleTest, ARoomOnlyTheServerHoldsIsDownloadedAndDrawnFromItsBund
     answered = true;
     downloaded = ok;
   });
-  for (int i = 0; i < 60 * 20 && !answered; ++i) {
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  engine::testing::RunUntil([&] { return answered; }, [this] { RunFrames(1); });
   ASSERT_TRUE(downloaded);
   auto texts = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(
       "Activity/WinterFair/WinterFairTexts");

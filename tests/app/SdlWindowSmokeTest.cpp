@@ -128,7 +128,7 @@ TEST(SdlWindowSmokeTest, HalvoryDrawsItsFirstFrameInAWindowTakesAClickAndQuitsCl
     }
     return false;
   };
-  if (!xvfb.WaitUntil(displayLine, std::chrono::seconds(10)))
+  if (!xvfb.WaitUntil(displayLine, std::chrono::seconds(60)))
     GTEST_SKIP() << "Xvfb could not start here: " << xvfb.output;
 
   fs::path dataDir = fs::temp_directory_path() / ("halvory-window-" + std::to_string(getpid()));
@@ -142,7 +142,7 @@ TEST(SdlWindowSmokeTest, HalvoryDrawsItsFirstFrameInAWindowTakesAClickAndQuitsCl
   Child game;
   ASSERT_TRUE(game.Start({HALVORY_BINARY, "--data-dir", dataDir.string(), "--window", "240x400"},
                          {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", asanOptions}));
-  ASSERT_TRUE(game.WaitFor("SDL: first frame drawn (240x400)", std::chrono::seconds(30))) << game.output;
+  ASSERT_TRUE(game.WaitFor("SDL: first frame drawn (240x400)", std::chrono::seconds(90))) << game.output;
 
   if (OnPath("xdotool")) {
     std::string click = "DISPLAY=" + display + " xdotool mousemove 120 300 click 1 >/dev/null 2>&1";

@@ -3,18 +3,16 @@
 
 #include <time.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "apps/halvory/ControlChannel.h"
 #include "apps/halvory/ControlLine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
-#include "support/EngineTest.h"
+#include "support/NetTest.h"
 
 namespace {
 
@@ -92,10 +90,7 @@ TEST_F(ControlChannelTest, LinesFromTheSourceTapAndPressThroughTheInputQueue) {
   std::string error;
   ASSERT_TRUE(halvory::ControlChannel::Start(source, [&](const std::string& l) { said.push_back(l); }, error)) << error;
   // The reader thread hands the lines over; they are served at the start of a frame.
-  for (int i = 0; i < 200 && engine::Input::touchCount() == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    RunFrames(1);
-  }
+  ASSERT_TRUE(engine::testing::RunUntil([] { return engine::Input::touchCount() > 0; }, [this] { RunFrames(1); }));
   ASSERT_EQ(engine::Input::touchCount(), 1);
   EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
   EXPECT_EQ(engine::Input::GetTouch(0).position, engine::Vector2(100, 200));

@@ -3,6 +3,7 @@
 // the game; the coin-fly test of the console.
 #include <gtest/gtest.h>
 
+#include "config/hub/ConfigHubUtil.h"
 #include "debug/ActivityDebugCfg.h"
 #include "debug/DebugConsoleOptions.h"
 #include "debug/DebugModel.h"
@@ -29,7 +30,14 @@ struct Pressed {
 
 class DebugWindowTest : public ui_testing::RewardTest {
  protected:
+  // The window is tried with tabs of the test's own: the console of a debug client, which puts in the real
+  // tabs with its first frame, stays out in every build type.
+  void SetUp() override {
+    RewardTest::SetUp();
+    ClientBuild::isDebug = false;
+  }
   void TearDown() override {
+    ClientBuild::isDebug = ClientBuild::debugBuild;
     DebugModel::Compose = nullptr;
     CurrencyUtils::OpenBar = nullptr;
     Activity::Configure::ReloadGameHandler() = savedRestart;

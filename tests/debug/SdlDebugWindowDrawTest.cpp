@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/BoardPixels.h"
+#include "config/hub/ConfigHubUtil.h"
 #include "debug/DebugConsole.h"
 #include "debug/DebugModel.h"
 #include "engine/backends/DrawList.h"
@@ -23,12 +24,16 @@ constexpr int kW = 360, kH = 640;
 
 class SdlDebugWindowDrawTest : public ui_testing::RewardTest {
  protected:
+  // The tabs are the test's own: the console of a debug client, which puts in the real tabs with its first
+  // frame, stays out in every build type.
   void SetUp() override {
     RewardTest::SetUp();
+    ClientBuild::isDebug = false;
     screen.Start();
   }
   void TearDown() override {
     halvory::testing::ShotScreen::Stop();
+    ClientBuild::isDebug = ClientBuild::debugBuild;
     DebugModel::Compose = nullptr;
     RewardTest::TearDown();
   }

@@ -333,7 +333,10 @@ function answer(req, res, raw) {
   if (req.method === "GET" || req.method === "HEAD") {
     const plain = plainPaths.find(([prefix]) => req.url.startsWith(prefix));
     if (plain) {
-      if (state.faults.delay) return setTimeout(() => plain[1](req, res, record), state.faults.delay);
+      if (state.faults.delay) {
+        record.delayMs = state.faults.delay;
+        return setTimeout(() => plain[1](req, res, record), state.faults.delay);
+      }
       return plain[1](req, res, record);
     }
   }
@@ -396,8 +399,10 @@ function answer(req, res, raw) {
     res.end(rc4(secret, body));
   };
   const delay = (script.delay || 0) + state.faults.delay;
-  if (delay) setTimeout(finish, delay);
-  else finish();
+  if (delay) {
+    record.delayMs = delay;  // the request list says which answers were held back
+    setTimeout(finish, delay);
+  } else finish();
 }
 
 // One line per request: time, HTTP method, path, request name, status, errno, player.

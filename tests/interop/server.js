@@ -18,8 +18,8 @@ const web = http.createServer((req, res) => {
   }
 });
 
-// Short pings, so that a test of a second sees several.
-const io = new Server(web, { pingInterval: 200, pingTimeout: 300, transports: ["websocket"] });
+// Short pings, so that a test sees several soon; a long timeout, so that a busy machine's late pong drops no one.
+const io = new Server(web, { pingInterval: 200, pingTimeout: 10000, transports: ["websocket"] });
 const game = io.of("/game");
 game.use((socket, next) => {
   if (socket.handshake.auth.token === "t0k") next();
@@ -40,6 +40,14 @@ game.on("connection", (socket) => {
     });
   });
   socket.on("kick", () => socket.disconnect(true));
+  // The pongs the client has answered, each count sent to it once it asks to hear them.
+  let pongs = 0, tell = false;
+  socket.conn.on("packet", (packet) => {
+    if (packet.type !== "pong") return;
+    ++pongs;
+    if (tell) socket.emit("ponged", pongs);
+  });
+  socket.on("tell-pongs", () => (tell = true));
 });
 
 web.listen(0, "127.0.0.1", () => process.stdout.write("port " + web.address().port + "\n"));

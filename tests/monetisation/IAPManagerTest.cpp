@@ -4,6 +4,8 @@
 // open payments.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "engine/platform/Prefs.h"
@@ -249,20 +251,28 @@ TEST_F(IAPManagerTest, ATaskQueuedByATaskRunsInTheSameDrainAndAThrowingOneLeaves
 }
 
 TEST_F(IAPManagerTest, ATaskAddedWhileAnotherThreadHoldsTheQueuePastTheTryIsNotLost) {
+  // The other thread logs while the main thread holds the lock: its lines go through a lock of their own.
+  std::mutex linesLock;
+  std::atomic<bool> triedPast{false};
+  QuenlowSDK::DebugUtil::SetSink([&](QuenlowSDK::DebugLogLevel, const std::string& line) {
+    std::lock_guard<std::mutex> guard(linesLock);
+    lines.push_back(line);
+    if (line == "add Task failed") triedPast = true;
+  });
   std::atomic<bool> added{false};
   int ran = 0;
   std::thread other;
   Core()->addTask([&] {
-    // The drain holds the lock; another thread's task waits rather than being dropped.
+    // The drain holds the lock until another thread's try has run out; its task waits rather than being dropped.
     other = std::thread([&] { added = Core()->addTask([&] { ++ran; }); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(IAPManager::kLockTryMs + 100));
+    for (int i = 0; i < 60000 && !triedPast; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
   Core()->Update(0.016f);
   other.join();
+  EXPECT_TRUE(triedPast) << "the other thread's try never ran out";
   EXPECT_TRUE(added);
   Core()->Update(0.016f);
   EXPECT_EQ(ran, 1);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "add Task failed"), lines.end());
 }
 
 TEST_F(IAPManagerTest, StoredOpenPaymentsReadBackAndAStoredFormThatDoesNotReadIsRefused) {

@@ -56,7 +56,10 @@ class GameServerDataTest : public engine::testing::NetTest {
     APIManager::Instance()->Send<TReq, TResp>(
         request, [out](const TResp& reply) { *out = {true, true, 0, reply.SerializeAsString()}; },
         [out](ErrorCode code, const std::string&, const TResp*) { *out = {true, false, code, ""}; });
-    EXPECT_TRUE(FramesUntil([out] { return out->answered; })) << "no answer";
+    // Game time stands still while the loopback answers, so no request of the client's own (a heartbeat)
+    // comes between, however long the answer takes.
+    EXPECT_TRUE(engine::testing::RunUntil([out] { return out->answered; }, [this] { RunFrames(1, 0.0f); }, 60.0))
+        << "no answer";
     return *out;
   }
   // Logs in by device id and takes the token; the player id.
@@ -85,6 +88,10 @@ class GameServerDataTest : public engine::testing::NetTest {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  // The server writes a request's line once its answer has gone, which may be after the client has read it.
+  bool LogHas(const std::string& line) {
+    return engine::testing::RunUntil([&] { return ReadLog().find(line) != std::string::npos; }, [] {});
   }
 
   GameServer::Options options;
@@ -134,8 +141,7 @@ TEST_F(GameServerDataTest, WhatItHoldsSurvivesAKillAndARestartAndIsNotGrantedTwi
   server->Stop(/*kill=*/false);
   ASSERT_TRUE(server->Start()) << server->error();
   EXPECT_EQ(server->Dump(player)["mail"]["claimed"], json::array({"m1", "m2"}));
-  EXPECT_NE(ReadLog().find("/api/mail/claim CClaimMail status 200 errno 0 player " + player), std::string::npos)
-      << ReadLog();
+  EXPECT_TRUE(LogHas("/api/mail/claim CClaimMail status 200 errno 0 player " + player)) << ReadLog();
   EXPECT_THROW(server->Dump("no-such-player"), std::runtime_error);
 }
 
@@ -172,17 +178,22 @@ TEST_F(GameServerDataTest, RandomErrorsFollowTheirSeedAndADelayHoldsEveryAnswerB
   // An HTTP status instead of an error number.
   server->Faults({{"errorRate", 1.0}, {"status", 503}});
   EXPECT_FALSE((Call<Protocol::CHeartBeat, Protocol::SHeartBeat>(Protocol::CHeartBeat()).success));
-  EXPECT_NE(ReadLog().find("CHeartBeat status 503"), std::string::npos);
+  EXPECT_TRUE(LogHas("CHeartBeat status 503")) << ReadLog();
   EXPECT_THROW(server->Faults({{"errorRate", 2}}), std::runtime_error);
 
+  // The delay holds the answer back for at least its time, and the server says which answers it held.
+  auto lastDelay = [&] {
+    json requests = server->Requests();
+    return requests.empty() ? json() : requests.back().value("delayMs", json(0));
+  };
   server->Faults({{"delay", 300}});
   auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE((Call<Protocol::CHeartBeat, Protocol::SHeartBeat>(Protocol::CHeartBeat()).success));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_EQ(lastDelay(), 300);
   server->Faults(json::object());
-  start = std::chrono::steady_clock::now();
   EXPECT_TRUE((Call<Protocol::CHeartBeat, Protocol::SHeartBeat>(Protocol::CHeartBeat()).success));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_EQ(lastDelay(), 0);
 }
 
 }  // namespace

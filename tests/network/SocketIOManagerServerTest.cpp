@@ -105,7 +105,7 @@ class SocketChannelTest : public engine::testing::NetTest {
     return out;
   }
   bool ServerSees(const std::string& channel, const std::function<bool(const json&)>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done(Connections(channel))) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       RunFrames(1, 0.0f);

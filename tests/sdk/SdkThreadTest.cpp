@@ -90,7 +90,7 @@ class SdkThreadTest : public engine::testing::EngineTest {
   }
   // Frames until `done` holds, while the worker runs in real time; bounded by the wall clock.
   template <typename Pred>
-  bool FramesUntil(Pred done, int maxMs = 5000) {
+  bool FramesUntil(Pred done, int maxMs = 60000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     while (std::chrono::steady_clock::now() < until) {
       if (done()) return true;
@@ -101,7 +101,7 @@ class SdkThreadTest : public engine::testing::EngineTest {
   }
   // Real time until `done` holds, with no frames run.
   template <typename Pred>
-  static bool WaitUntil(Pred done, int maxMs = 5000) {
+  static bool WaitUntil(Pred done, int maxMs = 60000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return done();

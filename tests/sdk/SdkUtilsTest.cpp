@@ -125,7 +125,7 @@ TEST_F(SdkUtilsTest, WWWLoadTextAnswersTheStatusAndOnlyASuccessfulBody) {
   auto ok = Utils::WWWLoadText(server.Url("/ok.txt"), [&](const Utils::WWWText& t) { answers[0] = t, ++told; });
   auto gone = Utils::WWWLoadText(server.Url("/gone.txt"), [&](const Utils::WWWText& t) { answers[1] = t, ++told; });
   EXPECT_EQ(told, 0);  // not answered inside the call
-  ASSERT_TRUE(engine::testing::RunUntil([&] { return told == 2; }, [this] { RunFrames(1); }, 10));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return told == 2; }, [this] { RunFrames(1); }));
   EXPECT_TRUE(answers[0].ok);
   EXPECT_EQ(answers[0].status, 200);
   EXPECT_EQ(answers[0].text, "the text");

@@ -46,7 +46,8 @@ std::string GameServer::Url() const {
 
 nlohmann::json GameServer::Op(nlohmann::json command) {
   if (!node_) throw std::runtime_error("game test server: stopped, no answer to " + command.dump());
-  std::string line = node_->Ask(command.dump());
+  // A generous bound: a busy machine answers late, a server that has died at once.
+  std::string line = node_->Ask(command.dump(), 60.0);
   if (line.empty()) throw std::runtime_error("game test server: no answer to " + command.dump());
   nlohmann::json answer = nlohmann::json::parse(line);
   if (answer.is_object() && answer.contains("error"))

@@ -1,6 +1,8 @@
 // The test HTTP server: Beast parses requests; answers are written by hand so that faults can cut them anywhere.
 #include "support/LoopbackHttpServer.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -150,8 +152,11 @@ struct LoopbackHttpServer::Impl {
     asio::write(stream, asio::buffer(text), ec);
     if (ec) return false;
     if (reply.fault == HttpReply::Fault::ResetMidBody) {
-      // Give the half body time to leave before the reset overtakes it.
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      // The half body has left before the reset overtakes it: the peer has acknowledged every byte sent, however
+      // busy the machine (what the peer holds unread stays readable after the reset).
+      int unacknowledged = 1;
+      for (int i = 0; i < 30000 && ioctl(socket.native_handle(), SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       socket.set_option(asio::socket_base::linger(true, 0), ec);
     }
     return !cut;

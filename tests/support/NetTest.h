@@ -10,7 +10,7 @@ namespace engine::testing {
 
 // Runs `frame` until `done` holds, giving the loopback threads a moment between frames so the loop does
 // not spin; false when `seconds` of wall time pass first (generous: instrumented builds under load are slow).
-inline bool RunUntil(const std::function<bool()>& done, const std::function<void()>& frame, double seconds = 20.0) {
+inline bool RunUntil(const std::function<bool()>& done, const std::function<void()>& frame, double seconds = 60.0) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -23,7 +23,7 @@ inline bool RunUntil(const std::function<bool()>& done, const std::function<void
 class NetTest : public EngineTest {
  protected:
   // Runs frames until the condition holds; false when the deadline passes first.
-  bool FramesUntil(const std::function<bool()>& done, double seconds = 20.0) {
+  bool FramesUntil(const std::function<bool()>& done, double seconds = 60.0) {
     return RunUntil(done, [this] { RunFrames(1); }, seconds);
   }
 };

@@ -78,7 +78,8 @@ NodeProcess::NodeProcess(const std::string& script, const std::vector<std::strin
   close(out[1]);
   stdin_ = in[1];
   stdout_ = out[0];
-  std::string line = ReadLine(15.0);
+  // Its readiness line; a busy machine may take long to start node.
+  std::string line = ReadLine(60.0);
   if (line.rfind("port ", 0) == 0) port_ = std::atoi(line.c_str() + 5);
   if (port_ <= 0) error_ = "node " + script + " did not start: \"" + line + "\"";
 }

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -436,20 +437,35 @@ TEST_F(PrefsTest, AWriterKilledMidBurstLeavesWholeValues) {
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     Prefs::Close();  // no connection may cross the fork
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(started[0]);
       for (int i = 0; i < 1000000; ++i) {
         Prefs::SetString("k" + std::to_string(i % kKeys), WholeValue(round, i));
         Prefs::SetString("k" + std::to_string((i + 5) % kKeys), WholeValue(round, i + 1));
         Prefs::Save();
+        if (i == 0) {
+          // The first burst is committed: the kill comes mid-burst from here on, however slow the start.
+          char one = 1;
+          if (write(started[1], &one, 1) != 1) _exit(3);
+          close(started[1]);
+        }
       }
       _exit(0);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 80)(rng)));
+    close(started[1]);
+    pollfd ready{started[0], POLLIN, 0};
+    char one = 0;
+    const bool wrote = poll(&ready, 1, 60000) == 1 && read(started[0], &one, 1) == 1;
+    close(started[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 75)(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    ASSERT_TRUE(wrote) << "the writer never committed";
     ASSERT_TRUE(WIFSIGNALED(status));
 
     for (int k = 0; k < kKeys; ++k) {

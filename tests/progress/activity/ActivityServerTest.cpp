@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/net/WebRequest.h"
 #include "network/proto/activity.pb.h"
 #include "progress/ActivityTestSupport.h"
 #include "progress/activity/Model.h"
@@ -157,7 +158,11 @@ TEST_F(ActivityServerTest, AResourceVersionCodeThatIsNoNumberIsSentAsZeroWithAWa
 
 TEST_F(ActivityServerTest, ResourceNamesThatCannotBeFilesOfTheFolderAreRefusedOnceAndNeverFetched) {
   StartProxy();
-  ASSERT_TRUE(FramesUntil([&] { return Registry()->AreResourcesDownloadedFor("tm pass+1"); }));
+  // Every fetch of the fixture list has ended before counting, the other element's too.
+  ASSERT_TRUE(FramesUntil([&] {
+    return Registry()->AreResourcesDownloadedFor("tm pass+1") && Registry()->AreResourcesDownloadedFor("streak-b");
+  }));
+  const int32_t open = engine::http::WebRequest::InFlight();
   const size_t before = Fetched().size();
   QuenlowSDK::Network::API::Protocol::SGetResActivities list;
   auto* entry = list.add_activities();
@@ -182,7 +187,9 @@ TEST_F(ActivityServerTest, ResourceNamesThatCannotBeFilesOfTheFolderAreRefusedOn
                std::string::npos;
     EXPECT_EQ(lines, 1u) << i;
   }
+  // A fetch it started would have reached the server once no more are open than before.
   RunFrames(5);
+  ASSERT_TRUE(FramesUntil([&] { return engine::http::WebRequest::InFlight() <= open; }));
   EXPECT_EQ(Fetched().size(), before);
   EXPECT_FALSE(fs::exists(QuenlowSDK::Asset::FilePathTools::persistentDataPath_Platform() + "/../escape.ab"));
 }

@@ -98,7 +98,7 @@ TEST_F(ResHotUpdateTest, PresentMarkersStartNothingAndAFailureIsReportedThenRetr
   Listener failing;
   const std::string missing = "act_gone_T_" + Md5("x") + ".ab";  // never served: 404
   host->AddDownloadRes("f", Record("f", {missing}, failing));
-  ASSERT_TRUE(FramesUntil([&] { return !failing.finals.empty(); }, 10));
+  ASSERT_TRUE(FramesUntil([&] { return !failing.finals.empty(); }));
   EXPECT_EQ(failing.finals, std::vector<std::string>{"failed"});
   EXPECT_TRUE(LogContains("can not download : "));
   EXPECT_FALSE(host->AreResourcesDownloadedFor("f"));
@@ -141,7 +141,7 @@ TEST_F(ResHotUpdateTest, ARecordWithNothingLeftToFetchWhenItsRoutineRunsEndsAtOn
   };
   host->AddDownloadRes("e", info);
   ASSERT_EQ(host->downQueues.size(), 1u);
-  ASSERT_TRUE(FramesUntil([&] { return !l.finals.empty(); }, 5));
+  ASSERT_TRUE(FramesUntil([&] { return !l.finals.empty(); }));
   EXPECT_EQ(l.finals, std::vector<std::string>{"finished"});
   EXPECT_TRUE(host->downQueues.empty()) << "the download place is given back";
   EXPECT_TRUE(host->AreResourcesDownloadedFor("e"));

@@ -219,8 +219,13 @@ TEST_F(AdsManagerTest, NoNoticeIsLostFromEightThreadsWhileTheLockIsContended) {
       ++done;
     });
   go = true;
-  std::this_thread::sleep_for(std::chrono::milliseconds(AdsManager::kLockWaitMs + 100));
+  // Held until a notice has given up waiting and taken the late path (the lock is the main thread's, so the
+  // count can be read through it).
+  bool late = false;
+  for (int i = 0; i < 60000 && !(late = ads->PendingCallbacks() > 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   lock.unlock();
+  EXPECT_TRUE(late) << "no notice took the late path";
   // The main thread ticks while the threads still post.
   while (done < kThreads) RunFrames(1);
   for (auto& t : threads) t.join();

@@ -31,7 +31,7 @@ class ContactUsServerTest : public RewardTest {
     server.reset();
     RewardTest::TearDown();
   }
-  bool FramesUntil(const std::function<bool()>& done, double seconds = 20.0) {
+  bool FramesUntil(const std::function<bool()>& done, double seconds = 60.0) {
     return engine::testing::RunUntil(done, [this] { RunFrames(1); }, seconds);
   }
   UIContactUsController* Open() {

@@ -66,7 +66,7 @@ class RoomDownloadWindowsTest : public ui_testing::RewardTest {
     Updater()->CheckAllRoomRes();
     ASSERT_TRUE(Updater()->HasRoomResToDownLoad());
   }
-  bool FramesUntil(const std::function<bool()>& done, double seconds = 20.0) {
+  bool FramesUntil(const std::function<bool()>& done, double seconds = 60.0) {
     return engine::testing::RunUntil(done, [this] { RunFrames(1); }, seconds);
   }
   static ResourceUpdateSubSystem* Updater() { return ResourceUpdateSubSystem::Instance(); }

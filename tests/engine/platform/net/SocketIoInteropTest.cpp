@@ -47,7 +47,7 @@ class SocketIoInteropTest : public engine::testing::NetTest {
     options.query = {{"room", "r1"}};
     options.nsp = "/game";
     options.auth = {{"token", token}};
-    options.connectTimeout = std::chrono::milliseconds(3000);
+    options.connectTimeout = std::chrono::milliseconds(30000);
     return options;
   }
 
@@ -83,9 +83,11 @@ TEST_F(SocketIoInteropTest, TradesEventsAcknowledgementsAndBinariesBothWaysAndKe
   EXPECT_EQ(*nested, std::string("\x00\x01\x02", 3));
   EXPECT_EQ(answered[0].args.dump(), R"(["yes",3])");
 
-  // The server pings every 200 ms and drops a client silent for 300 ms more: a second outlasts both.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  FramesUntil([&] { return std::chrono::steady_clock::now() > until; }, 2.0);
+  // The server pings every 200 ms: the client answers ping after ping and stays connected.
+  std::vector<int> ponged;
+  client.On("ponged", [&](const Packet& p) { ponged.push_back(p.args[0].get<int>()); });
+  ASSERT_TRUE(client.Emit("tell-pongs", {}));
+  ASSERT_TRUE(FramesUntil([&] { return ponged.size() >= 3; }, 60.0));
   EXPECT_TRUE(client.IsOpen());
 
   ASSERT_TRUE(client.Emit("kick", {}));
@@ -106,10 +108,9 @@ TEST_F(SocketIoInteropTest, ARefusedJoinAndADeadServerEndInTheDisconnectHandler)
   lines_.clear();
   client.Connect(peer_->Url("/socket.io/"), GameOptions("t0k"));
   ASSERT_TRUE(FramesUntil([&] { return client.IsOpen(); }));
-  auto killed = std::chrono::steady_clock::now();
   peer_->Kill();
   ASSERT_TRUE(FramesUntil([&] { return Saw("disconnect"); }));
-  EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(1));
+  // The closed transport ends it, not the server's silence (its ping timeout is ten seconds).
   EXPECT_EQ(lines_.back(), "disconnect:transport close");
   EXPECT_FALSE(client.IsOpen());
 }

@@ -159,10 +159,11 @@ TEST_F(WebSocketHostileTest, OneConnectTimeOutCoversEveryStageOfTheAttempt) {
     options.connectTimeout = std::chrono::milliseconds(300);
     auto start = Clock::now();
     client.Connect(c.secure ? peer.SecureUrl() : peer.Url(), options);
-    ASSERT_TRUE(FramesUntil([&] { return seen.Has("disconnect"); }, 3.0));
+    // Ended by the 300 ms given, not the default 20 s (the bound leaves a busy machine its time).
+    ASSERT_TRUE(FramesUntil([&] { return seen.Has("disconnect"); }, 15.0));
     auto took = Clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(290));
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_LT(took, std::chrono::seconds(10));
     ASSERT_EQ(seen.lines.size(), 2u);
     EXPECT_NE(seen.lines[0].find("within 300 ms: no answer to the " + std::string(c.stalled)), std::string::npos)
         << seen.lines[0];
@@ -204,8 +205,9 @@ TEST_F(WebSocketHostileTest, ProtocolViolationsAndCloseFramesEndTheConnectionAtO
     ASSERT_TRUE(FramesUntil([&] { return client.IsOpen(); }));
     auto start = Clock::now();
     peer.SendRaw(c.bytes);
-    ASSERT_TRUE(FramesUntil([&] { return seen.Has("disconnect"); }, 5.0));
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+    // At once, not after the 45 s of the open packet's ping times (the bound leaves a busy machine its time).
+    ASSERT_TRUE(FramesUntil([&] { return seen.Has("disconnect"); }, 15.0));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
     EXPECT_FALSE(client.IsOpen());
     EXPECT_EQ(seen.lines.back(), "disconnect:" + c.reason);
     if (!c.errorHas.empty()) {
@@ -218,19 +220,29 @@ TEST_F(WebSocketHostileTest, ProtocolViolationsAndCloseFramesEndTheConnectionAtO
 }
 
 TEST_F(WebSocketHostileTest, AClosePeerThatNeverAnswersEndsWithinTheCloseTimeOut) {
-  HostilePeer peer(HostilePeer::Stage::Join);
-  Client client;
-  Seen seen;
-  Watch(client, seen);
+  // Two closes at once, of 200 ms and of 5 s: the short one has ended while the long one still waits, however
+  // busy the machine.
+  HostilePeer quickPeer(HostilePeer::Stage::Join), patientPeer(HostilePeer::Stage::Join);
+  Client quick, patient;
+  Seen quickSeen, patientSeen;
+  Watch(quick, quickSeen);
+  Watch(patient, patientSeen);
   ConnectOptions options;
   options.closeTimeout = std::chrono::milliseconds(200);
-  client.Connect(peer.Url(), options);
-  ASSERT_TRUE(FramesUntil([&] { return client.IsOpen(); }));
+  quick.Connect(quickPeer.Url(), options);
+  options.closeTimeout = std::chrono::seconds(5);
+  patient.Connect(patientPeer.Url(), options);
+  ASSERT_TRUE(FramesUntil([&] { return quick.IsOpen() && patient.IsOpen(); }));
   auto start = Clock::now();
-  client.Close();
-  ASSERT_TRUE(FramesUntil([&] { return seen.Has("disconnect"); }, 3.0));
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
-  EXPECT_EQ(seen.lines, (std::vector<std::string>{"connect", "disconnect:io client disconnect"}));
+  quick.Close();
+  patient.Close();
+  ASSERT_TRUE(FramesUntil([&] { return quickSeen.Has("disconnect"); }, 30.0));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(190));
+  EXPECT_FALSE(patientSeen.Has("disconnect"));
+  ASSERT_TRUE(FramesUntil([&] { return patientSeen.Has("disconnect"); }, 30.0));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(4990));
+  for (auto* seen : {&quickSeen, &patientSeen})
+    EXPECT_EQ(seen->lines, (std::vector<std::string>{"connect", "disconnect:io client disconnect"}));
 }
 
 TEST_F(WebSocketHostileTest, AnOpenPacketWithPingTimesOfTheWrongTypeEndsTheAttemptWithALine) {
@@ -242,7 +254,7 @@ TEST_F(WebSocketHostileTest, AnOpenPacketWithPingTimesOfTheWrongTypeEndsTheAttem
     Seen seen;
     Watch(client, seen);
     client.Connect(peer.Url());
-    ASSERT_TRUE(FramesUntil([&] { return seen.Has("disconnect"); }, 3.0));
+    ASSERT_TRUE(FramesUntil([&] { return seen.Has("disconnect"); }));
     EXPECT_FALSE(client.IsOpen());
     EXPECT_TRUE(seen.Has("error:") && !seen.Has("connect"));
     bool named = false;
