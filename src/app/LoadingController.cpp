@@ -77,6 +77,7 @@
 #include "services/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
+#include "ui/windows/UIChooseProgressController.h"
 #include "engine/ui/Text.h"
 #include "services/NotificationSubsystem.h"
 #include "ui/UIManager.h"
@@ -150,8 +151,9 @@ void LoadingController::ShowRandomTip() {
     if (auto* loading = UIRoot::Instance()->mUILoading.get())
       if (auto* line = loading->transform()->Find("Slider/loadingtips"))
         tipLine_ = line->gameObject()->GetComponent<engine::Text>();
-  // The tips are held as texts: a change copies one into the label's room.
-  if (tipLine_) tipLine_->SetText(GameTextUtils::GetRandomTip());
+  // The tips are held as texts: a change copies one into the label's room. A stalled boot says what it
+  // waits for instead.
+  if (tipLine_) tipLine_->SetText(saidWaiting_ ? std::string("&key.UI_loading_waiting_server") : GameTextUtils::GetRandomTip());
 }
 
 bool LoadingController::OnBackKey() {
@@ -214,10 +216,51 @@ void LoadingController::OnPrivacyAccepted() {
   if (sequenceStarted_) return;
   sequenceStarted_ = true;
   if (PrivacyModel::ShouldShowPrivacy()) PrivacyModel::SetPrivacyAgreed(true);
+  watchingServer_ = !VersionManager::OfflineMode;
   StartCoroutine(FirstRunAppCheck());
 }
 
-void LoadingController::Update() { UpdateProgress(); }
+void LoadingController::Update() {
+  WatchServerWait();
+  UpdateProgress();
+}
+
+void LoadingController::WatchServerWait() {
+  if (!watchingServer_) return;
+  const float now = engine::Time::unscaledTime();
+  if (toProgress != watchedProgress_) {
+    watchedProgress_ = toProgress;
+    stalledSince_ = now;
+    if (saidWaiting_) {
+      saidWaiting_ = false;
+      ShowRandomTip();
+    }
+    // The server came back: the offer made for the stall is withdrawn, the boot goes on.
+    if (offeredOffline_ && UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"))
+      UIManager::Instance()->CloseWindow("Common/Notice", false);
+    offeredOffline_ = false;
+    return;
+  }
+  // The offer stands until the boot moves or the player chooses; a window the player has open (a choice of
+  // progress, the quit question) is no stall of the server's.
+  if (offeredOffline_) return;
+  if (clickedBackButton_ || UIChooseProgressController::IsOpenWindow) {
+    stalledSince_ = now;
+    return;
+  }
+  const float stalled = now - stalledSince_;
+  if (!saidWaiting_ && stalled >= SAY_WAITING_AFTER) {
+    saidWaiting_ = true;
+    DebugUtil::Log("LoadingController: waiting for the server");
+    ShowRandomTip();
+  }
+  if (stalled >= OFFER_OFFLINE_AFTER) {
+    offeredOffline_ = true;
+    DebugUtil::LogWarning("LoadingController: the server has not answered for {0} s; offering to play offline",
+                          static_cast<int32_t>(OFFER_OFFLINE_AFTER));
+    TipNetworkError();
+  }
+}
 
 void LoadingController::UpdateProgress() {
   float now = engine::Time::unscaledTime();
@@ -313,6 +356,15 @@ void LoadingController::AutoLogin() {
 
 void LoadingController::OnLoginResult(bool success) {
   DebugUtil::Log("OnLoginResult {0}", success ? "True" : "False");
+  // What follows is local work, or downloads with their own progress and failure notice.
+  watchingServer_ = false;
+  if (saidWaiting_) {
+    saidWaiting_ = false;
+    ShowRandomTip();
+  }
+  if (offeredOffline_ && UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"))
+    UIManager::Instance()->CloseWindow("Common/Notice", false);
+  offeredOffline_ = false;
   // Only a login that succeeded counts as one in the funnel.
   if (success) QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLoginSuccess);
   LoadConfig();
@@ -498,6 +550,7 @@ void LoadingController::SwitchToNextScene() {
 // The sequence stops here: the notice stays up (its OK opens the store page and it shows again), so the
 // player always has the way to the update.
 void LoadingController::ShowForcedUpdate() {
+  watchingServer_ = false;
   auto notice = std::make_shared<NoticeUIData>();
   notice->TitleText = "UI_panel_small_title_notice_text";
   notice->DescString = "&key.UI_update_app_desc_text";

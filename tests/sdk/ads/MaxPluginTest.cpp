@@ -70,6 +70,16 @@ TEST_F(MaxPluginTest, StartsTheClientAndKeepsARewardedAdLoadingTwoSecondsLater) 
   EXPECT_EQ(client->Count("load rewarded rv-unit"), 1u);
 }
 
+// Frames faster than real time (the wall clock stands still here): the loads pace with the frames, the
+// clock the ad network fills by.
+TEST_F(MaxPluginTest, LoadsPaceWithTheFramesWhileTheWallClockStandsStill) {
+  Start();
+  engine::testing::Tick(96, 1.0f / 60.0f);  // 1.6 s of frames
+  EXPECT_EQ(client->Count("load rewarded rv-unit"), 0u);
+  engine::testing::Tick(30, 1.0f / 60.0f);
+  EXPECT_EQ(client->Count("load rewarded rv-unit"), 1u);
+}
+
 TEST_F(MaxPluginTest, ThreeInterstitialLoadsWithinTwoSecondsMakeOneLoadAfterTheLast) {
   Start();
   ads->HandleLoad(AD_Type::Interstitial);
