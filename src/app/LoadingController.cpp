@@ -258,7 +258,8 @@ void LoadingController::WatchServerWait() {
     offeredOffline_ = true;
     DebugUtil::LogWarning("LoadingController: the server has not answered for {0} s; offering to play offline",
                           static_cast<int32_t>(OFFER_OFFLINE_AFTER));
-    TipNetworkError();
+    // Only an offer: what is in flight goes on, and the notice goes away if it comes back in time.
+    TipNetworkError(false);
   }
 }
 
@@ -330,7 +331,9 @@ engine::Routine LoadingController::CheckNextSceneResourceVersion() {
   while (!*loaded) co_await engine::WaitForEndOfFrame{};
   auto* res = ResourceUpdateSubSystem::Instance();
   if (!VersionManager::OfflineMode && res->IsBasicResourceNeedUpdate()) {
-    // A failed file asks the player (retry or go on offline); either choice stops this routine.
+    // A failed file asks the player (retry or go on offline); either choice stops this routine. The
+    // download shows its own progress and failures: the stall watch waits for the login.
+    watchingServer_ = false;
     auto over = std::make_shared<bool>(false);
     res->DownLoadBasicUpdateFiles([over] { *over = true; }, [self] {
       if (self) self->TipNetworkError();
@@ -343,15 +346,26 @@ engine::Routine LoadingController::CheckNextSceneResourceVersion() {
     Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<SpeedUpLoadingAnimation>(3.0f));
   }
   SetMilestone("RES_DOWNLOAD_OVER", RES_DOWNLOAD_OVER);
+  watchingServer_ = !VersionManager::OfflineMode;
   AutoLogin();
 }
 
 void LoadingController::AutoLogin() {
   QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLogin);
   engine::Ref<LoadingController> self(this);
-  QuenlowSDK::Account::AccountManager::Instance()->Login([self](bool success) {
+  auto answered = std::make_shared<bool>(false);
+  auto* account = QuenlowSDK::Account::AccountManager::Instance();
+  account->Login([self, answered](bool success) {
+    if (std::exchange(*answered, true)) return;
     if (self) self->OnLoginResult(success);
   });
+  // Played offline by choice, the boot does not wait on a server that did not answer: the login goes on
+  // by itself, and the game starts logged out.
+  if (VersionManager::OfflineMode && !*answered &&
+      account->GetLoginStatus() == QuenlowSDK::Account::LoginStatus::LOGIN_LOCKING) {
+    *answered = true;
+    OnLoginResult(false);
+  }
 }
 
 void LoadingController::OnLoginResult(bool success) {
@@ -567,10 +581,11 @@ void LoadingController::ShowForcedUpdate() {
     DebugUtil::LogError("LoadingController: this version must be updated before it can be played");
 }
 
-void LoadingController::TipNetworkError() {
-  VersionManager::AbortAllDownloadTask();
+void LoadingController::TipNetworkError(bool abortDownloads) {
+  if (abortDownloads) VersionManager::AbortAllDownloadTask();
   if (UIManager::Instance()->GetOpenedWindowByPath("Common/Notice")) return;
   auto choose = [](bool retry) {
+    VersionManager::AbortAllDownloadTask();
     engine::GameObject* ctr = engine::GameObject::Find("LoadingCtr").get();
     auto controller = ctr ? ctr->GetComponent<LoadingController>() : nullptr;
     if (!controller) return;

@@ -59,7 +59,9 @@ class LoadingController : public engine::Behaviour {
   void OnChooseRetry();
   void OnChooseCancel();
   void OfflineBackToWorld();
-  void TipNetworkError();
+  // The notice of a failed download: retry, or play offline. `abortDownloads`: what is in flight stops now
+  // (a failure) rather than at the player's choice (a stall).
+  void TipNetworkError(bool abortDownloads = true);
   bool CanOfflineEnterNextScene() const { return true; }
 
   // What tests and the run's log read: the milestones reached in order, the shown and target percentages.

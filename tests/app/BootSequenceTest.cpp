@@ -309,8 +309,14 @@ TEST_F(BootSequenceTest, ASilentServerIsSaidWithin3sAndPlayingOfflineIsOfferedWi
   ASSERT_TRUE(offer->DescText);
   EXPECT_EQ(offer->DescText->text(), "The download failed. Retry, or play on offline.");
   offer->OnClickCancelButton();
-  EXPECT_EQ(RunUntilSettled(600), SceneType::MatchGame);
-  EXPECT_TRUE(QuenlowSDK::Asset::VersionManager::OfflineMode);
+  const size_t chosen = log.size();
+  std::string after;
+  auto seen = [&] {
+    for (size_t i = chosen; i < log.size(); ++i) after += log[i].text + "\n";
+    return after;
+  };
+  EXPECT_EQ(RunUntilSettled(600), SceneType::MatchGame) << seen();
+  EXPECT_TRUE(LogContains("is offline mode = True"));
 }
 
 struct LoginCase {

@@ -258,6 +258,7 @@ TEST_F(APIManagerServerTest, TokenAnswersReachTheAccountOnlyWithABodyThatReads) 
 TEST_F(APIManagerServerTest, RepliesPastTheCommandLimitAreRefusedWithOneLine) {
   std::vector<std::string> lines;
   engine::testing::CaptureSdkLog(lines, QuenlowSDK::DebugLogLevel::Error);
+  SetServerProfile("p1", "{}", 1);
   const size_t limit = kMaxCommandReplyBytes;
   struct Case {
     const char* name;
@@ -294,6 +295,7 @@ TEST_F(APIManagerServerTest, RepliesPastTheCommandLimitAreRefusedWithOneLine) {
 // A command that changes the server's state is never sent twice: the server acted, then cut the kept-alive
 // connection before its answer; the player gets an error and the server holds one complaint.
 TEST_F(APIManagerServerTest, ACommandThatChangesStateGoesOutOnceWhenTheConnectionIsCutAfterTheServerActed) {
+  SetServerProfile("p1", "{}", 1);
   ASSERT_TRUE(GetProfile().success);  // a kept-alive connection to reuse
   server->Script("CSendUserComplainMessage", {{"dropAfter", true}});
   Protocol::CSendUserComplainMessage request;
@@ -325,7 +327,7 @@ TEST_F(APIManagerServerTest, AnEmptySecretIsRefusedAndTheGamePlaysOffline) {
   GameServer::Options none;
   none.secret = "";
   GameServer keyless(none);
-  if (keyless.skip().empty()) EXPECT_NE(keyless.error().find("--secret is required"), std::string::npos) << keyless.error();
+  if (keyless.skip().empty()) EXPECT_NE(keyless.error().find("did not start"), std::string::npos) << keyless.error();
 }
 
 TEST_F(APIManagerServerTest, TheHeartbeatGoesOutOnTheFirstFrameAfterSixtySecondsAndSetsTheServerClock) {

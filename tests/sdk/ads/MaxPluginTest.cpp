@@ -61,7 +61,8 @@ TEST_F(MaxPluginTest, StartsTheClientAndKeepsARewardedAdLoadingTwoSecondsLater) 
   EXPECT_EQ(client->Count("load rewarded rv-unit"), 0u);
   RunSeconds(1.6f);
   EXPECT_EQ(client->Count("load rewarded rv-unit"), 0u);
-  RunSeconds(0.4f);
+  // Counted in frame time from the initialisation the next tenth-second scan delivered.
+  RunSeconds(0.5f);
   EXPECT_EQ(client->Count("load rewarded rv-unit"), 1u);
   // Interstitials wait for the game; a rewarded HandleLoad does nothing.
   ads->HandleLoad(AD_Type::RewardVideo);
