@@ -92,7 +92,10 @@ namespace {
 
 // A new run (and every test) starts before its first login.
 const bool firstLoginReset = [] {
-  engine::Application::AddResetHook([] { LoadingController::firstLogin = true; });
+  engine::Application::AddResetHook([] {
+    LoadingController::firstLogin = true;
+    LoadingController::offlineChosen = false;
+  });
   return true;
 }();
 
@@ -216,7 +219,7 @@ void LoadingController::OnPrivacyAccepted() {
   if (sequenceStarted_) return;
   sequenceStarted_ = true;
   if (PrivacyModel::ShouldShowPrivacy()) PrivacyModel::SetPrivacyAgreed(true);
-  watchingServer_ = !VersionManager::OfflineMode;
+  watchingServer_ = DeviceHasNetwork();
   StartCoroutine(FirstRunAppCheck());
 }
 
@@ -346,7 +349,7 @@ engine::Routine LoadingController::CheckNextSceneResourceVersion() {
     Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<SpeedUpLoadingAnimation>(3.0f));
   }
   SetMilestone("RES_DOWNLOAD_OVER", RES_DOWNLOAD_OVER);
-  watchingServer_ = !VersionManager::OfflineMode;
+  watchingServer_ = DeviceHasNetwork();
   AutoLogin();
 }
 
@@ -361,7 +364,7 @@ void LoadingController::AutoLogin() {
   });
   // Played offline by choice, the boot does not wait on a server that did not answer: the login goes on
   // by itself, and the game starts logged out.
-  if (VersionManager::OfflineMode && !*answered &&
+  if (std::exchange(offlineChosen, false) && !*answered &&
       account->GetLoginStatus() == QuenlowSDK::Account::LoginStatus::LOGIN_LOCKING) {
     *answered = true;
     OnLoginResult(false);
@@ -625,5 +628,6 @@ void LoadingController::OnChooseCancel() {
 
 void LoadingController::OfflineBackToWorld() {
   VersionManager::StartOfflineMode();
+  offlineChosen = true;
   OnChooseRetry();
 }

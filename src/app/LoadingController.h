@@ -46,6 +46,8 @@ class LoadingController : public engine::Behaviour {
   static const char* SceneNameOf(SceneType type);
   // True until the first login result of the run.
   static inline bool firstLogin = true;
+  // The player chose to play offline: the next boot's login is not waited for.
+  static inline bool offlineChosen = false;
 
   void OnEnable() override;
   void Start() override;

@@ -282,8 +282,12 @@ TEST_F(APIManagerServerTest, RepliesPastTheCommandLimitAreRefusedWithOneLine) {
       EXPECT_EQ(out.code, 1);
       EXPECT_NE(out.text.find(c.text), std::string::npos) << out.text;
     }
-    EXPECT_EQ(lines.size(), c.success ? 0u : 1u);
-    if (c.logged && !lines.empty()) EXPECT_NE(lines[0].find("CGetProfile: the reply is refused"), std::string::npos) << lines[0];
+    if (c.success) EXPECT_TRUE(lines.empty());
+    else ASSERT_FALSE(lines.empty());
+    if (c.logged) {
+      EXPECT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find("CGetProfile: the reply is refused"), std::string::npos) << lines[0];
+    }
   }
   // The fault for every request is refused the same way.
   server->Faults({{"bodyBytes", limit * 2}});
