@@ -77,6 +77,7 @@
 #include "services/SoundSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/windows/NoticeController.h"
+#include "ui/windows/UIChooseProgressController.h"
 #include "engine/ui/Text.h"
 #include "services/NotificationSubsystem.h"
 #include "ui/UIManager.h"
@@ -91,7 +92,10 @@ namespace {
 
 // A new run (and every test) starts before its first login.
 const bool firstLoginReset = [] {
-  engine::Application::AddResetHook([] { LoadingController::firstLogin = true; });
+  engine::Application::AddResetHook([] {
+    LoadingController::firstLogin = true;
+    LoadingController::offlineChosen = false;
+  });
   return true;
 }();
 
@@ -150,8 +154,9 @@ void LoadingController::ShowRandomTip() {
     if (auto* loading = UIRoot::Instance()->mUILoading.get())
       if (auto* line = loading->transform()->Find("Slider/loadingtips"))
         tipLine_ = line->gameObject()->GetComponent<engine::Text>();
-  // The tips are held as texts: a change copies one into the label's room.
-  if (tipLine_) tipLine_->SetText(GameTextUtils::GetRandomTip());
+  // The tips are held as texts: a change copies one into the label's room. A stalled boot says what it
+  // waits for instead.
+  if (tipLine_) tipLine_->SetText(saidWaiting_ ? std::string("&key.UI_loading_waiting_server") : GameTextUtils::GetRandomTip());
 }
 
 bool LoadingController::OnBackKey() {
@@ -214,10 +219,52 @@ void LoadingController::OnPrivacyAccepted() {
   if (sequenceStarted_) return;
   sequenceStarted_ = true;
   if (PrivacyModel::ShouldShowPrivacy()) PrivacyModel::SetPrivacyAgreed(true);
+  watchingServer_ = DeviceHasNetwork();
   StartCoroutine(FirstRunAppCheck());
 }
 
-void LoadingController::Update() { UpdateProgress(); }
+void LoadingController::Update() {
+  WatchServerWait();
+  UpdateProgress();
+}
+
+void LoadingController::WatchServerWait() {
+  if (!watchingServer_) return;
+  const float now = engine::Time::unscaledTime();
+  if (toProgress != watchedProgress_) {
+    watchedProgress_ = toProgress;
+    stalledSince_ = now;
+    if (saidWaiting_) {
+      saidWaiting_ = false;
+      ShowRandomTip();
+    }
+    // The server came back: the offer made for the stall is withdrawn, the boot goes on.
+    if (offeredOffline_ && UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"))
+      UIManager::Instance()->CloseWindow("Common/Notice", false);
+    offeredOffline_ = false;
+    return;
+  }
+  // The offer stands until the boot moves or the player chooses; a window the player has open (a choice of
+  // progress, the quit question) is no stall of the server's.
+  if (offeredOffline_) return;
+  if (clickedBackButton_ || UIChooseProgressController::IsOpenWindow) {
+    stalledSince_ = now;
+    return;
+  }
+  const float stalled = now - stalledSince_;
+  if (!saidWaiting_ && stalled >= SAY_WAITING_AFTER) {
+    saidWaiting_ = true;
+    DebugUtil::Log("LoadingController: waiting for the server");
+    ShowRandomTip();
+  }
+  if (stalled >= OFFER_OFFLINE_AFTER) {
+    offeredOffline_ = true;
+    DebugUtil::LogWarning("LoadingController: the server has not answered for {0} s; offering to play offline",
+                          static_cast<int32_t>(OFFER_OFFLINE_AFTER));
+    // Only an offer: what is in flight goes on, and the notice goes away if it comes back in time.
+    TipNetworkError(false);
+  }
+}
 
 void LoadingController::UpdateProgress() {
   float now = engine::Time::unscaledTime();
@@ -287,7 +334,9 @@ engine::Routine LoadingController::CheckNextSceneResourceVersion() {
   while (!*loaded) co_await engine::WaitForEndOfFrame{};
   auto* res = ResourceUpdateSubSystem::Instance();
   if (!VersionManager::OfflineMode && res->IsBasicResourceNeedUpdate()) {
-    // A failed file asks the player (retry or go on offline); either choice stops this routine.
+    // A failed file asks the player (retry or go on offline); either choice stops this routine. The
+    // download shows its own progress and failures: the stall watch waits for the login.
+    watchingServer_ = false;
     auto over = std::make_shared<bool>(false);
     res->DownLoadBasicUpdateFiles([over] { *over = true; }, [self] {
       if (self) self->TipNetworkError();
@@ -300,19 +349,39 @@ engine::Routine LoadingController::CheckNextSceneResourceVersion() {
     Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<SpeedUpLoadingAnimation>(3.0f));
   }
   SetMilestone("RES_DOWNLOAD_OVER", RES_DOWNLOAD_OVER);
+  watchingServer_ = DeviceHasNetwork();
   AutoLogin();
 }
 
 void LoadingController::AutoLogin() {
   QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLogin);
   engine::Ref<LoadingController> self(this);
-  QuenlowSDK::Account::AccountManager::Instance()->Login([self](bool success) {
+  auto answered = std::make_shared<bool>(false);
+  auto* account = QuenlowSDK::Account::AccountManager::Instance();
+  account->Login([self, answered](bool success) {
+    if (std::exchange(*answered, true)) return;
     if (self) self->OnLoginResult(success);
   });
+  // Played offline by choice, the boot does not wait on a server that did not answer: the login goes on
+  // by itself, and the game starts logged out.
+  if (std::exchange(offlineChosen, false) && !*answered &&
+      account->GetLoginStatus() == QuenlowSDK::Account::LoginStatus::LOGIN_LOCKING) {
+    *answered = true;
+    OnLoginResult(false);
+  }
 }
 
 void LoadingController::OnLoginResult(bool success) {
   DebugUtil::Log("OnLoginResult {0}", success ? "True" : "False");
+  // What follows is local work, or downloads with their own progress and failure notice.
+  watchingServer_ = false;
+  if (saidWaiting_) {
+    saidWaiting_ = false;
+    ShowRandomTip();
+  }
+  if (offeredOffline_ && UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"))
+    UIManager::Instance()->CloseWindow("Common/Notice", false);
+  offeredOffline_ = false;
   // Only a login that succeeded counts as one in the funnel.
   if (success) QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLoginSuccess);
   LoadConfig();
@@ -498,6 +567,7 @@ void LoadingController::SwitchToNextScene() {
 // The sequence stops here: the notice stays up (its OK opens the store page and it shows again), so the
 // player always has the way to the update.
 void LoadingController::ShowForcedUpdate() {
+  watchingServer_ = false;
   auto notice = std::make_shared<NoticeUIData>();
   notice->TitleText = "UI_panel_small_title_notice_text";
   notice->DescString = "&key.UI_update_app_desc_text";
@@ -514,10 +584,11 @@ void LoadingController::ShowForcedUpdate() {
     DebugUtil::LogError("LoadingController: this version must be updated before it can be played");
 }
 
-void LoadingController::TipNetworkError() {
-  VersionManager::AbortAllDownloadTask();
+void LoadingController::TipNetworkError(bool abortDownloads) {
+  if (abortDownloads) VersionManager::AbortAllDownloadTask();
   if (UIManager::Instance()->GetOpenedWindowByPath("Common/Notice")) return;
   auto choose = [](bool retry) {
+    VersionManager::AbortAllDownloadTask();
     engine::GameObject* ctr = engine::GameObject::Find("LoadingCtr").get();
     auto controller = ctr ? ctr->GetComponent<LoadingController>() : nullptr;
     if (!controller) return;
@@ -557,5 +628,6 @@ void LoadingController::OnChooseCancel() {
 
 void LoadingController::OfflineBackToWorld() {
   VersionManager::StartOfflineMode();
+  offlineChosen = true;
   OnChooseRetry();
 }

@@ -37,11 +37,17 @@ class LoadingController : public engine::Behaviour {
   static constexpr float CONFIG_LOAD_OVER = 85;
   static constexpr float NEXT_SCENE_LOAD_OVER = 90;
   static constexpr float RES_PRELOAD_OVER = 100;
+  // A boot that waits on the server without moving says so after this long, and offers to play offline
+  // (the notice of a failed download) after that long.
+  static constexpr float SAY_WAITING_AFTER = 3;
+  static constexpr float OFFER_OFFLINE_AFTER = 10;
 
   // The engine scene of a scene type; null for the two triple-match types, which are not loaded here.
   static const char* SceneNameOf(SceneType type);
   // True until the first login result of the run.
   static inline bool firstLogin = true;
+  // The player chose to play offline: the next boot's login is not waited for.
+  static inline bool offlineChosen = false;
 
   void OnEnable() override;
   void Start() override;
@@ -55,7 +61,9 @@ class LoadingController : public engine::Behaviour {
   void OnChooseRetry();
   void OnChooseCancel();
   void OfflineBackToWorld();
-  void TipNetworkError();
+  // The notice of a failed download: retry, or play offline. `abortDownloads`: what is in flight stops now
+  // (a failure) rather than at the player's choice (a stall).
+  void TipNetworkError(bool abortDownloads = true);
   bool CanOfflineEnterNextScene() const { return true; }
 
   // What tests and the run's log read: the milestones reached in order, the shown and target percentages.
@@ -64,6 +72,8 @@ class LoadingController : public engine::Behaviour {
   float ToProgress() const { return toProgress; }
   SceneType NextSceneType() const { return mNextSceneType; }
   const std::string& ProgressLabel() const { return progressLabel_; }
+  // The line under the bar says the boot waits for the server.
+  bool SaysWaiting() const { return saidWaiting_; }
 
  private:
   // The back key while loading: the quit confirmation once; its cancel lets the boot go on.
@@ -75,6 +85,8 @@ class LoadingController : public engine::Behaviour {
   void SetMilestone(const char* name, float value);
   void AddProgress(float step) { toProgress += step; }
   void UpdateProgress();
+  // From the start of the sequence to the login's answer: a stall of the target progress while online.
+  void WatchServerWait();
   void OnPrivacyAccepted();
   engine::Routine FirstRunAppCheck();
   void OnVersionCheckOver(int32_t result);
@@ -101,6 +113,11 @@ class LoadingController : public engine::Behaviour {
   bool clickedBackButton_ = false;
   bool sequenceStarted_ = false;
   bool switched_ = false;
+  bool watchingServer_ = false;
+  float watchedProgress_ = -1;
+  float stalledSince_ = 0;
+  bool saidWaiting_ = false;
+  bool offeredOffline_ = false;
   std::vector<std::string> milestones_;
   std::vector<std::pair<std::string, Framework::EventListener>> listeners_;
 };

@@ -64,7 +64,9 @@ void SDKEventsHandler::OnNotify(sdkev::ProfileConflictEvent& e) {
 void SDKEventsHandler::OnNotify(sdkev::AccountLoginOtherDeviceEvent&) {
   UIChooseProgressController::IsOpenWindow = true;
   auto data = std::make_shared<NoticeUIData>();
-  data->DescString = Text("&key.UI_errmsg_duplicate_login_native");
+  // Resolved when shown: this can come during loading, before the language tables, when the built-in
+  // loading lines hold it.
+  data->DescString = "&key.UI_errmsg_duplicate_login_native";
   data->HasCloseButton = false;
   data->OKCallback = [] {
     BackToLogin();

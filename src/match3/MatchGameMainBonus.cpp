@@ -111,7 +111,7 @@ void MatchGameMain::BonusGenerated() {
 void MatchGameMain::CheckBonusWaiting() {
   if (!m_IsBonusWaiting) return;
   if (!m_BonusItems.empty()) {
-    engine::Debug::LogError(fmt::format("m_BonusItems的数量是： {0}", m_BonusItems.size()));
+    engine::Debug::Log(fmt::format("m_BonusItems的数量是： {0}", m_BonusItems.size()));
     while (!m_BonusItems.empty()) {
       const BonusItem item = m_BonusItems.front();
       m_BonusItems.erase(m_BonusItems.begin());
@@ -119,7 +119,7 @@ void MatchGameMain::CheckBonusWaiting() {
       const int32_t x = gbo ? gbo->BoardPosX : item.x, y = gbo ? gbo->BoardPosY : item.y;
       gameClose.OnEffectSmash(engine::Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f), item.type);
       if (gbo && gbo->CurState == GameBaseObjectCurrentState::Normal) {
-        engine::Debug::LogError("处理BonusTime的GBO");
+        engine::Debug::Log("处理BonusTime的GBO");
         gbo->ManualActive(*this);
         return;
       }

@@ -210,7 +210,7 @@ void PoolRandomer::ActivateProfileOf(int32_t id) {
 }
 
 void PoolRandomer::AvtivateAfterChange() {
-  engine::Debug::LogError("MatchConfigManager.Instance = MatchConfigManager,    InGameLevelSubSystem.Instance = InGameLevelSubSystem");
+  engine::Debug::Log("MatchConfigManager.Instance = MatchConfigManager,    InGameLevelSubSystem.Instance = InGameLevelSubSystem");
   ActivateProfileOf(InGameLevelSubSystem::Instance()->curDiffIdent);
 }
 

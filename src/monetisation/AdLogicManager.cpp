@@ -196,7 +196,7 @@ void AdLogicManager::ScheduleRefusal(AD_Type type, const std::string& placementI
     event = Bi::COMMON_MONETIZATION_EVENT_INTERSTITIAL_AD_SHOULD_NOT_DISPLAY;
     if (r == 2 || r == 3 || r == 6 || r == 7 || r == 8) delay = 1000;
   }
-  QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread(placementId, delay, [event, placementId, reason] {
+  QuenlowSDK::DelayActionManager::Instance()->DebounceInFrameTime(placementId, delay, [event, placementId, reason] {
     if (AdLogicManager::HasInstance()) AdLogicManager::Instance()->SendAdEvent(event, placementId, reason);
   });
 }

@@ -438,7 +438,8 @@ void StrategySubSystem::UpdateBundle(BundleShowPos pos) {
   }
   if (now < s->NextBundleTime()) return;
   const auto* control = AdSubSystem::Instance()->GetCurControlData();
-  if (!control) return;
+  // 0 names no strategy: the group is offered no bundles.
+  if (!control || control->bundle_strategy == 0) return;
   auto strategy = Table::Instance()->GetBundleStrategyData(control->bundle_strategy);
   if (!strategy) return;
   const bool paid = PurchaseSubSystem::Instance()->IsPlayerPaid();

@@ -73,6 +73,8 @@ class WebHttpClient : public IApiHttpClient {
     if (!request.body.empty()) web->SetBody(std::move(request.body));
     web->SetTimeout(static_cast<float>(request.timeoutSeconds));
     if (!request.certificateAuthority.empty()) web->AddCertificateAuthority(request.certificateAuthority);
+    if (request.maxReplyBytes > 0) web->SetMaxBodySize(request.maxReplyBytes);
+    web->SetAtMostOnce(request.atMostOnce);
     inFlight_.insert(web);
     auto* self = this;
     web->Send(
@@ -82,6 +84,7 @@ class WebHttpClient : public IApiHttpClient {
           out.error = r.error();
           out.hasResponse = r.state() == engine::http::RequestState::Finished && r.response().statusCode != 0;
           out.response = r.response();
+          out.tooLarge = r.bodyTooLarge();
           auto keep = r.shared_from_this();
           self->inFlight_.erase(keep);
           done(std::move(out));
@@ -191,6 +194,11 @@ void APIManager::Configure(const APISettings& settings) {
   host_ = settings.host;
   if (settings.release && !host_.empty() && host_.rfind("https://", 0) != 0 && !engine::http::IsLoopbackUrl(host_)) {
     DebugUtil::LogError("api server host = {0} refused: the release environment speaks https only", host_);
+    host_.clear();
+  }
+  // Every body is enciphered under the secret, and the cipher has no key schedule without one.
+  if (!host_.empty() && settings.secret.empty()) {
+    DebugUtil::LogError("api server host = {0} refused: no api server secret is set; the game plays offline", host_);
     host_.clear();
   }
   secret = settings.secret;
@@ -313,14 +321,13 @@ engine::Routine APIManager::SendTask(std::shared_ptr<Exchange> exchange, std::st
         if (f > stopFrames || status() == LoginStatus::LOGIN) break;
         co_await engine::NextFrame{};
       }
-    }
-    // The status after the wait decides: a login seen on the last check is still sent.
-    if (status() == LoginStatus::LOGOUT) {
+      // The frames counted decide: a login first seen at the last two checks is still a timeout.
+      if (frames >= stopFrames) {
+        fail(ErrorCode::HTTP_TIMEOUT_ERROR, "timeout wating for login lock", nullptr);
+        co_return;
+      }
+    } else if (status() == LoginStatus::LOGOUT) {
       fail(ErrorCode::TOKEN_EXPIRE_ERROR, "not login", nullptr);
-      co_return;
-    }
-    if (status() != LoginStatus::LOGIN) {
-      fail(ErrorCode::HTTP_TIMEOUT_ERROR, "timeout wating for login lock", nullptr);
       co_return;
     }
   }
@@ -329,6 +336,8 @@ engine::Routine APIManager::SendTask(std::shared_ptr<Exchange> exchange, std::st
   request.url = url;
   request.timeoutSeconds = timeout;
   request.certificateAuthority = certificateAuthority_;
+  request.maxReplyBytes = static_cast<int64_t>(kMaxCommandReplyBytes);
+  request.atMostOnce = row.method != "GET";
   auto& h = request.headers;
   h.emplace_back("x-type", "protobuf");
   h.emplace_back("content-type", "application/octet-stream");
@@ -377,6 +386,7 @@ void APIManager::HandleResult(Exchange& exchange, ApiHttpResult& done) {
     case RequestState::Finished:
       break;
     case RequestState::Error:
+      if (done.tooLarge) DebugUtil::LogError("{0}: the reply is refused: larger than {1} bytes", name, kMaxCommandReplyBytes);
       fail(ErrorCode::UNKNOWN_ERROR, done.error.empty() ? "http request error withou exception" : done.error, nullptr);
       return;
     case RequestState::Aborted:
@@ -387,10 +397,9 @@ void APIManager::HandleResult(Exchange& exchange, ApiHttpResult& done) {
       fail(ErrorCode::HTTP_TIMEOUT_ERROR, "http request timeout", nullptr);
       return;
     default: {
-      // A client that answers before the exchange has ended.
+      // Not over yet: reported, and the client calls again when it is.
       std::runtime_error e(std::string("http state = ") + engine::http::RequestStateName(done.state));
       Report(e, "");
-      fail(ErrorCode::UNKNOWN_ERROR, e.what(), nullptr);
       return;
     }
   }
@@ -404,25 +413,23 @@ void APIManager::HandleResult(Exchange& exchange, ApiHttpResult& done) {
   }
 
   DecodedReply decoded = DecodeReply(secret, name, done.response);
-  for (uint64_t ms : decoded.serverTimes) SaveServerTime(ms);
-  // The server's word on the login holds even when its body does not read.
-  if (decoded.code == ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR) AccountManager::Instance()->OnRefreshTokenExpire();
-  if (decoded.code == ErrorCode::TOKEN_EXPIRE_ERROR) AccountManager::Instance()->OnTokenExpire();
   if (!decoded.reply) {
+    // A body that does not read says nothing: its outcome headers are not taken either.
     DebugUtil::LogError("{0}: the reply does not read: {1}", name, decoded.bodyError);
     if (name != "CSendEvents") Report(std::runtime_error(decoded.bodyError), name);
-    if (decoded.code == ErrorCode::TOKEN_EXPIRE_ERROR || decoded.code == ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR)
-      fail(static_cast<ErrorCode>(decoded.code), decoded.text, nullptr);
-    else
-      fail(ErrorCode::UNKNOWN_ERROR, decoded.bodyError, nullptr);
+    fail(ErrorCode::UNKNOWN_ERROR, decoded.bodyError, nullptr);
     return;
   }
+  for (uint64_t ms : decoded.serverTimes) SaveServerTime(ms);
   std::shared_ptr<Message> reply = std::move(decoded.reply);
-  // Only 0 is success: a negative number is no answer the client knows.
-  if (decoded.code == ErrorCode::SUCCESS)
+  // Below 1 is success, a negative number too.
+  if (decoded.code < 1) {
     Answer(exchange, std::move(reply));
-  else
-    fail(static_cast<ErrorCode>(decoded.code), decoded.text, std::move(reply));
+    return;
+  }
+  if (decoded.code == ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR) AccountManager::Instance()->OnRefreshTokenExpire();
+  if (decoded.code == ErrorCode::TOKEN_EXPIRE_ERROR) AccountManager::Instance()->OnTokenExpire();
+  fail(static_cast<ErrorCode>(decoded.code), decoded.text, std::move(reply));
 }
 
 void APIManager::SaveServerTime(uint64_t serverTime) {

@@ -49,19 +49,25 @@ struct ApiHttpRequest {
   std::string body;
   int32_t timeoutSeconds = 0;
   std::string certificateAuthority;
+  // The largest reply body read; a larger one ends the exchange as an error.
+  int64_t maxReplyBytes = 0;
+  // A command that changes the server's state goes out once: never resent by the HTTP library.
+  bool atMostOnce = false;
 };
 struct ApiHttpResult {
   engine::http::RequestState state = engine::http::RequestState::Error;
   std::string error;
   bool hasResponse = false;
   engine::http::Response response;
+  bool tooLarge = false;  // the reply passed maxReplyBytes
 };
 
 // The HTTP client the send task uses (the engine's web requests unless a test sets another).
 class IApiHttpClient {
  public:
   virtual ~IApiHttpClient() = default;
-  // `done` runs once, on the main thread, when the exchange has ended in any state.
+  // `done` runs on the main thread when the exchange has ended in any state; a client that calls it with
+  // a state still initial, queued or processing calls it again later.
   virtual void Send(ApiHttpRequest request, std::function<void(ApiHttpResult)> done) = 0;
 };
 

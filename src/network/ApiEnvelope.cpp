@@ -44,7 +44,7 @@ std::string gzip(const std::string& bytes) {
   return out;
 }
 
-std::string gunzip(const std::string& bytes) {
+std::string gunzip(const std::string& bytes, size_t maxBytes) {
   z_stream z{};
   if (inflateInit2(&z, 15 + 16) != Z_OK) throw std::runtime_error("gunzip: cannot start the decompressor");
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -58,6 +58,10 @@ std::string gunzip(const std::string& bytes) {
     rc = inflate(&z, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     out.append(buffer, sizeof buffer - z.avail_out);
+    if (maxBytes && out.size() > maxBytes) {
+      inflateEnd(&z);
+      throw std::runtime_error("gunzip: the data inflates past the limit of " + std::to_string(maxBytes) + " bytes");
+    }
     if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
       rc = Z_DATA_ERROR;  // the input ended inside the stream
       break;
@@ -70,7 +74,8 @@ std::string gunzip(const std::string& bytes) {
 }
 
 std::string Rc4(const std::string& secret, const std::string& bytes) {
-  if (secret.empty() || bytes.empty()) return bytes;
+  if (secret.empty()) throw std::invalid_argument("RC4: the key is empty");
+  if (bytes.empty()) return bytes;
   RC4::Bytes key(secret.begin(), secret.end());
   RC4::Bytes data(bytes.begin(), bytes.end());
   RC4::Bytes out = RC4::Encrypt(key, data);
@@ -93,6 +98,18 @@ std::string ReplyNameOf(const std::string& requestName) {
 DecodedReply DecodeReply(const std::string& secret, const std::string& requestName,
                          const engine::http::Response& response) {
   DecodedReply out;
+  std::string replyName = ReplyNameOf(requestName);
+  try {
+    std::string body = response.body.empty() ? std::string() : Rc4(secret, response.body);
+    if (!body.empty() && response.HasHeader("x-gzip")) body = gunzip(body, kMaxCommandReplyBytes);
+    std::unique_ptr<google::protobuf::Message> reply = NewMessageByName(replyName);
+    if (!reply) throw std::runtime_error("no reply type " + replyName + " for " + requestName);
+    if (!reply->ParseFromString(body)) throw std::runtime_error("the body is not a " + replyName + " message");
+    out.reply = std::move(reply);
+  } catch (const std::exception& e) {
+    out.bodyError = std::string("std::runtime_error: ") + e.what();
+    return out;
+  }
   for (const auto& value : response.GetHeaderValues("x-server-time")) {
     uint64_t ms = 0;
     if (ParseWhole(value, ms)) out.serverTimes.push_back(ms);
@@ -101,18 +118,6 @@ DecodedReply DecodeReply(const std::string& secret, const std::string& requestNa
   if (!errnos.empty() && !ParseWhole(errnos.front(), out.code)) out.code = 1;
   auto texts = response.GetHeaderValues("x-errmsg");
   if (!texts.empty()) out.text = texts.front();
-
-  std::string replyName = ReplyNameOf(requestName);
-  try {
-    std::string body = Rc4(secret, response.body);
-    if (!body.empty() && response.HasHeader("x-gzip")) body = gunzip(body);
-    std::unique_ptr<google::protobuf::Message> reply = NewMessageByName(replyName);
-    if (!reply) throw std::runtime_error("no reply type " + replyName + " for " + requestName);
-    if (!reply->ParseFromString(body)) throw std::runtime_error("the body is not a " + replyName + " message");
-    out.reply = std::move(reply);
-  } catch (const std::exception& e) {
-    out.bodyError = std::string("std::runtime_error: ") + e.what();
-  }
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include "network/ApiEnvelope.h"
 #include "network/ProtoWire.h"
 #include "sdk/account/AccountManager.h"
+#include "sdk/account/FacebookManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/SDKEvents.h"
 #include "sdk/platform/DeviceHelper.h"
@@ -77,7 +78,8 @@ void SocketIOManager::Connect() {
   if (!APIManager::HasInstance() || !APIManager::Instance()->Inited) return;
   if (!Account::AccountManager::Instance()->HasLogin() || connecting || Connected()) return;
   connecting = true;
-  wasOpen = false;
+  upTime = 0;
+  closedHere = false;
   engine::websocket::ConnectOptions options;
   // Read at every attempt, so the token is the current one.
   auto& q = options.query;
@@ -97,16 +99,17 @@ void SocketIOManager::Connect() {
 }
 
 void SocketIOManager::Disconnect() {
-  if (Connected()) socketManager->Close();
+  if (!Connected()) return;
+  closedHere = true;
+  socketManager->Close();
 }
 
 void SocketIOManager::OnConnected() {
   connecting = false;
-  wasOpen = true;
+  upTime = 0;
   DebugUtil::Log("SocketIO Connected");
   EventManager::Instance()->Trigger<SDKEvents::SocketIOConnected>()->Trigger();
   APIManager::SendCommonGameEvent(kSocketIoConnected);
-  reconnectDelay = INITIAL_RECONNECT_DELAY;
 }
 
 void SocketIOManager::OnDisconnected() {
@@ -114,8 +117,11 @@ void SocketIOManager::OnDisconnected() {
   DebugUtil::Log("SocketIO Disconnect");
   EventManager::Instance()->Trigger<SDKEvents::SocketIODisconnected>()->Trigger();
   APIManager::SendCommonGameEvent(kSocketIoDisconnected);
-  // A lost connection comes back at once; an attempt that failed is retried by the back-off, not in a loop.
-  if (std::exchange(wasOpen, false)) Connect();
+  // A connection that had stayed up, or that this client closed, comes back at once; a failed attempt or
+  // one cut straight away is retried by the back-off, not in a loop.
+  const bool again = std::exchange(closedHere, false) || upTime >= STABLE_CONNECTION_TIME;
+  upTime = 0;
+  if (again) Connect();
 }
 
 void SocketIOManager::Register(const std::string& name, std::function<void(const Message&)> callback) {
@@ -156,7 +162,10 @@ void SocketIOManager::Update() {
     }
   }
   const float dt = engine::Time::unscaledDeltaTime();
-  if (!Connected()) {
+  if (Connected()) {
+    upTime += dt;
+    if (upTime >= STABLE_CONNECTION_TIME) reconnectDelay = INITIAL_RECONNECT_DELAY;
+  } else {
     websocketAutoReconnectTimer += dt;
     if (websocketAutoReconnectTimer > reconnectDelay) {
       if (reconnectDelay < MAX_RECONNECT_DELAY) reconnectDelay *= 2;
@@ -206,7 +215,7 @@ void SocketIOManager::ReadAck(const std::string& secret, const std::string& reqN
   std::string body = ack.attachments.empty() ? std::string() : ack.attachments.front();
   if (!body.empty()) {
     body = Rc4(secret, body);
-    if (!body.empty() && gzipped) body = gunzip(body);
+    if (!body.empty() && gzipped) body = gunzip(body, kMaxCommandReplyBytes);
   }
   const std::string replyName = ReplyNameOf(reqName);
   std::shared_ptr<Message> reply = NewMessageByName(replyName);
@@ -215,7 +224,7 @@ void SocketIOManager::ReadAck(const std::string& secret, const std::string& reqN
   if (ack.ArgCount() < 2) throw std::runtime_error("websocket ack of " + reqName + " has no errno and errmsg");
   const int32_t code = ReadErrno(ack.ArgText(0));
   std::string text = ack.ArgText(1);
-  // Only 0 is success, as on HTTP.
+  // Only 0 is success here; any other number, a negative one too, is the server's error.
   if (code == Protocol::ErrorCode::SUCCESS) {
     onResponse(std::move(reply));
     return;
@@ -223,6 +232,7 @@ void SocketIOManager::ReadAck(const std::string& secret, const std::string& reqN
   if (code == Protocol::ErrorCode::TOKEN_EXPIRE_ERROR) Account::AccountManager::Instance()->OnTokenExpire();
   if (code == Protocol::ErrorCode::REFRESH_TOKEN_EXPIRE_ERROR)
     Account::AccountManager::Instance()->OnRefreshTokenExpire();
+  if (code == Protocol::ErrorCode::FACEBOOK_AUTH_EXPIRE_ERROR) Account::FacebookManager::Instance()->OnFacebookAuthExpire();
   onError(static_cast<Protocol::ErrorCode>(code), std::move(text), std::move(reply));
 }
 

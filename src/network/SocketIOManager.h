@@ -31,6 +31,10 @@ class SocketIOManager {
   static constexpr float pingInterval = 30.0f;
   static constexpr float INITIAL_RECONNECT_DELAY = 8.0f;
   static constexpr float MAX_RECONNECT_DELAY = 256.0f;
+  // How long a connection stays up before it counts as made: only then does the back-off start again
+  // from its first delay, and does its loss reconnect at once. A server that accepts and cuts at once is
+  // tried again by the back-off alone.
+  static constexpr float STABLE_CONNECTION_TIME = 30.0f;
 
   SocketIOManager(std::string host, std::string secret, std::string path);
   SocketIOManager(const SocketIOManager&) = delete;
@@ -85,8 +89,10 @@ class SocketIOManager {
   float websocketAutoReconnectTimer = 0;
   float reconnectDelay = INITIAL_RECONNECT_DELAY;
   bool connecting = false;
-  // The current connection came up: only its loss reconnects at once; a failed attempt waits for the back-off.
-  bool wasOpen = false;
+  // Time the current connection has been up; and whether this client closed it (a new login's token),
+  // which reconnects at once however short it was up.
+  float upTime = 0;
+  bool closedHere = false;
 };
 
 }  // namespace QuenlowSDK::Network::API

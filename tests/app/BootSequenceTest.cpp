@@ -68,6 +68,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using QuenlowSDK::Storage::StorageManager;
+using engine::testing::GameServer;
 
 
 const std::vector<std::string> kMilestones = {"PATCH_VERSION_OVER",   "APP_VERSION_CHECK_OVER", "RES_DOWNLOAD_OVER",
@@ -275,6 +276,47 @@ TEST_F(BootSequenceTest, AReturningPlayerStartsAtHomeAndKeepsTheFirstRunStamp) {
   // The red-point tree is linked by the start-up: a child's marker lights its parents.
   RedPointCenter::Instance()->Set(RedPointCenter::ContactUsRedPointKey, 1);
   EXPECT_EQ(RedPointCenter::Instance()->Get("menu"), 1);
+}
+
+// A server that answers every request 25 s late: the loading screen says it waits for the server within
+// 3 s and offers to play offline within 10 s, as after a failure; going offline reaches the first level.
+TEST_F(BootSequenceTest, ASilentServerIsSaidWithin3sAndPlayingOfflineIsOfferedWithin10s) {
+  GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  server.Faults({{"delay", 25000}});
+  engine::testing::ConnectApiTo(server.Url(), server.secret());
+  PrivacyModel::SetPrivacyAgreed(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  auto tipLine = []() -> std::string {
+    auto* loading = UIRoot::HasInstance() ? UIRoot::Instance()->mUILoading.get() : nullptr;
+    auto* line = loading ? loading->transform()->Find("Slider/loadingtips") : nullptr;
+    auto text = line ? line->gameObject()->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : "";
+  };
+  NoticeController* offer = nullptr;
+  float t = 0, said = -1;
+  while (t < 12.0f && !offer) {
+    RunFrames(1, 0.1f);
+    t += 0.1f;
+    if (said < 0 && tipLine() == "Waiting for the server…") said = t;
+    offer = dynamic_cast<NoticeController*>(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"));
+  }
+  EXPECT_GT(said, 2.9f);
+  EXPECT_LT(said, 3.6f);
+  ASSERT_NE(offer, nullptr) << "no offer after " << t << " s";
+  EXPECT_GT(t, 9.9f);
+  EXPECT_LT(t, 10.6f);
+  ASSERT_TRUE(offer->DescText);
+  EXPECT_EQ(offer->DescText->text(), "The download failed. Retry, or play on offline.");
+  offer->OnClickCancelButton();
+  const size_t chosen = log.size();
+  std::string after;
+  auto seen = [&] {
+    for (size_t i = chosen; i < log.size(); ++i) after += log[i].text + "\n";
+    return after;
+  };
+  EXPECT_EQ(RunUntilSettled(600), SceneType::MatchGame) << seen();
+  EXPECT_TRUE(LogContains("is offline mode = True"));
 }
 
 struct LoginCase {

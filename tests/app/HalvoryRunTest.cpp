@@ -151,4 +151,40 @@ TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheTok
           if (h[0] == "x-token") EXPECT_EQ(out.find(h[1].get<std::string>()), std::string::npos);
 }
 
+// A new player's first minute against the game test server, then the same player's next start (logged in,
+// known to the server): neither run prints an error line.
+TEST_F(HalvoryRunTest, ANewAndAReturningPlayersFirstMinuteAgainstTheServerPrintNoErrorLine) {
+  engine::testing::GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  std::string env = "HALVORY_API_SERVER_URL='" + server.Url() + "' HALVORY_API_SERVER_SECRET='" + server.secret() + "' ";
+  auto run = [&] {
+    std::string command = env + "'" + HALVORY_BINARY + "' --headless --data-dir '" + dataDir +
+                          "' --frames 3600 --accept-privacy 2>&1";
+    GameRun out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.output.append(buffer, n);
+    int status = pipe ? pclose(pipe) : -1;
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+  };
+  for (const char* who : {"new", "returning"}) {
+    SCOPED_TRACE(who);
+    GameRun out = run();
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_NE(out.output.find("OnLoginResult True"), std::string::npos) << out.output;
+    std::string errors;
+    size_t start = 0;
+    while (start < out.output.size()) {
+      size_t end = out.output.find('\n', start);
+      if (end == std::string::npos) end = out.output.size();
+      std::string line = out.output.substr(start, end - start);
+      if (line.find("[Error]") != std::string::npos || line.find("[Exception]") != std::string::npos) errors += line + "\n";
+      start = end + 1;
+    }
+    EXPECT_EQ(errors, "");
+  }
+}
+
 }  // namespace

@@ -13,7 +13,11 @@
 #include "sdk/core/DelayAction.h"
 #include "sdk/core/EventManager.h"
 #include "support/NetTest.h"
+#include "config/tables/ConfigTableLoader.h"
+#include "services/LocaleConfigManager.h"
+#include "services/LocalizationManager.h"
 #include "ui/WindowTesting.h"
+#include "ui/windows/NoticeController.h"
 
 namespace {
 
@@ -90,6 +94,30 @@ TEST_F(SDKEventsHandlerTest, OtherStagesAndALoadingSceneReplacementChangeNothing
   RunFrames(2);
   EXPECT_TRUE(GameLogContains("profile replaced by server"));
   EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UINotice), nullptr);
+}
+
+// The notices that can come while loading, before the language tables: each of their texts is among the
+// built-in loading lines of every language, with the full table's text, and the notice shows it.
+TEST_F(SDKEventsHandlerTest, NoticesThatCanComeWhileLoadingReadInThePlayersLanguageFromTheLoadingLines) {
+  auto* tables = LocaleConfigManager::Instance();
+  for (const std::string& locale : LocalizationManager::Instance()->supportedLocale) {
+    SCOPED_TRACE(locale);
+    auto loading = Quenlow::Config::LoadTableText(LocaleConfigManager::LoadingTablePath(locale));
+    ASSERT_TRUE(loading.has_value());
+    for (const char* key : {"UI_errmsg_duplicate_login_native", "UI_loading_waiting_server",
+                            "UI_download_resources_error", "UI_button_retry_text", "UI_button_ok",
+                            "UI_panel_small_title_notice_text"}) {
+      std::string full;
+      ASSERT_TRUE(tables->TryGetLocalString(key, locale, full)) << key;
+      EXPECT_NE(loading->find("\"" + std::string(key) + "\""), std::string::npos) << key;
+    }
+  }
+  QuenlowSDK::EventManager::Instance()->Trigger<ev::AccountLoginOtherDeviceEvent>()->Trigger();
+  RunFrames(2);
+  auto* notice = dynamic_cast<NoticeController*>(M().GetOpenedWindowByPath(UINameConst::UINotice));
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(notice->DescText);
+  EXPECT_EQ(notice->DescText->text(), "Your account was signed in on another device. Sign in again to go on playing here.");
 }
 
 TEST_F(SDKEventsHandlerTest, TheHandlerLeavesTheHubWhenDestroyed) {

@@ -129,7 +129,7 @@ TEST_F(MailModelTest, AClaimSucceedsOnlyWhenTheServerEchoesTheMailId) {
     EXPECT_EQ(Box()->PendingClaims().size(), 0u) << "an answered claim leaves no note";
     EXPECT_EQ(Box()->ClaimedBefore("m1"), c.ok);
     CClaimMail sent;
-    ASSERT_TRUE(sent.ParseFromString(server.Seen().back().body));
+    ASSERT_TRUE(sent.ParseFromString(engine::testing::ApiBody(server.Seen().back().body)));
     EXPECT_EQ(sent.mail_id(), "m1");
   }
   ASSERT_EQ(mail->GetRewards().size(), 1u);
@@ -281,7 +281,7 @@ TEST_F(MailModelTest, TheClaimRewardCheckAsksOnceForUnclaimedIdsAndOpensEachConf
   EXPECT_EQ(Hits("/api/mail/mul_check_claim"), 1u);
   CCheckClaimMails sent;
   for (const auto& s : server.Seen())
-    if (s.target == "/api/mail/mul_check_claim") ASSERT_TRUE(sent.ParseFromString(s.body));
+    if (s.target == "/api/mail/mul_check_claim") ASSERT_TRUE(sent.ParseFromString(engine::testing::ApiBody(s.body)));
   EXPECT_EQ(std::vector<std::string>(sent.mail_ids().begin(), sent.mail_ids().end()),
             (std::vector<std::string>{"gift1", "gift2"}));
   Box()->ClaimMailClaimReward();

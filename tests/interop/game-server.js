@@ -25,7 +25,12 @@ for (let i = 2; i < process.argv.length; i++) {
   if (value === undefined || value.startsWith("--")) args[name] = true;
   else (args[name] = value), i++;
 }
-const secret = Buffer.from(args.secret || "", "utf8");
+const secret = Buffer.from(typeof args.secret === "string" ? args.secret : "", "utf8");
+// Every body is enciphered under the secret, and RC4 has no key schedule without a key.
+if (secret.length === 0) {
+  process.stderr.write("game-server: --secret is required: an empty secret enciphers nothing\n");
+  process.exit(1);
+}
 const srcDir = path.resolve(__dirname, "../../src");
 const protoDir = args.proto || path.join(srcDir, "network/proto");
 const kNamespace = "QuenlowSDK.Network.API.Protocol.";
@@ -52,7 +57,7 @@ function messageType(name) {
 
 // RC4 over a whole buffer, a fresh state per call (the client's cipher).
 function rc4(key, data) {
-  if (key.length === 0) return Buffer.from(data);
+  if (key.length === 0) throw new Error("RC4: the key is empty");
   const s = new Uint8Array(256);
   for (let i = 0; i < 256; i++) s[i] = i;
   for (let i = 0, j = 0; i < 256; i++) {
@@ -81,7 +86,8 @@ function reset() {
   state.requests = [];
   state.clock = null;  // fixed server time in ms, or null for the real clock
   state.serial = 0;
-  state.faults = { delay: 0, errorRate: 0, random: null, errno: undefined, status: 500 };
+  state.faults = { delay: 0, errorRate: 0, random: null, errno: undefined, status: 500, bodyBytes: 0, garbage: false,
+                   socketCut: false };
   for (const m of modules) if (m.reset) m.reset(state);
   for (const name of keepers.keys()) dirty.add(name);
 }
@@ -234,12 +240,16 @@ function loadData() {
 ops.set("reset", () => (reset(), {}));
 // Faults for every request from now on: delay (ms before each answer, the resource folder's too), errorRate
 // (0..1: that share of envelope requests and socket commands is refused before it is handled) under seed, with
-// errno (the envelope's error number) or else status (HTTP status, default 500). {} clears them.
+// errno (the envelope's error number, a negative one too) or else status (HTTP status, default 500);
+// bodyBytes (every envelope reply's body is that many bytes instead), garbage (every envelope reply's body
+// does not read), socketCut (every socket connection is cut in the middle of a frame once it is open).
+// {} clears them.
 ops.set("faults", (c) => {
   const rate = c.errorRate || 0;
   if (!(rate >= 0 && rate <= 1)) return { error: "errorRate must be from 0 to 1" };
   state.faults = { delay: Math.max(0, c.delay || 0), errorRate: rate, random: mulberry32(c.seed || 1),
-                   errno: c.errno, status: c.status || 500 };
+                   errno: c.errno, status: c.status || 500, bodyBytes: Math.max(0, c.bodyBytes || 0),
+                   garbage: c.garbage === true, socketCut: c.socketCut === true };
   return {};
 });
 // What the server holds for a player, by module: {core: the player, profile, mail, payments, ...}.
@@ -250,8 +260,9 @@ ops.set("dump", (c) => {
   for (const [name, fn] of dumpers) out[name] = fn(id);
   return out;
 });
-// A fault for the route's next answers: errno/errmsg, status, delay (ms), garbage, drop, noErrno, gzip;
-// times (default 1, 0 for every answer from now on).
+// A fault for the route's next answers: errno/errmsg, status, delay (ms), garbage, drop (the connection is
+// cut before the request is handled), dropAfter (handled, then cut before the answer), noErrno, gzip,
+// bodyBytes (a body of that many bytes); times (default 1, 0 for every answer from now on).
 ops.set("script", (c) => {
   if (!routes[c.route]) return { error: "no route " + c.route };
   if (!state.scripts.has(c.route)) state.scripts.set(c.route, []);
@@ -364,7 +375,7 @@ function answer(req, res, raw) {
     }
     let outcome = { errno: 0, errmsg: "", reply: {} };
     try {
-      let body = rc4(secret, raw);
+      let body = raw.length ? rc4(secret, raw) : raw;
       record.gzip = req.headers["x-gzip"] === "1";
       if (record.gzip) body = zlib.gunzipSync(body);
       record.plainBytes = body.length;
@@ -383,20 +394,26 @@ function answer(req, res, raw) {
     record.errno = outcome.errno;
     record.player = (outcome.errno === 0 && (outcome.reply || {}).player_id) || (req.headers["x-token"] && state.tokens.get(req.headers["x-token"])) || null;
     flush();
+    if (script.dropAfter) {
+      req.socket.destroy();
+      return;
+    }
     const replyType = messageType("S" + name.slice(1));
     let body = replyType ? Buffer.from(replyType.encode(replyType.fromObject(outcome.reply || {})).finish()) : Buffer.alloc(0);
-    if (script.garbage) body = Buffer.from([0x0a, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x67, 0x61, 0x72, 0x62]);
+    if (script.garbage || state.faults.garbage) body = Buffer.from([0x0a, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x67, 0x61, 0x72, 0x62]);
+    const bodyBytes = script.bodyBytes || state.faults.bodyBytes;
+    if (bodyBytes) body = Buffer.alloc(bodyBytes, 0x20);
     if (script.body !== undefined) body = Buffer.from(script.body, "base64");
     const headers = { "content-type": "application/octet-stream", "x-server-time": String(now()) };
     if (!script.noErrno) headers["x-errno"] = String(outcome.errno);
     if (outcome.errmsg) headers["x-errmsg"] = outcome.errmsg;
-    if (script.gzip || (req.headers["x-accept-gzip"] === "1" && body.length > 1024)) {
+    if (script.gzip || (!bodyBytes && req.headers["x-accept-gzip"] === "1" && body.length > 1024)) {
       body = zlib.gzipSync(body);
       headers["x-gzip"] = "1";
     }
     record.replyBytes = body.length;
     res.writeHead(script.status || 200, headers);
-    res.end(rc4(secret, body));
+    res.end(body.length ? rc4(secret, body) : body);
   };
   const delay = (script.delay || 0) + state.faults.delay;
   if (delay) {

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "network/APIManager.h"
+#include "network/ApiEnvelope.h"
+#include "network/proto/user_complain.pb.h"
 #include "network/proto/others.pb.h"
 #include "network/proto/profile.pb.h"
 #include "sdk/account/AccountManager.h"
@@ -160,8 +162,8 @@ struct FaultCase {
   bool hasReply;
 };
 
-// Outcomes by HTTP status and error number. Only 0 is success; a reply without a number is an error with
-// its reply; a body that does not read keeps the server's 16 (the token handling runs).
+// Outcomes by HTTP status and error number. Below 1 is success; a reply without a number is an error with
+// its reply; a body that does not read is UNKNOWN_ERROR whatever its headers say.
 TEST_F(APIManagerServerTest, StatusesAndErrorNumbersGiveTheirCodes) {
   const FaultCase cases[] = {
       {"500", {{"status", 500}}, false, 6, "500", false},
@@ -169,8 +171,9 @@ TEST_F(APIManagerServerTest, StatusesAndErrorNumbersGiveTheirCodes) {
       {"no errno", {{"noErrno", true}}, false, 1, "Unknow", true},
       {"errno 999", {{"errno", 999}, {"errmsg", "max"}}, false, 999, "max", true},
       {"errno 123", {{"errno", 123}, {"errmsg", "unassigned"}}, false, 123, "unassigned", true},
-      {"errno -3", {{"errno", -3}, {"errmsg", "negative"}}, false, -3, "negative", true},
+      {"errno -3", {{"errno", -3}, {"errmsg", "negative"}}, true, 0, nullptr, true},
       {"garbage", {{"garbage", true}}, false, 1, nullptr, false},
+      {"garbage with errno 7", {{"garbage", true}, {"errno", 7}, {"errmsg", "not read"}}, false, 1, nullptr, false},
       // Twice: the HTTP library sends once more on a kept connection the server closed.
       {"dropped", {{"drop", true}, {"times", 2}}, false, 1, nullptr, false},
   };
@@ -222,28 +225,23 @@ TEST_F(APIManagerServerTest, AnExpiredTokenIsDroppedBeforeTheCallbackAndTheRetry
   EXPECT_TRUE(relogged);
 }
 
-// 16 and 17 are the server's word even when its body does not read.
-TEST_F(APIManagerServerTest, TokenAnswersOnAnUnreadableBodyStillReachTheAccount) {
+// A body that does not read says nothing: its 16 is an UNKNOWN_ERROR that leaves the login as it is. With a
+// body that reads, 16 drops the token and 17 logs out.
+TEST_F(APIManagerServerTest, TokenAnswersReachTheAccountOnlyWithABodyThatReads) {
   int otherDevice = 0;
   auto handle = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::SDKEvents::AccountLoginOtherDeviceEvent>(
       [&](QuenlowSDK::SDKEvents::AccountLoginOtherDeviceEvent&) { ++otherDevice; });
   server->Script("CGetProfile", {{"errno", 16}, {"errmsg", "expired"}, {"garbage", true}});
   Outcome out = GetProfile();
-  EXPECT_EQ(out.code, 16);
-  EXPECT_EQ(out.text, "expired");
+  EXPECT_EQ(out.code, 1);
+  EXPECT_NE(out.text.find("is not a SGetProfile message"), std::string::npos) << out.text;
   EXPECT_FALSE(out.hasReply);
-  EXPECT_NE(AccountManager::Instance()->GetLoginStatus(), LoginStatus::LOGIN);
+  EXPECT_EQ(AccountManager::Instance()->GetLoginStatus(), LoginStatus::LOGIN);
 
-  // The account renews the login by itself on the next frame (here without the profile exchange after it).
-  auto hooks = AccountManager::GetHooks();
-  auto noProfile = hooks;
-  noProfile.getOrCreateProfile = nullptr;
-  AccountManager::SetHooks(noProfile);
-  ASSERT_TRUE(FramesUntil([] { return AccountManager::Instance()->HasLogin(); }));
-  AccountManager::SetHooks(hooks);
-  server->Script("CGetProfile", {{"errno", 17}, {"garbage", true}});
+  server->Script("CGetProfile", {{"errno", 17}});
   out = GetProfile();
   EXPECT_EQ(out.code, 17);
+  EXPECT_TRUE(out.hasReply);
   EXPECT_EQ(AccountManager::Instance()->GetLoginStatus(), LoginStatus::LOGOUT);
   EXPECT_EQ(otherDevice, 1);
   for (const char* key : {"token", "tokenExpire", "refreshToken"}) EXPECT_FALSE(engine::Prefs::HasKey(key)) << key;
@@ -253,6 +251,87 @@ TEST_F(APIManagerServerTest, TokenAnswersOnAnUnreadableBodyStillReachTheAccount)
   EXPECT_EQ(out.code, 16);
   EXPECT_EQ(out.text, "not login");
   EXPECT_EQ(server->Requests().size(), seen);
+}
+
+// A command's reply is read up to its limit, before and after its gzip; past it the command fails with one
+// line, whatever the server sends.
+TEST_F(APIManagerServerTest, RepliesPastTheCommandLimitAreRefusedWithOneLine) {
+  std::vector<std::string> lines;
+  engine::testing::CaptureSdkLog(lines, QuenlowSDK::DebugLogLevel::Error);
+  SetServerProfile("p1", "{}", 1);
+  const size_t limit = kMaxCommandReplyBytes;
+  struct Case {
+    const char* name;
+    json fault;
+    bool success;
+    const char* text;  // in the error's text
+    bool logged;       // the "refused" line
+  };
+  const Case cases[] = {
+      {"at the limit", {{"bodyBytes", limit}}, true, "", false},
+      {"past it", {{"bodyBytes", limit + 2}}, false, "larger than the limit", true},
+      {"past it once gunzipped", {{"bodyBytes", limit + 2}, {"gzip", true}}, false, "inflates past the limit", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    server->Script("CGetProfile", c.fault);
+    Outcome out = GetProfile();
+    EXPECT_EQ(out.success, c.success) << out.text;
+    if (!c.success) {
+      EXPECT_EQ(out.code, 1);
+      EXPECT_NE(out.text.find(c.text), std::string::npos) << out.text;
+    }
+    if (c.success) EXPECT_TRUE(lines.empty());
+    else ASSERT_FALSE(lines.empty());
+    if (c.logged) {
+      EXPECT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find("CGetProfile: the reply is refused"), std::string::npos) << lines[0];
+    }
+  }
+  // The fault for every request is refused the same way.
+  server->Faults({{"bodyBytes", limit * 2}});
+  EXPECT_FALSE(GetProfile().success);
+  server->Faults({});
+  EXPECT_TRUE(GetProfile().success);
+}
+
+// A command that changes the server's state is never sent twice: the server acted, then cut the kept-alive
+// connection before its answer; the player gets an error and the server holds one complaint.
+TEST_F(APIManagerServerTest, ACommandThatChangesStateGoesOutOnceWhenTheConnectionIsCutAfterTheServerActed) {
+  SetServerProfile("p1", "{}", 1);
+  ASSERT_TRUE(GetProfile().success);  // a kept-alive connection to reuse
+  server->Script("CSendUserComplainMessage", {{"dropAfter", true}});
+  Protocol::CSendUserComplainMessage request;
+  request.mutable_message()->set_message("the board froze");
+  Outcome out = Call<Protocol::CSendUserComplainMessage, Protocol::SSendUserComplainMessage>(request);
+  EXPECT_FALSE(out.success);
+  int sent = 0;
+  for (auto& r : server->Requests()) sent += r["name"] == "CSendUserComplainMessage";
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(server->Dump("p1")["complain"].size(), 1u);
+}
+
+// An address without a secret is no server: one line, and commands answer "no network" without traffic.
+TEST_F(APIManagerServerTest, AnEmptySecretIsRefusedAndTheGamePlaysOffline) {
+  std::vector<std::string> lines;
+  engine::testing::CaptureSdkLog(lines, QuenlowSDK::DebugLogLevel::Error);
+  APISettings settings;
+  settings.host = server->Url();
+  APIManager::Instance()->Configure(settings);
+  EXPECT_EQ(APIManager::Instance()->host(), "");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no api server secret is set"), std::string::npos) << lines[0];
+  size_t seen = server->Requests().size();
+  Outcome out = GetProfile();
+  EXPECT_EQ(out.code, ErrorCode::NETWORK_ERROR);
+  EXPECT_EQ(server->Requests().size(), seen);
+
+  // The test server refuses to start without one too.
+  GameServer::Options none;
+  none.secret = "";
+  GameServer keyless(none);
+  if (keyless.skip().empty()) EXPECT_NE(keyless.error().find("did not start"), std::string::npos) << keyless.error();
 }
 
 TEST_F(APIManagerServerTest, TheHeartbeatGoesOutOnTheFirstFrameAfterSixtySecondsAndSetsTheServerClock) {

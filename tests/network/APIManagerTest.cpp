@@ -102,14 +102,15 @@ TEST_F(APIManagerTest, AMismatchedReplyTypeOrAMissingRouteIsAnsweredBeforeSendRe
   EXPECT_TRUE(server->sent.empty());
 }
 
-// stopFrames = 60 frames a second x 15 s = 900; the status when the wait ends decides.
-TEST_F(APIManagerTest, TheLoginWaitCountsFramesAndTheStatusAfterItDecides) {
+// stopFrames = 60 frames a second x 15 s = 900; the frames counted when the wait ends decide, so a login
+// first seen at the 900th or 901st check is a timeout too.
+TEST_F(APIManagerTest, TheLoginWaitCountsFramesAndTheFramesCountedDecide) {
   engine::Application::SetTargetFrameRate(60);
   struct Case {
     int loginAtCheck;  // 0: never
     bool sent;
   };
-  for (const Case& c : {Case{100, true}, Case{900, true}, Case{901, true}, Case{0, false}}) {
+  for (const Case& c : {Case{100, true}, Case{899, true}, Case{900, false}, Case{901, false}, Case{0, false}}) {
     SCOPED_TRACE(c.loginAtCheck);
     server->pending.clear();
     server->sent.clear();
@@ -130,6 +131,48 @@ TEST_F(APIManagerTest, TheLoginWaitCountsFramesAndTheStatusAfterItDecides) {
     EXPECT_EQ(!server->sent.empty(), c.sent);
     EXPECT_EQ(code, c.sent ? -1 : static_cast<int>(ErrorCode::HTTP_TIMEOUT_ERROR));
   }
+}
+
+// A client that reports a request still in flight: reported to analytics, and the command waits for the
+// request's end rather than answering.
+TEST_F(APIManagerTest, ARequestStillInFlightIsReportedAndWaitedFor) {
+  struct Late : IApiHttpClient {
+    std::function<void(ApiHttpResult)> done;
+    void Send(ApiHttpRequest, std::function<void(ApiHttpResult)> d) override { done = std::move(d); }
+  };
+  auto late = std::make_shared<Late>();
+  APIManager::Instance()->SetHttpClient(late);
+  struct Restore {
+    ~Restore() {
+      APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
+        QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
+      });
+    }
+  } restore;
+  std::vector<std::string> reported;
+  APIManager::SetExceptionReporter(
+      [&](const std::exception& e, int, const std::string&) { reported.push_back(e.what()); });
+  int answers = 0;
+  bool success = false;
+  APIManager::Instance()->Send<Protocol::CGetProfile, Protocol::SGetProfile>(
+      Protocol::CGetProfile(), [&](const Protocol::SGetProfile&) { ++answers, success = true; },
+      [&](ErrorCode, const std::string&, const Protocol::SGetProfile*) { ++answers; });
+  ASSERT_TRUE(late->done);
+  ApiHttpResult processing;
+  processing.state = engine::http::RequestState::Processing;
+  late->done(processing);
+  RunFrames(2);
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(reported, (std::vector<std::string>{"http state = Processing"}));
+  ApiHttpResult finished;
+  finished.state = engine::http::RequestState::Finished;
+  finished.hasResponse = true;
+  finished.response.statusCode = 200;
+  finished.response.headers = {{"x-errno", "0"}};
+  late->done(finished);
+  RunFrames(1);
+  EXPECT_EQ(answers, 1);
+  EXPECT_TRUE(success);
 }
 
 TEST_F(APIManagerTest, ARouteWaitsTheLargerOfItsOwnTimeAndTheConfiguredOne) {
@@ -216,6 +259,7 @@ TEST_F(APIManagerTest, TheReleaseEnvironmentRefusesAPlainAddressOtherThanLoopbac
     SCOPED_TRACE(c.host);
     APISettings settings;
     settings.host = c.host;
+    settings.secret = "s";
     settings.release = c.release;
     APIManager::Instance()->Configure(settings);
     EXPECT_EQ(APIManager::Instance()->host(), c.kept ? c.host : "");
@@ -242,6 +286,10 @@ TEST_F(APIManagerTest, TheEnvelopeCodesBothWays) {
   EXPECT_THROW(gunzip(gzip(big).substr(0, 20)), std::runtime_error);
   EXPECT_EQ(Rc4("k", Rc4("k", big)), big);
   EXPECT_NE(Rc4("k", big), big);
+  // The cipher has no key schedule without a key; a stream is read up to its limit.
+  EXPECT_THROW(Rc4("", big), std::invalid_argument);
+  EXPECT_EQ(gunzip(gzip(big), big.size()), big);
+  EXPECT_THROW(gunzip(gzip(big), big.size() - 1), std::runtime_error);
 
   // A heartbeat is an empty body; a reply type the protocol lacks is error 1 naming it.
   EXPECT_EQ(Protocol::CHeartBeat().ByteSizeLong(), 0u);

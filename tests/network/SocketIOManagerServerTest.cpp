@@ -190,9 +190,9 @@ TEST_F(SocketChannelTest, ALoginAt100sConnectsAt120sWithTheOrderedQueryAndANewLo
   }
 }
 
-// While no attempt succeeds: after more than 8, 16, 32, 64, 128, then every 256 s. A connect resets the
-// delay; a dropped connection is tried again at once, a refused attempt only by the back-off.
-TEST_F(SocketChannelTest, TheBackOffDoublesTo256AndAConnectResetsItAndADropReconnectsAtOnce) {
+// While no attempt succeeds: after more than 8, 16, 32, 64, 128, then every 256 s. A connection that has
+// stayed up resets the delay, and its drop is tried again at once; a refused attempt only by the back-off.
+TEST_F(SocketChannelTest, TheBackOffDoublesTo256AndAConnectionThatStayedUpResetsItAndReconnectsAtOnce) {
   Configure(true, false);
   server->Op({{"op", "socketRefuse"}, {"channel", "api"}});
   LogIn("p1");
@@ -213,6 +213,10 @@ TEST_F(SocketChannelTest, TheBackOffDoublesTo256AndAConnectResetsItAndADropRecon
   server->Op({{"op", "socketRefuse"}, {"channel", "api"}, {"on", false}});
   Advance(256.0f, watch);
   ASSERT_TRUE(Settle([] { return Channel().Connected(); }));
+  EXPECT_EQ(Channel().ReconnectDelay(), 256.0f);
+  Advance(SocketIOManager::STABLE_CONNECTION_TIME - 0.25f);
+  EXPECT_EQ(Channel().ReconnectDelay(), 256.0f);
+  Advance(0.25f);
   EXPECT_EQ(Channel().ReconnectDelay(), 8.0f);
 
   // The server drops it: one attempt at once, refused; the next one after 8 s.
@@ -226,6 +230,26 @@ TEST_F(SocketChannelTest, TheBackOffDoublesTo256AndAConnectResetsItAndADropRecon
   Advance(9.0f, watch);
   ASSERT_EQ(attempts.size(), 1u);
   EXPECT_NEAR(attempts[0] - dropped, 8.25f, 0.3f);
+}
+
+// A server that accepts every connection and cuts it in the middle of a frame: such a connection never
+// counts as made, so nothing reconnects at once and the back-off goes on doubling.
+TEST_F(SocketChannelTest, AServerThatCutsEveryConnectionAtOnceGetsAFewAttemptsAMinute) {
+  Configure(true, false);
+  server->Faults({{"socketCut", true}});
+  LogIn("p1");
+  int attempts = 0;
+  auto watch = [&] {
+    if (!Channel().Connecting() && !Channel().Connected()) return;
+    ++attempts;
+    ASSERT_TRUE(Settle([] { return !Channel().Connecting() && !Channel().Connected(); }));
+  };
+  Advance(122.0f, watch);
+  EXPECT_EQ(attempts, 4);  // after 8, 24, 56 and 121 s
+  json seen = Connections("api");
+  EXPECT_EQ(seen.size(), 4u);
+  for (auto& c : seen) EXPECT_EQ(c.value("cut", false), true);
+  EXPECT_EQ(Channel().ReconnectDelay(), 128.0f);
 }
 
 TEST_F(SocketChannelTest, APingGoesOutEvery30sWhileConnectedAndAtOnceAfterALongerDownTime) {

@@ -23,8 +23,11 @@ inline void SetApiNetwork(bool on) {
   QuenlowSDK::Network::API::APIManager::Instance()->ReadReachability();
 }
 
+// The secret a loopback server's bodies are enciphered under (the client refuses an address without one).
+inline constexpr const char* kLoopbackSecret = "loopback-secret";
+
 // The client speaks to the server at `host` over the engine's web requests.
-inline void ConnectApiTo(const std::string& host, const std::string& secret = "",
+inline void ConnectApiTo(const std::string& host, const std::string& secret = kLoopbackSecret,
                          const std::string& certificateAuthority = "") {
   auto* api = QuenlowSDK::Network::API::APIManager::Instance();
   QuenlowSDK::Network::API::APISettings settings;
@@ -36,12 +39,15 @@ inline void ConnectApiTo(const std::string& host, const std::string& secret = ""
   SetApiNetwork(true);
 }
 
-// A loopback server's reply to a command: success with that body (the client's secret being empty).
+// A loopback server's reply to a command: success with that plain body, enciphered under kLoopbackSecret.
 inline HttpReply ApiOk(const std::string& body, int delayMs = 0) {
-  HttpReply reply{200, {{"x-errno", "0"}}, body};
+  HttpReply reply{200, {{"x-errno", "0"}}, QuenlowSDK::Network::API::Rc4(kLoopbackSecret, body)};
   reply.delayMs = delayMs;
   return reply;
 }
+
+// A request body a loopback server received, deciphered.
+inline std::string ApiBody(const std::string& received) { return QuenlowSDK::Network::API::Rc4(kLoopbackSecret, received); }
 
 class ApiServerDouble : public QuenlowSDK::Network::API::IApiHttpClient,
                         public std::enable_shared_from_this<ApiServerDouble> {
@@ -121,6 +127,7 @@ class UnreachableApiServer : public QuenlowSDK::Network::API::IApiHttpClient {
     auto* api = QuenlowSDK::Network::API::APIManager::Instance();
     QuenlowSDK::Network::API::APISettings settings;
     settings.host = ApiServerDouble::kHost;
+    settings.secret = ApiServerDouble::kSecret;
     api->Configure(settings);
     api->SetHttpClient(std::make_shared<UnreachableApiServer>());
     SetApiNetwork(true);

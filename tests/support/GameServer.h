@@ -42,7 +42,7 @@ class GameServer {
   // Every request the server has seen, oldest first.
   nlohmann::json Requests() { return Op({{"op", "requests"}})["requests"]; }
   // A fault for the route's next answer: {"errno", "errmsg", "status", "delay", "garbage", "drop",
-  // "noErrno", "gzip", "times"}.
+  // "dropAfter" (handled, then cut before the answer), "noErrno", "gzip", "bodyBytes", "times"}.
   void Script(const std::string& route, nlohmann::json fault);
   // The resource folder served at "/res/", and a fault for a file of it (res.js: "404", "ignoreRange",
   // "wrongBytes", "cut" with "bytes", "stall", "noLength"; "method", "times").
@@ -61,7 +61,8 @@ class GameServer {
   void Stop(bool kill = true);
   bool Start();
   bool running() const { return node_ != nullptr; }
-  // Faults for every request from now on: {"delay" ms, "errorRate" 0..1, "seed", "errno" or "status"}; {} ends them.
+  // Faults for every request from now on: {"delay" ms, "errorRate" 0..1, "seed", "errno" or "status",
+  // "bodyBytes", "garbage", "socketCut"}; {} ends them.
   void Faults(nlohmann::json faults) {
     faults["op"] = "faults";
     Op(std::move(faults));

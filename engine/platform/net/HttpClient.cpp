@@ -163,6 +163,11 @@ void SetUp(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
   }
+  // libcurl retries only on a reused connection.
+  if (t.atMostOnce) {
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+  }
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
@@ -208,6 +213,7 @@ void Settle(Transfer& t, CURLcode code) {
   }
   std::error_code ec;
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    t.tooLarge = true;
     t.state = RequestState::Error;
     t.error = "response refused: the body of " + t.url + " is larger than the limit of " +
               std::to_string(t.maxBodyBytes) + " bytes";

@@ -28,6 +28,7 @@ struct Transfer {
   bool resume = false;
   bool partFile = false;  // the download file is itself the part kept: never renamed, never removed
   int64_t maxBodyBytes = 0;  // 0: none
+  bool atMostOnce = false;  // a fresh connection, never reused, so never resent
 
   // Received.
   RequestState state = RequestState::Queued;

@@ -112,6 +112,8 @@ void WebRequest::SetTimeout(float seconds) { transfer_->timeoutMs = Milliseconds
 void WebRequest::SetConnectTimeout(float seconds) { transfer_->connectTimeoutMs = Milliseconds(seconds); }
 void WebRequest::SetRedirectLimit(int32_t limit) { transfer_->redirectLimit = std::max(0, limit); }
 void WebRequest::SetMaxBodySize(int64_t bytes) { transfer_->maxBodyBytes = std::max<int64_t>(0, bytes); }
+bool WebRequest::bodyTooLarge() const { return transfer_->tooLarge; }
+void WebRequest::SetAtMostOnce(bool once) { transfer_->atMostOnce = once; }
 void WebRequest::AddCertificateAuthority(std::string pemPath) { transfer_->authorities.push_back(std::move(pemPath)); }
 void WebRequest::SetDownloadFile(std::string path, bool resume) {
   transfer_->downloadPath = std::move(path);

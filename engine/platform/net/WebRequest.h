@@ -64,6 +64,9 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // 0 = none.
   void SetMaxBodySize(int64_t bytes);
   static constexpr int64_t kDefaultMaxBodySize = 256LL * 1024 * 1024;
+  // Sent on a connection of its own that is closed after it, so the request goes out at most once: the
+  // library resends a request whose kept-alive connection turns out dead, which a server may have acted on.
+  void SetAtMostOnce(bool once);
   // An extra certificate authority (PEM file) besides the system's; verification stays on.
   void AddCertificateAuthority(std::string pemPath);
   // The body goes to this file instead of memory, through "<path>.temp", renamed over the path
@@ -88,6 +91,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // What went wrong, for every state but Finished; empty when finished.
   const std::string& error() const { return error_; }
   const Response& response() const { return response_; }
+  // The request ended as an Error because its body passed the largest size accepted.
+  bool bodyTooLarge() const;
   // Body bytes received so far and the expected total (0 while unknown); readable while in flight.
   int64_t downloadedBytes() const;
   int64_t expectedBytes() const;

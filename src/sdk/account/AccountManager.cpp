@@ -333,11 +333,17 @@ void AccountManager::Login(CLogin cLogin, LoginCallback callback) {
     return;
   }
   auto* api = APIManager::Instance();
-  // No server configured or no network: the game plays offline, and the answer comes next frame.
+  // No server configured or no network: the game plays offline, and the answer comes next frame. The
+  // funnel counts it as the failed login the API client would answer ("no network"); being offline is no
+  // fault, so its line is a warning.
   if (api->host().empty() || !api->HasNetwork()) {
     LastErrorMessage = "no network";
     if (loginStatus != LoginStatus::TOKEN_EXPIRED) loginStatus = LoginStatus::LOGOUT;
-    Later([callback] {
+    SendGameEvent(kLoginStart);
+    Later([this, callback] {
+      const std::string name = ErrorCodeName(static_cast<int32_t>(ErrorCode::NETWORK_ERROR));
+      SendGameEvent(kLoginFailure, {name, "no network"});
+      DebugUtil::LogWarning("login failed errno = {0} errmsg = {1}", name, "no network");
       if (callback) callback(false);
     });
     return;

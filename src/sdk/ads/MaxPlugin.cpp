@@ -41,7 +41,7 @@ const std::string* FirstKey(const std::vector<KVPair>& list) { return list.empty
 
 void MaxPlugin::OnMainThread(const char* what, std::function<void()> action) {
   static std::atomic<uint64_t> next{0};
-  QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread(
+  QuenlowSDK::DelayActionManager::Instance()->DebounceInFrameTime(
       std::string("MaxPlugin.") + what + "." + std::to_string(++next), 1, std::move(action));
 }
 
@@ -194,14 +194,14 @@ void MaxPlugin::OnRevenuePaid(const std::string&, const MaxAdInfo& info) {
   });
 }
 
-// ---- Loads, each debounced per ad unit ----
+// ---- Loads, each debounced per ad unit in frame time, the clock the ad network fills by ----
 
 void MaxPlugin::LoadRewardedAd() {
   if (rewardedAdUnitId.empty() || !client_) return;
   const std::string id = rewardedAdUnitId;
   DebugUtil::Log("MaxPlugin : plan to load rewarded adUnit {0}.", id);
   std::weak_ptr<MaxPlugin> self = weak_from_this();
-  QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread(id, kLoadDebounceMs, [self, id] {
+  QuenlowSDK::DelayActionManager::Instance()->DebounceInFrameTime(id, kLoadDebounceMs, [self, id] {
     auto plugin = self.lock();
     if (!plugin) return;
     DebugUtil::Log("MaxPlugin : plan to load rewarded adUnit {0}.", id);
@@ -214,7 +214,7 @@ void MaxPlugin::LoadInterstitial() {
   const std::string id = interstitialAdUnitId;
   DebugUtil::Log("MaxPlugin : plan to load inter adUnit {0}.", id);
   std::weak_ptr<MaxPlugin> self = weak_from_this();
-  QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread(id, kLoadDebounceMs, [self, id] {
+  QuenlowSDK::DelayActionManager::Instance()->DebounceInFrameTime(id, kLoadDebounceMs, [self, id] {
     auto plugin = self.lock();
     if (!plugin) return;
     DebugUtil::Log("MaxPlugin : start to load inter adUnit {0}.", id);
@@ -227,7 +227,7 @@ void MaxPlugin::LoadBannerAd() {
   const std::string id = bannerAdUnitId;
   DebugUtil::Log("MaxPlugin : plan to load banner adUnit {0}.", id);
   std::weak_ptr<MaxPlugin> self = weak_from_this();
-  QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread(id, kLoadDebounceMs, [self, id] {
+  QuenlowSDK::DelayActionManager::Instance()->DebounceInFrameTime(id, kLoadDebounceMs, [self, id] {
     auto plugin = self.lock();
     if (!plugin) return;
     DebugUtil::Log("MaxPlugin : plan to load banner adUnit {0}.", id);
@@ -241,7 +241,7 @@ void MaxPlugin::LoadMrecAd() {
   const std::string id = mrecAdUnitId;
   DebugUtil::Log("MaxPlugin : plan to load mrec adUnit {0}.", id);
   std::weak_ptr<MaxPlugin> self = weak_from_this();
-  QuenlowSDK::DelayActionManager::Instance()->DebounceInMainThread(id, kLoadDebounceMs, [self, id] {
+  QuenlowSDK::DelayActionManager::Instance()->DebounceInFrameTime(id, kLoadDebounceMs, [self, id] {
     auto plugin = self.lock();
     if (!plugin) return;
     DebugUtil::Log("MaxPlugin : plan to load mrec adUnit {0}.", id);

@@ -48,12 +48,26 @@ void DelayActionManager::DebounceInMainThread(const std::string& key, int timeMs
   m_MainThreadActionRecord[key] = std::move(action);
 }
 
+void DelayActionManager::DebounceInFrameTime(const std::string& key, int timeMs, std::function<void()> action) {
+  if (!action || key.empty()) return;
+  if (timeMs < 1) {
+    action();
+    return;
+  }
+  std::lock_guard<std::mutex> lock(lock_);
+  frameTimeRecord_[key] = {static_cast<int64_t>(frameTimeMs_) + timeMs, std::move(action)};
+}
+
 size_t DelayActionManager::PendingCount() {
   std::lock_guard<std::mutex> lock(lock_);
-  return m_MainThreadTimeRecord.size();
+  return m_MainThreadTimeRecord.size() + frameTimeRecord_.size();
 }
 
 void DelayActionManager::Tick(float delta) {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    frameTimeMs_ += static_cast<double>(delta) * 1000.0;
+  }
   if (current_time < CD) {
     current_time += delta;
     return;
@@ -75,6 +89,15 @@ void DelayActionManager::Tick(float delta) {
           m_MainThreadActionRecord.erase(action);
         }
         it = m_MainThreadTimeRecord.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    const int64_t frameNow = static_cast<int64_t>(frameTimeMs_);
+    for (auto it = frameTimeRecord_.begin(); it != frameTimeRecord_.end();) {
+      if (frameNow >= it->second.first) {
+        due.push_back(std::move(it->second.second));
+        it = frameTimeRecord_.erase(it);
       } else {
         ++it;
       }

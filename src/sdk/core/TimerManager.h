@@ -28,6 +28,9 @@ class DelayActionManager {
   static constexpr float CD = 0.1f;
   static DelayActionManager* Instance();
   void DebounceInMainThread(const std::string& key, int timeMs, std::function<void()> action);
+  // The same, counted in the game's frame time rather than the wall clock: for what must pace with the
+  // frames (the ad stack), whether the game runs in real time or faster.
+  void DebounceInFrameTime(const std::string& key, int timeMs, std::function<void()> action);
   size_t PendingCount();
 
  private:
@@ -36,6 +39,9 @@ class DelayActionManager {
   std::mutex lock_;
   std::map<std::string, int64_t> m_MainThreadTimeRecord;
   std::map<std::string, std::function<void()>> m_MainThreadActionRecord;
+  // Frame-time debounces: the due frame time in ms, and the frame time counted so far.
+  std::map<std::string, std::pair<int64_t, std::function<void()>>> frameTimeRecord_;
+  double frameTimeMs_ = 0;
   std::vector<std::function<void()>> dueScratch_;  // the scan's due actions; main thread only
   float current_time = 0;
   friend struct DelayActionAccess;

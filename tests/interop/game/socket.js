@@ -94,6 +94,15 @@ module.exports = (server) => {
         conn.open = true;
         conn.token = socket.handshake.query["x-token"];
         socket.on("disconnect", () => (conn.open = false));
+        if (server.state.faults.socketCut) {
+          // Once the client has its connect packet: the head of a frame that never ends, then the cut.
+          conn.cut = true;
+          setTimeout(() => {
+            const raw = socket.request.socket;
+            raw.write(Buffer.from([0x82, 0x7e, 0x10, 0x00, 0x45]));
+            raw.destroy();
+          }, 10);
+        }
         socket.onAny((event, ...args) => {
           if (event === "/ping") {
             conn.pings += 1;

@@ -95,7 +95,7 @@ TEST_F(ActivityRegistryTest, RegistersTheFourModelsSendsTheRequestAndAnEmptyList
   const HttpSeen seen = server.Seen()[0];
   EXPECT_EQ(seen.target, "/api/activity/res_activity");
   CGetResActivities request;
-  ASSERT_TRUE(request.ParseFromString(seen.body));
+  ASSERT_TRUE(request.ParseFromString(engine::testing::ApiBody(seen.body)));
   EXPECT_EQ(request.platform(), QuenlowSDK::Network::API::Protocol::PLATFORM_GOOGLE);
   EXPECT_EQ(request.advance_days(), 1u);
   EXPECT_EQ(request.version(), 1u);

@@ -234,6 +234,16 @@ TEST_F(AccountLoginTest, AFailedLoginIsRetriedAfterThirtySecondsOnceTheNetworkIs
   EXPECT_TRUE(Account()->HasLogin());
 }
 
+// Offline, a login is in the funnel as a start and a failure, and says so in one line; nothing is sent.
+TEST_F(AccountLoginTest, AnOfflineLoginIsAStartAndAFailureInTheFunnel) {
+  engine::testing::SetApiNetwork(false);
+  events.clear();
+  ASSERT_EQ(LoginNow(), std::optional<bool>(false));
+  EXPECT_EQ(events, (std::vector<int32_t>{1, 3}));
+  EXPECT_TRUE(Logged("login failed errno = NetworkError errmsg = no network"));
+  EXPECT_TRUE(Seen("CLogin").empty());
+}
+
 TEST_F(AccountLoginTest, ActiveDaysCountNewDaysAndRunsOfConsecutiveOnes) {
   auto& days = Common()->ActiveData();
   const uint64_t day = 86400000ULL;

@@ -61,12 +61,23 @@ TEST_F(MaxPluginTest, StartsTheClientAndKeepsARewardedAdLoadingTwoSecondsLater) 
   EXPECT_EQ(client->Count("load rewarded rv-unit"), 0u);
   RunSeconds(1.6f);
   EXPECT_EQ(client->Count("load rewarded rv-unit"), 0u);
-  RunSeconds(0.4f);
+  // Counted in frame time from the initialisation the next tenth-second scan delivered.
+  RunSeconds(0.5f);
   EXPECT_EQ(client->Count("load rewarded rv-unit"), 1u);
   // Interstitials wait for the game; a rewarded HandleLoad does nothing.
   ads->HandleLoad(AD_Type::RewardVideo);
   RunSeconds(3);
   EXPECT_EQ(client->Count("load inter inter-unit"), 0u);
+  EXPECT_EQ(client->Count("load rewarded rv-unit"), 1u);
+}
+
+// Frames faster than real time (the wall clock stands still here): the loads pace with the frames, the
+// clock the ad network fills by.
+TEST_F(MaxPluginTest, LoadsPaceWithTheFramesWhileTheWallClockStandsStill) {
+  Start();
+  engine::testing::Tick(96, 1.0f / 60.0f);  // 1.6 s of frames
+  EXPECT_EQ(client->Count("load rewarded rv-unit"), 0u);
+  engine::testing::Tick(30, 1.0f / 60.0f);
   EXPECT_EQ(client->Count("load rewarded rv-unit"), 1u);
 }
 
