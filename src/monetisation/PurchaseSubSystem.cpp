@@ -55,9 +55,15 @@ PurchaseSubSystem::Screens& Served() {
   return screens.Get();
 }
 
-std::unordered_map<int32_t, std::function<void(const PurchaseItem&)>>& Granters() {
-  static engine::Installed<std::unordered_map<int32_t, std::function<void(const PurchaseItem&)>>> granters;
+std::unordered_map<int32_t, PurchaseSubSystem::CheckedGrant>& Granters() {
+  static engine::Installed<std::unordered_map<int32_t, PurchaseSubSystem::CheckedGrant>> granters;
   return granters.Get();
+}
+
+void Remember(std::vector<std::string>& granted, const std::string& digest) {
+  granted.push_back(digest);
+  // The latest payments are enough to recognise one the store offers again; the save's records hold the rest.
+  if (granted.size() > PurchaseSubSystem::kGrantedPaymentsKept) granted.erase(granted.begin());
 }
 
 bool IsDigest(const std::string& s) {
@@ -120,7 +126,34 @@ std::vector<std::string> PurchaseSubSystem::ParseGrantedPayments(const std::stri
 void PurchaseSubSystem::Serve(Screens screens) { Served() = std::move(screens); }
 
 void PurchaseSubSystem::RegisterProductGranter(eProductType type, std::function<void(const ::PurchaseItem&)> grant) {
+  if (!grant) {
+    RegisterCheckedGranter(type, nullptr);
+    return;
+  }
+  RegisterCheckedGranter(type, [grant = std::move(grant)](const ::PurchaseItem& item) -> std::optional<std::string> {
+    grant(item);
+    return std::nullopt;
+  });
+}
+
+void PurchaseSubSystem::RegisterCheckedGranter(eProductType type, CheckedGrant grant) {
   Granters()[static_cast<int32_t>(type)] = std::move(grant);
+  // A payment that waited for its granter may be granted now.
+  if (HasInstance()) Instance()->m_Ungranted.clear();
+}
+
+bool PurchaseSubSystem::KnownProductType(int32_t productType) {
+  switch (static_cast<eProductType>(productType)) {
+    case eProductType::None:
+    case eProductType::HVBP:
+    case eProductType::TMBundle:
+    case eProductType::TMCash:
+    case eProductType::TMRechargeGiftPack:
+    case eProductType::TMBP:
+    case eProductType::TMRevive:
+    case eProductType::RevemoAds: return true;
+  }
+  return false;
 }
 
 void PurchaseSubSystem::Init() {
@@ -271,40 +304,75 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
   const std::string digest =
       product && !product->transactionId.empty() ? Sha1::HashEx(product->transactionId) : std::string();
   auto granted = digest.empty() ? std::vector<std::string>() : ReadGranted();
-  if (!digest.empty() && std::find(granted.begin(), granted.end(), digest) != granted.end()) {
+  const bool marked = !digest.empty() && std::find(granted.begin(), granted.end(), digest) != granted.end();
+  if (!digest.empty() && (marked || RecordHolds(digest))) {
     // Granted and saved before; only the store's confirmation was lost, or the store said it twice.
-    CommonUtils::Log(productId + " payment was granted before; confirming it");
+    if (marked) {
+      CommonUtils::Log(productId + " payment was granted before; confirming it");
+    } else {
+      // The mark went (deleted, unreadable or pushed out) while the save kept the record: the mark is put back
+      // in one commit before the store forgets the payment.
+      CommonUtils::Log(productId + " payment is in the save's purchase records; its granted mark is restored");
+      Remember(granted, digest);
+      WriteGranted(granted);
+      if (!StorageManager::Instance()->SaveGrant()) {
+        CommonUtils::LogError(productId + " payment's granted mark could not be saved; left unconfirmed");
+        PurchaseRet(false, productId);
+        return;
+      }
+    }
     QuenlowSDK::IAPManager::Instance()->ConfirmGranted(productId);
     PurchaseRet(true, productId);
     return;
   }
-  // The mark and the record are in place before anything is granted, so whichever commit first holds the
-  // grant holds them too.
-  // Without a loaded save the grant is not kept, so neither is its mark: the store offers the payment again.
-  if (!digest.empty() && SaveInited()) {
-    granted.push_back(digest);
-    // The latest payments are enough to recognise one the store offers again.
-    if (granted.size() > kGrantedPaymentsKept) granted.erase(granted.begin());
+  if (!SaveInited()) {
+    // Granted now, it would not be kept: the store offers it again once the save has loaded.
+    auto said = m_Ungranted.emplace(productId, "no save is loaded");
+    if (said.second) CommonUtils::LogError(productId + " payment waits for the save; it stays open at the store");
+    PurchaseRet(false, productId);
+    return;
+  }
+  // The mark and the record are in place before anything is granted, so that whichever commit first holds the
+  // grant (a feature may save on its own) holds them too.
+  const std::vector<std::string> before = granted;
+  if (!digest.empty()) {
+    Remember(granted, digest);
     WriteGranted(granted);
   }
-  if (StorageIAP* iap = IAPData()) {
-    auto record = std::make_shared<StoragePurchaseRecord>();
-    record->SetProductID(productId);
-    record->SetTime(CommonUtils::GetTimeStamp());
-    iap->IAPRecords().Add(record);
+  StorageIAP* iap = IAPData();
+  auto record = std::make_shared<StoragePurchaseRecord>();
+  record->SetProductID(productId);
+  record->SetTime(CommonUtils::GetTimeStamp());
+  if (!digest.empty()) record->SetTransaction(digest);
+  iap->IAPRecords().Add(record);
+  m_CallerGrants = false;
+  if (auto why = GetIAPReward(productId, product)) {
+    // Nothing was granted: no record, no mark, no confirmation. Said once; the store offers it again.
+    iap->IAPRecords().Remove(record);
+    WriteGranted(before);
+    StorageManager::Instance()->SaveToLocal();
+    if (m_Ungranted.emplace(productId, *why).second)
+      CommonUtils::LogError(fmt::format("{} payment cannot be granted ({}); it stays open at the store", productId, *why));
+    PurchaseRet(false, productId);
+    return;
   }
-  GetIAPReward(productId, product);
-  // The store forgets the payment only once its grant is on disk; until then it offers it again at each start.
-  bool kept = false;
-  if (SaveInited()) {
-    auto* save = StorageManager::Instance();
-    kept = save->SaveToLocal() && save->WaitForSaves();
-  }
+  m_Ungranted.erase(productId);
+  // On disk before the player sees it or the store forgets the payment; until then the store offers it again.
+  const bool kept = StorageManager::Instance()->SaveGrant();
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::IAPGetPaidEvent>(productId));
   if (kept)
     QuenlowSDK::IAPManager::Instance()->ConfirmGranted(productId);
   else
     CommonUtils::LogError(productId + " payment granted but not saved; left unconfirmed");
+  ShowGranted(productId, product);
+}
+
+bool PurchaseSubSystem::RecordHolds(const std::string& digest) const {
+  const StorageIAP* iap = SaveInited() ? IAPData() : nullptr;
+  if (!iap || digest.empty()) return false;
+  for (const auto& r : iap->IAPRecords())
+    if (r && r->Transaction() == digest) return true;
+  return false;
 }
 
 const QuenlowSDK::UnfulfilledPayments& PurchaseSubSystem::UnfulfilledPayments() const {
@@ -335,38 +403,58 @@ int32_t PurchaseSubSystem::ApplyUnfulfilledPayments(const Protocol::SListUnfulfi
   return saves;
 }
 
-void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product) {
+std::optional<std::string> PurchaseSubSystem::GetIAPReward(const std::string& productId,
+                                                            const std::optional<IAPProductInfo>& product) {
   auto it = m_Items.find(productId);
   if (it == m_Items.end()) {
     CommonUtils::LogError(productId + " purchase failed by can't find purchase item");
-    PurchaseRet(false, productId);
-    return;
+    return std::string("can't find purchase item");
   }
   const ::PurchaseItem& item = it->second;
   auto rewards = item.rewards();
   const auto type = static_cast<eProductType>(item.productType);
   // A product its feature grants is never granted from its catalogue row as well.
-  const bool byFeature = type == eProductType::HVBP || type == eProductType::TMRechargeGiftPack ||
-                         type == eProductType::TMBP || type == eProductType::RevemoAds;
+  const bool byFeature = type != eProductType::None;
   if (!rewards.empty() && !m_SendRewardOutside && !byFeature) {
     const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
     const std::string transaction = product ? product->transactionId : std::string();
-    auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
-    if (Served().showReward) {
-      Served().showReward(rewards, reason, productId, transaction, answer);
-      return;
-    }
-    // No window: grant here and answer at once.
     for (auto& r : rewards)
       UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason, productId, transaction);
-    answer();
-    return;
+    return std::nullopt;
+  }
+  if (type == eProductType::None) {
+    if (!m_SendRewardOutside) return std::string("its catalogue row grants nothing");
+    // The caller grants what it sells in its answer, before the commit.
+    m_CallerGrants = true;
+    PurchaseRet(true, productId);
+    return std::nullopt;
   }
   auto granter = Granters().find(item.productType);
-  if (granter != Granters().end() && granter->second) {
-    granter->second(item);
-  } else if (type != eProductType::None) {
-    CommonUtils::LogError(fmt::format("No feature grants product type {} ({})", item.productType, productId));
+  if (granter == Granters().end() || !granter->second)
+    return fmt::format("no feature grants product type {}", item.productType);
+  return granter->second(item);
+}
+
+void PurchaseSubSystem::ShowGranted(const std::string& productId, const std::optional<IAPProductInfo>& product) {
+  if (m_CallerGrants) {
+    m_CallerGrants = false;
+    return;  // answered already
+  }
+  auto it = m_Items.find(productId);
+  if (it == m_Items.end()) return;
+  const ::PurchaseItem& item = it->second;
+  const auto type = static_cast<eProductType>(item.productType);
+  auto rewards = item.rewards();
+  if (type == eProductType::None && !rewards.empty()) {
+    auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
+    // A caller that shows the rewards itself is answered at once.
+    if (Served().showReward && !m_SendRewardOutside) {
+      Served().showReward(rewards, static_cast<int32_t>(ItemChangeReason::Iap), productId,
+                          product ? product->transactionId : std::string(), answer);
+      return;
+    }
+    answer();
+    return;
   }
   switch (type) {
     case eProductType::HVBP:
@@ -460,7 +548,7 @@ void PurchaseSubSystem::CheckUnfulfilledPayments() {
   if (m_Resuming) return;
   std::string first;
   for (const auto& [pid, p] : core->unfulfilledPayments())
-    if (core->IsProductAlreadyOwned(pid)) {
+    if (core->IsProductAlreadyOwned(pid) && !m_Ungranted.count(pid)) {
       first = pid;
       break;
     }
@@ -490,7 +578,7 @@ void PurchaseSubSystem::ResumeNext() {
   auto* core = QuenlowSDK::IAPManager::Instance();
   std::string next;
   for (const auto& [pid, p] : core->unfulfilledPayments())
-    if (core->IsProductAlreadyOwned(pid)) {
+    if (core->IsProductAlreadyOwned(pid) && !m_Ungranted.count(pid)) {
       next = pid;
       break;
     }

@@ -350,7 +350,8 @@ void BattlePassModel<Record>::ClaimCyclicRewardSuccess() {
 
 template <typename Record>
 void BattlePassModel<Record>::CommitClaim() {
-  if (SaveReady()) StorageManager::Instance()->SaveToLocal();
+  // On disk before the claimed reward shows: a kill right after must not take it back.
+  if (SaveReady()) StorageManager::Instance()->SaveGrant();
 }
 
 // ---- the golden pass ----

@@ -36,8 +36,13 @@ std::function<void(engine::GameObject*)>& EntranceAttach() {
 }  // namespace
 
 void Model::RegisterGranter() {
-  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::HVBP,
-                                            [](const ::PurchaseItem& item) { Instance()->OnPurchase(&item); });
+  // Without a running pass there is nothing to unlock: the payment waits at the store for the next one.
+  PurchaseSubSystem::RegisterCheckedGranter(PurchaseSubSystem::eProductType::HVBP,
+                                            [](const ::PurchaseItem& item) -> std::optional<std::string> {
+                                              if (!Instance()->GetData()) return "no pass is running";
+                                              Instance()->OnPurchase(&item);
+                                              return std::nullopt;
+                                            });
 }
 
 Model::Model() : BattlePassModel(kTraits) {}

@@ -35,8 +35,11 @@ bool SaveLoaded() { return Framework::Manager<StorageManager>::HasInstance() && 
 
 // A bought pack is granted here alone, however the purchase reached the store.
 [[maybe_unused]] const bool kGranter = [] {
-  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::TMRechargeGiftPack,
-                                            [](const ::PurchaseItem& item) { Model::Instance()->OnPurchase(item); });
+  PurchaseSubSystem::RegisterCheckedGranter(PurchaseSubSystem::eProductType::TMRechargeGiftPack,
+                                            [](const ::PurchaseItem& item) -> std::optional<std::string> {
+                                              if (Model::Instance()->OnPurchase(item)) return std::nullopt;
+                                              return "no pack of a running activity";
+                                            });
   return true;
 }();
 

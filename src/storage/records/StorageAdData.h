@@ -59,7 +59,10 @@ class StorageAd : public StorageBase {
 class StoragePurchaseRecord : public StorageBase {
   NullableString product_id;
   int64_t time = 0;
-  SAVE_FIELDS(StoragePurchaseRecord, (product_id, ProductID, Quiet), (time, Time, Quiet))
+  // The digest of the store's transaction id: a payment offered again is recognised by its record.
+  NullableString transaction;
+  SAVE_FIELDS(StoragePurchaseRecord, (product_id, ProductID, Quiet), (time, Time, Quiet),
+              (transaction, Transaction, Quiet))
 };
 
 class StorageIAP : public StorageBase {
