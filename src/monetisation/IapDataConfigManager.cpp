@@ -7,6 +7,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "economy/ResourceId.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 
 std::vector<ResData> IapPurchaseItemJson::rewards() const {
@@ -46,7 +47,7 @@ std::vector<Row> ReadRows(const nlohmann::json& list, const char* key) {
 // items it grants itself are not wallet resources. A row of type None without items is sold by a caller that
 // grants what it sells (the endless shop's steps).
 std::optional<std::string> Unresolved(const IapPurchaseItemJson& row) {
-  if (!PurchaseSubSystem::KnownProductType(row.productType))
+  if (!ProductGranters::KnownProductType(row.productType))
     return TextFormat::Format("its productType {0} names no feature that grants it", row.productType);
   if (row.productType != 0) return std::nullopt;
   for (size_t i = 0; i < row.bundleItemList.size(); ++i) {

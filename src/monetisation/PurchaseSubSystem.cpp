@@ -1,11 +1,13 @@
 // Purchases: from the tap to the grant, the record and the store's confirmation.
 #include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/ProductGranters.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fmt/format.h>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -35,9 +37,11 @@
 #include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
+#include "storage/records/StorageIAPGrants.h"
 #include "storage/records/StorageMain.h"
 
 using QuenlowSDK::Storage::StorageIAP;
+using QuenlowSDK::Storage::StorageIAPGrants;
 using QuenlowSDK::Storage::StorageMain;
 using QuenlowSDK::Storage::StorageManager;
 using QuenlowSDK::Storage::StoragePurchaseRecord;
@@ -55,9 +59,26 @@ PurchaseSubSystem::Screens& Served() {
   return screens.Get();
 }
 
-std::unordered_map<int32_t, PurchaseSubSystem::CheckedGrant>& Granters() {
-  static engine::Installed<std::unordered_map<int32_t, PurchaseSubSystem::CheckedGrant>> granters;
+std::unordered_map<int32_t, ProductGranters::CheckedGrant>& Granters() {
+  static engine::Installed<std::unordered_map<int32_t, ProductGranters::CheckedGrant>> granters;
   return granters.Get();
+}
+
+// Products whose open payment could not be granted in this run, with why: said once, and not resumed again
+// until a granter is registered.
+std::unordered_map<std::string, std::string>& Ungranted() {
+  static engine::Installed<std::unordered_map<std::string, std::string>> ungranted;
+  return ungranted.Get();
+}
+
+// What the last GetIAPReward made of its purchase.
+struct GrantOutcome {
+  std::optional<std::string> refused;  // why nothing was granted
+  bool callerGrants = false;           // the caller was answered and granted in its answer
+};
+GrantOutcome& LastGrant() {
+  static engine::Installed<GrantOutcome> outcome;
+  return outcome.Get();
 }
 
 void Remember(std::vector<std::string>& granted, const std::string& digest) {
@@ -94,6 +115,28 @@ void WriteGranted(const std::vector<std::string>& digests) {
 
 bool SaveInited() { return StorageManager::HasInstance() && StorageManager::Instance()->Inited(); }
 
+// On disk before it is shown or confirmed: a kill after it keeps the grant.
+bool SaveGrant() {
+  auto* save = StorageManager::Instance();
+  return save->SaveToLocal() && save->WaitForSaves();
+}
+
+// The save's list of granted transactions; null for a save made without it.
+StorageIAPGrants* Grants() {
+  if (!SaveInited()) return nullptr;
+  try {
+    return StorageManager::Instance()->GetStorage<StorageIAPGrants>();
+  } catch (const std::out_of_range&) {
+    return nullptr;
+  }
+}
+
+// Whether the save's records hold this transaction digest.
+bool RecordHolds(const std::string& digest) {
+  const StorageIAPGrants* grants = Grants();
+  return grants && !digest.empty() && grants->Transactions().Contains(digest);
+}
+
 std::string Localized(const std::string& key) {
   return key.empty() ? std::string() : LocalizationManager::Instance()->GetLocalizedString(key);
 }
@@ -127,31 +170,32 @@ void PurchaseSubSystem::Serve(Screens screens) { Served() = std::move(screens); 
 
 void PurchaseSubSystem::RegisterProductGranter(eProductType type, std::function<void(const ::PurchaseItem&)> grant) {
   if (!grant) {
-    RegisterCheckedGranter(type, nullptr);
+    ProductGranters::Register(type, nullptr);
     return;
   }
-  RegisterCheckedGranter(type, [grant = std::move(grant)](const ::PurchaseItem& item) -> std::optional<std::string> {
+  ProductGranters::Register(type, [grant = std::move(grant)](const ::PurchaseItem& item) -> std::optional<std::string> {
     grant(item);
     return std::nullopt;
   });
 }
 
-void PurchaseSubSystem::RegisterCheckedGranter(eProductType type, CheckedGrant grant) {
+void ProductGranters::Register(PurchaseSubSystem::eProductType type, CheckedGrant grant) {
   Granters()[static_cast<int32_t>(type)] = std::move(grant);
   // A payment that waited for its granter may be granted now.
-  if (HasInstance()) Instance()->m_Ungranted.clear();
+  Ungranted().clear();
 }
 
-bool PurchaseSubSystem::KnownProductType(int32_t productType) {
-  switch (static_cast<eProductType>(productType)) {
-    case eProductType::None:
-    case eProductType::HVBP:
-    case eProductType::TMBundle:
-    case eProductType::TMCash:
-    case eProductType::TMRechargeGiftPack:
-    case eProductType::TMBP:
-    case eProductType::TMRevive:
-    case eProductType::RevemoAds: return true;
+bool ProductGranters::KnownProductType(int32_t productType) {
+  using T = PurchaseSubSystem::eProductType;
+  switch (static_cast<T>(productType)) {
+    case T::None:
+    case T::HVBP:
+    case T::TMBundle:
+    case T::TMCash:
+    case T::TMRechargeGiftPack:
+    case T::TMBP:
+    case T::TMRevive:
+    case T::RevemoAds: return true;
   }
   return false;
 }
@@ -315,7 +359,7 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
       CommonUtils::Log(productId + " payment is in the save's purchase records; its granted mark is restored");
       Remember(granted, digest);
       WriteGranted(granted);
-      if (!StorageManager::Instance()->SaveGrant()) {
+      if (!SaveGrant()) {
         CommonUtils::LogError(productId + " payment's granted mark could not be saved; left unconfirmed");
         PurchaseRet(false, productId);
         return;
@@ -327,7 +371,7 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
   }
   if (!SaveInited()) {
     // Granted now, it would not be kept: the store offers it again once the save has loaded.
-    auto said = m_Ungranted.emplace(productId, "no save is loaded");
+    auto said = Ungranted().emplace(productId, "no save is loaded");
     if (said.second) CommonUtils::LogError(productId + " payment waits for the save; it stays open at the store");
     PurchaseRet(false, productId);
     return;
@@ -343,36 +387,61 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
   auto record = std::make_shared<StoragePurchaseRecord>();
   record->SetProductID(productId);
   record->SetTime(CommonUtils::GetTimeStamp());
-  if (!digest.empty()) record->SetTransaction(digest);
   iap->IAPRecords().Add(record);
-  m_CallerGrants = false;
-  if (auto why = GetIAPReward(productId, product)) {
+  StorageIAPGrants* grants = Grants();
+  if (grants && !digest.empty()) grants->Transactions().Add(digest);
+  LastGrant() = {};
+  GetIAPReward(productId, product);
+  if (auto why = LastGrant().refused) {
     // Nothing was granted: no record, no mark, no confirmation. Said once; the store offers it again.
     iap->IAPRecords().Remove(record);
+    if (grants && !digest.empty()) grants->Transactions().Remove(digest);
     WriteGranted(before);
     StorageManager::Instance()->SaveToLocal();
-    if (m_Ungranted.emplace(productId, *why).second)
+    if (Ungranted().emplace(productId, *why).second)
       CommonUtils::LogError(fmt::format("{} payment cannot be granted ({}); it stays open at the store", productId, *why));
     PurchaseRet(false, productId);
     return;
   }
-  m_Ungranted.erase(productId);
+  Ungranted().erase(productId);
   // On disk before the player sees it or the store forgets the payment; until then the store offers it again.
-  const bool kept = StorageManager::Instance()->SaveGrant();
+  const bool kept = SaveGrant();
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::IAPGetPaidEvent>(productId));
   if (kept)
     QuenlowSDK::IAPManager::Instance()->ConfirmGranted(productId);
   else
     CommonUtils::LogError(productId + " payment granted but not saved; left unconfirmed");
-  ShowGranted(productId, product);
-}
-
-bool PurchaseSubSystem::RecordHolds(const std::string& digest) const {
-  const StorageIAP* iap = SaveInited() ? IAPData() : nullptr;
-  if (!iap || digest.empty()) return false;
-  for (const auto& r : iap->IAPRecords())
-    if (r && r->Transaction() == digest) return true;
-  return false;
+  if (LastGrant().callerGrants) return;  // answered already
+  // Shown once kept: the row's rewards in the reward window, then the caller's answer.
+  auto it = m_Items.find(productId);
+  if (it == m_Items.end()) return;
+  const ::PurchaseItem& item = it->second;
+  const auto type = static_cast<eProductType>(item.productType);
+  auto rewards = item.rewards();
+  if (type == eProductType::None && !rewards.empty()) {
+    auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
+    if (Served().showReward) {
+      Served().showReward(rewards, static_cast<int32_t>(ItemChangeReason::Iap), productId,
+                          product ? product->transactionId : std::string(), answer);
+      return;
+    }
+    answer();
+    return;
+  }
+  switch (type) {
+    case eProductType::HVBP:
+      // The home pass announces its purchase by its own event; the caller is not answered.
+      CommonUtils::Log(productId + ": home pass bought");
+      PurchaseCB = nullptr;
+      m_InProgress.reset();
+      return;
+    case eProductType::TMBP:
+      PurchaseRet(true, productId);
+      CommonUtils::Log("battle pass purchase success");
+      return;
+    default:
+      PurchaseRet(true, productId);
+  }
 }
 
 const QuenlowSDK::UnfulfilledPayments& PurchaseSubSystem::UnfulfilledPayments() const {
@@ -403,73 +472,42 @@ int32_t PurchaseSubSystem::ApplyUnfulfilledPayments(const Protocol::SListUnfulfi
   return saves;
 }
 
-std::optional<std::string> PurchaseSubSystem::GetIAPReward(const std::string& productId,
-                                                            const std::optional<IAPProductInfo>& product) {
+void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product) {
+  // Headless, before the purchase's commit; what came of it is left in LastGrant for Fulfil.
+  auto& outcome = LastGrant();
   auto it = m_Items.find(productId);
   if (it == m_Items.end()) {
     CommonUtils::LogError(productId + " purchase failed by can't find purchase item");
-    return std::string("can't find purchase item");
+    outcome.refused = "can't find purchase item";
+    return;
   }
   const ::PurchaseItem& item = it->second;
   auto rewards = item.rewards();
   const auto type = static_cast<eProductType>(item.productType);
   // A product its feature grants is never granted from its catalogue row as well.
-  const bool byFeature = type != eProductType::None;
-  if (!rewards.empty() && !m_SendRewardOutside && !byFeature) {
+  if (!rewards.empty() && !m_SendRewardOutside && type == eProductType::None) {
     const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
     const std::string transaction = product ? product->transactionId : std::string();
     for (auto& r : rewards)
       UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason, productId, transaction);
-    return std::nullopt;
-  }
-  if (type == eProductType::None) {
-    if (!m_SendRewardOutside) return std::string("its catalogue row grants nothing");
-    // The caller grants what it sells in its answer, before the commit.
-    m_CallerGrants = true;
-    PurchaseRet(true, productId);
-    return std::nullopt;
-  }
-  auto granter = Granters().find(item.productType);
-  if (granter == Granters().end() || !granter->second)
-    return fmt::format("no feature grants product type {}", item.productType);
-  return granter->second(item);
-}
-
-void PurchaseSubSystem::ShowGranted(const std::string& productId, const std::optional<IAPProductInfo>& product) {
-  if (m_CallerGrants) {
-    m_CallerGrants = false;
-    return;  // answered already
-  }
-  auto it = m_Items.find(productId);
-  if (it == m_Items.end()) return;
-  const ::PurchaseItem& item = it->second;
-  const auto type = static_cast<eProductType>(item.productType);
-  auto rewards = item.rewards();
-  if (type == eProductType::None && !rewards.empty()) {
-    auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
-    // A caller that shows the rewards itself is answered at once.
-    if (Served().showReward && !m_SendRewardOutside) {
-      Served().showReward(rewards, static_cast<int32_t>(ItemChangeReason::Iap), productId,
-                          product ? product->transactionId : std::string(), answer);
-      return;
-    }
-    answer();
     return;
   }
-  switch (type) {
-    case eProductType::HVBP:
-      // The home pass announces its purchase by its own event; the caller is not answered.
-      CommonUtils::Log(productId + ": home pass bought");
-      PurchaseCB = nullptr;
-      m_InProgress.reset();
+  if (type == eProductType::None) {
+    if (!m_SendRewardOutside) {
+      outcome.refused = "its catalogue row grants nothing";
       return;
-    case eProductType::TMBP:
-      PurchaseRet(true, productId);
-      CommonUtils::Log("battle pass purchase success");
-      return;
-    default:
-      PurchaseRet(true, productId);
+    }
+    // The caller grants what it sells in its answer, before the commit.
+    outcome.callerGrants = true;
+    PurchaseRet(true, productId);
+    return;
   }
+  auto granter = Granters().find(item.productType);
+  if (granter == Granters().end() || !granter->second) {
+    outcome.refused = fmt::format("no feature grants product type {}", item.productType);
+    return;
+  }
+  outcome.refused = granter->second(item);
 }
 
 void PurchaseSubSystem::PurchaseRet(bool suc, const std::string& pid) {
@@ -548,7 +586,7 @@ void PurchaseSubSystem::CheckUnfulfilledPayments() {
   if (m_Resuming) return;
   std::string first;
   for (const auto& [pid, p] : core->unfulfilledPayments())
-    if (core->IsProductAlreadyOwned(pid) && !m_Ungranted.count(pid)) {
+    if (core->IsProductAlreadyOwned(pid) && !Ungranted().count(pid)) {
       first = pid;
       break;
     }
@@ -578,7 +616,7 @@ void PurchaseSubSystem::ResumeNext() {
   auto* core = QuenlowSDK::IAPManager::Instance();
   std::string next;
   for (const auto& [pid, p] : core->unfulfilledPayments())
-    if (core->IsProductAlreadyOwned(pid) && !m_Ungranted.count(pid)) {
+    if (core->IsProductAlreadyOwned(pid) && !Ungranted().count(pid)) {
       next = pid;
       break;
     }

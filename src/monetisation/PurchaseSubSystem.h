@@ -46,7 +46,7 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
     std::function<void()> closeWaiting;
     // Localised texts; an empty title leaves the notice's own.
     std::function<void(const std::string& desc, const std::string& title, const std::string& button)> notice;
-    // Shows rewards already granted and kept; `onClose` runs once the window is gone (at once when none opened).
+    // Grants the rewards and shows them; `onClose` runs once the window is gone (at once when none opened).
     std::function<void(const std::vector<ResData>& rewards, int32_t reason, const std::string& data1,
                        const std::string& data2, std::function<void()> onClose)>
         showReward;
@@ -54,12 +54,6 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   static void Serve(Screens screens);
   // The feature that grants a product of this type (the passes, the triple-match shop, remove-ads, ...).
   static void RegisterProductGranter(eProductType type, std::function<void(const ::PurchaseItem&)> grant);
-  // The same for a feature that can refuse: it grants and answers none, or grants nothing and answers why
-  // (the purchase then stays open at the store and is delivered again later).
-  using CheckedGrant = std::function<std::optional<std::string>(const ::PurchaseItem&)>;
-  static void RegisterCheckedGranter(eProductType type, CheckedGrant grant);
-  // Whether a catalogue `productType` names a feature above (or `None`).
-  static bool KnownProductType(int32_t productType);
 
   static constexpr float kWaitingTimeOut = 50.0f;
   // Digests of the latest granted payments, committed with the save that holds their grant, so that a payment
@@ -81,14 +75,10 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   // While another purchase is in progress this one answers false at once and starts nothing.
   void PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside);
   // The core's answer. A failure answers the caller false (reason 2, the store or the server not reached, also
-  // tells the player so); a success grants, records and marks in one commit, on disk before it is shown or the
-  // core confirms it. A payment whose grant cannot be made is neither recorded nor confirmed: it stays open,
-  // is said once, and is offered again at the next start or once its granter is registered.
+  // tells the player so); a success grants, records and commits, then lets the core confirm it.
   void OnPurchased(bool success, const std::string& productId, std::optional<IAPProductInfo> product,
                    PurchaseFailureReason failureReason);
-  // Grants a completed purchase headless, before its commit: the row's rewards, else its feature's grant, else
-  // (reward outside) the caller's answer. None when granted, else why nothing was.
-  std::optional<std::string> GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product);
+  void GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product);
   // Answers the waiting caller when it waits on `pid`.
   void PurchaseRet(bool suc, const std::string& pid);
   bool IsPurchasing() const { return m_InProgress.has_value(); }
@@ -121,10 +111,6 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
 
  private:
   void Fulfil(const std::string& productId, const std::optional<IAPProductInfo>& product);
-  // After the grant's commit: shows the row's rewards, then answers the caller.
-  void ShowGranted(const std::string& productId, const std::optional<IAPProductInfo>& product);
-  // Whether the save's purchase records hold this transaction digest.
-  bool RecordHolds(const std::string& digest) const;
   void ResumeNext();
   void ListenToStore();
   static bool PaymentsOnServer();
@@ -139,10 +125,5 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   std::optional<std::string> m_InProgress;
   bool m_Listening = false;
   bool m_Resuming = false;
-  // Products whose open payment could not be granted in this run: said once, not resumed again until a
-  // granter is registered.
-  std::unordered_map<std::string, std::string> m_Ungranted;
-  // The caller of the purchase under way grants it in its answer (reward outside, no feature).
-  bool m_CallerGrants = false;
   std::shared_ptr<void> m_StoreHandlers;
 };

@@ -61,9 +61,6 @@ class StorageManager : public Framework::Manager<StorageManager> {
   bool SaveToLocal();
   // Blocks until every save handed to the store is committed; false when the last commit failed.
   bool WaitForSaves();
-  // Saves and returns once that commit is on disk: for a grant about to be shown or confirmed, which a kill
-  // must not take back. False when it could not be kept.
-  bool SaveGrant();
   // The save with unset members written as null (the server's copy).
   std::string ToJson() const;
   // Fills the records from save JSON, then invokes onRebuild. Throws StorageFormatError,

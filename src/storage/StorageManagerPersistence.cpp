@@ -84,8 +84,6 @@ bool StorageManager::SaveToLocal(std::string* serverCopy) {
 // Saving waits for the writer's commit and commits what is left.
 bool StorageManager::WaitForSaves() { return engine::Prefs::Save(); }
 
-bool StorageManager::SaveGrant() { return SaveToLocal() && WaitForSaves(); }
-
 void StorageManager::RequestCommit() { engine::Prefs::SaveInBackground(); }
 
 bool StorageManager::Unsaved() const {

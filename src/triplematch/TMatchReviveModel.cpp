@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "framework/core/EventEnum.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -132,7 +133,7 @@ std::string TMatchReviveModel::GetPrice(int32_t shopId) {
 void TMatchReviveModel::SetShowTime() { Storage()->SetLastShowTime(ServerTime()); }
 
 void TMatchReviveModel::RegisterGranter() {
-  PurchaseSubSystem::RegisterCheckedGranter(PurchaseSubSystem::eProductType::TMRevive, [](const ::PurchaseItem& item) {
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMRevive, [](const ::PurchaseItem& item) {
     return TMatchReviveModel::Instance()->OnPurchase(item);
   });
 }

@@ -37,7 +37,7 @@ TEST_F(StorageRecordsTest, KeysAndDefaultsOfEveryRecord) {
       {FreshJson<StorageTMRechargeGiftPack>(), R"({"buyIndex":0,"lastPopTime":0,"userGroup":0})"},
       {FreshJson<StorageOneBattlePass>(), R"({"id":0,"exp":0,"claimed_free_levels":[],"claimed_paid_levels":[],"is_paid":false,"acc_coin":0,"unclaimed_final_reward":0})"},
       {FreshJson<StorageAdPlayRecord>(), R"({"play_count":0,"last_play_time":0})"},
-      {FreshJson<StoragePurchaseRecord>(), R"({"product_id":null,"time":0,"transaction":null})"},
+      {FreshJson<StoragePurchaseRecord>(), R"({"product_id":null,"time":0})"},
       {FreshJson<StorageOpeningPackGroup>(), R"({"open_time":0,"cur_pack_index":0,"show_time":0,"popup_time":0,"rv_count":0})"},
       {FreshJson<StorageOpenedPackGroup>(), R"({"bought_count":0,"end_time":0,"last_open_time":0})"},
       {FreshJson<StorageTarvCoin>(), R"({"_vc0":0.0,"_vc1":0})"},

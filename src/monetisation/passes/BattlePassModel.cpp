@@ -351,7 +351,9 @@ void BattlePassModel<Record>::ClaimCyclicRewardSuccess() {
 template <typename Record>
 void BattlePassModel<Record>::CommitClaim() {
   // On disk before the claimed reward shows: a kill right after must not take it back.
-  if (SaveReady()) StorageManager::Instance()->SaveGrant();
+  if (!SaveReady()) return;
+  auto* save = StorageManager::Instance();
+  if (save->SaveToLocal()) save->WaitForSaves();
 }
 
 // ---- the golden pass ----

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/utils/TextFormat.h"
 #include "monetisation/passes/TMBattlePass.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageActivity.h"
@@ -37,7 +38,7 @@ std::function<void(engine::GameObject*)>& EntranceAttach() {
 
 void Model::RegisterGranter() {
   // Without a running pass there is nothing to unlock: the payment waits at the store for the next one.
-  PurchaseSubSystem::RegisterCheckedGranter(PurchaseSubSystem::eProductType::HVBP,
+  ProductGranters::Register(PurchaseSubSystem::eProductType::HVBP,
                                             [](const ::PurchaseItem& item) -> std::optional<std::string> {
                                               if (!Instance()->GetData()) return "no pass is running";
                                               Instance()->OnPurchase(&item);

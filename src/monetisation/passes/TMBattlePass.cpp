@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageActivity.h"
@@ -59,7 +60,7 @@ T* ChildComponent(engine::GameObject* obj, const char* path) {
 
 void Model::RegisterGranter() {
   // Without a running pass there is nothing to unlock: the payment waits at the store for the next one.
-  PurchaseSubSystem::RegisterCheckedGranter(PurchaseSubSystem::eProductType::TMBP,
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMBP,
                                             [](const ::PurchaseItem& item) -> std::optional<std::string> {
                                               if (!Instance()->GetData()) return "no pass is running";
                                               Instance()->OnPurchase(&item);

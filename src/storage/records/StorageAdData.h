@@ -59,10 +59,7 @@ class StorageAd : public StorageBase {
 class StoragePurchaseRecord : public StorageBase {
   NullableString product_id;
   int64_t time = 0;
-  // The digest of the store's transaction id: a payment offered again is recognised by its record.
-  NullableString transaction;
-  SAVE_FIELDS(StoragePurchaseRecord, (product_id, ProductID, Quiet), (time, Time, Quiet),
-              (transaction, Transaction, Quiet))
+  SAVE_FIELDS(StoragePurchaseRecord, (product_id, ProductID, Quiet), (time, Time, Quiet))
 };
 
 class StorageIAP : public StorageBase {

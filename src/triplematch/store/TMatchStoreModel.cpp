@@ -5,6 +5,7 @@
 
 #include "analytics/QLBI.h"
 #include "economy/ItemModel.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -28,8 +29,8 @@ const std::vector<TMatchLevelConfigManager::Mapping>& Mappings() {
 
 void TMatchStoreModel::RegisterGranter() {
   auto grant = [](const ::PurchaseItem& item) { return TMatchStoreModel::Instance()->GrantShopProduct(item); };
-  PurchaseSubSystem::RegisterCheckedGranter(PurchaseSubSystem::eProductType::TMBundle, grant);
-  PurchaseSubSystem::RegisterCheckedGranter(PurchaseSubSystem::eProductType::TMCash, grant);
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMBundle, grant);
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMCash, grant);
 }
 
 std::optional<std::string> TMatchStoreModel::GrantShopProduct(const ::PurchaseItem& item) {
