@@ -141,7 +141,7 @@ TEST_F(TestStorePurchaseTest, EveryShippedProductGrantsWhatItsShopShowsOrStaysOp
     bool removesAds = false, open = false;
     switch (static_cast<T>(item.productType)) {
       case T::None:
-        for (const auto& r : item.rewards()) resources.emplace_back(r.id, r.num.Num());
+        for (auto r : item.rewards()) resources.emplace_back(r.id, r.num.Num());
         open = resources.empty();  // an endless step: its shop grants it, and none is asking here
         break;
       case T::TMCash:
@@ -162,7 +162,15 @@ TEST_F(TestStorePurchaseTest, EveryShippedProductGrantsWhatItsShopShowsOrStaysOp
     }
     std::vector<int32_t> before;
     for (auto [id, n] : resources) before.push_back(UserData::Instance()->GetRes(static_cast<ResourceId>(id)));
-    for (auto [id, n] : items) before.push_back(ItemModel::Instance()->GetNum(id));
+    // A timed item adds to its target's countdown rather than to a count.
+    const auto count = [](int32_t id) -> int64_t {
+      const auto* cfg = ItemModel::Instance()->GetConfigById(id);
+      if (cfg && cfg->Type == static_cast<int32_t>(ItemType::AddDuration) && !cfg->Param.empty())
+        return static_cast<int64_t>(ItemModel::Instance()->GetCountdown(cfg->Param[0]) > 0);
+      return ItemModel::Instance()->GetNum(id);
+    };
+    std::vector<int64_t> counts;
+    for (auto [id, n] : items) counts.push_back(count(id));
     const size_t records = PurchaseSubSystem::Instance()->IAPData()->IAPRecords().Count();
     std::optional<bool> answer;
     PurchaseSubSystem::Instance()->PurchaseItem(item.product_id, [&](bool ok, const std::string&) { answer = ok; }, false);
@@ -170,12 +178,24 @@ TEST_F(TestStorePurchaseTest, EveryShippedProductGrantsWhatItsShopShowsOrStaysOp
     DesktopTestStore::Active()->Answer(DesktopTestStore::Choice::Buy);
     ASSERT_TRUE(Until([&] { return answer.has_value() || M().GetOpenedWindow<UIGetRewardController>(); }));
     if (!answer) FinishRewardWindow();
-    ASSERT_TRUE(Until([&] { return answer.has_value() && !PurchaseSubSystem::Instance()->IsPurchasing(); }));
+    // Answered, and the payment fulfilled on the server or left open.
+    ASSERT_TRUE(Until([&] {
+      return answer.has_value() && !PurchaseSubSystem::Instance()->IsPurchasing() &&
+             !IAPManager::Instance()->isPurchaseInProgress();
+    }));
     EXPECT_EQ(*answer, !open);
     size_t k = 0;
     for (auto [id, n] : resources)
       EXPECT_EQ(UserData::Instance()->GetRes(static_cast<ResourceId>(id)), before[k++] + (open ? 0 : n)) << id;
-    for (auto [id, n] : items) EXPECT_EQ(ItemModel::Instance()->GetNum(id), before[k++] + n) << id;
+    size_t j = 0;
+    for (auto [id, n] : items) {
+      const int64_t was = counts[j++];
+      const auto* cfg = ItemModel::Instance()->GetConfigById(id);
+      if (cfg && cfg->Type == static_cast<int32_t>(ItemType::AddDuration))
+        EXPECT_EQ(count(id), 1) << id << " runs";
+      else
+        EXPECT_EQ(count(id), was + n) << id;
+    }
     if (removesAds)
       EXPECT_TRUE(QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->RemoveAds().IsBuy());
     EXPECT_EQ(PurchaseSubSystem::Instance()->IAPData()->IAPRecords().Count(), records + (open ? 0 : 1));
