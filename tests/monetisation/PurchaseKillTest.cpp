@@ -38,7 +38,13 @@ using QuenlowSDK::DesktopTestStore;
 using QuenlowSDK::IAPManager;
 
 // What a run does before it ends; the child test below reads it from HALVORY_KILL_AT.
-enum class KillAt { AfterCharge, AfterGrantCommit, AfterFulfilRequest, Restart, AtRewardWindow };
+enum class KillAt { AfterCharge, AfterGrantCommit, AfterFulfilRequest, Restart, AtRewardWindow, AtConfirm };
+
+// A test store killed as the game confirms a payment: the grant is committed, the transaction still open.
+struct KillAtConfirmStore : DesktopTestStore {
+  using DesktopTestStore::DesktopTestStore;
+  void ConfirmPendingPurchase(const std::string&) override { raise(SIGKILL); }
+};
 
 // A run of the game over the parent's data folder and the game test server, in a fresh process (this test
 // program, on the child test below), so that no thread or connection of earlier tests is inherited.
@@ -47,7 +53,7 @@ class PurchaseKillRun : public storage_testing::StorageTest {
   void Frame() { RunFrames(1); }
   bool Until(const std::function<bool()>& done) { return engine::testing::RunUntil(done, [this] { Frame(); }); }
   // The save, the catalogue, the login, the test store and the purchases over them.
-  void StartGame(const std::string& url, const std::string& secret, const std::string& folder) {
+  void StartGame(const std::string& url, const std::string& secret, const std::string& folder, bool killAtConfirm = false) {
     InitManager();
     Features();
     IapDataConfigManager::Instance()->InitConfigsFromText(kCatalogue);
@@ -62,7 +68,10 @@ class PurchaseKillRun : public storage_testing::StorageTest {
     auto answer = std::make_shared<std::optional<bool>>();
     QuenlowSDK::Account::AccountManager::Instance()->Login([answer](bool ok) { *answer = ok; });
     if (!Until([answer] { return answer->has_value(); }) || !**answer) _exit(7);
-    IStoreService::Use(std::make_shared<DesktopTestStore>(folder));
+    if (killAtConfirm)
+      IStoreService::Use(std::make_shared<KillAtConfirmStore>(folder));
+    else
+      IStoreService::Use(std::make_shared<DesktopTestStore>(folder));
     DesktopTestStore::SetPriceSource([](const std::string&) { return std::optional<double>(0.99); });
     PurchaseSubSystem::Instance()->Init();
     if (!Until([] { return IAPManager::Instance()->IsInitialized(); })) _exit(8);
@@ -192,7 +201,7 @@ TEST_F(PurchaseKillTest, AKilledPurchaseWhoseGrantedMarkIsGoneAtRestartIsGranted
     const int32_t coins = UserData::Instance()->GetRes(ResourceId::Coin);
     const int32_t tmCoins = items->GetNum(50001), magnets = items->GetNum(50010), clocks = items->GetNum(50015);
 
-    const int status = Run(KillAt::AfterGrantCommit, c.product);
+    const int status = Run(KillAt::AtConfirm, c.product);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit " << WEXITSTATUS(status);
     ReopenAsNewRun();
     ASSERT_FALSE(DesktopTestStore(folder).OpenTransactions().empty()) << "killed before the store forgot it";
@@ -234,7 +243,8 @@ TEST_F(PurchaseKillChild, DISABLED_Run) {
       engine::Prefs::SetString(PurchaseSubSystem::kGrantedPaymentsKey, mark);
     engine::Prefs::Save();
   }
-  StartGame(std::getenv("HALVORY_KILL_URL"), std::getenv("HALVORY_KILL_SECRET"), std::getenv("HALVORY_KILL_STORE"));
+  StartGame(std::getenv("HALVORY_KILL_URL"), std::getenv("HALVORY_KILL_SECRET"), std::getenv("HALVORY_KILL_STORE"),
+            kill == KillAt::AtConfirm);
   if (kill == KillAt::Restart) {
     if (!Until([] { return Settled(); })) {
       auto* core = IAPManager::Instance();
