@@ -484,8 +484,10 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
   const ::PurchaseItem& item = it->second;
   auto rewards = item.rewards();
   const auto type = static_cast<eProductType>(item.productType);
+  // Only the caller of this product's purchase grants it; a late answer for another product is granted here.
+  const bool outside = m_SendRewardOutside && m_InProgress && *m_InProgress == productId;
   // A product its feature grants is never granted from its catalogue row as well.
-  if (!rewards.empty() && !m_SendRewardOutside && type == eProductType::None) {
+  if (!rewards.empty() && !outside && type == eProductType::None) {
     const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
     const std::string transaction = product ? product->transactionId : std::string();
     for (auto& r : rewards)
@@ -493,7 +495,7 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
     return;
   }
   if (type == eProductType::None) {
-    if (!m_SendRewardOutside) {
+    if (!outside) {
       outcome.refused = "its catalogue row grants nothing";
       return;
     }
