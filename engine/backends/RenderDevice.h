@@ -20,6 +20,9 @@ class RenderDevice {
   // into `out` bottom row first. The block lies inside the source. False when it cannot be read.
   virtual bool ReadPixels(const RenderTexture* source, int32_t x, int32_t y, int32_t width, int32_t height,
                           std::vector<Color32>& out) = 0;
+  // Copies the pixels of `source` (null: the screen) into `destination` (null: the screen), scaled to its
+  // size. False when the device cannot; the engine then copies what it keeps of the source.
+  virtual bool Blit(const RenderTexture* /*source*/, RenderTexture* /*destination*/) { return false; }
 
   // The device that draws now, or null.
   static RenderDevice* Current();

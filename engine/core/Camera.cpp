@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RenderImage.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 
@@ -142,6 +143,7 @@ void Camera::Render() {
   }
   // A back end that draws renders it now, so that a read of the target that follows sees the drawing.
   if (RenderDevice* device = RenderDevice::Current()) device->RenderCamera(*this);
+  RenderImage::HandOver(*this);
 }
 
 Ref<Camera> Camera::main() {

@@ -1,5 +1,6 @@
 // Input state per frame: the injected event queue, its application at the start of a frame, the queries.
 #include "engine/core/Input.h"
+#include "engine/core/InputCapture.h"
 
 #include <algorithm>
 #include <bitset>
@@ -50,6 +51,7 @@ struct InputState {
   double lastTapTime = 0;
   int lastTapCount = 0;
   bool captured = false;  // for the rest of this frame
+  Event<> captureHooks;
 };
 
 InputState& state() {
@@ -205,6 +207,7 @@ void ApplyFrame() {
     t.touch.deltaTime = static_cast<float>(now - t.lastChange);
     if (t.changed) t.lastChange = now;
   }
+  s.captureHooks.Invoke();
 }
 
 const bool hooked = [] {
@@ -274,6 +277,8 @@ bool Input::anyKeyDown() { return !state().captured && state().down.any(); }
 
 bool Input::captured() { return state().captured; }
 void Input::SetCaptured(bool captured) { state().captured = captured; }
+EventToken InputCapture::AddHook(std::function<void()> hook) { return state().captureHooks.Add(std::move(hook)); }
+void InputCapture::RemoveHook(EventToken token) { state().captureHooks.Remove(token); }
 
 void Input::Reset() {
   auto& s = state();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/SettingsFieldReader.h"
+#include "config/hub/ConfigHubUtil.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/core/Application.h"
@@ -74,6 +75,9 @@ ConfigurationController* ConfigurationController::Instance() {
     } else {
       loaded = Parse(asset->data, ConfigurationControllerPath);
     }
+    // One asset serves every build: a debug build's configuration is at least DEBUG, so that its debug
+    // overlays can show; other builds take the asset's version as it stands.
+    if (ClientBuild::isDebug && loaded->version == 0) loaded->version = 1;
     DebugSettings::Instance()->ReleaseConfiguration = loaded->version == 0;
   }
   return loaded.get();

@@ -1,6 +1,8 @@
 // Binding results.
 #include "app/SaveProgressController.h"
 
+#include "ui/widgets/UIItemData.h"
+
 #include <memory>
 
 #include "app/ClientMgr.h"
@@ -35,8 +37,8 @@ void SaveProgressController::ShowReward(engine::GameObject* display, const std::
   auto items = ItemData::ParseList(rewardList);
   display->SetActive(!items.empty());
   if (items.empty()) return;
-  if (auto* amount = display->transform()->Find("AmountText"))
-    if (auto text = amount->gameObject()->GetComponent<engine::Text>()) text->SetText("+" + std::to_string(items[0].count));
+  // The first item of the list, its amount alone with a plus: no picture, never red.
+  UIItemData(display, "", "", "AmountText").SetData(items[0], UIItemData::ValueTextFormat::PlusNumber, false, false);
 }
 
 void SaveProgressController::OnOpenWindow(const WindowArgs& args) {

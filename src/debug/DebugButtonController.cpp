@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "framework/core/ServiceHooks.h"
+#include "services/LocalizationManager.h"
 
 ENGINE_REGISTER_COMPONENT(DebugButtonController);
 
@@ -20,9 +21,9 @@ void DebugButtonController::Start() {
 }
 
 void DebugButtonController::Update() {
-  if (!label_) return;
-  const std::string text = Framework::ServiceHooks::Localize(LabelKey);
-  if (text == LabelKey) return;
+  // Asked without a log line: the key may not be known for a few frames of the first screen.
+  std::string text;
+  if (!label_ || !LocalizationManager::Instance()->TryGetLocalizedString(LabelKey, text)) return;
   label_->SetText(text);
   label_ = engine::Ref<engine::Text>();
 }

@@ -1,7 +1,9 @@
 // The triple-match debug options and the text file of the generation option.
 #include "debug/TMatchDebugCfg.h"
 
+#include <any>
 #include <charconv>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,7 +20,10 @@
 #include "storage/records/StorageCurrency.h"
 #include "storage/records/StorageTMatch.h"
 #include "storage/records/StorageTarv.h"
+#include "triplematch/FsmParamTMatch.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSceneRoutes.h"
+#include "triplematch/TMatchWeeklyChallengeModel.h"
 #include "triplematch/level/TMatchEvents.h"
 
 namespace {
@@ -111,13 +116,24 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
          auto n = Parse(a);
          if (!n || *n < 0) return;
          setLevel(*n);
-         model->GetCurTMatchParam();
+         model->EnterMatchGame();
        }},
       {"进入简单指定关卡",
        [=](const std::string& a, const std::string&) {
          auto n = Parse(a);
          if (!n || *n < 0) return;
-         model->GetLayout(*n, model->GetLevel(*n)->EasierLayoutId);
+         auto row = model->GetLevel(*n);
+         if (!row) {
+           DebugUtil::LogError("TMatchDebugCfg: level {0} has no row", *n);
+           return;
+         }
+         auto param = std::make_shared<FsmParamTMatch>();
+         param->level = *n;
+         param->layoutCfg = model->GetLayout(*n, row->EasierLayoutId);
+         if (const auto& change = TMatchSceneRoutes::Served().changeScene)
+           change(SceneType::TMGame, std::any(param));
+         else
+           DebugUtil::LogError("TMatchDebugCfg: no scene state machine to enter level {0}", *n);
        }},
       {"当前关卡直接胜利", [](const std::string&, const std::string&) { TMatch::Dispatch(TMatch::TMatchEventName::TARGET_FINISH); }},
       {"当前关卡超时", [](const std::string&, const std::string&) { TMatch::Dispatch(TMatch::TMatchEventName::TIMEOUT); }},
@@ -169,7 +185,19 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
        }},
       {"周挑战-重置到最后一级",
        [](const std::string&, const std::string&) {
-         DebugUtil::LogWarning("TMatchDebugCfg: the weekly challenge has no reward rows to go to");
+         const auto rewards = TMatchWeeklyChallengeModel().GetCurWeekRewards();
+         if (rewards.empty()) {
+           DebugUtil::LogWarning("TMatchDebugCfg: the weekly challenge has no reward rows to go to");
+           return;
+         }
+         const auto c = static_cast<int32_t>(rewards.size());
+         int32_t collected = 0;
+         for (int32_t i = 0; i < c - 1; ++i) collected += rewards[i].CollectNum;
+         auto& week = Record<StorageTMatch>()->WeeklyChallenge();
+         week.SetCurLevel(c);
+         week.SetCurClaimCnt(c - 1);
+         week.SetCurCollectItemNum(collected);
+         BackToLogin();
        }},
       {"清除TM引导",
        [](const std::string&, const std::string&) {

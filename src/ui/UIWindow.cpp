@@ -48,7 +48,10 @@ void UIWindow::Awake() {
     std::string key = text->text();
     size_t b = key.find_first_not_of(" \t\r\n"), e = key.find_last_not_of(" \t\r\n");
     key = b == std::string::npos ? std::string() : key.substr(b, e - b + 1);
-    if (key.rfind("&key", 0) == 0) text->SetText(loc.GetLocalizedString(key));
+    // Any text the tables know as a key is localised; one marked "&key" and known nowhere logs its line.
+    std::string localised;
+    if (!key.empty() && loc.TryGetLocalizedString(key, localised)) text->SetText(localised);
+    else if (key.rfind("&key", 0) == 0) text->SetText(loc.GetLocalizedString(key));
     else if (key != text->text()) text->SetText(key);
   }
   m_Animator = gameObject()->GetComponent<engine::Animator>();

@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ConfigurationController.h"
+#include "config/hub/ConfigHubUtil.h"
+#include "framework/core/DebugSettings.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 #include "support/ScopedEnv.h"
@@ -42,6 +44,8 @@ TEST_F(ConfigurationControllerTest, TheVersionChoosesReleaseOrBetaValues) {
 }
 
 TEST_F(ConfigurationControllerTest, TheShippedAssetLoadsOnceWithNoBuiltInSecret) {
+  const bool wasDebug = ClientBuild::isDebug;
+  ClientBuild::isDebug = false;  // a player's build reads the asset's version as it stands
   auto* first = ConfigurationController::Instance();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(ConfigurationController::Instance(), first);
@@ -51,6 +55,19 @@ TEST_F(ConfigurationControllerTest, TheShippedAssetLoadsOnceWithNoBuiltInSecret)
   EXPECT_TRUE(first->kUserPermissionLoginToken);
   EXPECT_FALSE(first->kUserPermissionPublish);
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
+  EXPECT_TRUE(DebugSettings::Instance()->ReleaseConfiguration);
+  ClientBuild::isDebug = wasDebug;
+}
+
+// The shipped asset says RELEASE; a debug build's configuration is DEBUG all the same, so that its overlays
+// can show when the tester asks for them.
+TEST_F(ConfigurationControllerTest, ADebugBuildReadsTheShippedAssetAsADebugConfiguration) {
+  const bool wasDebug = ClientBuild::isDebug;
+  ClientBuild::isDebug = true;
+  ConfigurationController::Drop();
+  EXPECT_EQ(ConfigurationController::Instance()->version, 1);
+  EXPECT_FALSE(DebugSettings::Instance()->ReleaseConfiguration);
+  ClientBuild::isDebug = wasDebug;
 }
 
 TEST_F(ConfigurationControllerTest, AWrongFieldIsNamedButItsValueNeverShows) {

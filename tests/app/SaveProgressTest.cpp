@@ -34,7 +34,7 @@ TEST_F(SaveProgressTest, EachRewardShowsItsFirstItemAndAnEmptyListHidesItsDispla
   auto* apple = window->FindObj("Root/AppleSignButton/Reward");
   ASSERT_NE(apple, nullptr);
   EXPECT_TRUE(apple->activeSelf());
-  EXPECT_EQ(window->FindObj("Root/AppleSignButton/Reward/AmountText")->GetComponent<engine::Text>()->text(), "+200");
+  EXPECT_EQ(window->FindObj("Root/AppleSignButton/Reward/AmountText")->GetComponent<engine::Text>()->text(), "+ 200") << "the item widget's plus format";
   EXPECT_FALSE(window->FindObj("Root/FBSignButton/Reward")->activeSelf());
   EXPECT_TRUE(window->FindObj("Root/FBSignButton")->activeSelf());  // the button stays
 
@@ -70,7 +70,7 @@ TEST_F(SaveProgressTest, RewardRowsAreLaidOutAroundTheirNewAmounts) {
     EXPECT_LE(amount.second, whole.second + 0.01f);
   }
   auto* text = window->FindObj("Root/AppleSignButton/Reward/AmountText")->GetComponent<engine::Text>().get();
-  EXPECT_EQ(text->text(), "+12345");
+  EXPECT_EQ(text->text(), "+ 12,345");
   auto* amountRect = dynamic_cast<engine::RectTransform*>(text->transform());
   EXPECT_NEAR(amountRect->rect().width, text->preferredWidth(), 0.5f);  // the whole amount fits
 

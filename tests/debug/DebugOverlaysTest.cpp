@@ -14,6 +14,13 @@
 #include "engine/core/GameObject.h"
 #include "framework/core/DebugSettings.h"
 #include "storage/StorageTestSupport.h"
+#include "engine/core/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "sdk/util/DebugUtil.h"
+#include "services/LocaleConfigManager.h"
+#include "support/SdkLogCapture.h"
 
 namespace {
 
@@ -144,6 +151,29 @@ TEST_F(DebugOverlaysTest, TheDebugButtonShowsInADebugBuildUnlessTheModelHidesItA
   DebugConsole::Init();
   RunFrames(1);
   EXPECT_TRUE(engine::GameObject::Find("DebugOverlays/DebugButton")) << "the console puts one over every scene";
+}
+
+// On the first screen only the loading tables are read: the button already reads its label, logs no missing
+// key, and lies inside the screen.
+TEST_F(DebugOverlaysTest, TheDebugButtonReadsItsLabelOnTheFirstScreenInsideTheScreen) {
+  std::vector<std::pair<QuenlowSDK::DebugLogLevel, std::string>> gameLog;
+  engine::testing::CaptureSdkLog(gameLog);
+  engine::Screen::SetResolution(720, 1280);
+  engine::Camera::SetScreenSize(720, 1280);
+  LocaleConfigManager::Instance()->LoadBakLocale();
+  DebugConsole::Init();
+  RunFrames(30);
+  auto button = engine::GameObject::Find("DebugOverlays/DebugButton");
+  ASSERT_TRUE(button);
+  auto* label = button->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>().get();
+  EXPECT_EQ(label->text(), "DEBUG");
+  for (const auto& [level, line] : gameLog) EXPECT_EQ(line.find("GetLocalString error"), std::string::npos) << line;
+  engine::Vector3 c[4];
+  dynamic_cast<engine::RectTransform*>(button->transform())->GetWorldCorners(c);
+  EXPECT_GE(c[0].x, 0.0f);
+  EXPECT_LE(c[2].x, 720.0f) << "the button lies over the screen's right edge";
+  EXPECT_LE(label->preferredWidth(), label->rectTransform()->rect().width) << "its label fits the button";
+  QuenlowSDK::DebugUtil::SetSink(nullptr);
 }
 
 TEST(ActionRecorderTest, ActionsJoinWithASeparatorBetweenThem) {

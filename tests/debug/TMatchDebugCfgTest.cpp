@@ -1,7 +1,10 @@
 // The triple-match debug options: their order, the level and item options and the generator's file and log.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
@@ -12,7 +15,10 @@
 #include "storage/records/StorageTMatch.h"
 #include "support/SdkLogCapture.h"
 #include "framework/core/EventDispatcher.h"
+#include "triplematch/FsmParamTMatch.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSceneRoutes.h"
+#include "triplematch/TMatchWeeklyChallengeModel.h"
 #include "triplematch/WeeklyChallengeSystem.h"
 
 namespace {
@@ -77,6 +83,54 @@ TEST_F(TMatchDebugCfgTest, TheWeeklyCollectOptionsSendTheWeeklyCollectEventWithT
   RunFrames(1);  // queued events are delivered on the next frame
   bus->RemoveEventListener(WeeklyChellengeAddCollectCntEvent::kName, listener);
   EXPECT_EQ(counts, (std::vector<int32_t>{1, 10, 100, 1000}));
+}
+
+// Options 7 and 8 enter a level through the scene state machine: the regular one as the mode enters it (its
+// transition, then the scene with the level the fail count selects), the easier one straight into its easier
+// layout. Option 25 puts the weekly challenge on its last step.
+TEST_F(TMatchDebugCfgTest, TheLevelEntriesEnterTheLevelAndTheLastStepOptionMovesTheWeek) {
+  const TMatchSceneRoutes before = TMatchSceneRoutes::Served();
+  std::vector<std::pair<SceneType, std::shared_ptr<FsmParamTMatch>>> changes;
+  int transitions = 0;
+  TMatchSceneRoutes::Served().showTMatchTransition = [&](std::function<void()> finish) {
+    ++transitions;
+    finish();
+  };
+  TMatchSceneRoutes::Served().changeScene = [&](SceneType type, std::any param) {
+    auto* p = std::any_cast<std::shared_ptr<FsmParamTMatch>>(&param);
+    changes.push_back({type, p ? *p : nullptr});
+  };
+  auto* model = TMatchModel::Instance();
+  Tap(7, "5");
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(transitions, 1);
+  EXPECT_EQ(Get<StorageTMatch>()->MainLevel(), 5);
+  EXPECT_EQ(changes[0].first, SceneType::TMGame);
+  ASSERT_TRUE(changes[0].second);
+  EXPECT_EQ(changes[0].second->level, 5);
+  Tap(8, "3");
+  ASSERT_EQ(changes.size(), 2u);
+  ASSERT_TRUE(changes[1].second);
+  EXPECT_EQ(changes[1].second->level, 3);
+  ASSERT_TRUE(model->GetLevel(3));
+  ASSERT_TRUE(changes[1].second->layoutCfg);
+  EXPECT_EQ(changes[1].second->layoutCfg->Id, model->GetLayout(3, model->GetLevel(3)->EasierLayoutId)->Id);
+  Tap(8, "x");
+  EXPECT_EQ(changes.size(), 2u) << "an input that is not a level enters nothing";
+
+  auto& week = Get<StorageTMatch>()->WeeklyChallenge();
+  week.SetCurWeekId(1);
+  week.SetCurLevel(1);
+  const auto rewards = TMatchWeeklyChallengeModel().GetCurWeekRewards();
+  ASSERT_GE(rewards.size(), 2u);
+  Tap(25);
+  const auto c = static_cast<int32_t>(rewards.size());
+  int32_t sum = 0;
+  for (int32_t i = 0; i < c - 1; ++i) sum += rewards[i].CollectNum;
+  EXPECT_EQ(week.CurLevel(), c);
+  EXPECT_EQ(week.CurClaimCnt(), c - 1);
+  EXPECT_EQ(week.CurCollectItemNum(), sum);
+  TMatchSceneRoutes::Served() = before;
 }
 
 TEST_F(TMatchDebugCfgTest, GenerationWritesOneLinePerLevelAndDifficultiesAreLogged) {

@@ -139,6 +139,12 @@ TEST_F(SdkUtilsTest, FormatsConversionsAndArrays) {
   EXPECT_EQ(Utils::FormatNumber(int64_t{1234567}), "1,234,567");
   EXPECT_EQ(Utils::FormatNumber(1234.6f), "1,235");
   EXPECT_EQ(Utils::Validate("a\tb\u200Bc\u00ADd\xEE\x80\x80" "e\xFF" "f\u00E9"), "abcdef\u00E9");
+  // Unassigned code points go too (U+0378, U+1FFFD, U+E0080); assigned neighbours and a recent emoji stay.
+  EXPECT_EQ(Utils::Validate("\u0377\xCD\xB8\u037A|\xF0\x9F\xBF\xBD|\xF3\xA0\x82\x80|\U0001F97A"),
+            "\u0377\u037A|||\U0001F97A");
+  EXPECT_EQ(Utils::FormatMoney(1234.5), "$1,234.50");
+  EXPECT_EQ(Utils::FormatMoney(-0.994), "-$0.99");
+  EXPECT_EQ(Utils::FormatMoney(0), "$0.00");
   EXPECT_EQ(Utils::ConvertJsonString(R"({"a":[1]})"), "{\n    \"a\": [\n        1\n    ]\n}");
   EXPECT_EQ(Utils::ConvertJsonString(""), "");
   EXPECT_EQ(Utils::ConvertJsonString("null"), "null");

@@ -11,6 +11,7 @@
 #include "ui/UISafeArea.h"
 #include "framework/core/UINameConst.h"
 #include "ui/WindowTesting.h"
+#include "services/LocalizationManager.h"
 
 namespace {
 
@@ -62,6 +63,25 @@ class WindowManagerTest : public WindowTest {
   }
   int popupOpen = 0, popupClose = 0;
 };
+
+// Creation localises every text the tables know as a key, marked or not and inactive ones too, in the current
+// language; other texts are only trimmed, and a marked key known nowhere reads as itself with one error line.
+TEST_F(WindowManagerTest, CreationLocalisesEveryTextTheTablesKnowAsAKey) {
+  ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale("fr"));
+  auto* w = Open("ProbeTexts");
+  ASSERT_NE(w, nullptr);
+  auto text = [&](const char* path) { return w->transform()->Find(path)->gameObject()->GetComponent<engine::Text>()->text(); };
+  std::string ok, yes;
+  ASSERT_TRUE(LocalizationManager::Instance()->TryGetLocalizedString("UI_button_ok", ok));
+  ASSERT_TRUE(LocalizationManager::Instance()->TryGetLocalizedString("UI_button_yes", yes));
+  ASSERT_NE(ok, "UI_button_ok");
+  EXPECT_EQ(text("Marked"), ok);
+  EXPECT_EQ(text("Plain"), ok);
+  EXPECT_EQ(text("Padded"), yes);
+  EXPECT_EQ(text("Words"), "Not a key");
+  EXPECT_EQ(text("Unknown"), "UI_no_such_key");
+  EXPECT_TRUE(GameLogContains("GetLocalString error, key = &key.UI_no_such_key"));
+}
 
 TEST_F(WindowManagerTest, OpenHideReloadCloseAndDestroy) {
   auto* a = Open("ProbeA");

@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputCapture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -152,14 +153,14 @@ void ImGuiLayer::Install() {
   ImGui::StyleColorsDark();
   ImGui::GetStyle().ScaleAllSizes(1.5f);  // rows a thumb can hit
   MakeFontTexture(io);
-  s.inputHook = Application::AddLoopHook(LoopPhase::Input, Frame);
+  s.inputHook = InputCapture::AddHook(Frame);
   s.overlay = DrawList::AddOverlay([](DrawList& list) { Append(list); });
 }
 
 void ImGuiLayer::Uninstall() {
   LayerState& s = layer();
   if (!s.context) return;
-  Application::RemoveLoopHook(LoopPhase::Input, s.inputHook);
+  InputCapture::RemoveHook(s.inputHook);
   DrawList::RemoveOverlay(s.overlay);
   if (s.frameOpen) ImGui::EndFrame();
   ImGui::DestroyContext(s.context);

@@ -138,6 +138,12 @@ std::string FormatValue(const Arg& a, std::string_view spec) {
       std::string rest = p == std::string::npos ? "" : s.substr(p);
       return (negative ? "-" : "") + whole + rest;
     }
+    case 'C':
+    case 'c': {
+      // The game's culture writes money as US dollars: the symbol before the grouped amount, the sign first.
+      std::string s = FormatValue(a, "N" + std::to_string(precision < 0 ? 2 : precision));
+      return s[0] == '-' ? "-$" + s.substr(1) : "$" + s;
+    }
     case 'F':
     case 'f':
       return Fixed(AsDouble(a), precision < 0 ? 2 : precision);

@@ -1,6 +1,12 @@
 // SDK clock, text, random and link utilities.
 #include "sdk/util/Utils.h"
 
+#include <utility>
+
+#include <iterator>
+
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -183,23 +189,18 @@ namespace QuenlowSDK {
 
 std::string Utils::FormatNumber(int64_t num) { return TextFormat::Format("{0:N0}", num); }
 std::string Utils::FormatNumber(float num) { return TextFormat::Format("{0:N0}", num); }
+std::string Utils::FormatMoney(double num) { return TextFormat::Format("{0:C2}", num); }
 
 namespace {
-// The Unicode category Other: control, format and private-use characters, surrogates and the
-// noncharacters (the unassigned code points without a character database).
+#include "sdk/util/UnicodeOther.inc"
+
+// The Unicode category Other: control, format, surrogate and private-use characters and the unassigned
+// code points, looked up in the character database's ranges.
 bool IsOther(char32_t c) {
-  if (c <= 0x1F || (c >= 0x7F && c <= 0x9F)) return true;
-  if ((c >= 0xD800 && c <= 0xDFFF) || (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) return true;
-  if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return true;
-  static const std::pair<char32_t, char32_t> kFormat[] = {
-      {0xAD, 0xAD},         {0x600, 0x605},       {0x61C, 0x61C},       {0x6DD, 0x6DD},     {0x70F, 0x70F},
-      {0x890, 0x891},       {0x8E2, 0x8E2},       {0x180E, 0x180E},     {0x200B, 0x200F},   {0x202A, 0x202E},
-      {0x2060, 0x2064},     {0x2066, 0x206F},     {0xFEFF, 0xFEFF},     {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
-      {0x110CD, 0x110CD},   {0x13430, 0x1343F},   {0x1BCA0, 0x1BCA3},   {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-      {0xE0020, 0xE007F}};
-  for (const auto& [from, to] : kFormat)
-    if (c >= from && c <= to) return true;
-  return false;
+  const auto* end = std::end(kUnicodeOther);
+  const auto* at = std::upper_bound(std::begin(kUnicodeOther), end, c,
+                                    [](char32_t v, const std::pair<char32_t, char32_t>& r) { return v < r.first; });
+  return at != std::begin(kUnicodeOther) && c <= std::prev(at)->second;
 }
 }  // namespace
 

@@ -77,6 +77,8 @@ class Utils {
   // "{0:N0}": group separators, no decimals.
   static std::string FormatNumber(int64_t num);
   static std::string FormatNumber(float num);
+  // "C2": the game's culture's currency format with two decimals ("$1,234.50", "-$0.99").
+  static std::string FormatMoney(double num);
   // `text` without the characters of the Unicode category Other (control, format, surrogate, private use,
   // unassigned); text that is not UTF-8 keeps its valid characters only.
   static std::string Validate(const std::string& text);

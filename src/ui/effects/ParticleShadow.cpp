@@ -33,6 +33,7 @@ void ParticleShadow::Start() {
   mShadowSys->Stop();
   mShadowSys->Pause();
   mShadowSys->renderer()->sortingOrder = particleSys->renderer()->sortingOrder - 1;
+  mShadowSys->renderer()->sharedMaterial = shadowMaterial;
   mShadowParticles.resize(static_cast<size_t>(std::clamp(particleSys->main.maxParticles, 1, engine::ParticleSystem::kMaxLooks)));
   mInit = true;
 }
@@ -40,7 +41,8 @@ void ParticleShadow::Start() {
 void ParticleShadow::LateUpdate() {
   if (!mInit || !particleSys || !mShadowSys) return;
   const float dt = engine::Time::deltaTime();
-  // One step on from where the system stands, the copy with it (never again from the start).
+  // One step on from where the system stands, the copy with it. The copy's own particles are not read: in
+  // this engine a copy does not share the system's random draws, so they would not lie under the system's.
   particleSys->Simulate(dt, true, false);
   const int32_t n = particleSys->GetParticles(mShadowParticles.data(), static_cast<int32_t>(mShadowParticles.size()));
   for (int32_t i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 // A drop shadow for a particle system: a copy of the system drawn just beneath it, whose particles are the
 // system's own moved by `direction` and tinted `shadowColor`.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/assets/Serialization.h"
@@ -12,12 +13,13 @@
 
 class ParticleShadow : public engine::Behaviour {
  public:
+  std::string shadowMaterial;  // the shadow copy's material, by name as particle renderers keep theirs
   engine::Color shadowColor = engine::Color(0.0f, 0.0f, 0.0f, 0.5f);
   engine::Vector3 direction = engine::Vector3(0.05f, -0.05f, 0.0f);
   engine::Ref<engine::ParticleSystem> particleSys;
 
   engine::ParticleSystem* ShadowSystem() const { return mShadowSys.get(); }
-  ENGINE_SERIALIZE(ParticleShadow, shadowColor, direction);
+  ENGINE_SERIALIZE(ParticleShadow, shadowMaterial, shadowColor, direction);
 
  protected:
   void Start() override;

@@ -15,18 +15,32 @@ bool ShinyEffect::IsShiny(const std::shared_ptr<engine::Material>& m) {
   return m && m->shader && m->shader->name.find("Shiny") != std::string::npos;
 }
 
-void ShinyEffect::FindImage() { image = gameObject()->GetComponent<engine::Image>(); }
+void ShinyEffect::FindImage() {
+  image = gameObject()->GetComponent<engine::Image>();
+  spriteRenderer = gameObject()->GetComponent<engine::SpriteRenderer>();
+}
 
 void ShinyEffect::Start() {
   FindImage();
-  auto sprite = image ? image->sprite() : nullptr;
-  auto material = image ? image->material() : nullptr;
-  if (!sprite || !material) return;
-  if (engine::Application::isPlaying()) {
-    // A copy of its own: the shared material of other images is left alone.
-    material = std::make_shared<engine::Material>(*material);
-    image->SetMaterial(material);
+  const bool playing = engine::Application::isPlaying();
+  std::shared_ptr<engine::Sprite> sprite;
+  std::shared_ptr<engine::Material> material;
+  // A sprite renderer drives its own copy of its shared material (the asset outside play); a UI image on the
+  // same object takes precedence.
+  if (spriteRenderer) {
+    sprite = spriteRenderer->sprite;
+    material = playing ? spriteRenderer->material() : spriteRenderer->sharedMaterial();
   }
+  if (image) {
+    sprite = image->sprite();
+    material = image->material();
+    if (material && playing) {
+      // A copy of its own: the shared material of other images is left alone.
+      material = std::make_shared<engine::Material>(*material);
+      image->SetMaterial(material);
+    }
+  }
+  if (!sprite || !material) return;
   if (!IsShiny(material)) return;
   effectMaterial = material;
   // The sprite's texture rectangle in texture coordinates; the whole texture without one.
@@ -88,7 +102,8 @@ void ShinyEffect::UpdateMaterial() {
   const bool playing = engine::Application::isPlaying();
   if (!playing) {
     FindImage();
-    if (image && !effectMaterial) effectMaterial = image->material();
+    if (!effectMaterial && spriteRenderer) effectMaterial = spriteRenderer->sharedMaterial();
+    if (image && image->material()) effectMaterial = image->material();
   }
   if (IsShiny(modifyMaterial)) UpdateMaterialProperty(*modifyMaterial);
   if ((!playing || !modifyMaterial) && IsShiny(effectMaterial)) UpdateMaterialProperty(*effectMaterial);

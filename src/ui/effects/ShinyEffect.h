@@ -1,4 +1,4 @@
-// Feeds a shine (a moving highlight band) to the material of the UI image it sits on, when that material's
+// Feeds a shine (a moving highlight band) to the material of the UI image or sprite renderer it sits on, when that material's
 // shader is a shine shader, and keeps it current while an animation changes the values; the band is drawn as
 // the image's additive shine.
 #pragma once
@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 
 class ShinyEffect : public engine::Behaviour {
@@ -34,6 +35,7 @@ class ShinyEffect : public engine::Behaviour {
   std::shared_ptr<engine::Material> effectMaterial;
   std::shared_ptr<engine::Material> modifyMaterial;
   engine::Ref<engine::Image> image;
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;
   engine::Vector4 spriteRect;
 
  protected:

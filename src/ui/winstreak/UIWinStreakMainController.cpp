@@ -17,6 +17,7 @@
 #include "framework/core/UINameConst.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
+#include "monetisation/AdLogicManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
 #include "triplematch/TMatchModel.h"
@@ -136,16 +137,25 @@ void UIWinStreakMainController::SetLevelText(int32_t level) {
 void UIWinStreakMainController::InitTipsText() {
   if (!tipsText) return;
   const int32_t level = data->Level(), enter = data->EnterLevel();
-  std::string text;
+  tipsTerm.clear();
+  if (level == enter && level < Model::MaxLevel) {
+    tipsText->SetText(LocalizationManager::Instance()->GetLocalizedStringWithFormat("&key.UI_lava_normal_desc2",
+                                                                                    Model::MaxLevel - level));
+    return;
+  }
   if (level == enter)
-    text = level < Model::MaxLevel ? LocalizationManager::Instance()->GetLocalizedStringWithFormat(
-                                         "&key.UI_lava_normal_desc2", Model::MaxLevel - level)
-                                   : Loc("UI_lava_win_desc");
+    tipsTerm = "UI_lava_win_desc";
   else if (!data->EnterLevelResult())
-    text = Loc("UI_lava_fail_desc");
+    tipsTerm = "UI_lava_fail_desc";
   else
-    text = Loc(level + 1 == Model::MaxLevel ? "UI_lava_win_desc" : "UI_lava_advance_desc");
-  tipsText->SetText(text);
+    tipsTerm = level + 1 == Model::MaxLevel ? "UI_lava_win_desc" : "UI_lava_advance_desc";
+  ShowTipsTerm();
+}
+
+void UIWinStreakMainController::ShowTipsTerm() {
+  if (!tipsText || tipsTerm.empty()) return;
+  tipsText->SetText(Loc(tipsTerm));
+  tipsLocale = LocalizationManager::Instance()->GetCurrentLocale();
 }
 
 void UIWinStreakMainController::InitPlatUI() {
@@ -331,6 +341,11 @@ void UIWinStreakMainController::PlayPlayerCountTextAni(bool won) {
 }
 
 void UIWinStreakMainController::Update() {
+  // A term follows a language change while the window is open.
+  if (!tipsTerm.empty() && tipsLocale != LocalizationManager::Instance()->GetCurrentLocale()) {
+    ShowTipsTerm();
+    RefreshTimer();
+  }
   tick += engine::Time::deltaTime();
   if (tick <= 1.0f) return;
   tick = 0.0f;
@@ -345,8 +360,9 @@ void UIWinStreakMainController::RefreshTimer() {
 }
 
 void UIWinStreakMainController::FitBanner() {
+  if (!closeTipsGroup || !AdLogicManager::Instance()->ShouldShowBanner(eAdBanner::TMatch)) return;
   const float h = TMatchModel::Instance()->GetAdaptiveBannerHeight();
-  if (h <= 0.0f || !closeTipsGroup) return;
+  if (h <= 0.0f) return;
   QuenlowSDK::DebugUtil::Log(TextFormat::Format("TMWinStreak, Banner set ui offset [{0}]", h + 55.0f));
   if (auto* rect = dynamic_cast<engine::RectTransform*>(closeTipsGroup->transform()))
     rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vector2(0.0f, h + 55.0f));

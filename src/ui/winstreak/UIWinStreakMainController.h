@@ -61,6 +61,7 @@ class UIWinStreakMainController : public UIWindowController {
   engine::Routine PlayJumpAniEnd(bool won);
   void PlayPlayerCountTextAni(bool won);
   void SetLevelText(int32_t level);
+  void ShowTipsTerm();
 
   std::shared_ptr<UIMainData> uiData;
   Model::Storage* data = nullptr;
@@ -74,6 +75,8 @@ class UIWinStreakMainController : public UIWindowController {
   int32_t showRobotCount = 0;
   int32_t robotCount = 0;
   float tick = 0.0f;
+  // The status text's term (empty for a formatted text, set once) and the locale it was written in.
+  std::string tipsTerm, tipsLocale;
   bool playing = false;
   bool platsWired = false, rewardWired = false;
 };

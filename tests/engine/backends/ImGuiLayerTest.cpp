@@ -51,6 +51,25 @@ TEST_F(ImGuiLayerTest, F1ShowsThePanelAndEscapeHidesItWithoutReachingTheGame) {
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "hidden, the game has its back key again";
 }
 
+// The back key's callbacks hook the frame before the panel is installed (the game sets them up at start-up,
+// the console on its first frame); the panel still takes the key that closes it first.
+TEST_F(ImGuiLayerTest, EscapeThatClosesThePanelRunsNoBackKeyCallback) {
+  int backs = 0;
+  BackButton::AddCallback([&] { ++backs; });
+  ImGuiLayer::Uninstall();
+  ImGuiLayer::Install();
+  ImGuiLayer::ShowPanel();
+  RunFrames(2);
+  testing::PressKey(KeyCode::Escape);
+  RunFrames(1);
+  EXPECT_FALSE(ImGuiLayer::panelShown());
+  EXPECT_EQ(backs, 0) << "the key that closed the panel reached the game";
+  RunFrames(1);
+  testing::PressKey(KeyCode::Escape);
+  RunFrames(1);
+  EXPECT_EQ(backs, 1) << "with the panel hidden the game has its back key";
+}
+
 TEST_F(ImGuiLayerTest, ATapOnAButtonPressesItAndTheGameSeesNoTouch) {
   ImGuiLayer::ShowPanel();
   RunFrames(3);

@@ -14,6 +14,7 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/media/SpriteRenderer.h"
 
 namespace {
 
@@ -203,6 +204,23 @@ TEST_F(EffectFlightsTest, TheShineDrivesOnlyAShineMaterialAndRotateTurnsAboutY) 
   spinner->AddComponent<Rotate>();
   RunSeconds(0.5f);
   EXPECT_NEAR(spinner->transform()->eulerAngles().y, 50.0f, 2.0f);
+}
+
+// On a sprite renderer the shine drives the renderer's own copy of its shared material.
+TEST_F(EffectFlightsTest, OnASpriteRendererTheShineDrivesTheRenderersOwnMaterial) {
+  auto go = engine::GameObject::Create("Sparkle");
+  auto renderer = go->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = std::make_shared<engine::Sprite>();
+  auto shared = std::make_shared<engine::Material>(engine::Shader::Register("Sprites/ShinyEffect"));
+  renderer->SetSharedMaterial(shared);
+  auto shine = go->AddComponent<ShinyEffect>();
+  shine->m_Location = 0.4f;
+  RunFrames(1);
+  ASSERT_NE(shine->effectMaterial, nullptr);
+  EXPECT_NE(shine->effectMaterial, shared) << "a copy of its own";
+  EXPECT_EQ(renderer->sharedMaterial(), shine->effectMaterial);
+  EXPECT_FLOAT_EQ(shine->effectMaterial->GetFloat("_ShinyLocation"), 0.4f);
+  EXPECT_EQ(shared->GetFloat("_ShinyLocation"), 0.0f) << "the shared material is never written";
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // and the bubble's looks and backgrounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ui/UIRoot.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -341,6 +345,10 @@ TEST_F(DecorationWindowTest, AVideoNodeIsBoughtOnTheWatchThatReachesItsCount) {
   EXPECT_FALSE(Shown(ui, "SelectFurnituresGroup/SureSelectButton/SureSelectButton"));
   ASSERT_TRUE(Shown(ui, "SelectFurnituresGroup/WatchButton"));
   EXPECT_EQ(TextAt(ui, "SelectFurnituresGroup/WatchButton/Text2")->text(), "0/2");
+  const auto& events = UIRoot::Instance()->TriggeredEvents();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const UITriggerEventData& e) {
+    return e.event_name == "MONETIZATION_AD_EVENT_PLACEMENT_R_GET_FURNITURE";
+  })) << "the row records the video it offers as a window trigger event";
   TapAt(ui, "SelectFurnituresGroup/WatchButton");
   EXPECT_EQ(TextAt(ui, "SelectFurnituresGroup/WatchButton/Text2")->text(), "1/2");
   EXPECT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Unlock);

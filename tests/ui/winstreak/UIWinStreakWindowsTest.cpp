@@ -4,12 +4,16 @@
 // taps; and the windows drawn off-screen for a look.
 #include <gtest/gtest.h>
 
+#include "services/LocalizationManager.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Graphic.h"
+#include "services/LocalizationManager.h"
 #include "app/BoardPixels.h"
 #include "economy/ItemModel.h"
 #include "engine/backends/DrawList.h"
@@ -119,6 +123,9 @@ TEST_F(UIWinStreakWindowsTest, TheWaitWindowStartsAChallengeIntoTheMatchmakingAn
   EXPECT_FALSE(ShownAt(match, "Root/ButtonClose"));
   RunSeconds(2.0f);
   EXPECT_EQ(TextAt(match, "Root/MiddleGroup/NumberText"), "100/100");
+  EXPECT_EQ(TextAt(match, "Root/TopGroup/Title"), LocalizationManager::Instance()->GetLocalizedString("&key.UI_lava_matched"))
+      << "all found: the search is over";
+  EXPECT_FLOAT_EQ(match->gameObject()->GetComponent<engine::Image>()->color().a, 1.0f) << "the lobby shows through";
   EXPECT_EQ(match->ShownHeads(), 37) << "the template, its 35 copies and the player";
   ASSERT_TRUE(ShownAt(match, "Root/ButtonClose"));
   TapAt(match, "Root/ButtonClose");
@@ -128,6 +135,7 @@ TEST_F(UIWinStreakWindowsTest, TheWaitWindowStartsAChallengeIntoTheMatchmakingAn
   EXPECT_EQ(TextAt(main, "Root/TopGroup/Levels/NumberText"), "0/7");
   EXPECT_EQ(TextAt(main, "Root/TopGroup/Players/NumberText"), "100/100");
   EXPECT_EQ(main->VisibleRobotHeads(), 13);
+  EXPECT_FLOAT_EQ(main->gameObject()->GetComponent<engine::Image>()->color().a, 1.0f) << "the lobby shows through";
   EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), "Win 7 more levels in a row to share the prize!");
   PressBack();
   RunSeconds(0.7f);
@@ -168,6 +176,15 @@ TEST_F(UIWinStreakWindowsTest, AWonResultJumpsTheHeadsOnAndAppliesItOnceTheyLand
   EXPECT_TRUE(main->IsPlaying());
   EXPECT_EQ(main->VisibleRobotHeads(), 11);
   EXPECT_FALSE(ShownAt(main, "Root/TopGroup/CloseBtn"));
+  EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), "Well done! On to the next platform.");
+  // The status follows a language change while the window is open.
+  std::string german;
+  ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale("de"));
+  ASSERT_TRUE(LocalizationManager::Instance()->TryGetLocalizedString("UI_lava_advance_desc", german));
+  RunFrames(1);
+  EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), german);
+  ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale("en"));
+  RunFrames(1);
   EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), "Well done! On to the next platform.");
   PressBack();
   EXPECT_TRUE(main->IsWindowOpened()) << "the result plays to its end";

@@ -1,6 +1,8 @@
 // The choice row and its slots: preview, confirm, cancel, and the node bought by videos or diamonds.
 #include "ui/home/decoration/UIItemGroup.h"
 
+#include "ui/UIRoot.h"
+
 #include "analytics/QLBI.h"
 
 #include <algorithm>
@@ -244,6 +246,7 @@ void UIItemGroup::updateConfirmButton() {
   switch (static_cast<ItemPriceType>(cost->type)) {
     case ItemPriceType::Ad:
       UpdateAdButton();
+      UIRoot::Instance()->TriggerWindowEvent("MONETIZATION_AD_EVENT_PLACEMENT_R_GET_FURNITURE", true, "", "");
       break;
     case ItemPriceType::Diamond:
       SetShown(_btnDiamondBuy, true);

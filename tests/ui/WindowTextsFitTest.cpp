@@ -1,0 +1,163 @@
+// Every shipped text of every window, laid out in each of the five languages as the game draws it: the words
+// fit their own box, wrapped lines counted against its height (at the best-fit size where that is on), none
+// cut off at a side or dropped below the box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "services/LocalizationManager.h"
+#include "support/EngineTest.h"
+#include "support/LocaleTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window and widget assets under Prefabs/UI and the level's top bar, by resource path (the board's
+// world-space pieces are not windows).
+std::vector<std::string> WindowAssets() {
+  std::vector<std::string> paths;
+  const fs::path root = fs::path(HALVORY_ASSETS_DIR);
+  paths.push_back("Prefabs/Match/TopUI");
+  for (const char* folder : {"Prefabs/UI"})
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      const std::string file = entry.path().generic_string();
+      const std::string suffix = ".prefab.json";
+      if (!entry.is_regular_file() || file.size() < suffix.size() ||
+          file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
+      std::string rel = fs::relative(entry.path(), root).generic_string();
+      paths.push_back(rel.substr(0, rel.size() - suffix.size()));
+    }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::string PathOf(engine::Transform* t, engine::Transform* top) {
+  std::string path = t->gameObject()->name;
+  for (t = t->parent(); t && t != top; t = t->parent()) path = t->gameObject()->name + "/" + path;
+  return path;
+}
+
+// Why the laid-out words do not fit the text's box; empty when they do.
+std::string Misfit(const engine::Text& text) {
+  const std::string shown = text.visibleText();
+  size_t letters = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(shown[i]);
+    if ((c & 0xC0) == 0x80 || c == ' ' || c == '\n' || c == '\t' || c == '\r') continue;
+    ++letters;
+  }
+  if (letters == 0) return {};
+  const engine::Rect r = text.rectTransform()->rect();
+  const auto glyphs = text.GetGlyphs();
+  size_t drawn = 0;
+  int32_t lines = 0;
+  float left = r.xMax(), right = r.xMin();
+  for (const auto& g : glyphs) {
+    lines = std::max(lines, g.line + 1);
+    if (!g.visible) continue;
+    ++drawn;
+    left = std::min(left, g.bottomLeft.x);
+    right = std::max(right, g.topRight.x);
+  }
+  const int32_t size = text.fontSizeUsedForBestFit();
+  std::ostringstream why;
+  if (drawn < letters) why << "only " << drawn << " of " << letters << " letters in " << lines << " line(s) fit";
+  const float needed =
+      lines == 0 ? 0.0f : engine::textmetrics::LineHeight(size, text.fontStyle) * (1 + (lines - 1) * text.lineSpacing);
+  if (drawn == letters && needed > r.height + 1.0f) why << lines << " line(s) need " << needed << " px of height";
+  constexpr float kSlack = 2.0f;  // a glyph's ink may lean a pixel past its advance
+  if (drawn > 0 && (left < r.xMin() - kSlack || right > r.xMax() + kSlack))
+    why << (why.tellp() > 0 ? "; " : "") << "the words run " << std::max(r.xMin() - left, right - r.xMax())
+        << " px past a side";
+  if (why.tellp() == 0) return {};
+  why << " (box " << r.width << "x" << r.height << ", size " << size << ")";
+  return why.str();
+}
+
+class WindowTextsFitTest : public engine::testing::EngineTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Screen::SetResolution(1080, 1920);
+    halvory::testing::LoadShippedLocaleTables();
+    if (GetParam() != LocalizationManager::Instance()->GetCurrentLocale()) {
+      ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(GetParam()));
+    }
+  }
+};
+
+TEST_P(WindowTextsFitTest, EveryShippedTextFitsItsOwnBox) {
+  auto* loc = LocalizationManager::Instance();
+  size_t checked = 0;
+  for (const std::string& asset : WindowAssets()) {
+    auto prefab = engine::Resources::Load<engine::Prefab>(asset);
+    if (!prefab) continue;
+    // A host the size of the reference screen, inactive so that no controller wakes: only the layout is read.
+    auto host = engine::GameObject::Create("Host");
+    host->SetActive(false);
+    host->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(1080, 1920));
+    auto window = engine::Instantiate(prefab, host->transform());
+    ASSERT_TRUE(window) << asset;
+    for (const auto& text : window->GetComponentsInChildren<engine::Text>(true)) {
+      // As the window's creation localises it.
+      std::string key = text->text(), localised;
+      const size_t b = key.find_first_not_of(" \t\r\n"), e = key.find_last_not_of(" \t\r\n");
+      key = b == std::string::npos ? std::string() : key.substr(b, e - b + 1);
+      if (!key.empty() && loc->TryGetLocalizedString(key, localised)) text->SetText(localised);
+      ++checked;
+      const std::string why = Misfit(*text);
+      EXPECT_TRUE(why.empty()) << asset << " " << PathOf(text->transform(), window->transform()) << " \""
+                               << text->text() << "\": " << why;
+    }
+    engine::DestroyImmediate(host.get());
+  }
+  EXPECT_GT(checked, 500u) << "the window assets were found";
+}
+
+// The settings page lies over the home screen, whose page bar runs along the bottom: the display id and the
+// version stay above the bar, clear of the page's scrolling list.
+class SettingsPageLayoutTest : public engine::testing::EngineTest {};
+
+TEST_F(SettingsPageLayoutTest, TheIdAndVersionLieAboveTheHomesPageBar) {
+  auto place = [](const char* asset) {
+    auto host = engine::GameObject::Create("Host");
+    host->SetActive(false);
+    host->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(1080, 1920));
+    engine::Instantiate(engine::Resources::Load<engine::Prefab>(asset), host->transform());
+    return host;
+  };
+  auto box = [](engine::GameObject* host, const std::string& path) {
+    auto* t = host->transform()->GetChild(0)->Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    engine::Vector3 c[4];
+    if (t) dynamic_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
+    return std::pair<float, float>(c[0].y, c[2].y);
+  };
+  auto home = place("Prefabs/UI/Home/UIMainGroup");
+  auto page = place("Prefabs/UI/Home/UISet");
+  const float bar = box(home.get(), "BottomGroup").second;
+  const float list = box(page.get(), "Root/MiddleGroup/Scroll View").first;
+  for (const char* path : {"BottomGroup/UserID", "BottomGroup/Version"}) {
+    const auto [bottom, top] = box(page.get(), path);
+    EXPECT_GE(bottom, bar) << path << " lies under the page bar";
+    EXPECT_LE(top, list) << path << " lies under the page's list";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsFitTest, ::testing::Values("en", "de", "fr", "pt", "es"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
