@@ -16,6 +16,7 @@
 #include "progress/guide/GuideActionRegistry.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchReviveModel.h"
 #include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/store/TMatchStoreModel.h"
 #include "ui/UIManager.h"
@@ -46,6 +47,7 @@ namespace {
   };
   ItemAutoClaimModel::IsTMatchUnlocked = &TMatchModel::IsTMatchUnlocked;
   TMatchStoreModel::RegisterGranter();
+  TMatchReviveModel::RegisterGranter();
   TMBattlePass::Model::RegisterGranter();
   HVBattlePass::Model::RegisterGranter();
   using WinStreak = Activity::TMWinStreak::Model;

@@ -122,7 +122,8 @@ void WirePurchase() {
       },
       [](const std::vector<ResData>& rewards, int32_t reason, const std::string& data1, const std::string& data2,
          std::function<void()> onClose) {
-        UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "", true);
+        // The purchase granted and kept them before: the window only shows them.
+        UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "", false);
       },
   });
   // The endless shop grants before it shows: its reward window only shows.

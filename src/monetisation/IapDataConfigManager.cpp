@@ -6,6 +6,9 @@
 
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
+#include "economy/ResourceId.h"
+#include "monetisation/ProductGranters.h"
+#include "monetisation/PurchaseSubSystem.h"
 
 std::vector<ResData> IapPurchaseItemJson::rewards() const {
   std::vector<ResData> out;
@@ -40,6 +43,23 @@ std::vector<Row> ReadRows(const nlohmann::json& list, const char* key) {
   return rows;
 }
 
+// Why a row's grant cannot be resolved from the catalogue, or none: its product type names no feature, or the
+// items it grants itself are not wallet resources. A row of type None without items is sold by a caller that
+// grants what it sells (the endless shop's steps).
+std::optional<std::string> Unresolved(const IapPurchaseItemJson& row) {
+  if (!ProductGranters::KnownProductType(row.productType))
+    return TextFormat::Format("its productType {0} names no feature that grants it", row.productType);
+  if (row.productType != 0) return std::nullopt;
+  for (size_t i = 0; i < row.bundleItemList.size(); ++i) {
+    const int32_t id = row.bundleItemList[i];
+    if (ResourceIdName(static_cast<ResourceId>(id)) == std::to_string(id))
+      return TextFormat::Format("it grants {0}, which is no resource", id);
+    if (row.bundleItemCountList[i] < 1)
+      return TextFormat::Format("it grants {0} of resource {1}", row.bundleItemCountList[i], id);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void IapDataConfigManager::OnDocument(const nlohmann::json& document) {
@@ -54,6 +74,12 @@ void IapDataConfigManager::OnDocument(const nlohmann::json& document) {
     if (!row.bundleItemList.empty() && row.bundleItemList.size() != row.bundleItemCountList.size()) {
       // Selling it would grant a guess; the rest of the catalogue still sells.
       CommonUtils::LogError(TextFormat::Format("Mismatch bundleItemList compare to bundleItemCountList {0}", row.id));
+      continue;
+    }
+    if (auto why = Unresolved(row)) {
+      // Sold, it would be paid and grant nothing.
+      CommonUtils::LogError(TextFormat::Format("iapdata: purchase item {0} ({1}) is refused: {2}", row.id,
+                                               row.product_id, *why));
       continue;
     }
     if (items.count(row.id)) {

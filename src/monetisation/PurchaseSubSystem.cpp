@@ -1,11 +1,13 @@
 // Purchases: from the tap to the grant, the record and the store's confirmation.
 #include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/ProductGranters.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fmt/format.h>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -35,9 +37,11 @@
 #include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
+#include "storage/records/StorageIAPGrants.h"
 #include "storage/records/StorageMain.h"
 
 using QuenlowSDK::Storage::StorageIAP;
+using QuenlowSDK::Storage::StorageIAPGrants;
 using QuenlowSDK::Storage::StorageMain;
 using QuenlowSDK::Storage::StorageManager;
 using QuenlowSDK::Storage::StoragePurchaseRecord;
@@ -55,9 +59,32 @@ PurchaseSubSystem::Screens& Served() {
   return screens.Get();
 }
 
-std::unordered_map<int32_t, std::function<void(const PurchaseItem&)>>& Granters() {
-  static engine::Installed<std::unordered_map<int32_t, std::function<void(const PurchaseItem&)>>> granters;
+std::unordered_map<int32_t, ProductGranters::CheckedGrant>& Granters() {
+  static engine::Installed<std::unordered_map<int32_t, ProductGranters::CheckedGrant>> granters;
   return granters.Get();
+}
+
+// Products whose open payment could not be granted in this run, with why: said once, and not resumed again
+// until a granter is registered.
+std::unordered_map<std::string, std::string>& Ungranted() {
+  static engine::Installed<std::unordered_map<std::string, std::string>> ungranted;
+  return ungranted.Get();
+}
+
+// What the last GetIAPReward made of its purchase.
+struct GrantOutcome {
+  std::optional<std::string> refused;  // why nothing was granted
+  bool callerGrants = false;           // the caller was answered and granted in its answer
+};
+GrantOutcome& LastGrant() {
+  static engine::Installed<GrantOutcome> outcome;
+  return outcome.Get();
+}
+
+void Remember(std::vector<std::string>& granted, const std::string& digest) {
+  granted.push_back(digest);
+  // The latest payments are enough to recognise one the store offers again; the save's records hold the rest.
+  if (granted.size() > PurchaseSubSystem::kGrantedPaymentsKept) granted.erase(granted.begin());
 }
 
 bool IsDigest(const std::string& s) {
@@ -87,6 +114,28 @@ void WriteGranted(const std::vector<std::string>& digests) {
 }
 
 bool SaveInited() { return StorageManager::HasInstance() && StorageManager::Instance()->Inited(); }
+
+// On disk before it is shown or confirmed: a kill after it keeps the grant.
+bool SaveGrant() {
+  auto* save = StorageManager::Instance();
+  return save->SaveToLocal() && save->WaitForSaves();
+}
+
+// The save's list of granted transactions; null for a save made without it.
+StorageIAPGrants* Grants() {
+  if (!SaveInited()) return nullptr;
+  try {
+    return StorageManager::Instance()->GetStorage<StorageIAPGrants>();
+  } catch (const std::out_of_range&) {
+    return nullptr;
+  }
+}
+
+// Whether the save's records hold this transaction digest.
+bool RecordHolds(const std::string& digest) {
+  const StorageIAPGrants* grants = Grants();
+  return grants && !digest.empty() && grants->Transactions().Contains(digest);
+}
 
 std::string Localized(const std::string& key) {
   return key.empty() ? std::string() : LocalizationManager::Instance()->GetLocalizedString(key);
@@ -120,7 +169,35 @@ std::vector<std::string> PurchaseSubSystem::ParseGrantedPayments(const std::stri
 void PurchaseSubSystem::Serve(Screens screens) { Served() = std::move(screens); }
 
 void PurchaseSubSystem::RegisterProductGranter(eProductType type, std::function<void(const ::PurchaseItem&)> grant) {
+  if (!grant) {
+    ProductGranters::Register(type, nullptr);
+    return;
+  }
+  ProductGranters::Register(type, [grant = std::move(grant)](const ::PurchaseItem& item) -> std::optional<std::string> {
+    grant(item);
+    return std::nullopt;
+  });
+}
+
+void ProductGranters::Register(PurchaseSubSystem::eProductType type, CheckedGrant grant) {
   Granters()[static_cast<int32_t>(type)] = std::move(grant);
+  // A payment that waited for its granter may be granted now.
+  Ungranted().clear();
+}
+
+bool ProductGranters::KnownProductType(int32_t productType) {
+  using T = PurchaseSubSystem::eProductType;
+  switch (static_cast<T>(productType)) {
+    case T::None:
+    case T::HVBP:
+    case T::TMBundle:
+    case T::TMCash:
+    case T::TMRechargeGiftPack:
+    case T::TMBP:
+    case T::TMRevive:
+    case T::RevemoAds: return true;
+  }
+  return false;
 }
 
 void PurchaseSubSystem::Init() {
@@ -287,40 +364,100 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
   const std::string digest =
       product && !product->transactionId.empty() ? Sha1::HashEx(product->transactionId) : std::string();
   auto granted = digest.empty() ? std::vector<std::string>() : ReadGranted();
-  if (!digest.empty() && std::find(granted.begin(), granted.end(), digest) != granted.end()) {
+  const bool marked = !digest.empty() && std::find(granted.begin(), granted.end(), digest) != granted.end();
+  if (!digest.empty() && (marked || RecordHolds(digest))) {
     // Granted and saved before; only the store's confirmation was lost, or the store said it twice.
-    CommonUtils::Log(productId + " payment was granted before; confirming it");
+    if (marked) {
+      CommonUtils::Log(productId + " payment was granted before; confirming it");
+    } else {
+      // The mark went (deleted, unreadable or pushed out) while the save kept the record: the mark is put back
+      // in one commit before the store forgets the payment.
+      CommonUtils::Log(productId + " payment is in the save's purchase records; its granted mark is restored");
+      Remember(granted, digest);
+      WriteGranted(granted);
+      if (!SaveGrant()) {
+        CommonUtils::LogError(productId + " payment's granted mark could not be saved; left unconfirmed");
+        PurchaseRet(false, productId);
+        return;
+      }
+    }
     QuenlowSDK::IAPManager::Instance()->ConfirmGranted(productId);
     PurchaseRet(true, productId);
     return;
   }
-  // The mark and the record are in place before anything is granted, so whichever commit first holds the
-  // grant holds them too.
-  // Without a loaded save the grant is not kept, so neither is its mark: the store offers the payment again.
-  if (!digest.empty() && SaveInited()) {
-    granted.push_back(digest);
-    // The latest payments are enough to recognise one the store offers again.
-    if (granted.size() > kGrantedPaymentsKept) granted.erase(granted.begin());
+  if (!SaveInited()) {
+    // Granted now, it would not be kept: the store offers it again once the save has loaded.
+    auto said = Ungranted().emplace(productId, "no save is loaded");
+    if (said.second) CommonUtils::LogError(productId + " payment waits for the save; it stays open at the store");
+    PurchaseRet(false, productId);
+    return;
+  }
+  // The mark and the record are in place before anything is granted, so that whichever commit first holds the
+  // grant (a feature may save on its own) holds them too.
+  const std::vector<std::string> before = granted;
+  if (!digest.empty()) {
+    Remember(granted, digest);
     WriteGranted(granted);
   }
-  if (StorageIAP* iap = IAPData()) {
-    auto record = std::make_shared<StoragePurchaseRecord>();
-    record->SetProductID(productId);
-    record->SetTime(CommonUtils::GetTimeStamp());
-    iap->IAPRecords().Add(record);
-  }
+  StorageIAP* iap = IAPData();
+  auto record = std::make_shared<StoragePurchaseRecord>();
+  record->SetProductID(productId);
+  record->SetTime(CommonUtils::GetTimeStamp());
+  iap->IAPRecords().Add(record);
+  StorageIAPGrants* grants = Grants();
+  if (grants && !digest.empty()) grants->Transactions().Add(digest);
+  LastGrant() = {};
   GetIAPReward(productId, product);
-  // The store forgets the payment only once its grant is on disk; until then it offers it again at each start.
-  bool kept = false;
-  if (SaveInited()) {
-    auto* save = StorageManager::Instance();
-    kept = save->SaveToLocal() && save->WaitForSaves();
+  if (auto why = LastGrant().refused) {
+    // Nothing was granted: no record, no mark, no confirmation. Said once; the store offers it again.
+    iap->IAPRecords().Remove(record);
+    if (grants && !digest.empty()) grants->Transactions().Remove(digest);
+    WriteGranted(before);
+    StorageManager::Instance()->SaveToLocal();
+    if (Ungranted().emplace(productId, *why).second)
+      CommonUtils::LogError(fmt::format("{} payment cannot be granted ({}); it stays open at the store", productId, *why));
+    PurchaseRet(false, productId);
+    return;
   }
+  Ungranted().erase(productId);
+  // On disk before the player sees it or the store forgets the payment; until then the store offers it again.
+  const bool kept = SaveGrant();
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::IAPGetPaidEvent>(productId));
   if (kept)
     QuenlowSDK::IAPManager::Instance()->ConfirmGranted(productId);
   else
     CommonUtils::LogError(productId + " payment granted but not saved; left unconfirmed");
+  if (LastGrant().callerGrants) return;  // answered already
+  // Shown once kept: the row's rewards in the reward window, then the caller's answer.
+  auto it = m_Items.find(productId);
+  if (it == m_Items.end()) return;
+  const ::PurchaseItem& item = it->second;
+  const auto type = static_cast<eProductType>(item.productType);
+  auto rewards = item.rewards();
+  if (type == eProductType::None && !rewards.empty()) {
+    auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
+    if (Served().showReward) {
+      Served().showReward(rewards, static_cast<int32_t>(ItemChangeReason::Iap), productId,
+                          product ? product->transactionId : std::string(), answer);
+      return;
+    }
+    answer();
+    return;
+  }
+  switch (type) {
+    case eProductType::HVBP:
+      // The home pass announces its purchase by its own event; the caller is not answered.
+      CommonUtils::Log(productId + ": home pass bought");
+      PurchaseCB = nullptr;
+      m_InProgress.reset();
+      return;
+    case eProductType::TMBP:
+      PurchaseRet(true, productId);
+      CommonUtils::Log("battle pass purchase success");
+      return;
+    default:
+      PurchaseRet(true, productId);
+  }
 }
 
 const QuenlowSDK::UnfulfilledPayments& PurchaseSubSystem::UnfulfilledPayments() const {
@@ -352,52 +489,43 @@ int32_t PurchaseSubSystem::ApplyUnfulfilledPayments(const Protocol::SListUnfulfi
 }
 
 void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product) {
+  // Headless, before the purchase's commit; what came of it is left in LastGrant for Fulfil.
+  auto& outcome = LastGrant();
   auto it = m_Items.find(productId);
   if (it == m_Items.end()) {
     CommonUtils::LogError(productId + " purchase failed by can't find purchase item");
-    PurchaseRet(false, productId);
+    outcome.refused = "can't find purchase item";
     return;
   }
   const ::PurchaseItem& item = it->second;
   auto rewards = item.rewards();
   const auto type = static_cast<eProductType>(item.productType);
+  // Only the caller of this product's purchase grants it; a late answer for another product is granted here.
+  const bool outside = m_SendRewardOutside && m_InProgress && *m_InProgress == productId;
   // A product its feature grants is never granted from its catalogue row as well.
-  const bool byFeature = type == eProductType::HVBP || type == eProductType::TMRechargeGiftPack ||
-                         type == eProductType::TMBP || type == eProductType::RevemoAds;
-  if (!rewards.empty() && !m_SendRewardOutside && !byFeature) {
+  if (!rewards.empty() && !outside && type == eProductType::None) {
     const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
     const std::string transaction = product ? product->transactionId : std::string();
-    auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
-    if (Served().showReward) {
-      Served().showReward(rewards, reason, productId, transaction, answer);
-      return;
-    }
-    // No window: grant here and answer at once.
     for (auto& r : rewards)
       UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason, productId, transaction);
-    answer();
+    return;
+  }
+  if (type == eProductType::None) {
+    if (!outside) {
+      outcome.refused = "its catalogue row grants nothing";
+      return;
+    }
+    // The caller grants what it sells in its answer, before the commit.
+    outcome.callerGrants = true;
+    PurchaseRet(true, productId);
     return;
   }
   auto granter = Granters().find(item.productType);
-  if (granter != Granters().end() && granter->second) {
-    granter->second(item);
-  } else if (type != eProductType::None) {
-    CommonUtils::LogError(fmt::format("No feature grants product type {} ({})", item.productType, productId));
+  if (granter == Granters().end() || !granter->second) {
+    outcome.refused = fmt::format("no feature grants product type {}", item.productType);
+    return;
   }
-  switch (type) {
-    case eProductType::HVBP:
-      // The home pass announces its purchase by its own event; the caller is not answered.
-      CommonUtils::Log(productId + ": home pass bought");
-      PurchaseCB = nullptr;
-      m_InProgress.reset();
-      return;
-    case eProductType::TMBP:
-      PurchaseRet(true, productId);
-      CommonUtils::Log("battle pass purchase success");
-      return;
-    default:
-      PurchaseRet(true, productId);
-  }
+  outcome.refused = granter->second(item);
 }
 
 void PurchaseSubSystem::PurchaseRet(bool suc, const std::string& pid) {
@@ -476,7 +604,7 @@ void PurchaseSubSystem::CheckUnfulfilledPayments() {
   if (m_Resuming) return;
   std::string first;
   for (const auto& [pid, p] : core->unfulfilledPayments())
-    if (core->IsProductAlreadyOwned(pid)) {
+    if (core->IsProductAlreadyOwned(pid) && !Ungranted().count(pid)) {
       first = pid;
       break;
     }
@@ -506,7 +634,7 @@ void PurchaseSubSystem::ResumeNext() {
   auto* core = QuenlowSDK::IAPManager::Instance();
   std::string next;
   for (const auto& [pid, p] : core->unfulfilledPayments())
-    if (core->IsProductAlreadyOwned(pid)) {
+    if (core->IsProductAlreadyOwned(pid) && !Ungranted().count(pid)) {
       next = pid;
       break;
     }

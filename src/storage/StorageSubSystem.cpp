@@ -9,6 +9,7 @@
 #include "storage/records/StorageActivity.h"
 #include "storage/records/StorageCommon.h"
 #include "storage/records/StorageCurrency.h"
+#include "storage/records/StorageIAPGrants.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
 #include "storage/records/StorageTMatch.h"
@@ -19,7 +20,7 @@ namespace QuenlowSDK::Storage {
 std::vector<std::shared_ptr<StorageBase>> StorageSubSystem::CreateTopLevelRecords() {
   return {std::make_shared<StorageCommon>(),   std::make_shared<StorageMain>(),     std::make_shared<StorageTarv>(),
           std::make_shared<StorageM3Game>(),   std::make_shared<StorageActivity>(), std::make_shared<StorageCurrency>(),
-          std::make_shared<StorageTMatchShop>(), std::make_shared<StorageTMatch>()};
+          std::make_shared<StorageTMatchShop>(), std::make_shared<StorageTMatch>(), std::make_shared<StorageIAPGrants>()};
 }
 
 bool StorageSubSystem::CipherReady() {

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "framework/core/EventEnum.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -131,6 +132,12 @@ std::string TMatchReviveModel::GetPrice(int32_t shopId) {
 
 void TMatchReviveModel::SetShowTime() { Storage()->SetLastShowTime(ServerTime()); }
 
+void TMatchReviveModel::RegisterGranter() {
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMRevive, [](const ::PurchaseItem& item) {
+    return TMatchReviveModel::Instance()->OnPurchase(item);
+  });
+}
+
 void TMatchReviveModel::Purchase(int32_t shopId, const ReviveGiftPack& currentReviveGiftPack,
                                  std::function<void()> onBuySuccess) {
   auto item = IapDataConfigManager::Instance()->GetPurchaseItem(shopId);
@@ -141,39 +148,40 @@ void TMatchReviveModel::Purchase(int32_t shopId, const ReviveGiftPack& currentRe
   }
   _currentReviveGiftPack = currentReviveGiftPack;
   _onBuySuccess = std::move(onBuySuccess);
-  auto shopConfig = *item;
+  // The purchase grants the pack through OnPurchase, in its own commit; the answer only lets the view go on.
   PurchaseSubSystem::Instance()->PurchaseItem(
-      shopConfig.product_id,
-      [shopConfig](bool success, const std::string&) {
-        if (success) TMatchReviveModel::Instance()->OnPurchase(shopConfig);
+      item->product_id,
+      [](bool success, const std::string&) {
+        auto* self = TMatchReviveModel::Instance();
+        auto done = std::exchange(self->_onBuySuccess, nullptr);
+        self->_currentReviveGiftPack.reset();
+        if (success && done && self->isInPurchase) done();
       },
       false);
 }
 
-bool TMatchReviveModel::OnPurchase(const IapPurchaseItemJson& shopConfig) { return buyBundle(shopConfig, "iap"); }
+std::optional<std::string> TMatchReviveModel::OnPurchase(const IapPurchaseItemJson& shopConfig) {
+  return buyBundle(shopConfig, "iap");
+}
 
-bool TMatchReviveModel::buyBundle(const IapPurchaseItemJson& shopConfig, const std::string&) {
+std::optional<std::string> TMatchReviveModel::buyBundle(const IapPurchaseItemJson& shopConfig, const std::string&) {
   const ReviveGiftPack* pack = GetRevivePackByShopId(shopConfig.id);
-  if (!pack) {
-    DebugUtil::LogError("TMatchReviveModel: product {0} (catalogue item {1}) has no revive pack row; nothing granted",
-                        shopConfig.product_id, shopConfig.id);
-  } else {
-    if (pack->ItemIds.size() != pack->ItemNums.size())
-      DebugUtil::LogError("TMatchReviveModel: revive pack {0} lists {1} items and {2} counts; the pairs are granted",
-                          pack->Id, pack->ItemIds.size(), pack->ItemNums.size());
-    size_t n = std::min(pack->ItemIds.size(), pack->ItemNums.size());
-    std::vector<int32_t> ids(pack->ItemIds.begin(), pack->ItemIds.begin() + static_cast<std::ptrdiff_t>(n));
-    std::vector<int32_t> nums(pack->ItemNums.begin(), pack->ItemNums.begin() + static_cast<std::ptrdiff_t>(n));
-    if (!ItemModel::Instance()->Add(ids, nums, QLBI::ItemChangeReasonArgs(ItemChangeReason::TmRechargeBuy), false))
-      DebugUtil::LogError("TMatchReviveModel: revive pack {0}: some items could not be granted", pack->Id);
-  }
+  if (!pack) return "no revive pack row names catalogue item " + std::to_string(shopConfig.id);
+  if (pack->ItemIds.size() != pack->ItemNums.size())
+    DebugUtil::LogError("TMatchReviveModel: revive pack {0} lists {1} items and {2} counts; the pairs are granted",
+                        pack->Id, pack->ItemIds.size(), pack->ItemNums.size());
+  size_t n = std::min(pack->ItemIds.size(), pack->ItemNums.size());
+  std::vector<int32_t> ids(pack->ItemIds.begin(), pack->ItemIds.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<int32_t> nums(pack->ItemNums.begin(), pack->ItemNums.begin() + static_cast<std::ptrdiff_t>(n));
+  // Checked before anything is given, so that a refused pack grants nothing at all.
+  for (int32_t id : ids)
+    if (!ItemModel::Instance()->GetConfigById(id))
+      return "revive pack " + std::to_string(pack->Id) + " lists unknown item " + std::to_string(id);
+  if (!ItemModel::Instance()->Add(ids, nums, QLBI::ItemChangeReasonArgs(ItemChangeReason::TmRechargeBuy), false))
+    DebugUtil::LogError("TMatchReviveModel: revive pack {0}: some items could not be granted", pack->Id);
+  // The bought items and the raised price level land in the purchase's commit.
   BuySuccess();
-  // The bought items and the raised price level land together.
-  StorageManager::Instance()->SaveToLocal();
-  if (_onBuySuccess && isInPurchase) _onBuySuccess();
-  _currentReviveGiftPack.reset();
-  _onBuySuccess = nullptr;
-  return true;
+  return std::nullopt;
 }
 
 void TMatchReviveModel::BuySuccess() {

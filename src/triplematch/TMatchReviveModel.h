@@ -43,12 +43,14 @@ class TMatchReviveModel : public Framework::Singleton<TMatchReviveModel> {
   std::string GetPrice(int32_t shopId);
   void SetShowTime();
 
+  // The purchase flow grants bought revive packs (product type 55) through OnPurchase.
+  static void RegisterGranter();
   // Buys the catalogue item `shopId` through the store; a missing catalogue row buys nothing, with a line.
   void Purchase(int32_t shopId, const ReviveGiftPack& currentReviveGiftPack, std::function<void()> onBuySuccess);
-  bool OnPurchase(const IapPurchaseItemJson& shopConfig);
-  // Grants the pack and raises the price level in one save commit; a missing pack row or an item that does not
-  // resolve is logged and the rest is granted.
-  bool buyBundle(const IapPurchaseItemJson& shopConfig, const std::string& source);
+  std::optional<std::string> OnPurchase(const IapPurchaseItemJson& shopConfig);
+  // Grants the pack and raises the price level, for the purchase's commit. A catalogue item no pack row names,
+  // or a pack listing an unknown item, grants nothing and answers why.
+  std::optional<std::string> buyBundle(const IapPurchaseItemJson& shopConfig, const std::string& source);
   void BuySuccess();
   void CheckUpBuyLevel();
   void CheckDownBuyLevel();

@@ -2,6 +2,8 @@
 // row, privileges, unknown ids; and the products a feature owns granted by that feature alone.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "economy/UserData.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
@@ -56,6 +58,43 @@ TEST_F(PurchaseCatalogueTest, TheShippedPacksAndEndlessProductsHaveTheirRows) {
     ASSERT_TRUE(item) << pack.bundleId;
     ASSERT_FALSE(item->rewards().empty()) << pack.bundleId;
     EXPECT_EQ(item->rewards().front().id, 101) << "a pack sells diamonds";
+  }
+}
+
+// A row whose grant cannot be resolved from the catalogue is refused at load, one line naming it; the shipped
+// catalogue has none, and each of the triple-match mode's products names the feature that grants it.
+TEST_F(PurchaseCatalogueTest, ARowThatWouldGrantNothingIsRefusedAtLoadAndTheShippedRowsAllResolve) {
+  Catalogue()->InitConfigsFromText(R"({"all": [
+    {"id": 1, "product_id": "ok", "bundleItemList": [101], "bundleItemCountList": [5]},
+    {"id": 2, "product_id": "type56", "productType": 56},
+    {"id": 3, "product_id": "nothing", "bundleItemList": [99999], "bundleItemCountList": [5]},
+    {"id": 4, "product_id": "zero", "bundleItemList": [101], "bundleItemCountList": [0]},
+    {"id": 5, "product_id": "seller", "price": 1.99}], "shopmain": [], "privilege": []})");
+  struct Case {
+    int32_t id;
+    const char* line;
+  };
+  for (const Case c : {Case{2, "iapdata: purchase item 2 (type56) is refused: its productType 56 names no feature that grants it"},
+                       Case{3, "iapdata: purchase item 3 (nothing) is refused: it grants 99999, which is no resource"},
+                       Case{4, "iapdata: purchase item 4 (zero) is refused: it grants 0 of resource 101"}}) {
+    EXPECT_FALSE(Catalogue()->GetPurchaseItem(c.id)) << c.id;
+    EXPECT_TRUE(GameLogContains(c.line)) << c.line;
+  }
+  EXPECT_TRUE(Catalogue()->GetPurchaseItem(1));
+  EXPECT_TRUE(Catalogue()->GetPurchaseItem(5)) << "sold by a caller that grants what it sells";
+
+  gameLog.clear();
+  Catalogue()->InitConfigs();
+  EXPECT_FALSE(GameLogContains("is refused"));
+  using T = PurchaseSubSystem::eProductType;
+  const std::map<int32_t, T> tmatch = {{3001, T::TMCash},   {3002, T::TMCash},   {3003, T::TMCash},
+                                       {3004, T::TMCash},   {3011, T::TMBundle}, {3012, T::TMBundle},
+                                       {3013, T::TMBundle}, {3021, T::RevemoAds}, {3101, T::TMRevive},
+                                       {3102, T::TMRevive}, {3103, T::TMRevive}};
+  for (const auto& [id, type] : tmatch) {
+    auto row = Catalogue()->GetPurchaseItem(id);
+    ASSERT_TRUE(row) << id;
+    EXPECT_EQ(row->productType, static_cast<int32_t>(type)) << id;
   }
 }
 

@@ -1,7 +1,8 @@
 // A game process buying from the test store, booked with the game test server, is killed with SIGKILL at
-// the three moments that matter: after the store has charged, after the grant's commit, and after the
-// fulfilment request. Each restart grants the payment exactly once, and the wallet, the purchase records, the
-// store's open transactions and the server's payments agree.
+// the moments that matter: after the store has charged, after the grant's commit, as the reward window would
+// open, and after the fulfilment request. Each restart grants the payment exactly once, and the wallet, the
+// purchase records, the store's open transactions and the server's payments agree; so they do for a product of
+// each kind when the granted mark is gone at the restart.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +13,11 @@
 #include <thread>
 
 #include "economy/DiamondModel.h"
+#include "economy/ItemModel.h"
+#include "economy/UserData.h"
+#include "monetisation/PassTesting.h"
+#include "storage/records/StorageTMatch.h"
+#include "triplematch/store/TMatchStoreModel.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
 #include "monetisation/IAPManager.h"
@@ -32,7 +38,13 @@ using QuenlowSDK::DesktopTestStore;
 using QuenlowSDK::IAPManager;
 
 // What a run does before it ends; the child test below reads it from HALVORY_KILL_AT.
-enum class KillAt { AfterCharge, AfterGrantCommit, AfterFulfilRequest, Restart };
+enum class KillAt { AfterCharge, AfterGrantCommit, AfterFulfilRequest, Restart, AtRewardWindow, AtConfirm };
+
+// A test store killed as the game confirms a payment: the grant is committed, the transaction still open.
+struct KillAtConfirmStore : DesktopTestStore {
+  using DesktopTestStore::DesktopTestStore;
+  void ConfirmPendingPurchase(const std::string&) override { raise(SIGKILL); }
+};
 
 // A run of the game over the parent's data folder and the game test server, in a fresh process (this test
 // program, on the child test below), so that no thread or connection of earlier tests is inherited.
@@ -41,10 +53,10 @@ class PurchaseKillRun : public storage_testing::StorageTest {
   void Frame() { RunFrames(1); }
   bool Until(const std::function<bool()>& done) { return engine::testing::RunUntil(done, [this] { Frame(); }); }
   // The save, the catalogue, the login, the test store and the purchases over them.
-  void StartGame(const std::string& url, const std::string& secret, const std::string& folder) {
+  void StartGame(const std::string& url, const std::string& secret, const std::string& folder, bool killAtConfirm = false) {
     InitManager();
-    IapDataConfigManager::Instance()->InitConfigsFromText(R"({"all": [{"id": 1, "product_id": "gems", "price": 0.99,
-      "bundleItemList": [101], "bundleItemCountList": [10]}], "shopmain": [], "privilege": []})");
+    Features();
+    IapDataConfigManager::Instance()->InitConfigsFromText(kCatalogue);
     // No windows in these runs: the grant goes straight to the wallet.
     PurchaseSubSystem::Serve({});
     auto hooks = QuenlowSDK::Account::AccountManager::GetHooks();
@@ -56,11 +68,35 @@ class PurchaseKillRun : public storage_testing::StorageTest {
     auto answer = std::make_shared<std::optional<bool>>();
     QuenlowSDK::Account::AccountManager::Instance()->Login([answer](bool ok) { *answer = ok; });
     if (!Until([answer] { return answer->has_value(); }) || !**answer) _exit(7);
-    IStoreService::Use(std::make_shared<DesktopTestStore>(folder));
+    if (killAtConfirm)
+      IStoreService::Use(std::make_shared<KillAtConfirmStore>(folder));
+    else
+      IStoreService::Use(std::make_shared<DesktopTestStore>(folder));
     DesktopTestStore::SetPriceSource([](const std::string&) { return std::optional<double>(0.99); });
     PurchaseSubSystem::Instance()->Init();
     if (!Until([] { return IAPManager::Instance()->IsInitialized(); })) _exit(8);
   }
+  // One product of each kind: home diamonds and coins, the triple-match shop's coins and bundle (its shipped
+  // offers 3001 and 3011), and the triple-match golden pass.
+  static constexpr const char* kCatalogue = R"({"all": [
+    {"id": 1, "product_id": "gems", "price": 0.99, "bundleItemList": [101], "bundleItemCountList": [10]},
+    {"id": 2, "product_id": "coins", "price": 0.99, "bundleItemList": [201], "bundleItemCountList": [50]},
+    {"id": 3001, "product_id": "tmcoins", "price": 0.99, "productType": 52},
+    {"id": 3011, "product_id": "tmbundle", "price": 1.99, "productType": 51},
+    {"id": 3201, "product_id": "pass", "price": 4.99, "productType": 54}], "shopmain": [], "privilege": []})";
+  // The items, the triple-match shop and a running pass, as the game wires them.
+  void Features() {
+    ItemModel::Instance()->InitCfg();
+    TMatchStoreModel::RegisterGranter();
+    TMBattlePass::Model::RegisterGranter();
+    TMBattlePass::Model::UseActivity(&run);
+    if (!TMBattlePass::Model::Instance()->LoadConfig(pass_testing::kSmallTable)) _exit(12);
+  }
+  void TearDown() override {
+    TMBattlePass::Model::UseActivity(nullptr);
+    storage_testing::StorageTest::TearDown();
+  }
+  pass_testing::TestRun run;
   // Nothing is left to resume or fulfil.
   static bool Settled() {
     auto* core = IAPManager::Instance();
@@ -79,13 +115,15 @@ class PurchaseKillTest : public PurchaseKillRun {
     folder = (std::filesystem::path(engine::Prefs::storePath()).parent_path() / "kill-store").string();
   }
   // Runs the child test with `at` over this test's data folder; its wait status.
-  int Run(KillAt at) {
+  int Run(KillAt at, const std::string& product = "gems", const std::string& mark = "") {
     if (Framework::Manager<QuenlowSDK::Storage::StorageManager>::HasInstance())
       QuenlowSDK::Storage::StorageManager::Instance()->WaitForSaves();
     engine::Prefs::Close();
     pid_t pid = fork();
     if (pid == 0) {
       setenv("HALVORY_KILL_AT", std::to_string(static_cast<int>(at)).c_str(), 1);
+      setenv("HALVORY_KILL_PRODUCT", product.c_str(), 1);
+      setenv("HALVORY_KILL_MARK", mark.c_str(), 1);
       setenv("HALVORY_KILL_DATA", engine::Application::persistentDataPath().c_str(), 1);
       setenv("HALVORY_KILL_STORE", folder.c_str(), 1);
       setenv("HALVORY_KILL_URL", server->Url().c_str(), 1);
@@ -110,7 +148,8 @@ TEST_F(PurchaseKillTest, EachRestartGrantsAKilledPurchaseExactlyOnce) {
     const char* name;
   };
   for (const Case c : {Case{KillAt::AfterCharge, "after the charge"}, Case{KillAt::AfterGrantCommit, "after the grant's commit"},
-                       Case{KillAt::AfterFulfilRequest, "after the fulfilment request"}}) {
+                       Case{KillAt::AfterFulfilRequest, "after the fulfilment request"},
+                       Case{KillAt::AtRewardWindow, "as the reward window would open"}}) {
     SCOPED_TRACE(c.name);
     engine::Application::ResetForTests();
     engine::Prefs::DeleteAll();
@@ -139,6 +178,52 @@ TEST_F(PurchaseKillTest, EachRestartGrantsAKilledPurchaseExactlyOnce) {
   }
 }
 
+// Killed after the grant's commit, before the store forgot the payment, and restarted with the granted mark
+// deleted or unreadable: the save's purchase record recognises the payment, which is confirmed and not granted
+// again, for a product of each kind.
+TEST_F(PurchaseKillTest, AKilledPurchaseWhoseGrantedMarkIsGoneAtRestartIsGrantedOnceForEveryKind) {
+  struct Case {
+    const char* product;
+    const char* mark;
+  };
+  for (const Case c : {Case{"gems", "deleted"}, Case{"gems", "not,a,digest"}, Case{"coins", "deleted"},
+                       Case{"tmcoins", "deleted"}, Case{"tmbundle", "deleted"}, Case{"pass", "deleted"}}) {
+    SCOPED_TRACE(std::string(c.product) + ", mark " + c.mark);
+    engine::Application::ResetForTests();
+    engine::Prefs::DeleteAll();
+    engine::Prefs::Save();
+    std::filesystem::remove_all(folder);
+    server->Op({{"op", "reset"}});
+    InitManager();
+    Features();
+    auto* items = ItemModel::Instance();
+    const int32_t gems = DiamondModel::Instance()->DiamondNumber();
+    const int32_t coins = UserData::Instance()->GetRes(ResourceId::Coin);
+    const int32_t tmCoins = items->GetNum(50001), magnets = items->GetNum(50010), clocks = items->GetNum(50015);
+
+    const int status = Run(KillAt::AtConfirm, c.product);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit " << WEXITSTATUS(status);
+    ReopenAsNewRun();
+    ASSERT_FALSE(DesktopTestStore(folder).OpenTransactions().empty()) << "killed before the store forgot it";
+    for (int restart = 0; restart < 2; ++restart) {
+      const int again = Run(KillAt::Restart, c.product, c.mark);
+      ASSERT_TRUE(WIFEXITED(again) && WEXITSTATUS(again) == 0) << "restart " << restart << " ended " << again;
+      ReopenAsNewRun();
+      Features();
+      const std::string p = c.product;
+      EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), gems + (p == "gems" ? 10 : 0)) << restart;
+      EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), coins + (p == "coins" ? 50 : 0)) << restart;
+      EXPECT_EQ(items->GetNum(50001), tmCoins + (p == "tmcoins" ? 500 : p == "tmbundle" ? 800 : 0)) << restart;
+      EXPECT_EQ(items->GetNum(50010), magnets + (p == "tmbundle" ? 2 : 0)) << restart;
+      EXPECT_EQ(items->GetNum(50015), clocks + (p == "tmbundle" ? 2 : 0)) << restart;
+      if (p == "tmbundle") EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(11), 1) << restart;
+      if (p == "pass") EXPECT_TRUE(TMBattlePass::Model::Instance()->IsBuy()) << restart;
+      EXPECT_EQ(Get<QuenlowSDK::Storage::StorageMain>()->IAPData().IAPRecords().Count(), 1u) << restart;
+      EXPECT_TRUE(DesktopTestStore(folder).OpenTransactions().empty()) << restart;
+    }
+  }
+}
+
 // The runs of the test above: buys and is killed at the moment it names, or restarts and settles.
 class PurchaseKillChild : public PurchaseKillRun {};
 TEST_F(PurchaseKillChild, DISABLED_Run) {
@@ -148,7 +233,18 @@ TEST_F(PurchaseKillChild, DISABLED_Run) {
   engine::Application::SetPersistentDataPath(std::getenv("HALVORY_KILL_DATA"));
   engine::Application::SetTargetFrameRate(60);
   const auto kill = static_cast<KillAt>(std::atoi(at));
-  StartGame(std::getenv("HALVORY_KILL_URL"), std::getenv("HALVORY_KILL_SECRET"), std::getenv("HALVORY_KILL_STORE"));
+  const std::string product = std::getenv("HALVORY_KILL_PRODUCT") ? std::getenv("HALVORY_KILL_PRODUCT") : "gems";
+  const std::string mark = std::getenv("HALVORY_KILL_MARK") ? std::getenv("HALVORY_KILL_MARK") : "";
+  if (kill == KillAt::Restart && !mark.empty()) {
+    // The granted mark gone or damaged at the start; the save's purchase record still holds the payment.
+    if (mark == "deleted")
+      engine::Prefs::DeleteKey(PurchaseSubSystem::kGrantedPaymentsKey);
+    else
+      engine::Prefs::SetString(PurchaseSubSystem::kGrantedPaymentsKey, mark);
+    engine::Prefs::Save();
+  }
+  StartGame(std::getenv("HALVORY_KILL_URL"), std::getenv("HALVORY_KILL_SECRET"), std::getenv("HALVORY_KILL_STORE"),
+            kill == KillAt::AtConfirm);
   if (kill == KillAt::Restart) {
     if (!Until([] { return Settled(); })) {
       auto* core = IAPManager::Instance();
@@ -161,10 +257,17 @@ TEST_F(PurchaseKillChild, DISABLED_Run) {
     engine::Prefs::Save();
     _exit(0);
   }
+  // The window that shows the grant never opens: what it would show is kept already.
+  if (kill == KillAt::AtRewardWindow) {
+    PurchaseSubSystem::Screens screens;
+    screens.showReward = [](const std::vector<ResData>&, int32_t, const std::string&, const std::string&,
+                            std::function<void()>) { raise(SIGKILL); };
+    PurchaseSubSystem::Serve(std::move(screens));
+  }
   if (kill == KillAt::AfterGrantCommit)
     Framework::EventDispatcher::Instance()->AddEventListener(
         Framework::IAPGetPaidEvent::Type, Framework::EventListener([](Framework::BaseEvent&) { raise(SIGKILL); }));
-  PurchaseSubSystem::Instance()->PurchaseItem("gems", nullptr, false);
+  PurchaseSubSystem::Instance()->PurchaseItem(product, nullptr, false);
   if (!Until([] { return DesktopTestStore::Active()->Asking().has_value(); })) _exit(9);
   DesktopTestStore::Active()->Answer(DesktopTestStore::Choice::Buy);
   if (kill == KillAt::AfterCharge) raise(SIGKILL);

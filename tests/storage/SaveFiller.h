@@ -9,6 +9,7 @@
 #include "storage/records/StorageActivity.h"
 #include "storage/records/StorageCommon.h"
 #include "storage/records/StorageCurrency.h"
+#include "storage/records/StorageIAPGrants.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
 #include "storage/records/StorageTMatch.h"
@@ -66,7 +67,7 @@ struct Filler {
   }
 };
 
-// Fills the eight top-level records (every nested type gets entries).
+// Fills the top-level records (every nested type gets entries).
 inline void FillAll(const std::vector<std::shared_ptr<StorageBase>>& records, uint32_t seed, int entries) {
   Filler f{seed, entries};
   for (auto& r : records) {
@@ -79,6 +80,7 @@ inline void FillAll(const std::vector<std::shared_ptr<StorageBase>>& records, ui
     if (name == "StorageCurrency") f.Record(static_cast<StorageCurrency&>(*r));
     if (name == "StorageTMatchShop") f.Record(static_cast<StorageTMatchShop&>(*r));
     if (name == "StorageTMatch") f.Record(static_cast<StorageTMatch&>(*r));
+    if (name == "StorageIAPGrants") f.Record(static_cast<StorageIAPGrants&>(*r));
   }
 }
 

@@ -48,9 +48,12 @@ class TMatchReviveModelTest : public storage_testing::StorageTest {
     Mapping({Row(2, 600)});
     Get<StorageTMatch>()->SetMainLevel(20);
     IapDataConfigManager::Instance()->InitConfigsFromText(
-        R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99}, {"id": 3102, "product_id": "p2", "price": 4.99},
-                    {"id": 3103, "product_id": "p3", "price": 9.99}, {"id": 3108, "product_id": "p8", "price": 1.0},
-                    {"id": 3109, "product_id": "p9", "price": 1.0}], "shopmain": [], "privilege": []})");
+        R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99, "productType": 55},
+                    {"id": 3102, "product_id": "p2", "price": 4.99, "productType": 55},
+                    {"id": 3103, "product_id": "p3", "price": 9.99, "productType": 55},
+                    {"id": 3108, "product_id": "p8", "price": 1.0, "productType": 55},
+                    {"id": 3109, "product_id": "p9", "price": 1.0, "productType": 55}], "shopmain": [], "privilege": []})");
+    TMatchReviveModel::RegisterGranter();
   }
   void Priority(const std::string& list) {
     WriteTable(overlay, "tmatch_revivepriority", R"([{"Id":1,"Priority":)" + list + "}]");
@@ -168,7 +171,7 @@ TEST_F(TMatchReviveModelTest, ABoughtPackIsGrantedWithItsLevelInOneCommitAndACan
   EXPECT_EQ(items->GetNum(kCoin), 1600);
 }
 
-TEST_F(TMatchReviveModelTest, APaidProductWithoutItsRowsLogsAndGrantsWhatResolves) {
+TEST_F(TMatchReviveModelTest, APaidProductWithoutItsPackGrantsNothingAndAPackGrantsItsPairs) {
   Store(true);
   TMatchReviveModel::ReviveGiftPack none;
   none.Id = 7;
@@ -181,12 +184,13 @@ TEST_F(TMatchReviveModelTest, APaidProductWithoutItsRowsLogsAndGrantsWhatResolve
   IapPurchaseItemJson product;
   product.id = 3108;
   product.product_id = "p8";
-  EXPECT_TRUE(Model()->buyBundle(product, "iap"));
-  EXPECT_TRUE(LogContains("product p8 (catalogue item 3108) has no revive pack row"));
+  const int32_t level = Pack().Level();
+  EXPECT_EQ(Model()->buyBundle(product, "iap"), "no revive pack row names catalogue item 3108");
+  EXPECT_EQ(Pack().Level(), level) << "nothing granted, nothing raised";
 
   log.clear();
   product.id = 3109;
-  EXPECT_TRUE(Model()->buyBundle(product, "iap"));
+  EXPECT_EQ(Model()->buyBundle(product, "iap"), std::nullopt);
   EXPECT_TRUE(LogContains("revive pack 9 lists 3 items and 2 counts"));
   EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 5);
   EXPECT_EQ(ItemModel::Instance()->GetNum(kMagnet), 1);

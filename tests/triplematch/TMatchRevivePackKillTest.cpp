@@ -27,7 +27,9 @@ TEST_F(TMatchRevivePackKillTest, AKillAroundAPackPurchaseLosesNothingBought) {
         InitManager();
         ItemModel::Instance()->InitCfg();
         IapDataConfigManager::Instance()->InitConfigsFromText(
-            R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99}], "shopmain": [], "privilege": []})");
+            R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99, "productType": 55}], "shopmain": [],
+                "privilege": []})");
+        TMatchReviveModel::RegisterGranter();
         monetisation_testing::ScriptedStore::Install({"p1"});
         auto* model = TMatchReviveModel::Instance();
         const auto* pack = model->GetRevivePackByShopId(3101);

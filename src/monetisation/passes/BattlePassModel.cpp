@@ -350,7 +350,10 @@ void BattlePassModel<Record>::ClaimCyclicRewardSuccess() {
 
 template <typename Record>
 void BattlePassModel<Record>::CommitClaim() {
-  if (SaveReady()) StorageManager::Instance()->SaveToLocal();
+  // On disk before the claimed reward shows: a kill right after must not take it back.
+  if (!SaveReady()) return;
+  auto* save = StorageManager::Instance();
+  if (save->SaveToLocal()) save->WaitForSaves();
 }
 
 // ---- the golden pass ----

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/utils/TextFormat.h"
 #include "monetisation/passes/TMBattlePass.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageActivity.h"
@@ -36,8 +37,13 @@ std::function<void(engine::GameObject*)>& EntranceAttach() {
 }  // namespace
 
 void Model::RegisterGranter() {
-  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::HVBP,
-                                            [](const ::PurchaseItem& item) { Instance()->OnPurchase(&item); });
+  // Without a running pass there is nothing to unlock: the payment waits at the store for the next one.
+  ProductGranters::Register(PurchaseSubSystem::eProductType::HVBP,
+                                            [](const ::PurchaseItem& item) -> std::optional<std::string> {
+                                              if (!Instance()->GetData()) return "no pass is running";
+                                              Instance()->OnPurchase(&item);
+                                              return std::nullopt;
+                                            });
 }
 
 Model::Model() : BattlePassModel(kTraits) {}

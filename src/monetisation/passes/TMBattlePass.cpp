@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageActivity.h"
@@ -58,8 +59,13 @@ T* ChildComponent(engine::GameObject* obj, const char* path) {
 }  // namespace
 
 void Model::RegisterGranter() {
-  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::TMBP,
-                                            [](const ::PurchaseItem& item) { Instance()->OnPurchase(&item); });
+  // Without a running pass there is nothing to unlock: the payment waits at the store for the next one.
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMBP,
+                                            [](const ::PurchaseItem& item) -> std::optional<std::string> {
+                                              if (!Instance()->GetData()) return "no pass is running";
+                                              Instance()->OnPurchase(&item);
+                                              return std::nullopt;
+                                            });
 }
 
 Model::Model() : BattlePassModel(kTraits) { isFirst = true; }

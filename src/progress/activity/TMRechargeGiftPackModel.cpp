@@ -10,6 +10,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/EventEnum.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "progress/entrances/ControlCenterModel.h"
 #include "sdk/util/DebugUtil.h"
@@ -35,8 +36,11 @@ bool SaveLoaded() { return Framework::Manager<StorageManager>::HasInstance() && 
 
 // A bought pack is granted here alone, however the purchase reached the store.
 [[maybe_unused]] const bool kGranter = [] {
-  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::TMRechargeGiftPack,
-                                            [](const ::PurchaseItem& item) { Model::Instance()->OnPurchase(item); });
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMRechargeGiftPack,
+                                            [](const ::PurchaseItem& item) -> std::optional<std::string> {
+                                              if (Model::Instance()->OnPurchase(item)) return std::nullopt;
+                                              return "no pack of a running activity";
+                                            });
   return true;
 }();
 

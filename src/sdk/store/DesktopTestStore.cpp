@@ -4,6 +4,8 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,19 @@ bool IsTransactionFile(const fs::directory_entry& entry) {
   return entry.is_regular_file(ec) && entry.path().extension() == ".json";
 }
 
+// A write a kill cut short leaves "<name>.json.tmp", which is never read: removed at the store's start.
+void RemoveLeftoverTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= 9 || name.compare(name.size() - 9, 9, ".json.tmp") != 0) continue;
+    std::error_code removed;
+    if (!entry.is_regular_file(removed) || !fs::remove(entry.path(), removed))
+      DebugUtil::LogError("{0}: leftover {1} could not be removed: {2}", "DesktopTestStore", entry.path().string(),
+                          removed ? removed.message() : "not a file");
+  }
+}
+
 }  // namespace
 
 DesktopTestStore::DesktopTestStore(std::string folder) : folder_(std::move(folder)) {
@@ -80,6 +95,8 @@ void DesktopTestStore::Start() {
     listener->OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable, "the test store has no signing key");
     return;
   }
+  RemoveLeftoverTemporaries(folder_);
+  RemoveLeftoverTemporaries(fs::path(folder_) / kOwnedFolder);
   products_.clear();
   for (const auto& d : definitions_) {
     IAPProductInfo p;
@@ -276,7 +293,15 @@ std::vector<StoreReceipt::StoredTransaction> DesktopTestStore::OpenTransactions(
   std::sort(files.begin(), files.end());
   std::vector<StoreReceipt::StoredTransaction> out;
   for (const auto& path : files) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+      // Not damaged, only not ours to read now (a permission, say): left where it is for a later start.
+      const int error = errno;
+      DebugUtil::LogError("{0}: stored transaction {1} cannot be opened ({2}); left in place", "DesktopTestStore",
+                          path.filename().string(), error ? std::strerror(error) : "unknown error");
+      continue;
+    }
     std::stringstream text;
     text << in.rdbuf();
     std::string why;

@@ -9,6 +9,7 @@
 #include "storage/records/StorageBattlePass.h"
 #include "storage/records/StorageCommon.h"
 #include "storage/records/StorageCurrency.h"
+#include "storage/records/StorageIAPGrants.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
 #include "storage/records/StorageSafeCount.h"
@@ -64,6 +65,7 @@ SAVE_RECORD_DEFINE(StorageTMatchGuide)
 SAVE_RECORD_DEFINE(StorageWeeklyChallenge)
 SAVE_RECORD_DEFINE(StorageReviveGiftPack)
 SAVE_RECORD_DEFINE(StorageTMatch)
+SAVE_RECORD_DEFINE(StorageIAPGrants)
 SAVE_RECORD_DEFINE(StorageTarvCoin)
 SAVE_RECORD_DEFINE(StorageTarvDiamond)
 SAVE_RECORD_DEFINE(StorageSafeCount)

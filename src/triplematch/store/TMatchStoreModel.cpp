@@ -5,6 +5,7 @@
 
 #include "analytics/QLBI.h"
 #include "economy/ItemModel.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
@@ -27,9 +28,21 @@ const std::vector<TMatchLevelConfigManager::Mapping>& Mappings() {
 }  // namespace
 
 void TMatchStoreModel::RegisterGranter() {
-  auto grant = [](const ::PurchaseItem& item) { TMatchStoreModel::Instance()->SendTMShopReward(item); };
-  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::TMBundle, grant);
-  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::TMCash, grant);
+  auto grant = [](const ::PurchaseItem& item) { return TMatchStoreModel::Instance()->GrantShopProduct(item); };
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMBundle, grant);
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMCash, grant);
+}
+
+std::optional<std::string> TMatchStoreModel::GrantShopProduct(const ::PurchaseItem& item) {
+  // Checked before anything is given: a product the shop cannot resolve grants nothing at all.
+  const TMStore* cfg = GetShopCfgByShopId(item.id);
+  if (!cfg && item.bundleItemList.empty())
+    return "no shop offer names catalogue item " + std::to_string(item.id);
+  const auto& ids = cfg ? cfg->ItemId : item.bundleItemList;
+  for (int32_t id : ids)
+    if (!ItemModel::Instance()->GetConfigById(id)) return "catalogue item " + std::to_string(item.id) + " lists unknown item " + std::to_string(id);
+  SendTMShopReward(item);
+  return std::nullopt;
 }
 
 bool TMatchStoreModel::IsSetGroupId() { return !Mappings().empty(); }

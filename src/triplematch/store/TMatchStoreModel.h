@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "config/hub/TMatchLevelConfigManager.h"
@@ -37,6 +38,8 @@ class TMatchStoreModel : public Framework::Singleton<TMatchStoreModel> {
   std::optional<TMatchIAPItemData> GetDrivedWithBundleList(int32_t shopId);
   int32_t GetPurchasedTimes(int32_t shopId);
   void AddPurchasedTimes(int32_t shopId, int32_t cnt);
+  // The purchase flow's grant: SendTMShopReward once the offer and its items resolve, else why nothing was.
+  std::optional<std::string> GrantShopProduct(const ::PurchaseItem& item);
   // Counts the purchase on the bought row and grants its items (item-change reason MatchShop).
   void SendTMShopReward(const ::PurchaseItem& shopConfig);
 

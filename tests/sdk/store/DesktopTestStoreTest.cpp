@@ -160,21 +160,37 @@ TEST_F(DesktopTestStoreTest, AnOpenTransactionIsKeptUntilConfirmedAndDeliveredAg
 }
 
 TEST_F(DesktopTestStoreTest, AStoredTransactionThatDoesNotReadIsMovedAsideWithOneLineAndNotDelivered) {
-  std::filesystem::create_directories(folder);
+  namespace fs = std::filesystem;
+  fs::create_directories(folder + "/" + DesktopTestStore::kOwnedFolder);
   const std::string good = *Receipt::Make("gems", "T1", 1, Receipt::TestStorePrivateKey());
   std::ofstream(folder + "/T1.json") << Receipt::WriteTransaction({"gems", "T1", good});
   std::ofstream(folder + "/T2.json") << "{\"productId\": \"gems\"";
   std::ofstream(folder + "/T3.json") << Receipt::WriteTransaction({"gems", "T4", good});  // not its own name
+  // Writes a kill cut short before their rename.
   std::ofstream(folder + "/T5.json.tmp") << "cut short by a kill";
+  std::ofstream(folder + "/" + DesktopTestStore::kOwnedFolder + "/noads.json.tmp") << "cut short";
+  // A good transaction the game may not read now (root reads it all the same).
+  std::ofstream(folder + "/T6.json") << Receipt::WriteTransaction({"gems", "T6", good});
+  fs::permissions(folder + "/T6.json", fs::perms::none);
+  const bool unreadable = !std::ifstream(folder + "/T6.json").is_open();
   auto listener = std::make_shared<Listener>();
   Start(listener);
-  ASSERT_EQ(listener->delivered.size(), 1u);
+  fs::permissions(folder + "/T6.json", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(listener->delivered.size(), unreadable ? 1u : 2u);
   EXPECT_EQ(listener->delivered[0].transactionId, "T1");
-  EXPECT_TRUE(std::filesystem::exists(folder + "/T2.json.broken"));
-  EXPECT_TRUE(std::filesystem::exists(folder + "/T3.json.broken"));
-  int said = 0;
-  for (const auto& l : lines) said += l.find("moved aside") != std::string::npos;
+  EXPECT_TRUE(fs::exists(folder + "/T2.json.broken"));
+  EXPECT_TRUE(fs::exists(folder + "/T3.json.broken"));
+  EXPECT_FALSE(fs::exists(folder + "/T5.json.tmp"));
+  EXPECT_FALSE(fs::exists(folder + "/" + DesktopTestStore::kOwnedFolder + "/noads.json.tmp"));
+  EXPECT_TRUE(fs::exists(folder + "/T6.json")) << "not damaged: left in place";
+  EXPECT_FALSE(fs::exists(folder + "/T6.json.broken"));
+  int said = 0, denied = 0;
+  for (const auto& l : lines) {
+    said += l.find("moved aside") != std::string::npos;
+    denied += l.find("stored transaction T6.json cannot be opened (Permission denied); left in place") != std::string::npos;
+  }
   EXPECT_EQ(said, 2);
+  EXPECT_EQ(denied, unreadable ? 1 : 0);
 }
 
 TEST_F(DesktopTestStoreTest, WithoutProductsTheStoreDoesNotStart) {

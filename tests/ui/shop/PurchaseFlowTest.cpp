@@ -127,11 +127,16 @@ TEST_F(PurchaseFlowTest, FeatureProductsAnswerOnceAndTheHomePassLeavesItsCallerF
   PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::TMBP, nullptr);
 
   answers.clear();
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::HVBP,
+                                            [&](const PurchaseItem& row) { granted.push_back(row.product_id); });
   Buy("homepass");
   RunFrames(2);
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::HVBP, nullptr);
   EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(granted, (std::vector<std::string>{"pass", "homepass"}));
   EXPECT_FALSE(P()->IsPurchasing()) << "the next purchase may start";
-  Buy("offer");
+  // A row without items is sold by a caller that grants it in its answer.
+  Buy("offer", true);
   RunFrames(2);
   EXPECT_EQ((Answers{{true, "offer"}}), answers);
   EXPECT_EQ(paidEvents.size(), 3u);
@@ -178,7 +183,7 @@ TEST_F(PurchaseFlowTest, WithoutAStoreEveryPurchaseSaysSoAndAnswersFalseInTheNex
 TEST_F(PurchaseFlowTest, ASecondPurchaseWhileOneIsPendingIsRefusedAndTheLateAnswerReachesTheFirstCaller) {
   auto store = Store();
   store->answer = ScriptedStore::Answer::Hold;
-  Buy("offer");
+  Buy("offer", true);
   EXPECT_TRUE(Open(UINameConst::UIWaiting));
   Buy("gems");
   EXPECT_EQ((Answers{{false, "gems"}}), answers) << "refused at once";
