@@ -149,6 +149,7 @@ class World {
   };
   std::vector<Scheduled> scheduled_;
   std::vector<std::shared_ptr<Object>> graveyard_;
+  std::vector<Behaviour*> stopping_;  // awoken behaviours of the objects being destroyed, outer destroys first
   std::vector<Ref<Transform>> holedParents_;  // parents that lost children in this destroy pass
   friend class Application;
 };
