@@ -422,7 +422,9 @@ void World::RunPass(BehaviourPass pass) {
                                 : pass == BehaviourPass::Update    ? &Behaviour::Update
                                                                    : &Behaviour::LateUpdate;
   behaviours_.ForEachIn(static_cast<uint8_t>(pass), [method](Behaviour& b) {
-    if (!b.started_ || !b.enabled_ || !b.gameObject_->activeInHierarchy_) return;
+    // OnEnable delivered and not taken back stands for "enabled on an active object" and is read from
+    // the behaviour itself, so the pass does not touch each game object.
+    if (!b.started_ || !b.enableSent_) return;
     try {
       (b.*method)();
     } catch (const std::exception& e) {
