@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -209,6 +210,51 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
       if (r > 0.82f) return Shade(colour, 0.7f);
       bool sign = std::fabs(x) < 0.16f && std::fabs(y) < 0.5f;
       return sign ? Shade(colour, 0.78f) : Shade(colour, 1.0f + 0.3f * std::max(0.0f, 0.5f - y * 0.5f - x * 0.3f));
+    };
+  if (kind == "coins") {
+    // A heap of `arg` coins (1 to 6), the larger packs fuller: back rows first, each coin over the ones behind.
+    const int n = std::clamp(std::atoi(arg.c_str()), 1, 6);
+    static const float kAt[6][2] = {{0.0f, -0.1f}, {-0.36f, -0.28f}, {0.36f, -0.28f}, {0.0f, 0.3f}, {-0.42f, 0.22f}, {0.42f, 0.22f}};
+    const float radius = n == 1 ? 0.9f : 0.5f;
+    return [=](float x, float y) -> Rgba {
+      for (int i = 0; i < n; ++i) {  // front coins are the first ones
+        const float cx = n == 1 ? 0.0f : kAt[i][0], cy = n == 1 ? 0.0f : kAt[i][1];
+        const float r = std::hypot(x - cx, y - cy) / radius;
+        if (r > 1.0f) continue;
+        if (r > 0.84f) return Shade(colour, 0.68f);
+        const bool sign = std::fabs(x - cx) < 0.16f * radius && std::fabs(y - cy) < 0.5f * radius;
+        return sign ? Shade(colour, 0.78f) : Shade(colour, 1.0f + 0.3f * std::max(0.0f, (y - cy) / radius));
+      }
+      return Rgba{};
+    };
+  }
+  if (kind == "pack") return [=](float x, float y) -> Rgba {
+      // A gift box: its lid, its body and a light ribbon crossing both, with a bow on top.
+      const Shape lid = RoundedBox(0.92f, 0.16f, 0.06f), body = RoundedBox(0.8f, 0.5f, 0.06f);
+      const float lidY = y - 0.3f, bodyY = y + 0.32f;
+      const auto bow = [](float x, float y) {
+        return std::hypot((x + 0.22f) / 0.24f, (y - 0.6f) / 0.16f) < 1.0f || std::hypot((x - 0.22f) / 0.24f, (y - 0.6f) / 0.16f) < 1.0f;
+      };
+      const Rgba ribbon = Hex("#FFF3C4");
+      if (bow(x, y)) return Shade(ribbon, 0.92f);
+      const bool inLid = lid(x, lidY), inBody = body(x, bodyY);
+      if (!inLid && !inBody) return Rgba{};
+      if (std::fabs(x) < 0.13f) return ribbon;
+      if (inLid) return Shade(colour, lid(x / 0.94f, lidY / 0.7f) ? 1.15f : 0.7f);
+      if (std::fabs(bodyY) < 0.1f) return ribbon;
+      return Shade(colour, body(x / 0.94f, bodyY / 0.9f) ? 1.0f : 0.65f);
+    };
+  if (kind == "noads") return [=](float x, float y) -> Rgba {
+      // A play-screen card struck through by a red sign: no ads.
+      const float r = std::hypot(x, y);
+      if (r > 0.96f) return Rgba{};
+      if (r > 0.76f || std::fabs(x + y) < 0.17f) return Hex("#E53935");
+      const Shape screen = RoundedBox(0.5f, 0.36f, 0.08f);
+      if (screen(x, y)) {
+        const bool play = x > -0.14f && x < 0.2f && std::fabs(y) < 0.2f * (0.2f - x) / 0.34f;
+        return play ? Hex("#FFFFFF") : colour;
+      }
+      return Hex("#FAFAFA");
     };
   if (kind == "background") return [=](float x, float y) {
       // A sky that deepens upwards, rolling hills and a few soft clouds.

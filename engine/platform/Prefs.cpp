@@ -352,15 +352,22 @@ bool OpenReadOnly(Store& s, const std::string& path, int writeCode, std::string&
   return true;
 }
 
-// Renames the file and its log files to the first free "<file>.broken-N" name.
+// Renames the file and its log files to the first free "<file>.broken-N" name. Without the file its log
+// alone goes (its first rename must succeed).
 std::optional<std::string> MoveAside(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  const bool file = fs::exists(path, ec) || fs::is_symlink(path, ec);
   for (int n = 1; n < 10000; ++n) {
     std::string aside = path + ".broken-" + std::to_string(n);
-    if (fs::exists(aside, ec) || fs::exists(aside + "-wal", ec)) continue;
-    fs::rename(path, aside, ec);
-    if (ec) return std::nullopt;
+    if (fs::exists(aside, ec) || fs::exists(aside + "-wal", ec) || fs::exists(aside + "-shm", ec)) continue;
+    if (file) {
+      fs::rename(path, aside, ec);
+      if (ec) return std::nullopt;
+    } else {
+      fs::rename(path + "-wal", aside + "-wal", ec);
+      if (ec) return std::nullopt;
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
       if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
     }
@@ -417,6 +424,20 @@ void OpenFor(Store& s, const std::string& folder) {
     if (!existed || !(emptied || cut)) return std::string();
     return ec ? std::string(" and holds no settings") : " and holds no settings (" + std::to_string(size) + " bytes)";
   };
+  // No file beside its log: the file was deleted, and what the log holds cannot be read without it (opening
+  // would drop the log). A returning player's progress is gone: the log is kept aside and that is said.
+  if (!existed && (fs::exists(path + "-wal", ec) || fs::is_symlink(path + "-wal", ec))) {
+    const std::string what = "the settings store " + path + " is missing beside its log " + path + "-wal";
+    auto aside = MoveAside(path);
+    if (!aside) {
+      s.errors.push_back("Prefs: " + what + ", which cannot be moved aside; " + kInMemoryOnly);
+      OpenInMemory(s);
+      return;
+    }
+    s.errors.push_back("Prefs: " + what + "; moved it to " + *aside + "-wal as damaged and started a fresh store");
+    OpenFresh(s, path);
+    return;
+  }
   // An empty file beside a log that holds pages lost its content (the log alone cannot be read: opening would
   // drop it): both are kept aside as damaged.
   if (existed && !ec && size == 0 && LogHoldsPages(path + "-wal")) {

@@ -31,6 +31,8 @@
 #include "progress/activity/Model.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "progress/guide/GuideSubSystem.h"
+#include "sdk/asset/HeldBundle.h"
+#include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 #include "ui/UIWindow.h"
@@ -55,7 +57,23 @@
 
 namespace {
 
+// A room whose update failed for good plays from what the device has, and says so once.
+void ShowRoomUpdateFailed(int32_t) {
+  auto* locale = LocalizationManager::Instance();
+  auto notice = std::make_shared<NoticeUIData>();
+  notice->TitleText = locale->GetLocalizedString("&key.UI_common_notice");
+  notice->DescString = locale->GetLocalizedString("UI_room_update_failed");
+  CommonUtils::OpenCommonConfirmWindow(notice);
+}
+
+// A held bundle that did not read is fetched again by the room updater.
+void RefetchSetAside(const std::string& bundleName) {
+  if (ResourceUpdateSubSystem::HasInstance()) ResourceUpdateSubSystem::Instance()->RefetchSetAside(bundleName);
+}
+
 void WireHome() {
+  ResourceUpdateSubSystem::RoomUpdateFailedNotice = &ShowRoomUpdateFailed;
+  QuenlowSDK::Asset::HeldBundle::OnSetAside = &RefetchSetAside;
   Room::ShowRoomFinish = [](std::function<void()> closeCB) { UIRoomDecorFinishController::Show(std::move(closeCB)); };
   Room::ShowChestRewards = [](const std::vector<ResData>& rewards, bool isSmall, std::function<void()> then) {
     UIRoomChestRewardController::Show(rewards, isSmall, std::move(then));
@@ -171,6 +189,8 @@ void WirePurchase() {
   engine::Application::AddResetHook([] {
     UIDownLoadingController::IsShow = false;
     ResourceUpdateSubSystem::FinishRoomNotice = &UIDownLoadFinishController::OnNewestRoomDownloaded;
+    ResourceUpdateSubSystem::RoomUpdateFailedNotice = &ShowRoomUpdateFailed;
+    QuenlowSDK::Asset::HeldBundle::OnSetAside = &RefetchSetAside;
   });
   return true;
 }();

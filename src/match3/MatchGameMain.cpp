@@ -584,19 +584,29 @@ void MatchGameMain::CreateLevel(bool is_retry) {
   }
   m_GSMng->onLevelBuilt.Invoke();
   isGameProgressing = true;
-  PauseInput(true, "CreateLevel");
-  auto land = [this, is_retry] {
-    if (auto* eff = EffectCamera.get(); eff && GameCamera) {
-      eff->transform()->SetPosition(GameCamera->transform()->position());
-      eff->orthographicSize = GameCamera->orthographicSize;
-    }
+  // One hold for the entrance, however often the level is built again before it is over; a later build's
+  // entrance gives it back.
+  if (m_InputLock.HeldBy("CreateLevel") == 0) PauseInput(true, "CreateLevel");
+  const uint32_t entrance = m_BuildSerial;
+  auto start = [this, is_retry, entrance] {
+    if (entrance != m_BuildSerial) return;
     PauseInput(false, "CreateLevel");
     RaiseBool(ConstData::EventGameStart, is_retry);
   };
+  // The board takes taps after the flight's time in logic frames, on the same logic frame at any frame rate;
+  // the camera flies in drawn time and only the effect camera waits for its landing.
+  const int32_t frames = enter ? static_cast<int32_t>(std::lround(enter->FlyTime * ConstData::LogicFramePerSecond)) : 0;
   if (enter)
-    enter->Fly(land);
+    enter->Fly([this] {
+      if (auto* eff = EffectCamera.get(); eff && GameCamera) {
+        eff->transform()->SetPosition(GameCamera->transform()->position());
+        eff->orthographicSize = GameCamera->orthographicSize;
+      }
+    });
+  if (frames > 0)
+    DelayCall(start, frames);
   else
-    land();  // a board without its camera (the logic alone) starts at once
+    start();  // a board without its camera (the logic alone) starts at once
 }
 
 void MatchGameMain::CacheInGameRes() {

@@ -215,11 +215,23 @@ std::string PurchaseSubSystem::GetLocalizedPriceString(const std::string& pid, i
   return fmt::format("USD {:.2f}", usd / f);
 }
 
-void PurchaseSubSystem::Notice(const std::string& descKey, const std::string& titleKey) {
-  if (Served().notice) Served().notice(Localized(descKey), Localized(titleKey), Localized("&key.UI_button_ok"));
+bool PurchaseSubSystem::Notice(const std::string& descKey, const std::string& titleKey) {
+  if (!Served().notice) return false;
+  Served().notice(Localized(descKey), Localized(titleKey), Localized("&key.UI_button_ok"));
+  return true;
+}
+
+const char* PurchaseSubSystem::FailureNoticeKey(PurchaseFailureReason reason) {
+  switch (reason) {
+    case PurchaseFailureReason::ProductUnavailable: return "&key.UI_cannot_connect_to_google_play";
+    case PurchaseFailureReason::UserCancelled: return "&key.UI_purchase_cancelled";
+    case PurchaseFailureReason::PaymentDeclined: return "&key.UI_purchase_declined";
+    default: return nullptr;
+  }
 }
 
 void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside) {
+  m_LastFailureTold = false;
   if (m_InProgress) {
     // One purchase at a time: the one in progress keeps its caller.
     CommonUtils::Log("Purchase " + product_id + " refused: " + *m_InProgress + " is in progress");
@@ -231,7 +243,8 @@ void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResu
   if (!GetProduct(product_id)) {
     // No store record (no store on this device, or not ready): say so, and answer in the next frame so the
     // caller has finished its own tap first.
-    Notice("&key.UI_cannot_connect_to_google_play", "");
+    m_LastFailureTold = Notice("&key.UI_cannot_connect_to_google_play", "");
+    m_LastFailureReason = PurchaseFailureReason::ProductUnavailable;
     engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [ret_cb = std::move(ret_cb), product_id] {
       if (ret_cb) ret_cb(false, product_id);
     }));
@@ -258,9 +271,12 @@ void PurchaseSubSystem::OnPurchased(bool success, const std::string& productId, 
   if (Served().closeWaiting) Served().closeWaiting();
   if (!success) {
     CommonUtils::LogError(fmt::format("{} purchase failed by {}", productId, PurchaseFailureReasonName(failureReason)));
-    // The store or the game server could not be reached: the player hears why nothing happened.
-    if (failureReason == PurchaseFailureReason::ProductUnavailable && m_InProgress == productId)
-      Notice("&key.UI_cannot_connect_to_google_play", "");
+    // The player hears why nothing happened: the store or the game server not reached, a cancel, a decline.
+    m_LastFailureTold = false;
+    m_LastFailureReason = failureReason;
+    if (m_InProgress == productId) {
+      if (const char* key = FailureNoticeKey(failureReason)) m_LastFailureTold = Notice(key, "");
+    }
     PurchaseRet(false, productId);
     return;
   }

@@ -74,10 +74,16 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
 
   // While another purchase is in progress this one answers false at once and starts nothing.
   void PurchaseItem(const std::string& product_id, PurchaseResult ret_cb, bool reward_outside);
-  // The core's answer. A failure answers the caller false (reason 2, the store or the server not reached, also
-  // tells the player so); a success grants, records and commits, then lets the core confirm it.
+  // The core's answer. A failure answers the caller false (the store or the server not reached, a cancel or a
+  // declined payment also tell the player so); a success grants, records and commits, then lets the core confirm it.
   void OnPurchased(bool success, const std::string& productId, std::optional<IAPProductInfo> product,
                    PurchaseFailureReason failureReason);
+  // The notice a failure of this kind tells the player (null: none, the caller says what it needs).
+  static const char* FailureNoticeKey(PurchaseFailureReason reason);
+  // Whether the last purchase's failure was told in a notice already, so a window need not say it again.
+  bool LastFailureTold() const { return m_LastFailureTold; }
+  // Why the last purchase failed (Unknown before any failure).
+  PurchaseFailureReason LastFailureReason() const { return m_LastFailureReason; }
   void GetIAPReward(const std::string& productId, const std::optional<IAPProductInfo>& product);
   // Answers the waiting caller when it waits on `pid`.
   void PurchaseRet(bool suc, const std::string& pid);
@@ -114,7 +120,8 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   void ResumeNext();
   void ListenToStore();
   static bool PaymentsOnServer();
-  void Notice(const std::string& descKey, const std::string& titleKey);
+  // False when no window layer serves notices (nothing was shown).
+  bool Notice(const std::string& descKey, const std::string& titleKey);
 
   std::unordered_map<std::string, ::PurchaseItem> m_Items;
   mutable std::unordered_map<std::string, IAPProductInfo> m_ProductInfo;
@@ -125,5 +132,7 @@ class PurchaseSubSystem : public Framework::GlobalSystem<PurchaseSubSystem> {
   std::optional<std::string> m_InProgress;
   bool m_Listening = false;
   bool m_Resuming = false;
+  bool m_LastFailureTold = false;
+  PurchaseFailureReason m_LastFailureReason = PurchaseFailureReason::Unknown;
   std::shared_ptr<void> m_StoreHandlers;
 };

@@ -171,6 +171,19 @@ int32_t TMatchSettlementModel::GetStarCnt(int32_t levelTimes, float lastTimes) {
   return 1;
 }
 
+std::vector<TMatchSettlementModel::StarTime> TMatchSettlementModel::StarTimesLeft(int32_t levelTimes) {
+  std::vector<StarTime> out;
+  const auto* g = Globals();
+  if (!g) return out;
+  const size_t n = std::min(g->MatchLevelWinStartRate.size(), g->MatchLevelWinStartCnt.size());
+  for (size_t i = 0; i < n; ++i) {
+    // A count holds above the rate of the count before it.
+    const double rate = i == 0 ? 0.0 : g->MatchLevelWinStartRate[i - 1];
+    out.push_back({g->MatchLevelWinStartCnt[i], static_cast<int64_t>(rate * std::max(levelTimes, 0) / 100.0)});
+  }
+  return out;
+}
+
 TMatchSettlementModel::RetryResult TMatchSettlementModel::ChargeRetry(uint32_t failReason) {
   auto* items = ItemModel::Instance();
   QLBI::ItemChangeReasonArgs reason(ItemChangeReason::MatchIngame);

@@ -52,6 +52,13 @@ class TMatchSettlementModel {
   static std::vector<TMatchRewardItemData> RewardList(const std::map<int32_t, int32_t>& collectItems);
   // Stars for the share of the level's time left, by the global row's rates and counts; 1 when no rate holds.
   static int32_t GetStarCnt(int32_t levelTimes, float lastTimes);
+  // For each star count of the global row, the whole seconds of time left it needs more than (0: any win), as
+  // GetStarCnt counts them.
+  struct StarTime {
+    int32_t stars = 0;
+    int64_t moreThanSeconds = 0;
+  };
+  static std::vector<StarTime> StarTimesLeft(int32_t levelTimes);
 
   enum class RetryResult : int32_t { Charged = 0, OutOfLives = 1, Failed = 2 };
   // Takes the retry's ticket (nothing while tickets run unlimited) and commits it.

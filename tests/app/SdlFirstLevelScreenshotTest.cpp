@@ -213,10 +213,11 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   RunSeconds(1.5f);
   Shoot("first-level-victory");
   halvory::testing::ExpectTextsInsideTheirImages(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess)->gameObject());
-  // Its three stars are drawn in the star's gold at their centres.
-  for (const char* star : {"Root/Stars/Star1", "Root/Stars/Star2", "Root/Stars/Star3"}) {
+  // It draws the one star the win brings, the middle one in the star's gold; the side stars are not drawn.
+  for (auto [star, drawn] : {std::pair{"Root/Stars/Star1", false}, std::pair{"Root/Stars/Star2", true},
+                             std::pair{"Root/Stars/Star3", false}}) {
     auto [sx, sy] = Centre(UINameConst::UIGameSuccess, star);
-    EXPECT_TRUE(SdlOffscreen::Near(screen.At(sx, sy), engine::Color32(0xFF, 0xC8, 0x3D, 255), 60))
+    EXPECT_EQ(SdlOffscreen::Near(screen.At(sx, sy), engine::Color32(0xFF, 0xC8, 0x3D, 255), 60), drawn)
         << star << ": " << screen.At(sx, sy);
   }
 

@@ -342,6 +342,41 @@ TEST_F(RoomTest, AnOwnedHostIsSomethingToDoOnlyWhileItsLayerHasANodeToBuy) {
   EXPECT_FALSE(room->HasDecor2Do());
 }
 
+TEST_F(RoomTest, EveryNodeOffersAChoiceAndEachBoughtItemIsDrawnAgainAfterARestart) {
+  Prepare();
+  Room* room = RoomOne();
+  std::map<int64_t, std::string> picked;
+  for (const auto& row : room->Data()->NodeConfigs()) {
+    RoomNode* node = room->GetNode(row->id);
+    ASSERT_NE(node, nullptr) << row->id;
+    // A node sold without its own install has a row of styles to choose from (a lock-item node's styles are
+    // the ones held).
+    if (row->IsLockItemNode()) continue;
+    const auto& styles = node->ItemListWithOutOld();
+    if (row->autoInstallItem.empty()) {
+      EXPECT_GE(styles.size(), 2u) << "node " << row->id << " offers no choice";
+    }
+    if (styles.empty()) continue;
+    room->BuyNode(row->id);
+    // The last style, so that a default pick cannot pass for it.
+    room->SetSelectedItem(row->id, styles.back()->Id());
+    picked[row->id] = styles.back()->Id();
+  }
+  ASSERT_TRUE(Manager()->SaveToLocal());
+  Manager()->WaitForSaves();
+  ReopenAsNewRun();
+  StartRun(false);
+  Prepare();
+  room = RoomOne();
+  for (const auto& [id, item] : picked) {
+    EXPECT_TRUE(room->Data()->IsNodeOwned(id)) << id;
+    RoomNode* node = room->GetNode(id);
+    ASSERT_NE(node, nullptr) << id;
+    EXPECT_TRUE(node->CurrentItem() && node->CurrentItem()->Id() == item)
+        << "node " << id << " draws " << (node->CurrentItem() ? node->CurrentItem()->Id() : "nothing") << ", not " << item;
+  }
+}
+
 TEST_F(RoomTest, ProgressCountsMainNodesOnly) {
   Room* room = RoomOne();
   EXPECT_EQ(room->GetMainNodesFinishString(), "0/" + std::to_string(room->GetMainNodesCount()));

@@ -128,8 +128,9 @@ TEST_F(BirdTest, TheBirdLooksAroundAndFliesToItsIconOnTheEffectLayer) {
   EXPECT_LE(takeOff, GameObstacleBird::TakeOffFrames + 1);
   EXPECT_TRUE(onLayer(view.get(), ConstData::EffectLayer));
   // Rising from rest at twice the board's gravity, y0 + 25.8 t^2 reaches the icon 14 rows up after 0.737 s:
-  // a point for each of the 22 logic frames before that, and the icon itself.
-  EXPECT_EQ(bird->FlyPointsLeft(), 23u);
+  // a point for each of the 22 logic frames before that, and the icon itself; the take-off's own logic frame
+  // has taken the first.
+  EXPECT_EQ(bird->FlyPointsLeft(), 22u);
 
   const int id = bird->ID;
   float lastY = bird->DrawnPos().y;

@@ -69,9 +69,7 @@ TEST_F(ProducingObstaclesTest, ThreeHitsInOneFrameCountAtOnceAndSendTheirSlicesO
   EXPECT_EQ(started[1], flown[1] + 2);
   EXPECT_EQ(box->CurState, GameBaseObjectCurrentState::Normal);
 
-  // It closes in the first logic frame after the last slice has flown, and stays.
-  EXPECT_FALSE(box->IsClosed());
-  main->GameUpdate();
+  // It closes in the logic frame its last slice flies (the clip's "Fly" comes at that frame's start), and stays.
   EXPECT_TRUE(box->IsClosed());
   EXPECT_EQ(box->m_Ani->CountRequests("Play", "Broken02"), 1u);
   for (int i = 0; i < 60; ++i) Step();

@@ -176,7 +176,7 @@ TEST_P(StoreFailureTest, SaysSoOnceAndLeavesAnIntactStoreWhereItIs) {
   EXPECT_TRUE(LogContains(Store())) << log.back().text;
   EXPECT_TRUE(LogContains(c.says)) << log.back().text;
   EXPECT_EQ(fs::exists(Store() + ".broken-1"), c.keptAside);
-  if (std::string(c.name) == "ZeroBytesBesideALogWithPages") {
+  if (std::string(c.name) == "ZeroBytesBesideALogWithPages" || std::string(c.name) == "DeletedBesideItsLog") {
     EXPECT_TRUE(fs::exists(Store() + ".broken-1-wal")) << "the log is kept with its file";
     EXPECT_TRUE(LogContains(Store() + ".broken-1-wal")) << log.back().text;
   }
@@ -223,6 +223,22 @@ INSTANTIATE_TEST_SUITE_P(
                   ASSERT_GT(fs::file_size(s + "-wal"), 4096u) << "the log holds the pages";
                 },
                 "holds no settings (0 bytes) beside its log", false, true, true, nullptr, true},
+        // The file deleted, its log and index left beside it: the player's progress is gone, which is said.
+        Failure{"DeletedBesideItsLog",
+                [](const std::string& s) {
+                  sqlite3* db = nullptr;
+                  ASSERT_EQ(sqlite3_open(s.c_str(), &db), SQLITE_OK);
+                  EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; INSERT INTO prefs VALUES ('later', 0, 'x')",
+                                         nullptr, nullptr, nullptr),
+                            SQLITE_OK);
+                  fs::copy_file(s + "-wal", s + "-wal.kept", fs::copy_options::overwrite_existing);
+                  fs::copy_file(s + "-shm", s + "-shm.kept", fs::copy_options::overwrite_existing);
+                  sqlite3_close(db);
+                  fs::remove(s);
+                  fs::rename(s + "-wal.kept", s + "-wal");
+                  fs::rename(s + "-shm.kept", s + "-shm");
+                },
+                "is missing beside its log", false, false, true, nullptr, true},
         Failure{"DroppedTable", [](const std::string& s) { Sql(s, "DROP TABLE prefs"); }, "holds no settings", false,
                 false, true, nullptr, true},
         Failure{"WrongSchema",

@@ -2,6 +2,7 @@
 // colour, and no two kinds that one shipped layout puts on a board share an outline in colours too close to tell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -10,14 +11,26 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 namespace {
 
 using json = nlohmann::json;
 
-// Kinds of one outline need at least this distance between their colours (RGB, 0 to 255 a channel).
+// Kinds of one outline, or of two outlines a glance mixes up, need at least this distance between their
+// colours (RGB, 0 to 255 a channel).
 constexpr double kColourMargin = 100.0;
+// Colours nearer than this read as one; a board shows at most this many kinds in one of them.
+constexpr double kSameColour = 60.0;
+constexpr size_t kKindsOfOneColour = 3;
+
+// Outlines that read alike at a glance: the lobed ones, the pointed ones.
+std::string Family(const std::string& shape) {
+  if (shape == "clover" || shape == "flower") return "lobed";
+  if (shape == "star" || shape == "sparkle") return "pointed";
+  return shape;
+}
 
 json Read(const std::string& relative) {
   std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/" + relative);
@@ -70,13 +83,24 @@ std::vector<std::string> LookFaults(const json& layouts, const std::map<int, Loo
         faults.push_back(fmt::format("layout {}: item {} has no drawing", layoutId, a));
         continue;
       }
+      size_t ofItsColour = 1;
       for (int b : kinds) {
         auto lb = looks.find(b);
-        if (b <= a || lb == looks.end() || lb->second.shape != la->second.shape) continue;
-        if (Distance(la->second, lb->second) < kColourMargin)
-          faults.push_back(fmt::format("layout {}: items {} and {} are both {} and {:.0f} apart in colour", layoutId, a,
-                                       b, la->second.shape, Distance(la->second, lb->second)));
+        if (b == a || lb == looks.end() || lb->second.shape.empty()) continue;
+        const double apart = Distance(la->second, lb->second);
+        if (apart < kSameColour) ++ofItsColour;
+        if (b < a || Family(lb->second.shape) != Family(la->second.shape) || apart >= kColourMargin) continue;
+        faults.push_back(la->second.shape == lb->second.shape
+                             ? fmt::format("layout {}: items {} and {} are both {} and {:.0f} apart in colour", layoutId,
+                                           a, b, la->second.shape, apart)
+                             : fmt::format("layout {}: items {} ({}) and {} ({}) look alike and are {:.0f} apart in colour",
+                                           layoutId, a, la->second.shape, b, lb->second.shape, apart));
       }
+      if (ofItsColour > kKindsOfOneColour && a == *std::find_if(kinds.begin(), kinds.end(), [&](int c) {
+            auto lc = looks.find(c);
+            return lc != looks.end() && !lc->second.shape.empty() && Distance(lc->second, la->second) < kSameColour;
+          }))
+        faults.push_back(fmt::format("layout {}: {} kinds in the colour of item {}", layoutId, ofItsColour, a));
     }
   }
   return faults;
@@ -97,14 +121,21 @@ TEST(TMatchItemArtTest, EveryShippedLayoutsKindsAreDrawnAndToldApart) {
 }
 
 TEST(TMatchItemArtTest, ALayoutWithTwoLookalikesOrAnUndrawnKindFailsNamingThem) {
-  const std::map<int, Look> looks = {
-      {101, {"heart", 200, 40, 40}}, {102, {"heart", 215, 60, 50}}, {103, {"ring", 210, 50, 45}}, {104, {}}};
+  const std::map<int, Look> looks = {{101, {"heart", 200, 40, 40}}, {102, {"heart", 215, 60, 50}},
+                                     {103, {"ring", 40, 50, 200}},   {104, {}},
+                                     {105, {"clover", 250, 140, 0}}, {106, {"flower", 250, 150, 10}},
+                                     {107, {"ring", 30, 60, 210}},   {108, {"drop", 35, 50, 205}},
+                                     {109, {"plus", 45, 55, 195}},   {110, {"pill", 40, 45, 200}}};
   const json layouts = json::parse(R"([{"Id": 7, "TargetItemId": [101], "NormalItemId": [102, 103], "RandomItemId": []},
-                                        {"Id": 8, "TargetItemId": [103], "NormalItemId": [101, 104]}])");
+                                        {"Id": 8, "TargetItemId": [103], "NormalItemId": [101, 104]},
+                                        {"Id": 9, "TargetItemId": [105], "NormalItemId": [106]},
+                                        {"Id": 10, "TargetItemId": [103], "NormalItemId": [108, 109, 110]}])");
   const auto faults = LookFaults(layouts, looks);
-  ASSERT_EQ(faults.size(), 2u);
+  ASSERT_EQ(faults.size(), 4u) << fmt::format("{}", fmt::join(faults, "\n"));
   EXPECT_NE(faults[0].find("layout 7: items 101 and 102 are both heart"), std::string::npos) << faults[0];
   EXPECT_EQ(faults[1], "layout 8: item 104 has no drawing");
+  EXPECT_NE(faults[2].find("layout 9: items 105 (clover) and 106 (flower) look alike"), std::string::npos) << faults[2];
+  EXPECT_EQ(faults[3], "layout 10: 4 kinds in the colour of item 103");
 }
 
 }  // namespace

@@ -50,6 +50,23 @@ TEST_F(TMatchSettlementModelTest, StarsFollowTheShareOfTimeLeft) {
     EXPECT_EQ(M::GetStarCnt(c.levelTimes, c.lastTimes), c.stars) << c.levelTimes << " " << c.lastTimes;
 }
 
+// The thresholds shown are those the count uses: 110 s with 65 s left gives two stars, "over 33 s" and not
+// "over 66 s"; one star is any win.
+TEST_F(TMatchSettlementModelTest, StarTimesLeftAreTheTimesTheCountNeedsMoreThan) {
+  const auto times = M::StarTimesLeft(110);
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_EQ(times[0].stars, 1);
+  EXPECT_EQ(times[0].moreThanSeconds, 0);
+  EXPECT_EQ(times[1].stars, 2);
+  EXPECT_EQ(times[1].moreThanSeconds, 33);
+  EXPECT_EQ(times[2].stars, 3);
+  EXPECT_EQ(times[2].moreThanSeconds, 66);
+  for (const auto& t : times) {
+    EXPECT_EQ(M::GetStarCnt(110, static_cast<float>(t.moreThanSeconds) + 0.5f), t.stars) << t.stars;
+    if (t.moreThanSeconds > 0) EXPECT_LT(M::GetStarCnt(110, static_cast<float>(t.moreThanSeconds)), t.stars) << t.stars;
+  }
+}
+
 TEST_F(TMatchSettlementModelTest, APaidContinueChargesCommitsAndCountsAndTheNextReadsTheRaisedRow) {
   ItemModel::Instance()->Add(kCoin, 100);
   M::Revive row;

@@ -4,8 +4,10 @@
 #include "home/resources/ResourceUpdateSubSystem.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "config/tables/MainDataConfigManager.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/platform/net/Reachability.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
@@ -18,6 +20,7 @@
 #include "sdk/asset/AssetUtils.h"
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/HeldBundle.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/asset/VersionManager.h"
 
@@ -59,6 +62,9 @@ void Queue(const std::string& path, const std::string& md5, std::function<void(c
 ResourceUpdateSubSystem* Live() {
   return ResourceUpdateSubSystem::HasInstance() ? ResourceUpdateSubSystem::Instance() : nullptr;
 }
+
+// The server answered, and what it has will not do: the file is not there, or its bytes never match.
+bool FailedForGood(DownloadResult result) { return result == DownloadResult::Md5Error || result == DownloadResult::Failed; }
 
 }  // namespace
 
@@ -262,6 +268,8 @@ void ResourceUpdateSubSystem::DownloadingRoom::Download(std::function<void()> su
       auto room = self.lock();
       if (!room || room->run_ != run) return;
       if (info.result != DownloadResult::Success) {
+        if (FailedForGood(info.result))
+          if (auto* updater = Live()) updater->TellRoomUpdateFailed(RoomManager::Instance()->GetRoomResID(room->room_id));
         if (fail_cb) fail_cb();
         return;
       }
@@ -340,6 +348,7 @@ void ResourceUpdateSubSystem::DownloadTask::Start() {
       auto task = self.lock();
       if (!task || info.result == DownloadResult::ForceAbort) return;
       if (info.result != DownloadResult::Success) {
+        if (auto* updater = Live(); updater && FailedForGood(info.result)) updater->TellRoomUpdateFailed(task->RoomResID());
         task->Finish(false);
         return;
       }
@@ -374,6 +383,61 @@ void ResourceUpdateSubSystem::Update(float) {
   if (!m_FinishedTasks.empty())
     for (const auto& done : m_FinishedTasks) std::erase(m_RunningTasks, done);
   m_FinishedTasks.clear();
+}
+
+// ---- held bundles that do not read ------------------------------------------------------------------------
+
+std::optional<int32_t> ResourceUpdateSubSystem::RoomResOfBundle(const std::string& bundleName) {
+  const std::string name = ResourcesManager::NormalisePath(bundleName);
+  for (const std::string marker : {"roomres/prefabs/room/room", "roomres/configs/room/room", "roomres/materials/room",
+                                   "spriteatlas/remote/room/icon"}) {
+    if (name.rfind(marker, 0) != 0) continue;
+    size_t end = marker.size();
+    while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+    if (end == marker.size() || end - marker.size() > 9) return std::nullopt;
+    return std::stoi(name.substr(marker.size(), end - marker.size()));
+  }
+  return std::nullopt;
+}
+
+void ResourceUpdateSubSystem::TellRoomUpdateFailed(int32_t res_id) {
+  if (std::find(m_ToldUpdateFailed.begin(), m_ToldUpdateFailed.end(), res_id) != m_ToldUpdateFailed.end()) return;
+  m_ToldUpdateFailed.push_back(res_id);
+  CommonUtils::LogWarning(TextFormat::Format("the update of room resource {0} failed; it plays from what it has", res_id));
+  if (RoomUpdateFailedNotice) RoomUpdateFailedNotice(res_id);
+}
+
+void ResourceUpdateSubSystem::RefetchSetAside(const std::string& bundleName) {
+  const auto res = RoomResOfBundle(bundleName);
+  if (std::find(m_Refetched.begin(), m_Refetched.end(), bundleName) != m_Refetched.end()) {
+    // The copy fetched again this run does not read either.
+    if (res) TellRoomUpdateFailed(*res);
+    return;
+  }
+  // Offline, or no server answering now: the room checks list the missing file once one answers.
+  if (Offline()) return;
+  m_Refetched.push_back(bundleName);
+  VersionManager::LoadVersionFile([bundleName, res](bool ok) {
+    auto remote = VersionManager::GetRemoteVersion();
+    const auto* record = ok && remote ? remote->FindBundle(bundleName) : nullptr;
+    if (!record || !Live()) return;
+    Queue(bundleName, record->Md5.value_or(""), [bundleName, res](const DownloadInfo& info) {
+      auto* self = Live();
+      if (info.result == DownloadResult::ForceAbort) return;
+      if (info.result != DownloadResult::Success) {
+        if (self && res && FailedForGood(info.result)) self->TellRoomUpdateFailed(*res);
+        return;
+      }
+      // Its md5 matched the version file; whether it reads is what failed before, so that is checked too.
+      if (auto bundle = engine::AssetBundle::LoadFromFile(FilePathTools::GetBundleLoadPath(bundleName))) {
+        bundle->Unload(false);
+        VersionManager::RefreshRemoteToLocal({bundleName});
+        return;
+      }
+      QuenlowSDK::Asset::HeldBundle::SetAside(bundleName, false);
+      if (self && res) self->TellRoomUpdateFailed(*res);
+    });
+  });
 }
 
 // ---- activity bundles ------------------------------------------------------------------------------------

@@ -97,9 +97,22 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
 
   // What the windows do when the newest unlocked room has arrived (the finish window); set by the window layer.
   static inline std::function<void(int32_t)> FinishRoomNotice;
+  // What the windows say when a room's update failed for good (a file the server has not, or whose bytes never
+  // match or never read): the room plays from what the device has. Told once per room resource id and run.
+  static inline std::function<void(int32_t)> RoomUpdateFailedNotice;
+
+  // A held bundle that did not read was moved aside (the package's copy stands for it): fetched again once this
+  // run, and kept only when the new copy reads; its room is told when that fails for good.
+  void RefetchSetAside(const std::string& bundleName);
+  // The room resource id a bundle path belongs to ("roomres/prefabs/room/room101.ab", ".../icon101/hd.ab").
+  static std::optional<int32_t> RoomResOfBundle(const std::string& bundleName);
+  // Said once per room resource id and run (through RoomUpdateFailedNotice).
+  void TellRoomUpdateFailed(int32_t res_id);
 
  private:
   void StartRoom();
+  std::vector<std::string> m_Refetched;
+  std::vector<int32_t> m_ToldUpdateFailed;
 
   FileSet m_BasicUpdateFiles;
   int32_t m_BasicTotal = 0;

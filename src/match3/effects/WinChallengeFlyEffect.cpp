@@ -27,7 +27,8 @@ void WinChallengeFlyEffect::FlyTo(GameBaseObject* gbo, BlockType change_type) {
   m_ChangeType = change_type;
   m_ChangeObj = gbo ? gbo->ID : 0;
   const engine::Vector3 from = transform()->position();
-  const engine::Vector3 to = gbo ? gbo->DrawnPos() : from;
+  // The piece's cell, not where it is drawn.
+  const engine::Vector3 to = gbo ? engine::Vector3(static_cast<float>(gbo->BoardPosX), static_cast<float>(gbo->BoardPosY), 0.0f) : from;
   if (gbo) {
     m_CellX = gbo->BoardPosX;
     m_CellY = gbo->BoardPosY;

@@ -42,8 +42,15 @@ void GameMatchItem::ShowNode(const engine::Ref<engine::GameObject>& node, bool s
 }
 
 engine::Vector3 GameMatchItem::WorldPos() const {
-  if (auto* go = View.get()) return go->transform()->position();
-  return DrawnPos();
+  // Where the logic has the piece, placed as SetDrawn places the view: the flights that start here land on the
+  // same logic frame whatever was drawn.
+  engine::GameObject* go = View.get();
+  if (!go) return m_NextPos;
+  if (InMask)
+    if (MatchGameMain* main = MatchGameMain::Instance(); main && main->GameBoard)
+      return main->GameBoard->transform()->TransformPoint(m_NextPos);
+  engine::Transform* parent = go->transform()->parent();
+  return parent ? parent->TransformPoint(m_NextPos) : m_NextPos;
 }
 
 void GameMatchItem::_Awake() {

@@ -281,7 +281,7 @@ void GameMoveableItemOne::FlyAppearTo(MatchGameMain& main, const AppearTarget& a
   }
   CurState = S::Appearing;
   m_AppearFinishing = false;
-  const engine::Vector3 from = DrawnPos();
+  const engine::Vector3 from = m_NextPos;  // the logic's point, not the drawn one
   const float h = static_cast<float>(at.y) - from.y;
   m_AppearVy = h > 0 ? std::ceil(std::sqrt(2.0f * h * ConstData::Gravity)) + 1.0f
                      : 2.0f * std::fabs(static_cast<float>(at.x) - from.x);
@@ -294,7 +294,7 @@ void GameMoveableItemOne::AppearStep(MatchGameMain& main) {
   if (m_AppearFinishing) return;
   if (!m_CurveSim.IsEmpty()) {
     engine::Vector3 p = m_CurveSim.GetPos();
-    p.z = DrawnPos().z;
+    p.z = m_NextPos.z;
     SetPos(p);
   }
   if (!m_CurveSim.IsEmpty()) return;

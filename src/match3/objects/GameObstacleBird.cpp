@@ -21,8 +21,6 @@ void SetLayer(GameBaseObject& piece, int32_t layer) {
 
 void GameObstacleBird::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data, GameBaseObjectAppearState aps) {
   GameMoveableItemOne::Init(main, x, y, data, aps);
-  Obstacle::HookEvents(main, *this, View.get(),
-                       {{"TakeOff", [](MatchGameMain& m, GameBaseObject& p) { static_cast<GameObstacleBird&>(p).TakeOff(m); }}});
 }
 
 void GameObstacleBird::GameUpdate(MatchGameMain& main) {
@@ -49,16 +47,15 @@ void GameObstacleBird::OnMoveDone(MatchGameMain& main) {
   PlayAni("TakeOff");
   main.PlaySound("Sfx_bird_2");
   TryFinishTarget(main);
-  // Without a template nothing raises the event: it follows at the clip's time.
-  if (!View)
-    Obstacle::After(main, *this, TakeOffFrames, [&main](GameBaseObject& p) { static_cast<GameObstacleBird&>(p).TakeOff(main); });
+  // At the clip's "TakeOff" time in logic frames, not at the drawn event: the flight does not follow the frame rate.
+  Obstacle::After(main, *this, TakeOffFrames, [&main](GameBaseObject& p) { static_cast<GameObstacleBird&>(p).TakeOff(main); });
 }
 
 void GameObstacleBird::TakeOff(MatchGameMain& main) {
   if (CurState != S::Disappearing || m_IsFly) return;
   m_IsFly = true;
   const engine::Vector3 dest = main.GoalStepMng().GetTargetDestPos(BlockType::Bird);
-  m_FlyCurve.Init(DrawnPos(), dest, 0.0f, 2.0f * ConstData::Gravity);
+  m_FlyCurve.Init(m_NextPos, dest, 0.0f, 2.0f * ConstData::Gravity);
   m_FlyCurve.Simulate(ConstData::LogicFrameTime(), false);
   SetLayer(*this, ConstData::EffectLayer);
   main.PlayLoopSound(FlySound);
@@ -77,7 +74,7 @@ void GameObstacleBird::UpdateDisappear(MatchGameMain& main) {
     return;
   }
   engine::Vector3 p = m_FlyCurve.GetPos();
-  p.z = DrawnPos().z;
+  p.z = m_NextPos.z;
   SetPos(p);
 }
 

@@ -12,7 +12,7 @@ namespace MatchGame {
 
 class GameObstacleBird : public GameMoveableItemOne {
  public:
-  // Where "TakeOff" raises its event, for boards run without scene objects.
+  // Where "TakeOff" raises its event, in logic frames: the logic follows it, not the drawn event.
   static constexpr int32_t TakeOffFrames = 6;
   static constexpr const char* FlySound = "Sfx_bird_3";
 

@@ -24,8 +24,13 @@ void Hide(GameBaseObject& piece) {
   Obstacle::Show(piece.View.get(), false);
 }
 
+// The piece's cell in the world, where its view rests: what flies from here lands on the same logic frame whatever
+// was drawn.
 engine::Vector3 WorldPos(const GameBaseObject& piece) {
-  return Obstacle::NodePos(piece.View.get(), Obstacle::CellPos(piece.BoardPosX, piece.BoardPosY));
+  const engine::Vector3 cell = Obstacle::CellPos(piece.BoardPosX, piece.BoardPosY);
+  engine::GameObject* go = piece.View.get();
+  engine::Transform* parent = go ? go->transform()->parent() : nullptr;
+  return parent ? parent->TransformPoint(cell) : cell;
 }
 
 void CellEffect(MatchGameMain& main, const GameBaseObject& piece, const char* path) {
@@ -145,8 +150,6 @@ void GameObstacleRingBox::Init(MatchGameMain& main, int32_t x, int32_t y, const 
   engine::GameObject* image = Obstacle::Node(*this, "image");
   m_BoxAni = Obstacle::AnimatorAt(image);
   Obstacle::Play(m_BoxAni.get(), "Non");
-  Obstacle::HookEvents(main, *this, image,
-                       {{"ring", [](MatchGameMain& m, GameBaseObject& p) { static_cast<GameObstacleRingBox&>(p).OnRing(m); }}});
 }
 
 void GameObstacleRingBox::OnTapped(MatchGameMain& main) {
@@ -168,17 +171,16 @@ void GameObstacleRingBox::LevelDown(MatchGameMain& main) {
   if (m_Level != 0) return;
   TryFinishTarget(main);
   CurState = S::Disappearing;
-  // Without a template nothing raises "ring": it follows at the clip's time.
-  if (!View)
-    Obstacle::After(main, *this, RingFrames, [&main](GameBaseObject& p) { static_cast<GameObstacleRingBox&>(p).OnRing(main); });
+  // "ring" follows at the clip's time in logic frames, whatever is drawn.
+  Obstacle::After(main, *this, RingFrames, [&main](GameBaseObject& p) { static_cast<GameObstacleRingBox&>(p).OnRing(main); });
 }
 
 void GameObstacleRingBox::OnRing(MatchGameMain& main) {
   if (m_Level != 0 || m_Rung) return;
   m_Rung = true;
   main.ReleaseGameItem(this);
-  engine::GameObject* ring = Obstacle::Node(*this, "image/1/ring");
-  main.EffMng().CommonFlyTo(RingPath, Obstacle::NodePos(ring, WorldPos(*this)), BlockType::RingBox, 0.0f);
+  // From the logic's point, not the drawn ring's: the flight's landing counts the shown goal.
+  main.EffMng().CommonFlyTo(RingPath, WorldPos(*this), BlockType::RingBox, 0.0f);
 }
 
 void GameObstacleRingBox::ReleaseBoardBlocks(MatchGameMain& main) {

@@ -77,7 +77,7 @@ class GameObstaclePig : public GameMoveableItemOne {
 class GameObstacleRingBox : public GameMoveableItemOne {
  public:
   static constexpr const char* RingPath = "Prefabs/Match/FlyItem_Ring";
-  // Where "Broken03" raises "ring", for boards run without scene objects.
+  // Where "Broken03" raises "ring", in logic frames: the logic follows it, not the drawn event.
   static constexpr int32_t RingFrames = 12;
 
   explicit GameObstacleRingBox(BlockType type = BlockType::RingBox) : GameMoveableItemOne(type) {}

@@ -27,11 +27,6 @@ void GameObstacleMailBox::Init(MatchGameMain& main, int32_t x, int32_t y, const 
                                GameBaseObjectAppearState aps) {
   GameGroundItemOne::Init(main, x, y, data, aps);
   engine::GameObject* image = Obstacle::Node(*this, "image");
-  Obstacle::HookEvents(main, *this, image,
-                       {{"Fly", [](MatchGameMain& m, GameBaseObject& p) { static_cast<GameObstacleMailBox&>(p).Fly(m); }},
-                        {"Appear", [](MatchGameMain& m, GameBaseObject& p) {
-                           static_cast<GameObstacleMailBox&>(p).OnBreadAppear(m);
-                         }}});
   m_StateAni = Obstacle::AnimatorAt(image);
 }
 
@@ -59,8 +54,7 @@ void GameObstacleMailBox::Activate(MatchGameMain& main) {
 void GameObstacleMailBox::StartFly(MatchGameMain& main) {
   // From its start: the next slice may follow before the last one's clip has ended.
   if (engine::Animator* ani = m_StateAni.get()) ani->Play("Broken01", -1, 0.0f);
-  if (View) return;
-  // Without a template nothing raises the events: they follow at the clip's times.
+  // The clip's events follow at their times in logic frames, whatever is drawn.
   Obstacle::After(main, *this, AppearFrames, [&main](GameBaseObject& p) { static_cast<GameObstacleMailBox&>(p).OnBreadAppear(main); });
   Obstacle::After(main, *this, FlyFrames, [&main](GameBaseObject& p) { static_cast<GameObstacleMailBox&>(p).Fly(main); });
 }
@@ -125,15 +119,7 @@ void GameObstacleMailBox::CacheRes(MatchGameMain& main, BlockType) {
 void GameObstacleGramophone::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data,
                                   GameBaseObjectAppearState aps) {
   GameGroundItemOne::Init(main, x, y, data, aps);
-  engine::GameObject* base = Obstacle::Node(*this, "base");
-  m_BaseAni = Obstacle::AnimatorAt(base);
-  auto as = [](void (GameObstacleGramophone::*handler)(MatchGameMain&)) {
-    return [handler](MatchGameMain& m, GameBaseObject& p) { (static_cast<GameObstacleGramophone&>(p).*handler)(m); };
-  };
-  Obstacle::HookEvents(main, *this, base,
-                       {{"OnLevel1", as(&GameObstacleGramophone::OnLevel1)},
-                        {"OnLevel2", as(&GameObstacleGramophone::OnLevel2)},
-                        {"OnLevel3", as(&GameObstacleGramophone::OnLevel3)}});
+  m_BaseAni = Obstacle::AnimatorAt(Obstacle::Node(*this, "base"));
   PlayAni("Normal");
   Obstacle::Play(m_BaseAni.get(), "Normal");
 }
@@ -147,7 +133,8 @@ void GameObstacleGramophone::Activate(MatchGameMain& main) {
     main.PlaySound("Sfx_phonograph_4");
   }
   Obstacle::Play(m_BaseAni.get(), fmt::format("Level{0}", m_CurLevel));
-  if (m_CurLevel == GenLevel && !View)
+  // "OnLevel3" follows at the clip's time in logic frames, whatever is drawn.
+  if (m_CurLevel == GenLevel)
     Obstacle::After(main, *this, TuneFrames, [&main](GameBaseObject& p) { static_cast<GameObstacleGramophone&>(p).OnLevel3(main); });
 }
 

@@ -16,7 +16,7 @@ namespace MatchGame {
 class GameObstacleMailBox : public GameGroundItemOne {
  public:
   static constexpr const char* BreadPath = "Prefabs/Match/FlyItem_Bread";
-  // Where "Broken01" raises "Appear" and "Fly", for boards run without scene objects.
+  // Where "Broken01" raises "Appear" and "Fly", in logic frames: the logic follows it, not the drawn event.
   static constexpr int32_t AppearFrames = 3, FlyFrames = 9;
 
   explicit GameObstacleMailBox(BlockType type = BlockType::MailBox) : GameGroundItemOne(type) {}
@@ -55,7 +55,7 @@ class GameObstacleGramophone : public GameGroundItemOne {
  public:
   static constexpr int32_t GenLevel = 3;
   static constexpr int32_t MaxGen = 3;
-  // Where "Level3" raises "OnLevel3", for boards run without scene objects.
+  // Where "Level3" raises "OnLevel3", in logic frames: the logic follows it, not the drawn event.
   static constexpr int32_t TuneFrames = 15;
 
   explicit GameObstacleGramophone(BlockType type = BlockType::Gramophone) : GameGroundItemOne(type) {}

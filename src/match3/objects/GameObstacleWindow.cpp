@@ -203,8 +203,6 @@ void GameObstacleWindow::HangRope(MatchGameMain& main) {
   engine::GameObject* variant = Child(rope, chosen);
   m_RopeVariant = variant;
   m_RopeAni = Obstacle::AnimatorAt(variant);
-  Obstacle::HookEvents(main, *this, variant,
-                       {{"Whereabouts", [](MatchGameMain& m, GameBaseObject& p) { static_cast<GameObstacleWindow&>(p).OnRopeCrash(m); }}});
   engine::Vector3 at = rope->transform()->position();
   at.x = m_StartX + m_Width * 0.5f;
   rope->transform()->SetPosition(at);
@@ -260,12 +258,11 @@ void GameObstacleWindow::CollectShow(BlockType) {
   if (auto* text = m_ProgressText.get()) text->SetText(std::to_string(m_SolveNum - m_CollectShowProgress));
   if (m_CollectShowProgress != m_SolveNum) return;
   Obstacle::Play(m_RopeAni.get(), "PutAway");
-  // Without the rope's clip nothing raises its event: it follows at the clip's time.
-  if (!m_RopeAni)
-    Obstacle::After(*m_Main, *this, PutAwayFrames, [](GameBaseObject& p) {
-      auto& window = static_cast<GameObstacleWindow&>(p);
-      window.OnRopeCrash(*window.m_Main);
-    });
+  // "Whereabouts" follows at the clip's time in logic frames, whatever is drawn.
+  Obstacle::After(*m_Main, *this, PutAwayFrames, [](GameBaseObject& p) {
+    auto& window = static_cast<GameObstacleWindow&>(p);
+    window.OnRopeCrash(*window.m_Main);
+  });
 }
 
 void GameObstacleWindow::OnRopeCrash(MatchGameMain& main) {

@@ -50,7 +50,7 @@ class GameObstacleWindow : public CollectiveGameBaseObject {
   void OnRopeCrash(MatchGameMain& main);
   static void CacheRes(MatchGameMain& main, BlockType bt);
 
-  // Logic frames from "PutAway" to its "Whereabouts", for a board without templates.
+  // Logic frames from "PutAway" to its "Whereabouts": the logic follows it, not the drawn event.
   static constexpr int32_t PutAwayFrames = 12;
   static constexpr int32_t FlipInterval = 2;
   static constexpr int32_t MaxLevel = 1;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <tsl/ordered_map.h>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SettingsAsset.h"
 #include "framework/utils/Reflection.h"
@@ -128,8 +129,14 @@ void Read(const Json& j, T& out, const std::string& where) {
 // The whole text as one record; none with one line naming `where` and what is wrong.
 template <typename T>
 std::optional<T> Parse(std::string_view text, const std::string& where, std::string* why = nullptr) {
-  Json doc = Json::parse(text, nullptr, false);
   std::string error;
+  // Nothing deeper than the engine's limit is parsed: it would be read as an empty record with no line.
+  if (auto at = engine::JsonTooDeepAt(text)) {
+    error = where + ": nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels at byte " + std::to_string(*at);
+    if (why) *why = error;
+    return std::nullopt;
+  }
+  Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = where + ": not a JSON object";
   } else {

@@ -107,6 +107,7 @@ void BreakPointDownloader::OnFinished(engine::http::WebRequest& r) {
     std::error_code ec;
     if (status == 416 && fs::exists(info.tempPath, ec)) fs::remove(info.tempPath, ec);
     info.result = DownloadResult::Failed;
+    if (DownloadManager::IsMissingOnServer(status)) info.retry = 0;
     DownloadManager::Track(kDownloadFileFailure, {info.fileName, std::to_string(info.downloadedSize), std::to_string(status)});
     CancelDownload(true);
     return;

@@ -61,7 +61,17 @@ void Answer(const std::shared_ptr<DownloadInfo>& info) {
   }
 }
 
+// A part file that never got a byte (the probe failed, the server has no such file) is not left behind.
+void DropEmptyPart(const DownloadInfo& info) {
+  std::error_code ec;
+  if (info.tempPath.empty() || !fs::is_regular_file(info.tempPath, ec)) return;
+  if (fs::file_size(info.tempPath, ec) == 0 && !ec) fs::remove(info.tempPath, ec);
+}
+
 }  // namespace
+
+// The server has no such file: asking again in the same run would answer the same.
+bool DownloadManager::IsMissingOnServer(int32_t status) { return status == 404 || status == 410; }
 
 const char* DownloadResultName(DownloadResult result) {
   switch (result) {
@@ -280,6 +290,7 @@ void DownloadManager::OnHead(const std::shared_ptr<DownloadingTask>& task, engin
   if (r.state() == RequestState::Finished) {
     DebugUtil::Log("statecode = {0}.Response is not ok! for: {1}", status, info->url);
     info->result = DownloadResult::Failed;
+    if (IsMissingOnServer(status)) info->retry = 0;
   } else if (r.state() == RequestState::Aborted) {
     info->result = DownloadResult::ForceAbort;
   } else {
@@ -305,6 +316,7 @@ void DownloadManager::RetryDownload(const std::shared_ptr<DownloadInfo>& info) {
 
 void DownloadManager::FinishDownloadTask(const std::shared_ptr<DownloadInfo>& info) {
   info->isFinished = true;
+  if (info->result != DownloadResult::Success) DropEmptyPart(*info);
   std::shared_ptr<DownloadingTask> task;
   if (auto it = m_DownloadingTasks.find(info->fileName); it != m_DownloadingTasks.end() && it->second->DownloadInfo == info) {
     task = it->second;
@@ -350,6 +362,7 @@ void DownloadManager::AbortAllDownloadTask() {
     info.retry = 0;
     if (task->HeadRequest) task->HeadRequest->Abort();
     if (task->Downloader) task->Downloader->Dispose();  // its later callbacks do nothing
+    DropEmptyPart(info);
     EndLater(task->DownloadInfo, DownloadResult::ForceAbort);
   }
   pendingDownloads.clear();

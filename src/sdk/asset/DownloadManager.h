@@ -60,6 +60,8 @@ class DownloadManager : public Framework::Manager<DownloadManager> {
   // Common game event numbers of the download milestones and their parameters; set by the wiring.
   static inline std::function<void(int32_t, std::vector<std::string>)> Analytics;
   static void Track(int32_t type, std::vector<std::string> params);
+  // A status that says the server has no such file (404, 410): the request ends without its retries.
+  static bool IsMissingOnServer(int32_t status);
 
   static void SetMaxDownloadsCount(int32_t count);
   static int32_t MaxDownloadsCount() { return maxDownloads; }

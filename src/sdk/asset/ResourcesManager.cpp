@@ -18,6 +18,7 @@
 #include "framework/scene/AtlasConfig.h"
 #include "sdk/asset/AssetConfigController.h"
 #include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/HeldBundle.h"
 #include "sdk/asset/VersionManager.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -248,9 +249,15 @@ void ResourcesManager::LoadResourceAsync(const std::string& path, std::type_inde
     finish(engine::Resources::Load(key, type));
     return;
   }
-  LoadAssetBundleAsync(bundleName, [this, assetName, type, finish](AssetBundleAsyncLoader* loader) {
+  LoadAssetBundleAsync(bundleName, [this, key, bundleName, assetName, type, finish](AssetBundleAsyncLoader* loader) {
     if (!loader) {
       finish(nullptr);
+      return;
+    }
+    // A held file that did not read is set aside: the package's copy answers, as for a bundle never fetched.
+    if (!loader->AssetBundle() && FilePathTools::IsFileExists(bundleName) && HeldBundle::SetAside(bundleName)) {
+      ResetLoader(bundleName);
+      finish(IsPackaged(bundleName) ? engine::Resources::Load(key, type) : nullptr);
       return;
     }
     StartCoroutine(LoadFromAssetBundle(loader->AssetBundle(), assetName, type, finish));
@@ -332,7 +339,10 @@ std::shared_ptr<engine::AssetBundle> ResourcesManager::LoadBundle(const std::str
   auto bundle = assetBundleCache_->GetAssetBundle(name);
   const AssetBundleInfo info = VersionManager::GetAssetBundleInfo(name);
   if (!bundle) {
-    if (FilePathTools::IsFileExists(name)) bundle = engine::AssetBundle::LoadFromFile(FilePathTools::GetBundleLoadPath(name));
+    if (FilePathTools::IsFileExists(name)) {
+      bundle = engine::AssetBundle::LoadFromFile(FilePathTools::GetBundleLoadPath(name));
+      if (!bundle) HeldBundle::SetAside(name);
+    }
     if (!bundle) return nullptr;
     loaded.push_back(name);
     try {

@@ -50,10 +50,23 @@ std::optional<VersionInfo> VersionInfo::Parse(std::string_view text, const std::
         break;
       }
       for (const auto& [name, bundle] : item->AssetBundles) {
-        if (!AssetUtils::IsSafeRelativePath(name)) why = where + ": the bundle name \"" + name.substr(0, 200) + "\" is not a safe relative path";
-        else if (bundle.AssetBundlePathOutside && !bundle.AssetBundlePathOutside->empty() &&
-                 !AssetUtils::IsSafeRelativePath(*bundle.AssetBundlePathOutside))
+        // The key, the record's own name and its dependencies are each looked up as files and fetched by name.
+        auto unsafe = [](const Text& text) { return text && !text->empty() && !AssetUtils::IsSafeRelativePath(*text); };
+        if (!AssetUtils::IsSafeRelativePath(name)) {
+          why = where + ": the bundle name \"" + name.substr(0, 200) + "\" is not a safe relative path";
+        } else if (unsafe(bundle.AssetBundleName)) {
+          why = where + ".ResGroups." + group + ".AssetBundles." + name + ".AssetBundleName \"" +
+                bundle.AssetBundleName->substr(0, 200) + "\" is not a safe relative path";
+        } else if (unsafe(bundle.AssetBundlePathOutside)) {
           why = where + ": the outside path of \"" + name + "\" is not a safe relative path";
+        } else if (bundle.DependenciesBundleNames) {
+          for (const auto& dependency : *bundle.DependenciesBundleNames)
+            if (!AssetUtils::IsSafeRelativePath(dependency)) {
+              why = where + ": the dependency \"" + dependency.substr(0, 200) + "\" of \"" + name +
+                    "\" is not a safe relative path";
+              break;
+            }
+        }
         if (!why.empty()) break;
       }
       if (!why.empty()) break;

@@ -77,7 +77,12 @@ void UIMoreLivesController::OnOpenWindow(const WindowArgs&) {
 void UIMoreLivesController::Refresh() {
   auto* energy = EnergyModel::Instance();
   if (m_CurEnergyLable) m_CurEnergyLable->SetText(std::to_string(energy->EnergyNumber()));
-  if (m_TimeCountDownLable) m_TimeCountDownLable->SetText(energy->LeftAutoAddEnergyTimeStr());
+  // Full lives count down to nothing: the line says so instead of a time.
+  const bool full = energy->IsEnergyFull();
+  NodeViews::Show(gameObject(), Root() + "/MiddleGroup/MiddleGroup/TimeGroup/TextNext", !full);
+  if (m_TimeCountDownLable)
+    m_TimeCountDownLable->SetText(full ? LocalizationManager::Instance()->GetLocalizedString("UI_store_energy_full_text")
+                                       : energy->LeftAutoAddEnergyTimeStr());
 }
 
 engine::Routine UIMoreLivesController::RefreshEverySecond() {

@@ -10,6 +10,7 @@
 #include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "ui/match3/MatchWindowSupport.h"
+#include "ui/widgets/helpers/NodeViews.h"
 
 using MatchGame::MatchGameMain;
 
@@ -41,6 +42,11 @@ void UIMatchVictoryController::ShowRewards() {
                                 TextFormat::Format(locale->GetLocalizedString("UI_victory_stars_won"), outcome->WonStars()));
   MatchWindowSupport::SetTextAt(gameObject(), GoldWonPath,
                                 TextFormat::Format(locale->GetLocalizedString("UI_victory_coins_won"), outcome->WonGold()));
+  // As many stars drawn as the win brought: one is the big middle star, two the side ones, three all.
+  const int32_t stars = outcome->WonStars();
+  NodeViews::Show(gameObject(), "Root/Stars/Star1", stars >= 2);
+  NodeViews::Show(gameObject(), "Root/Stars/Star2", stars == 1 || stars >= 3);
+  NodeViews::Show(gameObject(), "Root/Stars/Star3", stars >= 2);
 }
 
 void UIMatchVictoryController::OnContinue() {

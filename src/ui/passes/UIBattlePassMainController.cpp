@@ -10,6 +10,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
+#include "monetisation/IapDataConfigManager.h"
+#include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/passes/TMBattlePass.h"
 #include "sdk/util/DebugUtil.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
@@ -81,6 +84,11 @@ void UIPassMainWindow<Pass>::PrivateAwake() {
 
 void UIBattlePassMainController::OnOpenWindow(const WindowArgs& args) {
   UIPassMainWindow::OnOpenWindow(args);
+  // The golden ticket's offer says what it costs.
+  if (const auto* base = TMBattlePass::Model::Instance()->GetBaseConfig())
+    if (auto item = IapDataConfigManager::Instance()->GetPurchaseItem(base->ShopId))
+      NodeViews::SetText(gameObject(), "Root/ChooseGroup/Gold/Bg/Text",
+                         PurchaseSubSystem::Instance()->GetLocalizedPriceString(item->product_id, 0));
   if (TMatchGuideSubSystem::HasInstance())
     if (auto* bg = NodeViews::Node(gameObject(), "Root/ChooseGroup/Free/Slider/Background"))
       TMatchGuideSubSystem::Instance()->RegisterTarget(GuideTargetType::GoldenPassProgress, bg->transform(), "3");

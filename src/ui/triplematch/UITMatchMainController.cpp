@@ -296,6 +296,12 @@ void UITMatchMainController::BuildCards() {
   auto* model = TMatchMainModel::Opened();
   if (!model || !m_taskTemplate) return;
   auto* parent = m_taskTemplate->transform()->parent();
+  // A row of more cards than the band holds shrinks to fit it, so none hangs off the screen's edge.
+  if (auto* band = parent ? dynamic_cast<engine::RectTransform*>(parent->parent()) : nullptr) {
+    const float row = cardWidth_ * static_cast<float>(model->Tasks().size());
+    const float scale = row > band->rect().width && row > 0.0f ? band->rect().width / row : 1.0f;
+    parent->SetLocalScale(engine::Vector3(scale, scale, 1.0f));
+  }
   for (const auto& task : model->Tasks()) {
     auto obj = engine::Instantiate(m_taskTemplate.get(), parent);
     obj->SetActive(true);

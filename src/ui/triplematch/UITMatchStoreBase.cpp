@@ -307,7 +307,13 @@ void UITMatchStoreBase::Purchase(int32_t storeId, std::function<void(const ::Pur
         if (alive.expired()) return;
         buying_ = false;
         if (!success) {
-          ShowStatus("UI_tm_shop_store_unavailable");
+          // A notice has told the player already; else the status line says what happened.
+          auto* purchases = PurchaseSubSystem::Instance();
+          if (purchases->LastFailureTold()) return;
+          const auto reason = purchases->LastFailureReason();
+          ShowStatus(reason == PurchaseFailureReason::UserCancelled     ? "UI_purchase_cancelled"
+                     : reason == PurchaseFailureReason::PaymentDeclined ? "UI_purchase_declined"
+                                                                         : "UI_tm_shop_store_unavailable");
           return;
         }
         OnIAPSuccessEvent(product);

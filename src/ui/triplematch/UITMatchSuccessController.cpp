@@ -7,6 +7,8 @@
 #include "economy/ItemBarModel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/utils/TextFormat.h"
+#include "services/LocalizationManager.h"
+#include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "ui/UIManager.h"
@@ -55,15 +57,14 @@ void UITMatchSuccessController::ShowTime(float lastTimes) {
 void UITMatchSuccessController::ShowStar(int32_t levelTimes) {
   NodeViews::Show(gameObject(), "Root/StarsGroup/Stars2/Icon", starCnt > 1);
   NodeViews::Show(gameObject(), "Root/StarsGroup/Stars3/Icon", starCnt > 2);
-  const auto& globals = Quenlow::Config::TMatch::TMatchConfigManager::Instance()
-                            ->getConfig<Quenlow::Config::TMatch::Global>();
-  if (globals.empty()) return;
-  const auto& g = globals.front();
-  size_t n = std::min(g.MatchLevelWinStartCnt.size(), g.MatchLevelWinStartRate.size());
-  for (size_t i = 0; i < n; ++i) {
-    auto label = TextFormat::Format("Root/StarsGroup/Stars{0}/PlayText", g.MatchLevelWinStartCnt[i]);
-    int64_t secs = static_cast<int64_t>(g.MatchLevelWinStartRate[i] / 100.0 * levelTimes);
-    NodeViews::SetText(gameObject(), label, TextFormat::Format("{0}s", secs));
+  // Each star under the time left it takes, as a player reads it: any win, over 33 s, over 66 s.
+  auto* words = LocalizationManager::Instance();
+  for (const auto& star : TMatchSettlementModel::StarTimesLeft(levelTimes)) {
+    auto label = TextFormat::Format("Root/StarsGroup/Stars{0}/PlayText", star.stars);
+    NodeViews::SetText(gameObject(), label,
+                       star.moreThanSeconds <= 0
+                           ? words->GetLocalizedString("UI_tm_star_any_win")
+                           : TextFormat::Format(words->GetLocalizedString("UI_tm_star_time_left"), star.moreThanSeconds));
   }
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "services/LocalizationManager.h"
+#include "ui/widgets/helpers/NodeViews.h"
 #include "engine/routines/Ease.h"
 #include "engine/routines/Tween.h"
 #include "engine/routines/Wait.h"
@@ -50,6 +52,7 @@ void UIWinStreakMatchController::PrivateAwake() {
 void UIWinStreakMatchController::OnOpenWindow(const WindowArgs& args) {
   UIWindowController::OnOpenWindow(args);
   done = false;
+  NodeViews::SetText(gameObject(), "Root/TopGroup/Title", LocalizationManager::Instance()->GetLocalizedString("&key.UI_lava_matching"));
   if (numberText) numberText->SetText("0/100");
   if (prizeText) prizeText->SetText(TextFormat::Format("{0:N0}", WinStreak::Instance()->RewardCnt()));
   if (vfx) vfx->SetActive(false);
@@ -113,6 +116,9 @@ void UIWinStreakMatchController::PlayNumAni() {
   })->SetEase(engine::Ease::OutQuint)->SetTarget(this)->OnComplete([self] {
     if (!self) return;
     self->done = true;
+    // The search is over once all are found.
+    NodeViews::SetText(self->gameObject(), "Root/TopGroup/Title",
+                       LocalizationManager::Instance()->GetLocalizedString("&key.UI_lava_matched"));
     if (self->tipText) self->tipText->SetActive(true);
     if (self->closeButton) self->closeButton->SetActive(true);
   });

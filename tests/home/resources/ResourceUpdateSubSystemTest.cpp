@@ -10,6 +10,7 @@
 
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Prefab.h"
 #include "engine/platform/net/Reachability.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
@@ -19,6 +20,7 @@
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/HeldBundle.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/asset/VersionManager.h"
 #include "storage/StorageManager.h"
@@ -27,6 +29,7 @@
 #include "tests/sdk/asset/DownloadTestSupport.h"
 #include "tests/support/ResServer.h"
 #include "tests/support/NetTest.h"
+#include "tests/support/SdkLogCapture.h"
 
 using namespace QuenlowSDK::Asset;
 using nlohmann::json;
@@ -246,8 +249,8 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
   Up()->Check4RoomRes(ResOf(3), [&](bool ok) { again.push_back(ok); });
   ASSERT_TRUE(FramesUntil([&] { return !again.empty(); }));
   EXPECT_EQ(again, std::vector<bool>{true});
-  // The version file, four files, three retries of the missing one, then only the missing one again.
-  EXPECT_EQ(res.Seen("HEAD").size(), 4u + 3u + 1u);
+  // Four files (the one the server has not asked for once), then only the missing one again.
+  EXPECT_EQ(res.Seen("HEAD").size(), 4u + 1u);
 }
 
 // An abort tells no task and counts nothing; the room queue pauses, so the next start resumes it.
@@ -421,5 +424,97 @@ TEST_F(ResourceUpdateSubSystemTest, TheBuildsResourceFolderServesTheActivitiesDe
   EXPECT_FALSE(LogContains("GetAssetBundleMd5 error")) << "no look-up misses the bundle";
   EXPECT_FALSE(LogContains("GetAssetBundleHash error"));
 }
+
+// A held room bundle that does not read: cut after a good download, published
+// damaged with a matching md5, served with an md5 that never matches, or with no server at first.
+struct DamagedBundle {
+  const char* name;
+  bool publishedCut;      // the resource folder serves the cut bytes, under their own md5
+  bool wrongBytes;        // every GET answers other bytes of the same length
+  bool serverAtFirst;     // the resource server answers when the bundle is set aside
+  bool told;              // the room's update failed for good, said once
+  bool healed;            // a good copy is held at the end
+  friend void PrintTo(const DamagedBundle& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedBundleTest : public ResourceUpdateSubSystemTest, public ::testing::WithParamInterface<DamagedBundle> {};
+
+TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
+  const DamagedBundle& c = GetParam();
+  engine::testing::CaptureSdkLog(log);
+  const std::string name = "roomres/prefabs/room/room101.ab";
+  std::ifstream in(std::string(HALVORY_RES_DIR) + "/android/v1_0_0/" + name, std::ios::binary);
+  const std::string good(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(good.size(), 9000u);
+  const std::string cut = good.substr(0, 9000);
+  const std::string published = c.publishedCut ? cut : good;
+  res.PutVersion({{"Scene", {{"files", {{name, Md5(published)}}}}}});
+  res.PutBundle(name, published);
+  if (c.wrongBytes) res.BundleFault(name, {{"fault", "wrongBytes"}, {"method", "GET"}, {"times", 0}});
+  bool loaded = false;
+  VersionManager::LoadVersionFile([&](bool ok) { loaded = ok; });
+  ASSERT_TRUE(FramesUntil([&] { return loaded; }));
+  // Held and recorded as current: only its bytes say otherwise.
+  const std::string held = FilePathTools::GetBundleLoadPath(name);
+  fs::create_directories(fs::path(held).parent_path());
+  std::ofstream(held, std::ios::binary) << cut;
+  VersionManager::RefreshRemoteToLocal({name});
+  ASSERT_EQ(Up()->GetNeededUpdateFiles4RoomRes(101).count(name), 0u);
+
+  ASSERT_TRUE(QuenlowSDK::Asset::HeldBundle::OnSetAside) << "the wiring hands set-aside bundles to the updater";
+  ASSERT_TRUE(ResourceUpdateSubSystem::RoomUpdateFailedNotice) << "the wiring shows the failed update";
+  std::vector<int32_t> told;
+  ResourceUpdateSubSystem::RoomUpdateFailedNotice = [&](int32_t r) { told.push_back(r); };
+  if (!c.serverAtFirst) FilePathTools::SetResServerUrl("http://127.0.0.1:1/res/");
+  res.ClearSeen();
+
+  // The room is drawn from the package's copy at once.
+  auto prefab = ResourcesManager::Instance()->LoadResource<engine::Prefab>("RoomRes/Prefabs/Room/Room101/10107_3");
+  EXPECT_TRUE(prefab) << "the room draws without its downloaded bundle";
+  EXPECT_TRUE(LogContains("the bundle " + held + " does not read; moved it to " + held + ".broken"));
+  EXPECT_TRUE(fs::exists(held + ".broken"));
+
+  // The fetch that follows ends (no new attempt starts once the queue is idle).
+  auto* downloads = DownloadManager::Instance();
+  ASSERT_TRUE(FramesUntil([&] { return downloads->m_DownloadingTasks.empty() && downloads->pendingDownloads.empty(); }));
+  RunFrames(3);
+  if (!c.serverAtFirst) {
+    EXPECT_TRUE(res.Seen().empty());
+    EXPECT_FALSE(fs::exists(held));
+    EXPECT_TRUE(told.empty()) << "no server is no failed update";
+    // Once the server answers, the room's check lists the missing file and fetches it.
+    res.Install();
+    EXPECT_EQ(Up()->GetNeededUpdateFiles4RoomRes(101).count(name), 1u);
+    bool done = false;
+    Up()->Check4RoomRes(101, [&](bool) { done = true; });
+    ASSERT_TRUE(FramesUntil([&] { return done; }));
+  } else {
+    EXPECT_EQ(res.Seen("HEAD").size(), c.wrongBytes ? 4u : 1u) << "fetched again, four tries at most";
+  }
+  EXPECT_EQ(told, c.told ? std::vector<int32_t>{101} : std::vector<int32_t>{});
+  if (c.healed) {
+    std::ifstream now(held, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(now), {}), good);
+    EXPECT_EQ(Up()->GetNeededUpdateFiles4RoomRes(101).count(name), 0u) << "recorded as current";
+    ResourcesManager::Instance()->Clear();
+    EXPECT_TRUE(ResourcesManager::Instance()->LoadResource<engine::Prefab>("RoomRes/Prefabs/Room/Room101/10107_3"));
+    EXPECT_FALSE(fs::exists(held + ".temp"));
+  } else {
+    EXPECT_FALSE(fs::exists(held)) << "no copy that does not read is kept";
+    // The room goes on from the package, and a later check that fails again says nothing new.
+    bool done = false;
+    Up()->Check4RoomRes(101, [&](bool) { done = true; });
+    ASSERT_TRUE(FramesUntil([&] { return done; }));
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(ResourcesManager::Instance()->LoadResource<engine::Prefab>("RoomRes/Prefabs/Room/Room101/10107_3"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedBundleTest,
+                         ::testing::Values(DamagedBundle{"CutAfterAGoodDownload", false, false, true, false, true},
+                                           DamagedBundle{"PublishedDamagedWithAMatchingMd5", true, false, true, true, false},
+                                           DamagedBundle{"Md5NeverMatching", false, true, true, true, false},
+                                           DamagedBundle{"NoServerAtFirst", false, false, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,7 +11,7 @@ module.exports = (server) => {
     faults = [];
   });
   server.op("resFolder", (c) => ((folder = path.resolve(c.dir)), {}));
-  // fault: "404", "ignoreRange" (200, the whole file), "wrongBytes" (same length, other bytes),
+  // fault: "404", "500", "ignoreRange" (200, the whole file), "wrongBytes" (same length, other bytes),
   // "cut" (the whole length announced, `bytes` sent, then the connection closed), "stall" (headers and
   // `bytes`, then silence), "noLength" (no Content-Length), "delay" (answered after `ms`); method "GET",
   // "HEAD" or any; times (default 1, 0 = always).
@@ -54,6 +54,10 @@ module.exports = (server) => {
     record.resFault = fault ? fault.fault : null;
     if (!body || (fault && fault.fault === "404")) {
       res.writeHead(404, { "content-length": "0" });
+      return res.end();
+    }
+    if (fault && fault.fault === "500") {
+      res.writeHead(500, { "content-length": "0" });
       return res.end();
     }
     const total = body.length;

@@ -160,11 +160,13 @@ TEST_F(DownloadManagerTest, FourAttemptsAtMostAndAGoodFileIsNeverReplacedByABadO
   struct Case {
     std::string fault, method;
     DownloadResult want;
+    size_t heads;  // a file the server does not have is asked for once
   };
-  const std::vector<Case> cases = {{"404", "HEAD", DownloadResult::Failed},
-                                   {"wrongBytes", "GET", DownloadResult::Md5Error},
-                                   {"noLength", "HEAD", DownloadResult::Failed},
-                                   {"404", "GET", DownloadResult::Failed}};
+  const std::vector<Case> cases = {{"404", "HEAD", DownloadResult::Failed, 1},
+                                   {"wrongBytes", "GET", DownloadResult::Md5Error, 4},
+                                   {"noLength", "HEAD", DownloadResult::Failed, 4},
+                                   {"404", "GET", DownloadResult::Failed, 1},
+                                   {"500", "HEAD", DownloadResult::Failed, 4}};
   for (size_t i = 0; i < cases.size(); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(c.fault + " " + c.method);
@@ -182,8 +184,9 @@ TEST_F(DownloadManagerTest, FourAttemptsAtMostAndAGoodFileIsNeverReplacedByABadO
     EXPECT_EQ(info->result, c.want);
     EXPECT_EQ(info->retry, 0);
     EXPECT_TRUE(info->isFinished);
-    EXPECT_EQ(res.Seen("HEAD").size(), 4u);
+    EXPECT_EQ(res.Seen("HEAD").size(), c.heads);
     EXPECT_EQ(ReadFile(Saved(name)), "good old bundle");
+    EXPECT_FALSE(fs::exists(Saved(name) + ".temp")) << "no empty part file is left";
   }
 }
 

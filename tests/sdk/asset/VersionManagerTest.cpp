@@ -20,6 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An object nested `levels` deep: {"a":{"a":...1...}}.
+std::string Deep(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "{\"a\":";
+  text += "1";
+  text.append(static_cast<size_t>(levels), '}');
+  return text;
+}
+
 class VersionManagerTest : public engine::testing::NetTest {
  protected:
   void SetUp() override {
@@ -83,7 +92,15 @@ TEST_F(VersionManagerTest, ARemoteFileThatFailsOrDoesNotReadFallsBackToTheBuiltI
       {"404", "", "Unexpected response from server: " + res.Base() + "android/Version.1.txt, StatusCode = 404"},
       {"", "<html>not json</html>", "version file refused"},
       {"", R"({"Version":"v2","ResGroups":{"G":{"AssetBundles":{"../up.ab":{}}}}})", "is not a safe relative path"},
-      {"", R"({"Version":7})", "Version is not a text"}};
+      {"", R"({"Version":7})", "Version is not a text"},
+      // The record's own name and its dependencies are paths too, and only a published name's characters pass.
+      {"", R"({"ResGroups":{"G":{"AssetBundles":{"g.ab":{"AssetBundleName":"../../up.ab"}}}}})",
+       "G.AssetBundles.g.ab.AssetBundleName \"../../up.ab\" is not a safe relative path"},
+      {"", R"({"ResGroups":{"G":{"AssetBundles":{"g.ab":{"AssetBundleName":"/etc/up.ab"}}}}})", "\"/etc/up.ab\" is not"},
+      {"", R"({"ResGroups":{"G":{"AssetBundles":{"g.ab":{"AssetBundleName":"a+b.ab"}}}}})", "\"a+b.ab\" is not"},
+      {"", R"({"ResGroups":{"G":{"AssetBundles":{"g.ab":{"DependenciesBundleNames":["ok.ab","../d.ab"]}}}}})",
+       "the dependency \"../d.ab\" of \"g.ab\" is not a safe relative path"},
+      {"", Deep(100000), "nested deeper than 512 levels at byte"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     res.Put("Version.1.txt", c.body.empty() ? ResServer::VersionText({{"G", {{"files", {{"g.ab", "m"}}}}}}, "v9") : c.body);
@@ -100,8 +117,12 @@ TEST_F(VersionManagerTest, ARemoteFileThatFailsOrDoesNotReadFallsBackToTheBuiltI
 }
 
 TEST_F(VersionManagerTest, ALocalCopyThatIsNotJsonIsTheBuiltInCopyAndOfflineTheRemoteOneIsToo) {
-  PutLocal("Version.txt", "{ damaged");
+  PutLocal("Version.txt", Deep(100000));
   VersionManager::StartOfflineMode();
+  EXPECT_EQ(Load(), true);
+  EXPECT_TRUE(LogContains("Version.txt: nested deeper than 512 levels"));
+  EXPECT_EQ(VersionManager::GetLocalVersion()->ToJson(), VersionManager::ReadBuiltIn()->ToJson());
+  PutLocal("Version.txt", "{ damaged");
   EXPECT_EQ(Load(), true);
   EXPECT_EQ(VersionManager::GetLocalVersion()->ToJson(), VersionManager::ReadBuiltIn()->ToJson());
   EXPECT_EQ(VersionManager::GetRemoteVersion()->ToJson(), VersionManager::ReadBuiltIn()->ToJson());

@@ -2,6 +2,7 @@
 // the diamonds), the free video, the energy-fill video step and its actions, the back key.
 #include <gtest/gtest.h>
 
+#include "services/LocalizationManager.h"
 #include "monetisation/AdPlacementMonitors.h"
 
 #include "analytics/QLBI.h"
@@ -130,8 +131,11 @@ TEST_F(MoreLivesWindowTest, BuyingRefillsForDiamondsIsRefusedAtFullLivesAndOpens
   EXPECT_FALSE(Open(UIMoreLivesController::Path));
   EXPECT_EQ(closed, 1);
 
-  // At full lives nothing is sold.
+  // At full lives nothing is sold, and the line under the count says so instead of counting down.
   w = OpenLives();
+  EXPECT_EQ(TextOf(w, "Root2/MiddleGroup/MiddleGroup/TimeGroup/Text"),
+            LocalizationManager::Instance()->GetLocalizedString("UI_store_energy_full_text"));
+  EXPECT_FALSE(w->FindObj("Root2/MiddleGroup/MiddleGroup/TimeGroup/TextNext")->activeSelf());
   TapAt(w, "Root2/MiddleGroup/ButtonRefill");
   EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 100);
   EXPECT_TRUE(UITextHintController::IsShown());

@@ -8,6 +8,8 @@
 #include "economy/UserData.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "ui/UIRoot.h"
 #include "engine/core/Random.h"
 #include "framework/utils/CommonUtilsRandom.h"
@@ -118,6 +120,30 @@ TEST_F(BattlePassWindowsTest, PastTheLastLevelTheBarCountsTowardsTheNextBox) {
   EXPECT_EQ(Record()->LastShowPoint(), 50);
   EXPECT_EQ(w->curShowLevel, 4);
   EXPECT_TRUE(w->upVfx->activeSelf());
+}
+
+// The row a player can claim is in view when the window opens and, once claimed, the next one is in view too.
+TEST_F(BattlePassWindowsTest, TheClaimableRowIsInViewAtOpeningAndAfterAClaim) {
+  SetPoints(25, 25);
+  auto* w = OpenMain();
+  ASSERT_NE(w, nullptr);
+  Settle(w);
+  auto* view = w->scrollView->GetComponent<engine::ScrollRect>()->viewRect();
+  ASSERT_NE(view, nullptr);
+  auto inView = [&](int32_t index) {
+    auto* cell = Cell(w, index);
+    if (!cell) return false;
+    engine::Vector3 c[4], v[4];
+    static_cast<engine::RectTransform*>(cell->transform())->GetWorldCorners(c);
+    view->GetWorldCorners(v);
+    return c[0].y >= v[0].y - 1.0f && c[1].y <= v[1].y + 1.0f;
+  };
+  const auto& rows = Pass()->GetRewardsConfigList();
+  EXPECT_TRUE(inView(1)) << "the first claimable row (cell 1) is out of view";
+  Pass()->ClaimedSuccess(rows[0], 0);
+  Settle(w);
+  EXPECT_TRUE(inView(2)) << "after the claim the next claimable row (cell 2) is out of view";
+  EXPECT_GT(w->scrollView->GetComponent<engine::ScrollRect>()->scrollSensitivity, 0.0f) << "the wheel scrolls again";
 }
 
 TEST_F(BattlePassWindowsTest, NothingNewOpensAtOnceAndCloseWaitsForTheAnimation) {

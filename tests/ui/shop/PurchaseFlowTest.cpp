@@ -138,9 +138,15 @@ TEST_F(PurchaseFlowTest, FeatureProductsAnswerOnceAndTheHomePassLeavesItsCallerF
 }
 
 TEST_F(PurchaseFlowTest, ACancelledOrFailedPurchaseAnswersFalseWithNoRecordAndNoEvent) {
-  for (auto answer : {ScriptedStore::Answer::Cancel, ScriptedStore::Answer::Fail}) {
+  // The player's cancel and a declined payment are said as what they are.
+  const struct {
+    ScriptedStore::Answer answer;
+    const char* notice;
+  } cases[] = {{ScriptedStore::Answer::Cancel, "Purchase cancelled. Nothing was charged."},
+               {ScriptedStore::Answer::Fail, "The payment was declined. Nothing was charged."}};
+  for (const auto& c : cases) {
     auto store = Store();
-    store->answer = answer;
+    store->answer = c.answer;
     answers.clear();
     Buy("gems");
     RunFrames(2);
@@ -150,6 +156,10 @@ TEST_F(PurchaseFlowTest, ACancelledOrFailedPurchaseAnswersFalseWithNoRecordAndNo
     EXPECT_EQ(Diamonds(), start);
     EXPECT_FALSE(Open(UINameConst::UIWaiting));
     EXPECT_TRUE(GameLogContains("gems purchase failed by"));
+    EXPECT_EQ(NoticeText(), c.notice);
+    EXPECT_TRUE(P()->LastFailureTold());
+    if (auto* n = M().GetOpenedWindow<NoticeController>()) n->CloseWindowWithinUIMgr(true);
+    RunFrames(2);
   }
 }
 

@@ -6,6 +6,9 @@
 
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/DiamondModel.h"
+#include "economy/ResourceId.h"
+#include "economy/UserData.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "engine/ui/ScrollRect.h"
@@ -92,8 +95,15 @@ TEST_F(ShopWindowsTest, ThePlusOfTheDiamondCounterOpensTheShopWithItsPacksInTabl
     auto* text = content->children()[i]->Find("Text");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->gameObject()->GetComponent<engine::Text>()->text(), "x" + std::to_string(item->bundleItemCountList[0]));
+    // Each pack is drawn with the picture every other view gives the currency it grants.
+    auto* icon = content->children()[i]->Find("Icon");
+    ASSERT_NE(icon, nullptr);
+    auto drawn = icon->gameObject()->GetComponent<engine::Image>()->sprite();
+    auto currency = UserData::GetResourceIcon(static_cast<ResourceId>(item->bundleItemList[0]));
+    ASSERT_TRUE(drawn && currency);
+    EXPECT_EQ(drawn->name, currency->name) << "pack " << i;
   }
-  EXPECT_EQ(TextOf(shop, "Root/Top/Title"), "Diamond Shop");
+  EXPECT_EQ(TextOf(shop, "Root/Top/Title"), "Coin Shop");
   EXPECT_FALSE(Active(shop, "Root/CurrencyBarDiamondGroup/ButtonAdd")) << "no plus inside the shop itself";
 }
 

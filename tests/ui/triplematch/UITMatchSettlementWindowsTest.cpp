@@ -230,6 +230,12 @@ TEST_F(UITMatchSettlementWindowsTest, TheFailWindowRetriesForATicketOrOpensOutOf
   EXPECT_EQ(TextOf(w, "Root/InsideGroup/ReasonText"),
             LocalizationManager::Instance()->GetLocalizedString("UI_tm_fail_reason_spaceout"))
       << "the window says why the level was lost";
+  // Its two boosters are the preparation's: each shows its lock and its level, or its count.
+  for (const char* item : {"Root/InsideGroup/PropsGruop/PropItem1", "Root/InsideGroup/PropsGruop/PropItem2"}) {
+    const bool locked = w->FindObj(std::string(item) + "/Lock")->activeSelf();
+    const std::string shown = TextOf(w, std::string(item) + (locked ? "/Lock/LockText" : "/NumberTag/NbText"));
+    EXPECT_FALSE(shown.empty() || shown.rfind("<missing", 0) == 0) << item << " shows neither its lock nor its count";
+  }
   TapAt(w, "Root/PlayButton/Button");
   EXPECT_TRUE(IsOpen(UIOutLivesController::Path));
   EXPECT_TRUE(IsOpen(UISettlementFailController::Path));
@@ -310,7 +316,8 @@ TEST_F(UITMatchSettlementWindowsTest, TheSuccessWindowShowsStarsTimeAndThreshold
   RunSeconds(0.5f);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->starCnt, 3) << "no level: full time";
-  EXPECT_EQ(TextOf(w, "Root/StarsGroup/Stars1/PlayText"), "0s");
+  EXPECT_EQ(TextOf(w, "Root/StarsGroup/Stars1/PlayText"), LocalizationManager::Instance()->GetLocalizedString("UI_tm_star_any_win"))
+      << "one star is any win";
   EXPECT_TRUE(w->rewardList.empty());
   EXPECT_EQ(w->FindObj("Root/InsideGroup/Time")->transform()->localPosition(), engine::Vector3(0, 0, 0));
 }

@@ -166,9 +166,40 @@ TEST_F(UITMatchShopWindowsTest, ADesktopPurchaseSaysTheStoreIsUnavailable) {
   ASSERT_FALSE(shop->shopCoinItemViews.empty());
   shop->shopCoinItemViews[0]->BuyOnClick();
   RunFrames(5);
-  EXPECT_TRUE(shop->FindObj("Root/StatusText")->activeSelf());
-  EXPECT_EQ(shop->FindObj("Root/StatusText")->GetComponent<engine::Text>()->text(), "Store unavailable");
+  // Said once: in the cannot-connect notice where notices show, else on the status line.
+  const bool told = PurchaseSubSystem::Instance()->LastFailureTold();
+  EXPECT_EQ(shop->FindObj("Root/StatusText")->activeSelf(), !told);
+  if (!told) EXPECT_EQ(shop->FindObj("Root/StatusText")->GetComponent<engine::Text>()->text(), "Store unavailable");
   EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(1), 0);
+}
+
+// The player's cancel and a declined payment are never called a store out of reach: each is told as what it
+// is, where notices show, and nothing is granted.
+TEST_F(UITMatchShopWindowsTest, ACancelOrADeclineIsNotCalledAStoreUnavailable) {
+  LocalizationManager::Instance()->SetText("UI_purchase_cancelled", "Purchase cancelled");
+  LocalizationManager::Instance()->SetText("UI_purchase_declined", "Payment declined");
+  const std::pair<monetisation_testing::ScriptedStore::Answer, const char*> cases[] = {
+      {monetisation_testing::ScriptedStore::Answer::Cancel, "Purchase cancelled"},
+      {monetisation_testing::ScriptedStore::Answer::Fail, "Payment declined"}};
+  auto store = monetisation_testing::ScriptedStore::Install({"p1", "p2", "p3", "p4"});
+  RunFrames(3);
+  for (const auto& [answer, said] : cases) {
+    store->answer = answer;
+    auto* shop = UITMatchStoreController::Open();
+    RunFrames(2);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->shopCoinItemViews.empty());
+    const int32_t coins = ItemModel::Instance()->GetNum(50001);
+    shop->shopCoinItemViews[0]->BuyOnClick();
+    RunFrames(10);
+    const bool told = PurchaseSubSystem::Instance()->LastFailureTold();
+    EXPECT_EQ(shop->FindObj("Root/StatusText")->activeSelf(), !told);
+    if (!told) EXPECT_EQ(TextOf(shop->gameObject(), "Root/StatusText"), said);
+    EXPECT_EQ(ItemModel::Instance()->GetNum(50001), coins);
+    EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(1), 0);
+    UIManager::Instance()->CloseWindow(UITMatchStoreController::Path, true);
+    RunFrames(5);
+  }
 }
 
 TEST_F(UITMatchShopWindowsTest, ABoughtOfferAtItsLimitIsReplacedInPlace) {

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Graphic.h"
+#include "services/LocalizationManager.h"
 #include "app/BoardPixels.h"
 #include "economy/ItemModel.h"
 #include "engine/backends/DrawList.h"
@@ -121,6 +123,9 @@ TEST_F(UIWinStreakWindowsTest, TheWaitWindowStartsAChallengeIntoTheMatchmakingAn
   EXPECT_FALSE(ShownAt(match, "Root/ButtonClose"));
   RunSeconds(2.0f);
   EXPECT_EQ(TextAt(match, "Root/MiddleGroup/NumberText"), "100/100");
+  EXPECT_EQ(TextAt(match, "Root/TopGroup/Title"), LocalizationManager::Instance()->GetLocalizedString("&key.UI_lava_matched"))
+      << "all found: the search is over";
+  EXPECT_FLOAT_EQ(match->gameObject()->GetComponent<engine::Image>()->color().a, 1.0f) << "the lobby shows through";
   EXPECT_EQ(match->ShownHeads(), 37) << "the template, its 35 copies and the player";
   ASSERT_TRUE(ShownAt(match, "Root/ButtonClose"));
   TapAt(match, "Root/ButtonClose");
@@ -130,6 +135,7 @@ TEST_F(UIWinStreakWindowsTest, TheWaitWindowStartsAChallengeIntoTheMatchmakingAn
   EXPECT_EQ(TextAt(main, "Root/TopGroup/Levels/NumberText"), "0/7");
   EXPECT_EQ(TextAt(main, "Root/TopGroup/Players/NumberText"), "100/100");
   EXPECT_EQ(main->VisibleRobotHeads(), 13);
+  EXPECT_FLOAT_EQ(main->gameObject()->GetComponent<engine::Image>()->color().a, 1.0f) << "the lobby shows through";
   EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), "Win 7 more levels in a row to share the prize!");
   PressBack();
   RunSeconds(0.7f);

@@ -1,0 +1,147 @@
+// The mode's lobby and its live features as the desktop back end draws them off-screen, reached from home by
+// taps: the lobby at levels 1, 10 and 15 with its entrance columns, and the shop under the coin bar; the
+// pictures are kept in the screenshot folder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/BoardPixels.h"
+#include "app/DecorationHome.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/backends/DrawList.h"
+#include "engine/backends/sdl2/SdlOffscreen.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "storage/records/StorageTMatch.h"
+#include "support/TMatchPlayerBot.h"
+#include "ui/triplematch/UITMatchStoreBase.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using halvory::testing::TMatchPlayDriver;
+
+class SdlTMatchLiveScreensTest : public halvory::testing::DecorationHome {
+ protected:
+  void SetUp() override {
+    DecorationHome::SetUp();
+    engine::DrawList::Enable(true);
+    fs::create_directories(HALVORY_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    DecorationHome::TearDown();
+  }
+  // A returning player with the mode open, at this main level, in the lobby.
+  bool ToTheLobbyAt(int32_t level) {
+    if (!engine::SceneManager::LoadScene("Boot")) return false;
+    if (!RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30)) return false;
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(30);
+    if (!storage->SaveToLocal() || !storage->WaitForSaves()) return false;
+    NewProcessOnTheSameData();
+    engine::DrawList::Enable(true);
+    if (!LandHome()) return false;
+    QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(level);
+    int sinceTap = 60;
+    return RunUntil([&] {
+      if (Scene() == SceneType::TMLobby) return true;
+      if (++sinceTap >= 60)
+        if (auto at = TMatchPlayDriver::ButtonPoint(UINameConst::UIMainGroup, "Root/BottomButtonGroup/ButtonTM")) {
+          engine::testing::Tap(*at);
+          sinceTap = 0;
+        }
+      return false;
+    }, 60 * 10) && (RunFrames(90), true);
+  }
+  void Shoot(const std::string& name) {
+    engine::DrawList::Main().Build();
+    screen.Draw(engine::DrawList::Main());
+    engine::Texture2D shot(kWidth, kHeight);
+    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+  }
+  static engine::Transform* In(const std::string& window, const std::string& path) {
+    auto* w = UIManager::Instance()->GetOpenedWindowByPath(window);
+    return w ? w->transform()->Find(path) : nullptr;
+  }
+  // Lines that say a picture was asked of an atlas the game does not hold.
+  size_t AtlasMisses() const {
+    size_t n = 0;
+    for (const auto& line : log) n += line.text.find("atlas list") != std::string::npos ? 1 : 0;
+    return n;
+  }
+  // Each entrance the lobby's columns show lies inside its column, clear of the chests and the level button.
+  void ExpectEntrancesClear(int32_t level) {
+    int shown = 0;
+    for (const char* column : {"Root/Left/LeftArea", "Root/Right/RightArea"}) {
+      auto* view = In(UINameConst::UITMatchRoot, std::string(column) + "/Viewport");
+      ASSERT_NE(view, nullptr) << column;
+      const auto v = halvory::testing::ScreenRect(view);
+      for (engine::Transform* entrance : view->Find("Content")->children()) {
+        if (!entrance->gameObject()->activeInHierarchy()) continue;
+        ++shown;
+        const auto r = halvory::testing::ScreenRect(entrance);
+        EXPECT_TRUE(r[0] >= v[0] - 1 && r[1] >= v[1] - 1 && r[2] <= v[2] + 1 && r[3] <= v[3] + 1)
+            << "level " << level << ": " << entrance->gameObject()->name << " reaches out of " << column;
+        for (const char* neighbour : {"Root/ButtonStars", "Root/ButtonGradeBox", "Root/LevelButton", "Root/WeekChallengeGroup"})
+          halvory::testing::ExpectNoOverlap(entrance, In(UINameConst::UITMatchRoot, neighbour));
+      }
+    }
+    std::printf("level %d: %d entrances\n", level, shown);
+  }
+  engine::testing::SdlOffscreen screen{kWidth, kHeight};
+};
+
+TEST_F(SdlTMatchLiveScreensTest, AtLevel1TheLobbysEntrancesLieInTheirColumns) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(1));
+  Shoot("tmatch-lobby-level-1");
+  ExpectEntrancesClear(1);
+  EXPECT_EQ(AtlasMisses(), 0u);
+}
+
+// Level 10 shows the most entrances: the streak, both remove-ads offers and the pass.
+TEST_F(SdlTMatchLiveScreensTest, AtLevel10TheLobbysEntrancesLieInTheirColumns) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(10));
+  Shoot("tmatch-lobby-level-10");
+  ExpectEntrancesClear(10);
+  EXPECT_EQ(AtlasMisses(), 0u);
+}
+
+TEST_F(SdlTMatchLiveScreensTest, AtLevel15TheLobbysEntrancesLieInTheirColumns) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(15));
+  Shoot("tmatch-lobby-level-15");
+  ExpectEntrancesClear(15);
+  EXPECT_EQ(AtlasMisses(), 0u);
+}
+
+TEST_F(SdlTMatchLiveScreensTest, TheShopDrawsEveryOfferFromItsAtlasUnderTheCoinBar) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(6));
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(60);
+  ASSERT_NE(shop, nullptr);
+  Shoot("tmatch-shop");
+  EXPECT_EQ(AtlasMisses(), 0u);
+  for (const auto& views : {&shop->shopCoinItemViews, &shop->shopPackItemViews})
+    for (const auto& view : *views) {
+      auto* icon = view->Node() ? view->Node()->transform()->Find("Root/Icon") : nullptr;
+      ASSERT_NE(icon, nullptr);
+      EXPECT_TRUE(icon->gameObject()->GetComponent<engine::Image>()->sprite())
+          << "offer " << view->Param().ItemData.shopCfg.Id << " has no picture";
+    }
+  auto* bar = In(UINameConst::UITMItemTop, "Root/Top");
+  ASSERT_NE(bar, nullptr);
+  halvory::testing::ExpectNoOverlap(In(UITMatchStoreController::Path, "Root/Title"), bar);
+  halvory::testing::ExpectNoOverlap(In(UITMatchStoreController::Path, "Root/CloseButton"), bar);
+}
+
+}  // namespace

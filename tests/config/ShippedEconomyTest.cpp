@@ -1,0 +1,107 @@
+// The shipped economy: stars are what levels earn, so no rewarded video and no room chest pays more than a small
+// share of the cheapest room's price in stars.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int32_t kStar = 201;  // ResourceId::Coin: the stars rooms are bought with
+constexpr int32_t kPriceTypeStar = 3;  // ItemPriceType::Coin in a compound node price
+// At most this share of the cheapest room's star price comes from one video or one chest.
+constexpr double kShareOfRoom = 0.1;
+
+json Read(const std::string& relative) {
+  std::ifstream in(fs::path(HALVORY_ASSETS_DIR) / relative);
+  EXPECT_TRUE(in) << relative;
+  return json::parse(in);
+}
+
+std::vector<int32_t> Ids(const std::string& text) {
+  std::vector<int32_t> ids;
+  std::string piece;
+  for (char c : text + ",") {
+    if (c == ',' || c == '#') {
+      if (!piece.empty()) ids.push_back(std::stoi(piece));
+      piece.clear();
+    } else if (c != ' ') {
+      piece += c;
+    }
+  }
+  return ids;
+}
+
+// Stars a bonus row pays, by bonus id.
+std::map<int32_t, int32_t> StarsByBonus(const json& rows) {
+  std::map<int32_t, int32_t> stars;
+  for (const auto& r : rows) stars[r.at("id")] = r.at("rewardid") == kStar ? r.at("num").get<int32_t>() : 0;
+  return stars;
+}
+
+// Every room's price in stars: its nodes bought with stars, directly or through a compound price.
+std::map<int32_t, int32_t> RoomStarPrices(const json& home) {
+  std::map<int32_t, int32_t> compound;
+  for (const auto& p : home.at("nodeprice")) {
+    const auto parts = Ids(p.at("price").get<std::string>());
+    compound[p.at("id")] = parts.size() == 2 && parts[0] == kPriceTypeStar ? parts[1] : 0;
+  }
+  std::map<int32_t, int32_t> rooms;
+  for (const auto& n : home.at("room_node")) {
+    const int32_t resource = n.at("openResource");
+    int32_t& sum = rooms[n.at("roomResID")];
+    if (resource == kStar) sum += n.at("price").get<int32_t>();
+    else if (compound.count(resource)) sum += compound[resource];
+  }
+  return rooms;
+}
+
+TEST(ShippedEconomyTest, NoRewardedVideoOrRoomChestPaysMoreThanASmallShareOfARoom) {
+  const json home = Read("Configs/Home/homedata.json");
+  const json global = Read("Configs/Home/globaldata.json");
+  const json ads = Read("Configs/UserGroup/ad.json");
+  const auto rooms = RoomStarPrices(home);
+  ASSERT_FALSE(rooms.empty());
+  int32_t cheapest = std::numeric_limits<int32_t>::max();
+  for (const auto& [room, price] : rooms) cheapest = std::min(cheapest, price);
+  ASSERT_GT(cheapest, 0);
+  const double most = kShareOfRoom * cheapest;
+
+  // Videos: the rewarded-video rows' bonuses and every item of the rewarded-video shop's lists.
+  const auto adStars = StarsByBonus(ads.at("bonus"));
+  std::vector<std::pair<std::string, int32_t>> videos;
+  for (const auto& r : ads.at("rvad")) videos.emplace_back("rvad " + r.at("placeId").get<std::string>(), r.at("bonus"));
+  for (const auto& r : ads.at("rvshoplist"))
+    for (int32_t id : Ids(r.at("list").get<std::string>()))
+      videos.emplace_back("rvshoplist " + std::to_string(r.at("id").get<int32_t>()), id);
+  ASSERT_FALSE(videos.empty());
+  for (const auto& [where, id] : videos) {
+    ASSERT_TRUE(adStars.count(id)) << where << " names bonus " << id;
+    EXPECT_LE(adStars.at(id), most) << where << ": bonus " << id << " pays " << adStars.at(id)
+                                    << " stars for one video; the cheapest room costs " << cheapest;
+  }
+
+  // Chests: each room reward's bonuses together.
+  const auto bonusStars = StarsByBonus(global.at("bonus"));
+  for (const auto& chest : home.at("room_reward")) {
+    int32_t stars = 0;
+    for (int32_t id : chest.at("rewards")) {
+      ASSERT_TRUE(bonusStars.count(id)) << "room_reward " << chest.at("id") << " names bonus " << id;
+      stars += bonusStars.at(id);
+    }
+    EXPECT_LE(stars, most) << "room_reward " << chest.at("id") << " pays " << stars << " stars";
+  }
+}
+
+}  // namespace

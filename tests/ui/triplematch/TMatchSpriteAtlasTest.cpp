@@ -1,0 +1,124 @@
+// Every picture the mode's windows ask for is held by an atlas: the sprites their layouts name, the shop's
+// offer icons of its table ("TMatchShopAtlas/<Icon>") and the item icons ("TMatchBoost/<Pic_res>").
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+json Read(const fs::path& file) {
+  std::ifstream in(file);
+  return json::parse(in, nullptr, false);
+}
+
+// The sprites an atlas file names, by its resource path ("SpriteAtlas/TMatchBoost").
+std::map<std::string, std::set<std::string>> Atlases(const fs::path& assets) {
+  std::map<std::string, std::set<std::string>> out;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    const std::string name = entry.path().filename().string();
+    const std::string suffix = ".atlas.json";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    std::string path = fs::relative(entry.path(), assets).generic_string();
+    path.resize(path.size() - suffix.size());
+    const json atlas = Read(entry.path());
+    auto& names = out[path];
+    for (const auto& s : atlas.value("sprites", json::array())) names.insert(s.is_string() ? s.get<std::string>() : s.value("name", ""));
+  }
+  return out;
+}
+
+// A sprite path as the game resolves it: a picture file, a sprite of the atlas file at its folder path, or of
+// the atlas that the atlas settings list under its bare name.
+class Resolver {
+ public:
+  explicit Resolver(const fs::path& assets) : assets_(assets), atlases_(Atlases(assets)) {
+    for (const auto& row : Read(assets / "Settings/AtlasConfigController.json").value("AtlasPathNodeList", json::array()))
+      byName_[row.value("AtlasName", "")] = row.value("HdPath", "");
+  }
+  bool Holds(const std::string& path) const {
+    if (fs::exists(assets_ / (path + ".png"))) return true;
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return false;
+    std::string atlas = path.substr(0, slash);
+    const std::string sprite = path.substr(slash + 1);
+    if (!atlases_.count(atlas))
+      if (auto it = byName_.find(atlas); it != byName_.end()) atlas = it->second;
+    auto it = atlases_.find(atlas);
+    return it != atlases_.end() && it->second.count(sprite);
+  }
+
+ private:
+  fs::path assets_;
+  std::map<std::string, std::set<std::string>> atlases_;
+  std::map<std::string, std::string> byName_;
+};
+
+// Each missing sprite, with where it is asked for.
+std::vector<std::string> Missing(const Resolver& resolver, const std::map<std::string, std::string>& asked) {
+  std::vector<std::string> out;
+  for (const auto& [path, where] : asked)
+    if (!resolver.Holds(path)) out.push_back(path + " (" + where + ")");
+  return out;
+}
+
+void CollectSprites(const json& node, const std::string& where, std::map<std::string, std::string>& asked) {
+  if (node.is_object()) {
+    for (const auto& [key, value] : node.items()) {
+      if (key == "sprite" && value.is_string() && !value.get<std::string>().empty()) asked.emplace(value.get<std::string>(), where);
+      CollectSprites(value, where, asked);
+    }
+  } else if (node.is_array()) {
+    for (const auto& value : node) CollectSprites(value, where, asked);
+  }
+}
+
+TEST(TMatchSpriteAtlasTest, EverySpriteTheModesWindowsAskForIsInAnAtlas) {
+  const fs::path assets = HALVORY_ASSETS_DIR;
+  const Resolver resolver(assets);
+  std::map<std::string, std::string> asked;
+  // The mode's window layouts: lobby, level, shop, chests, weekly box, the pass, the win streak, its packs.
+  for (const char* folder : {"Prefabs/UI/TMatch", "Prefabs/UI/UIWeekChallenge", "Activity/TMBattlePass",
+                             "Activity/TMatchWinStreak", "Activity/TMatchRechargeGiftPack"}) {
+    ASSERT_TRUE(fs::is_directory(assets / folder)) << folder;
+    for (const auto& entry : fs::recursive_directory_iterator(assets / folder))
+      if (entry.path().string().find(".prefab.json") != std::string::npos)
+        CollectSprites(Read(entry.path()), fs::relative(entry.path(), assets).generic_string(), asked);
+  }
+  const size_t fromLayouts = asked.size();
+  EXPECT_GT(fromLayouts, 50u) << "the layouts were not read";
+  // The shop's offers name their icons in the shop table.
+  const json shop = Read(assets / "Configs/TMatch/TMatchConfig/tmstore.json");
+  ASSERT_FALSE(shop.is_discarded());
+  for (const auto& row : shop.value("tmstore", json::array()))
+    if (row.contains("Icon")) asked.emplace("TMatchShopAtlas/" + row["Icon"].get<std::string>(), "tmstore.json Icon");
+  EXPECT_GT(asked.size(), fromLayouts) << "no shop icon was read";
+  // Every item's icon: the rewards, boosters and tickets the windows show.
+  for (const auto& row : Read(assets / "Configs/TMatch/Module/game_itemconfig.json"))
+    if (row.contains("Pic_res")) asked.emplace("TMatchBoost/" + row["Pic_res"].get<std::string>(), "game_itemconfig.json");
+  std::string all;
+  for (const auto& line : Missing(resolver, asked)) all += line + "\n";
+  EXPECT_EQ(all, "");
+}
+
+// A path no atlas holds is found and named, whichever way the path names its atlas.
+TEST(TMatchSpriteAtlasTest, APathNoAtlasHoldsIsNamed) {
+  const Resolver resolver(HALVORY_ASSETS_DIR);
+  const std::map<std::string, std::string> asked = {{"SpriteAtlas/TMatchBoost/item_tmcash", "a"},
+                                                    {"TMatchBoost/item_tmcash", "b"},
+                                                    {"TMatchShopAtlas/no_such_icon", "c"},
+                                                    {"SpriteAtlas/NoSuchAtlas/item_tmcash", "d"}};
+  EXPECT_EQ(Missing(resolver, asked),
+            (std::vector<std::string>{"SpriteAtlas/NoSuchAtlas/item_tmcash (d)", "TMatchShopAtlas/no_such_icon (c)"}));
+}
+
+}  // namespace
