@@ -445,7 +445,7 @@ void World::ProcessDestroys(bool frameEnd) {
   if (scheduled_.empty()) return;
   float now = Time::time();
   // Destroys scheduled by the callbacks below wait for the next pass.
-  std::vector<Scheduled> due;
+  std::vector<Scheduled>& due = due_;
   size_t kept = 0;
   for (size_t i = 0; i < scheduled_.size(); ++i) {
     if (frameEnd && scheduled_[i].due <= now)
@@ -456,6 +456,7 @@ void World::ProcessDestroys(bool frameEnd) {
   scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(kept), scheduled_.end());
   for (auto& s : due)
     if (Object* o = s.object.get()) DestroyObject(o, true);
+  due.clear();
   // One pass per parent that lost children rather than one erase per child.
   for (auto& parent : holedParents_)
     if (Transform* t = parent.get()) t->SqueezeChildren();
@@ -464,9 +465,8 @@ void World::ProcessDestroys(bool frameEnd) {
 
 void World::FlushGraveyard() {
   // Objects may be freed only when no callback of theirs can be on the stack.
-  auto dead = std::move(graveyard_);
-  graveyard_.clear();
-  dead.clear();
+  dead_.swap(graveyard_);
+  dead_.clear();
 }
 
 void World::DestroyAll(bool withCallbacks) {
