@@ -2,8 +2,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <exception>
+#include <typeinfo>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -116,15 +118,40 @@ void World::SendDisable(Behaviour& b) {
 
 namespace {
 
+// The component as a behaviour, or null. The answer depends on the class alone, so it is kept per class
+// in a small table: destroying and showing objects runs it for every component, and dynamic_cast is slow.
+Behaviour* AsBehaviour(Component* c) {
+  struct Entry {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;  // from the component to its behaviour base; -1: not a behaviour
+  };
+  static std::array<Entry, 64> cache;
+  const std::type_info* type = &typeid(*c);
+  Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) % cache.size()];
+  if (e.type != type) {
+    Behaviour* b = dynamic_cast<Behaviour*>(c);
+    e.type = type;
+    e.offset = b ? reinterpret_cast<char*>(b) - reinterpret_cast<char*>(c) : -1;
+    return b;
+  }
+  return e.offset < 0 ? nullptr : reinterpret_cast<Behaviour*>(reinterpret_cast<char*>(c) + e.offset);
+}
+
 // A copy of a component or child list that callbacks cannot change under the walk. The copies are kept
 // per nesting depth and reused, so that showing and hiding objects allocates nothing once warm.
 template <typename T>
 class ListCopy {
  public:
   explicit ListCopy(const std::vector<T>& from) {
-    if (pool().size() <= depth()) pool().emplace_back();
-    list_ = &pool()[depth()++];
+    Take();
     list_->assign(from.begin(), from.end());
+  }
+  // The behaviours among an object's components, as plain pointers: a destroyed behaviour stays in the
+  // graveyard until the frame is over, so these outlive the walk without a reference count each.
+  explicit ListCopy(const std::vector<std::shared_ptr<Component>>& from) {
+    Take();
+    for (const auto& c : from)
+      if (Behaviour* b = AsBehaviour(c.get())) list_->push_back(b);
   }
   ~ListCopy() {
     list_->clear();
@@ -144,6 +171,10 @@ class ListCopy {
     static size_t d = 0;
     return d;
   }
+  void Take() {
+    if (pool().size() <= depth()) pool().emplace_back();
+    list_ = &pool()[depth()++];
+  }
   std::vector<T>* list_;
 };
 
@@ -152,10 +183,9 @@ class ListCopy {
 void World::Activate(GameObject& go) {
   Ref<GameObject> keep(&go);
   // Copy: callbacks may add or remove components.
-  ListCopy components(go.components_);
-  for (auto& c : components.items()) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
-    if (!b || b->IsDestroyed() || !keep || !go.activeInHierarchy()) continue;
+  ListCopy<Behaviour*> behaviours(go.components_);
+  for (Behaviour* b : behaviours.items()) {
+    if (b->IsDestroyed() || !keep || !go.activeInHierarchy()) continue;
     if (!b->awoken_) {
       b->awoken_ = true;
       Guard("Awake", [b] { b->Awake(); });
@@ -171,10 +201,9 @@ void World::Activate(GameObject& go) {
 }
 
 void World::Deactivate(GameObject& go) {
-  ListCopy components(go.components_);
-  for (auto& c : components.items()) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
-    if (!b || b->IsDestroyed()) continue;
+  ListCopy<Behaviour*> behaviours(go.components_);
+  for (Behaviour* b : behaviours.items()) {
+    if (b->IsDestroyed()) continue;
     if (b->enableSent_) SendDisable(*b);
     Behaviour::HostStopped().Invoke(b);
   }
@@ -234,7 +263,7 @@ void World::DestroyObject(Object* object, bool leaveHole) {
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     DestroyGameObject(*go, leaveHole);
   } else if (auto* c = dynamic_cast<Component*>(object)) {
-    if (dynamic_cast<Transform*>(c) == c->gameObject_->transform_) {
+    if (c == c->gameObject_->transform_) {
       Debug::LogError("Destroying the transform component is not permitted; destroy its game object instead.");
       return;
     }
@@ -243,7 +272,7 @@ void World::DestroyObject(Object* object, bool leaveHole) {
 }
 
 void World::DestroyComponent(Component& c) {
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  Behaviour* b = AsBehaviour(&c);
   if (b) {
     SendDisable(*b);
     Behaviour::HostStopped().Invoke(b);
@@ -263,12 +292,17 @@ void World::DestroyGameObject(GameObject& go, bool leaveHole) {
   Ref<GameObject> keep(&go);
   if (go.activeInHierarchy()) Deactivate(go);
   // OnDestroy for the whole subtree, parents first.
-  std::vector<Behaviour*> awoken;
-  StopHosts(go, awoken);
-  for (Behaviour* b : awoken) {
+  // The list is shared with destroys nested in these OnDestroy calls: each appends past this one's
+  // part and takes only its own back off.
+  const size_t first = stopping_.size();
+  StopHosts(go, stopping_);
+  const size_t last = stopping_.size();
+  for (size_t i = first; i < last; ++i) {
+    Behaviour* b = stopping_[i];
     Ref<Behaviour> alive(b);
     if (alive) Guard("OnDestroy", [b] { b->OnDestroy(); });
   }
+  stopping_.resize(first);
   if (!keep) return;  // destroyed from inside its own OnDestroy
   if (Transform* parent = go.transform_->parent_) {
     if (go.transform_->DetachFromParent(leaveHole)) holedParents_.emplace_back(parent);
@@ -283,7 +317,7 @@ void World::MarkDestroyed(GameObject& go) {
   go.activeInHierarchy_ = false;
   for (auto& c : go.components_) {
     c->destroyed_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(b);
+    if (Behaviour* b = AsBehaviour(c.get())) ForgetBehaviour(b);
   }
   for (Transform* child : go.transform_->children()) MarkDestroyed(*child->gameObject_);
   auto it = objects_.find(go.GetInstanceID());
@@ -295,7 +329,7 @@ void World::MarkDestroyed(GameObject& go) {
 
 void World::StopHosts(GameObject& g, std::vector<Behaviour*>& awoken) {
   for (auto& c : g.components_) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+    Behaviour* b = AsBehaviour(c.get());
     if (!b || b->IsDestroyed()) continue;
     Behaviour::HostStopped().Invoke(b);
     if (b->awoken_) awoken.push_back(b);
@@ -388,7 +422,9 @@ void World::RunPass(BehaviourPass pass) {
                                 : pass == BehaviourPass::Update    ? &Behaviour::Update
                                                                    : &Behaviour::LateUpdate;
   behaviours_.ForEachIn(static_cast<uint8_t>(pass), [method](Behaviour& b) {
-    if (!b.started_ || !b.enabled_ || !b.gameObject_->activeInHierarchy_) return;
+    // OnEnable delivered and not taken back stands for "enabled on an active object" and is read from
+    // the behaviour itself, so the pass does not touch each game object.
+    if (!b.started_ || !b.enableSent_) return;
     try {
       (b.*method)();
     } catch (const std::exception& e) {
@@ -409,7 +445,7 @@ void World::ProcessDestroys(bool frameEnd) {
   if (scheduled_.empty()) return;
   float now = Time::time();
   // Destroys scheduled by the callbacks below wait for the next pass.
-  std::vector<Scheduled> due;
+  std::vector<Scheduled>& due = due_;
   size_t kept = 0;
   for (size_t i = 0; i < scheduled_.size(); ++i) {
     if (frameEnd && scheduled_[i].due <= now)
@@ -420,6 +456,7 @@ void World::ProcessDestroys(bool frameEnd) {
   scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(kept), scheduled_.end());
   for (auto& s : due)
     if (Object* o = s.object.get()) DestroyObject(o, true);
+  due.clear();
   // One pass per parent that lost children rather than one erase per child.
   for (auto& parent : holedParents_)
     if (Transform* t = parent.get()) t->SqueezeChildren();
@@ -428,9 +465,8 @@ void World::ProcessDestroys(bool frameEnd) {
 
 void World::FlushGraveyard() {
   // Objects may be freed only when no callback of theirs can be on the stack.
-  auto dead = std::move(graveyard_);
-  graveyard_.clear();
-  dead.clear();
+  dead_.swap(graveyard_);
+  dead_.clear();
 }
 
 void World::DestroyAll(bool withCallbacks) {

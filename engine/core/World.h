@@ -149,6 +149,10 @@ class World {
   };
   std::vector<Scheduled> scheduled_;
   std::vector<std::shared_ptr<Object>> graveyard_;
+  // Kept between frames with their capacity, so a frame that destroys many objects does not grow them anew.
+  std::vector<Scheduled> due_;
+  std::vector<std::shared_ptr<Object>> dead_;
+  std::vector<Behaviour*> stopping_;  // awoken behaviours of the objects being destroyed, outer destroys first
   std::vector<Ref<Transform>> holedParents_;  // parents that lost children in this destroy pass
   friend class Application;
 };

@@ -108,6 +108,36 @@ TEST_F(LifecycleTest, DestroyImmediateNullsAtOnce) {
   EXPECT_EQ(calls.back(), "a.OnDestroy");
 }
 
+// An OnDestroy that destroys another tree at once: both trees get every OnDestroy, each once, and
+// the outer destroy's remaining children still get theirs.
+class DestroysOther : public Recorder {
+ public:
+  Ref<GameObject> other;
+  void OnDestroy() override {
+    Recorder::OnDestroy();
+    if (other) DestroyImmediate(other.get());
+  }
+};
+
+TEST_F(LifecycleTest, DestroyFromOnDestroyFinishesBothTrees) {
+  auto other = Make<Recorder>("x");
+  Make<Recorder>("x1")->transform()->SetParent(other->transform());
+  auto a = Make<DestroysOther>("a");
+  a->other = other->gameObject();
+  Make<Recorder>("a1")->transform()->SetParent(a->transform());
+  Make<Recorder>("a2")->transform()->SetParent(a->transform());
+  calls.clear();
+  Destroy(a->gameObject());
+  RunFrames(1);
+  std::vector<std::string> destroys;
+  for (auto& c : calls)
+    if (c.ends_with(".OnDestroy")) destroys.push_back(c);
+  EXPECT_EQ(destroys, (std::vector<std::string>{"a.OnDestroy", "x.OnDestroy", "x1.OnDestroy", "a1.OnDestroy",
+                                                "a2.OnDestroy"}));
+  EXPECT_FALSE(other);
+  EXPECT_FALSE(a);
+}
+
 TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
   Make<Late>("late");
   Make<Recorder>("mid1");
