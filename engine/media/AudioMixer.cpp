@@ -65,6 +65,19 @@ bool AudioMixer::IsPlaying(int voice) const {
   return Find(voice) != nullptr;
 }
 
+float AudioMixer::VolumeOf(int voice) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(voice);
+  return v ? v->volume : -1.0f;
+}
+
+int AudioMixer::PlayingCount() const {
+  std::lock_guard lock(mutex_);
+  int count = 0;
+  for (const Voice& v : voices_) count += v.active ? 1 : 0;
+  return count;
+}
+
 bool AudioMixer::IsPaused(int voice) const {
   std::lock_guard lock(mutex_);
   const Voice* v = Find(voice);

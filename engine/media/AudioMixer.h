@@ -32,6 +32,10 @@ class AudioMixer {
   void SetPaused(int voice, bool paused);
   bool IsPlaying(int voice) const;
   bool IsPaused(int voice) const;
+  // The voice's volume, or -1 when it does not play.
+  float VolumeOf(int voice) const;
+  // How many voices play (paused ones too).
+  int PlayingCount() const;
 
   // Writes the next frames of the mix (each frame two samples) and moves the voices on.
   void Mix(int16_t* out, size_t frames);

@@ -117,6 +117,14 @@ class ShotScreen : public engine::testing::SdlOffscreen {
     auto [x, y] = RectCentrePixel(at, height_);
     return At(x, y);
   }
+  // The same at a share of `at`'s rectangle (0 to 1 from its left and its bottom), e.g. beside a centred label.
+  engine::Color32 ShootAt(const std::string& name, engine::Transform* at, float fx, float fy) {
+    Draw(engine::DrawList::Main());
+    engine::Texture2D shot(width_, height_);
+    EXPECT_TRUE(SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+    const auto r = ScreenRect(at);
+    return At(static_cast<int>(r[0] + fx * (r[2] - r[0])), height_ - 1 - static_cast<int>(r[1] + fy * (r[3] - r[1])));
+  }
 
  private:
   int width_, height_;

@@ -21,6 +21,7 @@ class SdlAudio {
   void Update();
   // The mixer voice playing the source's clip, or -1.
   int ChannelOf(int32_t sourceInstanceId) const { return sources_.VoiceOf(sourceInstanceId); }
+  const AudioMixer& mixer() const { return mixer_; }
 
  private:
   bool open_ = false;

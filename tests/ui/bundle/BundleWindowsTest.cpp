@@ -25,6 +25,7 @@
 #include "ui/RewardTesting.h"
 #include "ui/bundle/UINewPlayerBoostBundleController.h"
 #include "ui/bundle/UINewPlayerBundleController.h"
+#include "ui/windows/NoticeController.h"
 #include "ui/windows/UIGetRewardController.h"
 
 namespace {
@@ -176,6 +177,10 @@ TEST_F(BundleWindowsTest, TheLobbyOfferIsBoughtByTapsOnTheTestStoreOnceAndACance
   EXPECT_TRUE(w->Buying());
   PressBack();
   ASSERT_TRUE(Until([&] { return Panel() == nullptr && !w->Buying(); }));
+  // The cancel is said in a notice, which the back key closes.
+  ASSERT_TRUE(Until([&] { return M().GetOpenedWindow<NoticeController>() != nullptr; }));
+  PressBack();
+  ASSERT_TRUE(Until([&] { return M().GetOpenedWindow<NoticeController>() == nullptr; }));
   EXPECT_EQ(M().GetOpenedWindow<UINewPlayerBundleController>(), w) << "a cancelled payment leaves the offer open";
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), diamonds);
 

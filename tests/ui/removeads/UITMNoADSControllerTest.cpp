@@ -150,6 +150,11 @@ TEST_F(UITMNoADSControllerTest, ABoughtOfferGrantsItsItemsOnceClosesAndTakesTheE
   RunSeconds(0.5f);
   EXPECT_TRUE(Open(UINameConst::UITmRemoveAds)) << "a failed purchase leaves the window open";
   EXPECT_FALSE(RemoveAds::Model::Instance()->IsRemoveAds());
+  // The cancel is said in a notice, which the back key closes.
+  EXPECT_NE(NoticeText(), "<no notice>");
+  PressBack();
+  RunSeconds(0.5f);
+  EXPECT_EQ(NoticeText(), "<no notice>");
 
   store->answer = ScriptedStore::Answer::Success;
   TapAt(w, "Root/BuyButton");

@@ -95,6 +95,10 @@ TEST_F(TestStorePurchaseTest, TapsOnTheBuyButtonAndThePanelBuyThePackOnceAndTheB
   EXPECT_EQ(PanelText("Content/ButtonBuy/Text"), "Buy");
   PressBack();
   ASSERT_TRUE(Until([&] { return Panel() == nullptr && !PurchaseSubSystem::Instance()->IsPurchasing(); }));
+  // The cancel is said in a notice, which the back key closes.
+  ASSERT_TRUE(Until([&] { return M().GetOpenedWindow<NoticeController>() != nullptr; }));
+  PressBack();
+  ASSERT_TRUE(Until([&] { return M().GetOpenedWindow<NoticeController>() == nullptr; }));
   EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), start);
   EXPECT_TRUE(DesktopTestStore::Active()->OpenTransactions().empty());
 

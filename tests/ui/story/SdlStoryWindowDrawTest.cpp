@@ -52,7 +52,9 @@ TEST_F(SdlStoryWindowDrawTest, TheDialogueAndTheNameEntryAreDrawnWhereTheyAreTap
   const engine::Color32 box =
       screen.Shoot("story-dialogue", story_window->transform()->Find("Root/BottomGroup/DialogGroup/LeftDialogGroup"));
   EXPECT_GT(box.r + box.g + box.b, 600) << "the light dialogue box is drawn at the bottom";
-  const engine::Color32 skip = screen.Shoot("story-dialogue", story_window->transform()->Find("Root/SkipButton"));
+  // Beside its centred label, which is light.
+  const engine::Color32 skip =
+      screen.ShootAt("story-dialogue", story_window->transform()->Find("Root/SkipButton"), 0.1f, 0.5f);
   EXPECT_LT(skip.r + skip.g + skip.b, 300) << "the dark skip button is drawn in its corner";
   story_window->skip();
   RunSeconds(1.0f);

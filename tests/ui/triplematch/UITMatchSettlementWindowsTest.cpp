@@ -56,7 +56,9 @@ class UITMatchSettlementWindowsTest : public ui_testing::WindowTest {
     TMatchModel::Instance()->Init();
     TMatchPruchaseBoostSystem::Instance();  // the level's continue counter
     IapDataConfigManager::Instance()->InitConfigsFromText(
-        R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99}], "shopmain": [], "privilege": []})");
+        R"({"all": [{"id": 3101, "product_id": "p1", "price": 1.99, "productType": 55}], "shopmain": [],
+            "privilege": []})");
+    TMatchReviveModel::RegisterGranter();
     Record()->SetMainLevel(20);
     UITMatchMainCollectItemView::collectItems.clear();
     auto* bus = Framework::EventDispatcher::Instance();

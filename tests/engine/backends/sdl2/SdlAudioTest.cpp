@@ -1,9 +1,8 @@
-// Sound through SDL_mixer on the dummy audio driver: file clips play, code-made ones stay silent, and
-// mute, volume, pause, stop and a destroyed source reach the mixer's channels.
+// Sound on SDL's dummy audio driver: file clips play on the engine mixer's voices, code-made ones stay silent,
+// and mute, volume, pause, stop and a destroyed source reach the voices.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,53 +48,54 @@ TEST_F(SdlAudioTest, SourcesDriveTheMixerChannels) {
   source->clip = clip;
   source->Play();
   audio.Update();
+  const AudioMixer& mixer = audio.mixer();
   int channel = audio.ChannelOf(source->GetInstanceID());
   ASSERT_GE(channel, 0);
-  EXPECT_TRUE(Mix_Playing(channel));
-  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+  EXPECT_TRUE(mixer.IsPlaying(channel));
+  EXPECT_FLOAT_EQ(mixer.VolumeOf(channel), 1.0f);
 
   struct Case {
     const char* what;
     bool mute;
     float volume, listener;
-    int expected;
-  } volumes[] = {{"muted", true, 1.0f, 1.0f, 0}, {"half of half", false, 0.5f, 0.5f, 32}, {"full", false, 1.0f, 1.0f, 128}};
+    float expected;
+  } volumes[] = {{"muted", true, 1.0f, 1.0f, 0.0f}, {"half of half", false, 0.5f, 0.5f, 0.25f}, {"full", false, 1.0f, 1.0f, 1.0f}};
   for (const Case& c : volumes) {
     source->mute = c.mute;
     source->volume = c.volume;
     AudioListener::SetVolume(c.listener);
     audio.Update();
-    EXPECT_EQ(Mix_Volume(channel, -1), c.expected) << c.what;
+    EXPECT_FLOAT_EQ(mixer.VolumeOf(channel), c.expected) << c.what;
   }
   source->Pause();
   audio.Update();
-  EXPECT_TRUE(Mix_Paused(channel));
+  EXPECT_TRUE(mixer.IsPaused(channel));
   source->UnPause();
   audio.Update();
-  EXPECT_FALSE(Mix_Paused(channel));
+  EXPECT_FALSE(mixer.IsPaused(channel));
   source->Stop();
   audio.Update();
   EXPECT_EQ(audio.ChannelOf(source->GetInstanceID()), -1);
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(mixer.PlayingCount(), 0);
 
   // A clip made in code has no file: nothing plays. A one-shot of the file clip does.
   source->clip = AudioClip::Create("tone", 4000, 1, 8000);
   source->Play();
   audio.Update();
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(mixer.PlayingCount(), 0);
   source->PlayOneShot(clip);
   audio.Update();
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(mixer.PlayingCount(), 1);
   audio.Update();  // asked once, played once
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(mixer.PlayingCount(), 1);
   // A played clip whose source goes away stops.
   source->clip = clip;
   source->Play();
   audio.Update();
-  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_EQ(mixer.PlayingCount(), 2);
   DestroyImmediate(go.get());
   audio.Update();
-  EXPECT_LE(Mix_Playing(-1), 1);  // the one-shot may play on; the clip's channel is stopped
+  EXPECT_LE(mixer.PlayingCount(), 1);  // the one-shot may play on; the clip's channel is stopped
   audio.Close();
 }
 
