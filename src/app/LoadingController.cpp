@@ -228,20 +228,24 @@ void LoadingController::Update() {
   UpdateProgress();
 }
 
+void LoadingController::EndServerWait() {
+  if (saidWaiting_) {
+    saidWaiting_ = false;
+    ShowRandomTip();
+  }
+  if (offeredOffline_ && UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"))
+    UIManager::Instance()->CloseWindow("Common/Notice", false);
+  offeredOffline_ = false;
+}
+
 void LoadingController::WatchServerWait() {
   if (!watchingServer_) return;
   const float now = engine::Time::unscaledTime();
   if (toProgress != watchedProgress_) {
     watchedProgress_ = toProgress;
     stalledSince_ = now;
-    if (saidWaiting_) {
-      saidWaiting_ = false;
-      ShowRandomTip();
-    }
     // The server came back: the offer made for the stall is withdrawn, the boot goes on.
-    if (offeredOffline_ && UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"))
-      UIManager::Instance()->CloseWindow("Common/Notice", false);
-    offeredOffline_ = false;
+    EndServerWait();
     return;
   }
   // The offer stands until the boot moves or the player chooses; a window the player has open (a choice of
@@ -375,13 +379,7 @@ void LoadingController::OnLoginResult(bool success) {
   DebugUtil::Log("OnLoginResult {0}", success ? "True" : "False");
   // What follows is local work, or downloads with their own progress and failure notice.
   watchingServer_ = false;
-  if (saidWaiting_) {
-    saidWaiting_ = false;
-    ShowRandomTip();
-  }
-  if (offeredOffline_ && UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"))
-    UIManager::Instance()->CloseWindow("Common/Notice", false);
-  offeredOffline_ = false;
+  EndServerWait();
   // Only a login that succeeded counts as one in the funnel.
   if (success) QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLoginSuccess);
   LoadConfig();

@@ -87,6 +87,8 @@ class LoadingController : public engine::Behaviour {
   void UpdateProgress();
   // From the start of the sequence to the login's answer: a stall of the target progress while online.
   void WatchServerWait();
+  // Takes back what a stalled server brought: the waiting line and the offer to play offline.
+  void EndServerWait();
   void OnPrivacyAccepted();
   engine::Routine FirstRunAppCheck();
   void OnVersionCheckOver(int32_t result);
