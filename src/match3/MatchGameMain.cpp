@@ -48,7 +48,10 @@ MatchGameMain::MatchGameMain() : m_Fac(*this), m_GSMng(GoalStepManager::Instance
 
 MatchGameMain::~MatchGameMain() {
   ReleaseEverything();
-  if (s_Instance == this) s_Instance = nullptr;
+  if (s_Instance == this) {
+    engine::Random::SetState(m_Random.GetState());
+    s_Instance = nullptr;
+  }
 }
 
 void MatchGameMain::ReleaseEverything() {
@@ -65,7 +68,8 @@ engine::Random::Source* BoardRandomSource() {
 
 void MatchGameMain::Awake() {
   s_Instance = this;
-  // From here on the board draws apart from the engine: a seed set before the level is the replay's.
+  // The board takes the engine's stream over while it plays and hands it back when it goes: a seed set before
+  // the level is the replay's, and what the effects and windows draw meanwhile moves nothing of play.
   m_Random.SetState(engine::Random::GetState());
   LevelOutcome::Instance()->Listen();
   m_Fac.GameBoard = GameBoard;
@@ -82,7 +86,10 @@ void MatchGameMain::Start() {
 void MatchGameMain::LateUpdate() { UpdateFrame(engine::Time::deltaTime()); }
 
 void MatchGameMain::OnDestroy() {
-  if (s_Instance != this) engine::Debug::LogError("Destroy a exist MatchGame");
+  if (s_Instance != this)
+    engine::Debug::LogError("Destroy a exist MatchGame");
+  else
+    engine::Random::SetState(m_Random.GetState());  // handed back: what follows draws on from the board's last draw
   s_Instance = nullptr;
   // The views may lie outside the scene object (no board set, or moved): they go with it all the same.
   ReleaseEverything();
