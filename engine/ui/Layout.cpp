@@ -111,15 +111,21 @@ RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTran
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   std::vector<RectTransform*> out;
+  rectChildren(out);
+  return out;
+}
+
+void LayoutGroup::rectChildren(std::vector<RectTransform*>& out) const {
+  out.clear();
   for (Transform* child : transform()->children()) {
     auto* rt = dynamic_cast<RectTransform*>(child);
     if (!rt || !rt->gameObject()->activeInHierarchy()) continue;
     bool ignored = false;
-    for (auto& e : rt->gameObject()->GetComponents<LayoutElement>())
-      if (e->enabled() && e->ignoreLayout) ignored = true;
+    for (const auto& c : rt->gameObject()->components())
+      if (auto* e = dynamic_cast<LayoutElement*>(c.get()); e && !c->IsDestroyed() && e->enabled() && e->ignoreLayout)
+        ignored = true;
     if (!ignored) out.push_back(rt);
   }
-  return out;
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
@@ -165,7 +171,8 @@ HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::Calc(in
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   Totals t{combinedPadding, combinedPadding, 0.0f};
   bool alongOther = vertical_ ^ (axis == 1);
-  auto children = rectChildren();
+  auto& children = sizingChildren_;
+  rectChildren(children);
   for (RectTransform* child : children) {
     float mn, pref, flex;
     ChildSizes(child, axis, control, expand, mn, pref, flex);
@@ -200,7 +207,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   float alignment = GetAlignmentOnAxis(axis);
   bool alongOther = vertical_ ^ (axis == 1);
-  auto children = rectChildren();
+  auto& children = placedChildren_;
+  rectChildren(children);
   if (reverseArrangement) std::reverse(children.begin(), children.end());
   float combinedPadding = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
 
@@ -250,7 +258,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
 // ---- Grid
 
 int32_t GridLayoutGroup::Count(int axis, bool preferred) const {
-  int32_t n = static_cast<int32_t>(rectChildren().size());
+  rectChildren(sizingChildren_);
+  int32_t n = static_cast<int32_t>(sizingChildren_.size());
   int32_t k = std::max<int32_t>(1, constraintCount);
   if (axis == 0) {
     if (constraint == Constraint::FixedColumnCount) return k;
@@ -278,7 +287,8 @@ float GridLayoutGroup::preferredSize(int axis) const {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-  auto children = rectChildren();
+  auto& children = placedChildren_;
+  rectChildren(children);
   if (axis == 0) {
     // Cells are anchored at the top left; positions follow in the vertical pass.
     for (RectTransform* child : children) {
