@@ -50,13 +50,8 @@ class LayoutGroup : public Behaviour, public ui_detail::Registered<LayoutGroup> 
   RectTransform* rectTransform() const;
   // Active children that take part in layout, in child order.
   std::vector<RectTransform*> rectChildren() const;
-  // The same into `out` (cleared first), so a layout pass need not allocate.
-  void rectChildren(std::vector<RectTransform*>& out) const;
 
  protected:
-  // Scratch lists of the layout passes, kept at their size: one for the sizes asked, one for the placing.
-  mutable std::vector<RectTransform*> sizingChildren_, placedChildren_;
-
   float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
   float GetAlignmentOnAxis(int axis) const;
   static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
