@@ -207,6 +207,25 @@ TEST_F(RoomDecorWindowTest, AnOwnedHostsButtonOpensItsLayerWhateverTheStars) {
   EXPECT_EQ(Coins(), 0);
 }
 
+// A node bought from the list opens its choice row with the home buttons out of its way until the choice is made.
+TEST_F(RoomDecorWindowTest, TheHomeButtonsStayAwayWhileAListPurchasesFirstChoiceIsOpen) {
+  SetCoins(10);
+  auto* deco = OpenDeco();
+  ASSERT_NE(deco, nullptr);
+  UIMainGroupController* home = UIMainGroupController::Show();
+  ASSERT_NE(home, nullptr);
+  RunSeconds(1.0f);
+  auto* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  TapAt(ItemOf(list, kFirst)->gameObject()->transform(), "ButtonBuy");
+  RunSeconds(4.0f);
+  ASSERT_TRUE(TheRoom()->Data()->IsNodeOwned(kFirst));
+  ASSERT_TRUE(deco->SelectPanel()->IsActive());
+  EXPECT_FALSE(home->IsBtnsShowed()) << "the home buttons came back over the choice row";
+  RunSeconds(3.0f);
+  EXPECT_FALSE(home->IsBtnsShowed());
+}
+
 // The picture corner as a player buys it from the list: the picture is paid once and drawn in its corner, whose
 // small picture the list then sells there; back in the room the corner is finished.
 TEST_F(RoomDecorWindowTest, ThePictureCornerIsBoughtFromTheListAndEachOfItsPicturesIsDrawnThere) {
