@@ -244,9 +244,9 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
       auto capsule = [&](float grow) {
         const float ax = -0.62f, ay = 0.8f, bx = -0.12f, by = 0.0f, dx = bx - ax, dy = by - ay;
         const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-        return std::hypot(x - ax - t * dx, y - ay - t * dy) < 0.17f + grow;
+        return std::hypot(x - ax - t * dx, y - ay - t * dy) < 0.24f + grow;
       };
-      auto fist = [&](float grow) { return RoundedBox(0.5f + grow, 0.44f + grow, 0.22f)(x - 0.24f, y + 0.46f); };
+      auto fist = [&](float grow) { return RoundedBox(0.58f + grow, 0.48f + grow, 0.26f)(x - 0.3f, y + 0.46f); };
       if (!capsule(0.0f) && !fist(0.0f)) return Rgba{};
       if (!capsule(-0.07f) && !fist(-0.07f)) return Shade(colour, 0.55f);
       return Shade(colour, 1.0f + 0.12f * std::max(0.0f, y));
