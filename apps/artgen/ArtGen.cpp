@@ -242,7 +242,7 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
   if (kind == "hand") return [=](float x, float y) -> Rgba {
       // A pointing hand: the index finger up to the upper left, the fist below it, outlined in a darker shade.
       auto capsule = [&](float grow) {
-        const float ax = -0.62f, ay = 0.8f, bx = -0.12f, by = 0.0f, dx = bx - ax, dy = by - ay;
+        const float ax = -0.56f, ay = 0.72f, bx = -0.1f, by = 0.0f, dx = bx - ax, dy = by - ay;
         const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
         return std::hypot(x - ax - t * dx, y - ay - t * dy) < 0.24f + grow;
       };
