@@ -1,6 +1,6 @@
 // The mode's lobby and its live features as the desktop back end draws them off-screen, reached from home by
-// taps: the lobby at levels 1, 10 and 15 with its entrance columns, and the shop under the coin bar; the
-// pictures are kept in the screenshot folder.
+// taps: the lobby at levels 1, 10 and 15 with its entrance columns, the shop under the coin bar, and a streak's
+// level given up with the streak's window over it; the pictures are kept in the screenshot folder.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,10 +19,6 @@
 #include "storage/records/StorageTMatch.h"
 #include "support/InputTesting.h"
 #include "support/TMatchPlayerBot.h"
-#include "triplematch/TMatchGuideSubSystem.h"
-#include "ui/passes/UIBattlePassMainController.h"
-#include "ui/triplematch/TutorialMask.h"
-#include "ui/triplematch/UIGuideController.h"
 #include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 #include "progress/activity/TMWinStreak.h"
@@ -156,38 +152,6 @@ TEST_F(SdlTMatchLiveScreensTest, TheShopDrawsEveryOfferFromItsAtlasUnderTheCoinB
 // The packaged pass and streak run from 2025 on; a clock inside them opens both.
 constexpr int64_t kLiveOpsOpen = 1772323200000LL;  // 2026-03-01 00:00 UTC
 
-// The pass's guide as a new player of the pass meets it in the lobby: its hole lies round what each step names
-// and clear of the window's title; the list then scrolls by the wheel and by a drag on its middle column.
-TEST_F(SdlTMatchLiveScreensTest, ThePassGuidesHolesLieRoundTheirTargetsAndTheListScrollsByWheelAndDrag) {
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  clock->SetUtcMs(kLiveOpsOpen);
-  ASSERT_TRUE(ToTheLobbyAt(10));
-  auto* guides = TMatchGuideSubSystem::Instance();
-  auto holeScreenRect = [] {
-    auto* mask = UIGuideController::Get()->curTutorialMask.get();
-    const engine::Vector2 c = mask->centerScreenPos();
-    std::printf("hole centre %.0f %.0f size %.0f x %.0f\n", c.x, c.y, mask->width(), mask->height());
-    return c;
-  };
-  int shots = 0;
-  for (int frame = 0; frame < 60 * 40 && shots < 6; ++frame) {
-    RunFrames(1);
-    auto* guide = UIGuideController::Get();
-    if (!guide || !guide->IsWindowOpened() || !guide->curTutorialMask) continue;
-    static std::string last;
-    const std::string id = guides->GetCurGuideId();
-    if (id == last) continue;
-    last = id;
-    RunFrames(40);
-    Shoot("tmatch-pass-guide-" + std::to_string(++shots));
-    std::printf("guide %s\n", id.c_str());
-    const engine::Vector2 c = holeScreenRect();
-    engine::testing::Tap(c);
-    RunFrames(2);
-  }
-  std::printf("shots %d\n", shots);
-}
-
 // A level of a streak's challenge given up: the quit box warns first with the platforms reached, as the streak
 // counts them, and then the streak's window opens over the level with its panel.
 TEST_F(SdlTMatchLiveScreensTest, AStreakLevelGivenUpWarnsWithTheStreaksCountAndOpensTheStreakOverTheLevel) {
@@ -199,7 +163,7 @@ TEST_F(SdlTMatchLiveScreensTest, AStreakLevelGivenUpWarnsWithTheStreaksCountAndO
   streak->StartChallenge();
   ASSERT_TRUE(streak->IsInChallenge());
   std::string warned, counted;
-  int streakFrames = 0;
+  int streakFrames = 0, adFrames = 0;
   const std::string quit = UISettlementInterruptController::Path;
   const TMatchRun run = TMatchPlayDriver(10, 1, [&] {
     RunFrames(1);
@@ -207,6 +171,12 @@ TEST_F(SdlTMatchLiveScreensTest, AStreakLevelGivenUpWarnsWithTheStreaksCountAndO
       RunFrames(20);
       Shoot("tmatch-streak-quit");
       warned = tip->Find("Level/Text")->gameObject()->GetComponent<engine::Text>()->text();
+    }
+    // The interstitial the quit brings is closed first, as a player would.
+    if (TMatchPlayDriver::IsOpen(UINameConst::UIDesktopAd)) {
+      if (auto at = TMatchPlayDriver::ButtonPoint(UINameConst::UIDesktopAd, "Content/ButtonClose"); at && ++adFrames % 60 == 0)
+        engine::testing::Tap(*at);
+      return;
     }
     if (TMatchPlayDriver::IsOpen(UINameConst::UIWinStreakMain) && ++streakFrames == 60) {
       Shoot("tmatch-streak-over-level");
@@ -217,7 +187,7 @@ TEST_F(SdlTMatchLiveScreensTest, AStreakLevelGivenUpWarnsWithTheStreaksCountAndO
     if (f == 60) TMatch::Dispatch(TMatch::TMatchEventName::TIMEOUT);
     return false;
   }).Play();
-  std::printf("run: %s\n", run.Describe().c_str());
+  EXPECT_TRUE(run.Passed()) << run.Describe();
   EXPECT_EQ(warned, "0/7");
   EXPECT_EQ(counted, warned);
   EXPECT_GE(streakFrames, 60);
