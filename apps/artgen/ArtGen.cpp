@@ -160,6 +160,7 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
   std::string kind = art.substr(0, split), arg = split == std::string::npos ? "" : art.substr(split + 1);
   if (kind == "room" || kind == "roompic" || kind == "furniture" || kind == "icon")
     return artgen::RoomRecipe(kind, arg, colour, w, h);
+  if (kind == "sign") return artgen::SignRecipe(arg, colour);
   if (kind == "piece") return Token(ShapeNamed(arg), colour);
   if (kind == "item") return Token(ItemShape(arg), colour);
   if (kind == "badge") {

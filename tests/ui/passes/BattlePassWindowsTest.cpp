@@ -3,6 +3,7 @@
 // golden-pass purchase through the purchase sub-system, and the small windows' timing and back key.
 #include <gtest/gtest.h>
 
+#include "app/BoardPixels.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/ItemModel.h"
 #include "economy/UserData.h"
@@ -11,8 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/UIRoot.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "framework/utils/CommonUtilsRandom.h"
+#include "support/InputTesting.h"
 #include "tests/monetisation/PassTesting.h"
 #include "ui/UIManager.h"
 #include "ui/passes/UIBattlePassMainController.h"
@@ -144,6 +147,31 @@ TEST_F(BattlePassWindowsTest, TheClaimableRowIsInViewAtOpeningAndAfterAClaim) {
   Settle(w);
   EXPECT_TRUE(inView(2)) << "after the claim the next claimable row (cell 2) is out of view";
   EXPECT_GT(w->scrollView->GetComponent<engine::ScrollRect>()->scrollSensitivity, 0.0f) << "the wheel scrolls again";
+}
+
+// Over the track's middle column, between the level badges and the reward slots, the wheel and a drag scroll
+// the list as they do over a slot.
+TEST_F(BattlePassWindowsTest, TheWheelAndADragOnTheMiddleColumnScrollTheList) {
+  SetPoints(25, 25);
+  auto* w = OpenMain();
+  ASSERT_NE(w, nullptr);
+  Settle(w);
+  auto scroll = w->scrollView->GetComponent<engine::ScrollRect>();
+  ASSERT_TRUE(scroll);
+  const auto view = halvory::testing::ScreenRect(scroll->viewRect());
+  // Between two badges of the middle column.
+  const engine::Vector2 middle((view[0] + view[2]) / 2, view[1] + (view[3] - view[1]) * 0.4f);
+  auto y = [&] { return scroll->content->anchoredPosition().y; };
+  const float before = y();
+  engine::InputInjector::MouseMove(middle);
+  RunFrames(1);
+  engine::InputInjector::MouseScroll(engine::Vector2(0, -2));
+  RunFrames(2);
+  EXPECT_GT(y(), before + 1.0f) << "the wheel down did not scroll";
+  const float wheeled = y();
+  engine::testing::Drag(middle, middle + engine::Vector2(0, -200), 8, [&] { RunFrames(1); });
+  RunFrames(2);
+  EXPECT_LT(y(), wheeled - 1.0f) << "the drag down did not scroll";
 }
 
 TEST_F(BattlePassWindowsTest, NothingNewOpensAtOnceAndCloseWaitsForTheAnimation) {
