@@ -23,6 +23,7 @@
 #include "ui/shop/ShopDiscountCoinItem.h"
 #include "ui/windows/UIGetRewardController.h"
 #include "ui/windows/UITextHintController.h"
+#include "economy/UserData.h"
 
 namespace {
 
@@ -41,11 +42,13 @@ class FakeShopHost : public engine::Behaviour,
     item->Release();
   }
   void OnReward(GiftBuyType type) override { rewards.push_back(type); }
+  void OnTaken(bool finished) override { taken.push_back(finished); }
   void OnBuyWithGold(int32_t cost) override { gold.push_back(cost); }
   void OnWatchRVShop(int32_t index) override { watched.push_back(index); }
   engine::Behaviour* RoutineHost() override { return this; }
   std::vector<ShopDiscountCoinItem*> removed;
   std::vector<GiftBuyType> rewards;
+  std::vector<bool> taken;
   std::vector<int32_t> gold, watched;
 };
 
@@ -157,19 +160,26 @@ TEST_F(ShopRowsTest, TheRewardBubbleOpensDownForTheFirstStepAndUpForOthersAndRep
   }
 }
 
-TEST_F(ShopRowsTest, AnEndlessStepBoughtForMoneyIsRewardedOnlyOnSuccess) {
+TEST_F(ShopRowsTest, AnEndlessStepBoughtForMoneyIsGrantedByItsPurchaseOnlyOnSuccess) {
   auto store = ScriptedStore::Install({"endless"});
   auto* row = Row("EndlessShopItem");
   EndlessShopUIItem step;
   step.Init(row, 1, 1, host, List());
+  const int32_t diamonds = UserData::Instance()->GetRes(ResourceId::Diamond);
   store->answer = ScriptedStore::Answer::Cancel;
   Click(row, "ButtonBagBuy/Root");
   RunFrames(2);
-  EXPECT_TRUE(host->rewards.empty());
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), diamonds);
   store->answer = ScriptedStore::Answer::Success;
   Click(row, "ButtonBagBuy/Root");
   RunFrames(2);
-  EXPECT_EQ(host->rewards, std::vector<GiftBuyType>{GiftBuyType::Money});
+  // The shop granted the step (bonus 1: 5 of resource 101) in the purchase; the row takes nothing itself and the
+  // window follows once the step's reward window has closed.
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), diamonds + 5);
+  EXPECT_TRUE(host->rewards.empty());
+  EXPECT_TRUE(host->taken.empty());
+  ASSERT_NO_FATAL_FAILURE(FinishRewardWindow());
+  EXPECT_EQ(host->taken, std::vector<bool>{false});
   step.OnRewarded();
   EXPECT_TRUE(Active(row, "UIFinish"));
   EXPECT_FALSE(Active(row, "ButtonBagBuy"));
