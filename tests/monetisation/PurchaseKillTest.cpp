@@ -55,6 +55,15 @@ struct KillAtConfirmStore : DesktopTestStore {
 // program, on the child test below), so that no thread or connection of earlier tests is inherited.
 class PurchaseKillRun : public storage_testing::StorageTest {
  protected:
+  // Ends a child run that could not reach its moment, saying which step and the game's error lines, so that a
+  // failing run elsewhere leaves its cause in the test's output.
+  [[noreturn]] void Fail(int code, const char* step) {
+    std::fprintf(stderr, "purchase kill run: %s\n", step);
+    for (const auto& line : log)
+      if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception)
+        std::fprintf(stderr, "  %s\n", line.text.c_str());
+    _exit(code);
+  }
   void Frame() { RunFrames(1); }
   bool Until(const std::function<bool()>& done) { return engine::testing::RunUntil(done, [this] { Frame(); }); }
   // The save, the catalogue, the login, the test store and the purchases over them.
@@ -72,14 +81,14 @@ class PurchaseKillRun : public storage_testing::StorageTest {
     QuenlowSDK::Account::AccountManager::Instance()->Init();
     auto answer = std::make_shared<std::optional<bool>>();
     QuenlowSDK::Account::AccountManager::Instance()->Login([answer](bool ok) { *answer = ok; });
-    if (!Until([answer] { return answer->has_value(); }) || !**answer) _exit(7);
+    if (!Until([answer] { return answer->has_value(); }) || !**answer) Fail(7, "the login was not answered");
     if (killAtConfirm)
       IStoreService::Use(std::make_shared<KillAtConfirmStore>(folder));
     else
       IStoreService::Use(std::make_shared<DesktopTestStore>(folder));
     DesktopTestStore::SetPriceSource([](const std::string&) { return std::optional<double>(0.99); });
     PurchaseSubSystem::Instance()->Init();
-    if (!Until([] { return IAPManager::Instance()->IsInitialized(); })) _exit(8);
+    if (!Until([] { return IAPManager::Instance()->IsInitialized(); })) Fail(8, "the store did not start");
   }
   // One product of each kind: home diamonds and coins, the triple-match shop's coins and bundle (its shipped
   // offers 3001 and 3011), and the triple-match golden pass.
@@ -108,7 +117,7 @@ class PurchaseKillRun : public storage_testing::StorageTest {
     TMatchStoreModel::RegisterGranter();
     TMBattlePass::Model::RegisterGranter();
     TMBattlePass::Model::UseActivity(&run);
-    if (!TMBattlePass::Model::Instance()->LoadConfig(pass_testing::kSmallTable)) _exit(12);
+    if (!TMBattlePass::Model::Instance()->LoadConfig(pass_testing::kSmallTable)) Fail(12, "the pass table was refused");
   }
   void TearDown() override {
     TMBattlePass::Model::UseActivity(nullptr);
@@ -275,7 +284,7 @@ TEST_F(PurchaseKillChild, DISABLED_Run) {
       std::fprintf(stderr, "unsettled: in progress %d, open payments %zu, open transactions %zu\n",
                    core->isPurchaseInProgress(), core->unfulfilledPayments().size(),
                    DesktopTestStore::Active()->OpenTransactions().size());
-      _exit(11);
+      Fail(11, "the restart did not settle");
     }
     QuenlowSDK::Storage::StorageManager::Instance()->WaitForSaves();
     engine::Prefs::Save();
@@ -299,12 +308,13 @@ TEST_F(PurchaseKillChild, DISABLED_Run) {
     Framework::EventDispatcher::Instance()->AddEventListener(
         Framework::IAPGetPaidEvent::Type, Framework::EventListener([](Framework::BaseEvent&) { raise(SIGKILL); }));
   PurchaseSubSystem::Instance()->PurchaseItem(product, std::move(answer), sellerGrants);
-  if (!Until([] { return DesktopTestStore::Active()->Asking().has_value(); })) _exit(9);
+  if (!Until([] { return DesktopTestStore::Active()->Asking().has_value(); })) Fail(9, "the store was never asked");
   DesktopTestStore::Active()->Answer(DesktopTestStore::Choice::Buy);
   if (kill == KillAt::AfterCharge) raise(SIGKILL);
   // The grant is committed and the store confirmed; the fulfilment goes out in the next frames and is killed
   // before its answer is read.
-  if (!Until([] { return DesktopTestStore::Active()->OpenTransactions().empty(); })) _exit(10);
+  if (!Until([] { return DesktopTestStore::Active()->OpenTransactions().empty(); }))
+    Fail(10, "the payment was never confirmed");
   for (int i = 0; i < 5; ++i) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
