@@ -24,6 +24,8 @@
 #include "ui/windows/UIGetRewardController.h"
 #include "ui/windows/UITextHintController.h"
 #include "economy/UserData.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 
 namespace {
 
@@ -173,9 +175,14 @@ TEST_F(ShopRowsTest, AnEndlessStepBoughtForMoneyIsGrantedByItsPurchaseOnlyOnSucc
   store->answer = ScriptedStore::Answer::Success;
   Click(row, "ButtonBagBuy/Root");
   RunFrames(2);
-  // The shop granted the step (bonus 1: 5 of resource 101) in the purchase; the row takes nothing itself and the
-  // window follows once the step's reward window has closed.
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), diamonds + 5);
+  // The shop granted the step (its bonus rows) in the purchase; the row takes nothing itself and the window
+  // follows once the step's reward window has closed.
+  int32_t granted = 0;
+  for (int32_t id : PurchaseShopSubSystem::Instance()->GetRewardsInGift(12))
+    if (const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id))
+      if (bonus->rewardid == static_cast<int32_t>(ResourceId::Diamond)) granted += bonus->num;
+  ASSERT_GT(granted, 0);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), diamonds + granted);
   EXPECT_TRUE(host->rewards.empty());
   EXPECT_TRUE(host->taken.empty());
   ASSERT_NO_FATAL_FAILURE(FinishRewardWindow());
