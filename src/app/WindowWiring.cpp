@@ -127,7 +127,7 @@ void WirePurchase() {
       [](const std::vector<ResData>& rewards, int32_t reason, const std::string& data1, const std::string& data2,
          std::function<void()> onClose) {
         // The purchase granted and kept them before: the window only shows them.
-        UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "", false);
+        UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "");
       },
   });
   // The endless shop grants before it shows: its reward window only shows.
@@ -135,7 +135,7 @@ void WirePurchase() {
   PurchaseShopSubSystem::Serve({
       [](const std::vector<ResData>& rewards, std::function<void()> onClose) {
         endlessReward = engine::Ref<UIGetRewardController>(UIGetRewardController::Show(
-            rewards, std::move(onClose), static_cast<int32_t>(ItemChangeReason::Endlessshop), "", "", "", "", false));
+            rewards, std::move(onClose), static_cast<int32_t>(ItemChangeReason::Endlessshop), "", "", "", ""));
       },
       [] {
         if (endlessReward && endlessReward->IsWindowOpened()) endlessReward->CloseWindowWithinUIMgr(true);

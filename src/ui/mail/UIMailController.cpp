@@ -143,7 +143,7 @@ void UIMailController::ClaimRewards(const std::vector<ItemData>& rw, std::functi
     rewards.push_back(std::move(data));
   }
   UIGetRewardController::Show(rewards, std::move(claim_over), static_cast<int32_t>(ItemChangeReason::MailSystem), "", "",
-                              "", "", false);
+                              "", "");
 }
 
 void UIMailController::NextMail() {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "match3/boosters/BoosterPurchase.h"
 #include "services/HapticService.h"
 #include "economy/UserData.h"
 #include "framework/utils/CommonUtilsTime.h"
@@ -147,8 +148,7 @@ void PreItemWrapper::Save() {
   if (!use) return;
   MatchGame::MatchGameData::Instance()->SetPreItem(GetBlockType());
   if (_curState != ItemState::InUsing) return;
-  UserData::Instance()->AddRes(_item, -1, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_USER_USE);
-  StrategySubSystem::Instance()->RecordPreGameItemUse(_item);
+  BoosterPurchase::UsePreLevelItem(_item);
 }
 
 BlockType PreItemWrapper::GetBlockType() const {

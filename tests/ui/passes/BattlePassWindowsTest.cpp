@@ -239,7 +239,8 @@ TEST_F(BattlePassWindowsTest, ABoxFillsItsSlotsAndTheBackKeyStillGrantsItOnce) {
   RunFrames(2);
   auto* box = Opened<UIBattlePassRewardController>(UIBattlePassRewardController::Path);
   ASSERT_NE(box, nullptr);
-  EXPECT_FALSE(Record()->FreeRecord().Contains(2)) << "recorded with the grant, when the box closes";
+  EXPECT_TRUE(Record()->FreeRecord().Contains(2)) << "granted and recorded together before the box opens";
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coins + 40);
   PressBack();
   RunSeconds(1.0f);
   EXPECT_EQ(Opened<UIBattlePassRewardController>(UIBattlePassRewardController::Path), nullptr);
@@ -354,7 +355,7 @@ TEST_F(BattlePassWindowsTest, TheHelpWindowIgnoresItsCloseButtonForTwoAndAHalfSe
   EXPECT_EQ(Opened<UIBattlePassHelpController>(UIBattlePassHelpController::Path), nullptr);
 }
 
-TEST_F(BattlePassWindowsTest, TheHomeBoxShowsBonusRowsAndGrantsThemOnceOnTheBackKey) {
+TEST_F(BattlePassWindowsTest, TheHomeBoxShowsBonusRowsAndSettlesOnceOnTheBackKeyGrantingNothingItself) {
   Quenlow::MainDataConfigManager::Instance()->InitConfigs();
   auto param = std::make_shared<HVBattlePass::HVBattlePassRewardViewParam>();
   // Bonus 34: 15 minutes of an unlimited pre-level item; 1: 50 of resource 101; 20, 21: resource 2; 12: energy.
@@ -379,7 +380,7 @@ TEST_F(BattlePassWindowsTest, TheHomeBoxShowsBonusRowsAndGrantsThemOnceOnTheBack
   RunSeconds(1.0f);
   PressBack();
   RunSeconds(1.0f);
-  EXPECT_EQ(UserData::Instance()->GetRes(static_cast<ResourceId>(2)), before + 3);
+  EXPECT_EQ(UserData::Instance()->GetRes(static_cast<ResourceId>(2)), before) << "the pass granted before it opened";
   EXPECT_EQ(closed, 1);
 }
 

@@ -59,6 +59,13 @@ class ShopWindowsTest : public ui_testing::RewardTest {
     RunSeconds(0.6f);
     return w;
   }
+  // What a store purchase of the current money step does: the shop grants and shows it, the window follows.
+  static void TakePaidStep(UIEndlessPurchaseShopController* w) {
+    engine::Ref<UIEndlessPurchaseShopController> window(w);
+    PurchaseShopSubSystem::Instance()->EndlessShopRewardOnCurrentList(GiftBuyType::Money, [window](bool finished) {
+      if (window) window->OnTaken(finished);
+    });
+  }
   static bool Active(UIWindow* w, const std::string& path) {
     auto* t = w->transform()->Find(path);
     return t && t->gameObject()->activeInHierarchy();
@@ -209,9 +216,9 @@ TEST_F(ShopWindowsTest, TakingTheLastItemOfAListBuildsTheNextListAfterItsRewardW
   w->Items()[1]->OnBtnBuyWithGoldClicked();
   ASSERT_NO_FATAL_FAILURE(CloseReward());
   EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 150 - 80 + 100) << "the price, then the reward";
-  // The money item is bought through the store; its success takes it like the free button.
+  // The money item is bought through the store, whose grant takes it; the window follows once it is shown.
   Shop().SetCurShopDiscountID(2);
-  w->OnReward(GiftBuyType::Money);
+  TakePaidStep(w);
   ASSERT_NO_FATAL_FAILURE(CloseReward());
   RunSeconds(2.0f);
   EXPECT_FALSE(w->Busy());
@@ -261,7 +268,7 @@ TEST_F(ShopWindowsTest, TheCycleEndingBetweenTwoListsTakesTheTouchMaskAwayWithTh
   Shop().SetCurShopDiscountID(2);
   auto* w = OpenEndless();
   ASSERT_NE(w, nullptr);
-  w->OnReward(GiftBuyType::Money);
+  TakePaidStep(w);
   ASSERT_NO_FATAL_FAILURE(CloseReward());  // the cells fly out under the mask
   ASSERT_GT(UITouchMaskController::OutstandingRequests(), 0u);
   const int64_t day = CommonUtils::GetCurTime() / 86400000;
