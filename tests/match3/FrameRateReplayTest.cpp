@@ -69,9 +69,11 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
 
     End end;
     MatchGameMain* board = nullptr;
+    constexpr int64_t kFrames = 40 + 100 * 4 + 150;
     auto* bus = Framework::EventDispatcher::Instance();
+    // A result told past the last logic frame (the last drawn frame may run on past it) is not the replay's.
     auto told = [&](const char* result) {
-      if (!end.result.empty()) return;
+      if (!end.result.empty() || (board && board->CurFrameCount() > kFrames)) return;
       end.result = result;
       end.resultFrame = board ? board->CurFrameCount() : -1;
     };
@@ -96,7 +98,6 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
     // is read at the start of each logic frame, where a tap is served.
     std::mt19937 pick(static_cast<uint32_t>(level));
     const int width = layout->x_max - layout->x_min + 1, height = layout->y_max - layout->y_min + 1;
-    constexpr int64_t kFrames = 40 + 100 * 4 + 150;
     // The end is read in the last logic frame: the last drawn frame may run on past it.
     std::function<void()> watch = [&] {
       if (end.firstFree < 0 && !board->IsInputLock()) end.firstFree = board->CurFrameCount();
