@@ -1,7 +1,7 @@
 // What the start-up tells the play areas of each other, where a lower area needs a higher one: the board's
 // operations a guide step may run, the level an ad reward is recorded with and the window that shows it, whether
-// the triple-match mode is open (for the start-up grant), the granters of the triple-match store and the two
-// passes, and the win streak's part in the level windows and the lobby queue.
+// the triple-match mode is open (for the start-up grant), the granters of the triple-match store, the two passes,
+// the remove-ads offer and the recharge gift pack, and the win streak's part in the level windows and the lobby queue.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,7 +11,9 @@
 #include "monetisation/passes/HVBattlePass.h"
 #include "monetisation/passes/TMBattlePass.h"
 #include "monetisation/AdSubSystem.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
 #include "economy/ItemAutoClaimModel.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 #include "progress/activity/TMWinStreak.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
@@ -50,6 +52,8 @@ namespace {
   TMatchReviveModel::RegisterGranter();
   TMBattlePass::Model::RegisterGranter();
   HVBattlePass::Model::RegisterGranter();
+  RemoveAds::Model::RegisterGranter();
+  Activity::TMRechargeGiftPack::Model::RegisterGranter();
   using WinStreak = Activity::TMWinStreak::Model;
   auto& streak = TMatchSettlementModel::WinStreak();
   streak.addReviveCount = [] { WinStreak::Instance()->AddReviveCount(); };
