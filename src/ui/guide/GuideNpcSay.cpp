@@ -1,3 +1,4 @@
+// The guide's NPC speech panel and its full-screen touch catcher for steps without a mask.
 #include "ui/guide/GuideNpcSay.h"
 
 #include "engine/core/ComponentRegistry.h"
