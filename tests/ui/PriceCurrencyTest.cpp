@@ -17,7 +17,7 @@
 #include "home/model/HomeDataConfigManager.h"
 #include "monetisation/EnergyRefillOffer.h"
 #include "ui/currency/UICurrencyGroupWindow.h"
-#include "ui/home/RoomWindowTesting.h"
+#include "home/RoomTesting.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/home/roomdecor/UIRoomDecorController.h"
 #include "ui/lives/UIMoreLivesController.h"

@@ -4,7 +4,7 @@
 
 #include "home/RoomManager.h"
 #include "sdk/asset/ResourcesManager.h"
-#include "ui/home/RoomWindowTesting.h"
+#include "home/RoomTesting.h"
 #include "ui/home/roomdecor/UIBlueprintController.h"
 
 namespace ui_testing {

@@ -11,7 +11,7 @@
 #include "framework/core/UINameConst.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
-#include "ui/home/RoomWindowTesting.h"
+#include "home/RoomTesting.h"
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/home/roomdecor/UIRoomDecorFinishController.h"
 

@@ -19,7 +19,7 @@
 #include "ui/home/roomdecor/UIRoomDecorController.h"
 #include "analytics/QLBI.h"
 #include "ui/home/roomdecor/UINewAreaController.h"
-#include "ui/home/RoomWindowTesting.h"
+#include "home/RoomTesting.h"
 #include "ui/home/UIHomePageParts.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
