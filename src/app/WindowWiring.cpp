@@ -36,6 +36,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 #include "ui/UIWindow.h"
+#include "ui/match3/UIGameBeginController.h"
 #include "ui/UIWindowPortServer.h"
 #include "ui/guide/GuideOverlayView.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
@@ -94,7 +95,10 @@ void WireGuide() {
   GuideSubSystem::SetOverlayFactory(&MakeGuideOverlayView);
   GuideActionRegistry::Bind(GuideActionRegistry::AnyWindow, "SimulateButtonClick",
                             [](engine::Component& c, const std::string& path) {
-                              if (auto* w = dynamic_cast<UIWindow*>(&c)) w->SimulateButtonClick(path);
+                              if (auto* begin = dynamic_cast<UIGameBeginController*>(&c))
+                                begin->GuideButtonClick(path);
+                              else if (auto* w = dynamic_cast<UIWindow*>(&c))
+                                w->SimulateButtonClick(path);
                             });
   // A bubble or the purchase panel's buy button, by name.
   GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBubble", [](engine::Component& c, const std::string& p) {

@@ -1,6 +1,7 @@
 // Idle frames of the real game allocate nothing on the main thread once settled: home with the energy bar
 // counting down and the entrances' countdowns running, and the first level's board waiting for a tap. The
-// global operator new of this test program counts each thread's allocations.
+// global operator new of this test program counts each thread's allocations (not under AddressSanitizer, whose
+// own operator new checks that each block is freed the way it was allocated).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +15,22 @@
 #include "economy/UserData.h"
 #include "engine/platform/Prefs.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALVORY_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define HALVORY_UNDER_ASAN 1
+#endif
+
 namespace {
 
 thread_local uint64_t allocations = 0;
 
 }  // namespace
 
+#ifndef HALVORY_UNDER_ASAN
 void* operator new(std::size_t size) {
   ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -35,6 +46,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -46,6 +58,12 @@ struct Counted {
 class IdleFrameAllocationTest : public halvory::testing::DecorationHome {
  protected:
   // The allocations of each of `frames` frames on this thread.
+  void SetUp() override {
+    halvory::testing::DecorationHome::SetUp();
+#ifdef HALVORY_UNDER_ASAN
+    GTEST_SKIP() << "allocations are counted only outside AddressSanitizer";
+#endif
+  }
   Counted CountFrames(int frames) {
     Counted c;
     for (int i = 0; i < frames; ++i) {

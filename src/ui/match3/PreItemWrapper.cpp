@@ -11,6 +11,9 @@
 #include "monetisation/StrategySubSystem.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "services/AudioManager.h"
+#include "services/LocalizationManager.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "ui/windows/UITipBoxController.h"
 #include "framework/core/SfxNameConst.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
@@ -44,7 +47,12 @@ void PreItemWrapper::Init(ResourceId item, engine::GameObject* go, std::function
   const int32_t key = static_cast<int32_t>(item);
   if (!_st->BoostUseState().ContainsKey(key)) {
     ShowOnly("LockGroup");
-    if (btn) btn->SetInteractable(false);
+    // A locked item says from which level it can be taken.
+    if (btn) {
+      btn->onClick.RemoveAllListeners();
+      btn->onClick.AddListener([this] { OnLockedClicked(); });
+      btn->SetInteractable(true);
+    }
     _curState = ItemState::UnLocked;
     return;
   }
@@ -121,6 +129,15 @@ void PreItemWrapper::OnClicked() {
   SetChild("CountGroup", !select);
   SetChild("AddGroup", false);
   SetChild("InfiniteGroup", false);
+}
+
+void PreItemWrapper::OnLockedClicked() {
+  HapticService::Vibrate();
+  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
+  const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(static_cast<int32_t>(_item));
+  UITipBoxController::Show(row ? LocalizationManager::Instance()->GetLocalizedStringWithFormat("UI_booster_unlock_level",
+                                                                                               row->unlockLevel)
+                               : LocalizationManager::Instance()->GetLocalizedString("UI_booster_locked"));
 }
 
 void PreItemWrapper::Save() {

@@ -227,6 +227,12 @@ void UIGameBeginController::OnResourceChanged(Framework::BaseEvent& evt) {
   }
 }
 
+void UIGameBeginController::GuideButtonClick(const std::string& path) {
+  for (size_t i = 0; i < m_ItemWrappers.size() && i < std::size(kItems); ++i)
+    if (path == kItems[i].path && m_ItemWrappers[i]->State() == PreItemWrapper::ItemState::InUsing) return;
+  SimulateButtonClick(path);
+}
+
 void UIGameBeginController::OnBuySucceed() {
   for (auto& wrapper : m_ItemWrappers) wrapper->Update();
 }
