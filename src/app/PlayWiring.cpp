@@ -1,7 +1,7 @@
 // What the start-up tells the play areas of each other, where a lower area needs a higher one: the board's
 // operations a guide step may run, the level an ad reward is recorded with and the window that shows it, whether
-// the triple-match mode is open (for the start-up grant), the granters of the triple-match store and the two
-// passes, and the win streak's part in the level windows and the lobby queue.
+// the triple-match mode is open (for the start-up grant), the granters of the triple-match store, the two passes,
+// the remove-ads offer and the recharge gift pack, and the win streak's part in the level windows and the lobby queue.
 #include <string>
 
 #include "monetisation/PurchaseShopSubSystem.h"
@@ -13,7 +13,9 @@
 #include "monetisation/passes/HVBattlePass.h"
 #include "monetisation/passes/TMBattlePass.h"
 #include "monetisation/AdSubSystem.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
 #include "economy/ItemAutoClaimModel.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 #include "progress/activity/TMWinStreak.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
@@ -55,6 +57,8 @@ namespace {
   // The money bundles and the endless shop's paid steps: catalogue rows their feature grants.
   StrategySubSystem::RegisterGranter();
   PurchaseShopSubSystem::RegisterGranter();
+  RemoveAds::Model::RegisterGranter();
+  Activity::TMRechargeGiftPack::Model::RegisterGranter();
   using WinStreak = Activity::TMWinStreak::Model;
   auto& streak = TMatchSettlementModel::WinStreak();
   streak.addReviveCount = [] { WinStreak::Instance()->AddReviveCount(); };

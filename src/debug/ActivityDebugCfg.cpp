@@ -1,3 +1,4 @@
+// The activities' debug options (built into debug builds only).
 #include "debug/ActivityDebugCfg.h"
 
 #include <string>

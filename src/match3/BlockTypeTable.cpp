@@ -1,3 +1,4 @@
+// One row per named block type.
 #include "match3/BlockTypeTable.h"
 
 namespace MatchGame {

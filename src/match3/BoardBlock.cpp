@@ -1,3 +1,4 @@
+// One board cell.
 #include "match3/BoardBlock.h"
 
 #include <stdexcept>

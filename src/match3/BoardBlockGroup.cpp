@@ -1,3 +1,4 @@
+// A connected area of board cells and its bounding box.
 #include "match3/BoardBlockGroup.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The pieces a container of the board holds, as the guide's selectors see them.
 #include "match3/BoardBlocks.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// The board camera's entrance.
 #include "match3/CameraEnter.h"
 
 #include "engine/core/ComponentRegistry.h"

@@ -1,3 +1,4 @@
+// The static table of the match-3 mode.
 #include "match3/ConstData.h"
 
 #include <cmath>

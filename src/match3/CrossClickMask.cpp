@@ -1,3 +1,4 @@
+// The cross-shaped overlay that lets the player pick one of five cells.
 #include "match3/CrossClickMask.h"
 
 #include <cmath>

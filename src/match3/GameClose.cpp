@@ -1,3 +1,4 @@
+// The end of a won level.
 #include "match3/GameClose.h"
 
 #include <fmt/format.h>

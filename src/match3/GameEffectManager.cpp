@@ -1,3 +1,4 @@
+// Every visual effect on the board.
 #include "match3/GameEffectManager.h"
 
 #include <fmt/format.h>

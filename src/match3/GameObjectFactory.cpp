@@ -1,3 +1,4 @@
+// Makes the scene objects of a level.
 #include "match3/GameObjectFactory.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Parameters of a generator cell.
 #include "match3/GeneratorParam.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The level's step budget and collect targets.
 #include "match3/GoalStepManager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Turns this rendered frame's touches into at most one finished tap.
 #include "match3/Match3Input.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The match-3 level data "Configs/Home/leveldata".
 #include "match3/MatchConfigManager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The chosen level carried into the match-3 scene, and the mission-chain counts carried back out.
 #include "match3/MatchGameData.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The match-3 scene object: the board's cells and pieces, taps, locks and delayed calls.
 #include "match3/MatchGameMain.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The board layout file "Configs/LevelLayout/{id}".
 #include "match3/MatchLayoutJson.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The analytics record of one attempt at a level.
 #include "match3/MatchLevelInfo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The look of a board piece or cell template.
 #include "match3/MatchSpriteView.h"
 
 #include "engine/core/ComponentRegistry.h"

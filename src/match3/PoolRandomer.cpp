@@ -1,3 +1,4 @@
+// Colour bags: block types in fixed shares, drawn without replacement.
 #include "match3/PoolRandomer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Moves a scene node from one point to another over one logic frame of rendered time.
 #include "match3/PosRenderer.h"
 
 #include <algorithm>

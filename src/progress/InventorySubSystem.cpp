@@ -1,3 +1,4 @@
+// The player's inventory of decoration nodes gained from chests.
 #include "progress/InventorySubSystem.h"
 
 #include <stdexcept>

@@ -103,12 +103,9 @@ class ShotScreen : public engine::testing::SdlOffscreen {
  public:
   ShotScreen(int width, int height) : SdlOffscreen(width, height), width_(width), height_(height) {}
   void Start() const {
-    engine::Camera::SetScreenSize(width_, height_);
-    engine::Screen::SetResolution(width_, height_);
-    engine::DrawList::Enable(true);
+    SdlOffscreen::Start();
     std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
   }
-  static void Stop() { engine::DrawList::Enable(false); }
   // Draws the frame, keeps it as <name>.png and answers the pixel at the middle of `at`.
   engine::Color32 Shoot(const std::string& name, engine::Transform* at) {
     Draw(engine::DrawList::Main());

@@ -33,12 +33,10 @@ class SdlBoardDrawTest : public engine::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Random::InitState(42);
-    engine::Camera::SetScreenSize(kWidth, kHeight);
-    engine::Screen::SetResolution(kWidth, kHeight);
-    engine::DrawList::Enable(true);
+    engine::testing::SdlOffscreen::Start(kWidth, kHeight);
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    engine::testing::SdlOffscreen::Stop();
     EngineTest::TearDown();
   }
   // The level's scene as the game makes it: the board camera with its entrance, and the scene object.

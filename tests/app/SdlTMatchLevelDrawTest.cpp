@@ -34,13 +34,11 @@ class SdlTMatchLevelDrawTest : public engine::testing::EngineTest {
     // The level counts its attempt in the save.
     QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     engine::Random::InitState(11);
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
+    engine::testing::SdlOffscreen::Start(kW, kH);
   }
   void TearDown() override {
     if (host) host->Exit();
-    engine::DrawList::Enable(false);
+    engine::testing::SdlOffscreen::Stop();
     EngineTest::TearDown();
   }
   void Frame() {

@@ -31,12 +31,10 @@ class SdlTMatchLobbyDrawTest : public ui_testing::WindowTest {
     QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     ItemModel::Instance()->InitCfg();
     TMatchModel::Instance()->Init();
-    engine::Camera::SetScreenSize(kW, kH);
-    engine::Screen::SetResolution(kW, kH);
-    engine::DrawList::Enable(true);
+    engine::testing::SdlOffscreen::Start(kW, kH);
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    engine::testing::SdlOffscreen::Stop();
     WindowTest::TearDown();
   }
   engine::testing::SdlOffscreen screen{kW, kH};

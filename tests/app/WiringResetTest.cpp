@@ -11,8 +11,11 @@
 #include "framework/core/ServiceHooks.h"
 #include "framework/core/WindowPort.h"
 #include "framework/scene/SceneNavigator.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "support/EngineTest.h"
+#include "triplematch/WeeklyChallengeSystem.h"
 
 namespace {
 
@@ -53,6 +56,33 @@ TEST_F(WiringResetTest, WhatATestServesInPlaceOfTheStartUpWiringGoesAtTheReset) 
        [&] { Framework::ServiceHooks::SetUICameraSource([&]() -> engine::Camera* { return ++calls, nullptr; }); },
        [] { Framework::ServiceHooks::UICamera(); },
        nullptr},
+      {"weekly challenge",
+       [&] {
+         WeeklyChallengeSystem::EntranceIsPlay = [&] { return ++calls, false; };
+         WeeklyChallengeSystem::OpenView = nullptr;
+       },
+       [] {
+         if (WeeklyChallengeSystem::EntranceIsPlay) WeeklyChallengeSystem::EntranceIsPlay();
+       },
+       [] { return WeeklyChallengeSystem::EntranceIsPlay && WeeklyChallengeSystem::OpenView; }},
+      {"remove-ads window",
+       [&] { RemoveAds::Model::Served().openWindow = [&](int32_t) { return ++calls, false; }; },
+       [] {
+         if (auto& open = RemoveAds::Model::Served().openWindow) open(0);
+       },
+       [] {
+         const auto& views = RemoveAds::Model::Served();
+         return views.openWindow && views.registerEntrances && views.confirm;
+       }},
+      {"gift pack window",
+       [&] { Activity::TMRechargeGiftPack::Model::Served().openWindow = [&] { return ++calls, false; }; },
+       [] {
+         if (auto& open = Activity::TMRechargeGiftPack::Model::Served().openWindow) open();
+       },
+       [] {
+         const auto& views = Activity::TMRechargeGiftPack::Model::Served();
+         return views.openWindow && views.createEntrance && views.onBuySuccess;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seam);

@@ -30,12 +30,10 @@ class SdlAssetCheckScreenshotTest : public engine::testing::NetTest {
     res.game.ResFolder(HALVORY_RES_DIR);
     res.Install();
     QuenlowSDK::Asset::VersionManager::OfflineMode = false;
-    engine::Camera::SetScreenSize(kWidth, kHeight);
-    engine::Screen::SetResolution(kWidth, kHeight);
-    engine::DrawList::Enable(true);
+    engine::testing::SdlOffscreen::Start(kWidth, kHeight);
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    engine::testing::SdlOffscreen::Stop();
     QuenlowSDK::Asset::FilePathTools::SetResServerUrl("");
     NetTest::TearDown();
   }

@@ -29,13 +29,11 @@ class SdlDebugConsoleScreenshotTest : public storage_testing::StorageTest {
   void SetUp() override {
     StorageTest::SetUp();
     InitManager();
-    engine::Camera::SetScreenSize(kWidth, kHeight);
-    engine::Screen::SetResolution(kWidth, kHeight);
-    engine::DrawList::Enable(true);
+    engine::testing::SdlOffscreen::Start(kWidth, kHeight);
     DebugConsole::Init();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    engine::testing::SdlOffscreen::Stop();
     StorageTest::TearDown();
   }
   // The centre of the panel's row `k` (0: its close button, then the group headers), in engine points.

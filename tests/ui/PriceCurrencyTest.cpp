@@ -17,7 +17,8 @@
 #include "home/model/HomeDataConfigManager.h"
 #include "monetisation/EnergyRefillOffer.h"
 #include "ui/currency/UICurrencyGroupWindow.h"
-#include "ui/home/RoomWindowTesting.h"
+#include "home/RoomTesting.h"
+#include "ui/RewardTesting.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/home/roomdecor/UIRoomDecorController.h"
 #include "ui/lives/UIMoreLivesController.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-class PriceCurrencyTest : public ui_testing::RoomWindowTest {
+class PriceCurrencyTest : public room_testing::RoomTest<ui_testing::RewardTest> {
  protected:
   static std::string IconAt(UIWindow* w, const std::string& path) {
     auto* go = w ? w->FindObj(path) : nullptr;

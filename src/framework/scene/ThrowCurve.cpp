@@ -1,3 +1,4 @@
+// A thrown arc sampled once per time step.
 #include "framework/scene/ThrowCurve.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The decoration screen's node taps without a window.
 #include "home/decoration/DecorationTapFlow.h"
 
 #include <string>

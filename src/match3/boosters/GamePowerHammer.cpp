@@ -1,3 +1,4 @@
+// The hammer booster on the board.
 #include "match3/boosters/GamePowerHammer.h"
 
 #include "match3/MatchGameMain.h"

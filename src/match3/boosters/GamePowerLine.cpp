@@ -1,3 +1,4 @@
+// The plane and the vertical rocket boosters on the board.
 #include "match3/boosters/GamePowerLine.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The shuffle booster on the board.
 #include "match3/boosters/GamePowerShuffle.h"
 
 #include <algorithm>

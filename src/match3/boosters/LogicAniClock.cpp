@@ -1,3 +1,4 @@
+// Raises a board object's animation events on logic frames, the same at any frame rate.
 #include "match3/boosters/LogicAniClock.h"
 
 #include "engine/assets/Resources.h"

@@ -1,3 +1,4 @@
+// The four booster modes.
 #include "match3/boosters/PowerBase.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Arms and disarms the four boosters of a level.
 #include "match3/boosters/PowerManager.h"
 
 #include <algorithm>

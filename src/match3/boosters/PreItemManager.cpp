@@ -1,3 +1,4 @@
+// Puts specials on the board at the start of a level by turning chosen colour pieces into them.
 #include "match3/boosters/PreItemManager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The streak of light that travels from the top bar to a colour piece and, on arrival, turns it into the drawn special.
 #include "match3/effects/BonusGenItemLightEffect.h"
 
 #include "engine/core/Log.h"

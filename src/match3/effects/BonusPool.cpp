@@ -1,3 +1,4 @@
+// The bag of bonus specials of a won level's steps left.
 #include "match3/effects/BonusPool.h"
 
 #include "engine/core/Log.h"

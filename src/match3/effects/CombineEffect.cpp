@@ -1,3 +1,4 @@
+// The bomb-and-rocket combination.
 #include "match3/effects/CombineEffect.h"
 
 #include "engine/core/ComponentRegistry.h"

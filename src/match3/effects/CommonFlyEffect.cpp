@@ -1,3 +1,4 @@
+// Gold coins and collectables flying to their icon.
 #include "match3/effects/CommonFlyEffect.h"
 
 #include "engine/core/Transform.h"

@@ -1,3 +1,4 @@
+// What the fly effects share: the glide along a flight and the child that shows the carried type.
 #include "match3/effects/FlyEffectSupport.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// An effect the board's effect manager advances once per logic frame until it says it is finished.
 #include "match3/effects/ManualEffect.h"
 
 #include "engine/core/Transform.h"

@@ -1,3 +1,4 @@
+// A counted colour piece flying to its target icon.
 #include "match3/effects/MatchItemFlyEffect.h"
 
 #include "engine/core/Transform.h"

@@ -1,3 +1,4 @@
+// A win-streak reward flying onto a reserved colour piece and turning it into the reward's special.
 #include "match3/effects/WinChallengeFlyEffect.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A piece flying into the window obstacle that took it, following the window's collect node as it moves.
 #include "match3/effects/WindowFlyEffect.h"
 
 #include <algorithm>

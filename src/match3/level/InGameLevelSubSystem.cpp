@@ -1,3 +1,4 @@
+// The player's place in the match-3 levels.
 #include "match3/level/InGameLevelSubSystem.h"
 
 #include <algorithm>

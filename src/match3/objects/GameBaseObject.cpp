@@ -1,3 +1,4 @@
+// The base of everything on the board.
 #include "match3/objects/GameBaseObject.h"
 
 #include <stdexcept>

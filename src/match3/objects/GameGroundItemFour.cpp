@@ -1,3 +1,4 @@
+// An obstacle fixed to a two-by-two square, anchored at its top-left cell.
 #include "match3/objects/GameGroundItemFour.h"
 
 #include <fmt/format.h>

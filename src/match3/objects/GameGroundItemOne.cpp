@@ -1,3 +1,4 @@
+// An obstacle fixed to one cell.
 #include "match3/objects/GameGroundItemOne.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// What the five specials share.
 #include "match3/objects/GameItemBase.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The bomb: clears a square around itself one ring per logic frame.
 #include "match3/objects/GameItemBomb.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The colour ball: marks every piece of its own colour, then matches them all at once.
 #include "match3/objects/GameItemColorBall.h"
 
 #include <stdexcept>

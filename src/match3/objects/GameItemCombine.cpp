@@ -1,3 +1,4 @@
+// What happens when a tapped fly, rocket, bomb or light ball has specials beside it.
 #include "match3/objects/GameItemCombine.h"
 
 #include <memory>

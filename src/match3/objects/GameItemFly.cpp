@@ -1,3 +1,4 @@
+// The fly: hits its cell and its four neighbours, then homes in on a piece the goals still need.
 #include "match3/objects/GameItemFly.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The light ball: a light trail to every piece of the most common colour no other ball has taken.
 #include "match3/objects/GameItemLightBall.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The rocket: two halves racing apart along its row or column.
 #include "match3/objects/GameItemRocket.h"
 
 #include <cmath>

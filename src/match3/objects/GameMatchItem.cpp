@@ -1,3 +1,4 @@
+// The colour piece the player taps.
 #include "match3/objects/GameMatchItem.h"
 
 #include <cstring>

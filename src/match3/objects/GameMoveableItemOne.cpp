@@ -1,3 +1,4 @@
+// A one-cell piece that changes cells.
 #include "match3/objects/GameMoveableItemOne.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The bird: a falling obstacle that takes no hits and is collected at the bottom of its column.
 #include "match3/objects/GameObstacleBird.h"
 
 #include <cstdlib>

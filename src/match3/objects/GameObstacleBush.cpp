@@ -1,3 +1,4 @@
+// The plain two-by-two obstacles.
 #include "match3/objects/GameObstacleBush.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// A two-by-two obstacle with eight candles, two of each of the colours A to D.
 #include "match3/objects/GameObstacleCandleBomb.h"
 
 #include <algorithm>

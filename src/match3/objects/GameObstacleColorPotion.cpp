@@ -1,3 +1,4 @@
+// A two-by-two shelf of coloured potions.
 #include "match3/objects/GameObstacleColorPotion.h"
 
 #include <fmt/format.h>

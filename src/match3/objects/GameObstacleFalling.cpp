@@ -1,3 +1,4 @@
+// The obstacles that fall with gravity and are broken by hits.
 #include "match3/objects/GameObstacleFalling.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// The grounds under the pieces.
 #include "match3/objects/GameObstacleGrass.h"
 
 #include "match3/MatchGameMain.h"

@@ -1,3 +1,4 @@
+// Honey: a cover over a piece, cleared by the first blast beside it or special on it.
 #include "match3/objects/GameObstacleHoney.h"
 
 #include <iterator>

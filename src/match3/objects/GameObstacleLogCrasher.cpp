@@ -1,3 +1,4 @@
+// A straight log over several cells of a row or column from a start cell.
 #include "match3/objects/GameObstacleLogCrasher.h"
 
 #include <fmt/format.h>

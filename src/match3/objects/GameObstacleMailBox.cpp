@@ -1,3 +1,4 @@
+// The two one-cell obstacles that are never destroyed.
 #include "match3/objects/GameObstacleMailBox.h"
 
 #include <algorithm>

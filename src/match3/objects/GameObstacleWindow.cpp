@@ -1,3 +1,4 @@
+// The curtained window.
 #include "match3/objects/GameObstacleWindow.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One cell of a wine shelf.
 #include "match3/objects/GameObstacleWineShelf.h"
 
 #include <algorithm>

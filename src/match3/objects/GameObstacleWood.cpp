@@ -1,3 +1,4 @@
+// The crates fixed to one cell that take a number of hits.
 #include "match3/objects/GameObstacleWood.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// What the fixed obstacles share.
 #include "match3/objects/ObstacleSupport.h"
 
 #include "engine/core/Transform.h"

@@ -30,14 +30,13 @@ bool SaveLoaded() { return Framework::Manager<StorageManager>::HasInstance() && 
 
 uint64_t ServerTimeMs() { return static_cast<uint64_t>(std::max<int64_t>(CommonUtils::GetUTCTime(), 0)); }
 
+}  // namespace
+
 // A bought remove-ads product is granted here alone, however the purchase reached the store.
-[[maybe_unused]] const bool kGranter = [] {
+void Model::RegisterGranter() {
   PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds,
                                             [](const ::PurchaseItem& item) { Model::Instance()->OnPurchase(item); });
-  return true;
-}();
-
-}  // namespace
+}
 
 Model::Views& Model::Served() {
   static engine::Installed<Views> views;

@@ -32,6 +32,8 @@ class Model : public Framework::Singleton<Model> {
     std::function<void(const std::string& titleKey, const std::string& textKey)> confirm;
   };
   static Views& Served();
+  // Makes this model the granter of the remove-ads product; the start-up calls it.
+  static void RegisterGranter();
 
   static constexpr int32_t kDefaultGroup = 100;
 

@@ -34,16 +34,6 @@ uint64_t ServerTimeMs() { return static_cast<uint64_t>(std::max<int64_t>(CommonU
 
 bool SaveLoaded() { return Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->Inited(); }
 
-// A bought pack is granted here alone, however the purchase reached the store.
-[[maybe_unused]] const bool kGranter = [] {
-  ProductGranters::Register(PurchaseSubSystem::eProductType::TMRechargeGiftPack,
-                                            [](const ::PurchaseItem& item) -> std::optional<std::string> {
-                                              if (Model::Instance()->OnPurchase(item)) return std::nullopt;
-                                              return "no pack of a running activity";
-                                            });
-  return true;
-}();
-
 // Grants the pairs of the two lists, saying so when their lengths differ.
 void Grant(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts, const QLBI::ItemChangeReasonArgs& why,
            const std::string& what) {
@@ -59,6 +49,15 @@ void Grant(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts, 
 }
 
 }  // namespace
+
+// A bought pack is granted here alone, however the purchase reached the store.
+void Model::RegisterGranter() {
+  ProductGranters::Register(PurchaseSubSystem::eProductType::TMRechargeGiftPack,
+                            [](const ::PurchaseItem& item) -> std::optional<std::string> {
+                              if (Model::Instance()->OnPurchase(item)) return std::nullopt;
+                              return "no pack of a running activity";
+                            });
+}
 
 Model::Views& Model::Served() {
   static engine::Installed<Views> views;

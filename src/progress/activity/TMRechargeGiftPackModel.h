@@ -37,6 +37,8 @@ class Model : public BaseActivityModel<Model> {
     std::function<void(const Base& pack)> onBuySuccess;
   };
   static Views& Served();
+  // Makes this model the granter of the pack's products; the start-up calls it.
+  static void RegisterGranter();
 
   std::optional<std::string> ActivityType() const override { return std::string(kType); }
   void SetupFromServerData(const std::string& id, const std::string& type, uint64_t start, uint64_t end,

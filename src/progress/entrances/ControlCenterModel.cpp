@@ -1,3 +1,4 @@
+// The registry of the entrances in the columns of the triple-match main screen.
 #include "progress/entrances/ControlCenterModel.h"
 
 #include <algorithm>

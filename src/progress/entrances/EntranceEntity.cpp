@@ -1,3 +1,4 @@
+// One entrance of the triple-match main screen's columns, as a feature registers it.
 #include "progress/entrances/EntranceEntity.h"
 
 #include <algorithm>

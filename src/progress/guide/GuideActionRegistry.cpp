@@ -1,3 +1,4 @@
+// The operations a guide row may run, by receiver and operation name.
 #include "progress/guide/GuideActionRegistry.h"
 
 #include <array>

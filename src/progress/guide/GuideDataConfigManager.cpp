@@ -1,3 +1,4 @@
+// The guide table "Configs/Home/guidedata".
 #include "progress/guide/GuideDataConfigManager.h"
 
 #include <stdexcept>

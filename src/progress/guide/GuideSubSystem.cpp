@@ -1,3 +1,4 @@
+// The guide sub-system: step-by-step tutorials of home and of the match-3 mode.
 #include "progress/guide/GuideSubSystem.h"
 
 #include <algorithm>

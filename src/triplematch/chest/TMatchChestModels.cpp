@@ -1,3 +1,4 @@
+// The lobby's two progress chests.
 #include "triplematch/chest/TMatchChestModels.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The triple-match shop: the offers of the player's group, their order and their grants.
 #include "triplematch/store/TMatchStoreModel.h"
 
 #include <algorithm>

@@ -13,8 +13,6 @@ namespace {
 const std::string kMiddle = "Root/MiddleGroup";
 const std::string kGroup = "Root/MiddleGroup/Reward1";
 const std::string kTemplate = "Root/MiddleGroup/Reward1/RewardItem1";
-[[maybe_unused]] const bool kRegistered =
-    (StrategySubSystem::RegisterBundleWindow(UINewPlayerBoostBundleController::Path), true);
 }  // namespace
 
 void UINewPlayerBoostBundleController::PrivateAwake() {

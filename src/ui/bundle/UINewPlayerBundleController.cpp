@@ -17,8 +17,6 @@ const std::string kTime = "Root/MiddleGroup/TimeGroup/Text";
 const std::string kCount = "Root/MiddleGroup/MiddleGroup/CountGroup";
 const std::string kRewardGroup = "Root/MiddleGroup/MiddleGroup/RewardGroup";
 const std::string kTemplate = "Root/MiddleGroup/MiddleGroup/RewardGroup/RewardItem";
-[[maybe_unused]] const bool kRegistered =
-    (StrategySubSystem::RegisterBundleWindow(UINewPlayerBundleController::Path), true);
 }  // namespace
 
 void UINewPlayerBundleController::PrivateAwake() {

@@ -1,3 +1,4 @@
+// A drop shadow for a particle system.
 #include "ui/effects/ParticleShadow.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// An entrance column: a scroll view of the registry's entrances for its area.
 #include "ui/entrance/UIEntranceAreaBase.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A clickable control of the main screen.
 #include "ui/entrance/UIMainControlBase.h"
 
 #include "engine/core/ComponentRegistry.h"

@@ -1,4 +1,4 @@
-// The recharge gift pack's lobby entrance, and what the pack's model is served of the window layer.
+// The recharge gift pack's lobby entrance.
 #include "ui/giftpack/UIRechargeGiftPackEntrance.h"
 
 #include "analytics/BIManager.h"
@@ -22,16 +22,6 @@ bool& EntryShown() {
   static engine::Installed<bool> shown;
   return shown.Get();
 }
-
-[[maybe_unused]] const bool kServed = [] {
-  auto& views = Model::Served();
-  views.createEntrance = &UIEntrance::Create;
-  views.openWindow = [] { return UIRechargeGiftPackController::Open() != nullptr; };
-  views.onBuySuccess = [](const Base& pack) {
-    if (auto* window = UIRechargeGiftPackController::Get()) window->OnBuySuccess(pack);
-  };
-  return true;
-}();
 
 }  // namespace
 

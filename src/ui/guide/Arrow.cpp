@@ -1,3 +1,4 @@
+// A bobbing arrow that points at a user-interface element from one of four sides.
 #include "ui/guide/Arrow.h"
 
 #include <limits>

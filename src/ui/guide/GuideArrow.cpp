@@ -1,3 +1,4 @@
+// The guide's pointing hand.
 #include "ui/guide/GuideArrow.h"
 
 #include "engine/core/ComponentRegistry.h"

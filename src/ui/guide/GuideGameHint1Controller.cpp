@@ -1,3 +1,4 @@
+// The three-page game hint.
 #include "ui/guide/GuideGameHint1Controller.h"
 
 #include <cmath>

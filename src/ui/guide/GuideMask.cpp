@@ -1,3 +1,4 @@
+// The guide's dark mask with a round or rectangular hole over the target.
 #include "ui/guide/GuideMask.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The two-page mission-chain hint.
 #include "ui/guide/GuideMissionChainController.h"
 
 #include "engine/core/ComponentRegistry.h"

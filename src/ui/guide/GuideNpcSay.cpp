@@ -1,3 +1,4 @@
+// The guide's NPC speech panel and its full-screen touch catcher for steps without a mask.
 #include <cmath>
 #include <algorithm>
 #include "ui/guide/GuideNpcSay.h"

@@ -1,3 +1,4 @@
+// A pass-through stencil mask: touches inside its rectangle go to what lies beneath.
 #include "ui/guide/Hole.h"
 
 #include "engine/core/ComponentRegistry.h"

@@ -1,5 +1,5 @@
 // The home screen window: its groups and their show and hide, the level and play buttons, the page bar and
-// its click lock, the entrances, the mission-chain panel and the room controls.
+// its click lock and the mission-chain panel; the entrances and the room controls are parts of their own.
 #include "ui/home/UIMainGroupController.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "engine/ui/Selectable.h"
-#include "framework/core/Events.h"
 #include "framework/core/SfxNameConst.h"
 #include "framework/core/UINameConst.h"
 #include "framework/scene/SceneNavigator.h"
@@ -20,15 +19,8 @@
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/TextFormat.h"
-#include "home/Room.h"
-#include "home/RoomManager.h"
-#include "home/model/HomeDataConfigManager.h"
-#include "home/resources/StoryDataConfigManager.h"
-#include "home/story/StorySubSystem.h"
 #include "match3/MatchConfigManager.h"
-#include "monetisation/IapDataConfigManager.h"
 #include "monetisation/StrategySubSystem.h"
-#include "monetisation/passes/HVBattlePass.h"
 #include "progress/ActivitySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "match3/level/CommonUtilsLevel.h"
@@ -41,24 +33,12 @@
 #include "ui/CameraManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
-#include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/widgets/input/CurrencySlideCompanion.h"
-#include "ui/windows/UITouchMaskController.h"
-#include "ui/windows/UITransitionController.h"
 #include "ui/windows/NoticeController.h"
 
 namespace {
 
 constexpr const char* kShowOrHideBtn = "UIMAINGROUP_SHOW_OR_HIDE_BTN";
-// Game events of the entrance clicks, by their numbers.
-constexpr auto kEndlessShopClick = static_cast<GameEventType>(135);
-constexpr auto kNewPlayerBoostBundleClick = static_cast<GameEventType>(108);
-
-UIDecorationMainController* Decoration() {
-  if (!Framework::Manager<UIManager>::HasInstance()) return nullptr;
-  return UIManager::Instance()->GetOpenedWindowByPath<UIDecorationMainController>(UINameConst::UIDecorationMain);
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
@@ -248,58 +228,13 @@ void UIMainGroupController::BindButton(engine::GameObject* go, void (UIMainGroup
 }
 
 void UIMainGroupController::BindEntrances() {
-  auto bind = [this](engine::GameObject* go, void (UIMainGroupController::*handler)()) { BindButton(go, handler); };
-  auto textAt = [](engine::GameObject* go) -> engine::Ref<engine::Text> {
-    engine::Transform* t = go ? go->transform()->Find("TextGroup/Text") : nullptr;
-    return t ? t->gameObject()->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
-  };
-  m_MailGO = engine::Ref<engine::GameObject>(Child("Root/LeftGroup/ButtonMail"));
-  SetActive(m_MailGO, false);
-  m_Download.go = engine::Ref<engine::GameObject>(Child("Root/Bottom/MsgUI/ButtonDownLoad"));
-  bind(m_Download.go.get(), &UIMainGroupController::OnDownloadWindowClicked);
-  m_RVShop.go = engine::Ref<engine::GameObject>(Child("Root/RightGroup/ButtonRVShop"));
-  m_RVShop.text = textAt(m_RVShop.go.get());
-  bind(m_RVShop.go.get(), &UIMainGroupController::OnRVShopClicked);
-  m_EndlessShop.go = engine::Ref<engine::GameObject>(Child("Root/RightGroup/ButtonEndlessShop"));
-  m_EndlessShop.text = textAt(m_EndlessShop.go.get());
-  bind(m_EndlessShop.go.get(), &UIMainGroupController::OnEndlessShopEntranceClicked);
-  if (m_EndlessShop.go)
-    if (auto* t = m_EndlessShop.go->transform()->Find("CountGroup")) {
-      objEndlessShopEntranceRedpoint = engine::Ref<engine::GameObject>(t->gameObject());
-      objEndlessShopEntranceRedpoint->SetActive(!Rules->IsClickShopEntrance());
-    }
-  m_BattlePassEnterance = engine::Ref<engine::GameObject>(Child("Root/RightGroup/Entrance_MatchBattlePass"));
-  bind(m_BattlePassEnterance.get(), &UIMainGroupController::OnEnterBattlePassClick);
-  m_BundleRoot = engine::Ref<engine::GameObject>(Child("Root/RightGroup/BundleGroup"));
-  if (m_BundleRoot)
-    for (int32_t i = 0; i < m_BundleRoot->transform()->childCount(); ++i)
-      bind(m_BundleRoot->transform()->GetChild(i)->gameObject(), &UIMainGroupController::OnLobbyBundleClicked);
-  if (auto* set = transform()->Find("Root/LeftGroup/ButtonSet")) bind(set->gameObject(), &UIMainGroupController::OnClickSetBtn);
+  m_Entrances = gameObject()->AddComponent<UIMainGroupEntrancesPart>();
+  if (m_Entrances) m_Entrances->Bind(*this);
 }
-
 void UIMainGroupController::BindRoomControls() {
-  auto bind = [this](engine::GameObject* go, void (UIMainGroupController::*handler)()) { BindButton(go, handler); };
-  const std::string area = "Root/BottomButtonGroup/ButtonArea";
-  _roomNodeBtn = engine::Ref<engine::GameObject>(Child(area));
-  _roomReturnBtn = engine::Ref<engine::GameObject>(Child("Root/BottomButtonGroup/ButtonReturn"));
-  m_ExitHomeLayer = engine::Ref<engine::GameObject>(Child("Root/EnterGroup"));
-  if (auto* t = Child(area + "/Root/TextArea")) _txtArea = t->GetComponent<engine::Text>();
-  if (auto* t = Child(area + "/Root/Slider")) _slider = t->GetComponent<engine::Slider>();
-  if (auto* t = Child(area + "/Root/Slider/Text")) _txtSlider = t->GetComponent<engine::Text>();
-  _objCountGroup = engine::Ref<engine::GameObject>(Child(area + "/CountGroup"));
-  if (_roomNodeBtn) _aniRoomBtn = _roomNodeBtn->GetComponent<engine::Animator>();
-  _objRoomBtnRoot = engine::Ref<engine::GameObject>(Child(area + "/Root"));
-  _objRoomUnLock = engine::Ref<engine::GameObject>(Child(area + "/RootUnlock"));
-  bind(_objRoomBtnRoot.get(), &UIMainGroupController::OnClickNodePanel);
-  bind(_objRoomUnLock.get(), &UIMainGroupController::OnUnLockNextRoom);
-  if (_roomReturnBtn)
-    if (auto* t = _roomReturnBtn->transform()->Find("Root")) bind(t->gameObject(), &UIMainGroupController::ReturnRoomClicked);
-  if (m_ExitHomeLayer) {
-    if (auto* t = m_ExitHomeLayer->transform()->Find("PlaceBg")) bind(t->gameObject(), &UIMainGroupController::ResetHomeLayer);
-    m_ExitHomeLayer->SetActive(false);
-  }
+  m_RoomPart = gameObject()->AddComponent<UIMainGroupRoomPart>();
+  if (m_RoomPart) m_RoomPart->Bind(*this);
 }
-
 // ---- open, close, back, frame ----------------------------------------------------------------------------
 
 void UIMainGroupController::OnOpenWindow(const WindowArgs& args) {
@@ -363,45 +298,11 @@ void UIMainGroupController::LateUpdate() {
 }
 
 void UIMainGroupController::Tarvel_OnOpenWindow(const WindowArgs&) {
-  if (mailBound_) return;
-  mailBound_ = true;
-  engine::Ref<UIMainGroupController> self(this);
-  mailListener_ = Framework::EventListener([self](Framework::BaseEvent&) {
-    if (self) self->CheckMail();
-  });
-  announcementListener_ = Framework::EventListener([self](Framework::BaseEvent& e) {
-    if (!self) return;
-    // The announcement names the mail to show; events of other kinds are ignored.
-    auto* pop = dynamic_cast<Framework::PopAnnouncementEvent*>(&e);
-    if (!pop) return;
-    self->OpenEntranceWindow(UINameConst::Mail, true, WindowArgs{pop->MailId});
-  });
-  activityOpenListener_ = Framework::EventListener([](Framework::BaseEvent&) {});
-  auto* bus = Framework::EventDispatcher::Instance();
-  bus->AddEventListener("THERE_IS_UNREAD_MAIL", mailListener_);
-  bus->AddEventListener("POP_ANNOUNCEMENT", announcementListener_);
-  bus->AddEventListener("ACTIVITY_OPEN", activityOpenListener_);
-  if (m_MailGO) {
-    if (auto b = m_MailGO->GetComponent<engine::Button>())
-      BindEvent(b.get(), [self] {
-        if (self) self->OnMailClicked();
-      }, false);
-  }
-  CheckMail();
+  if (m_Entrances) m_Entrances->Tarvel_OnOpenWindow();
 }
-
 void UIMainGroupController::Tarvel_OnCloseWindow(bool) {
-  if (!mailBound_) return;
-  mailBound_ = false;
-  if (!Framework::Manager<Framework::EventDispatcher>::HasInstance()) return;
-  auto* bus = Framework::EventDispatcher::Instance();
-  bus->RemoveEventListener("THERE_IS_UNREAD_MAIL", mailListener_);
-  bus->RemoveEventListener("POP_ANNOUNCEMENT", announcementListener_);
-  bus->RemoveEventListener("ACTIVITY_OPEN", activityOpenListener_);
-  if (m_MailGO)
-    if (auto b = m_MailGO->GetComponent<engine::Button>()) b->onClick.RemoveAllListeners();
+  if (m_Entrances) m_Entrances->Tarvel_OnCloseWindow();
 }
-
 void UIMainGroupController::InitGMBtn() {
   if (auto* t = transform()->Find("Root/BtDebug")) t->gameObject()->SetActive(false);
 }
@@ -572,164 +473,29 @@ bool UIMainGroupController::OpenEntranceWindow(const std::string& path, bool hom
   return w != nullptr;
 }
 
-engine::Routine UIMainGroupController::Countdown(std::function<bool()> tick) {
-  while (true) {
-    co_await engine::WaitForSeconds{1.0f};
-    if (!tick()) co_return;
-  }
-}
-
-void UIMainGroupController::KeepCountdown(Entrance& e, std::function<bool()> tick) {
-  if (e.chain.IsRunning()) return;
-  e.chain = StartCoroutine(Countdown(std::move(tick)));
-}
-
-int32_t UIMainGroupController::CountdownChains() const {
-  int32_t n = 0;
-  for (const Entrance* e : {&m_Download, &m_RVShop, &m_EndlessShop, &m_Bundle}) n += e->chain.IsRunning() ? 1 : 0;
-  return n;
-}
-
-void UIMainGroupController::CheckMail() { SetActive(m_MailGO, Rules->HasUnReadMail()); }
-void UIMainGroupController::HideMail() { SetActive(m_MailGO, false); }
-
+// The entrances' own part does the work; these stay for the windows and tests that ask the home screen.
 void UIMainGroupController::UpdateDownloadBtnState() {
-  if (!m_Download.go) return;
-  if (!Rules->HasRoomResToDownLoad()) {
-    m_Download.go->SetActive(false);
-    return;
-  }
-  m_Download.go->SetActive(true);
-  if (auto* hint = m_Download.go->transform()->Find("UIHint")) hint->gameObject()->SetActive(!Rules->IsDownloadingRoomRes());
-  engine::Ref<UIMainGroupController> self(this);
-  KeepCountdown(m_Download, [self] {
-    if (!self) return false;
-    self->UpdateDownloadBtnState();
-    return self->m_Download.go && self->m_Download.go->activeSelf();
-  });
+  if (m_Entrances) m_Entrances->UpdateDownloadBtnState();
 }
-
 void UIMainGroupController::UpdateRVShop() {
-  if (!m_RVShop.go) return;
-  const bool open = Rules->IsRVShopOpen();
-  m_RVShop.go->SetActive(open);
-  if (!open) return;
-  if (m_RVShop.text) m_RVShop.text->SetText(Rules->RVShopRestTime());
-  engine::Ref<UIMainGroupController> self(this);
-  // Once the shop closes the text stops and the entrance keeps its last text until the next refresh.
-  KeepCountdown(m_RVShop, [self] {
-    if (!self || !Rules->IsRVShopOpen()) return false;
-    if (self->m_RVShop.text) self->m_RVShop.text->SetText(Rules->RVShopRestTime());
-    return true;
-  });
+  if (m_Entrances) m_Entrances->UpdateRVShop();
 }
-
-void UIMainGroupController::UpdateEndlessShop() {
-  if (!m_EndlessShop.go) return;
-  auto write = [](UIMainGroupController& s) {
-    const std::string t = Rules->IsEndlessShopShown() ? Rules->EndlessShopRemainTime() : std::string();
-    // An empty time: the shop's period is over.
-    s.m_EndlessShop.go->SetActive(!t.empty());
-    if (!t.empty() && s.m_EndlessShop.text) s.m_EndlessShop.text->SetText(t);
-    return !t.empty();
-  };
-  if (!write(*this)) return;
-  engine::Ref<UIMainGroupController> self(this);
-  KeepCountdown(m_EndlessShop, [self, write] { return self && write(*self); });
-}
-
 void UIMainGroupController::UpdateBundle() {
-  if (!m_BundleRoot) return;
-  auto bundle = Rules->LobbyBundle();
-  if (!bundle) {
-    m_BundleRoot->SetActive(false);
-    return;
-  }
-  m_BundleRoot->SetActive(true);
-  // The row names its face in the bundle area (a name the area lacks shows the first face) and the face's
-  // countdown text, if any; the countdown runs while the bundle root is shown.
-  engine::Transform* root = m_BundleRoot->transform();
-  engine::Transform* face = bundle->lobby_name.empty() ? nullptr : root->Find(bundle->lobby_name);
-  if (!face && root->childCount() > 0) face = root->GetChild(0);
-  if (!face) return;
-  OnlyShowChild(m_BundleRoot.get(), face->gameObject()->name);
-  engine::Transform* t = bundle->time_text.empty() ? nullptr : face->Find(bundle->time_text);
-  m_Bundle.text = t ? t->gameObject()->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
-  if (!m_Bundle.text) return;
-  m_Bundle.text->SetText(Rules->LobbyBundleLeftTime());
-  engine::Ref<UIMainGroupController> self(this);
-  KeepCountdown(m_Bundle, [self] {
-    if (!self || !self->m_BundleRoot || !self->m_BundleRoot->activeInHierarchy() || !self->m_Bundle.text) return false;
-    self->m_Bundle.text->SetText(Rules->LobbyBundleLeftTime());
-    return true;
-  });
+  if (m_Entrances) m_Entrances->UpdateBundle();
 }
-
-void UIMainGroupController::OnlyShowChild(engine::GameObject* parent, const std::string& name) {
-  CommonUtils::OnlyShowChild(parent, name);
+void UIMainGroupController::UpdateEndlessShop() {
+  if (m_Entrances) m_Entrances->UpdateEndlessShop();
 }
-
+void UIMainGroupController::CheckMail() {
+  if (m_Entrances) m_Entrances->CheckMail();
+}
+void UIMainGroupController::HideMail() {
+  if (m_Entrances) m_Entrances->HideMail();
+}
 void UIMainGroupController::CheckBattlePassEntance() {
-  const bool shown = Rules->IsBattlePassShown();
-  SetActive(m_BattlePassEnterance, shown);
-  if (shown && m_BattlePassEnterance) Rules->AttachBattlePassEntrance(m_BattlePassEnterance.get());
+  if (m_Entrances) m_Entrances->CheckBattlePassEntance();
 }
-
-void UIMainGroupController::OnEnterBattlePassClick() { HVBattlePass::Model::OpenMainWindow(); }
-
-void UIMainGroupController::OnMailClicked() {
-  Click();
-  OpenEntranceWindow(UINameConst::Mail);
-}
-
-void UIMainGroupController::OnClickMailBtn() {
-  if (!IfCanClickButton()) return;
-  Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
-  OpenEntranceWindow(UINameConst::Mail);
-}
-
-void UIMainGroupController::OnClickSetBtn() {
-  if (!IfCanClickButton()) return;
-  Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
-  OpenEntranceWindow("Home/UISet", true);
-}
-
-void UIMainGroupController::OnDownloadWindowClicked() {
-  Click();
-  OpenEntranceWindow("Home/UIDownLoading");
-}
-
-void UIMainGroupController::OnRVShopClicked() {
-  Click();
-  OpenEntranceWindow("Shop/UIRVShop");
-}
-
-void UIMainGroupController::OnEndlessShopEntranceClicked() {
-  Click();
-  OpenEntranceWindow("Shop/UIEndlessPurchaseShop");
-  const std::string data1 = std::to_string(InGameLevelSubSystem::Instance()->GetCurLevelCount());
-  const std::string data2 = std::to_string(GetItemsTotal());
-  const std::string data3 = std::to_string(Rules->CurShopDiscountID());
-  CommonUtils::Log("打点：点击无尽礼包入口--- 参数是： " + data1 + "-" + data2 + "-" + data3);
-  QLBI::SendGameEvent(kEndlessShopClick, data1, data2, data3, "");
-  if (!Rules->IsClickShopEntrance()) {
-    Rules->SetClickShopEntrance();
-    SetActive(objEndlessShopEntranceRedpoint, false);
-  }
-}
-
-void UIMainGroupController::OnLobbyBundleClicked() {
-  Click();
-  auto bundle = Rules->LobbyBundle();
-  if (!bundle) return;
-  StrategySubSystem::Instance()->PopupBundle(BundleShowPos::Lobby, nullptr, false);
-  if (bundle->id != 1) return;
-  auto* user = UserData::Instance();
-  // data1 is the store product of the bundle's purchase row, not the row id.
-  auto item = IapDataConfigManager::Instance()->GetPurchaseItem(bundle->cost);
-  QLBI::SendGameEvent(kNewPlayerBoostBundleClick, item ? item->product_id : std::string(),
-                      std::to_string(user->GetTotalPreItemCount()), std::to_string(user->GetTotalPowerItemCount()), "");
-}
+int32_t UIMainGroupController::CountdownChains() const { return m_Entrances ? m_Entrances->CountdownChains() : 0; }
 
 void UIMainGroupController::OnClickTMEntrance() {
   // Without its tables the mode stays closed, and the player is told so at home.
@@ -819,140 +585,13 @@ void UIMainGroupController::PlayGainEff() {
 // ---- room controls ---------------------------------------------------------------------------------------
 
 void UIMainGroupController::UpdateAreaButton() {
-  auto* rooms = RoomManager::Instance();
-  Room* room = rooms->CurrentInRoom();
-  Room* max = rooms->MaxUnlockedRoom();
-  if (!room) room = max;
-  if (room && max && room->Id() == max->Id()) {
-    SetActive(_roomNodeBtn, true);
-    SetActive(_roomReturnBtn, false);
-    const bool toDo = room->HasDecor2Do();
-    if (toDo || !room->IsAllMainNodesFinished()) {
-      SetActive(_objRoomBtnRoot, true);
-      SetActive(_objRoomUnLock, false);
-      if (_txtArea)
-        _txtArea->SetText(LocalizationManager::Instance()->GetLocalizedString("UI_room_num") + std::to_string(room->Id()));
-      if (_slider) _slider->SetValue(room->GetMainNodesFinishPercent());
-      if (_txtSlider) _txtSlider->SetText(room->GetMainNodesFinishString());
-      SetActive(_objCountGroup, toDo);
-      if (_aniRoomBtn) _aniRoomBtn->Play("Non");
-    } else if (HomeDataConfigManager::Instance()->GetNextRoomID(room->Id()) == -1) {
-      SetActive(_roomNodeBtn, false);
-    } else {
-      SetActive(_objRoomBtnRoot, false);
-      SetActive(_objRoomUnLock, true);
-      SetActive(_objCountGroup, true);
-      if (_aniRoomBtn) _aniRoomBtn->Play("Available");
-    }
-  } else {
-    // No room built or an older room shown.
-    SetActive(_roomNodeBtn, false);
-    SetActive(_roomReturnBtn, room != nullptr);
-  }
-  if (auto* deco = Decoration()) deco->UpdateBubbles();
+  if (m_RoomPart) m_RoomPart->UpdateAreaButton();
 }
-
-void UIMainGroupController::OnClickNodePanel() {
-  Click();
-  if (IfCanClickButton()) OpenEntranceWindow("Home/UIRoomDecor");
-}
-
-void UIMainGroupController::OnUnLockNextRoom() {
-  Click();
-  Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
-  if (!room) return;
-  const int32_t next = HomeDataConfigManager::Instance()->GetNextRoomID(room->Id());
-  if (next == -1) return;
-  OpenEntranceWindow("Home/UINewArea", false, WindowArgs{next});
-}
-
-void UIMainGroupController::ReturnRoomClicked() {
-  Vibrate();
-  if (m_ChooseRoomPart) m_ChooseRoomPart->LocateMax();
-  if (m_BottomSlide) m_BottomSlide->SlideToRoomChoose();
-}
-
-void UIMainGroupController::ResetHomeLayer() {
-  Vibrate();
-  if (Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom()) room->ResetHostLayer();
-  if (auto* deco = Decoration()) deco->UpdateBubbles();
-  SetActive(m_ExitHomeLayer, false);
-}
-
 void UIMainGroupController::ShowExit2Room(bool show) {
-  if (!m_ExitHomeLayer) return;
-  m_ExitHomeLayer->SetActive(show);
-  Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
-  if (auto* hint = m_ExitHomeLayer->transform()->Find("PlaceBg/UIHint"))
-    hint->gameObject()->SetActive(room && room->HasUnlockedNodesAtLayer(0));
+  if (m_RoomPart) m_RoomPart->ShowExit2Room(show);
 }
 
-void UIMainGroupController::Switch2ActivityRoom(int32_t room_id, std::function<void(std::any, std::any, std::any)> btn_update,
-                                                const std::string& transition_path) {
-  m_LastActivityTransition = transition_path;
-  engine::Ref<UIMainGroupController> self(this);
-  UITransitionController::Show(
-      [self, room_id, btn_update] {
-        if (!self) return;
-        self->Change2ActivityDirectly(btn_update);
-        RoomManager::Instance()->PrepareRoom(room_id, [room_id] {
-          UITouchMaskController::ShowMask(20);
-          auto* transition = UITransitionController::CurInstance();
-          auto closed = [room_id] {
-            if (auto* deco = Decoration()) deco->UpdateBubbles();
-            auto* rooms = RoomManager::Instance();
-            Room* room = rooms->CurrentInOrMaxUnLockedRoom();
-            const bool story = room && StorySubSystem::Instance()->TriggerStory(StoryTriggerType::EnterRoom, room->ResId());
-            if (!story && !GuideSubSystem::Instance()->IsRunning()) ActivitySubSystem::Instance()->ActivityRoomEnter(room_id);
-            UITouchMaskController::HideMask();
-          };
-          if (transition)
-            transition->TryClose(closed);
-          else
-            closed();
-        });
-      },
-      transition_path);
+void UIMainGroupController::ShowBottomButtons(bool show) {
+  SetActive(engine::Ref<engine::GameObject>(_bottomRectTransform ? _bottomRectTransform->gameObject() : nullptr), show);
 }
-
-void UIMainGroupController::Change2ActivityDirectly(std::function<void(std::any, std::any, std::any)> btn_update) {
-  SetActive(engine::Ref<engine::GameObject>(_bottomRectTransform ? _bottomRectTransform->gameObject() : nullptr), false);
-  int32_t set = 0;
-  if (ActivitySubSystem::Instance()->ChangeCurrencyShow(set)) sCurCurrencyType = static_cast<TopCurrencyType>(set);
-  TryAnimShow(false, true);
-  ResetActivityBtn(btn_update);
-  if (auto* deco = Decoration()) deco->UpdateBubbles();
-}
-
-void UIMainGroupController::Back2NormalRoom() {
-  engine::Ref<UIMainGroupController> self(this);
-  UITransitionController::Show(
-      [self] {
-        if (!self) return;
-        SetActive(engine::Ref<engine::GameObject>(self->_bottomRectTransform ? self->_bottomRectTransform->gameObject() : nullptr), true);
-        ActivitySubSystem::Instance()->ExitActivityRoom();
-        SetActive(self->m_ExitHomeLayer, false);
-        sCurCurrencyType = sDefaultCurrencyType;
-        TryAnimShow(false, true);
-        auto* rooms = RoomManager::Instance();
-        Room* max = rooms->MaxUnlockedRoom();
-        if (max)
-          if (const auto* row = HomeDataConfigManager::Instance()->GetRoomData(max->Id(), max->ResId()))
-            if (!row->sound_Id.empty()) Quenlow::AudioManager::PlayMusic(row->sound_Id, true);
-        const int32_t id = max ? max->Id() : rooms->GetCurrentUnlockedRoomId();
-        rooms->PrepareRoom(id, [] {
-          UITouchMaskController::ShowMask(20);
-          auto closed = [] {
-            if (auto* deco = Decoration()) deco->UpdateBubbles();
-            UITouchMaskController::HideMask();
-          };
-          if (auto* transition = UITransitionController::CurInstance())
-            transition->TryClose(closed);
-          else
-            closed();
-        });
-      },
-      m_LastActivityTransition);
-}
-
 ENGINE_REGISTER_COMPONENT(UIMainGroupController, UIWindow);

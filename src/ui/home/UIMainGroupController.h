@@ -1,5 +1,5 @@
 // The home screen: the play and level button, the room controls, the entrances, the mission-chain panel and
-// the bottom page bar over the room. Other windows hide it while they cover it and show it again after.
+// the bottom page bar over the room; the entrances, the chain panel and the room controls are parts of their own. Other windows hide it while they cover it and show it again after.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,9 @@
 #include "ui/UIWindow.h"
 #include "ui/home/HomeEntranceRules.h"
 #include "ui/home/UIHomePageParts.h"
+#include "ui/home/UIMainGroupEntrancesPart.h"
 #include "ui/home/UIMainGroupMissionChainPart.h"
+#include "ui/home/UIMainGroupRoomPart.h"
 #include "ui/home/UIMainSlideBottom.h"
 #include "ui/widgets/input/UIInput.h"
 
@@ -69,7 +71,8 @@ class UIMainGroupController : public UIWindow {
   void InitGMBtn();
   void DebugSetTarvelVisible();
 
-  // Entrances.
+  // Entrances (their part does the work).
+  UIMainGroupEntrancesPart* EntrancesPart() const { return m_Entrances.get(); }
   void UpdateDownloadBtnState();
   void UpdateRVShop();
   void UpdateBundle();
@@ -77,19 +80,16 @@ class UIMainGroupController : public UIWindow {
   void UpdateBattlePass() {}
   void CheckMail();
   void HideMail();
-  void OnMailClicked();
-  void OnClickMailBtn();
-  void OnClickSetBtn();
-  void OnDownloadWindowClicked();
-  void OnRVShopClicked();
-  void OnEndlessShopEntranceClicked();
-  void OnLobbyBundleClicked();
   void OnClickTMEntrance();
   void OnComingSoonClicked();
-  void OnEnterBattlePassClick();
   void CheckBattlePassEntance();
   // Running 1 s countdown chains; each entrance keeps at most one.
   int32_t CountdownChains() const;
+  // Opens an entrance's window; a window that cannot open leaves one line in the log and nothing else.
+  static bool OpenEntranceWindow(const std::string& path, bool homeWindow = false, const WindowArgs& args = {});
+  // The entrances' tap feedback: a vibration, and with Click the common click sound.
+  static void Vibrate();
+  static void Click();
 
   // Mission chain in the top group.
   // Starts the next chain when due, then adds the chain panel to the top group while a chain runs.
@@ -107,19 +107,14 @@ class UIMainGroupController : public UIWindow {
   void PlayGainEff();
   static int32_t GetItemsTotal();
 
-  // Room controls and activity rooms.
+  // Room controls and activity rooms (their part does the work).
+  UIMainGroupRoomPart* RoomPart() const { return m_RoomPart.get(); }
   void UpdateAreaButton();
-  void OnClickNodePanel();
-  void OnUnLockNextRoom();
-  void ReturnRoomClicked();
-  void ResetHomeLayer();
   void ShowExit2Room(bool show);
-  void Switch2ActivityRoom(int32_t room_id, std::function<void(std::any, std::any, std::any)> btn_update,
-                           const std::string& transition_path);
-  void Change2ActivityDirectly(std::function<void(std::any, std::any, std::any)> btn_update);
-  void ResetActivityBtn(std::function<void(std::any, std::any, std::any)>) {}
-  void Back2NormalRoom();
-  const std::string& LastActivityTransition() const { return m_LastActivityTransition; }
+  // Shows or hides the bottom button group.
+  void ShowBottomButtons(bool show);
+  // The child at `path`, with a warning when there is none.
+  engine::GameObject* Child(const std::string& path) const;
 
   // Shown and hidden positions of the five groups, on the axis each slides along.
   struct GroupPos {
@@ -143,12 +138,6 @@ class UIMainGroupController : public UIWindow {
   bool OnBack() override;
 
  private:
-  // One entrance that may keep a countdown text current.
-  struct Entrance {
-    engine::Ref<engine::GameObject> go;
-    engine::Ref<engine::Text> text;
-    engine::Coroutine chain;
-  };
   void BindGroups();
   void BindPages();
   void BindLevelButton();
@@ -159,20 +148,10 @@ class UIMainGroupController : public UIWindow {
   void BindButton(engine::GameObject* go, void (UIMainGroupController::*handler)());
   void RefreshTMButton();
   void SetLevelText();
-  // Keeps `tick` running once a second on the entrance until it answers false; a chain already running
-  // stays the only one.
-  void KeepCountdown(Entrance& e, std::function<bool()> tick);
-  engine::Routine Countdown(std::function<bool()> tick);
-  // Opens the entrance's window; a window that cannot open leaves one line in the log and nothing else.
-  bool OpenEntranceWindow(const std::string& path, bool homeWindow = false, const WindowArgs& args = {});
   void TweenGroups(bool show);
   void TweenSideGroupsY(float y, float duration);
   void ApplyPositions(bool shown);
-  engine::GameObject* Child(const std::string& path) const;
   engine::RectTransform* Rect(const std::string& path) const;
-  static void Vibrate();
-  static void Click();
-  static void OnlyShowChild(engine::GameObject* parent, const std::string& name);
 
   engine::Ref<engine::GameObject> _goTinyGame;
   engine::Ref<engine::RectTransform> _bottomRectTransform;
@@ -196,31 +175,10 @@ class UIMainGroupController : public UIWindow {
   engine::Ref<engine::GameObject> m_TMButton;
   engine::TweenPtr m_PageBarTween;
 
-  // Entrances.
-  engine::Ref<engine::GameObject> m_MailGO;
-  Entrance m_Download;
+  engine::Ref<UIMainGroupEntrancesPart> m_Entrances;
   engine::Ref<UIMainGroupMissionChainPart> m_MissionChainPart;
-  Entrance m_RVShop;
-  Entrance m_EndlessShop;
-  engine::Ref<engine::GameObject> objEndlessShopEntranceRedpoint;
-  engine::Ref<engine::GameObject> m_BattlePassEnterance;
+  engine::Ref<UIMainGroupRoomPart> m_RoomPart;
   engine::Ref<engine::GameObject> m_GainEff;
-  engine::Ref<engine::GameObject> m_BundleRoot;
-  Entrance m_Bundle;
-  bool mailBound_ = false;
-  Framework::EventListener mailListener_, announcementListener_, activityOpenListener_, passListener_;
+  Framework::EventListener passListener_;
   std::optional<engine::EventToken> chainFinished_;
-
-  // Room controls.
-  engine::Ref<engine::GameObject> _roomNodeBtn;
-  engine::Ref<engine::GameObject> _roomReturnBtn;
-  engine::Ref<engine::GameObject> m_ExitHomeLayer;
-  engine::Ref<engine::Text> _txtArea;
-  engine::Ref<engine::Slider> _slider;
-  engine::Ref<engine::Text> _txtSlider;
-  engine::Ref<engine::GameObject> _objCountGroup;
-  engine::Ref<engine::Animator> _aniRoomBtn;
-  engine::Ref<engine::GameObject> _objRoomBtnRoot;
-  engine::Ref<engine::GameObject> _objRoomUnLock;
-  std::string m_LastActivityTransition;
 };

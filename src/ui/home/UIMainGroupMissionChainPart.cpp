@@ -1,3 +1,4 @@
+// The mission-chain panel of the home screen.
 #include "ui/home/UIMainGroupMissionChainPart.h"
 
 #include <algorithm>

@@ -23,8 +23,6 @@ constexpr int32_t kReasonCoinBundle = 14;
 constexpr int32_t kCoinDiscountOffer = 5;
 const std::string kMiddle = "Root/MiddleGroup";
 const std::string kBadge = "CurrencyBarDiamondGroup/OffGroup";
-// Offer rows may name this window.
-[[maybe_unused]] const bool kRegistered = (StrategySubSystem::RegisterBundleWindow("Match/UIInGameOffer"), true);
 }  // namespace
 
 void UIInGameOfferController::PrivateAwake() {

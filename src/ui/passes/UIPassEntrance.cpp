@@ -238,13 +238,6 @@ template class UIPassEntrance<::HVBattlePass::Model>;
 
 namespace TMBattlePass {
 
-namespace {
-[[maybe_unused]] const bool kServed = [] {
-  Activity::TMBattlePass::Model::EntranceFactory() = &UIEntrance::Create;
-  return true;
-}();
-}  // namespace
-
 engine::Transform* UIEntrance::Create(engine::Transform* parent) { return CreateUnder<UIEntrance>(parent); }
 
 std::optional<std::string> UIEntrance::redKey() const { return std::string(RedPointCenter::BPEvent); }
@@ -281,13 +274,6 @@ void UIEntrance::OnGuideTrigger(Framework::BaseEvent&) {
 }  // namespace TMBattlePass
 
 namespace HVBattlePass {
-
-namespace {
-[[maybe_unused]] const bool kServed = [] {
-  Model::ServeEntranceAttach(&UIEntrance::Attach);
-  return true;
-}();
-}  // namespace
 
 void UIEntrance::Attach(engine::GameObject* entrance) {
   if (!entrance || entrance->GetComponentInChildren<UIEntrance>(true)) return;

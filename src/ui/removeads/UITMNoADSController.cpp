@@ -1,4 +1,4 @@
-// The remove-ads window, and what the offer's model is served of the window layer.
+// The remove-ads window.
 #include "ui/removeads/UITMNoADSController.h"
 
 #include "economy/ItemFlyModel.h"
@@ -11,32 +11,8 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
-#include "ui/removeads/UIEntranceTmRemoveAds.h"
 #include "ui/widgets/helpers/NodeViews.h"
 #include "ui/windows/NoticeController.h"
-
-namespace {
-
-[[maybe_unused]] const bool kServed = [] {
-  auto& views = RemoveAds::Model::Served();
-  views.registerEntrances = [] { RemoveAds::UIEntranceTmRemoveAds::RegisterEntrances(); };
-  views.openWindow = [](int32_t type) {
-    auto data = std::make_shared<UITmRemoveAdsData>();
-    data->type = type;
-    return UITMNoADSController::Open(data) != nullptr;
-  };
-  views.confirm = [](const std::string& titleKey, const std::string& textKey) {
-    if (!UIManager::HasInstance()) return;
-    auto notice = std::make_shared<NoticeUIData>();
-    notice->TitleText = titleKey;
-    notice->DescString = LocalizationManager::Instance()->GetLocalizedString(textKey);
-    notice->HasCancelButton = false;
-    CommonUtils::OpenCommonConfirmWindow(std::move(notice));
-  };
-  return true;
-}();
-
-}  // namespace
 
 UITMNoADSController* UITMNoADSController::Open(std::shared_ptr<UITmRemoveAdsData> data) {
   if (!data) data = std::make_shared<UITmRemoveAdsData>();

@@ -47,9 +47,6 @@ void Entrance::Awake() {
   finishTra = Child(go, "Finish");
   offlineTra = Child(go, "Offline");
   gateButton = go->GetComponent<engine::Button>();
-  // The window the challenge opens by itself, while this button shows the running week.
-  WeeklyChallengeSystem::EntranceIsPlay = [] { return GateStateType == StateType::Play; };
-  WeeklyChallengeSystem::OpenView = [] { UITMatchWeeklyChallengeController::Open(nullptr); };
   Init();
 }
 

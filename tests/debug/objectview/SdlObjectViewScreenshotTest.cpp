@@ -24,13 +24,11 @@ class SdlInspectorScreenshotTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::Camera::SetScreenSize(kWidth, kHeight);
-    engine::Screen::SetResolution(kWidth, kHeight);
-    engine::DrawList::Enable(true);
+    engine::testing::SdlOffscreen::Start(kWidth, kHeight);
     engine::ImGuiLayer::Install();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    engine::testing::SdlOffscreen::Stop();
     EngineTest::TearDown();
   }
 };

@@ -14,6 +14,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
+#include "engine/backends/sdl2/SdlOffscreen.h"
 #include "support/EngineTest.h"
 #include "ui/effects/ShinyEffect.h"
 
@@ -28,12 +29,10 @@ class SdlShineDrawTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::Camera::SetScreenSize(kSize, kSize);
-    engine::Screen::SetResolution(kSize, kSize);
-    engine::DrawList::Enable(true);
+    engine::testing::SdlOffscreen::Start(kSize, kSize);
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    engine::testing::SdlOffscreen::Stop();
     EngineTest::TearDown();
   }
   // A 100-pixel grey square of white art in the middle of an overlay canvas, with a shine effect.

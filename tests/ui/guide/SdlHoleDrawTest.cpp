@@ -12,6 +12,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
+#include "engine/backends/sdl2/SdlOffscreen.h"
 #include "support/EngineTest.h"
 #include "support/InputTesting.h"
 #include "ui/guide/Hole.h"
@@ -29,16 +30,14 @@ class SdlHoleDrawTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::Camera::SetScreenSize(kSize, kSize);
-    engine::Screen::SetResolution(kSize, kSize);
-    engine::DrawList::Enable(true);
+    engine::testing::SdlOffscreen::Start(kSize, kSize);
     canvas = engine::GameObject::Create("Canvas");
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    engine::testing::SdlOffscreen::Stop();
     EngineTest::TearDown();
   }
   engine::Ref<engine::RectTransform> Box(const char* name, engine::Transform* parent, Vector2 size,

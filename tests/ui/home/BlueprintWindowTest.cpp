@@ -4,7 +4,8 @@
 
 #include "home/RoomManager.h"
 #include "sdk/asset/ResourcesManager.h"
-#include "ui/home/RoomWindowTesting.h"
+#include "home/RoomTesting.h"
+#include "ui/RewardTesting.h"
 #include "ui/home/roomdecor/UIBlueprintController.h"
 
 namespace ui_testing {
@@ -12,10 +13,10 @@ namespace {
 
 constexpr const char* kPath = "Home/UIBlueprint";
 
-class BlueprintWindowTest : public RoomWindowTest {
+class BlueprintWindowTest : public room_testing::RoomTest<RewardTest> {
  protected:
   void SetUp() override {
-    RoomWindowTest::SetUp();
+    RoomTest::SetUp();
     PrepareRoom(1);
   }
   static std::shared_ptr<engine::Sprite> BlueprintOf(Room* room) {

@@ -31,6 +31,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "services/LocalizationManager.h"
+#include "home/RoomTesting.h"
 #include "ui/RewardTesting.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
@@ -45,18 +46,7 @@ namespace {
 using Status = UIDecorationMainController::DecoStatus;
 constexpr int32_t kNode = 10101;  // the room's first node: three choices
 
-// A story window that keeps its chain open until the test ends it.
-struct HeldDialogue : Home::Story::IStoryDialogue {
-  std::vector<int32_t> started;
-  void StartStory(const StoryDataConfig& row) override {
-    started.push_back(row.id);
-    StorySubSystem::Instance()->SetIsShowing(true);
-  }
-  static void End(int32_t id) {
-    StorySubSystem::Instance()->SetIsShowing(false);
-    StorySubSystem::Instance()->StoryEnd(StoryDataConfigManager::Instance()->GetStoryDataConfig(id));
-  }
-};
+using room_testing::HeldDialogue;
 
 struct MailRules : HomeEntranceRules {
   bool mail = false;
@@ -69,29 +59,15 @@ struct MailRules : HomeEntranceRules {
   bool IsTMatchUnlocked() const override { return false; }
 };
 
-class DecorationWindowTest : public RewardTest {
+class DecorationWindowTest : public room_testing::RoomTest<RewardTest> {
  protected:
   void SetUp() override {
-    RewardTest::SetUp();
+    RoomTest::SetUp();
     LocalizationManager::Instance()->SetText("item_type_1", "Sofa");
-    Framework::CoroutineManager::Instance()->Init();
-    HomeDataConfigManager::Instance()->InitConfigs();
-    nlohmann::json story = nlohmann::json::array({nlohmann::json{{"id", 1}, {"next_id", 0}, {"triggerType", 2},
-                                                               {"triggerParam", std::to_string(kNode)}, {"npc_id", 1},
-                                                               {"en", "story_3"}, {"stepFinishActionType", 0}}});
-    nlohmann::json npc = nlohmann::json::array({nlohmann::json{{"npcid", 1}, {"spine_name", "npc"}}});
-    StoryDataConfigManager::Instance()->InitConfigsFromText(nlohmann::json{{"story", story}, {"npc", npc}}.dump());
-    dialogue = std::make_shared<HeldDialogue>();
-    StorySubSystem::Instance()->SetDialogue(dialogue);
-    StorySubSystem::Instance()->InitStoryTrigger();
+    HoldStoryOf(kNode);
     rules = std::make_shared<MailRules>();
     UIMainGroupController::Rules = rules;
     UINodePurcharsePanel::ShowLackResMsgBox = [this](int32_t id) { lacks.push_back(id); };
-    auto camera = engine::GameObject::Create("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<engine::Camera>();
-    engine::Camera::SetScreenSize(1080, 1920);
-    RoomManager::Instance()->InitStorage();
     // The first node shows its bubble outside the preview as a node of several prices does.
     Row(kNode)->node_Constraint.push_back(-6);
     // A price of several stars, so that a lack can be shown.
@@ -100,10 +76,8 @@ class DecorationWindowTest : public RewardTest {
   void TearDown() override {
     UINodePurcharsePanel::ShowLackResMsgBox = nullptr;
     UIMainGroupController::Rules = std::make_shared<HomeEntranceRules>();
-    RewardTest::TearDown();
+    RoomTest::TearDown();
   }
-  static std::shared_ptr<TableRoom_Node> Row(int32_t id) { return HomeDataConfigManager::Instance()->GetRoomNode(id); }
-  static Room* TheRoom() { return RoomManager::Instance()->CurrentInRoom(); }
   static void SetCoins(int32_t n) { UserData::Instance()->SetRes(ResourceId::Coin, n); }
   static int32_t Coins() { return UserData::Instance()->GetRes(ResourceId::Coin); }
   UIDecorationMainController* Open() {
@@ -128,13 +102,6 @@ class DecorationWindowTest : public RewardTest {
     TapAt(d->Bubble(id)->Transform(), "PlaceBg");
     RunSeconds(0.6f);
   }
-  // The current item of the node, by id.
-  static std::string Shows(int32_t node) {
-    RoomItem* item = TheRoom()->FindBuiltNode(node)->CurrentItem();
-    return item ? item->Id() : std::string();
-  }
-
-  std::shared_ptr<HeldDialogue> dialogue;
   std::shared_ptr<MailRules> rules;
   std::vector<int32_t> lacks;
 };

@@ -11,14 +11,15 @@
 #include "framework/core/UINameConst.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
-#include "ui/home/RoomWindowTesting.h"
+#include "home/RoomTesting.h"
+#include "ui/RewardTesting.h"
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/home/roomdecor/UIRoomDecorFinishController.h"
 
 namespace ui_testing {
 namespace {
 
-class RoomChestWindowTest : public RoomWindowTest {
+class RoomChestWindowTest : public room_testing::RoomTest<RewardTest> {
  protected:
   static std::vector<ResData> Rewards(size_t count) {
     std::vector<ResData> list(count);

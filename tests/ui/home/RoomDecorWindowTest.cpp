@@ -19,7 +19,8 @@
 #include "ui/home/roomdecor/UIRoomDecorController.h"
 #include "analytics/QLBI.h"
 #include "ui/home/roomdecor/UINewAreaController.h"
-#include "ui/home/RoomWindowTesting.h"
+#include "home/RoomTesting.h"
+#include "ui/RewardTesting.h"
 #include "ui/home/UIHomePageParts.h"
 #include "ui/home/UIMainGroupController.h"
 #include "engine/assets/Prefab.h"
@@ -33,10 +34,10 @@ namespace {
 // chest 1011.
 constexpr int32_t kFirst = 10102, kSecond = 10101, kChest = 1011;
 
-class RoomDecorWindowTest : public RoomWindowTest {
+class RoomDecorWindowTest : public room_testing::RoomTest<RewardTest> {
  protected:
   void SetUp() override {
-    RoomWindowTest::SetUp();
+    RoomTest::SetUp();
     // A price of several stars, so that a lack can be shown.
     HomeDataConfigManager::Instance()->GetRoomNode(kFirst)->price = 10;
   }

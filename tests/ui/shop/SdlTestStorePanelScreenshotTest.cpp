@@ -23,12 +23,10 @@ class SdlTestStorePanelScreenshotTest : public ui_testing::RewardTest {
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    engine::Camera::SetScreenSize(kWidth, kHeight);
-    engine::Screen::SetResolution(kWidth, kHeight);
-    engine::DrawList::Enable(true);
+    engine::testing::SdlOffscreen::Start(kWidth, kHeight);
   }
   void TearDown() override {
-    engine::DrawList::Enable(false);
+    engine::testing::SdlOffscreen::Stop();
     RewardTest::TearDown();
   }
 };

@@ -1,4 +1,5 @@
-// Off-screen drawing for tests: the SDL software renderer on a surface (dummy video driver, no display).
+// Off-screen drawing for tests: the SDL software renderer on a surface (dummy video driver, no display), and the
+// screen a fixture lays its UI out on while it records the draw list.
 #pragma once
 #include <SDL.h>
 
@@ -8,14 +9,16 @@
 
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlRenderer.h"
+#include "engine/core/Camera.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathPrint.h"
+#include "engine/ui/Screen.h"
 
 namespace engine::testing {
 
 class SdlOffscreen {
  public:
-  SdlOffscreen(int width, int height) {
+  SdlOffscreen(int width, int height) : width_(width), height_(height) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -28,6 +31,15 @@ class SdlOffscreen {
     if (surface_) SDL_FreeSurface(surface_);
   }
   bool ok() const { return drawer_ != nullptr; }
+  // In a fixture's SetUp (after its base's): the UI is laid out on this size and the draw list recorded.
+  void Start() const { Start(width_, height_); }
+  static void Start(int width, int height) {
+    Camera::SetScreenSize(width, height);
+    Screen::SetResolution(width, height);
+    DrawList::Enable(true);
+  }
+  // In its TearDown (before its base's): the recording ends.
+  static void Stop() { DrawList::Enable(false); }
   std::string error() const { return SDL_GetError(); }
 
   void Draw(const DrawList& list) {
@@ -53,6 +65,7 @@ class SdlOffscreen {
   SdlRenderer& drawer() const { return *drawer_; }
 
  private:
+  int width_ = 0, height_ = 0;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;

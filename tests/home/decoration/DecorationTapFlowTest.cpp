@@ -28,6 +28,7 @@
 #include "home/model/HomeDataConfigManager.h"
 #include "home/resources/StoryDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
+#include "home/RoomTesting.h"
 #include "storage/StorageTestSupport.h"
 
 using namespace storage_testing;
@@ -64,70 +65,37 @@ struct RecordingView : DecorationTapView {
   bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 };
 
-// A story window that keeps its chain open until the test ends it.
-struct HeldDialogue : Home::Story::IStoryDialogue {
-  std::vector<int32_t> started;
-  void StartStory(const StoryDataConfig& row) override {
-    started.push_back(row.id);
-    StorySubSystem::Instance()->SetIsShowing(true);
-  }
-  static void End(int32_t id) {
-    StorySubSystem::Instance()->SetIsShowing(false);
-    StorySubSystem::Instance()->StoryEnd(StoryDataConfigManager::Instance()->GetStoryDataConfig(id));
-  }
-};
+using room_testing::HeldDialogue;
 
-class DecorationTapFlowTest : public StorageTest {
+class DecorationTapFlowTest : public room_testing::RoomTest<StorageTest> {
  protected:
-  void SetUp() override {
-    StorageTest::SetUp();
-    Framework::CoroutineManager::Instance()->Init();
+  void BeforeRooms() override {
     InitManager();
     Quenlow::MainDataConfigManager::Instance()->InitConfigs();
-    HomeDataConfigManager::Instance()->InitConfigs();
-    nlohmann::json story = nlohmann::json::array({nlohmann::json{{"id", 1}, {"next_id", 0}, {"triggerType", 2},
-                                                               {"triggerParam", std::to_string(kNode)}, {"npc_id", 1},
-                                                               {"en", "story_3"}, {"stepFinishActionType", 0}}});
-    nlohmann::json npc = nlohmann::json::array({nlohmann::json{{"npcid", 1}, {"spine_name", "npc"}}});
-    StoryDataConfigManager::Instance()->InitConfigsFromText(nlohmann::json{{"story", story}, {"npc", npc}}.dump());
-    dialogue = std::make_shared<HeldDialogue>();
-    StorySubSystem::Instance()->SetDialogue(dialogue);
-    StorySubSystem::Instance()->InitStoryTrigger();
-    auto camera = engine::GameObject::Create("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<engine::Camera>();
-    engine::Camera::SetScreenSize(1080, 1920);
-    RoomManager::Instance()->InitStorage();
+  }
+  void SetUp() override {
+    RoomTest::SetUp();
+    HoldStoryOf(kNode);
     // As in the window's cases: a node of several prices, priced at several stars.
     Row(kNode)->node_Constraint.push_back(-6);
     Row(kNode)->price = 10;
-    bool ready = false;
-    RoomManager::Instance()->PrepareRoom(1, [&] { ready = true; });
-    RunFrames(10);
-    ASSERT_TRUE(ready);
+    PrepareRoom(1);
     flow = std::make_unique<DecorationTapFlow>(
         view, DecorationTapShell{[this](bool hold) { held += hold ? 1 : -1; }, [this] { ++hostFocused; },
                                  [this] { ++mailOpened; }});
   }
   void TearDown() override {
     flow.reset();
-    StorageTest::TearDown();
+    RoomTest::TearDown();
   }
-  static std::shared_ptr<TableRoom_Node> Row(int32_t id) { return HomeDataConfigManager::Instance()->GetRoomNode(id); }
-  static Room* TheRoom() { return RoomManager::Instance()->CurrentInRoom(); }
   static void SetCoins(int32_t n) { UserData::Instance()->SetRes(ResourceId::Coin, n); }
   static int32_t Coins() { return UserData::Instance()->GetRes(ResourceId::Coin); }
   static RoomNode::Status NodeStatus(int32_t id) {
     return static_cast<RoomNode::Status>(TheRoom()->Data()->GetNodeStatus(id));
   }
-  static std::string Shows(int32_t node) {
-    RoomItem* item = TheRoom()->FindBuiltNode(node)->CurrentItem();
-    return item ? item->Id() : std::string();
-  }
 
   RecordingView view;
   std::unique_ptr<DecorationTapFlow> flow;
-  std::shared_ptr<HeldDialogue> dialogue;
   int held = 0, hostFocused = 0, mailOpened = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/ui/UI.h"
 #include "support/InputTesting.h"
 #include "ui/widgets/table/TableView.h"
-#include "../../engine/ui/UITestSupport.h"
+#include "engine/ui/UITestSupport.h"
 
 using namespace engine;
 

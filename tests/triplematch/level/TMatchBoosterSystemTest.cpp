@@ -2,7 +2,7 @@
 // target by remainders and slots, the lightning's triples, who pays, and routines that end with their level.
 #include <algorithm>
 
-#include "TMatchLevelFixture.h"
+#include "triplematch/TMatchLevelFixture.h"
 #include "analytics/QLBI.h"
 #include "economy/ItemModel.h"
 #include "storage/records/StorageTMatch.h"
