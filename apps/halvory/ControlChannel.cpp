@@ -54,6 +54,8 @@ struct State {
   std::mutex mutex;
   std::condition_variable arrived;
   std::deque<std::string> lines;
+  // The lines being served, swapped out of `lines` under the lock: kept, so an idle frame allocates nothing.
+  std::deque<std::string> serving;
   bool ended = false;  // the source has ended
   // Frames left before the game holds: -1 runs freely (until the first "frames" line).
   int64_t budget = -1;
@@ -313,7 +315,8 @@ void ControlChannel::Serve() {
       s.heldSaid = true;
       Say(fmt::format("held {}", engine::Time::frameCount()));
     }
-    std::deque<std::string> lines;
+    std::deque<std::string>& lines = s.serving;
+    lines.clear();
     bool ended = false;
     {
       std::unique_lock lock(s.mutex);
