@@ -2,6 +2,7 @@
 #include "triplematch/TMatchSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 #include "engine/core/Time.h"
@@ -94,7 +95,7 @@ void TMatchSystem::LogicFrame() {
   ++_logicFrame;
   FrameEvents events;
   while (!_delayed.empty() && _delayed.begin()->first <= _logicFrame) {
-    auto call = std::move(_delayed.begin()->second);
+    auto call = std::move(_delayed.begin()->second.call);
     _delayed.erase(_delayed.begin());
     if (call) call();
   }
@@ -111,8 +112,18 @@ void TMatchSystem::LogicFrame() {
   }
 }
 
-void TMatchSystem::DelayCall(int64_t frames, std::function<void()> call) {
-  _delayed.emplace(_logicFrame + std::max<int64_t>(frames, 1), std::move(call));
+void TMatchSystem::DelayCall(int64_t frames, std::function<void()> call, std::function<void()> dropped) {
+  _delayed.emplace(_logicFrame + std::max<int64_t>(frames, 1), Delayed{std::move(call), std::move(dropped)});
+}
+
+void TMatchSystem::DelayCareDestory(Framework::SubSystem& owner, int millisecondsDelay, std::function<void(bool)> then) {
+  if (!Running) return owner.DelayCareDestory(millisecondsDelay, std::move(then));
+  auto self = owner.shared_from_this();
+  auto shared = std::make_shared<std::function<void(bool)>>(std::move(then));
+  const int64_t frames = std::llround(millisecondsDelay * static_cast<double>(kLogicFramePerSecond) / 1000.0);
+  Running->DelayCall(
+      frames, [self, shared] { if (*shared) (*shared)(self->Enable); },
+      [shared] { if (*shared) (*shared)(false); });
 }
 
 void TMatchSystem::LateUpdate(float) {
@@ -124,7 +135,6 @@ void TMatchSystem::LateUpdate(float) {
 void TMatchSystem::Exit() {
   if (!_entered) return;
   _entered = false;
-  _delayed.clear();
   // A level entered meanwhile keeps its own stepping.
   if (Running == this) {
     Running = nullptr;
@@ -133,6 +143,7 @@ void TMatchSystem::Exit() {
   // After an entry that failed before its controller existed, only the members it built are released.
   if (!LevelController) {
     _subSystemManager->Release();
+    DropDelayed();
     return;
   }
   if (LevelController->LevelData() && LevelController->LevelData()->level == 1 && TMatchGuideSubSystem::HasInstance())
@@ -140,5 +151,13 @@ void TMatchSystem::Exit() {
   TMatchNormalLevelController::Instance()->Release();
   _subSystemManager->Release();
   LevelController = nullptr;
+  DropDelayed();
   TMatch::Dispatch(TMatch::TMatchEventName::EXIT);
+}
+
+void TMatchSystem::DropDelayed() {
+  auto waiting = std::move(_delayed);
+  _delayed.clear();
+  for (auto& [frame, delayed] : waiting)
+    if (delayed.dropped) delayed.dropped();
 }

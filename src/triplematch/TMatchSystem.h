@@ -38,15 +38,23 @@ class TMatchSystem {
   // Logic frames run since the play began (0 before).
   int64_t logicFrame() const { return _logicFrame; }
   bool playing() const { return _playing; }
-  // Runs `call` inside the logic frame `frames` after the current one (the first frames of play when before it).
-  void DelayCall(int64_t frames, std::function<void()> call);
+  // Runs `call` inside the logic frame `frames` after the current one (the first frames of play when before it);
+  // a call still waiting when the level exits gets `dropped` instead, after the level's release.
+  void DelayCall(int64_t frames, std::function<void()> call, std::function<void()> dropped = nullptr);
+  // A sub-system's wait (as its DelayCareDestory), counted in logic frames while a level runs; `then` hears
+  // whether the sub-system is still enabled.
+  static void DelayCareDestory(Framework::SubSystem& owner, int millisecondsDelay, std::function<void(bool)> then);
 
  private:
   void LogicFrame();
+  void DropDelayed();
   int64_t _logicFrame = 0;
   float _logicTime = 0.0f;  // drawn time not yet run as logic frames
   bool _playing = false;
-  std::multimap<int64_t, std::function<void()>> _delayed;
+  struct Delayed {
+    std::function<void()> call, dropped;
+  };
+  std::multimap<int64_t, Delayed> _delayed;
   std::unique_ptr<Framework::SubSystemManager> _subSystemManager = std::make_unique<Framework::SubSystemManager>();
   std::shared_ptr<FsmParamTMatch> _enterParam;
   bool _entered = false;

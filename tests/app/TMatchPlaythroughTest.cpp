@@ -115,13 +115,21 @@ class TMatchLadderFixture : public StorageTest {
     Framework::Main::Game()->ChangeState(StateLoading::Instance(), true, nullptr, false, std::any{});
     RunSeconds(0.25f);
     TMatchModel::Instance()->EnterMatchLobby();
-    TMatchPlayDriver driver(level, seed, [&] {
+    auto frame = [&] {
       const double start = halvory::testing::ThreadSeconds();
       RunFrames(1);
       lastFrameSeconds = halvory::testing::ThreadSeconds() - start;
       if (afterFrame) afterFrame();
-    }, limits, replay, levelStep);
+    };
+    TMatchPlayDriver driver(level, seed, frame, limits, replay, levelStep);
     TMatchRun run = driver.ChooseBoosts(boosts).Play();
+    // The levels played after it in the same process, each from the lobby the last came back to.
+    for (int32_t next : thenLevels) {
+      if (!run.Passed()) break;
+      Get<StorageTMatch>()->SetMainLevel(next);
+      TMatchPlayDriver again(next, seed, frame, limits, replay, levelStep);
+      run = again.ChooseBoosts(boosts).Play();
+    }
     engine::Application::ResetForTests();
     return run;
   }
@@ -145,6 +153,7 @@ class TMatchLadderFixture : public StorageTest {
   // The level-start boosts to switch on in the preparation window, and the test's own step in the level.
   std::vector<std::string> boosts;
   halvory::testing::TMatchLevelStep levelStep;
+  std::vector<int32_t> thenLevels;
 };
 
 class TMatchPlaythroughTest : public TMatchLadderFixture, public ::testing::WithParamInterface<int> {};
@@ -197,6 +206,36 @@ TEST_F(TMatchPlayerBotTest, APrintedRunReplaysToTheSameEnd) {
   EXPECT_EQ(again.end, run.end);
   EXPECT_EQ(again.logicFrames, run.logicFrames);
   EXPECT_EQ(again.taps, run.taps);
+}
+
+// The first level of a process lays the pile a later one lays from the same seed: level 4 played first and played
+// after level 3, each reseeded as it enters, shows the same pile on its first frame of play.
+TEST_F(TMatchPlayerBotTest, TheFirstLevelOfAProcessLaysTheSamePileAsALaterOne) {
+  std::vector<std::vector<float>> piles;
+  levelStep = [&](int64_t frame) {
+    if (frame != 1) return false;
+    piles.emplace_back();
+    for (const auto& item : TMatchItemSystem::Instance()->Items()) {
+      const auto at = item->Obj()->transform()->position();
+      piles.back().insert(piles.back().end(), {static_cast<float>(item->Id()), at.x, at.y, at.z});
+    }
+    return false;
+  };
+  Framework::EventListener reseed([](Framework::BaseEvent&) { engine::Random::InitState(5); });
+  bool listening = false;
+  auto listen = [&] {  // on the bus of the run's own engine
+    if (!listening) Framework::EventDispatcher::Instance()->AddEventListener(TMatch::TMatchEventName::ENTER, reseed);
+    listening = true;
+  };
+  const TMatchRun first = PlayFromLobby(4, 1, nullptr, {}, listen);
+  ASSERT_TRUE(first.Passed()) << first.Describe();
+  thenLevels = {4};
+  listening = false;
+  const TMatchRun later = PlayFromLobby(3, 1, nullptr, {}, listen);
+  ASSERT_TRUE(later.Passed()) << later.Describe();
+  ASSERT_EQ(piles.size(), 3u);
+  EXPECT_FALSE(piles[0].empty());
+  EXPECT_TRUE(piles[2] == piles[0]) << "level 4 lays another pile after level 3 than first in the process";
 }
 
 // What the bot checks fails a run and says so: no result within the level's time, an error line nobody expects,
