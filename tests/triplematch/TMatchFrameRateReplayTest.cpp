@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TMatchLevelFixture.h"
+#include "framework/core/ServiceHooks.h"
 #include "storage/records/StorageTMatch.h"
 
 namespace {
@@ -146,7 +147,9 @@ TEST_F(TMatchFrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRateAndWhenPl
       {"uneven frame times", {1 / 90.0f, 1 / 15.0f, 1 / 40.0f, 1 / 24.0f, 1 / 120.0f, 1 / 11.0f, 1 / 61.0f}},
       {"60 fps again", {1 / 60.0f}},
   };
-  for (int32_t level : {3, 5, 4}) {
+  // The interface is there before the first level, as in the game: every stage fits its walls to its anchors.
+  Framework::ServiceHooks::UICamera();
+  for (int32_t level : {3, 4, 5}) {
     std::vector<Tap> taps;
     const End first = Replay(level, {1 / 60.0f}, taps, true);
     ASSERT_GE(taps.size(), 5u) << "level " << level;

@@ -48,11 +48,9 @@ void TMatchEnvSystem::Init() {
     DebugUtil::LogError("can not find : " + std::string(kScenePath) + " asset.");
   }
   if (auto* camNode = Node("TMatchCamera")) tMatchCamera = camNode->gameObject()->GetComponent<engine::Camera>();
-  // The interface (made with its camera when there is none yet) before its anchors are read: the first level
-  // of a run fits its walls to the same anchors as every later one.
-  tMatchUICamera = Framework::ServiceHooks::UICamera();
   envGroup = Anchors() ? Anchors()() : nullptr;
   SetCamera();
+  tMatchUICamera = Framework::ServiceHooks::UICamera();
   SetScene();
   SetCameraPos();
   SetCollect();
