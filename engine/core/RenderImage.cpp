@@ -25,8 +25,10 @@ void Graphics::Blit(RenderTexture* source, RenderTexture* destination) {
 namespace RenderImage {
 
 void HandOver(Camera& camera) {
+  // Read in place: a frame whose cameras have no receiver allocates nothing.
   std::vector<RenderImageReceiver*> receivers;
-  for (const auto& component : camera.gameObject()->GetComponents<Component>()) {
+  for (const auto& component : camera.gameObject()->components()) {
+    if (!component || component->IsDestroyed()) continue;
     auto* behaviour = dynamic_cast<Behaviour*>(component.get());
     if (behaviour && !behaviour->isActiveAndEnabled()) continue;
     if (auto* receiver = dynamic_cast<RenderImageReceiver*>(component.get())) receivers.push_back(receiver);
@@ -53,10 +55,13 @@ void HandOver(Camera& camera) {
 }
 
 void HandOverFrame() {
-  std::vector<Camera*> cameras;
+  // The list keeps its capacity from frame to frame; taken out while in use, so a nested call has its own.
+  static std::vector<Camera*> kept;
+  std::vector<Camera*> cameras = std::move(kept);
   Camera::GetAllCameras(cameras);
   for (Camera* camera : cameras)
     if (camera) HandOver(*camera);
+  kept = std::move(cameras);
 }
 
 // Each frame's cameras hand their frames over once the frame is drawn, before its end-of-frame work.

@@ -64,21 +64,22 @@ class SpareNodes {
   static constexpr size_t kKept = 16;
   SpareNodes() { nodes_.reserve(kKept); }
   void Keep(Entries& entries) {
-    while (!entries.empty() && nodes_.size() < kKept) nodes_.push_back(entries.extract(entries.begin()));
-    entries.clear();
+    while (!entries.empty()) Keep(entries.extract(entries.begin()));
   }
+  // The newest are kept: a key set again and again finds its own node, however many others went by.
   void Keep(Entries::node_type node) {
-    if (nodes_.size() < kKept) nodes_.push_back(std::move(node));
+    if (nodes_.size() == kKept) nodes_.erase(nodes_.begin());
+    nodes_.push_back(std::move(node));
   }
   // The entry of `key` in `entries`, made from a kept node when there is one (the key's own if kept, whose
-  // buffer fits its next value best); a value taken from a kept node is stale.
+  // buffer fits its next value best, else the oldest); a value taken from a kept node is stale.
   std::optional<Value>& Slot(Entries& entries, const std::string& key) {
     if (auto it = entries.find(key); it != entries.end()) return it->second;
     if (nodes_.empty()) return entries[key];
     auto same = std::find_if(nodes_.begin(), nodes_.end(), [&](const Entries::node_type& n) { return n.key() == key; });
-    if (same != nodes_.end()) std::iter_swap(same, nodes_.end() - 1);
-    Entries::node_type node = std::move(nodes_.back());
-    nodes_.pop_back();
+    if (same == nodes_.end()) same = nodes_.begin();
+    Entries::node_type node = std::move(*same);
+    nodes_.erase(same);
     if (node.key() != key) node.key() = key;
     return entries.insert(std::move(node)).position->second;
   }

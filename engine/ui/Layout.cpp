@@ -109,16 +109,54 @@ void ContentSizeFitter::OnDisable() {
 
 RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
-std::vector<RectTransform*> LayoutGroup::rectChildren() const {
-  std::vector<RectTransform*> out;
-  for (Transform* child : transform()->children()) {
+namespace {
+
+void FillRectChildren(const Transform* parent, std::vector<RectTransform*>& out) {
+  out.clear();
+  for (Transform* child : parent->children()) {
     auto* rt = dynamic_cast<RectTransform*>(child);
     if (!rt || !rt->gameObject()->activeInHierarchy()) continue;
     bool ignored = false;
-    for (auto& e : rt->gameObject()->GetComponents<LayoutElement>())
-      if (e->enabled() && e->ignoreLayout) ignored = true;
+    for (const auto& c : rt->gameObject()->components())
+      if (auto* e = dynamic_cast<LayoutElement*>(c.get()); e && !c->IsDestroyed() && e->enabled() && e->ignoreLayout)
+        ignored = true;
     if (!ignored) out.push_back(rt);
   }
+}
+
+// A layout pass's list of children, lent from lists kept at their size, so a settled UI lays out without
+// allocating; one list per nested use (a group asks its children's sizes while it places them).
+class ChildList {
+ public:
+  explicit ChildList(const Transform* parent) {
+    auto& kept = Kept();
+    if (!kept.empty()) {
+      list_ = std::move(kept.back());
+      kept.pop_back();
+    }
+    FillRectChildren(parent, list_);
+  }
+  ~ChildList() {
+    list_.clear();
+    Kept().push_back(std::move(list_));
+  }
+  ChildList(const ChildList&) = delete;
+  ChildList& operator=(const ChildList&) = delete;
+  std::vector<RectTransform*>& operator*() { return list_; }
+
+ private:
+  static std::vector<std::vector<RectTransform*>>& Kept() {
+    thread_local std::vector<std::vector<RectTransform*>> kept;
+    return kept;
+  }
+  std::vector<RectTransform*> list_;
+};
+
+}  // namespace
+
+std::vector<RectTransform*> LayoutGroup::rectChildren() const {
+  std::vector<RectTransform*> out;
+  FillRectChildren(transform(), out);
   return out;
 }
 
@@ -165,7 +203,8 @@ HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::Calc(in
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   Totals t{combinedPadding, combinedPadding, 0.0f};
   bool alongOther = vertical_ ^ (axis == 1);
-  auto children = rectChildren();
+  ChildList list(transform());
+  auto& children = *list;
   for (RectTransform* child : children) {
     float mn, pref, flex;
     ChildSizes(child, axis, control, expand, mn, pref, flex);
@@ -200,7 +239,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   float alignment = GetAlignmentOnAxis(axis);
   bool alongOther = vertical_ ^ (axis == 1);
-  auto children = rectChildren();
+  ChildList list(transform());
+  auto& children = *list;
   if (reverseArrangement) std::reverse(children.begin(), children.end());
   float combinedPadding = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
 
@@ -250,7 +290,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
 // ---- Grid
 
 int32_t GridLayoutGroup::Count(int axis, bool preferred) const {
-  int32_t n = static_cast<int32_t>(rectChildren().size());
+  ChildList list(transform());
+  const int32_t n = static_cast<int32_t>((*list).size());
   int32_t k = std::max<int32_t>(1, constraintCount);
   if (axis == 0) {
     if (constraint == Constraint::FixedColumnCount) return k;
@@ -278,7 +319,8 @@ float GridLayoutGroup::preferredSize(int axis) const {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-  auto children = rectChildren();
+  ChildList list(transform());
+  auto& children = *list;
   if (axis == 0) {
     // Cells are anchored at the top left; positions follow in the vertical pass.
     for (RectTransform* child : children) {

@@ -28,16 +28,22 @@ void Check(const Bytes& key, const Bytes& iv) {
   if (iv.size() != 16) throw std::invalid_argument("IV");
 }
 
-Bytes Run(bool encrypt, const uint8_t* data, size_t size, const Bytes& key, const Bytes& iv) {
+// Runs the cipher into the start of `out`, which grows only when it is too small; the bytes written.
+size_t RunInto(bool encrypt, const uint8_t* data, size_t size, const Bytes& key, const Bytes& iv, Bytes& out) {
   std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
   if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
     throw std::runtime_error("cipher set-up failed");
-  Bytes out(size + 16);
+  if (out.size() < size + 16) out.resize(size + 16);
   int n1 = 0, n2 = 0;
   if (EVP_CipherUpdate(ctx.get(), out.data(), &n1, data, static_cast<int>(size)) != 1 ||
       EVP_CipherFinal_ex(ctx.get(), out.data() + n1, &n2) != 1)
     throw std::runtime_error("Padding is invalid and cannot be removed.");
-  out.resize(static_cast<size_t>(n1 + n2));
+  return static_cast<size_t>(n1 + n2);
+}
+
+Bytes Run(bool encrypt, const uint8_t* data, size_t size, const Bytes& key, const Bytes& iv) {
+  Bytes out;
+  out.resize(RunInto(encrypt, data, size, key, iv, out));
   return out;
 }
 
@@ -114,7 +120,14 @@ Bytes RijndaelManager::DecryptBytesFromBytes(const Bytes& cipherBytes) const {
 }
 
 std::string RijndaelManager::EncryptToBase64(const std::string& plainText) const {
-  return ToBase64(EncryptStringToBytes(plainText));
+  if (plainText.empty()) throw std::invalid_argument("plainText");
+  Check(rijndaelKey, rijndaelIV);
+  // The cipher text only passes through on its way to Base64: a buffer kept per thread spares each save of a
+  // whole save a large allocation and its clearing.
+  thread_local Bytes cipher;
+  const size_t n = RunInto(true, reinterpret_cast<const uint8_t*>(plainText.data()), plainText.size(), rijndaelKey,
+                           rijndaelIV, cipher);
+  return Framework::Base64::Encode(cipher.data(), n);
 }
 
 std::string RijndaelManager::DecryptFromBase64(const std::string& stored) const {

@@ -57,7 +57,9 @@ bool StorageManager::SaveToLocal() { return SaveToLocal(nullptr); }
 bool StorageManager::SaveToLocal(std::string* serverCopy) {
   if (auto* common = static_cast<StorageCommon*>(Find(StorageCommon::kClassName)))
     common->StampUpdatedAt(DeviceHelper::CurrentTimeMillis());
-  std::string text;
+  // The save's text only passes through on its way to the cipher: kept at its size from save to save.
+  thread_local std::string text;
+  text.clear();
   text.reserve(lastSaveSize_ + lastSaveSize_ / 8);
   if (serverCopy) serverCopy->reserve(text.capacity());
   // One walk over the records writes the stored copy and, for an upload, the server's.

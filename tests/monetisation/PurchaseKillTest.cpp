@@ -196,10 +196,10 @@ TEST_F(PurchaseKillTest, AKilledPurchaseWhoseGrantedMarkIsGoneAtRestartIsGranted
     server->Op({{"op", "reset"}});
     InitManager();
     Features();
-    auto* items = ItemModel::Instance();
     const int32_t gems = DiamondModel::Instance()->DiamondNumber();
     const int32_t coins = UserData::Instance()->GetRes(ResourceId::Coin);
-    const int32_t tmCoins = items->GetNum(50001), magnets = items->GetNum(50010), clocks = items->GetNum(50015);
+    const int32_t tmCoins = ItemModel::Instance()->GetNum(50001), magnets = ItemModel::Instance()->GetNum(50010),
+                  clocks = ItemModel::Instance()->GetNum(50015);
 
     const int status = Run(KillAt::AtConfirm, c.product);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit " << WEXITSTATUS(status);
@@ -211,6 +211,8 @@ TEST_F(PurchaseKillTest, AKilledPurchaseWhoseGrantedMarkIsGoneAtRestartIsGranted
       ReopenAsNewRun();
       Features();
       const std::string p = c.product;
+      // The reopened run has its own item model.
+      auto* items = ItemModel::Instance();
       EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), gems + (p == "gems" ? 10 : 0)) << restart;
       EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), coins + (p == "coins" ? 50 : 0)) << restart;
       EXPECT_EQ(items->GetNum(50001), tmCoins + (p == "tmcoins" ? 500 : p == "tmbundle" ? 800 : 0)) << restart;

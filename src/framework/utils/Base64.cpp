@@ -1,15 +1,46 @@
-// Base64 through libcrypto's block coder, with a strict check of the text first.
+// Base64: encoded by table, decoded through libcrypto's block coder after a strict check of the text.
 #include "framework/utils/Base64.h"
 
 #include <openssl/evp.h>
 
+#include <cstring>
+
 namespace Framework::Base64 {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12-bit group: a whole save is encoded at two lookups per three bytes.
+struct Pairs {
+  char text[4096][2];
+  constexpr Pairs() : text() {
+    for (int i = 0; i < 4096; ++i) {
+      text[i][0] = kAlphabet[i >> 6];
+      text[i][1] = kAlphabet[i & 63];
+    }
+  }
+};
+constexpr Pairs kPairs;
+
+}  // namespace
 
 std::string Encode(const uint8_t* data, size_t size) {
   std::string out(4 * ((size + 2) / 3), '\0');
-  if (size == 0) return out;
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
-  out.resize(static_cast<size_t>(n));
+  char* o = out.data();
+  size_t i = 0;
+  for (; i + 3 <= size; i += 3, o += 4) {
+    const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
+    std::memcpy(o, kPairs.text[v >> 12], 2);
+    std::memcpy(o + 2, kPairs.text[v & 4095], 2);
+  }
+  if (const size_t left = size - i; left > 0) {
+    const uint32_t v = (uint32_t{data[i]} << 16) | (left == 2 ? uint32_t{data[i + 1]} << 8 : 0u);
+    o[0] = kAlphabet[v >> 18];
+    o[1] = kAlphabet[(v >> 12) & 63];
+    o[2] = left == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    o[3] = '=';
+  }
   return out;
 }
 

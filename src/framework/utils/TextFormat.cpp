@@ -161,10 +161,10 @@ std::string FormatValue(const Arg& a, std::string_view spec) {
 }
 
 std::string FormatList(std::string_view format, std::initializer_list<Arg> args) {
-  std::vector<const Arg*> list;
-  for (const Arg& a : args) list.push_back(&a);
-  std::string out;
-  out.reserve(format.size() + 16);
+  const Arg* list = args.begin();
+  // Built in a buffer that keeps its capacity, so a short text (a countdown each second) allocates nothing.
+  thread_local std::string out;
+  out.clear();
   for (size_t i = 0; i < format.size(); ++i) {
     char c = format[i];
     if (c == '{') {
@@ -190,11 +190,11 @@ std::string FormatList(std::string_view format, std::initializer_list<Arg> args)
         item = item.substr(0, comma);
       }
       bool numeric = !item.empty() && item.find_first_not_of("0123456789 ") == std::string_view::npos;
-      size_t index = numeric ? static_cast<size_t>(std::atoi(std::string(item).c_str())) : list.size();
-      if (index >= list.size()) {
+      size_t index = numeric ? static_cast<size_t>(std::atoi(std::string(item).c_str())) : args.size();
+      if (index >= args.size()) {
         out.append(format.substr(i, close - i + 1));
       } else {
-        std::string text = FormatValue(*list[index], spec);
+        std::string text = FormatValue(list[index], spec);
         int pad = std::abs(width) - static_cast<int>(text.size());
         if (pad > 0 && width > 0) out.append(static_cast<size_t>(pad), ' ');
         out += text;
@@ -208,7 +208,7 @@ std::string FormatList(std::string_view format, std::initializer_list<Arg> args)
       out.push_back(c);
     }
   }
-  return out;
+  return std::string(out);
 }
 
 std::string FormatDateTime(const engine::WallClock::DateTime& dt, std::string_view p) {
