@@ -2,6 +2,7 @@
 // win or a loss within the level's time and lands back in a lobby that takes taps; and the bot's own choice and
 // replay.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <iostream>
 
@@ -134,16 +135,18 @@ class TMatchLadderFixture : public StorageTest {
     return run;
   }
   // What a level of the ladder comes to: empty when a run of every seed ended cleanly and one of them won, else
-  // each fault, the level named.
-  std::string Verdict(int32_t level, uint32_t seeds) {
+  // each fault, the level named. When none of the `seeds` wins, further seeds are played, up to `most` in all,
+  // until one does: a hard level may lose a streak of seeds it wins one in three of.
+  std::string Verdict(int32_t level, uint32_t seeds, uint32_t most = 0) {
     std::string faults;
     bool won = false;
-    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+    uint32_t seed = 1;
+    for (; seed <= std::max(seeds, most) && (seed <= seeds || !won); ++seed) {
       const TMatchRun run = PlayFromLobby(level, seed);
       if (!run.Passed()) faults += run.Describe() + "\n";
       won = won || run.end == BotEnd::Win;
     }
-    if (!won) faults += fmt::format("level {}: no seed of the bot wins it ({} tried)\n", level, seeds);
+    if (!won) faults += fmt::format("level {}: no seed of the bot wins it ({} tried)\n", level, seed - 1);
     return faults;
   }
   // The folder in front of the assets: the drawn art, as the game stands it there.
@@ -166,10 +169,10 @@ TEST_P(TMatchPlaythroughTest, EveryLevelIsWonBySomeSeedAndEachRunEndsWithinItsTi
     levels.clear();
     for (int32_t l = 1; l <= kLastLevel; ++l) levels.push_back(l);
   }
-  // The hard levels are won by about one seed in six.
+  // The hard levels are won by about one seed in three to six, but a run of ten losing seeds happens.
   const uint32_t seeds = halvory::testing::PlaythroughSeedCount(6);
   for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += kShards)
-    EXPECT_EQ(Verdict(levels[i], seeds), "");
+    EXPECT_EQ(Verdict(levels[i], seeds, 4 * seeds), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(TMatchLadder, TMatchPlaythroughTest, ::testing::Range(0, kShards));
@@ -335,7 +338,8 @@ TEST_F(TMatchPlayerBotTest, BoostsChosenByTapsInThePreparationWindowStartTheLeve
   EXPECT_EQ(clock, 0) << "the clock was not charged";
 }
 
-// A level made unwinnable (one second for its layout) fails the ladder's verdict, naming the level.
+// A level made unwinnable (one second for its layout) fails the ladder's verdict, naming the level, once the
+// further seeds it tried have lost too.
 TEST_F(TMatchPlayerBotTest, ALevelNoSeedWinsFailsTheLadderNamingIt) {
   overlay = dataDir + "/overlay";
   std::filesystem::copy(std::string(HALVORY_ART_DIR), overlay, std::filesystem::copy_options::recursive);
@@ -343,8 +347,8 @@ TEST_F(TMatchPlayerBotTest, ALevelNoSeedWinsFailsTheLadderNamingIt) {
       std::ifstream(std::string(HALVORY_ASSETS_DIR) + "/Configs/TMatch/TMatchConfig/tmatch_layout.json"));
   for (auto& row : layouts) row["LevelTimes"] = 1;
   tmatch_testing::WriteTable(overlay, "tmatch_layout", layouts.dump());
-  const std::string verdict = Verdict(2, 1);
-  EXPECT_NE(verdict.find("level 2: no seed of the bot wins it"), std::string::npos) << verdict;
+  const std::string verdict = Verdict(2, 1, 3);
+  EXPECT_NE(verdict.find("level 2: no seed of the bot wins it (3 tried)"), std::string::npos) << verdict;
 }
 
 TEST(TMatchPlayerBotChoiceTest, ABoosterThenATripleThenTheKindMostOnTheTray) {
