@@ -160,6 +160,7 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
   std::string kind = art.substr(0, split), arg = split == std::string::npos ? "" : art.substr(split + 1);
   if (kind == "room" || kind == "roompic" || kind == "furniture" || kind == "icon")
     return artgen::RoomRecipe(kind, arg, colour, w, h);
+  if (kind == "sign") return artgen::SignRecipe(arg, colour);
   if (kind == "piece") return Token(ShapeNamed(arg), colour);
   if (kind == "item") return Token(ItemShape(arg), colour);
   if (kind == "badge") {
@@ -203,6 +204,53 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
       if (r > 0.96f) return Rgba{};
       if (std::fabs(std::fabs(x) - std::fabs(y)) < 0.19f && std::max(std::fabs(x), std::fabs(y)) < 0.42f) return Hex("#FFFFFF");
       return r > 0.84f ? Shade(colour, 0.62f) : Shade(colour, 1.0f + 0.2f * std::max(0.0f, y));
+    };
+  if (kind == "tick") return [=](float x, float y) -> Rgba {
+      // A done mark: a disc in the colour with a white check over it.
+      const float r = std::hypot(x, y);
+      if (r > 0.96f) return Rgba{};
+      auto near = [&](float ax, float ay, float bx, float by) {
+        const float dx = bx - ax, dy = by - ay;
+        const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        return std::hypot(x - ax - t * dx, y - ay - t * dy) < 0.13f;
+      };
+      if (near(-0.48f, 0.02f, -0.14f, -0.34f) || near(-0.14f, -0.34f, 0.5f, 0.38f)) return Hex("#FFFFFF");
+      return r > 0.84f ? Shade(colour, 0.7f) : Shade(colour, 1.0f + 0.2f * std::max(0.0f, y));
+    };
+  if (kind == "face") return [=](float x, float y) -> Rgba {
+      // The player's hero: a round face in the colour under a cap of hair, two eyes and a smile.
+      const float r = std::hypot(x, y + 0.08f);
+      const bool hair = std::hypot(x, y - 0.1f) < 0.86f && y > 0.28f - 0.25f * x * x;
+      if (r > 0.8f && !hair) return Rgba{};
+      if (hair) return Hex("#6D4C41");
+      if (std::hypot(std::fabs(x) - 0.3f, y - 0.02f) < 0.1f) return Hex("#3E2723");
+      const float smile = std::hypot(x, y + 0.12f);
+      if (y < -0.2f && smile > 0.36f && smile < 0.46f && std::fabs(x) < 0.34f) return Hex("#8D3B2F");
+      return Shade(colour, 1.0f + 0.15f * std::max(0.0f, y));
+    };
+  if (kind == "chest") return [=](float x, float y) -> Rgba {
+      // A wooden chest's body (or with "lid" its lid): planks in the colour, gold bands at the ends and a lock.
+      const bool lid = arg == "lid";
+      Shape body = RoundedBox(0.96f, 0.94f, lid ? 0.5f : 0.12f);
+      if (!body(x, y) || (lid && y < -0.2f && !RoundedBox(0.96f, 0.94f, 0.12f)(x, y))) return Rgba{};
+      const Rgba gold = Hex("#F2C14E");
+      if (std::fabs(x) > 0.74f && std::fabs(x) < 0.86f) return gold;
+      if (!lid && std::fabs(x) < 0.14f && y > 0.3f && y < 0.86f) return std::hypot(x, y - 0.56f) < 0.06f ? Hex("#3E2723") : gold;
+      if (!body(x / 0.93f, y / 0.9f)) return Shade(colour, 0.6f);
+      const bool seam = std::fmod(y + 1.0f, lid ? 2.0f : 0.4f) < 0.04f;
+      return seam ? Shade(colour, 0.75f) : Shade(colour, 1.0f + 0.15f * std::max(0.0f, y));
+    };
+  if (kind == "hand") return [=](float x, float y) -> Rgba {
+      // A pointing hand: the index finger up to the upper left, the fist below it, outlined in a darker shade.
+      auto capsule = [&](float grow) {
+        const float ax = -0.56f, ay = 0.72f, bx = -0.1f, by = 0.0f, dx = bx - ax, dy = by - ay;
+        const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        return std::hypot(x - ax - t * dx, y - ay - t * dy) < 0.24f + grow;
+      };
+      auto fist = [&](float grow) { return RoundedBox(0.58f + grow, 0.48f + grow, 0.26f)(x - 0.3f, y + 0.46f); };
+      if (!capsule(0.0f) && !fist(0.0f)) return Rgba{};
+      if (!capsule(-0.07f) && !fist(-0.07f)) return Shade(colour, 0.55f);
+      return Shade(colour, 1.0f + 0.12f * std::max(0.0f, y));
     };
   if (kind == "coin") return [=](float x, float y) {
       float r = std::hypot(x, y);

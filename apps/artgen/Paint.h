@@ -40,4 +40,7 @@ using Painter = std::function<Rgba(float, float)>;
 // pixels; an unknown recipe answers an empty painter.
 Painter RoomRecipe(const std::string& kind, const std::string& arg, Rgba colour, int w, int h);
 
+// The sign recipes ("sign:<name>"): a pictograph on a disc of the colour; an unknown name answers an empty painter.
+Painter SignRecipe(const std::string& arg, Rgba colour);
+
 }  // namespace artgen

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/RenderDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -60,7 +61,9 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& d)
   height = d.height;
 }
 
-RenderTexture::~RenderTexture() = default;
+RenderTexture::~RenderTexture() {
+  if (RenderDevice* device = RenderDevice::Current()) device->Forget(this);
+}
 
 RenderTextureDescriptor RenderTexture::descriptor() const {
   return {width, height, depth, format, antiAliasing, useMipMap};

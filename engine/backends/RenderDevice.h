@@ -23,6 +23,8 @@ class RenderDevice {
   // Copies the pixels of `source` (null: the screen) into `destination` (null: the screen), scaled to its
   // size. False when the device cannot; the engine then copies what it keeps of the source.
   virtual bool Blit(const RenderTexture* /*source*/, RenderTexture* /*destination*/) { return false; }
+  // `texture` is being destroyed: the device lets go of what it keeps for it.
+  virtual void Forget(const RenderTexture* /*texture*/) {}
 
   // The device that draws now, or null.
   static RenderDevice* Current();

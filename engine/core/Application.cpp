@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/LoopHooks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -18,6 +20,7 @@ namespace engine {
 namespace {
 struct AppState {
   std::map<LoopPhase, Event<>> hooks;
+  std::vector<std::pair<LoopPhase, EventToken>> untilReset;  // hooks a test reset removes
   std::string persistent, streaming, data, temporary;
   // The folder each was last made for: the settings store and the log ask for them on every call.
   std::string persistentMade, streamingMade, dataMade, temporaryMade;
@@ -103,7 +106,12 @@ EventToken Application::AddLoopHook(LoopPhase phase, std::function<void()> hook)
   return state().hooks[phase].Add(std::move(hook));
 }
 
-void Application::RemoveLoopHook(LoopPhase phase, EventToken token) { state().hooks[phase].Remove(token); }
+
+void Application::RemoveLoopHook(LoopPhase phase, EventToken token) {
+  auto& s = state();
+  s.hooks[phase].Remove(token);
+  std::erase(s.untilReset, std::make_pair(phase, token));
+}
 
 const std::string& Application::persistentDataPath() {
   auto& s = state();
@@ -230,6 +238,8 @@ void Application::AddResetHook(std::function<void()> hook) { state().resetHooks.
 
 void Application::ResetForTests() {
   auto& s = state();
+  // The running game's hooks go first: none may run on what the resets below clear.
+  for (auto [phase, token] : std::exchange(s.untilReset, {})) s.hooks[phase].Remove(token);
   ApplyIdentity(AppIdentity{});
   // A hook may register another (a reset that touches a world made on first use): run by index, each from
   // a copy, so the list can grow under it.
@@ -249,6 +259,13 @@ void Application::ResetForTests() {
   s.targetFrameRate = -1;
   s.runInBackground = false;
   s.quitting.RemoveAll();
+}
+
+EventToken LoopHooks::AddUntilReset(LoopPhase phase, std::function<void()> hook) {
+  auto& s = state();
+  EventToken token = s.hooks[phase].Add(std::move(hook));
+  s.untilReset.emplace_back(phase, token);
+  return token;
 }
 
 }  // namespace engine

@@ -19,32 +19,33 @@ State MakeState(int32_t seed) {
   return s;
 }
 
-State g_state = MakeState(kDefaultSeed);
+Source& Global() {
+  static Source s(kDefaultSeed);
+  return s;
+}
 
 }  // namespace
 
-void InitState(int32_t seed) { g_state = MakeState(seed); }
+void Source::Init(int32_t seed) { m_State = MakeState(seed); }
 
-State GetState() { return g_state; }
-
-void SetState(State state) {
+void Source::SetState(State state) {
   if (state.s0 == 0 && state.s1 == 0 && state.s2 == 0 && state.s3 == 0)
     throw std::invalid_argument("random state must not be all zero");
-  g_state = state;
+  m_State = state;
 }
 
-uint32_t NextUInt() {
-  uint32_t t = g_state.s0 ^ (g_state.s0 << 11);
-  g_state.s0 = g_state.s1;
-  g_state.s1 = g_state.s2;
-  g_state.s2 = g_state.s3;
-  g_state.s3 = g_state.s3 ^ (g_state.s3 >> 19) ^ t ^ (t >> 8);
-  return g_state.s3;
+uint32_t Source::NextUInt() {
+  uint32_t t = m_State.s0 ^ (m_State.s0 << 11);
+  m_State.s0 = m_State.s1;
+  m_State.s1 = m_State.s2;
+  m_State.s2 = m_State.s3;
+  m_State.s3 = m_State.s3 ^ (m_State.s3 >> 19) ^ t ^ (t >> 8);
+  return m_State.s3;
 }
 
-float value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / 8388607.0f; }
+float Source::value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / 8388607.0f; }
 
-int32_t Range(int32_t minInclusive, int32_t maxExclusive) {
+int32_t Source::Range(int32_t minInclusive, int32_t maxExclusive) {
   if (maxExclusive == minInclusive) return minInclusive;
   // 64-bit so that spans up to the whole int32 range neither overflow nor bias the sign.
   int64_t span = int64_t(maxExclusive) - int64_t(minInclusive);
@@ -52,7 +53,7 @@ int32_t Range(int32_t minInclusive, int32_t maxExclusive) {
   return static_cast<int32_t>(minInclusive - int64_t(NextUInt() % uint32_t(-span)));
 }
 
-float Range(float minInclusive, float maxInclusive) {
+float Source::Range(float minInclusive, float maxInclusive) {
   float t = value();
   if (t >= 1.0f) return maxInclusive;
   float r = minInclusive + (maxInclusive - minInclusive) * t;
@@ -60,6 +61,14 @@ float Range(float minInclusive, float maxInclusive) {
   float lo = std::min(minInclusive, maxInclusive), hi = std::max(minInclusive, maxInclusive);
   return std::clamp(r, lo, hi);
 }
+
+void InitState(int32_t seed) { Global().Init(seed); }
+State GetState() { return Global().GetState(); }
+void SetState(State state) { Global().SetState(state); }
+uint32_t NextUInt() { return Global().NextUInt(); }
+float value() { return Global().value(); }
+int32_t Range(int32_t minInclusive, int32_t maxExclusive) { return Global().Range(minInclusive, maxExclusive); }
+float Range(float minInclusive, float maxInclusive) { return Global().Range(minInclusive, maxInclusive); }
 
 }  // namespace Random
 }  // namespace engine

@@ -31,5 +31,24 @@ int32_t Range(int32_t minInclusive, int32_t maxExclusive);
 // [min, max], both ends included (either order).
 float Range(float minInclusive, float maxInclusive);
 
+// A source of its own with the same draws as the global one: a model that must repeat whatever else draws
+// meanwhile (the board against its effects) keeps one.
+class Source {
+ public:
+  explicit Source(int32_t seed = kDefaultSeed) { Init(seed); }
+  explicit Source(State state) { SetState(state); }
+  void Init(int32_t seed);
+  State GetState() const { return m_State; }
+  // Throws std::invalid_argument for the all-zero state.
+  void SetState(State state);
+  uint32_t NextUInt();
+  float value();
+  int32_t Range(int32_t minInclusive, int32_t maxExclusive);
+  float Range(float minInclusive, float maxInclusive);
+
+ private:
+  State m_State{};
+};
+
 }  // namespace Random
 }  // namespace engine

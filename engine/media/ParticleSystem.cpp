@@ -7,6 +7,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/media/SendMessage.h"
 
@@ -76,6 +77,8 @@ void ParticleSystem::Restart() {
   emitRemainder_ = 0.0;
   burstChance_ = 0.0;
   startDelay_ = std::max(0.0f, main.startDelay.Max());
+  // A fixed seed replays the same particles from each start, so a system and its copy run alike.
+  if (!useAutoRandomSeed) lookRandom_ = 0;
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior stopBehavior) {
@@ -107,15 +110,27 @@ void ParticleSystem::Clear(bool withChildren) {
   }
 }
 
-void ParticleSystem::Simulate(float t, bool withChildren, bool restart, bool /*fixedTimeStep*/) {
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart, bool fixedTimeStep) {
   for (auto* ps : Family(withChildren)) {
     ps->Record("Simulate", {}, t);
     if (restart || !ps->running_) {
       ps->batches_.clear();
+      if (restart) ps->looks_.clear();  // a start from the beginning leaves none of the old particles
       ps->Restart();
     }
     ps->state_ = State::Playing;
-    ps->Step(std::max(0.0f, t));
+    const double total = std::max(0.0f, t);
+    if (fixedTimeStep && looksOn && total > 0.0) {
+      // Drawn particles move in fixed steps, as they would frame by frame, not all born at once.
+      const double step = std::max(1e-3f, Time::fixedDeltaTime());
+      for (double done = 0.0; total - done > 1e-9 && ps->running_;) {
+        const double d = std::min(step, total - done);
+        ps->Step(d);
+        done += d;
+      }
+    } else {
+      ps->Step(total);
+    }
     if (ps->running_) ps->state_ = State::Paused;
   }
 }

@@ -146,6 +146,9 @@ void EventSystem::Update() {
     ProcessPointer(-1, PointerPhase::Move, mouse);
   }
   lastMouse_ = mouse;
+  // The wheel scrolls what lies under the pointer, a notch a line of scroll units.
+  if (const Vector2 wheel = Input::mouseScrollDelta(); wheel != Vector2::zero())
+    ProcessScroll(mouse, wheel * kScrollUnitsPerNotch);
 }
 
 void EventSystem::OnEnable() { state().current = this; }

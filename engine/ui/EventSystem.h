@@ -194,6 +194,9 @@ class EventSystem : public Behaviour {
   // Presses on the same target within this time count up clickCount.
   float doubleClickTime = 0.3f;
 
+  // The scroll delta a notch of the mouse wheel gives (a scroll view at sensitivity 1 moves this many units).
+  static constexpr float kScrollUnitsPerNotch = 60.0f;
+
   // Pointer input: touches use ids from 0, the mouse -1. Moves without a press only hover.
   void ProcessPointer(int32_t pointerId, PointerPhase phase, Vector2 screenPosition);
   void ProcessScroll(Vector2 screenPosition, Vector2 scrollDelta);

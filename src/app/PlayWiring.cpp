@@ -4,6 +4,8 @@
 // passes, and the win streak's part in the level windows and the lobby queue.
 #include <string>
 
+#include "monetisation/PurchaseShopSubSystem.h"
+#include "monetisation/StrategySubSystem.h"
 #include "engine/core/Component.h"
 #include "app/ClientMgr.h"
 #include "match3/MatchGameMain.h"
@@ -41,7 +43,7 @@ namespace {
   AdSubSystem::ShowGrantedRewards() = [](const std::vector<ResData>& rewards, int32_t reason,
                                          const std::array<std::string, 4>& d, std::function<void()> onClose) {
     if (Framework::Manager<UIManager>::HasInstance())
-      UIGetRewardController::Show(rewards, std::move(onClose), reason, d[0], d[1], d[2], d[3], false);
+      UIGetRewardController::Show(rewards, std::move(onClose), reason, d[0], d[1], d[2], d[3]);
     else if (onClose)
       onClose();
   };
@@ -50,6 +52,9 @@ namespace {
   TMatchReviveModel::RegisterGranter();
   TMBattlePass::Model::RegisterGranter();
   HVBattlePass::Model::RegisterGranter();
+  // The money bundles and the endless shop's paid steps: catalogue rows their feature grants.
+  StrategySubSystem::RegisterGranter();
+  PurchaseShopSubSystem::RegisterGranter();
   using WinStreak = Activity::TMWinStreak::Model;
   auto& streak = TMatchSettlementModel::WinStreak();
   streak.addReviveCount = [] { WinStreak::Instance()->AddReviveCount(); };

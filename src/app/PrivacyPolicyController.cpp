@@ -8,6 +8,8 @@
 #include "services/AudioManager.h"
 #include "services/HapticService.h"
 #include "sdk/util/DebugUtil.h"
+#include "services/LocalizationManager.h"
+#include "ui/windows/NoticeController.h"
 
 void PrivacyPolicyController::PrivateAwake() {
   BindEvent("PrivacyPolicy/UI/AgreeButton", [this] { OnClickButton(); }, false);
@@ -28,7 +30,11 @@ void PrivacyPolicyController::OnClickButton() {
 
 void PrivacyPolicyController::OnBtnPrivacy() {
   Quenlow::AudioManager::PlaySound("Click_common_1");
-  Global::OpenWebLink(ConfigurationController::Instance()->PrivacyPolicyURL, "PrivacyPolicyURL");
+  if (Global::OpenWebLink(ConfigurationController::Instance()->PrivacyPolicyURL, "PrivacyPolicyURL")) return;
+  // Without a link to open the button still answers the tap.
+  auto notice = std::make_shared<NoticeUIData>();
+  notice->DescString = LocalizationManager::Instance()->GetLocalizedString("UI_privacy_policy_unavailable");
+  CommonUtils::OpenCommonConfirmWindow(notice);
 }
 
 ENGINE_REGISTER_COMPONENT(PrivacyPolicyController, UIWindow);

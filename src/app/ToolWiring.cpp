@@ -56,7 +56,7 @@ UIMainGroupController* MainGroup() {
 
 const bool wired = [] {
   ToolHooks::Set("RewardTest", [](const std::string&) {
-    UIGetRewardController::Show(SampleRewards(), nullptr, 0, "", "", "", "", false);
+    UIGetRewardController::Show(SampleRewards(), nullptr, 0, "", "", "", "");
   });
   ToolHooks::Set("RoomChestTest",
                  [](const std::string&) { UIRoomChestRewardController::Show(SampleRewards(), true, nullptr); });

@@ -36,6 +36,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 #include "ui/UIWindow.h"
+#include "ui/match3/UIGameBeginController.h"
 #include "ui/UIWindowPortServer.h"
 #include "ui/guide/GuideOverlayView.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
@@ -94,7 +95,10 @@ void WireGuide() {
   GuideSubSystem::SetOverlayFactory(&MakeGuideOverlayView);
   GuideActionRegistry::Bind(GuideActionRegistry::AnyWindow, "SimulateButtonClick",
                             [](engine::Component& c, const std::string& path) {
-                              if (auto* w = dynamic_cast<UIWindow*>(&c)) w->SimulateButtonClick(path);
+                              if (auto* begin = dynamic_cast<UIGameBeginController*>(&c))
+                                begin->GuideButtonClick(path);
+                              else if (auto* w = dynamic_cast<UIWindow*>(&c))
+                                w->SimulateButtonClick(path);
                             });
   // A bubble or the purchase panel's buy button, by name.
   GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBubble", [](engine::Component& c, const std::string& p) {
@@ -123,7 +127,7 @@ void WirePurchase() {
       [](const std::vector<ResData>& rewards, int32_t reason, const std::string& data1, const std::string& data2,
          std::function<void()> onClose) {
         // The purchase granted and kept them before: the window only shows them.
-        UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "", false);
+        UIGetRewardController::Show(rewards, std::move(onClose), reason, data1, data2, "", "");
       },
   });
   // The endless shop grants before it shows: its reward window only shows.
@@ -131,7 +135,7 @@ void WirePurchase() {
   PurchaseShopSubSystem::Serve({
       [](const std::vector<ResData>& rewards, std::function<void()> onClose) {
         endlessReward = engine::Ref<UIGetRewardController>(UIGetRewardController::Show(
-            rewards, std::move(onClose), static_cast<int32_t>(ItemChangeReason::Endlessshop), "", "", "", "", false));
+            rewards, std::move(onClose), static_cast<int32_t>(ItemChangeReason::Endlessshop), "", "", "", ""));
       },
       [] {
         if (endlessReward && endlessReward->IsWindowOpened()) endlessReward->CloseWindowWithinUIMgr(true);

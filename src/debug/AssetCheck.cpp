@@ -11,10 +11,12 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/net/WebRequest.h"
 #include "engine/routines/Wait.h"
@@ -46,7 +48,17 @@ std::string Lower(std::string s) {
 void AssetCheck::CheckStart() {
   EventManager::Instance()->Trigger<SDKEvents::AssetCheckClearEvent>()->Trigger();
   if (ResourcesManager::HasInstance()) ResourcesManager::Instance()->UnLoadAllCache();
+  // The check scene comes in a bundle built into the game, read from memory; it is closed once the scene
+  // is built (the scene keeps what it made).
+  auto packed = engine::Resources::Load<engine::TextAsset>(SceneBundleAsset);
+  std::shared_ptr<engine::AssetBundle> bundle =
+      packed ? engine::AssetBundle::LoadFromMemory(packed->bytes(), SceneBundleAsset) : nullptr;
+  if (!bundle) {
+    engine::Debug::LogError(std::string("AssetCheck: the check scene's bundle ") + SceneBundleAsset + " cannot be read");
+    return;
+  }
   engine::SceneManager::LoadScene(SceneName);
+  bundle->Unload(false);
 }
 
 void AssetCheck::Start() { StartCoroutine(Check()); }

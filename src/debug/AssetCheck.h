@@ -20,6 +20,8 @@ namespace QuenlowSDK::Asset {
 class AssetCheck : public engine::Behaviour {
  public:
   static constexpr const char* SceneName = "AssetCheck";
+  // The built-in text asset that holds the bundle of the check scene.
+  static constexpr const char* SceneBundleAsset = "Android/AssetCheck";
   // Leaves the game for the check scene.
   static void CheckStart();
 

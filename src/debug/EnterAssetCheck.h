@@ -16,9 +16,16 @@ class EnterAssetCheck : public engine::Behaviour {
   int32_t loopTime = 1;  // series still to tap after the first
   bool enter = false;
 
+  // The controls below this object that count the taps: on the settings page, the player's id and the version.
+  static constexpr const char* kLeftControl = "UserID";
+  static constexpr const char* kRightControl = "Version";
+
   void LeftOnClick();
   void RightOnClick();
   void Enter();
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace QuenlowSDK::Asset

@@ -61,12 +61,11 @@ struct HVItemViewParam {
   HVItemData data;
 };
 
-// What opens the home pass's reward window: the rewards, whether the window grants them and flies them, what
+// What opens the home pass's reward window: the rewards (granted before it opens), whether it flies them, what
 // runs when it closes, and the analytics reason of the grant.
 struct HVGetRewardParam {
   virtual ~HVGetRewardParam() = default;
   std::vector<HVItemData> itemDatas;
-  bool autoAddReward = true;
   bool fly = true;
   std::function<void()> closeAction;
   QLBI::ItemChangeReasonArgs itemChangeReasonArgs;

@@ -4,7 +4,7 @@
 
 #include "framework/core/ConstDefine.h"
 #include "economy/UserData.h"
-#include "engine/core/Random.h"
+#include "match3/BoardRandom.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameMain.h"
@@ -119,7 +119,7 @@ void GameClose::CreateCoins(engine::Vector3 pos, int32_t n) {
 }
 
 void GameClose::CreateGoldCoinEffect(engine::Vector3 pos) {
-  const float r1 = engine::Random::Range(-0.5f, 0.5f), r2 = engine::Random::Range(-0.5f, 0.5f);
+  const float r1 = BoardRandomRange(-0.5f, 0.5f), r2 = BoardRandomRange(-0.5f, 0.5f);
   auto coin = m_Main.EffMng().GenManualEffect<CommonFlyEffect>(CoinPath, pos + engine::Vector3(r1, r2, 0.0f));
   ++m_CoinsCreated;
   m_Main.PlaySound("Sfx_common_reward_coin_fly");

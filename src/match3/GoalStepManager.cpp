@@ -249,8 +249,12 @@ engine::Vector3 GoalStepManager::GetTargetDestPos(BlockType bt) const {
 void GoalStepManager::Update(MatchGameMain& main) {
   if (!m_CheckNormal || m_Endlock.IsLock() || !main.IsAllObjNormal() || main.IsFinishLock()) return;
   ReleaseInput(&main);
-  Framework::EventDispatcher::Instance()->DispatchEvent(m_NotifySuc ? ConstData::EventGameWin : ConstData::EventGameLose);
   m_CheckNormal = false;
+  // Told in this logic frame, not at the next drawn one: what the result sets going (the bonus) starts on the
+  // same logic frame at any frame rate.
+  Framework::EventData result;
+  result.type = m_NotifySuc ? ConstData::EventGameWin : ConstData::EventGameLose;
+  Framework::EventDispatcher::Instance()->DispatchEventImmediately(result);
 }
 
 void GoalStepManager::Collect(BlockType bt, int32_t count, engine::Vector3 pos) {

@@ -12,6 +12,7 @@
 #include "match3/GoalStepManager.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameMain.h"
+#include "match3/boosters/BoosterPurchase.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
@@ -322,14 +323,9 @@ void LevelOutcome::Quit(MatchLevelInfo* record, const MatchLevelClose& close) {
 // ---- boosters
 
 void LevelOutcome::UnlockBoosters(int32_t level) {
-  auto* m3 = M3();
-  if (!m3) return;
-  for (int32_t id = 1; id <= 4; ++id) {
-    const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(id);
-    if (!row || level < row->unlockLevel || m3->BoostUseState().ContainsKey(id)) continue;
-    m3->BoostUseState().Add(id, false);
-    UserData::Instance()->AddRes(static_cast<ResourceId>(id), row->initAmount, kBoosterUnlock);
-  }
+  // The in-level boosters; the level's own commit holds them.
+  if (!M3()) return;
+  BoosterPurchase::Unlock({1, 2, 3, 4}, level, kBoosterUnlock, false);
 }
 
 bool LevelOutcome::ConsumeBooster(BlockType bt) {

@@ -42,18 +42,16 @@ void Guarded(const char* what, int64_t frame, Step&& step) {
 }  // namespace
 
 MatchGameMain::MatchGameMain() : m_Fac(*this), m_GSMng(GoalStepManager::Instance()) {
-  m_InputQueue.reserve(16);
-  m_InputServing.reserve(16);
-  m_DelayObjects.reserve(256);
-  m_GenTask.reserve(64);
-  m_FinishedDelayObjs.reserve(256);
   m_ReleaseObj.reserve(128);
   m_PosRenderer.reserve(64);
 }
 
 MatchGameMain::~MatchGameMain() {
   ReleaseEverything();
-  if (s_Instance == this) s_Instance = nullptr;
+  if (s_Instance == this) {
+    engine::Random::SetState(m_Random.GetState());
+    s_Instance = nullptr;
+  }
 }
 
 void MatchGameMain::ReleaseEverything() {
@@ -63,8 +61,16 @@ void MatchGameMain::ReleaseEverything() {
 
 // ---- lifecycle -------------------------------------------------------------------------------------------
 
+engine::Random::Source* BoardRandomSource() {
+  MatchGameMain* board = MatchGameMain::Instance();
+  return board ? &board->Random() : nullptr;
+}
+
 void MatchGameMain::Awake() {
   s_Instance = this;
+  // The board takes the engine's stream over while it plays and hands it back when it goes: a seed set before
+  // the level is the replay's, and what the effects and windows draw meanwhile moves nothing of play.
+  m_Random.SetState(engine::Random::GetState());
   LevelOutcome::Instance()->Listen();
   m_Fac.GameBoard = GameBoard;
 }
@@ -80,7 +86,10 @@ void MatchGameMain::Start() {
 void MatchGameMain::LateUpdate() { UpdateFrame(engine::Time::deltaTime()); }
 
 void MatchGameMain::OnDestroy() {
-  if (s_Instance != this) engine::Debug::LogError("Destroy a exist MatchGame");
+  if (s_Instance != this)
+    engine::Debug::LogError("Destroy a exist MatchGame");
+  else
+    engine::Random::SetState(m_Random.GetState());  // handed back: what follows draws on from the board's last draw
   s_Instance = nullptr;
   // The views may lie outside the scene object (no board set, or moved): they go with it all the same.
   ReleaseEverything();
@@ -104,7 +113,9 @@ void MatchGameMain::UpdateFrame(float dt) {
   m_AccTime += dt;
   const float step = ConstData::LogicFrameTime();
   bool ran = false;
-  while (m_AccTime >= step) {
+  // A pause taken inside a logic frame (a result that opens a window) stops the frames after it at once, as
+  // it would between drawn frames.
+  while (m_AccTime >= step && !IsPause()) {
     GameUpdate();
     m_AccTime -= step;
     ran = true;
@@ -115,7 +126,7 @@ void MatchGameMain::UpdateFrame(float dt) {
 void MatchGameMain::GameUpdate() {
   ++m_FrameCount;
   m_PosRenderer.clear();
-  RunDelayQueue(m_DelayObjects);
+  m_DelayObjects.Run(m_FrameCount);
   Guarded("Input", m_FrameCount, [this] { HandleInput(); });
   for (auto& bb : m_Blocks)
     if (!bb->IsHole) Guarded("Cell update", m_FrameCount, [&] { bb->GameUpdate(); });
@@ -125,7 +136,7 @@ void MatchGameMain::GameUpdate() {
     if (!bb->IsHole) Guarded("Slope pull", m_FrameCount, [&] { bb->CallSlope(); });
   UpdateGameObjects();
   ReleaseObjects();
-  RunDelayQueue(m_GenTask);
+  m_GenTask.Run(m_FrameCount);
   Guarded("Effects", m_FrameCount, [this] { m_EffMng.Update(); });
   if (m_RefreshAggregate) {
     m_RefreshAggregate = false;
@@ -170,41 +181,6 @@ void MatchGameMain::UpdateGameObjects() {
   m_FrameMaxMoveDis = 0;
 }
 
-void MatchGameMain::RunDelayQueue(std::vector<DelayCallObject>& queue) {
-  if (queue.empty()) return;
-  const size_t n = queue.size();
-  bool any = false;
-  for (size_t i = 0; i < n; ++i) {
-    DelayCallObject& d = queue[i];
-    if (--d.frames <= 0) {
-      d.Finished = true;
-      any = true;
-    } else if (d.frame_cb) {
-      Guarded("Delayed frame call", m_FrameCount, [&] { d.frame_cb(); });
-    }
-  }
-  if (!any) return;
-  // The finished calls leave the queue before any of them runs, so a callback may queue new calls.
-  for (auto& d : queue)
-    if (d.Finished) m_FinishedDelayObjs.push_back(std::move(d));
-  queue.erase(std::remove_if(queue.begin(), queue.end(), [](const DelayCallObject& d) { return d.Finished; }), queue.end());
-  // A nested run (a callback that drives a logic frame) must not see this run's calls.
-  std::vector<DelayCallObject> running;
-  running.swap(m_FinishedDelayObjs);
-  for (auto& d : running) {
-    if (d.cb) {
-      try {
-        d.cb();
-      } catch (const std::exception& e) {
-        engine::Debug::LogError(e.what());
-      }
-    }
-    d.cb = nullptr;
-  }
-  running.clear();
-  if (m_FinishedDelayObjs.empty()) m_FinishedDelayObjs.swap(running);
-}
-
 void MatchGameMain::DelayCallOn(const GameBaseObject& piece, int32_t logic_frame_delay,
                                 std::function<void(GameBaseObject&)> fn) {
   const int32_t id = piece.ID;
@@ -218,11 +194,11 @@ void MatchGameMain::DelayCallOn(const GameBaseObject& piece, int32_t logic_frame
 }
 
 void MatchGameMain::DelayCall(std::function<void()> cb, int32_t logic_frame_delay, std::function<void()> frame_cb) {
-  m_DelayObjects.emplace_back(logic_frame_delay, std::move(cb), std::move(frame_cb));
+  m_DelayObjects.Add(std::move(cb), logic_frame_delay, std::move(frame_cb));
 }
 
 void MatchGameMain::GenNewItemAfter(std::function<void()> cb, int32_t logic_frame_delay) {
-  m_GenTask.emplace_back(logic_frame_delay, std::move(cb));
+  m_GenTask.Add(std::move(cb), logic_frame_delay);
 }
 
 void MatchGameMain::CheckNoTap() {
@@ -241,19 +217,14 @@ void MatchGameMain::CheckNoTap() {
 // ---- locks -----------------------------------------------------------------------------------------------
 
 void MatchGameMain::LockAndForgetTaps(Framework::StackLock& lock, bool take, const char* holder) {
-  if (!take) {
-    if (!lock.UnLock(holder)) engine::Debug::LogError(lock.Name() + " released by " + holder + ", which holds none");
-    return;
-  }
-  lock.Lock(holder);
+  BoardLocks::Hold(lock, take, holder);
   // What the player touched or tapped before the board was locked or covered is not served after it.
-  m_Input.Clear();
-  std::erase_if(m_InputQueue, [](const InputData& in) { return !in.Simulated; });
+  if (take) m_Input.ForgetTouches();
 }
 
-void MatchGameMain::Pause(bool p, const char* holder) { LockAndForgetTaps(m_PauseStack, p, holder); }
+void MatchGameMain::Pause(bool p, const char* holder) { LockAndForgetTaps(m_Locks.Pause, p, holder); }
 
-void MatchGameMain::PauseInput(bool p, const char* holder) { LockAndForgetTaps(m_InputLock, p, holder); }
+void MatchGameMain::PauseInput(bool p, const char* holder) { LockAndForgetTaps(m_Locks.Input, p, holder); }
 
 // ---- cells -----------------------------------------------------------------------------------------------
 
@@ -410,8 +381,8 @@ void MatchGameMain::ReleaseGameItem(GameBaseObject* gbo) {
     if (m_GSMng && ConstData::IsItem(gbo->ObjectType) && m_GSMng->TargetUpdate(gbo->ObjectType))
       m_GSMng->TargetShowUpdate(gbo->ObjectType);
   }
-  m_FinishLock.Lock("ReleaseGameItem");
-  DelayCall([this] { m_FinishLock.UnLock("ReleaseGameItem"); }, 4);
+  m_Locks.Finish.Lock("ReleaseGameItem");
+  DelayCall([this] { m_Locks.Finish.UnLock("ReleaseGameItem"); }, 4);
 }
 
 void MatchGameMain::ReleaseObjects() {
@@ -558,8 +529,7 @@ void MatchGameMain::CreateLevel(bool is_retry) {
   // Reset of the level's state; the delayed calls, the time left over and the no-move counter carry on.
   ConstData::ResetWindowIndex();
   ConstData::ResetLogIndex();
-  m_Input = Match3Input();
-  m_InputQueue.clear();
+  m_Input.Reset();
   m_FrameCount = 0;
   m_GateBlock.clear();
   m_Randomers.clear();
@@ -586,7 +556,7 @@ void MatchGameMain::CreateLevel(bool is_retry) {
   isGameProgressing = true;
   // One hold for the entrance, however often the level is built again before it is over; a later build's
   // entrance gives it back.
-  if (m_InputLock.HeldBy("CreateLevel") == 0) PauseInput(true, "CreateLevel");
+  if (m_Locks.Input.HeldBy("CreateLevel") == 0) PauseInput(true, "CreateLevel");
   const uint32_t entrance = m_BuildSerial;
   auto start = [this, is_retry, entrance] {
     if (entrance != m_BuildSerial) return;
@@ -640,9 +610,9 @@ void MatchGameMain::ReCreate() {
         CreateLevel(true);
         // One hold is given back: the one a window took under "Retry" for the rebuild, else the loss's hold under
         // the board's own name, which the defeat window's retry leaves in place; a stranger's hold stays.
-        if (m_InputLock.HeldBy("Retry") > 0)
+        if (m_Locks.Input.HeldBy("Retry") > 0)
           PauseInput(false, "Retry");
-        else if (m_InputLock.HeldBy("MatchGameMain") > 0)
+        else if (m_Locks.Input.HeldBy("MatchGameMain") > 0)
           PauseInput(false, "MatchGameMain");
       },
       1);
@@ -708,16 +678,9 @@ void MatchGameMain::RaiseBool(const char* event, bool value) {
 
 // ---- input -----------------------------------------------------------------------------------------------
 
-void MatchGameMain::QueueInput(const InputData& in) { m_InputQueue.push_back(in); }
+void MatchGameMain::QueueInput(const InputData& in) { m_Input.Queue(in); }
 
-void MatchGameMain::CheckInput() {
-  // A touch that begins while the board is locked is no tap, even when it ends after the lock went.
-  if (IsInputLock()) {
-    m_Input.Clear();
-    return;
-  }
-  if (m_Input.HasInput()) QueueInput(m_Input.GetCurInput());
-}
+void MatchGameMain::CheckInput() { m_Input.Read(IsInputLock()); }
 
 bool MatchGameMain::ScreenToCell(engine::Vector3 pos, int32_t& x, int32_t& y) const {
   engine::Vector3 world = pos;
@@ -741,39 +704,21 @@ engine::Vector3 MatchGameMain::CellToScreen(int32_t x, int32_t y) const {
 }
 
 void MatchGameMain::HandleInput() {
-  if (m_InputQueue.empty()) return;
-  // Taps queued while serving (a hook that taps again) wait for the next logic frame.
-  m_InputServing.swap(m_InputQueue);
-  for (const InputData& in : m_InputServing) {
-    if (in.AtFrame > m_FrameCount) {
-      m_InputQueue.push_back(in);
-      continue;
-    }
-    if (auto hook = m_InputHooker.find(in.Type); hook != m_InputHooker.end()) {
-      // A copy: the hook may remove itself while it runs.
-      if (auto cb = hook->second) cb(in);
-      continue;
-    }
+  m_Input.ServeDue(m_FrameCount, [this](const InputData& in) {
     // A lock taken after the player's tap was read still stops it.
-    if (!in.Simulated && IsInputLock()) continue;
+    if (!in.Simulated && IsInputLock()) return;
     int32_t x = in.CellX, y = in.CellY;
-    if (!in.Simulated && !ScreenToCell(in.Pos, x, y)) continue;
-    if (!IsXYInBound(x, y)) continue;
+    if (!in.Simulated && !ScreenToCell(in.Pos, x, y)) return;
+    if (!IsXYInBound(x, y)) return;
     BoardBlock* bb = GetBlock(x, y);
-    if (!bb || bb->IsHole) continue;
+    if (!bb || bb->IsHole) return;
     GameBaseObject* top = bb->GetFilledObjectFromTop();
     if (top && top->CurState == GameBaseObjectCurrentState::Normal) top->OnTapped(*this);
-  }
-  m_InputServing.clear();
+  });
 }
 
 bool MatchGameMain::HookInput(InputType it, std::function<void(const InputData&)> cb) {
-  if (m_InputHooker.count(it)) {
-    engine::Debug::LogError(fmt::format("already has a input hooker {0} {1}", static_cast<int32_t>(it), "callback"));
-    return false;
-  }
-  m_InputHooker.emplace(it, std::move(cb));
-  return true;
+  return m_Input.AddHook(it, std::move(cb));
 }
 
 void MatchGameMain::SimClick(int32_t bx, int32_t by) { SimClickAt(0, bx, by); }

@@ -15,16 +15,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/routines/Routine.h"
 #include "framework/core/StackLock.h"
+#include "match3/BoardLocks.h"
 #include "match3/BoardBlock.h"
-#include "match3/DelayCallObject.h"
+#include "match3/DelayCallQueue.h"
 #include "match3/GameClose.h"
 #include "match3/GameEffectManager.h"
 #include "match3/GameObjectFactory.h"
 #include "match3/GoalStepManager.h"
 #include "match3/InputData.h"
-#include "match3/Match3Input.h"
+#include "match3/BoardInputQueue.h"
 #include "match3/MatchLayoutJson.h"
 #include "match3/PoolRandomer.h"
 #include "match3/boosters/PowerManager.h"
@@ -41,6 +43,8 @@ class MatchGameMain : public engine::Behaviour {
   ~MatchGameMain() override;
 
   static MatchGameMain* Instance() { return s_Instance; }
+  // The board's own random source: every choice of play draws from it, taken from the engine's when it wakes.
+  engine::Random::Source& Random() { return m_Random; }
 
   // Scene settings.
   engine::Ref<engine::GameObject> GameBoard;
@@ -70,17 +74,17 @@ class MatchGameMain : public engine::Behaviour {
   bool isBonusTime = false;
 
   // Locks.
-  bool IsPause() const { return m_PauseStack.IsLock(); }
-  bool IsInputLock() const { return m_InputLock.IsLock(); }
-  bool IsFinishLock() const { return m_FinishLock.IsLock(); }
-  bool IsGenLock() const { return m_GenLock.IsLock(); }
+  bool IsPause() const { return m_Locks.IsPause(); }
+  bool IsInputLock() const { return m_Locks.IsInputLock(); }
+  bool IsFinishLock() const { return m_Locks.IsFinishLock(); }
+  bool IsGenLock() const { return m_Locks.IsGenLock(); }
   // Counted holds, each given back by the holder that took it.
   void Pause(bool p, const char* holder = "MatchGameMain");
-  void PauseGen(bool p, const char* holder = "MatchGameMain") { p ? m_GenLock.Lock(holder) : (void)m_GenLock.UnLock(holder); }
-  void LockFinish(bool l, const char* holder = "MatchGameMain") { l ? m_FinishLock.Lock(holder) : (void)m_FinishLock.UnLock(holder); }
+  void PauseGen(bool p, const char* holder = "MatchGameMain") { p ? m_Locks.Gen.Lock(holder) : (void)m_Locks.Gen.UnLock(holder); }
+  void LockFinish(bool l, const char* holder = "MatchGameMain") { l ? m_Locks.Finish.Lock(holder) : (void)m_Locks.Finish.UnLock(holder); }
   void PauseInput(bool p, const char* holder = "MatchGameMain");
-  int InputHeldBy(const char* holder) const { return m_InputLock.HeldBy(holder); }
-  Framework::StackLock& GenerateLock() { return m_GenLock; }
+  int InputHeldBy(const char* holder) const { return m_Locks.Input.HeldBy(holder); }
+  Framework::StackLock& GenerateLock() { return m_Locks.Gen; }
 
   int64_t CurFrameCount() const { return m_FrameCount; }
   int64_t Frame() const { return m_FrameCount; }
@@ -158,13 +162,13 @@ class MatchGameMain : public engine::Behaviour {
   void HandleInput();
   // Refused (false, with the error logged) while a hook of that kind is in place.
   bool HookInput(InputType it, std::function<void(const InputData&)> cb);
-  void UnHookInput(InputType it) { m_InputHooker.erase(it); }
+  void UnHookInput(InputType it) { m_Input.RemoveHook(it); }
   void SimClick(int32_t bx, int32_t by);
   // A tap served at logic frame `frame` (a replay's taps at any frame rate).
   void SimClickAt(int64_t frame, int32_t bx, int32_t by);
   void SimBoardClick(const std::string& text);
   void SimPowerUse(const std::string& text);
-  size_t QueuedInputCount() const { return m_InputQueue.size(); }
+  size_t QueuedInputCount() const { return m_Input.Count(); }
   void ShakeCamera(bool is_big);
   // The cell under a screen point (false far off the board); without a board camera screen and world
   // points are the same.
@@ -278,7 +282,6 @@ class MatchGameMain : public engine::Behaviour {
   // Splits the cells into areas joined through any of the eight neighbours; each area draws its borders.
   void GroupConnectedBlocks();
   void RenderStep(float dt);
-  void RunDelayQueue(std::vector<DelayCallObject>& queue);
   void UpdateGameObjects();
   void ReleaseObjects();
   void CheckNoTap();
@@ -304,9 +307,9 @@ class MatchGameMain : public engine::Behaviour {
   };
   GoalHost m_GoalHost{*this};
 
-  Framework::StackLock m_PauseStack{"InGameUpdate"};
-  Match3Input m_Input;
-  std::vector<InputData> m_InputQueue, m_InputServing;
+  engine::Random::Source m_Random;
+  BoardLocks m_Locks;
+  BoardInputQueue m_Input;
   float m_AccTime = 0;
   int64_t m_FrameCount = 0;
   std::vector<std::unique_ptr<GameBaseObject>> m_GameObjs;
@@ -317,9 +320,7 @@ class MatchGameMain : public engine::Behaviour {
   std::vector<BoardBlock*> m_XY2Block;  // by CellKey
   std::vector<BoardBlock*> m_GateBlock;  // at most one per column
   std::map<std::string, std::shared_ptr<PoolRandomer>> m_Randomers;
-  std::vector<DelayCallObject> m_DelayObjects, m_GenTask;
-  Framework::StackLock m_InputLock{"GameInput"}, m_FinishLock{"FinishLock"}, m_GenLock{"Generator"};
-  std::unordered_map<InputType, std::function<void(const InputData&)>> m_InputHooker;
+  DelayCallQueue m_DelayObjects{256}, m_GenTask{64};  // the frame's calls first, the new pieces' after the falls
   GoalStepManager* m_GSMng;
   bool m_Retry = false;
   bool m_RetryBuilding = false;  // the rebuild is queued and has not run yet
@@ -331,7 +332,6 @@ class MatchGameMain : public engine::Behaviour {
   int32_t m_FrameMaxMoveDis = 0;
   std::vector<PosRenderer> m_PosRenderer;
   std::vector<GameBaseObject*> m_ReleaseObj;
-  std::vector<DelayCallObject> m_FinishedDelayObjs;  // scratch of both queues
   int32_t m_TapCheckCount = 0;
   std::vector<SameColorGroup> m_SameColors, m_SpareGroups;
   std::vector<int32_t> m_CellGroupStamp, m_VisitStamp;  // by cell key: the rebuild / flood fill that took the cell

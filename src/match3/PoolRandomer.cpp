@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "match3/BoardRandom.h"
 #include "match3/ConstData.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
@@ -19,7 +20,7 @@ namespace MatchGame {
 
 namespace {
 
-int32_t Next(int32_t n) { return engine::Random::Range(0, n); }
+int32_t Next(int32_t n) { return BoardRandomInt(0, n); }
 
 std::string LevelText() { return std::to_string(MatchGameData::Instance()->CurLevelID); }
 

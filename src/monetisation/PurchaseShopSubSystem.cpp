@@ -1,5 +1,6 @@
 // The endless shop's cycles, lists and items.
 #include "monetisation/PurchaseShopSubSystem.h"
+#include "monetisation/ProductGranters.h"
 
 #include <algorithm>
 
@@ -269,8 +270,9 @@ void PurchaseShopSubSystem::Grant(const EndlessShopDiscountJson& step, GiftBuyTy
     for (ResData r : rewards)
       QLBI::ItemChangeBI(r.id, UserData::Instance()->GetRes(static_cast<ResourceId>(r.id)), r.num.Num(),
                          static_cast<int32_t>(ItemChangeReason::Iap));
-  // The price, the rewards and the step forward are one commit.
-  if (StorageManager::Instance()->Inited()) StorageManager::Instance()->SaveToLocal();
+  // The price, the rewards and the step forward are one commit, on disk before the window shows them.
+  if (StorageManager::Instance()->Inited() && StorageManager::Instance()->SaveToLocal())
+    StorageManager::Instance()->WaitForSaves();
 
   auto done = [this, finished, callback = std::move(callback)] {
     rewardPanel = false;
@@ -282,6 +284,39 @@ void PurchaseShopSubSystem::Grant(const EndlessShopDiscountJson& step, GiftBuyTy
   }
   rewardPanel = true;
   Served().showReward(rewards, std::move(done));
+}
+
+void PurchaseShopSubSystem::RegisterGranter() {
+  // The step a money row of catalogue id `rowId` pays for: the current one first.
+  auto stepOf = [](int32_t rowId) -> std::optional<EndlessShopDiscountJson> {
+    const auto money = [rowId](const EndlessShopDiscountJson& step) {
+      return static_cast<GiftBuyType>(step.type) == GiftBuyType::Money && step.cost == rowId;
+    };
+    auto* self = PurchaseShopSubSystem::Instance();
+    if (self->Data()) {
+      auto list = self->GetCurShopListData();
+      const int32_t at = self->CurShopDiscountID();
+      if (list && at >= 0 && static_cast<size_t>(at) < list->list.size())
+        if (auto current = self->GetShopDicountDataByID(list->list[static_cast<size_t>(at)]); current && money(*current))
+          return current;
+    }
+    for (const auto& [id, step] : Quenlow::StrategyDataConfigManager::Instance()->EndlessShopDiscounts())
+      if (step && money(*step)) return *step;
+    return std::nullopt;
+  };
+  ProductGranters::RegisterRowGranter(
+      "endless shop",
+      {[stepOf](const ::PurchaseItem& item) { return stepOf(item.id).has_value(); },
+       [stepOf](const ::PurchaseItem& item, const std::string&) {
+         auto* self = PurchaseShopSubSystem::Instance();
+         ProductGranters::RowGrant out;
+         auto step = stepOf(item.id);
+         // The shop grants, commits and shows the step itself.
+         if (!step || !self->EndlessShopRewardOnCurrentList(GiftBuyType::Money, std::exchange(self->paidCallback, nullptr),
+                                                            step->id))
+           out.refused = "the endless shop has no step of this price to give";
+         return out;
+       }});
 }
 
 bool PurchaseShopSubSystem::IsAllRewardGot() const {

@@ -62,6 +62,11 @@ class PurchaseShopSubSystem : public Framework::GlobalSystem<PurchaseShopSubSyst
   // no longer the current one (its cycle ended while it was paid for) is granted all the same, moving nothing.
   bool EndlessShopRewardOnCurrentList(GiftBuyType buyType, std::function<void(bool finished)> callback,
                                       int32_t paidStepId = 0);
+  // The steps bought for money are granted by the purchase (their catalogue rows name no items): the current
+  // step of that price, or the first one of that price once the shop has moved on. Registered by the wiring.
+  static void RegisterGranter();
+  // Who hears the next step granted by a purchase, once its rewards window has closed (the window that sold it).
+  void ExpectPaidStep(std::function<void(bool finished)> callback) { paidCallback = std::move(callback); }
   bool IsAllRewardGot() const;
   void SetStart();
   int32_t CurShopListIndex() const;
@@ -85,4 +90,5 @@ class PurchaseShopSubSystem : public Framework::GlobalSystem<PurchaseShopSubSyst
   bool inited = false;
   // The rewards window of the last taken item is open.
   bool rewardPanel = false;
+  std::function<void(bool finished)> paidCallback;
 };

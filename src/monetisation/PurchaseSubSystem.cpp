@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <fmt/format.h>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -64,6 +65,17 @@ std::unordered_map<int32_t, ProductGranters::CheckedGrant>& Granters() {
   return granters.Get();
 }
 
+std::map<std::string, ProductGranters::RowGranter>& RowGranters() {
+  static engine::Installed<std::map<std::string, ProductGranters::RowGranter>> granters;
+  return granters.Get();
+}
+
+const ProductGranters::RowGranter* RowGranterOf(const ::PurchaseItem& item) {
+  for (const auto& [feature, granter] : RowGranters())
+    if (granter.sells && granter.grant && granter.sells(item)) return &granter;
+  return nullptr;
+}
+
 // Products whose open payment could not be granted in this run, with why: said once, and not resumed again
 // until a granter is registered.
 std::unordered_map<std::string, std::string>& Ungranted() {
@@ -75,6 +87,8 @@ std::unordered_map<std::string, std::string>& Ungranted() {
 struct GrantOutcome {
   std::optional<std::string> refused;  // why nothing was granted
   bool callerGrants = false;           // the caller was answered and granted in its answer
+  bool rowGranted = false;             // the feature selling the row granted it
+  std::vector<ResData> shown;          // what the row's feature granted, to show when no caller waits
 };
 GrantOutcome& LastGrant() {
   static engine::Installed<GrantOutcome> outcome;
@@ -182,6 +196,14 @@ void PurchaseSubSystem::RegisterProductGranter(eProductType type, std::function<
 void ProductGranters::Register(PurchaseSubSystem::eProductType type, CheckedGrant grant) {
   Granters()[static_cast<int32_t>(type)] = std::move(grant);
   // A payment that waited for its granter may be granted now.
+  Ungranted().clear();
+}
+
+void ProductGranters::RegisterRowGranter(const std::string& feature, RowGranter granter) {
+  if (!granter.sells || !granter.grant)
+    RowGranters().erase(feature);
+  else
+    RowGranters()[feature] = std::move(granter);
   Ungranted().clear();
 }
 
@@ -428,6 +450,18 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
   else
     CommonUtils::LogError(productId + " payment granted but not saved; left unconfirmed");
   if (LastGrant().callerGrants) return;  // answered already
+  if (LastGrant().rowGranted) {
+    // The caller that waits shows what it sold; a purchase no window waits for is shown here.
+    if (m_InProgress && *m_InProgress == productId) {
+      PurchaseRet(true, productId);
+      return;
+    }
+    auto shown = std::move(LastGrant().shown);
+    if (Served().showReward && !shown.empty())
+      Served().showReward(shown, static_cast<int32_t>(ItemChangeReason::Iap), productId,
+                          product ? product->transactionId : std::string(), [] {});
+    return;
+  }
   // Shown once kept: the row's rewards in the reward window, then the caller's answer.
   auto it = m_Items.find(productId);
   if (it == m_Items.end()) return;
@@ -509,6 +543,16 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
     for (auto& r : rewards)
       UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason, productId, transaction);
     return;
+  }
+  if (type == eProductType::None && rewards.empty()) {
+    if (const auto* row = RowGranterOf(item)) {
+      // Granted by the feature that sells the row, whether or not its window still waits.
+      auto result = row->grant(item, product ? product->transactionId : std::string());
+      outcome.refused = std::move(result.refused);
+      outcome.rowGranted = !outcome.refused;
+      outcome.shown = std::move(result.granted);
+      return;
+    }
   }
   if (type == eProductType::None) {
     if (!outside) {

@@ -129,6 +129,7 @@ class StrategyDataConfigManager : public Framework::Singleton<StrategyDataConfig
   // The step with that id; none (with one log line) when missing.
   std::optional<EndlessShopDiscountJson> GetEndlessShopDiscountData(int32_t id) const;
   const Rows<BundleDiscountJson>& Bundles() const { return m_Bundles; }
+  const Rows<EndlessShopDiscountJson>& EndlessShopDiscounts() const { return endlessshopDiscounts; }
 
  protected:
   // Binds every list into new dictionaries; a throw keeps the rows read before.

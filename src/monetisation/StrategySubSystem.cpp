@@ -2,11 +2,13 @@
 #include "monetisation/StrategySubSystem.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "analytics/QLBI.h"
 #include "economy/DiamondModel.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Behaviour.h"
@@ -20,7 +22,10 @@
 #include "framework/utils/TextFormat.h"
 #include "monetisation/AdSubSystem.h"
 #include "monetisation/IBundleWindow.h"
+#include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "economy/UserData.h"
 #include "monetisation/StrategyDataConfigManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageAdData.h"
@@ -402,6 +407,69 @@ void StrategySubSystem::EnergyFillStraMakeProgress() {
 }
 
 // ---- timed bundles ----
+
+std::vector<ResData> StrategySubSystem::BundleRewards(const BundleDiscountJson& bundle) {
+  std::vector<ResData> list;
+  for (int32_t id : bundle.rewards)
+    if (const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id)) list.push_back(bonus->ToResData());
+  return list;
+}
+
+StrategySubSystem::PaidBundle StrategySubSystem::BundleOfPurchase(int32_t purchaseItemId) const {
+  const auto paid = [purchaseItemId](const BundleDiscountJson& b) {
+    return b.type == static_cast<int32_t>(BundleType::Pay) && b.cost == purchaseItemId;
+  };
+  for (auto pos : {BundleShowPos::Lobby, BundleShowPos::InGame, BundleShowPos::Shop})
+    if (auto active = GetActiveBundle(pos); active && paid(*active)) return {active, pos};
+  // Paid for after its time was up (or resumed at a later start): the row of that price still says what it gives.
+  for (const auto& [id, row] : Table::Instance()->Bundles())
+    if (row && paid(*row)) return {std::make_shared<BundleDiscountJson>(*row), std::nullopt};
+  return {};
+}
+
+void StrategySubSystem::RegisterGranter() {
+  ProductGranters::RegisterRowGranter(
+      "strategy bundles",
+      {[](const ::PurchaseItem& item) {
+         return StrategySubSystem::Instance()->BundleOfPurchase(item.id).bundle != nullptr;
+       },
+       [](const ::PurchaseItem& item, const std::string& transactionId) {
+         auto* self = StrategySubSystem::Instance();
+         const auto paid = self->BundleOfPurchase(item.id);
+         ProductGranters::RowGrant out;
+         if (!paid.bundle) {
+           out.refused = "no bundle of this price";
+           return out;
+         }
+         out.granted = BundleRewards(*paid.bundle);
+         if (out.granted.empty()) {
+           out.refused = fmt::format("bundle {} grants nothing", paid.bundle->id);
+           return out;
+         }
+         if (auto hook = std::exchange(self->m_BeforeGrant, nullptr)) hook(item.product_id);
+         const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
+         for (auto& r : out.granted)
+           UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason, item.product_id, transactionId);
+         // Bought: the place is free again, in the purchase's commit.
+         if (paid.pos) self->RemoveBundleAtPos(*paid.pos);
+         return out;
+       }});
+}
+
+bool StrategySubSystem::BuyBundleWithDiamonds(const BundleDiscountJson& bundle, BundleShowPos pos, int32_t reason) {
+  // The rewards follow only a spend that went through; a price below 1 is no spend.
+  if (bundle.cost < 1 || !UserData::Instance()->CosumeRes(ResourceId::Diamond, bundle.cost, reason)) {
+    CommonUtils::Log("Bundle " + std::to_string(bundle.id) + ": the diamonds could not be spent, nothing granted");
+    return false;
+  }
+  for (auto& r : BundleRewards(bundle)) UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason);
+  RemoveBundleAtPos(pos);
+  if (StorageManager::HasInstance() && StorageManager::Instance()->Inited()) {
+    StorageManager::Instance()->SaveToLocal();
+    StorageManager::Instance()->WaitForSaves();
+  }
+  return true;
+}
 
 void StrategySubSystem::RemoveBundleAtPos(BundleShowPos pos) {
   auto* s = Record();

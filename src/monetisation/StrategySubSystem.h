@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "economy/ResourceId.h"
 #include "framework/core/SubSystem.h"
+#include "framework/utils/ResData.h"
 #include "monetisation/BundleDiscountJson.h"
 
 namespace QuenlowSDK::Storage {
@@ -75,6 +78,25 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
   // The offer windows, by window path, that rows may name; the window layer registers them.
   static void RegisterBundleWindow(const std::string& path);
   void BundleBought(BundleShowPos pos) { RemoveBundleAtPos(pos); }
+  // The money bundles' catalogue rows name no items: the bundle on offer at the row's place (or, once it has
+  // gone, the first bundle row of that price) is granted by the purchase itself and leaves its place, whether
+  // or not its window waits. Registered by the wiring.
+  static void RegisterGranter();
+  // The bundle a money row of catalogue id `purchaseItemId` grants, and the place it is on offer (none: not
+  // on offer now).
+  struct PaidBundle {
+    std::shared_ptr<BundleDiscountJson> bundle;
+    std::optional<BundleShowPos> pos;
+  };
+  PaidBundle BundleOfPurchase(int32_t purchaseItemId) const;
+  // Runs once, just before the next money bundle is granted, so that the selling window's analytics see the
+  // offer as it was; an empty one clears it.
+  void BeforeBundleGrant(std::function<void(const std::string& productId)> hook) { m_BeforeGrant = std::move(hook); }
+  // The bonus rows of a bundle as rewards.
+  static std::vector<ResData> BundleRewards(const BundleDiscountJson& bundle);
+  // A diamond bundle offered at `pos`: its price spent (reason `reason`), its rewards granted and its place freed
+  // in one commit, on disk before it returns. False, nothing spent, when the diamonds are too few.
+  bool BuyBundleWithDiamonds(const BundleDiscountJson& bundle, BundleShowPos pos, int32_t reason);
   void RemoveBundleAtPos(BundleShowPos pos);
   int32_t GetCurBundleRound() const;
   // "{0:D2}:{1:D2}:{2:D2}" of the time left, or "--:--:--" when none is active or it has ended.
@@ -84,4 +106,5 @@ class StrategySubSystem : public Framework::GlobalSystem<StrategySubSystem> {
 
  private:
   static QuenlowSDK::Storage::StorageStrategy* Record();
+  std::function<void(const std::string&)> m_BeforeGrant;
 };

@@ -9,6 +9,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/StrategySubSystem.h"
 #include "analytics/QLBI.h"
 #include "ui/UIManager.h"
 #include "ui/home/UIMainGroupController.h"
@@ -67,10 +68,7 @@ void UIBundleBase::RefreshEntrance(BundleShowPos pos) {
 }
 
 std::vector<ResData> UIBundleBase::BundleRewards(const BundleDiscountJson& bundle) {
-  std::vector<ResData> list;
-  for (int32_t id : bundle.rewards)
-    if (const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id)) list.push_back(bonus->ToResData());
-  return list;
+  return StrategySubSystem::BundleRewards(bundle);
 }
 
 std::string UIBundleBase::BundlePrice(const BundleDiscountJson& bundle) {
@@ -89,23 +87,24 @@ void UIBundleBase::PurchaseBundle(const BundleDiscountJson& bundle, BundleShowPo
   }
   m_Buying = true;
   engine::Ref<UIBundleBase> self(this);
+  StrategySubSystem::Instance()->BeforeBundleGrant(std::move(beforeGrant));
   PurchaseSubSystem::Instance()->PurchaseItem(
       item->product_id,
-      [self, pos, rewards = BundleRewards(bundle), beforeGrant = std::move(beforeGrant)](
-          bool success, const std::string& pid) {
+      [self, pos, rewards = BundleRewards(bundle)](bool success, const std::string& pid) {
         if (!success) {
           if (self) self->m_Buying = false;
+          StrategySubSystem::Instance()->BeforeBundleGrant(nullptr);
           CommonUtils::Log("Bundle purchase " + pid + " failed: nothing granted");
           return;
         }
-        if (beforeGrant) beforeGrant(pid);
+        // The purchase granted the bundle and freed its place: this only shows it.
         Finish(self, rewards, pos, static_cast<int32_t>(ItemChangeReason::Iap), pid);
       },
       true);
 }
 
-void UIBundleBase::GrantAndFinish(std::vector<ResData> rewards, BundleShowPos pos, int32_t reason,
-                                  const std::string& data1) {
+void UIBundleBase::ShowAndFinish(std::vector<ResData> rewards, BundleShowPos pos, int32_t reason,
+                                 const std::string& data1) {
   Finish(engine::Ref<UIBundleBase>(this), std::move(rewards), pos, reason, data1);
 }
 
@@ -115,10 +114,9 @@ void UIBundleBase::Finish(engine::Ref<UIBundleBase> self, std::vector<ResData> r
   UIGetRewardController::Show(
       rewards,
       [self, pos] {
-        StrategySubSystem::Instance()->BundleBought(pos);
         // The entrance refreshes once the close (and with it the opener's close handler) has run.
         if (self) self->CloseWindowWithinUIMgr(true, [pos] { RefreshEntrance(pos); });
         else RefreshEntrance(pos);
       },
-      reason, data1, "", "", "", true);
+      reason, data1, "", "", "");
 }

@@ -28,13 +28,14 @@ class UIBundleBase : public UIWindowController, public IBundleWindow {
   static std::vector<ResData> BundleRewards(const BundleDiscountJson& bundle);
   // The localised price of the row's purchase item; empty when the item is missing.
   static std::string BundlePrice(const BundleDiscountJson& bundle);
-  // Buys the row's purchase item on the store; on success only, `beforeGrant` runs with the product id and the
-  // rewards follow as `GrantAndFinish` gives them, also when this window went meanwhile (the payment is kept).
+  // Buys the row's purchase item on the store, which grants the bundle whatever this window does; on success
+  // only, `beforeGrant` runs with the product id just before the grant, and the rewards are shown as
+  // `ShowAndFinish` shows them.
   void PurchaseBundle(const BundleDiscountJson& bundle, BundleShowPos pos,
                       std::function<void(const std::string& pid)> beforeGrant = nullptr);
-  // Shows and grants `rewards`; once the reward window closes, the offer leaves `pos`, this window closes and
-  // the place's entrance refreshes.
-  void GrantAndFinish(std::vector<ResData> rewards, BundleShowPos pos, int32_t reason, const std::string& data1);
+  // Shows `rewards`, granted before; once the reward window closes, this window closes and the place's entrance
+  // refreshes.
+  void ShowAndFinish(std::vector<ResData> rewards, BundleShowPos pos, int32_t reason, const std::string& data1);
 
   // The close button: a click, then the close, unless a purchase runs.
   void CloseUnlessBuying();

@@ -413,6 +413,14 @@ TEST_F(BootSequenceTest, WithoutConsentTheBootWaitsForItAndGoesOnWhenItIsGiven) 
     EXPECT_FALSE(halvory::testing::LooksLikeRawKey(text->text())) << text->text();
   EXPECT_EQ(privacy->transform()->Find("PrivacyPolicy/UI/AgreeButton/Text")->gameObject()->GetComponent<engine::Text>()->text(),
             "Agree");
+  // With no policy link set, its button says so in the player's language instead of doing nothing.
+  privacy->SimulateButtonClick("PrivacyPolicy/UI/BtnPrivacyPolicy");
+  auto* notice = UIManager::Instance()->GetOpenedWindow<NoticeController>();
+  ASSERT_NE(notice, nullptr) << "the policy button answered nothing";
+  EXPECT_FALSE(notice->DescText->text().empty());
+  EXPECT_FALSE(halvory::testing::LooksLikeRawKey(notice->DescText->text())) << notice->DescText->text();
+  notice->OnClickOKButton();
+  RunFrames(30);
   engine::MediaRequestLog::SetRecording(true);
   engine::Haptics::ClearRequests();
   privacy->SimulateButtonClick("PrivacyPolicy/UI/AgreeButton");

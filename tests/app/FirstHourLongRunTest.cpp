@@ -168,9 +168,10 @@ struct Decorator {
               o.path.size() < e.size() || o.path.compare(o.path.size() - e.size(), e.size(), e) != 0)
             continue;
           const ScreenObject* price = s->Text(o.path.substr(o.path.find("UIRoomDecor")) + "/TextMoney");
-          // A chest's number is the keys it still waits for; a node's its price in stars.
+          // A chest's number is the keys it still waits for; a node's its price in stars, and an owned host's
+          // button, the way into its layer, has no number.
           if (refused.count(o.path)) continue;
-          if (e == "/ButtonOpen" ? !price : price && Number(price->text) && *Number(price->text) <= stars) pick = &o;
+          if (e == "/ButtonOpen" ? !price : price && (!Number(price->text) || *Number(price->text) <= stars)) pick = &o;
         }
       if (pick && pick->path.find("/ButtonOpen") != std::string::npos) ++chests;
       std::optional<engine::testing::Screen> atHome;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/platform/Prefs.h"
@@ -20,6 +21,20 @@ struct GameRun {
   int status = -1;
   std::string output;  // stdout and stderr together
 };
+
+// A URL path with its %XX escapes read back.
+std::string Unescaped(const std::string& path) {
+  std::string out;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '%' && i + 2 < path.size()) {
+      out += static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += path[i];
+    }
+  }
+  return out;
+}
 
 GameRun RunHalvory(const std::string& dataDir, int frames, const std::string& extra = "") {
   // Headless whatever the machine: a display would open a window.
@@ -151,12 +166,16 @@ TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheTok
           if (h[0] == "x-token") EXPECT_EQ(out.find(h[1].get<std::string>()), std::string::npos);
 }
 
-// A new player's first minute against the game test server, then the same player's next start (logged in,
-// known to the server): neither run prints an error line.
+// A new player's first minute against the game test server and its resource folder (the build's), then the
+// same player's next start (logged in, known to the server): neither run prints an error line, and every
+// resource asked for is one the folder holds.
 TEST_F(HalvoryRunTest, ANewAndAReturningPlayersFirstMinuteAgainstTheServerPrintNoErrorLine) {
-  engine::testing::GameServer server;
+  engine::testing::GameServer::Options options;
+  options.resDir = HALVORY_RES_DIR;
+  engine::testing::GameServer server(options);
   HALVORY_REQUIRE_GAME_SERVER(server);
-  std::string env = "HALVORY_API_SERVER_URL='" + server.Url() + "' HALVORY_API_SERVER_SECRET='" + server.secret() + "' ";
+  std::string env = "HALVORY_API_SERVER_URL='" + server.Url() + "' HALVORY_API_SERVER_SECRET='" + server.secret() +
+                    "' HALVORY_RES_SERVER_URL='" + server.Url() + "/res/' ";
   auto run = [&] {
     std::string command = env + "'" + HALVORY_BINARY + "' --headless --data-dir '" + dataDir +
                           "' --frames 3600 --accept-privacy 2>&1";
@@ -185,6 +204,17 @@ TEST_F(HalvoryRunTest, ANewAndAReturningPlayersFirstMinuteAgainstTheServerPrintN
     }
     EXPECT_EQ(errors, "");
   }
+  std::set<std::string> missing;
+  size_t activities = 0;
+  for (auto& r : server.Requests()) {
+    const std::string path = r["path"].get<std::string>();
+    if (path.rfind("/res/", 0) != 0 || r["httpMethod"] != "GET") continue;
+    const std::string rel = Unescaped(path.substr(5, path.find('?') - 5));
+    activities += rel.rfind("android/activities/", 0) == 0;
+    if (!fs::is_regular_file(fs::path(HALVORY_RES_DIR) / rel)) missing.insert(rel);
+  }
+  EXPECT_GT(activities, 0u) << "the fixtures' activities fetch their resources";
+  EXPECT_TRUE(missing.empty()) << *missing.begin();
 }
 
 }  // namespace

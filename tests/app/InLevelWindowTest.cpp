@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardPixels.h"
 #include "app/BootToBoard.h"
 #include "economy/UserData.h"
 #include "engine/core/GameObject.h"
@@ -334,6 +335,10 @@ TEST_F(InLevelWindowTest, AUsedBoosterTakesOneFromTheWalletAndSendsItsExtrasInOr
   EXPECT_TRUE(Active(window->gameObject(), "Root/UsePropsGroup"));
   EXPECT_TRUE(Active(window->gameObject(), "Root/UsePropsGroup/TopGroup/HammerGroup"));
   EXPECT_FALSE(Active(window->gameObject(), "Root/UsePropsGroup/TopGroup/PlaneGroup"));
+  // Its cancel stands on its own button, clear of the other boosters.
+  for (const char* other : {"ButtonPlane", "ButtonRocket", "ButtonShuffle"})
+    halvory::testing::ExpectNoOverlap(window->transform()->Find("Root/UsePropsGroup/ButtonGroup/ButtonHammer"),
+                                      window->transform()->Find(std::string("Root/BottomGroup/ButtonGroup/") + other));
   RunFrames(30);  // the 10 logic frames of arming
   ASSERT_NE(board->PWMng().CurPower(), nullptr);
   engine::Vector3 at = board->CellToScreen(board->xMin(), board->yMin());

@@ -1,6 +1,6 @@
 // The mode's lobby and its live features as the desktop back end draws them off-screen, reached from home by
-// taps: the lobby at levels 1, 10 and 15 with its entrance columns, and the shop under the coin bar; the
-// pictures are kept in the screenshot folder.
+// taps: the lobby at levels 1, 10 and 15 with its entrance columns, the shop under the coin bar, and a streak's
+// level given up with the streak's window over it; the pictures are kept in the screenshot folder.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,13 +17,18 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageTMatch.h"
+#include "support/InputTesting.h"
 #include "support/TMatchPlayerBot.h"
+#include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
+#include "progress/activity/TMWinStreak.h"
+#include "triplematch/level/TMatchEvents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using halvory::testing::TMatchPlayDriver;
+using halvory::testing::TMatchRun;
 
 class SdlTMatchLiveScreensTest : public halvory::testing::DecorationHome {
  protected:
@@ -142,6 +147,50 @@ TEST_F(SdlTMatchLiveScreensTest, TheShopDrawsEveryOfferFromItsAtlasUnderTheCoinB
   ASSERT_NE(bar, nullptr);
   halvory::testing::ExpectNoOverlap(In(UITMatchStoreController::Path, "Root/Title"), bar);
   halvory::testing::ExpectNoOverlap(In(UITMatchStoreController::Path, "Root/CloseButton"), bar);
+}
+
+// The packaged pass and streak run from 2025 on; a clock inside them opens both.
+constexpr int64_t kLiveOpsOpen = 1772323200000LL;  // 2026-03-01 00:00 UTC
+
+// A level of a streak's challenge given up: the quit box warns first with the platforms reached, as the streak
+// counts them, and then the streak's window opens over the level with its panel.
+TEST_F(SdlTMatchLiveScreensTest, AStreakLevelGivenUpWarnsWithTheStreaksCountAndOpensTheStreakOverTheLevel) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  clock->SetUtcMs(kLiveOpsOpen);
+  ASSERT_TRUE(ToTheLobbyAt(10));
+  auto* streak = Activity::TMWinStreak::Model::Instance();
+  ASSERT_TRUE(streak->IsValid()) << "the streak is not open";
+  streak->StartChallenge();
+  ASSERT_TRUE(streak->IsInChallenge());
+  std::string warned, counted;
+  int streakFrames = 0, adFrames = 0;
+  const std::string quit = UISettlementInterruptController::Path;
+  const TMatchRun run = TMatchPlayDriver(10, 1, [&] {
+    RunFrames(1);
+    if (auto* tip = In(quit, "Root/OtherGroup/WinStreakTip"); tip && tip->gameObject()->activeInHierarchy() && warned.empty()) {
+      RunFrames(20);
+      Shoot("tmatch-streak-quit");
+      warned = tip->Find("Level/Text")->gameObject()->GetComponent<engine::Text>()->text();
+    }
+    // The interstitial the quit brings is closed first, as a player would.
+    if (TMatchPlayDriver::IsOpen(UINameConst::UIDesktopAd)) {
+      if (auto at = TMatchPlayDriver::ButtonPoint(UINameConst::UIDesktopAd, "Content/ButtonClose"); at && ++adFrames % 60 == 0)
+        engine::testing::Tap(*at);
+      return;
+    }
+    if (TMatchPlayDriver::IsOpen(UINameConst::UIWinStreakMain) && ++streakFrames == 60) {
+      Shoot("tmatch-streak-over-level");
+      counted = In(UINameConst::UIWinStreakMain, "Root/TopGroup/Levels/NumberText")->gameObject()->GetComponent<engine::Text>()->text();
+      engine::testing::PressKey(engine::KeyCode::Escape);
+    }
+  }, {}, nullptr, [&](int64_t f) {
+    if (f == 60) TMatch::Dispatch(TMatch::TMatchEventName::TIMEOUT);
+    return false;
+  }).Play();
+  EXPECT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_EQ(warned, "0/7");
+  EXPECT_EQ(counted, warned);
+  EXPECT_GE(streakFrames, 60);
 }
 
 }  // namespace

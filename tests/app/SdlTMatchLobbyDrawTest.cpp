@@ -66,7 +66,6 @@ TEST_F(SdlTMatchLobbyDrawTest, TheChestRewardWindowShowsEachRewardWithItsAmount)
   LocaleConfigManager::Instance()->InitConfigs();
   auto param = std::make_shared<TMatchGetRewardParam>();
   param->itemDatas = {{50001, 120}, {50010, 2}, {50014, 1}};
-  param->autoAddReward = false;
   param->fly = false;
   auto* view = UITMatchGetStarsRewardView::Open(param);
   ASSERT_NE(view, nullptr);

@@ -165,6 +165,13 @@ TEST_F(SdlTMatchScreenshotTest, TheFirstLevelShowsItsGuideOverItsNineItems) {
     if (inLevel && guide && guide->IsWindowOpened() && ++guideFrames == 20) {
       Shoot("tmatch-level1-guide");
       EXPECT_EQ(TMatchItemSystem::Instance()->Items().size(), 9u);
+      // The speaker's portrait stands whole on the screen, beside the words.
+      auto* say = guide->transform()->Find("NPCText/BgImage");
+      ASSERT_NE(say, nullptr);
+      if (say->gameObject()->activeInHierarchy()) {
+        ExpectInside(say->Find("NPCAvater"), nullptr);
+        halvory::testing::ExpectNoOverlap(say->Find("NPCAvater"), say->Find("Text"));
+      }
     }
   }).Play();
   ASSERT_TRUE(run.Passed()) << run.Describe();
@@ -219,6 +226,15 @@ TEST_F(SdlTMatchScreenshotTest, TheReviveQuitAndFailWindowsKeepTheirTextsApartAn
               << "a lost thing shows no picture: " << (image->sprite() ? image->sprite()->name : std::string("none"));
         }
       EXPECT_GE(entries, 2) << "the stars and the ticket";
+      // The stars lost are counted: a win now would still bring at least one.
+      engine::Transform* stars = nullptr;
+      for (engine::Transform* entry : w->transform()->Find("Root/InsideGroup/Items")->children()) {
+        if (!entry || !entry->Find("Icon")) continue;
+        auto sprite = entry->Find("Icon")->gameObject()->GetComponent<engine::Image>()->sprite();
+        if (entry->gameObject()->activeSelf() && sprite && sprite->name == "item_tmstar") stars = entry;
+      }
+      ASSERT_NE(stars, nullptr) << "no stars among the losses";
+      EXPECT_FALSE(stars->Find("NumberText")->gameObject()->GetComponent<engine::Text>()->text().empty());
     }
     if (TMatchPlayDriver::IsOpen(fail) && ++failFrames == 25) {
       Shoot("tmatch-fail");

@@ -207,19 +207,9 @@ TEST_F(TMatchPassPlaythroughTest, WonLevelsFillThePassAndTheBoxOfAKilledRunIsGra
   kill(child, SIGKILL);
   WaitChild(child);
 
+  // The box was granted with its claim's record before it showed: the killed run kept both, once.
   Boot(false);
-  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coinsBeforeBox) << "nothing granted by the killed run";
-  EXPECT_FALSE(Pass()->PayRecord().Contains(3));
-  w = OpenPass();
-  TapCell(w, 4, "Root/Gold");
-  auto* box = Opened<UIBattlePassRewardController>(UIBattlePassRewardController::Path);
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->paramData->itemDatas.size(), 4u);
-  Tap(box, "Root/ClaimButton");
-  RunSeconds(1.0f);
-  Tap(box, "Root/ContinueButton");
-  RunSeconds(1.0f);
-  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coinsBeforeBox + 150);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coinsBeforeBox + 150) << "granted before the box showed";
   EXPECT_EQ(ItemModel::Instance()->GetNum(kLightning), lightning + 1);
   EXPECT_TRUE(Pass()->PayRecord().Contains(3));
 

@@ -12,6 +12,7 @@
 #include "network/proto/personas_api.pb.h"
 #include "sdk/plugins/SDK.h"
 #include "storage/RijndaelManager.h"
+#include "support/SdkLogCapture.h"
 
 namespace Protocol = QuenlowSDK::Network::API::Protocol;
 using engine::Prefs;
@@ -96,6 +97,24 @@ TEST_F(RemoteConfigTest, FetchCompletesOnTheMainThreadThenAsksForTheTestGroup) {
 
   Get<StorageCommon>()->SetCountry(std::string("fr"));
   EXPECT_EQ(config->GetTaichiAC25Config().thresholds, ChangeableConfig::DEFAULT_TAICHI_AC_25_CONFIG.thresholds);
+}
+
+// The desktop's own service has no remote values: a fetch completes with nothing new, so the defaults
+// stay and no test group is asked for.
+TEST_F(RemoteConfigTest, TheDesktopServiceCompletesAFetchWithTheDefaults) {
+  engine::testing::CaptureSdkLog(log);
+  auto* config = ChangeableConfig::Instance();
+  config->SetRemoteService(nullptr);
+  Pluvex::FirebaseState::Instance()->Initialized = true;
+  InitManager();
+  ASSERT_TRUE(config->FetchDataAsync(false));
+  RunSeconds(0.5f, 0.05f);
+  EXPECT_TRUE(LogContains("Firebase RemoteConfig Fetch completed successfully!"));
+  EXPECT_FALSE(LogContains("encountered an error"));
+  EXPECT_FALSE(LogContains("Fetch failed"));
+  EXPECT_TRUE(config->HasNewRemoteData());
+  EXPECT_EQ(Pending("CGetTestGroups"), 0u);
+  EXPECT_TRUE(config->GetGroups().empty());
 }
 
 class PlayerPropertiesTest : public RemoteConfigTest {

@@ -1,11 +1,14 @@
 // The asset check's hidden entrance: the check opens on the second time both controls reach the tap target
-// together, the first only resets them; one control tapped past the target keeps it shut.
+// together, the first only resets them; one control tapped past the target keeps it shut. The check scene
+// itself comes from the bundle built into the game.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "debug/AssetCheck.h"
 #include "debug/EnterAssetCheck.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -41,6 +44,16 @@ TEST_F(EnterAssetCheckTest, TheSecondSeriesOpensTheCheckAndAnOvershootKeepsItShu
   Taps(over, both + both);
   EXPECT_FALSE(over->enter) << "past the target the counters only grow";
   EXPECT_EQ(over->loopTime, 1);
+}
+
+TEST_F(EnterAssetCheckTest, TheCheckSceneIsLoadedFromTheBundleBuiltIntoTheGame) {
+  using QuenlowSDK::Asset::AssetCheck;
+  EXPECT_FALSE(engine::SceneManager::CanLoad(AssetCheck::SceneName)) << "no scene file of that name outside the bundle";
+  AssetCheck::CheckStart();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), AssetCheck::SceneName);
+  EXPECT_TRUE(engine::FindObjectOfType<AssetCheck>());
+  EXPECT_FALSE(engine::SceneManager::CanLoad(AssetCheck::SceneName)) << "the bundle is closed once the scene is built";
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
 }  // namespace

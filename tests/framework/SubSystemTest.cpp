@@ -1,6 +1,7 @@
 // Sub-system manager passes, the single-instance bases and the profiler.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,29 @@ TEST_F(SubSystemTest, ManagerPicksOnlyALivePlacedInstance) {
   Boss* made = Boss::Instance();
   EXPECT_EQ(made->inits, 1);
   EXPECT_EQ(made->gameObject()->name, "(anonymous namespace).Boss (Singleton)");
+}
+
+// A delay still waiting at a test reset never completes in the next test, and keeps nothing alive; a hook
+// of the process itself outlives the reset.
+TEST_F(SubSystemTest, ADelayStillWaitingAtATestResetNeverCompletesAfterIt) {
+  std::vector<int> done;
+  std::weak_ptr<SubSystem> held;
+  {
+    auto sub = std::make_shared<UpdateOnly>();
+    held = sub;
+    sub->DelayCareDestory(100, [&](bool) { done.push_back(100); });
+    sub->DelayCareDestory(1000, [&](bool) { done.push_back(1000); });
+  }
+  RunSeconds(0.5f);
+  EXPECT_EQ(done, std::vector<int>{100});
+  int resident = 0;
+  auto token = engine::Application::AddLoopHook(engine::LoopPhase::AfterUpdate, [&] { ++resident; });
+  engine::Application::ResetForTests();
+  RunSeconds(2.0f);
+  engine::Application::RemoveLoopHook(engine::LoopPhase::AfterUpdate, token);
+  EXPECT_EQ(done, std::vector<int>{100});
+  EXPECT_TRUE(held.expired());
+  EXPECT_GT(resident, 0);
 }
 
 }  // namespace

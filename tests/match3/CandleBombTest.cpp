@@ -124,7 +124,7 @@ TEST_P(CandleBombRangeTest, TheBlastSweepsOneRingPerFrameAsFarAsTheBoardReaches)
   ASSERT_TRUE(bomb);
   while (bomb->CandlesLeft() > 0) bomb->OnSmashed(*main, 0, BlockType::Rocket);
 
-  // 29 logic frames to "Broken", whose clip raises "Blowout".
+  // 29 logic frames to "Broken", and "Blowout" at its clip's time.
   int f = 0;
   while (bomb->CurState != GameBaseObjectCurrentState::Smashing && f++ < 80) Step();
   ASSERT_EQ(bomb->CurState, GameBaseObjectCurrentState::Smashing);
@@ -135,7 +135,8 @@ TEST_P(CandleBombRangeTest, TheBlastSweepsOneRingPerFrameAsFarAsTheBoardReaches)
   std::vector<int> before;
   for (const auto& p : main->Objects())
     if (ConstData::IsMatchItem(p->ObjectType)) before.push_back(p->ID);
-  for (int i = 1; i <= 15; ++i) main->GameUpdate();
+  // "Blowout" came at the start of the logic frame that showed it, the first of the 15 quiet ones.
+  for (int i = 2; i <= 15; ++i) main->GameUpdate();
   EXPECT_TRUE(bomb->SmashRecord().empty()) << "15 quiet frames";
   EXPECT_FALSE(main->IsInputLock());
   main->GameUpdate();  // ring 1

@@ -29,13 +29,14 @@ namespace {
 class FrameRateReplayTest : public engine::testing::EngineTest {
  protected:
   // What a replay comes to: the logic frame the board first took taps, the board every 15 logic frames, the goals
-  // and moves at the end, and the result.
+  // and moves at the last logic frame, and the result with the logic frame it was told in.
   struct End {
     int64_t firstFree = -1;
     std::map<int64_t, std::vector<int64_t>> boards;
     std::vector<int64_t> goals;
     int32_t leftStep = -1;
     std::string result;
+    int64_t resultFrame = -1;
     bool operator==(const End&) const = default;
   };
 
@@ -67,13 +68,15 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
     MatchGameData::Instance()->CurLayout = layout;
 
     End end;
+    MatchGameMain* board = nullptr;
     auto* bus = Framework::EventDispatcher::Instance();
-    Framework::EventListener won([&](Framework::BaseEvent&) {
-      if (end.result.empty()) end.result = "win";
-    });
-    Framework::EventListener lost([&](Framework::BaseEvent&) {
-      if (end.result.empty()) end.result = "lose";
-    });
+    auto told = [&](const char* result) {
+      if (!end.result.empty()) return;
+      end.result = result;
+      end.resultFrame = board ? board->CurFrameCount() : -1;
+    };
+    Framework::EventListener won([&](Framework::BaseEvent&) { told("win"); });
+    Framework::EventListener lost([&](Framework::BaseEvent&) { told("lose"); });
     bus->AddEventListener(ConstData::EventGameWin, won);
     bus->AddEventListener(ConstData::EventGameLose, lost);
 
@@ -87,18 +90,28 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
     auto scene = root->AddComponent<MatchGameMain>();
     scene->GameCamera = cam;
     scene->GameBoard = root;
-    MatchGameMain* board = scene.get();
+    board = scene.get();
 
     // Taps on cells at logic frames, as a replay gives them, from the level's own draw; the board's input lock
     // is read at the start of each logic frame, where a tap is served.
     std::mt19937 pick(static_cast<uint32_t>(level));
     const int width = layout->x_max - layout->x_min + 1, height = layout->y_max - layout->y_min + 1;
+    constexpr int64_t kFrames = 40 + 100 * 4 + 150;
+    // The end is read in the last logic frame: the last drawn frame may run on past it.
     std::function<void()> watch = [&] {
       if (end.firstFree < 0 && !board->IsInputLock()) end.firstFree = board->CurFrameCount();
       if (board->CurFrameCount() % 15 == 0) end.boards[board->CurFrameCount()] = Board(*board);
+      if (board->CurFrameCount() == kFrames) {
+        for (BlockType bt : board->GoalStepMng().GetLevelTargets()) {
+          end.goals.push_back(static_cast<int64_t>(bt));
+          end.goals.push_back(board->GoalStepMng().LeftTargetCollect(bt));
+          end.goals.push_back(board->GoalStepMng().LeftTargetShow(bt));
+        }
+        end.leftStep = board->GoalStepMng().LeftStep();
+        return;
+      }
       board->DelayCall(watch, 1);
     };
-    constexpr int64_t kFrames = 40 + 100 * 4 + 150;
     for (size_t tick = 0; board->CurFrameCount() < kFrames; ++tick) {
       if (tick == 1) {  // started (its queues emptied), before the entrance ends
         board->DelayCall(watch, 1);
@@ -107,14 +120,9 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
                             layout->y_min + static_cast<int>(pick() % height));
       }
       if (tick % 25 == 0) board->ShakeCamera(tick % 50 == 0);  // drawn-time camera moves
+      engine::Random::value();  // what the effects and windows draw in drawn time
       engine::Application::Tick(dts[tick % dts.size()]);
     }
-    for (BlockType bt : board->GoalStepMng().GetLevelTargets()) {
-      end.goals.push_back(static_cast<int64_t>(bt));
-      end.goals.push_back(board->GoalStepMng().LeftTargetCollect(bt));
-      end.goals.push_back(board->GoalStepMng().LeftTargetShow(bt));
-    }
-    end.leftStep = board->GoalStepMng().LeftStep();
     bus->RemoveEventListener(ConstData::EventGameWin, won);
     bus->RemoveEventListener(ConstData::EventGameLose, lost);
     engine::DestroyImmediate(root.get());
@@ -136,16 +144,16 @@ TEST_F(FrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRate) {
       {"uneven frame times", {1 / 90.0f, 1 / 15.0f, 1 / 40.0f, 1 / 24.0f, 1 / 120.0f, 1 / 11.0f, 1 / 61.0f}},
   };
   // Specials and falling pieces (6, 12, 23), and the first level of the layouts with the mail box and gramophone
-  // (37), ring boxes and flower pots (40), birds (41) and a window (42).
+  // (37), the candle bomb (38), ring boxes and flower pots (40), birds (41) and a window (42).
   std::vector<int32_t> levels = {6, 12, 23};
   MatchConfigManager::Instance()->InitConfigs();
-  for (int32_t layout : {37, 40, 41, 42})
+  for (int32_t layout : {37, 38, 40, 41, 42})
     for (int32_t level = 1; level <= 200; ++level)
       if (const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(level); row && row->layout == layout) {
         levels.push_back(level);
         break;
       }
-  ASSERT_EQ(levels.size(), 7u) << "a layout with obstacles is no level's";
+  ASSERT_EQ(levels.size(), 8u) << "a layout with obstacles is no level's";
   for (int32_t level : levels) {
     const End at30 = Replay(level, {1 / 30.0f});
     ASSERT_FALSE(at30.boards.empty()) << level;
@@ -156,6 +164,7 @@ TEST_F(FrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRate) {
       const End other = Replay(level, dts);
       EXPECT_EQ(other.firstFree, at30.firstFree) << "level " << level << " at " << name;
       EXPECT_EQ(other.result, at30.result) << "level " << level << " at " << name;
+      EXPECT_EQ(other.resultFrame, at30.resultFrame) << "level " << level << " at " << name;
       EXPECT_EQ(other.leftStep, at30.leftStep) << "level " << level << " at " << name;
       EXPECT_EQ(Describe(other.goals), Describe(at30.goals)) << "level " << level << " at " << name;
       int64_t differs = -1;

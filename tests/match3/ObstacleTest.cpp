@@ -569,10 +569,10 @@ TEST_F(PotionTest, AHitShufflesThePotionsAndBreaksTheFirstUnbroken) {
   auto* shelf = Shelf("1_1#2_1#3_3#4_6");
   ASSERT_TRUE(shelf);
   // The same draws from the board's source, on a copy of the order.
-  engine::Random::InitState(99);
+  main->Random().Init(99);
   std::vector<int> expected = {1, 2, 3, 4};
   BoardShuffle(expected);
-  engine::Random::InitState(99);
+  main->Random().Init(99);
   shelf->OnSmashed(*main, 5, BlockType::Rocket);
   shelf->OnSmashed(*main, 5, BlockType::Rocket);  // the same blast on another cell of the square
   std::vector<int> order;

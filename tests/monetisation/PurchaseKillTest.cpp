@@ -1,8 +1,9 @@
 // A game process buying from the test store, booked with the game test server, is killed with SIGKILL at
 // the moments that matter: after the store has charged, after the grant's commit, as the reward window would
 // open, and after the fulfilment request. Each restart grants the payment exactly once, and the wallet, the
-// purchase records, the store's open transactions and the server's payments agree; so they do for a product of
-// each kind when the granted mark is gone at the restart.
+// purchase records, the store's open transactions and the server's payments agree; so they do for rows whose
+// selling feature grants them (an endless-shop step, a strategy bundle) when their window never opens, and for a
+// product of each kind when the granted mark is gone at the restart.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "config/tables/MainDataConfigManager.h"
 #include "economy/DiamondModel.h"
 #include "economy/ItemModel.h"
 #include "economy/UserData.h"
@@ -22,7 +24,10 @@
 #include "framework/core/Events.h"
 #include "monetisation/IAPManager.h"
 #include "monetisation/IapDataConfigManager.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "monetisation/StrategyDataConfigManager.h"
+#include "monetisation/StrategySubSystem.h"
 #include "sdk/store/DesktopTestStore.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageAdData.h"
@@ -50,6 +55,15 @@ struct KillAtConfirmStore : DesktopTestStore {
 // program, on the child test below), so that no thread or connection of earlier tests is inherited.
 class PurchaseKillRun : public storage_testing::StorageTest {
  protected:
+  // Ends a child run that could not reach its moment, saying which step and the game's error lines, so that a
+  // failing run elsewhere leaves its cause in the test's output.
+  [[noreturn]] void Fail(int code, const char* step) {
+    std::fprintf(stderr, "purchase kill run: %s\n", step);
+    for (const auto& line : log)
+      if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception)
+        std::fprintf(stderr, "  %s\n", line.text.c_str());
+    _exit(code);
+  }
   void Frame() { RunFrames(1); }
   bool Until(const std::function<bool()>& done) { return engine::testing::RunUntil(done, [this] { Frame(); }); }
   // The save, the catalogue, the login, the test store and the purchases over them.
@@ -67,14 +81,14 @@ class PurchaseKillRun : public storage_testing::StorageTest {
     QuenlowSDK::Account::AccountManager::Instance()->Init();
     auto answer = std::make_shared<std::optional<bool>>();
     QuenlowSDK::Account::AccountManager::Instance()->Login([answer](bool ok) { *answer = ok; });
-    if (!Until([answer] { return answer->has_value(); }) || !**answer) _exit(7);
+    if (!Until([answer] { return answer->has_value(); }) || !**answer) Fail(7, "the login was not answered");
     if (killAtConfirm)
       IStoreService::Use(std::make_shared<KillAtConfirmStore>(folder));
     else
       IStoreService::Use(std::make_shared<DesktopTestStore>(folder));
     DesktopTestStore::SetPriceSource([](const std::string&) { return std::optional<double>(0.99); });
     PurchaseSubSystem::Instance()->Init();
-    if (!Until([] { return IAPManager::Instance()->IsInitialized(); })) _exit(8);
+    if (!Until([] { return IAPManager::Instance()->IsInitialized(); })) Fail(8, "the store did not start");
   }
   // One product of each kind: home diamonds and coins, the triple-match shop's coins and bundle (its shipped
   // offers 3001 and 3011), and the triple-match golden pass.
@@ -83,14 +97,27 @@ class PurchaseKillRun : public storage_testing::StorageTest {
     {"id": 2, "product_id": "coins", "price": 0.99, "bundleItemList": [201], "bundleItemCountList": [50]},
     {"id": 3001, "product_id": "tmcoins", "price": 0.99, "productType": 52},
     {"id": 3011, "product_id": "tmbundle", "price": 1.99, "productType": 51},
-    {"id": 3201, "product_id": "pass", "price": 4.99, "productType": 54}], "shopmain": [], "privilege": []})";
+    {"id": 3201, "product_id": "pass", "price": 4.99, "productType": 54},
+    {"id": 4001, "product_id": "endless", "price": 1.99}, {"id": 4101, "product_id": "bundle", "price": 2.99}],
+    "shopmain": [], "privilege": []})";
+  // The rows above that name no items: the endless shop's money step 13 (bonus 3: 200 diamonds) and the money
+  // bundle 9 (bonus 2: 100 diamonds), granted by the features that sell them.
+  static constexpr const char* kStrategy = R"({
+    "global": [{"EndlessShopUnlockLevel": 0, "EndlessShopChain": 1, "EndlessShopDuration": 3, "EndlessShopSkip": 2}],
+    "endlessshopchain": [{"id": 1, "chain": [1]}], "endlessshoplist": [{"id": 1, "list": [13], "colorlist": [0]}],
+    "endlessshop_discount": [{"id": 13, "type": 1, "cost": 4001, "rewards": [3]}],
+    "bundle_discount": [{"id": 9, "type": 1, "cost": 4101, "rewards": [2], "pos": 0, "last_time": 24}]})";
   // The items, the triple-match shop and a running pass, as the game wires them.
   void Features() {
     ItemModel::Instance()->InitCfg();
+    Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+    Quenlow::StrategyDataConfigManager::Instance()->InitConfigsFromText(kStrategy);
+    StrategySubSystem::RegisterGranter();
+    PurchaseShopSubSystem::RegisterGranter();
     TMatchStoreModel::RegisterGranter();
     TMBattlePass::Model::RegisterGranter();
     TMBattlePass::Model::UseActivity(&run);
-    if (!TMBattlePass::Model::Instance()->LoadConfig(pass_testing::kSmallTable)) _exit(12);
+    if (!TMBattlePass::Model::Instance()->LoadConfig(pass_testing::kSmallTable)) Fail(12, "the pass table was refused");
   }
   void TearDown() override {
     TMBattlePass::Model::UseActivity(nullptr);
@@ -146,10 +173,16 @@ TEST_F(PurchaseKillTest, EachRestartGrantsAKilledPurchaseExactlyOnce) {
   struct Case {
     KillAt at;
     const char* name;
+    const char* product;
+    int32_t diamonds;  // what the product grants
   };
-  for (const Case c : {Case{KillAt::AfterCharge, "after the charge"}, Case{KillAt::AfterGrantCommit, "after the grant's commit"},
-                       Case{KillAt::AfterFulfilRequest, "after the fulfilment request"},
-                       Case{KillAt::AtRewardWindow, "as the reward window would open"}}) {
+  for (const Case c : {Case{KillAt::AfterCharge, "after the charge", "gems", 10},
+                       Case{KillAt::AfterGrantCommit, "after the grant's commit", "gems", 10},
+                       Case{KillAt::AfterFulfilRequest, "after the fulfilment request", "gems", 10},
+                       Case{KillAt::AtRewardWindow, "as the reward window would open", "gems", 10},
+                       Case{KillAt::AtRewardWindow, "an endless-shop step as its window would open", "endless", 200},
+                       Case{KillAt::AtRewardWindow, "a strategy bundle as its window would open", "bundle", 100},
+                       Case{KillAt::AfterCharge, "a strategy bundle after the charge", "bundle", 100}}) {
     SCOPED_TRACE(c.name);
     engine::Application::ResetForTests();
     engine::Prefs::DeleteAll();
@@ -159,14 +192,14 @@ TEST_F(PurchaseKillTest, EachRestartGrantsAKilledPurchaseExactlyOnce) {
     InitManager();
     const int32_t start = DiamondModel::Instance()->DiamondNumber();
 
-    const int status = Run(c.at);
+    const int status = Run(c.at, c.product);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit " << WEXITSTATUS(status);
     // Two restarts: the first settles what the killed run left, the second finds nothing more to grant.
     for (int restart = 0; restart < 2; ++restart) {
-      const int again = Run(KillAt::Restart);
+      const int again = Run(KillAt::Restart, c.product);
       ASSERT_TRUE(WIFEXITED(again) && WEXITSTATUS(again) == 0) << "restart " << restart << " ended " << again;
       ReopenAsNewRun();
-      EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), start + 10) << "restart " << restart;
+      EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), start + c.diamonds) << "restart " << restart;
       EXPECT_EQ(Get<QuenlowSDK::Storage::StorageMain>()->IAPData().IAPRecords().Count(), 1u) << "restart " << restart;
       EXPECT_TRUE(DesktopTestStore(folder).OpenTransactions().empty()) << "restart " << restart;
       IAPManager::Instance()->LoadUnfulfilledPayments();
@@ -253,29 +286,37 @@ TEST_F(PurchaseKillChild, DISABLED_Run) {
       std::fprintf(stderr, "unsettled: in progress %d, open payments %zu, open transactions %zu\n",
                    core->isPurchaseInProgress(), core->unfulfilledPayments().size(),
                    DesktopTestStore::Active()->OpenTransactions().size());
-      _exit(11);
+      Fail(11, "the restart did not settle");
     }
     QuenlowSDK::Storage::StorageManager::Instance()->WaitForSaves();
     engine::Prefs::Save();
     _exit(0);
   }
-  // The window that shows the grant never opens: what it would show is kept already.
+  // The window that shows the grant never opens: what it would show is kept already. A row its selling
+  // feature grants is shown by that feature, or by the window that bought it once it hears of the success.
+  const bool sellerGrants = product == "endless" || product == "bundle";
+  PurchaseSubSystem::PurchaseResult answer;
   if (kill == KillAt::AtRewardWindow) {
     PurchaseSubSystem::Screens screens;
     screens.showReward = [](const std::vector<ResData>&, int32_t, const std::string&, const std::string&,
                             std::function<void()>) { raise(SIGKILL); };
     PurchaseSubSystem::Serve(std::move(screens));
+    PurchaseShopSubSystem::Serve({[](const std::vector<ResData>&, std::function<void()>) { raise(SIGKILL); }, nullptr});
+    answer = [](bool success, const std::string&) {
+      if (success) raise(SIGKILL);
+    };
   }
   if (kill == KillAt::AfterGrantCommit)
     Framework::EventDispatcher::Instance()->AddEventListener(
         Framework::IAPGetPaidEvent::Type, Framework::EventListener([](Framework::BaseEvent&) { raise(SIGKILL); }));
-  PurchaseSubSystem::Instance()->PurchaseItem(product, nullptr, false);
-  if (!Until([] { return DesktopTestStore::Active()->Asking().has_value(); })) _exit(9);
+  PurchaseSubSystem::Instance()->PurchaseItem(product, std::move(answer), sellerGrants);
+  if (!Until([] { return DesktopTestStore::Active()->Asking().has_value(); })) Fail(9, "the store was never asked");
   DesktopTestStore::Active()->Answer(DesktopTestStore::Choice::Buy);
   if (kill == KillAt::AfterCharge) raise(SIGKILL);
   // The grant is committed and the store confirmed; the fulfilment goes out in the next frames and is killed
   // before its answer is read.
-  if (!Until([] { return DesktopTestStore::Active()->OpenTransactions().empty(); })) _exit(10);
+  if (!Until([] { return DesktopTestStore::Active()->OpenTransactions().empty(); }))
+    Fail(10, "the payment was never confirmed");
   for (int i = 0; i < 5; ++i) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

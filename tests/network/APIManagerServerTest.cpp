@@ -1,9 +1,13 @@
 // The server API client against the game test server: the envelope on the wire, outcomes by status and
 // error number, the token's expiry and renewal, the profile exchange with versions, the heartbeat, https.
 #include <strings.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 
+#include "engine/core/LoopHooks.h"
 #include "network/APIManager.h"
 #include "network/ApiEnvelope.h"
 #include "network/proto/user_complain.pb.h"
@@ -294,6 +298,36 @@ TEST_F(APIManagerServerTest, RepliesPastTheCommandLimitAreRefusedWithOneLine) {
   EXPECT_FALSE(GetProfile().success);
   server->Faults({});
   EXPECT_TRUE(GetProfile().success);
+}
+
+// The resident memory of this process, from the kernel's own count.
+int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A server that answers 200 MB: the reply is refused with one line and the command's error, and the client
+// never holds it (the process grows by far less than the body while it is on its way).
+TEST_F(APIManagerServerTest, AReplyOf200MBIsRefusedWithOneLineAndNeverHeld) {
+  std::vector<std::string> lines;
+  engine::testing::CaptureSdkLog(lines, QuenlowSDK::DebugLogLevel::Error);
+  SetServerProfile("p1", "{}", 1);
+  const int64_t before = ResidentBytes();
+  int64_t peak = before;
+  auto watch = engine::LoopHooks::AddUntilReset(engine::LoopPhase::Input,
+                                                          [&] { peak = std::max(peak, ResidentBytes()); });
+  server->Script("CGetProfile", {{"bodyBytes", 200 << 20}});
+  Outcome out = GetProfile();
+  engine::Application::RemoveLoopHook(engine::LoopPhase::Input, watch);
+  EXPECT_FALSE(out.success);
+  EXPECT_EQ(out.code, 1);
+  EXPECT_NE(out.text.find("larger than the limit"), std::string::npos) << out.text;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("CGetProfile: the reply is refused"), std::string::npos) << lines[0];
+  EXPECT_LT(peak - before, int64_t{32} << 20);
+  EXPECT_TRUE(GetProfile().success) << "the next command is answered as usual";
 }
 
 // A command that changes the server's state is never sent twice: the server acted, then cut the kept-alive

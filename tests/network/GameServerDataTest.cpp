@@ -1,14 +1,17 @@
 // The game test server's own data folder and fault modes, over the client's real requests: what it holds
 // survives a kill and a restart on the same port, a data file that does not read stops it with one line naming
-// the file, random errors follow their seed, and a delay holds every answer back.
+// the file, random errors follow their seed, a delay holds every answer back, and the fixtures' activities keep
+// their times across restarts.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "framework/utils/Sha1.h"
 #include "network/APIManager.h"
+#include "network/proto/activity.pb.h"
 #include "network/proto/account.pb.h"
 #include "network/proto/leaderboard_api.pb.h"
 #include "network/proto/mail.pb.h"
@@ -194,6 +197,37 @@ TEST_F(GameServerDataTest, RandomErrorsFollowTheirSeedAndADelayHoldsEveryAnswerB
   server->Faults(json::object());
   EXPECT_TRUE((Call<Protocol::CHeartBeat, Protocol::SHeartBeat>(Protocol::CHeartBeat()).success));
   EXPECT_EQ(lastDelay(), 0);
+}
+
+// A real server's activity starts where it started; the fixtures' times, given from "now", are fixed at the
+// first list served, so a streak's turn does not begin again at every start of the game.
+TEST_F(GameServerDataTest, TheFixturesActivitiesKeepTheirTimesAsTheClockMovesAndAcrossARestart) {
+  constexpr int64_t kT0 = 1767225600000LL, kMinute = 60000;
+  server->Op({{"op", "clock"}, {"ms", kT0}});
+  ASSERT_FALSE(LogIn("device-times").empty());
+  auto starts = [&] {
+    Protocol::CGetResActivities request;
+    request.set_platform(Protocol::PLATFORM_GOOGLE);
+    Outcome out = Call<Protocol::CGetResActivities, Protocol::SGetResActivities>(request);
+    Protocol::SGetResActivities reply;
+    EXPECT_TRUE(out.success && reply.ParseFromString(out.reply));
+    std::map<std::string, std::pair<uint64_t, uint64_t>> times;
+    for (const auto& a : reply.activities()) times[a.activity_id()] = {a.start_time(), a.end_time()};
+    return times;
+  };
+  const auto first = starts();
+  ASSERT_EQ(first.at("streak-a"), std::make_pair(uint64_t(kT0 - 3600000), uint64_t(kT0 + 86400000)));
+  server->Op({{"op", "clock"}, {"ms", kT0 + 5 * kMinute}});
+  EXPECT_EQ(starts(), first);
+  server->Stop(/*kill=*/true);
+  ASSERT_TRUE(server->Start()) << server->error();
+  server->Op({{"op", "clock"}, {"ms", kT0 + 30 * kMinute}});
+  EXPECT_EQ(starts(), first);
+  // A reset starts the fixtures' world again from the clock.
+  server->Op({{"op", "reset"}});
+  server->Op({{"op", "clock"}, {"ms", kT0 + 60 * kMinute}});
+  ASSERT_FALSE(LogIn("device-times").empty());
+  EXPECT_EQ(starts().at("streak-a").first, uint64_t(kT0 + 60 * kMinute - 3600000));
 }
 
 }  // namespace

@@ -7,9 +7,14 @@
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/Resources.h"
 #include "framework/core/SfxNameConst.h"
+#include "framework/core/CoroutineManager.h"
 #include "home/model/HomeDataConfigManager.h"
+#include "match3/objects/GameItemLightBall.h"
+#include "match3/objects/GameObstacleBird.h"
 #include "services/AudioManager.h"
+#include "services/SoundSubSystem.h"
 #include "support/EngineTest.h"
+#include "support/SdkLogCapture.h"
 
 namespace {
 
@@ -57,6 +62,24 @@ TEST_F(SoundClipsTest, TheSoundBankLoadsEveryEffectOnce) {
   EXPECT_GT(shipped, 100u);
   EXPECT_EQ(Quenlow::AudioManager::LoadSoundBank(), static_cast<int32_t>(shipped));
   EXPECT_TRUE(engine::Resources::PathsUnder("../Audios", ".clip.json").empty());
+}
+
+// The board's looping effects (the cube, the aircraft and its cargo, the bird) each have a row, so each
+// starts without the unconfigured-loop warning.
+TEST_F(SoundClipsTest, EveryLoopTheBoardPlaysHasARowAndStarts) {
+  engine::testing::CaptureSdkLog(log);
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  Framework::CoroutineManager::Instance()->Init();
+  auto* sound = SoundSubSystem::Instance();
+  sound->Init();
+  for (const std::string name : {MatchGame::GameItemLightBall::LoopSound, MatchGame::GameObstacleBird::FlySound,
+                                 "Sfx_boost_aircraft_fly",
+                                 "Sfx_boosts_aircraft_bomb"}) {
+    sound->PlayLoop(name);
+    ASSERT_EQ(sound->m_LoopSounds.count(name), 1u) << name;
+    EXPECT_EQ(sound->m_LoopSounds.at(name).playing_sound.size(), 1u) << name;
+  }
+  EXPECT_FALSE(LogContains("unconfiged"));
 }
 
 }  // namespace

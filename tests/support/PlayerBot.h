@@ -397,7 +397,11 @@ inline BotRun PlayLevel(int32_t level, uint32_t seed, const BotLimits& limits = 
     std::optional<std::pair<int32_t, int32_t>> cell;
     if (replay) {
       if (next == replay->size()) {
-        run.failure = "the replay's taps ran out before the level ended";
+        // The last tap plays out first: the result is told in the logic frame the board settles, so only a quiet
+        // board with no result has run out of taps.
+        for (int32_t waited = 0; run.end == BotEnd::None && !quiet() && waited <= limits.quietAgain && frame(); ++waited) {
+        }
+        if (run.failure.empty() && run.end == BotEnd::None) run.failure = "the replay's taps ran out before the level ended";
         break;
       }
       const BotTap& t = (*replay)[next];

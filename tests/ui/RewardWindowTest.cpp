@@ -35,7 +35,7 @@ class RewardWindowTest : public RewardTest {
   int ItemCount(UIGetRewardController* w) const { return w->rewardRoot()->childCount(); }
 };
 
-TEST_F(RewardWindowTest, GrantsFirstShowsOneItemEveryHalfSecondAndRunsTheFollowUpAfterTheClose) {
+TEST_F(RewardWindowTest, ShowsOneItemEveryHalfSecondGrantsNothingAndRunsTheFollowUpAfterTheClose) {
   int finished = 0;
   bool closedBeforeFollowUp = false;
   auto* w = UIGetRewardController::Show(
@@ -47,10 +47,10 @@ TEST_F(RewardWindowTest, GrantsFirstShowsOneItemEveryHalfSecondAndRunsTheFollowU
       1, "product", "order");
   ASSERT_NE(w, nullptr);
   w->SetCustomeTitle("Thank you", "");
-  // Granted before the first item shows.
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 100);
-  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 5);
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_POWER_HAMMER), 1);
+  // The window only shows: its model granted before.
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 0);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 0);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_POWER_HAMMER), 0);
   EXPECT_EQ(TextAt(w->transform(), "Root/Title")->text(), "Thank you");
   EXPECT_EQ(TextAt(w->transform(), "Root/TextHint")->text(), "You received") << "an empty subtitle keeps the asset's";
   EXPECT_EQ(ItemCount(w), 1);
@@ -80,13 +80,12 @@ TEST_F(RewardWindowTest, GrantsFirstShowsOneItemEveryHalfSecondAndRunsTheFollowU
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(closedBeforeFollowUp);
   EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
-  // Granted once, whatever the taps.
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 100);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 0);
 }
 
-TEST_F(RewardWindowTest, AnEmptyListShowsTheTapButtonAtOnceAndAnUngrantedListChangesNothing) {
+TEST_F(RewardWindowTest, AnEmptyListShowsTheTapButtonAtOnceAndAListChangesNothing) {
   int finished = 0;
-  auto* w = UIGetRewardController::Show({}, [&] { ++finished; }, 12, "", "", "", "", false);
+  auto* w = UIGetRewardController::Show({}, [&] { ++finished; }, 12, "", "", "", "");
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->canClick());
   EXPECT_EQ(ItemCount(w), 0);
@@ -96,7 +95,7 @@ TEST_F(RewardWindowTest, AnEmptyListShowsTheTapButtonAtOnceAndAnUngrantedListCha
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(Opened(), nullptr);
 
-  w = UIGetRewardController::Show({Reward(201, 50)}, nullptr, 12, "", "", "", "", false);
+  w = UIGetRewardController::Show({Reward(201, 50)}, nullptr, 12, "", "", "", "");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 0);
   RunSeconds(0.6f);

@@ -51,7 +51,13 @@ SdlRenderer::~SdlRenderer() {
 
 SDL_Texture* SdlRenderer::TargetFor(const RenderTexture* target, const std::shared_ptr<const Texture>& owner) {
   Cached& c = textures_[target];
-  if (c.texture && (c.owner.expired() || c.width != target->width || c.height != target->height)) {
+  if (owner) {
+    c.untracked = false;
+    c.owner = owner;
+  } else if (!c.texture || c.owner.expired()) {
+    c.untracked = true;
+  }
+  if (c.texture && (Gone(c) || c.width != target->width || c.height != target->height)) {
     SDL_DestroyTexture(c.texture);
     c.texture = nullptr;
   }
@@ -115,7 +121,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& textu
 
 void SdlRenderer::Prune() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.owner.expired()) {
+    if (Gone(it->second)) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {
@@ -389,13 +395,10 @@ bool SdlRenderer::ReadPixels(const RenderTexture* source, int32_t x, int32_t y, 
   int sourceWidth = 0, sourceHeight = 0;
   if (source) {
     // Never drawn into, or what is kept belongs to a texture that is gone or had another size.
-    auto it = textures_.find(source);
-    if (it == textures_.end() || !it->second.texture || !it->second.target || it->second.owner.expired() ||
-        it->second.width != source->width || it->second.height != source->height)
-      return false;
-    tex = it->second.texture;
-    sourceWidth = it->second.width;
-    sourceHeight = it->second.height;
+    tex = DrawnTarget(source);
+    if (!tex) return false;
+    sourceWidth = source->width;
+    sourceHeight = source->height;
   } else if (SDL_GetRendererOutputSize(renderer_, &sourceWidth, &sourceHeight) != 0) {
     return false;
   }
@@ -415,6 +418,71 @@ bool SdlRenderer::ReadPixels(const RenderTexture* source, int32_t x, int32_t y, 
   for (size_t row = 0; row < h; ++row)
     std::memcpy(static_cast<void*>(out.data() + row * w), &upload_[(h - 1 - row) * w], w * sizeof(uint32_t));
   return true;
+}
+
+SDL_Texture* SdlRenderer::DrawnTarget(const RenderTexture* target) const {
+  auto it = textures_.find(target);
+  if (it == textures_.end() || !it->second.texture || !it->second.target || Gone(it->second) ||
+      it->second.width != target->width || it->second.height != target->height)
+    return nullptr;
+  return it->second.texture;
+}
+
+bool SdlRenderer::Blit(const RenderTexture* source, RenderTexture* destination) {
+  if (source == destination) return true;
+  SDL_Texture* from = nullptr;
+  SDL_Texture* staged = nullptr;  // the screen's pixels, read back
+  if (source) {
+    from = DrawnTarget(source);
+    if (!from) return false;
+  } else {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    upload_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, upload_.data(), w * 4) != 0 ||
+        !(staged = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h))) {
+      Debug::LogError(std::string("SDL: cannot read the screen for a copy: ") + SDL_GetError());
+      return false;
+    }
+    SDL_UpdateTexture(staged, nullptr, upload_.data(), w * 4);
+    from = staged;
+  }
+  SDL_Texture* to = nullptr;
+  if (destination) {
+    auto it = textures_.find(destination);
+    std::shared_ptr<const Texture> owner = it != textures_.end() ? it->second.owner.lock() : nullptr;
+    to = TargetFor(destination, owner);
+    if (!to) {
+      if (staged) SDL_DestroyTexture(staged);
+      return false;
+    }
+  }
+  // A copy, not a blend: the destination takes the source's pixels, alpha too.
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(from, &blend);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, 255);
+  SDL_SetRenderTarget(renderer_, to);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const int failed = SDL_RenderCopy(renderer_, from, nullptr, nullptr);
+  SDL_SetTextureBlendMode(from, blend);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  appliedValid_ = false;
+  if (staged) SDL_DestroyTexture(staged);
+  if (failed != 0) {
+    Debug::LogError(std::string("SDL: cannot copy a render texture: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlRenderer::Forget(const RenderTexture* texture) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end()) return;
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  textures_.erase(it);
 }
 
 }  // namespace engine

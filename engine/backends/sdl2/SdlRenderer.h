@@ -33,6 +33,10 @@ class SdlRenderer : public RenderDevice {
   void RenderCamera(const Camera& camera) override;
   bool ReadPixels(const RenderTexture* source, int32_t x, int32_t y, int32_t width, int32_t height,
                   std::vector<Color32>& out) override;
+  // Copies the pixels drawn into `source` (null: the screen) into `destination` (null: the screen), scaled
+  // to its size; false when the source holds nothing drawn here.
+  bool Blit(const RenderTexture* source, RenderTexture* destination) override;
+  void Forget(const RenderTexture* texture) override;
 
  private:
   struct Cached {
@@ -41,6 +45,7 @@ class SdlRenderer : public RenderDevice {
     int32_t width = 0, height = 0;
     int32_t applyCount = -1;
     bool target = false;
+    bool untracked = false;  // a target known only as a copy's destination: kept until Forget
     int64_t upload = 0;  // the serial of its last upload
   };
   // What a run of triangles is drawn with: set on the renderer only where it differs from the last run.
@@ -75,6 +80,9 @@ class SdlRenderer : public RenderDevice {
   };
   SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
   SDL_Texture* TargetFor(const RenderTexture* target, const std::shared_ptr<const Texture>& owner);
+  // A target that was drawn into here, or null.
+  SDL_Texture* DrawnTarget(const RenderTexture* target) const;
+  static bool Gone(const Cached& c) { return !c.untracked && c.owner.expired(); }
   void Prune();
   // The commands in order, each on its target; the targets must have been made.
   void DrawCommands(const DrawList& list);

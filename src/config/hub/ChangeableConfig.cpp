@@ -35,10 +35,10 @@ ChangeableConfig* ChangeableConfig::Instance() {
   return Framework::SingleInstance<ChangeableConfig>::Get([] { return new ChangeableConfig(); });
 }
 
-ChangeableConfig::ChangeableConfig() : service_(std::make_shared<OfflineRemoteConfigService>()) {}
+ChangeableConfig::ChangeableConfig() : service_(std::make_shared<DesktopRemoteConfigService>()) {}
 
 void ChangeableConfig::SetRemoteService(std::shared_ptr<IRemoteConfigService> service) {
-  service_ = service ? std::move(service) : std::make_shared<OfflineRemoteConfigService>();
+  service_ = service ? std::move(service) : std::make_shared<DesktopRemoteConfigService>();
 }
 
 bool ChangeableConfig::RemoteReady() { return Pluvex::FirebaseState::Instance()->Initialized; }

@@ -1,10 +1,13 @@
 // The outside remote-configuration service: fetch, activate and read values. The desktop build's
-// service answers as an offline device (no values, every fetch fails); tests install a double.
+// service has no remote values: each fetch completes with nothing new, so the defaults stay; tests
+// install a double.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/core/Clock.h"
 
 enum class RemoteFetchTaskState { Completed, Canceled, Faulted };
 enum class RemoteLastFetchStatus { Success, Failure, Pending, Other };
@@ -31,11 +34,11 @@ class IRemoteConfigService {
   virtual bool GetBool(const std::string& key) const = 0;
 };
 
-class OfflineRemoteConfigService : public IRemoteConfigService {
+class DesktopRemoteConfigService : public IRemoteConfigService {
  public:
   void FetchAsync(int64_t, std::function<void(RemoteFetchResult)> done) override {
-    if (done) done(RemoteFetchResult{RemoteFetchTaskState::Faulted, RemoteLastFetchStatus::Failure,
-                                     RemoteFetchFailureReason::Error, {}, 0, 0});
+    if (done) done(RemoteFetchResult{RemoteFetchTaskState::Completed, RemoteLastFetchStatus::Success,
+                                     RemoteFetchFailureReason::Unknown, {}, 0, engine::WallClock::NowUtcMs()});
   }
   void ActivateFetched() override {}
   std::string GetString(const std::string&) const override { return {}; }

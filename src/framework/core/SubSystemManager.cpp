@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "engine/core/LoopHooks.h"
 #include "engine/core/Time.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -17,7 +18,7 @@ void SubSystem::DelayCareDestory(int millisecondsDelay, std::function<void(bool)
   auto self = shared_from_this();
   auto due = std::make_shared<float>(engine::Time::realtimeSinceStartup() + millisecondsDelay / 1000.0f);
   auto token = std::make_shared<engine::EventToken>(0);
-  *token = engine::Application::AddLoopHook(engine::LoopPhase::AfterUpdate, [self, due, token, then] {
+  *token = engine::LoopHooks::AddUntilReset(engine::LoopPhase::AfterUpdate, [self, due, token, then] {
     if (engine::Time::realtimeSinceStartup() + 1e-6f < *due) return;
     engine::Application::RemoveLoopHook(engine::LoopPhase::AfterUpdate, *token);
     if (then) then(self->Enable);

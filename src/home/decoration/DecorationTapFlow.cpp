@@ -134,6 +134,11 @@ void DecorationTapFlow::Buy(const std::shared_ptr<TableRoom_Node>& row) {
     return;
   }
   if (!DecorationPurchase::BuyWithPrice(room, id)) return;
+  // A host offers no choice row: the item the purchase chose for it is drawn before its layer opens.
+  if (row->hostID >= 1 && row->autoInstallItem.empty()) {
+    const std::string chosen = room->Data()->SelectedItemIdOrEmpty(id);
+    if (!chosen.empty()) room->SetItem(id, chosen, true);
+  }
   // The first choice follows, or the node's own item is put in.
   if (row->autoInstallItem.empty()) {
     Tap(row, false);

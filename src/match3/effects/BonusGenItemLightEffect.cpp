@@ -1,7 +1,7 @@
 #include "match3/effects/BonusGenItemLightEffect.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "match3/BoardRandom.h"
 #include "engine/core/Transform.h"
 #include "match3/BoardBlock.h"
 #include "match3/MatchGameMain.h"
@@ -76,7 +76,7 @@ void BonusGenItemLightEffect::Arrive(MatchGameMain& main) {
               if (board->BuildSerial() != serial) return;
               if (BoardBlock* bb = board->GetBlock(x, y)) bb->UnLock("BonusLight");
               if (gt != BlockType::Empty) {
-                int32_t param = engine::Random::value() < 0.25f ? 1 : 0;
+                int32_t param = BoardRandomValue() < 0.25f ? 1 : 0;
                 if (GameBaseObject* special = board->GenItemAt(x, y, gt, param, BlockType::Empty)) special->PlayAni("Generate");
               }
               board->BonusGenerated();

@@ -1,7 +1,7 @@
 #include "match3/effects/BonusPool.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "match3/BoardRandom.h"
 #include "match3/MatchConfigManager.h"
 
 namespace MatchGame {
@@ -26,7 +26,7 @@ int32_t BonusPool::GetEffect() {
     // No weight of 1 or more: the step still counts, it just makes no special.
     engine::Debug::LogError("BonusPool has nothing to draw: no special for this step");
   } else {
-    auto i = static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(effectTypeList.size())));
+    auto i = static_cast<size_t>(BoardRandomInt(0, static_cast<int32_t>(effectTypeList.size())));
     type = effectTypeList[i];
     effectTypeList.erase(effectTypeList.begin() + static_cast<std::ptrdiff_t>(i));
   }

@@ -126,6 +126,9 @@ class GameBaseObject {
   void SetPos(engine::Vector3 p);
   void MoveToImmediately(engine::Vector3 p);
   engine::Vector3 DrawnPos() const { return m_DrawnPos; }
+  // Where the logic last put the piece; what is drawn lags behind it by up to one logic frame, and the
+  // logic must not depend on the frame rate.
+  engine::Vector3 LogicPos() const { return m_NextPos; }
   bool IsInMove() const { return m_IsInMove; }
 
   // For log lines: the scene object's name, or the type and id.

@@ -61,9 +61,6 @@ class GameItemBase : public GameMoveableItemOne {
   // Leaves its cell and the board at once.
   void ForceRelease(MatchGameMain& main) override;
 
-  // Where the logic last put the piece; what is drawn lags behind it by up to one logic frame, and the
-  // logic must not depend on the frame rate.
-  engine::Vector3 LogicPos() const { return m_NextPos; }
   static const char* StateName(GameBaseObjectCurrentState s);
 
  protected:

@@ -21,16 +21,9 @@ void GameItemBomb::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDa
   GameItemBase::Init(main, x, y, data, aps);
   m_IsAppearObj = aps == GameBaseObjectAppearState::Appear;
   m_BombRange = ConstData::BombRange;
-  m_Self = std::make_shared<GameItemBomb*>(this);
-  if (engine::GameObject* go = View.get()) {
-    CommonMessageReceiver* receiver = CommonMessageReceiver::GetReceiver(go);
-    receiver->ClearAll();
-    MatchGameMain* board = &main;
-    std::weak_ptr<GameItemBomb*> self = m_Self;
-    receiver->HookAniCB("Blowout", [board, self] {
-      if (auto live = self.lock()) (*live)->Blowout(*board);
-    });
-  }
+  // A pooled template may still carry the hooks of the piece it last showed.
+  if (engine::GameObject* go = View.get())
+    if (CommonMessageReceiver* receiver = CommonMessageReceiver::GetReceiver(go)) receiver->ClearAll();
 }
 
 void GameItemBomb::GameUpdate(MatchGameMain& main) {

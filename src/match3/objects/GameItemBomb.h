@@ -16,6 +16,8 @@ class GameItemBomb : public GameItemBase {
   static constexpr const char* LockHolder = "GameItemBomb";
   // The bomb pair pauses input under this name; the tapped bomb's Blowout gives it back.
   static constexpr const char* BlowoutInputHolder = "GameItemBomb";
+  // Logic frames from the pair's "Blowout" state to its event (a third of a second into the clip).
+  static constexpr int32_t BlowoutFrames = 10;
   static constexpr const char* EffectPath = "Prefabs/MatchEffect/Bomb_Effect";
 
   explicit GameItemBomb(BlockType type = BlockType::Bomb) : GameItemBase(type) {
@@ -70,7 +72,6 @@ class GameItemBomb : public GameItemBase {
   int32_t m_WickCheckCount = 0;
   int32_t m_OtherBomb = 0;  // the partner by id
   // Lets the animation event find the bomb only while it lives.
-  std::shared_ptr<GameItemBomb*> m_Self;
 };
 
 }  // namespace MatchGame

@@ -193,8 +193,12 @@ void GameItemBase::OnSelUse(MatchGameMain& main, GameBaseObject* partner_obj) {
       b.SetOtherBomb(&p);
       b.PlayAni("Blowout");
       board.PlaySound("Sfx_boosts_bomb_bomb");
-      // Without a template nothing raises the animation event: the blast goes off at once.
-      if (!b.m_Ani) b.Blowout(board);
+      // The clip's "Blowout" follows at its time in logic frames, whatever is drawn; without a template the
+      // blast goes off at once.
+      if (!b.m_Ani)
+        b.Blowout(board);
+      else
+        AfterFrames(board, &b, GameItemBomb::BlowoutFrames, [](MatchGameMain& m, GameItemBomb& live) { live.Blowout(m); });
     });
     return;
   }

@@ -62,15 +62,9 @@ void GameItemLightBall::ReleaseHolds(MatchGameMain& main) {
 
 void GameItemLightBall::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data, GameBaseObjectAppearState aps) {
   GameItemBase::Init(main, x, y, data, aps);
-  m_Self = std::make_shared<GameItemLightBall*>(this);
-  if (engine::GameObject* go = View.get()) {
-    CommonMessageReceiver* receiver = CommonMessageReceiver::GetReceiver(go);
-    receiver->ClearAll();
-    std::weak_ptr<GameItemLightBall*> self = m_Self;
-    receiver->HookAniCB("Blowout", [self] {
-      if (auto live = self.lock()) (*live)->Blowout();
-    });
-  }
+  // A pooled template may still carry the hooks of the piece it last showed.
+  if (engine::GameObject* go = View.get())
+    if (CommonMessageReceiver* receiver = CommonMessageReceiver::GetReceiver(go)) receiver->ClearAll();
   PlayAni("Normal");
 }
 
@@ -167,7 +161,7 @@ void GameItemLightBall::ReleaseBoardBlocks(MatchGameMain& main) {
   GameItemBase::ReleaseBoardBlocks(main);
   ReleaseHolds(main);  // released before its end
   if (ConstData::IsMatchItem(m_DestColor)) main.UnRegisterLightBallColor(m_DestColor);
-  const engine::Vector3 at = DrawnPos();
+  const engine::Vector3 at = LogicPos();
   for (auto& [type, count] : m_SmashRecord) main.GoalStepMng().Collect(type, count, at);
   m_SmashRecord.clear();
 }
@@ -228,7 +222,7 @@ bool GameItemLightBall::MarkNext(MatchGameMain& main) {
   m_SmashLock.Lock(kTrailHolder);
   MatchGameMain* board = &main;
   const int32_t ball = ID, tid = target->ID, x = BoardPosX, y = BoardPosY;
-  const engine::Vector3 dest = target->DrawnPos();
+  const engine::Vector3 dest = target->LogicPos();
   const uint32_t serial = main.BuildSerial();
   main.GenNewItemAfter(
       [board, ball, tid, x, y, dest, serial, combined] {
@@ -383,8 +377,14 @@ void GameItemLightBall::BeginExplosive(MatchGameMain& main) {
   CurState = S::Smashing;
   m_IsExplosive = true;
   FreeOwnSlot(main);
-  // Without a template nothing raises the animation event: the blast starts at once.
-  if (!m_Ani) Blowout();
+  // The clip's "Blowout" follows at its time in logic frames, whatever is drawn; without a template the blast
+  // starts at once.
+  if (!m_Ani)
+    Blowout();
+  else
+    AfterFrames(main, this, BlowoutFrames, [](MatchGameMain&, GameItemLightBall& b) {
+      if (b.m_IsExplosive && b.m_SmashFrameCount < 0) b.Blowout();
+    });
 }
 
 void GameItemLightBall::UpdateExplosive(MatchGameMain& main) {

@@ -21,6 +21,8 @@ class GameItemLightBall : public GameItemBase {
   static constexpr const char* EffectPath = "Prefabs/MatchEffect/LightBall_Effect";
   static constexpr const char* DieEffectPath = "Prefabs/MatchEffect/LightBall_die_Effect";
   static constexpr const char* LoopSound = "Sfx_boosts_cube";
+  // Logic frames from "Combination" to its "Blowout" event (0.5 s into the clip).
+  static constexpr int32_t BlowoutFrames = 15;
 
   explicit GameItemLightBall(BlockType type = BlockType::LightBall) : GameItemBase(type) {
     ConnectThreshold = 10;
@@ -89,7 +91,6 @@ class GameItemLightBall : public GameItemBase {
   void HoldGen(MatchGameMain& main);
   void ReleaseHolds(MatchGameMain& main);
   // Lets the animation event find the ball only while it lives.
-  std::shared_ptr<GameItemLightBall*> m_Self;
 };
 
 // The streak of light from a ball to the piece it marks; it holds no cell.

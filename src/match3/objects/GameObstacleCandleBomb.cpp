@@ -28,8 +28,6 @@ void GameObstacleCandleBomb::Init(MatchGameMain& main, int32_t x, int32_t y, con
     queue.push_back(Obstacle::AnimatorAt(Obstacle::Node(*this, fmt::format("Group/Front{0}", n))));
     queue.push_back(Obstacle::AnimatorAt(Obstacle::Node(*this, fmt::format("Group/Back{0}", n))));
   }
-  Obstacle::HookEvents(main, *this, View.get(),
-                       {{"Blowout", [](MatchGameMain& m, GameBaseObject& p) { static_cast<GameObstacleCandleBomb&>(p).Blowout(m); }}});
   for (auto& [colour, queue] : m_Candles)
     for (auto& candle : queue) Obstacle::Play(candle.get(), "Non");
 }
@@ -77,9 +75,8 @@ void GameObstacleCandleBomb::Match(MatchGameMain& main, BlockType bt) {
   CurState = GameBaseObjectCurrentState::Disappearing;
   Obstacle::After(main, *this, ConstData::LogicFramePerSecond - 1, [&main](GameBaseObject& p) {
     p.PlayAni("Broken");
-    // Without a template nothing raises "Blowout": it follows at the clip's time.
-    if (!p.View)
-      Obstacle::After(main, p, BlowoutFrames, [&main](GameBaseObject& q) { static_cast<GameObstacleCandleBomb&>(q).Blowout(main); });
+    // "Blowout" follows at the clip's time in logic frames, whatever is drawn.
+    Obstacle::After(main, p, BlowoutFrames, [&main](GameBaseObject& q) { static_cast<GameObstacleCandleBomb&>(q).Blowout(main); });
   });
 }
 

@@ -21,7 +21,7 @@ class GameObstacleCandleBomb : public GameGroundItemFour {
   // The name under which the blast holds the board's input.
   static constexpr const char* InputHolder = "GameObstacleCandleBomb";
   static constexpr const char* BlastEffect = "Prefabs/MatchEffect/LightBall_Effect";
-  // Logic frames between "Broken" and its "Blowout", for boards run without scene objects.
+  // Logic frames between "Broken" and its "Blowout" event (0.5 s into the clip).
   static constexpr int32_t BlowoutFrames = 15;
 
   explicit GameObstacleCandleBomb(BlockType type = BlockType::CandleBomb) : GameGroundItemFour(type) {}

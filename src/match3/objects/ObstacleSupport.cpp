@@ -1,32 +1,12 @@
 #include "match3/objects/ObstacleSupport.h"
 
 #include "engine/core/Transform.h"
-#include "framework/core/CommonMessageReceiver.h"
 #include "match3/MatchGameMain.h"
 
 namespace MatchGame::Obstacle {
 
 void After(MatchGameMain& main, const GameBaseObject& piece, int32_t frames, std::function<void(GameBaseObject&)> fn) {
   main.DelayCallOn(piece, frames, std::move(fn));
-}
-
-void HookEvents(MatchGameMain& main, const GameBaseObject& piece, engine::GameObject* node,
-                std::initializer_list<std::pair<const char*, PieceEvent>> events) {
-  CommonMessageReceiver* receiver = CommonMessageReceiver::GetReceiver(node);
-  if (!receiver) return;
-  receiver->ClearAll();
-  MatchGameMain* board = &main;
-  const GameBaseObject* self = &piece;
-  const uint32_t serial = main.BuildSerial();
-  // Hooked from Init, before the piece has its id: it is found by address among the board's pieces.
-  for (const auto& event : events) {
-    PieceEvent fn = event.second;  // a copy: lambdas cannot capture structured bindings everywhere
-    receiver->HookAniCB(event.first, [board, self, serial, fn] {
-      if (board->BuildSerial() != serial) return;
-      for (const auto& p : board->Objects())
-        if (p.get() == self) return fn(*board, *p);
-    });
-  }
 }
 
 void ReleaseAfter(MatchGameMain& main, const GameBaseObject& piece, int32_t frames) {

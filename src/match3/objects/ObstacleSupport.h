@@ -24,12 +24,6 @@ inline engine::Vector3 CellPos(int32_t x, int32_t y) { return engine::Vector3(st
 // Runs fn on the piece after `frames` logic frames (the board's delayed calls), only while it is still on the
 // same board: by id, since the piece may have left meanwhile.
 void After(MatchGameMain& main, const GameBaseObject& piece, int32_t frames, std::function<void(GameBaseObject&)> fn);
-// Clears the node's animation-event receiver, then hooks each named event to its handler. The piece is found
-// again when the event comes, so a board built again calls nothing of this one; a template that goes back to the
-// pool is hooked afresh by the next piece's Init.
-using PieceEvent = std::function<void(MatchGameMain&, GameBaseObject&)>;
-void HookEvents(MatchGameMain& main, const GameBaseObject& piece, engine::GameObject* node,
-                std::initializer_list<std::pair<const char*, PieceEvent>> events);
 // Hands the piece to the release step after `frames` logic frames.
 void ReleaseAfter(MatchGameMain& main, const GameBaseObject& piece, int32_t frames);
 // Logic and shown progress at once (the kinds whose count flies nowhere).

@@ -349,6 +349,31 @@ void BattlePassModel<Record>::ClaimCyclicRewardSuccess() {
 }
 
 template <typename Record>
+void BattlePassModel<Record>::ClaimReward(const Rewards& row, int32_t claimedType, const ClaimItems& items) {
+  QLBI::ItemChangeReasonArgs reason(ClaimReasonOf(false));
+  reason.data1 = std::to_string(GetNowMaxLevel());
+  reason.data2 = std::to_string(row.Level);
+  reason.data3 = claimedType == 0 ? "0" : "1";
+  GrantItems(items, reason);
+  ClaimedSuccess(row, claimedType);
+  CommitClaim();
+}
+
+template <typename Record>
+int32_t BattlePassModel<Record>::ClaimCyclicReward(const ClaimItems& items) {
+  auto data = GetData();
+  if (!data) return 0;
+  data->SetLoopRewardCount(data->LoopRewardCount() + 1);
+  QLBI::ItemChangeReasonArgs reason(ClaimReasonOf(true));
+  reason.data1 = std::to_string(data->LoopRewardCount());
+  reason.data2 = std::to_string(GetNowMaxLevel());
+  GrantItems(items, reason);
+  ClaimCyclicRewardSuccess();
+  CommitClaim();
+  return data->LoopRewardCount();
+}
+
+template <typename Record>
 void BattlePassModel<Record>::CommitClaim() {
   // On disk before the claimed reward shows: a kill right after must not take it back.
   if (!SaveReady()) return;

@@ -115,6 +115,14 @@ class BattlePassModel {
   void ClaimCyclicRewardSuccess();
   // Commits the save now, so that a grant and the claim recorded with it land together.
   static void CommitClaim();
+  // (reward id, count) entries of a claim, as the pass's tables name them.
+  using ClaimItems = std::vector<std::pair<int32_t, int32_t>>;
+  // A row's free (0) or paid (1) reward claimed, a single one or a box's entries: granted with the claim's
+  // record in one commit, on disk before the claim shows; its window only shows it.
+  void ClaimReward(const Rewards& row, int32_t claimedType, const ClaimItems& items);
+  // The cyclic box claimed: its count moves on, its entries are granted and its points spent, in one commit.
+  // The count it reached.
+  int32_t ClaimCyclicReward(const ClaimItems& items);
 
   // ---- the golden pass ----
   // Reward id to the sum of the paid counts of all rows, in row order.
@@ -153,6 +161,10 @@ class BattlePassModel {
   virtual const std::vector<Base>& BaseRows() const = 0;
   virtual const std::vector<Rewards>& RewardRows() const = 0;
   virtual const std::vector<CyclicRewards>& CyclicRows() const = 0;
+  // Grants claimed entries to the wallet the pass pays into.
+  virtual void GrantItems(const ClaimItems& items, const QLBI::ItemChangeReasonArgs& reason) = 0;
+  // The analytics reason of a claim: a level's reward or the cyclic box's.
+  virtual ItemChangeReason ClaimReasonOf(bool cyclic) const = 0;
   // Why a reward id cannot be granted, or none when it can.
   virtual std::optional<std::string> RefuseReward(int32_t id) const = 0;
   // The element of the point list that a difficulty reads; negative for none.

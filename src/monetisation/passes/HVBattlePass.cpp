@@ -161,4 +161,16 @@ void Model::FillEnergyToCap() {
   if (add > 0) energy->AddEnergy(add, ItemChangeReason::Energy);
 }
 
+void Model::GrantItems(const ClaimItems& items, const QLBI::ItemChangeReasonArgs& reason) {
+  // The entries are bonus rows: each grants its own resource and count.
+  for (const auto& [id, cnt] : items)
+    if (const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id))
+      UserData::Instance()->AddRes(static_cast<ResourceId>(bonus->rewardid), bonus->num, static_cast<int32_t>(reason.reason),
+                                   reason.data1, reason.data2, reason.data3, "");
+}
+
+ItemChangeReason Model::ClaimReasonOf(bool cyclic) const {
+  return cyclic ? ItemChangeReason::HvBattlepassBpLoop : ItemChangeReason::HvBattlepassBp;
+}
+
 }  // namespace HVBattlePass

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "framework/utils/TextFormat.h"
 #include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "storage/StorageManager.h"
@@ -197,6 +198,18 @@ void Model::PlayItemFlutter(engine::Transform* parent, int32_t itemId, int32_t i
   // The rise is in scene units of 100 design pixels, as the canvas scales them.
   const float unit = 100.0f * parent->lossyScale().y;
   PlayItemFlutter(obj, {from.x, from.y + 0.5f * unit}, {from.x, from.y + 2.5f * unit}, std::move(done), scale);
+}
+
+void Model::GrantItems(const ClaimItems& items, const QLBI::ItemChangeReasonArgs& reason) {
+  if (items.empty()) return;
+  std::vector<int32_t> ids, nums;
+  for (const auto& [id, cnt] : items) ids.push_back(id), nums.push_back(cnt);
+  if (!ItemModel::Instance()->Add(ids, nums, reason, false))
+    LogError(TextFormat::Format("some of the {0} claimed rewards could not be granted", ids.size()));
+}
+
+ItemChangeReason Model::ClaimReasonOf(bool cyclic) const {
+  return cyclic ? ItemChangeReason::TmBattlepassBpLoop : ItemChangeReason::TmBattlepassBp;
 }
 
 }  // namespace TMBattlePass

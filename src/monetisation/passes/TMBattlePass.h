@@ -63,6 +63,8 @@ class Model : public BattlePass::BattlePassModel<QuenlowSDK::Storage::StorageTMB
                        std::function<void()> done, std::shared_ptr<engine::Sprite> icon, float scale);
 
  protected:
+  void GrantItems(const ClaimItems& items, const QLBI::ItemChangeReasonArgs& reason) override;
+  ItemChangeReason ClaimReasonOf(bool cyclic) const override;
   Dictionary* Data() const override;
   void InitTables(const std::string& configJson) override;
   const std::vector<BattlePass::Base>& BaseRows() const override;

@@ -147,7 +147,9 @@ void UICurrencyGroupWindow::AddEnergy() {
     CommonUtils::Log(TextFormat::Format("{0}.AddEnergy, button enable = {1}", "UICurrencyGroupController", "False"));
     return;
   }
-  if (!bar_->EnergyPlusShown()) return;
+  // Without its plus sign the counter has nothing to sell; full lives still say so.
+  auto* energy = EnergyModel::Instance();
+  if (!bar_->EnergyPlusShown() && !(energy->IsEnergyFull() && !energy->IsEnergyUnlimited())) return;
   Click();
   if (!EnergyModel::Instance()->IsEnergyFull()) {
     OpenOrSay("AddEnergy", UINameConst::UIBuyEnergy);

@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -26,6 +27,13 @@ void ParticleShadow::Start() {
   particleSys->Stop();
   particleSys->Pause();
   engine::GameObject* source = particleSys->gameObject();
+  // The copy must draw what the system draws: every system of the object gets a fixed seed, which the copy
+  // inherits, so each simulation from the start gives both the same particles.
+  for (const auto& system : source->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+    if (!system->useAutoRandomSeed) continue;
+    system->useAutoRandomSeed = false;
+    system->randomSeed = engine::Random::NextUInt();
+  }
   auto copy = engine::Instantiate(source, source->transform(), false);
   copy->name = "Shadow";
   mShadowSys = copy->GetComponent<engine::ParticleSystem>();
@@ -40,14 +48,16 @@ void ParticleShadow::Start() {
 
 void ParticleShadow::LateUpdate() {
   if (!mInit || !particleSys || !mShadowSys) return;
-  const float dt = engine::Time::deltaTime();
-  // One step on from where the system stands, the copy with it. The copy's own particles are not read: in
-  // this engine a copy does not share the system's random draws, so they would not lie under the system's.
-  particleSys->Simulate(dt, true, false);
-  const int32_t n = particleSys->GetParticles(mShadowParticles.data(), static_cast<int32_t>(mShadowParticles.size()));
+  elapsed += engine::Time::deltaTime();
+  // The system and its children, the copy among them, from the start up to the play time; the copy's own
+  // particles, moved and tinted, are the shadow.
+  particleSys->Simulate(elapsed, true, true);
+  const int32_t n = mShadowSys->GetParticles(mShadowParticles.data(), static_cast<int32_t>(mShadowParticles.size()));
+  if (n < 1) return;
   for (int32_t i = 0; i < n; ++i) {
-    mShadowParticles[static_cast<size_t>(i)].position = mShadowParticles[static_cast<size_t>(i)].position + direction;
-    mShadowParticles[static_cast<size_t>(i)].color = shadowColor;
+    auto& particle = mShadowParticles[static_cast<size_t>(i)];
+    particle.position = particle.position + direction;
+    particle.color = shadowColor;
   }
   mShadowSys->SetParticles(mShadowParticles.data(), n);
 }

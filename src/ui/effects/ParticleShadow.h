@@ -29,4 +29,5 @@ class ParticleShadow : public engine::Behaviour {
   engine::Ref<engine::ParticleSystem> mShadowSys;
   std::vector<engine::ParticleLook> mShadowParticles;
   bool mInit = false;
+  float elapsed = 0.0f;  // play time, s
 };

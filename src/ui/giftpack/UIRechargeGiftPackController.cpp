@@ -325,7 +325,6 @@ engine::Routine UIRechargeGiftPackController::SuccessSequence(size_t cell) {
       data->ItemIds = config->FinalRewardId;
       data->ItemNums = config->FinalRewardCnt;
     }
-    data->HasReceive = true;
     data->OnFinish = [self] {
       if (self) self->isPlayingAnimation = false;
     };

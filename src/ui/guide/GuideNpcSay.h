@@ -13,6 +13,8 @@ class GuideNpcSay : public engine::Behaviour {
   void Hide();
   // The localised line of `key` at the canvas point (0.75 of it on screens at most 1.7 long to short).
   void NpcSay(const std::string& key, engine::Vector2 canvasPoint, bool showNext, int32_t npc_type);
+  // Moves the line to the far side of a round hole (centre and radius in the same canvas space) it lies over.
+  void KeepOffHole(engine::Vector2 hole, float radius);
 };
 
 class GuideTouchAnywhere : public engine::Behaviour, public engine::IPointerDownHandler {

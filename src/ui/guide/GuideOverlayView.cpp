@@ -96,7 +96,11 @@ class GuideOverlayView : public Quenlow::GuideOverlay {
     if (arrow) arrow->Hide();
   }
   void NpcSay(const std::string& key, engine::Vector2 point, bool showNext, int32_t npcType) override {
-    if (npc) npc->NpcSay(key, point, showNext, npcType);
+    if (!npc) return;
+    npc->NpcSay(key, point, showNext, npcType);
+    // The line never hides what the hole points at.
+    if (mask && mask->gameObject()->activeSelf() && !mask->RectActive())
+      npc->KeepOffHole(mask->WorldCenter(), mask->targetRadius());
   }
   void HideNpc() override {
     if (npc) npc->Hide();

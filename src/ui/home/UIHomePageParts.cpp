@@ -242,6 +242,9 @@ void UISetPart::Awake() {
     UpdateVibrateAni();
   }
   Refresh();
+  // The asset check's hidden entrance on the id and the version, in a game that has the check (a Debug build).
+  if (auto* bottom = at("BottomGroup"); bottom && engine::ComponentRegistry::Has("EnterAssetCheck"))
+    engine::ComponentRegistry::Create("EnterAssetCheck", *bottom->gameObject());
   if (auto* root = dynamic_cast<engine::RectTransform*>(at("Root"))) CommonUtils::AlignWithNotch(root);
   if (platform == "Iphone")
     if (auto* bottom = dynamic_cast<engine::RectTransform*>(at("BottomGroup")))

@@ -307,7 +307,7 @@ void UIMainGroupMissionChainPart::OpenRewards(std::vector<ResData> rewards, std:
     if (closed) closed();
   };
   if (!UIGetRewardController::Show(rewards, after, static_cast<int32_t>(ItemChangeReason::Missionchain), "", "", "",
-                                   "", false))
+                                   ""))
     after();
 }
 

@@ -21,6 +21,8 @@
 namespace {
 constexpr const char* kRewardPanel = "Root/MailItem/RightGroup";
 constexpr const char* kPlainPanel = "Root/MailItem/RightGroupNone";
+// The reward item (200 x 240) in a 180-high slot.
+constexpr float kRewardItemScale = 0.72f;
 }  // namespace
 
 void UIMailController::PrivateAwake() {
@@ -82,7 +84,10 @@ void UIMailController::FillRewards(const std::vector<ItemData>& rewards) {
       // Named for its index, so the next mail reuses it.
       auto copy = engine::Instantiate(templ->gameObject(), content->transform(), false);
       copy->name = name;
-      if (auto raw = UIGetRewardController::GetCommonRewardItemRaw()) engine::Instantiate(raw, copy->transform(), false);
+      // The shared reward item is drawn for the reward window: here it is shrunk to sit inside its slot.
+      if (auto raw = UIGetRewardController::GetCommonRewardItemRaw())
+        if (auto item = engine::Instantiate(raw, copy->transform(), false))
+          item->transform()->SetLocalScale(engine::Vector3(kRewardItemScale, kRewardItemScale, 1.0f));
       cell = copy->transform();
     }
     if (!cell) continue;
@@ -138,7 +143,7 @@ void UIMailController::ClaimRewards(const std::vector<ItemData>& rw, std::functi
     rewards.push_back(std::move(data));
   }
   UIGetRewardController::Show(rewards, std::move(claim_over), static_cast<int32_t>(ItemChangeReason::MailSystem), "", "",
-                              "", "", false);
+                              "", "");
 }
 
 void UIMailController::NextMail() {

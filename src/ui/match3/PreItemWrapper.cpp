@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "match3/boosters/BoosterPurchase.h"
 #include "services/HapticService.h"
 #include "economy/UserData.h"
 #include "framework/utils/CommonUtilsTime.h"
@@ -11,6 +12,9 @@
 #include "monetisation/StrategySubSystem.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "services/AudioManager.h"
+#include "services/LocalizationManager.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "ui/windows/UITipBoxController.h"
 #include "framework/core/SfxNameConst.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
@@ -44,7 +48,12 @@ void PreItemWrapper::Init(ResourceId item, engine::GameObject* go, std::function
   const int32_t key = static_cast<int32_t>(item);
   if (!_st->BoostUseState().ContainsKey(key)) {
     ShowOnly("LockGroup");
-    if (btn) btn->SetInteractable(false);
+    // A locked item says from which level it can be taken.
+    if (btn) {
+      btn->onClick.RemoveAllListeners();
+      btn->onClick.AddListener([this] { OnLockedClicked(); });
+      btn->SetInteractable(true);
+    }
     _curState = ItemState::UnLocked;
     return;
   }
@@ -123,6 +132,15 @@ void PreItemWrapper::OnClicked() {
   SetChild("InfiniteGroup", false);
 }
 
+void PreItemWrapper::OnLockedClicked() {
+  HapticService::Vibrate();
+  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
+  const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(static_cast<int32_t>(_item));
+  UITipBoxController::Show(row ? LocalizationManager::Instance()->GetLocalizedStringWithFormat("UI_booster_unlock_level",
+                                                                                               row->unlockLevel)
+                               : LocalizationManager::Instance()->GetLocalizedString("UI_booster_locked"));
+}
+
 void PreItemWrapper::Save() {
   if (_curState == ItemState::UnLocked || !_st) return;
   const bool use = _curState != ItemState::NotUsing;
@@ -130,8 +148,7 @@ void PreItemWrapper::Save() {
   if (!use) return;
   MatchGame::MatchGameData::Instance()->SetPreItem(GetBlockType());
   if (_curState != ItemState::InUsing) return;
-  UserData::Instance()->AddRes(_item, -1, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_USER_USE);
-  StrategySubSystem::Instance()->RecordPreGameItemUse(_item);
+  BoosterPurchase::UsePreLevelItem(_item);
 }
 
 BlockType PreItemWrapper::GetBlockType() const {

@@ -26,6 +26,7 @@ class PreItemWrapper {
   void Save();
   BlockType GetBlockType() const;
   void OnClicked();
+  void OnLockedClicked();
 
   ItemState State() const { return _curState; }
   ResourceId Item() const { return _item; }

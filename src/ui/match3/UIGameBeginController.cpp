@@ -1,5 +1,7 @@
 // The level start window.
 #include "ui/match3/UIGameBeginController.h"
+#include "match3/boosters/BoosterPurchase.h"
+#include "match3/level/LevelLife.h"
 
 #include <string>
 
@@ -131,14 +133,8 @@ void UIGameBeginController::LateUpdate() {
 }
 
 void UIGameBeginController::UnlockItems() {
-  const int32_t levelNumber = InGameLevelSubSystem::Instance()->GetCurLevelCount();
-  auto& state = M3()->BoostUseState();
-  for (const auto& [item, path] : kItems) {
-    const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(static_cast<int32_t>(item));
-    if (!row || levelNumber < row->unlockLevel || state.ContainsKey(static_cast<int32_t>(item))) continue;
-    state.Set(static_cast<int32_t>(item), false);
-    UserData::Instance()->AddRes(item, row->initAmount, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_GAMEINIT);
-  }
+  // The same rule as the in-level boosters', committed before the items show.
+  BoosterPurchase::UnlockPreLevelItems(InGameLevelSubSystem::Instance()->GetCurLevelCount());
 }
 
 void UIGameBeginController::ShowDifficulty(int32_t levelType) {
@@ -227,6 +223,12 @@ void UIGameBeginController::OnResourceChanged(Framework::BaseEvent& evt) {
   }
 }
 
+void UIGameBeginController::GuideButtonClick(const std::string& path) {
+  for (size_t i = 0; i < m_ItemWrappers.size() && i < std::size(kItems); ++i)
+    if (path == kItems[i].path && m_ItemWrappers[i]->State() == PreItemWrapper::ItemState::InUsing) return;
+  SimulateButtonClick(path);
+}
+
 void UIGameBeginController::OnBuySucceed() {
   for (auto& wrapper : m_ItemWrappers) wrapper->Update();
 }
@@ -245,10 +247,7 @@ void UIGameBeginController::OnPlayClicked() {
     StrategySubSystem::Instance()->Ask4MoreEnergy();
     return;
   }
-  // A life is given back after a win only when one was really spent.
-  MatchGameData::Instance()->UseEnergy =
-      !energy->IsEnergyUnlimited() &&
-      energy->CostEnergy(1, ItemChangeReason::PlayLevelStart);
+  MatchGame::LevelLife::SpendForLevelStart();
   for (auto& wrapper : m_ItemWrappers) wrapper->Save();
   HandOverWinChallengeItems();
   HandOverCollectTargets();

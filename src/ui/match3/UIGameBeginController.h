@@ -22,6 +22,8 @@ class UIGameBeginController : public UIWindow {
   void OnWinChallengeHelpClicked();
   void OnHardLabelClicked();
   void OnBuyItemClicked(ResourceId item);
+  // A guide's tap on an item means to have it on the board: one already chosen stays chosen.
+  void GuideButtonClick(const std::string& path);
 
  protected:
   void PrivateAwake() override;

@@ -104,13 +104,8 @@ void UIInGameOfferController::OnCoinBuyClicked() {
                         std::to_string(UserData::Instance()->GetTotalPowerItemCount()), std::to_string(left),
                         std::to_string(StrategySubSystem::Instance()->GetCurBundleRound()));
   }
-  // The rewards follow only a spend that went through; a price below 1 is no spend.
-  if (m_Bundle->cost < 1 ||
-      !UserData::Instance()->CosumeRes(ResourceId::Diamond, m_Bundle->cost, kReasonCoinBundle)) {
-    CommonUtils::Log("Bundle " + std::to_string(m_Bundle->id) + ": the diamonds could not be spent, nothing granted");
-    return;
-  }
-  GrantAndFinish(BundleRewards(*m_Bundle), BundleShowPos::InGame, kReasonCoinBundle, "");
+  if (!StrategySubSystem::Instance()->BuyBundleWithDiamonds(*m_Bundle, BundleShowPos::InGame, kReasonCoinBundle)) return;
+  ShowAndFinish(BundleRewards(*m_Bundle), BundleShowPos::InGame, kReasonCoinBundle, "");
 }
 
 void UIInGameOfferController::OnCloseClicked() {

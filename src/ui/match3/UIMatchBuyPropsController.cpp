@@ -1,5 +1,6 @@
 // The diamond buy window.
 #include "ui/match3/UIMatchBuyPropsController.h"
+#include "match3/boosters/BoosterPurchase.h"
 
 #include "monetisation/StrategySubSystem.h"
 
@@ -107,21 +108,17 @@ void UIMatchBuyPropsController::OnBuyClicked() {
     QuenlowSDK::DebugUtil::LogError("UIMatchBuyProps: buy pressed with no booster row");
     return;
   }
-  const auto cost = static_cast<ResourceId>(m_Config->costType);
-  auto* wallet = UserData::Instance();
-  if (wallet->GetRes(cost) < m_Config->costAmount) {
+  const auto told = [] {
+    Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_coin_spend);
+    Framework::EventMgr::Brocast(MatchEvent::OnBuyPreGameSucceed);
+  };
+  if (BoosterPurchase::Buy(&*m_Config, told) != BoosterPurchase::Outcome::Bought) {
     engine::Ref<UIMatchBuyPropsController> self(this);
     PurchaseSubSystem::Instance()->OpenShopPanel([self](engine::Behaviour*) {
       if (self) self->IsClickBuy = false;
     });
     return;
   }
-  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_coin_spend);
-  Framework::EventMgr::Brocast(MatchEvent::OnBuyPreGameSucceed);
-  const auto item = static_cast<ResourceId>(m_Config->id);
-  wallet->AddRes(cost, -m_Config->costAmount, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_ITEM,
-                 ResourceIdName(item));
-  wallet->AddRes(item, m_Config->buyCount, halvory_bi::BiEventHalvory::ITEM_CHANGE_REASON_COIN_BUY);
   // The press stays taken until the window has closed, so a tap during its closing cannot buy again.
   auto cb = std::exchange(m_CloseCB, nullptr);
   engine::Ref<UIMatchBuyPropsController> self(this);

@@ -14,6 +14,7 @@
 #include "match3/ConstData.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchGameData.h"
+#include "match3/level/LevelLife.h"
 #include "match3/MatchGameMain.h"
 #include "match3/MatchLayoutJson.h"
 #include "monetisation/StrategySubSystem.h"
@@ -159,16 +160,10 @@ void UIMatchDefeatController::OnRetryClicked() {
     StrategySubSystem::Instance()->Ask4MoreEnergy();
     return;
   }
-  auto* data = MatchGame::MatchGameData::Instance();
-  if (!energy->IsEnergyUnlimited()) {
-    // The life is spent first; a refused spend leaves the window as it was.
-    if (!energy->CostEnergy(1, ItemChangeReason::PlayLevelStart)) {
-      CommonUtils::LogError("UIMatchDefeat: the life for the retry could not be spent, no retry");
-      return;
-    }
-    data->UseEnergy = true;
-  } else {
-    data->UseEnergy = false;
+  // The life is spent first; a refused spend leaves the window as it was.
+  if (MatchGame::LevelLife::SpendForLevelStart() == MatchGame::LevelLife::Spend::NoLife) {
+    CommonUtils::LogError("UIMatchDefeat: the life for the retry could not be spent, no retry");
+    return;
   }
   m_Leaving = true;
   for (auto& wrapper : m_ItemWrappers) wrapper->Save();

@@ -314,15 +314,8 @@ void UIBattlePassRewardController::OnOpenWindow(const std::shared_ptr<UIWindowDa
 void UIBattlePassRewardController::Settle() {
   if (settled_ || !paramData) return;
   settled_ = true;
-  if (paramData->autoAddReward && !paramData->itemDatas.empty()) {
-    std::vector<int32_t> ids, nums;
-    for (const auto& item : paramData->itemDatas) ids.push_back(item.id), nums.push_back(item.cnt);
-    if (!ItemModel::Instance()->Add(ids, nums, paramData->itemChangeReasonArgs, false))
-      QuenlowSDK::DebugUtil::LogError("UIBattlePassReward: some of the {0} rewards could not be granted", ids.size());
-  }
-  // The claim's record goes with the grant.
+  // The pass granted and recorded the claim before the box opened.
   if (auto close = std::exchange(paramData->closeAction, nullptr)) close();
-  Model::CommitClaim();
 }
 
 void UIBattlePassRewardController::OnContinue() {

@@ -57,13 +57,8 @@ void UIHVGetRewardView::ClaimOnClick() {
 void UIHVGetRewardView::Settle() {
   if (settled_ || !paramData) return;
   settled_ = true;
-  if (paramData->autoAddReward)
-    for (const auto& item : paramData->itemDatas)
-      if (const auto* bonus = Bonus(item.id))
-        UserData::Instance()->AddRes(static_cast<ResourceId>(bonus->rewardid), bonus->num,
-                                     static_cast<int32_t>(paramData->itemChangeReasonArgs.reason));
+  // The pass granted and recorded the claim before the box opened.
   if (auto close = std::exchange(paramData->closeAction, nullptr)) close();
-  HVBattlePass::Model::CommitClaim();
 }
 
 void UIHVGetRewardView::ContinueOnClick() {
@@ -83,7 +78,7 @@ void UIHVGetRewardView::OnCloseWindow(bool destroy) {
   UIWindow::OnCloseWindow(destroy);
   // However the window goes, what it holds is granted once.
   Settle();
-  if (paramData && paramData->autoAddReward && !paramData->fly)
+  if (paramData && !paramData->fly)
     for (const auto& item : paramData->itemDatas) {
       auto event = std::make_shared<Framework::EventData>();
       event->Integer = item.id;

@@ -76,15 +76,6 @@ std::pair<int32_t, int32_t> UIMatchRewardCell::Reward(const std::vector<int32_t>
   return {id, bonus ? bonus->num : 0};
 }
 
-void UIMatchRewardCell::Grant(const Rewards& row, int32_t claimedType, int32_t id, int32_t) {
-  const auto* bonus = Bonus(id);
-  if (!bonus) return;
-  UserData::Instance()->AddRes(static_cast<ResourceId>(bonus->rewardid), bonus->num,
-                               static_cast<int32_t>(ItemChangeReason::HvBattlepassBp),
-                               std::to_string(HVBattlePass::Model::Instance()->GetNowMaxLevel()),
-                               std::to_string(row.Level), claimedType == 0 ? "0" : "1", "");
-}
-
 void UIMatchRewardCell::OpenBox(const std::vector<std::pair<int32_t, int32_t>>& items, int32_t boxType, bool loop,
                                 const std::string& data1, const std::string& data2, const std::string& data3,
                                 std::function<void()> close) {

@@ -18,7 +18,6 @@ class UIMatchRewardCell : public UIPassRewardCell<HVPassView> {
   void DrawBubbleItem(engine::GameObject* item, int32_t id, int32_t cnt) override;
   std::pair<int32_t, int32_t> Reward(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
                                      size_t i) const override;
-  void Grant(const Rewards& row, int32_t claimedType, int32_t id, int32_t cnt) override;
   void OpenBox(const std::vector<std::pair<int32_t, int32_t>>& items, int32_t boxType, bool loop,
                const std::string& data1, const std::string& data2, const std::string& data3,
                std::function<void()> close) override;

@@ -336,10 +336,8 @@ void UIPassRewardCell<Pass>::ClaimSingle(int32_t claimedType) {
   const bool free = claimedType == 0;
   const auto [id, cnt] = Reward(free ? row.FreeRewardID : row.PayRewardID, free ? row.FreeRewardCnt : row.PayRewardCnt, 0);
   if (free) Quenlow::AudioManager::PlaySound("Yx_Reward_coin");
-  // The grant and its record land in one commit.
-  Grant(row, claimedType, id, cnt);
-  model->ClaimedSuccess(row, claimedType);
-  Model::CommitClaim();
+  // The model grants it with its record in one commit; this only shows it.
+  model->ClaimReward(row, claimedType, {{id, cnt}});
   WaitToPlayAni((free ? freeAnimator : payAnimator).get(), "receiving");
   NodeViews::Show(At(gameObject(), free ? "Root/Free" : "Root/Gold"), "Available", false);
   NodeViews::Show(At(gameObject(), free ? "Root/Free" : "Root/Gold"), "Received", true);
@@ -363,9 +361,11 @@ void UIPassRewardCell<Pass>::ShowOpenBox(const std::vector<int32_t>& ids, const 
   std::vector<std::pair<int32_t, int32_t>> items;
   for (size_t i = 0; i < ids.size(); ++i) items.push_back(Reward(ids, counts, i));
   engine::Ref<UIPassRewardCell> self(this);
-  OpenBox(items, boxType, false, std::to_string(model->GetNowMaxLevel()), std::to_string(row.Level),
-          std::to_string(claimedType), [self, row, claimedType] {
-            Model::Instance()->ClaimedSuccess(row, claimedType);
+  const std::string nowMax = std::to_string(model->GetNowMaxLevel());
+  // Granted and recorded before the box opens; the box only shows what it holds.
+  model->ClaimReward(row, claimedType, items);
+  OpenBox(items, boxType, false, nowMax, std::to_string(row.Level),
+          std::to_string(claimedType), [self, claimedType] {
             if (self) {
               self->WaitToPlayAni((claimedType == 0 ? self->freeAnimator : self->payAnimator).get(), "receiving");
               NodeViews::Show(At(self->gameObject(), claimedType == 0 ? "Root/Free" : "Root/Gold"), "Available", false);
@@ -430,15 +430,15 @@ void UIPassRewardCell<Pass>::OnCyclicClaimButtonClicked() {
     items.push_back(Reward(cyclic->PayRewardID, cyclic->PayRewardCnt, static_cast<size_t>(w)));
     if (static_cast<size_t>(w) < cyclic->BoxType.size()) boxType = cyclic->BoxType[static_cast<size_t>(w)];
   }
-  data->SetLoopRewardCount(data->LoopRewardCount() + 1);
   engine::Ref<UIPassRewardCell> self(this);
-  OpenBox(items, boxType, true, std::to_string(data->LoopRewardCount()), std::to_string(model->GetNowMaxLevel()), "",
-          [self] {
-            Model::Instance()->ClaimCyclicRewardSuccess();
-            if (self) self->RefreshCyclicBoxShow();
-          });
+  const std::string nowMax = std::to_string(model->GetNowMaxLevel());
+  // Granted with the box's count and points before it opens; the box only shows what it holds.
+  const int32_t count = model->ClaimCyclicReward(items);
+  OpenBox(items, boxType, true, std::to_string(count), nowMax, "", [self] {
+    if (self) self->RefreshCyclicBoxShow();
+  });
   const int32_t itemId = items.empty() ? 0 : items[0].first, itemCnt = items.empty() ? 0 : items[0].second;
-  model->BIClaimLoopRewards(data->LoopRewardCount(), itemId, itemCnt);
+  model->BIClaimLoopRewards(count, itemId, itemCnt);
 }
 
 template <class Pass>
@@ -489,13 +489,6 @@ void UIRewardCell::DrawBubbleItem(engine::GameObject* item, int32_t id, int32_t 
 std::pair<int32_t, int32_t> UIRewardCell::Reward(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
                                                  size_t i) const {
   return {i < ids.size() ? ids[i] : 0, i < counts.size() ? counts[i] : 0};
-}
-
-void UIRewardCell::Grant(const Rewards& row, int32_t claimedType, int32_t id, int32_t cnt) {
-  ItemModel::Instance()->Add(id, cnt,
-                             ClaimReason(ItemChangeReason::TmBattlepassBp, std::to_string(Model::Instance()->GetNowMaxLevel()),
-                                         std::to_string(row.Level), claimedType == 0 ? "0" : "1"),
-                             false);
 }
 
 void UIRewardCell::OpenBox(const std::vector<std::pair<int32_t, int32_t>>& items, int32_t boxType, bool loop,

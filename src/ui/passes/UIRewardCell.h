@@ -76,8 +76,6 @@ class UIPassRewardCell : public TableViewCell {
   // The reward id and count of a single reward or of a box's entry i.
   virtual std::pair<int32_t, int32_t> Reward(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
                                              size_t i) const = 0;
-  // Grants a single reward of the row (not its record).
-  virtual void Grant(const Rewards& row, int32_t claimedType, int32_t id, int32_t cnt) = 0;
   // Opens the box reward window with the entries; `close` records the claim when the box is settled.
   virtual void OpenBox(const std::vector<std::pair<int32_t, int32_t>>& items, int32_t boxType, bool loop,
                        const std::string& data1, const std::string& data2, const std::string& data3,
@@ -118,7 +116,6 @@ class UIRewardCell : public UIPassRewardCell<TMPassView> {
   void DrawBubbleItem(engine::GameObject* item, int32_t id, int32_t cnt) override;
   std::pair<int32_t, int32_t> Reward(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
                                      size_t i) const override;
-  void Grant(const Rewards& row, int32_t claimedType, int32_t id, int32_t cnt) override;
   void OpenBox(const std::vector<std::pair<int32_t, int32_t>>& items, int32_t boxType, bool loop,
                const std::string& data1, const std::string& data2, const std::string& data3,
                std::function<void()> close) override;

@@ -219,19 +219,15 @@ void EndlessShopUIItem::OnBtnBuyWithMoneyClicked() {
   m_Buying = true;
   std::weak_ptr<int> alive = _alive;
   IEndlessShopWindowHost* parent = _parent;
-  const int32_t stepId = discountData->id;
+  // The purchase grants the step whatever this row does; the window only follows once it is shown.
+  PurchaseShopSubSystem::Instance()->ExpectPaidStep([alive, parent](bool finished) {
+    if (!alive.expired() && parent) parent->OnTaken(finished);
+  });
   PurchaseSubSystem::Instance()->PurchaseItem(
       item->product_id,
-      [this, alive, parent, stepId](bool success, const std::string&) {
-        if (alive.expired() || !parent) {
-          // The window went while the store was paid: the shop still gives what was bought.
-          if (success) PurchaseShopSubSystem::Instance()->EndlessShopRewardOnCurrentList(GiftBuyType::Money, nullptr, stepId);
-          return;
-        }
-        m_Buying = false;
-        if (success) parent->OnReward(GiftBuyType::Money);
+      [this, alive](bool, const std::string&) {
+        if (!alive.expired()) m_Buying = false;
       },
-      // The shop grants what the step shows; the catalogue row grants nothing besides.
       true);
 }
 

@@ -57,9 +57,23 @@ void ShopDiscountCoinItem::OnBuyClicked() {
   if (!item) return;
   _buying = true;
   std::weak_ptr<int> alive = _alive;
+  // Told as the offer stood just before its grant.
+  StrategySubSystem::Instance()->BeforeBundleGrant([](const std::string& productId) {
+    auto* wallet = UserData::Instance();
+    const bool inLevel = Framework::SceneNavigator::CurrentScene() == SceneType::MatchGame;
+    QLBI::SendGameEvent(kGameEventNewPlayerCoinBundleBuy, productId, std::to_string(wallet->GetTotalPreItemCount()),
+                        std::to_string(wallet->GetTotalPowerItemCount()), inLevel ? "0" : "1",
+                        [](GameEventExtras& extras) {
+                          auto* strategy = StrategySubSystem::Instance();
+                          extras.emplace_back("left_time",
+                                              std::to_string(strategy->GetBundleLeftTimeInMinute(BundleShowPos::Shop)));
+                          extras.emplace_back("round", std::to_string(strategy->GetCurBundleRound()));
+                        });
+  });
   PurchaseSubSystem::Instance()->PurchaseItem(
       item->product_id,
       [this, alive](bool success, const std::string& pid) {
+        if (!success) StrategySubSystem::Instance()->BeforeBundleGrant(nullptr);
         if (alive.expired()) return;
         if (!success) {
           _buying = false;
@@ -71,16 +85,6 @@ void ShopDiscountCoinItem::OnBuyClicked() {
 }
 
 void ShopDiscountCoinItem::OnBought(const std::string& productId) {
-  auto* wallet = UserData::Instance();
-  const bool inLevel = Framework::SceneNavigator::CurrentScene() == SceneType::MatchGame;
-  QLBI::SendGameEvent(kGameEventNewPlayerCoinBundleBuy, productId, std::to_string(wallet->GetTotalPreItemCount()),
-                      std::to_string(wallet->GetTotalPowerItemCount()), inLevel ? "0" : "1",
-                      [](GameEventExtras& extras) {
-                        auto* strategy = StrategySubSystem::Instance();
-                        extras.emplace_back("left_time",
-                                            std::to_string(strategy->GetBundleLeftTimeInMinute(BundleShowPos::Shop)));
-                        extras.emplace_back("round", std::to_string(strategy->GetCurBundleRound()));
-                      });
   std::vector<ResData> rewards;
   for (int32_t id : _data.rewards) {
     const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id);
@@ -93,11 +97,10 @@ void ShopDiscountCoinItem::OnBought(const std::string& productId) {
   UIGetRewardController::Show(
       rewards,
       [this, alive, parent] {
-        StrategySubSystem::Instance()->BundleBought(BundleShowPos::Shop);
-        // The row goes only after the reward window has closed.
+        // The purchase granted the bundle and freed its place; the row goes only after the reward window has closed.
         if (!alive.expired() && parent) parent->RemoveDiscountItem(this);
       },
-      static_cast<int32_t>(ItemChangeReason::Iap), productId, "", "", "", true);
+      static_cast<int32_t>(ItemChangeReason::Iap), productId, "", "", "");
 }
 
 void ShopDiscountCoinItem::Release() {

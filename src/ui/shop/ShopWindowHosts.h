@@ -21,6 +21,8 @@ class IEndlessShopWindowHost {
   virtual ~IEndlessShopWindowHost() = default;
   // Rewards the chain's current step.
   virtual void OnReward(GiftBuyType type) = 0;
+  // The current step was taken (its rewards window closed); `finished` when its list is done.
+  virtual void OnTaken(bool finished) = 0;
   // Rewards the current step for `cost` diamonds when they are held, otherwise leads to the shop.
   virtual void OnBuyWithGold(int32_t cost) = 0;
   // The window object that runs the rows' delays and animation waits.

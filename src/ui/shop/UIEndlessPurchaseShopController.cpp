@@ -171,26 +171,30 @@ engine::Routine UIEndlessPurchaseShopController::CountDown() {
 }
 
 void UIEndlessPurchaseShopController::OnReward(GiftBuyType buyType) {
-  // A paid item is taken whatever the window is doing.
-  if (m_Busy && buyType != GiftBuyType::Money) return;
+  // A paid step is granted by its purchase; this takes the free and diamond ones.
+  if (m_Busy || buyType == GiftBuyType::Money) return;
   m_Busy = true;
   engine::Ref<UIEndlessPurchaseShopController> self(this);
   const bool taken = PurchaseShopSubSystem::Instance()->EndlessShopRewardOnCurrentList(buyType, [self](bool finished) {
-    if (!self || !self->IsWindowOpened()) return;
-    auto* shop = PurchaseShopSubSystem::Instance();
-    if (!finished) {
-      for (auto& cell : self->m_CurItems) cell->UpdateState();
-      self->m_Busy = false;
-    } else if (shop->IsAllRewardGot()) {
-      // The cycle is over; the entrance goes with it.
-      for (auto& cell : self->m_CurItems) cell->OnRewarded();
-      self->m_Busy = false;
-    } else {
-      if (!self->m_CurItems.empty()) self->m_CurItems.back()->OnRewarded();
-      self->StartCoroutine(self->NextList());
-    }
+    if (self) self->OnTaken(finished);
   });
   if (!taken) m_Busy = false;
+}
+
+void UIEndlessPurchaseShopController::OnTaken(bool finished) {
+  if (!IsWindowOpened()) return;
+  auto* shop = PurchaseShopSubSystem::Instance();
+  if (!finished) {
+    for (auto& cell : m_CurItems) cell->UpdateState();
+    m_Busy = false;
+  } else if (shop->IsAllRewardGot()) {
+    // The cycle is over; the entrance goes with it.
+    for (auto& cell : m_CurItems) cell->OnRewarded();
+    m_Busy = false;
+  } else {
+    if (!m_CurItems.empty()) m_CurItems.back()->OnRewarded();
+    StartCoroutine(NextList());
+  }
 }
 
 engine::Routine UIEndlessPurchaseShopController::NextList() {

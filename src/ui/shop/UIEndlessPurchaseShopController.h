@@ -23,6 +23,7 @@ class UIEndlessPurchaseShopController : public UIWindow, public IEndlessShopWind
   void UpdateCurState();
   void UpdateCountDownTime();
   void OnReward(GiftBuyType buyType) override;
+  void OnTaken(bool finished) override;
   void OnBuyWithGold(int32_t cost) override;
   void OnCloseClicked();
   engine::Behaviour* RoutineHost() override { return this; }

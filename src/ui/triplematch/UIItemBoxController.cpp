@@ -319,13 +319,7 @@ void UIItemBoxController::Collect(engine::GameObject* row, engine::GameObject* h
     return;
   }
   closing_ = true;
-  if (!data->HasReceive) {
-    std::vector<int32_t> nums(data->ItemIds.size(), 0);
-    for (size_t i = 0; i < nums.size() && i < data->ItemNums.size(); ++i) nums[i] = data->ItemNums[i];
-    if (!ItemModel::Instance()->Add(data->ItemIds, nums, data->args, false))
-      DebugUtil::LogError("ItemBox: some of the {0} items could not be granted", data->ItemIds.size());
-    QuenlowSDK::Storage::StorageManager::Instance()->SaveToLocal();
-  }
+  // Its opener granted and saved what it shows.
   auto left = std::make_shared<size_t>(data->ItemIds.size());
   std::weak_ptr<int> alive = alive_;
   engine::Ref<engine::GameObject> rowRef(row);

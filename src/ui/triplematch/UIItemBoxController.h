@@ -31,8 +31,6 @@ class UIItemBoxController : public UIWindowController {
     std::function<void()> OnClickClose;  // collecting starts
     std::function<void()> OnFinish;      // the window has closed
     std::optional<engine::Vector3> boxFlyOrgin;
-    bool HasReceive = false;  // the caller granted the items already
-    std::optional<QLBI::ItemChangeReasonArgs> args;
   };
 
   static UIItemBoxController* Open(std::shared_ptr<Data> data);

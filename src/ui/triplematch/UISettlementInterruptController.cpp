@@ -45,7 +45,12 @@ void UISettlementInterruptController::OnOpenWindow(const std::shared_ptr<UIWindo
 void UISettlementInterruptController::AddLoseItem() {
   int32_t streak =
       TMatchGoldenHatterSystem::HasInstance() ? TMatchGoldenHatterSystem::Instance()->GoldenHatterMarkValue : 0;
-  m_loseItemDatas = TMatchSettlementModel::LossList(UITMatchMainCollectItemView::collectItems, streak);
+  // The stars count what a win would bring with the time left now.
+  int32_t stars = 0;
+  if (auto* controller = TMatchSystem::LevelController)
+    if (auto data = controller->LevelData(); data && data->layoutCfg)
+      stars = TMatchSettlementModel::GetStarCnt(data->layoutCfg->LevelTimes, data->LastTimes);
+  m_loseItemDatas = TMatchSettlementModel::LossList(UITMatchMainCollectItemView::collectItems, streak, stars);
   TMatchRewardEntries::Build(gameObject(), m_loseItemDatas, kTwoRowHeight, m_loseItems);
 }
 
@@ -75,7 +80,8 @@ void UISettlementInterruptController::ShowWinStreak(int32_t level, int32_t maxLe
   if (m_insideGroup) m_insideGroup->SetActive(false);
   if (m_otherGroup) m_otherGroup->SetActive(true);
   if (m_winStreakTip) m_winStreakTip->SetActive(true);
-  NodeViews::SetText(m_winStreakTip.get(), "Level/Text", std::to_string(level + 1) + "/" + std::to_string(maxLevel));
+  // The platforms reached, as the streak's own window counts them.
+  NodeViews::SetText(m_winStreakTip.get(), "Level/Text", std::to_string(level) + "/" + std::to_string(maxLevel));
 }
 
 void UISettlementInterruptController::OnQuitClick() {

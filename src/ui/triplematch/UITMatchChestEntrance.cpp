@@ -25,7 +25,6 @@ std::shared_ptr<TMatchGetRewardParam> RewardParam(const std::vector<TMatchItemDa
   auto param = std::make_shared<TMatchGetRewardParam>();
   param->itemDatas = items;
   // The model granted them with the chest's step; the view only shows and flies them.
-  param->autoAddReward = false;
   param->fly = true;
   param->closeAction = std::move(onClose);
   return param;

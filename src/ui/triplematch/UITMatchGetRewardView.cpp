@@ -74,13 +74,7 @@ engine::Routine UITMatchGetRewardView::RevealContinue(float seconds) {
 void UITMatchGetRewardView::ContinueOnClick() {
   if (continued_ || !paramData) return;
   continued_ = true;
-  if (paramData->autoAddReward && !paramData->itemDatas.empty()) {
-    std::vector<int32_t> ids, nums;
-    for (const auto& item : paramData->itemDatas) ids.push_back(item.id), nums.push_back(item.cnt);
-    if (!ItemModel::Instance()->Add(ids, nums, paramData->itemChangeReasonArgs, false))
-      QuenlowSDK::DebugUtil::LogError("UITMatchGetReward: some of the {0} items could not be granted", ids.size());
-    QuenlowSDK::Storage::StorageManager::Instance()->SaveToLocal();
-  }
+  // Its opener granted and saved what it shows.
   if (paramData->fly)
     for (auto& view : itemViews)
       if (view) ItemFlyModel::Instance()->PlayItemAdd(view->ItemData.id, view->ItemData.cnt, view->transform());
@@ -95,7 +89,7 @@ bool UITMatchGetRewardView::OnBack() {
 void UITMatchGetRewardView::OnCloseWindow(bool destroy) {
   UIWindowController::OnCloseWindow(destroy);
   if (!paramData) return;
-  if (paramData->autoAddReward && !paramData->fly)
+  if (!paramData->fly)
     for (const auto& item : paramData->itemDatas)
       TMatch::Dispatch(std::make_shared<TMatch::GameItemChangeEvent>(item.id));
   if (auto close = std::exchange(paramData->closeAction, nullptr)) close();

@@ -17,7 +17,6 @@ class UITMatchItemView;
 
 struct TMatchGetRewardParam : UIWindowData {
   std::vector<TMatchItemData> itemDatas;
-  bool autoAddReward = true;
   bool fly = true;
   std::function<void()> closeAction;
   QLBI::ItemChangeReasonArgs itemChangeReasonArgs;

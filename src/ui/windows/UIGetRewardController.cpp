@@ -1,4 +1,4 @@
-// Reward window: grant, one-by-one appearance, tap to close.
+// Reward window: one-by-one appearance of what was granted, tap to close.
 #include "ui/windows/UIGetRewardController.h"
 
 #include "services/HapticService.h"
@@ -18,27 +18,18 @@ void SetActive(engine::GameObject* item, const std::string& path, bool active) {
 void SetIcon(engine::GameObject* item, const std::string& path, int32_t id) {
   NodeViews::SetSprite(item, path, UserData::GetResourceIcon(static_cast<ResourceId>(id)));
 }
-void Grant(std::vector<ResData>& rewards, int32_t reason, const std::string& data1, const std::string& data2,
-           const std::string& data3, const std::string& data4) {
-  for (auto& reward : rewards)
-    UserData::Instance()->AddRes(static_cast<ResourceId>(reward.id), reward.num.Num(), reason, data1, data2, data3, data4);
-}
 }  // namespace
 
 UIGetRewardController* UIGetRewardController::Show(const std::vector<ResData>& rewards, std::function<void()> finishCB,
-                                                   int32_t reason, const std::string& data1, const std::string& data2,
-                                                   const std::string& data3, const std::string& data4, bool grant) {
+                                                   int32_t, const std::string&, const std::string&, const std::string&,
+                                                   const std::string&) {
   auto* window = dynamic_cast<UIGetRewardController*>(UIManager::Instance()->OpenWindow(UINameConst::UIGetReward, {}));
   if (!window) {
-    // Without the window the grant still happens and the caller still goes on.
-    if (grant) {
-      std::vector<ResData> granted = rewards;
-      Grant(granted, reason, data1, data2, data3, data4);
-    }
+    // Without the window the caller still goes on.
     if (finishCB) finishCB();
     return nullptr;
   }
-  window->SetReward(rewards, reason, data1, data2, data3, data4, grant);
+  window->SetReward(rewards);
   window->FinishCB = std::move(finishCB);
   return window;
 }
@@ -58,13 +49,8 @@ void UIGetRewardController::PrivateAwake() {
   Quenlow::AudioManager::PlaySound("Sfx_common_reward_page_show");
 }
 
-void UIGetRewardController::SetReward(const std::vector<ResData>& rewards, int32_t reason, const std::string& data1,
-                                      const std::string& data2, const std::string& data3, const std::string& data4,
-                                      bool grant) {
-  std::vector<ResData> shown = rewards;
-  // Everything is granted before the first item shows, so counters elsewhere already hold the new values.
-  if (grant) Grant(shown, reason, data1, data2, data3, data4);
-  StartCoroutine(Appear(std::move(shown)));
+void UIGetRewardController::SetReward(const std::vector<ResData>& rewards) {
+  StartCoroutine(Appear(rewards));
 }
 
 engine::Routine UIGetRewardController::Appear(std::vector<ResData> rewards) {

@@ -1,6 +1,7 @@
-// Toggles and toggle groups, sliders and scroll views driven through the event system.
+// Toggles and toggle groups, sliders and scroll views driven through the event system and the mouse wheel.
 #include <gtest/gtest.h>
 
+#include "engine/core/Input.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 using namespace engine;
@@ -163,6 +164,32 @@ TEST_F(ScrollRectTest, EdgesAreElasticOrClamped) {
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.0f);
   Drag(2000.0f, 4);
   EXPECT_NEAR(content->anchoredPosition().y, 600.0f, 1e-3f);
+}
+
+// The mouse wheel over the view (or a child that takes no scroll itself) scrolls it by notches times the
+// sensitivity, down showing what lies below; a wheel elsewhere, or at sensitivity 0, leaves it.
+TEST_F(ScrollRectTest, TheWheelOverTheViewScrollsItBySensitivity) {
+  scroll->inertia = false;
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  auto wheel = [&](Vector2 at, float notches) {
+    InputInjector::MouseMove(at);
+    RunFrames(1);
+    InputInjector::MouseScroll(Vector2(0, notches));
+    RunFrames(1);
+  };
+  const float notch = EventSystem::kScrollUnitsPerNotch;
+  wheel(ScreenOf(Vector2::zero()), -2.0f);
+  EXPECT_NEAR(content->anchoredPosition().y, 2 * notch, 1e-3f);
+  int clicks = 0;
+  AddButton("Cell", content.get(), Vector2(0, -150), Vector2(300, 300), &clicks);
+  wheel(ScreenOf(Vector2(0, 100)), 1.0f);
+  EXPECT_NEAR(content->anchoredPosition().y, notch, 1e-3f) << "over a cell";
+  wheel(ScreenOf(Vector2(400, 0)), -3.0f);
+  EXPECT_NEAR(content->anchoredPosition().y, notch, 1e-3f) << "outside the view";
+  scroll->scrollSensitivity = 0.0f;
+  wheel(ScreenOf(Vector2::zero()), -3.0f);
+  EXPECT_NEAR(content->anchoredPosition().y, notch, 1e-3f) << "wheel turned off";
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(ScrollRectTest, TapOnCellInsideScrollClicksAndDragDoesNot) {

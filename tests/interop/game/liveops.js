@@ -1,5 +1,5 @@
 // Live operations answered from the fixture files of ../fixtures: the activity lists (times given relative to
-// the server clock, custom elements reporting the user data the request sent for their type), bundle
+// the server clock when the first list was served, custom elements reporting the user data the request sent for their type), bundle
 // activities, the shop, segmented configuration by module and group, test groups and ad mediation.
 // The op "liveops" {file, name} answers a route family from another fixture file of that folder.
 "use strict";
@@ -17,12 +17,18 @@ const kDefaults = {
 };
 
 module.exports = (server) => {
-  let files, campaign;
+  // anchor: the server clock the fixtures' relative times count from, taken at the first list served and
+  // kept with the data folder, so an activity keeps its start across the client's restarts as a real one does.
+  let files, campaign, anchor;
   server.onReset(() => {
     files = Object.assign({}, kDefaults);
     campaign = null;
+    anchor = null;
   });
-  server.keep(() => ({ files, campaign }), (v) => ({ files, campaign } = v));
+  server.keep(() => ({ files, campaign, anchor }), (v) => {
+    ({ files, campaign } = v);
+    anchor = v.anchor === undefined ? null : v.anchor;
+  });
   const read = (name) => JSON.parse(fs.readFileSync(path.join(fixtureDir, files[name]), "utf8"));
   server.op("liveops", (c) => {
     if (!kDefaults[c.name]) return { error: "no fixture family " + c.name };
@@ -33,11 +39,13 @@ module.exports = (server) => {
   // The campaign type code every segmentation reply carries from now on (null: the fixture's).
   server.op("campaign", (c) => ((campaign = c.code === undefined ? null : c.code), {}));
 
-  // "start_in", "end_in", "reward_end_in": ms from the server clock; "start_time" and the others absolute.
+  // "start_in", "end_in", "reward_end_in": ms from the anchor; "start_time" and the others absolute.
   const times = (e) => {
     const out = Object.assign({}, e);
     for (const f of ["start", "end", "reward_end"]) {
-      if (e[f + "_in"] !== undefined) out[f + "_time"] = String(Math.max(0, server.now() + e[f + "_in"]));
+      if (e[f + "_in"] === undefined) continue;
+      if (anchor === null) anchor = server.now();
+      out[f + "_time"] = String(Math.max(0, anchor + e[f + "_in"]));
       delete out[f + "_in"];
     }
     return out;

@@ -13,6 +13,7 @@
 #include "services/LocalizationManager.h"
 #include "ui/RewardTesting.h"
 #include "ui/currency/UICurrencyGroupWindow.h"
+#include "ui/windows/NoticeController.h"
 
 namespace {
 
@@ -164,12 +165,17 @@ TEST_F(CurrencyBarTest, TheEnergyCounterShowsFullTimeOrInfiniteAndItsPlusSignGat
   ASSERT_NE(bar, nullptr);
   auto* window = UIManager::Instance()->GetOpenedWindow<UICurrencyGroupWindow>();
   ASSERT_NE(window, nullptr);
-  // Full: the full text, no plus sign, the button does nothing.
+  // Full: the full text, no plus sign; a tap sells nothing and says the lives are full.
   EXPECT_EQ(Text("Root/EnergyButton/Root/TimeText"),
             LocalizationManager::Instance()->GetLocalizedString("UI_store_energy_full_text"));
   EXPECT_FALSE(bar->EnergyPlusShown());
   TapAt(window, "Root/EnergyButton");
-  EXPECT_EQ(UIManager::Instance()->GetCurWindowCount(), 1);
+  EXPECT_FALSE(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIBuyEnergy));
+  auto* notice = UIManager::Instance()->GetOpenedWindow<NoticeController>();
+  ASSERT_NE(notice, nullptr) << "a tap on full lives says why nothing is sold";
+  EXPECT_EQ(notice->DescText->text(), LocalizationManager::Instance()->GetLocalizedString("UI_energy_full_and_no_need_buy_text"));
+  notice->OnClickOKButton();
+  RunSeconds(1.0f);
 
   // Below the maximum: the time to the next life and the plus sign; the more-lives window is not there, so one
   // line says so and the bar goes on.

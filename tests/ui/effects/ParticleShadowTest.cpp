@@ -1,5 +1,5 @@
-// A particle system's drop shadow: one copy, drawn beneath, its particles the system's own moved and tinted,
-// advancing with the system frame by frame.
+// A particle system's drop shadow: one copy, drawn beneath, simulated with the system from the start each
+// frame on the same seed, so its particles are the system's own, moved and tinted.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -41,6 +41,9 @@ TEST_F(ParticleShadowTest, OneShadowCopyDrawsTheSystemsParticlesMovedAndTinted) 
   auto* cast = shadow->ShadowSystem();
   ASSERT_NE(cast, nullptr);
   EXPECT_EQ(cast->renderer()->sortingOrder, 4);
+  EXPECT_FALSE(ps->useAutoRandomSeed) << "the system and its copy draw from one fixed seed";
+  EXPECT_FALSE(cast->useAutoRandomSeed);
+  EXPECT_EQ(cast->randomSeed, ps->randomSeed);
 
   // The system went on frame by frame: about half a second of emission at 30 a second.
   ASSERT_GE(ps->looks().size(), 10u);

@@ -92,6 +92,28 @@ TEST_F(GuideOverlayTest, TheRectangularHoleUsesItsExtentsAndTakesNothingWhenTiny
   EXPECT_FALSE(mask->IsTouchMask(mask->HoleScreenPoint(), local)) << "an extent at most 1 long takes nothing";
 }
 
+// A line placed over the hole it explains moves to the hole's far side; one clear of the hole stays.
+TEST_F(GuideOverlayTest, TheNpcLineKeepsOffTheHoleItExplains) {
+  struct Case {
+    const char* name;
+    Vector2 line, hole;
+    float radius, y;
+  } cases[] = {
+      {"over a low hole: above it", {0, -420}, {0, -400}, 150, -400 + 150 + 20 + 130},
+      {"over a high hole: below it", {0, 300}, {0, 400}, 150, 400 - 150 - 20 - 130},
+      {"beside the hole's rim", {0, -420}, {600, -420}, 140, -420},
+      {"clear of the hole", {0, -420}, {0, 300}, 100, -420},
+  };
+  for (const Case& c : cases) {
+    auto go = Ui("GuideNpc", canvas.get(), false);
+    dynamic_cast<engine::RectTransform*>(go->transform())->SetSizeDelta({900, 260});
+    auto npc = go->AddComponent<GuideNpcSay>();
+    npc->NpcSay("", c.line, false, 0);
+    npc->KeepOffHole(c.hole, c.radius);
+    EXPECT_FLOAT_EQ(dynamic_cast<engine::RectTransform*>(npc->transform())->anchoredPosition().y, c.y) << c.name;
+  }
+}
+
 TEST_F(GuideOverlayTest, TheNpcPanelSitsAtThreeQuartersOfItsPlaceOnShortScreens) {
   struct Case {
     int w, h;

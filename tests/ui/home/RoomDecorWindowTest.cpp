@@ -21,6 +21,7 @@
 #include "ui/home/roomdecor/UINewAreaController.h"
 #include "ui/home/RoomWindowTesting.h"
 #include "ui/home/UIHomePageParts.h"
+#include "ui/home/UIMainGroupController.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "ui/windows/UITouchMaskController.h"
@@ -204,6 +205,80 @@ TEST_F(RoomDecorWindowTest, AnOwnedHostsButtonOpensItsLayerWhateverTheStars) {
   EXPECT_FALSE(Open("Home/UIEarnStars"));
   EXPECT_EQ(TheRoom()->CurHostLayer(), 1);
   EXPECT_EQ(Coins(), 0);
+}
+
+// A node bought from the list opens its choice row with the home buttons out of its way until the choice is made.
+TEST_F(RoomDecorWindowTest, TheHomeButtonsStayAwayWhileAListPurchasesFirstChoiceIsOpen) {
+  SetCoins(10);
+  auto* deco = OpenDeco();
+  ASSERT_NE(deco, nullptr);
+  UIMainGroupController* home = UIMainGroupController::Show();
+  ASSERT_NE(home, nullptr);
+  RunSeconds(1.0f);
+  auto* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  TapAt(ItemOf(list, kFirst)->gameObject()->transform(), "ButtonBuy");
+  RunSeconds(4.0f);
+  ASSERT_TRUE(TheRoom()->Data()->IsNodeOwned(kFirst));
+  ASSERT_TRUE(deco->SelectPanel()->IsActive());
+  EXPECT_FALSE(home->IsBtnsShowed()) << "the home buttons came back over the choice row";
+  RunSeconds(3.0f);
+  EXPECT_FALSE(home->IsBtnsShowed());
+}
+
+// The picture corner as a player buys it from the list: the picture is paid once and drawn in its corner, whose
+// small picture the list then sells there; back in the room the corner is finished.
+TEST_F(RoomDecorWindowTest, ThePictureCornerIsBoughtFromTheListAndEachOfItsPicturesIsDrawnThere) {
+  constexpr int32_t kHost = 10110, kInLayer = 10111;
+  auto* deco = OpenDeco();
+  ASSERT_NE(deco, nullptr);
+  UIMainGroupController* home = UIMainGroupController::Show();
+  ASSERT_NE(home, nullptr);
+  Room* room = TheRoom();
+  for (const auto& row : room->Data()->NodeConfigs())
+    if (row->id != kHost && row->id != kInLayer) room->Data()->BuyNode(row->id);
+  deco->UpdateBubbles();
+  SetCoins(10);
+  auto* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  NodeUIItem* host = ItemOf(list, kHost);
+  ASSERT_NE(host, nullptr);
+  TapAt(host->gameObject()->transform(), "ButtonBuy");
+  RunSeconds(4.0f);
+  EXPECT_EQ(Coins(), 8);
+  EXPECT_EQ(room->CurHostLayer(), 1);
+  RoomNode* picture = room->FindBuiltNode(kHost);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NE(picture->CurrentItem(), nullptr) << "the bought picture is drawn at once";
+  ASSERT_TRUE(ActiveAt(home->transform(), "Root/EnterGroup")) << "the way back to the room";
+
+  // Back in the room the list offers the owned corner as a way in, at no price.
+  TapAt(home->transform(), "Root/EnterGroup/PlaceBg");
+  RunSeconds(1.0f);
+  EXPECT_EQ(room->CurHostLayer(), 0);
+  list = OpenList();
+  ASSERT_NE(list, nullptr);
+  host = ItemOf(list, kHost);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(TextAt(host->gameObject()->transform(), "ButtonBuy/TextMoney")->text(),
+            LocalizationManager::Instance()->GetLocalizedString("UI_node_enter_layer"));
+  EXPECT_FALSE(ActiveAt(host->gameObject()->transform(), "ButtonBuy/Icon"));
+  TapAt(host->gameObject()->transform(), "ButtonBuy");
+  RunSeconds(3.0f);
+  EXPECT_EQ(room->CurHostLayer(), 1);
+  EXPECT_EQ(Coins(), 8) << "entering costs nothing";
+
+  list = OpenList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ItemOf(list, kHost), nullptr) << "inside its corner the host is not offered again";
+  NodeUIItem* small = ItemOf(list, kInLayer);
+  ASSERT_NE(small, nullptr) << "the corner's own node is sold in the corner";
+  TapAt(small->gameObject()->transform(), "ButtonBuy");
+  RunSeconds(4.0f);
+  EXPECT_TRUE(room->Data()->IsNodeOwned(kInLayer));
+  EXPECT_EQ(Coins(), 6);
+  ASSERT_NE(room->FindBuiltNode(kInLayer)->CurrentItem(), nullptr);
+  EXPECT_TRUE(room->IsAllMainNodesFinished());
 }
 
 TEST_F(RoomDecorWindowTest, ADoubleUnlockPressUnlocksTheNextRoomOnce) {

@@ -16,6 +16,8 @@
 #include "framework/core/UINameConst.h"
 #include "ui/match3/UIGameBeginController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
+#include "ui/windows/UITipBoxController.h"
+#include "config/tables/MainDataConfigManager.h"
 
 namespace ui_testing {
 namespace {
@@ -52,7 +54,7 @@ TEST_F(LevelStartTest, PreItemButtonsShowTheirStateTable) {
     const char* text;  // of the shown group, when it has one to check
   };
   const Case cases[] = {
-      {"locked before its level", 2, false, false, 0, 0, State::UnLocked, "LockGroup", false, nullptr},
+      {"locked before its level", 2, false, false, 0, 0, State::UnLocked, "LockGroup", true, nullptr},
       {"none held", 9, true, false, 0, 0, State::NotUsing, "AddGroup", true, nullptr},
       {"held, not chosen", 9, true, false, 2, 0, State::NotUsing, "CountGroup", true, "CountGroup/Text"},
       {"chosen and held", 9, true, true, 2, 0, State::InUsing, "UseGroup", true, nullptr},
@@ -79,6 +81,19 @@ TEST_F(LevelStartTest, PreItemButtonsShowTheirStateTable) {
     if (c.text && c.state == State::InfTime) EXPECT_EQ(TextAt(button, c.text)->text(), "01h30m");
     if (c.text && c.state == State::NotUsing) EXPECT_EQ(TextAt(button, c.text)->text(), std::to_string(c.count));
     if (c.infEndFromNow < 0) EXPECT_FALSE(M3()->PreItemINFEndTime().ContainsKey(5));
+    if (c.state == State::UnLocked) {
+      // A tap on a locked item takes nothing and says its level.
+      TapAt(w, Button("ButtonRocker"));
+      auto* tip = dynamic_cast<UITipBoxController*>(M().GetOpenedWindowByPath(UINameConst::UITipBox));
+      ASSERT_NE(tip, nullptr);
+      const std::string said = tip->MsgText->text();
+      EXPECT_NE(said.find(std::to_string(Quenlow::MainDataConfigManager::Instance()->GetBoost(5)->unlockLevel)),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(w->ItemWrappers()[0]->State(), State::UnLocked);
+      EXPECT_FALSE(M3()->BoostUseState().ContainsKey(5));
+      M().CloseWindow(UINameConst::UITipBox, true);
+    }
     M().CloseWindow(UINameConst::GameBegin, true);
     RunFrames(2);
   }
@@ -328,6 +343,21 @@ TEST_F(LevelStartTest, TheLevelBuiltAfterPlayHoldsWhatItsStartReportsLevelDiffic
   EXPECT_EQ(levels->GetCurWinChallengeLevel(), 2);
   EXPECT_EQ(board.PreItemMng().PreItemCount(), 2);
   EXPECT_TRUE(board.PreItemMng().HasWinChallengeItem());
+}
+
+// A booster guide taps the new item to have it on the board: the item the unlock chose stays chosen, and one not
+// chosen is chosen.
+TEST_F(LevelStartTest, ABoosterGuidesTapLeavesItsItemChosen) {
+  auto* w = OpenBegin();
+  ASSERT_NE(w, nullptr);
+  RunFrames(2);
+  ASSERT_EQ(w->ItemWrappers()[0]->State(), State::InUsing) << "unlocked at this opening";
+  w->GuideButtonClick(Button("ButtonRocker"));
+  EXPECT_EQ(w->ItemWrappers()[0]->State(), State::InUsing);
+  TapAt(w, Button("ButtonBomb"));  // the player's own tap still takes it off
+  ASSERT_EQ(w->ItemWrappers()[1]->State(), State::NotUsing);
+  w->GuideButtonClick(Button("ButtonBomb"));
+  EXPECT_EQ(w->ItemWrappers()[1]->State(), State::InUsing);
 }
 
 TEST_F(LevelStartTest, AnItemUnlockedAtThisOpeningIsGrantedAndShownChosenFromTheNextFrame) {

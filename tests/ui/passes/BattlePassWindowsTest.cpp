@@ -3,6 +3,7 @@
 // golden-pass purchase through the purchase sub-system, and the small windows' timing and back key.
 #include <gtest/gtest.h>
 
+#include "app/BoardPixels.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/ItemModel.h"
 #include "economy/UserData.h"
@@ -11,8 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/UIRoot.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "framework/utils/CommonUtilsRandom.h"
+#include "support/InputTesting.h"
 #include "tests/monetisation/PassTesting.h"
 #include "ui/UIManager.h"
 #include "ui/passes/UIBattlePassMainController.h"
@@ -146,6 +149,31 @@ TEST_F(BattlePassWindowsTest, TheClaimableRowIsInViewAtOpeningAndAfterAClaim) {
   EXPECT_GT(w->scrollView->GetComponent<engine::ScrollRect>()->scrollSensitivity, 0.0f) << "the wheel scrolls again";
 }
 
+// Over the track's middle column, between the level badges and the reward slots, the wheel and a drag scroll
+// the list as they do over a slot.
+TEST_F(BattlePassWindowsTest, TheWheelAndADragOnTheMiddleColumnScrollTheList) {
+  SetPoints(25, 25);
+  auto* w = OpenMain();
+  ASSERT_NE(w, nullptr);
+  Settle(w);
+  auto scroll = w->scrollView->GetComponent<engine::ScrollRect>();
+  ASSERT_TRUE(scroll);
+  const auto view = halvory::testing::ScreenRect(scroll->viewRect());
+  // Between two badges of the middle column.
+  const engine::Vector2 middle((view[0] + view[2]) / 2, view[1] + (view[3] - view[1]) * 0.4f);
+  auto y = [&] { return scroll->content->anchoredPosition().y; };
+  const float before = y();
+  engine::InputInjector::MouseMove(middle);
+  RunFrames(1);
+  engine::InputInjector::MouseScroll(engine::Vector2(0, -2));
+  RunFrames(2);
+  EXPECT_GT(y(), before + 1.0f) << "the wheel down did not scroll";
+  const float wheeled = y();
+  engine::testing::Drag(middle, middle + engine::Vector2(0, -200), 8, [&] { RunFrames(1); });
+  RunFrames(2);
+  EXPECT_LT(y(), wheeled - 1.0f) << "the drag down did not scroll";
+}
+
 TEST_F(BattlePassWindowsTest, NothingNewOpensAtOnceAndCloseWaitsForTheAnimation) {
   SetPoints(20, 20);
   Pass()->ClaimedSuccess(Pass()->GetRewardsConfigList()[0], 0);
@@ -211,7 +239,8 @@ TEST_F(BattlePassWindowsTest, ABoxFillsItsSlotsAndTheBackKeyStillGrantsItOnce) {
   RunFrames(2);
   auto* box = Opened<UIBattlePassRewardController>(UIBattlePassRewardController::Path);
   ASSERT_NE(box, nullptr);
-  EXPECT_FALSE(Record()->FreeRecord().Contains(2)) << "recorded with the grant, when the box closes";
+  EXPECT_TRUE(Record()->FreeRecord().Contains(2)) << "granted and recorded together before the box opens";
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), coins + 40);
   PressBack();
   RunSeconds(1.0f);
   EXPECT_EQ(Opened<UIBattlePassRewardController>(UIBattlePassRewardController::Path), nullptr);
@@ -326,7 +355,7 @@ TEST_F(BattlePassWindowsTest, TheHelpWindowIgnoresItsCloseButtonForTwoAndAHalfSe
   EXPECT_EQ(Opened<UIBattlePassHelpController>(UIBattlePassHelpController::Path), nullptr);
 }
 
-TEST_F(BattlePassWindowsTest, TheHomeBoxShowsBonusRowsAndGrantsThemOnceOnTheBackKey) {
+TEST_F(BattlePassWindowsTest, TheHomeBoxShowsBonusRowsAndSettlesOnceOnTheBackKeyGrantingNothingItself) {
   Quenlow::MainDataConfigManager::Instance()->InitConfigs();
   auto param = std::make_shared<HVBattlePass::HVBattlePassRewardViewParam>();
   // Bonus 34: 15 minutes of an unlimited pre-level item; 1: 50 of resource 101; 20, 21: resource 2; 12: energy.
@@ -351,7 +380,7 @@ TEST_F(BattlePassWindowsTest, TheHomeBoxShowsBonusRowsAndGrantsThemOnceOnTheBack
   RunSeconds(1.0f);
   PressBack();
   RunSeconds(1.0f);
-  EXPECT_EQ(UserData::Instance()->GetRes(static_cast<ResourceId>(2)), before + 3);
+  EXPECT_EQ(UserData::Instance()->GetRes(static_cast<ResourceId>(2)), before) << "the pass granted before it opened";
   EXPECT_EQ(closed, 1);
 }
 

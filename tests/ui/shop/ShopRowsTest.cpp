@@ -23,6 +23,9 @@
 #include "ui/shop/ShopDiscountCoinItem.h"
 #include "ui/windows/UIGetRewardController.h"
 #include "ui/windows/UITextHintController.h"
+#include "economy/UserData.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "monetisation/PurchaseShopSubSystem.h"
 
 namespace {
 
@@ -41,11 +44,13 @@ class FakeShopHost : public engine::Behaviour,
     item->Release();
   }
   void OnReward(GiftBuyType type) override { rewards.push_back(type); }
+  void OnTaken(bool finished) override { taken.push_back(finished); }
   void OnBuyWithGold(int32_t cost) override { gold.push_back(cost); }
   void OnWatchRVShop(int32_t index) override { watched.push_back(index); }
   engine::Behaviour* RoutineHost() override { return this; }
   std::vector<ShopDiscountCoinItem*> removed;
   std::vector<GiftBuyType> rewards;
+  std::vector<bool> taken;
   std::vector<int32_t> gold, watched;
 };
 
@@ -157,19 +162,31 @@ TEST_F(ShopRowsTest, TheRewardBubbleOpensDownForTheFirstStepAndUpForOthersAndRep
   }
 }
 
-TEST_F(ShopRowsTest, AnEndlessStepBoughtForMoneyIsRewardedOnlyOnSuccess) {
+TEST_F(ShopRowsTest, AnEndlessStepBoughtForMoneyIsGrantedByItsPurchaseOnlyOnSuccess) {
   auto store = ScriptedStore::Install({"endless"});
   auto* row = Row("EndlessShopItem");
   EndlessShopUIItem step;
   step.Init(row, 1, 1, host, List());
+  const int32_t diamonds = UserData::Instance()->GetRes(ResourceId::Diamond);
   store->answer = ScriptedStore::Answer::Cancel;
   Click(row, "ButtonBagBuy/Root");
   RunFrames(2);
-  EXPECT_TRUE(host->rewards.empty());
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), diamonds);
   store->answer = ScriptedStore::Answer::Success;
   Click(row, "ButtonBagBuy/Root");
   RunFrames(2);
-  EXPECT_EQ(host->rewards, std::vector<GiftBuyType>{GiftBuyType::Money});
+  // The shop granted the step (its bonus rows) in the purchase; the row takes nothing itself and the window
+  // follows once the step's reward window has closed.
+  int32_t granted = 0;
+  for (int32_t id : PurchaseShopSubSystem::Instance()->GetRewardsInGift(12))
+    if (const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(id))
+      if (bonus->rewardid == static_cast<int32_t>(ResourceId::Diamond)) granted += bonus->num;
+  ASSERT_GT(granted, 0);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), diamonds + granted);
+  EXPECT_TRUE(host->rewards.empty());
+  EXPECT_TRUE(host->taken.empty());
+  ASSERT_NO_FATAL_FAILURE(FinishRewardWindow());
+  EXPECT_EQ(host->taken, std::vector<bool>{false});
   step.OnRewarded();
   EXPECT_TRUE(Active(row, "UIFinish"));
   EXPECT_FALSE(Active(row, "ButtonBagBuy"));

@@ -4,6 +4,8 @@
 // player cannot afford leading through the diamond shop and back, and the cycle's end closing the window.
 #include <gtest/gtest.h>
 
+#include "app/BoardPixels.h"
+#include "support/InputTesting.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/DiamondModel.h"
 #include "economy/ResourceId.h"
@@ -57,6 +59,13 @@ class ShopWindowsTest : public ui_testing::RewardTest {
     RunSeconds(0.6f);
     return w;
   }
+  // What a store purchase of the current money step does: the shop grants and shows it, the window follows.
+  static void TakePaidStep(UIEndlessPurchaseShopController* w) {
+    engine::Ref<UIEndlessPurchaseShopController> window(w);
+    PurchaseShopSubSystem::Instance()->EndlessShopRewardOnCurrentList(GiftBuyType::Money, [window](bool finished) {
+      if (window) window->OnTaken(finished);
+    });
+  }
   static bool Active(UIWindow* w, const std::string& path) {
     auto* t = w->transform()->Find(path);
     return t && t->gameObject()->activeInHierarchy();
@@ -105,6 +114,29 @@ TEST_F(ShopWindowsTest, ThePlusOfTheDiamondCounterOpensTheShopWithItsPacksInTabl
   }
   EXPECT_EQ(TextOf(shop, "Root/Top/Title"), "Coin Shop");
   EXPECT_FALSE(Active(shop, "Root/CurrencyBarDiamondGroup/ButtonAdd")) << "no plus inside the shop itself";
+}
+
+// A pack below the list's bottom edge is reached by dragging the list up.
+TEST_F(ShopWindowsTest, DraggingTheListUpBringsItsLastPackIntoView) {
+  auto counter = engine::GameObject::Create("Counter");
+  counter->AddComponent<engine::Button>();
+  ASSERT_NE(UIDiamondCornerCommon::AddOn(counter->transform(), true), nullptr);
+  counter->GetComponent<engine::Button>()->onClick.Invoke();
+  RunSeconds(0.6f);
+  auto* shop = M().GetOpenedWindow<UIShopController>();
+  ASSERT_NE(shop, nullptr);
+  engine::Transform* content = shop->transform()->Find(UIShopController::kContent);
+  ASSERT_NE(content, nullptr);
+  ASSERT_FALSE(content->children().empty());
+  engine::Transform* view = content->parent();
+  engine::Transform* last = content->children().back();
+  const auto viewRect = halvory::testing::ScreenRect(view);
+  ASSERT_LT(halvory::testing::ScreenRect(last)[1], viewRect[1]) << "the last pack starts below the list's edge";
+  const engine::Vector2 from((viewRect[0] + viewRect[2]) / 2, viewRect[1] + 100);
+  engine::testing::Drag(from, from + engine::Vector2(0, 700), 20, [this] { RunFrames(1); });
+  RunSeconds(1.5f);
+  EXPECT_GE(halvory::testing::ScreenRect(last)[1], viewRect[1] - 1.0f) << "the drag moved the list too little";
+  EXPECT_LE(halvory::testing::ScreenRect(last)[3], viewRect[3] + 1.0f);
 }
 
 TEST_F(ShopWindowsTest, TheCloseButtonAndTheBackKeyCloseTheShopAndRunTheCallersHandler) {
@@ -184,9 +216,9 @@ TEST_F(ShopWindowsTest, TakingTheLastItemOfAListBuildsTheNextListAfterItsRewardW
   w->Items()[1]->OnBtnBuyWithGoldClicked();
   ASSERT_NO_FATAL_FAILURE(CloseReward());
   EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 150 - 80 + 100) << "the price, then the reward";
-  // The money item is bought through the store; its success takes it like the free button.
+  // The money item is bought through the store, whose grant takes it; the window follows once it is shown.
   Shop().SetCurShopDiscountID(2);
-  w->OnReward(GiftBuyType::Money);
+  TakePaidStep(w);
   ASSERT_NO_FATAL_FAILURE(CloseReward());
   RunSeconds(2.0f);
   EXPECT_FALSE(w->Busy());
@@ -236,7 +268,7 @@ TEST_F(ShopWindowsTest, TheCycleEndingBetweenTwoListsTakesTheTouchMaskAwayWithTh
   Shop().SetCurShopDiscountID(2);
   auto* w = OpenEndless();
   ASSERT_NE(w, nullptr);
-  w->OnReward(GiftBuyType::Money);
+  TakePaidStep(w);
   ASSERT_NO_FATAL_FAILURE(CloseReward());  // the cells fly out under the mask
   ASSERT_GT(UITouchMaskController::OutstandingRequests(), 0u);
   const int64_t day = CommonUtils::GetCurTime() / 86400000;

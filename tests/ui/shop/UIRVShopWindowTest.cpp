@@ -11,7 +11,14 @@
 #include "monetisation/AdSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
+#include "engine/platform/net/Reachability.h"
+#include "sdk/ads/AdsManager.h"
+#include "sdk/ads/DesktopAdNetwork.h"
+#include "sdk/plugins/PluginsInfoManager.h"
+#include "sdk/plugins/SDK.h"
+#include "sdk/plugins/UmpManager.h"
 #include "tests/monetisation/AdTableTesting.h"
+#include "tests/sdk/plugins/ScriptedPluginClients.h"
 #include "ui/RewardTesting.h"
 #include "ui/shop/UIRVShopController.h"
 
@@ -159,6 +166,39 @@ TEST_F(UIRVShopWindowTest, OpeningReportsWhetherTheVideoCanPlayAndPollsUntilItCa
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(events, std::vector<Event>{Event(Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_SHOULD_DISPLAY, place,
                                              Bi::COMMON_MONETIZATION_EVENT_REASON_AD_NONE)});
+}
+
+// The whole ad stack as the game wires it (the desktop network on its shipped schedule, the mediation adapter,
+// the ads manager): frames run faster than real time, the wall clock standing still, and the shop's video
+// still loads and its cell turns from loading to watch.
+TEST_F(UIRVShopWindowTest, TheVideoFillsWhileFramesRunFasterThanTheWallClock) {
+  using namespace Pluvex;
+  plugins_testing::ScriptedClients clients;
+  clients.Install();
+  struct Reachable {
+    Reachable() { engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork); }
+    ~Reachable() { engine::Reachability::SetOverride(std::nullopt); }
+  } reachable;
+  engine::Reachability::Refresh();
+  MediationClient::Set(std::make_shared<DesktopAdNetwork>(DesktopAdSchedule::Load()));
+  SDK::GetInstance()->m_AdsDispather = std::make_shared<AdsEventDispatcher>();
+  PluginsInfoManager::Instance()->m_ConfigInfo = PluginsInfoManager::ReadPluginConfig(
+      R"({"m_Map":{"MAX":{"SDKKey":"k","AndroidRewardedPlacementsWithEcpmFloor":[{"key":"rv","value":"0"}],
+         "AndroidInterstitialPlacementsWithEcpmFloor":[{"key":"in","value":"0"}]}}})",
+      false);
+  UmpManager::Instance()->Init();
+  AdsManager::Instance()->Initialize(false);
+  Ads()->rvReady = false;
+  const std::string cell = "Root/NextRewardMiddleGroup/Viewport/Content/Item1/";
+  auto* w = dynamic_cast<UIRVShopController*>(M().OpenWindow(UINameConst::UIRVShop));
+  ASSERT_NE(w, nullptr);
+  const int64_t wall = clock->NowUtcMs();
+  int frames = 0;
+  for (; frames < 1200 && !Shown(w, cell + "ButtonWatch"); ++frames) engine::testing::Tick(1, 1.0f / 60.0f);
+  EXPECT_EQ(clock->NowUtcMs(), wall) << "the wall clock stood still";
+  EXPECT_TRUE(Shown(w, cell + "ButtonWatch")) << "no fill in " << frames << " frames";
+  EXPECT_FALSE(Shown(w, cell + "ButtonLoading"));
+  EXPECT_TRUE(AdsManager::Instance()->IsRewardReady());
 }
 
 }  // namespace

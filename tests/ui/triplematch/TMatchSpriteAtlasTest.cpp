@@ -1,5 +1,6 @@
 // Every picture the mode's windows ask for is held by an atlas: the sprites their layouts name, the shop's
-// offer icons of its table ("TMatchShopAtlas/<Icon>") and the item icons ("TMatchBoost/<Pic_res>").
+// offer icons of its table ("TMatchShopAtlas/<Icon>") and the item icons ("TMatchBoost/<Pic_res>"); the coins,
+// tickets, stars and tools are drawn pictures, each of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,6 +120,28 @@ TEST(TMatchSpriteAtlasTest, APathNoAtlasHoldsIsNamed) {
                                                     {"SpriteAtlas/NoSuchAtlas/item_tmcash", "d"}};
   EXPECT_EQ(Missing(resolver, asked),
             (std::vector<std::string>{"SpriteAtlas/NoSuchAtlas/item_tmcash (d)", "TMatchShopAtlas/no_such_icon (c)"}));
+}
+
+// The mode's coins, tickets, stars and six tools (items 50001 to 50015, types 201 to 209) show a drawn picture,
+// not a plain placeholder shape, and no two kinds share one.
+TEST(TMatchSpriteAtlasTest, TheCoinsTicketsStarsAndToolsAreDrawnPicturesEachOfItsOwn) {
+  const fs::path assets = HALVORY_ASSETS_DIR;
+  std::map<std::string, std::string> art;
+  for (const auto& s : Read(assets / "SpriteAtlas/TMatchBoost.atlas.json").value("sprites", json::array()))
+    if (s.is_object()) art[s.value("name", "")] = s.value("art", "");
+  std::map<int32_t, std::string> byType;  // item type -> recipe
+  for (const auto& row : Read(assets / "Configs/TMatch/Module/game_itemconfig.json")) {
+    const int32_t id = row.value("Id", 0), type = row.value("Type", 0);
+    if (id < 50001 || id > 50015) continue;
+    const std::string sprite = row.value("Pic_res", "");
+    ASSERT_TRUE(art.count(sprite)) << sprite;
+    EXPECT_FALSE(art[sprite].empty()) << sprite << " is a plain placeholder";
+    if (byType.count(type)) continue;
+    for (const auto& [other, recipe] : byType)
+      EXPECT_NE(recipe, art[sprite]) << "types " << other << " and " << type << " look alike";
+    byType[type] = art[sprite];
+  }
+  EXPECT_EQ(byType.size(), 9u);
 }
 
 }  // namespace

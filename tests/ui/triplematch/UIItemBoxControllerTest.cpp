@@ -1,6 +1,6 @@
 // The item box window: its states in order, items revealed one by one, a touch guarded for a second and
-// until the last item shows, a grant unless the caller granted already, the close and finish callbacks in
-// their order, and a back key that never leaves the box stuck.
+// until the last item shows, nothing granted by the box itself (its opener grants), the close and finish
+// callbacks in their order, and a back key that never leaves the box stuck.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,18 +75,16 @@ TEST_F(UIItemBoxControllerTest, FiveItemsInTheGridAppearInTurnAndATouchCollectsO
   RunFrames(2);
   EXPECT_EQ(box->CurrentStateName(), "UIItemBoxController_CloseState");
   EXPECT_FALSE(box->touchButton->interactable()) << "collecting starts once";
-  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 7);
-  EXPECT_EQ(ItemModel::Instance()->GetNum(kMagnet), 2);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0) << "the box only shows";
   EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
   RunSeconds(1.5f);
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(calls, (std::vector<std::string>{"close", "finish"}));
-  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 7) << "granted once";
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0);
 }
 
-TEST_F(UIItemBoxControllerTest, AGrantedBoxOnlyShowsAndTheBackKeyWaitsThenCollects) {
+TEST_F(UIItemBoxControllerTest, TheBackKeyWaitsThenCollects) {
   auto data = Box(UIItemBoxController::BoxType::None, {kCoin}, {9});
-  data->HasReceive = true;
   auto* box = UIItemBoxController::Open(data);
   RunSeconds(0.5f);
   PressBack();
@@ -101,7 +99,6 @@ TEST_F(UIItemBoxControllerTest, AGrantedBoxOnlyShowsAndTheBackKeyWaitsThenCollec
   PressBack();
   RunSeconds(1.5f);
   EXPECT_FALSE(IsOpen());
-  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0) << "the caller granted them";
   EXPECT_EQ(calls, (std::vector<std::string>{"close", "finish"}));
 }
 

@@ -324,7 +324,7 @@ TEST_F(UITMatchSettlementWindowsTest, TheSuccessWindowShowsStarsTimeAndThreshold
   EXPECT_EQ(w->FindObj("Root/InsideGroup/Time")->transform()->localPosition(), engine::Vector3(0, 0, 0));
 }
 
-TEST_F(UITMatchSettlementWindowsTest, RewardViewsUseTheirSlotsAndGrantEveryItemEvenBeyondThree) {
+TEST_F(UITMatchSettlementWindowsTest, RewardViewsUseTheirSlotsAndTellEveryItemEvenBeyondThree) {
   struct Case {
     size_t items;
     std::vector<int> slots;
@@ -358,7 +358,7 @@ TEST_F(UITMatchSettlementWindowsTest, RewardViewsUseTheirSlotsAndGrantEveryItemE
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(IsOpen(UITMatchGetStarsRewardView::Path));
   }
-  EXPECT_EQ(ItemModel::Instance()->GetNum(50013), 1) << "the fourth item was granted";
+  EXPECT_EQ(ItemModel::Instance()->GetNum(50013), 0) << "the view only shows: its opener grants";
 }
 
 TEST_F(UITMatchSettlementWindowsTest, TheTransitionHidesOnlyAfterTheCoveredStep) {

@@ -52,13 +52,18 @@ void NodeUIItem::Init(engine::GameObject* go, std::shared_ptr<TableRoom_Node> da
   m_IsKeyNode = is_key_node;
   // The price in the currency it takes (the list sells in stars).
   const auto cost = _data->GetCost();
-  NodeViews::SetText(go, "ButtonBuy/TextMoney", std::to_string(cost ? cost->cost : _data->price));
+  Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
+  // An owned host is listed as the way into its layer: it asks no price.
+  const bool owned = room && room->Data()->IsNodeOwned(_data->id);
+  NodeViews::SetText(go, "ButtonBuy/TextMoney",
+                     owned ? LocalizationManager::Instance()->GetLocalizedString("UI_node_enter_layer")
+                           : std::to_string(cost ? cost->cost : _data->price));
+  SetActive(NodeViews::Node(go, "ButtonBuy/Icon"), !owned);
   if (auto* currency = NodeViews::ComponentAt<engine::Image>(go, "ButtonBuy/Icon").get(); currency && cost)
     currency->SetSprite(UserData::GetResourceIcon(static_cast<ResourceId>(cost->ToResource()), UserData::ResourceSubType::Normal));
   if (const TableRoom_ItemType* type = HomeDataConfigManager::Instance()->GetTableItemType(_data->nod_Type_ItemType))
     NodeViews::SetText(go, "TextName", LocalizationManager::Instance()->GetLocalizedString(type->item_NameKey));
   auto* icon = NodeViews::ComponentAt<engine::Image>(go, "IconGroup/UIIconMask/IconTesture").get();
-  Room* room = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
   RoomNode* node = room ? room->FindBuiltNode(_data->id) : nullptr;
   RoomItem* shown = nullptr;
   if (node) {

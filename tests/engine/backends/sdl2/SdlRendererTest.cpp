@@ -10,6 +10,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/RenderImage.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/UI.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
@@ -234,6 +235,53 @@ TEST_F(SdlRendererTest, ACamerasRenderDrawsAtOnceAndReadPixelsReturnsWhatItDrew)
     EXPECT_TRUE(testing::SdlOffscreen::Near(got, c.expected) && (got.a == c.expected.a)) << c.what << ": " << got;
   }
   RenderTexture::SetActive(nullptr);
+}
+
+// A copy of a drawn frame carries its pixels, scaled: from a render texture into a smaller one, from that onto
+// the screen, and from the screen back into a texture; a texture nothing was drawn into is not copied.
+TEST_F(SdlRendererTest, ACopyOfADrawnFrameCarriesItsPixelsBetweenTexturesAndTheScreen) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  // As above: a 40 x 20 blue frame with a red square over rows 6 to 19 and columns 2 to 18.
+  auto cam = WorldCamera(Color32(0, 0, 200, 255));
+  auto rt = std::make_shared<RenderTexture>(40, 20, 0);
+  cam->targetTexture = rt;
+  Put(Placeholder("Square", Color32(220, 0, 0, 255), SpriteShape::RoundedRectangle), Vector3(-5, 2, 0))
+      ->transform()
+      ->SetLocalScale(Vector3(4, 4, 1));
+  cam->gameObject()->SetActive(false);
+  RunFrames(1);
+  cam->Render();
+  const Color32 red(220, 0, 0, 255), blue(0, 0, 200, 255);
+  auto pixel = [this](const RenderTexture* source, int x, int y) {
+    std::vector<Color32> out;
+    EXPECT_TRUE(screen.drawer().ReadPixels(source, x, y, 1, 1, out));
+    return out.empty() ? Color32(1, 2, 3, 4) : out[0];
+  };
+  auto half = std::make_shared<RenderTexture>(20, 10, 0);
+  Graphics::Blit(rt.get(), half.get());
+  struct Case {
+    const char* what;
+    const RenderTexture* source;
+    int x, y;  // from the bottom-left
+    Color32 expected;
+  } cases[] = {
+      {"the square, halved", half.get(), 5, 7, red},
+      {"below it", half.get(), 5, 1, blue},
+      {"the right half", half.get(), 15, 7, blue},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(testing::SdlOffscreen::Near(pixel(c.source, c.x, c.y), c.expected)) << c.what;
+
+  Graphics::Blit(half.get(), nullptr);  // onto the whole 200 x 200 screen
+  EXPECT_TRUE(testing::SdlOffscreen::Near(pixel(nullptr, 55, 150), red));
+  EXPECT_TRUE(testing::SdlOffscreen::Near(pixel(nullptr, 155, 150), blue));
+  auto back = std::make_shared<RenderTexture>(20, 20, 0);
+  ASSERT_TRUE(screen.drawer().Blit(nullptr, back.get())) << "the screen as the source";
+  EXPECT_TRUE(testing::SdlOffscreen::Near(pixel(back.get(), 5, 15), red));
+  EXPECT_TRUE(testing::SdlOffscreen::Near(pixel(back.get(), 15, 15), blue));
+  EXPECT_EQ(pixel(back.get(), 5, 15).a, 255) << "a copy, not a blend over the transparent target";
+
+  RenderTexture blank(8, 8, 0);
+  EXPECT_FALSE(screen.drawer().Blit(&blank, back.get())) << "nothing drawn into it here";
 }
 
 TEST_F(SdlRendererTest, MouseTouchAndEscapeBecomeEngineInput) {

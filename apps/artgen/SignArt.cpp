@@ -1,0 +1,127 @@
+// The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
+// prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, points), so that icons of
+// one colour still read apart.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "Paint.h"
+
+namespace artgen {
+
+namespace {
+
+using Inside = std::function<bool(float, float)>;
+
+constexpr float kPi = 3.14159265358979f;
+
+// The distance from (x, y) to the segment a-b.
+float ToSegment(float x, float y, float ax, float ay, float bx, float by) {
+  const float dx = bx - ax, dy = by - ay;
+  const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+bool InPolygon(float x, float y, const std::vector<std::pair<float, float>>& p) {
+  bool in = false;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+    if ((p[i].second > y) != (p[j].second > y) &&
+        x < (p[j].first - p[i].first) * (y - p[i].second) / (p[j].second - p[i].second) + p[i].first)
+      in = !in;
+  return in;
+}
+
+Inside Glyph(const std::string& name) {
+  if (name == "magnet") return [](float x, float y) {
+      // A horseshoe: the lower half of a ring and two legs.
+      const float r = std::hypot(x, y + 0.05f);
+      const bool bend = y < -0.05f && r > 0.24f && r < 0.56f;
+      const bool legs = y >= -0.05f && y < 0.55f && std::fabs(x) > 0.24f && std::fabs(x) < 0.56f;
+      return bend || legs;
+    };
+  if (name == "broom") return [](float x, float y) {
+      // A slanted handle and a fan of bristles at its foot.
+      if (ToSegment(x, y, -0.5f, 0.62f, 0.08f, 0.0f) < 0.08f) return true;
+      const float u = (x - 0.08f) * 0.707f - y * 0.707f, v = (x - 0.08f) * 0.707f + y * 0.707f;
+      return u > 0.0f && u < 0.6f && std::fabs(v) < 0.14f + u * 0.45f && std::fmod(std::fabs(v) + 0.6f, 0.16f) < 0.12f;
+    };
+  if (name == "windmill") return [](float x, float y) {
+      // Four blades turning round a hub.
+      const float r = std::hypot(x, y);
+      if (r < 0.12f) return true;
+      const float a = std::fmod(std::atan2(y, x) + 2.0f * kPi, kPi * 0.5f);
+      return r < 0.64f && a < 0.62f * (1.0f - r * 0.6f);
+    };
+  if (name == "snowflake") return [](float x, float y) {
+      // Six spokes, each with a pair of twigs.
+      const float r = std::hypot(x, y);
+      if (r > 0.64f) return false;
+      for (int i = 0; i < 6; ++i) {
+        const float a = kPi / 3.0f * static_cast<float>(i);
+        const float ex = std::cos(a) * 0.62f, ey = std::sin(a) * 0.62f;
+        if (ToSegment(x, y, 0, 0, ex, ey) < 0.06f) return true;
+        const float mx = std::cos(a) * 0.38f, my = std::sin(a) * 0.38f;
+        for (float side : {-1.0f, 1.0f}) {
+          const float b = a + side * 0.75f;
+          if (ToSegment(x, y, mx, my, mx + std::cos(b) * 0.2f, my + std::sin(b) * 0.2f) < 0.05f) return true;
+        }
+      }
+      return false;
+    };
+  if (name == "bolt") return [](float x, float y) {
+      return InPolygon(x, y, {{0.12f, 0.7f}, {-0.38f, -0.05f}, {-0.02f, -0.05f}, {-0.14f, -0.7f}, {0.38f, 0.08f}, {0.02f, 0.08f}});
+    };
+  if (name == "clock") return [](float x, float y) {
+      // A face with its rim and two hands.
+      const float r = std::hypot(x, y);
+      if (r > 0.5f && r < 0.62f) return true;
+      return ToSegment(x, y, 0, 0, 0, 0.38f) < 0.06f || ToSegment(x, y, 0, 0, 0.28f, -0.1f) < 0.06f;
+    };
+  if (name == "hourglass") return [](float x, float y) {
+      const bool caps = std::fabs(x) < 0.42f && std::fabs(std::fabs(y) - 0.58f) < 0.06f;
+      const bool glass = std::fabs(y) < 0.52f && std::fabs(x) < 0.06f + 0.3f * std::fabs(y) / 0.52f;
+      return caps || glass;
+    };
+  if (name == "chest") return [](float x, float y) {
+      // A lid over a box, with a band and a lock; the lines between are left open.
+      const bool lid = std::fabs(x) < 0.6f && y > 0.06f && y < 0.44f && !(std::fabs(x) < 0.56f && y > 0.4f && y < 0.44f);
+      const bool box = std::fabs(x) < 0.6f && y > -0.5f && y < 0.0f;
+      const bool lock = std::fabs(x) < 0.1f && y > -0.16f && y < 0.14f;
+      return (lid || box) && !lock;
+    };
+  if (name == "flame") return [](float x, float y) {
+      // A flame: a drop pointing up, with a tongue cut out of its heart.
+      const bool outer = (y < -0.1f && std::hypot(x, y + 0.1f) < 0.48f) ||
+                         (y >= -0.1f && y < 0.7f && std::fabs(x) < 0.48f * (0.7f - y) / 0.8f);
+      const bool inner = (y < -0.2f && std::hypot(x, y + 0.2f) < 0.2f) ||
+                         (y >= -0.2f && y < 0.2f && std::fabs(x) < 0.2f * (0.2f - y) / 0.4f);
+      return outer && !inner;
+    };
+  if (name == "points") return [](float x, float y) {
+      // A five-pointed star: the pass's points.
+      const float a = std::atan2(y, x) - kPi * 0.5f, sector = 2.0f * kPi / 5.0f;
+      const float t = std::fabs(std::fmod(std::fmod(a, sector) + sector, sector) / sector * 2.0f - 1.0f);
+      return std::hypot(x, y) <= 0.28f + 0.38f * t * t;
+    };
+  return nullptr;
+}
+
+}  // namespace
+
+Painter SignRecipe(const std::string& arg, Rgba colour) {
+  const Inside glyph = Glyph(arg);
+  if (!glyph) return nullptr;
+  const Rgba light = Hex("#FFFDF5");
+  return [=](float x, float y) -> Rgba {
+    const float r = std::hypot(x, y);
+    if (r > 0.96f) return Rgba{};
+    if (r > 0.84f) return Shade(colour, 0.6f);
+    if (glyph(x, y)) return light;
+    // The glyph's shadow, a step down and right, so it stands off the disc.
+    if (glyph(x + 0.05f, y + 0.05f)) return Shade(colour, 0.55f);
+    return Shade(colour, 1.0f + 0.22f * std::max(0.0f, y));
+  };
+}
+
+}  // namespace artgen
