@@ -316,7 +316,20 @@ void PhysicsWorld::Build(Collider& c) {
   world_->addCollisionObject(object, group, mask);
 }
 
+void PhysicsWorld::WakeTouching(const btCollisionObject* object) {
+  if (!object || !dispatcher_) return;
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = m->getBody0() == object ? m->getBody1() : m->getBody1() == object ? m->getBody0() : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
 void PhysicsWorld::Unbuild(Collider& c) {
+  // What rested on the solid falls once it is gone, though asleep.
+  WakeTouching(c.body_ ? static_cast<const btCollisionObject*>(c.body_->body_) : c.object_);
   if (Rigidbody* rb = c.body_) {
     rb->colliders_.erase(std::find(rb->colliders_.begin(), rb->colliders_.end(), &c));
     c.body_ = nullptr;
@@ -365,6 +378,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
       Unbuild(*c);
       carried.push_back(c);
     }
+  WakeTouching(rb.body_);
   world_->removeRigidBody(rb.body_);
   delete rb.body_;
   if (rb.ownsShape_) delete rb.shape_;

@@ -62,6 +62,8 @@ class PhysicsWorld {
   void Reset();
   void Build(Collider& c);
   void Unbuild(Collider& c);
+  // Wakes the bodies in contact with the object, before it leaves the world or changes its shape.
+  void WakeTouching(const btCollisionObject* object);
   void RebuildBodyShape(Rigidbody& rb);
   void ApplyKind(Rigidbody& rb);
   // Colliders and bodies follow their transforms; with moves, the pending MovePosition and MoveRotation

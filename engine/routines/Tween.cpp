@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routines/Sequence.h"
+#include "engine/routines/TweenManual.h"
 
 namespace engine {
 
@@ -21,6 +23,9 @@ struct TweenManager {
   std::vector<TweenPtr> tweens;
   int busy = 0;  // passes over the list in progress; the list is compacted only outside them
   bool dirty = false;
+  // Tweens stepped only by ManualUpdate, with the manual step each first moves on.
+  std::unordered_map<const Tween*, int32_t> manual;
+  int32_t manualSteps = 0;
 
   static TweenManager& Get() {
     static TweenManager manager;
@@ -42,6 +47,27 @@ struct TweenManager {
     for (size_t i = 0; i < count; ++i) {
       Tween* t = tweens[i].get();
       if (!t->active_ || t->parent_ || !t->playing_ || t->firstFrame_ > frame) continue;
+      if (!manual.empty() && manual.count(t)) continue;
+      if (!Tween::Guarded([&] { t->Update(t->ignoreTimeScale_ ? real : scaled); })) t->Kill(false);
+    }
+    --busy;
+    Compact();
+  }
+
+  void SetManual(Tween& t) {
+    if (t.active_ && !t.parent_) manual[&t] = manualSteps + 1;
+  }
+
+  void ManualUpdate(float scaled, float real) {
+    const int32_t step = ++manualSteps;
+    if (manual.empty()) return;
+    ++busy;
+    const size_t count = tweens.size();
+    for (size_t i = 0; i < count; ++i) {
+      Tween* t = tweens[i].get();
+      if (!t->active_ || t->parent_ || !t->playing_) continue;
+      auto it = manual.find(t);
+      if (it == manual.end() || it->second > step) continue;
       if (!Tween::Guarded([&] { t->Update(t->ignoreTimeScale_ ? real : scaled); })) t->Kill(false);
     }
     --busy;
@@ -55,8 +81,10 @@ struct TweenManager {
     std::vector<TweenPtr> dead;
     auto keep = std::stable_partition(tweens.begin(), tweens.end(),
                                       [](const TweenPtr& t) { return t->active_ && !t->parent_; });
-    for (auto it = keep; it != tweens.end(); ++it)
+    for (auto it = keep; it != tweens.end(); ++it) {
+      manual.erase(it->get());
       if (!(*it)->parent_) dead.push_back(std::move(*it));
+    }
     tweens.erase(keep, tweens.end());
     for (auto& t : dead) t->Release();
   }
@@ -71,6 +99,8 @@ struct TweenManager {
       t->Release();
     }
     dirty = false;
+    manual.clear();
+    manualSteps = 0;
   }
 
   template <typename Pred, typename Op>
@@ -444,6 +474,15 @@ int32_t Tween::Complete(const Object* target, bool withCallbacks) {
   return TweenManager::Get().ForEachTopLevel(
       [target](const Tween& t) { return t.targetKey_ == target && !t.complete_ && t.loops_ >= 0; },
       [withCallbacks](Tween& t) { t.Complete(withCallbacks); });
+}
+
+TweenPtr SetManualUpdate(TweenPtr tween) {
+  if (tween) TweenManager::Get().SetManual(*tween);
+  return tween;
+}
+
+void ManualUpdateTweens(float deltaTime, float unscaledDeltaTime) {
+  TweenManager::Get().ManualUpdate(deltaTime, unscaledDeltaTime);
 }
 
 int32_t Tween::PlayingTweens() {

@@ -258,8 +258,7 @@ void StateTMatch::Update(Framework::Game&, float deltaTime) { Update(deltaTime);
 
 void StateTMatch::Update(float deltaTime) {
   if (!tMatchSystem) return;
-  tMatchSystem->Update(deltaTime);
-  if (auto* hud = TMatchMainModel::Opened()) hud->Update(deltaTime);
+  tMatchSystem->Update(deltaTime);  // the countdown among the level's logic frames
   LateUpdate(deltaTime);
 }
 

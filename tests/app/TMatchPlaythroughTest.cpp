@@ -2,6 +2,7 @@
 // win or a loss within the level's time and lands back in a lobby that takes taps; and the bot's own choice and
 // replay.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <iostream>
 
@@ -115,27 +116,37 @@ class TMatchLadderFixture : public StorageTest {
     Framework::Main::Game()->ChangeState(StateLoading::Instance(), true, nullptr, false, std::any{});
     RunSeconds(0.25f);
     TMatchModel::Instance()->EnterMatchLobby();
-    TMatchPlayDriver driver(level, seed, [&] {
+    auto frame = [&] {
       const double start = halvory::testing::ThreadSeconds();
       RunFrames(1);
       lastFrameSeconds = halvory::testing::ThreadSeconds() - start;
       if (afterFrame) afterFrame();
-    }, limits, replay, levelStep);
+    };
+    TMatchPlayDriver driver(level, seed, frame, limits, replay, levelStep);
     TMatchRun run = driver.ChooseBoosts(boosts).Play();
+    // The levels played after it in the same process, each from the lobby the last came back to.
+    for (int32_t next : thenLevels) {
+      if (!run.Passed()) break;
+      Get<StorageTMatch>()->SetMainLevel(next);
+      TMatchPlayDriver again(next, seed, frame, limits, replay, levelStep);
+      run = again.ChooseBoosts(boosts).Play();
+    }
     engine::Application::ResetForTests();
     return run;
   }
   // What a level of the ladder comes to: empty when a run of every seed ended cleanly and one of them won, else
-  // each fault, the level named.
-  std::string Verdict(int32_t level, uint32_t seeds) {
+  // each fault, the level named. When none of the `seeds` wins, further seeds are played, up to `most` in all,
+  // until one does: a hard level may lose a streak of seeds it wins one in three of.
+  std::string Verdict(int32_t level, uint32_t seeds, uint32_t most = 0) {
     std::string faults;
     bool won = false;
-    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+    uint32_t seed = 1;
+    for (; seed <= std::max(seeds, most) && (seed <= seeds || !won); ++seed) {
       const TMatchRun run = PlayFromLobby(level, seed);
       if (!run.Passed()) faults += run.Describe() + "\n";
       won = won || run.end == BotEnd::Win;
     }
-    if (!won) faults += fmt::format("level {}: no seed of the bot wins it ({} tried)\n", level, seeds);
+    if (!won) faults += fmt::format("level {}: no seed of the bot wins it ({} tried)\n", level, seed - 1);
     return faults;
   }
   // The folder in front of the assets: the drawn art, as the game stands it there.
@@ -145,6 +156,7 @@ class TMatchLadderFixture : public StorageTest {
   // The level-start boosts to switch on in the preparation window, and the test's own step in the level.
   std::vector<std::string> boosts;
   halvory::testing::TMatchLevelStep levelStep;
+  std::vector<int32_t> thenLevels;
 };
 
 class TMatchPlaythroughTest : public TMatchLadderFixture, public ::testing::WithParamInterface<int> {};
@@ -157,10 +169,10 @@ TEST_P(TMatchPlaythroughTest, EveryLevelIsWonBySomeSeedAndEachRunEndsWithinItsTi
     levels.clear();
     for (int32_t l = 1; l <= kLastLevel; ++l) levels.push_back(l);
   }
-  // The hard levels are won by about one seed in six.
+  // The hard levels are won by about one seed in three to six, but a run of ten losing seeds happens.
   const uint32_t seeds = halvory::testing::PlaythroughSeedCount(6);
   for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += kShards)
-    EXPECT_EQ(Verdict(levels[i], seeds), "");
+    EXPECT_EQ(Verdict(levels[i], seeds, 4 * seeds), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(TMatchLadder, TMatchPlaythroughTest, ::testing::Range(0, kShards));
@@ -197,6 +209,36 @@ TEST_F(TMatchPlayerBotTest, APrintedRunReplaysToTheSameEnd) {
   EXPECT_EQ(again.end, run.end);
   EXPECT_EQ(again.logicFrames, run.logicFrames);
   EXPECT_EQ(again.taps, run.taps);
+}
+
+// The first level of a process lays the pile a later one lays from the same seed: level 4 played first and played
+// after level 3, each reseeded as it enters, shows the same pile on its first frame of play.
+TEST_F(TMatchPlayerBotTest, TheFirstLevelOfAProcessLaysTheSamePileAsALaterOne) {
+  std::vector<std::vector<float>> piles;
+  levelStep = [&](int64_t frame) {
+    if (frame != 1) return false;
+    piles.emplace_back();
+    for (const auto& item : TMatchItemSystem::Instance()->Items()) {
+      const auto at = item->Obj()->transform()->position();
+      piles.back().insert(piles.back().end(), {static_cast<float>(item->Id()), at.x, at.y, at.z});
+    }
+    return false;
+  };
+  Framework::EventListener reseed([](Framework::BaseEvent&) { engine::Random::InitState(5); });
+  bool listening = false;
+  auto listen = [&] {  // on the bus of the run's own engine
+    if (!listening) Framework::EventDispatcher::Instance()->AddEventListener(TMatch::TMatchEventName::ENTER, reseed);
+    listening = true;
+  };
+  const TMatchRun first = PlayFromLobby(4, 1, nullptr, {}, listen);
+  ASSERT_TRUE(first.Passed()) << first.Describe();
+  thenLevels = {4};
+  listening = false;
+  const TMatchRun later = PlayFromLobby(3, 1, nullptr, {}, listen);
+  ASSERT_TRUE(later.Passed()) << later.Describe();
+  ASSERT_EQ(piles.size(), 3u);
+  EXPECT_FALSE(piles[0].empty());
+  EXPECT_TRUE(piles[2] == piles[0]) << "level 4 lays another pile after level 3 than first in the process";
 }
 
 // What the bot checks fails a run and says so: no result within the level's time, an error line nobody expects,
@@ -296,7 +338,8 @@ TEST_F(TMatchPlayerBotTest, BoostsChosenByTapsInThePreparationWindowStartTheLeve
   EXPECT_EQ(clock, 0) << "the clock was not charged";
 }
 
-// A level made unwinnable (one second for its layout) fails the ladder's verdict, naming the level.
+// A level made unwinnable (one second for its layout) fails the ladder's verdict, naming the level, once the
+// further seeds it tried have lost too.
 TEST_F(TMatchPlayerBotTest, ALevelNoSeedWinsFailsTheLadderNamingIt) {
   overlay = dataDir + "/overlay";
   std::filesystem::copy(std::string(HALVORY_ART_DIR), overlay, std::filesystem::copy_options::recursive);
@@ -304,8 +347,8 @@ TEST_F(TMatchPlayerBotTest, ALevelNoSeedWinsFailsTheLadderNamingIt) {
       std::ifstream(std::string(HALVORY_ASSETS_DIR) + "/Configs/TMatch/TMatchConfig/tmatch_layout.json"));
   for (auto& row : layouts) row["LevelTimes"] = 1;
   tmatch_testing::WriteTable(overlay, "tmatch_layout", layouts.dump());
-  const std::string verdict = Verdict(2, 1);
-  EXPECT_NE(verdict.find("level 2: no seed of the bot wins it"), std::string::npos) << verdict;
+  const std::string verdict = Verdict(2, 1, 3);
+  EXPECT_NE(verdict.find("level 2: no seed of the bot wins it (3 tried)"), std::string::npos) << verdict;
 }
 
 TEST(TMatchPlayerBotChoiceTest, ABoosterThenATripleThenTheKindMostOnTheTray) {

@@ -91,8 +91,7 @@ class TMatchLevelTest : public engine::testing::EngineTest {
   }
   void Frame(float dt) {
     RunFrames(1, dt);
-    if (host) host->Update(dt), host->LateUpdate(dt);
-    if (auto* hud = TMatchMainModel::Opened()) hud->Update(dt);
+    if (host) host->Update(dt), host->LateUpdate(dt);  // the countdown steps in the host's logic frames
   }
   void RunFor(float seconds, float dt = 1.0f / 60.0f) {
     int n = static_cast<int>(seconds / dt + 0.5f);

@@ -2,6 +2,7 @@
 // points send them into the collector, triples go, the row compacts and a full row reports space-out;
 // the placement rule, the item's bands and tween queues, the stage's geometry and the layout's spawn list.
 #include "TMatchLevelFixture.h"
+#include "engine/routines/TweenManual.h"
 #include "framework/core/ServiceHooks.h"
 #include "engine/media/Renderer.h"
 #include "triplematch/level/TMatchCreateState.h"
@@ -323,9 +324,15 @@ TEST_F(TMatchItemTest, QueuedTweensPlayInOrderAndOnlyAnItemInASlotBobs) {
     item->TweenMove(Vector3(3, 1, 1), 0.1f, [&] { done.push_back(3); });
     item->TweenRotate(Vector3(0, 90, 0), 0.1f, [&] { done.push_back(10); });
     item->TweenRotate(Vector3(0, 180, 0), 0.1f, [&] { done.push_back(11); });
-    RunFrames(9);
+    // The item's tweens step in the level's logic frames, not by the drawn frames.
+    auto logicFrames = [](int n) {
+      for (int i = 0; i < n; ++i) engine::ManualUpdateTweens(TMatchSystem::kLogicStep, TMatchSystem::kLogicStep);
+    };
+    RunFrames(30);
+    EXPECT_EQ(done, std::vector<int>{});
+    logicFrames(9);
     EXPECT_FALSE(item->isBobbing());
-    RunSeconds(0.3f);
+    logicFrames(18);
     EXPECT_EQ(done, (std::vector<int>{1, 10, 2, 11, 3}));
     EXPECT_EQ(item->isBobbing(), state == OperStateType::Collectore);
     item->UnLoad();

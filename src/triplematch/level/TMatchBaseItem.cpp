@@ -14,6 +14,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/routines/TweenManual.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
@@ -222,7 +223,7 @@ void TMatchBaseItem::SetShader(const char* shader) {
 void TMatchBaseItem::Pick() {
   if (!obj) return;
   if (pickScaleTween) pickScaleTween->Kill(false);
-  pickScaleTween = engine::tween::DOScale(obj->transform(), GetRealScale(1.1f), 0.2f);
+  pickScaleTween = engine::SetManualUpdate(engine::tween::DOScale(obj->transform(), GetRealScale(1.1f), 0.2f));
   SetShader("Custom/TMatch/DiffuseOutline");
   if (auto* r = FirstRenderer(obj.get()))
     if (auto m = r->material()) {
@@ -296,9 +297,9 @@ void TMatchBaseItem::Retract(int32_t collectorIndex) {
   }
   std::weak_ptr<TMatchBaseItem> self = weak_from_this();
   if (retractDelay) retractDelay->Kill(false);
-  retractDelay = engine::Tween::DelayedCall(0.2f, [self] {
+  retractDelay = engine::SetManualUpdate(engine::Tween::DelayedCall(0.2f, [self] {
     if (auto item = self.lock()) item->EnableCollider();
-  }, false);
+  }, false));
 }
 
 Vector3 TMatchBaseItem::GetLayRot() const {
@@ -345,7 +346,7 @@ void TMatchBaseItem::RunMoveQueue() {
   if (moveTweenDataQueue.empty()) return OnMoveQueueFinish();
   if (curMoveTween || !obj) return;
   const TweenStep& head = moveTweenDataQueue.front();
-  curMoveTween = engine::tween::DOMove(obj->transform(), head.pos, head.duration)->SetEase(head.ease);
+  curMoveTween = engine::SetManualUpdate(engine::tween::DOMove(obj->transform(), head.pos, head.duration)->SetEase(head.ease));
   if (head.loop != 0) {
     curMoveTween->SetLoops(head.loop, head.loopType);
     DebugUtil::LogError("do not add loop tween!");
@@ -378,9 +379,9 @@ void TMatchBaseItem::OnMoveQueueFinish() {
   Vector3 at = slots[static_cast<size_t>(index)];
   obj->transform()->SetPosition(at);
   if (moveLoopTween) moveLoopTween->Kill(false);
-  moveLoopTween = engine::tween::DOMove(obj->transform(), at - Vector3(0, 0.2f, 0), 1.0f)
-                      ->SetEase(engine::Ease::Linear)
-                      ->SetLoops(-1, engine::LoopType::Yoyo);
+  moveLoopTween = engine::SetManualUpdate(engine::tween::DOMove(obj->transform(), at - Vector3(0, 0.2f, 0), 1.0f)
+                                              ->SetEase(engine::Ease::Linear)
+                                              ->SetLoops(-1, engine::LoopType::Yoyo));
 }
 
 void TMatchBaseItem::TweenScale(Vector3 scale, float duration, std::function<void()> finish, engine::Ease ease) {
@@ -397,7 +398,7 @@ void TMatchBaseItem::RunScaleQueue() {
   if (scaleTweenDataQueue.empty() || curScaleTween || !obj) return;
   const TweenStep& head = scaleTweenDataQueue.front();
   std::weak_ptr<TMatchBaseItem> self = weak_from_this();
-  curScaleTween = engine::tween::DOScale(obj->transform(), head.scale, head.duration)->SetEase(head.ease)->OnComplete([self] {
+  curScaleTween = engine::SetManualUpdate(engine::tween::DOScale(obj->transform(), head.scale, head.duration)->SetEase(head.ease))->OnComplete([self] {
     auto item = self.lock();
     if (!item || item->scaleTweenDataQueue.empty()) return;
     item->curScaleTween.reset();
@@ -422,8 +423,9 @@ void TMatchBaseItem::RunRotateQueue() {
   if (rotTweenDataQueue.empty() || curRotTween || !obj) return;
   const TweenStep& head = rotTweenDataQueue.front();
   std::weak_ptr<TMatchBaseItem> self = weak_from_this();
-  curRotTween = engine::tween::DORotate(obj->transform(), head.rot, head.duration, engine::RotateMode::Fast)
-                    ->SetEase(head.ease)
+  curRotTween = engine::SetManualUpdate(
+                    engine::tween::DORotate(obj->transform(), head.rot, head.duration, engine::RotateMode::Fast)
+                        ->SetEase(head.ease))
                     ->OnComplete([self] {
                       auto item = self.lock();
                       if (!item || item->rotTweenDataQueue.empty()) return;

@@ -1,5 +1,6 @@
 // One item of a triple-match level's pile: its scene object with a physics body, placement in the random
-// box, the reset of stray items, the picked look, pushes, and three queues of tweens (move, scale, rotation).
+// box, the reset of stray items, the picked look, pushes, and three queues of tweens (move, scale, rotation), all
+// of them stepped in the level's logic frames.
 #pragma once
 #include <cstdint>
 #include <deque>

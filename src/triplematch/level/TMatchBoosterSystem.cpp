@@ -171,13 +171,13 @@ void TMatchBoosterSystem::UseMagnet(const ItemConfig& item) {
   magneting = magnetingPre = true;
   Sound("Yx_Magnet");
   if (auto* hud = Hud()) hud->SetMagnetEffectState(true);
-  DelayCareDestory(200, [this](bool enabled) {
+  TMatchSystem::DelayCareDestory(*this, 200, [this](bool enabled) {
     if (!enabled) return;
     magnetingPre = false;
     auto candidates = MagnetCandidates();
     if (auto* collector = Collector(); collector && !candidates.empty())
       collector->Collect(candidates, false, true, 0.2f, engine::Ease::OutQuad);
-    DelayCareDestory(800, [this](bool enabled) {
+    TMatchSystem::DelayCareDestory(*this, 800, [this](bool enabled) {
       if (!enabled) return;
       if (auto* hud = Hud()) hud->SetMagnetEffectState(false);
       magneting = false;
@@ -190,7 +190,7 @@ void TMatchBoosterSystem::UseBroom(const ItemConfig& item) {
   brooming = true;
   Sound("Yx_Broom");
   if (auto* hud = Hud()) hud->SetBroomEffectState(true);
-  DelayCareDestory(500, [this](bool enabled) {
+  TMatchSystem::DelayCareDestory(*this, 500, [this](bool enabled) {
     if (!enabled) return;
     auto* collector = Collector();
     if (auto* items = Items()) items->keepPositionDeltaTime = 0.0f;
@@ -205,7 +205,7 @@ void TMatchBoosterSystem::UseBroom(const ItemConfig& item) {
       }
       collector->SendItemChangeEvent();
     }
-    DelayCareDestory(2500, [this](bool enabled) {
+    TMatchSystem::DelayCareDestory(*this, 2500, [this](bool enabled) {
       if (!enabled) return;
       if (auto* hud = Hud()) hud->SetBroomEffectState(false);
       brooming = false;
@@ -221,7 +221,7 @@ void TMatchBoosterSystem::UseWindmill(const ItemConfig& item) {
   if (auto* items = Items())
     for (const auto& it : items->Items())
       if (it->OperState() == OperStateType::Scene) it->Shuffle();
-  DelayCareDestory(1000, [this](bool enabled) {
+  TMatchSystem::DelayCareDestory(*this, 1000, [this](bool enabled) {
     if (!enabled) return;
     if (auto* hud = Hud()) hud->SetWindmillEffectState(false);
     windmilling = false;
@@ -233,7 +233,7 @@ void TMatchBoosterSystem::UseFrozen(const ItemConfig& item) {
   frozening = true;
   Sound("Yx_Freeze");
   if (auto* hud = Hud()) hud->FrozenTime(static_cast<float>(item.EffectValue1));
-  DelayCareDestory(item.EffectValue1 * 1000, [this](bool enabled) {
+  TMatchSystem::DelayCareDestory(*this, item.EffectValue1 * 1000, [this](bool enabled) {
     if (enabled) frozening = false;
   });
 }
@@ -302,7 +302,7 @@ void TMatchBoosterSystem::StrikeNext(std::shared_ptr<std::vector<ItemPtr>> items
         go->transform()->SetPosition(point);
     }
   }
-  DelayCareDestory(150, [this, items, index, item, effect](bool enabled) {
+  TMatchSystem::DelayCareDestory(*this, 150, [this, items, index, item, effect](bool enabled) {
     if (!enabled) {
       if (effect) engine::Destroy(effect);
       return;
@@ -313,7 +313,7 @@ void TMatchBoosterSystem::StrikeNext(std::shared_ptr<std::vector<ItemPtr>> items
       if (struckItem && TMatchItemSystem::HasInstance()) TMatchItemSystem::Instance()->CollectItem(struckItem.get());
     });
     if (effect) engine::Destroy(effect, 0.5f);
-    DelayCareDestory(100, [this, items, index](bool enabled) {
+    TMatchSystem::DelayCareDestory(*this, 100, [this, items, index](bool enabled) {
       if (enabled) StrikeNext(items, index + 1);
     });
   });

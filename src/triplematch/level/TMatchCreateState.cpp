@@ -13,6 +13,7 @@
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchItemSystem.h"
 #include "triplematch/TMatchGuideSubSystem.h"
+#include "triplematch/TMatchSystem.h"
 
 namespace TMatch {
 
@@ -37,9 +38,6 @@ bool GuideFinished(const char* id) {
 TMatchCreateState::~TMatchCreateState() {
   *_alive = false;
   if (_entering.IsRunning()) engine::RoutineRunner::Stop(_entering);
-  if (_guideCheck.IsRunning()) engine::RoutineRunner::Stop(_guideCheck);
-  // A level torn down mid-settle leaves the physics as it found it.
-  engine::Physics::SetAutoSimulation(true);
 }
 
 TMatchTaskPtr TMatchCreateState::Enter(std::shared_ptr<TMatchStateParam> param) {
@@ -91,13 +89,13 @@ engine::Routine TMatchCreateState::EnterRoutine(std::shared_ptr<FsmParamTMatch> 
     TMatchItemSystem::Instance()->making = false;
     Dispatch(TMatchEventName::CREATE);
     LayoutLevel1();
-    engine::Physics::SetAutoSimulation(true);
   }
   if (!*alive) co_return;
   auto play = std::make_shared<TMatchPlayStateParam>();
   play->fsmParamTMatch = fsm;
   Dispatch(std::make_shared<TMatchGameChangeStateEvent>(TMatchStateType::Play, play));
-  _guideCheck = engine::RoutineRunner::Start(BoosterGuideCheck(fsm, alive));
+  // On the third logic frame of play, whatever the frame rate.
+  if (auto* host = TMatchSystem::Running) host->DelayCall(3, [fsm, alive] { BoosterGuideCheck(fsm, alive); });
   done->Complete();
 }
 
@@ -135,7 +133,7 @@ engine::Routine TMatchCreateState::SettleItems(std::shared_ptr<bool> alive, int 
     item->ShowRender();
     item->EnableGravity();
   }
-  engine::Physics::SetAutoSimulation(true);
+  // From here the physics steps in the level host's logic frames.
 }
 
 void TMatchCreateState::Announce() {
@@ -166,17 +164,15 @@ void TMatchCreateState::LayoutLevel1() {
     if (auto* go = items[i]->Obj()) go->transform()->SetPositionAndRotation(Level1Vectors[i], Level1Quaternions[i]);
 }
 
-engine::Routine TMatchCreateState::BoosterGuideCheck(std::shared_ptr<FsmParamTMatch> fsm,
-                                                    std::shared_ptr<bool> alive) {
-  for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
-  if (!*alive || !fsm) co_return;
+void TMatchCreateState::BoosterGuideCheck(std::shared_ptr<FsmParamTMatch> fsm, std::shared_ptr<bool> alive) {
+  if (!*alive || !fsm) return;
   int32_t unlock = 0;
   try {
     unlock = Quenlow::Config::TMatch::TMatchConfigManager::Instance()->GlobalConfig().MatchLevelBoosterUnlock2;
   } catch (const std::exception&) {
-    co_return;
+    return;
   }
-  if (fsm->level != unlock || GuideFinished("GUIDE_112")) co_return;
+  if (fsm->level != unlock || GuideFinished("GUIDE_112")) return;
   // The head-up window's targets are the layout's target ids.
   std::set<int32_t> targets;
   if (fsm->layoutCfg) targets.insert(fsm->layoutCfg->TargetItemId.begin(), fsm->layoutCfg->TargetItemId.end());

@@ -43,9 +43,9 @@ class TMatchCreateState : public TMatchBaseState {
   static engine::Routine CreateItems(std::vector<int32_t> pile, bool hidden, std::shared_ptr<bool> alive);
   // The pile is whole and has taken its first steps: it is measured and the CREATE event delivered.
   static void Announce();
-  static engine::Routine BoosterGuideCheck(std::shared_ptr<FsmParamTMatch> fsm, std::shared_ptr<bool> alive);
+  static void BoosterGuideCheck(std::shared_ptr<FsmParamTMatch> fsm, std::shared_ptr<bool> alive);
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-  engine::Coroutine _entering, _guideCheck;
+  engine::Coroutine _entering;
 };
 
 }  // namespace TMatch

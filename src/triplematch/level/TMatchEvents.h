@@ -1,6 +1,7 @@
 // The events of a triple-match level on the game's bus: their names and payloads.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -116,12 +117,22 @@ class TMatchResultExecuteEvent : public Framework::BaseEvent {
   TMatchResultExecuteType ExecuteType;
 };
 
-// Queues a plain event of that name (dropped when nobody listens).
-inline bool Dispatch(const char* name) {
-  return Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>(name));
-}
+// Inside a logic frame of a level the events it raises wait here, not on the bus's frame queue, and are delivered
+// at the end of that logic frame (the level host does it): a count, a result or a state change then falls on the
+// same logic frame at any frame rate.
+struct TMatchFrameEvents {
+  static inline std::deque<std::shared_ptr<Framework::BaseEvent>>* queue = nullptr;
+};
+
+// Queues an event (dropped when nobody listens).
 inline bool Dispatch(std::shared_ptr<Framework::BaseEvent> evt) {
-  return Framework::EventDispatcher::Instance()->DispatchEvent(std::move(evt));
+  auto* bus = Framework::EventDispatcher::Instance();
+  if (!TMatchFrameEvents::queue || !evt) return bus->DispatchEvent(std::move(evt));
+  if (!bus->HasListener(evt->type)) return false;
+  TMatchFrameEvents::queue->push_back(std::move(evt));
+  return true;
 }
+// A plain event of that name.
+inline bool Dispatch(const char* name) { return Dispatch(std::make_shared<Framework::BaseEvent>(name)); }
 
 }  // namespace TMatch

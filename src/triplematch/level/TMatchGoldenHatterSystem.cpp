@@ -8,6 +8,7 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchItemSystem.h"
@@ -21,7 +22,7 @@ QuenlowSDK::Storage::StorageTMatch* Record() {
 
 void TMatchGoldenHatterSystem::Init() {
   onStart_ = Framework::EventListener([this](Framework::BaseEvent&) {
-    DelayCareDestory(kDelayMs, [this](bool enabled) {
+    TMatchSystem::DelayCareDestory(*this, kDelayMs, [this](bool enabled) {
       if (!enabled) return;
       GuideDrop();
       StreakDrop();

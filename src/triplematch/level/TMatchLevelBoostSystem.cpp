@@ -5,6 +5,7 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/TMatchModel.h"
+#include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 
 void TMatchLevelBoostSystem::Init() {
@@ -27,7 +28,7 @@ void TMatchLevelBoostSystem::Release() {
 
 void TMatchLevelBoostSystem::StartBoost(bool switchedOn, int32_t unlimitedItem, int32_t boosterId) {
   if (!switchedOn && !ItemModel::Instance()->IsUnlimitedItem(unlimitedItem)) return;
-  DelayCareDestory(kDelayMs, [boosterId](bool enabled) {
+  TMatchSystem::DelayCareDestory(*this, kDelayMs, [boosterId](bool enabled) {
     if (enabled) TMatch::Dispatch(std::make_shared<TMatch::GameItemUseEvent>(boosterId));
   });
 }

@@ -26,7 +26,7 @@ class TMatchMainModel : public Framework::Singleton<TMatchMainModel> {
   void Open();
   void Close();
   bool IsOpen() const { return listening_; }
-  // The countdown step, once per frame.
+  // The countdown step: the level host takes one each logic frame.
   void Update(float deltaTime);
 
   // On "TMATCH_GAME_START": the tasks from the layout's targets, then the countdown runs.

@@ -28,6 +28,8 @@ TMatchTaskPtr TMatchPlayState::Enter(std::shared_ptr<TMatchStateParam> param) {
   auto* dispatcher = Framework::EventDispatcher::Instance();
   dispatcher->AddEventListener(TMatchEventName::WIN, _onEnd);
   dispatcher->AddEventListener(TMatchEventName::FAIL, _onEnd);
+  _touches.clear();
+  _finger = _sampled = Touch{};
   Dispatch(TMatchEventName::START);
   auto* play = dynamic_cast<TMatchPlayStateParam*>(param.get());
   int32_t level = play && play->fsmParamTMatch ? play->fsmParamTMatch->level : 0;
@@ -46,18 +48,43 @@ void TMatchPlayState::OnGameEnd(Framework::BaseEvent&) {
   Dispatch(std::make_shared<TMatchGameChangeStateEvent>(TMatchStateType::Finish, std::make_shared<TMatchPlayStateParam>()));
 }
 
+void TMatchPlayState::SampleInput(int64_t frame) {
+  bool touching = engine::Input::touchCount() > 0;
+  Touch now;
+  now.frame = frame;
+  now.down = touching || engine::Input::GetMouseButton(0);
+  if (now.down) {
+    // A touch's position; on a desktop without touches, the mouse's.
+    engine::Vector3 p = touching ? engine::Vector3(engine::Input::GetTouch(0).position.x,
+                                                   engine::Input::GetTouch(0).position.y, 0)
+                                 : engine::Input::mousePosition();
+    now.point = engine::Vector2(p.x, p.y);
+  }
+  if (now.down == _sampled.down && (!now.down || now.point == _sampled.point)) return;
+  _sampled = now;
+  _touches.push_back(now);
+}
+
 void TMatchPlayState::Update(float) {
-  if (TMatchSystem::LevelController && TMatchSystem::LevelController->LevelStateData().pause) return;
+  const int64_t frame = TMatchSystem::Running ? TMatchSystem::Running->logicFrame() : 0;
+  const bool paused = TMatchSystem::LevelController && TMatchSystem::LevelController->LevelStateData().pause;
+  bool served = false;
+  while (!_touches.empty() && _touches.front().frame <= frame) {
+    _finger = _touches.front();
+    _touches.pop_front();
+    served = true;
+    if (!paused) Step(_finger);
+  }
+  // A finger that stays where it was reads again: the pile moves under it.
+  if (!served && !paused) Step(_finger);
+}
+
+void TMatchPlayState::Step(const Touch& touch) {
   auto held = _hitItem.lock();
   if (held) held->Pick();
-  bool touching = engine::Input::touchCount() > 0;
-  if (touching || engine::Input::GetMouseButton(0)) {
-    // A touch's position; on a desktop without touches, the mouse's.
-    engine::Vector3 point = touching ? engine::Vector3(engine::Input::GetTouch(0).position.x,
-                                                       engine::Input::GetTouch(0).position.y, 0)
-                                     : engine::Input::mousePosition();
+  if (touch.down) {
     auto camera = TMatchEnvSystem::HasInstance() ? TMatchEnvSystem::Instance()->tMatchCamera : engine::Ref<engine::Camera>();
-    if (camera) HitTest(camera->ScreenPointToRay(point), TMatchBaseItem::kItemLayerMask);
+    if (camera) HitTest(camera->ScreenPointToRay(engine::Vector3(touch.point.x, touch.point.y, 0)), TMatchBaseItem::kItemLayerMask);
     if (held && _hitItem.lock() != held) held->UnPick();
     return;
   }

@@ -1,8 +1,11 @@
 // Play: turns touches into picks and releases into collections, until the level is won or failed.
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "engine/core/Ray.h"
+#include "engine/math/Vector2.h"
 #include "framework/core/EventDispatcher.h"
 #include "triplematch/level/TMatchBaseItem.h"
 #include "triplematch/level/TMatchBaseState.h"
@@ -13,11 +16,22 @@ class TMatchPlayState : public TMatchBaseState {
  public:
   static constexpr float kRayDistance = 100.0f;
 
+  // The finger as the level reads it from logic frame `frame` on: down at a screen point, or lifted.
+  struct Touch {
+    int64_t frame = 0;
+    bool down = false;
+    engine::Vector2 point;
+  };
+
   TMatchPlayState();
   TMatchStateType Type() const override { return TMatchStateType::Play; }
   TMatchTaskPtr Enter(std::shared_ptr<TMatchStateParam> param) override;
   void Update(float deltaTime) override;
   TMatchTaskPtr Exit() override;
+  // The drawn frame's finger (a touch, else the mouse), served at logic frame `frame` when it changed.
+  void SampleInput(int64_t frame);
+  // A finger change at a logic frame, as a replay gives it; served in order with the sampled ones.
+  void QueueTouch(const Touch& touch) { _touches.push_back(touch); }
 
   // Casts the ray against the items and holds the one hit, when it may be picked.
   void HitTest(const engine::Ray& ray, int layerMask);
@@ -26,7 +40,12 @@ class TMatchPlayState : public TMatchBaseState {
  private:
   void Release(const std::shared_ptr<TMatchBaseItem>& item);
   void OnGameEnd(Framework::BaseEvent&);
+  // One reading of the finger: the held item picked again, the one under a finger picked, a lifted one collected.
+  void Step(const Touch& touch);
   std::weak_ptr<TMatchBaseItem> _hitItem;
+  std::deque<Touch> _touches;
+  Touch _finger;   // as last served
+  Touch _sampled;  // as last sampled
   Framework::EventListener _onEnd;
 };
 

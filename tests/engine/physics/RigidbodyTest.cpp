@@ -123,6 +123,30 @@ TEST_F(RigidbodyTest, ABoxDroppedOnTheFloorRestsOnItAndSleepsUnderThePlayerLoop)
   EXPECT_TRUE(LogContains("auto simulation is active"));
 }
 
+// A body asleep on a solid falls once the solid is gone, however it goes: a box's collider switched off (as a
+// picked item leaves the pile), the box destroyed, or a static floor's collider switched off.
+TEST_F(RigidbodyTest, ABodyAsleepOnASolidThatGoesFalls) {
+  Physics::SetAutoSimulation(false);
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    auto floor = StaticBox("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    auto low = Body("Low", Vector3(0, 0.5f, 0));
+    auto top = Body("Top", Vector3(0, 1.5f, 0));
+    Steps(300);
+    ASSERT_TRUE(top->IsSleeping());
+    ASSERT_TRUE(low->IsSleeping());
+    const float rested = top->transform()->position().y;
+    if (way == 0) low->gameObject()->GetComponent<BoxCollider>()->SetEnabled(false);
+    if (way == 1) DestroyImmediate(low->gameObject());
+    if (way == 2) floor->GetComponent<BoxCollider>()->SetEnabled(false);
+    Steps(30);
+    EXPECT_FALSE(top->IsSleeping());
+    EXPECT_LT(top->transform()->position().y, rested - 0.3f);
+    for (const char* name : {"Floor", "Low", "Top"})
+      if (auto go = GameObject::Find(name)) DestroyImmediate(go);
+  }
+}
+
 TEST_F(RigidbodyTest, TwoHundredBoxesSettleInATrayAndNoneLeavesIt) {
   Physics::SetAutoSimulation(false);
   const float half = 2.5f;

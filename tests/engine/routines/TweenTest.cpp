@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/routines/Sequence.h"
 #include "engine/routines/Tween.h"
+#include "engine/routines/TweenManual.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "support/EngineTest.h"
 
@@ -388,6 +389,30 @@ TEST_F(TweenTest, ResetKillsEverythingWithoutCallbacks) {
   Application::ResetForTests();
   EXPECT_EQ(Tween::PlayingTweens(), 0);
   EXPECT_FALSE(killed);
+}
+
+// A manual tween stands still through frames and moves only by the caller's steps, from the step after it was
+// made manual; one it makes in its callback waits for the next step, and a killed one leaves the manual list.
+TEST_F(TweenTest, AManualTweenMovesOnlyByTheCallersSteps) {
+  TweenPtr second;
+  auto first = SetManualUpdate(FloatTo(1.0f, 0.1f)->SetEase(Ease::Linear)->OnComplete([&] {
+    second = SetManualUpdate(Tween::Value(0.0f, 1.0f, 1.0f, [](float) {}));
+  }));
+  RunFrames(10, 0.05f);
+  EXPECT_EQ(value, 0.0f) << "moved by the frames";
+  ManualUpdateTweens(0.05f, 0.05f);
+  EXPECT_NEAR(value, 0.5f, 1e-6f);
+  ManualUpdateTweens(0.05f, 0.05f);
+  EXPECT_EQ(value, 1.0f);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Elapsed(), 0.0f);
+  RunFrames(3, 0.05f);
+  EXPECT_EQ(second->Elapsed(), 0.0f);
+  ManualUpdateTweens(0.25f, 0.25f);
+  EXPECT_NEAR(second->Elapsed(), 0.25f, 1e-6f);
+  second->Kill(false);
+  RunFrames(1);
+  EXPECT_EQ(Tween::PlayingTweens(), 0);
 }
 
 }  // namespace
