@@ -14,15 +14,8 @@
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
 #include "engine/platform/Prefs.h"
+#include "support/Sanitizers.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HALVORY_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define HALVORY_UNDER_ASAN 1
-#endif
 
 namespace {
 

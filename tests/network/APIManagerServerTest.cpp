@@ -21,6 +21,7 @@
 #include "support/ApiTesting.h"
 #include "support/GameServer.h"
 #include "support/NetTest.h"
+#include "support/Sanitizers.h"
 #include "support/SdkLogCapture.h"
 #include "support/TestCertificates.h"
 
@@ -326,7 +327,8 @@ TEST_F(APIManagerServerTest, AReplyOf200MBIsRefusedWithOneLineAndNeverHeld) {
   EXPECT_NE(out.text.find("larger than the limit"), std::string::npos) << out.text;
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("CGetProfile: the reply is refused"), std::string::npos) << lines[0];
-  EXPECT_LT(peak - before, int64_t{32} << 20);
+  // Freed buffers stay resident in the address sanitizer's quarantine; either bound is far below the body.
+  EXPECT_LT(peak - before, int64_t{engine::testing::kUnderAddressSanitizer ? 96 : 32} << 20);
   EXPECT_TRUE(GetProfile().success) << "the next command is answered as usual";
 }
 
