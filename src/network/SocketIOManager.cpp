@@ -46,6 +46,11 @@ std::unique_ptr<google::protobuf::Message> DecodePush(const std::string& secret,
     error = "websocket push: no message type of that name (" + std::to_string(typeName.size()) + " bytes)";
     return nullptr;
   }
+  if (!body.empty() && secret.empty()) {
+    error = "websocket push " + typeName + ": no secret to decipher its body (" + std::to_string(body.size()) +
+            " bytes)";
+    return nullptr;
+  }
   if (!message->ParseFromString(body.empty() ? body : Rc4(secret, body))) {
     error = "websocket push " + typeName + ": the body (" + std::to_string(body.size()) + " bytes) is not a " +
             typeName + " message";

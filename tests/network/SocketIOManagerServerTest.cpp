@@ -436,4 +436,14 @@ TEST(WebsocketMessageTest, DefaultsAreZeroBytesErrno16IsField6AndUnknownFieldsSu
   EXPECT_EQ(read.SerializeAsString(), wire);
 }
 
+// A pushed body is read only with a secret to decipher it: without one it is refused with one line, not a throw.
+TEST(SocketPushTest, ABodyWithoutASecretIsRefusedWithOneLine) {
+  std::string error;
+  EXPECT_EQ(DecodePush("", "SHeartBeat", "\x08\x2a", error), nullptr);
+  EXPECT_NE(error.find("no secret"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  error.clear();
+  EXPECT_NE(DecodePush("", "SHeartBeat", "", error), nullptr) << "an empty body needs no secret: " << error;
+}
+
 }  // namespace
