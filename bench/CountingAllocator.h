@@ -1,4 +1,4 @@
-// Counts heap allocations in a benchmark program by replacing the global operator new.
+// Counts heap allocations in a benchmark or test program by replacing the global operator new.
 // Include it in exactly one source file of the program. Each thread counts its own, so a frame's figure
 // leaves out what background writers allocate meanwhile.
 #pragma once

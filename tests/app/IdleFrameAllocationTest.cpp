@@ -16,32 +16,17 @@
 #include "engine/platform/Prefs.h"
 #include "support/Sanitizers.h"
 
-
-namespace {
-
-thread_local uint64_t allocations = 0;
-
-}  // namespace
-
 #ifndef HALVORY_UNDER_ASAN
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "../../bench/CountingAllocator.h"
 #endif
 
 namespace {
+
+#ifdef HALVORY_UNDER_ASAN
+uint64_t allocations = 0;
+#else
+using bench::allocations;
+#endif
 
 struct Counted {
   uint64_t total = 0, worst = 0;
