@@ -1,11 +1,13 @@
 // The built game over its control channel, online against the game test server beside offline: the boot from a
 // clean data folder to the first level's board taking taps, in wall time, in interleaved rounds; and a new
 // player's first hour (consent, login, the first levels by taps, home, the guided first decoration) with the
-// main thread's processor time per frame as the game counts it, online over offline round by round.
+// main thread's processor time per frame as the game counts it, online over offline round by round, and its
+// slowest frames with the screen and the named scopes that ran in them.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -32,6 +34,7 @@ const std::vector<std::string> kSeed = {"--seed", "1"};
 constexpr uint32_t kPlayerSeed = 1;
 constexpr double kBootRatioGoal = 2.0;   // a login and its profile on loopback, against none
 constexpr double kFrameRatioGoal = 1.5;  // the client's network work on the main thread is small
+constexpr double kSlowestFrameGoalMs = 1e3 / 60;  // no frame of the path misses a drawn frame
 
 const fs::path& Root() {
   static fs::path root = fs::temp_directory_path() / ("halvory-first-hour-bench-" + std::to_string(::getpid()));
@@ -138,8 +141,24 @@ std::optional<FrameStats> AskStats(GameProcess& game) {
   return std::nullopt;
 }
 
+// The game's "slowest" answer: one line per frame, slowest first, without the "control: slowest " mark.
+std::vector<std::string> AskSlowest(GameProcess& game) {
+  std::vector<std::string> out;
+  const size_t from = game.Lines().size();
+  if (!game.Send("slowest") || !game.Frames(1)) return out;
+  const auto lines = game.Lines();
+  const std::string mark = "control: slowest ";
+  for (size_t i = from; i < lines.size(); ++i) {
+    if (lines[i].rfind(mark, 0) != 0) continue;
+    if (lines[i] == mark + "end") break;
+    out.push_back(lines[i].substr(mark.size()));
+  }
+  return out;
+}
+
 struct HourRun {
   FrameStats stats;
+  std::vector<std::string> slowest;
   double seconds = 0;
   std::string failure;
 };
@@ -168,6 +187,8 @@ HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env) {
     run.failure = env.empty() ? "not said to be offline" : "no login";
     return run;
   }
+  // Asked before the stats, which start its count again.
+  run.slowest = AskSlowest(game);
   auto stats = AskStats(game);
   if (!stats || stats->frames == 0) {
     run.failure = "no stats from the game";
@@ -180,7 +201,8 @@ HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env) {
 
 void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
   using bench::Interleaved;
-  std::vector<double> meanRatios, medianRatios, slowestRatios, wallRatios, onlineMeans, offlineMeans;
+  std::vector<double> meanRatios, medianRatios, slowestRatios, wallRatios, onlineMeans, offlineMeans, onlineMost,
+      offlineMost;
   HourRun offline, online;
   std::string failure;
   for (auto _ : state) {
@@ -201,6 +223,8 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
     wallRatios.push_back(online.seconds / offline.seconds);
     onlineMeans.push_back(online.stats.mean());
     offlineMeans.push_back(offline.stats.mean());
+    onlineMost.push_back(online.stats.most);
+    offlineMost.push_back(offline.stats.most);
   }
   if (!failure.empty()) {
     state.SkipWithError(failure.c_str());
@@ -225,7 +249,20 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
               meanRatios.size(), ratioMin, ratio, Interleaved::Min(medianRatios), Interleaved::Median(medianRatios),
               Interleaved::Min(slowestRatios), Interleaved::Median(slowestRatios), Interleaved::Min(wallRatios),
               Interleaved::Median(wallRatios));
+  std::printf("  slowest frame in ms, min and median of the rounds: online %.2f, %.2f; offline %.2f, %.2f\n",
+              Interleaved::Min(onlineMost), Interleaved::Median(onlineMost), Interleaved::Min(offlineMost),
+              Interleaved::Median(offlineMost));
+  // What ran in them: frame, processor time in ms, the screen (FROM>TO when the frame changed it), and the
+  // named scopes that took the most, in ms.
+  for (const auto* run : {&online, &offline}) {
+    std::printf("  slowest frames %s (last round):\n", run == &online ? "online" : "offline");
+    for (const std::string& line : run->slowest) std::printf("    %s\n", line.c_str());
+  }
   bench::PrintGoal("first hour mean frame online / offline (median ratio)", ratio, "x", kFrameRatioGoal);
+  double worst = 0;
+  for (double most : onlineMost) worst = std::max(worst, most);
+  for (double most : offlineMost) worst = std::max(worst, most);
+  bench::PrintGoal("first hour slowest frame, online and offline, every round", worst, "ms", kSlowestFrameGoalMs);
 }
 BENCHMARK(BM_FirstHourFrameTimeOnlineVsOffline)->Iterations(5)->Unit(benchmark::kSecond);
 
