@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/core/Application.h"
+
 namespace engine {
 
 namespace {
@@ -20,6 +22,12 @@ ProfileState& state() {
 }
 std::atomic<bool> on{false};
 thread_local bool counted = false;
+
+// A test's reset turns it off.
+const bool resetHooked = [] {
+  Application::AddResetHook([] { FrameProfile::SetEnabled(false); });
+  return true;
+}();
 }  // namespace
 
 void FrameProfile::SetEnabled(bool enable) {
