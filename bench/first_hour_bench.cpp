@@ -2,13 +2,16 @@
 // clean data folder to the first level's board taking taps, in wall time, in interleaved rounds; and a new
 // player's first hour (consent, login, the first levels by taps, home, the guided first decoration) with the
 // main thread's processor time per frame as the game counts it, online over offline round by round, and its
-// slowest frames with the screen and the named scopes that ran in them.
+// slowest frames with the screen and the named scopes that ran in them. With HALVORY_BASELINE_BINARY set to
+// another build of the game, each round plays its first hour too (offline, then online, before this build's),
+// and the slowest frames of the two builds are compared round by round.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -164,9 +167,9 @@ struct HourRun {
 };
 
 // A new player's first hour up to home after level 3, the guided first decoration bought on the way.
-HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env) {
+HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env, const std::string& binary = HALVORY_BINARY) {
   HourRun run;
-  GameProcess game(HALVORY_BINARY, data.string(), kSeed, env);
+  GameProcess game(binary, data.string(), kSeed, env);
   if (!game.error().empty()) {
     run.failure = game.error();
     return run;
@@ -202,7 +205,9 @@ HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env) {
 void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
   using bench::Interleaved;
   std::vector<double> meanRatios, medianRatios, slowestRatios, wallRatios, onlineMeans, offlineMeans, onlineMost,
-      offlineMost;
+      offlineMost, baselineMost, overBaseline;
+  const char* baseline = std::getenv("HALVORY_BASELINE_BINARY");
+  if (baseline && !*baseline) baseline = nullptr;
   HourRun offline, online;
   std::string failure;
   for (auto _ : state) {
@@ -210,6 +215,15 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
     if (auto problem = ServerProblem(server)) {
       failure = *problem;
       break;
+    }
+    HourRun baseOffline, baseOnline;
+    if (baseline) {
+      baseOffline = FirstHour(CleanFolder("hour-baseline-offline"), {}, baseline);
+      baseOnline = FirstHour(CleanFolder("hour-baseline-online"), ServerEnv(server), baseline);
+      if (!baseOffline.failure.empty() || !baseOnline.failure.empty()) {
+        failure = "baseline: " + baseOffline.failure + baseOnline.failure;
+        break;
+      }
     }
     offline = FirstHour(CleanFolder("hour-offline"), {});
     online = FirstHour(CleanFolder("hour-online"), ServerEnv(server));
@@ -225,6 +239,11 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
     offlineMeans.push_back(offline.stats.mean());
     onlineMost.push_back(online.stats.most);
     offlineMost.push_back(offline.stats.most);
+    if (baseline) {
+      const double before = std::max(baseOffline.stats.most, baseOnline.stats.most);
+      baselineMost.push_back(before);
+      overBaseline.push_back(std::max(online.stats.most, offline.stats.most) / before);
+    }
   }
   if (!failure.empty()) {
     state.SkipWithError(failure.c_str());
@@ -252,8 +271,14 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
   std::printf("  slowest frame in ms, min and median of the rounds: online %.2f, %.2f; offline %.2f, %.2f\n",
               Interleaved::Min(onlineMost), Interleaved::Median(onlineMost), Interleaved::Min(offlineMost),
               Interleaved::Median(offlineMost));
+  if (baseline)
+    std::printf("  slowest frame of the baseline build (online or offline) in ms, min %.2f median %.2f; this build's "
+                "over the baseline's, min %.2f median %.2f\n",
+                Interleaved::Min(baselineMost), Interleaved::Median(baselineMost), Interleaved::Min(overBaseline),
+                Interleaved::Median(overBaseline));
   // What ran in them: frame, processor time in ms, the screen (FROM>TO when the frame changed it), and the
-  // named scopes that took the most, in ms.
+  // named scopes that took the most, in ms of the monotonic clock (more than the processor time when the
+  // thread waited for a core).
   for (const auto* run : {&online, &offline}) {
     std::printf("  slowest frames %s (last round):\n", run == &online ? "online" : "offline");
     for (const std::string& line : run->slowest) std::printf("    %s\n", line.c_str());

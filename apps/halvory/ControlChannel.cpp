@@ -76,7 +76,7 @@ struct ScreenName {
 // One of the slowest frames: its number, processor time, the screen at its start and at its end, and the
 // named scopes that took the most of it.
 struct SlowFrame {
-  static constexpr size_t kParts = 6;
+  static constexpr size_t kParts = 8;
   int64_t frame = 0;
   double seconds = 0;
   ScreenName from, to;

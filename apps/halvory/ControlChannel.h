@@ -4,8 +4,10 @@
 // that many frames and holds, serving lines, until the next one. "stats" answers the frames run since the last
 // "stats" (or the start) and the main thread's processor time per frame, the serving of lines left out: "stats N
 // MIN MEDIAN MAX TOTAL" in milliseconds. "slowest" answers the slowest of those frames, slowest first, one line
-// each: "slowest FRAME MS SCREEN" ("FROM>TO" when the frame changed it) and its largest named scopes as
-// "NAME"=MS, then "slowest end". Off unless the option is given.
+// each: "slowest FRAME MS SCREEN" (the active scene and the top stacked window, "FROM>TO" when the frame
+// changed it) and its largest named scopes as "NAME"=MS (engine::FrameProfile: monotonic time, so a thread
+// kept waiting for a core shows more there than its processor time), then "slowest end". Off unless the
+// option is given.
 #pragma once
 #include <functional>
 #include <string>

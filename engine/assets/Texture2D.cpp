@@ -188,6 +188,7 @@ void Texture2D::PendingPixels::Start(std::shared_ptr<Decoding> decoding) {
 }
 
 void Texture2D::PendingPixels::TakeInto(std::vector<Color32>& pixels) {
+  ProfileScope scope("texture wait");
   Decoding& d = *decoding_;
   bool claimed = false;
   {

@@ -45,13 +45,19 @@ std::span<const FrameProfile::Entry> FrameProfile::Entries() {
 
 void FrameProfile::NextFrame() {
   ProfileState& s = state();
-  const double now = ThreadSeconds();
+  const double now = Now();
   for (size_t i = 0; i < s.count; ++i) {
     Entry& e = s.entries[i];
     e.seconds = 0;
     e.count = 0;
     if (e.depth > 0) e.since = now;
   }
+}
+
+double FrameProfile::Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double FrameProfile::ThreadSeconds() {
@@ -73,14 +79,14 @@ FrameProfile::Entry* FrameProfile::Begin(const char* name) {
     entry = &s.entries[s.count++];
     entry->name = name;
   }
-  if (entry->depth++ == 0) entry->since = ThreadSeconds();
+  if (entry->depth++ == 0) entry->since = Now();
   return entry;
 }
 
 void FrameProfile::End(Entry* entry) {
   // A scope open while the profile was switched is left out.
   if (entry->depth <= 0 || --entry->depth > 0) return;
-  entry->seconds += ThreadSeconds() - entry->since;
+  entry->seconds += Now() - entry->since;
   ++entry->count;
 }
 

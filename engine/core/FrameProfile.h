@@ -1,5 +1,6 @@
-// Named timing scopes: while on, each frame adds up the main thread's processor time spent inside each name,
-// so a slow frame can say what ran in it. Off, a scope costs one test of a flag.
+// Named timing scopes: while on, each frame adds up the time the counted thread spent inside each name, so a
+// slow frame can say what ran in it. Scopes read the monotonic clock, cheap enough for every frame (the thread's
+// processor-time clock is a system call, over ten times dearer); off, a scope costs one test of a flag.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ class FrameProfile {
     double seconds = 0;
     int32_t count = 0;  // outermost scopes closed
     int32_t depth = 0;  // open scopes of the name
-    double since = 0;   // processor time when the outermost opened
+    double since = 0;   // Now() when the outermost opened
   };
   // Names a frame keeps at most; a scope of a name past them is not counted.
   static constexpr size_t kMaxNames = 64;
@@ -28,6 +29,8 @@ class FrameProfile {
   static std::span<const Entry> Entries();
   // Starts the next frame's count: the open scopes go on, counted from now.
   static void NextFrame();
+  // The clock scopes count in, in seconds.
+  static double Now();
   // The calling thread's processor time in seconds.
   static double ThreadSeconds();
 
@@ -36,8 +39,7 @@ class FrameProfile {
   static void End(Entry* entry);
 };
 
-// Counts the processor time of its lifetime under `name` (a literal) when the profile is on and this is the
-// counted thread.
+// Counts the time of its lifetime under `name` (a literal) when the profile is on and this is the counted thread.
 class ProfileScope {
  public:
   explicit ProfileScope(const char* name) : entry_(FrameProfile::enabled() ? FrameProfile::Begin(name) : nullptr) {}

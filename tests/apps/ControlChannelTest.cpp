@@ -226,7 +226,9 @@ TEST_F(ControlChannelTest, SlowestSaysWhatRanInTheSlowestFrames) {
   EXPECT_GE(std::stod(word(said[0], 3)), 30.0) << said[0];
   EXPECT_EQ(word(said[0], 4), "Quiet") << said[0];
   EXPECT_EQ(word(said[0], 5).rfind("\"routines\"=", 0), 0u) << said[0];
-  EXPECT_NE(said[0].find(" \"board build\"=3"), std::string::npos) << said[0];
+  const size_t scope = said[0].find(" \"board build\"=");
+  ASSERT_NE(scope, std::string::npos) << said[0];
+  EXPECT_GE(std::stod(said[0].substr(scope + 15)), 30.0) << said[0];
   EXPECT_EQ(word(said[1], 2), std::to_string(changed)) << said[1];
   EXPECT_EQ(word(said[1], 4), "Quiet>Busy") << said[1];
   EXPECT_NE(said[1].find(" \"scene build\"="), std::string::npos) << said[1];

@@ -1,4 +1,4 @@
-// The frame profile: each name's processor time in the frame, counted once for scopes nested in their own name,
+// The frame profile: each name's time in the frame, counted once for scopes nested in their own name,
 // only on the thread that turned it on, and started again each frame.
 #include <gtest/gtest.h>
 
@@ -56,23 +56,27 @@ TEST_F(FrameProfileTest, NamesAddUpTheirOutermostScopesAndStartAgainEachFrame) {
   ASSERT_TRUE(load && decode);
   EXPECT_EQ(load->count, 2);
   EXPECT_EQ(decode->count, 1);
+  // At least the processor time burnt inside: the clock runs while the thread waits for a core too.
   EXPECT_GE(load->seconds, 0.007);
-  EXPECT_LT(load->seconds, 0.050);
   EXPECT_GE(decode->seconds, 0.004);
   EXPECT_LT(decode->seconds, load->seconds);
   EXPECT_EQ(Find("other thread"), nullptr);
 
   // A scope open over the frame's turn counts in the new frame from the turn only.
+  double turn = 0;
   {
     ProfileScope open("open");
     Burn(0.003);
+    turn = FrameProfile::Now();
     FrameProfile::NextFrame();
     EXPECT_EQ(Find("load")->count, 0);
     EXPECT_EQ(Find("load")->seconds, 0);
     Burn(0.001);
   }
+  const double since = FrameProfile::Now() - turn;
   EXPECT_EQ(Find("open")->count, 1);
-  EXPECT_LT(Find("open")->seconds, 0.003);
+  EXPECT_GE(Find("open")->seconds, 0.001);
+  EXPECT_LE(Find("open")->seconds, since);
 
   // A test's reset turns it off.
   engine::Application::ResetForTests();
