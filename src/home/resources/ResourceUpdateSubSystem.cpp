@@ -66,6 +66,25 @@ ResourceUpdateSubSystem* Live() {
 // The server answered, and what it has will not do: the file is not there, or its bytes never match.
 bool FailedForGood(DownloadResult result) { return result == DownloadResult::Md5Error || result == DownloadResult::Failed; }
 
+bool Opens(const std::string& bundleName) {
+  auto bundle = engine::AssetBundle::LoadFromFile(FilePathTools::GetBundleLoadPath(bundleName));
+  if (!bundle) return false;
+  bundle->Unload(false);
+  return true;
+}
+
+// A room bundle that arrived with its md5 is kept when it also opens. One that does not is moved aside (the
+// package's copy stands for it) and handed to the updater, which fetches it again once and then tells the room.
+bool KeepIfItOpens(const std::string& bundleName) {
+  if (Opens(bundleName)) {
+    VersionManager::RefreshRemoteToLocal({bundleName});
+    return true;
+  }
+  QuenlowSDK::Asset::HeldBundle::SetAside(bundleName, false);
+  if (auto* self = Live()) self->RefetchSetAside(bundleName);
+  return false;
+}
+
 }  // namespace
 
 // ---- basic resources -------------------------------------------------------------------------------------
@@ -240,7 +259,9 @@ void ResourceUpdateSubSystem::OnRoomDownloadFinished() {
   std::erase_if(m_DownloadingRoom, [&](const auto& e) { return e == room || e->room_id == room->room_id; });
   m_CurDownloadingRoom.reset();
   if (!m_DownloadingRoom.empty()) {
+    // Rooms share bundles (the atlas folder's): what arrived for this room is not fetched again for the next.
     m_CurDownloadingRoom = m_DownloadingRoom.front();
+    m_CurDownloadingRoom->downloadRes = GetNeededUpdateFiles4Room(m_CurDownloadingRoom->room_id).value_or(FileSet{});
     StartRoom();
   } else {
     m_RoomDownloadState = 0;
@@ -273,7 +294,10 @@ void ResourceUpdateSubSystem::DownloadingRoom::Download(std::function<void()> su
         if (fail_cb) fail_cb();
         return;
       }
-      VersionManager::RefreshRemoteToLocal({info.fileName});
+      if (!KeepIfItOpens(info.fileName)) {
+        if (fail_cb) fail_cb();
+        return;
+      }
       if (++room->downloaded_count == size && suc_cb) suc_cb();
     });
 }
@@ -352,7 +376,10 @@ void ResourceUpdateSubSystem::DownloadTask::Start() {
         task->Finish(false);
         return;
       }
-      VersionManager::RefreshRemoteToLocal({info.fileName});
+      if (!KeepIfItOpens(info.fileName)) {
+        task->Finish(false);
+        return;
+      }
       if (--task->m_TotalDownloadCount <= 0) task->Finish(true);
     });
 }
@@ -429,8 +456,7 @@ void ResourceUpdateSubSystem::RefetchSetAside(const std::string& bundleName) {
         return;
       }
       // Its md5 matched the version file; whether it reads is what failed before, so that is checked too.
-      if (auto bundle = engine::AssetBundle::LoadFromFile(FilePathTools::GetBundleLoadPath(bundleName))) {
-        bundle->Unload(false);
+      if (Opens(bundleName)) {
         VersionManager::RefreshRemoteToLocal({bundleName});
         return;
       }
