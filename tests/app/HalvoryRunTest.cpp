@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -215,6 +216,46 @@ TEST_F(HalvoryRunTest, ANewAndAReturningPlayersFirstMinuteAgainstTheServerPrintN
   }
   EXPECT_GT(activities, 0u) << "the fixtures' activities fetch their resources";
   EXPECT_TRUE(missing.empty()) << *missing.begin();
+}
+
+// One start each for a new and a returning player, home visited, against the build's resource folder with one
+// activity resource missing on the server: every file is asked for once (the atlas folder's bundle that rooms
+// share included), the missing one by one request without retries, and no part file is left behind.
+TEST_F(HalvoryRunTest, AStartAsksForEachResourceOnceAndForAMissingOneOnce) {
+  engine::testing::GameServer::Options options;
+  options.resDir = HALVORY_RES_DIR;
+  engine::testing::GameServer server(options);
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  const std::string missing = "android/activities/tm pass+1/tmpass_banner_P1_f02672204a7aee3ec2324b173c4740de.ab";
+  ASSERT_TRUE(fs::is_regular_file(fs::path(HALVORY_RES_DIR) / missing));
+  server.ResFault(missing, {{"fault", "404"}, {"times", 0}});
+  const std::string command = "HALVORY_API_SERVER_URL='" + server.Url() + "' HALVORY_API_SERVER_SECRET='" +
+                              server.secret() + "' HALVORY_RES_SERVER_URL='" + server.Url() + "/res/' '" +
+                              HALVORY_BINARY + "' --headless --data-dir '" + dataDir +
+                              "' --frames 3600 --accept-privacy 2>&1";
+  for (const char* who : {"new", "returning"}) {
+    SCOPED_TRACE(who);
+    server.Op({{"op", "clearRequests"}});
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    ASSERT_EQ(pipe ? pclose(pipe) : -1, 0) << output;
+    EXPECT_NE(output.find("scene: DecorationStart"), std::string::npos) << "home visited";
+    EXPECT_NE(output.find("can not download : "), std::string::npos) << output;
+    std::map<std::string, int> asked;
+    for (auto& r : server.Requests()) {
+      const std::string path = r["path"].get<std::string>();
+      if (path.rfind("/res/", 0) == 0)
+        ++asked[r["httpMethod"].get<std::string>() + " " + Unescaped(path.substr(5, path.find('?') - 5))];
+    }
+    EXPECT_EQ(asked["HEAD " + missing], 1);
+    EXPECT_EQ(asked.count("GET " + missing), 0u);
+    for (const auto& [request, times] : asked) EXPECT_EQ(times, 1) << request;
+    for (const auto& entry : fs::recursive_directory_iterator(dataDir))
+      EXPECT_NE(entry.path().extension(), ".temp") << entry.path();
+  }
 }
 
 }  // namespace
