@@ -206,6 +206,10 @@ TEST_F(RoomDownloadWindowsTest, ARoomBundleThatArrivesUnreadableIsSetAsideAndANo
   ASSERT_NE(w, nullptr);
   w->SimulateButtonClick(UIDownLoadingController::kDownload);
   ASSERT_TRUE(FramesUntil([&] { return settled() && said(); }));
+  auto* title = TextAt(M().GetOpenedWindowByPath(UINameConst::UINotice)->transform(), "Root/BgPopupCommonSmall/Text");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), LocalizationManager::Instance()->GetLocalizedString("UI_common_notice"));
+  EXPECT_FALSE(GameLogContains("GetLocalString error"));
   const std::string held = FilePathTools::GetBundleLoadPath(kScene);
   EXPECT_FALSE(std::filesystem::exists(held)) << "no copy that does not open is kept";
   EXPECT_TRUE(std::filesystem::exists(held + ".broken"));
