@@ -503,7 +503,8 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
     Up()->Check4RoomRes(101, [&](bool) { done = true; });
     ASSERT_TRUE(FramesUntil([&] { return done; }));
   } else {
-    EXPECT_EQ(res.Seen("HEAD").size(), c.wrongBytes ? 4u : c.held ? 1u : 2u) << "fetched again once, four tries at most";
+    EXPECT_EQ(res.Seen("HEAD").size(), c.wrongBytes ? 4u : c.held ? 1u : 2u)
+        << "fetched again once, four tries at most";
   }
   EXPECT_EQ(told, c.told ? std::vector<int32_t>{101} : std::vector<int32_t>{});
   if (c.healed) {
@@ -527,7 +528,8 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedBundleTest,
                          ::testing::Values(DamagedBundle{"CutAfterAGoodDownload", false, false, true, false, true},
                                            DamagedBundle{"PublishedDamagedWithAMatchingMd5", true, false, true, true, false},
-                                           DamagedBundle{"PublishedDamagedFetchedByTheRoom", true, false, true, true, false, false},
+                                           DamagedBundle{"PublishedDamagedFetchedByTheRoom", true, false, true, true, false,
+                                                         false},
                                            DamagedBundle{"Md5NeverMatching", false, true, true, true, false},
                                            DamagedBundle{"NoServerAtFirst", false, false, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
