@@ -8,6 +8,7 @@
 
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/platform/net/Reachability.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
@@ -71,6 +72,13 @@ bool Opens(const std::string& bundleName) {
   if (!bundle) return false;
   bundle->Unload(false);
   return true;
+}
+
+// The package holds a copy of the bundle's folder, which stands for it while the device has no good download.
+bool PackageHolds(const std::string& bundleName) {
+  const std::string name = ResourcesManager::NormalisePath(bundleName);
+  if (name.size() <= 3 || name.compare(name.size() - 3, 3, ".ab") != 0) return false;
+  return !engine::Resources::PathsUnder(name.substr(0, name.size() - 3), "").empty();
 }
 
 // A room bundle that arrived with its md5 is kept when it also opens. One that does not is moved aside (the
@@ -368,17 +376,19 @@ void ResourceUpdateSubSystem::DownloadTask::Start() {
   }
   std::weak_ptr<DownloadTask> self = weak_from_this();
   for (const auto& [path, md5] : m_Files2Download)
-    Queue(path, md5, [self](const DownloadInfo& info) {
+    Queue(path, md5, [self, path](const DownloadInfo& info) {
       auto task = self.lock();
       if (!task || info.result == DownloadResult::ForceAbort) return;
-      if (info.result != DownloadResult::Success) {
-        if (auto* updater = Live(); updater && FailedForGood(info.result)) updater->TellRoomUpdateFailed(task->RoomResID());
-        task->Finish(false);
-        return;
-      }
-      if (!KeepIfItOpens(info.fileName)) {
-        task->Finish(false);
-        return;
+      if (info.result != DownloadResult::Success || !KeepIfItOpens(info.fileName)) {
+        // What the server has will not do (missing, never matching or not opening): the room plays from the
+        // package's copy where one exists. Anything else (no answer) fails the task.
+        const bool forGood = info.result == DownloadResult::Success || FailedForGood(info.result);
+        if (auto* updater = Live(); updater && forGood && info.result != DownloadResult::Success)
+          updater->TellRoomUpdateFailed(task->RoomResID());
+        if (!forGood || !PackageHolds(path)) {
+          task->Finish(false);
+          return;
+        }
       }
       if (--task->m_TotalDownloadCount <= 0) task->Finish(true);
     });

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -475,11 +476,12 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
   res.ClearSeen();
 
   if (!c.held) {
-    // The room's download brings bytes with the right md5 that do not open: not kept, and not a finished room.
+    // The room's download brings bytes with the right md5 that do not open: not kept nor recorded, and the room
+    // goes on from the package's copy.
     std::vector<bool> answers;
     Up()->Check4RoomRes(101, [&](bool ok) { answers.push_back(ok); });
     ASSERT_TRUE(FramesUntil([&] { return !answers.empty(); }));
-    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(Up()->GetNeededUpdateFiles4RoomRes(101).count(name), 1u) << "not recorded as current";
   }
   // The room is drawn from the package's copy at once.
@@ -516,10 +518,12 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
     EXPECT_FALSE(fs::exists(held + ".temp"));
   } else {
     EXPECT_FALSE(fs::exists(held)) << "no copy that does not read is kept";
-    // The room goes on from the package, and a later check that fails again says nothing new.
-    bool done = false;
-    Up()->Check4RoomRes(101, [&](bool) { done = true; });
-    ASSERT_TRUE(FramesUntil([&] { return done; }));
+    // The room goes on from the package (a window entering it is told yes), and a later check that fails again
+    // says nothing new.
+    std::optional<bool> entered;
+    Up()->Check4RoomRes(101, [&](bool ok) { entered = ok; });
+    ASSERT_TRUE(FramesUntil([&] { return entered.has_value(); }));
+    EXPECT_EQ(entered, true);
     EXPECT_EQ(told.size(), 1u);
     EXPECT_TRUE(ResourcesManager::Instance()->LoadResource<engine::Prefab>("RoomRes/Prefabs/Room/Room101/10107_3"));
   }
