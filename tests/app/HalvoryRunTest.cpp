@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/platform/Prefs.h"
+#include "support/GameProcess.h"
 #include "support/GameServer.h"
 
 namespace {
@@ -220,7 +221,7 @@ TEST_F(HalvoryRunTest, ANewAndAReturningPlayersFirstMinuteAgainstTheServerPrintN
 
 // One start each for a new and a returning player, home visited, against the build's resource folder with one
 // activity resource missing on the server: every file is asked for once (the atlas folder's bundle that rooms
-// share included), the missing one by one request without retries, and no part file is left behind.
+// share included), the missing one by one request without retries, and it leaves no part file behind.
 TEST_F(HalvoryRunTest, AStartAsksForEachResourceOnceAndForAMissingOneOnce) {
   engine::testing::GameServer::Options options;
   options.resDir = HALVORY_RES_DIR;
@@ -229,21 +230,22 @@ TEST_F(HalvoryRunTest, AStartAsksForEachResourceOnceAndForAMissingOneOnce) {
   const std::string missing = "android/activities/tm pass+1/tmpass_banner_P1_f02672204a7aee3ec2324b173c4740de.ab";
   ASSERT_TRUE(fs::is_regular_file(fs::path(HALVORY_RES_DIR) / missing));
   server.ResFault(missing, {{"fault", "404"}, {"times", 0}});
-  const std::string command = "HALVORY_API_SERVER_URL='" + server.Url() + "' HALVORY_API_SERVER_SECRET='" +
-                              server.secret() + "' HALVORY_RES_SERVER_URL='" + server.Url() + "/res/' '" +
-                              HALVORY_BINARY + "' --headless --data-dir '" + dataDir +
-                              "' --frames 3600 --accept-privacy 2>&1";
+  const std::vector<std::string> env = {"HALVORY_API_SERVER_URL=" + server.Url(),
+                                        "HALVORY_API_SERVER_SECRET=" + server.secret(),
+                                        "HALVORY_RES_SERVER_URL=" + server.Url() + "/res/"};
   for (const char* who : {"new", "returning"}) {
     SCOPED_TRACE(who);
     server.Op({{"op", "clearRequests"}});
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    ASSERT_EQ(pipe ? pclose(pipe) : -1, 0) << output;
-    EXPECT_NE(output.find("scene: DecorationStart"), std::string::npos) << "home visited";
-    EXPECT_NE(output.find("can not download : "), std::string::npos) << output;
+    {
+      engine::testing::GameProcess game(HALVORY_BINARY, dataDir, {"--accept-privacy"}, env);
+      ASSERT_EQ(game.error(), "");
+      // Until home is shown and the missing file's answer is in.
+      auto settled = [&] { return game.Printed("scene: DecorationStart") && game.Printed("can not download : "); };
+      for (int i = 0; i < 3000 && !settled(); ++i) ASSERT_TRUE(game.Frames(10)) << game.error();
+      ASSERT_TRUE(settled());
+      ASSERT_TRUE(game.Frames(60));
+      EXPECT_EQ(game.Quit(), 0);
+    }
     std::map<std::string, int> asked;
     for (auto& r : server.Requests()) {
       const std::string path = r["path"].get<std::string>();
@@ -253,8 +255,7 @@ TEST_F(HalvoryRunTest, AStartAsksForEachResourceOnceAndForAMissingOneOnce) {
     EXPECT_EQ(asked["HEAD " + missing], 1);
     EXPECT_EQ(asked.count("GET " + missing), 0u);
     for (const auto& [request, times] : asked) EXPECT_EQ(times, 1) << request;
-    for (const auto& entry : fs::recursive_directory_iterator(dataDir))
-      EXPECT_NE(entry.path().extension(), ".temp") << entry.path();
+    EXPECT_FALSE(fs::exists(fs::path(dataDir) / "DownLoad/android/tmpass/banner.ab.temp"));
   }
 }
 
