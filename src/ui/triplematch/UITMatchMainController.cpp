@@ -26,7 +26,6 @@
 #include "services/LocalizationManager.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
-#include "triplematch/level/TMatchBoosterSystem.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchMainModel.h"
