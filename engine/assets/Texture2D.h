@@ -72,8 +72,6 @@ class Texture2D : public Texture {
   // leaves them transparent black, with an error line naming `label`. False, with the texture unchanged, for
   // bytes whose header is not such an image.
   bool LoadImageInBackground(std::string bytes, std::string label);
-  // Waits for a background decode to finish, if one runs.
-  void WaitForPixels() const { Settle(); }
   // Empty for an empty texture. JPEG quality is clamped to 1..100.
   std::vector<uint8_t> EncodeToPNG() const;
   std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
