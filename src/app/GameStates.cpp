@@ -115,6 +115,11 @@ engine::Routine StateInHome::EnterAfterLevel(std::function<void()> onChangeSucce
 }
 
 void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
+  // The mailbox is asked for on every visit, before a guide or a story can stop the checks, so that its
+  // button shows on the first visit that has mail. What it held as the visit began is offered by the checks;
+  // mail a fetch brings meanwhile waits for the next visit's, rather than covering home at a random moment.
+  mailAtEntry_ = MailModel::Instance()->HasUnReadMail();
+  MailModel::Instance()->RequestMailList();
   auto* rooms = RoomManager::Instance();
   Room* room = rooms->CurrentInOrMaxUnLockedRoom();
   const int32_t roomId = room ? room->Id() : rooms->GetCurrentUnlockedRoomId();
@@ -166,7 +171,6 @@ bool StateInHome::CheckBeforeGates(bool fromLevel) {
   if (fromLevel && levels->IsLastLevelTryWin() &&
       GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::LevelWinBack, {levels->GetPassedLevelCount()}))
     return true;
-  MailModel::Instance()->RequestMailList();
   auto* res = ResourceUpdateSubSystem::Instance();
   if (fromLevel && !res->IsDownloadingRoomRes()) {
     res->CheckAllRoomRes();
@@ -270,7 +274,7 @@ bool StateInHome::CheckRewardMail() {
     mail->ClaimMailClaimReward();
     shown = true;
   }
-  if (mail->HasUnReadMail()) {
+  if (mailAtEntry_ && mail->HasUnReadMail()) {
     UIManager::Instance()->OpenWindow("Home/UIMail");
     shown = true;
   }
