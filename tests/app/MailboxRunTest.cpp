@@ -50,7 +50,9 @@ TEST_F(MailboxRunTest, MailSentDuringTheFirstLevelShowsItsButtonOnTheFirstVisitH
     for (const ScreenObject& o : s->objects)
       if (o.kind == "button" && o.path.find("LeftGroup/ButtonMail") != std::string::npos)
         if (const ScreenObject* level = s->Text("ButtonLevel/Root/TextLevel")) levelShown = level->text;
-    if (!levelShown) ASSERT_NE(player.Step(), Player::Did::Lost);
+    if (!levelShown) {
+      ASSERT_NE(player.Step(), Player::Did::Lost);
+    }
   }
   ASSERT_TRUE(levelShown) << "the mail button never showed";
   EXPECT_EQ(*levelShown, "Level 2") << "the mail button first showed on a later visit";
@@ -67,7 +69,9 @@ TEST_F(MailboxRunTest, MailSentDuringTheFirstLevelShowsItsButtonOnTheFirstVisitH
     // Past the path's last level the player only looks; the game goes on meanwhile.
     const Player::Did did = player.Step();
     ASSERT_NE(did, Player::Did::Lost);
-    if (did == Player::Did::Waited) ASSERT_TRUE(game.Frames(20));
+    if (did == Player::Did::Waited) {
+      ASSERT_TRUE(game.Frames(20));
+    }
   }
   ASSERT_TRUE(offeredAt) << "the mail window was never offered";
   EXPECT_EQ(*offeredAt, "Level 3") << "offered on the first visit home after the guided one";
