@@ -29,10 +29,9 @@ std::string ReadFile(const std::string& file) {
   return std::move(*bytes);
 }
 
-// The pixels are decoded on a background thread: a large atlas would otherwise stall the frame that loads it.
 std::shared_ptr<Asset> LoadTexture(const std::string& file, const std::string&) {
   auto texture = std::make_shared<Texture2D>(1, 1);
-  if (!texture->LoadImageInBackground(ReadFile(file), Resources::DisplayName(file)))
+  if (!texture->LoadImageOnFirstUse(ReadFile(file), Resources::DisplayName(file)))
     throw std::runtime_error("not a PNG or JPEG image");
   return texture;
 }

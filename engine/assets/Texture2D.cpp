@@ -3,13 +3,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "engine/assets/RenderTexture.h"
 #include "engine/backends/RenderDevice.h"
@@ -57,163 +53,7 @@ bool IsPng(std::span<const uint8_t> data) {
   return data.size() >= 8 && std::memcmp(data.data(), sig, 8) == 0;
 }
 
-// Decodes a whole PNG or JPEG into bottom-first rows; false for bytes that are not such an image.
-bool DecodeRows(std::span<const uint8_t> data, bool opaque, int& w, int& h, std::vector<Color32>& pixels) {
-  int comp = 0;
-  unsigned char* decoded = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &comp, 4);
-  if (!decoded) return false;
-  pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int row = 0; row < h; ++row) {
-    const unsigned char* src = decoded + static_cast<size_t>(h - 1 - row) * w * 4;
-    Color32* dst = pixels.data() + static_cast<size_t>(row) * w;
-    for (int x = 0; x < w; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], opaque ? 255 : src[3]);
-  }
-  stbi_image_free(decoded);
-  return true;
-}
-
 }  // namespace
-
-// One background decode: its input, its state (under `mutex`) and its result.
-struct Texture2D::Decoding {
-  std::mutex mutex;
-  std::condition_variable finishedChanged;
-  bool started = false, finished = false, failed = false;
-  int32_t holders = 0;  // textures waiting for it
-  std::string bytes, label;
-  int32_t width = 0, height = 0;
-  bool opaque = false;
-  std::vector<Color32> pixels;
-
-  // Decodes once it has claimed the work (the worker, or a texture that cannot wait for it).
-  void Run() {
-    int w = 0, h = 0;
-    std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    std::vector<Color32> out;
-    const bool ok = DecodeRows(data, opaque, w, h, out) && w == width && h == height;
-    std::lock_guard lock(mutex);
-    if (ok) pixels = std::move(out);
-    failed = !ok;
-    finished = true;
-    std::string().swap(bytes);
-    finishedChanged.notify_all();
-  }
-};
-
-// The one thread that decodes textures in the background, in the order they were loaded; started with the
-// first, stopped (after its current decode) when the program ends.
-class TextureDecoder {
- public:
-  static TextureDecoder& Get() {
-    static TextureDecoder decoder;
-    return decoder;
-  }
-  void Add(std::shared_ptr<Texture2D::Decoding> job) {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(job));
-    if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
-    arrived_.notify_one();
-  }
-  ~TextureDecoder() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      arrived_.notify_one();
-    }
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  void Work() {
-    for (;;) {
-      std::shared_ptr<Texture2D::Decoding> job;
-      {
-        std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        if (stop_) return;
-        job = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      bool claimed = false;
-      {
-        std::lock_guard lock(job->mutex);
-        // Taken by a texture that needed it first, or wanted by none any more.
-        claimed = !job->started && job->holders > 0;
-        job->started = true;
-      }
-      if (claimed) job->Run();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::deque<std::shared_ptr<Texture2D::Decoding>> queue_;
-  std::thread thread_;
-  bool stop_ = false;
-};
-
-Texture2D::PendingPixels::PendingPixels(const PendingPixels& other) : decoding_(other.decoding_) {
-  if (!decoding_) return;
-  std::lock_guard lock(decoding_->mutex);
-  ++decoding_->holders;
-}
-
-Texture2D::PendingPixels& Texture2D::PendingPixels::operator=(const PendingPixels& other) {
-  if (this == &other) return *this;
-  Drop();
-  decoding_ = other.decoding_;
-  if (decoding_) {
-    std::lock_guard lock(decoding_->mutex);
-    ++decoding_->holders;
-  }
-  return *this;
-}
-
-Texture2D::PendingPixels::~PendingPixels() { Drop(); }
-
-void Texture2D::PendingPixels::Drop() {
-  if (!decoding_) return;
-  {
-    std::lock_guard lock(decoding_->mutex);
-    --decoding_->holders;
-  }
-  decoding_.reset();
-}
-
-void Texture2D::PendingPixels::Start(std::shared_ptr<Decoding> decoding) {
-  Drop();
-  decoding->holders = 1;
-  decoding_ = decoding;
-  TextureDecoder::Get().Add(std::move(decoding));
-}
-
-void Texture2D::PendingPixels::TakeInto(std::vector<Color32>& pixels) {
-  ProfileScope scope("texture wait");
-  Decoding& d = *decoding_;
-  bool claimed = false;
-  {
-    std::lock_guard lock(d.mutex);
-    claimed = !d.started;
-    d.started = true;
-  }
-  // Not begun yet: decoded here rather than waiting behind the others.
-  if (claimed) d.Run();
-  bool failed = false;
-  {
-    std::unique_lock lock(d.mutex);
-    d.finishedChanged.wait(lock, [&d] { return d.finished; });
-    failed = d.failed;
-    if (failed)
-      pixels.assign(static_cast<size_t>(d.width) * static_cast<size_t>(d.height), Color32(0, 0, 0, d.opaque ? 255 : 0));
-    else if (d.holders == 1)
-      pixels = std::move(d.pixels);
-    else
-      pixels = d.pixels;
-    --d.holders;
-  }
-  if (failed) Debug::LogError("Texture '" + d.label + "' could not be decoded; it stays transparent");
-  decoding_.reset();
-}
 
 Texture2D::Texture2D(int32_t w, int32_t h, TextureFormat format, bool mipChain) : format_(format), mipChain_(mipChain) {
   if (!ValidSize(w, h))
@@ -239,26 +79,25 @@ Color32 Texture2D::Store(Color32 c) const {
 }
 
 Color Texture2D::GetPixel(int32_t x, int32_t y) const {
-  Settle();
-  if (width <= 0 || height <= 0 || pixels_.empty()) return Color::clear();
+  const std::vector<Color32>& pixels = Decoded();
+  if (width <= 0 || height <= 0 || pixels.empty()) return Color::clear();
   x = Wrap(x, width, wrapMode);
   y = Wrap(y, height, wrapMode);
-  return pixels_[static_cast<size_t>(y) * width + x];
+  return pixels[static_cast<size_t>(y) * width + x];
 }
 
 void Texture2D::SetPixel(int32_t x, int32_t y, Color color) {
-  Settle();
   if (x < 0 || y < 0 || x >= width || y >= height) return;
-  pixels_[static_cast<size_t>(y) * width + x] = Store(Color32(color));
+  Decoded()[static_cast<size_t>(y) * width + x] = Store(Color32(color));
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
-  Settle();
-  return {pixels_.begin(), pixels_.end()};
+  const std::vector<Color32>& pixels = Decoded();
+  return {pixels.begin(), pixels.end()};
 }
 
 void Texture2D::SetPixels32(std::span<const Color32> colors) {
-  Settle();
+  Decoded();
   if (colors.size() != pixels_.size())
     throw std::invalid_argument("Texture2D.SetPixels32: " + std::to_string(colors.size()) + " colours for " +
                                 std::to_string(pixels_.size()) + " pixels");
@@ -266,7 +105,7 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
 }
 
 void Texture2D::SetPixels(std::span<const Color> colors) {
-  Settle();
+  Decoded();
   if (colors.size() != pixels_.size())
     throw std::invalid_argument("Texture2D.SetPixels: " + std::to_string(colors.size()) + " colours for " +
                                 std::to_string(pixels_.size()) + " pixels");
@@ -282,7 +121,7 @@ bool Texture2D::Reinitialize(int32_t w, int32_t h, TextureFormat format, bool mi
     Debug::LogError("Texture2D.Reinitialize: size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
     return false;
   }
-  pending_.Drop();
+  pending_.reset();
   width = w;
   height = h;
   format_ = format;
@@ -291,53 +130,84 @@ bool Texture2D::Reinitialize(int32_t w, int32_t h, TextureFormat format, bool mi
   return true;
 }
 
-bool Texture2D::LoadImage(std::span<const uint8_t> data, bool) {
-  ProfileScope scope("texture decode");
+namespace {
+
+// The image's size from its header, refusing one that is not a PNG or JPEG or is out of range.
+bool ReadHeader(std::span<const uint8_t> data, int& w, int& h) {
   if (data.empty() || data.size() > static_cast<size_t>(INT32_MAX)) return false;
+  int comp = 0;
+  // The header first, so a hostile size is refused before anything is allocated.
+  if (!stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &comp)) return false;
+  return w > 0 && h > 0 && w <= Texture2D::kMaxSize && h <= Texture2D::kMaxSize;
+}
+
+}  // namespace
+
+// Decodes a whole image of `width` x `height` into `out`, bottom row first (alpha at full unless kept);
+// otherwise why not, with `out` untouched.
+const char* Texture2D::DecodeInto(std::span<const uint8_t> data, int32_t width, int32_t height, bool keepAlpha,
+                           std::vector<Color32>& out) {
+  ProfileScope scope("texture decode");
   int w = 0, h = 0, comp = 0;
-  const auto* bytes = data.data();
-  int length = static_cast<int>(data.size());
-  // Read the header first so a hostile size is refused before anything is allocated.
-  if (!stbi_info_from_memory(bytes, length, &w, &h, &comp)) return false;
-  if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return false;
+  unsigned char* decoded = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &comp, 4);
+  if (!decoded) return stbi_failure_reason() ? stbi_failure_reason() : "no image";
+  if (w != width || h != height) {
+    stbi_image_free(decoded);
+    return "a size other than its header's";
+  }
+  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int row = 0; row < h; ++row) {
+    const unsigned char* src = decoded + static_cast<size_t>(h - 1 - row) * w * 4;
+    Color32* dst = out.data() + static_cast<size_t>(row) * w;
+    for (int x = 0; x < w; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], keepAlpha ? src[3] : 255);
+  }
+  stbi_image_free(decoded);
+  return nullptr;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> data, bool) {
+  int w = 0, h = 0;
+  if (!ReadHeader(data, w, h)) return false;
   const TextureFormat format = IsPng(data) ? TextureFormat::ARGB32 : TextureFormat::RGB24;
-  std::vector<Color32> decoded;
-  if (!DecodeRows(data, format == TextureFormat::RGB24, w, h, decoded)) return false;
-  pending_.Drop();
+  std::vector<Color32> pixels;
+  if (DecodeInto(data, w, h, format == TextureFormat::ARGB32, pixels)) return false;
+  pending_.reset();
   width = w;
   height = h;
   format_ = format;
-  pixels_ = std::move(decoded);
+  pixels_ = std::move(pixels);
   return true;
 }
 
-bool Texture2D::LoadImageInBackground(std::string bytes, std::string label) {
+bool Texture2D::LoadImageOnFirstUse(std::string bytes, std::string what) {
   std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  if (data.empty() || data.size() > static_cast<size_t>(INT32_MAX)) return false;
-  int w = 0, h = 0, comp = 0;
-  // The header now, so a file that is no image, or of a hostile size, is refused at once.
-  if (!stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &comp)) return false;
-  if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return false;
+  int w = 0, h = 0;
+  if (!ReadHeader(data, w, h)) return false;
   width = w;
   height = h;
   format_ = IsPng(data) ? TextureFormat::ARGB32 : TextureFormat::RGB24;
-  std::vector<Color32>().swap(pixels_);
-  auto decoding = std::make_shared<Decoding>();
-  decoding->width = w;
-  decoding->height = h;
-  decoding->opaque = format_ == TextureFormat::RGB24;
-  decoding->bytes = std::move(bytes);
-  decoding->label = std::move(label);
-  pending_.Start(std::move(decoding));
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  pending_ = std::make_shared<const Pending>(Pending{std::move(bytes), std::move(what)});
   return true;
 }
 
+void Texture2D::Decode() const {
+  std::shared_ptr<const Pending> pending = std::move(pending_);
+  pending_.reset();
+  std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(pending->bytes.data()), pending->bytes.size());
+  if (const char* why = DecodeInto(data, width, height, hasAlpha(), pixels_)) {
+    Debug::LogError("Texture2D: " + pending->what + " cannot be decoded (" + why + "); it reads as transparent");
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color32(0, 0, 0, 0));
+  }
+}
+
 std::vector<uint8_t> Texture2D::Rows(int channels) const {
-  Settle();
+  const std::vector<Color32>& pixels = Decoded();
   std::vector<uint8_t> out(static_cast<size_t>(width) * height * channels);
   uint8_t* dst = out.data();
   for (int row = height - 1; row >= 0; --row) {
-    const Color32* src = pixels_.data() + static_cast<size_t>(row) * width;
+    const Color32* src = pixels.data() + static_cast<size_t>(row) * width;
     for (int x = 0; x < width; ++x) {
       *dst++ = src[x].r;
       *dst++ = src[x].g;
@@ -376,7 +246,6 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int32_t quality) const {
 }
 
 void Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY, bool) {
-  Settle();
   auto rt = RenderTexture::active();
   int32_t sourceW = rt ? rt->width : Camera::screenWidth();
   int32_t sourceH = rt ? rt->height : Camera::screenHeight();
@@ -386,6 +255,7 @@ void Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY, bool) {
   int32_t sx0 = std::max(x0, 0), sy0 = std::max(y0, 0);
   int32_t sx1 = std::min(x0 + w, sourceW), sy1 = std::min(y0 + h, sourceH);
   if (sx1 <= sx0 || sy1 <= sy0) return;
+  Decoded();
   // What a drawing back end drew there; headless, what the last render cleared to (the screen: black).
   std::vector<Color32> drawn;
   RenderDevice* device = RenderDevice::Current();

@@ -1,5 +1,4 @@
-// A CPU-side image: size, format, pixels (row 0 at the bottom), PNG and JPEG decoding and encoding, and
-// decoding on a background thread for textures loaded as resources.
+// A CPU-side image: size, format, pixels (row 0 at the bottom), PNG and JPEG decoding and encoding.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -36,24 +35,17 @@ class Texture2D : public Texture {
   // Formats without an alpha channel keep alpha at full.
   bool hasAlpha() const;
 
-  // Outside the texture, coordinates wrap or clamp as wrapMode says. Every use of the pixels waits for a
-  // background decode.
+  // Outside the texture, coordinates wrap or clamp as wrapMode says.
   Color GetPixel(int32_t x, int32_t y) const;
   // Outside the texture nothing changes.
   void SetPixel(int32_t x, int32_t y, Color color);
   // Bottom row first, left to right.
-  std::vector<Color32> GetPixels32() const {
-    Settle();
-    return pixels_;
-  }
+  std::vector<Color32> GetPixels32() const { return Decoded(); }
   std::vector<Color> GetPixels() const;
   // Throws std::invalid_argument unless there is one colour per pixel.
   void SetPixels32(std::span<const Color32> colors);
   void SetPixels(std::span<const Color> colors);
-  const std::vector<Color32>& pixels() const {
-    Settle();
-    return pixels_;
-  }
+  const std::vector<Color32>& pixels() const { return Decoded(); }
 
   // Uploading is a no-op here; the count lets callers see that it was asked.
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
@@ -67,11 +59,13 @@ class Texture2D : public Texture {
   // Decodes PNG or JPEG bytes, taking the image's size: PNG gives ARGB32, JPEG RGB24.
   // False, with the texture unchanged, for bytes that are not such an image.
   bool LoadImage(std::span<const uint8_t> data, bool markNonReadable = false);
-  // As LoadImage, but only the header is read now: the size and format are taken at once and the pixels are
-  // decoded on a background thread; the first use of the pixels waits for them. A body that fails to decode
-  // leaves them transparent black, with an error line naming `label`. False, with the texture unchanged, for
-  // bytes whose header is not such an image.
-  bool LoadImageInBackground(std::string bytes, std::string label);
+  // As LoadImage, but only the header is read now: the file's bytes are kept and decoded the first time
+  // the pixels are read or written, so an image nothing reads (art a headless game never draws) costs its
+  // file's size rather than four bytes a pixel. A body that then fails to decode is said once, naming
+  // `what`, and reads as transparent black.
+  bool LoadImageOnFirstUse(std::string bytes, std::string what);
+  // Whether the pixels are still waiting in their file's bytes.
+  bool decodePending() const { return pending_ != nullptr; }
   // Empty for an empty texture. JPEG quality is clamped to 1..100.
   std::vector<uint8_t> EncodeToPNG() const;
   std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
@@ -83,34 +77,29 @@ class Texture2D : public Texture {
   void ReadPixels(Rect source, int32_t destX, int32_t destY, bool recalculateMipMaps = true);
 
  private:
-  friend class TextureDecoder;
-  struct Decoding;
-  // A background decode shared by the copies of a texture made before it finished.
-  class PendingPixels {
-   public:
-    PendingPixels() = default;
-    PendingPixels(const PendingPixels& other);
-    PendingPixels& operator=(const PendingPixels& other);
-    ~PendingPixels();
-    explicit operator bool() const { return static_cast<bool>(decoding_); }
-    // Waits for the decode and moves (or, while another copy still waits, copies) its pixels into `pixels`.
-    void TakeInto(std::vector<Color32>& pixels);
-    void Start(std::shared_ptr<Decoding> decoding);
-    void Drop();
-
-   private:
-    std::shared_ptr<Decoding> decoding_;
+  struct Pending {
+    std::string bytes, what;
   };
-  void Settle() const {
-    if (pending_) pending_.TakeInto(pixels_);
-  }
   Color32 Store(Color32 c) const;
+  // Decodes pixels still waiting in their file's bytes.
+  const std::vector<Color32>& Decoded() const {
+    if (pending_) Decode();
+    return pixels_;
+  }
+  std::vector<Color32>& Decoded() {
+    if (pending_) Decode();
+    return pixels_;
+  }
+  void Decode() const;
+  static const char* DecodeInto(std::span<const uint8_t> data, int32_t width, int32_t height, bool keepAlpha,
+                         std::vector<Color32>& out);
   std::vector<uint8_t> Rows(int channels) const;  // top row first, for the encoders
 
   TextureFormat format_;
   bool mipChain_;
+  // Filled from `pending_` on first use; shared by copies until then, as the bytes never change.
   mutable std::vector<Color32> pixels_;
-  mutable PendingPixels pending_;
+  mutable std::shared_ptr<const Pending> pending_;
   int32_t applyCount_ = 0;
 
  public:

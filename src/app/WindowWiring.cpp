@@ -100,6 +100,16 @@ void WireGuide() {
                               else if (auto* w = dynamic_cast<UIWindow*>(&c))
                                 w->SimulateButtonClick(path);
                             });
+  // A row of choices in the hole: the one the touch landed on (nearest to it), not a fixed one.
+  GuideActionRegistry::Bind(GuideActionRegistry::AnyWindow, "SimulateButtonClickUnderTouch",
+                            [](engine::Component& c, const std::string& path) {
+                              auto* w = dynamic_cast<UIWindow*>(&c);
+                              auto& guideRoot = UIRoot::Instance()->guideRoot;
+                              if (!w || !guideRoot) return;
+                              const engine::Vector2 at = GuideSubSystem::Instance()->TouchPoint();
+                              w->SimulateButtonClickNear(path, guideRoot->transform()->TransformPoint(
+                                                                   engine::Vector3(at.x, at.y, 0.0f)));
+                            });
   // A bubble or the purchase panel's buy button, by name.
   GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBubble", [](engine::Component& c, const std::string& p) {
     if (auto* w = dynamic_cast<UIDecorationMainController*>(&c)) w->GuideClickBubble(p);

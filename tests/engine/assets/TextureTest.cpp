@@ -166,39 +166,34 @@ TEST_F(TextureTest, TexturesAndSpritesLoadByResourcePath) {
   EXPECT_FALSE(Resources::Load<Texture2D>("UI/missing"));
 }
 
-// Resource textures decode on a background thread: the size is known at once, every use of the pixels waits for
-// them, a copy made meanwhile gets them too, and a body that does not decode leaves them transparent with an
-// error line.
-TEST_F(TextureTest, ABackgroundDecodeHasItsSizeAtOnceAndItsPixelsOnFirstUse) {
-  const Texture2D source = Pattern();
-  const auto png = source.EncodeToPNG();
-  Texture2D tex(1, 1);
-  ASSERT_TRUE(tex.LoadImageInBackground(std::string(png.begin(), png.end()), "pattern"));
-  EXPECT_EQ(tex.width, 3);
-  EXPECT_EQ(tex.height, 2);
-  EXPECT_EQ(tex.format(), TextureFormat::ARGB32);
-  const Texture2D copy = tex;
-  EXPECT_EQ(tex.GetPixel(2, 1), source.GetPixel(2, 1));
-  EXPECT_EQ(tex.pixels(), source.pixels());
-  EXPECT_EQ(copy.GetPixels32(), source.GetPixels32());
+// A texture file's pixels wait in its bytes until first read, so art nothing reads takes no decoded memory;
+// a body that then fails is one error line and reads as transparent.
+TEST_F(TextureTest, FileTexturesDecodeOnFirstRead) {
+  Write("UI/coin.png", Pattern().EncodeToPNG());
+  auto tex = Resources::Load<Texture2D>("UI/coin");
+  ASSERT_TRUE(tex);
+  EXPECT_TRUE(tex->decodePending());
+  EXPECT_EQ(tex->width, 3);
+  EXPECT_EQ(tex->height, 2);
+  EXPECT_EQ(tex->format(), TextureFormat::ARGB32);
+  Texture2D copy(*tex), written(*tex);
+  EXPECT_EQ(Color32(tex->GetPixel(2, 1)), Color32(Pattern().GetPixel(2, 1)));
+  EXPECT_FALSE(tex->decodePending());
+  EXPECT_EQ(copy.GetPixels32(), Pattern().GetPixels32());
+  // Written before it was ever read: the write lands on the decoded picture.
+  written.SetPixel(0, 0, Color::white());
+  EXPECT_EQ(Color32(written.GetPixel(1, 0)), Color32(Pattern().GetPixel(1, 0)));
+  EXPECT_EQ(Color32(written.GetPixel(0, 0)), Color32(Color::white()));
 
-  // Set anew before the pixels were used: the decode is dropped.
-  Texture2D resized(1, 1);
-  ASSERT_TRUE(resized.LoadImageInBackground(std::string(png.begin(), png.end()), "pattern"));
-  ASSERT_TRUE(resized.Reinitialize(2, 2));
-  EXPECT_EQ(resized.GetPixels32(), std::vector<Color32>(4, Color32(0, 0, 0, 0)));
-
-  // Bytes that are no image are refused at once and change nothing.
-  EXPECT_FALSE(resized.LoadImageInBackground("not a png", "text"));
-  EXPECT_EQ(resized.width, 2);
-
-  // The header and no image data: the size stands, the pixels stay transparent, said once.
-  Texture2D cut(1, 1);
-  ASSERT_TRUE(cut.LoadImageInBackground(std::string(png.begin(), png.begin() + 33), "UI/cut.png"));
-  EXPECT_EQ(cut.width, 3);
-  EXPECT_EQ(cut.GetPixels32(), std::vector<Color32>(6, Color32(0, 0, 0, 0)));
-  EXPECT_TRUE(LogContains("Texture 'UI/cut.png' could not be decoded; it stays transparent"));
-  EXPECT_EQ(cut.GetPixel(0, 0), Color::clear());
+  // The header reads, the body is cut off.
+  auto png = Pattern().EncodeToPNG();
+  png.resize(40);
+  Write("UI/cut.png", png);
+  auto cut = Resources::Load<Texture2D>("UI/cut");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(CountLog(LogType::Error), 0u);
+  EXPECT_EQ(cut->GetPixels32(), std::vector<Color32>(6, Color32(0, 0, 0, 0)));
+  EXPECT_EQ(Color32(cut->GetPixel(1, 1)), Color32(0, 0, 0, 0));
   EXPECT_EQ(CountLog(LogType::Error), 1u);
 }
 
