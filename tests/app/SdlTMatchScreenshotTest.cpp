@@ -442,7 +442,7 @@ TEST_F(SdlTMatchScreenshotTest, AWonLevelsChestShowsItsAmountsAndFliesItsCoinsTo
 
 // While a challenge week runs the level brings the week's collect items; the win window lists those the player
 // took, each with its picture and its amount inside the window.
-TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmounts) {
+TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenAndThePassPointsWithTheirAmounts) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   clock->SetUtcMs(1767139200000);  // 2025-12-31 00:00 UTC, inside a challenge week
   ASSERT_TRUE(ToTheLobbyAt(19)) << "the lobby was not reached";
@@ -450,7 +450,7 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmou
   QuenlowSDK::Network::API::APIManager::Instance()->SaveServerTime(1767139200000);
   RunFrames(60 * 4);  // the week starts a few seconds into the lobby
   const std::string& win = UITMatchSuccessController::Path;
-  int winFrames = 0, entries = 0;
+  int winFrames = 0, entries = 0, passPoints = 0;
   const TMatchRun run = TMatchPlayDriver(19, 1, [&] {
     RunFrames(1);
     if (!TMatchPlayDriver::IsOpen(win) || ++winFrames != 25) return;
@@ -465,6 +465,11 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmou
       EXPECT_GT(std::atoi(number->gameObject()->GetComponent<engine::Text>()->text().c_str()), 0) << "an entry without its amount";
       auto icon = entry->Find("Icon")->gameObject()->GetComponent<engine::Image>();
       EXPECT_TRUE(icon->sprite()) << "an entry without its picture";
+      // The pass's points are drawn as their sign, not as a bare disc.
+      if (icon->sprite() && icon->sprite()->name == "ui_common_icon_entry_goldpass") {
+        EXPECT_TRUE(icon->sprite()->texture) << "the pass's points have no picture";
+        passPoints = std::atoi(number->gameObject()->GetComponent<engine::Text>()->text().c_str());
+      }
       ExpectInside(number, In(win, "Root/BGGroup"));
       for (const char* star : {"Root/StarsGroup/Stars1/PlayText", "Root/StarsGroup/Stars2/PlayText"})
         halvory::testing::ExpectNoOverlap(entry, In(win, star));
@@ -479,6 +484,7 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmou
   EXPECT_EQ(run.end, BotEnd::Win);
   EXPECT_GE(winFrames, 25);
   EXPECT_GE(entries, 1) << "the week's items taken are not listed";
+  EXPECT_GT(passPoints, 0) << "the pass's points are not listed with their count";
 }
 
 // Below the weekly challenge's and the chests' unlock levels, in each shipped language (German the longest of
