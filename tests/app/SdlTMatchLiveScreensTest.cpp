@@ -129,6 +129,11 @@ TEST_F(SdlTMatchLiveScreensTest, AtLevel15TheLobbysEntrancesLieInTheirColumns) {
   ASSERT_TRUE(ToTheLobbyAt(15));
   Shoot("tmatch-lobby-level-15");
   ExpectEntrancesClear(15);
+  // The chests are pictures, not bare panels.
+  for (const char* chest : {"Root/ButtonStars", "Root/ButtonGradeBox"}) {
+    auto image = In(UINameConst::UITMatchRoot, chest)->gameObject()->GetComponent<engine::Image>();
+    EXPECT_TRUE(image->sprite() && image->sprite()->texture) << chest << " has no picture";
+  }
   EXPECT_EQ(AtlasMisses(), 0u);
 }
 
