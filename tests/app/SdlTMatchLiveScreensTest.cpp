@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/BoardPixels.h"
@@ -235,6 +236,32 @@ TEST_F(SdlTMatchLiveScreensTest, ThePassOpensWithTheRowToClaimInView) {
   const auto c = halvory::testing::ScreenRect(cell->transform()), v = halvory::testing::ScreenRect(view);
   EXPECT_TRUE(c[1] >= v[1] - 1 && c[3] <= v[3] + 1) << "the row to claim lies at " << c[1] << ".." << c[3]
                                                      << ", out of the list's view " << v[1] << ".." << v[3];
+}
+
+// Home's shop entrances in its right column are told apart by their pictures: each is drawn, none the same.
+TEST_F(SdlTMatchLiveScreensTest, HomesShopEntrancesEachHaveTheirOwnPicture) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  clock->SetUtcMs(kLiveOpsOpen);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
+  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+  storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(30);
+  ASSERT_TRUE(storage->SaveToLocal() && storage->WaitForSaves());
+  NewProcessOnTheSameData();
+  engine::DrawList::Enable(true);
+  ASSERT_TRUE(LandHome());
+  RunFrames(120);
+  Shoot("home-shop-entrances");
+  std::set<std::string> pictures;
+  for (const char* entrance : {"Root/RightGroup/ButtonRVShop", "Root/RightGroup/ButtonEndlessShop"}) {
+    auto* button = In(UINameConst::UIMainGroup, entrance);
+    ASSERT_NE(button, nullptr) << entrance;
+    EXPECT_TRUE(button->gameObject()->activeInHierarchy()) << entrance << " is not shown";
+    auto sprite = button->Find("Icon")->gameObject()->GetComponent<engine::Image>()->sprite();
+    ASSERT_TRUE(sprite) << entrance;
+    EXPECT_TRUE(sprite->texture) << entrance << " has no picture";
+    EXPECT_TRUE(pictures.insert(sprite->name).second) << entrance << " has the same picture as another entrance";
+  }
 }
 
 }  // namespace
