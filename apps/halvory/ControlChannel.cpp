@@ -20,7 +20,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Time.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +35,9 @@
 #include "match3/ConstData.h"
 #include "engine/physics/Physics.h"
 #include "framework/core/StackLock.h"
+#include "home/RoomItem.h"
+#include "home/RoomManager.h"
+#include "home/RoomNode.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchBaseState.h"
@@ -278,6 +283,30 @@ void TripleLines(std::vector<std::string>& out) {
   }
 }
 
+// The room home shows: its resource id and the host layer in view, then each owned node with the item it
+// holds and whether that item's art is drawn (a sprite of it on, not faded out, in a layer the room's camera
+// sees) and where on screen.
+void RoomLines(std::vector<std::string>& out) {
+  if (!RoomManager::HasInstance()) return;
+  Room* room = RoomManager::Instance()->CurrentInRoom();
+  if (!room || !room->Data()) return;
+  engine::Camera* camera = room->Camera();
+  out.push_back(fmt::format("room {} {}", room->ResId(), room->CurHostLayer()));
+  for (const auto& [id, node] : room->AllNodesDic()) {
+    if (!room->Data()->IsNodeOwned(id)) continue;
+    RoomItem* item = node->CurrentItem();
+    engine::GameObject* art = item && item->Graphic() ? item->Graphic()->Instance() : nullptr;
+    const engine::SpriteRenderer* drawn = nullptr;
+    if (art && art->activeInHierarchy() && camera && camera->isActiveAndEnabled())
+      for (const auto& r : art->GetComponentsInChildren<engine::SpriteRenderer>(false))
+        if (!drawn && r && r->isVisible() && r->color.a > 0.01f && camera->CullsLayer(r->gameObject()->layer))
+          drawn = r.get();
+    const engine::Vector3 at = drawn ? camera->WorldToScreenPoint(drawn->transform()->position()) : engine::Vector3();
+    out.push_back(fmt::format("decor {} {:.0f} {:.0f} {} {}", id, at.x, at.y, drawn ? "drawn" : "hidden",
+                              item ? item->Id() : "-"));
+  }
+}
+
 }  // namespace
 
 bool ControlChannel::Start(const std::string& source, Output output, std::string& error) {
@@ -429,6 +458,7 @@ std::vector<std::string> ControlChannel::Dump() {
   }
   BoardLines(out);
   TripleLines(out);
+  RoomLines(out);
   out.push_back("end");
   return out;
 }

@@ -62,7 +62,7 @@ namespace {
 void ShowRoomUpdateFailed(int32_t) {
   auto* locale = LocalizationManager::Instance();
   auto notice = std::make_shared<NoticeUIData>();
-  notice->TitleText = locale->GetLocalizedString("&key.UI_common_notice");
+  notice->TitleText = "UI_common_notice";  // the window looks its title up
   notice->DescString = locale->GetLocalizedString("UI_room_update_failed");
   CommonUtils::OpenCommonConfirmWindow(notice);
 }
