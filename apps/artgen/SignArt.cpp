@@ -98,6 +98,10 @@ Inside Glyph(const std::string& name) {
                          (y >= -0.2f && y < 0.2f && std::fabs(x) < 0.2f * (0.2f - y) / 0.4f);
       return outer && !inner;
     };
+  if (name == "play") return [](float x, float y) {
+      // A video's play button: a triangle pointing right.
+      return x > -0.3f && x < 0.45f && std::fabs(y) < 0.43f * (0.45f - x) / 0.75f;
+    };
   if (name == "points") return [](float x, float y) {
       // A five-pointed star: the pass's points.
       const float a = std::atan2(y, x) - kPi * 0.5f, sector = 2.0f * kPi / 5.0f;

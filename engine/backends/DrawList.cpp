@@ -493,9 +493,9 @@ void DrawList::WithCutout(const Image& image, const Projection& p, const Matrix4
              color);
     return;
   }
-  // A circle: each slice of the ring from the circle out to the rectangle's edge, plus the corner it passes.
+  // An ellipse: each slice of the ring from the ellipse out to the rectangle's edge, plus the corner it passes.
   constexpr int kSlices = 48;
-  const float radius = std::max(0.0f, image.cutoutExtents.x);
+  const float rx = std::max(0.0f, image.cutoutExtents.x), ry = std::max(0.0f, image.cutoutExtents.y);
   auto vertex = [&](Vector2 q) { return DrawVertex{p.ToPixels(mvp, V3(q)), UvAt(local, uv, q), color}; };
   auto clampIn = [&](Vector2 q) {
     return Vector2(std::clamp(q.x, local.xMin(), local.xMax()), std::clamp(q.y, local.yMin(), local.yMax()));
@@ -518,12 +518,12 @@ void DrawList::WithCutout(const Image& image, const Projection& p, const Matrix4
                               {local.xMax(), local.yMax()}, {local.xMin(), local.yMax()}};
   int sideA = 0;
   Vector2 outA = edge(0.0f, sideA);
-  Vector2 inA = clampIn(Vector2(c.x + radius, c.y));
+  Vector2 inA = clampIn(Vector2(c.x + rx, c.y));
   for (int i = 1; i <= kSlices; ++i) {
     const float angle = 2.0f * kPi * static_cast<float>(i) / kSlices;
     int sideB = 0;
     const Vector2 outB = edge(angle, sideB);
-    const Vector2 inB = clampIn(Vector2(c.x + radius * std::cos(angle), c.y + radius * std::sin(angle)));
+    const Vector2 inB = clampIn(Vector2(c.x + rx * std::cos(angle), c.y + ry * std::sin(angle)));
     Triangle(vertex(inA), vertex(outA), vertex(outB));
     Triangle(vertex(inA), vertex(outB), vertex(inB));
     // Counter-clockwise, side s ends at corners[s] (right at the top-right, top at the top-left, ...).

@@ -77,8 +77,9 @@ class Image : public Graphic {
   bool fillCenter = true;
   bool preserveAspect = false;
   float alphaHitTestMinimumThreshold = 0.0f;
-  // A hole the image is not drawn in, in its rectangle's local units: a circle of radius `cutoutExtents.x`
-  // or a rectangle reaching `cutoutExtents` from `cutoutCenter` each way. Drawing only; hits are unchanged.
+  // A hole the image is not drawn in, in its rectangle's local units: an ellipse of radii `cutoutExtents` (a
+  // circle when they are equal) or a rectangle reaching `cutoutExtents` from `cutoutCenter` each way. Drawing
+  // only; hits are unchanged.
   enum class Cutout { None = 0, Circle = 1, Rectangle = 2 };
   // A highlight band whose light is added over the image's picture (within the sprite's shape): across the
   // rectangle at `location` (0 its left edge, 1 its right), `width` wide as a share of the rectangle's width,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/BoardPixels.h"
@@ -22,6 +23,10 @@
 #include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 #include "progress/activity/TMWinStreak.h"
+#include "monetisation/passes/TMBattlePass.h"
+#include "ui/passes/UIBattlePassMainController.h"
+#include "ui/widgets/table/TableView.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 
 namespace {
@@ -125,6 +130,11 @@ TEST_F(SdlTMatchLiveScreensTest, AtLevel15TheLobbysEntrancesLieInTheirColumns) {
   ASSERT_TRUE(ToTheLobbyAt(15));
   Shoot("tmatch-lobby-level-15");
   ExpectEntrancesClear(15);
+  // The chests are pictures, not bare panels.
+  for (const char* chest : {"Root/ButtonStars", "Root/ButtonGradeBox"}) {
+    auto image = In(UINameConst::UITMatchRoot, chest)->gameObject()->GetComponent<engine::Image>();
+    EXPECT_TRUE(image->sprite() && image->sprite()->texture) << chest << " has no picture";
+  }
   EXPECT_EQ(AtlasMisses(), 0u);
 }
 
@@ -191,6 +201,67 @@ TEST_F(SdlTMatchLiveScreensTest, AStreakLevelGivenUpWarnsWithTheStreaksCountAndO
   EXPECT_EQ(warned, "0/7");
   EXPECT_EQ(counted, warned);
   EXPECT_GE(streakFrames, 60);
+}
+
+// A player with six of the pass's rows claimed and points for the seventh and eighth: the pass opens with the
+// first row to claim in view.
+TEST_F(SdlTMatchLiveScreensTest, ThePassOpensWithTheRowToClaimInView) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  clock->SetUtcMs(kLiveOpsOpen);
+  ASSERT_TRUE(ToTheLobbyAt(10));
+  auto* pass = TMBattlePass::Model::Instance();
+  ASSERT_TRUE(pass->IsActivityOpened(true)) << "the pass is not open";
+  const auto rows = pass->GetRewardsConfigList();
+  ASSERT_GT(rows.size(), 12u);
+  ASSERT_TRUE(pass->GetData());
+  pass->GetData()->SetCollectPoint(rows[7].Point);
+  pass->GetData()->SetLastShowPoint(rows[7].Point);
+  for (size_t i = 0; i < 6; ++i) pass->ClaimedSuccess(rows[i], 0);
+  // The lobby's own guide of this level is done first, as a player would.
+  for (int i = 0; i < 120; ++i) {
+    RunFrames(1);
+    if (TMatchGuideSubSystem::Instance()->IsShowingGuide()) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+  }
+  ASSERT_FALSE(TMatchGuideSubSystem::Instance()->IsShowingGuide());
+  auto* w = UIBattlePassMainController::Open();
+  ASSERT_NE(w, nullptr);
+  for (int i = 0; i < 600 && w->isShowingProAni; ++i) RunFrames(1);
+  RunFrames(60);
+  Shoot("tmatch-pass");
+  auto* view = w->scrollView->GetComponent<engine::ScrollRect>()->viewRect();
+  ASSERT_NE(view, nullptr);
+  // The list's cell of a row is one past the row (the first cell is the track's head).
+  auto* cell = w->_tableView->GetCell(7);
+  ASSERT_NE(cell, nullptr) << "the seventh row's cell is not laid out";
+  const auto c = halvory::testing::ScreenRect(cell->transform()), v = halvory::testing::ScreenRect(view);
+  EXPECT_TRUE(c[1] >= v[1] - 1 && c[3] <= v[3] + 1) << "the row to claim lies at " << c[1] << ".." << c[3]
+                                                     << ", out of the list's view " << v[1] << ".." << v[3];
+}
+
+// Home's shop entrances in its right column are told apart by their pictures: each is drawn, none the same.
+TEST_F(SdlTMatchLiveScreensTest, HomesShopEntrancesEachHaveTheirOwnPicture) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  clock->SetUtcMs(kLiveOpsOpen);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
+  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+  storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(30);
+  ASSERT_TRUE(storage->SaveToLocal() && storage->WaitForSaves());
+  NewProcessOnTheSameData();
+  engine::DrawList::Enable(true);
+  ASSERT_TRUE(LandHome());
+  RunFrames(120);
+  Shoot("home-shop-entrances");
+  std::set<std::string> pictures;
+  for (const char* entrance : {"Root/RightGroup/ButtonRVShop", "Root/RightGroup/ButtonEndlessShop"}) {
+    auto* button = In(UINameConst::UIMainGroup, entrance);
+    ASSERT_NE(button, nullptr) << entrance;
+    EXPECT_TRUE(button->gameObject()->activeInHierarchy()) << entrance << " is not shown";
+    auto sprite = button->Find("Icon")->gameObject()->GetComponent<engine::Image>()->sprite();
+    ASSERT_TRUE(sprite) << entrance;
+    EXPECT_TRUE(sprite->texture) << entrance << " has no picture";
+    EXPECT_TRUE(pictures.insert(sprite->name).second) << entrance << " has the same picture as another entrance";
+  }
 }
 
 }  // namespace

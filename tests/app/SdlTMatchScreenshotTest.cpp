@@ -16,6 +16,7 @@
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "economy/ItemModel.h"
 #include "services/LocaleConfigManager.h"
@@ -27,6 +28,7 @@
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
+#include "triplematch/level/TMatchBoosterSystem.h"
 #include "triplematch/level/TMatchCollectorSystem.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchItemSystem.h"
@@ -150,6 +152,60 @@ TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
   EXPECT_TRUE(levelShot);
   EXPECT_TRUE(winShot);
   EXPECT_TRUE(burstShot) << "no triple's burst over the interface";
+}
+
+// Level 10 asks for five kinds: every item of the field lies below the row of target cards, when the level
+// starts and after the windmill's shuffle.
+TEST_F(SdlTMatchScreenshotTest, OnLevel10EveryItemLiesBelowTheTargetCardsAlsoAfterAShuffle) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(10)) << "the lobby was not reached";
+  int checks = 0;
+  auto expectBelowCards = [&](const char* when) {
+    auto* hud = UIManager::Instance()->GetOpenedWindowByPath(UITMatchMainController::Path);
+    ASSERT_NE(hud, nullptr);
+    float cardsBottom = static_cast<float>(kHeight);
+    int cards = 0;
+    for (engine::Transform* card : hud->transform()->Find("Root/TaskGroup/Content")->children())
+      if (card->gameObject()->activeInHierarchy()) {
+        cardsBottom = std::min(cardsBottom, halvory::testing::ScreenRect(card)[1]);
+        ++cards;
+      }
+    ASSERT_EQ(cards, 5) << when;
+    auto* camera = TMatchEnvSystem::Instance()->tMatchCamera.get();
+    int items = 0;
+    for (const auto& item : TMatchItemSystem::Instance()->Items()) {
+      if (item->OperState() != OperStateType::Scene || !item->Obj()) continue;
+      auto look = item->Obj()->GetComponentInChildren<engine::SpriteRenderer>();
+      ASSERT_TRUE(look) << item->Id();
+      // The look is a flat picture turned to the camera: its box's corners on the screen hold what is drawn.
+      const engine::Bounds b = look->bounds();
+      float top = -1e9f;
+      for (int k = 0; k < 8; ++k) {
+        const engine::Vector3 corner(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y, k & 4 ? b.max().z : b.min().z);
+        top = std::max(top, camera->WorldToScreenPoint(corner).y);
+      }
+      EXPECT_LE(top, cardsBottom + 1) << when << ": item " << item->Id() << " reaches " << top - cardsBottom
+                                      << " pixels into the target cards' band";
+      ++items;
+    }
+    EXPECT_GT(items, 20) << when;
+    ++checks;
+  };
+  const TMatchRun run = TMatchPlayDriver(10, 1, [&] { RunFrames(1); }, {}, nullptr, [&](int64_t f) {
+    if (f == 120) {
+      Shoot("tmatch-level10");
+      expectBelowCards("at the start");
+      auto* model = TMatchModel::Instance();
+      TMatchBoosterSystem::Instance()->UseWindmill(*ItemModel::Instance()->GetConfigById(model->InnerBoostWindmillItemId));
+    }
+    if (f == 300) {
+      Shoot("tmatch-level10-shuffled");
+      expectBelowCards("after the shuffle");
+    }
+    return f <= 300;
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_EQ(checks, 2);
 }
 
 // The first level is the tutorial's nine items, its first item guide on screen over them.
@@ -386,7 +442,7 @@ TEST_F(SdlTMatchScreenshotTest, AWonLevelsChestShowsItsAmountsAndFliesItsCoinsTo
 
 // While a challenge week runs the level brings the week's collect items; the win window lists those the player
 // took, each with its picture and its amount inside the window.
-TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmounts) {
+TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenAndThePassPointsWithTheirAmounts) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   clock->SetUtcMs(1767139200000);  // 2025-12-31 00:00 UTC, inside a challenge week
   ASSERT_TRUE(ToTheLobbyAt(19)) << "the lobby was not reached";
@@ -394,7 +450,7 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmou
   QuenlowSDK::Network::API::APIManager::Instance()->SaveServerTime(1767139200000);
   RunFrames(60 * 4);  // the week starts a few seconds into the lobby
   const std::string& win = UITMatchSuccessController::Path;
-  int winFrames = 0, entries = 0;
+  int winFrames = 0, entries = 0, passPoints = 0;
   const TMatchRun run = TMatchPlayDriver(19, 1, [&] {
     RunFrames(1);
     if (!TMatchPlayDriver::IsOpen(win) || ++winFrames != 25) return;
@@ -409,6 +465,11 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmou
       EXPECT_GT(std::atoi(number->gameObject()->GetComponent<engine::Text>()->text().c_str()), 0) << "an entry without its amount";
       auto icon = entry->Find("Icon")->gameObject()->GetComponent<engine::Image>();
       EXPECT_TRUE(icon->sprite()) << "an entry without its picture";
+      // The pass's points are drawn as their sign, not as a bare disc.
+      if (icon->sprite() && icon->sprite()->name == "ui_common_icon_entry_goldpass") {
+        EXPECT_TRUE(icon->sprite()->texture) << "the pass's points have no picture";
+        passPoints = std::atoi(number->gameObject()->GetComponent<engine::Text>()->text().c_str());
+      }
       ExpectInside(number, In(win, "Root/BGGroup"));
       for (const char* star : {"Root/StarsGroup/Stars1/PlayText", "Root/StarsGroup/Stars2/PlayText"})
         halvory::testing::ExpectNoOverlap(entry, In(win, star));
@@ -423,6 +484,7 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenWithTheirAmou
   EXPECT_EQ(run.end, BotEnd::Win);
   EXPECT_GE(winFrames, 25);
   EXPECT_GE(entries, 1) << "the week's items taken are not listed";
+  EXPECT_GT(passPoints, 0) << "the pass's points are not listed with their count";
 }
 
 // Below the weekly challenge's and the chests' unlock levels, in each shipped language (German the longest of

@@ -66,6 +66,10 @@ class BattlePassModel {
     const uint64_t t = RemainingTime();
     return t != 0 ? t : RemainingRewardTime();
   }
+  // A run that ends more than a year from now (the packaged runs that stand in for a server's) has no end a
+  // player waits for: its time left is not shown.
+  static constexpr uint64_t kOpenEndedAfterMs = 365ULL * 24 * 3600 * 1000;
+  bool IsOpenEnded() const { return RemainingTime() > kOpenEndedAfterMs; }
   std::string ActivityType() const { return traits.activityType; }
 
   // The record of the current run, created (and stored) when missing; none before a run or a save.

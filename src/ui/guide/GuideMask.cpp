@@ -72,7 +72,7 @@ void GuideMask::ApplyCutout() {
   if (m_Image) {
     m_Image->cutout = engine::Image::Cutout::Circle;
     m_Image->cutoutCenter = worldCenter;
-    m_Image->cutoutExtents = engine::Vector2(std::max(0.0f, m_CurrentRadius), 0.0f);
+    m_Image->cutoutExtents = engine::Vector2(std::max(0.0f, m_CurrentRadius), std::max(0.0f, m_CurrentRadius));
   }
   if (m_RectImg) {
     m_RectImg->cutout = engine::Image::Cutout::Rectangle;

@@ -11,6 +11,13 @@ class UIRewardCell;
 }
 class UIMatchRewardCell;
 
+// A pass window's time row (the time text's parent) shown or hidden.
+template <class TextRef>
+void ShowTimeGroup(const TextRef& text, bool shown) {
+  auto* group = text ? text->transform()->parent() : nullptr;
+  if (group && group->gameObject()->activeSelf() != shown) group->gameObject()->SetActive(shown);
+}
+
 struct TMPassView {
   using Model = TMBattlePass::Model;
   using Record = QuenlowSDK::Storage::StorageTMBattlePass;

@@ -408,6 +408,7 @@ void UIPassMainWindow<Pass>::Update() {
   if (stopUpdate) return;
   const uint64_t left = Model::Instance()->RemainingTime();
   if (left != 0) {
+    ShowTimeGroup(timerText, !Model::Instance()->IsOpenEnded());
     // The text changes once a second; formatting it every frame would allocate for nothing.
     const uint64_t seconds = left / 1000;
     if (seconds != shownSeconds_ && timerText) {

@@ -167,6 +167,7 @@ template <class Pass>
 void UIPassBuyWindow<Pass>::Update() {
   if (!timerText) return;
   const uint64_t left = Model::Instance()->RemainingTime();
+  ShowTimeGroup(timerText, !Model::Instance()->IsOpenEnded());
   // The text changes once a second; formatting it every frame would allocate for nothing.
   if (left / 1000 == shownSeconds_) return;
   shownSeconds_ = left / 1000;

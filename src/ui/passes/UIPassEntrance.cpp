@@ -181,6 +181,10 @@ void UIPassEntrance<PassT>::UpdateTime() {
     return;
   }
   if (!_countDownTxt) return;
+  if (pass->IsOpenEnded()) {
+    if (_countDownGroup && _countDownGroup->activeSelf()) _countDownGroup->SetActive(false);
+    return;
+  }
   _countDownTxt->SetText(CommonUtils::FormatPropItemTime(static_cast<int64_t>(t), true));
   if (pass->RemainingTime() != 0) return;
   // The reward window: the pass has ended and only its rewards are left to claim.

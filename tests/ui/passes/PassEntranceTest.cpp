@@ -123,6 +123,33 @@ TEST_F(PassEntranceTest, InTheRewardWindowTheCountdownSaysEndedAndTheClaimButton
   EXPECT_NE(M().GetOpenedWindowByPath(UIBattlePassMainController::Path), nullptr);
 }
 
+// A run's time left shows on the entrance and in the pass window, but not for a run that ends decades away (the
+// packaged runs end in 2051): no "9071d 23h".
+TEST_F(PassEntranceTest, TheTimeLeftShowsUnlessTheRunEndsMoreThanAYearAway) {
+  struct Case {
+    uint64_t remaining;
+    const char* shown;  // null: hidden
+  };
+  constexpr uint64_t kDay = 24ULL * 3600 * 1000;
+  for (const Case& c : {Case{2 * kDay + 3 * 3600 * 1000, "2d 3h"}, Case{364 * kDay, "364d"}, Case{9071 * kDay, nullptr}}) {
+    run.remaining = c.remaining;
+    auto* e = Create();
+    ASSERT_NE(e, nullptr);
+    e->UpdateTime();
+    auto* countdown = e->transform()->Find("Root/Countdown")->gameObject();
+    EXPECT_EQ(countdown->activeInHierarchy(), c.shown != nullptr) << c.remaining / kDay << " days";
+    if (c.shown) EXPECT_EQ(e->CountText(), c.shown);
+    auto* w = UIBattlePassMainController::Open();
+    ASSERT_NE(w, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(w->transform()->Find("Root/TimeGroup")->gameObject()->activeInHierarchy(), c.shown != nullptr)
+        << c.remaining / kDay << " days";
+    w->CloseWindowWithinUIMgr(true);
+    engine::Destroy(e->gameObject());
+    RunSeconds(3.0f);
+  }
+}
+
 TEST_F(PassEntranceTest, ThePassTutorialFindsTheEntranceItPointsAt) {
   auto* e = Create();
   ASSERT_NE(e, nullptr);

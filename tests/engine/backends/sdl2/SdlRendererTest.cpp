@@ -125,6 +125,43 @@ TEST_F(SdlRendererTest, SpritesCanvasesMasksTextAndRenderTexturesReachThePixels)
   EXPECT_LT(screen.Count(10, 130, 90, 170, Color32(255, 255, 255, 255), 40), 800);
 }
 
+// A veil's hole: the oval one follows both radii (a wide bar's hole leaves what lies above the bar veiled), the
+// rectangular one its extents.
+TEST_F(SdlRendererTest, AnImagesHoleIsAnOvalOfBothRadiiOrARectangle) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  WorldCamera(Color32(250, 250, 250, 255));
+  auto canvasGo = GameObject::Create("Canvas");
+  canvasGo->AddComponent<Canvas>();
+  const Color32 veil(0, 0, 0, 255), clear(250, 250, 250, 255);
+  auto oval = Box("Oval", canvasGo->transform(), Vector2(0, 50), Vector2(200, 100), Color32(0, 0, 0, 255));
+  auto* ovalImage = oval->gameObject()->GetComponent<Image>().get();
+  ovalImage->cutout = Image::Cutout::Circle;
+  ovalImage->cutoutExtents = Vector2(60, 15);
+  auto rect = Box("Rect", canvasGo->transform(), Vector2(0, -50), Vector2(200, 100), Color32(0, 0, 0, 255));
+  auto* rectImage = rect->gameObject()->GetComponent<Image>().get();
+  rectImage->cutout = Image::Cutout::Rectangle;
+  rectImage->cutoutExtents = Vector2(60, 15);
+  DrawList list;
+  RunFrames(1);
+  list.Build();
+  screen.Draw(list);
+  // Screen rows count from the top: the oval's centre is at (100, 50), the rectangle's at (100, 150).
+  struct Probe {
+    const char* what;
+    int x, y;
+    Color32 expected;
+  } probes[] = {
+      {"the oval's centre", 100, 50, clear},
+      {"inside the oval near its wide end", 150, 50, clear},
+      {"above the oval, within its wide radius", 100, 25, veil},
+      {"beyond the oval's wide end", 165, 50, veil},
+      {"inside the rectangle's corner", 155, 160, clear},
+      {"above the rectangle", 100, 130, veil},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(testing::SdlOffscreen::Near(screen.At(p.x, p.y), p.expected))
+      << p.what << ": " << screen.At(p.x, p.y);
+}
+
 TEST_F(SdlRendererTest, TexturedSpritesFlipTintAndRotate) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   WorldCamera(Color32(0, 0, 0, 255));
