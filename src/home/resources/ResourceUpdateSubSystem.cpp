@@ -376,7 +376,7 @@ void ResourceUpdateSubSystem::DownloadTask::Start() {
   }
   std::weak_ptr<DownloadTask> self = weak_from_this();
   for (const auto& [path, md5] : m_Files2Download)
-    Queue(path, md5, [self, path](const DownloadInfo& info) {
+    Queue(path, md5, [self, path = path](const DownloadInfo& info) {
       auto task = self.lock();
       if (!task || info.result == DownloadResult::ForceAbort) return;
       if (info.result != DownloadResult::Success || !KeepIfItOpens(info.fileName)) {
