@@ -1,5 +1,5 @@
 // The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
-// prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, points), so that icons of
+// prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, points), so that icons of
 // one colour still read apart.
 #include <algorithm>
 #include <cmath>
@@ -101,6 +101,14 @@ Inside Glyph(const std::string& name) {
   if (name == "play") return [](float x, float y) {
       // A video's play button: a triangle pointing right.
       return x > -0.3f && x < 0.45f && std::fabs(y) < 0.43f * (0.45f - x) / 0.75f;
+    };
+  if (name == "key") return [](float x, float y) {
+      // A key lying on its side: a ring for the bow, a shaft and two teeth below it.
+      const float r = std::hypot(x + 0.3f, y);
+      const bool bow = r > 0.12f && r < 0.3f;
+      const bool shaft = x > -0.04f && x < 0.62f && std::fabs(y) < 0.07f;
+      const bool teeth = y < 0.0f && ((x > 0.36f && x < 0.46f && y > -0.26f) || (x > 0.52f && x < 0.62f && y > -0.2f));
+      return bow || shaft || teeth;
     };
   if (name == "points") return [](float x, float y) {
       // A five-pointed star: the pass's points.
