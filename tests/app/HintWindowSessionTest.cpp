@@ -58,7 +58,8 @@ TEST_F(HintWindowSessionTest, TheFirstHomeWithThePanelShowsTheTipOnce) {
   EXPECT_TRUE(TipRecorded()) << "its pages read, the step is recorded";
   EXPECT_EQ(engine::FindObjectOfType<GuideMissionChainController>(), nullptr) << "the tip closed";
 
-  ASSERT_TRUE(storage->WaitForSaves());
+  // The restart made a new storage manager.
+  ASSERT_TRUE(StorageManager::Instance()->WaitForSaves());
   NewProcessOnTheSameData();
   engine::testing::CaptureSdkLog(log);
   ASSERT_TRUE(LandHome());
