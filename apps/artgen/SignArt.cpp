@@ -1,5 +1,5 @@
 // The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
-// prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, points), so that icons of
+// prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, hammer, bomb, rocket, sparkle, arrows, points), so that icons of
 // one colour still read apart.
 #include <algorithm>
 #include <cmath>
@@ -101,6 +101,33 @@ Inside Glyph(const std::string& name) {
   if (name == "play") return [](float x, float y) {
       // A video's play button: a triangle pointing right.
       return x > -0.3f && x < 0.45f && std::fabs(y) < 0.43f * (0.45f - x) / 0.75f;
+    };
+  if (name == "hammer") return [](float x, float y) {
+      // A builder's hammer: a head across the top of a handle.
+      const bool head = std::fabs(x) < 0.46f && y > 0.16f && y < 0.48f;
+      const bool handle = std::fabs(x) < 0.09f && y > -0.62f && y <= 0.16f;
+      return head || handle;
+    };
+  if (name == "bomb") return [](float x, float y) {
+      // A round bomb with its fuse and a spark.
+      return std::hypot(x + 0.06f, y + 0.1f) < 0.4f || ToSegment(x, y, 0.18f, 0.2f, 0.36f, 0.46f) < 0.06f ||
+             std::hypot(x - 0.44f, y - 0.56f) < 0.1f;
+    };
+  if (name == "rocket") return [](float x, float y) {
+      // A rocket pointing up: body, nose, fins, and a window cut out.
+      const bool body = std::fabs(x) < 0.18f && y > -0.36f && y < 0.3f;
+      const bool nose = y >= 0.3f && y < 0.62f && std::fabs(x) < 0.18f * (0.62f - y) / 0.32f;
+      const bool fins = y > -0.56f && y < -0.12f && std::fabs(x) < 0.18f + 0.22f * (-0.12f - y) / 0.44f;
+      return (body || nose || fins) && std::hypot(x, y - 0.08f) > 0.08f;
+    };
+  if (name == "sparkle") return [](float x, float y) {
+      // A four-pointed sparkle: the light ball's flash.
+      return std::sqrt(std::fabs(x)) + std::sqrt(std::fabs(y)) < 0.8f;
+    };
+  if (name == "arrows_h" || name == "arrows_v") return [vertical = name == "arrows_v"](float x, float y) {
+      // A double-headed arrow along its row or column.
+      const float along = std::fabs(vertical ? y : x), across = std::fabs(vertical ? x : y);
+      return (along < 0.4f && across < 0.07f) || (along >= 0.3f && along < 0.62f && across < 0.3f * (0.62f - along) / 0.32f);
     };
   if (name == "key") return [](float x, float y) {
       // A key lying on its side: a ring for the bow, a shaft and two teeth below it.
