@@ -1,12 +1,17 @@
 // The built game over its control channel, online against the game test server beside offline: the boot from a
 // clean data folder to the first level's board taking taps, in wall time, in interleaved rounds; and a new
 // player's first hour (consent, login, the first levels by taps, home, the guided first decoration) with the
-// main thread's processor time per frame as the game counts it, online over offline round by round.
+// main thread's processor time per frame as the game counts it, online over offline round by round, and its
+// slowest frames with the screen and the named scopes that ran in them. With HALVORY_BASELINE_BINARY set to
+// another build of the game, each round plays its first hour too (offline, then online, before this build's),
+// and the slowest frames of the two builds are compared round by round.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -32,6 +37,7 @@ const std::vector<std::string> kSeed = {"--seed", "1"};
 constexpr uint32_t kPlayerSeed = 1;
 constexpr double kBootRatioGoal = 2.0;   // a login and its profile on loopback, against none
 constexpr double kFrameRatioGoal = 1.5;  // the client's network work on the main thread is small
+constexpr double kSlowestFrameGoalMs = 1e3 / 60;  // no frame of the path misses a drawn frame
 
 const fs::path& Root() {
   static fs::path root = fs::temp_directory_path() / ("halvory-first-hour-bench-" + std::to_string(::getpid()));
@@ -138,16 +144,32 @@ std::optional<FrameStats> AskStats(GameProcess& game) {
   return std::nullopt;
 }
 
+// The game's "slowest" answer: one line per frame, slowest first, without the "control: slowest " mark.
+std::vector<std::string> AskSlowest(GameProcess& game) {
+  std::vector<std::string> out;
+  const size_t from = game.Lines().size();
+  if (!game.Send("slowest") || !game.Frames(1)) return out;
+  const auto lines = game.Lines();
+  const std::string mark = "control: slowest ";
+  for (size_t i = from; i < lines.size(); ++i) {
+    if (lines[i].rfind(mark, 0) != 0) continue;
+    if (lines[i] == mark + "end") break;
+    out.push_back(lines[i].substr(mark.size()));
+  }
+  return out;
+}
+
 struct HourRun {
   FrameStats stats;
+  std::vector<std::string> slowest;
   double seconds = 0;
   std::string failure;
 };
 
 // A new player's first hour up to home after level 3, the guided first decoration bought on the way.
-HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env) {
+HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env, const std::string& binary = HALVORY_BINARY) {
   HourRun run;
-  GameProcess game(HALVORY_BINARY, data.string(), kSeed, env);
+  GameProcess game(binary, data.string(), kSeed, env);
   if (!game.error().empty()) {
     run.failure = game.error();
     return run;
@@ -168,6 +190,8 @@ HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env) {
     run.failure = env.empty() ? "not said to be offline" : "no login";
     return run;
   }
+  // Asked before the stats, which start its count again.
+  run.slowest = AskSlowest(game);
   auto stats = AskStats(game);
   if (!stats || stats->frames == 0) {
     run.failure = "no stats from the game";
@@ -180,7 +204,10 @@ HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env) {
 
 void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
   using bench::Interleaved;
-  std::vector<double> meanRatios, medianRatios, slowestRatios, wallRatios, onlineMeans, offlineMeans;
+  std::vector<double> meanRatios, medianRatios, slowestRatios, wallRatios, onlineMeans, offlineMeans, onlineMost,
+      offlineMost, baselineMost, overBaseline;
+  const char* baseline = std::getenv("HALVORY_BASELINE_BINARY");
+  if (baseline && !*baseline) baseline = nullptr;
   HourRun offline, online;
   std::string failure;
   for (auto _ : state) {
@@ -188,6 +215,15 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
     if (auto problem = ServerProblem(server)) {
       failure = *problem;
       break;
+    }
+    HourRun baseOffline, baseOnline;
+    if (baseline) {
+      baseOffline = FirstHour(CleanFolder("hour-baseline-offline"), {}, baseline);
+      baseOnline = FirstHour(CleanFolder("hour-baseline-online"), ServerEnv(server), baseline);
+      if (!baseOffline.failure.empty() || !baseOnline.failure.empty()) {
+        failure = "baseline: " + baseOffline.failure + baseOnline.failure;
+        break;
+      }
     }
     offline = FirstHour(CleanFolder("hour-offline"), {});
     online = FirstHour(CleanFolder("hour-online"), ServerEnv(server));
@@ -201,6 +237,13 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
     wallRatios.push_back(online.seconds / offline.seconds);
     onlineMeans.push_back(online.stats.mean());
     offlineMeans.push_back(offline.stats.mean());
+    onlineMost.push_back(online.stats.most);
+    offlineMost.push_back(offline.stats.most);
+    if (baseline) {
+      const double before = std::max(baseOffline.stats.most, baseOnline.stats.most);
+      baselineMost.push_back(before);
+      overBaseline.push_back(std::max(online.stats.most, offline.stats.most) / before);
+    }
   }
   if (!failure.empty()) {
     state.SkipWithError(failure.c_str());
@@ -225,7 +268,26 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
               meanRatios.size(), ratioMin, ratio, Interleaved::Min(medianRatios), Interleaved::Median(medianRatios),
               Interleaved::Min(slowestRatios), Interleaved::Median(slowestRatios), Interleaved::Min(wallRatios),
               Interleaved::Median(wallRatios));
+  std::printf("  slowest frame in ms, min and median of the rounds: online %.2f, %.2f; offline %.2f, %.2f\n",
+              Interleaved::Min(onlineMost), Interleaved::Median(onlineMost), Interleaved::Min(offlineMost),
+              Interleaved::Median(offlineMost));
+  if (baseline)
+    std::printf("  slowest frame of the baseline build (online or offline) in ms, min %.2f median %.2f; this build's "
+                "over the baseline's, min %.2f median %.2f\n",
+                Interleaved::Min(baselineMost), Interleaved::Median(baselineMost), Interleaved::Min(overBaseline),
+                Interleaved::Median(overBaseline));
+  // What ran in them: frame, processor time in ms, the screen (FROM>TO when the frame changed it), and the
+  // named scopes that took the most, in ms of the monotonic clock (more than the processor time when the
+  // thread waited for a core).
+  for (const auto* run : {&online, &offline}) {
+    std::printf("  slowest frames %s (last round):\n", run == &online ? "online" : "offline");
+    for (const std::string& line : run->slowest) std::printf("    %s\n", line.c_str());
+  }
   bench::PrintGoal("first hour mean frame online / offline (median ratio)", ratio, "x", kFrameRatioGoal);
+  double worst = 0;
+  for (double most : onlineMost) worst = std::max(worst, most);
+  for (double most : offlineMost) worst = std::max(worst, most);
+  bench::PrintGoal("first hour slowest frame, online and offline, every round", worst, "ms", kSlowestFrameGoalMs);
 }
 BENCHMARK(BM_FirstHourFrameTimeOnlineVsOffline)->Iterations(5)->Unit(benchmark::kSecond);
 

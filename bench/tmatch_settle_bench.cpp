@@ -3,14 +3,19 @@
 // same places, interleaved; a hash of every pose after 300 steps (two builds that settle alike print the
 // same); one tap's screen ray cast against the pile as a share of a drawn frame; and the frames of that
 // level's start, from entering it until it takes taps, each as a share of the 33 ms logic frame (goal: none
-// over a third), with the heap allocations of the worst.
+// over a third), with the heap allocations of the worst, its main-thread processor time beside its wall time, and
+// the named scopes that ran in it.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "BenchTiming.h"
 #include "CountingAllocator.h"
@@ -18,6 +23,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -226,16 +232,20 @@ void BM_LevelStartFrames(benchmark::State& state) {
   for (const auto& l : Quenlow::Config::TMatch::TMatchConfigManager::Instance()->LayoutList())
     if (l.Id == layoutId) layout = std::make_shared<Quenlow::Config::TMatch::Layout>(l);
   constexpr float kDt = 1.0f / 60.0f;
-  bench::Interleaved worst;
+  bench::Interleaved worst, worstCpu;
   std::vector<double> worstAllocs;
   int frames = 0;
+  // The worst frame of the last start: its number and its largest named scopes.
+  int worstFrame = 0;
+  std::vector<engine::FrameProfile::Entry> worstParts;
+  engine::FrameProfile::SetEnabled(true);
   for (auto _ : state) {
     engine::Random::InitState(7);
     auto param = std::make_shared<FsmParamTMatch>();
     param->level = 40;
     param->layoutCfg = layout;
     auto host = std::make_unique<TMatchSystem>();
-    double longest = 0;
+    double longest = 0, longestCpu = 0;
     uint64_t allocs = 0;
     auto playing = [] {
       auto* s = TMatch::TMatchStateSystem::Instance()->curState();
@@ -244,8 +254,16 @@ void BM_LevelStartFrames(benchmark::State& state) {
     frames = 0;
     auto frame = [&](auto&& work) {
       uint64_t n = 0;
+      engine::FrameProfile::NextFrame();
+      const double cpu = engine::FrameProfile::ThreadSeconds();
       double t = bench::SecondsOf([&] { n = bench::AllocationsOf(work); });
-      if (t > longest) longest = t, allocs = n;
+      const double cpuSpent = engine::FrameProfile::ThreadSeconds() - cpu;
+      if (t > longest) {
+        longest = t, allocs = n, worstFrame = frames;
+        const auto entries = engine::FrameProfile::Entries();
+        worstParts.assign(entries.begin(), entries.end());
+      }
+      longestCpu = std::max(longestCpu, cpuSpent);
       ++frames;
     };
     frame([&] { host->Enter(param); });
@@ -257,6 +275,7 @@ void BM_LevelStartFrames(benchmark::State& state) {
       });
     if (!playing()) state.SkipWithError("the level never reached play");
     worst.Add(longest);
+    worstCpu.Add(longestCpu);
     worstAllocs.push_back(static_cast<double>(allocs));
     state.PauseTiming();
     host->Exit();
@@ -273,7 +292,16 @@ void BM_LevelStartFrames(benchmark::State& state) {
               "min %.3f median %.3f; its allocations (median) %.0f\n",
               layoutId, frames, worst.MinSeconds() * 1e3, worst.MedianSeconds() * 1e3,
               worst.MinSeconds() / bench::kLogicFrameSeconds, share, bench::Interleaved::Median(worstAllocs));
+  std::printf("  its main-thread processor time: worst frame min %.2f ms median %.2f ms, share min %.3f median %.3f\n",
+              worstCpu.MinSeconds() * 1e3, worstCpu.MedianSeconds() * 1e3,
+              worstCpu.MinSeconds() / bench::kLogicFrameSeconds, worstCpu.MedianSeconds() / bench::kLogicFrameSeconds);
+  std::sort(worstParts.begin(), worstParts.end(), [](const auto& a, const auto& b) { return a.seconds > b.seconds; });
+  std::string parts;
+  for (size_t i = 0; i < worstParts.size() && i < 8; ++i)
+    if (worstParts[i].count > 0) parts += fmt::format(" \"{}\"={:.3f}", worstParts[i].name, worstParts[i].seconds * 1e3);
+  std::printf("  the last start's worst frame (%d of %d; frame 0 is the entry):%s\n", worstFrame, frames, parts.c_str());
   bench::PrintGoal("worst frame of a triple-match level start, share of the 33 ms logic frame", share, "", 1.0 / 3);
+  engine::FrameProfile::SetEnabled(false);
   engine::Application::ResetForTests();
 }
 BENCHMARK(BM_LevelStartFrames)->Unit(benchmark::kMillisecond)->Iterations(7);

@@ -228,6 +228,50 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
       if (y < -0.2f && smile > 0.36f && smile < 0.46f && std::fabs(x) < 0.34f) return Hex("#8D3B2F");
       return Shade(colour, 1.0f + 0.15f * std::max(0.0f, y));
     };
+  if (kind == "portrait") {
+    // A story speaker from the chest up: a shirt in the colour, a face under hair ("short" or "long", then the
+    // hair colour), eyes, rosy cheeks and a smile. Drawn in square units, so the head stays round in a tall cell.
+    const auto colon = arg.find(':');
+    const bool longHair = arg.substr(0, colon) == "long";
+    const Rgba hairColour = Hex(colon == std::string::npos ? "#6D4C41" : arg.substr(colon + 1));
+    const float aspect = w > 0 ? static_cast<float>(h) / static_cast<float>(w) : 1.0f;
+    return [=](float x, float yIn) -> Rgba {
+      const float u = x, v = yIn * aspect;
+      const Rgba skin = Hex("#F5C6A0"), line = Hex("#5D4037");
+      auto ellipse = [&](float cu, float cv, float ru, float rv) {
+        return ((u - cu) / ru) * ((u - cu) / ru) + ((v - cv) / rv) * ((v - cv) / rv);
+      };
+      const float headV = aspect - 1.05f;  // the head's centre, a little below the top
+      const float head = ellipse(0.0f, headV, 0.42f, 0.5f);
+      // Front to back: the face's features, the fringe, the head, the neck, the shirt, long hair behind.
+      if (head < 1.0f) {
+        if (ellipse(-0.16f, headV + 0.02f, 0.06f, 0.075f) < 1.0f || ellipse(0.16f, headV + 0.02f, 0.06f, 0.075f) < 1.0f)
+          return ellipse(-0.14f, headV + 0.05f, 0.02f, 0.025f) < 1.0f || ellipse(0.18f, headV + 0.05f, 0.02f, 0.025f) < 1.0f
+                     ? Hex("#FFFFFF")
+                     : Hex("#3E2723");
+        const float smile = std::hypot(u, v - (headV - 0.02f));
+        if (v < headV - 0.14f && smile > 0.19f && smile < 0.235f && std::fabs(u) < 0.16f) return Hex("#8D3B2F");
+        if (ellipse(-0.25f, headV - 0.12f, 0.075f, 0.05f) < 1.0f || ellipse(0.25f, headV - 0.12f, 0.075f, 0.05f) < 1.0f)
+          return Mix(skin, Hex("#F48FB1"), 0.55f);
+      }
+      const bool cap = ellipse(0.0f, headV + 0.1f, 0.47f, 0.52f) < 1.0f && v > headV + 0.2f - 0.3f * u * u &&
+                       !(longHair && v < headV + 0.26f && std::fabs(u) < 0.3f && v < headV + 0.44f - 0.8f * u * u);
+      if (cap) return ellipse(0.0f, headV + 0.1f, 0.44f, 0.49f) < 1.0f ? Shade(hairColour, 1.0f + 0.2f * std::max(0.0f, u))
+                                                                      : Shade(hairColour, 0.7f);
+      if (head < 1.0f) return Shade(skin, 1.0f + 0.1f * std::max(0.0f, v - headV));
+      if (head < 1.12f) return line;
+      if (ellipse(-0.43f, headV, 0.08f, 0.11f) < 1.0f || ellipse(0.43f, headV, 0.08f, 0.11f) < 1.0f) return Shade(skin, 0.92f);
+      if (std::fabs(u) < 0.15f && v < headV - 0.4f && v > headV - 0.85f) return Shade(skin, 0.85f);
+      const Shape torso = RoundedBox(0.9f, 1.0f, 0.4f);
+      const float tv = v - (headV - 1.78f);
+      if (torso(u, tv)) {
+        if (tv > 0.6f && std::fabs(u) < 0.22f * (tv - 0.6f) / 0.4f + 0.02f) return Shade(skin, 0.85f);  // the collar
+        return torso(u / 0.95f, (tv - 0.02f) / 0.95f) ? Shade(colour, 1.0f + 0.18f * std::max(0.0f, tv)) : Shade(colour, 0.65f);
+      }
+      if (longHair && ellipse(0.0f, headV - 0.25f, 0.58f, 0.85f) < 1.0f && v > headV - 0.95f) return Shade(hairColour, 0.85f);
+      return Rgba{};
+    };
+  }
   if (kind == "chest") return [=](float x, float y) -> Rgba {
       // A wooden chest's body (or with "lid" its lid): planks in the colour, gold bands at the ends and a lock.
       const bool lid = arg == "lid";

@@ -19,8 +19,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Camera.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +37,9 @@
 #include "match3/ConstData.h"
 #include "engine/physics/Physics.h"
 #include "framework/core/StackLock.h"
+#include "home/RoomItem.h"
+#include "home/RoomManager.h"
+#include "home/RoomNode.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchBaseState.h"
@@ -45,10 +52,42 @@
 #include "ui/guide/GuideNpcSay.h"
 #include "ui/triplematch/TutorialMask.h"
 #include "ui/triplematch/UIGuideController.h"
+#include "ui/UIManager.h"
+#include "ui/UIWindow.h"
 
 namespace halvory {
 
 namespace {
+
+// What a frame showed: the active scene and the top window of the stack, as "Scene" or "Scene/Window".
+struct ScreenName {
+  std::array<char, 96> text{};
+  size_t size = 0;
+  void Set(const std::string& scene, const std::string* window) {
+    size = 0;
+    Append(scene);
+    if (window && !window->empty()) Append("/"), Append(*window);
+    text[size] = '\0';
+  }
+  void Append(std::string_view part) {
+    const size_t n = std::min(part.size(), text.size() - 1 - size);
+    // One word in the answer's line.
+    for (size_t i = 0; i < n; ++i) text[size++] = part[i] == ' ' ? '_' : part[i];
+  }
+  std::string_view view() const { return {text.data(), size}; }
+  bool operator==(const ScreenName& o) const { return view() == o.view(); }
+};
+
+// One of the slowest frames: its number, processor time, the screen at its start and at its end, and the
+// named scopes that took the most of it.
+struct SlowFrame {
+  static constexpr size_t kParts = 8;
+  int64_t frame = 0;
+  double seconds = 0;
+  ScreenName from, to;
+  std::array<engine::FrameProfile::Entry, kParts> parts{};
+  size_t partCount = 0;
+};
 
 struct State {
   std::mutex mutex;
@@ -69,6 +108,10 @@ struct State {
   int64_t frames = 0;
   double least = 0, most = 0, total = 0;
   double frameStart = -1;  // the thread's processor time when the last serving ended; none yet
+  // The slowest frames since the last "stats", slowest first, and the screen when the last frame began.
+  std::array<SlowFrame, 8> slowest{};
+  size_t slowCount = 0;
+  ScreenName screen;
 };
 
 // Room for the frames between two "stats": more than an hour at 30 frames a second.
@@ -95,6 +138,8 @@ const bool resetHooked = [] {
     s.frames = 0;
     s.total = 0;
     s.frameStart = -1;
+    s.slowCount = 0;
+    s.screen = ScreenName{};
   });
   return true;
 }();
@@ -106,12 +151,61 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+void Describe(ScreenName& name) {
+  const engine::Scene active = engine::SceneManager::GetActiveScene();
+  static const std::string none;
+  const std::string* window = nullptr;
+  if (UIManager::HasInstance()) {
+    const auto& stack = UIManager::Instance()->StackWindows();
+    for (size_t i = stack.size(); i-- > 0 && !window;)
+      if (stack[i]) window = &stack[i]->WindowName();
+  }
+  name.Set(active.IsValid() ? active.name() : none, window);
+}
+
+// Keeps the frame that ended among the slowest when it is slower than the least of them, with the profile's
+// largest names; allocates nothing.
+void KeepIfSlow(State& s, double seconds) {
+  ScreenName now;
+  Describe(now);
+  const size_t room = s.slowest.size();
+  if (s.slowCount == room && seconds <= s.slowest[room - 1].seconds) {
+    s.screen = now;
+    return;
+  }
+  size_t at = std::min(s.slowCount, room - 1);
+  while (at > 0 && s.slowest[at - 1].seconds < seconds) {
+    s.slowest[at] = s.slowest[at - 1];
+    --at;
+  }
+  s.slowCount = std::min(s.slowCount + 1, room);
+  SlowFrame& f = s.slowest[at];
+  f.frame = engine::Time::frameCount();
+  f.seconds = seconds;
+  f.from = s.screen;
+  f.to = now;
+  f.partCount = 0;
+  for (const auto& e : engine::FrameProfile::Entries()) {
+    if (e.count == 0 && e.depth == 0) continue;
+    size_t i = std::min(f.partCount, f.parts.size() - 1);
+    if (f.partCount == f.parts.size() && e.seconds <= f.parts[i].seconds) continue;
+    while (i > 0 && f.parts[i - 1].seconds < e.seconds) {
+      f.parts[i] = f.parts[i - 1];
+      --i;
+    }
+    f.parts[i] = e;
+    f.partCount = std::min(f.partCount + 1, f.parts.size());
+  }
+  s.screen = now;
+}
+
 void CountFrame(State& s, double seconds) {
   s.least = s.frames == 0 ? seconds : std::min(s.least, seconds);
   s.most = s.frames == 0 ? seconds : std::max(s.most, seconds);
   ++s.frames;
   s.total += seconds;
   if (s.frameSeconds.size() < s.frameSeconds.capacity()) s.frameSeconds.push_back(static_cast<float>(seconds));
+  KeepIfSlow(s, seconds);
 }
 
 void Say(const std::string& line) {
@@ -278,6 +372,30 @@ void TripleLines(std::vector<std::string>& out) {
   }
 }
 
+// The room home shows: its resource id and the host layer in view, then each owned node with the item it
+// holds and whether that item's art is drawn (a sprite of it on, not faded out, in a layer the room's camera
+// sees) and where on screen.
+void RoomLines(std::vector<std::string>& out) {
+  if (!RoomManager::HasInstance()) return;
+  Room* room = RoomManager::Instance()->CurrentInRoom();
+  if (!room || !room->Data()) return;
+  engine::Camera* camera = room->Camera();
+  out.push_back(fmt::format("room {} {}", room->ResId(), room->CurHostLayer()));
+  for (const auto& [id, node] : room->AllNodesDic()) {
+    if (!room->Data()->IsNodeOwned(id)) continue;
+    RoomItem* item = node->CurrentItem();
+    engine::GameObject* art = item && item->Graphic() ? item->Graphic()->Instance() : nullptr;
+    const engine::SpriteRenderer* drawn = nullptr;
+    if (art && art->activeInHierarchy() && camera && camera->isActiveAndEnabled())
+      for (const auto& r : art->GetComponentsInChildren<engine::SpriteRenderer>(false))
+        if (!drawn && r && r->isVisible() && r->color.a > 0.01f && camera->CullsLayer(r->gameObject()->layer))
+          drawn = r.get();
+    const engine::Vector3 at = drawn ? camera->WorldToScreenPoint(drawn->transform()->position()) : engine::Vector3();
+    out.push_back(fmt::format("decor {} {:.0f} {:.0f} {} {}", id, at.x, at.y, drawn ? "drawn" : "hidden",
+                              item ? item->Id() : "-"));
+  }
+}
+
 }  // namespace
 
 bool ControlChannel::Start(const std::string& source, Output output, std::string& error) {
@@ -291,6 +409,7 @@ bool ControlChannel::Start(const std::string& source, Output output, std::string
   }
   state().output = std::move(output);
   state().frameSeconds.reserve(kStatsFrames);
+  engine::FrameProfile::SetEnabled(true);
   if (!state().hooked) {
     state().hooked = true;
     engine::Application::AddLoopHook(engine::LoopPhase::Input, [] { Serve(); });
@@ -342,6 +461,7 @@ void ControlChannel::Serve() {
     }
   }
   if (s.budget > 0) --s.budget;
+  engine::FrameProfile::NextFrame();
   s.frameStart = ThreadSeconds();
 }
 
@@ -370,6 +490,9 @@ void ControlChannel::Run(const ControlCommand& command) {
     case ControlCommand::Kind::Stats:
       Say(Stats());
       break;
+    case ControlCommand::Kind::Slowest:
+      for (const std::string& line : Slowest()) Say(line);
+      break;
     case ControlCommand::Kind::Quit:
       engine::Application::RequestStop();
       break;
@@ -389,7 +512,23 @@ std::string ControlChannel::Stats() {
   s.frameSeconds.clear();
   s.frames = 0;
   s.total = 0;
+  s.slowCount = 0;
   return line;
+}
+
+std::vector<std::string> ControlChannel::Slowest() {
+  const State& s = state();
+  std::vector<std::string> out;
+  for (size_t i = 0; i < s.slowCount; ++i) {
+    const SlowFrame& f = s.slowest[i];
+    std::string line = fmt::format("slowest {} {:.4f} {}", f.frame, f.seconds * 1e3, f.from.size ? f.from.view() : "-");
+    if (!(f.to == f.from)) line += fmt::format(">{}", f.to.size ? f.to.view() : "-");
+    for (size_t p = 0; p < f.partCount; ++p)
+      line += fmt::format(" \"{}\"={:.3f}", f.parts[p].name, f.parts[p].seconds * 1e3);
+    out.push_back(std::move(line));
+  }
+  out.push_back("slowest end");
+  return out;
 }
 
 std::vector<std::string> ControlChannel::Dump() {
@@ -429,6 +568,7 @@ std::vector<std::string> ControlChannel::Dump() {
   }
   BoardLines(out);
   TripleLines(out);
+  RoomLines(out);
   out.push_back("end");
   return out;
 }

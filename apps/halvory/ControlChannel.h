@@ -3,7 +3,11 @@
 // and print the screen's objects on request. The game runs freely until a "frames N" line; from then on it runs
 // that many frames and holds, serving lines, until the next one. "stats" answers the frames run since the last
 // "stats" (or the start) and the main thread's processor time per frame, the serving of lines left out: "stats N
-// MIN MEDIAN MAX TOTAL" in milliseconds. Off unless the option is given.
+// MIN MEDIAN MAX TOTAL" in milliseconds. "slowest" answers the slowest of those frames, slowest first, one line
+// each: "slowest FRAME MS SCREEN" (the active scene and the top stacked window, "FROM>TO" when the frame
+// changed it) and its largest named scopes as "NAME"=MS (engine::FrameProfile: monotonic time, so a thread
+// kept waiting for a core shows more there than its processor time), then "slowest end". Off unless the
+// option is given.
 #pragma once
 #include <functional>
 #include <string>
@@ -32,6 +36,8 @@ class ControlChannel {
   static std::vector<std::string> Dump();
   // The "stats" answer (without its "control: " mark), and the count started again.
   static std::string Stats();
+  // The "slowest" answer's lines (without their marks).
+  static std::vector<std::string> Slowest();
 };
 
 }  // namespace halvory

@@ -95,11 +95,12 @@ ParsedControlLine ParseControlLine(std::string_view line) {
     }
     command.kind = ControlCommand::Kind::Frames;
     command.frames = count;
-  } else if (verb == "dump" || verb == "stats" || verb == "quit") {
+  } else if (verb == "dump" || verb == "stats" || verb == "slowest" || verb == "quit") {
     if (!arity(0)) return parsed;
-    command.kind = verb == "dump"    ? ControlCommand::Kind::Dump
-                   : verb == "stats" ? ControlCommand::Kind::Stats
-                                     : ControlCommand::Kind::Quit;
+    command.kind = verb == "dump"      ? ControlCommand::Kind::Dump
+                   : verb == "stats"   ? ControlCommand::Kind::Stats
+                   : verb == "slowest" ? ControlCommand::Kind::Slowest
+                                       : ControlCommand::Kind::Quit;
   } else {
     parsed.error = "unknown command " + std::string(verb.substr(0, 32));
     return parsed;

@@ -11,7 +11,7 @@
 namespace halvory {
 
 struct ControlCommand {
-  enum class Kind { Tap, Key, Dump, Frames, Stats, Quit };
+  enum class Kind { Tap, Key, Dump, Frames, Stats, Slowest, Quit };
   Kind kind = Kind::Dump;
   engine::Vector2 at;  // Tap: screen pixels from the bottom-left, as the dump gives rectangles
   engine::KeyCode key = engine::KeyCode::None;
@@ -30,7 +30,8 @@ constexpr float kMaxControlCoordinate = 8192;
 // Most frames one "frames" line runs.
 constexpr int64_t kMaxControlFrames = 1000000;
 
-// "tap X Y", "key NAME" (back, return, space, backspace, a-z, 0-9), "dump", "frames N", "stats" or "quit";
+// "tap X Y", "key NAME" (back, return, space, backspace, a-z, 0-9), "dump", "frames N", "stats", "slowest" or
+// "quit";
 // words split by spaces or tabs.
 ParsedControlLine ParseControlLine(std::string_view line);
 

@@ -4,6 +4,7 @@
 #include "engine/assets/JsonText.h"
 #include "engine/assets/ObjectTree.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ namespace {
 std::string Label(const std::string& file) { return "Prefab '" + file + "'"; }
 
 std::shared_ptr<Asset> LoadPrefab(const std::string& file, const std::string&) {
+  ProfileScope scope("prefab parse");
   auto text = Resources::ReadFile(file);
   return text ? Prefab::Parse(*text, Resources::DisplayName(file)) : nullptr;
 }
@@ -27,6 +29,7 @@ Ref<GameObject> Build(const std::shared_ptr<Prefab>& prefab, const detail::TreeP
     Debug::LogError("The Object you want to instantiate is null.");
     return nullptr;
   }
+  ProfileScope scope("prefab instantiate");
   detail::TreeOptions options;
   options.label = Label(prefab->file);
   options.checked = true;  // when it was parsed
@@ -39,6 +42,7 @@ Ref<GameObject> Clone(GameObject* original, detail::TreePlacement placement) {
     Debug::LogError("The Object you want to instantiate is null.");
     return nullptr;
   }
+  ProfileScope scope("object copy");
   detail::TreeOptions options;
   options.clone = true;
   options.label = "The copy of '" + original->name + "'";

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -209,6 +210,7 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, std::type_index ty
     Debug::LogError("Resources.Load: no loader for the asset type of \"" + std::string(path) + "\"");
     return nullptr;
   }
+  ProfileScope scope("resource load");
   auto file = Resolve(path, loader->second.extensions);
   if (!file) return nullptr;
   // An asset that names itself (a prefab field holding its own prefab) would load forever.

@@ -30,10 +30,9 @@ std::string ReadFile(const std::string& file) {
 }
 
 std::shared_ptr<Asset> LoadTexture(const std::string& file, const std::string&) {
-  std::string bytes = ReadFile(file);
   auto texture = std::make_shared<Texture2D>(1, 1);
-  std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  if (!texture->LoadImage(data)) throw std::runtime_error("not a PNG or JPEG image");
+  if (!texture->LoadImageOnFirstUse(ReadFile(file), Resources::DisplayName(file)))
+    throw std::runtime_error("not a PNG or JPEG image");
   return texture;
 }
 

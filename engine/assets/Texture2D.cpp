@@ -10,6 +10,7 @@
 #include "engine/assets/RenderTexture.h"
 #include "engine/backends/RenderDevice.h"
 #include "engine/core/Camera.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 
 #include <stb/stb_image.h>
@@ -78,20 +79,25 @@ Color32 Texture2D::Store(Color32 c) const {
 }
 
 Color Texture2D::GetPixel(int32_t x, int32_t y) const {
-  if (width <= 0 || height <= 0 || pixels_.empty()) return Color::clear();
+  const std::vector<Color32>& pixels = Decoded();
+  if (width <= 0 || height <= 0 || pixels.empty()) return Color::clear();
   x = Wrap(x, width, wrapMode);
   y = Wrap(y, height, wrapMode);
-  return pixels_[static_cast<size_t>(y) * width + x];
+  return pixels[static_cast<size_t>(y) * width + x];
 }
 
 void Texture2D::SetPixel(int32_t x, int32_t y, Color color) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
-  pixels_[static_cast<size_t>(y) * width + x] = Store(Color32(color));
+  Decoded()[static_cast<size_t>(y) * width + x] = Store(Color32(color));
 }
 
-std::vector<Color> Texture2D::GetPixels() const { return {pixels_.begin(), pixels_.end()}; }
+std::vector<Color> Texture2D::GetPixels() const {
+  const std::vector<Color32>& pixels = Decoded();
+  return {pixels.begin(), pixels.end()};
+}
 
 void Texture2D::SetPixels32(std::span<const Color32> colors) {
+  Decoded();
   if (colors.size() != pixels_.size())
     throw std::invalid_argument("Texture2D.SetPixels32: " + std::to_string(colors.size()) + " colours for " +
                                 std::to_string(pixels_.size()) + " pixels");
@@ -99,6 +105,7 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
 }
 
 void Texture2D::SetPixels(std::span<const Color> colors) {
+  Decoded();
   if (colors.size() != pixels_.size())
     throw std::invalid_argument("Texture2D.SetPixels: " + std::to_string(colors.size()) + " colours for " +
                                 std::to_string(pixels_.size()) + " pixels");
@@ -114,6 +121,7 @@ bool Texture2D::Reinitialize(int32_t w, int32_t h, TextureFormat format, bool mi
     Debug::LogError("Texture2D.Reinitialize: size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
     return false;
   }
+  pending_.reset();
   width = w;
   height = h;
   format_ = format;
@@ -122,34 +130,84 @@ bool Texture2D::Reinitialize(int32_t w, int32_t h, TextureFormat format, bool mi
   return true;
 }
 
-bool Texture2D::LoadImage(std::span<const uint8_t> data, bool) {
+namespace {
+
+// The image's size from its header, refusing one that is not a PNG or JPEG or is out of range.
+bool ReadHeader(std::span<const uint8_t> data, int& w, int& h) {
   if (data.empty() || data.size() > static_cast<size_t>(INT32_MAX)) return false;
+  int comp = 0;
+  // The header first, so a hostile size is refused before anything is allocated.
+  if (!stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &comp)) return false;
+  return w > 0 && h > 0 && w <= Texture2D::kMaxSize && h <= Texture2D::kMaxSize;
+}
+
+}  // namespace
+
+// Decodes a whole image of `width` x `height` into `out`, bottom row first (alpha at full unless kept);
+// otherwise why not, with `out` untouched.
+const char* Texture2D::DecodeInto(std::span<const uint8_t> data, int32_t width, int32_t height, bool keepAlpha,
+                           std::vector<Color32>& out) {
+  ProfileScope scope("texture decode");
   int w = 0, h = 0, comp = 0;
-  const auto* bytes = data.data();
-  int length = static_cast<int>(data.size());
-  // Read the header first so a hostile size is refused before anything is allocated.
-  if (!stbi_info_from_memory(bytes, length, &w, &h, &comp)) return false;
-  if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return false;
-  unsigned char* decoded = stbi_load_from_memory(bytes, length, &w, &h, &comp, 4);
-  if (!decoded) return false;
-  width = w;
-  height = h;
-  format_ = IsPng(data) ? TextureFormat::ARGB32 : TextureFormat::RGB24;
-  pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  unsigned char* decoded = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &comp, 4);
+  if (!decoded) return stbi_failure_reason() ? stbi_failure_reason() : "no image";
+  if (w != width || h != height) {
+    stbi_image_free(decoded);
+    return "a size other than its header's";
+  }
+  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int row = 0; row < h; ++row) {
     const unsigned char* src = decoded + static_cast<size_t>(h - 1 - row) * w * 4;
-    Color32* dst = pixels_.data() + static_cast<size_t>(row) * w;
-    for (int x = 0; x < w; ++x, src += 4) dst[x] = Store(Color32(src[0], src[1], src[2], src[3]));
+    Color32* dst = out.data() + static_cast<size_t>(row) * w;
+    for (int x = 0; x < w; ++x, src += 4) dst[x] = Color32(src[0], src[1], src[2], keepAlpha ? src[3] : 255);
   }
   stbi_image_free(decoded);
+  return nullptr;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> data, bool) {
+  int w = 0, h = 0;
+  if (!ReadHeader(data, w, h)) return false;
+  const TextureFormat format = IsPng(data) ? TextureFormat::ARGB32 : TextureFormat::RGB24;
+  std::vector<Color32> pixels;
+  if (DecodeInto(data, w, h, format == TextureFormat::ARGB32, pixels)) return false;
+  pending_.reset();
+  width = w;
+  height = h;
+  format_ = format;
+  pixels_ = std::move(pixels);
   return true;
 }
 
+bool Texture2D::LoadImageOnFirstUse(std::string bytes, std::string what) {
+  std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  int w = 0, h = 0;
+  if (!ReadHeader(data, w, h)) return false;
+  width = w;
+  height = h;
+  format_ = IsPng(data) ? TextureFormat::ARGB32 : TextureFormat::RGB24;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  pending_ = std::make_shared<const Pending>(Pending{std::move(bytes), std::move(what)});
+  return true;
+}
+
+void Texture2D::Decode() const {
+  std::shared_ptr<const Pending> pending = std::move(pending_);
+  pending_.reset();
+  std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(pending->bytes.data()), pending->bytes.size());
+  if (const char* why = DecodeInto(data, width, height, hasAlpha(), pixels_)) {
+    Debug::LogError("Texture2D: " + pending->what + " cannot be decoded (" + why + "); it reads as transparent");
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color32(0, 0, 0, 0));
+  }
+}
+
 std::vector<uint8_t> Texture2D::Rows(int channels) const {
+  const std::vector<Color32>& pixels = Decoded();
   std::vector<uint8_t> out(static_cast<size_t>(width) * height * channels);
   uint8_t* dst = out.data();
   for (int row = height - 1; row >= 0; --row) {
-    const Color32* src = pixels_.data() + static_cast<size_t>(row) * width;
+    const Color32* src = pixels.data() + static_cast<size_t>(row) * width;
     for (int x = 0; x < width; ++x) {
       *dst++ = src[x].r;
       *dst++ = src[x].g;
@@ -197,6 +255,7 @@ void Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY, bool) {
   int32_t sx0 = std::max(x0, 0), sy0 = std::max(y0, 0);
   int32_t sx1 = std::min(x0 + w, sourceW), sy1 = std::min(y0 + h, sourceH);
   if (sx1 <= sx0 || sy1 <= sy0) return;
+  Decoded();
   // What a drawing back end drew there; headless, what the last render cleared to (the screen: black).
   std::vector<Color32> drawn;
   RenderDevice* device = RenderDevice::Current();

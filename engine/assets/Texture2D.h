@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Sprite.h"
@@ -39,12 +40,12 @@ class Texture2D : public Texture {
   // Outside the texture nothing changes.
   void SetPixel(int32_t x, int32_t y, Color color);
   // Bottom row first, left to right.
-  std::vector<Color32> GetPixels32() const { return pixels_; }
+  std::vector<Color32> GetPixels32() const { return Decoded(); }
   std::vector<Color> GetPixels() const;
   // Throws std::invalid_argument unless there is one colour per pixel.
   void SetPixels32(std::span<const Color32> colors);
   void SetPixels(std::span<const Color> colors);
-  const std::vector<Color32>& pixels() const { return pixels_; }
+  const std::vector<Color32>& pixels() const { return Decoded(); }
 
   // Uploading is a no-op here; the count lets callers see that it was asked.
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
@@ -58,6 +59,13 @@ class Texture2D : public Texture {
   // Decodes PNG or JPEG bytes, taking the image's size: PNG gives ARGB32, JPEG RGB24.
   // False, with the texture unchanged, for bytes that are not such an image.
   bool LoadImage(std::span<const uint8_t> data, bool markNonReadable = false);
+  // As LoadImage, but only the header is read now: the file's bytes are kept and decoded the first time
+  // the pixels are read or written, so an image nothing reads (art a headless game never draws) costs its
+  // file's size rather than four bytes a pixel. A body that then fails to decode is said once, naming
+  // `what`, and reads as transparent black.
+  bool LoadImageOnFirstUse(std::string bytes, std::string what);
+  // Whether the pixels are still waiting in their file's bytes.
+  bool decodePending() const { return pending_ != nullptr; }
   // Empty for an empty texture. JPEG quality is clamped to 1..100.
   std::vector<uint8_t> EncodeToPNG() const;
   std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
@@ -69,12 +77,29 @@ class Texture2D : public Texture {
   void ReadPixels(Rect source, int32_t destX, int32_t destY, bool recalculateMipMaps = true);
 
  private:
+  struct Pending {
+    std::string bytes, what;
+  };
   Color32 Store(Color32 c) const;
+  // Decodes pixels still waiting in their file's bytes.
+  const std::vector<Color32>& Decoded() const {
+    if (pending_) Decode();
+    return pixels_;
+  }
+  std::vector<Color32>& Decoded() {
+    if (pending_) Decode();
+    return pixels_;
+  }
+  void Decode() const;
+  static const char* DecodeInto(std::span<const uint8_t> data, int32_t width, int32_t height, bool keepAlpha,
+                         std::vector<Color32>& out);
   std::vector<uint8_t> Rows(int channels) const;  // top row first, for the encoders
 
   TextureFormat format_;
   bool mipChain_;
-  std::vector<Color32> pixels_;
+  // Filled from `pending_` on first use; shared by copies until then, as the bytes never change.
+  mutable std::vector<Color32> pixels_;
+  mutable std::shared_ptr<const Pending> pending_;
   int32_t applyCount_ = 0;
 
  public:

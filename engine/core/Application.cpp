@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/LoopHooks.h"
 #include "engine/core/Scene.h"
@@ -81,22 +82,55 @@ void Application::Tick(float deltaSeconds) {
   world.FlushGraveyard();
   RunHooks(LoopPhase::Input);
   Time::BeginFrame(deltaSeconds);
-  World::Guard("scene loading", [] { SceneManager::ProcessOperations(); });
-  world.RunPendingStarts();
-  while (Time::NextFixedStep()) {
-    world.RunPass(BehaviourPass::FixedUpdate);
-    RunHooks(LoopPhase::FixedUpdate);
+  {
+    ProfileScope scope("scene loading");
+    World::Guard("scene loading", [] { SceneManager::ProcessOperations(); });
+  }
+  {
+    ProfileScope scope("starts");
+    world.RunPendingStarts();
+  }
+  {
+    ProfileScope scope("fixed update");
+    while (Time::NextFixedStep()) {
+      world.RunPass(BehaviourPass::FixedUpdate);
+      RunHooks(LoopPhase::FixedUpdate);
+    }
   }
   Time::EndFixedSteps();
-  world.RunPendingStarts();
-  world.RunPass(BehaviourPass::Update);
-  RunHooks(LoopPhase::AfterUpdate);
-  RunHooks(LoopPhase::Tweens);
-  world.RunPass(BehaviourPass::LateUpdate);
-  RunHooks(LoopPhase::Render);
-  RunHooks(LoopPhase::EndOfFrame);
-  world.ProcessDestroys(true);
-  world.FlushGraveyard();
+  {
+    ProfileScope scope("starts");
+    world.RunPendingStarts();
+  }
+  {
+    ProfileScope scope("update");
+    world.RunPass(BehaviourPass::Update);
+  }
+  {
+    ProfileScope scope("routines");
+    RunHooks(LoopPhase::AfterUpdate);
+  }
+  {
+    ProfileScope scope("tweens");
+    RunHooks(LoopPhase::Tweens);
+  }
+  {
+    ProfileScope scope("late update");
+    world.RunPass(BehaviourPass::LateUpdate);
+  }
+  {
+    ProfileScope scope("render");
+    RunHooks(LoopPhase::Render);
+  }
+  {
+    ProfileScope scope("end of frame");
+    RunHooks(LoopPhase::EndOfFrame);
+  }
+  {
+    ProfileScope scope("destroys");
+    world.ProcessDestroys(true);
+    world.FlushGraveyard();
+  }
   s.ticking = false;
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -92,6 +93,7 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   World& world = World::Get();
   Scene previousActive{world.activeScene()};
   if (mode == LoadSceneMode::Single) {
+    ProfileScope unloading("scene unload");
     std::vector<int32_t> handles;
     for (auto& scene : world.scenes())
       if (scene.handle != world.dontDestroyScene()) handles.push_back(scene.handle);
@@ -104,7 +106,11 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   Scene scene{data.handle};
   int32_t keepActive = world.activeScene();
   world.SetActiveSceneHandle(scene.handle);  // the build creates its roots here
-  bool built = build();
+  bool built = false;
+  {
+    ProfileScope building("scene build");
+    built = build();
+  }
   if (!built) {
     Debug::LogError("Scene '" + name + "' couldn't be loaded");
     world.UnloadScene(scene.handle);
@@ -113,7 +119,10 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     return false;
   }
   if (mode == LoadSceneMode::Additive) world.SetActiveSceneHandle(world.FindScene(keepActive) ? keepActive : scene.handle);
-  s.loaded.Invoke(scene, mode);
+  {
+    ProfileScope told("scene loaded listeners");
+    s.loaded.Invoke(scene, mode);
+  }
   Scene nowActive{world.activeScene()};
   if (!(nowActive == previousActive)) s.activeChanged.Invoke(previousActive, nowActive);
   return true;

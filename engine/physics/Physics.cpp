@@ -1,6 +1,7 @@
 // The physics scene's static entry points, over the physics world.
 #include "engine/physics/Physics.h"
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -24,6 +25,7 @@ void Physics::Simulate(float step) {
                     "simulation first before calling this function therefore the simulation was not run.");
     return;
   }
+  ProfileScope scope("physics step");
   world.Step(step);
 }
 

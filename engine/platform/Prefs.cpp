@@ -58,33 +58,40 @@ struct Found {
 using Entries = std::map<std::string, std::optional<Value>>;
 
 // Emptied map nodes kept for the next changes, so that a key set again and again (a heartbeat) allocates
-// nothing once warm: a node keeps its key's and its string's buffers.
+// nothing once warm: a node keeps its key's and its string's buffers. Each key has at most one kept node and a
+// key only ever takes its own: taking another key's would leave that key to allocate at its next change, and
+// which node is free at a given moment depends on when the writer thread ran.
 class SpareNodes {
  public:
-  static constexpr size_t kKept = 16;
+  static constexpr size_t kKept = 32;
   SpareNodes() { nodes_.reserve(kKept); }
   void Keep(Entries& entries) {
     while (!entries.empty()) Keep(entries.extract(entries.begin()));
   }
   // The newest are kept: a key set again and again finds its own node, however many others went by.
   void Keep(Entries::node_type node) {
-    if (nodes_.size() == kKept) nodes_.erase(nodes_.begin());
+    auto same = Find(node.key());
+    if (same != nodes_.end()) {
+      nodes_.erase(same);
+    } else if (nodes_.size() == kKept) {
+      nodes_.erase(nodes_.begin());
+    }
     nodes_.push_back(std::move(node));
   }
-  // The entry of `key` in `entries`, made from a kept node when there is one (the key's own if kept, whose
-  // buffer fits its next value best, else the oldest); a value taken from a kept node is stale.
+  // The entry of `key` in `entries`, made from the key's kept node when there is one; its value is stale.
   std::optional<Value>& Slot(Entries& entries, const std::string& key) {
     if (auto it = entries.find(key); it != entries.end()) return it->second;
-    if (nodes_.empty()) return entries[key];
-    auto same = std::find_if(nodes_.begin(), nodes_.end(), [&](const Entries::node_type& n) { return n.key() == key; });
-    if (same == nodes_.end()) same = nodes_.begin();
+    auto same = Find(key);
+    if (same == nodes_.end()) return entries[key];
     Entries::node_type node = std::move(*same);
     nodes_.erase(same);
-    if (node.key() != key) node.key() = key;
     return entries.insert(std::move(node)).position->second;
   }
 
  private:
+  std::vector<Entries::node_type>::iterator Find(const std::string& key) {
+    return std::find_if(nodes_.begin(), nodes_.end(), [&](const Entries::node_type& n) { return n.key() == key; });
+  }
   std::vector<Entries::node_type> nodes_;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
@@ -63,6 +64,7 @@ void Install() {
   h.installed = true;
   // Layout runs here only when something changed since the last rebuild.
   h.render = Application::AddLoopHook(LoopPhase::Render, [] {
+    ProfileScope scope("canvases and layout");
     UpdateCanvases();
     FlushLayout();
   });

@@ -55,6 +55,9 @@ bool SaveLoaded() {
 
 bool FromLevel() { return ClientMgr::Instance()->EnterScene == SceneType::MatchGame; }
 
+// The guide step that explains the mission-chain panel.
+constexpr int32_t kMissionChainTip = 202010;
+
 }  // namespace
 
 void StateLogin::Enter(Framework::Game&, std::function<void()> onChangeSuccess, const Framework::FsmParamList&) {
@@ -112,6 +115,11 @@ engine::Routine StateInHome::EnterAfterLevel(std::function<void()> onChangeSucce
 }
 
 void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
+  // The mailbox is asked for on every visit, before a guide or a story can stop the checks, so that its
+  // button shows on the first visit that has mail. What it held as the visit began is offered by the checks;
+  // mail a fetch brings meanwhile waits for the next visit's, rather than covering home at a random moment.
+  mailAtEntry_ = MailModel::Instance()->HasUnReadMail();
+  MailModel::Instance()->RequestMailList();
   auto* rooms = RoomManager::Instance();
   Room* room = rooms->CurrentInOrMaxUnLockedRoom();
   const int32_t roomId = room ? room->Id() : rooms->GetCurrentUnlockedRoomId();
@@ -163,7 +171,6 @@ bool StateInHome::CheckBeforeGates(bool fromLevel) {
   if (fromLevel && levels->IsLastLevelTryWin() &&
       GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::LevelWinBack, {levels->GetPassedLevelCount()}))
     return true;
-  MailModel::Instance()->RequestMailList();
   auto* res = ResourceUpdateSubSystem::Instance();
   if (fromLevel && !res->IsDownloadingRoomRes()) {
     res->CheckAllRoomRes();
@@ -221,6 +228,10 @@ void StateInHome::CheckSomething() {
 bool StateInHome::CheckMissionChain() {
   auto* levels = InGameLevelSubSystem::Instance();
   auto* home = UIMainGroupController::Instance.get();
+  // The chain's tip speaks of its panel: it waits for a home that shows one.
+  if (home && home->MissionChainPart() &&
+      GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::FixTrigger, {kMissionChainTip}))
+    return true;
   if (levels->HasMissionChain() && levels->GetUnClearedMissionProgress() > 0) {
     if (home) home->CheckMissionChainComplete();
     return true;
@@ -263,7 +274,7 @@ bool StateInHome::CheckRewardMail() {
     mail->ClaimMailClaimReward();
     shown = true;
   }
-  if (mail->HasUnReadMail()) {
+  if (mailAtEntry_ && mail->HasUnReadMail()) {
     UIManager::Instance()->OpenWindow("Home/UIMail");
     shown = true;
   }

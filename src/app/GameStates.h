@@ -95,4 +95,6 @@ class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::I
 
   std::vector<HomeCheck> checks_;
   int32_t toldUnreadableRoom_ = 0;
+  // Unread mail was listed when the visit began.
+  bool mailAtEntry_ = false;
 };

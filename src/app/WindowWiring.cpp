@@ -62,7 +62,7 @@ namespace {
 void ShowRoomUpdateFailed(int32_t) {
   auto* locale = LocalizationManager::Instance();
   auto notice = std::make_shared<NoticeUIData>();
-  notice->TitleText = locale->GetLocalizedString("&key.UI_common_notice");
+  notice->TitleText = "UI_common_notice";  // the window looks its title up
   notice->DescString = locale->GetLocalizedString("UI_room_update_failed");
   CommonUtils::OpenCommonConfirmWindow(notice);
 }
@@ -99,6 +99,16 @@ void WireGuide() {
                                 begin->GuideButtonClick(path);
                               else if (auto* w = dynamic_cast<UIWindow*>(&c))
                                 w->SimulateButtonClick(path);
+                            });
+  // A row of choices in the hole: the one the touch landed on (nearest to it), not a fixed one.
+  GuideActionRegistry::Bind(GuideActionRegistry::AnyWindow, "SimulateButtonClickUnderTouch",
+                            [](engine::Component& c, const std::string& path) {
+                              auto* w = dynamic_cast<UIWindow*>(&c);
+                              auto& guideRoot = UIRoot::Instance()->guideRoot;
+                              if (!w || !guideRoot) return;
+                              const engine::Vector2 at = GuideSubSystem::Instance()->TouchPoint();
+                              w->SimulateButtonClickNear(path, guideRoot->transform()->TransformPoint(
+                                                                   engine::Vector3(at.x, at.y, 0.0f)));
                             });
   // A bubble or the purchase panel's buy button, by name.
   GuideActionRegistry::Bind("UIDecorationMain", "GuideClickBubble", [](engine::Component& c, const std::string& p) {

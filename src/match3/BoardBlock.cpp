@@ -189,7 +189,8 @@ GameBaseObject* BoardBlock::_CallDropStaight() {
       } else if (p->CurState == S::Normal) {
         mv->TryDrop(m_Main, true);
         return p;
-      } else if (p->CurState == S::Wait) {
+      } else if (p->CurState == S::Wait || p->CurState == S::Combing) {
+        // A special gliding into its partner still holds its cell: nothing above can pass it.
         return nullptr;
       }
     }

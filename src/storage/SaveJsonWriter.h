@@ -1,5 +1,6 @@
 // Writes save JSON text straight from the records' field lists, into one text or two at once.
 #pragma once
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -17,26 +18,38 @@ namespace QuenlowSDK::Storage {
 class SaveJsonWriter {
  public:
   SaveJsonWriter(std::string* stored, std::string* withNulls) : stored_(stored), withNulls_(withNulls) {}
+  SaveJsonWriter(const SaveJsonWriter&) = delete;
+  SaveJsonWriter& operator=(const SaveJsonWriter&) = delete;
+  // Each text ends where the writing stopped, finished or not.
+  ~SaveJsonWriter() {
+    stored_.Trim();
+    withNulls_.Trim();
+  }
 
   // Every value is followed by a comma; closing a container takes back the last one.
   void Open(char bracket) { Put(std::string_view(&bracket, 1)); }
   void Close(char bracket) {
-    CloseIn(stored_, bracket);
-    CloseIn(withNulls_, bracket);
+    stored_.Close(bracket);
+    withNulls_.Close(bracket);
   }
   // Ends the document: takes back the comma after the outermost value.
   void Finish() {
-    if (stored_) stored_->pop_back();
-    if (withNulls_) withNulls_->pop_back();
+    stored_.Pop();
+    withNulls_.Pop();
+    stored_.Trim();
+    withNulls_.Trim();
   }
   // A member name that needs no escaping (a field name).
   void Name(const char* name) {
     size_t n = std::strlen(name);
-    for (std::string* out : {stored_, withNulls_}) {
-      if (!out) continue;
-      out->push_back('"');
-      out->append(name, n);
-      out->append("\":", 2);
+    for (Sink* out : {&stored_, &withNulls_}) {
+      if (!*out) continue;
+      char* p = out->Room(n + 3);
+      *p = '"';
+      Sink::Copy(p + 1, name, n);
+      p[n + 1] = '"';
+      p[n + 2] = ':';
+      out->Advance(n + 3);
     }
   }
   void Name(std::string_view name) {
@@ -46,9 +59,9 @@ class SaveJsonWriter {
   // A member whose value is unset: only the server's copy has it, as null.
   void UnsetMember(const char* name) {
     if (!withNulls_) return;
-    withNulls_->push_back('"');
-    withNulls_->append(name);
-    withNulls_->append("\":null,");
+    withNulls_.Push('"');
+    withNulls_.Write(name, std::strlen(name));
+    withNulls_.Write("\":null,", 7);
   }
 
   void Null() { Put("null,"); }
@@ -117,27 +130,84 @@ class SaveJsonWriter {
 
   // A JSON string: quotes, backslashes and control characters escaped, UTF-8 checked.
   void String(std::string_view s) {
-    for (std::string* out : {stored_, withNulls_})
-      if (out) AppendString(*out, s);
+    for (Sink* out : {&stored_, &withNulls_})
+      if (*out) AppendString(*out, s);
   }
 
  private:
+  // Writes into the text's own storage: it is sized ahead of the writing and cut to what was written at the
+  // end, so the many short pieces of a save are plain stores rather than calls that grow a string.
+  class Sink {
+   public:
+    explicit Sink(std::string* text) : text_(text), pos_(text ? text->size() : 0) {
+      if (text_) text_->resize(std::max(text_->capacity(), pos_ + kSlack));
+    }
+    explicit operator bool() const { return text_ != nullptr; }
+    // Where the next n bytes go; kSlack bytes past them may be written too.
+    char* Room(size_t n) {
+      if (text_->size() - pos_ < n + kSlack) Grow(n);
+      return text_->data() + pos_;
+    }
+    void Advance(size_t n) { pos_ += n; }
+    void Write(const char* p, size_t n) {
+      Copy(Room(n), p, n);
+      pos_ += n;
+    }
+    void Push(char c) {
+      *Room(1) = c;
+      ++pos_;
+    }
+    char& Back() { return (*text_)[pos_ - 1]; }
+    void Pop() {
+      if (text_) --pos_;
+    }
+    void Close(char bracket) {
+      if (!text_) return;
+      if (Back() == ',')
+        Back() = bracket;
+      else
+        Push(bracket);
+      Push(',');
+    }
+    void Trim() {
+      if (text_ && text_->size() != pos_) text_->resize(pos_);
+    }
+    // Short pieces move in two overlapping words, which Room's slack allows.
+    static void Copy(char* to, const char* from, size_t n) {
+      if (n > 16) {
+        std::memcpy(to, from, n);
+      } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+      } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+      } else {
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
+      }
+    }
+
+   private:
+    static constexpr size_t kSlack = 64;
+    void Grow(size_t n) { text_->resize(std::max(text_->size() * 2, pos_ + n + kSlack)); }
+    std::string* text_;
+    size_t pos_;
+  };
+
   void Put(std::string_view s) {
-    if (stored_) stored_->append(s);
-    if (withNulls_) withNulls_->append(s);
+    if (stored_) stored_.Write(s.data(), s.size());
+    if (withNulls_) withNulls_.Write(s.data(), s.size());
   }
   // Replaces the comma after the last value.
   void Unput(char c) {
-    if (stored_) stored_->back() = c;
-    if (withNulls_) withNulls_->back() = c;
-  }
-  static void CloseIn(std::string* out, char bracket) {
-    if (!out) return;
-    if (out->back() == ',')
-      out->back() = bracket;
-    else
-      out->push_back(bracket);
-    out->push_back(',');
+    if (stored_) stored_.Back() = c;
+    if (withNulls_) withNulls_.Back() = c;
   }
 
   // Length of the valid UTF-8 sequence at s[i], or 0.
@@ -159,9 +229,9 @@ class SaveJsonWriter {
     return 0;
   }
 
-  static void AppendString(std::string& out, std::string_view s) {
+  static void AppendString(Sink& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
+    out.Push('"');
     size_t run = 0;  // start of the bytes not yet copied
     for (size_t i = 0; i < s.size();) {
       auto c = static_cast<unsigned char>(s[i]);
@@ -175,31 +245,31 @@ class SaveJsonWriter {
           continue;
         }
       }
-      out.append(s.data() + run, i - run);
+      out.Write(s.data() + run, i - run);
       switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
+        case '"': out.Write("\\\"", 2); break;
+        case '\\': out.Write("\\\\", 2); break;
+        case '\b': out.Write("\\b", 2); break;
+        case '\f': out.Write("\\f", 2); break;
+        case '\n': out.Write("\\n", 2); break;
+        case '\r': out.Write("\\r", 2); break;
+        case '\t': out.Write("\\t", 2); break;
         default:
           if (c < 0x20) {
             const char esc[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-            out.append(esc, sizeof esc);
+            out.Write(esc, sizeof esc);
           } else {
-            out.append("\xEF\xBF\xBD");  // a byte that starts no valid sequence
+            out.Write("\xEF\xBF\xBD", 3);  // a byte that starts no valid sequence
           }
       }
       run = ++i;
     }
-    out.append(s.data() + run, s.size() - run);
-    out.append("\",", 2);
+    out.Write(s.data() + run, s.size() - run);
+    out.Write("\",", 2);
   }
 
-  std::string* stored_;
-  std::string* withNulls_;
+  Sink stored_;
+  Sink withNulls_;
 };
 
 }  // namespace QuenlowSDK::Storage

@@ -225,6 +225,31 @@ void UIWindow::SimulateButtonClick(const std::string& path) {
   button->onClick.Invoke();
 }
 
+bool UIWindow::SimulateButtonClickNear(const std::string& path, engine::Vector3 world) {
+  GameObject* found = FindObj(path);
+  if (!found) {
+    CommonUtils::LogError("Can't find " + path);
+    return false;
+  }
+  engine::Button* nearest = nullptr;
+  float best = 0.0f;
+  for (auto& button : found->GetComponentsInChildren<engine::Button>(false)) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
+    if (!rect || !button->isActiveAndEnabled() || !button->interactable()) continue;
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    const float dx = (c[0].x + c[2].x) * 0.5f - world.x, dy = (c[0].y + c[2].y) * 0.5f - world.y;
+    const float d = dx * dx + dy * dy;
+    if (!nearest || d < best) nearest = button.get(), best = d;
+  }
+  if (!nearest) {
+    CommonUtils::LogError("No shown button under " + path);
+    return false;
+  }
+  nearest->onClick.Invoke();
+  return true;
+}
+
 GameObject* UIWindowController::GetItem(const std::string& path, GameObject* parent) const {
   GameObject* found = FindObj(path, parent);
   if (!found)

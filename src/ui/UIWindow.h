@@ -74,6 +74,9 @@ class UIWindow : public engine::Behaviour {
   void BindEvent(engine::Button* button, std::function<void()> handler = nullptr, bool playAudio = true);
   engine::GameObject* FindObj(const std::string& path, engine::GameObject* parent = nullptr) const;
   void SimulateButtonClick(const std::string& path);
+  // Clicks the shown button under `path` nearest to the world point (a touch among a row of choices); false
+  // when none is shown.
+  bool SimulateButtonClickNear(const std::string& path, engine::Vector3 world);
   // Asks the item-bar model for this window's bar; a close takes it away again.
   void ShowItemBar(ItemBarModel::Slot left1, ItemBarModel::Slot left2, ItemBarModel::Slot right,
                    ItemBarModel::ItemBarStyle style = ItemBarModel::ItemBarStyle::Normal,

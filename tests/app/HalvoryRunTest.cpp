@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
 #include "engine/platform/Prefs.h"
+#include "support/GameProcess.h"
 #include "support/GameServer.h"
 
 namespace {
@@ -215,6 +217,46 @@ TEST_F(HalvoryRunTest, ANewAndAReturningPlayersFirstMinuteAgainstTheServerPrintN
   }
   EXPECT_GT(activities, 0u) << "the fixtures' activities fetch their resources";
   EXPECT_TRUE(missing.empty()) << *missing.begin();
+}
+
+// One start each for a new and a returning player, home visited, against the build's resource folder with one
+// activity resource missing on the server: every file is asked for once (the atlas folder's bundle that rooms
+// share included), the missing one by one request without retries, and it leaves no part file behind.
+TEST_F(HalvoryRunTest, AStartAsksForEachResourceOnceAndForAMissingOneOnce) {
+  engine::testing::GameServer::Options options;
+  options.resDir = HALVORY_RES_DIR;
+  engine::testing::GameServer server(options);
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  const std::string missing = "android/activities/tm pass+1/tmpass_banner_P1_f02672204a7aee3ec2324b173c4740de.ab";
+  ASSERT_TRUE(fs::is_regular_file(fs::path(HALVORY_RES_DIR) / missing));
+  server.ResFault(missing, {{"fault", "404"}, {"times", 0}});
+  const std::vector<std::string> env = {"HALVORY_API_SERVER_URL=" + server.Url(),
+                                        "HALVORY_API_SERVER_SECRET=" + server.secret(),
+                                        "HALVORY_RES_SERVER_URL=" + server.Url() + "/res/"};
+  for (const char* who : {"new", "returning"}) {
+    SCOPED_TRACE(who);
+    server.Op({{"op", "clearRequests"}});
+    {
+      engine::testing::GameProcess game(HALVORY_BINARY, dataDir, {"--accept-privacy"}, env);
+      ASSERT_EQ(game.error(), "");
+      // Until home is shown and the missing file's answer is in.
+      auto settled = [&] { return game.Printed("scene: DecorationStart") && game.Printed("can not download : "); };
+      for (int i = 0; i < 3000 && !settled(); ++i) ASSERT_TRUE(game.Frames(10)) << game.error();
+      ASSERT_TRUE(settled());
+      ASSERT_TRUE(game.Frames(60));
+      EXPECT_EQ(game.Quit(), 0);
+    }
+    std::map<std::string, int> asked;
+    for (auto& r : server.Requests()) {
+      const std::string path = r["path"].get<std::string>();
+      if (path.rfind("/res/", 0) == 0)
+        ++asked[r["httpMethod"].get<std::string>() + " " + Unescaped(path.substr(5, path.find('?') - 5))];
+    }
+    EXPECT_EQ(asked["HEAD " + missing], 1);
+    EXPECT_EQ(asked.count("GET " + missing), 0u);
+    for (const auto& [request, times] : asked) EXPECT_EQ(times, 1) << request;
+    EXPECT_FALSE(fs::exists(fs::path(dataDir) / "DownLoad/android/tmpass/banner.ab.temp"));
+  }
 }
 
 }  // namespace

@@ -1,19 +1,31 @@
-// The tutorial's hint window on coming home from the second level: the player reads its pages on the way to
-// the third level, and the step is recorded, so it shows no more.
+// The mission-chain tip in the real game: a home without the chain's panel says nothing of it; the first home
+// that shows the panel opens the tip, whose pages the player reads, and the step is recorded, so it shows no more.
 #include <gtest/gtest.h>
 
-#include "app/PlayerSession.h"
+#include <algorithm>
+
+#include "app/DecorationHome.h"
 #include "support/SdkLogCapture.h"
-#include "progress/guide/GuideSubSystem.h"
-#include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
 #include "ui/guide/GuideMissionChainController.h"
+#include "ui/home/UIMainGroupController.h"
 
 namespace {
 
-class HintWindowSessionTest : public halvory::testing::PlayerSession {};
+using QuenlowSDK::Storage::StorageManager;
+constexpr int32_t kTip = 202010;
 
-TEST_F(HintWindowSessionTest, TheSecondWinHomeShowsItsHintWhosePagesLeadOnToTheThirdLevel) {
+class HintWindowSessionTest : public halvory::testing::DecorationHome {
+ protected:
+  static bool TipRecorded() {
+    return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->Guide().FinishedGuideStep().Contains(kTip);
+  }
+  size_t TipsShown() const {
+    return std::count_if(log.begin(), log.end(), [](const auto& l) { return l.text.find("Do Guide 202010") != std::string::npos; });
+  }
+};
+
+TEST_F(HintWindowSessionTest, TheFirstWinsHomeShowsNoPanelAndSaysNothingOfIt) {
   engine::testing::CaptureSdkLog(log);
   MatchGameMain* board = BootToLiveBoard();
   ASSERT_NE(board, nullptr);
@@ -26,14 +38,32 @@ TEST_F(HintWindowSessionTest, TheSecondWinHomeShowsItsHintWhosePagesLeadOnToTheT
     ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(++stars));
   }
   ASSERT_EQ(Now().passed, 2);
-  EXPECT_TRUE(LogContains("Do Guide 202010")) << "the hint window opened";
-  auto& finished = QuenlowSDK::Storage::StorageManager::Instance()
-                       ->GetStorage<QuenlowSDK::Storage::StorageMain>()
-                       ->Guide()
-                       .FinishedGuideStep();
-  EXPECT_TRUE(finished.Contains(202010)) << "the hint step is recorded";
-  EXPECT_EQ(engine::FindObjectOfType<GuideMissionChainController>(), nullptr) << "the hint window closed";
+  EXPECT_EQ(TipsShown(), 0u) << "the tip spoke of a panel home does not show";
+  EXPECT_FALSE(TipRecorded());
   EXPECT_NE(LiveBoard(), nullptr);
+}
+
+TEST_F(HintWindowSessionTest, TheFirstHomeWithThePanelShowsTheTipOnce) {
+  // A player past the level the chain starts at: its panel is on home, and the tip with it.
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
+  auto* storage = StorageManager::Instance();
+  storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(12);
+  ASSERT_TRUE(storage->SaveToLocal() && storage->WaitForSaves());
+  NewProcessOnTheSameData();
+  engine::testing::CaptureSdkLog(log);
+  ASSERT_TRUE(LandHome());
+  ASSERT_NE(UIMainGroupController::Instance->MissionChainPart(), nullptr) << "home shows the chain's panel";
+  EXPECT_EQ(TipsShown(), 1u) << "the tip opened over the panel";
+  EXPECT_TRUE(TipRecorded()) << "its pages read, the step is recorded";
+  EXPECT_EQ(engine::FindObjectOfType<GuideMissionChainController>(), nullptr) << "the tip closed";
+
+  ASSERT_TRUE(storage->WaitForSaves());
+  NewProcessOnTheSameData();
+  engine::testing::CaptureSdkLog(log);
+  ASSERT_TRUE(LandHome());
+  EXPECT_NE(UIMainGroupController::Instance->MissionChainPart(), nullptr);
+  EXPECT_EQ(TipsShown(), 1u) << "shown once";
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ using Home::Story::StoryPlayerName;
 constexpr int32_t kFirstNode = 10101, kGivenAlong = 10102;
 constexpr int32_t kFirstRoom = 1, kNextRoom = 2;
 constexpr int32_t kOpeningStory = 1, kBothFirstNodesStory = 3;
-constexpr int32_t kBubbleStep = 201010, kLevelStep = 201014;
+constexpr int32_t kBubbleStep = 201010, kChoiceStep = 201012, kConfirmStep = 201013, kLevelStep = 201014;
 
 bool StoryFinished(int32_t id) {
   return StorageManager::Instance()->GetStorage<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(id);
@@ -98,49 +98,82 @@ class HomeLoopSessionTest : public halvory::testing::HomeLoop {
     if (pid > 0 && !ready) waitpid(pid, nullptr, 0);
     return ready ? pid : -1;
   }
+
+  static bool StepShown(int32_t id) {
+    auto* guides = GuideSubSystem::Instance();
+    return guides->IsStepShown() && guides->CurGuide() && guides->CurGuide()->id == id;
+  }
+
+  // A new player's boot: the guided first level won and home with its star on the bar, the opening story's
+  // lines tapped on and the name it asks answered.
+  void WinTheFirstLevelAndAnswerTheName() {
+    MatchGame::MatchGameMain* board = BootToLiveBoard();
+    ASSERT_NE(board, nullptr) << "the first level never took taps";
+    ListenForResults();
+
+    // The guided first level, won, and home with its star on the bar (the boot started it, so no reward flight
+    // is armed; the levels started from home fly theirs).
+    PlayToEnd(board, false);
+    ASSERT_EQ(wins, 1);
+    ASSERT_TRUE(RunUntil([] { return Open(UINameConst::UIGameSuccess); }, 60 * 30));
+    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue") &&
+                                         !Open(UINameConst::UIGameSuccess); },
+                         60 * 5));
+    ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && CurrencyUtils::InsUi; }, 60 * 20)) << "no home";
+    RunSeconds(1.2f);
+    ASSERT_EQ(Now().stars, 1) << "the first win brings one star";
+    EXPECT_EQ(CurrencyUtils::InsUi->shownCoin, 1) << "the bar counts the star";
+
+    // The first visit home: the room's opening story, its lines tapped on, asks the player's name.
+    ASSERT_TRUE(RunUntil([] { return StorySubSystem::Instance()->IsShowing(); }, 60 * 20)) << "no story on the first visit home";
+    ASSERT_TRUE(RunUntil([this] {
+      if (StorySubSystem::Instance()->IsShowing()) TapWindowOverHomeAway();
+      return Open(StorySubSystem::kNameWindow);
+    }, 60 * 60)) << "the opening story asked no name";
+    EXPECT_FALSE(StoryFinished(kOpeningStory)) << "played only once the name is answered: a run ending now asks again";
+    RunSeconds(0.6f);
+    auto* name = dynamic_cast<UIYourNameController*>(UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow));
+    ASSERT_NE(name, nullptr);
+    name->NameInput()->SetText("");
+    name->NameInput()->Type("Robin");
+    ASSERT_TRUE(TapButton(StorySubSystem::kNameWindow, UIYourNameController::kConfirmPath));
+    ASSERT_TRUE(RunUntil([] { return !Open(StorySubSystem::kNameWindow); }, 60 * 5)) << "the name window stayed";
+    EXPECT_EQ(StoryPlayerName::Stored(), "Robin");
+    EXPECT_TRUE(StoryFinished(kOpeningStory)) << "the name and the played chain land together";
+  }
 };
 
+// The guide's choice step lights the whole row: whichever of the three styles the player taps is previewed,
+// and the guide's confirm keeps that one.
+class GuidedFirstChoiceTest : public HomeLoopSessionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GuidedFirstChoiceTest, KeepsTheStyleThePlayerTaps) {
+  const int slot = GetParam();
+  ASSERT_NO_FATAL_FAILURE(WinTheFirstLevelAndAnswerTheName());
+  ASSERT_TRUE(RunUntil([] { return StepShown(kChoiceStep); }, 60 * 60)) << "the guide never reached the choice row";
+  UIItemGroup* row = Deco()->SelectPanel();
+  ASSERT_TRUE(row->IsActive());
+  ASSERT_EQ(row->Slots().size(), 3u);
+  const std::string path = "SelectUI/SelectFurnituresGroup/FurnituresLayout/FurnitureItem" + std::to_string(slot);
+  ASSERT_TRUE(TapButton(UINameConst::UIDecorationMain, path));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(row->Slots()[i]->IsSelected(), i == slot) << "slot " << i;
+  ASSERT_NE(row->SelectedItem(), nullptr);
+  const std::string chosen = row->SelectedItem()->Id();
+  ASSERT_TRUE(RunUntil([] { return StepShown(kConfirmStep); }, 60 * 5)) << "the tap did not take the guide on";
+  EXPECT_EQ(InRoom()->FindBuiltNode(kFirstNode)->CurrentItem()->Id(), chosen) << "the room previews the tapped style";
+  ASSERT_TRUE(RunUntil([] { return !InRoom()->Data()->SelectedItemIdOrEmpty(kFirstNode).empty() && !Deco()->SelectPanel()->IsActive(); },
+                       60 * 20));
+  EXPECT_EQ(InRoom()->Data()->SelectedItemIdOrEmpty(kFirstNode), chosen) << "the guide's confirm kept the tapped style";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, GuidedFirstChoiceTest, ::testing::Values(0, 1, 2));
+
 TEST_F(HomeLoopSessionTest, ANewPlayerDecoratesTheFirstRoomToItsEndEntersTheNextAndAKilledRunLosesNothing) {
-  MatchGame::MatchGameMain* board = BootToLiveBoard();
-  ASSERT_NE(board, nullptr) << "the first level never took taps";
-  ListenForResults();
-
-  // The guided first level, won, and home with its star on the bar (the boot started it, so no reward flight
-  // is armed; the levels started from home fly theirs).
-  PlayToEnd(board, false);
-  ASSERT_EQ(wins, 1);
-  ASSERT_TRUE(RunUntil([] { return Open(UINameConst::UIGameSuccess); }, 60 * 30));
-  ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue") &&
-                                       !Open(UINameConst::UIGameSuccess); },
-                       60 * 5));
-  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && CurrencyUtils::InsUi; }, 60 * 20)) << "no home";
-  RunSeconds(1.2f);
-  ASSERT_EQ(Now().stars, 1) << "the first win brings one star";
-  EXPECT_EQ(CurrencyUtils::InsUi->shownCoin, 1) << "the bar counts the star";
-
-  // The first visit home: the room's opening story, its lines tapped on, asks the player's name.
-  ASSERT_TRUE(RunUntil([] { return StorySubSystem::Instance()->IsShowing(); }, 60 * 20)) << "no story on the first visit home";
-  ASSERT_TRUE(RunUntil([this] {
-    if (StorySubSystem::Instance()->IsShowing()) TapWindowOverHomeAway();
-    return Open(StorySubSystem::kNameWindow);
-  }, 60 * 60)) << "the opening story asked no name";
-  EXPECT_FALSE(StoryFinished(kOpeningStory)) << "played only once the name is answered: a run ending now asks again";
-  RunSeconds(0.6f);
-  auto* name = dynamic_cast<UIYourNameController*>(UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow));
-  ASSERT_NE(name, nullptr);
-  name->NameInput()->SetText("");
-  name->NameInput()->Type("Robin");
-  ASSERT_TRUE(TapButton(StorySubSystem::kNameWindow, UIYourNameController::kConfirmPath));
-  ASSERT_TRUE(RunUntil([] { return !Open(StorySubSystem::kNameWindow); }, 60 * 5)) << "the name window stayed";
-  EXPECT_EQ(StoryPlayerName::Stored(), "Robin");
-  EXPECT_TRUE(StoryFinished(kOpeningStory)) << "the name and the played chain land together";
+  ASSERT_NO_FATAL_FAILURE(WinTheFirstLevelAndAnswerTheName());
 
   // Then the guide, each step's hole tapped as the player would: the first node's bubble, its purchase with the
   // won star, a choice previewed and kept; the second first node comes along.
-  auto stepShown = [](int32_t id) {
-    auto* guides = GuideSubSystem::Instance();
-    return guides->IsStepShown() && guides->CurGuide() && guides->CurGuide()->id == id;
-  };
+  auto stepShown = &HomeLoopSessionTest::StepShown;
   ASSERT_TRUE(RunUntil([&] { return stepShown(kBubbleStep); }, 60 * 20))
       << "the guide pointed at no bubble: " << [] {
            auto* g = GuideSubSystem::Instance();

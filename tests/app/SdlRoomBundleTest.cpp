@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <thread>
 #include <filesystem>
+#include <functional>
+#include <fstream>
 #include <string>
 
 #include "app/BoardPixels.h"
@@ -16,10 +18,13 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
 #include "engine/media/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "framework/core/UINameConst.h"
 #include "home/RoomItem.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/StorySubSystem.h"
 #include "network/APIManager.h"
+#include "services/LocalizationManager.h"
 #include "services/PrivacyModel.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/asset/FilePathTools.h"
@@ -64,15 +69,17 @@ class SdlRoomBundleTest : public halvory::testing::BootToBoard {
       fs::copy_file(it->path(), to / rel);
     }
   }
-  // The package and the drawn art without room 101; the resource server with the build's resource folder.
-  void UseThePackageWithoutTheRoom() {
-    const std::vector<std::string> room = {"Room/Room101", "RoomArt101", "Icon101"};
-    CopyWithout(HALVORY_ASSETS_DIR, dataDir + "/package", room);
-    CopyWithout(HALVORY_ART_DIR, dataDir + "/art", room);
-    engine::Application::SetDataPath(dataDir + "/package");
-    engine::Resources::SetOverlay(dataDir + "/art");
-    engine::Resources::AddOverlay(HALVORY_AUDIO_DIR);
-    res.game.ResFolder(HALVORY_RES_DIR);
+  // The package and the drawn art without room 101 (or whole); the resource server with `resFolder`.
+  void UseThePackageWithoutTheRoom(bool withoutTheRoom, const std::string& resFolder) {
+    if (withoutTheRoom) {
+      const std::vector<std::string> room = {"Room/Room101", "RoomArt101", "Icon101"};
+      CopyWithout(HALVORY_ASSETS_DIR, dataDir + "/package", room);
+      CopyWithout(HALVORY_ART_DIR, dataDir + "/art", room);
+      engine::Application::SetDataPath(dataDir + "/package");
+      engine::Resources::SetOverlay(dataDir + "/art");
+      engine::Resources::AddOverlay(HALVORY_AUDIO_DIR);
+    }
+    res.game.ResFolder(resFolder);
     auto* config = ConfigurationController::Instance();
     config->Res_Server_URL_Release = config->Res_Server_URL_Beta = res.Base();
     // The game server answers (the app-version check among the first); a login kept from an earlier run.
@@ -82,21 +89,23 @@ class SdlRoomBundleTest : public halvory::testing::BootToBoard {
                                                                    pair["tokenExpire"].get<uint64_t>());
     VersionManager::OfflineMode = false;
   }
-  // A player who has won a level comes back to a package without room 101: the boot goes home.
-  bool BootHome() {
+  // A player who has won a level comes back to a package without room 101 (or with it): the boot goes home.
+  bool BootHome(bool withoutTheRoom = true, const std::string& resFolder = HALVORY_RES_DIR,
+                const std::function<void()>& eachFrame = nullptr) {
     if (!engine::SceneManager::LoadScene("Boot")) return false;
     for (int i = 0; i < 60 * 30 && Scene() != SceneType::MatchGame; ++i) RunFrames(1);
     if (Scene() != SceneType::MatchGame) return false;
     StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(6);
     if (!StorageManager::Instance()->SaveToLocal()) return false;
     NewProcessOnTheSameData();
-    UseThePackageWithoutTheRoom();
+    UseThePackageWithoutTheRoom(withoutTheRoom, resFolder);
     engine::DrawList::Enable(true);
     PrivacyModel::SetPrivacyAgreed(true);
     if (!engine::SceneManager::LoadScene("Boot")) return false;
     int quiet = 0;
     for (int i = 0; i < 60 * 60 && quiet < 90; ++i) {
       RunFrames(1);
+      if (eachFrame) eachFrame();
       std::this_thread::sleep_for(std::chrono::microseconds(200));  // the loopback server answers meanwhile
       FollowGuide();
       const bool story = StorySubSystem::Instance()->IsShowing() ||
@@ -108,9 +117,64 @@ class SdlRoomBundleTest : public halvory::testing::BootToBoard {
     return quiet >= 90;
   }
 
+  // Every piece of room 101's art shows a drawn picture; how many there are.
+  static int DrawnPiecesOfTheRoom() {
+    int drawn = 0;
+    for (const auto& piece : engine::FindObjectsOfType<RoomArtPiece>()) {
+      if (piece->sprite.find("RoomArt101/") == std::string::npos) continue;
+      auto renderer = piece->gameObject()->GetComponent<engine::SpriteRenderer>();
+      EXPECT_TRUE(renderer && renderer->sprite && renderer->sprite->texture)
+          << piece->sprite << " is drawn without its picture";
+      ++drawn;
+    }
+    return drawn;
+  }
+
   engine::testing::ResServer res;
   engine::testing::SdlOffscreen screen{kWidth, kHeight};
 };
+
+// The server publishes room 101's prefab bundle cut short under its own md5: the room is drawn from the package,
+// the bundle is set aside and fetched once more, and a notice says once that the room's update failed.
+TEST_F(SdlRoomBundleTest, ARoomWhoseBundleIsPublishedDamagedIsDrawnFromThePackageAndANoticeSaysSo) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  const std::string name = "roomres/prefabs/room/room101.ab";
+  const fs::path folder = fs::path(dataDir) / "res";
+  fs::copy(HALVORY_RES_DIR, folder, fs::copy_options::recursive);
+  const fs::path bundle = folder / "android/v1_0_0" / name;
+  std::string bytes;
+  {
+    std::ifstream in(bundle, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 9000u);
+  bytes.resize(9000);
+  std::ofstream(bundle, std::ios::binary | std::ios::trunc) << bytes;
+  nlohmann::json version;
+  std::ifstream(folder / "android/Version.1.txt") >> version;
+  auto& record = version["ResGroups"]["Scene"]["AssetBundles"][name];
+  ASSERT_TRUE(record.is_object());
+  record["Md5"] = record["HashString"] = engine::testing::ResServer::Md5(bytes);
+  std::ofstream(folder / "android/Version.1.txt", std::ios::trunc) << version.dump();
+  // How many times the notice came up.
+  int noticed = 0;
+  bool shown = false;
+  auto watch = [&] {
+    bool now = false;
+    if (auto* w = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UINotice))
+      for (const auto& text : w->gameObject()->GetComponentsInChildren<engine::Text>())
+        now = now || text->text() == LocalizationManager::Instance()->GetLocalizedString("UI_room_update_failed");
+    noticed += now && !shown;
+    shown = now;
+  };
+  ASSERT_TRUE(BootHome(false, folder.string(), watch)) << "home was never reached";
+  EXPECT_EQ(noticed, 1);
+  EXPECT_FALSE(FilePathTools::IsFileExists(name)) << "no copy that does not open is kept";
+  EXPECT_GE(DrawnPiecesOfTheRoom(), 4) << "the room's background and its three old pieces are not built";
+  size_t gets = 0;
+  for (auto& r : res.Seen("GET")) gets += r["path"] == "/res/android/v1_0_0/" + name;
+  EXPECT_EQ(gets, 2u) << "the download and one more";
+}
 
 TEST_F(SdlRoomBundleTest, ARoomOnlyTheServerHoldsIsDownloadedAndDrawnFromItsBundles) {
   ASSERT_TRUE(screen.ok()) << screen.error();
@@ -120,15 +184,7 @@ TEST_F(SdlRoomBundleTest, ARoomOnlyTheServerHoldsIsDownloadedAndDrawnFromItsBund
     EXPECT_TRUE(FilePathTools::IsFileExists(bundle)) << bundle << " was not downloaded";
 
   // Every piece of the room's art shows a drawn picture of room 101, which only its bundle holds.
-  int drawn = 0;
-  for (const auto& piece : engine::FindObjectsOfType<RoomArtPiece>()) {
-    if (piece->sprite.find("RoomArt101/") == std::string::npos) continue;
-    auto renderer = piece->gameObject()->GetComponent<engine::SpriteRenderer>();
-    ASSERT_TRUE(renderer && renderer->sprite) << piece->sprite;
-    EXPECT_TRUE(renderer->sprite->texture) << piece->sprite << " is drawn without its picture";
-    ++drawn;
-  }
-  EXPECT_GE(drawn, 4) << "the room's background and its three old pieces are not built";
+  EXPECT_GE(DrawnPiecesOfTheRoom(), 4) << "the room's background and its three old pieces are not built";
 
   RunSeconds(1.0f);
   screen.Draw(engine::DrawList::Main());

@@ -269,9 +269,11 @@ TEST_F(TMatchFirstSessionTest, SevenWonLevelsOfTheWinStreakGrantItsPrizeOnceThro
       if (auto at = TMatchPlayDriver::ButtonPoint(UINameConst::UIWinStreakMain, "Root/ButtonClose"))
         engine::testing::Tap(*at);
   };
+  // A bot seed that wins all seven levels (seed 1 loses level 10 by time).
+  constexpr uint32_t kSeed = 2;
   for (int32_t won = 0; won < 6; ++won) {
     const int32_t level = TMatchModel::Instance()->GetMainLevel();
-    const TMatchRun run = TMatchPlayDriver(level, 1, frame).Play();
+    const TMatchRun run = TMatchPlayDriver(level, kSeed, frame).Play();
     ASSERT_TRUE(run.Passed()) << run.Describe();
     ASSERT_EQ(run.end, BotEnd::Win) << "level " << level << " " << run.Describe();
     EXPECT_EQ(streak->CurrentLevel(), won + 1);
@@ -282,7 +284,7 @@ TEST_F(TMatchFirstSessionTest, SevenWonLevelsOfTheWinStreakGrantItsPrizeOnceThro
     EXPECT_EQ(pass->AddText(), "+" + std::to_string(TMBattlePass::Model::Instance()->GetAddNum())) << "level " << level;
   }
   // The last result stops in the success window, which the bot leaves alone: it does not reach the lobby.
-  const TMatchRun last = TMatchPlayDriver(TMatchModel::Instance()->GetMainLevel(), 1, frame).Play();
+  const TMatchRun last = TMatchPlayDriver(TMatchModel::Instance()->GetMainLevel(), kSeed, frame).Play();
   ASSERT_EQ(last.end, BotEnd::Win) << last.Describe();
   ASSERT_TRUE(RunUntil([&] { return open(UINameConst::UIWinStreakChallengeSuccess); }, 60 * 20))
       << "no success window after the seventh win";

@@ -11,6 +11,10 @@
 #include "apps/halvory/ControlChannel.h"
 #include "apps/halvory/ControlLine.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameProfile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Input.h"
 #include "support/NetTest.h"
 
@@ -40,6 +44,7 @@ TEST(ControlLineTest, GoodLinesBecomeTheirCommands) {
   EXPECT_EQ(ParseControlLine("frames 1000000").command->frames, 1000000);
   EXPECT_EQ(ParseControlLine("dump").command->kind, ControlCommand::Kind::Dump);
   EXPECT_EQ(ParseControlLine("stats").command->kind, ControlCommand::Kind::Stats);
+  EXPECT_EQ(ParseControlLine("slowest").command->kind, ControlCommand::Kind::Slowest);
   EXPECT_EQ(ParseControlLine("quit").command->kind, ControlCommand::Kind::Quit);
   // A blank line is nothing, and no error.
   auto blank = ParseControlLine(" \t ");
@@ -69,6 +74,7 @@ TEST(ControlLineTest, MalformedLinesAreRefusedWithOneReason) {
       {"frames 2.5", "frames wants a whole number from 1 to 1000000"},
       {"dump now", "dump takes 0 values"},
       {"stats 5", "stats takes 0 values"},
+      {"slowest 3", "slowest takes 0 values"},
       {std::string("tap 1\0 2", 8), "holds a control character"},
       {"tap 1 " + std::string(halvory::kMaxControlLine, '1'), "longer than 1024 bytes"},
   };
@@ -170,6 +176,70 @@ TEST_F(ControlChannelTest, StatsAnswerTheFramesSinceTheLastAskAndTheirProcessorT
   EXPECT_EQ(second.frames, 1);
   EXPECT_LT(second.most, 20.0);
   EXPECT_EQ(second.total, second.most);
+}
+
+// "slowest" answers the slowest frames since the last "stats", slowest first: the frame, its processor time, the
+// screen (the scene it began and ended on when it changed it) and its largest named scopes.
+TEST_F(ControlChannelTest, SlowestSaysWhatRanInTheSlowestFrames) {
+  std::vector<std::string> said;
+  std::string error;
+  const std::string source = dataDir + "/empty.txt";
+  std::ofstream(source) << "";
+  engine::SceneManager::RegisterScene("Quiet", [] { engine::GameObject::Create("Root"); });
+  engine::SceneManager::RegisterScene("Busy", [] { engine::GameObject::Create("Root"); });
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Quiet"));
+  ASSERT_TRUE(halvory::ControlChannel::Start(source, [&](const std::string& l) { said.push_back(l); }, error));
+  auto burn = [](double seconds) {
+    const double start = engine::FrameProfile::ThreadSeconds();
+    while (engine::FrameProfile::ThreadSeconds() - start < seconds) {
+    }
+  };
+  int frame = 0;
+  int64_t busiest = -1, changed = -1;
+  auto hook = engine::Application::AddLoopHook(engine::LoopPhase::AfterUpdate, [&] {
+    ++frame;
+    if (frame == 3) {
+      busiest = engine::Time::frameCount();
+      engine::ProfileScope scope("board build");
+      burn(0.030);
+    } else if (frame == 5) {
+      changed = engine::Time::frameCount();
+      engine::SceneManager::LoadScene("Busy");
+      burn(0.020);
+    }
+  });
+  RunFrames(7);
+  engine::Application::RemoveLoopHook(engine::LoopPhase::AfterUpdate, hook);
+  said.clear();
+  halvory::ControlChannel::Submit("slowest");
+  RunFrames(1);
+  ASSERT_GE(said.size(), 3u);
+  EXPECT_EQ(said.back(), "control: slowest end");
+  auto word = [](const std::string& line, int n) {
+    std::istringstream in(line);
+    std::string w;
+    for (int i = 0; i <= n; ++i) in >> w;
+    return w;
+  };
+  // "control:", "slowest", frame, ms, screen, then the scopes.
+  EXPECT_EQ(word(said[0], 2), std::to_string(busiest)) << said[0];
+  EXPECT_GE(std::stod(word(said[0], 3)), 30.0) << said[0];
+  EXPECT_EQ(word(said[0], 4), "Quiet") << said[0];
+  EXPECT_EQ(word(said[0], 5).rfind("\"routines\"=", 0), 0u) << said[0];
+  const size_t scope = said[0].find(" \"board build\"=");
+  ASSERT_NE(scope, std::string::npos) << said[0];
+  EXPECT_GE(std::stod(said[0].substr(scope + 15)), 30.0) << said[0];
+  EXPECT_EQ(word(said[1], 2), std::to_string(changed)) << said[1];
+  EXPECT_EQ(word(said[1], 4), "Quiet>Busy") << said[1];
+  EXPECT_NE(said[1].find(" \"scene build\"="), std::string::npos) << said[1];
+  // The stats start the count again.
+  halvory::ControlChannel::Submit("stats");
+  RunFrames(1);
+  said.clear();
+  halvory::ControlChannel::Submit("slowest");
+  RunFrames(1);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said.back(), "control: slowest end");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "framework/core/UINameConst.h"
 #include "framework/core/WindowPort.h"
 #include "home/RoomManager.h"
+#include "home/RoomTesting.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "storage/StorageTestSupport.h"
 
@@ -23,23 +24,15 @@ using namespace storage_testing;
 
 namespace {
 
-class RoomItemGraphicTest : public StorageTest {
+class RoomItemGraphicTest : public room_testing::RoomTest<StorageTest> {
  protected:
-  void SetUp() override {
-    StorageTest::SetUp();
-    Framework::CoroutineManager::Instance()->Init();
+  void BeforeRooms() override {
     InitManager();
     Quenlow::MainDataConfigManager::Instance()->InitConfigs();
-    HomeDataConfigManager::Instance()->InitConfigs();
-    auto camera = engine::GameObject::Create("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<engine::Camera>();
-    engine::Camera::SetScreenSize(1080, 1920);
-    RoomManager::Instance()->InitStorage();
-    bool ready = false;
-    RoomManager::Instance()->PrepareRoom(1, [&] { ready = true; });
-    RunFrames(10);
-    ASSERT_TRUE(ready);
+  }
+  void SetUp() override {
+    RoomTest::SetUp();
+    PrepareRoom(1);
   }
   static RoomNode* Node(int64_t id) { return RoomManager::Instance()->CurrentInRoom()->FindBuiltNode(id); }
   // A fresh item on the node, copied from its first choice with the given controller and item id.

@@ -120,6 +120,25 @@ TEST_F(CombinationsTest, OnlyNormalSpecialsThatCanCombineAreGathered) {
   main->ReleaseGameItem(firing);
 }
 
+TEST_F(CombinationsTest, ACellEmptiedUnderAGlidingPartnerWaitsForItAndNothingAboveIsAskedToFall) {
+  // A tapped special whose partner below glides up into it; the cell under the partner empties meanwhile.
+  const BlockType partners[] = {BlockType::LightBall, BlockType::Fly};
+  for (BlockType partner : partners) {
+    Fresh();
+    const size_t errors = CountLog(engine::LogType::Error);
+    Place(BlockType::Bomb, 4, 5);
+    GameBaseObject* glider = Place(partner, 4, 4);
+    Tap(4, 5);
+    ASSERT_EQ(glider->CurState, State::Combing) << BlockTypeName(partner);
+    Clear(4, 3);
+    Frames(1);
+    EXPECT_EQ(CountLog(engine::LogType::Error), errors) << BlockTypeName(partner) << ": the tapped bomb was asked to fall";
+    RunUntilSettled(600);
+    EXPECT_EQ(CountLog(engine::LogType::Error), errors) << BlockTypeName(partner);
+    for (int y = 0; y < 9; ++y) EXPECT_TRUE(MatchPieces(4, y) || Top(4, y)) << BlockTypeName(partner) << " " << y;
+  }
+}
+
 TEST_F(CombinationsTest, TwoBombsGoOffAsOneBigBlastAndThePartnerDoesNotGoOffItself) {
   auto* bomb = static_cast<GameItemBomb*>(Place(BlockType::Bomb, 4, 4));
   const int32_t partnerId = Place(BlockType::Bomb, 4, 5)->ID;

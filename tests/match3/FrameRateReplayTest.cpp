@@ -50,8 +50,8 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
     return out;
   }
 
-  // `dts`: the drawn frame times, repeated.
-  End Replay(int32_t level, const std::vector<float>& dts) {
+  // `dts`: the drawn frame times, repeated; `tapSeed`: the draw of the taps.
+  End Replay(int32_t level, const std::vector<float>& dts, uint32_t tapSeed) {
     engine::Application::ResetForTests();
     engine::Random::InitState(1234);
     auto* configs = MatchConfigManager::Instance();
@@ -96,7 +96,7 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
 
     // Taps on cells at logic frames, as a replay gives them, from the level's own draw; the board's input lock
     // is read at the start of each logic frame, where a tap is served.
-    std::mt19937 pick(static_cast<uint32_t>(level));
+    std::mt19937 pick(tapSeed);
     const int width = layout->x_max - layout->x_min + 1, height = layout->y_max - layout->y_min + 1;
     // The end is read in the last logic frame: the last drawn frame may run on past it.
     std::function<void()> watch = [&] {
@@ -145,29 +145,31 @@ TEST_F(FrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRate) {
       {"uneven frame times", {1 / 90.0f, 1 / 15.0f, 1 / 40.0f, 1 / 24.0f, 1 / 120.0f, 1 / 11.0f, 1 / 61.0f}},
   };
   // Specials and falling pieces (6, 12, 23), and the first level of the layouts with the mail box and gramophone
-  // (37), the candle bomb (38), ring boxes and flower pots (40), birds (41) and a window (42).
-  std::vector<int32_t> levels = {6, 12, 23};
+  // (37), the candle bomb (38), ring boxes and flower pots (40), birds (41) and a window (42), each with taps
+  // drawn from its number; and level 23 with taps whose light balls aim at pieces that moved earlier in the same
+  // drawn frame.
+  std::vector<std::pair<int32_t, uint32_t>> levels = {{6, 6}, {12, 12}, {23, 23}, {23, 5023}};
   MatchConfigManager::Instance()->InitConfigs();
   for (int32_t layout : {37, 38, 40, 41, 42})
     for (int32_t level = 1; level <= 200; ++level)
       if (const LevelConfigJson* row = MatchConfigManager::Instance()->GetLevelConfig(level); row && row->layout == layout) {
-        levels.push_back(level);
+        levels.emplace_back(level, static_cast<uint32_t>(level));
         break;
       }
-  ASSERT_EQ(levels.size(), 8u) << "a layout with obstacles is no level's";
-  for (int32_t level : levels) {
-    const End at30 = Replay(level, {1 / 30.0f});
+  ASSERT_EQ(levels.size(), 9u) << "a layout with obstacles is no level's";
+  for (const auto& [level, tapSeed] : levels) {
+    const End at30 = Replay(level, {1 / 30.0f}, tapSeed);
     ASSERT_FALSE(at30.boards.empty()) << level;
     EXPECT_EQ(at30.firstFree, 30) << level;
     const auto& last = at30.boards.rbegin()->second;
     EXPECT_GT(last[0] + last[1] + last[2] + last[3], 0) << "level " << level << ": the taps made specials";
     for (const auto& [name, dts] : rates) {
-      const End other = Replay(level, dts);
-      EXPECT_EQ(other.firstFree, at30.firstFree) << "level " << level << " at " << name;
-      EXPECT_EQ(other.result, at30.result) << "level " << level << " at " << name;
-      EXPECT_EQ(other.resultFrame, at30.resultFrame) << "level " << level << " at " << name;
-      EXPECT_EQ(other.leftStep, at30.leftStep) << "level " << level << " at " << name;
-      EXPECT_EQ(Describe(other.goals), Describe(at30.goals)) << "level " << level << " at " << name;
+      const End other = Replay(level, dts, tapSeed);
+      EXPECT_EQ(other.firstFree, at30.firstFree) << "level " << level << " taps " << tapSeed << " at " << name;
+      EXPECT_EQ(other.result, at30.result) << "level " << level << " taps " << tapSeed << " at " << name;
+      EXPECT_EQ(other.resultFrame, at30.resultFrame) << "level " << level << " taps " << tapSeed << " at " << name;
+      EXPECT_EQ(other.leftStep, at30.leftStep) << "level " << level << " taps " << tapSeed << " at " << name;
+      EXPECT_EQ(Describe(other.goals), Describe(at30.goals)) << "level " << level << " taps " << tapSeed << " at " << name;
       int64_t differs = -1;
       for (const auto& [frame, b] : at30.boards) {
         auto same = other.boards.find(frame);
@@ -176,7 +178,7 @@ TEST_F(FrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRate) {
           break;
         }
       }
-      EXPECT_EQ(differs, -1) << "level " << level << " at " << name << " differs from 30 fps at logic frame " << differs;
+      EXPECT_EQ(differs, -1) << "level " << level << " taps " << tapSeed << " at " << name << " differs from 30 fps at logic frame " << differs;
     }
   }
   engine::Application::ResetForTests();  // the last board is cut off mid-play, with its locks held

@@ -60,6 +60,35 @@ TEST(SaveJsonWriterTest, InvalidUtf8BecomesReplacementCharactersSoTheSaveStillRe
   }
 }
 
+// Names and strings of every short length (each copied its own way), in a text that grows many times over and
+// one that starts with room to spare, come out exactly as the library builds the same document.
+TEST(SaveJsonWriterTest, PiecesOfEveryLengthComeOutWholeHoweverTheTextGrows) {
+  nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+  auto write = [&](std::string& text) {
+    SaveJsonWriter out(&text, nullptr);
+    out.Open('{');
+    for (int round = 0; round < 60; ++round)
+      for (size_t n = 0; n <= 40; ++n) {
+        std::string name = std::to_string(round) + "_" + std::string(n, static_cast<char>('a' + n % 26));
+        std::string value(n, static_cast<char>('A' + (n + static_cast<size_t>(round)) % 26));
+        if (n % 7 == 3) value += "\n\"";
+        out.Name(name.c_str());
+        out.String(value);
+        expected[name] = value;
+      }
+    out.Close('}');
+    out.Finish();
+  };
+  std::string grown;
+  write(grown);
+  EXPECT_EQ(grown, expected.dump());
+  std::string roomy;
+  roomy.reserve(4 * grown.size());
+  write(roomy);
+  EXPECT_EQ(roomy.size(), grown.size());
+  EXPECT_EQ(roomy, grown);
+}
+
 TEST(SaveJsonWriterTest, OneWalkWritesTheStoredAndTheServersCopy) {
   std::string stored, server;
   SaveJsonWriter out(&stored, &server);

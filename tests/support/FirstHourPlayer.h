@@ -165,6 +165,8 @@ class Player {
       seenHome = ReadHome(s);
       if (seenHome && seenHome->level > lastLevel) return Did::Waited;  // the path's end: the caller decides
       if (onHome && !onHome()) return Did::Lost;
+      // What was done at home may have ended the path.
+      if (seenHome && seenHome->level > lastLevel) return Did::Waited;
       game_.Tap(level->cx(), level->cy());
       return Frames(60);
     }
@@ -222,7 +224,8 @@ class Player {
     int32_t levels = 0, coins = 0, stars = 0, kills = 0;
     bool windowUp = false;  // a victory window was up when the game was killed
   } won;
-  // Called at home before the level button is tapped; false stops the run.
+  // Called at home before the level button is tapped; false stops the run, and a `lastLevel` it lowers below
+  // home's level ends the path there.
   std::function<bool()> onHome;
 
  private:

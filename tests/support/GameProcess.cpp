@@ -56,6 +56,12 @@ std::optional<ScreenObject> ReadObject(const std::string& line) {
     in >> o.size >> o.rect[0] >> o.rect[1] >> o.text;
     o.rect[2] = o.rect[0];
     o.rect[3] = o.rect[1];
+  } else if (o.kind == "decor") {
+    in >> o.size >> o.rect[0] >> o.rect[1] >> o.text >> o.path;
+    o.rect[2] = o.rect[0];
+    o.rect[3] = o.rect[1];
+  } else if (o.kind == "room") {
+    in >> o.size >> o.text;
   } else if (o.kind == "board" || o.kind == "triple") {
     in >> o.text;
   } else if (o.kind == "hold") {

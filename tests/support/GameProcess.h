@@ -14,7 +14,9 @@
 namespace engine::testing {
 
 // One object of a "dump": a selectable ("button", "toggle", "slider"), a "text", a "guide" hole, a board's
-// "group" or "special", a triple-match level's "item", or the "board" state.
+// "group" or "special", a triple-match level's "item", the "board" state, or the room home shows ("room", its
+// resource id in `size` and its host layer in view in `text`) and each node owned there ("decor": the node in
+// `size`, its item in `path`, "drawn" or "hidden" in `text`, where it is drawn in `rect`).
 struct ScreenObject {
   std::string kind;
   std::array<float, 4> rect{};  // left, bottom, right, top; a point's x and y in the first two

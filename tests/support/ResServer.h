@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetBundle.h"
 #include "sdk/asset/AssetUtils.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/VersionInfo.h"
@@ -52,6 +53,11 @@ class ResServer {
   // A fault of res.js for a file below "android/".
   void Fault(const std::string& rel, nlohmann::json fault) { game.ResFault("android/" + rel, std::move(fault)); }
   void BundleFault(const std::string& name, nlohmann::json fault) { Fault(version + "/" + name, std::move(fault)); }
+
+  // A small bundle file that opens, named `name`, with one text entry; the same bytes (and md5) every time.
+  static std::string SmallBundle(const std::string& name) {
+    return engine::AssetBundle::Pack(name, {}, {{"probe.txt", name}}, false, std::string(16, '\0'));
+  }
 
   // The remote version file "Version.1.txt" of {"<group>": {"whole": bool, "files": {"<bundle>": "<md5>"}}}:
   // each bundle's hash is its md5.

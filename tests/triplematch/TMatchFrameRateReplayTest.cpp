@@ -1,5 +1,6 @@
 // Replays of shipped triple-match levels at other frame rates and again in the same process: the same seed and
-// the same touches at the same logic frames end on the same pile, collector, result and time left.
+// the same touches and booster bar taps at the same logic frames end on the same pile, collector, result, time
+// left and success window.
 #include <map>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "TMatchLevelFixture.h"
+#include "economy/ItemModel.h"
 #include "framework/core/ServiceHooks.h"
 #include "storage/records/StorageTMatch.h"
 
@@ -32,7 +34,9 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
     size_t removed = 0;
     std::string result;
     int64_t resultFrame = -1;
+    int64_t successFrame = -1;  // the success window opened
     float timeLeft = -1.0f;
+    int32_t boostersHeld = -1;
     bool operator==(const End&) const = default;
   };
 
@@ -65,9 +69,13 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
     return best;
   }
 
-  // Plays `level` from the seed at the drawn frame times `dts` (repeated). With `choose` the taps are chosen between
-  // logic frames (at 60 frames a second, one logic frame a frame) and recorded in `taps`; else `taps` are given.
-  End Replay(int32_t level, const std::vector<float>& dts, std::vector<Tap>& taps, bool choose) {
+  static constexpr int32_t kBoosterStock = 2;
+
+  // Plays `level` from the seed at the drawn frame times `dts` (repeated), with the bar taps `boosts`. With `choose`
+  // the taps are chosen between logic frames (at 60 frames a second, one logic frame a frame) and recorded in
+  // `taps`; else `taps` are given.
+  End Replay(int32_t level, const std::vector<float>& dts, std::vector<Tap>& taps, bool choose,
+             const std::vector<TMatchPlayState::BoostTap>& boosts) {
     auto row = TMatchModel::Instance()->GetLevel(level);
     auto shipped = row ? TMatchModel::Instance()->GetLayout(level, row->LayoutId) : nullptr;
     EXPECT_TRUE(shipped) << "level " << level;
@@ -78,6 +86,9 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
     record->SetMainLevel(level);
     record->SetMainLevelFailCnt(0);
     record->GlodenHatter().SetWinningStreakCnt(0);
+    auto* stock = ItemModel::Instance();
+    for (const auto& boost : boosts)
+      if (int32_t held = stock->GetNum(boost.itemId); held < kBoosterStock) stock->Add(boost.itemId, kBoosterStock - held);
     engine::Random::InitState(kSeed);
     TMatchMainModel::Instance()->Open();
     auto param = std::make_shared<FsmParamTMatch>();
@@ -97,6 +108,7 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
     auto* bus = Framework::EventDispatcher::Instance();
     bus->AddEventListener(TMatchEventName::WIN, won);
     bus->AddEventListener(TMatchEventName::FAIL, lost);
+    TMatchLevelWindows::Served().openSuccess = [&] { end.successFrame = host->logicFrame(); };
     bool queued = false, done = false;
     for (size_t tick = 0; !done && tick < 20000; ++tick) {
       if (choose && host->playing() && Play() && host->logicFrame() >= 60 && host->logicFrame() % 20 == 0)
@@ -123,15 +135,19 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
           end.slots = SlotIds();
           end.removed = TMatchItemSystem::Instance()->CollectItems().size();
           end.timeLeft = TMatchSystem::LevelController->LevelData()->LastTimes;
+          end.boostersHeld = 0;
+          for (const auto& boost : boosts) end.boostersHeld += stock->GetNum(boost.itemId);
           done = true;
         });
         if (!choose)
           for (const Tap& tap : taps) Queue(*Play(), tap);
+        for (const auto& boost : boosts) Play()->QueueBoost(boost);
       }
     }
     EXPECT_TRUE(done) << "level " << level << " never reached logic frame " << kFrames;
     bus->RemoveEventListener(TMatchEventName::WIN, won);
     bus->RemoveEventListener(TMatchEventName::FAIL, lost);
+    TMatchLevelWindows::Served().openSuccess = nullptr;
     TMatchMainModel::Instance()->Close();
     host->Exit();
     host.reset();
@@ -149,21 +165,41 @@ TEST_F(TMatchFrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRateAndWhenPl
   };
   // The interface is there before the first level, as in the game: every stage fits its walls to its anchors.
   Framework::ServiceHooks::UICamera();
-  for (int32_t level : {3, 4, 5}) {
+  ItemModel::Instance()->InitCfg();
+  TMatchModel::Instance()->Init();
+  const auto* model = TMatchModel::Instance();
+  // Level 9, once the whole bar is open: the magnet, the windmill, the broom and the frost over the chosen taps.
+  const std::vector<std::pair<int32_t, std::vector<TMatchPlayState::BoostTap>>> levels = {
+      {3, {}},
+      {4, {}},
+      {5, {}},
+      {9,
+       {{90, model->InnerBoostMagnetItemId},
+        {130, model->InnerBoostWindmillItemId},
+        {171, model->InnerBoostBroomItemId},
+        {200, model->InnerBoostFrozenItemId}}},
+  };
+  for (const auto& [level, boosts] : levels) {
     std::vector<Tap> taps;
-    const End first = Replay(level, {1 / 60.0f}, taps, true);
+    const End first = Replay(level, {1 / 60.0f}, taps, true, boosts);
     ASSERT_GE(taps.size(), 5u) << "level " << level;
     EXPECT_GT(first.removed, 0u) << "level " << level << ": the taps made triples";
+    EXPECT_EQ(first.boostersHeld, static_cast<int32_t>(boosts.size()) * (kBoosterStock - 1))
+        << "level " << level << ": each booster took a charge";
+    if (first.result == "win")
+      EXPECT_EQ(first.successFrame, first.resultFrame + TMatchNormalLevelController::kSuccessDelayFrames) << "level " << level;
     for (const auto& [name, dts] : rates) {
       std::vector<Tap> given = taps;
-      const End other = Replay(level, dts, given, false);
+      const End other = Replay(level, dts, given, false, boosts);
       EXPECT_EQ(other.start, first.start) << "level " << level << " at " << name;
       EXPECT_EQ(other.pile, first.pile) << "level " << level << " at " << name;
       EXPECT_EQ(other.slots, first.slots) << "level " << level << " at " << name;
       EXPECT_EQ(other.removed, first.removed) << "level " << level << " at " << name;
       EXPECT_EQ(other.result, first.result) << "level " << level << " at " << name;
       EXPECT_EQ(other.resultFrame, first.resultFrame) << "level " << level << " at " << name;
+      EXPECT_EQ(other.successFrame, first.successFrame) << "level " << level << " at " << name;
       EXPECT_EQ(other.timeLeft, first.timeLeft) << "level " << level << " at " << name;
+      EXPECT_EQ(other.boostersHeld, first.boostersHeld) << "level " << level << " at " << name;
     }
   }
 }

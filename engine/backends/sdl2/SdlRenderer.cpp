@@ -113,6 +113,9 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& textu
     upload_.resize(w * h);
     for (size_t y = 0; y < h; ++y) std::memcpy(&upload_[y * w], &px[(h - 1 - y) * w], w * sizeof(uint32_t));
     SDL_UpdateTexture(c.texture, nullptr, upload_.data(), static_cast<int>(w * sizeof(uint32_t)));
+    // Kept for the textures that change from frame to frame (the glyph sheet, screen copies); one as large as a
+    // room's art is uploaded once, and keeping its copy would hold the picture a second time for the run.
+    if (upload_.size() > kKeptUploadPixels) std::vector<uint32_t>().swap(upload_);
     c.upload = ++uploadSerial_;
   }
   runUploads_ = c.upload;

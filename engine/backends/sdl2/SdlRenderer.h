@@ -100,7 +100,8 @@ class SdlRenderer : public RenderDevice {
 
   SDL_Renderer* renderer_;
   std::unordered_map<const Texture*, Cached> textures_;
-  std::vector<uint32_t> upload_;  // rows flipped to top-first, reused
+  std::vector<uint32_t> upload_;  // rows flipped to top-first, reused up to kKeptUploadPixels
+  static constexpr size_t kKeptUploadPixels = size_t{1} << 20;
   std::unique_ptr<DrawList> capture_;  // one camera drawn on request, made on first use
   std::vector<DrawVertex> split_;  // triangles waiting for one geometry call (software renderer), reused
   std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;

@@ -3,6 +3,7 @@
 
 #include <openssl/evp.h>
 
+#include <bit>
 #include <cstring>
 
 namespace Framework::Base64 {
@@ -29,6 +30,18 @@ std::string Encode(const uint8_t* data, size_t size) {
   std::string out(4 * ((size + 2) / 3), '\0');
   char* o = out.data();
   size_t i = 0;
+  // Six bytes to eight characters a step: one word read, four pairs looked up, one word written.
+  for (; i + 8 <= size; i += 6, o += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);  // the first byte highest
+    uint16_t pairs[4];
+    std::memcpy(&pairs[0], kPairs.text[(w >> 52) & 4095], 2);
+    std::memcpy(&pairs[1], kPairs.text[(w >> 40) & 4095], 2);
+    std::memcpy(&pairs[2], kPairs.text[(w >> 28) & 4095], 2);
+    std::memcpy(&pairs[3], kPairs.text[(w >> 16) & 4095], 2);
+    std::memcpy(o, pairs, 8);
+  }
   for (; i + 3 <= size; i += 3, o += 4) {
     const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
     std::memcpy(o, kPairs.text[v >> 12], 2);

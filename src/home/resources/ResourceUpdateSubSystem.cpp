@@ -8,6 +8,7 @@
 
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/platform/net/Reachability.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
@@ -65,6 +66,32 @@ ResourceUpdateSubSystem* Live() {
 
 // The server answered, and what it has will not do: the file is not there, or its bytes never match.
 bool FailedForGood(DownloadResult result) { return result == DownloadResult::Md5Error || result == DownloadResult::Failed; }
+
+bool Opens(const std::string& bundleName) {
+  auto bundle = engine::AssetBundle::LoadFromFile(FilePathTools::GetBundleLoadPath(bundleName));
+  if (!bundle) return false;
+  bundle->Unload(false);
+  return true;
+}
+
+// The package holds a copy of the bundle's folder, which stands for it while the device has no good download.
+bool PackageHolds(const std::string& bundleName) {
+  const std::string name = ResourcesManager::NormalisePath(bundleName);
+  if (name.size() <= 3 || name.compare(name.size() - 3, 3, ".ab") != 0) return false;
+  return !engine::Resources::PathsUnder(name.substr(0, name.size() - 3), "").empty();
+}
+
+// A room bundle that arrived with its md5 is kept when it also opens. One that does not is moved aside (the
+// package's copy stands for it) and handed to the updater, which fetches it again once and then tells the room.
+bool KeepIfItOpens(const std::string& bundleName) {
+  if (Opens(bundleName)) {
+    VersionManager::RefreshRemoteToLocal({bundleName});
+    return true;
+  }
+  QuenlowSDK::Asset::HeldBundle::SetAside(bundleName, false);
+  if (auto* self = Live()) self->RefetchSetAside(bundleName);
+  return false;
+}
 
 }  // namespace
 
@@ -240,7 +267,9 @@ void ResourceUpdateSubSystem::OnRoomDownloadFinished() {
   std::erase_if(m_DownloadingRoom, [&](const auto& e) { return e == room || e->room_id == room->room_id; });
   m_CurDownloadingRoom.reset();
   if (!m_DownloadingRoom.empty()) {
+    // Rooms share bundles (the atlas folder's): what arrived for this room is not fetched again for the next.
     m_CurDownloadingRoom = m_DownloadingRoom.front();
+    m_CurDownloadingRoom->downloadRes = GetNeededUpdateFiles4Room(m_CurDownloadingRoom->room_id).value_or(FileSet{});
     StartRoom();
   } else {
     m_RoomDownloadState = 0;
@@ -273,7 +302,10 @@ void ResourceUpdateSubSystem::DownloadingRoom::Download(std::function<void()> su
         if (fail_cb) fail_cb();
         return;
       }
-      VersionManager::RefreshRemoteToLocal({info.fileName});
+      if (!KeepIfItOpens(info.fileName)) {
+        if (fail_cb) fail_cb();
+        return;
+      }
       if (++room->downloaded_count == size && suc_cb) suc_cb();
     });
 }
@@ -344,15 +376,20 @@ void ResourceUpdateSubSystem::DownloadTask::Start() {
   }
   std::weak_ptr<DownloadTask> self = weak_from_this();
   for (const auto& [path, md5] : m_Files2Download)
-    Queue(path, md5, [self](const DownloadInfo& info) {
+    Queue(path, md5, [self, path](const DownloadInfo& info) {
       auto task = self.lock();
       if (!task || info.result == DownloadResult::ForceAbort) return;
-      if (info.result != DownloadResult::Success) {
-        if (auto* updater = Live(); updater && FailedForGood(info.result)) updater->TellRoomUpdateFailed(task->RoomResID());
-        task->Finish(false);
-        return;
+      if (info.result != DownloadResult::Success || !KeepIfItOpens(info.fileName)) {
+        // What the server has will not do (missing, never matching or not opening): the room plays from the
+        // package's copy where one exists. Anything else (no answer) fails the task.
+        const bool forGood = info.result == DownloadResult::Success || FailedForGood(info.result);
+        if (auto* updater = Live(); updater && forGood && info.result != DownloadResult::Success)
+          updater->TellRoomUpdateFailed(task->RoomResID());
+        if (!forGood || !PackageHolds(path)) {
+          task->Finish(false);
+          return;
+        }
       }
-      VersionManager::RefreshRemoteToLocal({info.fileName});
       if (--task->m_TotalDownloadCount <= 0) task->Finish(true);
     });
 }
@@ -429,8 +466,7 @@ void ResourceUpdateSubSystem::RefetchSetAside(const std::string& bundleName) {
         return;
       }
       // Its md5 matched the version file; whether it reads is what failed before, so that is checked too.
-      if (auto bundle = engine::AssetBundle::LoadFromFile(FilePathTools::GetBundleLoadPath(bundleName))) {
-        bundle->Unload(false);
+      if (Opens(bundleName)) {
         VersionManager::RefreshRemoteToLocal({bundleName});
         return;
       }

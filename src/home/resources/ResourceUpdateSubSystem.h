@@ -33,7 +33,8 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
     int32_t run_ = 0;
   };
 
-  // One room-resource download asked for by a window; tells every caller once.
+  // One room-resource download asked for by a window; tells every caller once. A file the server will not give
+  // (missing, never matching, not opening) counts as done where the package holds a copy: the room plays from it.
   class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
    public:
     DownloadTask(FileSet files, std::function<void(bool)> cb, int32_t room_id);

@@ -15,8 +15,9 @@ struct Allowed {
   const char* receiver;
   const char* operation;
 };
-constexpr std::array<Allowed, 7> kAllowed{{
+constexpr std::array<Allowed, 8> kAllowed{{
     {GuideActionRegistry::AnyWindow, "SimulateButtonClick"},
+    {GuideActionRegistry::AnyWindow, "SimulateButtonClickUnderTouch"},
     {"UIMainGroup", "GuideStartGame"},
     {"UIDecorationMain", "GuideClickBubble"},
     {"UIDecorationMain", "GuideClickBuyNode"},

@@ -372,9 +372,9 @@ float GuideSubSystem::getRatio(engine::Vector2 screen) {
 }
 
 void GuideSubSystem::OnTouchMaskEvent(bool isInTarget, engine::Vector2 pos) {
-  (void)pos;
   if (!m_CurGuide) return;
   if (isInTarget) {
+    m_TouchPoint = pos;
     InvokeAction();
     EndGuide(m_CurGuide.get());
   } else if (m_CurGuide->actionParam3.empty()) {

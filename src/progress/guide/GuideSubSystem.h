@@ -56,8 +56,12 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   // Shows one step at once, without trigger bookkeeping, delay, blocker or input pause.
   void DebugStartGuide(int32_t guide_id);
   void Update(float deltaTime) override;
-  // From the mask (true inside the hole) and from the touch catcher (always true).
+  // From the mask (true inside the hole, `pos` the touch on the guide's canvas) and from the touch catcher
+  // (always true).
   void OnTouchMaskEvent(bool isInTarget, engine::Vector2 pos);
+  // The guide-canvas point of the touch that ran the step's action; an action that picks what lies under the
+  // touch reads it.
+  engine::Vector2 TouchPoint() const { return m_TouchPoint; }
 
   bool IsRunning() const { return m_IsRunning; }
   // A step's overlay is on screen (not waiting for its display, not a hint window).
@@ -108,6 +112,7 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   std::shared_ptr<GuideStepJson> m_CurGuide;
   engine::Ref<engine::Component> m_ActionLoaderObj;
   bool m_ActionLoaderIsWindow = false;
+  engine::Vector2 m_TouchPoint{0, 0};
   std::unique_ptr<GuideOverlay> m_Overlay;
   // Bumped by every start and end, so that a delayed start of an ended step does nothing.
   uint64_t m_Serial = 0;

@@ -101,6 +101,27 @@ void TMatchBoosterSystem::OnBoostUseEvt(Framework::BaseEvent& evt) {
                       TextFormat::Format("{0}", data ? data->LastTimes : 0.0f), tasks);
 }
 
+bool TMatchBoosterSystem::UseFromBar(int32_t itemId) {
+  const auto* item = ItemModel::Instance()->GetConfigById(itemId);
+  if (!item) return false;
+  auto* model = TMatchModel::Instance();
+  if (itemId == model->InnerBoostMagnetItemId) {
+    if (!CanUseMagnetIgnoreInterval()) {
+      TMatch::Dispatch(TMatchEventName::LOW_SPACE_TIP);
+      return false;
+    }
+  } else if (itemId == model->InnerBoostBroomItemId) {
+    if (!CanUseBroom(*item)) return false;
+  } else if (itemId == model->InnerBoostWindmillItemId) {
+    if (!CanUseWindmill(*item)) return false;
+  } else if (itemId == model->InnerBoostFrozenItemId) {
+    if (!CanUseFrozen(*item)) return false;
+  }
+  TMatch::GameItemUseEvent use(itemId);
+  Framework::EventDispatcher::Instance()->DispatchEventImmediately(use);
+  return true;
+}
+
 void TMatchBoosterSystem::GetMagnetInfo(int32_t& targetId, int32_t& targetCnt) const {
   auto* hud = Hud();
   if (!hud || hud->Tasks().empty()) return;

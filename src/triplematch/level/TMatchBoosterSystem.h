@@ -22,6 +22,9 @@ class TMatchBoosterSystem : public Framework::GlobalSystem<TMatchBoosterSystem>,
   // Clears Enable, so that running routines end at their next wait.
   void Release() override;
   void OnBoostUseEvt(Framework::BaseEvent& evt);
+  // A booster bar tap on `itemId`, served in a logic frame: the booster is used when it can act now (a magnet
+  // that cannot asks for the low-space tip instead). False when it is not used.
+  bool UseFromBar(int32_t itemId);
 
   static bool HaveInfinite(const ItemConfig& item);
   // The kind and count a magnet takes; `targetId` stays 0 without a target.

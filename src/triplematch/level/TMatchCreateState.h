@@ -20,8 +20,9 @@ class TMatchCreateState : public TMatchBaseState {
   static constexpr int kSettleFrames = 10;
   static constexpr int kSettleSteps = 100;
   static constexpr int kAnnounceSteps = 10;
-  // The frame that makes the last items takes only this many steps.
-  static constexpr int kFirstFrameSteps = 4;
+  // The frame that makes the last items takes only this many steps: the first step finds every pair of the
+  // fresh pile and costs about four later ones.
+  static constexpr int kFirstFrameSteps = 2;
   static constexpr float kSettleStep = 0.016f;
   // A pile larger than this is made over several frames, this many items a frame.
   static constexpr size_t kItemsPerFrame = 200;

@@ -122,16 +122,30 @@ void TMatchNormalLevelController::OnWin() {
   for (const char* step : kResultSteps) engine::Prefs::SetInt(step, 0);
   StorageManager::Instance()->SaveToLocal();
   TMatch::Dispatch(TMatchEventName::WIN);
+  // Inside a running level the window waits in logic frames, so it opens on the same frame at any frame rate.
+  if (auto* host = TMatchSystem::Running) {
+    auto data = levelData;
+    host->DelayCall(
+        kSuccessDelayFrames, [this, data] { OpenSuccess(data, true); }, [this, data] { OpenSuccess(data, false); });
+    return;
+  }
   success_ = engine::RoutineRunner::Start(ShowSuccess());
 }
 
 engine::Routine TMatchNormalLevelController::ShowSuccess() {
   auto data = levelData;
   co_await engine::WaitForSeconds{kSuccessDelay};
-  if (const auto& open = TMatchLevelWindows::Served().openSuccess)
-    open();
-  else
-    DebugUtil::LogWarning("TMatchNormalLevelController: no success window is served");
+  OpenSuccess(data, true);
+}
+
+void TMatchNormalLevelController::OpenSuccess(const std::shared_ptr<TMatchLevelData>& data, bool levelRuns) {
+  // A level left before its window shows keeps its stored result for the lobby; only the report goes out.
+  if (levelRuns) {
+    if (const auto& open = TMatchLevelWindows::Served().openSuccess)
+      open();
+    else
+      DebugUtil::LogWarning("TMatchNormalLevelController: no success window is served");
+  }
   QLBI::SendGameEvent(GameEventType::GameEventMatchGameSucceeded, std::to_string(data->level),
                       std::to_string(data->failCnt), RetainPurchaseCnt(), BoostUseText());
 }

@@ -43,6 +43,7 @@ class TMatchNormalLevelController : public TMatchLevelController,
                                     public Framework::Singleton<TMatchNormalLevelController> {
  public:
   static constexpr float kSuccessDelay = 0.85f;  // seconds from the win to the success window
+  static constexpr int64_t kSuccessDelayFrames = 51;  // the same in the level's logic frames
 
   // A controller that goes while still the running level's leaves no pointer to itself behind.
   ~TMatchNormalLevelController() override;
@@ -62,6 +63,7 @@ class TMatchNormalLevelController : public TMatchLevelController,
  private:
   void OfferRevive(uint32_t reason);
   engine::Routine ShowSuccess();
+  void OpenSuccess(const std::shared_ptr<TMatchLevelData>& data, bool levelRuns);
 
   std::shared_ptr<TMatchLevelData> levelData = std::make_shared<TMatchLevelData>();
   TMatchLevelStateData levelStateData;

@@ -9,10 +9,12 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/WeeklyChallengeSystem.h"
+#include "triplematch/level/TMatchBoosterSystem.h"
 #include "triplematch/level/TMatchCollectorSystem.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchItemSystem.h"
+#include "triplematch/level/TMatchStateSystem.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 
 namespace TMatch {
@@ -29,6 +31,7 @@ TMatchTaskPtr TMatchPlayState::Enter(std::shared_ptr<TMatchStateParam> param) {
   dispatcher->AddEventListener(TMatchEventName::WIN, _onEnd);
   dispatcher->AddEventListener(TMatchEventName::FAIL, _onEnd);
   _touches.clear();
+  _boosts.clear();
   _finger = _sampled = Touch{};
   Dispatch(TMatchEventName::START);
   auto* play = dynamic_cast<TMatchPlayStateParam*>(param.get());
@@ -77,6 +80,23 @@ void TMatchPlayState::Update(float) {
   }
   // A finger that stays where it was reads again: the pile moves under it.
   if (!served && !paused) Step(_finger);
+  // A bar tap is served under a popup too: a booster guide covers the level while it asks for the tap.
+  while (!_boosts.empty() && _boosts.front().frame <= frame) {
+    const int32_t itemId = _boosts.front().itemId;
+    _boosts.pop_front();
+    if (TMatchBoosterSystem::HasInstance() && TMatchBoosterSystem::Instance()->UseFromBar(itemId))
+      if (auto* guide = Guide()) guide->FinishCurrent(GuideTargetType::MatchBoost);
+  }
+}
+
+bool TMatchPlayState::TapBoost(int32_t itemId) {
+  auto* host = TMatchSystem::Running;
+  auto* play = host && host->playing() && TMatchStateSystem::HasInstance()
+                   ? dynamic_cast<TMatchPlayState*>(TMatchStateSystem::Instance()->curState())
+                   : nullptr;
+  if (!play) return false;
+  play->QueueBoost({host->logicFrame() + 1, itemId});
+  return true;
 }
 
 void TMatchPlayState::Step(const Touch& touch) {

@@ -32,6 +32,14 @@ class TMatchPlayState : public TMatchBaseState {
   void SampleInput(int64_t frame);
   // A finger change at a logic frame, as a replay gives it; served in order with the sampled ones.
   void QueueTouch(const Touch& touch) { _touches.push_back(touch); }
+  // A booster bar tap on `itemId`, served at logic frame `frame` after that frame's touches.
+  struct BoostTap {
+    int64_t frame = 0;
+    int32_t itemId = 0;
+  };
+  void QueueBoost(const BoostTap& tap) { _boosts.push_back(tap); }
+  // The bar tap of this drawn frame, served at the next logic frame; false outside a level's play.
+  static bool TapBoost(int32_t itemId);
 
   // Casts the ray against the items and holds the one hit, when it may be picked.
   void HitTest(const engine::Ray& ray, int layerMask);
@@ -44,6 +52,7 @@ class TMatchPlayState : public TMatchBaseState {
   void Step(const Touch& touch);
   std::weak_ptr<TMatchBaseItem> _hitItem;
   std::deque<Touch> _touches;
+  std::deque<BoostTap> _boosts;
   Touch _finger;   // as last served
   Touch _sampled;  // as last sampled
   Framework::EventListener _onEnd;

@@ -26,10 +26,10 @@
 #include "services/LocalizationManager.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
-#include "triplematch/level/TMatchBoosterSystem.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "triplematch/level/TMatchMainModel.h"
+#include "triplematch/level/TMatchPlayState.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "ui/triplematch/UIBuyPropsController.h"
@@ -238,23 +238,8 @@ void UITMatchMainController::OnBoostClick(int32_t index) {
     });
     return;
   }
-  auto* boosters = TMatchBoosterSystem::Instance();
-  auto* model = TMatchModel::Instance();
-  if (id == model->InnerBoostMagnetItemId) {
-    if (!boosters->CanUseMagnetIgnoreInterval()) {
-      TMatch::Dispatch(TMatchEventName::LOW_SPACE_TIP);
-      return;
-    }
-  } else if (id == model->InnerBoostBroomItemId) {
-    if (!boosters->CanUseBroom(*item)) return;
-  } else if (id == model->InnerBoostWindmillItemId) {
-    if (!boosters->CanUseWindmill(*item)) return;
-  } else if (id == model->InnerBoostFrozenItemId) {
-    if (!boosters->CanUseFrozen(*item)) return;
-  }
-  TMatch::GameItemUseEvent use(id);
-  Framework::EventDispatcher::Instance()->DispatchEventImmediately(use);
-  TMatchGuideSubSystem::Instance()->FinishCurrent(kGuideMatchBoost);
+  // The level serves the tap in its next logic frame, where the booster is checked and used.
+  if (!TMatch::TMatchPlayState::TapBoost(id)) return;
   RefreshBoost(id);
 }
 

@@ -73,6 +73,8 @@ TEST_F(SpriteAtlasTest, AtlasWithATextureCutsRectangles) {
   EXPECT_EQ(left->texture, atlas->texture);
   EXPECT_EQ(left->rect, Rect(0, 0, 32, 32));
   EXPECT_EQ(left->border, Vector4(4, 4, 4, 4));
+  // Cutting sprites reads only the sheet's header: its pixels wait until something reads them.
+  EXPECT_TRUE(atlas->texture->decodePending());
   EXPECT_EQ(left->texture->GetPixel(5, 0), Color::red());
 }
 

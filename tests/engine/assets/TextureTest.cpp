@@ -166,4 +166,35 @@ TEST_F(TextureTest, TexturesAndSpritesLoadByResourcePath) {
   EXPECT_FALSE(Resources::Load<Texture2D>("UI/missing"));
 }
 
+// A texture file's pixels wait in its bytes until first read, so art nothing reads takes no decoded memory;
+// a body that then fails is one error line and reads as transparent.
+TEST_F(TextureTest, FileTexturesDecodeOnFirstRead) {
+  Write("UI/coin.png", Pattern().EncodeToPNG());
+  auto tex = Resources::Load<Texture2D>("UI/coin");
+  ASSERT_TRUE(tex);
+  EXPECT_TRUE(tex->decodePending());
+  EXPECT_EQ(tex->width, 3);
+  EXPECT_EQ(tex->height, 2);
+  EXPECT_EQ(tex->format(), TextureFormat::ARGB32);
+  Texture2D copy(*tex), written(*tex);
+  EXPECT_EQ(Color32(tex->GetPixel(2, 1)), Color32(Pattern().GetPixel(2, 1)));
+  EXPECT_FALSE(tex->decodePending());
+  EXPECT_EQ(copy.GetPixels32(), Pattern().GetPixels32());
+  // Written before it was ever read: the write lands on the decoded picture.
+  written.SetPixel(0, 0, Color::white());
+  EXPECT_EQ(Color32(written.GetPixel(1, 0)), Color32(Pattern().GetPixel(1, 0)));
+  EXPECT_EQ(Color32(written.GetPixel(0, 0)), Color32(Color::white()));
+
+  // The header reads, the body is cut off.
+  auto png = Pattern().EncodeToPNG();
+  png.resize(40);
+  Write("UI/cut.png", png);
+  auto cut = Resources::Load<Texture2D>("UI/cut");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(CountLog(LogType::Error), 0u);
+  EXPECT_EQ(cut->GetPixels32(), std::vector<Color32>(6, Color32(0, 0, 0, 0)));
+  EXPECT_EQ(Color32(cut->GetPixel(1, 1)), Color32(0, 0, 0, 0));
+  EXPECT_EQ(CountLog(LogType::Error), 1u);
+}
+
 }  // namespace

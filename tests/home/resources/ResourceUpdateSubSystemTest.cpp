@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +86,8 @@ class ResourceUpdateSubSystemTest : public engine::testing::NetTest {
   static void SetCurrentRoom(int32_t room) { RoomSave::Home().SetCurrentRoom(room); }
 
   std::string Md5(const std::string& text) { return download_testing::Md5Text(text, dataDir + "/scratch"); }
+  // A room bundle's bytes: downloads are kept only when they open.
+  static std::string Body(const std::string& path) { return engine::testing::ResServer::SmallBundle(path); }
   // The four bundle paths of a resource id, in the order the updater asks for them.
   static std::vector<std::pair<std::string, std::string>> Bundles(int32_t res) {
     const std::string r = std::to_string(res);
@@ -101,8 +104,8 @@ class ResourceUpdateSubSystemTest : public engine::testing::NetTest {
       if (!groups.contains(g)) groups[g] = {{"whole", false}, {"files", json::object()}};
     for (int32_t id : resIds)
       for (const auto& [path, group] : Bundles(id)) {
-        groups[group]["files"][path] = Md5(path);
-        if (std::find(missing.begin(), missing.end(), path) == missing.end()) ServeBundle(path, path);
+        groups[group]["files"][path] = Md5(Body(path));
+        if (std::find(missing.begin(), missing.end(), path) == missing.end()) ServeBundle(path, Body(path));
       }
     res.PutVersion(groups);
     bool loaded = false;
@@ -113,7 +116,7 @@ class ResourceUpdateSubSystemTest : public engine::testing::NetTest {
   void PlaceLocal(const std::string& path) {
     const std::string full = FilePathTools::persistentDataPath_Platform() + "/" + path;
     fs::create_directories(fs::path(full).parent_path());
-    std::ofstream(full, std::ios::binary) << path;
+    std::ofstream(full, std::ios::binary) << Body(path);
     VersionManager::RefreshRemoteToLocal({path});
   }
   static ResourceUpdateSubSystem* Up() { return ResourceUpdateSubSystem::Instance(); }
@@ -180,7 +183,7 @@ TEST_F(ResourceUpdateSubSystemTest, AFailurePausesTheRoomWhichResumesOnRequestAn
   Up()->CheckAllRoomRes();  // a paused queue is rebuilt, the room in work kept
   EXPECT_TRUE(Up()->HasRoomResToDownLoad());
 
-  for (int i : {1, 2}) ServeBundle(b[i].first, b[i].first);
+  for (int i : {1, 2}) ServeBundle(b[i].first, Body(b[i].first));
   Up()->DownloadRoomRes();
   EXPECT_EQ(Up()->GetDownloadProcessString(), "(0/2)0%");
   ASSERT_TRUE(Settled());
@@ -201,7 +204,7 @@ TEST_F(ResourceUpdateSubSystemTest, ResumingARoomWhoseFilesArrivedMeanwhileCount
   ASSERT_TRUE(Settled());
   ASSERT_EQ(Up()->RoomDownloadState(), 2);
   // The room-choice window fetches the file meanwhile.
-  ServeBundle(b[0].first, b[0].first);
+  ServeBundle(b[0].first, Body(b[0].first));
   bool fetched = false;
   Up()->Check4RoomRes(ResOf(2), [&](bool ok) { fetched = ok; });
   ASSERT_TRUE(FramesUntil([&] { return fetched; }));
@@ -244,7 +247,7 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
   EXPECT_EQ(Up()->RunningTaskCount(), 0u);
 
   // A later request starts afresh with the files still missing.
-  ServeBundle(b[0].first, b[0].first);
+  ServeBundle(b[0].first, Body(b[0].first));
   std::vector<bool> again;
   Up()->Check4RoomRes(ResOf(3), [&](bool ok) { again.push_back(ok); });
   ASSERT_TRUE(FramesUntil([&] { return !again.empty(); }));
@@ -256,8 +259,8 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
 // An abort tells no task and counts nothing; the room queue pauses, so the next start resumes it.
 TEST_F(ResourceUpdateSubSystemTest, AbortedDownloadsNeitherAdvanceNorFailARunAndTheQueueResumes) {
   ASSERT_NO_FATAL_FAILURE(Serve({ResOf(2), ResOf(3)}));
-  for (const auto& [path, group] : Bundles(ResOf(2))) ServeBundle(path, path, 500);
-  for (const auto& [path, group] : Bundles(ResOf(3))) ServeBundle(path, path, 500);
+  for (const auto& [path, group] : Bundles(ResOf(2))) ServeBundle(path, Body(path), 500);
+  for (const auto& [path, group] : Bundles(ResOf(3))) ServeBundle(path, Body(path), 500);
   SetCurrentRoom(2);
   Up()->CheckAllRoomRes();
   Up()->DownloadRoomRes();
@@ -425,8 +428,9 @@ TEST_F(ResourceUpdateSubSystemTest, TheBuildsResourceFolderServesTheActivitiesDe
   EXPECT_FALSE(LogContains("GetAssetBundleHash error"));
 }
 
-// A held room bundle that does not read: cut after a good download, published
-// damaged with a matching md5, served with an md5 that never matches, or with no server at first.
+// A room bundle that does not read: held after it was cut following a good download, published damaged with a
+// matching md5 (held, or fetched by the room's download), served with an md5 that never matches, or with no
+// server at first.
 struct DamagedBundle {
   const char* name;
   bool publishedCut;      // the resource folder serves the cut bytes, under their own md5
@@ -434,6 +438,7 @@ struct DamagedBundle {
   bool serverAtFirst;     // the resource server answers when the bundle is set aside
   bool told;              // the room's update failed for good, said once
   bool healed;            // a good copy is held at the end
+  bool held = true;       // the cut bytes are held at the start; else the room's download fetches them
   friend void PrintTo(const DamagedBundle& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -456,10 +461,12 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
   ASSERT_TRUE(FramesUntil([&] { return loaded; }));
   // Held and recorded as current: only its bytes say otherwise.
   const std::string held = FilePathTools::GetBundleLoadPath(name);
-  fs::create_directories(fs::path(held).parent_path());
-  std::ofstream(held, std::ios::binary) << cut;
-  VersionManager::RefreshRemoteToLocal({name});
-  ASSERT_EQ(Up()->GetNeededUpdateFiles4RoomRes(101).count(name), 0u);
+  if (c.held) {
+    fs::create_directories(fs::path(held).parent_path());
+    std::ofstream(held, std::ios::binary) << cut;
+    VersionManager::RefreshRemoteToLocal({name});
+  }
+  ASSERT_EQ(Up()->GetNeededUpdateFiles4RoomRes(101).count(name), c.held ? 0u : 1u);
 
   ASSERT_TRUE(QuenlowSDK::Asset::HeldBundle::OnSetAside) << "the wiring hands set-aside bundles to the updater";
   ASSERT_TRUE(ResourceUpdateSubSystem::RoomUpdateFailedNotice) << "the wiring shows the failed update";
@@ -468,6 +475,15 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
   if (!c.serverAtFirst) FilePathTools::SetResServerUrl("http://127.0.0.1:1/res/");
   res.ClearSeen();
 
+  if (!c.held) {
+    // The room's download brings bytes with the right md5 that do not open: not kept nor recorded, and the room
+    // goes on from the package's copy.
+    std::vector<bool> answers;
+    Up()->Check4RoomRes(101, [&](bool ok) { answers.push_back(ok); });
+    ASSERT_TRUE(FramesUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(Up()->GetNeededUpdateFiles4RoomRes(101).count(name), 1u) << "not recorded as current";
+  }
   // The room is drawn from the package's copy at once.
   auto prefab = ResourcesManager::Instance()->LoadResource<engine::Prefab>("RoomRes/Prefabs/Room/Room101/10107_3");
   EXPECT_TRUE(prefab) << "the room draws without its downloaded bundle";
@@ -489,7 +505,8 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
     Up()->Check4RoomRes(101, [&](bool) { done = true; });
     ASSERT_TRUE(FramesUntil([&] { return done; }));
   } else {
-    EXPECT_EQ(res.Seen("HEAD").size(), c.wrongBytes ? 4u : 1u) << "fetched again, four tries at most";
+    EXPECT_EQ(res.Seen("HEAD").size(), c.wrongBytes ? 4u : c.held ? 1u : 2u)
+        << "fetched again once, four tries at most";
   }
   EXPECT_EQ(told, c.told ? std::vector<int32_t>{101} : std::vector<int32_t>{});
   if (c.healed) {
@@ -501,10 +518,12 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
     EXPECT_FALSE(fs::exists(held + ".temp"));
   } else {
     EXPECT_FALSE(fs::exists(held)) << "no copy that does not read is kept";
-    // The room goes on from the package, and a later check that fails again says nothing new.
-    bool done = false;
-    Up()->Check4RoomRes(101, [&](bool) { done = true; });
-    ASSERT_TRUE(FramesUntil([&] { return done; }));
+    // The room goes on from the package (a window entering it is told yes), and a later check that fails again
+    // says nothing new.
+    std::optional<bool> entered;
+    Up()->Check4RoomRes(101, [&](bool ok) { entered = ok; });
+    ASSERT_TRUE(FramesUntil([&] { return entered.has_value(); }));
+    EXPECT_EQ(entered, true);
     EXPECT_EQ(told.size(), 1u);
     EXPECT_TRUE(ResourcesManager::Instance()->LoadResource<engine::Prefab>("RoomRes/Prefabs/Room/Room101/10107_3"));
   }
@@ -513,6 +532,8 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedBundleTest,
                          ::testing::Values(DamagedBundle{"CutAfterAGoodDownload", false, false, true, false, true},
                                            DamagedBundle{"PublishedDamagedWithAMatchingMd5", true, false, true, true, false},
+                                           DamagedBundle{"PublishedDamagedFetchedByTheRoom", true, false, true, true, false,
+                                                         false},
                                            DamagedBundle{"Md5NeverMatching", false, true, true, true, false},
                                            DamagedBundle{"NoServerAtFirst", false, false, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });

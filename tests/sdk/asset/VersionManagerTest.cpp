@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/platform/net/MainThreadQueue.h"
 #include "sdk/asset/FilePathTools.h"
@@ -253,6 +254,38 @@ TEST_F(VersionManagerTest, BundleAddressesComeFromTheRemoteVersionOrItsLibraryCo
   EXPECT_EQ(VersionManager::GetRemoteAssetBundleUrl("none.ab"), std::nullopt);
   EXPECT_EQ(VersionManager::RemoteVersionFileName(), "Version.1.txt");
   EXPECT_EQ(VersionManager::GetVersionCode(), 1);
+}
+
+// The shipped version file goes through the same checked reader as the remote and the local copies: it reads as
+// it is, and one that climbs out of its folder or nests too deep is refused with a line naming it.
+TEST_F(VersionManagerTest, TheShippedVersionFileIsReadByTheCheckedReader) {
+  std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/versionfile/Version.txt", std::ios::binary);
+  const std::string shipped(std::istreambuf_iterator<char>(in), {});
+  auto parsed = VersionInfo::Parse(shipped, "shipped");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(VersionManager::ReadBuiltIn()->ToJson(), parsed->ToJson());
+  EXPECT_EQ(VersionManager::ReadBuiltIn()->Version.value_or(""), "v1_0_0");
+  EXPECT_FALSE(LogContains("version file refused"));
+
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"Version":"v2","ResGroups":{"G":{"AssetBundles":{"g.ab":{"AssetBundleName":"../../prefs.sqlite"}}}}})",
+       "version file refused: versionfile/Version.ResGroups.G.AssetBundles.g.ab.AssetBundleName \"../../prefs.sqlite\" "
+       "is not a safe relative path"},
+      {Deep(100000), "versionfile/Version: nested deeper than 512 levels at byte"},
+      {"{ damaged", "version file refused: versionfile/Version"}};
+  for (const auto& [body, line] : cases) {
+    SCOPED_TRACE(line);
+    const uint64_t mount = engine::Resources::Mount("versionfile", "stand-in", {"Version.txt"},
+                                                    [body = body](size_t) { return std::optional<std::string>(body); });
+    log.clear();
+    auto file = VersionManager::ReadBuiltIn();
+    engine::Resources::Unmount(mount);
+    engine::Resources::Unload(VersionManager::BuiltInVersionPath);
+    EXPECT_TRUE(LogContains(line));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->ResGroups.empty()) << "an empty version file stands in";
+  }
+  EXPECT_EQ(VersionManager::ReadBuiltIn()->ToJson(), parsed->ToJson()) << "the shipped file is back";
 }
 
 }  // namespace

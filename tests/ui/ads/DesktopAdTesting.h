@@ -2,6 +2,7 @@
 // ads manager, consent known, the network reachable.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,17 +21,14 @@ namespace ads_testing {
 
 using namespace Pluvex;
 
-class DesktopAdTest : public ui_testing::WindowTest {
- protected:
-  void SetUp() override {
-    WindowTest::SetUp();
+// The whole ad stack as the game wires it, on the given network: the scripted outside services, the network
+// reachable, consent known, the mediation adapter and the ads manager. The reachability override ends with it.
+struct DesktopAdStack {
+  explicit DesktopAdStack(std::shared_ptr<DesktopAdNetwork> network) {
     clients.Install();
     engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::Reachability::Refresh();
-    DesktopAdSchedule schedule;
-    schedule.rewarded = {0.5, 0, 5, 0.01};
-    network = std::make_shared<DesktopAdNetwork>(schedule);
-    MediationClient::Set(network);
+    MediationClient::Set(std::move(network));
     SDK::GetInstance()->m_AdsDispather = std::make_shared<AdsEventDispatcher>();
     PluginsInfoManager::Instance()->m_ConfigInfo = PluginsInfoManager::ReadPluginConfig(
         R"({"m_Map":{"MAX":{"SDKKey":"k","AndroidRewardedPlacementsWithEcpmFloor":[{"key":"rv","value":"0"}],
@@ -39,8 +37,23 @@ class DesktopAdTest : public ui_testing::WindowTest {
     UmpManager::Instance()->Init();
     AdsManager::Instance()->Initialize(false);
   }
+  ~DesktopAdStack() { engine::Reachability::SetOverride(std::nullopt); }
+  DesktopAdStack(const DesktopAdStack&) = delete;
+  DesktopAdStack& operator=(const DesktopAdStack&) = delete;
+  plugins_testing::ScriptedClients clients;
+};
+
+class DesktopAdTest : public ui_testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    DesktopAdSchedule schedule;
+    schedule.rewarded = {0.5, 0, 5, 0.01};
+    network = std::make_shared<DesktopAdNetwork>(schedule);
+    stack.emplace(network);
+  }
   void TearDown() override {
-    engine::Reachability::SetOverride(std::nullopt);
+    stack.reset();
     WindowTest::TearDown();
   }
   // Waits for a fill, starts a video and answers with the window that shows it.
@@ -55,8 +68,8 @@ class DesktopAdTest : public ui_testing::WindowTest {
     auto* t = w->transform()->Find("Content/Countdown");
     return t ? t->gameObject()->GetComponent<engine::Text>()->text() : "";
   }
-  plugins_testing::ScriptedClients clients;
   std::shared_ptr<DesktopAdNetwork> network;
+  std::optional<DesktopAdStack> stack;
 };
 
 }  // namespace ads_testing

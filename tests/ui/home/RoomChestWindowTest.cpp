@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/CurrencyUtils.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
 #include "framework/core/UINameConst.h"
@@ -116,6 +117,51 @@ TEST_F(RoomChestWindowTest, TheFirstTapOpensTheChestTheNextClosesItAndTheCallbac
   RunSeconds(1.0f);
   EXPECT_FALSE(Open(UINameConst::RoomChest));
   EXPECT_EQ(calls, 1);
+}
+
+// The take grants before the window shows, and the bar follows the wallet's change at once (as the bar's window
+// does); the chest holds the bar's stars and coins back until the opened chest shows them, or until it closes.
+TEST_F(RoomChestWindowTest, TheBarCountsTheChestsStarsAndCoinsWhenTheOpenedChestShowsThem) {
+  auto barObject = engine::GameObject::Create("CurrencyBar");
+  CurrencyUtils::InsUi = barObject->AddComponent<UICurrencyGroupController>();
+  auto* bar = CurrencyUtils::InsUi.get();
+  auto reward = [](ResourceId id, int32_t n) {
+    ResData r;
+    r.id = static_cast<int32_t>(id);
+    r.num.Init(std::to_string(n));
+    return r;
+  };
+  const std::vector<ResData> rewards{reward(ResourceId::Coin, 3), reward(ResourceId::Diamond, 20)};
+  for (bool opened : {true, false}) {
+    SCOPED_TRACE(opened ? "opened" : "closed unopened");
+    UserData::Instance()->SetRes(ResourceId::Coin, 5);
+    UserData::Instance()->SetRes(ResourceId::Diamond, 100);
+    bar->UpdateText(TopCurrencyType::Coin, 0);
+    bar->UpdateText(TopCurrencyType::Diamond, 0);
+    UserData::Instance()->AddRes(ResourceId::Coin, 3, 0);
+    UserData::Instance()->AddRes(ResourceId::Diamond, 20, 0);
+    bar->UpdateText(TopCurrencyType::Coin, -1);
+    bar->UpdateText(TopCurrencyType::Diamond, -1);
+    auto* chest = UIRoomChestRewardController::Show(rewards, true, nullptr);
+    ASSERT_NE(chest, nullptr);
+    RunSeconds(0.5f);
+    EXPECT_EQ(bar->shownCoin, 5) << "the stars wait for the reveal";
+    EXPECT_EQ(bar->shownDiamond, 100) << "the coins wait for the reveal";
+    if (opened) {
+      TapAt(chest, UIRoomChestRewardController::kTap);
+      RunSeconds(1.5f);
+      EXPECT_EQ(bar->shownCoin, 8) << "counted up as the chest shows them";
+      EXPECT_EQ(bar->shownDiamond, 120);
+      TapAt(chest, UIRoomChestRewardController::kTap);
+    } else {
+      PressBack();
+    }
+    RunSeconds(1.0f);
+    EXPECT_FALSE(Open(UINameConst::RoomChest));
+    EXPECT_EQ(bar->shownCoin, 8) << "the bar ends at the wallet";
+    EXPECT_EQ(bar->shownDiamond, 120);
+  }
+  CurrencyUtils::InsUi = {};
 }
 
 TEST_F(RoomChestWindowTest, TheBackKeyClosesTheChestOpenedOrNotAndRunsTheCallbackOnce) {

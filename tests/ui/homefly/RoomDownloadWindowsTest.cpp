@@ -2,10 +2,13 @@
 // network), the back key, and the finish window that the newest room's arrival opens and whose OK goes there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/ClientMgr.h"
+#include "engine/assets/Prefab.h"
 #include "engine/platform/net/Reachability.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -17,6 +20,7 @@
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/asset/VersionManager.h"
 #include "services/LocalizationManager.h"
 #include "support/NetTest.h"
@@ -55,8 +59,8 @@ class RoomDownloadWindowsTest : public ui_testing::RewardTest {
     engine::Reachability::Refresh();
   }
   // The server's version file names room 1's scene bundle, which the device lacks.
-  void RoomOneMissesAFile() {
-    const std::string md5 = download_testing::Md5Text(kScene, dataDir + "/scratch");
+  void RoomOneMissesAFile(const std::string& published = engine::testing::ResServer::SmallBundle(kScene)) {
+    const std::string md5 = download_testing::Md5Text(published, dataDir + "/scratch");
     nlohmann::json none = {{"files", nlohmann::json::object()}};
     res.PutVersion({{"Scene", {{"whole", false}, {"files", {{kScene, md5}}}}}, {"Data", none}, {"RemoteSpriteAtlas", none},
                     {"RoomMat", none}});
@@ -88,7 +92,7 @@ class RoomDownloadWindowsTest : public ui_testing::RewardTest {
   // Room 1's scene bundle, answered after `delayMs` (or 404).
   void Serve(int status, int delayMs) {
     if (status == 404) res.Remove(res.version + "/" + kScene);
-    else res.PutBundle(kScene, kScene);
+    else res.PutBundle(kScene, engine::testing::ResServer::SmallBundle(kScene));
     if (delayMs) res.BundleFault(kScene, {{"fault", "delay"}, {"ms", delayMs}, {"method", "GET"}});
   }
   engine::testing::ResServer res;
@@ -176,6 +180,53 @@ TEST_F(RoomDownloadWindowsTest, AFailedDownloadShowsTheButtonAgainAndClosingLeav
   EXPECT_FALSE(Open(UINameConst::UIDownLoading));
   EXPECT_TRUE(FramesUntil([&] { return Updater()->RoomDownloadState() == 0; })) << "the download went on";
   EXPECT_TRUE(Updater()->IsResReady4Room(1));
+}
+
+// The server publishes room 1's scene bundle cut short under its own md5: the download is set aside and fetched
+// again once, the room is drawn from the package's copy, and a notice says once that the room's update failed.
+TEST_F(RoomDownloadWindowsTest, ARoomBundleThatArrivesUnreadableIsSetAsideAndANoticeSaysSoOnce) {
+  std::ifstream in(std::string(HALVORY_RES_DIR) + "/android/v1_0_0/" + kScene, std::ios::binary);
+  const std::string cut = std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 9000);
+  ASSERT_EQ(cut.size(), 9000u);
+  ASSERT_NO_FATAL_FAILURE(RoomOneMissesAFile(cut));
+  res.PutBundle(kScene, cut);
+  auto said = [this] {
+    auto* notice = M().GetOpenedWindowByPath(UINameConst::UINotice);
+    if (!notice) return false;
+    for (const auto& text : notice->gameObject()->GetComponentsInChildren<engine::Text>())
+      if (text->text() == LocalizationManager::Instance()->GetLocalizedString("UI_room_update_failed")) return true;
+    return false;
+  };
+  auto settled = [] {
+    auto* downloads = DownloadManager::Instance();
+    return Updater()->RoomDownloadState() == 2 && downloads->m_DownloadingTasks.empty() &&
+           downloads->pendingDownloads.empty();
+  };
+  auto* w = OpenDownloading();
+  ASSERT_NE(w, nullptr);
+  w->SimulateButtonClick(UIDownLoadingController::kDownload);
+  ASSERT_TRUE(FramesUntil([&] { return settled() && said(); }));
+  auto* title = TextAt(M().GetOpenedWindowByPath(UINameConst::UINotice)->transform(), "Root/BgPopupCommonSmall/Text");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), LocalizationManager::Instance()->GetLocalizedString("UI_common_notice"));
+  EXPECT_FALSE(GameLogContains("GetLocalString error"));
+  const std::string held = FilePathTools::GetBundleLoadPath(kScene);
+  EXPECT_FALSE(std::filesystem::exists(held)) << "no copy that does not open is kept";
+  EXPECT_TRUE(std::filesystem::exists(held + ".broken"));
+  EXPECT_EQ(res.Seen("HEAD").size(), 2u) << "the download, and one more";
+  EXPECT_TRUE(ResourcesManager::Instance()->LoadResource<engine::Prefab>("RoomRes/Prefabs/Room/Room101/10107_3"))
+      << "the room is drawn from the package's copy";
+  RunSeconds(1.1f);
+  EXPECT_TRUE(ActiveAt(w->transform(), UIDownLoadingController::kDownload)) << "paused: the button again";
+
+  // The notice goes; trying again fails the same way and says nothing new.
+  M().GetOpenedWindowByPath(UINameConst::UINotice)->SimulateButtonClick("Root/Button/Root");
+  RunFrames(60);
+  ASSERT_FALSE(Open(UINameConst::UINotice));
+  w->SimulateButtonClick(UIDownLoadingController::kDownload);
+  ASSERT_TRUE(FramesUntil(settled));
+  RunFrames(60);
+  EXPECT_FALSE(Open(UINameConst::UINotice));
 }
 
 TEST_F(RoomDownloadWindowsTest, WithoutANetworkTheButtonClosesTheWindowAndSaysSo) {

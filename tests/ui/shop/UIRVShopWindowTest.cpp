@@ -11,14 +11,8 @@
 #include "monetisation/AdSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
-#include "engine/platform/net/Reachability.h"
-#include "sdk/ads/AdsManager.h"
-#include "sdk/ads/DesktopAdNetwork.h"
-#include "sdk/plugins/PluginsInfoManager.h"
-#include "sdk/plugins/SDK.h"
-#include "sdk/plugins/UmpManager.h"
 #include "tests/monetisation/AdTableTesting.h"
-#include "tests/sdk/plugins/ScriptedPluginClients.h"
+#include "tests/ui/ads/DesktopAdTesting.h"
 #include "ui/RewardTesting.h"
 #include "ui/shop/UIRVShopController.h"
 
@@ -172,22 +166,7 @@ TEST_F(UIRVShopWindowTest, OpeningReportsWhetherTheVideoCanPlayAndPollsUntilItCa
 // the ads manager): frames run faster than real time, the wall clock standing still, and the shop's video
 // still loads and its cell turns from loading to watch.
 TEST_F(UIRVShopWindowTest, TheVideoFillsWhileFramesRunFasterThanTheWallClock) {
-  using namespace Pluvex;
-  plugins_testing::ScriptedClients clients;
-  clients.Install();
-  struct Reachable {
-    Reachable() { engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork); }
-    ~Reachable() { engine::Reachability::SetOverride(std::nullopt); }
-  } reachable;
-  engine::Reachability::Refresh();
-  MediationClient::Set(std::make_shared<DesktopAdNetwork>(DesktopAdSchedule::Load()));
-  SDK::GetInstance()->m_AdsDispather = std::make_shared<AdsEventDispatcher>();
-  PluginsInfoManager::Instance()->m_ConfigInfo = PluginsInfoManager::ReadPluginConfig(
-      R"({"m_Map":{"MAX":{"SDKKey":"k","AndroidRewardedPlacementsWithEcpmFloor":[{"key":"rv","value":"0"}],
-         "AndroidInterstitialPlacementsWithEcpmFloor":[{"key":"in","value":"0"}]}}})",
-      false);
-  UmpManager::Instance()->Init();
-  AdsManager::Instance()->Initialize(false);
+  ads_testing::DesktopAdStack stack(std::make_shared<Pluvex::DesktopAdNetwork>(Pluvex::DesktopAdSchedule::Load()));
   Ads()->rvReady = false;
   const std::string cell = "Root/NextRewardMiddleGroup/Viewport/Content/Item1/";
   auto* w = dynamic_cast<UIRVShopController*>(M().OpenWindow(UINameConst::UIRVShop));
@@ -198,7 +177,7 @@ TEST_F(UIRVShopWindowTest, TheVideoFillsWhileFramesRunFasterThanTheWallClock) {
   EXPECT_EQ(clock->NowUtcMs(), wall) << "the wall clock stood still";
   EXPECT_TRUE(Shown(w, cell + "ButtonWatch")) << "no fill in " << frames << " frames";
   EXPECT_FALSE(Shown(w, cell + "ButtonLoading"));
-  EXPECT_TRUE(AdsManager::Instance()->IsRewardReady());
+  EXPECT_TRUE(Pluvex::AdsManager::Instance()->IsRewardReady());
 }
 
 }  // namespace

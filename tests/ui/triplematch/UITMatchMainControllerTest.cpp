@@ -136,7 +136,10 @@ TEST_F(UITMatchMainControllerTest, BarTapsReachTheBoosterSystemOrTheBuyWindowAnd
   EXPECT_FALSE(Obj(bar + "Frozen/Normal/BuyIcon")->activeSelf());
 
   hud->SimulateButtonClick(bar + "Frozen");
-  EXPECT_TRUE(TMatchMainModel::Opened()->IsFrozen()) << "the booster started before the tap returned";
+  EXPECT_FALSE(TMatchMainModel::Opened()->IsFrozen()) << "the tap waits for the level's next logic frame";
+  const int64_t tapped = host->logicFrame();
+  while (host->logicFrame() == tapped) Frame(1.0f / 144);
+  EXPECT_TRUE(TMatchMainModel::Opened()->IsFrozen()) << "the booster started in the next logic frame";
   EXPECT_EQ(ItemModel::Instance()->GetNum(kFrozen), 0);
   RunFor(0.1f);
   EXPECT_TRUE(Obj("Root/VFX_Frozen")->activeSelf());
@@ -161,6 +164,7 @@ TEST_F(UITMatchMainControllerTest, BarTapsReachTheBoosterSystemOrTheBuyWindowAnd
   EXPECT_EQ(TextOf(bar + "Frozen/Lock/Text"), "Lv.9");
   EXPECT_TRUE(Obj(bar + "Broom/Normal")->activeSelf()) << "the broom opens at 5";
   hud->OnBoostClick(3);
+  Frame(1.0f / 60);
   EXPECT_EQ(ItemModel::Instance()->GetNum(kFrozen), 1);
 }
 

@@ -8,6 +8,9 @@
 #include "framework/core/CommonMessageReceiver.h"
 #include "framework/core/UINameConst.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "economy/CurrencyUtils.h"
+#include "economy/ResourceId.h"
+#include "economy/UserData.h"
 #include "framework/utils/TextFormat.h"
 #include "home/Room.h"
 #include "services/AudioManager.h"
@@ -18,16 +21,49 @@
 
 ENGINE_REGISTER_COMPONENT(UIRoomChestRewardController, UIWindow);
 
+namespace {
+// Seconds the bar counts the revealed rewards up over.
+constexpr float kCountUp = 0.8f;
+}  // namespace
+
 UIRoomChestRewardController* UIRoomChestRewardController::Show(const std::vector<ResData>& rewards, bool is_small,
                                                                std::function<void()> cb) {
   auto* window = dynamic_cast<UIRoomChestRewardController*>(UIManager::Instance()->OpenWindow(UINameConst::RoomChest));
   if (!window) {
     CommonUtils::LogWarning("UIRoomChestRewardController: cannot open " + UINameConst::RoomChest);
+    if (auto* bar = CurrencyUtils::InsUi.get()) {
+      bar->UpdateText(TopCurrencyType::Coin, 0.0f);
+      bar->UpdateText(TopCurrencyType::Diamond, 0.0f);
+    }
     if (cb) cb();
     return nullptr;
   }
   window->SetData(rewards, is_small, std::move(cb));
+  // After the window's opening, which may refresh the bar.
+  HoldBar(rewards);
+  window->m_BarHeld = true;
   return window;
+}
+
+void UIRoomChestRewardController::HoldBar(const std::vector<ResData>& rewards) {
+  auto* bar = CurrencyUtils::InsUi.get();
+  if (!bar) return;
+  int32_t stars = 0, coins = 0;
+  for (ResData r : rewards) {
+    if (r.id == static_cast<int32_t>(ResourceId::Coin)) stars += r.num.Num();
+    if (r.id == static_cast<int32_t>(ResourceId::Diamond)) coins += r.num.Num();
+  }
+  if (stars > 0) bar->FakeCoin(UserData::Instance()->GetRes(ResourceId::Coin) - stars);
+  if (coins > 0) bar->FakeDiamond(UserData::Instance()->GetRes(ResourceId::Diamond) - coins);
+}
+
+void UIRoomChestRewardController::ReleaseBar(float duration) {
+  if (!m_BarHeld) return;
+  m_BarHeld = false;
+  if (auto* bar = CurrencyUtils::InsUi.get()) {
+    bar->UpdateText(TopCurrencyType::Coin, duration);
+    bar->UpdateText(TopCurrencyType::Diamond, duration);
+  }
 }
 
 int32_t UIRoomChestRewardController::GroupIndex(size_t count) {
@@ -98,6 +134,7 @@ void UIRoomChestRewardController::OnCloseClick() {
     return;
   }
   if (m_ShowObj) m_ShowObj->SetActive(true);
+  ReleaseBar(kCountUp);
   if (!m_SoundOpen) {
     Quenlow::AudioManager::PlaySound("Sfx_chest_open");
     m_SoundOpen = true;
@@ -117,6 +154,7 @@ bool UIRoomChestRewardController::OnBack() {
 
 void UIRoomChestRewardController::Close() {
   m_Closing = true;
+  ReleaseBar(0.0f);
   CloseWindowWithinUIMgr(true, [cb = std::exchange(m_CB, nullptr)] {
     if (cb) cb();
   });

@@ -20,6 +20,9 @@ class UIRoomChestRewardController : public UIWindowController {
 
   // Opens the window over rewards already granted; when it cannot open, `cb` runs at once.
   static UIRoomChestRewardController* Show(const std::vector<ResData>& rewards, bool is_small, std::function<void()> cb);
+  // The bar's star and coin counters without the chest's rewards, which were just granted: they count up
+  // when the opened chest shows them.
+  static void HoldBar(const std::vector<ResData>& rewards);
   // The reward group shown for a reward count: 2 → 0, 3 → 1, 8 and any other count → 2.
   static int32_t GroupIndex(size_t count);
 
@@ -40,10 +43,13 @@ class UIRoomChestRewardController : public UIWindowController {
 
  private:
   void Close();
+  // The held counters go to the wallet, counting over `duration` (at once for 0).
+  void ReleaseBar(float duration);
 
   std::function<void()> m_CB;
   bool m_Open = false;
   engine::Ref<engine::GameObject> m_ShowObj;
   bool m_SoundOpen = false;
   bool m_Closing = false;
+  bool m_BarHeld = false;
 };

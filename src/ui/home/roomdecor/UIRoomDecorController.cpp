@@ -300,6 +300,8 @@ void UIRoomDecorController::TakeRoomChest(const RoomRewardJson& data) {
   if (!room) return;
   // Granted and recorded in one commit here; the reward window only shows what was granted.
   std::vector<ResData> rewards = room->TakeChest(data.id);
+  // The bar shows them when the chest opens, not while the list closes.
+  UIRoomChestRewardController::HoldBar(rewards);
   m_Buying = true;
   CloseWindowWithinUIMgr(true, [rewards] {
     if (rewards.empty()) {
