@@ -40,7 +40,7 @@ void ShowFPS::Update() {
   ++mFrameCount;
   if (mTime > fpsMeasuringDelta) {
     mFps = static_cast<float>(mFrameCount) / mTime;
-    if (mFpsText) mFpsText->SetText(fmt::format("FPS:{:.1f}", mFps));
+    if (mFpsText && mFpsText->gameObject()->activeSelf()) mFpsText->SetText(fmt::format("FPS:{:.1f}", mFps));
     mTime = 0.0f;
     mFrameCount = 0;
   }

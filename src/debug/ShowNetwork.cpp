@@ -35,12 +35,18 @@ void ShowNetwork::Start() {
 
 void ShowNetwork::Update() {
   if (Release()) return;
+  const bool shown = ClientBuild::isDebug && DebugCmdExecute::ShowDebugInfo;
+  // A hidden text is not written: its description would be built twice a second for nothing.
+  if (!shown) {
+    if (mNetworkText) mNetworkText->gameObject()->SetActive(false);
+    return;
+  }
   timer += engine::Time::deltaTime();
   if (timer > 0.5f) {
     if (mNetworkText) mNetworkText->SetText(Describe());
     timer = 0.0f;
   }
-  if (mNetworkText) mNetworkText->gameObject()->SetActive(ClientBuild::isDebug && DebugCmdExecute::ShowDebugInfo);
+  if (mNetworkText) mNetworkText->gameObject()->SetActive(true);
 }
 
 std::string ShowNetwork::Describe() {

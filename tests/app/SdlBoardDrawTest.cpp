@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/BoardPixels.h"
+#include "config/hub/ConfigHubUtil.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/backends/DrawList.h"
@@ -30,13 +31,16 @@ constexpr int kWidth = 360, kHeight = 640;
 
 class SdlBoardDrawTest : public engine::testing::EngineTest {
  protected:
+  // The board alone, in every build type: a debug client's console would lay its button over the cells.
   void SetUp() override {
     EngineTest::SetUp();
+    ClientBuild::isDebug = false;
     engine::Random::InitState(42);
     engine::testing::SdlOffscreen::Start(kWidth, kHeight);
   }
   void TearDown() override {
     engine::testing::SdlOffscreen::Stop();
+    ClientBuild::isDebug = ClientBuild::debugBuild;
     EngineTest::TearDown();
   }
   // The level's scene as the game makes it: the board camera with its entrance, and the scene object.

@@ -7,6 +7,7 @@
 #include "config/ConfigTestSupport.h"
 #include "config/PlayerPropertiesManager.h"
 #include "config/hub/ChangeableConfig.h"
+#include "config/hub/ConfigHubUtil.h"
 #include "network/proto/account.pb.h"
 #include "network/proto/others.pb.h"
 #include "network/proto/personas_api.pb.h"
@@ -76,7 +77,8 @@ TEST_F(RemoteConfigTest, FetchCompletesOnTheMainThreadThenAsksForTheTestGroup) {
   InitManager();
   Get<StorageCommon>()->SetCountry(std::string("de"));
   ASSERT_TRUE(config->FetchDataAsync(false));
-  EXPECT_EQ(config->lastFetchExpirationMs(), 12LL * 3600 * 1000);
+  // A debug client fetches afresh every time.
+  EXPECT_EQ(config->lastFetchExpirationMs(), ClientBuild::isDebug ? 0 : 12LL * 3600 * 1000);
   EXPECT_FALSE(config->HasNewRemoteData());  // nothing happens on the worker thread
   RunSeconds(0.5f, 0.05f);
   EXPECT_EQ(remote->activatedOn, std::this_thread::get_id());

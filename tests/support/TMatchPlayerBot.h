@@ -143,6 +143,9 @@ class TMatchPlayDriver {
   }
 
   TMatchRun Play() {
+    // A Debug build floats its debug button over the board, where the bot's taps would open the console.
+    if (auto debugButton = engine::GameObject::Find("DebugOverlays/DebugButton"))
+      debugButton->SetActive(false);
     auto* bus = Framework::EventDispatcher::Instance();
     Framework::EventListener onWin([this](Framework::BaseEvent&) {
       if (m_Run.end == BotEnd::None) m_Run.end = BotEnd::Win;

@@ -14,7 +14,8 @@ bool AppWide(const engine::Transform& t) {
   const engine::Transform* root = &t;
   while (root->parent()) root = root->parent();
   const std::string& name = root->gameObject()->name;
-  return name == "[RoutineRunner]" || name.ends_with("(Singleton)");
+  // The debug console's overlays (a Debug build's) are made once for the whole run too.
+  return name == "[RoutineRunner]" || name.ends_with("(Singleton)") || name == "DebugOverlays";
 }
 
 TEST_F(TMatchLevelTest, ALevelLeftAgainAndAgainLeavesOnlyTheAppWideSingletons) {

@@ -127,8 +127,9 @@ void VersionManager::AbortAllDownloadTask() {
 
 bool VersionManager::IsVersionInfoValid() {
   auto& s = State();
+  // Negative: never loaded. 0 is a real time: an answer handed over in the first frame, before its time moves.
   float last = s.lastDownloadRemoteVersionTime;
-  return s.local && s.remote && last > 0 && engine::Time::realtimeSinceStartup() - last < downloadRemoteVersionCD;
+  return s.local && s.remote && last >= 0 && engine::Time::realtimeSinceStartup() - last < downloadRemoteVersionCD;
 }
 
 void VersionManager::LoadVersionFile(const std::function<void(bool)>& onComplete) {
@@ -706,7 +707,7 @@ void CheckAppVersionWith(std::function<void(AppUpdateResult)> callback, std::opt
   auto& s = State();
   const float last = s.lastCheckAppVersionTime;
   if (VersionManager::OfflineMode ||
-      (last > 0 && engine::Time::realtimeSinceStartup() - last < VersionManager::checkAppVersionCD)) {
+      (last >= 0 && engine::Time::realtimeSinceStartup() - last < VersionManager::checkAppVersionCD)) {
     if (callback) callback(s.versionStatus);
     return;
   }

@@ -138,12 +138,11 @@ void UIWinStreakMainController::InitTipsText() {
   if (!tipsText) return;
   const int32_t level = data->Level(), enter = data->EnterLevel();
   tipsTerm.clear();
+  tipsCount = -1;
   if (level == enter && level < Model::MaxLevel) {
-    tipsText->SetText(LocalizationManager::Instance()->GetLocalizedStringWithFormat("&key.UI_lava_normal_desc2",
-                                                                                    Model::MaxLevel - level));
-    return;
-  }
-  if (level == enter)
+    tipsTerm = "UI_lava_normal_desc2";
+    tipsCount = Model::MaxLevel - level;
+  } else if (level == enter)
     tipsTerm = "UI_lava_win_desc";
   else if (!data->EnterLevelResult())
     tipsTerm = "UI_lava_fail_desc";
@@ -154,7 +153,9 @@ void UIWinStreakMainController::InitTipsText() {
 
 void UIWinStreakMainController::ShowTipsTerm() {
   if (!tipsText || tipsTerm.empty()) return;
-  tipsText->SetText(Loc(tipsTerm));
+  tipsText->SetText(tipsCount < 0 ? Loc(tipsTerm)
+                                  : LocalizationManager::Instance()->GetLocalizedStringWithFormat("&key." + tipsTerm,
+                                                                                                   tipsCount));
   tipsLocale = LocalizationManager::Instance()->GetCurrentLocale();
 }
 

@@ -75,8 +75,9 @@ class UIWinStreakMainController : public UIWindowController {
   int32_t showRobotCount = 0;
   int32_t robotCount = 0;
   float tick = 0.0f;
-  // The status text's term (empty for a formatted text, set once) and the locale it was written in.
+  // The status text's term, the count it is formatted with (-1: none) and the locale it was written in.
   std::string tipsTerm, tipsLocale;
+  int32_t tipsCount = -1;
   bool playing = false;
   bool platsWired = false, rewardWired = false;
 };

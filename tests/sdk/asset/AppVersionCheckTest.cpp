@@ -3,6 +3,7 @@
 // protected state's times and the early answer after the stored wait time.
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "sdk/asset/VersionManager.h"
 #include "sdk/core/EventManager.h"
@@ -101,7 +102,8 @@ TEST_F(AppVersionCheckTest, TheServersLowestSupportedVersionDecidesAndAFailureOr
 }
 
 TEST_F(AppVersionCheckTest, ASecondCheckWithinADayAnswersFromMemoryUntilTheProtectedStateEnds) {
-  RunFrames(1);  // a check is remembered from a time after the start
+  // The first check, at the time 0 before any frame has run, is remembered too.
+  ASSERT_EQ(engine::Time::realtimeSinceStartup(), 0.0f);
   server.Op({{"op", "appVersion"}, {"google", 121}});
   EXPECT_EQ(CheckSync(), std::vector<AppUpdateResult>{AppUpdateResult::Suggested});
   EXPECT_EQ(Asked(), 1);

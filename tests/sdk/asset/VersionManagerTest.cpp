@@ -8,6 +8,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/platform/net/MainThreadQueue.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/VersionManager.h"
 #include "tests/support/NetTest.h"
@@ -83,6 +84,21 @@ TEST_F(VersionManagerTest, TheRemoteFileLoadsOnceADayAndItsVersionGoesToTheSave)
   VersionManager::SetLastDownloadRemoteVersionTime(-86400);
   EXPECT_EQ(Load(), true);
   EXPECT_EQ(res.Seen().size(), 1u);
+}
+
+// Answers are handed over at the start of a frame, before its time moves; one that comes before the first frame
+// carries the time 0 and still counts for the day.
+TEST_F(VersionManagerTest, AFileAnsweredBeforeTheFirstFrameCountsForTheDay) {
+  res.PutVersion({{"UI", {{"files", {{"ui/a.ab", "m1"}}}}}});
+  std::optional<bool> got;
+  VersionManager::LoadVersionFile([&](bool ok) { got = ok; });
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return got.has_value(); }, [] { engine::net::MainThreadQueue::Drain(); }));
+  ASSERT_EQ(engine::Time::realtimeSinceStartup(), 0.0f);
+  EXPECT_EQ(got, true);
+  EXPECT_TRUE(VersionManager::IsVersionInfoValid());
+  res.ClearSeen();
+  EXPECT_EQ(Load(), true);
+  EXPECT_TRUE(res.Seen().empty());
 }
 
 TEST_F(VersionManagerTest, ARemoteFileThatFailsOrDoesNotReadFallsBackToTheBuiltInCopyAndAnswersFalse) {

@@ -137,6 +137,16 @@ TEST_F(UIWinStreakWindowsTest, TheWaitWindowStartsAChallengeIntoTheMatchmakingAn
   EXPECT_EQ(main->VisibleRobotHeads(), 13);
   EXPECT_FLOAT_EQ(main->gameObject()->GetComponent<engine::Image>()->color().a, 1.0f) << "the lobby shows through";
   EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), "Win 7 more levels in a row to share the prize!");
+  // The idle status, a formatted text, follows a language change too and keeps its count.
+  ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale("de"));
+  RunFrames(1);
+  const std::string german =
+      LocalizationManager::Instance()->GetLocalizedStringWithFormat("&key.UI_lava_normal_desc2", 7);
+  EXPECT_NE(german.find('7'), std::string::npos) << german;
+  EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), german);
+  ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale("en"));
+  RunFrames(1);
+  EXPECT_EQ(TextAt(main, "Root/TopGroup/TipText"), "Win 7 more levels in a row to share the prize!");
   PressBack();
   RunSeconds(0.7f);
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIWinStreakMain), nullptr);
