@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/routines/TweenManual.h"
@@ -34,6 +35,9 @@ struct FrameEvents {
   ~FrameEvents() { TMatch::TMatchFrameEvents::queue = nullptr; }
 };
 }  // namespace
+
+// A test reset ends the run: a level still entered in it is no longer the running one.
+[[maybe_unused]] const bool kReset = (engine::Application::AddResetHook([] { TMatchSystem::Running = nullptr; }), true);
 
 TMatchSystem::~TMatchSystem() {
   if (Running == this) Running = nullptr;
