@@ -21,6 +21,7 @@
 #include "monetisation/AdLogicManager.h"
 #include "progress/activity/Model.h"
 #include "progress/activity/TMWinStreak.h"
+#include "tests/progress/activity/WinStreakTesting.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageMain.h"
 #include "storage/records/StorageTMatch.h"
@@ -32,13 +33,12 @@
 namespace {
 
 using namespace storage_testing;
-using QuenlowSDK::Network::API::Protocol::SGetResActivities;
 using QuenlowSDK::Storage::StorageMain;
 using QuenlowSDK::Storage::StorageTMatch;
 using WinStreak = Activity::TMWinStreak::Model;
 
-constexpr int64_t kStart = 1767139200000LL;  // 2025-12-31 00:00 UTC
-constexpr int64_t kDay = 86400000LL;
+using winstreak_testing::kDay;
+using winstreak_testing::kStart;
 constexpr float kBannerHeight = 150.0f;
 
 class LevelGame : public Framework::Game {
@@ -87,27 +87,7 @@ class WinStreakInLevelTest : public StorageTest {
   }
   // A running challenge standing idle on its first platform.
   static void StartStreak() {
-    Activity::Model::Instance()->Init(nullptr);
-    nlohmann::json config = {
-        {"base",
-         {{{"TurnTime", 86400},
-           {"TimeLimit", 7200},
-           {"FailWaitTime", 600},
-           {"HardControllCnt", {60, 30, 10}},
-           {"HardControllMin", {40, 18, 5}},
-           {"HardControllMax", {55, 28, 9}},
-           {"RewardCnt", {1000}}}}},
-        {"outrate", {{{"LevelRange", 99999}, {"OutRateMin", {12, 12, 12}}, {"OutRateMax", {12, 12, 12}}, {"UpRate", 5}}}},
-        {"robot", nlohmann::json::array()}};
-    SGetResActivities list;
-    auto* e = list.add_activities();
-    e->set_activity_type(WinStreak::kType);
-    e->set_activity_id("streak-level");
-    e->set_start_time(static_cast<uint64_t>(kStart));
-    e->set_end_time(static_cast<uint64_t>(kStart + 30 * kDay));
-    e->set_reward_end_time(static_cast<uint64_t>(kStart + 31 * kDay));
-    e->set_config(config.dump());
-    Activity::Model::Instance()->ParseForTest(list);
+    winstreak_testing::ListStreak("streak-level");
     ASSERT_TRUE(WinStreak::Instance()->IsValid());
     WinStreak::Instance()->StartChallenge();
   }

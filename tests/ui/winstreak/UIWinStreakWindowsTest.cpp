@@ -24,6 +24,7 @@
 #include "framework/core/UINameConst.h"
 #include "progress/activity/Model.h"
 #include "progress/activity/TMWinStreak.h"
+#include "tests/progress/activity/WinStreakTesting.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/level/TMatchEvents.h"
@@ -38,10 +39,9 @@
 namespace {
 
 using WinStreak = Activity::TMWinStreak::Model;
-using QuenlowSDK::Network::API::Protocol::SGetResActivities;
 
-constexpr int64_t kStart = 1767139200000LL;
-constexpr int64_t kDay = 86400000LL;
+using winstreak_testing::kDay;
+using winstreak_testing::kStart;
 constexpr int64_t kMinute = 60000LL;
 
 class UIWinStreakWindowsTest : public ui_testing::RewardTest {
@@ -52,27 +52,7 @@ class UIWinStreakWindowsTest : public ui_testing::RewardTest {
     ItemModel::Instance()->InitCfg();
     TMatchModel::Instance()->Init();
     engine::Random::InitState(7);
-    Activity::Model::Instance()->Init(nullptr);
-    nlohmann::json config = {
-        {"base",
-         {{{"TurnTime", 86400},
-           {"TimeLimit", 7200},
-           {"FailWaitTime", 600},
-           {"HardControllCnt", {60, 30, 10}},
-           {"HardControllMin", {40, 18, 5}},
-           {"HardControllMax", {55, 28, 9}},
-           {"RewardCnt", {1000}}}}},
-        {"outrate", {{{"LevelRange", 99999}, {"OutRateMin", {12, 12, 12}}, {"OutRateMax", {12, 12, 12}}, {"UpRate", 5}}}},
-        {"robot", nlohmann::json::array()}};
-    SGetResActivities list;
-    auto* e = list.add_activities();
-    e->set_activity_type(WinStreak::kType);
-    e->set_activity_id("streak-ui");
-    e->set_start_time(static_cast<uint64_t>(kStart));
-    e->set_end_time(static_cast<uint64_t>(kStart + 30 * kDay));
-    e->set_reward_end_time(static_cast<uint64_t>(kStart + 31 * kDay));
-    e->set_config(config.dump());
-    Activity::Model::Instance()->ParseForTest(list);
+    winstreak_testing::ListStreak("streak-ui");
     ASSERT_TRUE(W()->IsValid());
   }
   static WinStreak* W() { return WinStreak::Instance(); }

@@ -61,6 +61,20 @@ class SdlRendererTest : public testing::EngineTest {
     go->AddComponent<Image>()->SetColor(colour);
     return rt;
   }
+  // A camera the frame does not draw (its object is off) rendered at once into a 40 x 20 texture, two pixels a
+  // unit: blue with a red square from (-9, -2) to (-1, 6), so rows 6 to 19 and columns 2 to 18.
+  std::shared_ptr<RenderTexture> RenderSquareFrame() {
+    auto cam = WorldCamera(Color32(0, 0, 200, 255));
+    auto rt = std::make_shared<RenderTexture>(40, 20, 0);
+    cam->targetTexture = rt;
+    Put(Placeholder("Square", Color32(220, 0, 0, 255), SpriteShape::RoundedRectangle), Vector3(-5, 2, 0))
+        ->transform()
+        ->SetLocalScale(Vector3(4, 4, 1));
+    cam->gameObject()->SetActive(false);
+    RunFrames(1);
+    cam->Render();
+    return rt;
+  }
   testing::SdlOffscreen screen{200, 200};
 };
 
@@ -238,17 +252,7 @@ TEST_F(SdlRendererTest, TexturedSpritesFlipTintAndRotate) {
 
 TEST_F(SdlRendererTest, ACamerasRenderDrawsAtOnceAndReadPixelsReturnsWhatItDrew) {
   ASSERT_TRUE(screen.ok()) << screen.error();
-  // A camera the frame does not draw (its object is off), into a 40 x 20 texture: two pixels a unit,
-  // blue with a red square from (-9, -2) to (-1, 6), so rows 6 to 19 from the bottom of the left half.
-  auto cam = WorldCamera(Color32(0, 0, 200, 255));
-  auto rt = std::make_shared<RenderTexture>(40, 20, 0);
-  cam->targetTexture = rt;
-  Put(Placeholder("Square", Color32(220, 0, 0, 255), SpriteShape::RoundedRectangle), Vector3(-5, 2, 0))
-      ->transform()
-      ->SetLocalScale(Vector3(4, 4, 1));
-  cam->gameObject()->SetActive(false);
-  RunFrames(1);
-  cam->Render();
+  auto rt = RenderSquareFrame();
   RenderTexture::SetActive(rt);
   const Color32 red(220, 0, 0, 255), blue(0, 0, 200, 255), untouched(0, 0, 0, 0);
   struct Case {
@@ -278,16 +282,7 @@ TEST_F(SdlRendererTest, ACamerasRenderDrawsAtOnceAndReadPixelsReturnsWhatItDrew)
 // the screen, and from the screen back into a texture; a texture nothing was drawn into is not copied.
 TEST_F(SdlRendererTest, ACopyOfADrawnFrameCarriesItsPixelsBetweenTexturesAndTheScreen) {
   ASSERT_TRUE(screen.ok()) << screen.error();
-  // As above: a 40 x 20 blue frame with a red square over rows 6 to 19 and columns 2 to 18.
-  auto cam = WorldCamera(Color32(0, 0, 200, 255));
-  auto rt = std::make_shared<RenderTexture>(40, 20, 0);
-  cam->targetTexture = rt;
-  Put(Placeholder("Square", Color32(220, 0, 0, 255), SpriteShape::RoundedRectangle), Vector3(-5, 2, 0))
-      ->transform()
-      ->SetLocalScale(Vector3(4, 4, 1));
-  cam->gameObject()->SetActive(false);
-  RunFrames(1);
-  cam->Render();
+  auto rt = RenderSquareFrame();
   const Color32 red(220, 0, 0, 255), blue(0, 0, 200, 255);
   auto pixel = [this](const RenderTexture* source, int x, int y) {
     std::vector<Color32> out;
