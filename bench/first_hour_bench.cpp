@@ -4,7 +4,9 @@
 // main thread's processor time per frame as the game counts it, online over offline round by round, and its
 // slowest frames with the screen and the named scopes that ran in them. With HALVORY_BASELINE_BINARY set to
 // another build of the game, each round plays its first hour too (offline, then online, before this build's),
-// and the slowest frames of the two builds are compared round by round.
+// and the slowest frames of the two builds are compared round by round. The long form plays on past the first
+// levels, spends the stars on the first room until it is finished and enters the next, and compares its slowest
+// frames the same way.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include <fmt/format.h>
 
 #include "BenchTiming.h"
+#include "support/FirstHourDecorator.h"
 #include "support/FirstHourPlayer.h"
 #include "support/GameProcess.h"
 #include "support/GameServer.h"
@@ -30,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::testing::GameProcess;
 using engine::testing::GameServer;
+using halvory::testing::firsthour::Decorator;
 using halvory::testing::firsthour::Player;
 
 // The game's draws: the same for both sides of a round.
@@ -290,6 +294,126 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
   bench::PrintGoal("first hour slowest frame, online and offline, every round", worst, "ms", kSlowestFrameGoalMs);
 }
 BENCHMARK(BM_FirstHourFrameTimeOnlineVsOffline)->Iterations(5)->Unit(benchmark::kSecond);
+
+
+// The long form of the first hour: past the first levels the stars buy the first room's nodes and chests until it
+// is finished, and the next room is unlocked and entered (its bundles from the server's resource folder online).
+HourRun LongHour(const fs::path& data, const std::vector<std::string>& env, const std::string& binary = HALVORY_BINARY) {
+  HourRun run;
+  GameProcess game(binary, data.string(), kSeed, env);
+  if (!game.error().empty()) {
+    run.failure = game.error();
+    return run;
+  }
+  Player player(game, kPlayerSeed);
+  Decorator decorator{game, player};
+  player.specialSize = 104;
+  player.lastLevel = 30;
+  decorator.nextRoom = false;
+  player.onHome = [&] {
+    const bool spent = decorator.Spend();
+    if (auto h = player.SettledHome(); h && h->room == "finished") player.lastLevel = 0;
+    return spent;
+  };
+  run.seconds = bench::SecondsOf([&] {
+    // Home showed the room finished once the path's last level is 0.
+    for (int i = 0; i < 30000 && player.lastLevel != 0; ++i)
+      if (!decorator.Step()) break;
+    if (player.lastLevel != 0) {
+      const std::string& log = decorator.log;
+      run.failure = "the first room was not finished: " + game.error() + "\n" +
+                    log.substr(log.size() > 1500 ? log.size() - 1500 : 0) +
+                    halvory::testing::firsthour::Shown(game);
+      return;
+    }
+    decorator.nextRoom = true;
+    player.lastLevel = 30;
+    player.onHome = [&] { return decorator.Spend(); };
+    for (int i = 0; i < 8000 && decorator.nextRooms == 0; ++i)
+      if (!decorator.Step()) break;
+    if (decorator.nextRooms == 0 || !decorator.Settle()) run.failure = "the next room was not entered: " + game.error();
+  });
+  if (!run.failure.empty()) return run;
+  run.slowest = AskSlowest(game);
+  auto stats = AskStats(game);
+  if (!stats || stats->frames == 0) {
+    run.failure = "no stats from the game";
+    return run;
+  }
+  run.stats = *stats;
+  game.Quit();
+  return run;
+}
+
+void BM_LongFirstHourSlowestFrames(benchmark::State& state) {
+  using bench::Interleaved;
+  std::vector<double> onlineMost, offlineMost, baselineOnline, baselineOffline, overBaseline;
+  const char* baseline = std::getenv("HALVORY_BASELINE_BINARY");
+  if (baseline && !*baseline) baseline = nullptr;
+  HourRun offline, online, baseOffline, baseOnline;
+  std::string failure;
+  for (auto _ : state) {
+    engine::testing::GameServer::Options options;
+    options.resDir = HALVORY_RES_DIR;
+    GameServer server(options);
+    if (auto problem = ServerProblem(server)) {
+      failure = *problem;
+      break;
+    }
+    auto env = ServerEnv(server);
+    env.push_back("HALVORY_RES_SERVER_URL=" + server.Url() + "/res/");
+    if (baseline) {
+      baseOffline = LongHour(CleanFolder("long-baseline-offline"), {}, baseline);
+      baseOnline = LongHour(CleanFolder("long-baseline-online"), env, baseline);
+      if (!baseOffline.failure.empty() || !baseOnline.failure.empty()) {
+        failure = "baseline: " + baseOffline.failure + baseOnline.failure;
+        break;
+      }
+      baselineOffline.push_back(baseOffline.stats.most);
+      baselineOnline.push_back(baseOnline.stats.most);
+    }
+    offline = LongHour(CleanFolder("long-offline"), {});
+    online = LongHour(CleanFolder("long-online"), env);
+    if (!offline.failure.empty() || !online.failure.empty()) {
+      failure = offline.failure.empty() ? "online: " + online.failure : "offline: " + offline.failure;
+      break;
+    }
+    onlineMost.push_back(online.stats.most);
+    offlineMost.push_back(offline.stats.most);
+    if (baseline)
+      overBaseline.push_back(std::max(online.stats.most, offline.stats.most) /
+                             std::max(baseOnline.stats.most, baseOffline.stats.most));
+  }
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  state.counters["slowest_ms_online"] = Interleaved::Median(onlineMost);
+  state.counters["slowest_ms_offline"] = Interleaved::Median(offlineMost);
+  std::printf("The long first hour to the next room, the game's processor time per frame (last round): online %lld "
+              "frames, median %.3f max %.2f ms; offline %lld frames, median %.3f max %.2f ms\n",
+              static_cast<long long>(online.stats.frames), online.stats.median, online.stats.most,
+              static_cast<long long>(offline.stats.frames), offline.stats.median, offline.stats.most);
+  std::printf("  slowest frame in ms, min and median of %zu rounds: online %.2f, %.2f; offline %.2f, %.2f\n",
+              onlineMost.size(), Interleaved::Min(onlineMost), Interleaved::Median(onlineMost),
+              Interleaved::Min(offlineMost), Interleaved::Median(offlineMost));
+  if (baseline)
+    std::printf("  the baseline build's slowest frame in ms, min and median: online %.2f, %.2f; offline %.2f, %.2f; "
+                "this build's over the baseline's (the worse of online and offline), min %.2f median %.2f\n",
+                Interleaved::Min(baselineOnline), Interleaved::Median(baselineOnline), Interleaved::Min(baselineOffline),
+                Interleaved::Median(baselineOffline), Interleaved::Min(overBaseline), Interleaved::Median(overBaseline));
+  std::vector<std::pair<const char*, const HourRun*>> runs = {{"online", &online}, {"offline", &offline}};
+  if (baseline) runs.insert(runs.end(), {{"baseline online", &baseOnline}, {"baseline offline", &baseOffline}});
+  for (const auto& [name, run] : runs) {
+    std::printf("  slowest frames %s (last round):\n", name);
+    for (const std::string& line : run->slowest) std::printf("    %s\n", line.c_str());
+  }
+  double worst = 0;
+  for (double most : onlineMost) worst = std::max(worst, most);
+  for (double most : offlineMost) worst = std::max(worst, most);
+  bench::PrintGoal("long first hour slowest frame, online and offline, every round", worst, "ms", kSlowestFrameGoalMs);
+}
+BENCHMARK(BM_LongFirstHourSlowestFrames)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -17,6 +17,8 @@ namespace engine {
 
 namespace detail {
 
+using nlohmann::json;
+
 // Nodes keep no JSON pointer: a deep tree would hold the square of its depth in path text. The pointer
 // of a fault is rebuilt from the parent chain (NodePointer).
 struct TreeNode {
@@ -27,13 +29,30 @@ struct TreeNode {
   std::string name;
   std::vector<std::string> types;  // of the component entries, in order
   bool active = true;
+  int32_t layer = -1;  // none given
+  std::optional<std::string> tag;
+};
+
+struct TreeIndex {
+  std::vector<TreeNode> nodes;  // depth first, parents before children
+  std::vector<int> tops;
+  // What each component entry binds: the fields its built component reads and their values in the entry, found
+  // by the first build (the class made from an entry's type is always the same) until fields are added.
+  struct EntryFields {
+    std::type_index type = typeid(void);
+    std::vector<std::pair<const SerializedField*, const json*>> fields;
+  };
+  mutable std::vector<std::vector<EntryFields>> bound;
+  mutable uint64_t boundGeneration = 0;
 };
 
 struct TreeBuild {
   const TreeOptions* options = nullptr;
   const std::vector<TreeRoot>* roots = nullptr;
-  std::vector<TreeNode> nodes;  // depth first, parents before children
-  std::vector<int> tops;
+  TreeIndex own;
+  const TreeIndex* index = &own;  // own, or one kept from an earlier indexing of the same documents
+  const std::vector<TreeNode>& nodes() const { return index->nodes; }
+  const std::vector<int>& tops() const { return index->tops; }
   // While binding: the built object of each node and the component of each entry.
   std::vector<GameObject*> objects;
   std::vector<std::vector<Component*>> components;
@@ -50,7 +69,9 @@ struct TreeWrite {
 
 namespace {
 
+using nlohmann::json;
 using detail::TreeBuild;
+using detail::TreeIndex;
 using detail::TreeNode;
 using detail::TreeOptions;
 using detail::TreeRoot;
@@ -71,10 +92,11 @@ std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 constexpr int kMaxTreeDepth = 128;
 
 void IndexNode(TreeBuild& b, const json& v, int parent, size_t slot, int depth) {
-  int index = static_cast<int>(b.nodes.size());
-  b.nodes.emplace_back();
-  b.nodes.back().parent = parent;
-  b.nodes.back().slot = slot;
+  std::vector<TreeNode>& nodes = b.own.nodes;
+  int index = static_cast<int>(nodes.size());
+  nodes.emplace_back();
+  nodes.back().parent = parent;
+  nodes.back().slot = slot;
   auto fail = [&](const std::string& member, const std::string& message) {
     std::string at = detail::NodePointer(b, index);
     throw SerializeError(member.empty() ? at : at + "/" + member, message);
@@ -97,9 +119,11 @@ void IndexNode(TreeBuild& b, const json& v, int parent, size_t slot, int depth) 
   if (auto it = v.find("layer"); it != v.end()) {
     if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
       fail("layer", "expected a layer number from 0 to 31");
+    node.layer = it->get<int32_t>();
   }
   if (auto it = v.find("tag"); it != v.end()) {
     if (!it->is_string()) fail("tag", "expected a string");
+    node.tag = it->get<std::string>();
   }
   if (auto it = v.find("components"); it != v.end()) {
     if (!it->is_array()) fail("components", "expected an array");
@@ -120,23 +144,23 @@ void IndexNode(TreeBuild& b, const json& v, int parent, size_t slot, int depth) 
     if (!it->is_array()) fail("children", "expected an array");
     children = &*it;
   }
-  if (parent >= 0) b.nodes[static_cast<size_t>(parent)].children.push_back(index);
-  b.nodes[static_cast<size_t>(index)] = std::move(node);
+  if (parent >= 0) nodes[static_cast<size_t>(parent)].children.push_back(index);
+  nodes[static_cast<size_t>(index)] = std::move(node);
   if (children)
     for (size_t i = 0; i < children->size(); ++i) IndexNode(b, (*children)[i], index, i, depth + 1);
 }
 
 void CheckFields(TreeBuild& b) {
-  for (size_t i = 0; i < b.nodes.size(); ++i) {
-    const TreeNode& node = b.nodes[i];
+  for (size_t i = 0; i < b.nodes().size(); ++i) {
+    const TreeNode& node = b.nodes()[i];
     if (node.types.empty()) continue;
     const json& components = node.value->at("components");
     for (size_t k = 0; k < node.types.size(); ++k) {
       const json& entry = components[k];
+      SerialReader reader(&b, true, static_cast<int>(i), k);
       for (const SerializedField* field : Serialization::FieldsOf(node.types[k])) {
         auto it = entry.find(field->name);
         if (it == entry.end()) continue;
-        SerialReader reader(&b, true, static_cast<int>(i), k);
         SerialReader::Scope scope(reader, field->name);
         field->check(*it, reader);
       }
@@ -147,7 +171,7 @@ void CheckFields(TreeBuild& b) {
 void Index(TreeBuild& b, const std::vector<TreeRoot>& roots) {
   b.roots = &roots;
   for (size_t i = 0; i < roots.size(); ++i) {
-    b.tops.push_back(static_cast<int>(b.nodes.size()));
+    b.own.tops.push_back(static_cast<int>(b.own.nodes.size()));
     IndexNode(b, *roots[i].value, -1, i, 1);
   }
   if (!b.options->checked) CheckFields(b);
@@ -161,7 +185,7 @@ struct BuildStep {
 
 // Creates the object of a node and its subtree; a root stays inactive until everything is bound.
 void BuildNode(TreeBuild& b, int index, Transform* parent, std::vector<Ref<GameObject>>& roots, BuildStep& at) {
-  const TreeNode& node = b.nodes[static_cast<size_t>(index)];
+  const TreeNode& node = b.nodes()[static_cast<size_t>(index)];
   at = {index, -1};
   GameObject* go = GameObject::Create(node.name).get();
   if (!parent) {
@@ -171,9 +195,8 @@ void BuildNode(TreeBuild& b, int index, Transform* parent, std::vector<Ref<GameO
     go->transform()->SetParent(parent, false);
   }
   b.objects[static_cast<size_t>(index)] = go;
-  const json& v = *node.value;
-  if (auto it = v.find("layer"); it != v.end()) go->layer = it->get<int32_t>();
-  if (auto it = v.find("tag"); it != v.end()) go->tag = it->get<std::string>();
+  if (node.layer >= 0) go->layer = node.layer;
+  if (node.tag) go->tag = *node.tag;
   auto& built = b.components[static_cast<size_t>(index)];
   for (size_t k = 0; k < node.types.size(); ++k) {
     at = {index, static_cast<int>(k)};
@@ -189,20 +212,38 @@ void BuildNode(TreeBuild& b, int index, Transform* parent, std::vector<Ref<GameO
   if (parent) go->SetActive(node.active);
 }
 
+// The fields a built component reads from its entry, with their values: found once per index and class.
+const TreeIndex::EntryFields& BoundFields(const TreeBuild& b, size_t node, size_t k, const Component& c) {
+  const TreeIndex& index = *b.index;
+  if (index.bound.size() != index.nodes.size() || index.boundGeneration != Serialization::Generation()) {
+    index.bound.assign(index.nodes.size(), {});
+    index.boundGeneration = Serialization::Generation();
+  }
+  auto& entries = index.bound[node];
+  if (entries.size() != index.nodes[node].types.size()) entries.resize(index.nodes[node].types.size());
+  TreeIndex::EntryFields& bound = entries[k];
+  const std::type_index live = typeid(c);
+  if (bound.type != live) {
+    bound.type = live;
+    bound.fields.clear();
+    const json& entry = index.nodes[node].value->at("components")[k];
+    for (const SerializedField* field : Serialization::FieldsOf(c))
+      if (auto it = entry.find(field->name); it != entry.end()) bound.fields.emplace_back(field, &*it);
+  }
+  return bound;
+}
+
 void Bind(TreeBuild& b) {
-  for (size_t i = 0; i < b.nodes.size(); ++i) {
-    const TreeNode& node = b.nodes[i];
-    if (node.types.empty()) continue;
-    const json& components = node.value->at("components");
+  for (size_t i = 0; i < b.nodes().size(); ++i) {
+    const TreeNode& node = b.nodes()[i];
     for (size_t k = 0; k < node.types.size(); ++k) {
       Component* c = b.components[i][k];
-      const json& entry = components[k];
-      for (const SerializedField* field : Serialization::FieldsOf(*c)) {
-        auto it = entry.find(field->name);
-        if (it == entry.end()) continue;
-        SerialReader reader(&b, false, static_cast<int>(i), k);
+      const TreeIndex::EntryFields& bound = BoundFields(b, i, k, *c);
+      if (bound.fields.empty()) continue;
+      SerialReader reader(&b, false, static_cast<int>(i), k);
+      for (const auto& [field, value] : bound.fields) {
         SerialReader::Scope scope(reader, field->name);
-        field->read(*c, *it, reader);
+        field->read(*c, *value, reader);
       }
     }
   }
@@ -234,24 +275,24 @@ bool SplitPath(std::string_view path, std::vector<std::string_view>& out) {
 
 int ChildNamed(const TreeBuild& b, const std::vector<int>& candidates, std::string_view name) {
   for (int c : candidates)
-    if (b.nodes[static_cast<size_t>(c)].name == name) return c;
+    if (b.nodes()[static_cast<size_t>(c)].name == name) return c;
   return -1;
 }
 
 int FindPath(const TreeBuild& b, std::string_view path) {
-  if (path == ".") return b.options->sceneRoots || b.tops.empty() ? -1 : b.tops[0];
+  if (path == ".") return b.options->sceneRoots || b.tops().empty() ? -1 : b.tops()[0];
   std::vector<std::string_view> segments;
   if (!SplitPath(path, segments)) return -1;
   size_t first = 0;
   int current = -1;
   if (b.options->sceneRoots) {
-    current = ChildNamed(b, b.tops, segments[0]);
+    current = ChildNamed(b, b.tops(), segments[0]);
     first = 1;
-  } else if (!b.tops.empty()) {
-    current = b.tops[0];
+  } else if (!b.tops().empty()) {
+    current = b.tops()[0];
   }
   for (size_t i = first; i < segments.size() && current >= 0; ++i)
-    current = ChildNamed(b, b.nodes[static_cast<size_t>(current)].children, segments[i]);
+    current = ChildNamed(b, b.nodes()[static_cast<size_t>(current)].children, segments[i]);
   return current;
 }
 
@@ -315,12 +356,12 @@ Object* SerialReader::ResolveReference(const json& value, bool toComponent, bool
     return target;
   }
   if (options.clone && value.is_object() && value.contains("$node")) {
-    node = static_cast<int>(index(value["$node"], b.nodes.size()));
+    node = static_cast<int>(index(value["$node"], b.nodes().size()));
     if (value.contains("$component")) {
-      entry = static_cast<int>(index(value["$component"], b.nodes[static_cast<size_t>(node)].types.size()));
+      entry = static_cast<int>(index(value["$component"], b.nodes()[static_cast<size_t>(node)].types.size()));
       named = true;
     }
-    describe = b.nodes[static_cast<size_t>(node)].name;
+    describe = b.nodes()[static_cast<size_t>(node)].name;
   } else {
     std::string path;
     std::string component;
@@ -346,7 +387,7 @@ Object* SerialReader::ResolveReference(const json& value, bool toComponent, bool
     describe = path;
     if (named) {
       if (!toComponent) Fail("a game object reference names no component");
-      const auto& types = b.nodes[static_cast<size_t>(node)].types;
+      const auto& types = b.nodes()[static_cast<size_t>(node)].types;
       for (size_t k = 0; k < types.size() && entry < 0; ++k)
         if (types[k] == component) entry = static_cast<int>(k);
       // Every object has a transform, listed or not.
@@ -397,9 +438,11 @@ std::shared_ptr<Asset> SerialReader::LoadAsset(const json& value, std::type_inde
 }
 
 SerialReader::SerialReader(detail::TreeBuild* build, bool checking, int node, size_t entry)
-    : build_(build), checking_(checking), node_(node), pointer_("/components/" + std::to_string(entry)) {}
+    : build_(build), checking_(checking), node_(node), entry_(entry) {}
 
-std::string SerialReader::pointer() const { return detail::NodePointer(*build_, node_) + pointer_; }
+std::string SerialReader::pointer() const {
+  return detail::NodePointer(*build_, node_) + "/components/" + std::to_string(entry_) + pointer_;
+}
 
 void SerialReader::Fail(const std::string& message) const { throw SerializeError(pointer(), message); }
 
@@ -429,11 +472,11 @@ namespace detail {
 std::string NodePointer(const TreeBuild& b, int index) {
   std::vector<size_t> slots;
   int top = index;
-  for (int i = index; i >= 0; i = b.nodes[static_cast<size_t>(i)].parent) {
-    slots.push_back(b.nodes[static_cast<size_t>(i)].slot);
+  for (int i = index; i >= 0; i = b.nodes()[static_cast<size_t>(i)].parent) {
+    slots.push_back(b.nodes()[static_cast<size_t>(i)].slot);
     top = i;
   }
-  std::string out = (*b.roots)[b.nodes[static_cast<size_t>(top)].slot].pointer;
+  std::string out = (*b.roots)[b.nodes()[static_cast<size_t>(top)].slot].pointer;
   for (size_t k = slots.size() - 1; k-- > 0;) out += "/children/" + std::to_string(slots[k]);
   return out;
 }
@@ -455,22 +498,40 @@ bool CheckTrees(const std::vector<TreeRoot>& roots, const TreeOptions& options) 
   return true;
 }
 
-std::optional<std::vector<Ref<GameObject>>> BuildTrees(const std::vector<TreeRoot>& roots, const TreeOptions& options,
-                                                       const TreePlacement& placement) {
+std::shared_ptr<const TreeIndex> IndexTrees(const std::vector<TreeRoot>& roots, const TreeOptions& options) {
   TreeBuild b;
   b.options = &options;
   try {
     Index(b, roots);
   } catch (const SerializeError& e) {
     LogFault(options, e.pointer, e.what());
-    return std::nullopt;
+    return nullptr;
   }
-  b.objects.assign(b.nodes.size(), nullptr);
-  b.components.assign(b.nodes.size(), {});
+  return std::make_shared<const TreeIndex>(std::move(b.own));
+}
+
+std::optional<std::vector<Ref<GameObject>>> BuildTrees(const std::vector<TreeRoot>& roots, const TreeOptions& options,
+                                                       const TreePlacement& placement, const TreeIndex* index) {
+  TreeBuild b;
+  b.options = &options;
+  if (index) {
+    b.roots = &roots;
+    b.index = index;
+  } else {
+    try {
+      Index(b, roots);
+    } catch (const SerializeError& e) {
+      LogFault(options, e.pointer, e.what());
+      return std::nullopt;
+    }
+  }
+  b.objects.assign(b.nodes().size(), nullptr);
+  b.components.assign(b.nodes().size(), {});
   std::vector<Ref<GameObject>> built;
+  built.reserve(b.tops().size());
   BuildStep at;
   try {
-    for (int top : b.tops) BuildNode(b, top, nullptr, built, at);
+    for (int top : b.tops()) BuildNode(b, top, nullptr, built, at);
     Bind(b);
     if (built.size() == 1) Place(*built[0], placement);
   } catch (const std::exception& e) {
@@ -488,7 +549,7 @@ std::optional<std::vector<Ref<GameObject>>> BuildTrees(const std::vector<TreeRoo
     return std::nullopt;
   }
   for (size_t i = 0; i < built.size(); ++i)
-    if (built[i] && b.nodes[static_cast<size_t>(b.tops[i])].active) built[i]->SetActive(true);
+    if (built[i] && b.nodes()[static_cast<size_t>(b.tops()[i])].active) built[i]->SetActive(true);
   return built;
 }
 

@@ -51,6 +51,7 @@ struct TreePlacement {
 };
 
 struct TreeBuild;
+struct TreeIndex;
 // The JSON pointer of an indexed node ("/roots/0/children/2"), rebuilt from its parents when a fault is reported.
 std::string NodePointer(const TreeBuild& build, int node);
 
@@ -60,11 +61,16 @@ void LogFault(const TreeOptions& options, const std::string& pointer, const std:
 // Checks shapes, component types, field values and references; false after one error line.
 bool CheckTrees(const std::vector<TreeRoot>& roots, const TreeOptions& options);
 
-// Checks, then builds every object inactive, adds components, binds fields, places the root and only
-// then activates, so Awake and OnEnable see every field set. Nothing, and one error line, on a fault:
-// no half-built tree is left behind.
+// Checks as CheckTrees does and keeps what it found, so that the same documents, unchanged, are built again
+// without indexing them again; null after one error line.
+std::shared_ptr<const TreeIndex> IndexTrees(const std::vector<TreeRoot>& roots, const TreeOptions& options);
+
+// Checks (or takes `index`, kept by IndexTrees for these very roots), then builds every object inactive, adds
+// components, binds fields, places the root and only then activates, so Awake and OnEnable see every field
+// set. Nothing, and one error line, on a fault: no half-built tree is left behind.
 std::optional<std::vector<Ref<GameObject>>> BuildTrees(const std::vector<TreeRoot>& roots, const TreeOptions& options,
-                                                       const TreePlacement& placement = {});
+                                                       const TreePlacement& placement = {},
+                                                       const TreeIndex* index = nullptr);
 
 // A live tree as a prefab document, for cloning; fills the options' reference and asset tables.
 nlohmann::json WriteTree(GameObject& root, TreeOptions& options);

@@ -33,7 +33,13 @@ Ref<GameObject> Build(const std::shared_ptr<Prefab>& prefab, const detail::TreeP
   detail::TreeOptions options;
   options.label = Label(prefab->file);
   options.checked = true;  // when it was parsed
-  auto built = detail::BuildTrees({{&prefab->document, ""}}, options, placement);
+  const std::vector<detail::TreeRoot> roots = {{&prefab->document, ""}};
+  if (!prefab->index || prefab->indexed != &prefab->document) {
+    prefab->index = detail::IndexTrees(roots, options);
+    prefab->indexed = prefab->index ? &prefab->document : nullptr;
+    if (!prefab->index) return nullptr;
+  }
+  auto built = detail::BuildTrees(roots, options, placement, prefab->index.get());
   return built ? built->front() : nullptr;
 }
 
@@ -70,7 +76,9 @@ std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, std::string file) {
   }
   detail::TreeOptions options;
   options.label = Label(prefab->file);
-  if (!detail::CheckTrees({{&prefab->document, ""}}, options)) return nullptr;
+  prefab->index = detail::IndexTrees({{&prefab->document, ""}}, options);
+  if (!prefab->index) return nullptr;
+  prefab->indexed = &prefab->document;
   return prefab;
 }
 

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace detail {
+struct TreeIndex;
+}
+
 // A prefab file "<path>.prefab.json", loaded by Resources::Load<Prefab>(path). The document is an
 // object tree:
 //   { "name": "Panel", "active": true, "layer": 5, "tag": "Untagged",
@@ -29,12 +33,17 @@ namespace engine {
 // the file and the JSON pointer of the fault.
 class Prefab : public Asset {
  public:
-  nlohmann::json document;
+  nlohmann::json document;  // not changed once parsed: copies are built from what was found in it then
   std::string file;  // relative to the asset folder, for fault lines
 
   // Parses and checks a document; null, with one error line, when it is malformed.
   static std::shared_ptr<Prefab> Parse(std::string_view text, std::string file);
   ENGINE_ASSET_CLONE(Prefab)
+
+  // The document's objects, components and fields as the check found them, so that each copy does not read
+  // the document's shape again; kept with the document it was found in (a cloned asset finds its own).
+  std::shared_ptr<const detail::TreeIndex> index;
+  const nlohmann::json* indexed = nullptr;
 };
 
 // A copy of a prefab; its root is named "<name> (Clone)". Without `worldPositionStays` the root keeps

@@ -23,6 +23,7 @@ struct FieldRegistry {
   // Lookups derived from the registrations; dropped whenever one is added.
   std::unordered_map<std::type_index, std::vector<const SerializedField*>> byLiveType;
   std::map<std::string, std::vector<const SerializedField*>, std::less<>> byName;
+  uint64_t generation = 0;
 };
 FieldRegistry& registry() {
   static FieldRegistry r;
@@ -40,9 +41,12 @@ void Serialization::AddFields(std::type_index type, bool (*matches)(const Compon
   for (auto& f : fields) entry->fields.push_back(std::move(f));
   r.byLiveType.clear();
   r.byName.clear();
+  ++r.generation;
 }
 
-std::vector<const SerializedField*> Serialization::FieldsOf(const Component& component) {
+uint64_t Serialization::Generation() { return registry().generation; }
+
+const std::vector<const SerializedField*>& Serialization::FieldsOf(const Component& component) {
   auto& r = registry();
   std::type_index live = typeid(component);
   auto it = r.byLiveType.find(live);
@@ -51,11 +55,10 @@ std::vector<const SerializedField*> Serialization::FieldsOf(const Component& com
   for (auto& t : r.types)
     if (t.matches(component))
       for (auto& f : t.fields) out.push_back(&f);
-  r.byLiveType.emplace(live, out);
-  return out;
+  return r.byLiveType.emplace(live, std::move(out)).first->second;
 }
 
-std::vector<const SerializedField*> Serialization::FieldsOf(std::string_view typeName) {
+const std::vector<const SerializedField*>& Serialization::FieldsOf(std::string_view typeName) {
   auto& r = registry();
   if (auto it = r.byName.find(typeName); it != r.byName.end()) return it->second;
   std::vector<std::type_index> chain;  // the class, then its bases
@@ -66,8 +69,7 @@ std::vector<const SerializedField*> Serialization::FieldsOf(std::string_view typ
     for (auto& t : r.types)
       if (t.type == *type)
         for (auto& f : t.fields) out.push_back(&f);
-  r.byName.emplace(std::string(typeName), out);
-  return out;
+  return r.byName.emplace(std::string(typeName), std::move(out)).first->second;
 }
 
 std::string Serialization::MemberName(std::string_view member) {
@@ -93,11 +95,16 @@ std::string EscapePointerToken(std::string_view token) {
 
 SerialReader::Scope::Scope(SerialReader& reader, std::string_view member) : reader_(reader) {
   length_ = reader.pointer_.size();
-  reader.pointer_ += "/" + EscapePointerToken(member);
+  reader.pointer_ += '/';
+  if (member.find_first_of("~/") == std::string_view::npos)
+    reader.pointer_ += member;
+  else
+    reader.pointer_ += EscapePointerToken(member);
 }
 SerialReader::Scope::Scope(SerialReader& reader, size_t index) : reader_(reader) {
   length_ = reader.pointer_.size();
-  reader.pointer_ += "/" + std::to_string(index);
+  reader.pointer_ += '/';
+  reader.pointer_ += std::to_string(index);
 }
 SerialReader::Scope::~Scope() { reader_.pointer_.resize(length_); }
 

@@ -73,7 +73,8 @@ class SerialReader {
   detail::TreeBuild* build_;
   bool checking_;
   int node_;
-  std::string pointer_;  // below the node
+  size_t entry_;
+  std::string pointer_;  // below the component entry
 };
 
 // Writes field values of a live tree for cloning: references and assets keep their exact targets.
@@ -230,11 +231,14 @@ class Serialization {
   template <typename T, typename Getter, typename Setter>
   static void RegisterProperty(std::string name, Getter getter, Setter setter);
 
-  // The fields that apply to a live component: those of its class and of its bases.
-  static std::vector<const SerializedField*> FieldsOf(const Component& component);
+  // The fields that apply to a live component: those of its class and of its bases. The list holds until
+  // fields are next added.
+  static const std::vector<const SerializedField*>& FieldsOf(const Component& component);
   // The fields known for a registered class name: its own and those of the bases the component
   // registry records for it, bases first.
-  static std::vector<const SerializedField*> FieldsOf(std::string_view typeName);
+  static const std::vector<const SerializedField*>& FieldsOf(std::string_view typeName);
+  // Counts the additions of fields, so that lists derived from FieldsOf know when they are stale.
+  static uint64_t Generation();
   // The JSON name of a C++ member: a trailing "_" is dropped ("speed_" is "speed").
   static std::string MemberName(std::string_view member);
 

@@ -16,6 +16,8 @@ struct Registry {
   std::unordered_map<std::type_index, std::type_index> bases;
   std::unordered_map<std::type_index, int> orders;
   std::unordered_map<std::type_index, uint8_t> contactCalls;
+  // What ContactCallsOf found per class, up its bases; dropped whenever a class or its calls are registered.
+  std::unordered_map<std::type_index, uint8_t> contactCallsFound;
 };
 Registry& registry() {
   static Registry r;
@@ -39,6 +41,7 @@ void ComponentRegistry::Register(std::string_view name, std::type_index type, st
   AddUnder(r.types, full, shortName, type);
   r.names.insert_or_assign(type, shortName);
   r.bases.insert_or_assign(type, base);
+  r.contactCallsFound.clear();
 }
 
 bool ComponentRegistry::Has(std::string_view name) {
@@ -87,16 +90,23 @@ int ComponentRegistry::ExecutionOrderOf(std::type_index type) {
   return it == o.end() ? 0 : it->second;
 }
 
-void ComponentRegistry::SetContactCalls(std::type_index type, uint8_t calls) { registry().contactCalls[type] = calls; }
+void ComponentRegistry::SetContactCalls(std::type_index type, uint8_t calls) {
+  registry().contactCalls[type] = calls;
+  registry().contactCallsFound.clear();
+}
 
 uint8_t ComponentRegistry::ContactCallsOf(std::type_index type) {
-  auto& calls = registry().contactCalls;
-  if (calls.empty()) return 0;
-  for (std::optional<std::type_index> t = type; t; t = BaseOf(*t)) {
-    auto it = calls.find(*t);
-    if (it != calls.end()) return it->second;
-  }
-  return 0;
+  auto& r = registry();
+  if (r.contactCalls.empty()) return 0;
+  if (auto found = r.contactCallsFound.find(type); found != r.contactCallsFound.end()) return found->second;
+  uint8_t out = 0;
+  for (std::optional<std::type_index> t = type; t; t = BaseOf(*t))
+    if (auto it = r.contactCalls.find(*t); it != r.contactCalls.end()) {
+      out = it->second;
+      break;
+    }
+  r.contactCallsFound.emplace(type, out);
+  return out;
 }
 
 }  // namespace engine

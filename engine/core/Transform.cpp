@@ -135,9 +135,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Debug::LogError("Cannot set a transform's parent to itself or one of its children");
     return;
   }
-  Vector3 worldPos = position();
-  Quaternion worldRot = rotation();
-  Matrix4x4 worldMatrix = localToWorldMatrix();
+  // The world placement matters only when it is kept.
+  Vector3 worldPos;
+  Quaternion worldRot;
+  Matrix4x4 worldMatrix;
+  if (worldPositionStays) {
+    worldPos = position();
+    worldRot = rotation();
+    worldMatrix = localToWorldMatrix();
+  }
   Transform* oldParent = parent_;
   bool wasActive = gameObject()->activeInHierarchy();
   DetachFromParent();

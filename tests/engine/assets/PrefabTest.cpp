@@ -1,6 +1,7 @@
 // Prefabs: fields read back after Instantiate, placement, clones of live trees, malformed files give nothing.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,52 @@ TEST_F(PrefabTest, InstantiateUnderAParentKeepsLocalOrWorldPlacement) {
   auto placed = Instantiate(prefab, Vector3(5, 5, 5), Quaternion::Euler(0, 90, 0), parent->transform());
   ExpectNear(placed->transform()->position(), Vector3(5, 5, 5));
   ExpectNear(placed->transform()->eulerAngles(), Vector3(0, 90, 0));
+}
+
+// Copies are built from what the first check of the document found: every copy, and every copy of a cloned
+// asset whose original is gone, reads its fields and references into its own tree again.
+TEST_F(PrefabTest, EveryCopyReadsItsOwnFieldsAgainAndAClonedAssetOutlivesItsOriginal) {
+  std::ifstream in(kFixtures + "/Prefabs/UI/Panel.prefab.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto original = Prefab::Parse(text, "Prefabs/UI/Panel.prefab.json");
+  ASSERT_TRUE(original);
+  auto clone = std::static_pointer_cast<Prefab>(original->Clone());
+  auto first = Instantiate(original);
+  auto second = Instantiate(original);
+  original.reset();
+  auto fromClone = Instantiate(clone);
+  for (const auto& go : {first, second, fromClone}) {
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->name, "Panel (Clone)");
+    EXPECT_EQ(go->layer, 5);
+    ExpectNear(go->transform()->localPosition(), Vector3(1, 2, 3));
+    Transform* tap = go->transform()->Find("Root/TapButton");
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->gameObject()->tag, "Player");
+    EXPECT_EQ(tap->gameObject()->GetComponent<AssetsTestButton>()->label, "Tap");
+    auto panel = go->GetComponent<AssetsTestPanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->title, "Hello");
+    EXPECT_EQ(panel->countAtAwake, 3);
+    EXPECT_EQ(panel->weights, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(panel->button.get(), tap->gameObject()->GetComponent<AssetsTestButton>().get());
+    EXPECT_EQ(panel->self.get(), go.get());
+    EXPECT_EQ(go->transform()->Find("Root/Fancy")->gameObject()->GetComponent<AssetsTestFancyPanel>()->extra, 4);
+  }
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(CountLog(LogType::Error), 0u);
+
+  // A fault only building finds is said again, with its place, at every attempt.
+  auto faulty = Prefab::Parse(R"({"components": [{"type": "AssetsTestPanel", "button": "Root"}],
+                                  "children": [{"name": "Root"}]})",
+                              "Faulty.prefab.json");
+  ASSERT_TRUE(faulty);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    log.clear();
+    EXPECT_FALSE(Instantiate(faulty));
+    ASSERT_EQ(CountLog(LogType::Error), 1u);
+    EXPECT_TRUE(LogContains("Faulty.prefab.json' is malformed at /components/0/button")) << log.front().text;
+  }
 }
 
 TEST_F(PrefabTest, CloneCopiesCurrentValuesAndKeepsReferencesExact) {
