@@ -215,19 +215,25 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
   HourRun offline, online;
   std::string failure;
   for (auto _ : state) {
-    GameServer server;  // a new one each round, as for the boot
-    if (auto problem = ServerProblem(server)) {
-      failure = *problem;
-      break;
-    }
     HourRun baseOffline, baseOnline;
     if (baseline) {
+      // A server of its own for the baseline: one that knows the device hands the other build its save.
+      GameServer baseServer;
+      if (auto problem = ServerProblem(baseServer)) {
+        failure = *problem;
+        break;
+      }
       baseOffline = FirstHour(CleanFolder("hour-baseline-offline"), {}, baseline);
-      baseOnline = FirstHour(CleanFolder("hour-baseline-online"), ServerEnv(server), baseline);
+      baseOnline = FirstHour(CleanFolder("hour-baseline-online"), ServerEnv(baseServer), baseline);
       if (!baseOffline.failure.empty() || !baseOnline.failure.empty()) {
         failure = "baseline: " + baseOffline.failure + baseOnline.failure;
         break;
       }
+    }
+    GameServer server;  // a new one each round, as for the boot
+    if (auto problem = ServerProblem(server)) {
+      failure = *problem;
+      break;
     }
     offline = FirstHour(CleanFolder("hour-offline"), {});
     online = FirstHour(CleanFolder("hour-online"), ServerEnv(server));
@@ -297,7 +303,8 @@ BENCHMARK(BM_FirstHourFrameTimeOnlineVsOffline)->Iterations(5)->Unit(benchmark::
 
 
 // The long form of the first hour: past the first levels the stars buy the first room's nodes and chests until it
-// is finished, and the next room is unlocked and entered (its bundles from the server's resource folder online).
+// is finished, and the next room is unlocked and entered (its bundles from the server's resource folder online);
+// the path ends at home in the next room.
 HourRun LongHour(const fs::path& data, const std::vector<std::string>& env, const std::string& binary = HALVORY_BINARY) {
   HourRun run;
   GameProcess game(binary, data.string(), kSeed, env);
@@ -308,30 +315,25 @@ HourRun LongHour(const fs::path& data, const std::vector<std::string>& env, cons
   Player player(game, kPlayerSeed);
   Decorator decorator{game, player};
   player.specialSize = 104;
-  player.lastLevel = 30;
-  decorator.nextRoom = false;
-  player.onHome = [&] {
-    const bool spent = decorator.Spend();
-    if (auto h = player.SettledHome(); h && h->room == "finished") player.lastLevel = 0;
-    return spent;
+  player.lastLevel = 40;
+  player.onHome = [&] { return decorator.Spend(); };
+  // Home names the next room on its room button once it is entered.
+  const auto inNextRoom = [&] {
+    auto now = game.Dump();
+    const engine::testing::ScreenObject* name = now ? now->Text("BottomButtonGroup/ButtonArea/Root/TextArea") : nullptr;
+    return name && name->text == "Room 2";
   };
   run.seconds = bench::SecondsOf([&] {
-    // Home showed the room finished once the path's last level is 0.
-    for (int i = 0; i < 30000 && player.lastLevel != 0; ++i)
+    bool entered = false;
+    for (int i = 0; i < 40000 && !entered; ++i) {
       if (!decorator.Step()) break;
-    if (player.lastLevel != 0) {
-      const std::string& log = decorator.log;
-      run.failure = "the first room was not finished: " + game.error() + "\n" +
-                    log.substr(log.size() > 1500 ? log.size() - 1500 : 0) +
-                    halvory::testing::firsthour::Shown(game);
-      return;
+      if (i % 20 == 0 && player.seenHome) entered = inNextRoom();
     }
-    decorator.nextRoom = true;
-    player.lastLevel = 30;
-    player.onHome = [&] { return decorator.Spend(); };
-    for (int i = 0; i < 8000 && decorator.nextRooms == 0; ++i)
-      if (!decorator.Step()) break;
-    if (decorator.nextRooms == 0 || !decorator.Settle()) run.failure = "the next room was not entered: " + game.error();
+    if (!entered) {
+      const std::string& log = decorator.log;
+      run.failure = "the next room was not entered: " + game.error() + "\n" +
+                    log.substr(log.size() > 1500 ? log.size() - 1500 : 0) + halvory::testing::firsthour::Shown(game);
+    }
   });
   if (!run.failure.empty()) return run;
   run.slowest = AskSlowest(game);
@@ -352,19 +354,23 @@ void BM_LongFirstHourSlowestFrames(benchmark::State& state) {
   if (baseline && !*baseline) baseline = nullptr;
   HourRun offline, online, baseOffline, baseOnline;
   std::string failure;
+  // A server of its own for each build in a round: one that knows the device hands the other's save back.
+  auto env = [](GameServer& server) {
+    auto out = ServerEnv(server);
+    out.push_back("HALVORY_RES_SERVER_URL=" + server.Url() + "/res/");
+    return out;
+  };
+  engine::testing::GameServer::Options options;
+  options.resDir = HALVORY_RES_DIR;
   for (auto _ : state) {
-    engine::testing::GameServer::Options options;
-    options.resDir = HALVORY_RES_DIR;
-    GameServer server(options);
-    if (auto problem = ServerProblem(server)) {
-      failure = *problem;
-      break;
-    }
-    auto env = ServerEnv(server);
-    env.push_back("HALVORY_RES_SERVER_URL=" + server.Url() + "/res/");
     if (baseline) {
+      GameServer server(options);
+      if (auto problem = ServerProblem(server)) {
+        failure = *problem;
+        break;
+      }
       baseOffline = LongHour(CleanFolder("long-baseline-offline"), {}, baseline);
-      baseOnline = LongHour(CleanFolder("long-baseline-online"), env, baseline);
+      baseOnline = LongHour(CleanFolder("long-baseline-online"), env(server), baseline);
       if (!baseOffline.failure.empty() || !baseOnline.failure.empty()) {
         failure = "baseline: " + baseOffline.failure + baseOnline.failure;
         break;
@@ -372,8 +378,13 @@ void BM_LongFirstHourSlowestFrames(benchmark::State& state) {
       baselineOffline.push_back(baseOffline.stats.most);
       baselineOnline.push_back(baseOnline.stats.most);
     }
+    GameServer server(options);
+    if (auto problem = ServerProblem(server)) {
+      failure = *problem;
+      break;
+    }
     offline = LongHour(CleanFolder("long-offline"), {});
-    online = LongHour(CleanFolder("long-online"), env);
+    online = LongHour(CleanFolder("long-online"), env(server));
     if (!offline.failure.empty() || !online.failure.empty()) {
       failure = offline.failure.empty() ? "online: " + online.failure : "offline: " + offline.failure;
       break;
