@@ -26,6 +26,12 @@ struct BehaviourSlot {
 struct BehaviourBucket {
   std::vector<BehaviourSlot> slots;
   size_t holes = 0;
+  // How many slots still take part in each pass (by bit number): a pass skips a bucket none of whose
+  // behaviours takes part, so that pass costs nothing for it however many behaviours it holds.
+  size_t members[3] = {0, 0, 0};
+  bool Takes(uint8_t passes) const {
+    return ((passes & 1) && members[0]) || ((passes & 2) && members[1]) || ((passes & 4) && members[2]);
+  }
 };
 
 class BehaviourOrder {
@@ -48,6 +54,7 @@ class BehaviourOrder {
     const uint64_t newest = newest_;
     Walking walking(*this);
     for (auto& [order, bucket] : buckets_) {
+      if (!bucket.Takes(passes)) continue;
       // Indexed and re-read each step: callbacks may grow (and move) the list or drop its end.
       for (size_t i = 0; i < bucket.slots.size(); ++i) {
         const BehaviourSlot& slot = bucket.slots[i];
