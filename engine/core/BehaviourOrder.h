@@ -60,6 +60,8 @@ class BehaviourOrder {
         const BehaviourSlot& slot = bucket.slots[i];
         if (!(slot.passes & passes)) continue;  // holes have none
         if (slot.sequence > newest) break;      // the rest joined during the walk too
+        // The behaviours lie wherever they were allocated: ask for one a few slots on while this one runs.
+        if (i + kPrefetchAhead < bucket.slots.size()) __builtin_prefetch(bucket.slots[i + kPrefetchAhead].behaviour);
         fn(*slot.behaviour);
       }
     }
@@ -69,6 +71,7 @@ class BehaviourOrder {
   static void LeavePass(Behaviour& b, BehaviourPass pass);
 
   static constexpr uint8_t kAllPasses = 0xff;
+  static constexpr size_t kPrefetchAhead = 8;
 
  private:
   struct Walking {
