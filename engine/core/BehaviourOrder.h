@@ -30,6 +30,7 @@ struct BehaviourBucket {
   // behaviours takes part, so that pass costs nothing for it however many behaviours it holds.
   size_t members[3] = {0, 0, 0};
   bool Takes(uint8_t passes) const {
+    if (passes & ~uint8_t{7}) return true;  // a walk of every behaviour (the notices)
     return ((passes & 1) && members[0]) || ((passes & 2) && members[1]) || ((passes & 4) && members[2]);
   }
 };

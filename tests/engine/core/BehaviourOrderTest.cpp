@@ -229,19 +229,29 @@ class LateAlone : public Behaviour {
  public:
   void LateUpdate() override { calls.push_back("late"); }
 };
+class PausedAlone : public Behaviour {
+ public:
+  void OnApplicationPause(bool) override { calls.push_back("pause"); }
+};
 ENGINE_EXECUTION_ORDER(PlainAlone, 9191);
+ENGINE_EXECUTION_ORDER(PausedAlone, 9191);
 ENGINE_EXECUTION_ORDER(UpdateAlone, 9191);
 ENGINE_EXECUTION_ORDER(LateAlone, 9191);
 }  // namespace
 
-// Once every behaviour of an order has left the passes, newcomers to that order still run theirs,
-// whoever leaves the order afterwards: one that had left them all, the rest of them at once (a squeeze
-// too), or a newcomer.
-TEST_F(BehaviourOrderTest, AnOrderWhoseBehavioursAllLeftAPassStillRunsItsNewcomers) {
+// Once every behaviour of an order has left the passes, notices still reach them, and newcomers to that
+// order still run their passes, whoever leaves the order afterwards: one that had left them all, the rest
+// of them at once (a squeeze too), or a newcomer.
+TEST_F(BehaviourOrderTest, AnOrderWhoseBehavioursAllLeftThePassesStillHearsNoticesAndRunsNewcomers) {
   std::vector<Ref<GameObject>> plain;
   for (int i = 0; i < 40; ++i) plain.push_back(GameObject::Create("plain" + std::to_string(i)));
   for (auto& go : plain) go->AddComponent<PlainAlone>();
+  plain[0]->AddComponent<PausedAlone>();
   RunFrames(2);
+  calls.clear();
+  Application::NotifyPause(true);
+  Application::NotifyPause(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "pause"}));
   auto updater = GameObject::Create("updater");
   updater->AddComponent<UpdateAlone>();
   auto late = GameObject::Create("late");
