@@ -35,7 +35,7 @@ Component* GameObject::ReplaceTransform(std::shared_ptr<Transform> replacement) 
   if (typeid(current) == typeid(next)) return transform_;
   Transform* previous = transform_;
   replacement->gameObject_ = this;
-  replacement->transform_ = previous;
+  replacement->transform_ = previous;  // what its transform() read while the placement moves over
   replacement->TakeOver(*previous);
   transform_ = replacement.get();
   previous->destroyed_ = true;
