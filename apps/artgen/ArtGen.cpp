@@ -96,7 +96,50 @@ Shape ItemShape(const std::string& name) {
       return circleAt(0, 0.44f, 0.46f)(x, y) || circleAt(-0.42f, -0.26f, 0.46f)(x, y) ||
              circleAt(0.42f, -0.26f, 0.46f)(x, y) || circleAt(0, 0, 0.3f)(x, y);
     };
+  if (name == "acorn") return [](float x, float y) {
+      // A cap with its stalk over the nut, with a gap between them at the sides.
+      const bool cap = y > 0.14f && std::hypot(x / 0.8f, (y - 0.22f) / 0.42f) < 1.0f;
+      const bool stalk = std::fabs(x - 0.04f) < 0.08f && y > 0.5f && y < 0.9f;
+      const bool nut = y < 0.1f && std::hypot(x / 0.6f, (y + 0.12f) / 0.8f) < 1.0f;
+      return cap || stalk || nut;
+    };
+  if (name == "shell") return [](float x, float y) {
+      // A scallop: a fan with a wavy rim over the two ears of its hinge.
+      const float a = std::atan2(x, y + 0.62f), r = std::hypot(x, y + 0.62f);
+      const bool fan = std::fabs(a) < 0.75f && r < 1.42f + 0.06f * std::cos(a * 12.0f);
+      const bool ears = std::fabs(x) < 0.36f && y > -0.8f && y < -0.52f;
+      return fan || ears;
+    };
+  if (name == "lantern") return [](float x, float y) {
+      // A ring to carry it by, a cap, the round-cornered glass and a base.
+      const float ring = std::hypot(x, y - 0.8f);
+      const bool handle = ring > 0.08f && ring < 0.17f;
+      const bool cap = y > 0.5f && y < 0.66f && std::fabs(x) < 0.22f + 0.26f * (0.66f - y) / 0.16f;
+      const bool glass = RoundedBox(0.52f, 0.52f, 0.16f)(x, y + 0.02f);
+      const bool base = std::fabs(x) < 0.42f && y > -0.74f && y <= -0.54f;
+      return handle || cap || glass || base;
+    };
+  if (name == "tophat") return [](float x, float y) {
+      // A golden hat: a crown a little wider at its top, on a brim curved up at its ends.
+      const bool crown = y > -0.4f && y < 0.66f && std::fabs(x) < 0.48f + 0.08f * (y + 0.4f) / 1.06f;
+      const bool brim = std::hypot(x / 0.96f, (y + 0.5f - 0.3f * x * x) / 0.2f) < 1.0f;
+      return crown || brim;
+    };
   return ShapeNamed(name);
+}
+
+// A lighter mark inside an item's outline, where the outline alone would not say what it is.
+Shape ItemMark(const std::string& name) {
+  if (name == "acorn") return [](float x, float y) {
+      return y > 0.2f && std::hypot(x / 0.8f, (y - 0.22f) / 0.42f) < 0.8f && std::fmod(std::fabs(x + y) + 0.3f, 0.24f) < 0.07f;
+    };
+  if (name == "shell") return [](float x, float y) {
+      const float a = std::atan2(x, y + 0.62f), r = std::hypot(x, y + 0.62f);
+      return r > 0.3f && r < 1.25f && std::fabs(a) < 0.62f && std::fabs(std::remainder(a, 0.26f)) < 0.04f;
+    };
+  if (name == "lantern") return [](float x, float y) { return RoundedBox(0.3f, 0.36f, 0.12f)(x, y + 0.02f); };
+  if (name == "tophat") return [](float x, float y) { return y > -0.3f && y < -0.1f && std::fabs(x) < 0.44f; };
+  return nullptr;
 }
 
 class Canvas {
@@ -162,7 +205,7 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
     return artgen::RoomRecipe(kind, arg, colour, w, h);
   if (kind == "sign") return artgen::SignRecipe(arg, colour);
   if (kind == "piece") return Token(ShapeNamed(arg), colour);
-  if (kind == "item") return Token(ItemShape(arg), colour);
+  if (kind == "item") return Token(ItemShape(arg), colour, ItemMark(arg));
   if (kind == "badge") {
     // The outline named, with a mark of its own kind inside.
     auto bar = arg.find('+');
