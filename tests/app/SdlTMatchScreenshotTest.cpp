@@ -35,6 +35,7 @@
 #include "network/APIManager.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/triplematch/UIGuideController.h"
+#include "ui/triplematch/UITMatchChestEntrance.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
 #include "ui/triplematch/UITMatchRootController.h"
 #include "ui/triplematch/UISettlementFailController.h"
@@ -527,5 +528,109 @@ TEST_P(SdlTMatchLockedLobbyTest, EveryTextKeepsToItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SdlTMatchLockedLobbyTest, ::testing::Values("en", "de", "fr", "es", "pt"));
+
+// The chests' counts as a player meets them, from none to full, one and two digits, in each shipped language: the
+// count is drawn over its bar (never beneath its fill), inside it and in its middle.
+class SdlTMatchChestCountTest : public SdlTMatchScreenshotTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The light pixels of the count inside the bar, and those just below it.
+  struct Drawn {
+    int inside = 0, below = 0;
+    float left = 1e9f, right = -1e9f;
+  };
+  Drawn CountPixels(engine::Transform* bar) const {
+    const auto r = halvory::testing::ScreenRect(bar);  // left, bottom, right, top; y up
+    const int top = kHeight - static_cast<int>(r[3]) + 1, bottom = kHeight - static_cast<int>(r[1]) - 1;
+    const int height = bottom - top;
+    // Clear of the bar's round ends, where the sky shows.
+    const int x0 = static_cast<int>(r[0]) + height, x1 = static_cast<int>(r[2]) - height;
+    Drawn d;
+    for (int y = top; y < std::min(kHeight, bottom + height); ++y)
+      for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x) {
+        const auto c = screen.At(x, y);
+        const int least = std::min({c.r, c.g, c.b});
+        // On the dark bar a small white count shows at least this light; below it, on the sky, only its cores.
+        if (least < (y < bottom ? 120 : 200)) continue;
+        if (y < bottom) {
+          ++d.inside;
+          d.left = std::min(d.left, static_cast<float>(x));
+          d.right = std::max(d.right, static_cast<float>(x));
+        } else {
+          ++d.below;
+        }
+      }
+    return d;
+  }
+};
+
+TEST_P(SdlTMatchChestCountTest, EveryCountLiesOverItsBar) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  const std::string locale = GetParam();
+  ASSERT_TRUE(ToTheLobbyAt(12, [locale] {
+    LocalizationManager::Instance()->current_locale = locale;
+    LocaleConfigManager::Instance()->InitConfigs();
+  })) << "the lobby was not reached";
+  for (int i = 0; i < 120; ++i) {
+    RunFrames(1);
+    if (TMatchGuideSubSystem::Instance()->IsShowingGuide()) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+  }
+  auto* tmatch = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>();
+  struct Chest {
+    const char* node;
+    int32_t index, threshold;
+  };
+  // The level chest's first rows (5, 8 and 10 wins) and the star chest's first (20 stars).
+  for (const Chest& chest : {Chest{"Root/ButtonGradeBox", 0, 5}, Chest{"Root/ButtonGradeBox", 1, 8},
+                             Chest{"Root/ButtonGradeBox", 2, 10}, Chest{"Root/ButtonStars", 0, 20}}) {
+    auto* entranceNode = In(UINameConst::UITMatchRoot, chest.node);
+    ASSERT_NE(entranceNode, nullptr) << chest.node;
+    auto entrance = entranceNode->gameObject()->GetComponent<UITMatchChestEntrance>();
+    ASSERT_TRUE(entrance) << chest.node;
+    auto* bar = entranceNode->Find("BG");
+    for (int32_t count : {0, 1, 3, chest.threshold / 2, chest.threshold - 1, chest.threshold}) {
+      const bool stars = std::string(chest.node) == "Root/ButtonStars";
+      if (stars) {
+        tmatch->StarChest().SetCurIndex(chest.index);
+        tmatch->StarChest().SetTotalStars(count);
+      } else {
+        tmatch->LevelChest().SetCurIndex(chest.index);
+        tmatch->LevelChest().SetTotalLevel(count);
+      }
+      entrance->UpdateProgress(false);
+      RunFrames(2);
+      const std::string label = std::to_string(count) + "/" + std::to_string(chest.threshold);
+      auto text = bar->Find("Text")->gameObject()->GetComponent<engine::Text>();
+      ASSERT_EQ(text->text(), label);
+      const bool keep = (count == 3 && chest.threshold == 8) || (count == chest.threshold && chest.threshold >= 10);
+      const std::string name = "tmatch-chest-count-" + locale + "-" + std::to_string(count) + "of" + std::to_string(chest.threshold);
+      if (keep) {
+        Shoot(name);
+      } else {
+        engine::DrawList::Main().Build();
+        screen.Draw(engine::DrawList::Main());
+      }
+      const auto r = halvory::testing::ScreenRect(bar);
+      const Drawn d = CountPixels(bar);
+      EXPECT_GE(d.inside, 4 * static_cast<int>(label.size())) << locale << " " << label << " is not drawn over its bar";
+      EXPECT_EQ(d.below, 0) << locale << " " << label << " runs under its bar";
+      EXPECT_LE(text->preferredWidth(), static_cast<engine::RectTransform*>(bar)->rect().width) << label;
+      EXPECT_LE(text->preferredHeight(), static_cast<engine::RectTransform*>(bar)->rect().height + 1.0f) << label;
+      if (d.inside > 0)
+        EXPECT_NEAR((d.left + d.right) / 2, (r[0] + r[2]) / 2, (r[2] - r[0]) / 8) << locale << " " << label << " is off its middle";
+      // Also while the bar fills up to it, its glow turning at the bar's end.
+      entrance->UpdateProgress(true);
+      RunFrames(8);
+      ASSERT_TRUE(entrance->InAction()) << "the bar does not fill";
+      engine::DrawList::Main().Build();
+      screen.Draw(engine::DrawList::Main());
+      const Drawn filling = CountPixels(bar);
+      EXPECT_GE(filling.inside, 4 * static_cast<int>(label.size())) << locale << " " << label << " is hidden as the bar fills";
+      EXPECT_EQ(filling.below, 0) << locale << " " << label << " runs under its bar as it fills";
+      RunFrames(60);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SdlTMatchChestCountTest, ::testing::Values("en", "de", "fr", "es", "pt"));
 
 }  // namespace
