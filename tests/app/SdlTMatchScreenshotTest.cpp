@@ -488,6 +488,71 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenAndThePassPoi
   EXPECT_GT(passPoints, 0) << "the pass's points are not listed with their count";
 }
 
+// A picture a window shows is drawn from its atlas, not a plain placeholder shape.
+void ExpectDrawn(engine::Transform* at, const std::string& what) {
+  ASSERT_NE(at, nullptr) << what;
+  EXPECT_TRUE(at->gameObject()->activeInHierarchy()) << what << " is not shown";
+  auto image = at->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(image && image->sprite()) << what << " has no picture";
+  EXPECT_TRUE(image->sprite()->texture) << what << ": " << image->sprite()->name << " is a plain placeholder";
+}
+
+// While a week runs, the lobby's weekly box and the challenge window it opens show the week's item as the
+// level brings it (an acorn this week), with the marks of their rewards drawn.
+TEST_F(SdlTMatchScreenshotTest, TheWeeklyBoxAndItsWindowShowTheWeeksItemDrawn) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  clock->SetUtcMs(1767139200000);  // 2025-12-31 00:00 UTC, inside a challenge week
+  ASSERT_TRUE(ToTheLobbyAt(19)) << "the lobby was not reached";
+  QuenlowSDK::Network::API::APIManager::Instance()->SaveServerTime(1767139200000);
+  for (int i = 0; i < 60 * 4; ++i) {
+    RunFrames(1);
+    if (TMatchGuideSubSystem::Instance()->IsShowingGuide()) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+  }
+  const std::string& lobby = UINameConst::UITMatchRoot;
+  Shoot("tmatch-lobby-week");
+  ExpectDrawn(In(lobby, "Root/WeekChallengeGroup/Play/Icon"), "the weekly box's item");
+  ExpectDrawn(In(lobby, "Root/WeekChallengeGroup/Play/TaskSlider/TargetIcon/Icon"), "the weekly bar's item");
+  auto at = TMatchPlayDriver::ButtonPoint(lobby, "Root/WeekChallengeGroup");
+  ASSERT_TRUE(at.has_value());
+  engine::testing::Tap(*at);
+  RunFrames(60);
+  const std::string& window = UINameConst::UITMatchWeeklyChallenge;
+  ASSERT_TRUE(TMatchPlayDriver::IsOpen(window)) << TMatchPlayDriver::OpenWindows();
+  Shoot("tmatch-weekly-window");
+  auto* icon = In(window, "Root/MiddleGruop/Icon");
+  ExpectDrawn(icon, "the window's item");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->gameObject()->GetComponent<engine::Image>()->sprite()->name, "item_weekly_acorn");
+  // The locked rewards further on show a padlock.
+  int locks = 0;
+  for (const auto& image : In(window, "Root/MiddleGruop/RewardGroup")->gameObject()->GetComponentsInChildren<engine::Image>())
+    if (image->gameObject()->name == "Lock" && image->gameObject()->activeInHierarchy()) {
+      ExpectDrawn(image->transform(), "a locked reward's lock");
+      ++locks;
+    }
+  EXPECT_GT(locks, 0) << "no reward is shown locked";
+}
+
+// Below its unlock level the weekly box shows a padlock, and a tap on it opens the lock window with its padlock.
+TEST_F(SdlTMatchScreenshotTest, TheLockedWeeklyBoxAndItsLockWindowShowAPadlock) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(10)) << "the lobby was not reached";
+  for (int i = 0; i < 120; ++i) {
+    RunFrames(1);
+    if (TMatchGuideSubSystem::Instance()->IsShowingGuide()) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+  }
+  const std::string& lobby = UINameConst::UITMatchRoot;
+  ExpectDrawn(In(lobby, "Root/WeekChallengeGroup/Lock/Icon"), "the weekly box's lock");
+  auto at = TMatchPlayDriver::ButtonPoint(lobby, "Root/WeekChallengeGroup");
+  ASSERT_TRUE(at.has_value());
+  engine::testing::Tap(*at);
+  RunFrames(60);
+  const std::string& window = UINameConst::UITMWeekChallengeLock;
+  ASSERT_TRUE(TMatchPlayDriver::IsOpen(window)) << TMatchPlayDriver::OpenWindows();
+  Shoot("tmatch-weekly-lock");
+  ExpectDrawn(In(window, "Root/MiddleGruop/Icon"), "the lock window's padlock");
+}
+
 // Below the weekly challenge's and the chests' unlock levels, in each shipped language (German the longest of
 // them): every text shown in the lobby keeps to its own box, and the bars and the lock stay on screen.
 class SdlTMatchLockedLobbyTest : public SdlTMatchScreenshotTest, public ::testing::WithParamInterface<const char*> {};
