@@ -113,6 +113,15 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
   SdlOffscreen screen{kWidth, kHeight};
 };
 
+// A picture a window shows is drawn from its atlas, not a plain placeholder shape.
+void ExpectDrawn(engine::Transform* at, const std::string& what) {
+  ASSERT_NE(at, nullptr) << what;
+  EXPECT_TRUE(at->gameObject()->activeInHierarchy()) << what << " is not shown";
+  auto image = at->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(image && image->sprite()) << what << " has no picture";
+  EXPECT_TRUE(image->sprite()->texture) << what << ": " << image->sprite()->name << " is a plain placeholder";
+}
+
 TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(ToTheLobbyAt(6)) << "the lobby was not reached";
@@ -412,6 +421,7 @@ TEST_F(SdlTMatchScreenshotTest, AWonLevelsChestShowsItsAmountsAndFliesItsCoinsTo
   const std::string& view = UITMatchGetGradeRewardView::Path;
   ASSERT_TRUE(TMatchPlayDriver::IsOpen(view)) << TMatchPlayDriver::OpenWindows();
   Shoot("tmatch-lobby-chest-reward");
+  ExpectDrawn(In(view, "Root/Box"), "the chest");
   int amounts = 0;
   for (const auto& text : UIManager::Instance()->GetOpenedWindowByPath(view)->gameObject()->GetComponentsInChildren<engine::Text>())
     if (text->gameObject()->name == "NumberText" && text->gameObject()->activeInHierarchy()) {
@@ -486,15 +496,6 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenAndThePassPoi
   EXPECT_GE(winFrames, 25);
   EXPECT_GE(entries, 1) << "the week's items taken are not listed";
   EXPECT_GT(passPoints, 0) << "the pass's points are not listed with their count";
-}
-
-// A picture a window shows is drawn from its atlas, not a plain placeholder shape.
-void ExpectDrawn(engine::Transform* at, const std::string& what) {
-  ASSERT_NE(at, nullptr) << what;
-  EXPECT_TRUE(at->gameObject()->activeInHierarchy()) << what << " is not shown";
-  auto image = at->gameObject()->GetComponent<engine::Image>();
-  ASSERT_TRUE(image && image->sprite()) << what << " has no picture";
-  EXPECT_TRUE(image->sprite()->texture) << what << ": " << image->sprite()->name << " is a plain placeholder";
 }
 
 // While a week runs, the lobby's weekly box and the challenge window it opens show the week's item as the
