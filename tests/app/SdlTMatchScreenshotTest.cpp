@@ -35,6 +35,7 @@
 #include "network/APIManager.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/triplematch/UIGuideController.h"
+#include "ui/triplematch/UILevelPreparationController.h"
 #include "ui/triplematch/UITMatchChestEntrance.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
 #include "ui/triplematch/UITMatchRootController.h"
@@ -260,6 +261,50 @@ TEST_F(SdlTMatchScreenshotTest, ThePreparationWindowsBoostsWithTheirCountsAndATi
   const TMatchRun run = driver.ChooseBoosts({props + "PropItem1"}).Play();
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_GE(prepFrames, 2);
+}
+
+// Two wins in a row past the golden hat's unlock: the preparation window and the golden hats' help draw each
+// hat the streak earns.
+TEST_F(SdlTMatchScreenshotTest, TheGoldenHatsAreDrawnInThePreparationWindowAndTheirHelp) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(13, [] {
+    QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->GlodenHatter().SetWinningStreakCnt(2);
+  })) << "the lobby was not reached";
+  int prepFrames = 0, hats = 0, helpHats = 0;
+  const std::string& prep = UINameConst::UITMLevelPreparation;
+  const std::string& help = UINameConst::UITMatchGoldenHatterHelp;
+  // Each stage shown draws its hat, the hat's label clear of it, and the rewards it gives.
+  auto drawnHats = [](const std::string& window, const std::string& group) {
+    int n = 0;
+    for (int i = 1; i <= 3; ++i) {
+      const std::string stage = group + "/Item" + std::to_string(i);
+      auto* icon = In(window, stage + "/Icon");
+      if (!icon || !icon->gameObject()->activeInHierarchy()) continue;
+      ExpectDrawn(icon, window + " hat " + std::to_string(i));
+      ++n;
+      if (auto* label = In(window, stage + "/Label")) halvory::testing::ExpectNoOverlap(label, icon);
+      for (const char* prop : {"/Prop1", "/Prop2"})
+        if (auto* reward = In(window, stage + prop); reward && reward->gameObject()->activeInHierarchy())
+          ExpectDrawn(reward, window + " stage " + std::to_string(i) + prop);
+    }
+    return n;
+  };
+  const TMatchRun run = TMatchPlayDriver(13, 1, [&] {
+    RunFrames(1);
+    if (!TMatchPlayDriver::IsOpen(prep) || ++prepFrames != 20) return;
+    Shoot("tmatch-preparation-golden-hats");
+    hats = drawnHats(prep, "Root/Root1/Layout/Root2/InsideGroup");
+    ASSERT_NE(UITMatchGoldenHatterHelp::Open(), nullptr);
+    RunFrames(40);
+    Shoot("tmatch-golden-hat-help");
+    helpHats = drawnHats(help, "Root/InsideGroup/InsideGroup");
+    engine::testing::PressKey(engine::KeyCode::Escape);
+    RunFrames(30);
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_GE(prepFrames, 20);
+  EXPECT_GE(hats, 1) << "the preparation window shows no hat";
+  EXPECT_EQ(helpHats, 3);
 }
 
 // A level whose time runs out: the revive offer, the quit box and the fail window, each with its texts clear of
