@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/assets/PngAlpha.h"
 #include "engine/assets/RenderTexture.h"
 #include "engine/backends/RenderDevice.h"
 #include "engine/core/Camera.h"
@@ -85,6 +86,23 @@ struct Texture2D::AlphaMask {
     const char* failure = nullptr;
     {
       ProfileScope scope("texture decode");
+      // Through the same conversion as GetPixel, so the answers are the same to the last bit.
+      bool passes[256];
+      for (int a = 0; a < 256; ++a)
+        passes[a] = Color(Color32(0, 0, 0, static_cast<uint8_t>(keepAlpha ? a : 255))).a > threshold;
+      const size_t words = (static_cast<size_t>(width) * static_cast<size_t>(height) + 63) / 64;
+      // The common file a row at a time; any other one through the whole-picture decoder, which judges it.
+      out.assign(words, 0);
+      const std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      if (keepAlpha && ReadPngAlphaRows(file, width, height, [&](int32_t top, const uint8_t* alpha, size_t step) {
+            size_t i = static_cast<size_t>(height - 1 - top) * static_cast<size_t>(width);
+            for (int32_t x = 0; x < width; ++x, ++i, alpha += step)
+              if (passes[*alpha]) out[i >> 6] |= uint64_t{1} << (i & 63);
+          })) {
+        Finish(std::move(out), nullptr);
+        return;
+      }
+      out.assign(words, 0);
       int w = 0, h = 0, comp = 0;
       unsigned char* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                                      static_cast<int>(bytes.size()), &w, &h, &comp, 4);
@@ -93,11 +111,6 @@ struct Texture2D::AlphaMask {
       } else if (w != width || h != height) {
         failure = "a size other than its header's";
       } else {
-        // Through the same conversion as GetPixel, so the answers are the same to the last bit.
-        bool passes[256];
-        for (int a = 0; a < 256; ++a)
-          passes[a] = Color(Color32(0, 0, 0, static_cast<uint8_t>(keepAlpha ? a : 255))).a > threshold;
-        out.assign((static_cast<size_t>(w) * static_cast<size_t>(h) + 63) / 64, 0);
         for (int row = 0; row < h; ++row) {
           const unsigned char* src = decoded + static_cast<size_t>(h - 1 - row) * w * 4 + 3;
           size_t i = static_cast<size_t>(row) * w;
@@ -107,8 +120,12 @@ struct Texture2D::AlphaMask {
       }
       if (decoded) stbi_image_free(decoded);
     }
+    Finish(std::move(out), failure);
+  }
+
+  void Finish(std::vector<uint64_t> made, const char* failure) {
     std::lock_guard lock(mutex);
-    bits = std::move(out);
+    bits = std::move(made);
     why = failure;
     built = true;
     builtChanged.notify_all();
