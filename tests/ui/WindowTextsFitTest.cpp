@@ -30,7 +30,7 @@ std::vector<std::string> WindowAssets() {
   std::vector<std::string> paths;
   const fs::path root = fs::path(HALVORY_ASSETS_DIR);
   paths.push_back("Prefabs/Match/TopUI");
-  for (const char* folder : {"Prefabs/UI"})
+  for (const char* folder : {"Prefabs/UI", "Activity"})
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string file = entry.path().generic_string();
       const std::string suffix = ".prefab.json";
