@@ -18,6 +18,8 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "economy/ItemModel.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
@@ -134,6 +136,18 @@ TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
     if (TMatchPlayDriver::IsOpen(UITMatchSuccessController::Path) && ++winFrames == 25 && !winShot) {
       Shoot("tmatch-level-won");
       winShot = true;
+      // Each star's label reads whole on one line under its star.
+      auto* win = UIManager::Instance()->GetOpenedWindowByPath(UITMatchSuccessController::Path);
+      for (const char* star : {"Stars1", "Stars2", "Stars3"}) {
+        auto* label = win->transform()->Find(std::string("Root/StarsGroup/") + star + "/PlayText");
+        ASSERT_NE(label, nullptr) << star;
+        auto text = label->gameObject()->GetComponent<engine::Text>();
+        ASSERT_TRUE(text) << star;
+        auto* rt = dynamic_cast<engine::RectTransform*>(label);
+        EXPECT_FALSE(text->text().empty()) << star;
+        EXPECT_EQ(text->lineCount(), 1) << star << ": \"" << text->text() << "\"";
+        EXPECT_LE(text->preferredWidth(), rt->rect().width + 1.0f) << star << ": \"" << text->text() << "\"";
+      }
     }
   }, {}, nullptr, [&](int64_t f) {
     if (f == 300) Shoot("tmatch-level-later");
