@@ -154,6 +154,21 @@ TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
     if (f != 90) return false;
     Shoot("tmatch-level");
     levelShot = true;
+    // An item in the collector bobs over the middle of its slot's picture, not over the slot's upper edge.
+    auto* env = TMatchEnvSystem::Instance();
+    auto* camera = env->tMatchCamera.get();
+    EXPECT_EQ(env->CollectorPos.size(), 7u);
+    for (size_t k = 0; k < env->CollectorPos.size(); ++k) {
+      auto* slot = env->Root->transform()->Find("Match3DScene(Clone)/AirWalls/Bottom/Collect/Mesh/Slot" + std::to_string(k));
+      auto look = slot ? slot->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+      EXPECT_TRUE(look) << "slot " << k << " has no picture";
+      if (!look) continue;
+      const engine::Vector3 drawn = camera->WorldToScreenPoint(look->bounds().center);
+      // The bob runs 0.2 down from the slot's point and back.
+      const engine::Vector3 item = camera->WorldToScreenPoint(env->CollectorPos[k] - engine::Vector3(0, 0.1f, 0));
+      EXPECT_NEAR(item.x, drawn.x, 3.0f) << "slot " << k;
+      EXPECT_NEAR(item.y, drawn.y, 3.0f) << "slot " << k << ": the item sits " << item.y - drawn.y << " pixels off its slot";
+    }
     // The space warning lies hidden under the collector's top edge while the collector is empty.
     auto* hud = UIManager::Instance()->GetOpenedWindowByPath(UITMatchMainController::Path);
     auto [x, y] = halvory::testing::RectCentrePixel(hud->transform()->Find("Root/TagGroup/BG"), kHeight);
