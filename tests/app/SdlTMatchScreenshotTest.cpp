@@ -12,12 +12,15 @@
 
 #include "app/BoardPixels.h"
 #include "app/DecorationHome.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "economy/ItemModel.h"
@@ -440,6 +443,17 @@ TEST_F(SdlTMatchScreenshotTest, AWonLevelsChestShowsItsAmountsAndFliesItsCoinsTo
   const std::string& view = UITMatchGetGradeRewardView::Path;
   ASSERT_TRUE(TMatchPlayDriver::IsOpen(view)) << TMatchPlayDriver::OpenWindows();
   Shoot("tmatch-lobby-chest-reward");
+  // Each chest's reward window shows its chest as the lobby draws it, not a plain square.
+  for (const std::string& window : {UITMatchGetGradeRewardView::Path, UITMatchGetStarsRewardView::Path}) {
+    auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/" + window);
+    ASSERT_TRUE(prefab) << window;
+    auto shown = engine::Instantiate(prefab);
+    auto* box = shown->transform()->Find("Root/Box");
+    ASSERT_NE(box, nullptr) << window;
+    auto picture = box->gameObject()->GetComponent<engine::Image>()->sprite();
+    EXPECT_TRUE(picture && picture->texture) << window << ": the chest is a plain square";
+    engine::DestroyImmediate(shown.get());
+  }
   int amounts = 0;
   for (const auto& text : UIManager::Instance()->GetOpenedWindowByPath(view)->gameObject()->GetComponentsInChildren<engine::Text>())
     if (text->gameObject()->name == "NumberText" && text->gameObject()->activeInHierarchy()) {
