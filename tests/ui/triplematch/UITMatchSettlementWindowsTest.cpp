@@ -10,6 +10,8 @@
 #include "analytics/QLBI.h"
 #include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
+#include "engine/assets/Sprite.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
@@ -173,6 +175,10 @@ TEST_F(UITMatchSettlementWindowsTest, ABoughtPackMakesTheNextContinueFree) {
   auto* packView = w->FindObj("Root/ReviveGift")->GetComponentInChildren<TMatchReviveGiftPack>(true).get();
   ASSERT_NE(packView, nullptr);
   EXPECT_EQ(packView->m_coinText->GetComponent<engine::Text>()->text(), "300");
+  // Out of space, the pack offers a free broom: its picture is the broom's, not the clock's.
+  auto adorn = packView->m_reviveTypeImage->GetComponent<engine::Image>()->sprite();
+  ASSERT_TRUE(adorn);
+  EXPECT_NE(adorn->name.find("broom"), std::string::npos) << adorn->name;
   packView->OnBuyClick();
   RunSeconds(0.5f);
   EXPECT_TRUE(w->m_canFreeRevive);
