@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -244,7 +245,7 @@ TEST_F(SdlTMatchScreenshotTest, OnLevel10EveryItemLiesBelowTheTargetCardsAlsoAft
 TEST_F(SdlTMatchScreenshotTest, TheFirstLevelShowsItsGuideOverItsNineItems) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(ToTheLobbyAt(1)) << "the lobby was not reached";
-  int guideFrames = 0;
+  int guideFrames = 0, arrowsSeen = 0;
   const TMatchRun run = TMatchPlayDriver(1, 1, [&] {
     RunFrames(1);
     auto* guide = UIGuideController::Get();
@@ -261,10 +262,27 @@ TEST_F(SdlTMatchScreenshotTest, TheFirstLevelShowsItsGuideOverItsNineItems) {
         halvory::testing::ExpectNoOverlap(say->Find("NPCAvater"), say->Find("Text"));
       }
     }
+    // Every arrow the guide shows points at the item its finger taps, not at a corner of the screen.
+    if (inLevel && guide && guide->IsWindowOpened() && guideFrames >= 20 && guideFrames < 400) {
+      engine::Transform *finger = nullptr, *arrows = nullptr;
+      for (const auto& t : guide->gameObject()->GetComponentsInChildren<engine::RectTransform>(true)) {
+        if (t->gameObject()->name == "Finger") finger = t.get();
+        if (t->gameObject()->name == GuideArrowView::TARGET_ARROW_ROOT) arrows = t.get();
+      }
+      if (finger && finger->gameObject()->activeInHierarchy() && arrows)
+        for (engine::Transform* arrow : arrows->children()) {
+          if (!arrow->gameObject()->activeInHierarchy()) continue;
+          const auto a = halvory::testing::ScreenRect(arrow), f = halvory::testing::ScreenRect(finger);
+          const float dx = (a[0] + a[2] - f[0] - f[2]) / 2, dy = (a[1] + a[3] - f[1] - f[3]) / 2;
+          EXPECT_LT(std::hypot(dx, dy), 0.2f * kHeight) << "an arrow lies " << dx << ", " << dy << " pixels from the finger";
+          ++arrowsSeen;
+        }
+    }
   }).Play();
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_EQ(run.end, BotEnd::Win);
   EXPECT_GE(guideFrames, 20) << "no guide showed";
+  EXPECT_GT(arrowsSeen, 0) << "no guide arrow showed";
 }
 
 // Past both boosts' unlock levels the preparation window shows each boost's count, and a tap ticks it.
