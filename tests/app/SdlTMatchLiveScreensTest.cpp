@@ -27,6 +27,8 @@
 #include "monetisation/passes/TMBattlePass.h"
 #include "ui/passes/UIBattlePassMainController.h"
 #include "ui/widgets/table/TableView.h"
+#include "ui/home/UIMainGroupController.h"
+#include "ui/home/UIMainGroupMissionChainPart.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 
@@ -281,6 +283,51 @@ TEST_F(SdlTMatchLiveScreensTest, HomesShopEntrancesEachHaveTheirOwnPicture) {
     ASSERT_TRUE(sprite) << entrance;
     EXPECT_TRUE(sprite->texture) << entrance << " has no picture";
     EXPECT_TRUE(pictures.insert(sprite->name).second) << entrance << " has the same picture as another entrance";
+  }
+}
+
+// Home's mission-chain bar draws each reward it names: the lives of the chain's second mission as a heart, and
+// the chest of its third as a chest.
+TEST_F(SdlTMatchLiveScreensTest, TheMissionChainBarDrawsItsLivesAndChestRewards) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
+  struct Case {
+    int32_t order;
+    const char* reward;  // the node of the bar that shows it
+    const char* picture;
+  };
+  // Home starts the first chain at its first mission; the player comes back further on in it.
+  auto m3 = [] { return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>(); };
+  auto restart = [this] {
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    if (!storage->SaveToLocal() || !storage->WaitForSaves()) return false;
+    NewProcessOnTheSameData();
+    engine::DrawList::Enable(true);
+    return LandHome();
+  };
+  m3()->SetPlayedLevelCount(30);
+  ASSERT_TRUE(restart());
+  ASSERT_EQ(m3()->CurMissionChainID(), 1);
+  for (const Case& c : {Case{2, "Slider/RewardIcon/Icon", "icon_energy"}, Case{3, "Slider/RewardChest/Box", "chest_box"}}) {
+    m3()->SetCurMissionChainOrder(c.order);
+    ASSERT_TRUE(restart());
+    RunFrames(120);
+    Shoot("home-mission-chain-" + std::to_string(c.order));
+    auto* part = UIMainGroupController::Instance->MissionChainPart();
+    ASSERT_NE(part, nullptr) << "home shows no mission chain";
+    auto* node = part->transform()->Find(c.reward);
+    ASSERT_NE(node, nullptr) << c.reward;
+    EXPECT_TRUE(node->gameObject()->activeInHierarchy()) << c.reward << " is not shown";
+    auto image = node->gameObject()->GetComponent<engine::Image>();
+    auto sprite = image->sprite();
+    ASSERT_TRUE(sprite) << c.reward;
+    EXPECT_EQ(sprite->name, c.picture);
+    EXPECT_TRUE(sprite->texture) << c.picture << " is a plain placeholder";
+    // In its own colours, not darkened by a tint, and so is the mission's goal beside it.
+    for (engine::Image* shown : {image.get(), part->transform()->Find("Slider/TargetIcon")->gameObject()->GetComponent<engine::Image>().get()})
+      EXPECT_TRUE(shown->color().r == 1.0f && shown->color().g == 1.0f && shown->color().b == 1.0f)
+          << shown->gameObject()->name << " is tinted";
   }
 }
 
