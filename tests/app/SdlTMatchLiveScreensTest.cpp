@@ -14,6 +14,8 @@
 #include "app/BoardPixels.h"
 #include "app/DecorationHome.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "storage/StorageManager.h"
@@ -160,6 +162,23 @@ TEST_F(SdlTMatchLiveScreensTest, TheShopDrawsEveryOfferFromItsAtlasUnderTheCoinB
   ASSERT_NE(bar, nullptr);
   halvory::testing::ExpectNoOverlap(In(UITMatchStoreController::Path, "Root/Title"), bar);
   halvory::testing::ExpectNoOverlap(In(UITMatchStoreController::Path, "Root/CloseButton"), bar);
+  // The coin count stops short of its add button, up to six digits.
+  auto* coins = In(UINameConst::UITMItemTop, "Root/Top/LayoutLeft/Left2");
+  ASSERT_NE(coins, nullptr);
+  engine::Transform *count = nullptr, *add = nullptr;
+  for (const auto& t : coins->gameObject()->GetComponentsInChildren<engine::RectTransform>(true)) {
+    if (t->gameObject()->name == "textCount") count = t.get();
+    if (t->gameObject()->name == "btnAdd") add = t.get();
+  }
+  ASSERT_TRUE(count && add);
+  auto words = count->gameObject()->GetComponent<engine::Text>();
+  words->SetText("999,999");
+  float right = -1e9f;
+  for (const auto& g : words->GetGlyphs())
+    if (g.visible) right = std::max(right, count->TransformPoint(engine::Vector3(g.topRight.x, g.topRight.y, 0)).x);
+  engine::Vector3 corners[4];
+  dynamic_cast<engine::RectTransform*>(add)->GetWorldCorners(corners);
+  EXPECT_LE(right, corners[0].x) << "the count runs " << right - corners[0].x << " into the add button";
   // The list opens at its top: its first offer lies in the list's view.
   auto* view = In(UITMatchStoreController::Path, "Root/ShopScrollView/Viewport");
   ASSERT_NE(view, nullptr);
