@@ -112,6 +112,13 @@ TEST_F(UITMatchSettlementWindowsTest, TimeOutContinueChargesCoinsAndAddsTimeOrOp
   EXPECT_EQ(TextOf(w, "Root/layout2/PlayButton/Coin/NumberText"), "90");
   EXPECT_EQ(TextOf(w, "Root/layout2/InsideGroup/PropGroup/Item1/Text"), "+30s");
   EXPECT_FALSE(Shown(w, "Root/layout2/InsideGroup/PropGroup/Item2")) << "one reward hides the second item";
+  {
+    // The one reward stands in the middle of the window.
+    engine::Vector3 item[4], window[4];
+    dynamic_cast<engine::RectTransform*>(w->FindObj("Root/layout2/InsideGroup/PropGroup/Item1")->transform())->GetWorldCorners(item);
+    dynamic_cast<engine::RectTransform*>(w->FindObj("Root/layout2")->transform())->GetWorldCorners(window);
+    EXPECT_NEAR((item[0].x + item[2].x) / 2, (window[0].x + window[2].x) / 2, 1.0f) << "the clock stands aside of the middle";
+  }
   EXPECT_FALSE(Shown(w, "Root/layout"));
 
   ItemModel::Instance()->Add(kCoin, 89);
