@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "app/BoardPixels.h"
 #include "app/SceneFsm.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
@@ -50,8 +52,33 @@ class BootToBoard : public engine::testing::EngineTest {
     engine::Screen::SetResolution(kWidth, kHeight);
   }
 
+  // The words of the window a masked guide step points into that its speech panel lies over, "" when none:
+  // a tip hides nothing of what it explains.
+  static std::string WordsUnderTheGuideTip() {
+    auto* guides = GuideSubSystem::Instance();
+    const auto step = guides->CurGuide();
+    auto npc = engine::FindObjectOfType<GuideNpcSay>();
+    if (!step || !step->hasMask || step->actionParam1.empty() || !npc || !npc->gameObject()->activeInHierarchy()) return "";
+    engine::Transform* panel = npc->transform()->Find("Root/Panel");
+    if (!panel) return "";
+    const auto tip = ScreenRect(panel);
+    const std::string window = step->actionParam1 + " (Clone)";
+    std::string under;
+    for (const auto& text : engine::FindObjectsOfType<engine::Text>()) {
+      if (text->text().empty() || !text->gameObject()->activeInHierarchy()) continue;
+      bool inWindow = false;
+      for (engine::Transform* t = text->transform(); t && !inWindow; t = t->parent()) inWindow = t->gameObject()->name == window;
+      if (!inWindow) continue;
+      const auto r = ScreenRect(text->transform());
+      const float w = std::min(r[2], tip[2]) - std::max(r[0], tip[0]), h = std::min(r[3], tip[3]) - std::max(r[1], tip[1]);
+      if (w > 1.0f && h > 1.0f) under += " \"" + text->text() + "\"";
+    }
+    return under;
+  }
+
   // As a player follows the tutorial: a tap in the hole of the guide step on screen, or anywhere when the
-  // step has no mask. False when no step is on screen.
+  // step has no mask. False when no step is on screen. A step whose tip covers words of its window fails the
+  // test.
   static bool FollowGuide() {
     // A hint window (its step has no time limit): its next button once a second, page after page.
     if (auto hint = engine::FindObjectOfType<UICustomeGuideBase>(); hint && hint->gameObject()->activeInHierarchy()) {
@@ -72,6 +99,8 @@ class BootToBoard : public engine::testing::EngineTest {
     const float phase = std::fmod(tick, 1.0f);
     if (phase < 0.2f || phase >= 0.2f + 1.0f / 60.0f) return false;
     if (auto mask = engine::FindObjectOfType<GuideMask>(); mask && mask->gameObject()->activeInHierarchy()) {
+      if (const std::string under = WordsUnderTheGuideTip(); !under.empty())
+        ADD_FAILURE() << "guide step " << guides->CurGuide()->id << "'s tip covers" << under;
       engine::testing::Tap(mask->HoleScreenPoint());
       return true;
     }

@@ -1,6 +1,7 @@
 // A returning player's home in the real game, headless, over restarts of the same data folder: the level
-// button shows the difficulty of the level about to be played (after a cold boot and after a win), and the
-// music and sound switched off stay off when the game starts again offline.
+// button shows the difficulty of the level about to be played (after a cold boot and after a win), the
+// boosters' guides on their level start windows show their words clear of the window's own, and the music and
+// sound switched off stay off when the game starts again offline.
 #include <gtest/gtest.h>
 
 #include "app/HomeLoop.h"
@@ -54,6 +55,27 @@ TEST_F(HomeStartupSessionTest, TheLevelButtonShowsTheDifficultyOfTheNextLevelAft
     ASSERT_TRUE(UntilHomeTakesTaps()) << HomeState();
     EXPECT_EQ(InGameLevelSubSystem::Instance()->GetPassedLevelCount(), c.passed);
     EXPECT_EQ(LevelButtonShowsHard(), c.hard) << "after a win, next level " << c.passed + 1;
+  }
+}
+
+// Levels 4, 6 and 10 open with a guide to a new booster on the level start window; followed by taps (which
+// fails when its tip lies over the window's goals, counts or titles), the level starts and is won.
+TEST_F(HomeStartupSessionTest, TheBoosterGuidesLeaveTheLevelStartWindowReadableAndTheLevelIsWon) {
+  ASSERT_TRUE(BootHomeWithStars()) << "home was never reached";
+  for (int32_t passed : {3, 5, 9}) {
+    SCOPED_TRACE(passed + 1);
+    ASSERT_NO_FATAL_FAILURE(RestartWithPassed(passed));
+    ListenForResults();
+    bool guided = false;
+    ASSERT_TRUE(RunUntil([&] {
+      guided = guided || (Open(UINameConst::GameBegin) && GuideSubSystem::Instance()->IsStepShown());
+      if (!guided && Scene() == SceneType::Home && HomeTakesTaps())
+        TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath);
+      else if (!guided && Scene() == SceneType::Home && !GuideSubSystem::Instance()->IsStepShown())
+        TapWindowOverHomeAway();
+      return guided;
+    }, 60 * 40)) << "no booster guide on level " << passed + 1 << "'s start window";
+    ASSERT_NO_FATAL_FAILURE(WinALevel());
   }
 }
 

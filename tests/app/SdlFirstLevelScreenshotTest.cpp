@@ -221,6 +221,17 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
         << star << ": " << screen.At(sx, sy);
   }
 
+  // The top bar's gold counter, shown while the win is counted, draws the coin: a round picture, not a square
+  // of one colour.
+  ASSERT_TRUE(MatchTopUI::Instance && MatchTopUI::Instance->ObjReward);
+  ASSERT_TRUE(MatchTopUI::Instance->ObjReward->activeInHierarchy());
+  engine::Transform* coin = MatchTopUI::Instance->ObjReward->transform()->Find("Icon");
+  ASSERT_NE(coin, nullptr);
+  const auto c = halvory::testing::ScreenRect(coin);
+  const auto [cx, cy] = halvory::testing::RectCentrePixel(coin, kHeight);
+  const engine::Color32 corner = screen.At(static_cast<int>(c[0]) + 2, kHeight - 1 - static_cast<int>(c[3]) + 2);
+  EXPECT_FALSE(SdlOffscreen::Near(corner, screen.At(cx, cy), 24)) << "the counter's coin is a plain square: " << corner;
+
   // It shows what the win brought: one star and the level's gold, as the wallet received them.
   auto* victory = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess);
   for (auto [path, want] : {std::pair{UIMatchVictoryController::StarsWonPath, 1},

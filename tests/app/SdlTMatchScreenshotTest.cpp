@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +13,17 @@
 
 #include "app/BoardPixels.h"
 #include "app/DecorationHome.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "economy/ItemModel.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
@@ -145,12 +151,39 @@ TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
     if (TMatchPlayDriver::IsOpen(UITMatchSuccessController::Path) && ++winFrames == 25 && !winShot) {
       Shoot("tmatch-level-won");
       winShot = true;
+      // Each star's label reads whole on one line under its star.
+      auto* win = UIManager::Instance()->GetOpenedWindowByPath(UITMatchSuccessController::Path);
+      for (const char* star : {"Stars1", "Stars2", "Stars3"}) {
+        auto* label = win->transform()->Find(std::string("Root/StarsGroup/") + star + "/PlayText");
+        ASSERT_NE(label, nullptr) << star;
+        auto text = label->gameObject()->GetComponent<engine::Text>();
+        ASSERT_TRUE(text) << star;
+        auto* rt = dynamic_cast<engine::RectTransform*>(label);
+        EXPECT_FALSE(text->text().empty()) << star;
+        EXPECT_EQ(text->lineCount(), 1) << star << ": \"" << text->text() << "\"";
+        EXPECT_LE(text->preferredWidth(), rt->rect().width + 1.0f) << star << ": \"" << text->text() << "\"";
+      }
     }
   }, {}, nullptr, [&](int64_t f) {
     if (f == 300) Shoot("tmatch-level-later");
     if (f != 90) return false;
     Shoot("tmatch-level");
     levelShot = true;
+    // An item in the collector bobs over the middle of its slot's picture, not over the slot's upper edge.
+    auto* env = TMatchEnvSystem::Instance();
+    auto* camera = env->tMatchCamera.get();
+    EXPECT_EQ(env->CollectorPos.size(), 7u);
+    for (size_t k = 0; k < env->CollectorPos.size(); ++k) {
+      auto* slot = env->Root->transform()->Find("Match3DScene(Clone)/AirWalls/Bottom/Collect/Mesh/Slot" + std::to_string(k));
+      auto look = slot ? slot->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+      EXPECT_TRUE(look) << "slot " << k << " has no picture";
+      if (!look) continue;
+      const engine::Vector3 drawn = camera->WorldToScreenPoint(look->bounds().center);
+      // The bob runs 0.2 down from the slot's point and back.
+      const engine::Vector3 item = camera->WorldToScreenPoint(env->CollectorPos[k] - engine::Vector3(0, 0.1f, 0));
+      EXPECT_NEAR(item.x, drawn.x, 3.0f) << "slot " << k;
+      EXPECT_NEAR(item.y, drawn.y, 3.0f) << "slot " << k << ": the item sits " << item.y - drawn.y << " pixels off its slot";
+    }
     // The space warning lies hidden under the collector's top edge while the collector is empty.
     auto* hud = UIManager::Instance()->GetOpenedWindowByPath(UITMatchMainController::Path);
     auto [x, y] = halvory::testing::RectCentrePixel(hud->transform()->Find("Root/TagGroup/BG"), kHeight);
@@ -223,7 +256,7 @@ TEST_F(SdlTMatchScreenshotTest, OnLevel10EveryItemLiesBelowTheTargetCardsAlsoAft
 TEST_F(SdlTMatchScreenshotTest, TheFirstLevelShowsItsGuideOverItsNineItems) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(ToTheLobbyAt(1)) << "the lobby was not reached";
-  int guideFrames = 0;
+  int guideFrames = 0, arrowsSeen = 0;
   const TMatchRun run = TMatchPlayDriver(1, 1, [&] {
     RunFrames(1);
     auto* guide = UIGuideController::Get();
@@ -240,10 +273,27 @@ TEST_F(SdlTMatchScreenshotTest, TheFirstLevelShowsItsGuideOverItsNineItems) {
         halvory::testing::ExpectNoOverlap(say->Find("NPCAvater"), say->Find("Text"));
       }
     }
+    // Every arrow the guide shows points at the item its finger taps, not at a corner of the screen.
+    if (inLevel && guide && guide->IsWindowOpened() && guideFrames >= 20 && guideFrames < 400) {
+      engine::Transform *finger = nullptr, *arrows = nullptr;
+      for (const auto& t : guide->gameObject()->GetComponentsInChildren<engine::RectTransform>(true)) {
+        if (t->gameObject()->name == "Finger") finger = t.get();
+        if (t->gameObject()->name == GuideArrowView::TARGET_ARROW_ROOT) arrows = t.get();
+      }
+      if (finger && finger->gameObject()->activeInHierarchy() && arrows)
+        for (engine::Transform* arrow : arrows->children()) {
+          if (!arrow->gameObject()->activeInHierarchy()) continue;
+          const auto a = halvory::testing::ScreenRect(arrow), f = halvory::testing::ScreenRect(finger);
+          const float dx = (a[0] + a[2] - f[0] - f[2]) / 2, dy = (a[1] + a[3] - f[1] - f[3]) / 2;
+          EXPECT_LT(std::hypot(dx, dy), 0.2f * kHeight) << "an arrow lies " << dx << ", " << dy << " pixels from the finger";
+          ++arrowsSeen;
+        }
+    }
   }).Play();
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_EQ(run.end, BotEnd::Win);
   EXPECT_GE(guideFrames, 20) << "no guide showed";
+  EXPECT_GT(arrowsSeen, 0) << "no guide arrow showed";
 }
 
 // Past both boosts' unlock levels the preparation window shows each boost's count, and a tap ticks it.

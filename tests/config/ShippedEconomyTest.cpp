@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,21 +51,41 @@ std::map<int32_t, int32_t> StarsByBonus(const json& rows) {
   return stars;
 }
 
-// Every room's price in stars: its nodes bought with stars, directly or through a compound price.
+bool HasMarker(const json& node, int32_t marker) {
+  const auto& constraint = node.at("node_Constraint");
+  return std::find(constraint.begin(), constraint.end(), marker) != constraint.end();
+}
+
+// Every room's price in stars as a player pays it: the nodes a player buys with stars, directly or through a
+// compound price. Left out are the nodes that come without a purchase: those given along with another node's
+// purchase, bind-give nodes (-3), and the chest's (-1), held items' (-2) and activity's (-7) nodes.
 std::map<int32_t, int32_t> RoomStarPrices(const json& home) {
   std::map<int32_t, int32_t> compound;
   for (const auto& p : home.at("nodeprice")) {
     const auto parts = Ids(p.at("price").get<std::string>());
     compound[p.at("id")] = parts.size() == 2 && parts[0] == kPriceTypeStar ? parts[1] : 0;
   }
+  std::set<int32_t> given;
+  for (const auto& n : home.at("room_node"))
+    if (n.contains("addition_nodes"))
+      for (int32_t id : Ids(n.at("addition_nodes").get<std::string>())) given.insert(id);
   std::map<int32_t, int32_t> rooms;
   for (const auto& n : home.at("room_node")) {
     const int32_t resource = n.at("openResource");
     int32_t& sum = rooms[n.at("roomResID")];
+    if (given.count(n.at("id")) || HasMarker(n, -1) || HasMarker(n, -2) || HasMarker(n, -3) || HasMarker(n, -7))
+      continue;
     if (resource == kStar) sum += n.at("price").get<int32_t>();
     else if (compound.count(resource)) sum += compound[resource];
   }
   return rooms;
+}
+
+TEST(ShippedEconomyTest, TheFirstRoomCostsWhatItsStarNodesCostAPlayer) {
+  // 10101 brings 10102 and 10113 along; 10104, 10105 and 10107 come from a chest, held items and an activity.
+  const auto rooms = RoomStarPrices(Read("Configs/Home/homedata.json"));
+  ASSERT_TRUE(rooms.count(101));
+  EXPECT_EQ(rooms.at(101), 17);
 }
 
 TEST(ShippedEconomyTest, NoRewardedVideoOrRoomChestPaysMoreThanASmallShareOfARoom) {
@@ -79,17 +100,25 @@ TEST(ShippedEconomyTest, NoRewardedVideoOrRoomChestPaysMoreThanASmallShareOfARoo
   const double most = kShareOfRoom * cheapest;
 
   // Videos: the rewarded-video rows' bonuses and every item of the rewarded-video shop's lists.
+  // A shop item ("12#16") is one video that pays all its bonuses.
   const auto adStars = StarsByBonus(ads.at("bonus"));
-  std::vector<std::pair<std::string, int32_t>> videos;
-  for (const auto& r : ads.at("rvad")) videos.emplace_back("rvad " + r.at("placeId").get<std::string>(), r.at("bonus"));
-  for (const auto& r : ads.at("rvshoplist"))
-    for (int32_t id : Ids(r.at("list").get<std::string>()))
-      videos.emplace_back("rvshoplist " + std::to_string(r.at("id").get<int32_t>()), id);
+  std::vector<std::pair<std::string, std::string>> videos;
+  for (const auto& r : ads.at("rvad"))
+    videos.emplace_back("rvad " + r.at("placeId").get<std::string>(), std::to_string(r.at("bonus").get<int32_t>()));
+  for (const auto& r : ads.at("rvshoplist")) {
+    std::stringstream list(r.at("list").get<std::string>());
+    for (std::string item; std::getline(list, item, ',');)
+      videos.emplace_back("rvshoplist " + std::to_string(r.at("id").get<int32_t>()), item);
+  }
   ASSERT_FALSE(videos.empty());
-  for (const auto& [where, id] : videos) {
-    ASSERT_TRUE(adStars.count(id)) << where << " names bonus " << id;
-    EXPECT_LE(adStars.at(id), most) << where << ": bonus " << id << " pays " << adStars.at(id)
-                                    << " stars for one video; the cheapest room costs " << cheapest;
+  for (const auto& [where, item] : videos) {
+    int32_t stars = 0;
+    for (int32_t id : Ids(item)) {
+      ASSERT_TRUE(adStars.count(id)) << where << " names bonus " << id;
+      stars += adStars.at(id);
+    }
+    EXPECT_LE(stars, most) << where << ": " << item << " pays " << stars
+                           << " stars for one video; the cheapest room costs " << cheapest;
   }
 
   // Chests: each room reward's bonuses together.

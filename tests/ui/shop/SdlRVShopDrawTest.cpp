@@ -1,5 +1,6 @@
 // The rewarded-video shop window in each shipped language, as the desktop back end draws it off-screen, in its
-// in-progress and finished views: every text sits inside its shape; the pictures stay in the build folder.
+// in-progress and finished views: every text sits inside its shape, the watch buttons and their locks are drawn
+// as such; the pictures stay in the build folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,6 +64,27 @@ TEST_P(SdlRVShopDrawTest, BothViewsKeepTheirTextsInsideTheirShapes) {
   ASSERT_NE(window, nullptr);
   RunSeconds(1.0f);
   Shoot(window, "list");
+  // The watch buttons are drawn as buttons in their green, beside their label too, and a locked one's lock is
+  // a padlock, not a filled square.
+  const std::string items = "Root/NextRewardMiddleGroup/Viewport/Content/";
+  const auto view = halvory::testing::ScreenRect(window->transform()->Find("Root/NextRewardMiddleGroup/Viewport"));
+  int locks = 0;
+  for (engine::Transform* item : window->transform()->Find(items)->children()) {
+    engine::Transform* watch = item->Find("ButtonWatch/Root");
+    if (!watch || !watch->gameObject()->activeInHierarchy()) continue;
+    const auto r = halvory::testing::ScreenRect(watch);
+    if (r[1] < view[1] || r[3] > view[3]) continue;  // scrolled out of the view
+    const engine::Color32 side = screen.At(static_cast<int>(r[0] + 0.22f * (r[2] - r[0])), kH - 1 - static_cast<int>(r[1] + 0.85f * (r[3] - r[1])));
+    EXPECT_TRUE(screen.Near(side, engine::Color32(0x3C, 0xB0, 0x43, 255), 40)) << item->gameObject()->name << ": " << side;
+    engine::Transform* lock = item->Find("ButtonWatch/Root/UILock");
+    if (!lock || !lock->gameObject()->activeInHierarchy()) continue;
+    ++locks;
+    const auto l = halvory::testing::ScreenRect(lock);
+    const auto [lx, ly] = halvory::testing::RectCentrePixel(lock, kH);
+    const engine::Color32 corner = screen.At(static_cast<int>(l[0]) + 1, kH - 1 - static_cast<int>(l[3]) + 1);
+    EXPECT_FALSE(screen.Near(corner, screen.At(lx, ly), 24)) << item->gameObject()->name << "'s lock is a plain square";
+  }
+  EXPECT_GT(locks, 0) << "no locked row to look at";
   M().CloseWindow(UINameConst::UIRVShop, true);
   RunSeconds(1.0f);
   ad.SetCurRVShopListIndex(2);

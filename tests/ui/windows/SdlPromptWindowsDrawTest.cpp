@@ -1,8 +1,9 @@
 // The rate-us, like-us, tracking and progress-choice windows as the desktop back end draws them off-screen,
 // kept as PNG files in the build folder to look at: their texts inside their panels and buttons, the buttons
-// in the lower half where a thumb finds them.
+// in the lower half where a thumb finds them; and the not-enough-stars box with its picture and character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,11 +13,14 @@
 #include "engine/core/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "framework/core/CoroutineManager.h"
 #include "framework/core/UINameConst.h"
 #include "network/proto/profile.pb.h"
 #include "services/RateUsModel.h"
 #include "storage/StorageManager.h"
 #include "support/LocaleTesting.h"
+#include "app/UIInterface.h"
+#include "home/resources/StoryDataConfigManager.h"
 #include "ui/RewardTesting.h"
 #include "ui/windows/UIChooseProgressController.h"
 
@@ -83,6 +87,42 @@ TEST_F(SdlPromptWindowsDrawTest, ThePromptsShowTheirTextsAndButtons) {
   Shoot("choose-progress-window");
   halvory::testing::ExpectTextsInsideTheirImages(choose->gameObject());
   ExpectLow(choose, "Root/Middle/LeftGroup/Button");
+}
+
+// The box a purchase without enough stars opens shows its picture of stars, not a plain square, and its character
+// stands below its title: along the title's middle, beside its words and left of the close button, only the
+// panel shows.
+TEST_F(SdlPromptWindowsDrawTest, TheNotEnoughStarsBoxShowsItsPictureAndItsTitleStandsClear) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  StoryDataConfigManager::Instance()->InitConfigs();  // the box's character
+  Framework::CoroutineManager::Instance()->Init();  // the box opens a frame later
+  UIInterface::Instance()->ShowLackResMsgBox(201, [] {});
+  RunSeconds(0.6f);
+  auto* w = M().GetOpenedWindowByPath(UINameConst::UIMsgBoxWithTexture);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->transform()->Find("Root/Middle/Person/Person")->GetChild(0), nullptr) << "no character";
+  auto* picture = w->transform()->Find("Root/Icons/Golds")->gameObject()->GetComponent<engine::Image>().get();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NE(picture->sprite(), nullptr) << "the picture is a plain square";
+  auto* panel = w->transform()->Find("Root");
+  const engine::Color32 cream = screen.ShootAt("not-enough-stars-box", panel, 0.5f, 0.02f);
+  // The picture's corners show the panel: a star, not a filled square.
+  const auto p = halvory::testing::ScreenRect(picture->transform());
+  EXPECT_TRUE(screen.Near(screen.At(static_cast<int>(p[0]) + 3, kH - 1 - static_cast<int>(p[3]) + 3), cream, 12));
+
+  auto* title = w->transform()->Find("Root/TitleText")->gameObject()->GetComponent<engine::Text>().get();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "Not enough stars");
+  const auto t = halvory::testing::ScreenRect(title->transform());
+  // The words' width in pixels: the text's own units scaled as its rectangle is on the screen.
+  const float toPixels = (t[2] - t[0]) / static_cast<engine::RectTransform*>(title->transform())->rect().width;
+  const float mid = (t[0] + t[2]) / 2, half = title->preferredWidth() * toPixels / 2 + 4;
+  const int y = kH - 1 - static_cast<int>((t[1] + t[3]) / 2);
+  const float right = std::min(t[2], halvory::testing::ScreenRect(w->transform()->Find("Root/CloseButton"))[0]);
+  int covered = 0;
+  for (int x = static_cast<int>(t[0]) + 2; x < static_cast<int>(right) - 2; ++x)
+    if ((x < mid - half || x > mid + half) && !screen.Near(screen.At(x, y), cream, 12)) ++covered;
+  EXPECT_EQ(covered, 0) << "something is drawn over the title's row";
 }
 
 }  // namespace
