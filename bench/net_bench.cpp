@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRequests = 1000;
 constexpr int kInFlight = 50;
-constexpr double kRatioGoal = 2.0;  // a thread hop and a frame per answer, on a loaded machine
+constexpr double kRatioGoal = 1.2;  // a frame per answer, sent and collected on the main thread
 constexpr double kFrameGoalSeconds = 0.0002;
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }

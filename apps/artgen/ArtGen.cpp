@@ -96,7 +96,50 @@ Shape ItemShape(const std::string& name) {
       return circleAt(0, 0.44f, 0.46f)(x, y) || circleAt(-0.42f, -0.26f, 0.46f)(x, y) ||
              circleAt(0.42f, -0.26f, 0.46f)(x, y) || circleAt(0, 0, 0.3f)(x, y);
     };
+  if (name == "acorn") return [](float x, float y) {
+      // A cap with its stalk over the nut, with a gap between them at the sides.
+      const bool cap = y > 0.14f && std::hypot(x / 0.8f, (y - 0.22f) / 0.42f) < 1.0f;
+      const bool stalk = std::fabs(x - 0.04f) < 0.08f && y > 0.5f && y < 0.9f;
+      const bool nut = y < 0.1f && std::hypot(x / 0.6f, (y + 0.12f) / 0.8f) < 1.0f;
+      return cap || stalk || nut;
+    };
+  if (name == "shell") return [](float x, float y) {
+      // A scallop: a fan with a wavy rim over the two ears of its hinge.
+      const float a = std::atan2(x, y + 0.62f), r = std::hypot(x, y + 0.62f);
+      const bool fan = std::fabs(a) < 0.75f && r < 1.42f + 0.06f * std::cos(a * 12.0f);
+      const bool ears = std::fabs(x) < 0.36f && y > -0.8f && y < -0.52f;
+      return fan || ears;
+    };
+  if (name == "lantern") return [](float x, float y) {
+      // A ring to carry it by, a cap, the round-cornered glass and a base.
+      const float ring = std::hypot(x, y - 0.8f);
+      const bool handle = ring > 0.08f && ring < 0.17f;
+      const bool cap = y > 0.5f && y < 0.66f && std::fabs(x) < 0.22f + 0.26f * (0.66f - y) / 0.16f;
+      const bool glass = RoundedBox(0.52f, 0.52f, 0.16f)(x, y + 0.02f);
+      const bool base = std::fabs(x) < 0.42f && y > -0.74f && y <= -0.54f;
+      return handle || cap || glass || base;
+    };
+  if (name == "tophat") return [](float x, float y) {
+      // A golden hat: a crown a little wider at its top, on a brim curved up at its ends.
+      const bool crown = y > -0.4f && y < 0.66f && std::fabs(x) < 0.48f + 0.08f * (y + 0.4f) / 1.06f;
+      const bool brim = std::hypot(x / 0.96f, (y + 0.5f - 0.3f * x * x) / 0.2f) < 1.0f;
+      return crown || brim;
+    };
   return ShapeNamed(name);
+}
+
+// A lighter mark inside an item's outline, where the outline alone would not say what it is.
+Shape ItemMark(const std::string& name) {
+  if (name == "acorn") return [](float x, float y) {
+      return y > 0.2f && std::hypot(x / 0.8f, (y - 0.22f) / 0.42f) < 0.8f && std::fmod(std::fabs(x + y) + 0.3f, 0.24f) < 0.07f;
+    };
+  if (name == "shell") return [](float x, float y) {
+      const float a = std::atan2(x, y + 0.62f), r = std::hypot(x, y + 0.62f);
+      return r > 0.3f && r < 1.25f && std::fabs(a) < 0.62f && std::fabs(std::remainder(a, 0.26f)) < 0.04f;
+    };
+  if (name == "lantern") return [](float x, float y) { return RoundedBox(0.3f, 0.36f, 0.12f)(x, y + 0.02f); };
+  if (name == "tophat") return [](float x, float y) { return y > -0.3f && y < -0.1f && std::fabs(x) < 0.44f; };
+  return nullptr;
 }
 
 class Canvas {
@@ -162,7 +205,7 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
     return artgen::RoomRecipe(kind, arg, colour, w, h);
   if (kind == "sign") return artgen::SignRecipe(arg, colour);
   if (kind == "piece") return Token(ShapeNamed(arg), colour);
-  if (kind == "item") return Token(ItemShape(arg), colour);
+  if (kind == "item") return Token(ItemShape(arg), colour, ItemMark(arg));
   if (kind == "badge") {
     // The outline named, with a mark of its own kind inside.
     auto bar = arg.find('+');
@@ -390,6 +433,19 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
       }
       return c.a > 0.0f ? c : Rgba{};
     };
+  if (kind == "panel") {
+    // A flat card behind a picture's parts: the colour, a little lighter towards the top, with a thin darker
+    // rim and corners rounded by a share of the shorter side, so a wide card keeps round corners.
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h), radius = 0.08f * std::min(fw, fh);
+    return [=](float x, float y) -> Rgba {
+      // Pixels inside the rounded outline.
+      const float qx = std::fabs(x) * fw * 0.5f - (fw * 0.5f - radius), qy = std::fabs(y) * fh * 0.5f - (fh * 0.5f - radius);
+      const float inside = radius - std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) - std::min(std::max(qx, qy), 0.0f);
+      if (inside < 0.0f) return Rgba{};
+      if (inside < 3.0f) return Shade(colour, 0.82f);
+      return Shade(colour, 1.0f + 0.12f * std::max(0.0f, y));
+    };
+  }
   if (kind == "logo") return [=](float x, float y) {
       // A ribbon banner with a star at its middle.
       Shape banner = RoundedBox(0.96f, 0.62f, 0.3f);
@@ -401,6 +457,63 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
       return Shade(colour, 1.0f + 0.25f * (y + 0.6f));
     };
   return Token(ShapeNamed("roundedRectangle"), colour);
+}
+
+// A picture made of other recipes: the entry's "layers", back to front, each {"art", "color", "at": [x, y, w,
+// h]} in the cell's pixels from its top-left, repeated over a grid of that many columns and rows of its
+// rectangle with "grid": [columns, rows]. Answers nothing for a bad layer.
+std::function<Rgba(float, float)> Scene(const json& entry, int w, int h, const std::string& where) {
+  struct Layer {
+    std::function<Rgba(float, float)> paint;
+    float x, y, w, h;
+    int columns = 1, rows = 1;
+  };
+  std::vector<Layer> layers;
+  const auto list = entry.find("layers");
+  if (list == entry.end() || !list->is_array() || list->empty()) {
+    std::fprintf(stderr, "artgen: %s: the scene %s has no layers\n", where.c_str(), entry.value("name", "?").c_str());
+    return nullptr;
+  }
+  for (const json& l : *list) {
+    const auto at = l.find("at");
+    const std::string art = l.is_object() ? l.value("art", "") : "";
+    if (art.empty() || art == "scene" || at == l.end() || !at->is_array() || at->size() != 4 ||
+        !std::all_of(at->begin(), at->end(), [](const json& v) { return v.is_number(); })) {
+      std::fprintf(stderr, "artgen: %s: a layer of %s needs \"art\" and \"at\": [x, y, w, h]\n", where.c_str(),
+                   entry.value("name", "?").c_str());
+      return nullptr;
+    }
+    Layer layer{nullptr, (*at)[0].get<float>(), (*at)[1].get<float>(), (*at)[2].get<float>(), (*at)[3].get<float>()};
+    if (const auto grid = l.find("grid"); grid != l.end() && grid->is_array() && grid->size() == 2) {
+      layer.columns = std::clamp((*grid)[0].is_number_integer() ? (*grid)[0].get<int>() : 1, 1, 64);
+      layer.rows = std::clamp((*grid)[1].is_number_integer() ? (*grid)[1].get<int>() : 1, 1, 64);
+    }
+    if (layer.w < 1.0f || layer.h < 1.0f) continue;
+    const int cw = std::max(1, static_cast<int>(layer.w / layer.columns)), ch = std::max(1, static_cast<int>(layer.h / layer.rows));
+    layer.paint = Recipe(art, Hex(l.value("color", "#FFFFFF")), cw, ch);
+    if (!layer.paint) {
+      std::fprintf(stderr, "artgen: %s: no recipe \"%s\" for a layer of %s\n", where.c_str(), art.c_str(),
+                   entry.value("name", "?").c_str());
+      return nullptr;
+    }
+    layers.push_back(std::move(layer));
+  }
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  return [=](float x, float y) -> Rgba {
+    const float px = (x + 1.0f) * 0.5f * fw, py = (1.0f - y) * 0.5f * fh;  // cell pixels, top-down
+    Rgba out;
+    for (const Layer& l : layers) {
+      const float u = (px - l.x) / l.w * l.columns, v = (py - l.y) / l.h * l.rows;
+      if (u < 0.0f || v < 0.0f || u >= l.columns || v >= l.rows) continue;
+      const Rgba c = l.paint((u - std::floor(u)) * 2.0f - 1.0f, 1.0f - (v - std::floor(v)) * 2.0f);
+      if (c.a <= 0.0f) continue;
+      // The layer over what lies below it.
+      const float a = c.a + out.a * (1.0f - c.a);
+      const float k = out.a * (1.0f - c.a);
+      out = {(c.r * c.a + out.r * k) / a, (c.g * c.a + out.g * k) / a, (c.b * c.a + out.b * k) / a, a};
+    }
+    return out;
+  };
 }
 
 // The entry's own rectangle size, or 64 x 64.
@@ -430,7 +543,8 @@ bool Generate(const fs::path& outDir, const fs::path& atlasFile) {
   for (size_t i = 0; i < sprites.size(); ++i)
     if (sprites[i].is_object() && sprites[i].contains("art")) jobs.push_back({i, CellSize(sprites[i])});
   std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size.second > b.size.second; });
-  int width = 512;
+  // An atlas of wide pictures may ask for a wider texture ("width"), so that two fit side by side.
+  int width = std::clamp(atlas.value("width", 512), 64, 4096);
   for (const Job& j : jobs) width = std::max(width, j.size.first);
   int penX = 0, penY = 0, row = 0;
   for (Job& j : jobs) {
@@ -450,7 +564,7 @@ bool Generate(const fs::path& outDir, const fs::path& atlasFile) {
     json& e = sprites[j.index];
     const auto [w, h] = j.size;
     const std::string art = e["art"].get<std::string>();
-    auto paint = Recipe(art, Hex(e.value("color", "#FFFFFF")), w, h);
+    auto paint = art == "scene" ? Scene(e, w, h, atlasFile.string()) : Recipe(art, Hex(e.value("color", "#FFFFFF")), w, h);
     if (!paint) {
       std::fprintf(stderr, "artgen: %s: no recipe \"%s\" for %s\n", atlasFile.string().c_str(), art.c_str(),
                    e.value("name", "?").c_str());

@@ -1,6 +1,6 @@
 // The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
-// prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, hammer, bomb, rocket, sparkle, arrows, points), so that icons of
-// one colour still read apart.
+// prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, hammer, bomb, rocket,
+// sparkle, arrows, points, boost, heart, help, hat, lock, infinity, robot), so that icons of one colour still read apart.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -142,6 +142,54 @@ Inside Glyph(const std::string& name) {
       const float a = std::atan2(y, x) - kPi * 0.5f, sector = 2.0f * kPi / 5.0f;
       const float t = std::fabs(std::fmod(std::fmod(a, sector) + sector, sector) / sector * 2.0f - 1.0f);
       return std::hypot(x, y) <= 0.28f + 0.38f * t * t;
+    };
+  if (name == "boost") return [](float x, float y) {
+      // Two chevrons pointing up: more of the week's items.
+      for (float at : {0.3f, -0.16f}) {
+        const float d = y - at + std::fabs(x) * 0.9f;
+        if (std::fabs(x) < 0.5f && d < 0.0f && d > -0.2f) return true;
+      }
+      return false;
+    };
+  if (name == "heart") return [](float x, float y) {
+      // A heart: the lives.
+      const float X = x * 1.7f, Y = y * 1.7f + 0.15f, q = X * X + Y * Y - 1.0f;
+      return q * q * q - X * X * Y * Y * Y <= 0.0f;
+    };
+  if (name == "help") return [](float x, float y) {
+      // A question mark: the upper hook of a ring, its stem and the dot.
+      const float r = std::hypot(x, y - 0.24f);
+      const bool hook = r > 0.14f && r < 0.3f && (y > 0.24f || x > 0.0f);
+      const bool stem = std::fabs(x) < 0.08f && y > -0.22f && y < 0.0f;
+      return hook || stem || std::hypot(x, y + 0.42f) < 0.1f;
+    };
+  if (name == "hat") return [](float x, float y) {
+      // A top hat: a crown a little wider at its top, on a brim curved up at its ends.
+      const bool crown = y > -0.28f && y < 0.52f && std::fabs(x) < 0.27f + 0.06f * (y + 0.28f) / 0.8f;
+      const bool brim = std::hypot(x / 0.66f, (y + 0.32f - 0.22f * x * x) / 0.13f) < 1.0f;
+      return crown || brim;
+    };
+  if (name == "lock") return [](float x, float y) {
+      // A padlock: a shackle over a body with a keyhole.
+      const float r = std::hypot(x, y - 0.12f);
+      const bool shackle = y > 0.12f && r > 0.2f && r < 0.32f;
+      const bool legs = y > -0.05f && y <= 0.12f && std::fabs(x) > 0.2f && std::fabs(x) < 0.32f;
+      const bool body = std::fabs(x) < 0.44f && y > -0.58f && y < -0.05f;
+      const bool keyhole = std::hypot(x, y + 0.24f) < 0.08f || (std::fabs(x) < 0.035f && y > -0.44f && y < -0.24f);
+      return shackle || legs || (body && !keyhole);
+    };
+  if (name == "infinity") return [](float x, float y) {
+      // Two loops side by side: without end.
+      return std::fabs(std::hypot(std::fabs(x) - 0.3f, y) - 0.2f) < 0.08f;
+    };
+  if (name == "robot") return [](float x, float y) {
+      // A robot's head: a box with ears, an antenna, and its eyes and mouth cut out.
+      const bool head = std::fabs(x) < 0.4f && y > -0.36f && y < 0.3f;
+      const bool ears = std::fabs(x) >= 0.4f && std::fabs(x) < 0.5f && std::fabs(y + 0.03f) < 0.12f;
+      const bool antenna = (std::fabs(x) < 0.04f && y >= 0.3f && y < 0.5f) || std::hypot(x, y - 0.56f) < 0.08f;
+      const bool eyes = std::hypot(std::fabs(x) - 0.17f, y - 0.02f) < 0.09f;
+      const bool mouth = std::fabs(x) < 0.2f && y > -0.24f && y < -0.16f;
+      return (head && !eyes && !mouth) || ears || antenna;
     };
   return nullptr;
 }

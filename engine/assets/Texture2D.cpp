@@ -2,11 +2,17 @@
 #include "engine/assets/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "engine/assets/PngAlpha.h"
 #include "engine/assets/RenderTexture.h"
 #include "engine/backends/RenderDevice.h"
 #include "engine/core/Camera.h"
@@ -54,6 +60,139 @@ bool IsPng(std::span<const uint8_t> data) {
 }
 
 }  // namespace
+
+// A file's alpha at one threshold: a bit a pixel, bottom row first, set where GetPixel's alpha would pass it.
+// Built once, by the background builder or by the first reader that finds it not begun.
+struct Texture2D::AlphaMask {
+  explicit AlphaMask(float t) : threshold(t) {}
+  const float threshold;
+  std::mutex mutex;
+  std::condition_variable builtChanged;
+  bool started = false, built = false;
+  std::vector<uint64_t> bits;
+  const char* why = nullptr;  // why the body did not decode
+
+  // Builds it unless another thread has begun, and then waits for that one if asked to.
+  void Build(const std::string& bytes, int32_t width, int32_t height, bool keepAlpha, bool wait) {
+    {
+      std::unique_lock lock(mutex);
+      if (started) {
+        if (wait) builtChanged.wait(lock, [this] { return built; });
+        return;
+      }
+      started = true;
+    }
+    std::vector<uint64_t> out;
+    const char* failure = nullptr;
+    {
+      ProfileScope scope("texture decode");
+      // Through the same conversion as GetPixel, so the answers are the same to the last bit.
+      bool passes[256];
+      for (int a = 0; a < 256; ++a)
+        passes[a] = Color(Color32(0, 0, 0, static_cast<uint8_t>(keepAlpha ? a : 255))).a > threshold;
+      const size_t words = (static_cast<size_t>(width) * static_cast<size_t>(height) + 63) / 64;
+      // The common file a row at a time; any other one through the whole-picture decoder, which judges it.
+      out.assign(words, 0);
+      const std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      if (keepAlpha && ReadPngAlphaRows(file, width, height, [&](int32_t top, const uint8_t* alpha, size_t step) {
+            size_t i = static_cast<size_t>(height - 1 - top) * static_cast<size_t>(width);
+            for (int32_t x = 0; x < width; ++x, ++i, alpha += step)
+              if (passes[*alpha]) out[i >> 6] |= uint64_t{1} << (i & 63);
+          })) {
+        Finish(std::move(out), nullptr);
+        return;
+      }
+      out.assign(words, 0);
+      int w = 0, h = 0, comp = 0;
+      unsigned char* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                     static_cast<int>(bytes.size()), &w, &h, &comp, 4);
+      if (!decoded) {
+        failure = stbi_failure_reason() ? stbi_failure_reason() : "no image";
+      } else if (w != width || h != height) {
+        failure = "a size other than its header's";
+      } else {
+        for (int row = 0; row < h; ++row) {
+          const unsigned char* src = decoded + static_cast<size_t>(h - 1 - row) * w * 4 + 3;
+          size_t i = static_cast<size_t>(row) * w;
+          for (int x = 0; x < w; ++x, ++i, src += 4)
+            if (passes[*src]) out[i >> 6] |= uint64_t{1} << (i & 63);
+        }
+      }
+      if (decoded) stbi_image_free(decoded);
+    }
+    Finish(std::move(out), failure);
+  }
+
+  void Finish(std::vector<uint64_t> made, const char* failure) {
+    std::lock_guard lock(mutex);
+    bits = std::move(made);
+    why = failure;
+    built = true;
+    builtChanged.notify_all();
+  }
+
+  bool Test(size_t i) const { return (bits[i >> 6] >> (i & 63)) & 1; }
+};
+
+// A file's bytes waiting to be decoded, shared by copies of the texture, with the masks made from them.
+struct Texture2D::Pending {
+  std::string bytes, what;
+  mutable std::mutex masksMutex;
+  mutable std::vector<std::shared_ptr<AlphaMask>> masks;
+  mutable std::atomic<bool> said{false};  // that the body does not decode
+};
+
+// The one thread that builds alpha masks ahead of their first hit test, in the order asked; started with the
+// first, stopped (after its current mask) when the program ends.
+class AlphaMaskBuilder {
+ public:
+  struct Job {
+    std::weak_ptr<const Texture2D::Pending> pending;  // a texture decoded by then needs no mask
+    std::shared_ptr<Texture2D::AlphaMask> mask;
+    int32_t width = 0, height = 0;
+    bool keepAlpha = true;
+  };
+  static AlphaMaskBuilder& Get() {
+    static AlphaMaskBuilder builder;
+    return builder;
+  }
+  void Add(Job job) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(job));
+    if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+    arrived_.notify_one();
+  }
+  ~AlphaMaskBuilder() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      arrived_.notify_one();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      if (auto pending = job.pending.lock())
+        job.mask->Build(pending->bytes, job.width, job.height, job.keepAlpha, false);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<Job> queue_;
+  std::thread thread_;
+  bool stop_ = false;
+};
 
 Texture2D::Texture2D(int32_t w, int32_t h, TextureFormat format, bool mipChain) : format_(format), mipChain_(mipChain) {
   if (!ValidSize(w, h))
@@ -188,8 +327,38 @@ bool Texture2D::LoadImageOnFirstUse(std::string bytes, std::string what) {
   format_ = IsPng(data) ? TextureFormat::ARGB32 : TextureFormat::RGB24;
   pixels_.clear();
   pixels_.shrink_to_fit();
-  pending_ = std::make_shared<const Pending>(Pending{std::move(bytes), std::move(what)});
+  auto pending = std::make_shared<Pending>();
+  pending->bytes = std::move(bytes);
+  pending->what = std::move(what);
+  pending_ = std::move(pending);
   return true;
+}
+
+std::shared_ptr<Texture2D::AlphaMask> Texture2D::MaskFor(float threshold) const {
+  std::lock_guard lock(pending_->masksMutex);
+  for (const auto& mask : pending_->masks)
+    if (mask->threshold == threshold) return mask;
+  return pending_->masks.emplace_back(std::make_shared<AlphaMask>(threshold));
+}
+
+void Texture2D::PrepareAlphaTest(float threshold) const {
+  if (!pending_) return;
+  AlphaMaskBuilder::Get().Add({pending_, MaskFor(threshold), width, height, hasAlpha()});
+}
+
+bool Texture2D::AlphaAbove(int32_t x, int32_t y, float threshold) const {
+  if (!pending_) return GetPixel(x, y).a > threshold;
+  const std::shared_ptr<const Pending> pending = pending_;
+  const std::shared_ptr<AlphaMask> mask = MaskFor(threshold);
+  mask->Build(pending->bytes, width, height, hasAlpha(), true);
+  if (mask->why) {
+    if (!pending->said.exchange(true))
+      Debug::LogError("Texture2D: " + pending->what + " cannot be decoded (" + mask->why + "); it reads as transparent");
+    return false;
+  }
+  x = Wrap(x, width, wrapMode);
+  y = Wrap(y, height, wrapMode);
+  return mask->Test(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x));
 }
 
 void Texture2D::Decode() const {
@@ -197,7 +366,8 @@ void Texture2D::Decode() const {
   pending_.reset();
   std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(pending->bytes.data()), pending->bytes.size());
   if (const char* why = DecodeInto(data, width, height, hasAlpha(), pixels_)) {
-    Debug::LogError("Texture2D: " + pending->what + " cannot be decoded (" + why + "); it reads as transparent");
+    if (!pending->said.exchange(true))
+      Debug::LogError("Texture2D: " + pending->what + " cannot be decoded (" + why + "); it reads as transparent");
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color32(0, 0, 0, 0));
   }
 }

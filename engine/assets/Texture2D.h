@@ -66,6 +66,12 @@ class Texture2D : public Texture {
   bool LoadImageOnFirstUse(std::string bytes, std::string what);
   // Whether the pixels are still waiting in their file's bytes.
   bool decodePending() const { return pending_ != nullptr; }
+  // GetPixel(x, y).a > threshold, for hit tests. While the pixels wait in their file's bytes they stay there:
+  // the answer comes from a one-bit mask of the file's alpha at that threshold (an eighth of a byte a pixel),
+  // built by PrepareAlphaTest on a background thread (waited for if it is not done) or else here.
+  bool AlphaAbove(int32_t x, int32_t y, float threshold) const;
+  // Starts building that mask off the calling thread, so the first hit test need not decode in its frame.
+  void PrepareAlphaTest(float threshold) const;
   // Empty for an empty texture. JPEG quality is clamped to 1..100.
   std::vector<uint8_t> EncodeToPNG() const;
   std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
@@ -77,10 +83,11 @@ class Texture2D : public Texture {
   void ReadPixels(Rect source, int32_t destX, int32_t destY, bool recalculateMipMaps = true);
 
  private:
-  struct Pending {
-    std::string bytes, what;
-  };
+  struct AlphaMask;
+  struct Pending;
+  friend class AlphaMaskBuilder;
   Color32 Store(Color32 c) const;
+  std::shared_ptr<AlphaMask> MaskFor(float threshold) const;
   // Decodes pixels still waiting in their file's bytes.
   const std::vector<Color32>& Decoded() const {
     if (pending_) Decode();

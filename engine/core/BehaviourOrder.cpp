@@ -3,11 +3,19 @@
 
 namespace engine {
 
+namespace {
+void Count(BehaviourBucket& bucket, uint8_t passes, int delta) {
+  for (int bit = 0; bit < 3; ++bit)
+    if (passes & (1u << bit)) bucket.members[bit] += static_cast<size_t>(delta);
+}
+}  // namespace
+
 void BehaviourOrder::Add(Behaviour& b) {
   BehaviourBucket& bucket = buckets_[b.executionOrder_];
   b.bucket_ = &bucket;
   b.orderSlot_ = bucket.slots.size();
   bucket.slots.push_back(BehaviourSlot{&b, b.sequence_, kAllPasses});
+  Count(bucket, kAllPasses, 1);
   if (b.sequence_ > newest_) newest_ = b.sequence_;
 }
 
@@ -16,6 +24,7 @@ void BehaviourOrder::Remove(Behaviour& b) {
   if (!bucket) return;
   b.bucket_ = nullptr;
   auto& slots = bucket->slots;
+  Count(*bucket, slots[b.orderSlot_].passes, -1);
   slots[b.orderSlot_] = BehaviourSlot{};
   ++bucket->holes;
   // Holes at the end go at once: nothing after them needs renumbering.
@@ -48,15 +57,18 @@ void BehaviourOrder::SqueezeDue() {
 }
 
 void BehaviourOrder::LeavePass(Behaviour& b, BehaviourPass pass) {
-  if (b.bucket_) b.bucket_->slots[b.orderSlot_].passes &= static_cast<uint8_t>(~static_cast<uint8_t>(pass));
+  if (!b.bucket_) return;
+  uint8_t& passes = b.bucket_->slots[b.orderSlot_].passes;
+  const uint8_t leaving = passes & static_cast<uint8_t>(pass);
+  Count(*b.bucket_, leaving, -1);
+  passes &= static_cast<uint8_t>(~leaving);
 }
 
 void BehaviourOrder::Clear() {
   for (auto& [order, bucket] : buckets_) {
     for (const BehaviourSlot& slot : bucket.slots)
       if (slot.behaviour) slot.behaviour->bucket_ = nullptr;
-    std::vector<BehaviourSlot>().swap(bucket.slots);
-    bucket.holes = 0;
+    bucket = BehaviourBucket{};  // frees the list too
   }
   squeezeDue_ = false;
 }

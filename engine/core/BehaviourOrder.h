@@ -26,6 +26,13 @@ struct BehaviourSlot {
 struct BehaviourBucket {
   std::vector<BehaviourSlot> slots;
   size_t holes = 0;
+  // How many slots still take part in each pass (by bit number): a pass skips a bucket none of whose
+  // behaviours takes part, so that pass costs nothing for it however many behaviours it holds.
+  size_t members[3] = {0, 0, 0};
+  bool Takes(uint8_t passes) const {
+    if (passes & ~uint8_t{7}) return true;  // a walk of every behaviour (the notices)
+    return ((passes & 1) && members[0]) || ((passes & 2) && members[1]) || ((passes & 4) && members[2]);
+  }
 };
 
 class BehaviourOrder {
@@ -48,11 +55,14 @@ class BehaviourOrder {
     const uint64_t newest = newest_;
     Walking walking(*this);
     for (auto& [order, bucket] : buckets_) {
+      if (!bucket.Takes(passes)) continue;
       // Indexed and re-read each step: callbacks may grow (and move) the list or drop its end.
       for (size_t i = 0; i < bucket.slots.size(); ++i) {
         const BehaviourSlot& slot = bucket.slots[i];
         if (!(slot.passes & passes)) continue;  // holes have none
         if (slot.sequence > newest) break;      // the rest joined during the walk too
+        // The behaviours lie wherever they were allocated: ask for one a few slots on while this one runs.
+        if (i + kPrefetchAhead < bucket.slots.size()) __builtin_prefetch(bucket.slots[i + kPrefetchAhead].behaviour);
         fn(*slot.behaviour);
       }
     }
@@ -62,6 +72,7 @@ class BehaviourOrder {
   static void LeavePass(Behaviour& b, BehaviourPass pass);
 
   static constexpr uint8_t kAllPasses = 0xff;
+  static constexpr size_t kPrefetchAhead = 8;
 
  private:
   struct Walking {

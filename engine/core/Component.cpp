@@ -8,8 +8,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::GetName() const {
   static const std::string empty;
   return gameObject_ ? gameObject_->name : empty;

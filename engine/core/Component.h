@@ -13,7 +13,8 @@ class Transform;
 class Component : public Object {
  public:
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  // Kept beside the game object: a pass reaching each behaviour's transform does not read its object.
+  Transform* transform() const { return transform_; }
   const std::string& GetName() const override;
   const std::string& tag() const;
   bool CompareTag(const std::string& tag) const;
@@ -38,6 +39,7 @@ class Component : public Object {
 
  private:
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its game object's, followed when that is replaced
   uint8_t contactCalls_ = 0;
   friend class GameObject;
   friend class World;

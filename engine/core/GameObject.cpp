@@ -35,9 +35,12 @@ Component* GameObject::ReplaceTransform(std::shared_ptr<Transform> replacement) 
   if (typeid(current) == typeid(next)) return transform_;
   Transform* previous = transform_;
   replacement->gameObject_ = this;
+  replacement->transform_ = previous;  // what its transform() read while the placement moves over
   replacement->TakeOver(*previous);
   transform_ = replacement.get();
   previous->destroyed_ = true;
+  replacement->transform_ = transform_;
+  for (auto& c : components_) c->transform_ = transform_;  // the previous one (still first) too
   components_[0] = std::move(replacement);
   return transform_;
 }

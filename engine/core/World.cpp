@@ -76,6 +76,7 @@ GameObject* World::CreateGameObject(std::string name) {
   auto go = std::shared_ptr<GameObject>(new GameObject(std::move(name)));
   auto transform = std::make_shared<Transform>();
   transform->gameObject_ = go.get();
+  transform->transform_ = transform.get();
   go->transform_ = transform.get();
   go->components_.push_back(transform);
   go->sceneHandle_ = activeScene_;
@@ -87,6 +88,7 @@ GameObject* World::CreateGameObject(std::string name) {
 
 void World::RegisterComponent(GameObject& owner, Component& component, std::type_index type) {
   component.gameObject_ = &owner;
+  component.transform_ = owner.transform_;
   auto* b = dynamic_cast<Behaviour*>(&component);
   if (!b) return;
   b->contactCalls_ = ComponentRegistry::ContactCallsOf(type);

@@ -33,13 +33,23 @@
 
 ENGINE_REGISTER_COMPONENT(RoomArtPiece, engine::Behaviour);
 
+namespace {
+// Drawn art is hit where its pixel's alpha passes this.
+constexpr float kHitAlpha = 0.1f;
+}  // namespace
+
 void RoomArtPiece::Awake() {
   auto renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
   if (!renderer || sprite.empty()) return;
   renderer->sprite = engine::LoadSprite(sprite);
-  // Art drawn as its placeholder shape is tapped over that shape, within the polygon's box.
   const auto& drawn = renderer->sprite;
-  if (!drawn || drawn->texture || polygon.size() < 6) return;
+  if (!drawn || polygon.size() < 6) return;
+  if (drawn->texture) {
+    // The art's alpha is read off the frame now, so the first tap on it does not decode the picture.
+    drawn->texture->PrepareAlphaTest(kHitAlpha);
+    return;
+  }
+  // Art drawn as its placeholder shape is tapped over that shape, within the polygon's box.
   float x0 = polygon[0], x1 = polygon[0], y0 = polygon[1], y1 = polygon[1];
   for (size_t i = 0; i + 1 < polygon.size(); i += 2) {
     x0 = std::min(x0, polygon[i]), x1 = std::max(x1, polygon[i]);
@@ -72,7 +82,7 @@ bool RoomArtPiece::Contains(const engine::Vector3& worldPoint) const {
   const float px = r.x + art->pivot.x * r.width + p.x * art->pixelsPerUnit;
   const float py = r.y + art->pivot.y * r.height + p.y * art->pixelsPerUnit;
   if (px < r.xMin() || py < r.yMin() || px >= r.xMax() || py >= r.yMax()) return false;
-  return art->texture->GetPixel(static_cast<int32_t>(px), static_cast<int32_t>(py)).a > 0.1f;
+  return art->texture->AlphaAbove(static_cast<int32_t>(px), static_cast<int32_t>(py), kHitAlpha);
 }
 
 namespace {

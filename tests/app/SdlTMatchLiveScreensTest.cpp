@@ -3,6 +3,7 @@
 // level given up with the streak's window over it; the pictures are kept in the screenshot folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "app/BoardPixels.h"
 #include "app/DecorationHome.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "storage/StorageManager.h"
@@ -26,6 +29,8 @@
 #include "monetisation/passes/TMBattlePass.h"
 #include "ui/passes/UIBattlePassMainController.h"
 #include "ui/widgets/table/TableView.h"
+#include "ui/home/UIMainGroupController.h"
+#include "ui/home/UIMainGroupMissionChainPart.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/level/TMatchEvents.h"
 
@@ -157,6 +162,31 @@ TEST_F(SdlTMatchLiveScreensTest, TheShopDrawsEveryOfferFromItsAtlasUnderTheCoinB
   ASSERT_NE(bar, nullptr);
   halvory::testing::ExpectNoOverlap(In(UITMatchStoreController::Path, "Root/Title"), bar);
   halvory::testing::ExpectNoOverlap(In(UITMatchStoreController::Path, "Root/CloseButton"), bar);
+  // The coin count stops short of its add button, up to six digits.
+  auto* coins = In(UINameConst::UITMItemTop, "Root/Top/LayoutLeft/Left2");
+  ASSERT_NE(coins, nullptr);
+  engine::Transform *count = nullptr, *add = nullptr;
+  for (const auto& t : coins->gameObject()->GetComponentsInChildren<engine::RectTransform>(true)) {
+    if (t->gameObject()->name == "textCount") count = t.get();
+    if (t->gameObject()->name == "btnAdd") add = t.get();
+  }
+  ASSERT_TRUE(count && add);
+  auto words = count->gameObject()->GetComponent<engine::Text>();
+  words->SetText("999,999");
+  float right = -1e9f;
+  for (const auto& g : words->GetGlyphs())
+    if (g.visible) right = std::max(right, count->TransformPoint(engine::Vector3(g.topRight.x, g.topRight.y, 0)).x);
+  engine::Vector3 corners[4];
+  dynamic_cast<engine::RectTransform*>(add)->GetWorldCorners(corners);
+  EXPECT_LE(right, corners[0].x) << "the count runs " << right - corners[0].x << " into the add button";
+  // The list opens at its top: its first offer lies in the list's view.
+  auto* view = In(UITMatchStoreController::Path, "Root/ShopScrollView/Viewport");
+  ASSERT_NE(view, nullptr);
+  const auto v = halvory::testing::ScreenRect(view);
+  float top = -1e9f;
+  for (const auto& views : {&shop->shopCoinItemViews, &shop->shopPackItemViews})
+    for (const auto& offer : *views) top = std::max(top, halvory::testing::ScreenRect(offer->Node()->transform())[3]);
+  EXPECT_LE(top, v[3] + 1) << "the first offer starts above the list's view (" << top << " over " << v[3] << ")";
 }
 
 // The packaged pass and streak run from 2025 on; a clock inside them opens both.
@@ -205,6 +235,8 @@ TEST_F(SdlTMatchLiveScreensTest, AStreakLevelGivenUpWarnsWithTheStreaksCountAndO
 
 // A player with six of the pass's rows claimed and points for the seventh and eighth: the pass opens with the
 // first row to claim in view.
+// The first row still to claim is in view once the opening has played: with the points already shown, and with
+// points earned since the last look, which the bar plays before the list settles.
 TEST_F(SdlTMatchLiveScreensTest, ThePassOpensWithTheRowToClaimInView) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   clock->SetUtcMs(kLiveOpsOpen);
@@ -214,8 +246,6 @@ TEST_F(SdlTMatchLiveScreensTest, ThePassOpensWithTheRowToClaimInView) {
   const auto rows = pass->GetRewardsConfigList();
   ASSERT_GT(rows.size(), 12u);
   ASSERT_TRUE(pass->GetData());
-  pass->GetData()->SetCollectPoint(rows[7].Point);
-  pass->GetData()->SetLastShowPoint(rows[7].Point);
   for (size_t i = 0; i < 6; ++i) pass->ClaimedSuccess(rows[i], 0);
   // The lobby's own guide of this level is done first, as a player would.
   for (int i = 0; i < 120; ++i) {
@@ -223,19 +253,30 @@ TEST_F(SdlTMatchLiveScreensTest, ThePassOpensWithTheRowToClaimInView) {
     if (TMatchGuideSubSystem::Instance()->IsShowingGuide()) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
   }
   ASSERT_FALSE(TMatchGuideSubSystem::Instance()->IsShowingGuide());
-  auto* w = UIBattlePassMainController::Open();
-  ASSERT_NE(w, nullptr);
-  for (int i = 0; i < 600 && w->isShowingProAni; ++i) RunFrames(1);
-  RunFrames(60);
-  Shoot("tmatch-pass");
-  auto* view = w->scrollView->GetComponent<engine::ScrollRect>()->viewRect();
-  ASSERT_NE(view, nullptr);
-  // The list's cell of a row is one past the row (the first cell is the track's head).
-  auto* cell = w->_tableView->GetCell(7);
-  ASSERT_NE(cell, nullptr) << "the seventh row's cell is not laid out";
-  const auto c = halvory::testing::ScreenRect(cell->transform()), v = halvory::testing::ScreenRect(view);
-  EXPECT_TRUE(c[1] >= v[1] - 1 && c[3] <= v[3] + 1) << "the row to claim lies at " << c[1] << ".." << c[3]
-                                                     << ", out of the list's view " << v[1] << ".." << v[3];
+  struct Case {
+    const char* name;
+    size_t shownRow;  // the row whose points the pass last showed
+  };
+  for (const Case& c : {Case{"tmatch-pass", 7}, Case{"tmatch-pass-points-played", 5}}) {
+    SCOPED_TRACE(c.name);
+    pass->GetData()->SetCollectPoint(rows[7].Point);
+    pass->GetData()->SetLastShowPoint(rows[c.shownRow].Point);
+    auto* w = UIBattlePassMainController::Open();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 600 && w->isShowingProAni; ++i) RunFrames(1);
+    RunFrames(60);
+    Shoot(c.name);
+    auto* view = w->scrollView->GetComponent<engine::ScrollRect>()->viewRect();
+    ASSERT_NE(view, nullptr);
+    // The list's cell of a row is one past the row (the first cell is the track's head): row 6 is the first to claim.
+    auto* cell = w->_tableView->GetCell(7);
+    ASSERT_NE(cell, nullptr) << "the seventh row's cell is not laid out";
+    const auto r = halvory::testing::ScreenRect(cell->transform()), v = halvory::testing::ScreenRect(view);
+    EXPECT_TRUE(r[1] >= v[1] - 1 && r[3] <= v[3] + 1) << "the row to claim lies at " << r[1] << ".." << r[3]
+                                                       << ", out of the list's view " << v[1] << ".." << v[3];
+    w->CloseWindow(true);
+    RunFrames(30);
+  }
 }
 
 // Home's shop entrances in its right column are told apart by their pictures: each is drawn, none the same.
@@ -261,6 +302,51 @@ TEST_F(SdlTMatchLiveScreensTest, HomesShopEntrancesEachHaveTheirOwnPicture) {
     ASSERT_TRUE(sprite) << entrance;
     EXPECT_TRUE(sprite->texture) << entrance << " has no picture";
     EXPECT_TRUE(pictures.insert(sprite->name).second) << entrance << " has the same picture as another entrance";
+  }
+}
+
+// Home's mission-chain bar draws each reward it names: the lives of the chain's second mission as a heart, and
+// the chest of its third as a chest.
+TEST_F(SdlTMatchLiveScreensTest, TheMissionChainBarDrawsItsLivesAndChestRewards) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
+  struct Case {
+    int32_t order;
+    const char* reward;  // the node of the bar that shows it
+    const char* picture;
+  };
+  // Home starts the first chain at its first mission; the player comes back further on in it.
+  auto m3 = [] { return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>(); };
+  auto restart = [this] {
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    if (!storage->SaveToLocal() || !storage->WaitForSaves()) return false;
+    NewProcessOnTheSameData();
+    engine::DrawList::Enable(true);
+    return LandHome();
+  };
+  m3()->SetPlayedLevelCount(30);
+  ASSERT_TRUE(restart());
+  ASSERT_EQ(m3()->CurMissionChainID(), 1);
+  for (const Case& c : {Case{2, "Slider/RewardIcon/Icon", "icon_energy"}, Case{3, "Slider/RewardChest/Box", "chest_box"}}) {
+    m3()->SetCurMissionChainOrder(c.order);
+    ASSERT_TRUE(restart());
+    RunFrames(120);
+    Shoot("home-mission-chain-" + std::to_string(c.order));
+    auto* part = UIMainGroupController::Instance->MissionChainPart();
+    ASSERT_NE(part, nullptr) << "home shows no mission chain";
+    auto* node = part->transform()->Find(c.reward);
+    ASSERT_NE(node, nullptr) << c.reward;
+    EXPECT_TRUE(node->gameObject()->activeInHierarchy()) << c.reward << " is not shown";
+    auto image = node->gameObject()->GetComponent<engine::Image>();
+    auto sprite = image->sprite();
+    ASSERT_TRUE(sprite) << c.reward;
+    EXPECT_EQ(sprite->name, c.picture);
+    EXPECT_TRUE(sprite->texture) << c.picture << " is a plain placeholder";
+    // In its own colours, not darkened by a tint, and so is the mission's goal beside it.
+    for (engine::Image* shown : {image.get(), part->transform()->Find("Slider/TargetIcon")->gameObject()->GetComponent<engine::Image>().get()})
+      EXPECT_TRUE(shown->color().r == 1.0f && shown->color().g == 1.0f && shown->color().b == 1.0f)
+          << shown->gameObject()->name << " is tinted";
   }
 }
 

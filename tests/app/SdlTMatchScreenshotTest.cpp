@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +13,17 @@
 
 #include "app/BoardPixels.h"
 #include "app/DecorationHome.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "economy/ItemModel.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
@@ -35,6 +41,8 @@
 #include "network/APIManager.h"
 #include "triplematch/level/TMatchEvents.h"
 #include "ui/triplematch/UIGuideController.h"
+#include "ui/triplematch/UILevelPreparationController.h"
+#include "ui/triplematch/UITMatchChestEntrance.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
 #include "ui/triplematch/UITMatchRootController.h"
 #include "ui/triplematch/UISettlementFailController.h"
@@ -112,6 +120,15 @@ class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
   SdlOffscreen screen{kWidth, kHeight};
 };
 
+// A picture a window shows is drawn from its atlas, not a plain placeholder shape.
+void ExpectDrawn(engine::Transform* at, const std::string& what) {
+  ASSERT_NE(at, nullptr) << what;
+  EXPECT_TRUE(at->gameObject()->activeInHierarchy()) << what << " is not shown";
+  auto image = at->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(image && image->sprite()) << what << " has no picture";
+  EXPECT_TRUE(image->sprite()->texture) << what << ": " << image->sprite()->name << " is a plain placeholder";
+}
+
 TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(ToTheLobbyAt(6)) << "the lobby was not reached";
@@ -134,12 +151,39 @@ TEST_F(SdlTMatchScreenshotTest, ALevelWithItsTargetCardsAndItsWinWindow) {
     if (TMatchPlayDriver::IsOpen(UITMatchSuccessController::Path) && ++winFrames == 25 && !winShot) {
       Shoot("tmatch-level-won");
       winShot = true;
+      // Each star's label reads whole on one line under its star.
+      auto* win = UIManager::Instance()->GetOpenedWindowByPath(UITMatchSuccessController::Path);
+      for (const char* star : {"Stars1", "Stars2", "Stars3"}) {
+        auto* label = win->transform()->Find(std::string("Root/StarsGroup/") + star + "/PlayText");
+        ASSERT_NE(label, nullptr) << star;
+        auto text = label->gameObject()->GetComponent<engine::Text>();
+        ASSERT_TRUE(text) << star;
+        auto* rt = dynamic_cast<engine::RectTransform*>(label);
+        EXPECT_FALSE(text->text().empty()) << star;
+        EXPECT_EQ(text->lineCount(), 1) << star << ": \"" << text->text() << "\"";
+        EXPECT_LE(text->preferredWidth(), rt->rect().width + 1.0f) << star << ": \"" << text->text() << "\"";
+      }
     }
   }, {}, nullptr, [&](int64_t f) {
     if (f == 300) Shoot("tmatch-level-later");
     if (f != 90) return false;
     Shoot("tmatch-level");
     levelShot = true;
+    // An item in the collector bobs over the middle of its slot's picture, not over the slot's upper edge.
+    auto* env = TMatchEnvSystem::Instance();
+    auto* camera = env->tMatchCamera.get();
+    EXPECT_EQ(env->CollectorPos.size(), 7u);
+    for (size_t k = 0; k < env->CollectorPos.size(); ++k) {
+      auto* slot = env->Root->transform()->Find("Match3DScene(Clone)/AirWalls/Bottom/Collect/Mesh/Slot" + std::to_string(k));
+      auto look = slot ? slot->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+      EXPECT_TRUE(look) << "slot " << k << " has no picture";
+      if (!look) continue;
+      const engine::Vector3 drawn = camera->WorldToScreenPoint(look->bounds().center);
+      // The bob runs 0.2 down from the slot's point and back.
+      const engine::Vector3 item = camera->WorldToScreenPoint(env->CollectorPos[k] - engine::Vector3(0, 0.1f, 0));
+      EXPECT_NEAR(item.x, drawn.x, 3.0f) << "slot " << k;
+      EXPECT_NEAR(item.y, drawn.y, 3.0f) << "slot " << k << ": the item sits " << item.y - drawn.y << " pixels off its slot";
+    }
     // The space warning lies hidden under the collector's top edge while the collector is empty.
     auto* hud = UIManager::Instance()->GetOpenedWindowByPath(UITMatchMainController::Path);
     auto [x, y] = halvory::testing::RectCentrePixel(hud->transform()->Find("Root/TagGroup/BG"), kHeight);
@@ -212,7 +256,7 @@ TEST_F(SdlTMatchScreenshotTest, OnLevel10EveryItemLiesBelowTheTargetCardsAlsoAft
 TEST_F(SdlTMatchScreenshotTest, TheFirstLevelShowsItsGuideOverItsNineItems) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(ToTheLobbyAt(1)) << "the lobby was not reached";
-  int guideFrames = 0;
+  int guideFrames = 0, arrowsSeen = 0;
   const TMatchRun run = TMatchPlayDriver(1, 1, [&] {
     RunFrames(1);
     auto* guide = UIGuideController::Get();
@@ -229,10 +273,27 @@ TEST_F(SdlTMatchScreenshotTest, TheFirstLevelShowsItsGuideOverItsNineItems) {
         halvory::testing::ExpectNoOverlap(say->Find("NPCAvater"), say->Find("Text"));
       }
     }
+    // Every arrow the guide shows points at the item its finger taps, not at a corner of the screen.
+    if (inLevel && guide && guide->IsWindowOpened() && guideFrames >= 20 && guideFrames < 400) {
+      engine::Transform *finger = nullptr, *arrows = nullptr;
+      for (const auto& t : guide->gameObject()->GetComponentsInChildren<engine::RectTransform>(true)) {
+        if (t->gameObject()->name == "Finger") finger = t.get();
+        if (t->gameObject()->name == GuideArrowView::TARGET_ARROW_ROOT) arrows = t.get();
+      }
+      if (finger && finger->gameObject()->activeInHierarchy() && arrows)
+        for (engine::Transform* arrow : arrows->children()) {
+          if (!arrow->gameObject()->activeInHierarchy()) continue;
+          const auto a = halvory::testing::ScreenRect(arrow), f = halvory::testing::ScreenRect(finger);
+          const float dx = (a[0] + a[2] - f[0] - f[2]) / 2, dy = (a[1] + a[3] - f[1] - f[3]) / 2;
+          EXPECT_LT(std::hypot(dx, dy), 0.2f * kHeight) << "an arrow lies " << dx << ", " << dy << " pixels from the finger";
+          ++arrowsSeen;
+        }
+    }
   }).Play();
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_EQ(run.end, BotEnd::Win);
   EXPECT_GE(guideFrames, 20) << "no guide showed";
+  EXPECT_GT(arrowsSeen, 0) << "no guide arrow showed";
 }
 
 // Past both boosts' unlock levels the preparation window shows each boost's count, and a tap ticks it.
@@ -250,6 +311,50 @@ TEST_F(SdlTMatchScreenshotTest, ThePreparationWindowsBoostsWithTheirCountsAndATi
   const TMatchRun run = driver.ChooseBoosts({props + "PropItem1"}).Play();
   ASSERT_TRUE(run.Passed()) << run.Describe();
   EXPECT_GE(prepFrames, 2);
+}
+
+// Two wins in a row past the golden hat's unlock: the preparation window and the golden hats' help draw each
+// hat the streak earns.
+TEST_F(SdlTMatchScreenshotTest, TheGoldenHatsAreDrawnInThePreparationWindowAndTheirHelp) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(13, [] {
+    QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->GlodenHatter().SetWinningStreakCnt(2);
+  })) << "the lobby was not reached";
+  int prepFrames = 0, hats = 0, helpHats = 0;
+  const std::string& prep = UINameConst::UITMLevelPreparation;
+  const std::string& help = UINameConst::UITMatchGoldenHatterHelp;
+  // Each stage shown draws its hat, the hat's label clear of it, and the rewards it gives.
+  auto drawnHats = [](const std::string& window, const std::string& group) {
+    int n = 0;
+    for (int i = 1; i <= 3; ++i) {
+      const std::string stage = group + "/Item" + std::to_string(i);
+      auto* icon = In(window, stage + "/Icon");
+      if (!icon || !icon->gameObject()->activeInHierarchy()) continue;
+      ExpectDrawn(icon, window + " hat " + std::to_string(i));
+      ++n;
+      if (auto* label = In(window, stage + "/Label")) halvory::testing::ExpectNoOverlap(label, icon);
+      for (const char* prop : {"/Prop1", "/Prop2"})
+        if (auto* reward = In(window, stage + prop); reward && reward->gameObject()->activeInHierarchy())
+          ExpectDrawn(reward, window + " stage " + std::to_string(i) + prop);
+    }
+    return n;
+  };
+  const TMatchRun run = TMatchPlayDriver(13, 1, [&] {
+    RunFrames(1);
+    if (!TMatchPlayDriver::IsOpen(prep) || ++prepFrames != 20) return;
+    Shoot("tmatch-preparation-golden-hats");
+    hats = drawnHats(prep, "Root/Root1/Layout/Root2/InsideGroup");
+    ASSERT_NE(UITMatchGoldenHatterHelp::Open(), nullptr);
+    RunFrames(40);
+    Shoot("tmatch-golden-hat-help");
+    helpHats = drawnHats(help, "Root/InsideGroup/InsideGroup");
+    engine::testing::PressKey(engine::KeyCode::Escape);
+    RunFrames(30);
+  }).Play();
+  ASSERT_TRUE(run.Passed()) << run.Describe();
+  EXPECT_GE(prepFrames, 20);
+  EXPECT_GE(hats, 1) << "the preparation window shows no hat";
+  EXPECT_EQ(helpHats, 3);
 }
 
 // A level whose time runs out: the revive offer, the quit box and the fail window, each with its texts clear of
@@ -411,6 +516,7 @@ TEST_F(SdlTMatchScreenshotTest, AWonLevelsChestShowsItsAmountsAndFliesItsCoinsTo
   const std::string& view = UITMatchGetGradeRewardView::Path;
   ASSERT_TRUE(TMatchPlayDriver::IsOpen(view)) << TMatchPlayDriver::OpenWindows();
   Shoot("tmatch-lobby-chest-reward");
+  ExpectDrawn(In(view, "Root/Box"), "the chest");
   int amounts = 0;
   for (const auto& text : UIManager::Instance()->GetOpenedWindowByPath(view)->gameObject()->GetComponentsInChildren<engine::Text>())
     if (text->gameObject()->name == "NumberText" && text->gameObject()->activeInHierarchy()) {
@@ -487,6 +593,62 @@ TEST_F(SdlTMatchScreenshotTest, TheWinWindowShowsTheWeeksItemsTakenAndThePassPoi
   EXPECT_GT(passPoints, 0) << "the pass's points are not listed with their count";
 }
 
+// While a week runs, the lobby's weekly box and the challenge window it opens show the week's item as the
+// level brings it (an acorn this week), with the marks of their rewards drawn.
+TEST_F(SdlTMatchScreenshotTest, TheWeeklyBoxAndItsWindowShowTheWeeksItemDrawn) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  clock->SetUtcMs(1767139200000);  // 2025-12-31 00:00 UTC, inside a challenge week
+  ASSERT_TRUE(ToTheLobbyAt(19)) << "the lobby was not reached";
+  QuenlowSDK::Network::API::APIManager::Instance()->SaveServerTime(1767139200000);
+  for (int i = 0; i < 60 * 4; ++i) {
+    RunFrames(1);
+    if (TMatchGuideSubSystem::Instance()->IsShowingGuide()) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+  }
+  const std::string& lobby = UINameConst::UITMatchRoot;
+  Shoot("tmatch-lobby-week");
+  ExpectDrawn(In(lobby, "Root/WeekChallengeGroup/Play/Icon"), "the weekly box's item");
+  ExpectDrawn(In(lobby, "Root/WeekChallengeGroup/Play/TaskSlider/TargetIcon/Icon"), "the weekly bar's item");
+  auto at = TMatchPlayDriver::ButtonPoint(lobby, "Root/WeekChallengeGroup");
+  ASSERT_TRUE(at.has_value());
+  engine::testing::Tap(*at);
+  RunFrames(60);
+  const std::string& window = UINameConst::UITMatchWeeklyChallenge;
+  ASSERT_TRUE(TMatchPlayDriver::IsOpen(window)) << TMatchPlayDriver::OpenWindows();
+  Shoot("tmatch-weekly-window");
+  auto* icon = In(window, "Root/MiddleGruop/Icon");
+  ExpectDrawn(icon, "the window's item");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->gameObject()->GetComponent<engine::Image>()->sprite()->name, "item_weekly_acorn");
+  // The locked rewards further on show a padlock.
+  int locks = 0;
+  for (const auto& image : In(window, "Root/MiddleGruop/RewardGroup")->gameObject()->GetComponentsInChildren<engine::Image>())
+    if (image->gameObject()->name == "Lock" && image->gameObject()->activeInHierarchy()) {
+      ExpectDrawn(image->transform(), "a locked reward's lock");
+      ++locks;
+    }
+  EXPECT_GT(locks, 0) << "no reward is shown locked";
+}
+
+// Below its unlock level the weekly box shows a padlock, and a tap on it opens the lock window with its padlock.
+TEST_F(SdlTMatchScreenshotTest, TheLockedWeeklyBoxAndItsLockWindowShowAPadlock) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(10)) << "the lobby was not reached";
+  for (int i = 0; i < 120; ++i) {
+    RunFrames(1);
+    if (TMatchGuideSubSystem::Instance()->IsShowingGuide()) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+  }
+  const std::string& lobby = UINameConst::UITMatchRoot;
+  ExpectDrawn(In(lobby, "Root/WeekChallengeGroup/Lock/Icon"), "the weekly box's lock");
+  auto at = TMatchPlayDriver::ButtonPoint(lobby, "Root/WeekChallengeGroup");
+  ASSERT_TRUE(at.has_value());
+  engine::testing::Tap(*at);
+  RunFrames(60);
+  const std::string& window = UINameConst::UITMWeekChallengeLock;
+  ASSERT_TRUE(TMatchPlayDriver::IsOpen(window)) << TMatchPlayDriver::OpenWindows();
+  Shoot("tmatch-weekly-lock");
+  ExpectDrawn(In(window, "Root/MiddleGruop/Icon"), "the lock window's padlock");
+}
+
 // Below the weekly challenge's and the chests' unlock levels, in each shipped language (German the longest of
 // them): every text shown in the lobby keeps to its own box, and the bars and the lock stay on screen.
 class SdlTMatchLockedLobbyTest : public SdlTMatchScreenshotTest, public ::testing::WithParamInterface<const char*> {};
@@ -527,5 +689,109 @@ TEST_P(SdlTMatchLockedLobbyTest, EveryTextKeepsToItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SdlTMatchLockedLobbyTest, ::testing::Values("en", "de", "fr", "es", "pt"));
+
+// The chests' counts as a player meets them, from none to full, one and two digits, in each shipped language: the
+// count is drawn over its bar (never beneath its fill), inside it and in its middle.
+class SdlTMatchChestCountTest : public SdlTMatchScreenshotTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The light pixels of the count inside the bar, and those just below it.
+  struct Drawn {
+    int inside = 0, below = 0;
+    float left = 1e9f, right = -1e9f;
+  };
+  Drawn CountPixels(engine::Transform* bar) const {
+    const auto r = halvory::testing::ScreenRect(bar);  // left, bottom, right, top; y up
+    const int top = kHeight - static_cast<int>(r[3]) + 1, bottom = kHeight - static_cast<int>(r[1]) - 1;
+    const int height = bottom - top;
+    // Clear of the bar's round ends, where the sky shows.
+    const int x0 = static_cast<int>(r[0]) + height, x1 = static_cast<int>(r[2]) - height;
+    Drawn d;
+    for (int y = top; y < std::min(kHeight, bottom + height); ++y)
+      for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x) {
+        const auto c = screen.At(x, y);
+        const int least = std::min({c.r, c.g, c.b});
+        // On the dark bar a small white count shows at least this light; below it, on the sky, only its cores.
+        if (least < (y < bottom ? 120 : 200)) continue;
+        if (y < bottom) {
+          ++d.inside;
+          d.left = std::min(d.left, static_cast<float>(x));
+          d.right = std::max(d.right, static_cast<float>(x));
+        } else {
+          ++d.below;
+        }
+      }
+    return d;
+  }
+};
+
+TEST_P(SdlTMatchChestCountTest, EveryCountLiesOverItsBar) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  const std::string locale = GetParam();
+  ASSERT_TRUE(ToTheLobbyAt(12, [locale] {
+    LocalizationManager::Instance()->current_locale = locale;
+    LocaleConfigManager::Instance()->InitConfigs();
+  })) << "the lobby was not reached";
+  for (int i = 0; i < 120; ++i) {
+    RunFrames(1);
+    if (TMatchGuideSubSystem::Instance()->IsShowingGuide()) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+  }
+  auto* tmatch = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>();
+  struct Chest {
+    const char* node;
+    int32_t index, threshold;
+  };
+  // The level chest's first rows (5, 8 and 10 wins) and the star chest's first (20 stars).
+  for (const Chest& chest : {Chest{"Root/ButtonGradeBox", 0, 5}, Chest{"Root/ButtonGradeBox", 1, 8},
+                             Chest{"Root/ButtonGradeBox", 2, 10}, Chest{"Root/ButtonStars", 0, 20}}) {
+    auto* entranceNode = In(UINameConst::UITMatchRoot, chest.node);
+    ASSERT_NE(entranceNode, nullptr) << chest.node;
+    auto entrance = entranceNode->gameObject()->GetComponent<UITMatchChestEntrance>();
+    ASSERT_TRUE(entrance) << chest.node;
+    auto* bar = entranceNode->Find("BG");
+    for (int32_t count : {0, 1, 3, chest.threshold / 2, chest.threshold - 1, chest.threshold}) {
+      const bool stars = std::string(chest.node) == "Root/ButtonStars";
+      if (stars) {
+        tmatch->StarChest().SetCurIndex(chest.index);
+        tmatch->StarChest().SetTotalStars(count);
+      } else {
+        tmatch->LevelChest().SetCurIndex(chest.index);
+        tmatch->LevelChest().SetTotalLevel(count);
+      }
+      entrance->UpdateProgress(false);
+      RunFrames(2);
+      const std::string label = std::to_string(count) + "/" + std::to_string(chest.threshold);
+      auto text = bar->Find("Text")->gameObject()->GetComponent<engine::Text>();
+      ASSERT_EQ(text->text(), label);
+      const bool keep = (count == 3 && chest.threshold == 8) || (count == chest.threshold && chest.threshold >= 10);
+      const std::string name = "tmatch-chest-count-" + locale + "-" + std::to_string(count) + "of" + std::to_string(chest.threshold);
+      if (keep) {
+        Shoot(name);
+      } else {
+        engine::DrawList::Main().Build();
+        screen.Draw(engine::DrawList::Main());
+      }
+      const auto r = halvory::testing::ScreenRect(bar);
+      const Drawn d = CountPixels(bar);
+      EXPECT_GE(d.inside, 4 * static_cast<int>(label.size())) << locale << " " << label << " is not drawn over its bar";
+      EXPECT_EQ(d.below, 0) << locale << " " << label << " runs under its bar";
+      EXPECT_LE(text->preferredWidth(), static_cast<engine::RectTransform*>(bar)->rect().width) << label;
+      EXPECT_LE(text->preferredHeight(), static_cast<engine::RectTransform*>(bar)->rect().height + 1.0f) << label;
+      if (d.inside > 0)
+        EXPECT_NEAR((d.left + d.right) / 2, (r[0] + r[2]) / 2, (r[2] - r[0]) / 8) << locale << " " << label << " is off its middle";
+      // Also while the bar fills up to it, its glow turning at the bar's end.
+      entrance->UpdateProgress(true);
+      RunFrames(8);
+      ASSERT_TRUE(entrance->InAction()) << "the bar does not fill";
+      engine::DrawList::Main().Build();
+      screen.Draw(engine::DrawList::Main());
+      const Drawn filling = CountPixels(bar);
+      EXPECT_GE(filling.inside, 4 * static_cast<int>(label.size())) << locale << " " << label << " is hidden as the bar fills";
+      EXPECT_EQ(filling.below, 0) << locale << " " << label << " runs under its bar as it fills";
+      RunFrames(60);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SdlTMatchChestCountTest, ::testing::Values("en", "de", "fr", "es", "pt"));
 
 }  // namespace

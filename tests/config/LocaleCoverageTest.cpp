@@ -3,6 +3,7 @@
 // reads is a key; and the key marker resolves in labels as they are set.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -264,6 +265,40 @@ TEST_F(LocaleCoverageTest, KeysResolveInLabelsAndTheLoadingTextsServeBeforeTheFu
   std::string unknown;
   EXPECT_FALSE(texts->TryGetLocalizedString("&key.UI_no_such_key", unknown));
   EXPECT_EQ(unknown, "UI_no_such_key");
+}
+
+// The mode's guides that point at a lobby widget or a level's bonus item say what it is: the player reads the
+// words beside the thing the finger shows.
+TEST(TMatchGuideWordsTest, EachGuideNamesTheThingItPointsAt) {
+  const auto guides = nlohmann::json::parse(ReadFile(fs::path(HALVORY_ASSETS_DIR) / "Configs/TMatch/TMatchConfig/tmguide_guide.json"),
+                                            nullptr, false);
+  const auto english = nlohmann::json::parse(ReadFile(fs::path(HALVORY_ASSETS_DIR) / "Configs/LocaleConfig/locale_en.json"),
+                                             nullptr, false);
+  ASSERT_TRUE(guides.is_array() || guides.is_object());
+  ASSERT_TRUE(english.is_array());
+  std::map<std::string, std::string> words;
+  for (const auto& e : english) words[e.value("Key", "")] = e.value("Value", "");
+  // The first target a guide points at, and a word its text holds for it (in lower case).
+  const std::map<int, std::string> named = {
+      {13, "bonus"},  // the win streak's bonus item on the board
+      {14, "play"},   // the lobby's level button
+      {15, "week"},   // the weekly challenge's item on the board
+      {27, "pass"},   // the pass's entrance
+  };
+  const auto& rows = guides.is_array() ? guides : guides.begin().value();
+  int checked = 0;
+  for (const auto& row : rows) {
+    const auto& targets = row["TargetTypes"];
+    if (!targets.is_array() || targets.empty() || !named.count(targets[0].get<int>())) continue;
+    // A guide on the level button raised by the home pass's trigger talks of what that trigger brings.
+    if (row.value("TriggerPosition", 0) == 16) continue;
+    std::string text = words[row.value("TextGuide", "")];
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(text.find(named.at(targets[0].get<int>())), std::string::npos)
+        << row.value("GuideId", "") << " points at target " << targets[0] << " but says \"" << text << "\"";
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
 }
 
 }  // namespace

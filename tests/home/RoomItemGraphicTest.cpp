@@ -131,6 +131,8 @@ TEST_F(RoomItemGraphicTest, ArtIsTappedWhereItsPictureIsNotOverTheWholeOfItsBox)
     auto renderer = piece->gameObject()->GetComponent<engine::SpriteRenderer>();
     if (piece->polygon.size() < 6 || !renderer || !renderer->sprite || !renderer->sprite->texture) continue;
     const engine::Sprite& art = *renderer->sprite;
+    // The picture read through a copy, so the piece's own texture shows whether a tap decoded it.
+    const engine::Texture2D picture(*art.texture);
     const engine::Rect r = art.textureRect();
     // A point of the picture in the piece's own units, by its texture pixel.
     auto local = [&](int x, int y) {
@@ -140,7 +142,7 @@ TEST_F(RoomItemGraphicTest, ArtIsTappedWhereItsPictureIsNotOverTheWholeOfItsBox)
     bool solid = false, clear = false;
     for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()) && !(solid && clear); y += 3)
       for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()) && !(solid && clear); x += 3) {
-        const float a = art.texture->GetPixel(x, y).a;
+        const float a = picture.GetPixel(x, y).a;
         const engine::Vector3 world = piece->transform()->TransformPoint(local(x, y));
         if (a > 0.5f && !solid) {
           EXPECT_TRUE(piece->Contains(world)) << piece->gameObject()->name << " at its drawn pixel " << x << "," << y;
@@ -151,6 +153,7 @@ TEST_F(RoomItemGraphicTest, ArtIsTappedWhereItsPictureIsNotOverTheWholeOfItsBox)
         }
       }
     checked += solid && clear;
+    EXPECT_TRUE(art.texture->decodePending()) << piece->gameObject()->name << ": a tap decoded its picture";
   }
   EXPECT_GT(checked, 0) << "no piece of the item has both drawn and clear pixels";
 }

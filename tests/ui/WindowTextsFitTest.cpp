@@ -30,7 +30,7 @@ std::vector<std::string> WindowAssets() {
   std::vector<std::string> paths;
   const fs::path root = fs::path(HALVORY_ASSETS_DIR);
   paths.push_back("Prefabs/Match/TopUI");
-  for (const char* folder : {"Prefabs/UI"})
+  for (const char* folder : {"Prefabs/UI", "Activity"})
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string file = entry.path().generic_string();
       const std::string suffix = ".prefab.json";
@@ -125,6 +125,44 @@ TEST_P(WindowTextsFitTest, EveryShippedTextFitsItsOwnBox) {
     engine::DestroyImmediate(host.get());
   }
   EXPECT_GT(checked, 500u) << "the window assets were found";
+}
+
+// Texts a window sets while it shows, each in the box it is set in, with the widest number it is given.
+TEST_P(WindowTextsFitTest, TheTextsSetWhileAWindowShowsFitTheirBoxes) {
+  struct Set {
+    const char* asset;
+    const char* node;
+    std::vector<const char*> keys;
+    const char* number;  // stands for "{0}"
+  };
+  const std::vector<Set> sets = {
+      {"Activity/TMatchWinStreak/Prefabs/UIWinStreakMain", "Root/TopGroup/TipText",
+       {"UI_lava_normal_desc2", "UI_lava_win_desc", "UI_lava_fail_desc", "UI_lava_advance_desc"}, "7"},
+      {"Prefabs/UI/TMatch/UITMatchMain/UISettlementSuccess", "Root/StarsGroup/Stars3/PlayText",
+       {"UI_tm_star_any_win", "UI_tm_star_time_left"}, "110"},
+  };
+  auto* loc = LocalizationManager::Instance();
+  for (const Set& set : sets) {
+    auto prefab = engine::Resources::Load<engine::Prefab>(set.asset);
+    ASSERT_TRUE(prefab) << set.asset;
+    auto host = engine::GameObject::Create("Host");
+    host->SetActive(false);
+    host->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(1080, 1920));
+    auto window = engine::Instantiate(prefab, host->transform());
+    auto* node = window->transform()->Find(set.node);
+    ASSERT_NE(node, nullptr) << set.asset << " " << set.node;
+    auto text = node->gameObject()->GetComponent<engine::Text>();
+    ASSERT_TRUE(text) << set.node;
+    for (const char* key : set.keys) {
+      std::string words;
+      ASSERT_TRUE(loc->TryGetLocalizedString(key, words)) << key;
+      if (const size_t at = words.find("{0}"); at != std::string::npos) words.replace(at, 3, set.number);
+      text->SetText(words);
+      const std::string why = Misfit(*text);
+      EXPECT_TRUE(why.empty()) << set.asset << " " << set.node << " \"" << words << "\": " << why;
+    }
+    engine::DestroyImmediate(host.get());
+  }
 }
 
 // The settings page lies over the home screen, whose page bar runs along the bottom: the display id and the

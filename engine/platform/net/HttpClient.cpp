@@ -1,13 +1,19 @@
-// The network thread of web requests: libcurl's multi interface, woken when the main thread adds or aborts.
+// The transfers of web requests: libcurl's socket interface, driven by the main thread and a network thread.
 #include "engine/platform/net/HttpClient.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <condition_variable>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -268,63 +274,156 @@ void PostFinished(std::shared_ptr<Transfer> t) {
   });
 }
 
+constexpr int64_t kNever = INT64_MAX;
+constexpr int kEvents = 64;
+
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
+// The transfers run on libcurl's socket interface: whichever thread holds `driving` moves them on. The main
+// thread drives them itself when it sends and at the start of every frame, but only ever tries the lock, so a
+// frame never waits for the network thread; the network thread waits on the sockets and drives whatever
+// becomes ready between frames. An answer that arrives while the main thread runs is thus taken by the main
+// thread, with no other thread needing a core first.
 struct HttpClient::Impl {
   CURLM* multi = nullptr;
   std::thread thread;
-  std::mutex mutex;
+  std::mutex driving;  // the multi handle, `active` and the transfers in it
+  std::unordered_map<CURL*, std::shared_ptr<Transfer>> active;
+  std::vector<std::shared_ptr<Transfer>> adds, aborts;  // the driver's, between swaps
+  std::mutex listMutex;  // held only to hand over or swap these
   std::vector<std::shared_ptr<Transfer>> toAdd, toAbort;
-  bool stopping = false;
-  std::unordered_map<CURL*, std::shared_ptr<Transfer>> active;  // the thread's
+  std::atomic<int> live{0};  // started and not yet posted back
+  std::atomic<bool> stopping{false};
+  int poller = -1;  // epoll over libcurl's sockets and `wakeFd`
+  int wakeFd = -1;
+  // libcurl's next timeout and when the network thread next wakes of itself (steady nanoseconds); both are
+  // written while driving.
+  std::atomic<int64_t> deadline{kNever}, threadWakes{kNever};
+
+  static int OnTimer(CURLM*, long timeoutMs, void* user) {
+    static_cast<Impl*>(user)->deadline.store(timeoutMs < 0 ? kNever : Now() + int64_t{timeoutMs} * 1'000'000);
+    return 0;
+  }
+
+  static int OnSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
+    auto& impl = *static_cast<Impl*>(user);
+    if (what == CURL_POLL_REMOVE) {
+      epoll_ctl(impl.poller, EPOLL_CTL_DEL, socket, nullptr);
+      return 0;
+    }
+    epoll_event ev{};
+    ev.data.fd = socket;
+    ev.events = ((what & CURL_POLL_IN) ? EPOLLIN : 0u) | ((what & CURL_POLL_OUT) ? EPOLLOUT : 0u);
+    // A socket closed without a removal has left the set by itself, and its number may come back.
+    if (epoll_ctl(impl.poller, EPOLL_CTL_MOD, socket, &ev) != 0 && errno == ENOENT)
+      epoll_ctl(impl.poller, EPOLL_CTL_ADD, socket, &ev);
+    return 0;
+  }
+
+  void Posted(std::shared_ptr<Transfer> t) {
+    PostFinished(std::move(t));
+    live.fetch_sub(1, std::memory_order_release);
+  }
+
+  // With `driving` held: takes what the main thread handed in, acts on the ready sockets and the timeout, and
+  // posts what has finished.
+  void Drive(const epoll_event* events, int count) {
+    {
+      std::lock_guard lock(listMutex);
+      adds.swap(toAdd);
+      aborts.swap(toAbort);
+    }
+    for (auto& t : adds) {
+      SetUp(*t);
+      active.emplace(t->easy, t);
+      curl_multi_add_handle(multi, t->easy);
+    }
+    adds.clear();
+    for (auto& t : aborts) {
+      auto it = t->easy ? active.find(t->easy) : active.end();
+      if (it == active.end()) continue;  // finished already
+      curl_multi_remove_handle(multi, t->easy);
+      active.erase(it);
+      t->state = RequestState::Aborted;
+      t->error = "Request aborted";
+      if (t->toFile && !t->resume) {
+        std::error_code ec;
+        if (t->file) std::fclose(t->file), t->file = nullptr;
+        fs::remove(t->tempPath, ec);
+      }
+      Release(*t);
+      Posted(std::move(t));
+    }
+    aborts.clear();
+    int running = 0;
+    for (int i = 0; i < count; ++i) {
+      // Another thread may have acted on the same readiness already: libcurl then finds nothing to read.
+      if (events[i].data.fd == wakeFd) continue;
+      int mask = 0;
+      if (events[i].events & EPOLLIN) mask |= CURL_CSELECT_IN;
+      if (events[i].events & EPOLLOUT) mask |= CURL_CSELECT_OUT;
+      if (events[i].events & (EPOLLERR | EPOLLHUP)) mask |= CURL_CSELECT_ERR;
+      curl_multi_socket_action(multi, events[i].data.fd, mask, &running);
+    }
+    if (deadline.load() <= Now()) curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = active.find(msg->easy_handle);
+      if (it == active.end()) continue;
+      auto t = std::move(it->second);
+      active.erase(it);
+      curl_multi_remove_handle(multi, t->easy);
+      Settle(*t, msg->data.result);
+      Release(*t);
+      Posted(std::move(t));
+    }
+  }
+
+  // Main thread: drives the transfers unless the network thread is at it. False when it was.
+  bool TryDrive() {
+    std::unique_lock lock(driving, std::try_to_lock);
+    if (!lock) return false;
+    epoll_event events[kEvents];
+    int n = epoll_wait(poller, events, kEvents, 0);
+    Drive(events, std::max(n, 0));
+    // A timeout sooner than the thread's own wake-up is the thread's to keep between frames.
+    const bool sooner = deadline.load() < threadWakes.load();
+    lock.unlock();
+    if (sooner) Wake();
+    return true;
+  }
+
+  void Collect() {
+    if (live.load(std::memory_order_acquire) > 0) TryDrive();
+  }
 
   void Run() {
-    std::vector<std::shared_ptr<Transfer>> adds, aborts;
+    epoll_event events[kEvents];
+    int n = 0;
     for (;;) {
+      int64_t wakes = 0;
       {
-        std::lock_guard lock(mutex);
-        if (stopping) break;
-        adds.swap(toAdd);
-        aborts.swap(toAbort);
-      }
-      for (auto& t : adds) {
-        SetUp(*t);
-        active.emplace(t->easy, t);
-        curl_multi_add_handle(multi, t->easy);
-      }
-      adds.clear();
-      for (auto& t : aborts) {
-        auto it = t->easy ? active.find(t->easy) : active.end();
-        if (it == active.end()) continue;  // finished already
-        curl_multi_remove_handle(multi, t->easy);
-        active.erase(it);
-        t->state = RequestState::Aborted;
-        t->error = "Request aborted";
-        if (t->toFile && !t->resume) {
-          std::error_code ec;
-          if (t->file) std::fclose(t->file), t->file = nullptr;
-          fs::remove(t->tempPath, ec);
+        std::lock_guard lock(driving);
+        if (stopping.load()) break;
+        for (int i = 0; i < n; ++i) {
+          uint64_t count = 0;
+          if (events[i].data.fd == wakeFd && read(wakeFd, &count, sizeof count) < 0) count = 0;
         }
-        Release(*t);
-        PostFinished(std::move(t));
+        Drive(events, n);
+        wakes = std::min(deadline.load(), Now() + 1'000'000'000);
+        threadWakes.store(wakes);
       }
-      aborts.clear();
-      int running = 0;
-      curl_multi_perform(multi, &running);
-      int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        auto it = active.find(msg->easy_handle);
-        if (it == active.end()) continue;
-        auto t = std::move(it->second);
-        active.erase(it);
-        curl_multi_remove_handle(multi, t->easy);
-        Settle(*t, msg->data.result);
-        Release(*t);
-        PostFinished(std::move(t));
-      }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      const int64_t waitNs = std::max<int64_t>(0, wakes - Now());
+      n = epoll_wait(poller, events, kEvents, static_cast<int>((waitNs + 999'999) / 1'000'000));
+      if (n < 0) n = 0;  // interrupted
     }
+    std::lock_guard lock(driving);
     for (auto& [easy, t] : active) {
       curl_multi_remove_handle(multi, easy);
       Release(*t);
@@ -332,7 +431,12 @@ struct HttpClient::Impl {
     active.clear();
   }
 
-  void Wake() { curl_multi_wakeup(multi); }
+  void Wake() {
+    const uint64_t one = 1;
+    if (write(wakeFd, &one, sizeof one) < 0) {
+      // The counter is full, so the thread is woken already.
+    }
+  }
 };
 
 HttpClient& HttpClient::Get() {
@@ -343,36 +447,50 @@ HttpClient& HttpClient::Get() {
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
   net::MainThreadQueue::Ready();
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  impl_->multi = curl_multi_init();
-  impl_->thread = std::thread([this] { impl_->Run(); });
+  Impl& impl = *impl_;
+  impl.poller = epoll_create1(EPOLL_CLOEXEC);
+  impl.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (impl.poller < 0 || impl.wakeFd < 0) throw std::runtime_error("web requests: cannot make the network thread's poller");
+  epoll_event ev{};
+  ev.events = EPOLLIN;
+  ev.data.fd = impl.wakeFd;
+  epoll_ctl(impl.poller, EPOLL_CTL_ADD, impl.wakeFd, &ev);
+  impl.multi = curl_multi_init();
+  curl_multi_setopt(impl.multi, CURLMOPT_SOCKETFUNCTION, &Impl::OnSocket);
+  curl_multi_setopt(impl.multi, CURLMOPT_SOCKETDATA, &impl);
+  curl_multi_setopt(impl.multi, CURLMOPT_TIMERFUNCTION, &Impl::OnTimer);
+  curl_multi_setopt(impl.multi, CURLMOPT_TIMERDATA, &impl);
+  impl.thread = std::thread([&impl] { impl.Run(); });
+  net::MainThreadQueue::SetCollector([] { HttpClient::Get().impl_->Collect(); });
 }
 
 HttpClient::~HttpClient() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopping = true;
-  }
+  net::MainThreadQueue::SetCollector(nullptr);
+  impl_->stopping = true;
   impl_->Wake();
   impl_->thread.join();
   curl_multi_cleanup(impl_->multi);
+  close(impl_->poller);
+  close(impl_->wakeFd);
   curl_global_cleanup();
 }
 
 void HttpClient::Start(std::shared_ptr<Transfer> transfer) {
+  impl_->live.fetch_add(1, std::memory_order_relaxed);
   {
-    std::lock_guard lock(impl_->mutex);
+    std::lock_guard lock(impl_->listMutex);
     impl_->toAdd.push_back(std::move(transfer));
   }
-  impl_->Wake();
+  if (!impl_->TryDrive()) impl_->Wake();
 }
 
 void HttpClient::Abort(const std::shared_ptr<Transfer>& transfer) {
   if (transfer->abortWanted.exchange(true)) return;
   {
-    std::lock_guard lock(impl_->mutex);
+    std::lock_guard lock(impl_->listMutex);
     impl_->toAbort.push_back(transfer);
   }
-  impl_->Wake();
+  if (!impl_->TryDrive()) impl_->Wake();
 }
 
 void HttpClient::Track(WebRequest* request) { tracked().push_back(request); }

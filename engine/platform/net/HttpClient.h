@@ -1,4 +1,4 @@
-// The network thread behind web requests: one libcurl multi handle, fed and drained through locked lists.
+// The transfers behind web requests: one libcurl multi handle, driven by the main thread and a network thread.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -15,8 +15,8 @@ struct curl_slist;
 namespace engine::http {
 
 namespace detail {
-// What one request sends and gets back. Until it is handed to the thread only the main thread touches
-// it; then only the thread, until the thread posts it back finished.
+// What one request sends and gets back. Until it is handed over only the main thread touches it; then
+// only the thread driving the transfers (under its lock), until it is posted back finished.
 struct Transfer {
   // Sent.
   std::string method, url, body;
@@ -36,7 +36,7 @@ struct Transfer {
   Response response;
   std::atomic<int64_t> received{0}, expected{0};
 
-  // The thread's own.
+  // The driving thread's.
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   std::FILE* file = nullptr;

@@ -16,6 +16,7 @@ struct QueueState {
   std::vector<std::function<void()>> posted;
   std::vector<std::function<void()>> running;  // kept between frames for its capacity
   std::atomic<bool> pending{false};
+  void (*collect)() = nullptr;
 };
 QueueState& queue() {
   static QueueState q;
@@ -44,8 +45,11 @@ void MainThreadQueue::Post(std::function<void()> work) {
 
 void MainThreadQueue::Ready() { queue(); }
 
+void MainThreadQueue::SetCollector(void (*collect)()) { queue().collect = collect; }
+
 void MainThreadQueue::Drain() {
   auto& q = queue();
+  if (q.collect) q.collect();
   if (!q.pending.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> batch;
   {

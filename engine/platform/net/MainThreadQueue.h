@@ -12,6 +12,9 @@ class MainThreadQueue {
   static void Drain();
   // Makes the queue before the caller, so that it outlives a caller kept in a static.
   static void Ready();
+  // Main thread: `collect` runs at the start of every Drain, before what has been posted, so a source that
+  // gathers its finished work itself hands it over without waiting for one of its threads to get a core.
+  static void SetCollector(void (*collect)());
 };
 
 }  // namespace engine::net

@@ -341,6 +341,9 @@ void UIPassMainWindow<Pass>::EndOpening() {
 template <class Pass>
 engine::Routine UIPassMainWindow<Pass>::FinalScroll() {
   if (!GuideShowing()) SetScrollEnabled();
+  // The points are all shown by now: the list stops at the first row still to claim, not at the row after the
+  // points played, which would leave a row to claim above the view.
+  needPlayScrollAni = false;
   const int32_t first = GetFirstShowIndex();
   if (first == firstShowIndex) {
     isShowingProAni = false;

@@ -118,6 +118,23 @@ void GuideArrowView::Init(const Guide& config) {
   if (!config.ArrowEnable.empty()) Place();
 }
 
+namespace {
+// Where a guide's target stands on the interface: a widget where it is; an item of the level's scene where the
+// level's camera shows it, on the plane of `plane`.
+engine::Vector3 PointOnInterface(engine::Transform* target, engine::Transform* plane) {
+  if (!target || RectOf(target)) return target ? target->position() : engine::Vector3();
+  engine::Camera* scene = TMatchEnvSystem::HasInstance() ? TMatchEnvSystem::Instance()->tMatchCamera.get() : nullptr;
+  auto* rect = RectOf(plane);
+  if (!scene || !rect) return target->position();
+  const engine::Vector3 screen = scene->WorldToScreenPoint(target->position());
+  engine::Vector3 world;
+  if (!engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, engine::Vector2(screen.x, screen.y),
+                                                                      Framework::CameraManager::UICamera(), world))
+    return target->position();
+  return engine::Vector3(world.x, world.y, 0);
+}
+}  // namespace
+
 void GuideArrowView::Place() {
   engine::Transform* parent = transform()->parent();
   if (!parent) return;
@@ -158,19 +175,27 @@ void GuideArrowView::Place() {
       default: continue;
     }
     auto* arrow = copy->transform();
-    arrow->SetPosition(target->position() + offset);
+    const engine::Vector3 at = PointOnInterface(target.get(), root);
+    arrow->SetPosition(at + offset);
     arrow->SetLocalEulerAngles(engine::Vector3(0, 0, angle));
     engine::Ref<engine::Transform> arrowRef(arrow);
-    float start = (onX ? target->position().x : target->position().y) + delta;
-    auto follow = [arrowRef, target, onX] {
+    engine::Ref<engine::Transform> plane(root);
+    float start = (onX ? at.x : at.y) + delta;
+    auto follow = [arrowRef, target, plane, onX] {
       if (!arrowRef) return;
-      engine::Vector3 corners[4] = {};
-      if (auto* rect = RectOf(target.get())) rect->GetWorldCorners(corners);
+      engine::Vector3 centre;
+      if (auto* rect = RectOf(target.get())) {
+        engine::Vector3 corners[4] = {};
+        rect->GetWorldCorners(corners);
+        centre = (corners[0] + corners[2]) * 0.5f;
+      } else if (target) {
+        centre = PointOnInterface(target.get(), plane.get());
+      }
       engine::Vector3 p = arrowRef->position();
       if (onX)
-        p.y = (corners[0].y + corners[2].y) * 0.5f;
+        p.y = centre.y;
       else
-        p.x = (corners[0].x + corners[2].x) * 0.5f;
+        p.x = centre.x;
       arrowRef->SetPosition(p);
     };
     auto tween = onX ? engine::tween::DOMoveX(arrow, start - 0.5f, 0.5f) : engine::tween::DOMoveY(arrow, start - 0.5f, 0.5f);

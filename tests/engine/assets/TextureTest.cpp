@@ -197,4 +197,64 @@ TEST_F(TextureTest, FileTexturesDecodeOnFirstRead) {
   EXPECT_EQ(CountLog(LogType::Error), 1u);
 }
 
+// A hit test reads the alpha of a picture still in its file's bytes without decoding the picture, and answers as
+// its pixels would at every threshold, for every alpha value, across mask words and through the wrap mode.
+TEST_F(TextureTest, AlphaTestsAnswerAsThePixelsWithoutDecodingThem) {
+  constexpr int kW = 90, kH = 3;  // rows cross 64-pixel words; every alpha value appears
+  Texture2D drawn(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      drawn.SetPixel(x, y, Color32(static_cast<uint8_t>(x), static_cast<uint8_t>(7 * y), 90, static_cast<uint8_t>((y * kW + x) % 256)));
+  Write("UI/art.png", drawn.EncodeToPNG());
+  auto tex = Resources::Load<Texture2D>("UI/art");
+  ASSERT_TRUE(tex);
+  const Texture2D reference(*tex);  // decodes on its own first read; `tex` stays in its bytes
+  tex->PrepareAlphaTest(0.1f);
+  const float thresholds[] = {-1.0f, 0.0f, 0.1f, 25.5f / 255.0f, 0.5f, 254.0f / 255.0f, 1.0f};
+  for (TextureWrapMode mode : {TextureWrapMode::Repeat, TextureWrapMode::Clamp}) {
+    tex->wrapMode = mode;
+    Texture2D ref(reference);
+    ref.wrapMode = mode;
+    for (float t : thresholds)
+      for (int y = -2; y < kH + 2; ++y)
+        for (int x = -2; x < kW + 2; ++x)
+          ASSERT_EQ(tex->AlphaAbove(x, y, t), ref.GetPixel(x, y).a > t) << x << "," << y << " over " << t;
+  }
+  EXPECT_TRUE(tex->decodePending());
+
+  // Once the pixels are decoded and written, the test follows what was written.
+  tex->SetPixel(0, 0, Color::clear());
+  EXPECT_FALSE(tex->AlphaAbove(0, 0, 0.0f));
+  tex->SetPixel(1, 0, Color::white());
+  EXPECT_TRUE(tex->AlphaAbove(1, 0, 0.5f));
+
+  // A JPEG has no alpha: every pixel is hit.
+  Write("UI/photo.jpg", drawn.EncodeToJPG());
+  auto photo = Resources::Load<Texture2D>("UI/photo");
+  ASSERT_TRUE(photo);
+  EXPECT_TRUE(photo->AlphaAbove(3, 1, 0.99f));
+  EXPECT_TRUE(photo->decodePending());
+
+  // A body that does not decode is said once, whether a hit test or a read finds it, and reads as transparent.
+  auto png = drawn.EncodeToPNG();
+  png.resize(60);
+  Write("UI/cut.png", png);
+  auto cut = Resources::Load<Texture2D>("UI/cut");
+  ASSERT_TRUE(cut);
+  cut->PrepareAlphaTest(0.1f);
+  EXPECT_FALSE(cut->AlphaAbove(5, 1, 0.1f));
+  EXPECT_FALSE(cut->AlphaAbove(5, 1, -1.0f));
+  EXPECT_EQ(CountLog(LogType::Error), 1u);
+  EXPECT_EQ(cut->GetPixels32(), std::vector<Color32>(kW * kH, Color32(0, 0, 0, 0)));
+  EXPECT_EQ(CountLog(LogType::Error), 1u);
+
+  // A mask asked for by a texture gone before it is built is dropped unbuilt.
+  {
+    Texture2D gone(1, 1);
+    const auto bytes = drawn.EncodeToPNG();
+    ASSERT_TRUE(gone.LoadImageOnFirstUse(std::string(bytes.begin(), bytes.end()), "gone"));
+    gone.PrepareAlphaTest(0.5f);
+  }
+}
+
 }  // namespace

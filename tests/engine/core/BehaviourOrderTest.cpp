@@ -217,3 +217,58 @@ TEST_F(BehaviourOrderTest, EachBehaviourRunsExactlyThePassesItOverrides) {
     }
   }
 }
+
+namespace {
+// An execution order of their own, so that every behaviour of it is one of these.
+class PlainAlone : public Behaviour {};
+class UpdateAlone : public Behaviour {
+ public:
+  void Update() override { calls.push_back("update"); }
+};
+class LateAlone : public Behaviour {
+ public:
+  void LateUpdate() override { calls.push_back("late"); }
+};
+class PausedAlone : public Behaviour {
+ public:
+  void OnApplicationPause(bool) override { calls.push_back("pause"); }
+};
+ENGINE_EXECUTION_ORDER(PlainAlone, 9191);
+ENGINE_EXECUTION_ORDER(PausedAlone, 9191);
+ENGINE_EXECUTION_ORDER(UpdateAlone, 9191);
+ENGINE_EXECUTION_ORDER(LateAlone, 9191);
+}  // namespace
+
+// Once every behaviour of an order has left the passes, notices still reach them, and newcomers to that
+// order still run their passes, whoever leaves the order afterwards: one that had left them all, the rest
+// of them at once (a squeeze too), or a newcomer.
+TEST_F(BehaviourOrderTest, AnOrderWhoseBehavioursAllLeftThePassesStillHearsNoticesAndRunsNewcomers) {
+  std::vector<Ref<GameObject>> plain;
+  for (int i = 0; i < 40; ++i) plain.push_back(GameObject::Create("plain" + std::to_string(i)));
+  for (auto& go : plain) go->AddComponent<PlainAlone>();
+  plain[0]->AddComponent<PausedAlone>();
+  RunFrames(2);
+  calls.clear();
+  Application::NotifyPause(true);
+  Application::NotifyPause(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "pause"}));
+  auto updater = GameObject::Create("updater");
+  updater->AddComponent<UpdateAlone>();
+  auto late = GameObject::Create("late");
+  late->AddComponent<LateAlone>();
+  const std::vector<std::string> both{"update", "late"};
+  auto frame = [] {
+    calls.clear();
+    Application::Tick(1.0f / 60.0f);
+    return calls;
+  };
+  EXPECT_EQ(frame(), both);
+  DestroyImmediate(plain[0].get());
+  EXPECT_EQ(frame(), both) << "after one that had left every pass";
+  for (size_t i = 1; i < plain.size(); ++i) DestroyImmediate(plain[i].get());
+  EXPECT_EQ(frame(), both) << "after the rest";
+  DestroyImmediate(late.get());
+  GameObject::Create("second updater")->AddComponent<UpdateAlone>();
+  EXPECT_EQ(frame(), (std::vector<std::string>{"update", "update"}));
+  EXPECT_EQ(frame(), (std::vector<std::string>{"update", "update"}));
+}

@@ -111,6 +111,25 @@ TEST_F(RectTransformTest, ReparentingKeepsAnchoredPlacementOrWorldPosition) {
   EXPECT_NEAR(item->anchoredPosition().y, 6.0f, 1e-3f);
 }
 
+// A rectangle added to an object that has components already replaces its transform for every one of
+// them: each reaches the new transform, which keeps the placement and the children.
+TEST_F(RectTransformTest, AddedToAnObjectWithComponentsItIsTheirTransform) {
+  auto go = GameObject::Create("Late");
+  auto image = go->AddComponent<Image>();
+  auto child = GameObject::Create("Child");
+  child->transform()->SetParent(go->transform(), false);
+  go->transform()->SetLocalPosition(Vector3(3, 4, 0));
+  auto rt = go->AddComponent<RectTransform>();
+  auto image2 = go->AddComponent<Image>();
+  ASSERT_TRUE(rt);
+  EXPECT_EQ(go->transform(), rt.get());
+  for (Component* c : {static_cast<Component*>(rt.get()), static_cast<Component*>(image.get()),
+                       static_cast<Component*>(image2.get())})
+    EXPECT_EQ(c->transform(), rt.get()) << c->GetTypeName();
+  EXPECT_EQ(child->transform()->parent(), rt.get());
+  EXPECT_FLOAT_EQ(image->transform()->localPosition().x, 3.0f);
+}
+
 TEST_F(RectTransformTest, ScreenPointConversions) {
   auto rt = AddRect("Box", canvas->transform(), Vector2(100, 50), Vector2(200, 100));
   Vector2 local;

@@ -92,11 +92,15 @@ TEST_F(RoomChestWindowTest, TheFirstTapOpensTheChestTheNextClosesItAndTheCallbac
   RunSeconds(0.5f);
   EXPECT_TRUE(ActiveAt(chest->transform(), UIRoomChestRewardController::kBox));
   TapAt(chest, UIRoomChestRewardController::kTap);
-  EXPECT_TRUE(chest->ShowObj()->activeSelf()) << "the rewards show as the chest opens";
+  EXPECT_FALSE(chest->ShowObj()->activeSelf()) << "the rewards wait for the lid";
+  EXPECT_FALSE(chest->IsRevealed());
   EXPECT_FALSE(chest->IsOpen());
-  RunSeconds(0.3f);
+  RunSeconds(UIRoomChestRewardController::kLidSeconds);
+  EXPECT_TRUE(chest->IsRevealed()) << "the lid opens headless too";
+  EXPECT_TRUE(chest->ShowObj()->activeSelf()) << "the rewards show once the lid is off";
   TapAt(chest, UIRoomChestRewardController::kTap);  // a tap during the opening plays it again
   EXPECT_FALSE(chest->IsOpen());
+  EXPECT_TRUE(chest->ShowObj()->activeSelf());
   EXPECT_TRUE(Open(UINameConst::RoomChest));
   RunSeconds(1.0f);
   ASSERT_TRUE(chest->IsOpen()) << "the opening ends headless too";
@@ -149,6 +153,7 @@ TEST_F(RoomChestWindowTest, TheBarCountsTheChestsStarsAndCoinsWhenTheOpenedChest
     EXPECT_EQ(bar->shownDiamond, 100) << "the coins wait for the reveal";
     if (opened) {
       TapAt(chest, UIRoomChestRewardController::kTap);
+      EXPECT_EQ(bar->shownCoin, 5) << "the stars wait while the lid lifts";
       RunSeconds(1.5f);
       EXPECT_EQ(bar->shownCoin, 8) << "counted up as the chest shows them";
       EXPECT_EQ(bar->shownDiamond, 120);

@@ -78,6 +78,8 @@ TEST_F(BattlePassWindowsTest, TheOpeningPlaysEachLevelInTurnAndEndsOnTheReachedO
     frames.emplace_back(TextAt(w->nextLevelText.get()), w->_slider->value(), TextAt(w->sliderCountText.get()));
     RunFrames(1);
   }
+  // The frame the bar ends in, which may also end the opening.
+  frames.emplace_back(TextAt(w->nextLevelText.get()), w->_slider->value(), TextAt(w->sliderCountText.get()));
   ASSERT_FALSE(frames.empty());
   auto firstOf = [&](const std::string& level) {
     for (size_t i = 0; i < frames.size(); ++i)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "config/tables/MainDataConfigManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/UINameConst.h"
 #include "tests/monetisation/PassTesting.h"
@@ -95,6 +97,11 @@ TEST_F(PassEntranceTest, AWonLevelPlaysItsPointsBeforeTheGaugeMovesAndALossOrNoP
   EXPECT_FALSE(e->ClaimShown());
   RunSeconds(2.0f);
   EXPECT_FALSE(e->PlayingAdd());
+  // The "+10" has faded out by the end of its clip, off the entrance's picture and claim button.
+  auto* bubble = e->transform()->Find("Root/UIActivityAddItems_Right/Root");
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_LT(bubble->gameObject()->GetComponent<engine::Image>()->color().a, 0.01f) << "the +10's panel stays";
+  EXPECT_LT(bubble->Find("NumberText")->gameObject()->GetComponent<engine::Text>()->color().a, 0.01f) << "the +10 stays";
   EXPECT_NEAR(e->Fill(), 1.0f, 1e-4);
   EXPECT_TRUE(e->ClaimShown()) << "shown when the gauge is full";
   EXPECT_EQ(RedPointCenter::Instance()->Get(RedPointCenter::BPEvent), 1);

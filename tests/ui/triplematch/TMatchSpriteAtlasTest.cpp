@@ -145,3 +145,94 @@ TEST(TMatchSpriteAtlasTest, TheCoinsTicketsStarsAndToolsAreDrawnPicturesEachOfIt
 }
 
 }  // namespace
+
+namespace {
+
+// Each entry's drawing: its recipe and colour, by name; no recipe reads as a plain placeholder shape.
+struct Drawing {
+  std::string art, colour;
+};
+std::map<std::string, Drawing> Drawings(const fs::path& atlasFile) {
+  std::map<std::string, Drawing> out;
+  for (const auto& s : Read(atlasFile).value("sprites", json::array()))
+    if (s.is_object()) out[s.value("name", "")] = {s.value("art", ""), s.value("color", "")};
+  return out;
+}
+
+}  // namespace
+
+// Every item's icon is a drawn picture, and an item that stands for a level's item (the week's acorn, shell and
+// lantern, the golden hats) looks in the windows as the player collects it in the level.
+TEST(TMatchSpriteAtlasTest, EveryItemsIconIsDrawnAndLooksLikeTheItemItPutsInLevels) {
+  const fs::path assets = HALVORY_ASSETS_DIR;
+  const auto icons = Drawings(assets / "SpriteAtlas/TMatchBoost.atlas.json");
+  const auto levelItems = Drawings(assets / "SpriteAtlas/TMatchItem.atlas.json");
+  std::map<int32_t, std::string> prefabOf;
+  for (const auto& row : Read(assets / "Configs/TMatch/TMatchConfig/tmatch_item.json"))
+    prefabOf[row.value("Id", 0)] = row.value("PrefabName", "");
+  int matched = 0;
+  for (const auto& row : Read(assets / "Configs/TMatch/Module/game_itemconfig.json")) {
+    const std::string sprite = row.value("Pic_res", "");
+    const auto icon = icons.find(sprite);
+    ASSERT_NE(icon, icons.end()) << sprite;
+    EXPECT_FALSE(icon->second.art.empty()) << sprite << " is a plain placeholder";
+    const auto prefab = prefabOf.find(row.value("MatchItemId", 0));
+    if (prefab == prefabOf.end()) continue;
+    const auto inLevel = levelItems.find(prefab->second);
+    ASSERT_NE(inLevel, levelItems.end()) << prefab->second;
+    EXPECT_EQ(icon->second.art + " " + icon->second.colour, inLevel->second.art + " " + inLevel->second.colour)
+        << sprite << " does not look like " << prefab->second;
+    ++matched;
+  }
+  EXPECT_EQ(matched, 5);
+}
+
+// The marks the mode's windows lay over their rewards and entrances (a lock, an unlimited sign, a received
+// tick, the week's item and buff, the streak's heads and clock) are drawn pictures, not plain shapes.
+TEST(TMatchSpriteAtlasTest, TheMarksOverRewardsAndEntrancesArePictures) {
+  const fs::path assets = HALVORY_ASSETS_DIR;
+  struct Case {
+    const char* prefab;
+    const char* node;
+  };
+  const std::vector<Case> cases = {
+      {"Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", "Root/WeekChallengeGroup/Lock/Icon"},
+      {"Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", "Root/WeekChallengeGroup/Play/Icon"},
+      {"Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", "Root/WeekChallengeGroup/Play/TaskSlider/RewardGroup/Countless/Image"},
+      {"Prefabs/UI/TMatch/UIWeekChallenge/UIWeekChallengeLock", "Root/MiddleGruop/Icon"},
+      {"Prefabs/UI/TMatch/UIWeekChallenge/UIWeekChallenge", "Root/MiddleGruop/TaskSlider/RewardGroup/InfiniteTag"},
+      {"Activity/TMBattlePass/Prefabs/UIBattlePassMain", "Root/DescribeButton"},
+      {"Activity/TMBattlePass/Prefabs/UIBattlePassItem", "Root/Gold/UncheckImage/Image"},
+      {"Activity/TMBattlePass/Prefabs/UIBattlePassItem", "Root/Gold/RewardGroup/Countless"},
+      {"Activity/TMBattlePass/Prefabs/UIBattlePassItem", "Root/Free/Received"},
+      {"Activity/TMatchWinStreak/Prefabs/UIWinStreakMain", "Root/TopGroup/TimeGroup/Icon"},
+      {"Activity/TMatchWinStreak/Prefabs/UIWinStreakMain", "Root/PlatformGroup/NameGroup/NameItemOne/Root/Mask/NameItemOne"},
+      {"Activity/TMatchWinStreak/Prefabs/UIWinStreakMain", "Root/PlatformGroup/NameGroup/RobotGroup/1/Root/Mask/Image"},
+  };
+  std::map<std::string, std::map<std::string, Drawing>> atlases;
+  for (const auto& c : cases) {
+    // The node's own Image names its sprite as "SpriteAtlas/<atlas>/<name>".
+    json node = Read(assets / (std::string(c.prefab) + ".prefab.json"));
+    node = node.value("root", node);
+    std::string rest = c.node;
+    while (!rest.empty() && !node.is_null()) {
+      const std::string step = rest.substr(0, rest.find('/'));
+      rest = rest.find('/') == std::string::npos ? "" : rest.substr(rest.find('/') + 1);
+      json next;
+      for (const auto& child : node.value("children", json::array()))
+        if (child.value("name", "") == step) next = child;
+      node = next;
+    }
+    ASSERT_FALSE(node.is_null()) << c.prefab << ": no " << c.node;
+    std::string sprite;
+    for (const auto& component : node.value("components", json::array()))
+      if (component.value("type", "") == "Image") sprite = component.value("sprite", "");
+    const size_t slash = sprite.rfind('/');
+    ASSERT_NE(slash, std::string::npos) << c.node << " names no sprite";
+    const std::string atlas = sprite.substr(0, slash);
+    if (!atlases.count(atlas)) atlases[atlas] = Drawings(assets / (atlas + ".atlas.json"));
+    const auto it = atlases[atlas].find(sprite.substr(slash + 1));
+    ASSERT_NE(it, atlases[atlas].end()) << sprite;
+    EXPECT_FALSE(it->second.art.empty()) << c.prefab << " " << c.node << ": " << sprite << " is a plain placeholder";
+  }
+}

@@ -10,6 +10,8 @@
 #include "analytics/QLBI.h"
 #include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
+#include "engine/assets/Sprite.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
@@ -110,6 +112,13 @@ TEST_F(UITMatchSettlementWindowsTest, TimeOutContinueChargesCoinsAndAddsTimeOrOp
   EXPECT_EQ(TextOf(w, "Root/layout2/PlayButton/Coin/NumberText"), "90");
   EXPECT_EQ(TextOf(w, "Root/layout2/InsideGroup/PropGroup/Item1/Text"), "+30s");
   EXPECT_FALSE(Shown(w, "Root/layout2/InsideGroup/PropGroup/Item2")) << "one reward hides the second item";
+  {
+    // The one reward stands in the middle of the window.
+    engine::Vector3 item[4], window[4];
+    dynamic_cast<engine::RectTransform*>(w->FindObj("Root/layout2/InsideGroup/PropGroup/Item1")->transform())->GetWorldCorners(item);
+    dynamic_cast<engine::RectTransform*>(w->FindObj("Root/layout2")->transform())->GetWorldCorners(window);
+    EXPECT_NEAR((item[0].x + item[2].x) / 2, (window[0].x + window[2].x) / 2, 1.0f) << "the clock stands aside of the middle";
+  }
   EXPECT_FALSE(Shown(w, "Root/layout"));
 
   ItemModel::Instance()->Add(kCoin, 89);
@@ -173,6 +182,10 @@ TEST_F(UITMatchSettlementWindowsTest, ABoughtPackMakesTheNextContinueFree) {
   auto* packView = w->FindObj("Root/ReviveGift")->GetComponentInChildren<TMatchReviveGiftPack>(true).get();
   ASSERT_NE(packView, nullptr);
   EXPECT_EQ(packView->m_coinText->GetComponent<engine::Text>()->text(), "300");
+  // Out of space, the pack offers a free broom: its picture is the broom's, not the clock's.
+  auto adorn = packView->m_reviveTypeImage->GetComponent<engine::Image>()->sprite();
+  ASSERT_TRUE(adorn);
+  EXPECT_NE(adorn->name.find("broom"), std::string::npos) << adorn->name;
   packView->OnBuyClick();
   RunSeconds(0.5f);
   EXPECT_TRUE(w->m_canFreeRevive);

@@ -101,6 +101,33 @@ TEST_F(UITMatchShopWindowsTest, ThePopupShowsItsRowsAndMoreSwapsItForTheFullList
   EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
 }
 
+// Each shop opens at the top of its list: its first offer lies wholly in the list's view, none above it.
+TEST_F(UITMatchShopWindowsTest, EachShopOpensWithItsFirstOfferAtTheTopOfItsView) {
+  auto bounds = [](engine::GameObject* go) {
+    engine::Vector3 c[4];
+    dynamic_cast<engine::RectTransform*>(go->transform())->GetWorldCorners(c);
+    return std::pair<float, float>(c[0].y, c[1].y);  // bottom, top
+  };
+  auto check = [&](UITMatchStoreBase* shop, const std::string& viewport) {
+    ASSERT_NE(shop, nullptr);
+    RunFrames(10);
+    const auto [viewBottom, viewTop] = bounds(shop->FindObj(viewport));
+    float highest = -1e9f;
+    engine::GameObject* first = nullptr;
+    for (const auto* views : {&shop->shopCoinItemViews, &shop->shopPackItemViews})
+      for (const auto& v : *views)
+        if (bounds(v->Node()).second > highest) highest = bounds(v->Node()).second, first = v->Node();
+    ASSERT_NE(first, nullptr);
+    EXPECT_LE(bounds(first).second, viewTop + 1.0f) << viewport << ": the first offer starts above the view";
+    EXPECT_GE(bounds(first).first, viewBottom - 1.0f) << viewport << ": the first offer is not in the view";
+    EXPECT_GE(bounds(first).second, viewTop - 80.0f) << viewport << ": the list does not start at the view's top";
+  };
+  check(UITMatchStoreController::Open(), "Root/ShopScrollView/Viewport");
+  PressBack();
+  RunFrames(40);
+  check(UITMatchShopPopupController::Open(), "Root/InsideGroup/ShopScrollView/Viewport");
+}
+
 // The full list shows every row with its price, and a drag reaches its last row.
 TEST_F(UITMatchShopWindowsTest, TheFullListShowsEachRowsPriceAndADragReachesItsLastRow) {
   auto* popup = UITMatchShopPopupController::Open();

@@ -5,6 +5,9 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/routines/Sequence.h"
+#include "engine/routines/TweenShortcuts.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "framework/core/UINameConst.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -122,6 +125,8 @@ void UIRoomChestRewardController::SetData(const std::vector<ResData>& rewards, b
     ResData reward = rewards[i];
     UIGetRewardController::FillCommonRewardItem(cell.get(), reward, true);
   }
+  // A chest shown again over an opened one shows its new rewards at once.
+  if (m_Revealed) m_ShowObj->SetActive(true);
 }
 
 void UIRoomChestRewardController::OnJump() { Quenlow::AudioManager::PlaySound("Sfx_chest_jump"); }
@@ -133,8 +138,7 @@ void UIRoomChestRewardController::OnCloseClick() {
     Close();
     return;
   }
-  if (m_ShowObj) m_ShowObj->SetActive(true);
-  ReleaseBar(kCountUp);
+  OpenLid();
   if (!m_SoundOpen) {
     Quenlow::AudioManager::PlaySound("Sfx_chest_open");
     m_SoundOpen = true;
@@ -142,6 +146,36 @@ void UIRoomChestRewardController::OnCloseClick() {
   // Each play marks the chest open when its time is up, so taps during the opening replay it but cannot
   // keep the chest from opening.
   PlayAni(kOpenState, [this] { m_Open = true; });
+}
+
+void UIRoomChestRewardController::OpenLid() {
+  if (m_LidOpening || m_Revealed) return;  // a tap during the opening replays the chest, not the lid
+  m_LidOpening = true;
+  engine::GameObject* chest = NodeViews::Node(gameObject(), kBoxBig);
+  if (!chest || !chest->activeSelf()) chest = NodeViews::Node(gameObject(), kBox);
+  engine::GameObject* lidObject = chest ? NodeViews::Node(chest, kLid) : nullptr;
+  auto* lid = lidObject ? dynamic_cast<engine::RectTransform*>(lidObject->transform()) : nullptr;
+  if (!lid || !lidObject->activeInHierarchy()) {
+    Reveal();
+    return;
+  }
+  const engine::Vector2 to = lid->anchoredPosition() + engine::Vector2(0.0f, kLidLift);
+  // Tweens run in the player loop's tick, drawn or not, so the rewards show headless too; the lid's
+  // destruction with the window ends the sequence without a reveal, as the window is gone.
+  auto seq = engine::Sequence::Create();
+  seq->Append(engine::tween::DOAnchorPos(lid, to, kLidSeconds)->SetEase(engine::Ease::OutBack));
+  seq->Join(engine::tween::DOLocalRotate(lid, engine::Vector3(0.0f, 0.0f, kLidTurn), kLidSeconds));
+  seq->SetTarget(lid);
+  seq->OnComplete([self = engine::Ref<UIRoomChestRewardController>(this)] {
+    if (self) self->Reveal();
+  });
+}
+
+void UIRoomChestRewardController::Reveal() {
+  if (m_Revealed || m_Closing) return;
+  m_Revealed = true;
+  if (m_ShowObj) m_ShowObj->SetActive(true);
+  ReleaseBar(kCountUp);
 }
 
 bool UIRoomChestRewardController::OnBack() {

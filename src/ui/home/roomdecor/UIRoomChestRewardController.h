@@ -1,5 +1,5 @@
-// "Home/UIRoomChestReward": a chest showing rewards that were granted with its record; the first tap opens it
-// to show them, the next tap closes it and then runs the opener's callback once.
+// "Home/UIRoomChestReward": a chest showing rewards that were granted with its record; the first tap lifts its
+// lid and then shows them, the next tap closes it and then runs the opener's callback once.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,7 +16,12 @@ class UIRoomChestRewardController : public UIWindowController {
   static constexpr const char* kBox = "Root/MiddleGroup/BoxGroup";
   static constexpr const char* kGroupPrefix = "Root/MiddleGroup/RewardGroup";
   static constexpr const char* kSlotPrefix = "RewardItem";
+  static constexpr const char* kLid = "Lid";  // below the shown chest
   static constexpr const char* kOpenState = "Open";
+  // The lid's opening: seconds, and how far it lifts and tips back.
+  static constexpr float kLidSeconds = 0.3f;
+  static constexpr float kLidLift = 110.0f;
+  static constexpr float kLidTurn = -14.0f;
 
   // Opens the window over rewards already granted; when it cannot open, `cb` runs at once.
   static UIRoomChestRewardController* Show(const std::vector<ResData>& rewards, bool is_small, std::function<void()> cb);
@@ -32,6 +37,8 @@ class UIRoomChestRewardController : public UIWindowController {
   void OnJump();
 
   bool IsOpen() const { return m_Open; }
+  // The lid is off and the rewards show.
+  bool IsRevealed() const { return m_Revealed; }
   engine::GameObject* ShowObj() const { return m_ShowObj.get(); }
 
  protected:
@@ -45,6 +52,9 @@ class UIRoomChestRewardController : public UIWindowController {
   void Close();
   // The held counters go to the wallet, counting over `duration` (at once for 0).
   void ReleaseBar(float duration);
+  // Lifts the shown chest's lid, then reveals the rewards; at once without a lid.
+  void OpenLid();
+  void Reveal();
 
   std::function<void()> m_CB;
   bool m_Open = false;
@@ -52,4 +62,6 @@ class UIRoomChestRewardController : public UIWindowController {
   bool m_SoundOpen = false;
   bool m_Closing = false;
   bool m_BarHeld = false;
+  bool m_LidOpening = false;
+  bool m_Revealed = false;
 };
