@@ -140,10 +140,17 @@ class Player {
     }
     if (!s.board.empty()) {
       if (s.board != "quiet") return Frames(5);
+      // A Debug build floats its debug button over the board: a tap there would open the console.
+      const ScreenObject* debugButton = s.Button("DebugOverlays/DebugButton");
+      auto covered = [&](const ScreenObject& o) {
+        return debugButton && o.rect[0] >= debugButton->rect[0] && o.rect[0] <= debugButton->rect[2] &&
+               o.rect[1] >= debugButton->rect[1] && o.rect[1] <= debugButton->rect[3];
+      };
       std::vector<const ScreenObject*> best;
       for (const ScreenObject& o : s.objects) {
         if (o.kind != "group" && o.kind != "special") continue;
         if (losing && o.kind == "special") continue;
+        if (covered(o)) continue;
         // A group of a colour the level asks for before any other; a losing player takes the smallest groups.
         auto weigh = [&](const ScreenObject& g) {
           return g.kind == "special" ? specialSize : losing ? -g.size : g.size + (g.text == "goal" ? 100 : 0);

@@ -148,7 +148,9 @@ TEST_F(NewDecoAssetManagerTest, AnUnknownKeyOrAnUnreadableFileAnswersNullAndAFai
       got = a;
     });
     if (std::string(key) == "lost") {
-      RunFrames(120);
+      // The side file's refusal ends the request; no answer follows it.
+      ASSERT_TRUE(FramesUntil([&] { return Hits("ui/remotedyn/lost.txt") > 0 && Store()->PendingRequests() == 0; }));
+      RunFrames(10);
       EXPECT_EQ(calls, 0);
       EXPECT_EQ(Store()->PendingRequests(), 0u);
       continue;

@@ -148,6 +148,9 @@ TEST_F(ActivityServerTest, AResourceVersionCodeThatIsNoNumberIsSentAsZeroWithAWa
     QuenlowSDK::Asset::AssetConfigController::Drop();
     res.game.Op({{"op", "clearRequests"}});
     log.clear();
+    // A list the previous case got outlives the release and stays fresh for the fetch cool-down (300 s):
+    // past it, the next start asks the server again however far that answer had come.
+    clock->AdvanceMs(301 * 1000);
     StartProxy();
     ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty(); })) << c.versionCode;
     json request = Seen("CGetResActivities")[0]["request"];
