@@ -170,6 +170,40 @@ struct HourRun {
   std::string failure;
 };
 
+// The end of a played path: the slowest frames, asked before the stats (which start their count again), and
+// the stats; then the game quits.
+void FinishRun(GameProcess& game, HourRun& run) {
+  run.slowest = AskSlowest(game);
+  auto stats = AskStats(game);
+  if (!stats || stats->frames == 0) {
+    run.failure = "no stats from the game";
+    return;
+  }
+  run.stats = *stats;
+  game.Quit();
+}
+
+// One build's path in a round, offline and then online against a new server of its own (one that knows the
+// device would hand another build's save back). Empty, or what failed.
+template <class Play>
+std::string PlayRound(Play play, const GameServer::Options& options, HourRun& offline, HourRun& online) {
+  GameServer server(options);
+  if (auto problem = ServerProblem(server)) return *problem;
+  offline = play(false, server);
+  online = play(true, server);
+  if (!offline.failure.empty()) return "offline: " + offline.failure;
+  if (!online.failure.empty()) return "online: " + online.failure;
+  return {};
+}
+
+// The slowest frame of every round, online and offline.
+double Worst(const std::vector<double>& a, const std::vector<double>& b) {
+  double worst = 0;
+  for (double most : a) worst = std::max(worst, most);
+  for (double most : b) worst = std::max(worst, most);
+  return worst;
+}
+
 // A new player's first hour up to home after level 3, the guided first decoration bought on the way.
 HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env, const std::string& binary = HALVORY_BINARY) {
   HourRun run;
@@ -194,15 +228,7 @@ HourRun FirstHour(const fs::path& data, const std::vector<std::string>& env, con
     run.failure = env.empty() ? "not said to be offline" : "no login";
     return run;
   }
-  // Asked before the stats, which start its count again.
-  run.slowest = AskSlowest(game);
-  auto stats = AskStats(game);
-  if (!stats || stats->frames == 0) {
-    run.failure = "no stats from the game";
-    return run;
-  }
-  run.stats = *stats;
-  game.Quit();
+  FinishRun(game, run);
   return run;
 }
 
@@ -217,30 +243,24 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
   for (auto _ : state) {
     HourRun baseOffline, baseOnline;
     if (baseline) {
-      // A server of its own for the baseline: one that knows the device hands the other build its save.
-      GameServer baseServer;
-      if (auto problem = ServerProblem(baseServer)) {
-        failure = *problem;
+      failure = PlayRound(
+          [&](bool withServer, GameServer& server) {
+            return withServer ? FirstHour(CleanFolder("hour-baseline-online"), ServerEnv(server), baseline)
+                              : FirstHour(CleanFolder("hour-baseline-offline"), {}, baseline);
+          },
+          {}, baseOffline, baseOnline);
+      if (!failure.empty()) {
+        failure = "baseline " + failure;
         break;
       }
-      baseOffline = FirstHour(CleanFolder("hour-baseline-offline"), {}, baseline);
-      baseOnline = FirstHour(CleanFolder("hour-baseline-online"), ServerEnv(baseServer), baseline);
-      if (!baseOffline.failure.empty() || !baseOnline.failure.empty()) {
-        failure = "baseline: " + baseOffline.failure + baseOnline.failure;
-        break;
-      }
     }
-    GameServer server;  // a new one each round, as for the boot
-    if (auto problem = ServerProblem(server)) {
-      failure = *problem;
-      break;
-    }
-    offline = FirstHour(CleanFolder("hour-offline"), {});
-    online = FirstHour(CleanFolder("hour-online"), ServerEnv(server));
-    if (!offline.failure.empty() || !online.failure.empty()) {
-      failure = offline.failure.empty() ? "online: " + online.failure : "offline: " + offline.failure;
-      break;
-    }
+    failure = PlayRound(
+        [&](bool withServer, GameServer& server) {
+          return withServer ? FirstHour(CleanFolder("hour-online"), ServerEnv(server))
+                            : FirstHour(CleanFolder("hour-offline"), {});
+        },
+        {}, offline, online);
+    if (!failure.empty()) break;
     meanRatios.push_back(online.stats.mean() / offline.stats.mean());
     medianRatios.push_back(online.stats.median / offline.stats.median);
     slowestRatios.push_back(online.stats.most / offline.stats.most);
@@ -294,10 +314,8 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
     for (const std::string& line : run->slowest) std::printf("    %s\n", line.c_str());
   }
   bench::PrintGoal("first hour mean frame online / offline (median ratio)", ratio, "x", kFrameRatioGoal);
-  double worst = 0;
-  for (double most : onlineMost) worst = std::max(worst, most);
-  for (double most : offlineMost) worst = std::max(worst, most);
-  bench::PrintGoal("first hour slowest frame, online and offline, every round", worst, "ms", kSlowestFrameGoalMs);
+  bench::PrintGoal("first hour slowest frame, online and offline, every round", Worst(onlineMost, offlineMost), "ms",
+                   kSlowestFrameGoalMs);
 }
 BENCHMARK(BM_FirstHourFrameTimeOnlineVsOffline)->Iterations(5)->Unit(benchmark::kSecond);
 
@@ -335,15 +353,7 @@ HourRun LongHour(const fs::path& data, const std::vector<std::string>& env, cons
                     log.substr(log.size() > 1500 ? log.size() - 1500 : 0) + halvory::testing::firsthour::Shown(game);
     }
   });
-  if (!run.failure.empty()) return run;
-  run.slowest = AskSlowest(game);
-  auto stats = AskStats(game);
-  if (!stats || stats->frames == 0) {
-    run.failure = "no stats from the game";
-    return run;
-  }
-  run.stats = *stats;
-  game.Quit();
+  if (run.failure.empty()) FinishRun(game, run);
   return run;
 }
 
@@ -364,31 +374,25 @@ void BM_LongFirstHourSlowestFrames(benchmark::State& state) {
   options.resDir = HALVORY_RES_DIR;
   for (auto _ : state) {
     if (baseline) {
-      GameServer server(options);
-      if (auto problem = ServerProblem(server)) {
-        failure = *problem;
-        break;
-      }
-      baseOffline = LongHour(CleanFolder("long-baseline-offline"), {}, baseline);
-      baseOnline = LongHour(CleanFolder("long-baseline-online"), env(server), baseline);
-      if (!baseOffline.failure.empty() || !baseOnline.failure.empty()) {
-        failure = "baseline: " + baseOffline.failure + baseOnline.failure;
+      failure = PlayRound(
+          [&](bool withServer, GameServer& server) {
+            return withServer ? LongHour(CleanFolder("long-baseline-online"), env(server), baseline)
+                              : LongHour(CleanFolder("long-baseline-offline"), {}, baseline);
+          },
+          options, baseOffline, baseOnline);
+      if (!failure.empty()) {
+        failure = "baseline " + failure;
         break;
       }
       baselineOffline.push_back(baseOffline.stats.most);
       baselineOnline.push_back(baseOnline.stats.most);
     }
-    GameServer server(options);
-    if (auto problem = ServerProblem(server)) {
-      failure = *problem;
-      break;
-    }
-    offline = LongHour(CleanFolder("long-offline"), {});
-    online = LongHour(CleanFolder("long-online"), env(server));
-    if (!offline.failure.empty() || !online.failure.empty()) {
-      failure = offline.failure.empty() ? "online: " + online.failure : "offline: " + offline.failure;
-      break;
-    }
+    failure = PlayRound(
+        [&](bool withServer, GameServer& server) {
+          return withServer ? LongHour(CleanFolder("long-online"), env(server)) : LongHour(CleanFolder("long-offline"), {});
+        },
+        options, offline, online);
+    if (!failure.empty()) break;
     onlineMost.push_back(online.stats.most);
     offlineMost.push_back(offline.stats.most);
     if (baseline)
@@ -419,10 +423,8 @@ void BM_LongFirstHourSlowestFrames(benchmark::State& state) {
     std::printf("  slowest frames %s (last round):\n", name);
     for (const std::string& line : run->slowest) std::printf("    %s\n", line.c_str());
   }
-  double worst = 0;
-  for (double most : onlineMost) worst = std::max(worst, most);
-  for (double most : offlineMost) worst = std::max(worst, most);
-  bench::PrintGoal("long first hour slowest frame, online and offline, every round", worst, "ms", kSlowestFrameGoalMs);
+  bench::PrintGoal("long first hour slowest frame, online and offline, every round", Worst(onlineMost, offlineMost),
+                   "ms", kSlowestFrameGoalMs);
 }
 BENCHMARK(BM_LongFirstHourSlowestFrames)->Iterations(3)->Unit(benchmark::kSecond);
 

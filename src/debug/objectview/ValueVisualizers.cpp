@@ -286,8 +286,9 @@ std::string TimeSpanVisualizer::Format(const TimeSpan& span) {
   uint64_t rest = a % (86400ULL * kTicksPerSecond);
   char buf[64];
   if (days) out += std::to_string(days) + ".";
-  std::snprintf(buf, sizeof buf, "%02" PRIu64 ":%02" PRIu64 ":%02" PRIu64, rest / (3600ULL * kTicksPerSecond),
-                rest / (60ULL * kTicksPerSecond) % 60, rest / kTicksPerSecond % 60);
+  const uint64_t hours = rest / (3600ULL * kTicksPerSecond), minutes = rest / (60ULL * kTicksPerSecond) % 60,
+                 seconds = rest / kTicksPerSecond % 60;
+  std::snprintf(buf, sizeof buf, "%02" PRIu64 ":%02" PRIu64 ":%02" PRIu64, hours, minutes, seconds);
   out += buf;
   if (uint64_t frac = rest % kTicksPerSecond) {
     std::snprintf(buf, sizeof buf, ".%07" PRIu64, frac);
