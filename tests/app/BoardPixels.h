@@ -127,6 +127,22 @@ class ShotScreen : public engine::testing::SdlOffscreen {
   int width_, height_;
 };
 
+// A fixture that draws off-screen over `Base`'s: the screen starts after `Base` is set up and stops before it
+// is torn down.
+template <class Base, int Width, int Height>
+class ShotScreenTest : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    screen.Start();
+  }
+  void TearDown() override {
+    ShotScreen::Stop();
+    Base::TearDown();
+  }
+  ShotScreen screen{Width, Height};
+};
+
 // Every base-colour piece shows its atlas colour at its cell's centre; returns how many were checked.
 inline int ExpectPiecesInTheirColours(const engine::testing::SdlOffscreen& screen, const MatchGame::MatchGameMain& board,
                                       int height) {

@@ -16,18 +16,7 @@ namespace {
 
 constexpr int kW = 360, kH = 640;
 
-class SdlDesktopAdDrawTest : public ads_testing::DesktopAdTest {
- protected:
-  void SetUp() override {
-    DesktopAdTest::SetUp();
-    screen.Start();
-  }
-  void TearDown() override {
-    halvory::testing::ShotScreen::Stop();
-    DesktopAdTest::TearDown();
-  }
-  halvory::testing::ShotScreen screen{kW, kH};
-};
+using SdlDesktopAdDrawTest = halvory::testing::ShotScreenTest<ads_testing::DesktopAdTest, kW, kH>;
 
 TEST_F(SdlDesktopAdDrawTest, ARewardedVideoShowsItsCountdownAndACloseButtonAtTheBottom) {
   ASSERT_TRUE(screen.ok()) << screen.error();

@@ -14,18 +14,7 @@ namespace {
 
 constexpr int kW = 540, kH = 960;
 
-class SdlRoomChestDrawTest : public ui_testing::RewardTest {
- protected:
-  void SetUp() override {
-    RewardTest::SetUp();
-    screen.Start();
-  }
-  void TearDown() override {
-    halvory::testing::ShotScreen::Stop();
-    RewardTest::TearDown();
-  }
-  halvory::testing::ShotScreen screen{kW, kH};
-};
+using SdlRoomChestDrawTest = halvory::testing::ShotScreenTest<ui_testing::RewardTest, kW, kH>;
 
 TEST_F(SdlRoomChestDrawTest, TheLidLiftsOffTheChestBeforeTheRewardsShow) {
   ASSERT_TRUE(screen.ok()) << screen.error();

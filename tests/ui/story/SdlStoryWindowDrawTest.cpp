@@ -23,18 +23,7 @@ namespace {
 
 constexpr int kW = 360, kH = 640;
 
-class SdlStoryWindowDrawTest : public ui_testing::RewardTest {
- protected:
-  void SetUp() override {
-    RewardTest::SetUp();
-    screen.Start();
-  }
-  void TearDown() override {
-    halvory::testing::ShotScreen::Stop();
-    RewardTest::TearDown();
-  }
-  halvory::testing::ShotScreen screen{kW, kH};
-};
+using SdlStoryWindowDrawTest = halvory::testing::ShotScreenTest<ui_testing::RewardTest, kW, kH>;
 
 TEST_F(SdlStoryWindowDrawTest, TheDialogueAndTheNameEntryAreDrawnWhereTheyAreTapped) {
   ASSERT_TRUE(screen.ok()) << screen.error();
