@@ -1,6 +1,6 @@
 // The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
 // prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, hammer, bomb, rocket,
-// sparkle, arrows, points, boost, heart, help, hat, lock, infinity, robot), so that icons of one colour still read apart.
+// sparkle, arrows, points, boost, heart, help, hat, lock, infinity, robot, gear), so that icons of one colour still read apart.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -190,6 +190,12 @@ Inside Glyph(const std::string& name) {
       const bool eyes = std::hypot(std::fabs(x) - 0.17f, y - 0.02f) < 0.09f;
       const bool mouth = std::fabs(x) < 0.2f && y > -0.24f && y < -0.16f;
       return (head && !eyes && !mouth) || ears || antenna;
+    };
+  if (name == "gear") return [](float x, float y) {
+      // A cog: a wheel with eight teeth round its hole.
+      const float r = std::hypot(x, y);
+      const float rim = std::cos(8.0f * std::atan2(y, x)) > 0.2f ? 0.62f : 0.5f;
+      return r > 0.2f && r < rim;
     };
   return nullptr;
 }

@@ -139,6 +139,18 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   EXPECT_GE(halvory::testing::ExpectPiecesInTheirColours(screen, *board, kHeight), cells / 2);
   ExpectTargetIconsInTheirPiecesColours(*board);
   halvory::testing::ExpectTextsInsideTheirImages(window->gameObject());
+  {
+    // The settings button shows a cog in its difficulty's colour: light on the wheel, the disc in its hole.
+    auto* icon = window->transform()->Find("Root/BottomGroup/ButtonGroup/SetGroup/ButtonSet/IconNormal");
+    ASSERT_TRUE(icon && icon->gameObject()->activeInHierarchy());
+    const auto r = halvory::testing::ScreenRect(icon);
+    auto at = [&](float fx) {
+      return screen.At(static_cast<int>(r[0] + fx * (r[2] - r[0])), kHeight - 1 - static_cast<int>((r[1] + r[3]) / 2));
+    };
+    const engine::Color32 light{255, 253, 245, 255};
+    EXPECT_TRUE(SdlOffscreen::Near(at(0.68f), light, 24)) << "no cog on the settings button";
+    EXPECT_FALSE(SdlOffscreen::Near(at(0.5f), light, 24)) << "the settings button's cog has no hole";
+  }
   ASSERT_TRUE(MatchTopUI::Instance);
   halvory::testing::ExpectTextsInsideTheirImages(MatchTopUI::Instance->gameObject());
   // The bonus display's gold counter sits clear of the moves.
