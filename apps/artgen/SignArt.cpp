@@ -1,6 +1,6 @@
 // The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
 // prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, hammer, bomb, rocket,
-// sparkle, arrows, points, boost, heart, help, hat, lock, infinity, robot, gear), so that icons of one colour still read apart.
+// sparkle, arrows, points, boost, heart, help, hat, lock, infinity, robot, gear, plane, shuffle), so that icons of one colour still read apart.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -196,6 +196,19 @@ Inside Glyph(const std::string& name) {
       const float r = std::hypot(x, y);
       const float rim = std::cos(8.0f * std::atan2(y, x)) > 0.2f ? 0.62f : 0.5f;
       return r > 0.2f && r < rim;
+    };
+  if (name == "plane") return [](float x, float y) {
+      // A paper plane flying up to the right, its fold cut in.
+      const std::vector<std::pair<float, float>> wing = {{-0.6f, -0.05f}, {0.58f, 0.45f}, {-0.05f, -0.55f}, {-0.12f, -0.18f}};
+      return InPolygon(x, y, wing) && ToSegment(x, y, -0.12f, -0.18f, 0.58f, 0.45f) > 0.04f;
+    };
+  if (name == "shuffle") return [](float x, float y) {
+      // Two arrows chasing each other round a circle.
+      const float r = std::hypot(x, y);
+      const float a = std::fmod(std::atan2(y, x) + 2.0f * kPi, kPi);
+      const bool arcs = std::fabs(r - 0.4f) < 0.08f && a > 0.45f;
+      auto head = [](float px, float py) { return InPolygon(px, py, {{0.2f, 0.2f}, {0.6f, 0.2f}, {0.4f, -0.06f}}); };
+      return arcs || head(x, y) || head(-x, -y);
     };
   return nullptr;
 }

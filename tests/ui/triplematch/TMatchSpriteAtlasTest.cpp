@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../AtlasPictureTesting.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -190,12 +192,7 @@ TEST(TMatchSpriteAtlasTest, EveryItemsIconIsDrawnAndLooksLikeTheItemItPutsInLeve
 // The marks the mode's windows lay over their rewards and entrances (a lock, an unlimited sign, a received
 // tick, the week's item and buff, the streak's heads and clock) are drawn pictures, not plain shapes.
 TEST(TMatchSpriteAtlasTest, TheMarksOverRewardsAndEntrancesArePictures) {
-  const fs::path assets = HALVORY_ASSETS_DIR;
-  struct Case {
-    const char* prefab;
-    const char* node;
-  };
-  const std::vector<Case> cases = {
+  ui_testing::ExpectDrawnPictures({
       {"Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", "Root/WeekChallengeGroup/Lock/Icon"},
       {"Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", "Root/WeekChallengeGroup/Play/Icon"},
       {"Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", "Root/WeekChallengeGroup/Play/TaskSlider/RewardGroup/Countless/Image"},
@@ -208,31 +205,5 @@ TEST(TMatchSpriteAtlasTest, TheMarksOverRewardsAndEntrancesArePictures) {
       {"Activity/TMatchWinStreak/Prefabs/UIWinStreakMain", "Root/TopGroup/TimeGroup/Icon"},
       {"Activity/TMatchWinStreak/Prefabs/UIWinStreakMain", "Root/PlatformGroup/NameGroup/NameItemOne/Root/Mask/NameItemOne"},
       {"Activity/TMatchWinStreak/Prefabs/UIWinStreakMain", "Root/PlatformGroup/NameGroup/RobotGroup/1/Root/Mask/Image"},
-  };
-  std::map<std::string, std::map<std::string, Drawing>> atlases;
-  for (const auto& c : cases) {
-    // The node's own Image names its sprite as "SpriteAtlas/<atlas>/<name>".
-    json node = Read(assets / (std::string(c.prefab) + ".prefab.json"));
-    node = node.value("root", node);
-    std::string rest = c.node;
-    while (!rest.empty() && !node.is_null()) {
-      const std::string step = rest.substr(0, rest.find('/'));
-      rest = rest.find('/') == std::string::npos ? "" : rest.substr(rest.find('/') + 1);
-      json next;
-      for (const auto& child : node.value("children", json::array()))
-        if (child.value("name", "") == step) next = child;
-      node = next;
-    }
-    ASSERT_FALSE(node.is_null()) << c.prefab << ": no " << c.node;
-    std::string sprite;
-    for (const auto& component : node.value("components", json::array()))
-      if (component.value("type", "") == "Image") sprite = component.value("sprite", "");
-    const size_t slash = sprite.rfind('/');
-    ASSERT_NE(slash, std::string::npos) << c.node << " names no sprite";
-    const std::string atlas = sprite.substr(0, slash);
-    if (!atlases.count(atlas)) atlases[atlas] = Drawings(assets / (atlas + ".atlas.json"));
-    const auto it = atlases[atlas].find(sprite.substr(slash + 1));
-    ASSERT_NE(it, atlases[atlas].end()) << sprite;
-    EXPECT_FALSE(it->second.art.empty()) << c.prefab << " " << c.node << ": " << sprite << " is a plain placeholder";
-  }
+  });
 }
