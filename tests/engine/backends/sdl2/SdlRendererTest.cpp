@@ -26,6 +26,16 @@ class SdlRendererTest : public testing::EngineTest {
     Camera::SetScreenSize(200, 200);
     Screen::SetResolution(200, 200);
   }
+  // Pixels of the drawn frame, each near its expected colour.
+  struct Probe {
+    const char* what;
+    int x, y;
+    Color32 expected;
+  };
+  void ExpectPixels(std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes)
+      EXPECT_TRUE(testing::SdlOffscreen::Near(screen.At(p.x, p.y), p.expected)) << p.what << ": " << screen.At(p.x, p.y);
+  }
   // An orthographic camera ten units high at (0, 0, -10), clearing to `background`.
   static Ref<Camera> WorldCamera(Color32 background) {
     auto go = GameObject::Create("Camera");
@@ -119,11 +129,7 @@ TEST_F(SdlRendererTest, SpritesCanvasesMasksTextAndRenderTexturesReachThePixels)
   list.Build();
   screen.Draw(list);
 
-  struct Probe {
-    const char* what;
-    int x, y;
-    Color32 expected;
-  } probes[] = {
+  ExpectPixels({
       {"circle centre", 60, 60, Color32(220, 50, 50, 255)},
       {"circle box corner, outside the circle", 42, 42, Color32(10, 20, 60, 255)},
       {"background", 100, 100, Color32(10, 20, 60, 255)},
@@ -131,9 +137,7 @@ TEST_F(SdlRendererTest, SpritesCanvasesMasksTextAndRenderTexturesReachThePixels)
       {"masked box inside the panel", 165, 150, Color32(0, 0, 240, 255)},
       {"masked box outside the panel", 185, 150, Color32(10, 20, 60, 255)},
       {"render texture on the raw image", 150, 50, Color32(250, 220, 0, 255)},
-  };
-  for (const Probe& p : probes) EXPECT_TRUE(testing::SdlOffscreen::Near(screen.At(p.x, p.y), p.expected))
-      << p.what << ": " << screen.At(p.x, p.y);
+  });
   // The text: white glyph pixels on the black label, and none outside it.
   EXPECT_GT(screen.Count(10, 130, 90, 170, Color32(255, 255, 255, 255), 40), 40);
   EXPECT_LT(screen.Count(10, 130, 90, 170, Color32(255, 255, 255, 255), 40), 800);
@@ -160,20 +164,14 @@ TEST_F(SdlRendererTest, AnImagesHoleIsAnOvalOfBothRadiiOrARectangle) {
   list.Build();
   screen.Draw(list);
   // Screen rows count from the top: the oval's centre is at (100, 50), the rectangle's at (100, 150).
-  struct Probe {
-    const char* what;
-    int x, y;
-    Color32 expected;
-  } probes[] = {
+  ExpectPixels({
       {"the oval's centre", 100, 50, clear},
       {"inside the oval near its wide end", 150, 50, clear},
       {"above the oval, within its wide radius", 100, 25, veil},
       {"beyond the oval's wide end", 165, 50, veil},
       {"inside the rectangle's corner", 155, 160, clear},
       {"above the rectangle", 100, 130, veil},
-  };
-  for (const Probe& p : probes) EXPECT_TRUE(testing::SdlOffscreen::Near(screen.At(p.x, p.y), p.expected))
-      << p.what << ": " << screen.At(p.x, p.y);
+  });
 }
 
 TEST_F(SdlRendererTest, TexturedSpritesFlipTintAndRotate) {
