@@ -102,10 +102,10 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(HomeWithTheChain());
   RunFrames(60);
-  auto* part = UIMainGroupController::Instance->MissionChainPart();
-  ASSERT_NE(part, nullptr) << "home shows no mission chain";
+  auto* home = UIMainGroupController::Instance->MissionChainPart();
+  ASSERT_NE(home, nullptr) << "home shows no mission chain";
   Shoot("mission-chain-home");
-  const auto [x, y] = halvory::testing::RectCentrePixel(part->transform(), kHeight);
+  const auto [x, y] = halvory::testing::RectCentrePixel(home->transform(), kHeight);
   engine::testing::Tap(engine::Vector2(static_cast<float>(x), static_cast<float>(kHeight - 1 - y)));
   ASSERT_TRUE(RunUntil([] { return Shown(UINameConst::UIMissionChain) != nullptr; }, 120)) << "the panel opens no window";
   RunFrames(90);
@@ -143,6 +143,44 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
   RunFrames(90);
   Shoot("mission-chain-help");
   ExpectDrawn(Shown(UINameConst::UIMissionChainHelp)->transform(), "Root/MiddleGroup/TimeGroup/Clock");
+  // Further on, the finished steps carry the tick the chain's tip shows.
+  M3()->SetCurMissionChainOrder(3);
+  ASSERT_TRUE(Restart());
+  ASSERT_NE(UIManager::Instance()->OpenWindow(UINameConst::UIMissionChain), nullptr);
+  RunFrames(90);
+  Shoot("mission-chain-window-3");
+  window = dynamic_cast<UIMissionChainController*>(Shown(UINameConst::UIMissionChain));
+  ASSERT_NE(window, nullptr);
+  int finished = 0;
+  for (const auto& item : window->Missions())
+    if (item->state == 0) {
+      ++finished;
+      ExpectDrawn(item->_go->transform(), "NumGroup/FinishGroup");
+    }
+  EXPECT_EQ(finished, 2);
+  // The chest's bubble waits for a tap on the chest, clear of the title, and the next touch puts it away.
+  const std::string bubble = "Root/MiddleGroup/Slider/RewardChest/BubbleBoxGroup";
+  EXPECT_FALSE(window->transform()->Find(bubble)->gameObject()->activeInHierarchy()) << "the bubble covers the title";
+  ASSERT_TRUE(TapButton(UINameConst::UIMissionChain, "Root/MiddleGroup/Slider/RewardChest"));
+  RunFrames(30);
+  Shoot("mission-chain-window-chest");
+  EXPECT_TRUE(window->transform()->Find(bubble)->gameObject()->activeInHierarchy()) << "the chest's tap shows nothing";
+  ASSERT_TRUE(TapButton(UINameConst::UIMissionChain, "Root/MiddleGroup/TimeGroup"));
+  RunFrames(5);
+  EXPECT_FALSE(window->transform()->Find(bubble)->gameObject()->activeInHierarchy()) << "the bubble stays";
+  // So does home's panel.
+  ASSERT_TRUE(TapButton(UINameConst::UIMissionChain, "Root/BgPopupCommonOversized/ButtonClose"));
+  ASSERT_TRUE(RunUntil([] { return Shown(UINameConst::UIMissionChain) == nullptr; }, 120));
+  auto* part = UIMainGroupController::Instance->MissionChainPart();
+  ASSERT_NE(part, nullptr);
+  engine::Transform* panelBubble = part->transform()->Find("Slider/RewardChest/BubbleBoxGroup");
+  EXPECT_FALSE(panelBubble->gameObject()->activeInHierarchy());
+  const auto [cx, cy] = halvory::testing::RectCentrePixel(part->transform()->Find("Slider/RewardChest"), kHeight);
+  engine::testing::Tap(engine::Vector2(static_cast<float>(cx), static_cast<float>(kHeight - 1 - cy)));
+  RunFrames(30);
+  Shoot("mission-chain-home-chest");
+  EXPECT_TRUE(panelBubble->gameObject()->activeInHierarchy()) << "the panel's chest shows nothing";
+  EXPECT_EQ(Shown(UINameConst::UIMissionChain), nullptr) << "the chest's tap opened the window";
 }
 
 // The windows a finished mission opens lie over home's panel with a copy of it: the copy shows the mission home
