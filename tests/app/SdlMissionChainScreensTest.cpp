@@ -130,7 +130,7 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
     const char* picture;
   };
   for (const Reward& r : {Reward{1, "NormalGroup/RewardCoin/Icon", "icon_coin"},
-                          Reward{2, "NormalGroup/RewardIcon/Icon", "icon_energy"},
+                          Reward{2, "NormalGroup/RewardIcon/Icon", "icon_energy_ribbon"},
                           Reward{3, "NormalGroup/RewardChest/Box", "chest_box"}}) {
     engine::Transform* row = window->Missions()[3 - r.order]->_go->transform();
     ExpectDrawn(row, r.node);
