@@ -102,3 +102,34 @@ TEST_F(HomeStartupSessionTest, MusicAndSoundSwitchedOffStayOffWhenTheGameStartsA
 }
 
 }  // namespace
+
+namespace {
+
+// Level 10's start window opened while the win's coins still fly to the bar: what home's checks would open then
+// (the video shop, after level 9) waits until the window closes, so it never covers the window the player asked
+// for; closed, the window lets the checks go on, and the player is home with the video shop.
+TEST_F(HomeStartupSessionTest, HomesChecksWaitForALevelStartWindowOpenedWhileTheRewardsLand) {
+  ASSERT_TRUE(BootHomeWithStars()) << "home was never reached";
+  ASSERT_NO_FATAL_FAILURE(RestartWithPassed(8));
+  ListenForResults();
+  ASSERT_NO_FATAL_FAILURE(WinALevel());
+  ASSERT_TRUE(Open("Common/UIRewardFlyCoin")) << "the coins landed before the player could tap";
+  ASSERT_TRUE(TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath));
+  ASSERT_TRUE(Open(UINameConst::GameBegin));
+  // The level's booster guides play on the window; the checks the flight's end runs open nothing over it.
+  int over = 0;
+  RunUntil([&] {
+    if (UIWindow* w = WindowOverHome(); w && w->WindowName() != UINameConst::GameBegin && w->WindowName() != UINameConst::UITouchMask)
+      ++over;
+    return false;
+  }, 60 * 6);
+  EXPECT_EQ(over, 0) << "a window opened over the level start window";
+  ASSERT_TRUE(Open(UINameConst::GameBegin));
+  EXPECT_FALSE(GuideSubSystem::Instance()->IsRunning());
+
+  ASSERT_TRUE(TapButton(UINameConst::GameBegin, "Root/BgPopupCommonDifficulty/ButtonClose"));
+  ASSERT_TRUE(RunUntil([] { return Open("Shop/UIRVShop"); }, 60 * 3)) << "the put-off checks did not go on";
+  EXPECT_FALSE(Open(UINameConst::GameBegin));
+}
+
+}  // namespace
