@@ -90,6 +90,21 @@ TEST_P(SdlLevelWindowsDrawTest, TheLevelStartsLockedItemsShowAPadlockOverTheLeve
   }
 }
 
+// A locked slot of the level's bar names the level it opens at inside the slot, clear of the booster's name
+// under it and of the padlock.
+TEST_P(SdlLevelWindowsDrawTest, TheBarsLockedSlotsKeepTheirLevelClearOfTheBoostersName) {
+  UIWindow* window = M().OpenWindow("Match/UIMatchGameMain");
+  ASSERT_NE(window, nullptr);
+  RunSeconds(1.0f);
+  for (const char* b : {"ButtonHammer", "ButtonPlane", "ButtonRocket", "ButtonShuffle"}) {
+    SCOPED_TRACE(b);
+    engine::Transform* slot = window->transform()->Find(std::string("Root/BottomGroup/ButtonGroup/") + b);
+    ASSERT_NE(slot, nullptr);
+    halvory::testing::ExpectNoOverlap(slot->Find("LockIcon/Text"), slot->Find("Label"));
+    halvory::testing::ExpectNoOverlap(slot->Find("LockIcon/Text"), slot->Find("LockIcon/Lock"));
+  }
+}
+
 // A colour's lightness as the eye weighs its channels, 0 to 1.
 float Lightness(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 
