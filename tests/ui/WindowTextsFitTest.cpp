@@ -1,6 +1,6 @@
 // Every shipped text of every window, laid out in each of the five languages as the game draws it: the words
 // fit their own box, wrapped lines counted against its height (at the best-fit size where that is on), none
-// cut off at a side or dropped below the box.
+// cut off at a side, dropped below the box or split inside a word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,13 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The window and widget assets under Prefabs/UI and the level's top bar, by resource path (the board's
-// world-space pieces are not windows).
+// The window and widget assets under Prefabs/UI, Activity and Video and the level's top bar, by resource path
+// (the board's world-space pieces are not windows).
 std::vector<std::string> WindowAssets() {
   std::vector<std::string> paths;
   const fs::path root = fs::path(HALVORY_ASSETS_DIR);
   paths.push_back("Prefabs/Match/TopUI");
-  for (const char* folder : {"Prefabs/UI", "Activity"})
+  for (const char* folder : {"Prefabs/UI", "Activity", "Video"})
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string file = entry.path().generic_string();
       const std::string suffix = ".prefab.json";
@@ -82,6 +82,13 @@ std::string Misfit(const engine::Text& text) {
   if (drawn > 0 && (left < r.xMin() - kSlack || right > r.xMax() + kSlack))
     why << (why.tellp() > 0 ? "; " : "") << "the words run " << std::max(r.xMin() - left, right - r.xMax())
         << " px past a side";
+  // A word wider than its line is split between two letters, which reads as two words.
+  for (size_t k = 1; k < glyphs.size(); ++k) {
+    const auto &a = glyphs[k - 1], &b = glyphs[k];
+    const std::string between = text.text().substr(a.sourceIndex, b.sourceIndex - a.sourceIndex);
+    if (a.line != b.line && a.visible && b.visible && a.codepoint != '-' && between.find('\n') == std::string::npos)
+      why << (why.tellp() > 0 ? "; " : "") << "a word is split after \"" << text.text().substr(0, b.sourceIndex) << "\"";
+  }
   if (why.tellp() == 0) return {};
   why << " (box " << r.width << "x" << r.height << ", size " << size << ")";
   return why.str();
