@@ -177,28 +177,36 @@ TEST_P(WindowTextsFitTest, TheTextsSetWhileAWindowShowsFitTheirBoxes) {
 class SettingsPageLayoutTest : public engine::testing::EngineTest {};
 
 TEST_F(SettingsPageLayoutTest, TheIdAndVersionLieAboveTheHomesPageBar) {
-  auto place = [](const char* asset) {
-    auto host = engine::GameObject::Create("Host");
-    host->SetActive(false);
-    host->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(1080, 1920));
-    engine::Instantiate(engine::Resources::Load<engine::Prefab>(asset), host->transform());
-    return host;
+  // The phone page on a 9:16 screen, and the tablet page on a 3:4 one (its reference size at the canvas's
+  // half width, half height match).
+  struct Case {
+    const char* page;
+    engine::Vector2 screen;
   };
-  auto box = [](engine::GameObject* host, const std::string& path) {
-    auto* t = host->transform()->GetChild(0)->Find(path);
-    EXPECT_NE(t, nullptr) << path;
-    engine::Vector3 c[4];
-    if (t) dynamic_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
-    return std::pair<float, float>(c[0].y, c[2].y);
-  };
-  auto home = place("Prefabs/UI/Home/UIMainGroup");
-  auto page = place("Prefabs/UI/Home/UISet");
-  const float bar = box(home.get(), "BottomGroup").second;
-  const float list = box(page.get(), "Root/MiddleGroup/Scroll View").first;
-  for (const char* path : {"BottomGroup/UserID", "BottomGroup/Version"}) {
-    const auto [bottom, top] = box(page.get(), path);
-    EXPECT_GE(bottom, bar) << path << " lies under the page bar";
-    EXPECT_LE(top, list) << path << " lies under the page's list";
+  for (const Case& c : {Case{"Prefabs/UI/Home/UISet", {1080, 1920}}, Case{"Prefabs/UI/Home/UISet_Pad", {1247, 1663}}}) {
+    auto place = [&](const char* asset) {
+      auto host = engine::GameObject::Create("Host");
+      host->SetActive(false);
+      host->AddComponent<engine::RectTransform>()->SetSizeDelta(c.screen);
+      engine::Instantiate(engine::Resources::Load<engine::Prefab>(asset), host->transform());
+      return host;
+    };
+    auto box = [](engine::GameObject* host, const std::string& path) {
+      auto* t = host->transform()->GetChild(0)->Find(path);
+      EXPECT_NE(t, nullptr) << path;
+      engine::Vector3 corners[4];
+      if (t) dynamic_cast<engine::RectTransform*>(t)->GetWorldCorners(corners);
+      return std::pair<float, float>(corners[0].y, corners[2].y);
+    };
+    auto home = place("Prefabs/UI/Home/UIMainGroup");
+    auto page = place(c.page);
+    const float bar = box(home.get(), "BottomGroup").second;
+    const float list = box(page.get(), "Root/MiddleGroup/Scroll View").first;
+    for (const char* path : {"BottomGroup/UserID", "BottomGroup/Version"}) {
+      const auto [bottom, top] = box(page.get(), path);
+      EXPECT_GE(bottom, bar) << c.page << " " << path << " lies under the page bar";
+      EXPECT_LE(top, list) << c.page << " " << path << " lies under the page's list";
+    }
   }
 }
 
