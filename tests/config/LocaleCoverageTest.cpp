@@ -195,6 +195,19 @@ TEST_F(LocaleCoverageTest, GuideStepsThatDifferInEnglishDifferInEveryLocale) {
   EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
+// The loading table serves the first screens before the full table is read: a key in both says the same
+// in both, so a text reworded in one is not left behind in the other.
+TEST_F(LocaleCoverageTest, TheLoadingTableSaysWhatTheFullTableSays) {
+  std::vector<std::string> faults;
+  for (const auto& code : LocalizationManager::Instance()->supportedLocale) {
+    const auto full = Rows(LocaleConfigManager::TablePath(code));
+    for (const auto& [key, text] : Rows(LocaleConfigManager::LoadingTablePath(code)))
+      if (const auto it = full.find(key); it != full.end() && it->second != text)
+        faults.push_back(code + " " + key + ": \"" + text + "\" / \"" + it->second + "\"");
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // Labels that show a prefab's own text as it stands: ones the code fills before they show, and names.
 const std::set<std::string> kLiteralLabels = {
     "Match/TopUI: TopUI/UIBgNormal/Title",  // the bar's title, set literally by the code
