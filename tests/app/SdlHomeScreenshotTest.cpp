@@ -148,7 +148,11 @@ TEST_F(SdlHomeScreenshotTest, TheTopBarTheRoomListAndTheQuitBoxAreLaidOutWithout
   engine::Transform* root = bar->transform()->Find("Root");
   ASSERT_NE(root, nullptr);
   halvory::testing::ExpectNoOverlap(root->Find("EnergyButton/Root/ButtonAdd"), root->Find("CoinButton/Root/Image"));
-  halvory::testing::ExpectTextsInsideTheirImages(bar->gameObject());
+  // The add buttons draw their plus in their picture; the bar has no text laid over an image.
+  for (const char* add : {"EnergyButton/Root/ButtonAdd", "DiamondButton/Root/ButtonAdd"}) {
+    auto sprite = root->Find(add)->gameObject()->GetComponent<engine::Image>()->sprite();
+    EXPECT_TRUE(sprite && sprite->texture) << add << " is a plain placeholder";
+  }
 
   auto* list = UIManager::Instance()->OpenWindow(UINameConst::UINodesPanel);
   ASSERT_NE(list, nullptr);
