@@ -78,7 +78,8 @@ std::string Misfit(const engine::Text& text) {
   const float needed =
       lines == 0 ? 0.0f : engine::textmetrics::LineHeight(size, text.fontStyle) * (1 + (lines - 1) * text.lineSpacing);
   if (drawn == letters && needed > r.height + 1.0f) why << lines << " line(s) need " << needed << " px of height";
-  constexpr float kSlack = 2.0f;  // a glyph's ink may lean a pixel past its advance
+  // A glyph's ink may lean past its advance: a pixel or two, a J's hook a few at large sizes.
+  const float kSlack = std::max(2.0f, 0.08f * static_cast<float>(size));
   if (drawn > 0 && (left < r.xMin() - kSlack || right > r.xMax() + kSlack))
     why << (why.tellp() > 0 ? "; " : "") << "the words run " << std::max(r.xMin() - left, right - r.xMax())
         << " px past a side";
@@ -170,6 +171,35 @@ TEST_P(WindowTextsFitTest, TheTextsSetWhileAWindowShowsFitTheirBoxes) {
     }
     engine::DestroyImmediate(host.get());
   }
+}
+
+// Every story line, on either side of the story window, with the longest name a player can give (ten letters,
+// wide ones) in place of the name.
+TEST_P(WindowTextsFitTest, EveryStoryLineFitsTheStoryWindowsSpeechBox) {
+  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/Story/UIStory");
+  ASSERT_TRUE(prefab);
+  auto host = engine::GameObject::Create("Host");
+  host->SetActive(false);
+  host->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(1080, 1920));
+  auto window = engine::Instantiate(prefab, host->transform());
+  auto* loc = LocalizationManager::Instance();
+  size_t lines = 0;
+  for (const char* side : {"LeftDialogGroup", "RightDialogGroup"}) {
+    auto* node = window->transform()->Find(std::string("Root/BottomGroup/DialogGroup/") + side + "/DialogText");
+    ASSERT_NE(node, nullptr) << side;
+    auto text = node->gameObject()->GetComponent<engine::Text>();
+    for (int id = 1; id <= 200; ++id) {
+      std::string words;
+      if (!loc->TryGetLocalizedString("story_" + std::to_string(id), words)) continue;
+      if (const size_t at = words.find("%{NAME}"); at != std::string::npos) words.replace(at, 7, "WWWWWWWWWW");
+      text->SetText(words);
+      ++lines;
+      const std::string why = Misfit(*text);
+      EXPECT_TRUE(why.empty()) << side << " story_" << id << " \"" << words << "\": " << why;
+    }
+  }
+  EXPECT_GT(lines, 20u) << "the story lines were found";
+  engine::DestroyImmediate(host.get());
 }
 
 // The settings page lies over the home screen, whose page bar runs along the bottom: the display id and the
