@@ -78,6 +78,17 @@ TEST_P(SdlRewardAndMailDrawTest, TheRewardPopUpShowsItsWordsAndRewardsOnItsPanel
   }
   ASSERT_EQ(w->rewardRoot()->childCount(), 3);
   for (engine::Transform* item : w->rewardRoot()->children()) ExpectInside(item, panel);
+  // Each reward stands on the panel itself: the glow it appears with leaves no box around it.
+  const auto p = halvory::testing::ScreenRect(panel);
+  const engine::Color32 onPanel =
+      screen.At(static_cast<int>(p[0] + 0.04f * (p[2] - p[0])), kH - 1 - static_cast<int>((p[1] + p[3]) / 2));
+  for (engine::Transform* item : w->rewardRoot()->children()) {
+    engine::Transform* glow = item->childCount() > 0 ? item->GetChild(0) : nullptr;
+    ASSERT_TRUE(glow && glow->gameObject()->name.find("RewardGroupAppear") != std::string::npos);
+    const auto r = halvory::testing::ScreenRect(glow);
+    const engine::Color32 corner = screen.At(static_cast<int>(r[0] + 3), kH - 1 - static_cast<int>(r[3] - 3));
+    EXPECT_LE(Distance(corner, onPanel), 24) << item->gameObject()->name << ": " << corner << " beside " << onPanel;
+  }
 }
 
 TEST_P(SdlRewardAndMailDrawTest, TheMailShowsItsMessageAndEachRewardInsideItsSlot) {
