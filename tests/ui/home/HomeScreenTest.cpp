@@ -8,7 +8,9 @@
 #include "analytics/QLBI.h"
 #include "economy/CurrencyUtils.h"
 #include "framework/utils/CommonUtilsScreen.h"
+#include "engine/assets/Sprite.h"
 #include "engine/media/MediaCommon.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
 #include "services/LocalizationManager.h"
 #include "framework/core/EventDispatcher.h"
@@ -486,6 +488,13 @@ TEST_F(HomeScreenTest, TheMailButtonFollowsTheUnreadMail) {
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>("THERE_IS_UNREAD_MAIL"));
   RunFrames(2);
   EXPECT_TRUE(ActiveAt(home->transform(), "Root/LeftGroup/ButtonMail"));
+  // An envelope, not the coin the currency bar draws, and no countdown: mail does not run out.
+  engine::Transform* icon = home->transform()->Find("Root/LeftGroup/ButtonMail/Icon");
+  ASSERT_NE(icon, nullptr);
+  auto image = icon->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(image && image->sprite());
+  EXPECT_NE(image->sprite()->name, "icon_coin");
+  EXPECT_FALSE(ActiveAt(home->transform(), "Root/LeftGroup/ButtonMail/TextGroup"));
   home->HideMail();
   EXPECT_FALSE(ActiveAt(home->transform(), "Root/LeftGroup/ButtonMail"));
 }
