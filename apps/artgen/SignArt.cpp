@@ -1,6 +1,11 @@
 // The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
 // prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, hammer, bomb, rocket,
+<<<<<<< HEAD
 // sparkle, arrows, points, boost, heart, help, hat, mail, lock, infinity, robot, gear, plane, shuffle), so that icons of one colour still read apart.
+=======
+// sparkle, arrows, points, boost, heart, help, hat, lock, infinity, robot, gear, plane, shuffle,
+// plus), so that icons of one colour still read apart.
+>>>>>>> main
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -215,6 +220,10 @@ Inside Glyph(const std::string& name) {
       const bool arcs = std::fabs(r - 0.4f) < 0.08f && a > 0.45f;
       auto head = [](float px, float py) { return InPolygon(px, py, {{0.2f, 0.2f}, {0.6f, 0.2f}, {0.4f, -0.06f}}); };
       return arcs || head(x, y) || head(-x, -y);
+    };
+  if (name == "plus") return [](float x, float y) {
+      // An add button's plus: two round-ended bars crossing.
+      return ToSegment(x, y, -0.46f, 0.0f, 0.46f, 0.0f) < 0.13f || ToSegment(x, y, 0.0f, -0.46f, 0.0f, 0.46f) < 0.13f;
     };
   return nullptr;
 }

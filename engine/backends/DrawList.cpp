@@ -469,7 +469,9 @@ void DrawList::Fan(const Projection& p, const Matrix4x4& mvp, Rect local, Rect u
   DrawVertex prev = vertex(polygon_[1]);
   for (size_t i = 2; i < polygon_.size(); ++i) {
     DrawVertex next = vertex(polygon_[i]);
-    Triangle(centre, prev, next);
+    // Rim first: SDL's software renderer reads two triangles (A, B, C), (A, C, D) as one rectangle and can
+    // fill the wrong box (a diamond's quarter).
+    Triangle(prev, next, centre);
     prev = next;
   }
 }

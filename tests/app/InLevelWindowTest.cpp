@@ -32,6 +32,8 @@
 #include "framework/core/UINameConst.h"
 #include "ui/match3/MatchTopUI.h"
 #include "ui/match3/UIMatchGameMainController.h"
+#include "ui/windows/UITipBoxController.h"
+#include "config/tables/MainDataConfigManager.h"
 
 namespace {
 
@@ -295,7 +297,7 @@ TEST_F(InLevelWindowTest, TheBoosterButtonShowsItsLockCountOrBuyMark) {
     bool interactable, icon, lock, countGroup, add;
   };
   const Case cases[] = {
-      {"locked", false, 3, false, false, true, false, false},
+      {"locked", false, 3, true, false, true, false, false},
       {"unlocked with two", true, 2, true, true, false, true, false},
       {"unlocked with one", true, 1, true, true, false, true, false},
       {"unlocked with none", true, 0, true, true, false, false, true},
@@ -310,6 +312,20 @@ TEST_F(InLevelWindowTest, TheBoosterButtonShowsItsLockCountOrBuyMark) {
     EXPECT_EQ(Active(hammer, "LockIcon"), c.lock) << c.name;
     EXPECT_EQ(Active(hammer, "CountGroup"), c.countGroup) << c.name;
     EXPECT_EQ(Active(hammer, "ButtonAdd"), c.add) << c.name;
+    if (c.unlocked) continue;
+    // A locked slot names the level it opens at, and a tap on it says so and neither buys nor arms it.
+    const int32_t level = Quenlow::MainDataConfigManager::Instance()->GetBoost(1)->unlockLevel;
+    EXPECT_EQ(hammer->transform()->Find("LockIcon/Text")->gameObject()->GetComponent<engine::Text>()->text(),
+              "Lv." + std::to_string(level));
+    Press("Root/BottomGroup/ButtonGroup/ButtonHammer");
+    auto* tip = dynamic_cast<UITipBoxController*>(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITipBox));
+    ASSERT_NE(tip, nullptr) << "a tap on a locked booster says nothing";
+    EXPECT_EQ(tip->MsgText->text(), "Unlocks at level " + std::to_string(level));
+    EXPECT_FALSE(WindowAsked(UINameConst::UIPowerBuy));
+    EXPECT_FALSE(Active(window->gameObject(), "Root/UsePropsGroup"));
+    EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_POWER_HAMMER), c.count);
+    UIManager::Instance()->CloseWindow(UINameConst::UITipBox, true);
+    RunFrames(2);
   }
   // With none left a tap asks for the buy window and arms nothing.
   Press("Root/BottomGroup/ButtonGroup/ButtonHammer");

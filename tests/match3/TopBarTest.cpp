@@ -4,6 +4,7 @@
 #include "support/BoardTest.h"
 #include "framework/core/ConstDefine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "match3/MatchConfigManager.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "ui/match3/MatchTopUI.h"
@@ -135,6 +136,49 @@ TEST_F(TopBarTest, BonusDisplayStepsAndGold) {
   EXPECT_EQ(top->currentPanel->txtTarget->fontSize(), 45);
   EXPECT_TRUE(top->objTargetGroups[0]->activeSelf());
   EXPECT_FALSE(top->ObjReward->activeSelf());
+}
+
+// A bonus coin's arrival and a finished target flash a drawn glow that swells, fades and hides again, rather
+// than leaving a tinted box over the counter.
+TEST_F(TopBarTest, ArrivalAndFinishFlashesFadeAndHide) {
+  MatchTopUI* top = Start({{"201", 1}});
+  auto imageOf = [](engine::GameObject* go) { return go->GetComponent<engine::Image>(); };
+  main->StartBonusHook();
+  main->GameCloseMng().AddGold(1);
+  engine::GameObject* glow = top->objRewardEffect.get();
+  ASSERT_TRUE(glow && glow->activeInHierarchy());
+  ASSERT_TRUE(imageOf(glow)->sprite());
+  EXPECT_EQ(imageOf(glow)->sprite()->name, "fx_glow");
+  const float full = imageOf(glow)->color().a, small = glow->transform()->localScale().x;
+  RunSeconds(0.2f);
+  EXPECT_LT(imageOf(glow)->color().a, full * 0.9f) << "it fades";
+  EXPECT_GT(glow->transform()->localScale().x, small) << "it swells";
+  // A coin landing during the flash starts it again, at full strength.
+  main->GameCloseMng().AddGold(1);
+  RunFrames(1);
+  EXPECT_GT(imageOf(glow)->color().a, full * 0.9f);
+  RunSeconds(0.6f);
+  EXPECT_FALSE(glow->activeSelf()) << "a flash over, the counter shows plain";
+  main->GameCloseMng().AddGold(1);
+  EXPECT_TRUE(glow->activeSelf());
+  EXPECT_NEAR(imageOf(glow)->color().a, full, 0.02f) << "the next coin's flash starts at full strength";
+
+  // The finished target's hit flashes over its tick and goes; the tick stays.
+  top->InitTargetItem();
+  auto* gs = GoalStepManager::Instance();
+  gs->TargetUpdate(BlockType::ColorTypeA);
+  gs->TargetShowUpdate(BlockType::ColorTypeA);
+  top->UpdateTarget();
+  RunSeconds(0.15f);
+  TargetItem* cell = top->TargetGroup->Item(0);
+  ASSERT_TRUE(cell->IsFinsished);
+  engine::GameObject* hit = cell->FinishEffect();
+  ASSERT_NE(hit, nullptr);
+  EXPECT_TRUE(hit->activeInHierarchy());
+  ASSERT_TRUE(imageOf(hit)->sprite());
+  RunSeconds(0.8f);
+  EXPECT_FALSE(hit->activeSelf());
+  EXPECT_TRUE(hit->transform()->parent()->gameObject()->activeInHierarchy()) << "the tick stays";
 }
 
 }  // namespace

@@ -319,7 +319,7 @@ void UIMainGroupMissionChainPart::OnClicked() {
 
 void UIMainGroupMissionChainPart::OnChestClicked() {
   HapticService::Vibrate();
-  if (m_ChestBubbleAni) m_ChestBubbleAni->Play("Appear");
+  if (m_ChestBubbleAni) UIMissionChainController::ShowChestBubble(m_ChestBubbleAni->gameObject());
 }
 
 ENGINE_REGISTER_COMPONENT(UIMainGroupMissionChainPart, engine::Behaviour);

@@ -15,6 +15,7 @@
 #include "match3/MatchLayoutJson.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
+#include "ui/effects/UIFlash.h"
 
 
 using MatchGame::GoalStepManager;
@@ -360,7 +361,13 @@ void MatchTopUI::UpdateGoldNum(int32_t add) {
 void MatchTopUI::ShowGoldTotal() { ShowGold(ConstantUtil::EarnGoldCoinNumber); }
 
 void MatchTopUI::OnFly2Target() {
-  if (objRewardEffect) objRewardEffect->SetActive(true);
+  if (!objRewardEffect) return;
+  // Each coin's arrival flashes anew, also over the flash of the one before.
+  auto flash = objRewardEffect->GetComponent<UIFlash>();
+  if (flash && objRewardEffect->activeInHierarchy())
+    flash->Play();
+  else
+    objRewardEffect->SetActive(true);
 }
 
 engine::Vector3 MatchTopUI::RewardPos() {

@@ -1,5 +1,5 @@
-// One booster button of the in-level window: shows the lock, the count or the buy mark of its booster and routes a
-// tap to the use or the buy.
+// One booster button of the in-level window: shows the lock with the level it opens at, the count or the buy
+// mark of its booster, and routes a tap to the use or the buy, or on a locked one to a tip saying why not.
 #pragma once
 #include "economy/ResourceId.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +18,8 @@ class PowerButtonWrapper {
   static BlockType PowerBlockType(ResourceId pid);
 
  private:
+  void OnLockedClicked();
+
   ResourceId _pid = ResourceId::RESOURCE_POWER_HAMMER;
   engine::Ref<engine::GameObject> _go;
   UIMatchGameMainController* _parent = nullptr;  // owns this wrapper

@@ -48,7 +48,11 @@ void PreItemWrapper::Init(ResourceId item, engine::GameObject* go, std::function
   const int32_t key = static_cast<int32_t>(item);
   if (!_st->BoostUseState().ContainsKey(key)) {
     ShowOnly("LockGroup");
-    // A locked item says from which level it can be taken.
+    // A locked item says from which level it can be taken, under its padlock and on a tap.
+    if (auto label = TextAt(go, "LockGroup/Text"))
+      if (const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(key))
+        label->SetText(LocalizationManager::Instance()->GetLocalizedStringWithFormat("UI_tm_boost_unlock_level",
+                                                                                     row->unlockLevel));
     if (btn) {
       btn->onClick.RemoveAllListeners();
       btn->onClick.AddListener([this] { OnLockedClicked(); });

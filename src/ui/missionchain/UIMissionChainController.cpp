@@ -61,9 +61,19 @@ void FillChestCells(engine::GameObject* content, const std::vector<int32_t>& rew
   if (raw) raw->SetActive(false);
 }
 
-void Play(engine::GameObject* root, const std::string& path, const std::string& state) {
-  if (auto* a = AnimatorAt(root, path)) a->Play(state);
-}
+// Puts its object away at the first touch after the frame it was shown in.
+class PutAwayOnTouch : public engine::Behaviour {
+ public:
+  int64_t shownFrame = 0;
+
+ protected:
+  void Update() override {
+    if (engine::Time::frameCount() <= shownFrame) return;
+    bool began = engine::Input::GetMouseButtonDown(0);
+    for (const auto& touch : engine::Input::touches()) began = began || touch.phase == engine::TouchPhase::Began;
+    if (began) gameObject()->SetActive(false);
+  }
+};
 
 }  // namespace
 
@@ -298,7 +308,16 @@ void UIMissionChainController::OnHelpClicked() {
   });
 }
 
-void UIMissionChainController::OnSlideChestClicked() { Play(gameObject(), kSlider + "/RewardChest/BubbleBoxGroup", "Appear"); }
+void UIMissionChainController::ShowChestBubble(engine::GameObject* bubble) {
+  if (!bubble) return;
+  auto putAway = bubble->GetComponent<PutAwayOnTouch>();
+  if (!putAway) putAway = bubble->AddComponent<PutAwayOnTouch>();
+  putAway->shownFrame = engine::Time::frameCount();
+  bubble->SetActive(true);
+  if (auto animator = bubble->GetComponent<engine::Animator>()) animator->Play("Appear");
+}
+
+void UIMissionChainController::OnSlideChestClicked() { ShowChestBubble(Node(gameObject(), kSlider + "/RewardChest/BubbleBoxGroup")); }
 
 void UIMissionChainController::UpdateTime() {
   if (m_TimeText) m_TimeText->SetText(InGameLevelSubSystem::Instance()->GetCurMissionChainLeftTimeString());

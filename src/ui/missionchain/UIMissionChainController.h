@@ -42,6 +42,8 @@ class UIMissionChainController : public UIWindow {
   // Writes a single-item reward's amount: the infinite badge with the duration for an unlimited booster,
   // else "x" and the amount.
   static void FillItemAmount(engine::GameObject* rewardIcon, int32_t resourceId, int32_t num);
+  // A chest's bubble of rewards: shown by a tap on the chest, put away by the next touch anywhere.
+  static void ShowChestBubble(engine::GameObject* bubble);
 
   void OnBubbleShow(UIOneMissionItem* item);
   void OnCloseClicked();

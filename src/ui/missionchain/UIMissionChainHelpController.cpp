@@ -82,7 +82,7 @@ void UIMissionChainHelpController::OnPlayClicked() {
 }
 
 void UIMissionChainHelpController::OnSlideChestClicked() {
-  if (auto* a = AnimatorAt(gameObject(), "Root/MiddleGroup/Slider/RewardChest/BubbleBoxGroup")) a->Play("Appear");
+  UIMissionChainController::ShowChestBubble(Node(gameObject(), "Root/MiddleGroup/Slider/RewardChest/BubbleBoxGroup"));
 }
 
 ENGINE_REGISTER_COMPONENT(UIMissionChainHelpController, UIWindow);

@@ -30,6 +30,7 @@ void UIMissionChainPostPositionChestRewardController::OnOpenWindow(const WindowA
   auto* levels = InGameLevelSubSystem::Instance();
   const auto* mission = levels->GetCurMission();
   if (!mission) return;
+  FillWidget(mission, true);
   const size_t k = mission->reward.size();
   m_DestType = k == 5 ? 3 : (k == 4 ? 2 : (k == 2 ? 1 : 0));
   if (m_DestType == 0) {
@@ -41,7 +42,8 @@ void UIMissionChainPostPositionChestRewardController::OnOpenWindow(const WindowA
     NodeViews::Show(gameObject(), kWidgetSlider + "/RewardChest/Box" + std::to_string(box), box == m_DestType);
   auto raw = UIGetRewardController::GetCommonRewardItemRaw();
   const std::string group = "Root/MiddleGroup/RewardGroup" + std::to_string(m_DestType);
-  NodeViews::Show(gameObject(), group, true);
+  // The rewards show once the chest has opened.
+  NodeViews::Show(gameObject(), group, false);
   for (size_t i = 0; i < k && raw; ++i) {
     engine::GameObject* slot = Node(gameObject(), group + "/RewardItem" + std::to_string(i + 1));
     const auto* bonus = Quenlow::MainDataConfigManager::Instance()->GetBonus(mission->reward[i]);
@@ -67,6 +69,7 @@ void UIMissionChainPostPositionChestRewardController::OnContinueClicked() {
 void UIMissionChainPostPositionChestRewardController::OnOpenEnd() {
   m_Clicked = false;
   m_CurState = 1;
+  NodeViews::Show(gameObject(), "Root/MiddleGroup/RewardGroup" + std::to_string(m_DestType), true);
 }
 
 void UIMissionChainPostPositionChestRewardController::OnFlyEnd() {

@@ -82,7 +82,9 @@ TEST_F(LevelStartTest, PreItemButtonsShowTheirStateTable) {
     if (c.text && c.state == State::NotUsing) EXPECT_EQ(TextAt(button, c.text)->text(), std::to_string(c.count));
     if (c.infEndFromNow < 0) EXPECT_FALSE(M3()->PreItemINFEndTime().ContainsKey(5));
     if (c.state == State::UnLocked) {
-      // A tap on a locked item takes nothing and says its level.
+      // Under its padlock a locked item names its level, and a tap takes nothing and says so.
+      const std::string level = std::to_string(Quenlow::MainDataConfigManager::Instance()->GetBoost(5)->unlockLevel);
+      EXPECT_EQ(TextAt(button, "LockGroup/Text")->text(), "Lv." + level);
       TapAt(w, Button("ButtonRocker"));
       auto* tip = dynamic_cast<UITipBoxController*>(M().GetOpenedWindowByPath(UINameConst::UITipBox));
       ASSERT_NE(tip, nullptr);

@@ -63,6 +63,29 @@ TEST_P(SdlLevelWindowsDrawTest, EachWindowKeepsItsTextsInsideTheirShapes) {
   }
 }
 
+// Before their levels the level start's items are dimmed under a padlock with the level named below it, the
+// words clear of the padlock.
+TEST_P(SdlLevelWindowsDrawTest, TheLevelStartsLockedItemsShowAPadlockOverTheLevelTheyOpenAt) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  M3()->SetPlayedLevelCount(1);
+  for (int32_t item = 5; item <= 7; ++item) M3()->BoostUseState().Remove(item);
+  UIWindow* window = M().OpenWindow(UINameConst::GameBegin);
+  ASSERT_NE(window, nullptr);
+  RunSeconds(1.0f);
+  screen.Draw(engine::DrawList::Main());
+  engine::Texture2D shot(kW, kH);
+  EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + GetParam() + "-UIGameBegin-locked.png"));
+  halvory::testing::ExpectTextsInsideTheirImages(window->gameObject());
+  for (const char* item : {"ButtonRocker", "ButtonBomb", "ButtonCube"}) {
+    SCOPED_TRACE(item);
+    const std::string lock = std::string("Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/") + item + "/LockGroup";
+    engine::Transform* group = window->transform()->Find(lock);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->gameObject()->activeInHierarchy());
+    halvory::testing::ExpectNoOverlap(group->Find("Lock"), group->Find("Text"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SdlLevelWindowsDrawTest, ::testing::Values("en", "de", "fr", "pt", "es"),
                          [](const auto& info) { return info.param; });
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "sdk/asset/ResourcesManager.h"
+#include "tests/ui/AtlasPictureTesting.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
 #include "framework/core/UINameConst.h"
 #include "ui/match3/UIGameBeginController.h"
@@ -117,6 +118,27 @@ TEST_F(StreakWidgetTest, MidWayTheBarFollowsTheRunDownAndAnUnchangedStreakStaysS
     EXPECT_EQ(Shown(), std::to_string(had) + "/3");
     engine::DestroyImmediate(item.get());
   }
+}
+
+// The streak's hats are drawn hats wherever the streak shows: its help window, the level start and the defeat
+// window's run-down.
+TEST(WinChallengeHatsTest, EveryHatIsADrawnHat) {
+  const char* const help = "Prefabs/UI/Home/UIWinChallenge";
+  const char* const begin = "Prefabs/UI/Home/UIGameBegin";
+  const char* const rundown = "Prefabs/UI/Home/WinChallengeItem";
+  ExpectDrawnPictures({
+      {help, "Root/MiddleGroup/HatGroup/Item1/Icon"},
+      {help, "Root/MiddleGroup/HatGroup/Item2/Icon"},
+      {help, "Root/MiddleGroup/HatGroup/Item3/Icon"},
+      {begin, "Root/MiddleGroup/WinChallengeGroup/Level0Group"},
+      {begin, "Root/MiddleGroup/WinChallengeGroup/Level1Group"},
+      {begin, "Root/MiddleGroup/WinChallengeGroup/Level2Group"},
+      {begin, "Root/MiddleGroup/WinChallengeGroup/Level3Group"},
+      {rundown, "Level0Group"},
+      {rundown, "Level1Group"},
+      {rundown, "Level2Group"},
+      {rundown, "Level3Group"},
+  });
 }
 
 }  // namespace

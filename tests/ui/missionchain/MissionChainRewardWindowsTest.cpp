@@ -190,6 +190,7 @@ TEST_F(MissionChainTest, TheChestOpensOnOneTapAndSendsItsRewardsOnTheNextThenThe
   ASSERT_NE(w, nullptr);
   TapAt(w, "Root/TapButton");
   EXPECT_EQ(Plays(w->animator(), "Open1"), 0u) << "before the opening clip has ended";
+  EXPECT_FALSE(ActiveAt(w->transform(), "Root/MiddleGroup/RewardGroup1")) << "the rewards show before the chest opens";
   RunSeconds(0.5f);
   TapAt(w, "Root/TapButton");
   EXPECT_EQ(Plays(w->animator(), "Open1"), 1u);
@@ -197,6 +198,7 @@ TEST_F(MissionChainTest, TheChestOpensOnOneTapAndSendsItsRewardsOnTheNextThenThe
   EXPECT_EQ(Plays(w->animator(), "UIDisappearOpen1"), 0u);
   RunSeconds(1.0f);
   EXPECT_EQ(w->CurState(), 1);
+  EXPECT_TRUE(ActiveAt(w->transform(), "Root/MiddleGroup/RewardGroup1")) << "the open chest shows its rewards";
   TapAt(w, "Root/TapButton");
   EXPECT_EQ(Plays(w->animator(), "UIDisappearOpen1"), 1u);
   RunSeconds(1.0f);

@@ -16,6 +16,7 @@
 #include "monetisation/StrategySubSystem.h"
 #include "storage/records/StorageAdData.h"
 #include "storage/records/StorageMain.h"
+#include "ui/AtlasPictureTesting.h"
 #include "ui/RewardTesting.h"
 #include "ui/shop/EndlessShopUIItem.h"
 #include "ui/shop/RVShopOneUIItem.h"
@@ -123,6 +124,9 @@ TEST_F(ShopRowsTest, EndlessStepsShowTakenCurrentAndLockedStepsAndThreeOrFourRew
   EXPECT_FALSE(Active(rows[1], "ButtonBagBuy/Root/UILock"));
   EXPECT_FALSE(Active(rows[1], "RewardGroup"));
   EXPECT_TRUE(Active(rows[1], "RewardBag"));
+  // The bag is a gift box, not a card, in the row and in the window's own first row.
+  ui_testing::ExpectDrawnPictures({{"Prefabs/UI/Shop/EndlessShopItem", "RewardBag/Box"},
+                                   {"Prefabs/UI/Shop/UIEndlessPurchaseShop", "Root/NextRewardMiddleGroup/Viewport/Content/Item1/RewardBag/Box"}});
   EXPECT_TRUE(Active(rows[1], "UIBg2"));
   EXPECT_FALSE(Active(rows[1], "UIBg1"));
   // Step 2 is later: its diamond button shows the lock, and a tap only shows the tip.

@@ -143,6 +143,26 @@ TEST_F(SdlRendererTest, SpritesCanvasesMasksTextAndRenderTexturesReachThePixels)
   EXPECT_LT(screen.Count(10, 130, 90, 170, Color32(255, 255, 255, 255), 40), 800);
 }
 
+// A placeholder diamond is drawn whole in each quarter, with its box's corners left clear: the software
+// renderer takes some pairs of triangles for upright rectangles.
+TEST_F(SdlRendererTest, APlaceholderDiamondIsFilledInEachQuarterAndNotInItsCorners) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  const Color32 ground(10, 20, 60, 255), gem(0, 200, 80, 255);
+  WorldCamera(ground);
+  // Four units wide at the centre: pixels 60 to 140.
+  Put(Placeholder("Gem", gem, SpriteShape::Diamond), Vector3(0, 0, 0))->transform()->SetLocalScale(Vector3(2, 2, 1));
+  DrawList list;
+  RunFrames(1);
+  list.Build();
+  screen.Draw(list);
+  ExpectPixels({
+      {"upper right", 115, 85, gem},   {"upper left", 85, 85, gem},     {"lower left", 85, 115, gem},
+      {"lower right", 115, 115, gem},  {"near the left point", 66, 100, gem},
+      {"top right corner", 132, 68, ground}, {"top left corner", 68, 68, ground},
+      {"bottom left corner", 68, 132, ground}, {"bottom right corner", 132, 132, ground},
+  });
+}
+
 // A veil's hole: the oval one follows both radii (a wide bar's hole leaves what lies above the bar veiled), the
 // rectangular one its extents.
 TEST_F(SdlRendererTest, AnImagesHoleIsAnOvalOfBothRadiiOrARectangle) {

@@ -1,0 +1,226 @@
+// The mission chain as a returning player meets it on home, drawn off-screen by the desktop back end: the
+// panel, its window with the rows and their bubbles, the help, and the windows a finished mission opens; the
+// pictures are kept in the screenshot folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/BoardPixels.h"
+#include "app/DecorationHome.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/backends/DrawList.h"
+#include "engine/backends/sdl2/SdlOffscreen.h"
+#include "storage/StorageManager.h"
+#include "storage/records/StorageM3Game.h"
+#include "support/InputTesting.h"
+#include "ui/home/UIMainGroupController.h"
+#include "ui/home/UIMainGroupMissionChainPart.h"
+#include "ui/missionchain/MissionChainRewardWindow.h"
+#include "ui/missionchain/UIMissionChainController.h"
+#include "match3/level/InGameLevelSubSystem.h"
+#include "match3/MatchConfigManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using QuenlowSDK::Storage::StorageM3Game;
+using QuenlowSDK::Storage::StorageManager;
+
+class SdlMissionChainScreensTest : public halvory::testing::DecorationHome {
+ protected:
+  void SetUp() override {
+    DecorationHome::SetUp();
+    engine::DrawList::Enable(true);
+    fs::create_directories(HALVORY_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    DecorationHome::TearDown();
+  }
+  static StorageM3Game* M3() { return StorageManager::Instance()->GetStorage<StorageM3Game>(); }
+  // A returning player past the chain's first level, home again; `prepare` changes the save before.
+  bool HomeWithTheChain(const std::function<void()>& prepare = nullptr) {
+    if (!engine::SceneManager::LoadScene("Boot")) return false;
+    if (!RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30)) return false;
+    M3()->SetPlayedLevelCount(30);
+    if (!Restart()) return false;
+    if (prepare) {
+      prepare();
+      if (!Restart()) return false;
+    }
+    return true;
+  }
+  bool Restart() {
+    auto* storage = StorageManager::Instance();
+    if (!storage->SaveToLocal() || !storage->WaitForSaves()) return false;
+    NewProcessOnTheSameData();
+    engine::DrawList::Enable(true);
+    return LandHome();
+  }
+  void Shoot(const std::string& name) {
+    engine::DrawList::Main().Build();
+    screen.Draw(engine::DrawList::Main());
+    engine::Texture2D shot(kWidth, kHeight);
+    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+  }
+  engine::testing::SdlOffscreen screen{kWidth, kHeight};
+};
+
+// A window named by its path, once it is open and shown.
+UIWindow* Shown(const std::string& path) {
+  UIWindow* w = UIManager::Instance()->GetOpenedWindowByPath(path);
+  return w && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
+
+engine::Image* ImageAt(engine::Transform* root, const std::string& path) {
+  engine::Transform* t = root ? root->Find(path) : nullptr;
+  return t ? t->gameObject()->GetComponent<engine::Image>().get() : nullptr;
+}
+
+std::string TextAt(engine::Transform* root, const std::string& path) {
+  engine::Transform* t = root ? root->Find(path) : nullptr;
+  auto text = t ? t->gameObject()->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
+  return text ? text->text() : "";
+}
+
+// An image on screen draws a picture of the atlas, not its placeholder shape.
+void ExpectDrawn(engine::Transform* root, const std::string& path) {
+  engine::Image* image = ImageAt(root, path);
+  ASSERT_NE(image, nullptr) << path;
+  EXPECT_TRUE(image->gameObject()->activeInHierarchy()) << path << " is not shown";
+  ASSERT_TRUE(image->sprite()) << path << " has no picture";
+  EXPECT_TRUE(image->sprite()->texture) << path << ": " << image->sprite()->name << " is a plain placeholder";
+}
+
+// Home's panel opens the chain's window: its help sign, clock, each step's mark, the locks of the steps to come
+// and every reward are drawn pictures, the reward of a row its resource's own icon.
+TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndEachRewardsOwnIcon) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(HomeWithTheChain());
+  RunFrames(60);
+  auto* home = UIMainGroupController::Instance->MissionChainPart();
+  ASSERT_NE(home, nullptr) << "home shows no mission chain";
+  Shoot("mission-chain-home");
+  const auto [x, y] = halvory::testing::RectCentrePixel(home->transform(), kHeight);
+  engine::testing::Tap(engine::Vector2(static_cast<float>(x), static_cast<float>(kHeight - 1 - y)));
+  ASSERT_TRUE(RunUntil([] { return Shown(UINameConst::UIMissionChain) != nullptr; }, 120)) << "the panel opens no window";
+  RunFrames(90);
+  Shoot("mission-chain-window");
+  auto* window = dynamic_cast<UIMissionChainController*>(Shown(UINameConst::UIMissionChain));
+  ASSERT_NE(window, nullptr);
+  engine::Transform* root = window->transform();
+  ExpectDrawn(root, "Root/MiddleGroup/ButtonHelp");
+  ExpectDrawn(root, "Root/MiddleGroup/TimeGroup/Clock");
+  ExpectDrawn(root, "Root/MiddleGroup/Slider/TargetIcon");
+  ASSERT_EQ(window->Missions().size(), 3u) << "the first chain has three missions";
+  for (const auto& item : window->Missions()) {
+    SCOPED_TRACE("mission " + std::to_string(item->_data->order));
+    engine::Transform* row = item->_go->transform();
+    ExpectDrawn(row, item->state == 1 ? "NumGroup/NormalGroup/ep_UI_Available" : "NumGroup/NormalGroup");
+    if (item->state == 2) ExpectDrawn(row, "NormalGroup/ImageLock");
+  }
+  // The shipped chain pays 100 coins, 5 lives, then a chest.
+  struct Reward {
+    int order;
+    const char* node;
+    const char* picture;
+  };
+  for (const Reward& r : {Reward{1, "NormalGroup/RewardCoin/Icon", "icon_coin"},
+                          Reward{2, "NormalGroup/RewardIcon/Icon", "icon_energy_ribbon"},
+                          Reward{3, "NormalGroup/RewardChest/Box", "chest_box"}}) {
+    engine::Transform* row = window->Missions()[3 - r.order]->_go->transform();
+    ExpectDrawn(row, r.node);
+    ASSERT_TRUE(ImageAt(row, r.node)->sprite());
+    EXPECT_EQ(ImageAt(row, r.node)->sprite()->name, r.picture) << "mission " << r.order;
+  }
+  // A tap on the help sign shows the help, with its clock drawn too.
+  ASSERT_TRUE(TapButton(UINameConst::UIMissionChain, "Root/MiddleGroup/ButtonHelp"));
+  ASSERT_TRUE(RunUntil([] { return Shown(UINameConst::UIMissionChainHelp) != nullptr; }, 180)) << "no help";
+  RunFrames(90);
+  Shoot("mission-chain-help");
+  ExpectDrawn(Shown(UINameConst::UIMissionChainHelp)->transform(), "Root/MiddleGroup/TimeGroup/Clock");
+  // Further on, the finished steps carry the tick the chain's tip shows.
+  M3()->SetCurMissionChainOrder(3);
+  ASSERT_TRUE(Restart());
+  ASSERT_NE(UIManager::Instance()->OpenWindow(UINameConst::UIMissionChain), nullptr);
+  RunFrames(90);
+  Shoot("mission-chain-window-3");
+  window = dynamic_cast<UIMissionChainController*>(Shown(UINameConst::UIMissionChain));
+  ASSERT_NE(window, nullptr);
+  int finished = 0;
+  for (const auto& item : window->Missions())
+    if (item->state == 0) {
+      ++finished;
+      ExpectDrawn(item->_go->transform(), "NumGroup/FinishGroup");
+    }
+  EXPECT_EQ(finished, 2);
+  // The chest's bubble waits for a tap on the chest, clear of the title, and the next touch puts it away.
+  const std::string bubble = "Root/MiddleGroup/Slider/RewardChest/BubbleBoxGroup";
+  EXPECT_FALSE(window->transform()->Find(bubble)->gameObject()->activeInHierarchy()) << "the bubble covers the title";
+  ASSERT_TRUE(TapButton(UINameConst::UIMissionChain, "Root/MiddleGroup/Slider/RewardChest"));
+  RunFrames(30);
+  Shoot("mission-chain-window-chest");
+  EXPECT_TRUE(window->transform()->Find(bubble)->gameObject()->activeInHierarchy()) << "the chest's tap shows nothing";
+  ASSERT_TRUE(TapButton(UINameConst::UIMissionChain, "Root/MiddleGroup/TimeGroup"));
+  RunFrames(5);
+  EXPECT_FALSE(window->transform()->Find(bubble)->gameObject()->activeInHierarchy()) << "the bubble stays";
+  // So does home's panel.
+  ASSERT_TRUE(TapButton(UINameConst::UIMissionChain, "Root/BgPopupCommonOversized/ButtonClose"));
+  ASSERT_TRUE(RunUntil([] { return Shown(UINameConst::UIMissionChain) == nullptr; }, 120));
+  auto* part = UIMainGroupController::Instance->MissionChainPart();
+  ASSERT_NE(part, nullptr);
+  engine::Transform* panelBubble = part->transform()->Find("Slider/RewardChest/BubbleBoxGroup");
+  EXPECT_FALSE(panelBubble->gameObject()->activeInHierarchy());
+  const auto [cx, cy] = halvory::testing::RectCentrePixel(part->transform()->Find("Slider/RewardChest"), kHeight);
+  engine::testing::Tap(engine::Vector2(static_cast<float>(cx), static_cast<float>(kHeight - 1 - cy)));
+  RunFrames(30);
+  Shoot("mission-chain-home-chest");
+  EXPECT_TRUE(panelBubble->gameObject()->activeInHierarchy()) << "the panel's chest shows nothing";
+  EXPECT_EQ(Shown(UINameConst::UIMissionChain), nullptr) << "the chest's tap opened the window";
+}
+
+// The windows a finished mission opens lie over home's panel with a copy of it: the copy shows the mission home
+// shows, its goal, its full bar and its reward, then the next mission from its start.
+TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheMissionHomesPanelShows) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(HomeWithTheChain());
+  // The last level brought the 30 pieces the first mission asks for.
+  M3()->SetCurMissionChainUnClearedCount(30);
+  auto* storage = StorageManager::Instance();
+  ASSERT_TRUE(storage->SaveToLocal() && storage->WaitForSaves());
+  NewProcessOnTheSameData();
+  engine::DrawList::Enable(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  const std::string single = UINameConst::UIMissionChainSingleReward, next = UINameConst::UIMissionChainNextMission;
+  ASSERT_TRUE(RunUntil([&] { return Shown(single) != nullptr; }, 60 * 20)) << "no reward window";
+  RunFrames(60);
+  Shoot("mission-chain-reward");
+  const std::string slider = MissionChainRewardWindow::kWidgetSlider;
+  engine::Transform* copy = Shown(single)->transform();
+  auto* part = UIMainGroupController::Instance->MissionChainPart();
+  ASSERT_NE(part, nullptr);
+  ExpectDrawn(copy, slider + "/TargetIcon");
+  EXPECT_EQ(ImageAt(copy, slider + "/TargetIcon")->sprite(), ImageAt(part->transform(), "Slider/TargetIcon")->sprite());
+  EXPECT_EQ(TextAt(copy, slider + "/Text"), "30/30");
+  EXPECT_EQ(TextAt(copy, slider + "/Text"), TextAt(part->transform(), "Slider/Text"));
+  EXPECT_NE(TextAt(copy, MissionChainRewardWindow::kWidget + "/TimeGroup/Text"), "--:--") << "no time left";
+  EXPECT_TRUE(copy->Find(slider + "/RewardCoin")->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(copy->Find(slider + "/RewardChest")->gameObject()->activeInHierarchy()) << "a chest over a coin reward";
+  ASSERT_TRUE(TapButton(single, "Root/TapButton"));
+  ASSERT_TRUE(RunUntil([&] { return Shown(next) != nullptr; }, 60 * 10)) << "no next-mission window";
+  RunFrames(20);
+  Shoot("mission-chain-next");
+  copy = Shown(next)->transform();
+  const auto* mission = InGameLevelSubSystem::Instance()->GetCurMission();
+  ASSERT_NE(mission, nullptr);
+  ASSERT_EQ(mission->order, 2);
+  ExpectDrawn(copy, slider + "/TargetIcon");
+  EXPECT_EQ(ImageAt(copy, slider + "/TargetIcon")->sprite(), mission->GetCondSprite());
+  EXPECT_EQ(TextAt(copy, slider + "/Text"), "0/" + std::to_string(mission->cond_num));
+}
+
+}  // namespace

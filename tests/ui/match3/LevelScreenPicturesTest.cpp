@@ -1,0 +1,64 @@
+// What a player looks at on the level screen and its windows is drawn: the bar's slots and badges, the top
+// bar's counters, the settings group, the booster-in-use banners and cancels, and the win, continue, defeat and
+// quit windows' buttons, marks and booster slots, not plain filled boxes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../AtlasPictureTesting.h"
+
+namespace {
+
+constexpr const char* kLevel = "Prefabs/UI/Match/UIMatchGameMain";
+constexpr const char* kTop = "Prefabs/Match/TopUI";
+
+TEST(LevelScreenPicturesTest, TheBarsSlotsBadgesSettingsAndCountersAreDrawn) {
+  std::vector<ui_testing::PictureNode> cases = {
+      {kTop, "TopGroup/MovesGroup"},
+      {kTop, "TopGroup/TargetGroup/reward"},
+      {kTop, "TopGroup/TargetGroup/reward/Effect"},
+      {kLevel, "Root/BottomGroup/ButtonGroup/SetGroup/ButtonSet"},
+      {kLevel, "Root/BottomGroup/ButtonGroup/SetGroup/ButtonSet/IconGift"},
+  };
+  static std::vector<std::string> paths;  // the cases point into these
+  if (paths.empty()) {
+    for (const char* b : {"Hammer", "Plane", "Rocket", "Shuffle"}) {
+      for (const char* part : {"", "/CountGroup", "/ButtonAdd"})
+        paths.push_back(std::string("Root/BottomGroup/ButtonGroup/Button") + b + part);
+      paths.push_back(std::string("Root/UsePropsGroup/ButtonGroup/Button") + b);
+      paths.push_back(std::string("Root/UsePropsGroup/TopGroup/") + b + "Group");
+    }
+    for (const char* s : {"Quit", "Gift", "Music", "Sound", "Vibrate"})
+      paths.push_back(std::string("Root/BottomGroup/ButtonGroup/SetGroup/Button") + s);
+  }
+  for (const std::string& p : paths) cases.push_back({kLevel, p.c_str()});
+  ui_testing::ExpectDrawnPictures(cases);
+}
+
+TEST(LevelScreenPicturesTest, TheEndWindowsButtonsMarksAndBoosterSlotsAreDrawn) {
+  const char* defeat = "Prefabs/UI/Match/UIMatchDefeat";
+  const char* proceed = "Prefabs/UI/Match/UIMatchContinue";
+  std::vector<ui_testing::PictureNode> cases = {
+      {"Prefabs/UI/Match/UIMatchVictory", "Root/MiddleGroup/ButtonContinue"},
+      {proceed, "Root/UIBgNormal/ButtonClose"},
+      {proceed, "Root/UIBgHard/ButtonClose"},
+      {proceed, "Root/UIBgSuperHard/ButtonClose"},
+      {proceed, "Root/MiddleGroup/ButtonBuy"},
+      {"Prefabs/UI/Match/UIMatchQuit", "Root/BgPopupCommonMedium/ButtonClose"},
+      {"Prefabs/UI/Match/UIMatchQuit", "Root/MiddleGroup/ButtonQuit"},
+      {defeat, "Root/BgPopupCommonDifficulty/ButtonClose"},
+      {defeat, "Root/MiddleGroup/ButtonTryAgain"},
+      {defeat, "Root/MiddleGroup/LevelFailedGroup/TaskGroup/Item1/ImgRight"},
+      {defeat, "Root/MiddleGroup/LevelFailedGroup/TaskGroup/Item1/ImgWrong"},
+  };
+  static std::vector<std::string> paths;  // the cases point into these
+  if (paths.empty())
+    for (const char* b : {"ButtonRocker", "ButtonBomb", "ButtonCube"})
+      for (const char* part : {"", "/Icon", "/AddGroup", "/CountGroup", "/UseGroup", "/LockGroup"})
+        paths.push_back(std::string("Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/") + b + part);
+  for (const std::string& p : paths) cases.push_back({defeat, p.c_str()});
+  ui_testing::ExpectDrawnPictures(cases);
+}
+
+}  // namespace
