@@ -1,11 +1,7 @@
 // The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
 // prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, hammer, bomb, rocket,
-<<<<<<< HEAD
-// sparkle, arrows, points, boost, heart, help, hat, mail, lock, infinity, robot, gear, plane, shuffle), so that icons of one colour still read apart.
-=======
-// sparkle, arrows, points, boost, heart, help, hat, lock, infinity, robot, gear, plane, shuffle,
+// sparkle, arrows, points, boost, heart, help, hat, mail, lock, infinity, robot, gear, plane, shuffle,
 // plus), so that icons of one colour still read apart.
->>>>>>> main
 #include <algorithm>
 #include <cmath>
 #include <utility>
