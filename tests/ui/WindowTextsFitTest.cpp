@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,10 +14,13 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include <nlohmann/json.hpp>
 #include "services/LocalizationManager.h"
+#include "ui/guide/GuideNpcSay.h"
 #include "support/EngineTest.h"
 #include "support/LocaleTesting.h"
 
@@ -199,6 +203,34 @@ TEST_P(WindowTextsFitTest, EveryStoryLineFitsTheStoryWindowsSpeechBox) {
     }
   }
   EXPECT_GT(lines, 20u) << "the story lines were found";
+  engine::DestroyImmediate(host.get());
+}
+
+// Every guide step's line, said by the guide's speaker as a step says it, fits the speaker's panel.
+TEST_P(WindowTextsFitTest, EveryGuideLineFitsTheGuideSpeakersPanel) {
+  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/Story/GuideNpc");
+  ASSERT_TRUE(prefab);
+  // Under the guide's root canvas, as the overlay places it: the speaker keeps its own panel's size.
+  auto host = engine::GameObject::Create("Host");
+  host->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(1080, 1920));
+  host->AddComponent<engine::Canvas>();
+  auto speaker = engine::Instantiate(prefab, host->transform());
+  auto npc = speaker->GetComponent<GuideNpcSay>();
+  ASSERT_TRUE(npc);
+  auto text = speaker->transform()->Find("Root/Text")->gameObject()->GetComponent<engine::Text>();
+  std::ifstream in(fs::path(HALVORY_ASSETS_DIR) / "Configs/Home/guidedata.json");
+  const auto table = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(table.is_discarded());
+  std::set<std::string> keys;
+  for (const auto& [name, steps] : table.items())
+    for (const auto& step : steps)
+      if (step.is_object() && !step.value("dialogKey", "").empty()) keys.insert(step.value("dialogKey", ""));
+  for (const std::string& key : keys) {
+    npc->NpcSay(key, engine::Vector2(0, 0), false, 0);
+    const std::string why = Misfit(*text);
+    EXPECT_TRUE(why.empty()) << key << " \"" << text->text() << "\": " << why;
+  }
+  EXPECT_GT(keys.size(), 20u) << "the guide lines were found";
   engine::DestroyImmediate(host.get());
 }
 
