@@ -9,7 +9,9 @@
 
 #include "app/BoardPixels.h"
 #include "economy/mail/MailModel.h"
+#include "engine/assets/Sprite.h"
 #include "engine/backends/DrawList.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "framework/core/UINameConst.h"
 #include "services/LocalizationManager.h"
@@ -88,6 +90,20 @@ TEST_P(SdlRewardAndMailDrawTest, TheRewardPopUpShowsItsWordsAndRewardsOnItsPanel
     const auto r = halvory::testing::ScreenRect(glow);
     const engine::Color32 corner = screen.At(static_cast<int>(r[0] + 3), kH - 1 - static_cast<int>(r[3] - 3));
     EXPECT_LE(Distance(corner, onPanel), 24) << item->gameObject()->name << ": " << corner << " beside " << onPanel;
+  }
+  // Each reward's icon shows its picture in the picture's own colours, as the currency bar does: drawn again
+  // untinted it looks the same.
+  for (engine::Transform* item : w->rewardRoot()->children()) {
+    auto icon = item->Find("Icon")->gameObject()->GetComponent<engine::Image>();
+    ASSERT_TRUE(icon && icon->sprite());
+    const engine::Color32 shown = screen.ShootAt(GetParam() + "-reward-popup", icon->transform(), 0.5f, 0.3f);
+    const engine::Color tint = icon->color();
+    icon->SetColor(engine::Color::white());
+    RunFrames(1);  // the frame is drawn again
+    const engine::Color32 own = screen.ShootAt(GetParam() + "-reward-popup-untinted", icon->transform(), 0.5f, 0.3f);
+    icon->SetColor(tint);
+    RunFrames(1);
+    EXPECT_LE(Distance(shown, own), 12) << icon->sprite()->name << " is drawn " << shown << ", its picture " << own;
   }
 }
 
