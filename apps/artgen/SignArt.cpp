@@ -1,6 +1,6 @@
 // The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
 // prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, hammer, bomb, rocket,
-// sparkle, arrows, points, boost, heart, help, hat, lock, infinity, robot, gear, plane, shuffle,
+// sparkle, arrows, points, boost, heart, help, hat, mail, lock, infinity, robot, gear, plane, shuffle,
 // plus, music, sound, vibrate, quit), so that icons of one colour still read apart.
 #include <algorithm>
 #include <cmath>
@@ -169,6 +169,12 @@ Inside Glyph(const std::string& name) {
       const bool crown = y > -0.28f && y < 0.52f && std::fabs(x) < 0.27f + 0.06f * (y + 0.28f) / 0.8f;
       const bool brim = std::hypot(x / 0.66f, (y + 0.32f - 0.22f * x * x) / 0.13f) < 1.0f;
       return crown || brim;
+    };
+  if (name == "mail") return [](float x, float y) {
+      // An envelope: a card with the two edges of its flap left open.
+      const bool card = std::fabs(x) < 0.56f && std::fabs(y) < 0.38f;
+      const bool flap = ToSegment(x, y, -0.56f, 0.38f, 0.0f, -0.04f) < 0.05f || ToSegment(x, y, 0.56f, 0.38f, 0.0f, -0.04f) < 0.05f;
+      return card && !flap;
     };
   if (name == "lock") return [](float x, float y) {
       // A padlock: a shackle over a body with a keyhole.
