@@ -1,13 +1,17 @@
 // A returning player's home with stars to spend, for the decoration tests that run the real game: the boot,
 // the landing home, and taps on the decoration window where it draws them.
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/BoardPixels.h"
 #include "app/PlayerSession.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
+#include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/core/Scene.h"
 #include "home/RoomManager.h"
 #include "home/story/StorySubSystem.h"
@@ -104,6 +108,16 @@ class DrawnDecorationHome : public DecorationHome {
     DecorationHome::TearDown();
   }
   void AfterNewProcess() override { engine::DrawList::Enable(true); }
+  // The frame as drawn now, kept as <name>.png in the screenshot folder.
+  void Shoot(const std::string& name) {
+    engine::DrawList::Main().Build();
+    screen.Draw(engine::DrawList::Main());
+    engine::Texture2D shot(kWidth, kHeight);
+    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(SaveScreenPng(shot, path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+  }
+  engine::testing::SdlOffscreen screen{kWidth, kHeight};
 };
 
 }  // namespace halvory::testing

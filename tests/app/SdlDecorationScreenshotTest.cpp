@@ -67,7 +67,6 @@ class SdlDecorationScreenshotTest : public halvory::testing::DrawnDecorationHome
     return static_cast<float>(changed) / static_cast<float>(a.size());
   }
 
-  SdlOffscreen screen{kWidth, kHeight};
 };
 
 TEST_F(SdlDecorationScreenshotTest, TheBubbleAndTheChoiceRowAreDrawnWithEveryTextOnItsShape) {

@@ -49,15 +49,6 @@ class SdlMissionChainScreensTest : public halvory::testing::DrawnDecorationHome 
     engine::DrawList::Enable(true);
     return LandHome();
   }
-  void Shoot(const std::string& name) {
-    engine::DrawList::Main().Build();
-    screen.Draw(engine::DrawList::Main());
-    engine::Texture2D shot(kWidth, kHeight);
-    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
-    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
-    std::printf("screenshot: %s\n", path.c_str());
-  }
-  engine::testing::SdlOffscreen screen{kWidth, kHeight};
 };
 
 // A window named by its path, once it is open and shown.

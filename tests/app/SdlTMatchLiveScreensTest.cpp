@@ -63,14 +63,6 @@ class SdlTMatchLiveScreensTest : public halvory::testing::DrawnDecorationHome {
       return false;
     }, 60 * 10) && (RunFrames(90), true);
   }
-  void Shoot(const std::string& name) {
-    engine::DrawList::Main().Build();
-    screen.Draw(engine::DrawList::Main());
-    engine::Texture2D shot(kWidth, kHeight);
-    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
-    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
-    std::printf("screenshot: %s\n", path.c_str());
-  }
   static engine::Transform* In(const std::string& window, const std::string& path) {
     auto* w = UIManager::Instance()->GetOpenedWindowByPath(window);
     return w ? w->transform()->Find(path) : nullptr;
@@ -100,7 +92,6 @@ class SdlTMatchLiveScreensTest : public halvory::testing::DrawnDecorationHome {
     }
     std::printf("level %d: %d entrances\n", level, shown);
   }
-  engine::testing::SdlOffscreen screen{kWidth, kHeight};
 };
 
 TEST_F(SdlTMatchLiveScreensTest, AtLevel1TheLobbysEntrancesLieInTheirColumns) {

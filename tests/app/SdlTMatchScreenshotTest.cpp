@@ -86,14 +86,6 @@ class SdlTMatchScreenshotTest : public halvory::testing::DrawnDecorationHome {
       return false;
     }, 60 * 10);
   }
-  void Shoot(const std::string& name) {
-    engine::DrawList::Main().Build();
-    screen.Draw(engine::DrawList::Main());
-    engine::Texture2D shot(kWidth, kHeight);
-    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
-    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
-    std::printf("screenshot: %s\n", path.c_str());
-  }
   // A part lies wholly inside another (a label on its button, a window on the screen when `outer` is null).
   static void ExpectInside(engine::Transform* inner, engine::Transform* outer) {
     ASSERT_NE(inner, nullptr);
@@ -107,7 +99,6 @@ class SdlTMatchScreenshotTest : public halvory::testing::DrawnDecorationHome {
     auto* w = UIManager::Instance()->GetOpenedWindowByPath(window);
     return w ? w->transform()->Find(path) : nullptr;
   }
-  SdlOffscreen screen{kWidth, kHeight};
 };
 
 // A picture a window shows is drawn from its atlas, not a plain placeholder shape.
