@@ -125,6 +125,14 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
   auto* home = UIMainGroupController::Instance->MissionChainPart();
   ASSERT_NE(home, nullptr) << "home shows no mission chain";
   Shoot("mission-chain-home");
+  // The entrances down home's sides stand clear of the panel.
+  for (const char* side : {"Root/LeftGroup", "Root/RightGroup"}) {
+    engine::Transform* group = UIMainGroupController::Instance->transform()->Find(side);
+    ASSERT_NE(group, nullptr) << side;
+    for (int i = 0; i < group->childCount(); ++i)
+      if (group->GetChild(i)->gameObject()->activeInHierarchy())
+        halvory::testing::ExpectNoOverlap(home->transform(), group->GetChild(i));
+  }
   const auto [x, y] = halvory::testing::RectCentrePixel(home->transform(), kHeight);
   engine::testing::Tap(engine::Vector2(static_cast<float>(x), static_cast<float>(kHeight - 1 - y)));
   ASSERT_TRUE(RunUntil([] { return Shown(UINameConst::UIMissionChain) != nullptr; }, 120)) << "the panel opens no window";
@@ -213,6 +221,12 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
   RunFrames(30);
   Shoot("mission-chain-home-chest");
   EXPECT_TRUE(panelBubble->gameObject()->activeInHierarchy()) << "the panel's chest shows nothing";
+  for (const char* side : {"Root/LeftGroup", "Root/RightGroup"}) {
+    engine::Transform* group = UIMainGroupController::Instance->transform()->Find(side);
+    for (int i = 0; group && i < group->childCount(); ++i)
+      if (group->GetChild(i)->gameObject()->activeInHierarchy())
+        halvory::testing::ExpectNoOverlap(panelBubble, group->GetChild(i));
+  }
   EXPECT_EQ(Shown(UINameConst::UIMissionChain), nullptr) << "the chest's tap opened the window";
 }
 
