@@ -1,5 +1,5 @@
-// The close buttons of the windows home opens as the game goes on are the drawn round cross, with no letter
-// laid over them.
+// The windows home opens as the game goes on: their close buttons are the drawn round cross, with no letter
+// laid over them, and the shops' panels and buy buttons drawn cards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +50,16 @@ TEST(HomeWindowsCloseButtonsTest, EachIsTheDrawnCrossWithNoLetterOverIt) {
             << b.prefab << ": \"" << c.value("text", "") << "\" is written over the cross";
     }
   }
+}
+
+TEST(HomeWindowsCloseButtonsTest, TheShopsPanelAndBuyButtonsAreDrawnCards) {
+  const std::string item = "Root/NextRewardMiddleGroup/Viewport/Content/Item1/";
+  ui_testing::ExpectDrawnPictures({
+      {"Prefabs/UI/Shop/UIRVShop", "Root/Bg"},
+      {"Prefabs/UI/Shop/UIEndlessPurchaseShop", (item + "ButtonBagFree/Root").c_str()},
+      {"Prefabs/UI/Shop/UIEndlessPurchaseShop", (item + "ButtonBagBuy/Root").c_str()},
+      {"Prefabs/UI/Shop/UIEndlessPurchaseShop", (item + "ButtonBagBuy_Coin/Root").c_str()},
+  });
 }
 
 }  // namespace
