@@ -348,7 +348,10 @@ const Layout& Build(std::string_view text, bool rich, FontStyle style, int32_t s
       lastBreak = std::string::npos;
     }
     x += adv;
-    if (IsBlank(cp)) lastBreak = k + 1;
+    // A line breaks after a blank, or after a hyphen inside a word ("Aime-" / "nous").
+    if (IsBlank(cp) || (cp == '-' && k > start && k + 1 < L.chars.size() && !IsBlank(L.chars[k - 1].cp) &&
+                        !IsBlank(L.chars[k + 1].cp) && L.chars[k + 1].cp != '\n'))
+      lastBreak = k + 1;
   }
   finish(start, L.chars.size());
 

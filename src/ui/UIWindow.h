@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Rect.h"
 #include "engine/media/Animator.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Selectable.h"
@@ -77,6 +78,9 @@ class UIWindow : public engine::Behaviour {
   // Clicks the shown button under `path` nearest to the world point (a touch among a row of choices); false
   // when none is shown.
   bool SimulateButtonClickNear(const std::string& path, engine::Vector3 world);
+  // Screen rectangles (pixels) of scene art the window shows beside its own children, such as a room object
+  // it previews; a guide's tip over the window leaves them clear.
+  virtual std::vector<engine::Rect> ShownSceneRects() const { return {}; }
   // Asks the item-bar model for this window's bar; a close takes it away again.
   void ShowItemBar(ItemBarModel::Slot left1, ItemBarModel::Slot left2, ItemBarModel::Slot right,
                    ItemBarModel::ItemBarStyle style = ItemBarModel::ItemBarStyle::Normal,

@@ -2,8 +2,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/BoardPixels.h"
 #include "app/SceneFsm.h"
@@ -21,6 +27,7 @@
 #include "ui/guide/GuideMask.h"
 #include "ui/widgets/UICustomeGuideBase.h"
 #include "ui/guide/GuideNpcSay.h"
+#include "ui/UIWindow.h"
 #include "services/PrivacyModel.h"
 #include "support/EngineTest.h"
 
@@ -35,6 +42,10 @@ class BootToBoard : public engine::testing::EngineTest {
     engine::Camera::SetScreenSize(kWidth, kHeight);
     engine::Screen::SetResolution(kWidth, kHeight);
     PrivacyModel::SetPrivacyAgreed(true);
+  }
+  void TearDown() override {
+    beforeGuideTap = nullptr;
+    EngineTest::TearDown();
   }
 
   // The process ends without a goodbye and a new one starts on the same data folder (nothing booted yet).
@@ -76,9 +87,72 @@ class BootToBoard : public engine::testing::EngineTest {
     return under;
   }
 
+  // What a masked guide step on screen hides of what it points at, "" when nothing: its tip lies over none of
+  // its target (a window node and what that window shows of the room, or the board pieces it names) and stays
+  // whole on the screen, and its hole leaves none of the target's part on the screen under the mask.
+  static std::string WhatTheGuideStepHides() {
+    auto* guides = GuideSubSystem::Instance();
+    const auto step = guides->CurGuide();
+    auto mask = engine::FindObjectOfType<GuideMask>();
+    if (!step || !step->hasMask || step->actionParam1.empty() || !mask || !mask->gameObject()->activeInHierarchy()) return "";
+    using Box = std::array<float, 4>;  // left, bottom, right, top in pixels
+    std::vector<Box> target, shown;
+    if (step->actionParam2.rfind(GuideSubSystem::SceneFindKey, 0) == 0) {
+      // A board step names its pieces' cells as "x_y", two for a pair.
+      auto* board = MatchGame::MatchGameMain::Instance();
+      std::vector<int> xy;
+      for (size_t at = 0; board && at <= step->actionParam4.size();) {
+        const size_t end = std::min(step->actionParam4.find('_', at), step->actionParam4.size());
+        xy.push_back(std::stoi(step->actionParam4.substr(at, end - at)));
+        at = end + 1;
+      }
+      for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+        const engine::Vector3 c = board->CellToScreen(xy[i], xy[i + 1]), n = board->CellToScreen(xy[i] + 1, xy[i + 1]);
+        const float half = std::fabs(n.x - c.x) / 2;
+        target.push_back({c.x - half, c.y - half, c.x + half, c.y + half});
+      }
+    } else if (auto* window = dynamic_cast<UIWindow*>(guides->Overlay()->OpenedWindow(step->actionParam1 + "Controller"))) {
+      if (engine::Transform* t = window->transform()->Find(step->actionParam2)) target.push_back(ScreenRect(t));
+      for (const engine::Rect& r : window->ShownSceneRects()) shown.push_back({r.xMin(), r.yMin(), r.xMax(), r.yMax()});
+    }
+    if (target.empty()) return " names no target on the screen";
+    std::string hidden;
+    auto npc = engine::FindObjectOfType<GuideNpcSay>();
+    if (npc && npc->gameObject()->activeInHierarchy()) {
+      const Box tip = ScreenRect(npc->transform());
+      const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+      if (tip[0] < -1 || tip[1] < -1 || tip[2] > w + 1 || tip[3] > h + 1) hidden += fmt::format(
+          "; its tip leaves the screen ({:.0f},{:.0f})-({:.0f},{:.0f})", tip[0], tip[1], tip[2], tip[3]);
+      shown.insert(shown.begin(), target.begin(), target.end());
+      for (const Box& r : shown) {
+        const float ow = std::min(r[2], tip[2]) - std::max(r[0], tip[0]), oh = std::min(r[3], tip[3]) - std::max(r[1], tip[1]);
+        if (ow > 1.0f && oh > 1.0f) hidden += fmt::format("; its tip covers {:.0f} x {:.0f} pixels of ({:.0f},{:.0f})-({:.0f},{:.0f})",
+                                                          ow, oh, r[0], r[1], r[2], r[3]);
+      }
+    }
+    const engine::Rect hole = mask->HoleScreenRect();
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    for (const Box& r : target) {
+      const Box on = {std::max(r[0], 0.0f), std::max(r[1], 0.0f), std::min(r[2], w), std::min(r[3], h)};
+      bool open = on[0] >= hole.xMin() - 1 && on[1] >= hole.yMin() - 1 && on[2] <= hole.xMax() + 1 && on[3] <= hole.yMax() + 1;
+      if (open && !mask->RectActive()) {
+        const engine::Vector2 c = hole.center();
+        const float radius = hole.width / 2 + 1;
+        for (float x : {on[0], on[2]})
+          for (float y : {on[1], on[3]}) open = open && (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= radius * radius;
+      }
+      if (!open) hidden += fmt::format("; its {} hole ({:.0f},{:.0f})-({:.0f},{:.0f}) leaves part of ({:.0f},{:.0f})-({:.0f},{:.0f}) dimmed",
+                                       mask->RectActive() ? "rectangular" : "round", hole.xMin(), hole.yMin(), hole.xMax(),
+                                       hole.yMax(), on[0], on[1], on[2], on[3]);
+    }
+    return hidden;
+  }
+
   // As a player follows the tutorial: a tap in the hole of the guide step on screen, or anywhere when the
-  // step has no mask. False when no step is on screen. A step whose tip covers words of its window fails the
-  // test.
+  // step has no mask. False when no step is on screen. A step whose tip covers words of its window or any of
+  // its target, or whose hole leaves part of its target dimmed, fails the test.
+  // Called with a masked step's id as it is followed, before the tap (a test's screenshots).
+  static inline std::function<void(int32_t)> beforeGuideTap;
   static bool FollowGuide() {
     // A hint window (its step has no time limit): its next button once a second, page after page.
     if (auto hint = engine::FindObjectOfType<UICustomeGuideBase>(); hint && hint->gameObject()->activeInHierarchy()) {
@@ -101,6 +175,9 @@ class BootToBoard : public engine::testing::EngineTest {
     if (auto mask = engine::FindObjectOfType<GuideMask>(); mask && mask->gameObject()->activeInHierarchy()) {
       if (const std::string under = WordsUnderTheGuideTip(); !under.empty())
         ADD_FAILURE() << "guide step " << guides->CurGuide()->id << "'s tip covers" << under;
+      if (const std::string hidden = WhatTheGuideStepHides(); !hidden.empty())
+        ADD_FAILURE() << "guide step " << guides->CurGuide()->id << hidden;
+      if (beforeGuideTap) beforeGuideTap(guides->CurGuide()->id);
       engine::testing::Tap(mask->HoleScreenPoint());
       return true;
     }

@@ -148,6 +148,26 @@ TEST_F(SdlHomeScreenshotTest, TheTopBarTheRoomListAndTheQuitBoxAreLaidOutWithout
   engine::Transform* root = bar->transform()->Find("Root");
   ASSERT_NE(root, nullptr);
   halvory::testing::ExpectNoOverlap(root->Find("EnergyButton/Root/ButtonAdd"), root->Find("CoinButton/Root/Image"));
+  // The lives count reads on its heart: drawn, its digit changes the pixels it lies over.
+  engine::Transform* count = root->Find("EnergyButton/Root/CountText");
+  ASSERT_NE(count, nullptr);
+  auto drawnBox = [&] {
+    RunFrames(1);
+    screen.Draw(engine::DrawList::Main());
+    const auto r = halvory::testing::ScreenRect(count);
+    std::vector<engine::Color32> pixels;
+    for (int y = static_cast<int>(r[1]); y < static_cast<int>(r[3]); ++y)
+      for (int x = static_cast<int>(r[0]); x < static_cast<int>(r[2]); ++x) pixels.push_back(screen.At(x, kHeight - 1 - y));
+    return pixels;
+  };
+  const auto withDigit = drawnBox();
+  count->gameObject()->SetActive(false);
+  const auto without = drawnBox();
+  count->gameObject()->SetActive(true);
+  int changed = 0;
+  for (size_t i = 0; i < withDigit.size() && i < without.size(); ++i)
+    changed += SdlOffscreen::Near(withDigit[i], without[i], 40) ? 0 : 1;
+  EXPECT_GT(changed, 20) << "the lives count does not show on its heart";
   // The add buttons draw their plus in their picture; the bar has no text laid over an image.
   for (const char* add : {"EnergyButton/Root/ButtonAdd", "DiamondButton/Root/ButtonAdd"}) {
     auto sprite = root->Find(add)->gameObject()->GetComponent<engine::Image>()->sprite();

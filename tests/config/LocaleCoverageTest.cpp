@@ -178,6 +178,36 @@ TEST_F(LocaleCoverageTest, EveryLocaleHoldsEveryEnglishKeyWithItsMarkers) {
   }
 }
 
+// Each tutorial step says its own thing: two steps whose English differs never read alike in another
+// language (a step reworded in English and left behind elsewhere shows another step's words).
+TEST_F(LocaleCoverageTest, GuideStepsThatDifferInEnglishDifferInEveryLocale) {
+  const auto english = Rows(LocaleConfigManager::TablePath("en"));
+  std::vector<std::string> faults;
+  for (const auto& code : LocalizationManager::Instance()->supportedLocale) {
+    std::map<std::string, std::string> seen;  // a translated step's text, by the first key that has it
+    for (const auto& [key, text] : Rows(LocaleConfigManager::TablePath(code))) {
+      if (key.rfind("UI_guide_", 0) != 0 || text.empty()) continue;
+      const auto [it, fresh] = seen.emplace(text, key);
+      if (!fresh && english.count(key) && english.count(it->second) && english.at(key) != english.at(it->second))
+        faults.push_back(code + " " + it->second + " and " + key + ": \"" + text + "\"");
+    }
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// The loading table serves the first screens before the full table is read: a key in both says the same
+// in both, so a text reworded in one is not left behind in the other.
+TEST_F(LocaleCoverageTest, TheLoadingTableSaysWhatTheFullTableSays) {
+  std::vector<std::string> faults;
+  for (const auto& code : LocalizationManager::Instance()->supportedLocale) {
+    const auto full = Rows(LocaleConfigManager::TablePath(code));
+    for (const auto& [key, text] : Rows(LocaleConfigManager::LoadingTablePath(code)))
+      if (const auto it = full.find(key); it != full.end() && it->second != text)
+        faults.push_back(code + " " + key + ": \"" + text + "\" / \"" + it->second + "\"");
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // Labels that show a prefab's own text as it stands: ones the code fills before they show, and names.
 const std::set<std::string> kLiteralLabels = {
     "Match/TopUI: TopUI/UIBgNormal/Title",  // the bar's title, set literally by the code

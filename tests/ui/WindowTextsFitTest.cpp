@@ -1,10 +1,11 @@
 // Every shipped text of every window, laid out in each of the five languages as the game draws it: the words
 // fit their own box, wrapped lines counted against its height (at the best-fit size where that is on), none
-// cut off at a side or dropped below the box.
+// cut off at a side, dropped below the box or split inside a word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,10 +14,13 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include <nlohmann/json.hpp>
 #include "services/LocalizationManager.h"
+#include "ui/guide/GuideNpcSay.h"
 #include "support/EngineTest.h"
 #include "support/LocaleTesting.h"
 
@@ -24,13 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The window and widget assets under Prefabs/UI and the level's top bar, by resource path (the board's
-// world-space pieces are not windows).
+// The window and widget assets under Prefabs/UI, Activity and Video and the level's top bar, by resource path
+// (the board's world-space pieces are not windows).
 std::vector<std::string> WindowAssets() {
   std::vector<std::string> paths;
   const fs::path root = fs::path(HALVORY_ASSETS_DIR);
   paths.push_back("Prefabs/Match/TopUI");
-  for (const char* folder : {"Prefabs/UI", "Activity"})
+  for (const char* folder : {"Prefabs/UI", "Activity", "Video"})
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string file = entry.path().generic_string();
       const std::string suffix = ".prefab.json";
@@ -78,10 +82,18 @@ std::string Misfit(const engine::Text& text) {
   const float needed =
       lines == 0 ? 0.0f : engine::textmetrics::LineHeight(size, text.fontStyle) * (1 + (lines - 1) * text.lineSpacing);
   if (drawn == letters && needed > r.height + 1.0f) why << lines << " line(s) need " << needed << " px of height";
-  constexpr float kSlack = 2.0f;  // a glyph's ink may lean a pixel past its advance
+  // A glyph's ink may lean past its advance: a pixel or two, a J's hook a few at large sizes.
+  const float kSlack = std::max(2.0f, 0.08f * static_cast<float>(size));
   if (drawn > 0 && (left < r.xMin() - kSlack || right > r.xMax() + kSlack))
     why << (why.tellp() > 0 ? "; " : "") << "the words run " << std::max(r.xMin() - left, right - r.xMax())
         << " px past a side";
+  // A word wider than its line is split between two letters, which reads as two words.
+  for (size_t k = 1; k < glyphs.size(); ++k) {
+    const auto &a = glyphs[k - 1], &b = glyphs[k];
+    const std::string between = text.text().substr(a.sourceIndex, b.sourceIndex - a.sourceIndex);
+    if (a.line != b.line && a.visible && b.visible && a.codepoint != '-' && between.find('\n') == std::string::npos)
+      why << (why.tellp() > 0 ? "; " : "") << "a word is split after \"" << text.text().substr(0, b.sourceIndex) << "\"";
+  }
   if (why.tellp() == 0) return {};
   why << " (box " << r.width << "x" << r.height << ", size " << size << ")";
   return why.str();
@@ -165,33 +177,98 @@ TEST_P(WindowTextsFitTest, TheTextsSetWhileAWindowShowsFitTheirBoxes) {
   }
 }
 
+// Every story line, on either side of the story window, with the longest name a player can give (ten letters,
+// wide ones) in place of the name.
+TEST_P(WindowTextsFitTest, EveryStoryLineFitsTheStoryWindowsSpeechBox) {
+  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/Story/UIStory");
+  ASSERT_TRUE(prefab);
+  auto host = engine::GameObject::Create("Host");
+  host->SetActive(false);
+  host->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(1080, 1920));
+  auto window = engine::Instantiate(prefab, host->transform());
+  auto* loc = LocalizationManager::Instance();
+  size_t lines = 0;
+  for (const char* side : {"LeftDialogGroup", "RightDialogGroup"}) {
+    auto* node = window->transform()->Find(std::string("Root/BottomGroup/DialogGroup/") + side + "/DialogText");
+    ASSERT_NE(node, nullptr) << side;
+    auto text = node->gameObject()->GetComponent<engine::Text>();
+    for (int id = 1; id <= 200; ++id) {
+      std::string words;
+      if (!loc->TryGetLocalizedString("story_" + std::to_string(id), words)) continue;
+      if (const size_t at = words.find("%{NAME}"); at != std::string::npos) words.replace(at, 7, "WWWWWWWWWW");
+      text->SetText(words);
+      ++lines;
+      const std::string why = Misfit(*text);
+      EXPECT_TRUE(why.empty()) << side << " story_" << id << " \"" << words << "\": " << why;
+    }
+  }
+  EXPECT_GT(lines, 20u) << "the story lines were found";
+  engine::DestroyImmediate(host.get());
+}
+
+// Every guide step's line, said by the guide's speaker as a step says it, fits the speaker's panel.
+TEST_P(WindowTextsFitTest, EveryGuideLineFitsTheGuideSpeakersPanel) {
+  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/Story/GuideNpc");
+  ASSERT_TRUE(prefab);
+  // Under the guide's root canvas, as the overlay places it: the speaker keeps its own panel's size.
+  auto host = engine::GameObject::Create("Host");
+  host->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(1080, 1920));
+  host->AddComponent<engine::Canvas>();
+  auto speaker = engine::Instantiate(prefab, host->transform());
+  auto npc = speaker->GetComponent<GuideNpcSay>();
+  ASSERT_TRUE(npc);
+  auto text = speaker->transform()->Find("Root/Text")->gameObject()->GetComponent<engine::Text>();
+  std::ifstream in(fs::path(HALVORY_ASSETS_DIR) / "Configs/Home/guidedata.json");
+  const auto table = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(table.is_discarded());
+  std::set<std::string> keys;
+  for (const auto& [name, steps] : table.items())
+    for (const auto& step : steps)
+      if (step.is_object() && !step.value("dialogKey", "").empty()) keys.insert(step.value("dialogKey", ""));
+  for (const std::string& key : keys) {
+    npc->NpcSay(key, engine::Vector2(0, 0), false, 0);
+    const std::string why = Misfit(*text);
+    EXPECT_TRUE(why.empty()) << key << " \"" << text->text() << "\": " << why;
+  }
+  EXPECT_GT(keys.size(), 20u) << "the guide lines were found";
+  engine::DestroyImmediate(host.get());
+}
+
 // The settings page lies over the home screen, whose page bar runs along the bottom: the display id and the
 // version stay above the bar, clear of the page's scrolling list.
 class SettingsPageLayoutTest : public engine::testing::EngineTest {};
 
 TEST_F(SettingsPageLayoutTest, TheIdAndVersionLieAboveTheHomesPageBar) {
-  auto place = [](const char* asset) {
-    auto host = engine::GameObject::Create("Host");
-    host->SetActive(false);
-    host->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(1080, 1920));
-    engine::Instantiate(engine::Resources::Load<engine::Prefab>(asset), host->transform());
-    return host;
+  // The phone page on a 9:16 screen, and the tablet page on a 3:4 one (its reference size at the canvas's
+  // half width, half height match).
+  struct Case {
+    const char* page;
+    engine::Vector2 screen;
   };
-  auto box = [](engine::GameObject* host, const std::string& path) {
-    auto* t = host->transform()->GetChild(0)->Find(path);
-    EXPECT_NE(t, nullptr) << path;
-    engine::Vector3 c[4];
-    if (t) dynamic_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
-    return std::pair<float, float>(c[0].y, c[2].y);
-  };
-  auto home = place("Prefabs/UI/Home/UIMainGroup");
-  auto page = place("Prefabs/UI/Home/UISet");
-  const float bar = box(home.get(), "BottomGroup").second;
-  const float list = box(page.get(), "Root/MiddleGroup/Scroll View").first;
-  for (const char* path : {"BottomGroup/UserID", "BottomGroup/Version"}) {
-    const auto [bottom, top] = box(page.get(), path);
-    EXPECT_GE(bottom, bar) << path << " lies under the page bar";
-    EXPECT_LE(top, list) << path << " lies under the page's list";
+  for (const Case& c : {Case{"Prefabs/UI/Home/UISet", {1080, 1920}}, Case{"Prefabs/UI/Home/UISet_Pad", {1247, 1663}}}) {
+    auto place = [&](const char* asset) {
+      auto host = engine::GameObject::Create("Host");
+      host->SetActive(false);
+      host->AddComponent<engine::RectTransform>()->SetSizeDelta(c.screen);
+      engine::Instantiate(engine::Resources::Load<engine::Prefab>(asset), host->transform());
+      return host;
+    };
+    auto box = [](engine::GameObject* host, const std::string& path) {
+      auto* t = host->transform()->GetChild(0)->Find(path);
+      EXPECT_NE(t, nullptr) << path;
+      engine::Vector3 corners[4];
+      if (t) dynamic_cast<engine::RectTransform*>(t)->GetWorldCorners(corners);
+      return std::pair<float, float>(corners[0].y, corners[2].y);
+    };
+    auto home = place("Prefabs/UI/Home/UIMainGroup");
+    auto page = place(c.page);
+    const float bar = box(home.get(), "BottomGroup").second;
+    const float list = box(page.get(), "Root/MiddleGroup/Scroll View").first;
+    for (const char* path : {"BottomGroup/UserID", "BottomGroup/Version"}) {
+      const auto [bottom, top] = box(page.get(), path);
+      EXPECT_GE(bottom, bar) << c.page << " " << path << " lies under the page bar";
+      EXPECT_LE(top, list) << c.page << " " << path << " lies under the page's list";
+    }
   }
 }
 

@@ -168,9 +168,17 @@ bool GuideMask::IsTouchMask(engine::Vector2 screenPoint, engine::Vector2& localp
   return std::sqrt(dx * dx + dy * dy) <= m_TargetRadius;
 }
 
-engine::Vector2 GuideMask::HoleScreenPoint() const {
-  const engine::Vector3 world = ParentRect()->TransformPoint(engine::Vector3(worldCenter.x, worldCenter.y, 0.0f));
+engine::Vector2 GuideMask::CanvasToScreen(engine::Vector2 canvasPoint) const {
+  const engine::Vector3 world = ParentRect()->TransformPoint(engine::Vector3(canvasPoint.x, canvasPoint.y, 0.0f));
   return engine::RectTransformUtility::WorldToScreenPoint(Framework::ServiceHooks::UICamera(), world);
+}
+
+engine::Vector2 GuideMask::HoleScreenPoint() const { return CanvasToScreen(worldCenter); }
+
+engine::Rect GuideMask::HoleScreenRect() const {
+  const engine::Vector2 extent = RectActive() ? m_RectLen : engine::Vector2(m_TargetRadius, m_TargetRadius);
+  const engine::Vector2 a = CanvasToScreen(worldCenter - extent), b = CanvasToScreen(worldCenter + extent);
+  return engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
 void GuideMask::OnPointerDown(engine::PointerEventData& eventData) {

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
@@ -40,6 +41,8 @@ class GuideMask : public engine::Behaviour, public engine::IPointerDownHandler {
   bool RectActive() const;
   // The screen point of the hole's centre, where a player would tap.
   engine::Vector2 HoleScreenPoint() const;
+  // The hole's box on the screen in pixels: the rectangle, or the square around the round hole's target radius.
+  engine::Rect HoleScreenRect() const;
 
   engine::Event<bool, engine::Vector2> OnTouchMaskEvent;
   engine::Vector4 center;
@@ -49,6 +52,7 @@ class GuideMask : public engine::Behaviour, public engine::IPointerDownHandler {
  private:
   engine::RectTransform* OwnRect() const;
   engine::RectTransform* ParentRect() const;
+  engine::Vector2 CanvasToScreen(engine::Vector2 canvasPoint) const;
   void SetRadius(float r);
   void ApplyCutout();
 

@@ -116,6 +116,11 @@ void UIMoreLivesController::OnBuyClicked() {
 void UIMoreLivesController::OnWatchClicked() {
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
   if (m_Busy) return;
+  // The video offered when the window opened may be gone (shown, or still loading the next): say so.
+  if (!EnergyRefillOffer::CanWatchVideo()) {
+    UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString("&key.UI_POPUP_NOADS_Content"));
+    return;
+  }
   m_Busy = true;
   engine::Ref<UIMoreLivesController> self(this);
   EnergyRefillOffer::WatchVideo([self](bool ok) {

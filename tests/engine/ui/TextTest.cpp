@@ -104,6 +104,21 @@ TEST_F(TextTest, WrappingAndTruncation) {
   EXPECT_EQ(maxLine, 1);
 }
 
+TEST_F(TextTest, AWordTooLongForItsLineBreaksAfterItsHyphen) {
+  auto t = MakeText("Aime-nous", Vector2(textmetrics::MeasureWidth("Aime-nou", 24), 1000));
+  std::string second;
+  for (const auto& g : t->GetGlyphs())
+    if (g.line == 1) second += static_cast<char>(g.codepoint);
+  EXPECT_EQ(second, "nous");
+  // A leading hyphen is a minus, no break: the word splits where it runs out of room.
+  t->SetText("-nousnou");
+  t->rectTransform()->SetSizeDelta(Vector2(textmetrics::MeasureWidth("-nousno", 24), 1000));
+  second.clear();
+  for (const auto& g : t->GetGlyphs())
+    if (g.line == 1) second += static_cast<char>(g.codepoint);
+  EXPECT_EQ(second, "u");
+}
+
 TEST_F(TextTest, GlyphsFollowAlignment) {
   auto t = MakeText("Hi there", Vector2(300, 100));
   t->alignment = TextAnchor::UpperLeft;

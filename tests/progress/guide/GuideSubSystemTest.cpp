@@ -2,7 +2,10 @@
 // board selectors, touches, the wait limit, abandons and the allowed actions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,29 @@ class GuideSubSystemTest : public engine::testing::EngineTest {
   Screen screen;
   engine::Ref<engine::Behaviour> window;
 };
+
+// The shipped first level opens on tips about the board: they dim none of it and go on at a tap anywhere.
+TEST_F(GuideSubSystemTest, TheFirstLevelsOpeningTipsLeaveTheBoardLitAndGoOnAtAnyTap) {
+  std::ifstream in(std::filesystem::path(HALVORY_ASSETS_DIR) / "Configs/Home/guidedata.json");
+  std::stringstream table;
+  table << in.rdbuf();
+  GuideDataConfigManager::Instance()->InitConfigsFromText(table.str());
+  ASSERT_NE(GuideDataConfigManager::Instance()->GetGuideStep(101010), nullptr);
+  Guides().Init();
+  ASSERT_TRUE(Guides().TriggerGuide(GuideTriggerType::LevelStart, {1}));
+  int tips = 0;
+  for (; Guides().IsRunning() && tips < 5; ++tips) {
+    Run(1.0f);
+    ASSERT_TRUE(Guides().IsStepShown());
+    SCOPED_TRACE(Guides().CurGuide()->id);
+    EXPECT_EQ(screen.mask, "") << "a mask dims the board the tip talks about";
+    EXPECT_TRUE(screen.touchAnywhere);
+    EXPECT_FALSE(screen.npcKey.empty());
+    Guides().OnTouchMaskEvent(true, {});
+  }
+  EXPECT_EQ(tips, 2);
+  EXPECT_FALSE(Guides().IsRunning());
+}
 
 TEST_F(GuideSubSystemTest, ATwoStepGuideIsRecordedWithItsAdditionalIdsAndNeverStartsAgain) {
   auto first = Step(101010, 1, "1");

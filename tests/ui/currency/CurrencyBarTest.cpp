@@ -2,6 +2,7 @@
 // completions, the energy display and the buttons.
 #include <gtest/gtest.h>
 
+#include "app/BoardPixels.h"
 #include "economy/CoinModel.h"
 #include "economy/CurrencyUtils.h"
 #include "economy/DiamondModel.h"
@@ -10,6 +11,9 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
 #include "framework/core/UINameConst.h"
+#include "engine/core/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
 #include "services/LocalizationManager.h"
 #include "ui/RewardTesting.h"
 #include "ui/currency/UICurrencyGroupWindow.h"
@@ -245,6 +249,23 @@ TEST_F(CurrencyBarTest, TheStarCounterOpensEarnStarsAndADisabledBarIgnoresTheSho
   // The bar stays under the back key.
   PressBack();
   EXPECT_NE(CurrencyUtils::InsUi.get(), nullptr);
+}
+
+// On screens taller or wider than 9:16 (a 1:2 phone, a 3:4 tablet) every part of the bar stays on the screen:
+// its outer counters keep to the screen's edges.
+TEST_F(CurrencyBarTest, EveryPartOfTheBarStaysOnScreensOfOtherShapes) {
+  for (const auto [w, h] : {std::pair{720, 1440}, std::pair{768, 1024}, std::pair{1080, 1920}}) {
+    engine::Screen::SetResolution(w, h);
+    engine::Camera::SetScreenSize(w, h);
+    ASSERT_NE(OpenBar(), nullptr);
+    RunSeconds(0.3f);
+    for (const char* button : {"Root/EnergyButton", "Root/CoinButton", "Root/DiamondButton"})
+      for (const auto& part : Child(button)->gameObject()->GetComponentsInChildren<engine::Graphic>()) {
+        const auto r = halvory::testing::ScreenRect(part->transform());
+        EXPECT_TRUE(r[0] >= -1.0f && r[2] <= w + 1.0f)
+            << w << "x" << h << " " << button << "/" << part->gameObject()->name << " spans " << r[0] << " to " << r[2];
+      }
+  }
 }
 
 }  // namespace

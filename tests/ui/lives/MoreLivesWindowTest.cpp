@@ -149,6 +149,12 @@ TEST_F(MoreLivesWindowTest, TheFreeVideoClosesTheWindowOnlyWhenWatchedAndTheBack
   Ads()->rvResult = false;
   auto* w = OpenLives();
   ASSERT_EQ(w->Layout(), 1);
+  // The video offered on opening is no longer ready when tapped: a word instead of silence.
+  Ads()->rvReady = false;
+  TapAt(w, "Root1/MiddleGroup/ButtonFree");
+  EXPECT_TRUE(UITextHintController::IsShown()) << "the watch button says no video is ready";
+  EXPECT_TRUE(Open(UIMoreLivesController::Path));
+  Ads()->rvReady = true;
   TapAt(w, "Root1/MiddleGroup/ButtonFree");
   EXPECT_TRUE(Open(UIMoreLivesController::Path)) << "a video that did not play keeps the window";
   Ads()->rvResult = true;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../AtlasPictureTesting.h"
 #include "app/BackEventManager.h"
 #include "app/ClientMgr.h"
 #include "framework/core/ConstDefine.h"
@@ -490,6 +491,19 @@ TEST_F(EndWindowsTest, DefeatShowsTheLevelTypeLookAndAtMostFourTargets) {
   EXPECT_FALSE(Active(w, slots + "2/ImgWrong"));
   EXPECT_FALSE(Active(w, slots + "3"));
   EXPECT_FALSE(Active(w, slots + "4"));
+}
+
+// The defeat window's boosters and target marks are pictures (as on the level start window), not flat squares.
+TEST(DefeatWindowLookTest, ItsBoostersAndTargetMarksAreDrawnPictures) {
+  const char* const defeat = "Prefabs/UI/Match/UIMatchDefeat";
+  const std::string boosters = "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/";
+  const std::string slot = "Root/MiddleGroup/LevelFailedGroup/TaskGroup/Item1/";
+  const std::vector<std::string> nodes = {boosters + "ButtonRocker/Icon", boosters + "ButtonBomb/Icon",
+                                          boosters + "ButtonCube/Icon",   boosters + "ButtonRocker/LockGroup",
+                                          slot + "ImgRight",              slot + "ImgWrong"};
+  std::vector<ui_testing::PictureNode> cases;
+  for (const auto& node : nodes) cases.push_back({defeat, node.c_str()});
+  ui_testing::ExpectDrawnPictures(cases);
 }
 
 TEST_F(EndWindowsTest, RetrySpendsALifeBeforeItRestartsAndIgnoresASecondTap) {

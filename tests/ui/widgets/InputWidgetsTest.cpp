@@ -143,6 +143,14 @@ TEST_F(InputWidgetsTest, SlideButtonMovesPageAndCompanions) {
   EXPECT_FLOAT_EQ(companion->calls.back().duration, 0.0f);
   EXPECT_TRUE(companion->calls.back().instantly);
   EXPECT_THROW(SlideCompanion().SlideX(0, 0, true), std::logic_error);
+
+  // A page wider than 1080 units (a screen wider than 9:16): its neighbours sit its own width away, clear of it.
+  page->SetSizeDelta(Vector2(1250, 1660));
+  slide.UpdateBindPos(1, true, false);
+  EXPECT_FLOAT_EQ(page->anchoredPosition().x, 1250.0f);
+  EXPECT_FLOAT_EQ(companion->calls.back().dest, 1250.0f);
+  slide.Slide(2, 0.5f);
+  EXPECT_FLOAT_EQ(page->anchoredPosition().x, 625.0f);
 }
 
 TEST_F(InputWidgetsTest, CurrencyCompanionMovesTheOpenBarOnly) {

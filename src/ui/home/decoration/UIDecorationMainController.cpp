@@ -1,10 +1,14 @@
 // The decoration main window: bubbles, node purchase, the choice row, return to waiting and the room replay.
 #include "ui/home/decoration/UIDecorationMainController.h"
 
+#include <algorithm>
+
 #include "framework/scene/SceneNavigator.h"
 
 #include "economy/CurrencyUtils.h"
 #include "engine/assets/Prefab.h"
+#include "engine/core/Camera.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "framework/core/CoroutineManager.h"
@@ -13,7 +17,9 @@
 #include "framework/core/UINameConst.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
+#include "home/RoomItem.h"
 #include "home/RoomManager.h"
+#include "home/RoomNode.h"
 #include "home/decoration/DecorationPurchase.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
@@ -122,6 +128,28 @@ void UIDecorationMainController::onFDGSetPosition(int32_t nodeId, const Home::St
 UIBubble* UIDecorationMainController::Bubble(int32_t nodeId) const {
   auto it = _uiBubbles.find(nodeId);
   return it == _uiBubbles.end() ? nullptr : it->second.get();
+}
+
+std::vector<engine::Rect> UIDecorationMainController::ShownSceneRects() const {
+  RoomNode* node = _selectPanel && _selectPanel->IsActive() ? SelectedNode() : nullptr;
+  RoomItem* item = node ? node->CurrentItem() : nullptr;
+  RoomItemGraphic* graphic = item ? item->Graphic() : nullptr;
+  engine::Camera* camera = graphic && graphic->Instance() ? item->room()->Camera() : nullptr;
+  if (!camera) return {};
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (const auto& r : graphic->Instance()->GetComponentsInChildren<engine::SpriteRenderer>()) {
+    if (!r || !r->isVisible()) continue;
+    const engine::Bounds b = r->bounds();
+    for (const engine::Vector3& corner : {b.min(), b.max()}) {
+      const engine::Vector3 s = camera->WorldToScreenPoint(corner);
+      x0 = any ? std::min(x0, s.x) : s.x, x1 = any ? std::max(x1, s.x) : s.x;
+      y0 = any ? std::min(y0, s.y) : s.y, y1 = any ? std::max(y1, s.y) : s.y;
+      any = true;
+    }
+  }
+  if (!any) return {};
+  return {engine::Rect::MinMaxRect(x0, y0, x1, y1)};
 }
 
 void UIDecorationMainController::UpdateBubbles() {

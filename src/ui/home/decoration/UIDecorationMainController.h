@@ -61,6 +61,8 @@ class UIDecorationMainController : public UIWindowController, private Decoration
   UIItemGroup* SelectPanel() const { return _selectPanel.get(); }
   UINodePurcharsePanel* PurchasePanel() const { return _uiBubbleOperation.get(); }
   RoomNode* SelectedNode() const { return _flow.SelectedNode(); }
+  // While the choice row shows: the node it previews, as the room draws it.
+  std::vector<engine::Rect> ShownSceneRects() const override;
 
  protected:
   void PrivateAwake() override;

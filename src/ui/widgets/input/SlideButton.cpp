@@ -34,8 +34,15 @@ void SlideButton::Play(const std::string& state) {
   if (_ani) _ani->Play(state);
 }
 
+// Pages sit a page width apart: 1080 units, or the page's own width on a screen wider than 9:16, where 1080
+// would leave the neighbouring pages lying over the edges of the one shown.
+float SlideButton::PageStride() const {
+  const float own = _bind ? _bind->rect().width : 0.0f;
+  return own > PageWidth ? own : PageWidth;
+}
+
 void SlideButton::UpdateBindPos(int32_t cur_index, bool instantly, bool is_reset) {
-  const float dest = static_cast<float>(_index - cur_index) * PageWidth;
+  const float dest = static_cast<float>(_index - cur_index) * PageStride();
   if (_tweener) _tweener->Pause();
   if (_bind) {
     if (instantly)
@@ -47,7 +54,7 @@ void SlideButton::UpdateBindPos(int32_t cur_index, bool instantly, bool is_reset
 }
 
 void SlideButton::Slide(int32_t cur_index, float move_diff) {
-  const float x = (static_cast<float>(_index - cur_index) + move_diff) * PageWidth;
+  const float x = (static_cast<float>(_index - cur_index) + move_diff) * PageStride();
   if (_bind) _bind->SetAnchoredPosition(engine::Vector2(x, 0.0f));
   for (auto& companion : m_Companions) companion->SlideX(x, 0.0f, true);
 }

@@ -16,6 +16,8 @@
 class SlideButton {
  public:
   static constexpr float PageWidth = 1080.0f;
+  // The distance between two pages: PageWidth, or the bound page's width when it is wider.
+  float PageStride() const;
 
   void Init(int32_t index, engine::Button* button, std::function<void(int32_t)> click_cb);
   // Builds the page's content from `res_path` ("_Pad" variant on tablet screens) under `t`; none for an empty path.
