@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -407,7 +408,8 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
     };
   if (kind == "burst") return [=](float x, float y) -> Rgba {
       // Effect sprites, near white so that the effect's own colour tints them: a spark of eight rays, a ring,
-      // a soft glow, or an arrow pointing out from a combination.
+      // a soft glow, a broken chip (the bits a cleared piece or obstacle throws), or an arrow pointing out from a
+      // combination.
       const float r = std::hypot(x, y);
       auto soft = [](float d, float edge) { return std::clamp(0.5f - d / edge, 0.0f, 1.0f); };
       Rgba c = colour;
@@ -415,6 +417,17 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
         c.a = soft(std::fabs(r - 0.7f) - 0.14f, 0.12f) * (0.55f + 0.45f * std::max(0.0f, y));
       } else if (arg == "glow") {
         c.a = std::pow(std::clamp(1.0f - r, 0.0f, 1.0f), 1.6f);
+      } else if (arg == "chip") {
+        // An uneven shard with a lit facet and a shaded one, so a spinning bit catches the light.
+        const std::vector<std::pair<float, float>> shard = {{-0.78f, 0.2f}, {-0.2f, 0.86f}, {0.58f, 0.5f}, {0.84f, -0.3f},
+                                                            {0.1f, -0.84f}, {-0.6f, -0.5f}};
+        bool in = false;
+        for (size_t i = 0, j = shard.size() - 1; i < shard.size(); j = i++)
+          if ((shard[i].second > y) != (shard[j].second > y) &&
+              x < (shard[j].first - shard[i].first) * (y - shard[i].second) / (shard[j].second - shard[i].second) + shard[i].first)
+            in = !in;
+        if (!in) return Rgba{};
+        c = Shade(colour, x + y > 0.2f ? 1.0f : 0.72f);
       } else if (arg.rfind("arrow-", 0) == 0) {
         const std::string dir = arg.substr(6);
         float u = x, v = y;  // u along the arrow
@@ -432,6 +445,14 @@ std::function<Rgba(float, float)> Recipe(const std::string& art, Rgba colour, in
         if (r < 0.3f) c = Mix(c, Rgba{1, 1, 1, c.a}, 1.0f - r / 0.3f);
       }
       return c.a > 0.0f ? c : Rgba{};
+    };
+  if (kind == "strike") return [=](float x, float y) -> Rgba {
+      // The "off" mark laid over a switch's sign: a bar from corner to corner in the colour, with a light rim so
+      // it stands off a sign of any colour.
+      const float across = std::fabs(x + y) * 0.7071f, along = std::fabs(x - y) * 0.7071f;
+      if (along > 0.86f || across > 0.2f) return Rgba{};
+      if (across > 0.13f || along > 0.8f) return Hex("#FFFDF5");
+      return Shade(colour, 1.0f + 0.2f * (x - y) * 0.5f);
     };
   if (kind == "panel") {
     // A flat card behind a picture's parts: the colour, a little lighter towards the top, with a thin darker

@@ -1,7 +1,7 @@
 // The sign recipes ("sign:<name>"): a light pictograph on a shaded disc of the entry's colour, one per tool or
 // prize (magnet, broom, windmill, snowflake, bolt, clock, hourglass, chest, flame, play, key, hammer, bomb, rocket,
-// sparkle, arrows, points, boost, heart, help, hat, lock, infinity, robot, gear, plane, shuffle,
-// plus), so that icons of one colour still read apart.
+// sparkle, arrows, points, boost, heart, help, hat, mail, lock, infinity, robot, gear, plane, shuffle,
+// plus, music, sound, vibrate, quit), so that icons of one colour still read apart.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -170,6 +170,12 @@ Inside Glyph(const std::string& name) {
       const bool brim = std::hypot(x / 0.66f, (y + 0.32f - 0.22f * x * x) / 0.13f) < 1.0f;
       return crown || brim;
     };
+  if (name == "mail") return [](float x, float y) {
+      // An envelope: a card with the two edges of its flap left open.
+      const bool card = std::fabs(x) < 0.56f && std::fabs(y) < 0.38f;
+      const bool flap = ToSegment(x, y, -0.56f, 0.38f, 0.0f, -0.04f) < 0.05f || ToSegment(x, y, 0.56f, 0.38f, 0.0f, -0.04f) < 0.05f;
+      return card && !flap;
+    };
   if (name == "lock") return [](float x, float y) {
       // A padlock: a shackle over a body with a keyhole.
       const float r = std::hypot(x, y - 0.12f);
@@ -214,6 +220,40 @@ Inside Glyph(const std::string& name) {
   if (name == "plus") return [](float x, float y) {
       // An add button's plus: two round-ended bars crossing.
       return ToSegment(x, y, -0.46f, 0.0f, 0.46f, 0.0f) < 0.13f || ToSegment(x, y, 0.0f, -0.46f, 0.0f, 0.46f) < 0.13f;
+    };
+  if (name == "music") return [](float x, float y) {
+      // Two notes joined by a beam: tilted heads, their stems and the beam across the stems' tops.
+      auto head = [&](float cx, float cy) {
+        const float u = (x - cx) * 0.9f + (y - cy) * 0.42f, v = -(x - cx) * 0.42f + (y - cy) * 0.9f;
+        return u * u / 0.04f + v * v / 0.0196f <= 1.0f;
+      };
+      const bool stems = (x > -0.16f && x < -0.06f && y > -0.42f && y < 0.5f) || (x > 0.44f && x < 0.54f && y > -0.3f && y < 0.62f);
+      const bool beam = x > -0.16f && x < 0.54f && ToSegment(x, y, -0.16f, 0.44f, 0.54f, 0.56f) < 0.09f;
+      return head(-0.3f, -0.42f) || head(0.3f, -0.3f) || stems || beam;
+    };
+  if (name == "sound") return [](float x, float y) {
+      // A loudspeaker and two waves going out from it.
+      const bool box = x > -0.58f && x < -0.3f && std::fabs(y) < 0.18f;
+      const bool cone = InPolygon(x, y, {{-0.32f, 0.18f}, {0.0f, 0.46f}, {0.0f, -0.46f}, {-0.32f, -0.18f}});
+      const float r = std::hypot(x - 0.0f, y), a = std::fabs(std::atan2(y, x));
+      const bool waves = x > 0.08f && a < 0.8f && (std::fabs(r - 0.28f) < 0.055f || std::fabs(r - 0.5f) < 0.055f);
+      return box || cone || waves;
+    };
+  if (name == "vibrate") return [](float x, float y) {
+      // A phone, its screen cut out, shaking between two pairs of lines.
+      const bool body = std::fabs(x) < 0.24f && std::fabs(y) < 0.46f;
+      const bool screen = std::fabs(x) < 0.15f && y > -0.3f && y < 0.36f;
+      const float side = std::fabs(x);
+      const bool lines = (std::fabs(side - 0.38f) < 0.045f && std::fabs(y) < 0.26f) ||
+                         (std::fabs(side - 0.52f) < 0.045f && std::fabs(y) < 0.15f);
+      return (body && !screen) || lines;
+    };
+  if (name == "quit") return [](float x, float y) {
+      // A door's frame with an arrow leaving through it.
+      const bool frame = std::fabs(x + 0.22f) < 0.3f && std::fabs(y) < 0.56f && !(std::fabs(x + 0.22f) < 0.19f && std::fabs(y) < 0.45f);
+      const bool shaft = x > -0.26f && x < 0.36f && std::fabs(y) < 0.08f;
+      const bool tip = x >= 0.3f && x < 0.66f && std::fabs(y) < 0.3f * (0.66f - x) / 0.36f;
+      return frame || shaft || tip;
     };
   return nullptr;
 }

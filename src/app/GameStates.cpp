@@ -2,6 +2,7 @@
 #include "app/GameStates.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/ClientMgr.h"
 #include "app/PreloadSubSystem.h"
@@ -16,6 +17,7 @@
 #include "app/UIInterface.h"
 #include "ui/currency/UICurrencyGroupWindow.h"
 #include "ui/homefly/UIRewardFlyController.h"
+#include "ui/match3/UIGameBeginController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/routines/Wait.h"
@@ -85,6 +87,7 @@ StateInHome::StateInHome() {
     doCheck = true;
     lastEnteredRoom = 0;
     toldUnreadableRoom_ = 0;
+    checksPutOff_ = false;
   });
 }
 
@@ -94,6 +97,12 @@ void StateInHome::Enter(Framework::Game&, std::function<void()> onChangeSuccess,
   if (Framework::Manager<UIManager>::HasInstance()) UIManager::Instance()->HideLoading();
   // The mission-chain panel hands its finished sequences back to these checks.
   UIMainGroupController::ExternalCheck = [this] { ExternalCheck(); };
+  // A level start window closed at home lets the checks it held go on.
+  checksPutOff_ = false;
+  UIGameBeginController::ClosedAtHome = [this] {
+    if (!std::exchange(checksPutOff_, false)) return;
+    if (SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::Home) CheckSomething();
+  };
   // Rewards reach the currency bar through the window manager.
   UICurrencyGroupWindow::RegisterOpener();
   // The decoration purchase shows the game's lack-of-resource message; the stars' one plays a level.
@@ -211,6 +220,13 @@ engine::Routine StateInHome::ChecksAfterStory() {
 
 void StateInHome::CheckSomething() {
   DebugUtil::Log("CheckSomething");
+  // A reward flight still landing leaves home's buttons free; nothing the checks open may cover the level start
+  // window the player has opened meanwhile.
+  if (Framework::Manager<UIManager>::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin)) {
+    checksPutOff_ = true;
+    DebugUtil::Log("Enter Home check put off by the level start window");
+    return;
+  }
   if (CheckUnreadableRoom()) return;
   bool fromLevel = FromLevel();
   if (CheckBeforeGates(fromLevel)) return;

@@ -95,6 +95,8 @@ class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::I
 
   std::vector<HomeCheck> checks_;
   int32_t toldUnreadableRoom_ = 0;
+  // The chain reached the level start window the player had opened meanwhile, and waits for it to close.
+  bool checksPutOff_ = false;
   // Unread mail was listed when the visit began.
   bool mailAtEntry_ = false;
 };

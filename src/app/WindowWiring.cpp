@@ -17,12 +17,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/routines/Wait.h"
+#include "framework/core/CoroutineManager.h"
 #include "framework/core/ServiceHooks.h"
 #include "framework/core/UINameConst.h"
 #include "framework/core/WindowPort.h"
 #include "home/Room.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/CGVideoManager.h"
+#include "home/story/StorySubSystem.h"
 #include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/StrategySubSystem.h"
@@ -72,11 +75,23 @@ void RefetchSetAside(const std::string& bundleName) {
   if (ResourceUpdateSubSystem::HasInstance()) ResourceUpdateSubSystem::Instance()->RefetchSetAside(bundleName);
 }
 
+// A room's chest shown while a story is playing opens once the story is over; its rewards are granted already
+// and the currency bar keeps the old counts until the chest shows them.
+engine::Routine ShowChestAfterStory(std::vector<ResData> rewards, bool isSmall, std::function<void()> then) {
+  co_await engine::WaitUntil{[] { return !StorySubSystem::HasInstance() || !StorySubSystem::Instance()->IsShowing(); }};
+  UIRoomChestRewardController::Show(rewards, isSmall, std::move(then));
+}
+
 void WireHome() {
   ResourceUpdateSubSystem::RoomUpdateFailedNotice = &ShowRoomUpdateFailed;
   QuenlowSDK::Asset::HeldBundle::OnSetAside = &RefetchSetAside;
   Room::ShowRoomFinish = [](std::function<void()> closeCB) { UIRoomDecorFinishController::Show(std::move(closeCB)); };
   Room::ShowChestRewards = [](const std::vector<ResData>& rewards, bool isSmall, std::function<void()> then) {
+    if (StorySubSystem::HasInstance() && StorySubSystem::Instance()->IsShowing()) {
+      UIRoomChestRewardController::HoldBar(rewards);
+      Framework::CoroutineManager::Instance()->StartCoroutine(ShowChestAfterStory(rewards, isSmall, std::move(then)));
+      return;
+    }
     UIRoomChestRewardController::Show(rewards, isSmall, std::move(then));
   };
   ResourceUpdateSubSystem::FinishRoomNotice = &UIDownLoadFinishController::OnNewestRoomDownloaded;

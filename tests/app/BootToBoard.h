@@ -63,17 +63,18 @@ class BootToBoard : public engine::testing::EngineTest {
     engine::Screen::SetResolution(kWidth, kHeight);
   }
 
-  // The words of the window a masked guide step points into that its speech panel lies over, "" when none:
-  // a tip hides nothing of what it explains.
-  static std::string WordsUnderTheGuideTip() {
+  // The words of the window a masked guide step points into (or of `windowName`, for any step) that its speech
+  // panel lies over, "" when none: a tip hides nothing of what it explains.
+  static std::string WordsUnderTheGuideTip(const std::string& windowName = "") {
     auto* guides = GuideSubSystem::Instance();
     const auto step = guides->CurGuide();
     auto npc = engine::FindObjectOfType<GuideNpcSay>();
-    if (!step || !step->hasMask || step->actionParam1.empty() || !npc || !npc->gameObject()->activeInHierarchy()) return "";
+    if (!step || !npc || !npc->gameObject()->activeInHierarchy()) return "";
+    if (windowName.empty() && (!step->hasMask || step->actionParam1.empty())) return "";
     engine::Transform* panel = npc->transform()->Find("Root/Panel");
     if (!panel) return "";
     const auto tip = ScreenRect(panel);
-    const std::string window = step->actionParam1 + " (Clone)";
+    const std::string window = (windowName.empty() ? step->actionParam1 : windowName) + " (Clone)";
     std::string under;
     for (const auto& text : engine::FindObjectsOfType<engine::Text>()) {
       if (text->text().empty() || !text->gameObject()->activeInHierarchy()) continue;

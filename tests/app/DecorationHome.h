@@ -1,11 +1,13 @@
 // A returning player's home with stars to spend, for the decoration tests that run the real game: the boot,
 // the landing home, and taps on the decoration window where it draws them.
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "app/PlayerSession.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
+#include "engine/backends/DrawList.h"
 #include "engine/core/Scene.h"
 #include "home/RoomManager.h"
 #include "home/story/StorySubSystem.h"
@@ -86,6 +88,22 @@ class DecorationHome : public PlayerSession {
     return RunUntil([] { return UITouchMaskController::OutstandingRequests() == 0; }, 120) &&
            TapButton(UINameConst::UIDecorationMain, path);
   }
+};
+
+// The same home with each frame's draw list built, also after a restart, and the screenshot folder made: for
+// tests that read drawn frames.
+class DrawnDecorationHome : public DecorationHome {
+ protected:
+  void SetUp() override {
+    DecorationHome::SetUp();
+    engine::DrawList::Enable(true);
+    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    engine::DrawList::Enable(false);
+    DecorationHome::TearDown();
+  }
+  void AfterNewProcess() override { engine::DrawList::Enable(true); }
 };
 
 }  // namespace halvory::testing

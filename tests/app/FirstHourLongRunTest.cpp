@@ -87,19 +87,16 @@ void PlayTheFirstRoomsOut(const std::string& dataDir, const std::vector<std::str
   EXPECT_GE(Number(home->room).value_or(0), Number(first->room).value_or(0) + run->decorator.bought - 1)
       << first->Describe() << "\n" << home->Describe() << "\n" << run->decorator.log;
 
-  // On past level 14: the list's owned host opens its layer, whose node the list then sells, and a node of
-  // several prices sells from its own bubble; the room comes to its last node.
+  // On past level 14: a node of several prices sells from its own bubble; the room comes to its last node.
   run->player.lastLevel = 17;
   ASSERT_TRUE(PlayOn(run->decorator, run->player)) << run->decorator.log << Shown(run->game);
   home = run->player.SettledHome();
   ASSERT_TRUE(home) << Shown(run->game);
-  EXPECT_GE(run->decorator.layers, 1) << run->decorator.log;
   EXPECT_GE(Number(home->room).value_or(0), 9) << run->decorator.log;
   // Nothing was bought in a shop the player closed.
   if (server) EXPECT_EQ(server->Op({{"op", "payments"}})["payments"].size(), 0u);
 
-  // Started again: the items bought so far are drawn, the host layer's once the host's list row has taken the
-  // player in.
+  // Started again: the items bought so far are drawn.
   const auto restart = [&](bool enterLayers, std::map<int32_t, Decorator::Bought> nodes) {
     const int32_t wins = run->player.wins;
     EXPECT_EQ(run->game.Quit(), 0);
@@ -165,7 +162,7 @@ void PlayTheFirstRoomsOut(const std::string& dataDir, const std::vector<std::str
   }
 
   // Started again, home shows the new room; the first, entered again from the room list, draws every item
-  // bought there (a finished room has no list into the host's layer, whose items the restart above looked at).
+  // bought there.
   restart(false, firstRoom);
   EXPECT_EQ(run->game.Quit(), 0);
 }

@@ -227,6 +227,17 @@ TEST_F(HomeLoopSessionTest, ANewPlayerDecoratesTheFirstRoomToItsEndEntersTheNext
     if (node == 0) break;
   }
   ASSERT_TRUE(room->IsAllMainNodesFinished()) << "left unbought:" << UnownedMainNodes() << "; " << why;
+  // The last node's story plays first: the room's chest opens once it is over, not over it.
+  bool storyShown = false, chestOverStory = false;
+  ASSERT_TRUE(RunUntil([&] {
+    const bool story = StorySubSystem::Instance()->IsShowing(), chest = Open(UINameConst::RoomChest);
+    storyShown = storyShown || story;
+    chestOverStory = chestOverStory || (story && chest);
+    if (story) TapWindowOverHomeAway();
+    return chest;
+  }, 60 * 30)) << "the room's chest did not open";
+  EXPECT_TRUE(storyShown) << "the last node's story did not play";
+  EXPECT_FALSE(chestOverStory) << "the room's chest opened over the last node's story";
   EXPECT_EQ(Now().stars, 0) << "every star went into the room";
   ASSERT_NO_FATAL_FAILURE(TakeTheOpenChests());
 

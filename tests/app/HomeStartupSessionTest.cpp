@@ -66,16 +66,46 @@ TEST_F(HomeStartupSessionTest, TheBoosterGuidesLeaveTheLevelStartWindowReadableA
     SCOPED_TRACE(passed + 1);
     ASSERT_NO_FATAL_FAILURE(RestartWithPassed(passed));
     ListenForResults();
-    bool guided = false;
+    bool guided = false, hardTipSeen = passed != 9;
     ASSERT_TRUE(RunUntil([&] {
       guided = guided || (Open(UINameConst::GameBegin) && GuideSubSystem::Instance()->IsStepShown());
+      // Level 10's hard-level tip follows its booster guide; a step with no target of its own, it leaves the
+      // window's words readable too.
+      if (const auto& step = GuideSubSystem::Instance()->CurGuide(); step && step->id == 205010 && GuideSubSystem::Instance()->IsStepShown()) {
+        EXPECT_EQ(WordsUnderTheGuideTip("UIGameBegin"), "");
+        hardTipSeen = true;
+      }
+      if (guided && hardTipSeen) return true;
       if (!guided && Scene() == SceneType::Home && HomeTakesTaps())
         TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath);
       else if (!guided && Scene() == SceneType::Home && !GuideSubSystem::Instance()->IsStepShown())
         TapWindowOverHomeAway();
-      return guided;
-    }, 60 * 40)) << "no booster guide on level " << passed + 1 << "'s start window";
+      return false;
+    }, 60 * 40)) << "no booster guide on level " << passed + 1 << "'s start window" << (hardTipSeen ? "" : ", or no hard-level tip");
     ASSERT_NO_FATAL_FAILURE(WinALevel());
+  }
+}
+
+// The in-level booster guides of levels 8 and 16: the guided tap on the booster's button arms it, so the
+// tip's "then tap the board" is what comes next.
+TEST_F(HomeStartupSessionTest, TheInLevelBoosterGuidesTapArmsTheBoosterItPointsAt) {
+  ASSERT_TRUE(BootHomeWithStars()) << "home was never reached";
+  for (const auto [passed, step] : {std::pair{7, 308010}, std::pair{15, 316010}}) {
+    SCOPED_TRACE(passed + 1);
+    ASSERT_NO_FATAL_FAILURE(RestartWithPassed(passed));
+    bool guided = false;
+    ASSERT_TRUE(RunUntil([&] {
+      const auto& shown = GuideSubSystem::Instance()->CurGuide();
+      guided = guided || (shown && shown->id == step && GuideSubSystem::Instance()->IsStepShown());
+      auto* board = MatchGame::MatchGameMain::Instance();
+      if (guided && board && board->PWMng().CurPower() != nullptr) return true;
+      if (Open(UINameConst::GameBegin)) TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay");
+      else if (Scene() == SceneType::Home && HomeTakesTaps())
+        TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath);
+      else if (Scene() == SceneType::Home && !GuideSubSystem::Instance()->IsStepShown())
+        TapWindowOverHomeAway();
+      return false;
+    }, 60 * 60)) << (guided ? "the guided tap did not arm the booster" : "the booster's guide never showed");
   }
 }
 
@@ -99,6 +129,37 @@ TEST_F(HomeStartupSessionTest, MusicAndSoundSwitchedOffStayOffWhenTheGameStartsA
   ASSERT_TRUE(LandHome());
   EXPECT_FALSE(Quenlow::AudioManager::SoundClose());
   EXPECT_TRUE(Quenlow::AudioManager::MusicClose());
+}
+
+}  // namespace
+
+namespace {
+
+// Level 10's start window opened while the win's coins still fly to the bar: what home's checks would open then
+// (the video shop, after level 9) waits until the window closes, so it never covers the window the player asked
+// for; closed, the window lets the checks go on, and the player is home with the video shop.
+TEST_F(HomeStartupSessionTest, HomesChecksWaitForALevelStartWindowOpenedWhileTheRewardsLand) {
+  ASSERT_TRUE(BootHomeWithStars()) << "home was never reached";
+  ASSERT_NO_FATAL_FAILURE(RestartWithPassed(8));
+  ListenForResults();
+  ASSERT_NO_FATAL_FAILURE(WinALevel());
+  ASSERT_TRUE(Open("Common/UIRewardFlyCoin")) << "the coins landed before the player could tap";
+  ASSERT_TRUE(TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath));
+  ASSERT_TRUE(Open(UINameConst::GameBegin));
+  // The level's booster guides play on the window; the checks the flight's end runs open nothing over it.
+  int over = 0;
+  RunUntil([&] {
+    if (UIWindow* w = WindowOverHome(); w && w->WindowName() != UINameConst::GameBegin && w->WindowName() != UINameConst::UITouchMask)
+      ++over;
+    return false;
+  }, 60 * 6);
+  EXPECT_EQ(over, 0) << "a window opened over the level start window";
+  ASSERT_TRUE(Open(UINameConst::GameBegin));
+  EXPECT_FALSE(GuideSubSystem::Instance()->IsRunning());
+
+  ASSERT_TRUE(TapButton(UINameConst::GameBegin, "Root/BgPopupCommonDifficulty/ButtonClose"));
+  ASSERT_TRUE(RunUntil([] { return Open("Shop/UIRVShop"); }, 60 * 3)) << "the put-off checks did not go on";
+  EXPECT_FALSE(Open(UINameConst::GameBegin));
 }
 
 }  // namespace

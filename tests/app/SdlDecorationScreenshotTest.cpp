@@ -18,22 +18,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::testing::SdlOffscreen;
 using QuenlowSDK::Storage::StorageManager;
 
-class SdlDecorationScreenshotTest : public halvory::testing::DecorationHome {
+class SdlDecorationScreenshotTest : public halvory::testing::DrawnDecorationHome {
  protected:
-  void SetUp() override {
-    DecorationHome::SetUp();
-    engine::DrawList::Enable(true);
-    fs::create_directories(HALVORY_SCREENSHOT_DIR);
-  }
-  void TearDown() override {
-    engine::DrawList::Enable(false);
-    DecorationHome::TearDown();
-  }
-  void AfterNewProcess() override { engine::DrawList::Enable(true); }
   // The first room's main nodes up to `share` of them owned, each with its first item, saved; then a restart
   // lands home.
   bool HomeWithTheFirstRoom(float share) {

@@ -24,21 +24,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using QuenlowSDK::Storage::StorageM3Game;
 using QuenlowSDK::Storage::StorageManager;
 
-class SdlMissionChainScreensTest : public halvory::testing::DecorationHome {
+class SdlMissionChainScreensTest : public halvory::testing::DrawnDecorationHome {
  protected:
-  void SetUp() override {
-    DecorationHome::SetUp();
-    engine::DrawList::Enable(true);
-    fs::create_directories(HALVORY_SCREENSHOT_DIR);
-  }
-  void TearDown() override {
-    engine::DrawList::Enable(false);
-    DecorationHome::TearDown();
-  }
   static StorageM3Game* M3() { return StorageManager::Instance()->GetStorage<StorageM3Game>(); }
   // A returning player past the chain's first level, home again; `prepare` changes the save before.
   bool HomeWithTheChain(const std::function<void()>& prepare = nullptr) {

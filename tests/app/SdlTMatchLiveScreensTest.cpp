@@ -36,21 +36,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using halvory::testing::TMatchPlayDriver;
 using halvory::testing::TMatchRun;
 
-class SdlTMatchLiveScreensTest : public halvory::testing::DecorationHome {
+class SdlTMatchLiveScreensTest : public halvory::testing::DrawnDecorationHome {
  protected:
-  void SetUp() override {
-    DecorationHome::SetUp();
-    engine::DrawList::Enable(true);
-    fs::create_directories(HALVORY_SCREENSHOT_DIR);
-  }
-  void TearDown() override {
-    engine::DrawList::Enable(false);
-    DecorationHome::TearDown();
-  }
   // A returning player with the mode open, at this main level, in the lobby.
   bool ToTheLobbyAt(int32_t level) {
     if (!engine::SceneManager::LoadScene("Boot")) return false;

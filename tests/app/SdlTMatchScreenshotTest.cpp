@@ -53,7 +53,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::testing::SdlOffscreen;
 using halvory::testing::BotEnd;
 using halvory::testing::TMatchPlayDriver;
@@ -61,17 +60,8 @@ using halvory::testing::TMatchRun;
 constexpr int32_t kBroom = 50011;
 constexpr int32_t kCoin = 50001;
 
-class SdlTMatchScreenshotTest : public halvory::testing::DecorationHome {
+class SdlTMatchScreenshotTest : public halvory::testing::DrawnDecorationHome {
  protected:
-  void SetUp() override {
-    DecorationHome::SetUp();
-    engine::DrawList::Enable(true);
-    fs::create_directories(HALVORY_SCREENSHOT_DIR);
-  }
-  void TearDown() override {
-    engine::DrawList::Enable(false);
-    DecorationHome::TearDown();
-  }
   // A returning player with the mode open, at this main level, in the lobby.
   bool ToTheLobbyAt(int32_t level, const std::function<void()>& saved = {}) {
     if (!engine::SceneManager::LoadScene("Boot")) return false;

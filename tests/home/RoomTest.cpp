@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
+#include "home/RoomItem.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "framework/core/CoroutineManager.h"
@@ -23,8 +24,11 @@ using namespace storage_testing;
 
 namespace {
 
-// Room 1 shows resource 101: first nodes 10101 and 10102; 10101 gives 10113 along; 10110 hosts layer 1.
+// Room 1 shows resource 101: first nodes 10101 and 10102; 10101 gives 10113 along.
 constexpr int64_t kFirstA = 10101, kFirstB = 10102, kGivenAlong = 10113, kAfterA = 10103;
+// The shipped rooms have no host layer: these tests make the picture (10110) the host of layer 1, whose one node
+// is the small picture (10111), installed without a choice.
+constexpr int64_t kHost = 10110, kInLayer = 10111;
 
 class RoomTest : public StorageTest {
  protected:
@@ -72,6 +76,12 @@ class RoomTest : public StorageTest {
     return sum;
   }
   static int32_t Wallet(int32_t id) { return UserData::Instance()->GetRes(static_cast<ResourceId>(id)); }
+  static void MakePictureCorner() {
+    auto* tables = HomeDataConfigManager::Instance();
+    tables->GetRoomNode(kHost)->hostID = 1;
+    tables->GetRoomNode(kInLayer)->hostGroup = 1;
+    tables->GetRoomNode(kInLayer)->autoInstallItem = "10111_1";
+  }
   void Prepare(int32_t roomId = 1) {
     bool ready = false;
     Rooms()->PrepareRoom(roomId, [&] { ready = true; });
@@ -323,7 +333,7 @@ TEST_F(RoomTest, AKillAroundTheFinishChestLosesNothingAndGrantsOnce) {
 // An owned host stays suggested at the room's own layer, as the way into its layer; it points the player to
 // the room only while that layer holds a node to buy, so a finished room goes on to the next one.
 TEST_F(RoomTest, AnOwnedHostIsSomethingToDoOnlyWhileItsLayerHasANodeToBuy) {
-  constexpr int64_t kHost = 10110, kInLayer = 10111;
+  MakePictureCorner();
   Prepare();
   Room* room = RoomOne();
   for (const auto& row : room->Data()->NodeConfigs())
@@ -368,12 +378,17 @@ TEST_F(RoomTest, EveryNodeOffersAChoiceAndEachBoughtItemIsDrawnAgainAfterARestar
   StartRun(false);
   Prepare();
   room = RoomOne();
+  ASSERT_EQ(room->CurHostLayer(), 0);
   for (const auto& [id, item] : picked) {
     EXPECT_TRUE(room->Data()->IsNodeOwned(id)) << id;
     RoomNode* node = room->GetNode(id);
     ASSERT_NE(node, nullptr) << id;
     EXPECT_TRUE(node->CurrentItem() && node->CurrentItem()->Id() == item)
         << "node " << id << " draws " << (node->CurrentItem() ? node->CurrentItem()->Id() : "nothing") << ", not " << item;
+    // On in the room's own view, where the player bought it.
+    const RoomItem* current = node->CurrentItem();
+    const engine::GameObject* art = current && current->Graphic() ? current->Graphic()->Instance() : nullptr;
+    EXPECT_TRUE(art && art->activeInHierarchy()) << "node " << id << " is not drawn in the room";
   }
 }
 

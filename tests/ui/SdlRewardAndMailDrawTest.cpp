@@ -9,7 +9,9 @@
 
 #include "app/BoardPixels.h"
 #include "economy/mail/MailModel.h"
+#include "engine/assets/Sprite.h"
 #include "engine/backends/DrawList.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "framework/core/UINameConst.h"
 #include "services/LocalizationManager.h"
@@ -78,6 +80,31 @@ TEST_P(SdlRewardAndMailDrawTest, TheRewardPopUpShowsItsWordsAndRewardsOnItsPanel
   }
   ASSERT_EQ(w->rewardRoot()->childCount(), 3);
   for (engine::Transform* item : w->rewardRoot()->children()) ExpectInside(item, panel);
+  // Each reward stands on the panel itself: the glow it appears with leaves no box around it.
+  const auto p = halvory::testing::ScreenRect(panel);
+  const engine::Color32 onPanel =
+      screen.At(static_cast<int>(p[0] + 0.04f * (p[2] - p[0])), kH - 1 - static_cast<int>((p[1] + p[3]) / 2));
+  for (engine::Transform* item : w->rewardRoot()->children()) {
+    engine::Transform* glow = item->childCount() > 0 ? item->GetChild(0) : nullptr;
+    ASSERT_TRUE(glow && glow->gameObject()->name.find("RewardGroupAppear") != std::string::npos);
+    const auto r = halvory::testing::ScreenRect(glow);
+    const engine::Color32 corner = screen.At(static_cast<int>(r[0] + 3), kH - 1 - static_cast<int>(r[3] - 3));
+    EXPECT_LE(Distance(corner, onPanel), 24) << item->gameObject()->name << ": " << corner << " beside " << onPanel;
+  }
+  // Each reward's icon shows its picture in the picture's own colours, as the currency bar does: drawn again
+  // untinted it looks the same.
+  for (engine::Transform* item : w->rewardRoot()->children()) {
+    auto icon = item->Find("Icon")->gameObject()->GetComponent<engine::Image>();
+    ASSERT_TRUE(icon && icon->sprite());
+    const engine::Color32 shown = screen.ShootAt(GetParam() + "-reward-popup", icon->transform(), 0.5f, 0.3f);
+    const engine::Color tint = icon->color();
+    icon->SetColor(engine::Color::white());
+    RunFrames(1);  // the frame is drawn again
+    const engine::Color32 own = screen.ShootAt(GetParam() + "-reward-popup-untinted", icon->transform(), 0.5f, 0.3f);
+    icon->SetColor(tint);
+    RunFrames(1);
+    EXPECT_LE(Distance(shown, own), 12) << icon->sprite()->name << " is drawn " << shown << ", its picture " << own;
+  }
 }
 
 TEST_P(SdlRewardAndMailDrawTest, TheMailShowsItsMessageAndEachRewardInsideItsSlot) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -17,10 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-json Read(const fs::path& file) {
-  std::ifstream in(file);
-  return json::parse(in, nullptr, false);
-}
+using ui_testing::ReadAssetJson;
 
 TEST(ShippedIconArtTest, EveryAtlasWithRecipesIsDrawnByTheBuild) {
   const fs::path assets = HALVORY_ASSETS_DIR, art = HALVORY_ART_DIR;
@@ -29,7 +25,7 @@ TEST(ShippedIconArtTest, EveryAtlasWithRecipesIsDrawnByTheBuild) {
     const std::string name = file.path().filename().string();
     const size_t suffix = name.rfind(".atlas.json");
     if (suffix == std::string::npos || suffix + 11 != name.size()) continue;
-    const json atlas = Read(file.path());
+    const json atlas = ReadAssetJson(fs::relative(file.path(), assets).string());
     bool recipes = false;
     for (const auto& s : atlas.value("sprites", json::array())) recipes = recipes || (s.is_object() && s.contains("art"));
     if (!recipes) continue;
@@ -45,13 +41,12 @@ TEST(ShippedIconArtTest, EveryAtlasWithRecipesIsDrawnByTheBuild) {
 // A reward shown "for a ribbon" (pass rows, chain rewards, unlimited boosters) names the resource's ribbon
 // picture: it must be drawn and hold that resource's own icon.
 TEST(ShippedIconArtTest, EachResourcesRibbonIconIsDrawnAndShowsThatResource) {
-  const fs::path assets = HALVORY_ASSETS_DIR;
-  const json table = Read(assets / "Configs/Home/globaldata.json");
+  const json table = ReadAssetJson("Configs/Home/globaldata.json");
   ASSERT_FALSE(table.is_discarded());
   std::map<std::string, std::map<std::string, json>> atlases;
   auto entry = [&](const std::string& atlas, const std::string& sprite) -> const json* {
     if (!atlases.count(atlas))
-      for (const auto& s : Read(assets / "SpriteAtlas" / (atlas + ".atlas.json")).value("sprites", json::array()))
+      for (const auto& s : ReadAssetJson("SpriteAtlas/" + atlas + ".atlas.json").value("sprites", json::array()))
         if (s.is_object()) atlases[atlas][s.value("name", "")] = s;
     const auto it = atlases[atlas].find(sprite);
     return it == atlases[atlas].end() ? nullptr : &it->second;
@@ -84,7 +79,7 @@ TEST(ShippedIconArtTest, EachResourcesRibbonIconIsDrawnAndShowsThatResource) {
 // The home pass's help button and the reward chests it shows are pictures.
 TEST(ShippedIconArtTest, TheHomePassHelpAndChestsArePictures) {
   ui_testing::ExpectDrawnPictures({{"Activity/HVBattlePass/Prefabs/UIHVBattlePassMain", "Root/DescribeButton"}});
-  const json atlas = Read(fs::path(HALVORY_ASSETS_DIR) / "SpriteAtlas/UIDecorationMainAtlas.atlas.json");
+  const json atlas = ReadAssetJson("SpriteAtlas/UIDecorationMainAtlas.atlas.json");
   int chests = 0;
   for (const auto& s : atlas.value("sprites", json::array()))
     if (s.value("name", "").rfind("ui_home_icon_chest_", 0) == 0) {

@@ -586,6 +586,8 @@ void UIMainGroupController::PlayGainEff() {
 
 void UIMainGroupController::UpdateAreaButton() {
   if (m_RoomPart) m_RoomPart->UpdateAreaButton();
+  // The room page beside it shows the same progress, whichever way the node was bought.
+  if (m_ChooseRoomPart) m_ChooseRoomPart->Refresh();
 }
 void UIMainGroupController::ShowExit2Room(bool show) {
   if (m_RoomPart) m_RoomPart->ShowExit2Room(show);

@@ -313,8 +313,16 @@ void UIGameBeginController::OnBuyItemClicked(ResourceId item) {
 }
 
 void UIGameBeginController::OnCloseClicked() {
+  if (isClickPlay) return;
   Click();
-  CloseWindowWithinUIMgr(true);
+  CloseWindowWithinUIMgr(true, [] {
+    if (ClosedAtHome) ClosedAtHome();
+  });
+}
+
+bool UIGameBeginController::OnBack() {
+  OnCloseClicked();
+  return true;
 }
 
 void UIGameBeginController::OnWinChallengeHelpClicked() {

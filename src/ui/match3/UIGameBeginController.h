@@ -1,6 +1,7 @@
 // The window before a match-3 level: level number and difficulty, the win streak or the goals, the three
 // pre-level items; Play spends a life, hands the choice to the board and enters the level.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,8 @@
 class UIGameBeginController : public UIWindow {
  public:
   static constexpr float BubbleSeconds = 3.0f;
+  // Told when the window has closed with the player staying where it opened (closed, not played).
+  static inline std::function<void()> ClosedAtHome;
 
   const std::vector<std::unique_ptr<PreItemWrapper>>& ItemWrappers() const { return m_ItemWrappers; }
   bool IsClickPlay() const { return isClickPlay; }
@@ -29,6 +32,7 @@ class UIGameBeginController : public UIWindow {
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
   void OnCloseWindow(bool destroy) override;
+  bool OnBack() override;
   using UIWindow::OnOpenWindow;
   void LateUpdate() override;
 

@@ -389,6 +389,9 @@ TEST_F(DecorationWindowTest, TheDecorationListBuysANodeWhoseBubbleStaysHiddenAft
 // An owned host node stays in the room's list while its layer has nodes to buy; bought again from there it
 // costs nothing and opens its layer, as its bubble does.
 TEST_F(DecorationWindowTest, TheListsOwnedHostNodeOpensItsLayerWithoutChargingAgain) {
+  // The picture hosts layer 1, where the small picture is sold.
+  Row(10110)->hostID = 1;
+  Row(10111)->hostGroup = 1;
   auto* deco = Open();
   TheRoom()->BuyNode(10110, nullptr);
   deco->UpdateBubbles();

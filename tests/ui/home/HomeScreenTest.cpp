@@ -8,7 +8,9 @@
 #include "analytics/QLBI.h"
 #include "economy/CurrencyUtils.h"
 #include "framework/utils/CommonUtilsScreen.h"
+#include "engine/assets/Sprite.h"
 #include "engine/media/MediaCommon.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
 #include "services/LocalizationManager.h"
 #include "framework/core/EventDispatcher.h"
@@ -27,6 +29,7 @@
 #include "monetisation/passes/HVBattlePass.h"
 #include "storage/records/StorageM3Game.h"
 #include "ui/RewardTesting.h"
+#include "ui/home/UIHomePageParts.h"
 #include "ui/home/UIMainGroupController.h"
 #include "ui/bundle/UINewPlayerBundleController.h"
 #include "monetisation/StrategySubSystem.h"
@@ -486,6 +489,13 @@ TEST_F(HomeScreenTest, TheMailButtonFollowsTheUnreadMail) {
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<Framework::BaseEvent>("THERE_IS_UNREAD_MAIL"));
   RunFrames(2);
   EXPECT_TRUE(ActiveAt(home->transform(), "Root/LeftGroup/ButtonMail"));
+  // An envelope, not the coin the currency bar draws, and no countdown: mail does not run out.
+  engine::Transform* icon = home->transform()->Find("Root/LeftGroup/ButtonMail/Icon");
+  ASSERT_NE(icon, nullptr);
+  auto image = icon->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(image && image->sprite());
+  EXPECT_NE(image->sprite()->name, "icon_coin");
+  EXPECT_FALSE(ActiveAt(home->transform(), "Root/LeftGroup/ButtonMail/TextGroup"));
   home->HideMail();
   EXPECT_FALSE(ActiveAt(home->transform(), "Root/LeftGroup/ButtonMail"));
 }
@@ -505,6 +515,22 @@ TEST_F(HomeScreenTest, TheAreaButtonShowsTheRoomsProgressAndOnceItsMainNodesAreO
   EXPECT_EQ(TextAt(home->transform(), area + "Root/TextArea")->text(), "Room " + std::to_string(room->Id()));
   EXPECT_EQ(TextAt(home->transform(), area + "Root/Slider/Text")->text(), room->GetMainNodesFinishString());
   EXPECT_EQ(ActiveAt(home->transform(), area + "CountGroup"), room->HasDecor2Do());
+
+  // A node bought from its bubble, not the list: the room page reads as the area button does.
+  RunSeconds(0.5f);  // the page builds its rows
+  for (const auto& row : room->Data()->NodeConfigs())
+    if (row->node_Type == 1 && !room->Data()->IsNodeOwned(row->id)) {
+      room->Data()->BuyNode(row->id);
+      break;
+    }
+  home->UpdateAreaButton();
+  ASSERT_NE(UIChooseRoomPart::Instance, nullptr);
+  engine::Text* onPage = TextAt(UIChooseRoomPart::Instance->transform(),
+                                std::string(UIChooseRoomPart::kContent) + "/Room" + std::to_string(room->Id()) +
+                                    "/NormalGroup/Slider/Text");
+  ASSERT_NE(onPage, nullptr);
+  EXPECT_EQ(onPage->text(), room->GetMainNodesFinishString());
+  EXPECT_EQ(TextAt(home->transform(), area + "Root/Slider/Text")->text(), onPage->text());
 
   // Every main node owned and nothing left to do: the face leads to the next room's window.
   for (const auto& row : room->Data()->NodeConfigs())

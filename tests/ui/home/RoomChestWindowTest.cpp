@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/CurrencyUtils.h"
+#include "engine/ui/Graphic.h"
 #include "economy/ResourceId.h"
 #include "economy/UserData.h"
 #include "framework/core/UINameConst.h"
@@ -226,6 +227,9 @@ TEST_F(RoomChestWindowTest, AFinishedRoomShowsItsBigChestThenTheFinishWindowWhic
   auto hero = point->GetChild(0)->gameObject()->GetComponent<engine::Animator>();
   ASSERT_TRUE(hero);
   EXPECT_TRUE(hero->GetCurrentAnimatorStateInfo(0).IsName("HandClap"));
+  // The hero is drawn as the story draws him, not as boxes of plain colour.
+  for (const auto& image : point->GetChild(0)->gameObject()->GetComponentsInChildren<engine::Image>())
+    EXPECT_NE(image->sprite(), nullptr) << image->gameObject()->name << " is a plain box";
   EXPECT_TRUE(finish->CloseCB) << "the room model gave it a close callback";
   TapAt(finish, UIRoomDecorFinishController::kClose);
   RunSeconds(1.0f);

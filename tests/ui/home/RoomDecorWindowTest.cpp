@@ -11,10 +11,12 @@
 #include "engine/core/Camera.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/UINameConst.h"
+#include "home/RoomItem.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "services/LocalizationManager.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
+#include "ui/home/decoration/UIItemGroup.h"
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/home/roomdecor/UIRoomDecorController.h"
 #include "analytics/QLBI.h"
@@ -43,6 +45,13 @@ class RoomDecorWindowTest : public room_testing::RoomTest<RewardTest> {
   }
   static Room* TheRoom() { return RoomManager::Instance()->CurrentInRoom(); }
   static std::shared_ptr<TableRoom_Node> Row(int32_t id) { return HomeDataConfigManager::Instance()->GetRoomNode(id); }
+  // The shipped rooms have no host layer: the picture becomes the host of layer 1, whose one node is the small
+  // picture, installed without a choice.
+  static void MakePictureCorner() {
+    Row(10110)->hostID = 1;
+    Row(10111)->hostGroup = 1;
+    Row(10111)->autoInstallItem = "10111_1";
+  }
   static void SetCoins(int32_t n) { UserData::Instance()->SetRes(ResourceId::Coin, n); }
   static int32_t Coins() { return UserData::Instance()->GetRes(ResourceId::Coin); }
   UIDecorationMainController* OpenDeco() {
@@ -191,6 +200,7 @@ TEST_F(RoomDecorWindowTest, TooFewStarsLeadToTheEarnStarsWindowAndTheBackKeyClos
 // star asked or spent.
 TEST_F(RoomDecorWindowTest, AnOwnedHostsButtonOpensItsLayerWhateverTheStars) {
   constexpr int32_t kHost = 10110;
+  MakePictureCorner();
   auto* deco = OpenDeco();
   ASSERT_NE(deco, nullptr);
   TheRoom()->BuyNode(kHost, nullptr);
@@ -227,10 +237,11 @@ TEST_F(RoomDecorWindowTest, TheHomeButtonsStayAwayWhileAListPurchasesFirstChoice
   EXPECT_FALSE(home->IsBtnsShowed());
 }
 
-// The picture corner as a player buys it from the list: the picture is paid once and drawn in its corner, whose
-// small picture the list then sells there; back in the room the corner is finished.
-TEST_F(RoomDecorWindowTest, ThePictureCornerIsBoughtFromTheListAndEachOfItsPicturesIsDrawnThere) {
+// A corner as a player buys it from the list: its host is paid once and drawn in the corner, whose own node the
+// list then sells there; back in the room the corner is finished.
+TEST_F(RoomDecorWindowTest, AHostCornerIsBoughtFromTheListAndEachOfItsNodesIsDrawnThere) {
   constexpr int32_t kHost = 10110, kInLayer = 10111;
+  MakePictureCorner();
   auto* deco = OpenDeco();
   ASSERT_NE(deco, nullptr);
   UIMainGroupController* home = UIMainGroupController::Show();
@@ -280,6 +291,43 @@ TEST_F(RoomDecorWindowTest, ThePictureCornerIsBoughtFromTheListAndEachOfItsPictu
   EXPECT_EQ(Coins(), 6);
   ASSERT_NE(room->FindBuiltNode(kInLayer)->CurrentItem(), nullptr);
   EXPECT_TRUE(room->IsAllMainNodesFinished());
+}
+
+// The wall's two pictures bought from the list as a player does: each opens its row of styles, and the style
+// confirmed is drawn in the room's own view.
+TEST_F(RoomDecorWindowTest, EachPictureBoughtFromTheListOffersItsStylesAndIsDrawnInTheRoom) {
+  auto* deco = OpenDeco();
+  ASSERT_NE(deco, nullptr);
+  UIMainGroupController::Show();
+  Room* room = TheRoom();
+  for (const auto& row : room->Data()->NodeConfigs())
+    if (row->id != 10110 && row->id != 10111 && row->id != 10114) room->Data()->BuyNode(row->id);
+  deco->UpdateBubbles();
+  SetCoins(10);
+  for (const int32_t id : {10110, 10111}) {
+    SCOPED_TRACE(id);
+    auto* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    NodeUIItem* item = ItemOf(list, id);
+    ASSERT_NE(item, nullptr) << "listed";
+    TapAt(item->gameObject()->transform(), "ButtonBuy");
+    RunSeconds(4.0f);
+    ASSERT_TRUE(room->Data()->IsNodeOwned(id));
+    UIItemGroup* styles = deco->SelectPanel();
+    ASSERT_TRUE(styles->IsActive()) << "no row of styles";
+    ASSERT_EQ(styles->Slots().size(), 3u);
+    TapAt(styles->Transform(), "SelectFurnituresGroup/FurnituresLayout/FurnitureItem2");
+    TapAt(styles->Transform(), "SelectFurnituresGroup/SureSelectButton/SureSelectButton");
+    RunSeconds(1.5f);
+    EXPECT_FALSE(styles->IsActive());
+    EXPECT_EQ(room->CurHostLayer(), 0);
+    const RoomItem* shown = room->FindBuiltNode(id)->CurrentItem();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Id(), std::to_string(id) + "_3");
+    const engine::GameObject* art = shown->Graphic() ? shown->Graphic()->Instance() : nullptr;
+    EXPECT_TRUE(art && art->activeInHierarchy()) << "not drawn in the room";
+  }
+  EXPECT_EQ(Coins(), 6);
 }
 
 TEST_F(RoomDecorWindowTest, ADoubleUnlockPressUnlocksTheNextRoomOnce) {

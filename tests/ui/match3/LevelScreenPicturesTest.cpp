@@ -1,6 +1,7 @@
 // What a player looks at on the level screen and its windows is drawn: the bar's slots and badges, the top
-// bar's counters, the settings group, the booster-in-use banners and cancels, and the win, continue, defeat and
-// quit windows' buttons, marks and booster slots, not plain filled boxes.
+// bar's counters, the settings group with its signs and "off" strikes, the booster-in-use banners and cancels,
+// the win, continue, defeat and quit windows' buttons, marks and booster slots, and the board's effect
+// particles, not plain filled boxes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +32,10 @@ TEST(LevelScreenPicturesTest, TheBarsSlotsBadgesSettingsAndCountersAreDrawn) {
     }
     for (const char* s : {"Quit", "Gift", "Music", "Sound", "Vibrate"})
       paths.push_back(std::string("Root/BottomGroup/ButtonGroup/SetGroup/Button") + s);
+    // The settings' signs, and the strike laid over a switch that is off.
+    for (const char* s : {"Quit", "Music", "Sound", "Vibrate"})
+      for (const char* part : {"/Icon", "/UIClose"})
+        paths.push_back(std::string("Root/BottomGroup/ButtonGroup/SetGroup/Button") + s + part);
   }
   for (const std::string& p : paths) cases.push_back({kLevel, p.c_str()});
   ui_testing::ExpectDrawnPictures(cases);
@@ -59,6 +64,12 @@ TEST(LevelScreenPicturesTest, TheEndWindowsButtonsMarksAndBoosterSlotsAreDrawn) 
         paths.push_back(std::string("Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/") + b + part);
   for (const std::string& p : paths) cases.push_back({defeat, p.c_str()});
   ui_testing::ExpectDrawnPictures(cases);
+}
+
+// The bits a cleared piece, crate or pot throws, the light ball's sparks and the bomb's blast are drawn shapes
+// (chips, sparks, glows), not plain squares.
+TEST(LevelScreenPicturesTest, TheBoardsEffectParticlesAreDrawnShapes) {
+  EXPECT_GT(ui_testing::ExpectDrawnParticles("Prefabs/MatchEffect"), 70);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The rate-us, like-us, tracking and progress-choice windows as the desktop back end draws them off-screen,
 // kept as PNG files in the build folder to look at: their texts inside their panels and buttons, the buttons
-// in the lower half where a thumb finds them; and the not-enough-stars box with its picture and character.
+// in the lower half where a thumb finds them; the not-enough-stars box with its picture and character, and the
+// characters of both below their titles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +52,21 @@ class SdlPromptWindowsDrawTest : public ui_testing::RewardTest {
     engine::Vector3 c[4];
     rt->GetWorldCorners(c);
     EXPECT_LT((c[0].y + c[2].y) / 2, kH / 2.0f) << path;
+  }
+  // Along the title's middle, beside its words and left of the close button, only `background` shows.
+  void ExpectTitleRowClear(UIWindow* w, const std::string& path, engine::Color32 background) {
+    auto* title = w->transform()->Find(path)->gameObject()->GetComponent<engine::Text>().get();
+    ASSERT_NE(title, nullptr);
+    const auto t = halvory::testing::ScreenRect(title->transform());
+    // The words' width in pixels: the text's own units scaled as its rectangle is on the screen.
+    const float toPixels = (t[2] - t[0]) / static_cast<engine::RectTransform*>(title->transform())->rect().width;
+    const float mid = (t[0] + t[2]) / 2, half = title->preferredWidth() * toPixels / 2 + 4;
+    const int y = kH - 1 - static_cast<int>((t[1] + t[3]) / 2);
+    const float right = std::min(t[2], halvory::testing::ScreenRect(w->transform()->Find("Root/CloseButton"))[0]);
+    int covered = 0;
+    for (int x = static_cast<int>(t[0]) + 2; x < static_cast<int>(right) - 2; ++x)
+      if ((x < mid - half || x > mid + half) && !screen.Near(screen.At(x, y), background, 12)) ++covered;
+    EXPECT_EQ(covered, 0) << "something is drawn over the title's row of " << w->gameObject()->name;
   }
   halvory::testing::ShotScreen screen{kW, kH};
 };
@@ -113,16 +129,37 @@ TEST_F(SdlPromptWindowsDrawTest, TheNotEnoughStarsBoxShowsItsPictureAndItsTitleS
   auto* title = w->transform()->Find("Root/TitleText")->gameObject()->GetComponent<engine::Text>().get();
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), "Not enough stars");
+  ExpectTitleRowClear(w, "Root/TitleText", cream);
+}
+
+// The rate-us window's character stands below its title as well.
+TEST_F(SdlPromptWindowsDrawTest, TheRateUsWindowsCharacterStandsBelowItsTitle) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  StoryDataConfigManager::Instance()->InitConfigs();  // the window's character
+  auto* w = M().OpenTarvelWindow(UINameConst::UIRateUs, UIWindowType::PopupTip, {});
+  ASSERT_NE(w, nullptr);
+  RunSeconds(0.6f);
+  ASSERT_GT(w->transform()->Find("Root/Middle/Person")->childCount(), 0) << "no character";
+  const engine::Color32 panel = screen.ShootAt("rate-us-character", w->transform()->Find("Root"), 0.5f, 0.02f);
+  ExpectTitleRowClear(w, "Root/Title", panel);
+  // Over the words themselves only the words show: each pixel along the title's middle is the panel, the
+  // words' colour or a blend of the two at their edges.
+  auto* title = w->transform()->Find("Root/Title")->gameObject()->GetComponent<engine::Text>().get();
+  ASSERT_NE(title, nullptr);
+  const engine::Color32 ink = title->color();
   const auto t = halvory::testing::ScreenRect(title->transform());
-  // The words' width in pixels: the text's own units scaled as its rectangle is on the screen.
-  const float toPixels = (t[2] - t[0]) / static_cast<engine::RectTransform*>(title->transform())->rect().width;
-  const float mid = (t[0] + t[2]) / 2, half = title->preferredWidth() * toPixels / 2 + 4;
   const int y = kH - 1 - static_cast<int>((t[1] + t[3]) / 2);
-  const float right = std::min(t[2], halvory::testing::ScreenRect(w->transform()->Find("Root/CloseButton"))[0]);
-  int covered = 0;
-  for (int x = static_cast<int>(t[0]) + 2; x < static_cast<int>(right) - 2; ++x)
-    if ((x < mid - half || x > mid + half) && !screen.Near(screen.At(x, y), cream, 12)) ++covered;
-  EXPECT_EQ(covered, 0) << "something is drawn over the title's row";
+  int foreign = 0;
+  for (int x = static_cast<int>(t[0]) + 2; x < static_cast<int>(t[2]) - 2; ++x) {
+    const engine::Color32 c = screen.At(x, y);
+    bool blend = false;
+    for (int k = 0; k <= 16 && !blend; ++k) {
+      const auto mix = [&](uint8_t a, uint8_t b) { return a + (b - a) * k / 16; };
+      blend = screen.Near(c, engine::Color32(mix(panel.r, ink.r), mix(panel.g, ink.g), mix(panel.b, ink.b), 255), 16);
+    }
+    foreign += blend ? 0 : 1;
+  }
+  EXPECT_EQ(foreign, 0) << "something is drawn over the title's words";
 }
 
 }  // namespace
