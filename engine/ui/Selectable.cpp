@@ -226,6 +226,11 @@ void Slider::SetDirection(Direction d) {
   UpdateVisuals();
 }
 
+void Slider::OnEnable() {
+  Selectable::OnEnable();
+  UpdateVisuals();
+}
+
 void Slider::UpdateVisuals() {
   int axis = AxisOf(direction_);
   bool reverse = Reversed(direction_);

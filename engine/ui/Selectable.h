@@ -128,6 +128,10 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void OnDrag(PointerEventData& eventData) override;
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
 
+ protected:
+  // A bar that was never moved off its first value still lays out its fill and handle for it.
+  void OnEnable() override;
+
  private:
   float ClampValue(float v) const;
   void Set(float v, bool notify);

@@ -77,6 +77,26 @@ void ExpectDrawn(engine::Transform* root, const std::string& path) {
   EXPECT_TRUE(image->sprite()->texture) << path << ": " << image->sprite()->name << " is a plain placeholder";
 }
 
+// A row's panel, its goal and, as its state has them, its lock, progress, reward or finished mark are drawn
+// pictures lying side by side, none over another.
+void ExpectRowReadable(engine::Transform* row, int state) {
+  const std::string group = state == 0 ? "FinishGroup" : "NormalGroup";
+  ExpectDrawn(row, group);
+  ExpectDrawn(row, group + "/Goal/Icon");
+  std::vector<std::string> parts = {group + "/Goal/Icon", group + "/Goal/Text"};
+  if (state == 0) {
+    ExpectDrawn(row, "FinishGroup/Mark");
+    parts.insert(parts.end(), {"FinishGroup/Done", "FinishGroup/Mark"});
+  } else {
+    if (state == 1) ExpectDrawn(row, "NormalGroup/Progress");
+    for (const char* part : {"NormalGroup/ImageLock", "NormalGroup/Progress", "NormalGroup/RewardCoin",
+                             "NormalGroup/RewardChest", "NormalGroup/RewardIcon"})
+      if (row->Find(part) && row->Find(part)->gameObject()->activeInHierarchy()) parts.push_back(part);
+  }
+  for (size_t i = 0; i < parts.size(); ++i)
+    for (size_t j = i + 1; j < parts.size(); ++j) halvory::testing::ExpectNoOverlap(row->Find(parts[i]), row->Find(parts[j]));
+}
+
 // Home's panel opens the chain's window: its help sign, clock, each step's mark, the locks of the steps to come
 // and every reward are drawn pictures, the reward of a row its resource's own icon.
 TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndEachRewardsOwnIcon) {
@@ -86,6 +106,14 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
   auto* home = UIMainGroupController::Instance->MissionChainPart();
   ASSERT_NE(home, nullptr) << "home shows no mission chain";
   Shoot("mission-chain-home");
+  // The entrances down home's sides stand clear of the panel.
+  for (const char* side : {"Root/LeftGroup", "Root/RightGroup"}) {
+    engine::Transform* group = UIMainGroupController::Instance->transform()->Find(side);
+    ASSERT_NE(group, nullptr) << side;
+    for (int i = 0; i < group->childCount(); ++i)
+      if (group->GetChild(i)->gameObject()->activeInHierarchy())
+        halvory::testing::ExpectNoOverlap(home->transform(), group->GetChild(i));
+  }
   const auto [x, y] = halvory::testing::RectCentrePixel(home->transform(), kHeight);
   engine::testing::Tap(engine::Vector2(static_cast<float>(x), static_cast<float>(kHeight - 1 - y)));
   ASSERT_TRUE(RunUntil([] { return Shown(UINameConst::UIMissionChain) != nullptr; }, 120)) << "the panel opens no window";
@@ -103,6 +131,17 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
     engine::Transform* row = item->_go->transform();
     ExpectDrawn(row, item->state == 1 ? "NumGroup/NormalGroup/ep_UI_Available" : "NumGroup/NormalGroup");
     if (item->state == 2) ExpectDrawn(row, "NormalGroup/ImageLock");
+    ExpectRowReadable(row, item->state);
+  }
+  // The current row tells how far its mission is.
+  EXPECT_EQ(TextAt(window->Missions()[2]->_go->transform(), "NormalGroup/Progress/Text"), "0/30");
+  // Nothing collected yet: the window's bars, and home's below it, are empty.
+  for (engine::Transform* fill : {root->Find("Root/MiddleGroup/Slider/Fill"),
+                                  window->Missions()[2]->_go->transform()->Find("NormalGroup/Progress/Fill"),
+                                  home->transform()->Find("Slider/Fill")}) {
+    ASSERT_NE(fill, nullptr);
+    const auto r = halvory::testing::ScreenRect(fill);
+    EXPECT_LT(r[2] - r[0], 1.0f) << fill->parent()->gameObject()->name << " is drawn full at 0/30";
   }
   // The shipped chain pays 100 coins, 5 lives, then a chest.
   struct Reward {
@@ -137,6 +176,8 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
     if (item->state == 0) {
       ++finished;
       ExpectDrawn(item->_go->transform(), "NumGroup/FinishGroup");
+      ExpectRowReadable(item->_go->transform(), 0);
+      EXPECT_EQ(TextAt(item->_go->transform(), "FinishGroup/Done"), "Completed");
     }
   EXPECT_EQ(finished, 2);
   // The chest's bubble waits for a tap on the chest, clear of the title, and the next touch puts it away.
@@ -161,6 +202,12 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
   RunFrames(30);
   Shoot("mission-chain-home-chest");
   EXPECT_TRUE(panelBubble->gameObject()->activeInHierarchy()) << "the panel's chest shows nothing";
+  for (const char* side : {"Root/LeftGroup", "Root/RightGroup"}) {
+    engine::Transform* group = UIMainGroupController::Instance->transform()->Find(side);
+    for (int i = 0; group && i < group->childCount(); ++i)
+      if (group->GetChild(i)->gameObject()->activeInHierarchy())
+        halvory::testing::ExpectNoOverlap(panelBubble, group->GetChild(i));
+  }
   EXPECT_EQ(Shown(UINameConst::UIMissionChain), nullptr) << "the chest's tap opened the window";
 }
 

@@ -77,6 +77,21 @@ TEST_F(WidgetsTest, SliderValueClampsRoundsAndFollowsTheDrag) {
   EXPECT_FLOAT_EQ(slider->value(), 0.0f);
 }
 
+TEST_F(WidgetsTest, ASliderShownAtItsFirstValueLaysItsFillOutForIt) {
+  // As a layout loads one: the fill stretched over the bar, the value never set off its start.
+  auto root = AddRect("Slider", canvas->transform(), Vector2::zero(), Vector2(200, 20));
+  auto fill = AddRect("Fill", root.get(), Vector2::zero(), Vector2::zero());
+  fill->SetAnchorMin(Vector2::zero());
+  fill->SetAnchorMax(Vector2::one());
+  root->gameObject()->SetActive(false);
+  auto slider = root->gameObject()->AddComponent<Slider>();
+  slider->fillRect = fill;
+  slider->SetValue(0.0f);
+  root->gameObject()->SetActive(true);
+  EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.0f) << "an empty bar is drawn full";
+  EXPECT_FLOAT_EQ(fill->rect().width, 0.0f);
+}
+
 class ScrollRectTest : public engine::testing::UITest {
  protected:
   void SetUp() override {

@@ -32,7 +32,7 @@ TEST_F(MissionChainTest, TheListScrollsTheCurrentMissionBelowTheTopRowsAndStaysA
     float y;
   };
   for (const Case& c : {Case{1, 1769.0f}, Case{7, 29.0f}, Case{8, 0.0f}, Case{10, 0.0f}}) {
-    PlainChain(10, c.current_order);
+    PlainChain(10, c.current_order, 4);
     auto* w = Open<UIMissionChainController>(UINameConst::UIMissionChain);
     ASSERT_NE(w, nullptr);
     EXPECT_NEAR(ContentY(w), c.y, 0.01f) << "current order " << c.current_order;
@@ -53,6 +53,23 @@ TEST_F(MissionChainTest, TheListScrollsTheCurrentMissionBelowTheTopRowsAndStaysA
       if (item->state != 0) {
         EXPECT_EQ(ActiveAt(row, "NormalGroup/ImageLock"), item->state == 2);
         EXPECT_EQ(ActiveAt(row, "NumGroup/NormalGroup/ep_UI_Available"), item->state == 1);
+      }
+      // Each row names its goal, finished ones under their word, and only the current row how far it is.
+      const std::string group = item->state == 0 ? "FinishGroup" : "NormalGroup";
+      auto* goal = row->Find(group + "/Goal/Icon");
+      ASSERT_NE(goal, nullptr) << order;
+      EXPECT_TRUE(goal->gameObject()->GetComponent<engine::Image>()->sprite()) << "mission " << order << " has no goal icon";
+      EXPECT_EQ(TextAt(row, group + "/Goal/Text")->text(), "x10") << order;
+      if (item->state == 0) {
+        EXPECT_EQ(TextAt(row, "FinishGroup/Done")->text(), "Completed");
+      }
+      if (item->state != 0) EXPECT_EQ(ActiveAt(row, "NormalGroup/Progress"), item->state == 1) << order;
+      if (item->state == 1) {
+        EXPECT_EQ(TextAt(row, "NormalGroup/Progress/Text")->text(), "4/10");
+        auto* bar = dynamic_cast<engine::RectTransform*>(row->Find("NormalGroup/Progress"));
+        auto* fill = dynamic_cast<engine::RectTransform*>(row->Find("NormalGroup/Progress/Fill"));
+        EXPECT_FLOAT_EQ(bar->gameObject()->GetComponent<engine::Slider>()->value(), 0.4f);
+        EXPECT_NEAR(fill->rect().width, 0.4f * bar->rect().width, 0.5f) << "the bar's fill does not follow its value";
       }
     }
     EXPECT_FALSE(ActiveAt(w->transform(), kContent + "/RewardItem")) << "the template is put away";
