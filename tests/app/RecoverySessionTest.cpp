@@ -73,8 +73,11 @@ TEST_F(ResetGrantTest, AGrantAfterAResetLandsOnceWhereverTheStartIsKilled) {
   engine::Application::ResetForTests();  // no goodbye: the store is left as a killed run leaves it
 
   int regranted = 0;
-  KillWhileWriting(
-      40, 20260101,
+  // Kills within 2 ms of the start land around the grant's commit; within 60 ms, mostly in the play after
+  // it. A fast machine grants before most short kills, so those rounds go on until one came first.
+  for (const int maxDelay : {2000, 60000}) {
+    KillWhileWriting(
+        20, 20260101 + maxDelay,
       [this](const std::function<void()>& ready) {
         ready();
         InitManager();
@@ -103,7 +106,8 @@ TEST_F(ResetGrantTest, AGrantAfterAResetLandsOnceWhereverTheStartIsKilled) {
         PlayAndDamage(round + 1);
         engine::Application::ResetForTests();
       },
-      60000);
+      maxDelay, [&] { return maxDelay > 2000 || regranted > 0; });
+  }
   EXPECT_GT(regranted, 0) << "no start was killed before its grant landed";
 }
 
