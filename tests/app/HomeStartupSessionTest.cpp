@@ -90,7 +90,8 @@ TEST_F(HomeStartupSessionTest, TheBoosterGuidesLeaveTheLevelStartWindowReadableA
 // tip's "then tap the board" is what comes next.
 TEST_F(HomeStartupSessionTest, TheInLevelBoosterGuidesTapArmsTheBoosterItPointsAt) {
   ASSERT_TRUE(BootHomeWithStars()) << "home was never reached";
-  for (const auto [passed, step] : {std::pair{7, 308010}, std::pair{15, 316010}}) {
+  for (const auto& level : {std::pair{7, 308010}, std::pair{15, 316010}}) {
+    const int32_t passed = level.first, step = level.second;  // plain copies: the lambda below captures them
     SCOPED_TRACE(passed + 1);
     ASSERT_NO_FATAL_FAILURE(RestartWithPassed(passed));
     bool guided = false;
