@@ -1,23 +1,16 @@
 // Booster buttons of the in-level window.
 #include "ui/match3/PowerButtonWrapper.h"
 
-#include <optional>
-
 #include <fmt/format.h>
 
-#include "config/tables/MainDataConfigManager.h"
 #include "economy/UserData.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "framework/core/SfxNameConst.h"
 #include "framework/utils/CommonUtilsLog.h"
-#include "services/AudioManager.h"
-#include "services/HapticService.h"
-#include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
+#include "ui/match3/BoosterLock.h"
 #include "ui/match3/UIMatchGameMainController.h"
-#include "ui/windows/UITipBoxController.h"
 
 namespace {
 void SetChildActive(engine::GameObject* go, const char* path, bool active) {
@@ -33,13 +26,6 @@ bool Unlocked(ResourceId pid) {
   } catch (const std::out_of_range&) {
     return false;
   }
-}
-
-// The level from which the booster unlocks, from its design row; none without one.
-std::optional<int32_t> UnlockLevel(ResourceId pid) {
-  const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(static_cast<int32_t>(pid));
-  if (!row) return std::nullopt;
-  return row->unlockLevel;
 }
 }  // namespace
 
@@ -76,12 +62,7 @@ void PowerButtonWrapper::Update() {
     if (auto text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(std::to_string(count));
   if (unlocked) return;
   if (auto* t = go->transform()->Find("LockIcon/Text"))
-    if (auto text = t->gameObject()->GetComponent<engine::Text>()) {
-      auto* words = LocalizationManager::Instance();
-      const auto level = UnlockLevel(_pid);
-      text->SetText(level ? words->GetLocalizedStringWithFormat("UI_tm_boost_unlock_level", *level)
-                          : words->GetLocalizedString("UI_booster_locked"));
-    }
+    if (auto text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(BoosterLock::Label(_pid));
 }
 
 void PowerButtonWrapper::OnClicked() {
@@ -91,7 +72,7 @@ void PowerButtonWrapper::OnClicked() {
     return;
   }
   if (!Unlocked(_pid)) {
-    OnLockedClicked();
+    BoosterLock::SayWhyLocked(_pid);
     return;
   }
   if (!_parent) return;
@@ -99,13 +80,4 @@ void PowerButtonWrapper::OnClicked() {
     _parent->OnClickedAdd(_pid);
   else
     _parent->ClickPower(bt);
-}
-
-void PowerButtonWrapper::OnLockedClicked() {
-  HapticService::Vibrate();
-  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
-  auto* words = LocalizationManager::Instance();
-  const auto level = UnlockLevel(_pid);
-  UITipBoxController::Show(level ? words->GetLocalizedStringWithFormat("UI_booster_unlock_level", *level)
-                                 : words->GetLocalizedString("UI_booster_locked"));
 }

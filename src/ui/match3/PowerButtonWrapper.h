@@ -18,8 +18,6 @@ class PowerButtonWrapper {
   static BlockType PowerBlockType(ResourceId pid);
 
  private:
-  void OnLockedClicked();
-
   ResourceId _pid = ResourceId::RESOURCE_POWER_HAMMER;
   engine::Ref<engine::GameObject> _go;
   UIMatchGameMainController* _parent = nullptr;  // owns this wrapper

@@ -12,9 +12,7 @@
 #include "monetisation/StrategySubSystem.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "services/AudioManager.h"
-#include "services/LocalizationManager.h"
-#include "config/tables/MainDataConfigManager.h"
-#include "ui/windows/UITipBoxController.h"
+#include "ui/match3/BoosterLock.h"
 #include "framework/core/SfxNameConst.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
@@ -49,10 +47,7 @@ void PreItemWrapper::Init(ResourceId item, engine::GameObject* go, std::function
   if (!_st->BoostUseState().ContainsKey(key)) {
     ShowOnly("LockGroup");
     // A locked item says from which level it can be taken, under its padlock and on a tap.
-    if (auto label = TextAt(go, "LockGroup/Text"))
-      if (const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(key))
-        label->SetText(LocalizationManager::Instance()->GetLocalizedStringWithFormat("UI_tm_boost_unlock_level",
-                                                                                     row->unlockLevel));
+    if (auto label = TextAt(go, "LockGroup/Text")) label->SetText(BoosterLock::Label(item));
     if (btn) {
       btn->onClick.RemoveAllListeners();
       btn->onClick.AddListener([this] { OnLockedClicked(); });
@@ -136,14 +131,7 @@ void PreItemWrapper::OnClicked() {
   SetChild("InfiniteGroup", false);
 }
 
-void PreItemWrapper::OnLockedClicked() {
-  HapticService::Vibrate();
-  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
-  const auto* row = Quenlow::MainDataConfigManager::Instance()->GetBoost(static_cast<int32_t>(_item));
-  UITipBoxController::Show(row ? LocalizationManager::Instance()->GetLocalizedStringWithFormat("UI_booster_unlock_level",
-                                                                                               row->unlockLevel)
-                               : LocalizationManager::Instance()->GetLocalizedString("UI_booster_locked"));
-}
+void PreItemWrapper::OnLockedClicked() { BoosterLock::SayWhyLocked(_item); }
 
 void PreItemWrapper::Save() {
   if (_curState == ItemState::UnLocked || !_st) return;
