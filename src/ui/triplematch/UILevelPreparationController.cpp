@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analytics/QLBI.h"
+#include "config/CommonUtilsReward.h"
 #include "config/tables/TMChestConfigManager.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -80,9 +81,11 @@ void UILevelPreparationController::OnOpenWindow(const WindowArgs& args) {
   NodeViews::SetText(gameObject(), "Root/Root1/BGGroup/Title",
                      LocalizationManager::Instance()->GetLocalizedStringWithFormat("UI_normal_mode_name",
                                                                                    std::to_string(level)));
+  const TMatchDifficulty difficulty = model->GetDifficulty(level);
+  CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), difficulty);
   RefreshDiffView();
   // The level entered is the one the pass's points go by.
-  TMBattlePass::Model::Instance()->SetEnterDifficult(static_cast<int32_t>(model->GetDifficulty(level)));
+  TMBattlePass::Model::Instance()->SetEnterDifficult(static_cast<int32_t>(difficulty));
   bool unlocked = model->GoldenHatterUnlock();
   if (unlocked) {
     if (auto* strip = FindObj("Root/Root1/Layout/Root2")) {
@@ -103,6 +106,7 @@ void UILevelPreparationController::OnOpenWindow(const WindowArgs& args) {
   }
   TMatchGuideSubSystem::Instance()->Trigger(GuideTrigger::LevelPrepareOpen, std::to_string(level));
   InitBoost();
+  HideItemBar();
   SendBI();
 }
 
@@ -191,6 +195,8 @@ void UITMatchGoldenHatterHelp::PrivateAwake() {
 
 void UITMatchGoldenHatterHelp::OnOpenWindow(const WindowArgs& args) {
   UIWindowController::OnOpenWindow(args);
+  auto* model = TMatchModel::Instance();
+  CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), model->GetDifficulty(model->GetMainLevel()));
   if (auto* inside = FindObj("Root/InsideGroup")) {
     auto view = inside->GetComponent<UITMatchGlodenHatter>();
     if (!view) view = inside->AddComponent<UITMatchGlodenHatter>();

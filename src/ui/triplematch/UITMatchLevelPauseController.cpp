@@ -4,6 +4,8 @@
 #include "config/CommonUtilsReward.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/VersionManager.h"
+#include "sdk/util/Utils.h"
 #include "services/SetModel.h"
 #include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
@@ -52,8 +54,10 @@ void UITMatchLevelPauseController::OnOpenWindow(const WindowArgs& args) {
   CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), model->GetDifficulty(model->GetMainLevel()));
   auto* common = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageCommon>();
   std::string id = LocalizationManager::Instance()->GetLocalizedString("UI_setting_user_id_TM");
-  NodeViews::SetText(gameObject(), "Root/ID", id + " " + std::to_string(common->PlayerId()));
-  NodeViews::SetText(gameObject(), "Root/Version", TextFormat::Format("{0}", common->ResVersion().value_or("")));
+  // The id support reads back, as the settings window shows it.
+  NodeViews::SetText(gameObject(), "Root/ID", id + " " + QuenlowSDK::Utils::PlayerIdToString(common ? common->PlayerId() : 0));
+  NodeViews::SetText(gameObject(), "Root/Version",
+                     TextFormat::Format("{0}", QuenlowSDK::Asset::VersionManager::GetResDesplayVersion()));
   if (!m_Animator) OnAppearAnimFinished();
 }
 

@@ -208,6 +208,33 @@ void UITMatchStoreBase::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) 
   drivedParam = std::dynamic_pointer_cast<UITMatchStoreBaseData>(data);
   if (!drivedParam) drivedParam = std::make_shared<UITMatchStoreBaseData>();
   Init();
+  ShowBar();
+}
+
+void UITMatchStoreBase::ShowBar() {
+  if (!InPopupFrame()) {
+    ShowItemBar(std::make_shared<ItemBarSlot>(TMTicket, false, true), std::make_shared<ItemBarSlot>(TMCash, false, true),
+                nullptr, ItemBarModel::ItemBarStyle::TMatchRoot);
+    return;
+  }
+  HideItemBar();
+  if (flyPoint_) return;
+  auto* point = FindObj("Root/TMItemFlyPoint");
+  if (!point) return;
+  flyPoint_ = engine::Ref<engine::Transform>(point->transform());
+  auto* items = ItemModel::Instance();
+  for (const auto& row : items->ItemConfigList()) {
+    if (!items->IsTMatchMoney(row.Id)) continue;
+    ItemFlyModel::Instance()->RegisterFlyTo(row.Id, flyPoint_.get(), this, nullptr, nullptr, nullptr);
+    flyIds_.push_back(row.Id);
+  }
+}
+
+void UITMatchStoreBase::OnDestroy() {
+  if (flyPoint_)
+    for (int32_t id : flyIds_) ItemFlyModel::Instance()->UnregisterFlyTo(id, flyPoint_.get(), this);
+  flyIds_.clear();
+  flyPoint_ = nullptr;
 }
 
 void UITMatchStoreBase::Init() {

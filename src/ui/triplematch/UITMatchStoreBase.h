@@ -120,16 +120,23 @@ class UITMatchStoreBase : public UIWindowController {
 
  protected:
   virtual std::string ContentPath() const = 0;
+  // The full shop shows the mode's tickets and coins over itself; a pop-up hides the bar and is itself where
+  // the mode's money flies.
+  virtual bool InPopupFrame() const { return true; }
   void PrivateAwake() override;
   void OnOpenWindow(const std::shared_ptr<UIWindowData>& data) override;
   using UIWindowController::OnOpenWindow;
+  void OnDestroy() override;
 
  private:
+  void ShowBar();
   void AddView(const TMatchIAPItemData& shown);
   engine::Ref<engine::GameObject> MakeNode(const std::string& path);
   void ShowStatus(const std::string& key);
   bool buying_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::Ref<engine::Transform> flyPoint_;
+  std::vector<int32_t> flyIds_;
 };
 
 class UITMatchStoreController : public UITMatchStoreBase {
@@ -139,6 +146,7 @@ class UITMatchStoreController : public UITMatchStoreBase {
 
  protected:
   std::string ContentPath() const override { return "Root/ShopScrollView/Viewport/Content"; }
+  bool InPopupFrame() const override { return false; }
   void PrivateAwake() override;
 };
 

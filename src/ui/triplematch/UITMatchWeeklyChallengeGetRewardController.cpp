@@ -41,6 +41,7 @@ void UITMatchWeeklyChallengeGetRewardController::OnOpenWindow(const std::shared_
   FadeBackground(172.0f / 255.0f);
   if (animator) animator->Play("appear");
   if (continueButton) continueButton->SetInteractable(true);
+  HideItemBar();
 }
 
 void UITMatchWeeklyChallengeGetRewardController::FadeBackground(float alpha) {

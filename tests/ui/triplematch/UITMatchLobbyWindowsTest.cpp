@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/RectTransform.h"
@@ -288,3 +289,23 @@ TEST_F(UITMatchLobbyWindowsTest, EveryLobbyWindowShowsItsTextsOnTheirShapesWithN
 }
 
 }  // namespace
+
+// The preparation popup lays an empty bar over the lobby's tickets and coins; closed, the lobby's bar is back.
+TEST_F(UITMatchLobbyWindowsTest, ThePreparationPopupHidesTheLobbysCurrencyBarWhileItIsUp) {
+  auto* root = OpenRoot();
+  ASSERT_NE(root, nullptr);
+  auto* bars = ItemBarModel::Instance();
+  ASSERT_FALSE(bars->datas().empty());
+  ASSERT_TRUE(bars->datas().back().Left1Data);
+  auto* prep = UILevelPreparationController::Open();
+  RunSeconds(0.5f);
+  ASSERT_NE(prep, nullptr);
+  const auto& top = bars->datas().back();
+  EXPECT_EQ(top.Window.get(), static_cast<engine::Component*>(prep));
+  EXPECT_TRUE(!top.Left1Data && !top.Left2Data && !top.RightData) << "the lobby's counters show over the popup";
+  M().Back();
+  RunSeconds(0.8f);
+  ASSERT_FALSE(IsOpen(UINameConst::UITMLevelPreparation));
+  ASSERT_FALSE(bars->datas().empty());
+  EXPECT_EQ(bars->datas().back().Window.get(), static_cast<engine::Component*>(root));
+}

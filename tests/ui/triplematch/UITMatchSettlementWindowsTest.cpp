@@ -38,7 +38,10 @@
 #include "ui/triplematch/UISettlementTimeoutController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
+#include "sdk/asset/VersionManager.h"
+#include "sdk/util/Utils.h"
 #include "services/SetModel.h"
+#include "storage/records/StorageCommon.h"
 #include "ui/triplematch/UITMatchLevelPauseController.h"
 #include "ui/triplematch/UITMatchMainCollectItemView.h"
 #include "ui/triplematch/UITMatchSuccessController.h"
@@ -417,6 +420,24 @@ TEST_F(UITMatchSettlementWindowsTest, ThePauseTogglesSoundAndResumesOnBack) {
   RunSeconds(0.5f);
   EXPECT_FALSE(IsOpen(UITMatchLevelPauseController::Path));
   EXPECT_FALSE(IsOpen(UISettlementInterruptController::Path));
+}
+
+// The pause window names the player by the display id support reads back, and the resource version as shown.
+TEST_F(UITMatchSettlementWindowsTest, ThePauseShowsTheDisplayIdAndTheShownResourceVersion) {
+  auto* common = QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageCommon>();
+  common->SetPlayerId(4242);
+  common->SetResVersion(std::string("1_0_7"));
+  auto remote = std::make_shared<QuenlowSDK::Asset::VersionInfo>();
+  remote->Version = "1_0_7";
+  QuenlowSDK::Asset::VersionManager::SetRemoteVersion(remote);
+  auto* w = UITMatchLevelPauseController::Open();
+  ASSERT_NE(w, nullptr);
+  RunSeconds(0.5f);
+  const std::string id = LocalizationManager::Instance()->GetLocalizedString("UI_setting_user_id_TM") + " " +
+                         QuenlowSDK::Utils::PlayerIdToString(4242);
+  EXPECT_EQ(w->FindObj("Root/ID")->GetComponent<engine::Text>()->text(), id);
+  EXPECT_EQ(w->FindObj("Root/Version")->GetComponent<engine::Text>()->text(), "1.0.7");
+  QuenlowSDK::Asset::VersionManager::SetRemoteVersion(nullptr);
 }
 
 }  // namespace

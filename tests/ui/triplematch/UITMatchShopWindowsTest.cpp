@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/ItemBarModel.h"
+#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Text.h"
@@ -245,3 +247,41 @@ TEST_F(UITMatchShopWindowsTest, ABoughtOfferAtItsLimitIsReplacedInPlace) {
 }
 
 }  // namespace
+
+// The full shop shows the mode's tickets and coins without add buttons; a pop-up lays an empty bar over the
+// one beneath and takes the mode's money flights on its own fly point until it is gone.
+TEST_F(UITMatchShopWindowsTest, TheFullShopShowsTicketsAndCoinsAndAPopupTakesTheMoneyFlights) {
+  auto* bars = ItemBarModel::Instance();
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(2);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_FALSE(bars->datas().empty());
+  const auto& full = bars->datas().back();
+  ASSERT_TRUE(full.Left1Data && full.Left2Data);
+  EXPECT_EQ(full.Left1Data->Id, UITMatchStoreBase::TMTicket);
+  EXPECT_EQ(full.Left2Data->Id, UITMatchStoreBase::TMCash);
+  EXPECT_FALSE(full.Left1Data->IsShowAddBtn || full.Left2Data->IsShowAddBtn);
+  EXPECT_TRUE(full.Left1Data->IsShowFlyAnim && full.Left2Data->IsShowFlyAnim);
+  EXPECT_EQ(full.RightData, nullptr);
+  EXPECT_EQ(full.Style, ItemBarModel::ItemBarStyle::TMatchRoot);
+  PressBack();
+  RunFrames(40);
+
+  auto* popup = UITMatchShopPopupController::Open();
+  RunFrames(2);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_FALSE(bars->datas().empty());
+  const auto& hidden = bars->datas().back();
+  EXPECT_TRUE(!hidden.Left1Data && !hidden.Left2Data && !hidden.RightData);
+  auto* point = popup->FindObj("Root/TMItemFlyPoint");
+  ASSERT_NE(point, nullptr);
+  ASSERT_TRUE(ItemModel::Instance()->IsTMatchMoney(UITMatchStoreBase::TMCash));
+  const auto* flight = ItemFlyModel::Instance()->LatestFlyTo(UITMatchStoreBase::TMCash);
+  ASSERT_NE(flight, nullptr);
+  EXPECT_EQ(flight->transform.get(), point->transform());
+  const void* owner = static_cast<UITMatchStoreBase*>(popup);
+  PressBack();
+  RunFrames(40);
+  flight = ItemFlyModel::Instance()->LatestFlyTo(UITMatchStoreBase::TMCash);
+  EXPECT_TRUE(!flight || flight->owner != owner) << "the closed pop-up still takes the coins' flights";
+}

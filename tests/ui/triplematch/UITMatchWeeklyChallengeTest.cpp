@@ -239,6 +239,10 @@ TEST_F(UITMatchWeeklyChallengeTest, AWonLevelsCountFliesFillsTheBarAndOpensOneRe
   EXPECT_EQ(popup->rewardView->ItemData.cnt, 5);
   ASSERT_TRUE(popup->derivedParam->nextItem.has_value());
   EXPECT_EQ(popup->derivedParam->nextItem->data.cnt, 7);
+  ASSERT_FALSE(ItemBarModel::Instance()->datas().empty());
+  const auto& bars = ItemBarModel::Instance()->datas().back();
+  EXPECT_EQ(bars.Window.get(), static_cast<engine::Component*>(popup));
+  EXPECT_TRUE(!bars.Left1Data && !bars.Left2Data && !bars.RightData) << "the lobby's counters show over the popup";
   halvory::testing::ExpectTextsInsideTheirImages(popup->gameObject());
   EXPECT_TRUE(tasks->inAnyTask) << "held while the popup shows";
 
