@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "network/APIManager.h"
+#include "sdk/util/DebugUtil.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "storage/CommonRecord.h"
 
@@ -32,8 +33,9 @@ void ContactUsModel::Refresh(std::function<void(bool)> done) {
         if (done) done(true);
       },
       [done](ErrorCode code, const std::string& message, const Protocol::SListUserComplainMessage*) {
-        APIManager::LogRequestError(code, message);
         if (done) done(false);
+        QuenlowSDK::DebugUtil::LogError("ContactUs get messageList failed errno = {0} errmsg = {1}",
+                                        QuenlowSDK::Network::API::ErrorCodeName(static_cast<int32_t>(code)), message);
       });
 }
 
@@ -135,7 +137,8 @@ void ContactUsModel::Send(const std::string& text, std::function<void(bool)> don
         if (done) done(true);
       },
       [self, done](ErrorCode code, const std::string& message, const Protocol::SSendUserComplainMessage*) {
-        APIManager::LogRequestError(code, message);
+        QuenlowSDK::DebugUtil::LogError("ContactUs send message failed errno = {0} errmsg = {1}",
+                                        QuenlowSDK::Network::API::ErrorCodeName(static_cast<int32_t>(code)), message);
         if (self) self->sending_ = false;
         if (done) done(false);
       });

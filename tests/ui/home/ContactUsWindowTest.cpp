@@ -2,7 +2,12 @@
 // through the send button, the notices, the offline listing, the text field's limits and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "network/APIManager.h"
+#include "sdk/util/DebugUtil.h"
 
 #include "ui/home/ContactUsTesting.h"
 #include "ui/windows/ContactUsMyCellController.h"
@@ -84,6 +89,13 @@ TEST_F(ContactUsServerTest, AFailedSendShowsItsNoticeAndKeepsTheTextAndOfflineTh
   ASSERT_TRUE(CellsReach(w, 0));
   ASSERT_TRUE(FramesUntil([&] { return !WaitingShown(); }));
   server->Script("CSendUserComplainMessage", {{"errno", 2}, {"errmsg", "busy"}});
+  std::vector<std::string> errors;
+  QuenlowSDK::DebugUtil::SetSink([&](QuenlowSDK::DebugLogLevel level, const std::string& line) {
+    if (level == QuenlowSDK::DebugLogLevel::Error) errors.push_back(line);
+  });
+  struct SinkOff {
+    ~SinkOff() { QuenlowSDK::DebugUtil::SetSink(nullptr); }
+  } sinkOff;
   w->InputField->SetText("Help me");
   TapAt(w, UIContactUsController::kSendPath);
   NoticeController* notice = nullptr;
@@ -92,6 +104,10 @@ TEST_F(ContactUsServerTest, AFailedSendShowsItsNoticeAndKeepsTheTextAndOfflineTh
   EXPECT_FALSE(WaitingShown());
   EXPECT_EQ(w->InputField->text(), "Help me") << "kept for a retry";
   EXPECT_EQ(w->Content->childCount(), 0);
+  QuenlowSDK::DebugUtil::SetSink(nullptr);
+  const std::string said = "ContactUs send message failed errno = " + QuenlowSDK::Network::API::ErrorCodeName(2) + " errmsg = busy";
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& l) { return l.find(said) != std::string::npos; }))
+      << "no line \"" << said << "\"";
   notice->OnClickCloseButton();
   RunSeconds(1.0f);
   PressBack();
