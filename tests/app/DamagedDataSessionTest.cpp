@@ -1,7 +1,7 @@
 // A new or a returning player whose data folder or shipped files were damaged, in the real game, headless:
 // each case prints one error line naming what it met, and the player then either plays the first level and
-// starts the second (a save that is gone, a store that lost its file beside its log), or is told where they
-// stand that what needs the file cannot open (a level table or global table that does not read, the
+// starts the second (a save that is gone, a store that lost its file beside its log, told so once), or is told
+// where they stand that what needs the file cannot open (a level table or global table that does not read, the
 // triple-match mode's tables, a room's view files) instead of waiting for ever.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "storage/records/StorageM3Game.h"
 #include "support/SdkLogCapture.h"
 #include "triplematch/TMatchModel.h"
+#include "ui/windows/NoticeController.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ using QuenlowSDK::Storage::StorageManager;
 
 enum class Then {
   PlaysLevelsOneAndTwo,
+  ToldOnceThenPlaysLevelsOneAndTwo,
   PlaysLevelOneAndLevelTwoSaysSo,
   NoticeAtBoot,
   NoticeAtThePlayButton,
@@ -119,7 +121,9 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
     }
   } dump{log};
   engine::testing::CaptureSdkLog(log);
-  if (c.returning) ASSERT_TRUE(MakeAReturningPlayer()) << "the returning player was never made";
+  if (c.returning) {
+    ASSERT_TRUE(MakeAReturningPlayer()) << "the returning player was never made";
+  }
   switch (c.kind) {
     case Case::Kind::SaveGone:
       // The save key alone is gone; the first-run mark stays.
@@ -152,8 +156,23 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
   }
 
   switch (c.then) {
-    case Then::PlaysLevelsOneAndTwo: {
-      MatchGame::MatchGameMain* board = BootToLiveBoard();
+    case Then::PlaysLevelsOneAndTwo:
+    case Then::ToldOnceThenPlaysLevelsOneAndTwo: {
+      const bool told = c.then == Then::ToldOnceThenPlaysLevelsOneAndTwo;
+      if (told) {
+        // The loading screen says so before the fresh start, and goes on at the player's OK.
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+        ASSERT_TRUE(RunUntil([] { return NoticeOpen(); }, 60 * 30)) << "the lost progress was not told";
+        auto* notice = UIManager::Instance()->GetOpenedWindowByPath<NoticeController>(UINameConst::UINotice);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->DescText->text(), "The progress saved on this device could not be read, so the game starts over.");
+        EXPECT_EQ(Scene(), SceneType::Loading) << "told before the fresh start";
+        RunFrames(30);
+        ASSERT_TRUE(NoticeOpen()) << "the notice waits for the player";
+        ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UINotice, "Root/Button/Root") && !NoticeOpen(); }, 60 * 5))
+            << "the notice's OK did not take the tap";
+      }
+      MatchGame::MatchGameMain* board = BootToLiveBoard(1200, !told);
       ASSERT_NE(board, nullptr) << "the first level never took taps";
       EXPECT_EQ(ErrorLinesWith(c.line), 1u) << "one line says what was met";
       EXPECT_EQ(Now().passed, 0) << "the player starts over";
@@ -164,6 +183,14 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
       PlayToEnd(board, false);
       ASSERT_EQ(wins, 1);
       ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(global->InitCoin + 1));
+      if (told) {
+        // Told once: the next start is a returning player's, with nothing to tell.
+        ASSERT_TRUE(StorageManager::Instance()->SaveToLocal() && StorageManager::Instance()->WaitForSaves());
+        NewRun();
+        ASSERT_TRUE(LandHome()) << "the next start did not land home";
+        EXPECT_FALSE(NoticeOpen());
+        EXPECT_EQ(ErrorLinesWith("Prefs: "), 0u);
+      }
       break;
     }
     case Then::PlaysLevelOneAndLevelTwoSaysSo: {
@@ -227,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SaveGoneBesideTheFirstRunMark", true, Case::Kind::SaveGone, "", "",
              "stored \"StorageData\" is missing beside the first-run mark \"RunOnce\"", Then::PlaysLevelsOneAndTwo},
         Case{"StoreLostBesideItsLog", true, Case::Kind::StoreLostBesideItsLog, "", "",
-             "holds no settings (0 bytes) beside its log", Then::PlaysLevelsOneAndTwo},
+             "holds no settings (0 bytes) beside its log", Then::ToldOnceThenPlaysLevelsOneAndTwo},
         Case{"TruncatedLevelDataNewPlayer", false, Case::Kind::ShippedFile, "Configs/Home/leveldata", "{\"global\": [",
              "Configs/Home/leveldata: cannot be read (", Then::NoticeAtBoot},
         Case{"TruncatedLevelDataReturningPlayer", true, Case::Kind::ShippedFile, "Configs/Home/leveldata",
