@@ -212,9 +212,21 @@ void Say(const std::string& line) {
   if (state().output) state().output("control: " + line);
 }
 
+// Hands lines over at once: the lines of one read are served in one frame, so a script's "tap" and "key" written
+// together act together, however the threads are scheduled.
+void SubmitAll(std::vector<std::string>& read, bool ended) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  for (std::string& line : read) s.lines.push_back(std::move(line));
+  read.clear();
+  if (ended) s.ended = true;
+  s.arrived.notify_all();
+}
+
 // Whole lines from the descriptor until it ends; a line past the longest taken is cut there (and so refused).
 void ReadLines(int fd) {
   std::string line;
+  std::vector<std::string> read;
   bool cut = false;
   char buffer[4096];
   for (;;) {
@@ -223,7 +235,7 @@ void ReadLines(int fd) {
     if (n <= 0) break;
     for (ssize_t i = 0; i < n; ++i) {
       if (buffer[i] == '\n') {
-        ControlChannel::Submit(std::move(line));
+        read.push_back(std::move(line));
         line.clear();
         cut = false;
       } else if (!cut) {
@@ -231,12 +243,11 @@ void ReadLines(int fd) {
         cut = line.size() > kMaxControlLine;
       }
     }
+    if (!read.empty()) SubmitAll(read, false);
   }
-  if (!line.empty()) ControlChannel::Submit(std::move(line));
+  if (!line.empty()) read.push_back(std::move(line));
   if (fd != 0) ::close(fd);
-  std::lock_guard lock(state().mutex);
-  state().ended = true;
-  state().arrived.notify_all();
+  SubmitAll(read, true);
 }
 
 std::string PathOf(engine::Transform* t) {

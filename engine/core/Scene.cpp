@@ -162,6 +162,13 @@ void SceneManager::ProcessOperations() {
       op->Complete();
       continue;
     }
+    // A held activation whose every holder has let go (its routine stopped, its owner destroyed) can never be
+    // given: it is dropped, or it would block every load behind it for good.
+    if (!front.op->allowSceneActivation && front.op.use_count() == 1) {
+      Debug::LogWarning("Scene '" + front.name + "': its load was held and then given up; the loads behind it go on");
+      s.pending.pop_front();
+      continue;
+    }
     if (front.framesWaited == 0) {
       front.framesWaited = 1;
       front.op->SetProgress(0.9f);  // the data is read; only activation is left

@@ -1,10 +1,12 @@
 // The settings store over SQLite: held changes, commits on Save, moving a damaged file aside,
 // reading a file that cannot be written.
 #include "engine/platform/Prefs.h"
+#include "engine/platform/PrefsLoss.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
@@ -405,6 +407,9 @@ bool LogHoldsPages(const std::string& logPath) {
   return pageSize >= 512 && size >= 32u + 24u + pageSize;
 }
 
+// An open met the player's data lost (PrefsLoss).
+std::atomic<bool> lostOnOpen{false};
+
 void OpenFresh(Store& s, const std::string& path) {
   int code = 0;
   std::string error;
@@ -443,6 +448,7 @@ void OpenFor(Store& s, const std::string& folder) {
       return;
     }
     s.errors.push_back("Prefs: " + what + "; moved it to " + *aside + "-wal as damaged and started a fresh store");
+    lostOnOpen = true;
     OpenFresh(s, path);
     return;
   }
@@ -459,6 +465,7 @@ void OpenFor(Store& s, const std::string& folder) {
     }
     s.errors.push_back("Prefs: " + what + "; moved them to " + *aside + " and " + *aside +
                        "-wal as damaged and started a fresh store");
+    lostOnOpen = true;
     OpenFresh(s, path);
     return;
   }
@@ -469,9 +476,11 @@ void OpenFor(Store& s, const std::string& folder) {
     std::string lost = noSettings(empty);
     if (s.readOnly)
       s.errors.push_back("Prefs: the settings store " + path + " is read-only" + lost + "; " + kReadOnly);
-    else if (!lost.empty())
+    else if (!lost.empty()) {
       // A 0-byte file is also what a first start killed before its first save leaves: a warning only.
       (cut ? s.warnings : s.errors).push_back("Prefs: the settings store " + path + lost.substr(4) + "; started afresh in it");
+      if (!cut) lostOnOpen = true;
+    }
     return;
   }
   bool exists = fs::exists(path, ec) || fs::is_symlink(path, ec);
@@ -499,6 +508,7 @@ void OpenFor(Store& s, const std::string& folder) {
   }
   s.errors.push_back("Prefs: cannot open the settings store " + path + " (" + error + "); moved it to " + *aside +
                      " and started a fresh store");
+  lostOnOpen = true;
   OpenFresh(s, path);
 }
 
@@ -733,7 +743,10 @@ T Get(const std::string& key, T defaultValue) {
 }
 
 const bool resetHooked = [] {
-  Application::AddResetHook([] { Prefs::Close(); });
+  Application::AddResetHook([] {
+    Prefs::Close();
+    lostOnOpen = false;
+  });
   return true;
 }();
 
@@ -807,5 +820,7 @@ std::string Prefs::storePath() {
   Locked s;
   return s->path;
 }
+
+bool PrefsLoss::Take() { return lostOnOpen.exchange(false); }
 
 }  // namespace engine

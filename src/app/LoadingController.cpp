@@ -36,6 +36,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PrefsLoss.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
 #include "match3/level/CommonUtilsLevel.h"
@@ -309,11 +310,13 @@ engine::Routine LoadingController::FirstRunAppCheck() {
   if (VersionManager::OfflineMode)
     OnVersionCheckOver(static_cast<int32_t>(QuenlowSDK::Asset::AppUpdateResult::Newest));
   else
-    VersionManager::CheckAppVersionSync(
-        [this](QuenlowSDK::Asset::AppUpdateResult r) { OnVersionCheckOver(static_cast<int32_t>(r)); });
+    VersionManager::CheckAppVersionSync([self = engine::Ref<LoadingController>(this)](QuenlowSDK::Asset::AppUpdateResult r) {
+      if (self) self->OnVersionCheckOver(static_cast<int32_t>(r));
+    });
 }
 
 void LoadingController::OnVersionCheckOver(int32_t result) {
+  if (left_) return;
   SetMilestone("APP_VERSION_CHECK_OVER", APP_VERSION_CHECK_OVER);
   static const char* names[] = {"Newest", "Suggested", "Force"};
   DebugUtil::Log("OnVersionCheckOver {0}", names[std::clamp(result, 0, 2)]);
@@ -376,6 +379,8 @@ void LoadingController::AutoLogin() {
 }
 
 void LoadingController::OnLoginResult(bool success) {
+  // An answer that comes after the player chose belongs to a pass that is over: the next pass asks again.
+  if (left_) return;
   DebugUtil::Log("OnLoginResult {0}", success ? "True" : "False");
   // What follows is local work, or downloads with their own progress and failure notice.
   watchingServer_ = false;
@@ -536,6 +541,22 @@ engine::Routine LoadingController::PreloadResources(std::shared_ptr<engine::Asyn
   co_await engine::WaitForEndOfFrame{};
   SetMilestone("RES_PRELOAD_OVER", RES_PRELOAD_OVER);
   while (displayProgress < toProgress) co_await engine::WaitForEndOfFrame{};
+  // A settings store that lost the player's data started afresh: the player is told once, before the fresh
+  // start, and the boot goes on when the notice is answered.
+  if (engine::PrefsLoss::Take()) {
+    auto notice = std::make_shared<NoticeUIData>();
+    notice->TitleText = "UI_panel_small_title_notice_text";
+    notice->DescString = "&key.UI_saved_progress_unreadable";
+    // Its OK, its close button and the back key each answer it.
+    notice->HasCancelButton = false;
+    notice->HasCloseButton = true;
+    auto answered = std::make_shared<bool>(false);
+    notice->OKCallback = [answered] { *answered = true; };
+    notice->CancelCallback = notice->OKCallback;
+    if (engine::Ref<NoticeController> shown = CommonUtils::OpenCommonConfirmWindow(notice))
+      while (!*answered && shown && UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"))
+        co_await engine::NextFrame{};
+  }
   // A new player's intro video comes first; the next scene opens once it is over, skipped or cannot play.
   auto introOver = std::make_shared<bool>(false);
   CGVideoManager::Instance()->TryStartCG(nullptr, [introOver] { *introOver = true; });
@@ -583,6 +604,7 @@ void LoadingController::ShowForcedUpdate() {
 }
 
 void LoadingController::TipNetworkError(bool abortDownloads) {
+  if (left_) return;
   if (abortDownloads) VersionManager::AbortAllDownloadTask();
   if (UIManager::Instance()->GetOpenedWindowByPath("Common/Notice")) return;
   auto choose = [](bool retry) {
@@ -597,7 +619,8 @@ void LoadingController::TipNetworkError(bool abortDownloads) {
   };
   auto notice = std::make_shared<NoticeUIData>();
   notice->TitleText = "UI_panel_small_title_notice_text";
-  notice->DescString = "&key.UI_download_resources_error";
+  // A stall is no failure: a slow server has words of its own.
+  notice->DescString = abortDownloads ? "&key.UI_download_resources_error" : "&key.UI_loading_server_slow";
   notice->OKButtonText = "&key.UI_button_retry_text";
   notice->CancelButtonText = "&key.UI_button_ok";
   notice->HasCancelButton = true;
@@ -615,6 +638,10 @@ void LoadingController::TipNetworkError(bool abortDownloads) {
 }
 
 void LoadingController::OnChooseRetry() {
+  // This pass is over: what it still waits for is ignored when it comes, and what it holds (the next scene's
+  // held activation among it) goes with its routines, so the new pass never waits behind it.
+  left_ = true;
+  watchingServer_ = false;
   StopAllCoroutines();
   if (auto* fsm = SceneFsm::mInstance.get()) fsm->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});
 }

@@ -61,8 +61,8 @@ class LoadingController : public engine::Behaviour {
   void OnChooseRetry();
   void OnChooseCancel();
   void OfflineBackToWorld();
-  // The notice of a failed download: retry, or play offline. `abortDownloads`: what is in flight stops now
-  // (a failure) rather than at the player's choice (a stall).
+  // The notice of a failed download or a slow server: retry, or play offline. `abortDownloads`: a failure, and
+  // what is in flight stops now; else a stall, said as a slow server, whose requests go on until the choice.
   void TipNetworkError(bool abortDownloads = true);
   bool CanOfflineEnterNextScene() const { return true; }
 
@@ -115,6 +115,8 @@ class LoadingController : public engine::Behaviour {
   bool clickedBackButton_ = false;
   bool sequenceStarted_ = false;
   bool switched_ = false;
+  // The player chose to retry or play offline: a new pass takes over and this one takes no more steps.
+  bool left_ = false;
   bool watchingServer_ = false;
   float watchedProgress_ = -1;
   float stalledSince_ = 0;

@@ -14,7 +14,10 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
 #include "storage/records/StorageTarv.h"
+#include "framework/core/EventDispatcher.h"
+#include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchCoroutineManager.h"
+#include "triplematch/level/TMatchEvents.h"
 
 namespace {
 using QuenlowSDK::DebugUtil;
@@ -88,7 +91,9 @@ TMatchGuideSubSystem::TMatchGuideSubSystem() {
 void TMatchGuideSubSystem::Release() {
   if (showing_.IsRunning() && TMatchCoroutineManager::HasInstance())
     TMatchCoroutineManager::Instance()->StopCoroutine(showing_, kRoutineGroup);
+  ++serial_;
   _currentConfig = nullptr;
+  PauseLevelClock(false);
 }
 
 std::vector<const TMatchGuideSubSystem::Guide*> TMatchGuideSubSystem::FindMatchConfigList(GuideTrigger position,
@@ -145,7 +150,11 @@ bool TMatchGuideSubSystem::Trigger(const Guide* config) {
     if (auto* save = GuideSave()) save->SetGuidingId(config->Id);
     DebugUtil::Log("TMatch Guide Begin , id:{0}", config->GuideId);
     if (showing_.IsRunning()) TMatchCoroutineManager::Instance()->StopCoroutine(showing_, kRoutineGroup);
-    showing_ = TMatchCoroutineManager::Instance()->StartCoroutine(ShowGuide(), kRoutineGroup);
+    const uint64_t serial = ++serial_;
+    if (auto* host = TMatchSystem::Running)
+      host->DelayCall(1, [this, serial] { ShowInLevel(serial); });
+    else
+      showing_ = TMatchCoroutineManager::Instance()->StartCoroutine(ShowGuide(), kRoutineGroup);
     return true;
   } catch (const std::exception& e) {
     DebugUtil::LogError("TMatch Guide exception:{0}", e.what());
@@ -174,10 +183,39 @@ engine::Routine TMatchGuideSubSystem::ShowGuide() {
       }
     }
   }
-  if (_currentConfig && Served().open) {
-    ++openedWindows_;
-    Served().open(*_currentConfig);
+  OpenWindow();
+}
+
+bool TMatchGuideSubSystem::TargetReady() const {
+  // As the drawn-frame wait: the first target there and active opens the step.
+  if (!_currentConfig || _currentConfig->TargetTypes.empty()) return true;
+  const std::string key = _currentConfig->TargetParams.empty() ? TARGET_DEFAULT_KEY : _currentConfig->TargetParams[0];
+  return !IsCheckGuide(GetTarget(static_cast<GuideTargetType>(_currentConfig->TargetTypes[0]), key));
+}
+
+void TMatchGuideSubSystem::ShowInLevel(uint64_t serial) {
+  if (serial != serial_ || !_currentConfig) return;
+  if (TargetReady()) {
+    OpenWindow();
+    return;
   }
+  if (auto* host = TMatchSystem::Running) host->DelayCall(1, [this, serial] { ShowInLevel(serial); });
+}
+
+void TMatchGuideSubSystem::OpenWindow() {
+  if (!_currentConfig || !Served().open) return;
+  ++openedWindows_;
+  // The step holds the level's countdown while it shows.
+  PauseLevelClock(true);
+  Served().open(*_currentConfig);
+}
+
+void TMatchGuideSubSystem::PauseLevelClock(bool pause) {
+  if (clockPaused_ == pause || !Framework::EventDispatcher::HasInstance()) return;
+  clockPaused_ = pause;
+  // At once: in a level this is the logic frame the countdown stops or goes on from.
+  TMatch::TMatchGameTimePauseEvent event("Guide", pause);
+  Framework::EventDispatcher::Instance()->DispatchEventImmediately(event);
 }
 
 void TMatchGuideSubSystem::RegisterTarget(GuideTargetType targetType, engine::Transform* targetTransform,
@@ -230,6 +268,7 @@ void TMatchGuideSubSystem::FinishCurrent(GuideTargetType sourceTarget) {
     // leave that guide current with nothing on screen.
     if (openedWindows_ != opened) return;
   }
+  PauseLevelClock(false);
   if (Served().close) Served().close();
 }
 

@@ -1,5 +1,7 @@
 // The mode's tutorial guides: picks a guide for a trigger, waits for its target, opens the guide window and
-// records finished guides in memory and, when the row says so, in the save data.
+// records finished guides in memory and, when the row says so, in the save data. In a level the wait, the
+// opening and the countdown's pause while a step shows run on the level's logic frames, so that a step shows
+// and is answered at the same logic frames at any frame rate.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -89,6 +91,11 @@ class TMatchGuideSubSystem : public Framework::GlobalSystem<TMatchGuideSubSystem
 
  private:
   engine::Routine ShowGuide();
+  // The level's logic frame: opens the step once its target is there, else looks again at the next one.
+  void ShowInLevel(uint64_t serial);
+  bool TargetReady() const;
+  void OpenWindow();
+  void PauseLevelClock(bool pause);
   void SetFinished(const Guide& config);
 
   std::unordered_map<std::string, std::string> _cacheGuideFinished;
@@ -97,4 +104,6 @@ class TMatchGuideSubSystem : public Framework::GlobalSystem<TMatchGuideSubSystem
   std::shared_ptr<Guide> _currentConfig;
   engine::Coroutine showing_;
   uint64_t openedWindows_ = 0;
+  uint64_t serial_ = 0;  // the current step's, so a wait for a step that was replaced stops
+  bool clockPaused_ = false;
 };

@@ -279,7 +279,8 @@ TEST_F(BootSequenceTest, AReturningPlayerStartsAtHomeAndKeepsTheFirstRunStamp) {
 }
 
 // A server that answers every request 25 s late: the loading screen says it waits for the server within
-// 3 s and offers to play offline within 10 s, as after a failure; going offline reaches the first level.
+// 3 s and offers to play offline within 10 s, in words of its own (the server is slow, nothing failed);
+// going offline reaches the first level.
 TEST_F(BootSequenceTest, ASilentServerIsSaidWithin3sAndPlayingOfflineIsOfferedWithin10s) {
   GameServer server;
   HALVORY_REQUIRE_GAME_SERVER(server);
@@ -307,7 +308,8 @@ TEST_F(BootSequenceTest, ASilentServerIsSaidWithin3sAndPlayingOfflineIsOfferedWi
   EXPECT_GT(t, 9.9f);
   EXPECT_LT(t, 10.6f);
   ASSERT_TRUE(offer->DescText);
-  EXPECT_EQ(offer->DescText->text(), "The download failed. Retry, or play on offline.");
+  EXPECT_EQ(offer->DescText->text(), "The server is slow to answer. Retry, or play on offline.")
+      << "nothing has failed yet";
   offer->OnClickCancelButton();
   const size_t chosen = log.size();
   std::string after;
@@ -318,6 +320,119 @@ TEST_F(BootSequenceTest, ASilentServerIsSaidWithin3sAndPlayingOfflineIsOfferedWi
   EXPECT_EQ(RunUntilSettled(600), SceneType::MatchGame) << seen();
   EXPECT_TRUE(LogContains("is offline mode = True"));
 }
+
+// Every way out of the loading screen ends at play or at a notice, whatever the server does and whenever the
+// player answers: each notice met is answered with the case's next choice, on the test clock; an answer that
+// comes for a pass the player has left is ignored.
+struct WalkCase {
+  const char* name;
+  // Silent: no answer comes; SilentLogin: only the login's does not; HeldVersionCheck: the version check's answer
+  // is kept back until play has begun, then sent to the pass that asked; Failing: every request is refused;
+  // Down: no server listens.
+  enum class Server { Silent, SilentLogin, HeldVersionCheck, Failing, Down } server;
+  std::vector<bool> choices;  // true: retry, false: play offline; the last one repeats
+  bool notices;               // the boot asks the player
+};
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+class BootWalkTest : public BootSequenceTest, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(BootWalkTest, EveryChoiceOnEveryNoticeEndsAtPlayOrAtANotice) {
+  const WalkCase& c = GetParam();
+  GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  // Longer than any test runs: on the test clock the answers never come.
+  const int kNever = 600000;
+  switch (c.server) {
+    case WalkCase::Server::Silent: server.Faults({{"delay", kNever}}); break;
+    case WalkCase::Server::SilentLogin: server.Script("CLogin", {{"delay", kNever}, {"times", 0}}); break;
+    case WalkCase::Server::HeldVersionCheck: server.Script("CGetConfig", {{"hold", true}, {"times", 0}}); break;
+    case WalkCase::Server::Failing: server.Faults({{"errorRate", 1}}); break;
+    case WalkCase::Server::Down: break;
+  }
+  engine::testing::ConnectApiTo(server.Url(), server.secret());
+  if (c.server == WalkCase::Server::Down) server.Stop();
+  PrivacyModel::SetPrivacyAgreed(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  std::vector<std::string> said;
+  size_t answered = 0;
+  auto settled = [] {
+    return (Current() == SceneType::MatchGame || Current() == SceneType::Home) &&
+           SceneFsm::mInstance->PendingChanges() == 0;
+  };
+  auto tail = [this] {
+    std::string lines;
+    for (size_t i = log.size() > 40 ? log.size() - 40 : 0; i < log.size(); ++i) lines += log[i].text + "\n";
+    return lines;
+  };
+  // At most 10 minutes of the test clock: a boot that neither plays nor asks by then hangs.
+  for (int frame = 0; frame < 6000 && !settled(); ++frame) {
+    RunFrames(1, 0.1f);
+    auto* notice = dynamic_cast<NoticeController*>(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"));
+    if (!notice || !notice->DescText) continue;
+    ASSERT_LT(answered, 6u) << "the notices never end";
+    said.push_back(notice->DescText->text());
+    const bool retry = c.choices[std::min(answered, c.choices.size() - 1)];
+    ++answered;
+    if (retry)
+      notice->OnClickOKButton();
+    else
+      notice->OnClickCancelButton();
+    // The choice takes the notice away; the next one met is a new one.
+    RunFrames(1, 0.1f);
+    ASSERT_EQ(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"), nullptr) << "the choice left its notice up";
+  }
+  ASSERT_TRUE(settled()) << "stuck in " << SceneTypeName(Current()) << " at "
+                         << (LoadingController::Current() ? LoadingController::Current()->ProgressLabel() : "-")
+                         << "\n" << tail();
+  EXPECT_EQ(Current(), SceneType::MatchGame) << "a new player starts in the first level";
+  // Real-time request timeouts may end a wait sooner; a silent server still asks at least once.
+  if (c.notices)
+    EXPECT_GE(answered, 1u);
+  else
+    EXPECT_EQ(answered, 0u);
+  for (const std::string& text : said)
+    EXPECT_TRUE(text == "The server is slow to answer. Retry, or play on offline." ||
+                text == "The download failed. Retry, or play on offline.")
+        << text;
+  if (c.server == WalkCase::Server::HeldVersionCheck) {
+    // The answers the left passes waited for come now: nothing of theirs runs, and play goes on.
+    const size_t checks = std::count_if(log.begin(), log.end(), [](const auto& l) {
+      return l.text.find("LoadingController: APP_VERSION_CHECK_OVER") != std::string::npos;
+    });
+    ASSERT_GE(server.Op({{"op", "release"}})["released"].get<int>(), 1);
+    ASSERT_TRUE(engine::testing::RunUntil(
+        [this] {
+          // Its reply (the versions compared), or the request's own timeout when the kept answer came too late.
+          return LogContains("localVersionCode : ") || LogContains("check version get config failed");
+        },
+        [this] { RunFrames(1, 0.1f); }))
+        << "the kept answer never came\n" << tail();
+    RunFrames(30, 0.1f);
+    EXPECT_EQ(Current(), SceneType::MatchGame);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const auto& l) { return l.text.find("LoadingController: APP_VERSION_CHECK_OVER") != std::string::npos; }),
+              static_cast<std::ptrdiff_t>(checks))
+        << "a pass the player left went on\n" << tail();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServersAndChoices, BootWalkTest,
+    ::testing::Values(
+        // The slow server's notice: offline at once; retry, met again, then offline.
+        WalkCase{"SilentOffline", WalkCase::Server::Silent, {false}, true},
+        WalkCase{"SilentRetryThenOffline", WalkCase::Server::Silent, {true, true, false}, true},
+        WalkCase{"SilentLoginOffline", WalkCase::Server::SilentLogin, {false}, true},
+        WalkCase{"SilentLoginRetryThenOffline", WalkCase::Server::SilentLogin, {true, false}, true},
+        // The answer of a left pass comes after play began.
+        WalkCase{"LateVersionAnswerOffline", WalkCase::Server::HeldVersionCheck, {false}, true},
+        WalkCase{"LateVersionAnswerRetry", WalkCase::Server::HeldVersionCheck, {true, false}, true},
+        // A failing server's notice is a failed download's; an absent one lets the boot go on by itself.
+        WalkCase{"FailingOffline", WalkCase::Server::Failing, {false}, true},
+        WalkCase{"FailingRetryThenOffline", WalkCase::Server::Failing, {true, false}, true},
+        WalkCase{"Down", WalkCase::Server::Down, {false}, false}),
+    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 struct LoginCase {
   const char* name;

@@ -189,10 +189,10 @@ class BootToBoard : public engine::testing::EngineTest {
     return false;
   }
 
-  // Boots from "Boot" and runs frames until the level's board takes taps (following the tutorial on the
-  // way); null when it never does.
-  MatchGame::MatchGameMain* BootToLiveBoard(int maxFrames = 1200) {
-    if (!engine::SceneManager::LoadScene("Boot")) return nullptr;
+  // Boots from "Boot" (unless `boot` is false: the boot is under way) and runs frames until the level's board
+  // takes taps (following the tutorial on the way); null when it never does.
+  MatchGame::MatchGameMain* BootToLiveBoard(int maxFrames = 1200, bool boot = true) {
+    if (boot && !engine::SceneManager::LoadScene("Boot")) return nullptr;
     // Live for a second and a half with no tutorial step waiting or shown: the level's start has passed.
     int quiet = 0;
     for (int i = 0; i < maxFrames; ++i) {

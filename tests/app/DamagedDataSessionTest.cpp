@@ -1,13 +1,15 @@
 // A new or a returning player whose data folder or shipped files were damaged, in the real game, headless:
 // each case prints one error line naming what it met, and the player then either plays the first level and
-// starts the second (a save that is gone, a store that lost its file beside its log), or is told where they
-// stand that what needs the file cannot open (a level table or global table that does not read, the
-// triple-match mode's tables, a room's view files) instead of waiting for ever.
+// starts the second (a save that is gone, a store that lost its file beside its log, told so once, a story that
+// loops, left out), or is told where they stand that what needs the file cannot open (a level table or global
+// table that does not read, the triple-match mode's tables, a room's view files) instead of waiting for ever.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/DecorationHome.h"
 #include "config/tables/MainDataConfigManager.h"
@@ -17,6 +19,7 @@
 #include "storage/records/StorageM3Game.h"
 #include "support/SdkLogCapture.h"
 #include "triplematch/TMatchModel.h"
+#include "ui/windows/NoticeController.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ using QuenlowSDK::Storage::StorageManager;
 
 enum class Then {
   PlaysLevelsOneAndTwo,
+  ToldOnceThenPlaysLevelsOneAndTwo,
+  PlaysLevelOneAndFollowsTheTutorialToLevelTwo,
   PlaysLevelOneAndLevelTwoSaysSo,
   NoticeAtBoot,
   NoticeAtThePlayButton,
@@ -50,6 +55,15 @@ std::string TooDeep() {
   for (int i = 0; i < 2000; ++i) text += "[";
   for (int i = 0; i < 2000; ++i) text += "]";
   return text + "}";
+}
+
+// The shipped story table with its first step, the one a new player meets at home after the first level,
+// leading to itself.
+std::string SelfLoopingStory() {
+  std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/Configs/Home/storydata.json", std::ios::binary);
+  auto table = nlohmann::json::parse(in);
+  table["story"][0]["next_id"] = table["story"][0]["id"];
+  return table.dump();
 }
 
 class DamagedDataSessionTest : public halvory::testing::DecorationHome, public ::testing::WithParamInterface<Case> {
@@ -102,6 +116,19 @@ class DamagedDataSessionTest : public halvory::testing::DecorationHome, public :
     return n;
   }
   size_t Exceptions() const { return CountLog(engine::LogType::Exception); }
+  // Boots to the first level (its one line said), wins it and leaves the victory window.
+  void WinTheFirstLevel(const Case& c) {
+    MatchGame::MatchGameMain* board = BootToLiveBoard();
+    ASSERT_NE(board, nullptr) << "the first level never took taps";
+    EXPECT_EQ(ErrorLinesWith(c.line), 1u);
+    ListenForResults();
+    PlayToEnd(board, false);
+    ASSERT_EQ(wins, 1);
+    ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue") &&
+                                         !Open(UINameConst::UIGameSuccess); },
+                         60 * 30))
+        << "no victory window to continue";
+  }
   static bool NoticeOpen() { return Open(UINameConst::UINotice); }
   static bool Open(const std::string& path) { return UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr; }
 
@@ -119,7 +146,9 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
     }
   } dump{log};
   engine::testing::CaptureSdkLog(log);
-  if (c.returning) ASSERT_TRUE(MakeAReturningPlayer()) << "the returning player was never made";
+  if (c.returning) {
+    ASSERT_TRUE(MakeAReturningPlayer()) << "the returning player was never made";
+  }
   switch (c.kind) {
     case Case::Kind::SaveGone:
       // The save key alone is gone; the first-run mark stays.
@@ -142,7 +171,9 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
       break;
     }
     case Case::Kind::ShippedFile:
-      ShipDamaged(c.file, std::string(c.text) == "deep" ? TooDeep() : c.text);
+      ShipDamaged(c.file, std::string(c.text) == "deep"       ? TooDeep()
+                          : std::string(c.text) == "self loop" ? SelfLoopingStory()
+                                                               : c.text);
       NewRun();
       break;
     case Case::Kind::ShippedFileGone:
@@ -152,8 +183,23 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
   }
 
   switch (c.then) {
-    case Then::PlaysLevelsOneAndTwo: {
-      MatchGame::MatchGameMain* board = BootToLiveBoard();
+    case Then::PlaysLevelsOneAndTwo:
+    case Then::ToldOnceThenPlaysLevelsOneAndTwo: {
+      const bool told = c.then == Then::ToldOnceThenPlaysLevelsOneAndTwo;
+      if (told) {
+        // The loading screen says so before the fresh start, and goes on at the player's OK.
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+        ASSERT_TRUE(RunUntil([] { return NoticeOpen(); }, 60 * 30)) << "the lost progress was not told";
+        auto* notice = UIManager::Instance()->GetOpenedWindowByPath<NoticeController>(UINameConst::UINotice);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->DescText->text(), "The progress saved on this device could not be read, so the game starts over.");
+        EXPECT_EQ(Scene(), SceneType::Loading) << "told before the fresh start";
+        RunFrames(30);
+        ASSERT_TRUE(NoticeOpen()) << "the notice waits for the player";
+        ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UINotice, "Root/Button/Root") && !NoticeOpen(); }, 60 * 5))
+            << "the notice's OK did not take the tap";
+      }
+      MatchGame::MatchGameMain* board = BootToLiveBoard(1200, !told);
       ASSERT_NE(board, nullptr) << "the first level never took taps";
       EXPECT_EQ(ErrorLinesWith(c.line), 1u) << "one line says what was met";
       EXPECT_EQ(Now().passed, 0) << "the player starts over";
@@ -164,19 +210,48 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
       PlayToEnd(board, false);
       ASSERT_EQ(wins, 1);
       ASSERT_NO_FATAL_FAILURE(AfterWinToNextBoard(global->InitCoin + 1));
+      if (told) {
+        // Told once: the next start is a returning player's, with nothing to tell.
+        ASSERT_TRUE(StorageManager::Instance()->SaveToLocal() && StorageManager::Instance()->WaitForSaves());
+        NewRun();
+        ASSERT_TRUE(LandHome()) << "the next start did not land home";
+        EXPECT_FALSE(NoticeOpen());
+        EXPECT_EQ(ErrorLinesWith("Prefs: "), 0u);
+      }
+      break;
+    }
+    case Then::PlaysLevelOneAndFollowsTheTutorialToLevelTwo: {
+      // A new player: the first level, then home, where the tutorial leads to the second level.
+      ASSERT_NO_FATAL_FAILURE(WinTheFirstLevel(c));
+      std::vector<int32_t> steps;
+      int64_t lastSkip = -1000;
+      const bool reached = RunUntil([&] {
+        // The stories the decoration brings are read on with a tap, or left with the back key, line by line.
+        const bool story = StorySubSystem::Instance()->IsShowing() ||
+                           UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow);
+        if (story && engine::Time::frameCount() - lastSkip >= 30) {
+          lastSkip = engine::Time::frameCount();
+          if (StorySubSystem::Instance()->IsShowing())
+            engine::testing::Tap(engine::Vector2(kWidth / 2.0f, kHeight / 2.0f));
+          else
+            engine::testing::PressKey(engine::KeyCode::Escape);
+        }
+        auto* guides = GuideSubSystem::Instance();
+        if (guides->IsRunning() && guides->CurGuide() && (steps.empty() || steps.back() != guides->CurGuide()->id))
+          steps.push_back(guides->CurGuide()->id);
+        FollowGuide();
+        if (Open(UINameConst::GameBegin)) TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay");
+        return Now().passed == 1 && LiveBoard() != nullptr;
+      }, 60 * 90);
+      std::string seen;
+      for (int32_t id : steps) seen += " " + std::to_string(id);
+      ASSERT_TRUE(reached) << "the new player never reached the second level; tutorial steps:" << seen << "; scene "
+                           << SceneTypeName(Scene()) << ", story showing " << StorySubSystem::Instance()->IsShowing();
+      EXPECT_EQ(Exceptions(), 0u);
       break;
     }
     case Then::PlaysLevelOneAndLevelTwoSaysSo: {
-      MatchGame::MatchGameMain* board = BootToLiveBoard();
-      ASSERT_NE(board, nullptr) << "the first level never took taps";
-      EXPECT_EQ(ErrorLinesWith(c.line), 1u);
-      ListenForResults();
-      PlayToEnd(board, false);
-      ASSERT_EQ(wins, 1);
-      ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue") &&
-                                           !Open(UINameConst::UIGameSuccess); },
-                           60 * 30))
-          << "no victory window to continue";
+      ASSERT_NO_FATAL_FAILURE(WinTheFirstLevel(c));
       ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && UIMainGroupController::Instance; }, 60 * 20));
       ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath) &&
                                            NoticeOpen(); },
@@ -227,7 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SaveGoneBesideTheFirstRunMark", true, Case::Kind::SaveGone, "", "",
              "stored \"StorageData\" is missing beside the first-run mark \"RunOnce\"", Then::PlaysLevelsOneAndTwo},
         Case{"StoreLostBesideItsLog", true, Case::Kind::StoreLostBesideItsLog, "", "",
-             "holds no settings (0 bytes) beside its log", Then::PlaysLevelsOneAndTwo},
+             "holds no settings (0 bytes) beside its log", Then::ToldOnceThenPlaysLevelsOneAndTwo},
+        Case{"StoryStepLeadingToItselfNewPlayer", false, Case::Kind::ShippedFile, "Configs/Home/storydata", "self loop",
+             "Configs/Home/storydata: the story step 1 leads back to itself (1 > 1)",
+             Then::PlaysLevelOneAndFollowsTheTutorialToLevelTwo},
         Case{"TruncatedLevelDataNewPlayer", false, Case::Kind::ShippedFile, "Configs/Home/leveldata", "{\"global\": [",
              "Configs/Home/leveldata: cannot be read (", Then::NoticeAtBoot},
         Case{"TruncatedLevelDataReturningPlayer", true, Case::Kind::ShippedFile, "Configs/Home/leveldata",

@@ -84,6 +84,7 @@ function reset() {
   state.refreshTokens = new Map();
   state.scripts = new Map();  // route -> list of pending faults, first first
   state.requests = [];
+  state.held = [];  // answers kept back by a script's "hold"
   state.clock = null;  // fixed server time in ms, or null for the real clock
   state.serial = 0;
   state.faults = { delay: 0, errorRate: 0, random: null, errno: undefined, status: 500, bodyBytes: 0, garbage: false,
@@ -260,14 +261,21 @@ ops.set("dump", (c) => {
   for (const [name, fn] of dumpers) out[name] = fn(id);
   return out;
 });
-// A fault for the route's next answers: errno/errmsg, status, delay (ms), garbage, drop (the connection is
-// cut before the request is handled), dropAfter (handled, then cut before the answer), noErrno, gzip,
-// bodyBytes (a body of that many bytes); times (default 1, 0 for every answer from now on).
+// A fault for the route's next answers: errno/errmsg, status, delay (ms), hold (no answer until "release"),
+// garbage, drop (the connection is cut before the request is handled), dropAfter (handled, then cut before the
+// answer), noErrno, gzip, bodyBytes (a body of that many bytes); times (default 1, 0 for every answer from now on).
 ops.set("script", (c) => {
   if (!routes[c.route]) return { error: "no route " + c.route };
   if (!state.scripts.has(c.route)) state.scripts.set(c.route, []);
   state.scripts.get(c.route).push(Object.assign({ times: 1 }, c));
   return {};
+});
+// Sends the answers a script's "hold" kept back, oldest first.
+ops.set("release", () => {
+  const held = state.held;
+  state.held = [];
+  for (const finish of held) finish();
+  return { released: held.length };
 });
 ops.set("player", (c) => addPlayer(c.id, c.tokenLifetime));
 ops.set("tokenLifetime", (c) => {
@@ -415,6 +423,11 @@ function answer(req, res, raw) {
     res.writeHead(script.status || 200, headers);
     res.end(body.length ? rc4(secret, body) : body);
   };
+  if (script.hold) {
+    record.held = true;  // answered at the next "release"
+    state.held.push(finish);
+    return;
+  }
   const delay = (script.delay || 0) + state.faults.delay;
   if (delay) {
     record.delayMs = delay;  // the request list says which answers were held back

@@ -1,6 +1,6 @@
 // Replays of shipped triple-match levels at other frame rates and again in the same process: the same seed and
-// the same touches and booster bar taps at the same logic frames end on the same pile, collector, result, time
-// left and success window.
+// the same touches, booster bar taps and guide taps at the same logic frames end on the same pile, collector,
+// result, time left and success window; with the tutorial's steps, they show and close at the same logic frames.
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +9,9 @@
 
 #include "TMatchLevelFixture.h"
 #include "economy/ItemModel.h"
+#include "engine/core/GameObject.h"
+#include "storage/records/StorageTMatch.h"
+#include "triplematch/TMatchGuideSubSystem.h"
 #include "framework/core/ServiceHooks.h"
 #include "storage/records/StorageTMatch.h"
 
@@ -24,6 +27,9 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
   struct Tap {
     int64_t frame;
     engine::Vector2 point;
+    // A tap on the guide's mask that answers its step, or on a bar booster through its hole, instead of a touch.
+    enum class Kind { Touch, Guide, Boost } kind = Kind::Touch;
+    int32_t itemId = 0;
     bool operator==(const Tap&) const = default;
   };
   // What a replay comes to at logic frame kFrames.
@@ -37,6 +43,7 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
     int64_t successFrame = -1;  // the success window opened
     float timeLeft = -1.0f;
     int32_t boostersHeld = -1;
+    std::vector<std::string> steps;  // each tutorial step shown and closed, with its logic frame
     bool operator==(const End&) const = default;
   };
 
@@ -45,8 +52,25 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
   }
   // A finger down at the tap's frame and lifted two frames later, as a tap at 60 frames a second reads.
   static void Queue(TMatchPlayState& play, const Tap& tap) {
+    if (tap.kind == Tap::Kind::Guide) return play.QueueGuideTap(tap.frame);
+    if (tap.kind == Tap::Kind::Boost) return play.QueueBoost({tap.frame, tap.itemId});
     play.QueueTouch({tap.frame, true, tap.point});
     play.QueueTouch({tap.frame + 2, false, tap.point});
+  }
+  // The answer to the tutorial step on show, as a player follows it: a tap on the item it points at, the bar
+  // booster through its hole, or the mask for a step that asks for a tap anywhere.
+  std::optional<Tap> Answer(int64_t frame) const {
+    auto* guide = TMatchGuideSubSystem::Instance();
+    const auto* step = guide->CurrentConfig();
+    if (!step || step->TargetTypes.empty() || !guide->IsShowingGuide()) return std::nullopt;
+    const auto type = static_cast<GuideTargetType>(step->TargetTypes[0]);
+    const std::string param = step->TargetParams.empty() ? "" : step->TargetParams[0];
+    if (type == GuideTargetType::MatchBoost) return Tap{frame, {}, Tap::Kind::Boost, std::stoi(param)};
+    if (step->ClickToFinishType == 3) return Tap{frame, {}, Tap::Kind::Guide};
+    auto* target = guide->GetTarget(type, param);
+    if (!target) return std::nullopt;
+    const auto at = Cam()->WorldToScreenPoint(target->position());
+    return Tap{frame, {at.x, at.y}};
   }
   // The item to tap next, as a careful player picks: one whose kind waits in the collector, most first, else the
   // kind the level asks for most; none when nothing lies free.
@@ -70,12 +94,36 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
   }
 
   static constexpr int32_t kBoosterStock = 2;
+  // The head-up window's guide targets: the bar's magnet and the task list.
+  engine::Ref<engine::GameObject> barMagnet, taskList;
+
+  static void ExpectSame(const End& other, const End& first, const std::string& what) {
+    EXPECT_EQ(other.start, first.start) << what;
+    EXPECT_EQ(other.pile, first.pile) << what;
+    EXPECT_EQ(other.slots, first.slots) << what;
+    EXPECT_EQ(other.removed, first.removed) << what;
+    EXPECT_EQ(other.result, first.result) << what;
+    EXPECT_EQ(other.resultFrame, first.resultFrame) << what;
+    EXPECT_EQ(other.successFrame, first.successFrame) << what;
+    EXPECT_EQ(other.timeLeft, first.timeLeft) << what;
+    EXPECT_EQ(other.boostersHeld, first.boostersHeld) << what;
+    EXPECT_EQ(other.steps, first.steps) << what;
+  }
+
+  void SetUpInterface() {
+    // The interface is there before the first level, as in the game: every stage fits its walls to its anchors.
+    Framework::ServiceHooks::UICamera();
+    ItemModel::Instance()->InitCfg();
+    TMatchModel::Instance()->Init();
+    barMagnet = engine::GameObject::Create("BoostMagnet");
+    taskList = engine::GameObject::Create("GuideTips");
+  }
 
   // Plays `level` from the seed at the drawn frame times `dts` (repeated), with the bar taps `boosts`. With `choose`
   // the taps are chosen between logic frames (at 60 frames a second, one logic frame a frame) and recorded in
   // `taps`; else `taps` are given.
   End Replay(int32_t level, const std::vector<float>& dts, std::vector<Tap>& taps, bool choose,
-             const std::vector<TMatchPlayState::BoostTap>& boosts) {
+             const std::vector<TMatchPlayState::BoostTap>& boosts, bool tutorial = false) {
     auto row = TMatchModel::Instance()->GetLevel(level);
     auto shipped = row ? TMatchModel::Instance()->GetLayout(level, row->LayoutId) : nullptr;
     EXPECT_TRUE(shipped) << "level " << level;
@@ -89,6 +137,33 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
     auto* stock = ItemModel::Instance();
     for (const auto& boost : boosts)
       if (int32_t held = stock->GetNum(boost.itemId); held < kBoosterStock) stock->Add(boost.itemId, kBoosterStock - held);
+    // The tutorial as a new player meets it: no step finished yet, its window served, and the level's head-up
+    // window's targets (the bar's magnet, the task list) registered as that window does before play.
+    auto* guide = TMatchGuideSubSystem::Instance();
+    guide->Release();
+    guide->ClearCacheFinishedGuide();
+    record->Guide().GuideFinished().Clear();
+    End end;
+    const auto served = TMatchGuideSubSystem::Served();
+    bool shown = false;
+    if (tutorial) {
+      TMatchGuideSubSystem::Served() = {
+          [&](const TMatchGuideSubSystem::Guide& g) {
+            shown = true;
+            end.steps.push_back(g.GuideId + " shown at " + std::to_string(host->logicFrame()));
+          },
+          [&] {
+            if (shown) end.steps.push_back("closed at " + std::to_string(host->logicFrame()));
+            shown = false;
+          },
+          [&] { return shown; }};
+      const int32_t magnet = TMatchModel::Instance()->InnerBoostMagnetItemId;
+      if (int32_t held = stock->GetNum(magnet); held < kBoosterStock) stock->Add(magnet, kBoosterStock - held);
+      guide->RegisterTarget(GuideTargetType::MatchBoost, barMagnet->transform(), std::to_string(magnet));
+      guide->RegisterTarget(GuideTargetType::MatchTaskList, taskList->transform(), "");
+    } else {
+      TMatchGuideSubSystem::Served() = {};
+    }
     engine::Random::InitState(kSeed);
     TMatchMainModel::Instance()->Open();
     auto param = std::make_shared<FsmParamTMatch>();
@@ -98,7 +173,6 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
     host = std::make_unique<TMatchSystem>();
     host->Enter(param);
 
-    End end;
     Framework::EventListener won([&](Framework::BaseEvent&) {
       if (end.result.empty()) end.result = "win", end.resultFrame = host->logicFrame();
     });
@@ -110,12 +184,25 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
     bus->AddEventListener(TMatchEventName::FAIL, lost);
     TMatchLevelWindows::Served().openSuccess = [&] { end.successFrame = host->logicFrame(); };
     bool queued = false, done = false;
+    int64_t answered = -100, since = 0;
+    std::string step;
     for (size_t tick = 0; !done && tick < 20000; ++tick) {
-      if (choose && host->playing() && Play() && host->logicFrame() >= 60 && host->logicFrame() % 20 == 0)
+      const int64_t frame = host->logicFrame();
+      if (choose && host->playing() && Play() && guide->IsShowingGuide()) {
+        // A step on show is answered a little after it opens, and again while it stays.
+        if (guide->GetCurGuideId() != step) step = guide->GetCurGuideId(), since = frame;
+        if (frame >= since + 16 && frame >= answered + 16 && frame % 4 == 0)
+          if (auto tap = Answer(frame + 1)) {
+            answered = frame;
+            taps.push_back(*tap);
+            Queue(*Play(), taps.back());
+          }
+      } else if (choose && host->playing() && Play() && frame >= 60 && frame % 20 == 0) {
         if (auto p = Choose()) {
-          taps.push_back({host->logicFrame() + 1, *p});
+          taps.push_back({frame + 1, *p});
           Queue(*Play(), taps.back());
         }
+      }
       Frame(dts[tick % dts.size()]);
       if (!queued && host->playing()) {
         queued = true;
@@ -150,23 +237,24 @@ class TMatchFrameRateReplayTest : public TMatchLevelTest {
     TMatchLevelWindows::Served().openSuccess = nullptr;
     TMatchMainModel::Instance()->Close();
     host->Exit();
+    guide->Release();
+    TMatchGuideSubSystem::Served() = served;
     host.reset();
     RunFrames(1);
     return end;
   }
 };
 
+const std::vector<std::pair<std::string, std::vector<float>>> kRates = {
+    {"12 fps", {1 / 12.0f}},  {"20 fps", {1 / 20.0f}},   {"30 fps", {1 / 30.0f}}, {"45 fps", {1 / 45.0f}},
+    {"90 fps", {1 / 90.0f}},  {"144 fps", {1 / 144.0f}},
+    {"uneven frame times", {1 / 90.0f, 1 / 15.0f, 1 / 40.0f, 1 / 24.0f, 1 / 120.0f, 1 / 11.0f, 1 / 61.0f}},
+    {"60 fps again", {1 / 60.0f}},
+};
+
 TEST_F(TMatchFrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRateAndWhenPlayedAgain) {
-  const std::vector<std::pair<std::string, std::vector<float>>> rates = {
-      {"12 fps", {1 / 12.0f}},  {"20 fps", {1 / 20.0f}},   {"30 fps", {1 / 30.0f}}, {"45 fps", {1 / 45.0f}},
-      {"90 fps", {1 / 90.0f}},  {"144 fps", {1 / 144.0f}},
-      {"uneven frame times", {1 / 90.0f, 1 / 15.0f, 1 / 40.0f, 1 / 24.0f, 1 / 120.0f, 1 / 11.0f, 1 / 61.0f}},
-      {"60 fps again", {1 / 60.0f}},
-  };
-  // The interface is there before the first level, as in the game: every stage fits its walls to its anchors.
-  Framework::ServiceHooks::UICamera();
-  ItemModel::Instance()->InitCfg();
-  TMatchModel::Instance()->Init();
+  const auto& rates = kRates;
+  SetUpInterface();
   const auto* model = TMatchModel::Instance();
   // Level 9, once the whole bar is open: the magnet, the windmill, the broom and the frost over the chosen taps.
   const std::vector<std::pair<int32_t, std::vector<TMatchPlayState::BoostTap>>> levels = {
@@ -186,20 +274,34 @@ TEST_F(TMatchFrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRateAndWhenPl
     EXPECT_GT(first.removed, 0u) << "level " << level << ": the taps made triples";
     EXPECT_EQ(first.boostersHeld, static_cast<int32_t>(boosts.size()) * (kBoosterStock - 1))
         << "level " << level << ": each booster took a charge";
-    if (first.result == "win")
+    if (first.result == "win") {
       EXPECT_EQ(first.successFrame, first.resultFrame + TMatchNormalLevelController::kSuccessDelayFrames) << "level " << level;
+    }
     for (const auto& [name, dts] : rates) {
       std::vector<Tap> given = taps;
-      const End other = Replay(level, dts, given, false, boosts);
-      EXPECT_EQ(other.start, first.start) << "level " << level << " at " << name;
-      EXPECT_EQ(other.pile, first.pile) << "level " << level << " at " << name;
-      EXPECT_EQ(other.slots, first.slots) << "level " << level << " at " << name;
-      EXPECT_EQ(other.removed, first.removed) << "level " << level << " at " << name;
-      EXPECT_EQ(other.result, first.result) << "level " << level << " at " << name;
-      EXPECT_EQ(other.resultFrame, first.resultFrame) << "level " << level << " at " << name;
-      EXPECT_EQ(other.successFrame, first.successFrame) << "level " << level << " at " << name;
-      EXPECT_EQ(other.timeLeft, first.timeLeft) << "level " << level << " at " << name;
-      EXPECT_EQ(other.boostersHeld, first.boostersHeld) << "level " << level << " at " << name;
+      ExpectSame(Replay(level, dts, given, false, boosts), first, "level " + std::to_string(level) + " at " + name);
+    }
+  }
+}
+
+// Levels 1 and 5 with their tutorials: level 1's steps point at three items of one kind and then the task list
+// (a tap anywhere), level 5's at the bar's magnet from its first logic frame. Each step and its answer fall on
+// the same logic frames at any frame rate, and the levels end the same.
+TEST_F(TMatchFrameRateReplayTest, LevelsWithTheirTutorialsEndTheSameAtAnyFrameRate) {
+  SetUpInterface();
+  for (const int32_t level : {1, 5}) {
+    std::vector<Tap> taps;
+    const End first = Replay(level, {1 / 60.0f}, taps, true, {}, true);
+    ASSERT_GE(first.steps.size(), 2u) << "level " << level << ": a step showed and closed";
+    if (level == 5) {
+      EXPECT_EQ(first.steps.front().rfind("GUIDE_112 shown at ", 0), 0u) << first.steps.front();
+    } else {
+      EXPECT_GE(first.steps.size(), 8u) << "level 1: its four steps showed and closed";
+    }
+    EXPECT_GT(first.removed, 0u) << "level " << level << ": the taps made triples";
+    for (const auto& [name, dts] : kRates) {
+      std::vector<Tap> given = taps;
+      ExpectSame(Replay(level, dts, given, false, {}, true), first, "level " + std::to_string(level) + " at " + name);
     }
   }
 }

@@ -152,6 +152,9 @@ TEST_P(WindowTextsFitTest, TheTextsSetWhileAWindowShowsFitTheirBoxes) {
        {"UI_lava_normal_desc2", "UI_lava_win_desc", "UI_lava_fail_desc", "UI_lava_advance_desc"}, "7"},
       {"Prefabs/UI/TMatch/UITMatchMain/UISettlementSuccess", "Root/StarsGroup/Stars3/PlayText",
        {"UI_tm_star_any_win", "UI_tm_star_time_left"}, "110"},
+      // The loading screen's notices: a failed download, a slow server, a saved progress that did not read.
+      {"Loading/Common/Notice", "Root/Text",
+       {"UI_download_resources_error", "UI_loading_server_slow", "UI_saved_progress_unreadable"}, ""},
   };
   auto* loc = LocalizationManager::Instance();
   for (const Set& set : sets) {

@@ -30,6 +30,45 @@ const nlohmann::json& List(const nlohmann::json& root, const char* key) {
   return *it;
 }
 
+// A story whose steps lead back to one they passed never ends: its dialogue would play for ever. Each loop is
+// one error line naming the step where it closes; its steps and every step leading into it are left out, so
+// play goes on without that story.
+void LeaveOutLoops(std::vector<std::shared_ptr<StoryDataConfig>>& all,
+                   std::unordered_map<int32_t, std::shared_ptr<StoryDataConfig>>& byId) {
+  enum class Mark { Ends, Loops };
+  std::unordered_map<int32_t, Mark> known;
+  for (const auto& start : all) {
+    std::vector<int32_t> path;
+    std::unordered_map<int32_t, size_t> onPath;
+    int32_t id = start->id;
+    Mark mark = Mark::Ends;
+    for (;;) {
+      if (auto k = known.find(id); k != known.end()) {
+        mark = k->second;
+        break;
+      }
+      auto row = byId.find(id);
+      if (row == byId.end()) break;  // a next id without a row ends the story there
+      if (auto seen = onPath.find(id); seen != onPath.end()) {
+        std::string through;
+        for (size_t i = seen->second; i < path.size(); ++i) through += std::to_string(path[i]) + " > ";
+        engine::Debug::LogError(TextFormat::Format(
+            "{0}: the story step {1} leads back to itself ({2}{1}); the story is left out",
+            StoryDataConfigManager::kAssetPath, id, through));
+        mark = Mark::Loops;
+        break;
+      }
+      onPath.emplace(id, path.size());
+      path.push_back(id);
+      if (row->second->next_id <= 0) break;
+      id = row->second->next_id;
+    }
+    for (int32_t step : path) known[step] = mark;
+  }
+  std::erase_if(all, [&](const auto& row) { return known[row->id] == Mark::Loops; });
+  std::erase_if(byId, [&](const auto& entry) { return known[entry.first] == Mark::Loops; });
+}
+
 }  // namespace
 
 void StoryDataConfig::Init(const StoryDataJson& data) {
@@ -107,6 +146,7 @@ void StoryDataConfigManager::InitConfigsFromText(const std::string& text) {
       CommonUtils::LogWarning(e.what());
     }
   }
+  LeaveOutLoops(all, byId);
   AllStoryConfigs = std::move(all);
   m_StoryConfigs = std::move(byId);
   SetNpcRows(npcs);

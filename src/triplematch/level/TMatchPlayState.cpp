@@ -32,6 +32,7 @@ TMatchTaskPtr TMatchPlayState::Enter(std::shared_ptr<TMatchStateParam> param) {
   dispatcher->AddEventListener(TMatchEventName::FAIL, _onEnd);
   _touches.clear();
   _boosts.clear();
+  _guideTaps.clear();
   _finger = _sampled = Touch{};
   Dispatch(TMatchEventName::START);
   auto* play = dynamic_cast<TMatchPlayStateParam*>(param.get());
@@ -87,15 +88,35 @@ void TMatchPlayState::Update(float) {
     if (TMatchBoosterSystem::HasInstance() && TMatchBoosterSystem::Instance()->UseFromBar(itemId))
       if (auto* guide = Guide()) guide->FinishCurrent(GuideTargetType::MatchBoost);
   }
+  while (!_guideTaps.empty() && _guideTaps.front() <= frame) {
+    _guideTaps.pop_front();
+    if (auto* guide = Guide()) guide->FinishCurrent(GuideTargetType::None);
+  }
 }
 
+namespace {
+// The play state of a level in play, with its host; null before play and outside a level.
+TMatchPlayState* PlayingState(TMatchSystem*& host) {
+  host = TMatchSystem::Running;
+  return host && host->playing() && TMatchStateSystem::HasInstance()
+             ? dynamic_cast<TMatchPlayState*>(TMatchStateSystem::Instance()->curState())
+             : nullptr;
+}
+}  // namespace
+
 bool TMatchPlayState::TapBoost(int32_t itemId) {
-  auto* host = TMatchSystem::Running;
-  auto* play = host && host->playing() && TMatchStateSystem::HasInstance()
-                   ? dynamic_cast<TMatchPlayState*>(TMatchStateSystem::Instance()->curState())
-                   : nullptr;
+  TMatchSystem* host = nullptr;
+  auto* play = PlayingState(host);
   if (!play) return false;
   play->QueueBoost({host->logicFrame() + 1, itemId});
+  return true;
+}
+
+bool TMatchPlayState::TapGuide() {
+  TMatchSystem* host = nullptr;
+  auto* play = PlayingState(host);
+  if (!play) return false;
+  play->QueueGuideTap(host->logicFrame() + 1);
   return true;
 }
 

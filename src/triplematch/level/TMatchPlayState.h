@@ -40,6 +40,11 @@ class TMatchPlayState : public TMatchBaseState {
   void QueueBoost(const BoostTap& tap) { _boosts.push_back(tap); }
   // The bar tap of this drawn frame, served at the next logic frame; false outside a level's play.
   static bool TapBoost(int32_t itemId);
+  // A tap on the guide's window that answers its step (the mask's own tap, not one passing through its hole),
+  // served at logic frame `frame` after that frame's bar taps.
+  void QueueGuideTap(int64_t frame) { _guideTaps.push_back(frame); }
+  // The guide tap of this drawn frame, served at the next logic frame; false outside a level's play.
+  static bool TapGuide();
 
   // Casts the ray against the items and holds the one hit, when it may be picked.
   void HitTest(const engine::Ray& ray, int layerMask);
@@ -53,6 +58,7 @@ class TMatchPlayState : public TMatchBaseState {
   std::weak_ptr<TMatchBaseItem> _hitItem;
   std::deque<Touch> _touches;
   std::deque<BoostTap> _boosts;
+  std::deque<int64_t> _guideTaps;
   Touch _finger;   // as last served
   Touch _sampled;  // as last sampled
   Framework::EventListener _onEnd;

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "sdk/util/DebugUtil.h"
 #include "triplematch/TMatchGuideSubSystem.h"
+#include "triplematch/level/TMatchPlayState.h"
 #include "triplematch/level/TMatchEnvSystem.h"
 #include "ui/CameraManager.h"
 #include "ui/UIRoot.h"
@@ -132,13 +133,21 @@ bool TutorialMask::IsRaycastLocationValid(engine::Vector2 screenPoint, const eng
   return !HitsTarget(screenPoint, GetRadius() * 0.5f);
 }
 
+namespace {
+// A tap that answers the step changes play in a level: it is served at the next logic frame, as the board's
+// touches and the bar's taps are; outside a level's play it answers at once.
+void AnswerStep() {
+  if (!TMatch::TMatchPlayState::TapGuide()) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+}
+}  // namespace
+
 void TutorialMask::OnPointerClick(engine::PointerEventData& eventData) {
   if (!_config || _config->ClickToFinishType != 2) return;
-  if (HitsTarget(eventData.position, GetRadius())) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+  if (HitsTarget(eventData.position, GetRadius())) AnswerStep();
 }
 
 void TutorialMask::OnPointerDown(engine::PointerEventData&) {
-  if (_config && _config->ClickToFinishType == 3) TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::None);
+  if (_config && _config->ClickToFinishType == 3) AnswerStep();
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialMask);

@@ -8,13 +8,11 @@
 #include "engine/routines/TweenShortcuts.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "framework/core/EventDispatcher.h"
 #include "framework/core/UINameConst.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/level/TMatchEnvSystem.h"
-#include "triplematch/level/TMatchEvents.h"
 #include "ui/CameraManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
@@ -35,10 +33,6 @@ engine::Transform* TargetAt(const Guide& config, size_t index) {
 }
 
 engine::RectTransform* RectOf(engine::Transform* t) { return t ? dynamic_cast<engine::RectTransform*>(t) : nullptr; }
-
-void PauseLevelClock(bool pause) {
-  Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<TMatch::TMatchGameTimePauseEvent>("Guide", pause));
-}
 
 template <typename T>
 engine::Ref<T> Fresh(engine::GameObject* go) {
@@ -94,13 +88,11 @@ void UIGuideController::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) 
   if (auto view = Fresh<GuideArrowView>(Arrow.get())) view->Init(config);
   if (auto view = Fresh<GuideFingerView>(Finger.get())) view->Init(config);
   Quenlow::AudioManager::PlaySound("sxf_ui_common_guide");
-  PauseLevelClock(true);
 }
 
 void UIGuideController::OnCloseWindow(bool) {
   if (curTutorialMask) engine::DestroyImmediate(curTutorialMask.get());
   curTutorialMask = nullptr;
-  PauseLevelClock(false);
 }
 
 void GuideArrowView::Awake() {

@@ -1,5 +1,5 @@
 // The mode's guide window: the dimming mask with its hole, bobbing arrows at the targets, a pulsing finger
-// at the main target and a speech bubble. It pauses the level's countdown while it is open.
+// at the main target and a speech bubble. The guide it shows holds the level's countdown meanwhile.
 #pragma once
 #include <vector>
 

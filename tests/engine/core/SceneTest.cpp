@@ -61,6 +61,25 @@ TEST_F(SceneTest, AsyncLoadHeldAtNinetyPercent) {
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
 }
 
+// A load held by an owner that let it go (a stopped routine, a destroyed screen) can never be activated: it is
+// dropped with a warning, and the load asked after it goes on.
+TEST_F(SceneTest, AHeldLoadGivenUpNoLongerBlocksTheLoadsBehindIt) {
+  SceneManager::LoadScene("First");
+  auto held = SceneManager::LoadSceneAsync("Second");
+  ASSERT_TRUE(held);
+  held->allowSceneActivation = false;
+  RunFrames(2);
+  auto next = SceneManager::LoadSceneAsync("Second");
+  RunFrames(4);
+  EXPECT_FALSE(next->isDone()) << "a load still held by its owner blocks the ones behind it";
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+  held.reset();
+  RunFrames(3);
+  EXPECT_TRUE(next->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
+  EXPECT_TRUE(LogContains("Scene 'Second': its load was held and then given up"));
+}
+
 TEST_F(SceneTest, AdditiveLoadKeepsActiveScene) {
   SceneManager::LoadScene("First");
   SceneManager::LoadScene("Second", LoadSceneMode::Additive);
