@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "framework/core/Main.h"
 #include "sdk/util/DebugUtil.h"
+#include "services/NotificationSubsystem.h"
 #include "storage/StorageManager.h"
 
 template <typename... Args>
@@ -89,7 +90,7 @@ bool BackEventManager::HandleBackAction() {
 }
 
 void BackEventManager::QuitConfirmed() {
-  // Schedules no local notification for the time away; saves what is not saved.
+  NotificationSubsystem::Instance()->CreateLocalNotification(-1);
   using QuenlowSDK::Storage::StorageManager;
   if (Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->Inited())
     StorageManager::Instance()->SaveToLocal();

@@ -37,6 +37,9 @@ class BackEventManager : public Framework::GlobalSystem<BackEventManager>, publi
   void Back();
   // The quit confirmation, as a handler.
   static bool HandleBackAction();
+  // The yes of the quit box: the reminders for the time away are scheduled, the save and settings written,
+  // and the process ends.
+  static void QuitConfirmed();
 
   bool ForbidenExit = false;
   const std::vector<ActionItem>& Handlers() const { return actionHandlers; }
@@ -44,7 +47,6 @@ class BackEventManager : public Framework::GlobalSystem<BackEventManager>, publi
  private:
   template <typename... Args>
   static void Log(std::string_view str, Args&&... args);
-  static void QuitConfirmed();
 
   std::vector<ActionItem> actionHandlers;
   engine::EventToken backKeyToken_ = 0;

@@ -6,8 +6,11 @@
 #include "match3/level/CommonUtilsLevel.h"
 #include "home/RoomManager.h"
 #include "sdk/util/DebugUtil.h"
+#include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
+#include "ui/home/UIMainGroupController.h"
+#include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/windows/UITransitionController.h"
 
 namespace {
@@ -29,14 +32,32 @@ std::function<void()> ClientMgr::ChooseStep(SceneType from, const std::shared_pt
     case SceneType::TMGame:
       UIManager::Instance()->SaveExistWindows();
       return toScene("TMatchLobby", SceneType::TMLobby);
-    case SceneType::TMLobby:  // the home mode's screen set-up comes back with the triple-match mode model
+    case SceneType::TMLobby: {
+      // The lobby set the root canvas up for its own screen; home wants its own scaling back.
+      UIManager::Instance()->SaveExistWindows();
+      auto home = toScene("DecorationStart", SceneType::Home);
+      return [home] {
+        TMatchModel::Instance()->SetOrientationLandspaceResolution();
+        home();
+      };
+    }
     case SceneType::MatchGame:
       UIManager::Instance()->SaveExistWindows();
       return toScene("DecorationStart", SceneType::Home);
     default: {
-      int32_t room = parm->DestRoomID != -1 ? parm->DestRoomID : RoomManager::Instance()->GetCurrentUnlockedRoomId();
+      // Reloaded in place: the room on screen unless the record names one.
+      int32_t room = parm->DestRoomID;
+      if (room == -1) {
+        Room* shown = RoomManager::Instance()->CurrentInOrMaxUnLockedRoom();
+        room = shown ? shown->Id() : RoomManager::Instance()->GetCurrentUnlockedRoomId();
+      }
       return [room] {
-        if (auto* game = Framework::Main::Game()) game->EnterGame(room, true, [] { CloseTransition(); });
+        if (auto* game = Framework::Main::Game())
+          game->EnterGame(room, true, [] {
+            if (auto* deco = UIDecorationMainController::Instance.get()) deco->UpdateBubbles();
+            if (auto* main = UIMainGroupController::Instance.get()) main->RefreshUI();
+            CloseTransition();
+          });
       };
     }
   }

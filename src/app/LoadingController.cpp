@@ -1,5 +1,6 @@
 // The boot sequence.
 #include "app/LoadingController.h"
+#include "app/LoginController.h"
 
 #include "app/FirstRunGrant.h"
 #include "app/Global.h"
@@ -484,14 +485,8 @@ void LoadingController::LoadConfig() {
 void LoadingController::DoSomeInit() {
   StorySubSystem::Instance()->InitStoryTrigger();
   GuideSubSystem::Instance()->Init();
-  auto* rooms = RoomManager::Instance();
-  rooms->Release();
-  rooms->InitStorage();
   // A finished room opens the way to the next one at login.
-  if (Room* room = rooms->MaxUnlockedRoom(); room && room->IsAllMainNodesFinished()) {
-    const int32_t next = HomeDataConfigManager::Instance()->GetNextRoomID(room->Id());
-    if (next != -1) rooms->UnLockRoom(next);
-  }
+  LoginController::initRoomFirstTime();
 }
 
 engine::Routine LoadingController::CheckHomeRes() {

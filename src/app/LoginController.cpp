@@ -13,6 +13,9 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsSpine.h"
 #include "home/CommonUtilsStory.h"
+#include "home/Room.h"
+#include "home/RoomManager.h"
+#include "home/model/HomeDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "sdk/account/AccountManager.h"
@@ -109,10 +112,20 @@ void LoginController::OnLoginResult(bool success) {
   if (SceneFsm::mInstance) SceneFsm::mInstance->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});
 }
 
-// Room storage is rebuilt by the home make-over model once it keeps rooms in the save.
 void LoginController::DoSomeInit() {
   StorySubSystem::Instance()->InitStoryTrigger();
   GuideSubSystem::Instance()->Init();
+  initRoomFirstTime();
+}
+
+void LoginController::initRoomFirstTime() {
+  auto* rooms = RoomManager::Instance();
+  rooms->Release();
+  rooms->InitStorage();
+  Room* room = rooms->MaxUnlockedRoom();
+  if (!room || !room->IsAllMainNodesFinished()) return;
+  const int32_t next = HomeDataConfigManager::Instance()->GetNextRoomID(room->Id());
+  if (next != -1) rooms->UnLockRoom(next);
 }
 
 ENGINE_REGISTER_COMPONENT(LoginController, UIWindow);

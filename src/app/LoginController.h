@@ -14,6 +14,9 @@ class LoginController : public UIWindowController {
   void OnClickOtherLoginButton(engine::GameObject* go);
   void OnLoginResult(bool success);
   void DoSomeInit();
+  // Releases and rebuilds the room records from the save; when every main node of the current unlocked room
+  // is finished, the next room is unlocked. The loading screen's start-up runs it too.
+  static void initRoomFirstTime();
   void UpdateButtons();
 
  protected:

@@ -7,6 +7,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/TweenShortcuts.h"
+#include "home/RoomManager.h"
+#include "triplematch/TMatchModel.h"
 #include "services/NotificationManager.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/UIManager.h"
@@ -26,8 +28,10 @@ void TarvelDataUtils::BackToLogin() {
   SceneType now = fsm->GetCurrSceneType();
   if (now != SceneType::Home && now != SceneType::MatchGame && now != SceneType::TMLobby && now != SceneType::TMGame)
     return;
-  // No screen set-up of the home mode and no room check run here: the windows are put aside and the
-  // loading scene leads home.
+  // The loading scene leads home: the home mode's screen set-up comes back first, and the rooms' resource
+  // ids are repaired before the home reads them.
+  if (now == SceneType::TMLobby || now == SceneType::TMGame) TMatchModel::Instance()->SetOrientationLandspaceResolution();
+  RoomManager::Instance()->CheckExistRoomRes();
   UIManager::Instance()->SaveExistWindows();
   UIManager::Instance()->RemoveSavedWindows();
   fsm->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});

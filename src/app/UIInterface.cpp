@@ -11,6 +11,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
 #include "services/RateUsModel.h"
+#include "ui/home/UIMainGroupController.h"
 #include "ui/windows/UIMsgBoxWithTextureController.h"
 
 void UIInterface::RegResLack(int32_t rid, LackHandler response) {
@@ -35,8 +36,10 @@ void UIInterface::ShowLackResMsgBox(int32_t resId, std::function<void()> cb) {
   info.txtOk = "&key.UI_HOME_LACKCOINS_BUTTON_StartColoring";
   info.atlasName = "NormalAtlas";
   info.imgName = "ui_home_icon_coingroup";
-  // OK runs `cb`; it starts no level.
-  info.onButtonOk = cb;
+  // OK runs `cb`; without one it starts a level from the home screen, where coins are won.
+  info.onButtonOk = cb ? std::move(cb) : std::function<void()>([] {
+    if (auto* home = UIMainGroupController::Instance.get()) home->PlayGame();
+  });
   ShowMsgBoxWithTexture(info);
 }
 

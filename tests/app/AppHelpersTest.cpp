@@ -18,6 +18,9 @@
 #include "app/SceneFsm.h"
 #include "app/TarvelDataUtils.h"
 #include "app/UIInterface.h"
+#include "app/ClientMgr.h"
+#include "engine/ui/Canvas.h"
+#include "triplematch/TMatchSceneRoutes.h"
 #include "framework/core/UINameConst.h"
 #include "ui/UIManager.h"
 #include "ui/windows/UITextHintController.h"
@@ -103,6 +106,49 @@ TEST_F(AppHelpersTest, BackToLoginFromTheLoadingSceneDoesNothing) {
   auto* fsm = go->AddComponent<SceneFsm>().get();
   TarvelDataUtils::Instance()->BackToLogin();  // no scene yet
   EXPECT_EQ(fsm->PendingChanges(), 0u);
+}
+
+// Leaving the triple-match mode for home, by the transition or back through login, gives the root canvas the
+// home mode's reference resolution and match back; the lobby's portrait setting would otherwise stay.
+TEST_F(AppHelpersTest, LeavingTheTripleMatchModeRestoresTheHomeCanvasScaling) {
+  auto go = engine::GameObject::Create("SceneFsm");
+  engine::DontDestroyOnLoad(go);
+  auto* fsm = go->AddComponent<SceneFsm>().get();
+  auto canvas = engine::GameObject::Create("RootCanvas");
+  engine::DontDestroyOnLoad(canvas);
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>().get();
+  const auto saved = TMatchSceneRoutes::Served();
+  TMatchSceneRoutes::Served().rootCanvas = [&canvas] { return canvas.get(); };
+  auto portrait = [scaler] {
+    scaler->SetReferenceResolution({720, 1280});
+    scaler->SetMatchWidthOrHeight(1.0f);
+  };
+  auto home = [scaler] {
+    return scaler->referenceResolution().x == 1080.0f && scaler->referenceResolution().y == 1920.0f &&
+           scaler->matchWidthOrHeight() == 0.0f;
+  };
+  for (SceneType from : {SceneType::TMLobby, SceneType::TMGame}) {
+    fsm->ChangeScene(from);
+    RunFrames(4);
+    ASSERT_EQ(fsm->GetCurrSceneType(), from);
+    portrait();
+    TarvelDataUtils::Instance()->BackToLogin();
+    EXPECT_TRUE(home()) << "back to login from " << SceneTypeName(from);
+  }
+  fsm->ChangeScene(SceneType::TMLobby);
+  RunFrames(4);
+  ASSERT_EQ(fsm->GetCurrSceneType(), SceneType::TMLobby);
+  portrait();
+  ClientMgr::Instance()->BeforeEnterWorld(std::make_shared<EnterWorldParm>());
+  EXPECT_EQ(ClientMgr::Instance()->EnterScene, SceneType::TMLobby);
+  EXPECT_FALSE(home()) << "not before the transition covers the screen";
+  bool restored = false;
+  for (int frame = 0; frame < 30 && !restored; ++frame) {
+    RunFrames(1);
+    restored = home();
+  }
+  EXPECT_TRUE(restored) << "the transition from the lobby to home";
+  TMatchSceneRoutes::Served() = saved;
 }
 
 // Links from the design table and the build settings open only as http(s) pages: anything else (another

@@ -27,9 +27,14 @@
 #include "engine/media/skeleton/SkeletonGraphic.h"
 #include "framework/core/StandInCalls.h"
 #include "ui/widgets/RedPointCenter.h"
+#include "services/LocalizationManager.h"
+#include "ui/home/UIMainGroupController.h"
+#include "home/Room.h"
+#include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "home/resources/StoryDataConfigManager.h"
 #include "framework/core/Main.h"
+#include "framework/core/UINameConst.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "monetisation/AdDataConfigManager.h"
@@ -653,6 +658,35 @@ TEST_F(BootSequenceTest, LeavingALevelGoesHomeAndLeavingATripleMatchLevelGoesToT
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "TMatchLobby");
 }
 
+// Entering home while at home reloads the room on screen in place; the home screen is refreshed after it, so
+// what changed meanwhile (here the level count) shows.
+TEST_F(BootSequenceTest, AHomeReloadInPlaceRefreshesTheHomeScreen) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  auto* client = ClientMgr::Instance();
+  client->BeforeEnterWorld(std::make_shared<EnterWorldParm>(), true);
+  ASSERT_EQ(RunUntilSettled(120), SceneType::Home);
+  // The first entry ends when the home state has taken over and closed its transition.
+  auto entered = [] {
+    return Framework::Main::Game()->IsInHome() && UIMainGroupController::Instance &&
+           !UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITransition);
+  };
+  for (int i = 0; i < 600 && !entered(); ++i) RunFrames(1);
+  ASSERT_TRUE(entered());
+  auto* level = UIMainGroupController::Instance->transform()->Find("Root/BottomButtonGroup/ButtonLevel/Root/TextLevel");
+  ASSERT_NE(level, nullptr);
+  auto text = level->gameObject()->GetComponent<engine::Text>();
+  auto* m3 = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
+  m3->SetPlayedLevelCount(m3->PlayedLevelCount() + 4);
+  const std::string shown = LocalizationManager::Instance()->GetLocalizedStringWithFormat(
+      "UI_choose_progress_level", std::to_string(m3->PlayedLevelCount() + 1));
+  ASSERT_NE(text->text(), shown);
+  client->BeforeEnterWorld(std::make_shared<EnterWorldParm>(), true);
+  EXPECT_EQ(client->EnterScene, SceneType::Home);
+  for (int i = 0; i < 300 && text->text() != shown; ++i) RunFrames(1);
+  EXPECT_EQ(text->text(), shown);
+  EXPECT_EQ(Current(), SceneType::Home) << "reloaded in place";
+}
+
 TEST_F(BootSequenceTest, TheLoginSceneOpensTheLoginWindowAndPlayAsGuestBootsIntoHomeOnce) {
   ASSERT_EQ(Boot(), SceneType::MatchGame);
   StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(1);
@@ -692,6 +726,19 @@ TEST_F(BootSequenceTest, TheLoginSceneOpensTheLoginWindowAndPlayAsGuestBootsInto
     auto track = graphic->animationState()->GetCurrent(1);
     ASSERT_NE(track, nullptr) << name;
     EXPECT_EQ(track->animation()->name, action);
+  }
+
+  // The login's set-up rebuilds the rooms from the save: a finished first room opens the second.
+  {
+    Room* first = RoomManager::Instance()->GetRoom(1);
+    ASSERT_NE(first, nullptr);
+    for (const auto& row : first->Data()->NodeConfigs()) first->Data()->BuyNode(row->id);
+    ASSERT_TRUE(first->IsAllMainNodesFinished());
+    const int32_t next = HomeDataConfigManager::Instance()->GetNextRoomID(1);
+    ASSERT_GT(next, 1);
+    ASSERT_FALSE(RoomManager::Instance()->IsRoomUnlocked(next));
+    login->DoSomeInit();
+    EXPECT_TRUE(RoomManager::Instance()->IsRoomUnlocked(next));
   }
 
   log.clear();

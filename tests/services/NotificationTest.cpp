@@ -18,6 +18,7 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageMain.h"
+#include "app/BackEventManager.h"
 #include "support/EngineTest.h"
 #include "tests/sdk/ScriptedNativeDevice.h"
 #include "tests/services/ScriptedNotificationCentre.h"
@@ -126,6 +127,16 @@ TEST_F(NotificationTest, TheDayPlanSchedulesIdsInOrderAtItsTimeOfDayWithShuffled
 
   subsystem->SetNotification(false);
   EXPECT_TRUE(centre->scheduled.empty());
+}
+
+TEST_F(NotificationTest, ConfirmingTheQuitSchedulesThePlanForTheTimeAway) {
+  LoadTable(nlohmann::json::array());
+  auto* subsystem = NotificationSubsystem::Instance();
+  subsystem->OnGameResReady();
+  subsystem->SetNotification(true);
+  BackEventManager::QuitConfirmed();
+  EXPECT_EQ(centre->scheduled.size(), 3u) << "one reminder per planned day";
+  EXPECT_TRUE(engine::Application::IsQuitRequested());
 }
 
 TEST_F(NotificationTest, PausingSchedulesThePlanAndResumingClearsIt) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analytics/QLBI.h"
+#include "app/UIInterface.h"
 #include "economy/CurrencyUtils.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "engine/assets/Sprite.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
 #include "services/LocalizationManager.h"
+#include "framework/core/CoroutineManager.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/UINameConst.h"
 #include "home/Room.h"
@@ -331,6 +333,28 @@ TEST_F(HomeScreenTest, EveryLevelPassedAtTheLimitItselfShowsComingSoonOnTheLevel
   home->PlayGame();
   EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UIComingSoon), nullptr);
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::GameBegin), nullptr);
+}
+
+// The lack-of-coins box's button ("start colouring") runs its caller's step, or, with none, the play button.
+TEST_F(HomeScreenTest, TheLackOfCoinsBoxWithoutAStepStartsALevelFromHome) {
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  M3()->SetPlayedLevelCount(Limit());  // every level passed: the play button answers with its coming-soon window
+  Framework::CoroutineManager::Instance()->Init();  // the routine host the box waits a frame on
+  auto confirm = [&](std::function<void()> step) {
+    UIInterface::Instance()->ShowLackResMsgBox(static_cast<int32_t>(ResourceId::Coin), std::move(step));
+    RunFrames(2);
+    auto* box = M().GetOpenedWindowByPath(UINameConst::UIMsgBoxWithTexture);
+    ASSERT_NE(box, nullptr);
+    TapAt(box, "Root/ConfirmButton");
+    RunSeconds(0.5f);
+  };
+  int ran = 0;
+  confirm([&] { ++ran; });
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIComingSoon), nullptr) << "the caller's step instead";
+  confirm(nullptr);
+  EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::UIComingSoon), nullptr);
 }
 
 TEST_F(HomeScreenTest, EachEntranceKeepsOneCountdownHoweverOftenTheScreenRefreshes) {
