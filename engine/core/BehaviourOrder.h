@@ -10,29 +10,39 @@
 
 namespace engine {
 
-// The behaviours of one execution order, in creation order: a newcomer is the newest, so it joins
-// the end. A leaver leaves a hole (null); holes at the end are dropped at once, the others are
-// squeezed out once they are half the list, so each leave costs the same however many stay.
 // The per-frame passes. A behaviour leaves a pass's walk the first time the base (empty) call of that
 // pass runs for it, so a pass costs nothing for the behaviours that do not take part in it.
 enum class BehaviourPass : uint8_t { FixedUpdate = 1, Update = 2, LateUpdate = 4 };
 
+// The behaviours of one execution order, in creation order: a newcomer is the newest, so it joins
+// the end. A leaver leaves a hole (null); holes at the end are dropped at once, the others are
+// squeezed out once they are half the list, so each leave costs the same however many stay.
 struct BehaviourSlot {
   Behaviour* behaviour = nullptr;  // null: a hole
   uint64_t sequence = 0;           // the behaviour's creation order, beside it for the walk
   uint8_t passes = 0;              // the BehaviourPass bits it still takes part in
+  uint32_t passSlot[3] = {0, 0, 0};  // its place in each pass's list it still takes part in
 };
 
+// The members of one pass in the same order, each pointing back at its slot in the whole list: a pass walks
+// only them, so behaviours that left it cost that pass nothing, however many there are.
+struct PassSlot {
+  Behaviour* behaviour = nullptr;  // null: a hole
+  uint64_t sequence = 0;
+  size_t slot = 0;  // in BehaviourBucket::slots
+};
+
+struct PassList {
+  std::vector<PassSlot> slots;
+  size_t holes = 0;
+};
+
+class BehaviourOrder;
 struct BehaviourBucket {
+  BehaviourOrder* order = nullptr;  // the one holding it, for a leave from a behaviour's own call
   std::vector<BehaviourSlot> slots;
   size_t holes = 0;
-  // How many slots still take part in each pass (by bit number): a pass skips a bucket none of whose
-  // behaviours takes part, so that pass costs nothing for it however many behaviours it holds.
-  size_t members[3] = {0, 0, 0};
-  bool Takes(uint8_t passes) const {
-    if (passes & ~uint8_t{7}) return true;  // a walk of every behaviour (the notices)
-    return ((passes & 1) && members[0]) || ((passes & 2) && members[1]) || ((passes & 4) && members[2]);
-  }
+  PassList passes[3];  // by bit number of BehaviourPass
 };
 
 class BehaviourOrder {
@@ -54,22 +64,20 @@ class BehaviourOrder {
   void ForEachIn(uint8_t passes, Fn&& fn) {
     const uint64_t newest = newest_;
     Walking walking(*this);
+    const int bit = passes == 1 ? 0 : passes == 2 ? 1 : passes == 4 ? 2 : -1;
     for (auto& [order, bucket] : buckets_) {
-      if (!bucket.Takes(passes)) continue;
-      // Indexed and re-read each step: callbacks may grow (and move) the list or drop its end.
-      for (size_t i = 0; i < bucket.slots.size(); ++i) {
-        const BehaviourSlot& slot = bucket.slots[i];
-        if (!(slot.passes & passes)) continue;  // holes have none
-        if (slot.sequence > newest) break;      // the rest joined during the walk too
-        // The behaviours lie wherever they were allocated: ask for one a few slots on while this one runs.
-        if (i + kPrefetchAhead < bucket.slots.size()) __builtin_prefetch(bucket.slots[i + kPrefetchAhead].behaviour);
-        fn(*slot.behaviour);
-      }
+      if (bit >= 0)
+        Walk(bucket.passes[bit].slots, newest, fn, [](const PassSlot&) { return true; });
+      else
+        Walk(bucket.slots, newest, fn, [passes](const BehaviourSlot& s) { return (s.passes & passes) != 0; });
     }
   }
 
   // Takes b out of one pass's walks: its class does not override that call.
   static void LeavePass(Behaviour& b, BehaviourPass pass);
+
+  // How many list places the walks have looked at since the start: what they cost, for tests.
+  uint64_t visits() const { return visits_; }
 
   static constexpr uint8_t kAllPasses = 0xff;
   static constexpr size_t kPrefetchAhead = 8;
@@ -82,13 +90,33 @@ class BehaviourOrder {
     }
     BehaviourOrder& order;
   };
-  static bool Sparse(const BehaviourBucket& bucket) { return bucket.holes > 16 && bucket.holes * 2 > bucket.slots.size(); }
+  template <typename Slot, typename Fn, typename Takes>
+  void Walk(std::vector<Slot>& slots, uint64_t newest, Fn& fn, Takes takes) {
+    // Indexed and re-read each step: callbacks may grow (and move) the list or drop its end.
+    for (size_t i = 0; i < slots.size(); ++i) {
+      ++visits_;
+      const Slot& slot = slots[i];
+      if (!slot.behaviour || !takes(slot)) continue;
+      if (slot.sequence > newest) break;  // the rest joined during the walk too
+      // The behaviours lie wherever they were allocated: ask for one a few slots on while this one runs.
+      if (i + kPrefetchAhead < slots.size()) __builtin_prefetch(slots[i + kPrefetchAhead].behaviour);
+      fn(*slot.behaviour);
+    }
+  }
+  template <typename List>
+  static bool Sparse(const List& list) {
+    return list.holes > 16 && list.holes * 2 > list.slots.size();
+  }
   static void Squeeze(BehaviourBucket& bucket);
+  static void SqueezePass(BehaviourBucket& bucket, int bit);
+  // Takes the slot at `index` out of one pass's list.
+  void LeaveList(BehaviourBucket& bucket, int bit, size_t index);
   void SqueezeDue();
 
   // Node-based: a bucket stays where it is while others are added, so behaviours and walks may hold it.
   std::map<int32_t, BehaviourBucket> buckets_;
   uint64_t newest_ = 0;
+  uint64_t visits_ = 0;
   int walks_ = 0;
   bool squeezeDue_ = false;
 };

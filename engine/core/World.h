@@ -107,6 +107,8 @@ class World {
   void RunPendingStarts();
   void RunPass(BehaviourPass pass);
   void ForEachBehaviour(const std::function<void(Behaviour&)>& fn);
+  // How many places of the update order the walks have looked at: what the passes cost, for tests.
+  uint64_t BehaviourVisits() const { return behaviours_.visits(); }
   void ProcessDestroys(bool frameEnd);
   void FlushGraveyard();
   void DestroyAll(bool withCallbacks);

@@ -1,6 +1,7 @@
 // Scroll view dragging, elastic and clamped edges, inertia and normalised positions.
 #include "engine/ui/ScrollRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
@@ -14,6 +15,14 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(ScrollRect);
 
 namespace {
+uint64_t boundsCount = 0;
+
+uint64_t NewestPlacement(const Transform* t) {
+  uint64_t newest = 0;
+  for (; t; t = t->parent()) newest = std::max(newest, t->placementStamp());
+  return newest;
+}
+
 float RubberDelta(float overStretching, float viewSize) {
   if (viewSize == 0.0f) return 0.0f;
   return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
@@ -26,7 +35,12 @@ RectTransform* ScrollRect::viewRect() const {
   return dynamic_cast<RectTransform*>(transform());
 }
 
-void ScrollRect::OnEnable() { hasPrev_ = false; }
+uint64_t ScrollRect::boundsWorkedOut() { return boundsCount; }
+
+void ScrollRect::OnEnable() {
+  hasPrev_ = false;
+  atRest_ = false;
+}
 void ScrollRect::OnDisable() {
   dragging_ = false;
   velocity_ = Vector2::zero();
@@ -50,9 +64,25 @@ ScrollRect::Bounds ScrollRect::ContentBoundsInView() const {
   return b;
 }
 
+ScrollRect::Source ScrollRect::ReadSource() const {
+  Source s;
+  s.view = viewRect();
+  s.content = content.get();
+  s.movementType = movementType;
+  s.horizontal = horizontal;
+  s.vertical = vertical;
+  if (!s.view || !s.content) return s;
+  s.placed = std::max(NewestPlacement(s.view), NewestPlacement(s.content));
+  s.viewRect = s.view->rect();
+  s.contentRect = s.content->rect();
+  s.anchored = s.content->anchoredPosition();
+  return s;
+}
+
 void ScrollRect::UpdateBounds() {
   RectTransform* view = viewRect();
   if (!view) return;
+  ++boundsCount;
   Rect vr = view->rect();
   viewBounds_.min = vr.min();
   viewBounds_.max = vr.max();
@@ -176,9 +206,14 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.get();
   if (!c) return;
+  // Nothing it is worked out from has changed since a frame that left it at rest: this one would do nothing.
+  const Source source = ReadSource();
+  if (atRest_ && !dragging_ && velocity_ == Vector2::zero() && hasPrev_ && source == restSource_) return;
+  atRest_ = false;
   UpdateBounds();
   float dt = Time::unscaledDeltaTime();
   Vector2 offset = CalculateOffset(Vector2::zero());
+  const bool resting = !dragging_ && offset == Vector2::zero() && velocity_ == Vector2::zero();
   if (!dragging_ && (offset != Vector2::zero() || velocity_ != Vector2::zero()) && dt > 0.0f) {
     Vector2 position = c->anchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {
@@ -212,6 +247,11 @@ void ScrollRect::LateUpdate() {
     bool first = !hasPrev_;
     UpdatePrevData();
     if (!first) onValueChanged.Invoke(normalizedPosition());
+  }
+  // Unless a listener moved something since.
+  if (resting && !dragging_ && velocity_ == Vector2::zero() && ReadSource() == source) {
+    atRest_ = true;
+    restSource_ = source;
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIEvent.h"
@@ -44,6 +45,10 @@ class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, pub
 
   RectTransform* viewRect() const;
 
+  // How many times any scroll view has worked out its content's bounds (the parent chains' matrices and an
+  // inverse): what a frame costs them, for tests.
+  static uint64_t boundsWorkedOut();
+
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
@@ -59,6 +64,19 @@ class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, pub
     Vector2 size() const { return max - min; }
     Vector2 center() const { return (min + max) * 0.5f; }
   };
+  // What the bounds are worked out from, but for the matrices, which the newest placement stamp up both
+  // parent chains stands for.
+  struct Source {
+    const RectTransform* view = nullptr;
+    const RectTransform* content = nullptr;
+    uint64_t placed = 0;
+    Rect viewRect, contentRect;
+    Vector2 anchored;
+    MovementType movementType = MovementType::Elastic;
+    bool horizontal = false, vertical = false;
+    bool operator==(const Source&) const = default;
+  };
+  Source ReadSource() const;
   void UpdateBounds();
   Bounds ContentBoundsInView() const;
   Vector2 CalculateOffset(Vector2 delta) const;
@@ -78,6 +96,10 @@ class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, pub
   Bounds prevContentBounds_;
   Vector2 prevPosition_;
   bool hasPrev_ = false;
+  // At rest after the last frame, with its bounds worked out from `restSource_`: while that holds and nothing
+  // set it moving, a frame would change nothing.
+  bool atRest_ = false;
+  Source restSource_;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // Idle frames of the real game allocate nothing on the main thread once settled: home with the energy bar
-// counting down and the entrances' countdowns running, and the first level's board waiting for a tap. The
-// global operator new of this test program counts each thread's allocations (not under AddressSanitizer, whose
-// own operator new checks that each block is freed the way it was allocated).
+// counting down and the entrances' countdowns running, and the first level's board waiting for a tap. This
+// test program's malloc counts each thread's allocations, the C library's own (a look at the machine's network
+// interfaces, say) beside operator new's (not under AddressSanitizer, which replaces malloc itself).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,16 +17,19 @@
 #include "support/Sanitizers.h"
 
 #ifndef HALVORY_UNDER_ASAN
-#include "../../bench/CountingAllocator.h"
+#include "../../bench/CountingMalloc.h"
 #endif
 
 namespace {
 
+// This thread's allocations so far.
+uint64_t Allocations() {
 #ifdef HALVORY_UNDER_ASAN
-uint64_t allocations = 0;
+  return 0;
 #else
-using bench::allocations;
+  return bench::mallocs;
 #endif
+}
 
 struct Counted {
   uint64_t total = 0, worst = 0;
@@ -45,9 +48,9 @@ class IdleFrameAllocationTest : public halvory::testing::DecorationHome {
   Counted CountFrames(int frames) {
     Counted c;
     for (int i = 0; i < frames; ++i) {
-      const uint64_t before = allocations;
+      const uint64_t before = Allocations();
       RunFrames(1);
-      const uint64_t n = allocations - before;
+      const uint64_t n = Allocations() - before;
       // The settings store's writer has finished by the next frame, as in play, where a frame outlasts a commit;
       // here frames run far faster than the disk.
       engine::Prefs::Save();

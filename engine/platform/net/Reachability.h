@@ -1,4 +1,4 @@
-// Whether the network can be reached, read from the system about once a second.
+// Whether the network can be reached, read from the system every few seconds on a thread of its own.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,8 @@ enum class NetworkReachability : int32_t {
 
 class Reachability {
  public:
-  // The last reading; the first call reads at once, then the player loop reads again once a second.
+  // The last reading; the first call reads at once, then the player loop asks again every few seconds and
+  // takes the answer in a later frame.
   static NetworkReachability internetReachability();
   // Reads now.
   static void Refresh();

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -271,4 +272,29 @@ TEST_F(BehaviourOrderTest, AnOrderWhoseBehavioursAllLeftThePassesStillHearsNotic
   GameObject::Create("second updater")->AddComponent<UpdateAlone>();
   EXPECT_EQ(frame(), (std::vector<std::string>{"update", "update"}));
   EXPECT_EQ(frame(), (std::vector<std::string>{"update", "update"}));
+}
+
+// The frame after one behaviour is created and another destroyed looks at the passes' members, not at
+// every behaviour of their order that left the passes long ago.
+TEST_F(BehaviourOrderTest, AFrameAfterAChangeLooksOnlyAtThePassesMembers) {
+  constexpr int kIdle = 2000;
+  std::vector<Ref<GameObject>> idle;
+  for (int i = 0; i < kIdle; ++i) idle.push_back(GameObject::Create("idle"));
+  for (auto& go : idle) go->AddComponent<PlainAlone>();
+  auto updater = GameObject::Create("updater");
+  updater->AddComponent<UpdateAlone>();
+  RunFrames(2);
+  World& world = World::Get();
+  auto visitsOfAFrame = [&] {
+    const uint64_t before = world.BehaviourVisits();
+    Application::Tick(1.0f / 60.0f);
+    return world.BehaviourVisits() - before;
+  };
+  const uint64_t plain = visitsOfAFrame();
+  for (int round = 0; round < 3; ++round) {
+    DestroyImmediate(idle[static_cast<size_t>(round) * 7].get());
+    GameObject::Create("newcomer")->AddComponent<PlainAlone>();
+    EXPECT_LE(visitsOfAFrame(), plain + 3) << "round " << round;
+  }
+  EXPECT_LT(plain, 100u);
 }

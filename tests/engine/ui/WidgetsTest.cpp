@@ -207,6 +207,39 @@ TEST_F(ScrollRectTest, TheWheelOverTheViewScrollsItBySensitivity) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A scroll view at rest works out nothing in a frame, on screen or off it, until something its bounds come
+// from changes: the content placed from outside, the content's size alone, or the view scaled.
+TEST_F(ScrollRectTest, AtRestItWorksOutNoBoundsUntilItsViewOrContentChanges) {
+  auto rests = [&](const char* where) {
+    RunFrames(2);
+    const uint64_t before = ScrollRect::boundsWorkedOut();
+    RunFrames(10);
+    EXPECT_EQ(ScrollRect::boundsWorkedOut(), before) << where;
+  };
+  rests("on screen");
+  view->SetAnchoredPosition(Vector2(2000, 0));
+  rests("off screen");
+  view->SetAnchoredPosition(Vector2::zero());
+  // Pulled past its top edge from outside: it springs back.
+  content->SetAnchoredPosition(Vector2(0, -100));
+  RunSeconds(2.0f);
+  EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 0.5f);
+  rests("back at the top");
+  // Showing its bottom end, then made shorter with its top where it was: it springs to the new bottom.
+  scroll->SetVerticalNormalizedPosition(0.0f);
+  rests("at the bottom");
+  content->SetSizeDelta(Vector2(300, 600));
+  RunSeconds(2.0f);
+  EXPECT_NEAR(content->anchoredPosition().y, 300.0f, 0.5f);
+  rests("at the new bottom");
+  // The view scaled: the view and the content scale together and nothing springs, but the bounds are read again.
+  const uint64_t before = ScrollRect::boundsWorkedOut();
+  view->SetLocalScale(Vector3(0.5f, 0.5f, 1.0f));
+  RunFrames(1);
+  EXPECT_GT(ScrollRect::boundsWorkedOut(), before);
+  EXPECT_NEAR(content->anchoredPosition().y, 300.0f, 0.5f);
+}
+
 TEST_F(ScrollRectTest, TapOnCellInsideScrollClicksAndDragDoesNot) {
   int clicks = 0;
   auto cell = AddButton("Cell", content.get(), Vector2(0, -150), Vector2(300, 300), &clicks);
