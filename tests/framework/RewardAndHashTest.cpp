@@ -116,7 +116,8 @@ TEST_F(RewardAndHashTest, ATextureIsSavedThroughATemporaryTarget) {
     const char* name;
     int32_t x, y;
     engine::Color at;
-  } cases[] = {{picture, "picture", 2, 1, engine::Color(0, 1, 0, 1)}, {target, "target", 4, 3, engine::Color(1, 0, 0, 1)}};
+  } cases[] = {{picture, "picture", 2, 1, engine::Color(0, 1, 0, 1)},
+               {target, "target", 4, 3, engine::Color(1, 0, 0, 1)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(ColorUtils::SaveTextureToPNG(c.texture, shader, out.string(), c.name));

@@ -32,10 +32,9 @@ struct ActiveTargetScope {
   std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::active();
   ~ActiveTargetScope() { engine::RenderTexture::SetActive(previous); }
 };
-}  // namespace
 
-namespace {
-bool WritePng(const char* what, const std::vector<uint8_t>& png, const std::string& contents, const std::string& pngName) {
+bool WritePng(const char* what, const std::vector<uint8_t>& png, const std::string& contents,
+              const std::string& pngName) {
   if (WriteBytes(fs::path(contents) / (pngName + ".png"), png)) return true;
   QuenlowSDK::DebugUtil::LogError("{0}: cannot write {1}/{2}.png", what, contents, pngName);
   return false;

@@ -296,7 +296,8 @@ TEST_F(ResourcesManagerTest, TheReleaseHelpersDropTheCachedAssetAndDestroyTheObj
   struct Part : engine::Behaviour {};
   auto part = engine::GameObject::Create("Part")->AddComponent<Part>();
   engine::Ref<engine::GameObject> partObject(part->gameObject());
-  for (engine::Object* object : {static_cast<engine::Object*>(holder.get()), static_cast<engine::Object*>(part.get())}) {
+  for (engine::Object* object :
+       {static_cast<engine::Object*>(holder.get()), static_cast<engine::Object*>(part.get())}) {
     ASSERT_TRUE(Text("Configs/Home/noad"));
     OpUtils::ReleaseRes("Configs/Home/noad", object);
     EXPECT_EQ(rm->ObjectCacheSize(), cached - 1);

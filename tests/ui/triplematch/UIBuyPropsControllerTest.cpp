@@ -79,8 +79,9 @@ TEST_F(UIBuyPropsControllerTest, TheTitleTakesTheMaterialOfTheMainLevelsDifficul
   auto* model = TMatchModel::Instance();
   const auto difficulty = static_cast<size_t>(model->GetDifficulty(model->GetMainLevel()));
   EXPECT_EQ(title->m_Matrial, CommonUtils::TMatchTextEndNameByDifficulty[difficulty - 1]);
-  const std::pair<TMatchDifficulty, const char*> cases[] = {
-      {TMatchDifficulty::Hard, "Shadow Puper"}, {TMatchDifficulty::Demon, "Shadow Red"}, {TMatchDifficulty::Normal, "Shadow Blue"}};
+  const std::pair<TMatchDifficulty, const char*> cases[] = {{TMatchDifficulty::Hard, "Shadow Puper"},
+                                                            {TMatchDifficulty::Demon, "Shadow Red"},
+                                                            {TMatchDifficulty::Normal, "Shadow Blue"}};
   for (const auto& [level, material] : cases) {
     CommonUtils::TMatchRefreshTextByDifficulty(title.get(), level);
     EXPECT_EQ(title->m_Matrial, material);
