@@ -256,14 +256,17 @@ void QLBI::SendDecorBI(int32_t room_id, int32_t enter_count, int32_t node_id, co
   SendBIEvent(event);
 }
 
-void QLBI::ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1,
-                        const std::string& data2, const std::string& data3, const std::string& data4) {
-  Sent<SentItemChange>().push_back({id, cur_num, change_num, r, {data1, data2, data3, data4}});
+namespace {
+// Both senders of an item change: the wallet's and the item model's, which alone names a booster.
+void SendItemChange(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1,
+                    const std::string& data2, const std::string& data3, const std::string& data4,
+                    uint32_t boostId) {
+  Sent<SentItemChange>().push_back({id, cur_num, change_num, r, {data1, data2, data3, data4}, boostId});
   QuenlowSDK::DebugUtil::Log("QLBI item change {0} by {1} to {2}, reason {3}", id, change_num, cur_num, r);
   try {
     BiEventHalvory event;
     auto* change = event.mutable_item_change();
-    change->set_item(ItemID2BIItem(id));
+    change->set_item(QLBI::ItemID2BIItem(id));
     change->set_amount(change_num);
     change->set_current(static_cast<uint64_t>(std::max<int64_t>(cur_num, 0)));
     change->set_reason(static_cast<BiEventHalvory::ItemChangeReason>(r));
@@ -271,15 +274,22 @@ void QLBI::ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t
     change->set_data2(data2);
     change->set_data3(data3);
     change->set_data4(data4);
+    change->set_boostid(boostId);
     SendBIEvent(event);
   } catch (const std::exception& e) {
     QuenlowSDK::DebugUtil::LogError(e);
   }
 }
+}  // namespace
+
+void QLBI::ItemChangeBI(int32_t id, int64_t cur_num, int64_t change_num, int32_t r, const std::string& data1,
+                        const std::string& data2, const std::string& data3, const std::string& data4) {
+  SendItemChange(id, cur_num, change_num, r, data1, data2, data3, data4, 0);
+}
 
 void QLBI::SendItemChangeEvent(int32_t id, int64_t amount, int64_t current, const ItemChangeReasonArgs& args) {
-  ItemChangeBI(id, current, amount, static_cast<int32_t>(args.reason), args.data1, args.data2, args.data3);
-  Sent<SentItemChange>().back().boostId = args.boostId;
+  SendItemChange(id, current, amount, static_cast<int32_t>(args.reason), args.data1, args.data2, args.data3, "",
+                 args.boostId);
 }
 
 const std::vector<SentItemChange>& QLBI::SentItemChanges() { return Sent<SentItemChange>(); }

@@ -1,11 +1,15 @@
 // The second root.
 #include "app/GameMain.h"
 
+#include <utility>
+
 #include "framework/core/ConstDefine.h"
 #include "app/SceneFsm.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LowMemory.h"
 #include "engine/core/Time.h"
 #include "engine/media/Haptics.h"
 #include "engine/ui/Screen.h"
@@ -29,6 +33,10 @@ void GameMain::Awake() {
   CommonUtils::Log("GameMain Awake", ColorOfLog::black);
   engine::Application::SetTargetFrameRate(60);
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+  lowMemory_ = engine::LowMemory::received().Add([self = engine::Ref<GameMain>(this)] {
+    if (self) self->OnLowMemory();
+  });
+  lowMemoryHooked_ = true;
   engine::DontDestroyOnLoad(gameObject());
   HapticsManager::Init();
   objectPoolMgr_ = std::make_unique<Framework::GameObjectPoolManager>();
@@ -72,6 +80,7 @@ void GameMain::OnApplicationPause(bool paused) {
 
 // A quit while in the background must not leave the native sound bank paused for the next run.
 void GameMain::OnApplicationQuit() {
+  UnhookLowMemory();
   QuenlowSDK::QuenlowNativeBridge::ResumeAllSound();
   NotificationManager::Instance()->PushLocalNotifications();
 }
@@ -84,7 +93,16 @@ void GameMain::Update() {
   if (SceneFsm::mInstance) SceneFsm::mInstance->UpdateCurrFSM(engine::Time::deltaTime());
 }
 
+void GameMain::UnhookLowMemory() {
+  if (!std::exchange(lowMemoryHooked_, false)) return;
+  engine::LowMemory::received().Remove(lowMemory_);
+}
+
+// Nothing collects garbage in this build: what is freed is what the asset cache alone still holds.
+void GameMain::OnLowMemory() { engine::Resources::UnloadUnusedAssets(); }
+
 void GameMain::OnDestroy() {
+  UnhookLowMemory();
   if (Instance == this) Instance = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "framework/scene/GameObjectPool.h"
 
 class GameMain : public engine::Behaviour {
@@ -17,6 +18,8 @@ class GameMain : public engine::Behaviour {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
   void OnDestroy() override;
+  // The system is short of memory: unloads the assets nothing holds any more.
+  void OnLowMemory();
   // Native entry point: the privacy consent given outside the game's own window.
   void OnPrivacyAccepted(const std::string& message);
   Framework::GameObjectPoolManager* ObjectPoolMgr() const { return objectPoolMgr_.get(); }
@@ -24,5 +27,8 @@ class GameMain : public engine::Behaviour {
   static void Vibrate();
 
  private:
+  void UnhookLowMemory();
   std::unique_ptr<Framework::GameObjectPoolManager> objectPoolMgr_;
+  engine::EventToken lowMemory_ = 0;
+  bool lowMemoryHooked_ = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/routines/Wait.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "framework/utils/CommonUtilsFireBase.h"
 #include "services/AudioManager.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/util/DebugUtil.h"
@@ -83,8 +84,7 @@ void SaveProgressController::OnBindResult(bool success, const std::function<void
     ClientMgr::Instance()->BeforeEnterWorld(std::make_shared<EnterWorldParm>(), true);
     return;
   }
-  QuenlowSDK::DebugUtil::Log("outside analytics event {0}: {1}", failEvent,
-                             QuenlowSDK::Account::AccountManager::Instance()->LastErrorMessage);
+  CommonUtils::SendFireBaseEvent(failEvent, QuenlowSDK::Account::AccountManager::Instance()->LastErrorMessage);
   auto notice = std::make_shared<NoticeUIData>();
   notice->TitleText = "UI_panel_small_title_notice_text";
   const std::string& why = QuenlowSDK::Account::AccountManager::Instance()->LastErrorMessage;

@@ -3,12 +3,13 @@
 
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/DebugModel.h"
-#include "engine/backends/imgui/ImGuiLayer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "framework/core/ServiceHooks.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
 #include "services/LocalizationManager.h"
 
 ENGINE_REGISTER_COMPONENT(DebugButtonController);
@@ -30,5 +31,6 @@ void DebugButtonController::Update() {
 
 void DebugButtonController::OnClick() {
   Framework::ServiceHooks::PlaySound("sfx_ui_btn_tap", 1.0f);
-  engine::ImGuiLayer::ShowPanel();
+  // The game's own debug window; the console keeps its key.
+  Framework::WindowPort::Open(UINameConst::UITMatchDebugUI, Framework::WindowHost::PopupTip);
 }

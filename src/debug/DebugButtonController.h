@@ -1,5 +1,5 @@
 // The debug button: shown only in a debug build while the debug model does not hide it; a tap plays the tap
-// sound and opens the debug console.
+// sound and opens the debug window.
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"

@@ -124,10 +124,10 @@ void TMatchSettlementModel::ApplyRevive(const Revive& row) {
 }
 
 std::vector<TMatchRewardItemData> TMatchSettlementModel::LossList(const std::map<int32_t, int32_t>& collectItems,
-                                                                  int32_t goldenHatterStreak, int32_t stars) {
+                                                                  int32_t goldenHatterStreak) {
   std::vector<TMatchRewardItemData> list;
   AddPassRow(list);
-  list.push_back({"TMatchBoost", PicRes(kStar), stars >= 1, std::max(stars, 0)});
+  list.push_back({"TMatchBoost", PicRes(kStar), false, 0});
   if (ItemModel::Instance()->GetCountdown(kTicket) == 0) list.push_back({"TMatchBoost", PicRes(kTicket, true), true, 1});
   auto* model = TMatchModel::Instance();
   for (const auto& [levelItem, count] : collectItems) {

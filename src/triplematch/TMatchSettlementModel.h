@@ -44,11 +44,11 @@ class TMatchSettlementModel {
   // The continue's rewards used at once as in-level boosters, and a revive for the win streak.
   static void ApplyRevive(const Revive& row);
 
-  // What quitting costs: the pass's points while it may earn them, the stars (counted when `stars` is at least
-  // 1: what a win would bring now), a ticket unless tickets run unlimited, the collected items (level item id
-  // to count) and the golden-hatter streak.
+  // What quitting costs: the pass's points while it may earn them, the stars (a picture without a number), a
+  // ticket unless tickets run unlimited, the collected items (level item id to count) and the golden-hatter
+  // streak.
   static std::vector<TMatchRewardItemData> LossList(const std::map<int32_t, int32_t>& collectItems,
-                                                    int32_t goldenHatterStreak, int32_t stars = 0);
+                                                    int32_t goldenHatterStreak);
   // The items a won level brings: the pass's points while it may earn them, its collected items.
   static std::vector<TMatchRewardItemData> RewardList(const std::map<int32_t, int32_t>& collectItems);
   // Stars for the share of the level's time left, by the global row's rates and counts; 1 when no rate holds.

@@ -9,6 +9,8 @@
 #include "app/AccountSubSystem.h"
 #include "app/AppleAccountSubSystem.h"
 #include "app/GameMain.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/LowMemory.h"
 #include "app/GamePauseManager.h"
 #include "app/GameSettingSubSystem.h"
 #include "app/GameStartWarmer.h"
@@ -427,6 +429,27 @@ TEST_F(AppStartupTest, OnlyAReturnToTheHomeScreenPlaysTheBackgroundInterstitial)
     RunFrames(2);
     EXPECT_EQ(ads->PendingInterstitial(), "");
   }
+}
+
+// The system's low-memory notice reaches the second root, which unloads the assets only the cache holds; a
+// held asset stays, and once the root is gone the notice frees nothing.
+TEST_F(AppStartupTest, ALowMemoryNoticeUnloadsTheAssetsNothingHolds) {
+  auto roots = engine::GameObject::Create("Roots");
+  roots->AddComponent<GameMain>();
+  RunFrames(1);
+  auto held = engine::Resources::Load<engine::TextAsset>("Configs/Home/globaldata");
+  std::weak_ptr<engine::TextAsset> unused = engine::Resources::Load<engine::TextAsset>("Configs/Home/noad");
+  ASSERT_TRUE(held);
+  ASSERT_FALSE(unused.expired()) << "the cache holds it";
+  engine::LowMemory::Notify();
+  EXPECT_TRUE(unused.expired());
+  EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Configs/Home/globaldata"), held);
+
+  engine::Destroy(roots);
+  RunFrames(1);
+  unused = engine::Resources::Load<engine::TextAsset>("Configs/Home/noad");
+  engine::LowMemory::Notify();
+  EXPECT_FALSE(unused.expired()) << "no handler is left";
 }
 
 }  // namespace

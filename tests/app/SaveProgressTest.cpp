@@ -12,6 +12,8 @@
 #include "support/GlobalConfigTesting.h"
 #include "support/LocaleTesting.h"
 #include "support/SdkLogCapture.h"
+#include "sdk/plugins/SDK.h"
+#include "tests/sdk/plugins/ScriptedPluginClients.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -38,10 +40,19 @@ TEST_F(SaveProgressTest, EachRewardShowsItsFirstItemAndAnEmptyListHidesItsDispla
   EXPECT_FALSE(window->FindObj("Root/FBSignButton/Reward")->activeSelf());
   EXPECT_TRUE(window->FindObj("Root/FBSignButton")->activeSelf());  // the button stays
 
-  // Facebook sign-in is not available on the desktop: the failure says so, with the notice.
+  // Facebook sign-in is not available on the desktop: the failure goes to the analytics plug-in with the
+  // account's last error, and the notice says so.
+  plugins_testing::ScriptedClients clients;
+  clients.Install();
+  Pluvex::SDK::GetInstance()->firebasePlugin = std::make_shared<Pluvex::FirebasePlugin>();
+  Pluvex::FirebaseState::Instance()->Initialized = true;
   dynamic_cast<SaveProgressController*>(window)->OnClickFacebookLogin(nullptr);
   RunFrames(2);
-  EXPECT_TRUE(LogContains("FaceBook_Bind_Fail: facebook sign-in is not available"));
+  ASSERT_EQ(clients.analytics->events.size(), 1u);
+  const auto& sent = clients.analytics->events[0];
+  EXPECT_EQ(sent.name, "FaceBook_Bind_Fail");
+  ASSERT_EQ(sent.params.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(sent.params[0].second), "facebook sign-in is not available");
   EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"), nullptr);
 }
 

@@ -368,7 +368,7 @@ TEST_F(SdlTMatchScreenshotTest, TheReviveQuitAndFailWindowsKeepTheirTextsApartAn
               << "a lost thing shows no picture: " << (image->sprite() ? image->sprite()->name : std::string("none"));
         }
       EXPECT_GE(entries, 2) << "the stars and the ticket";
-      // The stars lost are counted: a win now would still bring at least one.
+      // The stars lost are a picture without a number.
       engine::Transform* stars = nullptr;
       for (engine::Transform* entry : w->transform()->Find("Root/InsideGroup/Items")->children()) {
         if (!entry || !entry->Find("Icon")) continue;
@@ -376,7 +376,7 @@ TEST_F(SdlTMatchScreenshotTest, TheReviveQuitAndFailWindowsKeepTheirTextsApartAn
         if (entry->gameObject()->activeSelf() && sprite && sprite->name == "item_tmstar") stars = entry;
       }
       ASSERT_NE(stars, nullptr) << "no stars among the losses";
-      EXPECT_FALSE(stars->Find("NumberText")->gameObject()->GetComponent<engine::Text>()->text().empty());
+      EXPECT_TRUE(stars->Find("NumberText")->gameObject()->GetComponent<engine::Text>()->text().empty());
     }
     if (TMatchPlayDriver::IsOpen(fail) && ++failFrames == 25) {
       Shoot("tmatch-fail");

@@ -126,7 +126,7 @@ TEST_F(DebugOverlaysTest, TheConsolePutsBothOverlaysOverTheGameHiddenUntilTheFla
   EXPECT_EQ(net->GetComponent<engine::Text>()->text().rfind("PLAYERID: ", 0), 0u);
 }
 
-TEST_F(DebugOverlaysTest, TheDebugButtonShowsInADebugBuildUnlessTheModelHidesItAndOpensTheConsole) {
+TEST_F(DebugOverlaysTest, TheDebugButtonShowsInADebugBuildUnlessTheModelHidesIt) {
   struct Case {
     const char* what;
     bool debug, closed, shown;
@@ -139,12 +139,9 @@ TEST_F(DebugOverlaysTest, TheDebugButtonShowsInADebugBuildUnlessTheModelHidesItA
     DebugModel::Instance()->CloseDebug = c.closed;
     auto go = engine::GameObject::Create("DebugButton");
     go->AddComponent<engine::Button>();
-    auto button = go->AddComponent<DebugButtonController>();
+    go->AddComponent<DebugButtonController>();
     RunFrames(1);
     EXPECT_EQ(go->activeSelf(), c.shown);
-    engine::ImGuiLayer::HidePanel();
-    button->OnClick();
-    EXPECT_TRUE(engine::ImGuiLayer::panelShown());
   }
   ClientBuild::isDebug = true;
   DebugModel::Instance()->CloseDebug = false;

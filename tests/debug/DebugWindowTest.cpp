@@ -5,11 +5,15 @@
 
 #include "config/hub/ConfigHubUtil.h"
 #include "debug/ActivityDebugCfg.h"
+#include "debug/DebugButtonController.h"
 #include "debug/DebugConsoleOptions.h"
 #include "debug/DebugModel.h"
 #include "economy/CurrencyUtils.h"
 #include "economy/DiamondModel.h"
+#include "engine/backends/imgui/ImGuiLayer.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/core/ServiceHooks.h"
+#include "framework/core/UINameConst.h"
 #include "engine/ui/Text.h"
 #include "progress/activity/Configure.h"
 #include "progress/activity/Model.h"
@@ -77,6 +81,20 @@ class DebugWindowTest : public ui_testing::RewardTest {
   const std::function<void()> savedRestart = Activity::Configure::ReloadGameHandler();
   const std::function<void(const std::string&)> savedShow = Activity::Model::ShowDebugText;
 };
+
+// The debug button plays the tap sound and opens this window; the console stays shut (it has its own key).
+TEST_F(DebugWindowTest, TheDebugButtonPlaysTheTapSoundAndOpensTheWindow) {
+  std::vector<std::pair<std::string, float>> sounds;
+  Framework::ServiceHooks::SetSoundPlayer([&sounds](const std::string& s, float v) { sounds.emplace_back(s, v); });
+  engine::ImGuiLayer::Install();
+  engine::ImGuiLayer::HidePanel();
+  auto button = engine::GameObject::Create("DebugButton")->AddComponent<DebugButtonController>();
+  button->OnClick();
+  RunFrames(3);
+  EXPECT_EQ(sounds, (std::vector<std::pair<std::string, float>>{{"sfx_ui_btn_tap", 1.0f}}));
+  EXPECT_NE(dynamic_cast<DebugUiController*>(M().GetOpenedWindowByPath(UINameConst::UITMatchDebugUI)), nullptr);
+  EXPECT_FALSE(engine::ImGuiLayer::panelShown());
+}
 
 TEST_F(DebugWindowTest, WithNoTabsBothListsAreEmptyAndTheBackKeyClosesIt) {
   EXPECT_EQ(Activity::Configure::GetDebugWin(), nullptr);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/BIManager.h"
 #include "config/tables/BattlePassConfigManager.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/BattlePassSubSystem.h"
@@ -22,6 +23,7 @@
 #include "economy/UserData.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
+#include "network/proto/halvory_bi.pb.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
 #include "storage/StorageTestSupport.h"
@@ -169,6 +171,25 @@ TEST_F(EconomyTest, AddAndCostOverLimitedWrappedMaxRaisingAndCountingDownItems) 
   EXPECT_TRUE(Items()->Cost(50010, 1));
   EXPECT_TRUE(LogContains("No item change reason in cost!"));
   EXPECT_EQ(QLBI::SentItemChanges().back().reason, 0) << "no reason reports Debug";
+}
+
+// The analytics server tells the boosters apart by the item change's booster id: the item model's change of a
+// triple-match booster carries the booster's own id, a wallet change none.
+TEST_F(EconomyTest, AQueuedItemChangeCarriesTheBoosterIdOfATripleMatchBooster) {
+  auto* queue = QuenlowSDK::Network::BI::BIManager::Instance();
+  queue->ClearQueue();
+  ASSERT_TRUE(Items()->Add(50010, 2, Args(ItemChangeReason::MatchPregame)));
+  ASSERT_TRUE(Items()->Cost(50010, 1, Args(ItemChangeReason::MatchIngame)));
+  UserData::Instance()->AddRes(ResourceId::Diamond, 5, 3);
+  auto queued = queue->QueueSnapshot();
+  ASSERT_EQ(queued.size(), 3u);
+  const int64_t want[] = {50010, 50010, 0};
+  for (size_t i = 0; i < 3; ++i) {
+    halvory_bi::BiEventHalvory event;
+    ASSERT_TRUE(event.ParseFromString(queued[i].payload())) << i;
+    ASSERT_TRUE(event.has_item_change()) << i;
+    EXPECT_EQ(event.item_change().boostid(), want[i]) << i;
+  }
 }
 
 TEST_F(EconomyTest, BuyingWithExchangeChecksRoomBeforePayingAndRefundsAnAddThatFails) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/Material.h"
 #include "engine/assets/RenderTexture.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Application.h"
@@ -94,6 +95,42 @@ TEST_F(RewardAndHashTest, FilesAndTextures) {
 
   EXPECT_TRUE(ColorUtils::ReadBytesFromExportFolder("Configs/Home/globaldata").has_value());
   EXPECT_FALSE(ColorUtils::ReadBytesFromExportFolder("Configs/Home/nothing").has_value());
+}
+
+// A texture saved through a shader: a PNG of the texture's size and pixels, the temporary target given back
+// to the pool and the active target left as it was; without a shader nothing is written.
+TEST_F(RewardAndHashTest, ATextureIsSavedThroughATemporaryTarget) {
+  fs::path out = fs::path(engine::Application::persistentDataPath()) / "saved";
+  auto shader = engine::Shader::Find("UI/Default");
+  ASSERT_TRUE(shader);
+  auto previous = std::make_shared<engine::RenderTexture>(4, 4, 0);
+  engine::RenderTexture::SetActive(previous);
+  const int32_t idle = engine::RenderTexture::idleTemporaryCount();
+
+  auto picture = std::make_shared<engine::Texture2D>(3, 2);
+  picture->SetPixel(2, 1, engine::Color(0, 1, 0, 1));
+  auto target = std::make_shared<engine::RenderTexture>(5, 4, 0);
+  target->Clear(engine::Color(1, 0, 0, 1));
+  struct Case {
+    std::shared_ptr<engine::Texture> texture;
+    const char* name;
+    int32_t x, y;
+    engine::Color at;
+  } cases[] = {{picture, "picture", 2, 1, engine::Color(0, 1, 0, 1)},
+               {target, "target", 4, 3, engine::Color(1, 0, 0, 1)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(ColorUtils::SaveTextureToPNG(c.texture, shader, out.string(), c.name));
+    engine::Texture2D back(1, 1);
+    ASSERT_TRUE(back.LoadImage(ColorUtils::ReadByte((out / (std::string(c.name) + ".png")).string())));
+    EXPECT_EQ(back.width, c.texture->width);
+    EXPECT_EQ(back.height, c.texture->height);
+    EXPECT_EQ(back.GetPixel(c.x, c.y), c.at);
+    EXPECT_EQ(engine::RenderTexture::active(), previous);
+    EXPECT_EQ(engine::RenderTexture::idleTemporaryCount(), idle + 1 + (&c - cases)) << "the temporary is given back";
+  }
+  EXPECT_FALSE(ColorUtils::SaveTextureToPNG(picture, nullptr, out.string(), "none"));
+  EXPECT_FALSE(fs::exists(out / "none.png"));
 }
 
 }  // namespace

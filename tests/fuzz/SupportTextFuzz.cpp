@@ -1,10 +1,12 @@
 // Server text for the support cells: escaped for rich text with its web addresses as links. Whatever
-// the text, the markup reads back to exactly the text, and every "<" left is a link tag or escaped.
+// the text, the markup reads back to exactly the text, every "<" left is a link tag or escaped, and the
+// link taps find each link with its address.
 #include "FuzzSupport.h"
 
 #include <cstdlib>
 #include <string>
 
+#include "ui/widgets/text/LinkImageText.h"
 #include "ui/windows/ContactUsOtherCellController.h"
 
 namespace {
@@ -38,6 +40,15 @@ std::string ReadBack(const std::string& markup) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::SetUpOnce();
   std::string text(fuzzing::Text(data, size));
-  if (ReadBack(ContactUsOtherCellController::LinkMessage(text)) != text) std::abort();
+  const std::string markup = ContactUsOtherCellController::LinkMessage(text);
+  if (ReadBack(markup) != text) std::abort();
+  // The tap side finds every link as it was made (its shown text is its address), and in any text only
+  // spans inside it.
+  for (const auto& link : LinkImageText::Links(markup))
+    if (link.begin > link.end || static_cast<size_t>(link.end) > markup.size() ||
+        markup.compare(static_cast<size_t>(link.begin), static_cast<size_t>(link.end - link.begin), link.url) != 0)
+      std::abort();
+  for (const auto& link : LinkImageText::Links(text))
+    if (link.begin < 0 || link.begin > link.end || static_cast<size_t>(link.end) > text.size()) std::abort();
   return 0;
 }

@@ -70,6 +70,7 @@ TEST_F(DeviceBackKeyTest, OnePressRunsEveryActionOnceInOrderAndRemovalTakesTheLa
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/platform/QualityManager.h"
 #include "sdk/platform/SystemInfomation.h"
+#include "support/ApiTesting.h"
 #include "support/SdkLogCapture.h"
 #include "tests/sdk/ScriptedNativeDevice.h"
 
@@ -102,6 +103,34 @@ TEST_F(DeviceFactsTest, UserAgentZoneAndScreenRatio) {
   EXPECT_FALSE(DeviceHelper::IsWideScreenDevice());
   engine::Screen::SetResolution(1500, 1000);
   EXPECT_TRUE(DeviceHelper::IsWideScreenDevice());
+}
+
+// The reachability the API client read maps one to one; a value the engine does not name is Unknown, and a
+// client with no server to reach reads as no network whatever the system says.
+TEST_F(DeviceFactsTest, TheNetworkStatusFollowsTheClientsReachability) {
+  using QuenlowSDK::NetworkStatus;
+  using engine::NetworkReachability;
+  struct Case {
+    NetworkReachability reachability;
+    NetworkStatus status;
+    const char* name;
+  };
+  const Case cases[] = {{NetworkReachability::NotReachable, NetworkStatus::NoNetwork, "NoNetwork"},
+                        {NetworkReachability::ReachableViaCarrierDataNetwork, NetworkStatus::Cellular, "Cellular"},
+                        {NetworkReachability::ReachableViaLocalAreaNetwork, NetworkStatus::Wifi, "Wifi"},
+                        {static_cast<NetworkReachability>(7), NetworkStatus::Unknown, "Unknown"}};
+  auto* api = QuenlowSDK::Network::API::APIManager::Instance();
+  engine::testing::ConnectApiTo("http://127.0.0.1:9");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Reachability::SetOverride(c.reachability);
+    engine::Reachability::Refresh();
+    api->ReadReachability();
+    EXPECT_EQ(DeviceHelper::GetNetworkStatus(), c.status);
+    EXPECT_STREQ(QuenlowSDK::NetworkStatusName(DeviceHelper::GetNetworkStatus()), c.name);
+  }
+  api->Configure({});
+  EXPECT_EQ(DeviceHelper::GetNetworkStatus(), NetworkStatus::NoNetwork);
 }
 
 TEST_F(DeviceFactsTest, NotificationsGoToTheActivityAndAFailureIsAWarning) {

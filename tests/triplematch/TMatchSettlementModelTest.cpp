@@ -131,12 +131,9 @@ TEST_F(TMatchSettlementModelTest, TheLossListNamesStarsATicketTheCollectedItemsA
     EXPECT_EQ(list[0].iconName, "item_tmstar");
     EXPECT_EQ(list[1].iconName == "item_tmticket_big", !c.unlimited);
     EXPECT_EQ(list.back().iconName, c.last);
-    EXPECT_FALSE(list[0].isShowNum) << "no count given";
+    EXPECT_FALSE(list[0].isShowNum) << "the stars show no number";
+    EXPECT_EQ(list[0].num, 0);
   }
-  // The stars a win would bring now are counted.
-  const auto counted = M::LossList({}, 0, 2);
-  EXPECT_TRUE(counted[0].isShowNum);
-  EXPECT_EQ(counted[0].num, 2);
 }
 
 TEST_F(TMatchSettlementModelTest, ARetryTakesOneTicketUnlessUnlimitedAndIsRefusedWithoutOne) {

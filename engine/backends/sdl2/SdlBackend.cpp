@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
+#include "engine/core/LowMemory.h"
 #include "engine/core/Log.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/ui/Screen.h"
@@ -67,6 +68,10 @@ struct SdlBackend::Impl {
   void Handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
       Application::Quit(0);
+      return;
+    }
+    if (e.type == SDL_APP_LOWMEMORY) {
+      LowMemory::Notify();
       return;
     }
     if (e.type == SDL_WINDOWEVENT) {

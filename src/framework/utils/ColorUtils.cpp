@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/Material.h"
 #include "engine/assets/RenderTexture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Application.h"
+#include "engine/core/RenderImage.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Graphic.h"
 #include "framework/utils/CommonUtilsTime.h"
@@ -30,6 +32,13 @@ struct ActiveTargetScope {
   std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::active();
   ~ActiveTargetScope() { engine::RenderTexture::SetActive(previous); }
 };
+
+bool WritePng(const char* what, const std::vector<uint8_t>& png, const std::string& contents,
+              const std::string& pngName) {
+  if (WriteBytes(fs::path(contents) / (pngName + ".png"), png)) return true;
+  QuenlowSDK::DebugUtil::LogError("{0}: cannot write {1}/{2}.png", what, contents, pngName);
+  return false;
+}
 }  // namespace
 
 bool ColorUtils::SaveRenderTextureToPNG(const std::shared_ptr<engine::RenderTexture>& rt, const std::string& contents,
@@ -43,11 +52,35 @@ bool ColorUtils::SaveRenderTextureToPNG(const std::shared_ptr<engine::RenderText
     image.ReadPixels(engine::Rect(0, 0, static_cast<float>(rt->width), static_cast<float>(rt->height)), 0, 0);
     png = image.EncodeToPNG();
   }
-  if (!WriteBytes(fs::path(contents) / (pngName + ".png"), png)) {
-    QuenlowSDK::DebugUtil::LogError("SaveRenderTextureToPNG: cannot write {0}/{1}.png", contents, pngName);
+  return WritePng("SaveRenderTextureToPNG", png, contents, pngName);
+}
+
+bool ColorUtils::SaveTextureToPNG(const std::shared_ptr<engine::Texture>& texture,
+                                  const std::shared_ptr<engine::Shader>& shader, const std::string& contents,
+                                  const std::string& pngName) {
+  if (!texture || !shader || texture->width <= 0 || texture->height <= 0) {
+    QuenlowSDK::DebugUtil::LogError("SaveTextureToPNG: no texture or shader for {0}", pngName);
     return false;
   }
-  return true;
+  auto material = std::make_shared<engine::Material>(shader);
+  material->SetMainTexture(texture);
+  auto temporary = engine::RenderTexture::GetTemporary(texture->width, texture->height, 0,
+                                                       engine::RenderTextureFormat::ARGB32);
+  bool saved = false;
+  if (auto* target = dynamic_cast<engine::RenderTexture*>(material->mainTexture().get())) {
+    engine::Graphics::Blit(target, temporary.get());
+    saved = SaveRenderTextureToPNG(temporary, contents, pngName);
+  } else if (auto* image = dynamic_cast<const engine::Texture2D*>(material->mainTexture().get())) {
+    // A target keeps no pixels of its own on the desktop (only a drawing back end holds them, and it draws
+    // cameras): a 2D texture's draw into it is its own pixels, read back as 32-bit ARGB.
+    engine::Texture2D drawn(texture->width, texture->height, engine::TextureFormat::ARGB32, false);
+    drawn.SetPixels32(image->pixels());
+    saved = WritePng("SaveTextureToPNG", drawn.EncodeToPNG(), contents, pngName);
+  } else {
+    QuenlowSDK::DebugUtil::LogError("SaveTextureToPNG: {0} is not a texture that can be drawn", pngName);
+  }
+  engine::RenderTexture::ReleaseTemporary(temporary);
+  return saved;
 }
 
 void ColorUtils::SaveTexture2DToPNG(const engine::Texture2D& texture, const std::string& fileName) {

@@ -10,6 +10,7 @@ namespace engine {
 class Image;
 class RawImage;
 class RenderTexture;
+class Shader;
 class Texture;
 class Texture2D;
 }  // namespace engine
@@ -20,6 +21,12 @@ class ColorUtils {
   // created when missing, an existing file replaced). The active render target is put back afterwards.
   static bool SaveRenderTextureToPNG(const std::shared_ptr<engine::RenderTexture>& rt, const std::string& contents,
                                      const std::string& pngName);
+  // Draws the texture through a new material of the shader into a temporary ARGB32 target of its size (no
+  // depth) and saves that target as SaveRenderTextureToPNG does; the temporary is released and the active
+  // target put back. False, with an error line, without a texture or shader.
+  static bool SaveTextureToPNG(const std::shared_ptr<engine::Texture>& texture,
+                               const std::shared_ptr<engine::Shader>& shader, const std::string& contents,
+                               const std::string& pngName);
   // Writes the texture's PNG to persistentDataPath + "/" + fileName, creating the file's folder. A name that
   // leaves that folder (absolute, "..") is refused with an error line.
   static void SaveTexture2DToPNG(const engine::Texture2D& texture, const std::string& fileName);

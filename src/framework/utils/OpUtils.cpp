@@ -26,7 +26,9 @@ void Guarded(const std::string& what, F f) {
 
 void OpUtils::UnloadSpriteAtlas(const std::string& atlasName) {
   if (atlasName.empty()) return;
-  Guarded(atlasName, [&] { QuenlowSDK::Asset::ResourcesManager::Instance()->UnloadSpriteAtlasImmediateVariant(Lower(atlasName)); });
+  // An atlas name is matched as written (the atlas table's names are mixed case); only paths are lower-cased.
+  Guarded(atlasName,
+          [&] { QuenlowSDK::Asset::ResourcesManager::Instance()->UnloadSpriteAtlasImmediateVariant(atlasName); });
 }
 
 void OpUtils::UnloadObjFromBundleManager(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/platform/net/WebRequest.h"
+#include "sdk/asset/AssetConfigController.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +21,11 @@ std::string FilePathTools::persistentDataPath_Platform_ForWWWLoad() { return "fi
 
 std::string FilePathTools::streamingAssetsPath_Platform() {
   return engine::Application::streamingAssetsPath() + "/assetpack";
+}
+
+std::string FilePathTools::AssetBundleLoadPath() {
+  const AssetConfigController* config = AssetConfigController::Instance();
+  return config && config->UseAssetBundle ? persistentDataPath_Platform_ForWWWLoad() : engine::Application::dataPath();
 }
 
 std::string FilePathTools::AssetBundleDownloadPath() {

@@ -19,6 +19,9 @@ class FilePathTools {
   // The streaming-assets folder followed by "/assetpack": the initial packet.
   static std::string streamingAssetsPath_Platform();
   static std::string streamingAssetsPath_Platform_ForWWWLoad() { return streamingAssetsPath_Platform(); }
+  // Where bundles load from: persistentDataPath_Platform_ForWWWLoad when the asset configuration's
+  // UseAssetBundle is set, else the application's data folder (also without a configuration).
+  static std::string AssetBundleLoadPath();
   // The resource server's address followed directly by "android"; empty while no address is set.
   static std::string AssetBundleDownloadPath();
   // The resource server's base address, from the build settings or HALVORY_RES_SERVER_URL ("" keeps the

@@ -154,7 +154,13 @@ int32_t DeviceHelper::GetSecondaryOSVersion() { return OSVersionOnce().minor; }
 NetworkStatus DeviceHelper::GetNetworkStatus() {
   using Network::API::APIManager;
   if (!APIManager::HasInstance()) return NetworkStatus::NoNetwork;
-  return APIManager::Instance()->HasNetwork() ? NetworkStatus::Wifi : NetworkStatus::NoNetwork;
+  // The engine's reachability: 0 none, 1 mobile data, 2 a local network.
+  switch (APIManager::Instance()->GetNetworkStatus()) {
+    case 0: return NetworkStatus::NoNetwork;
+    case 1: return NetworkStatus::Cellular;
+    case 2: return NetworkStatus::Wifi;
+    default: return NetworkStatus::Unknown;
+  }
 }
 
 }  // namespace QuenlowSDK

@@ -62,7 +62,7 @@ class DeviceHelper {
   static void ScheduleLocalNotification(int32_t id, const std::string& title, const std::string& message,
                                         int32_t seconds, const std::string& sound);
   static void CancelNotification(int32_t id);
-  // From the API client's reachability: a network reads as Wifi, none as NoNetwork.
+  // From the API client's reachability value: 0 NoNetwork, 1 Cellular, 2 Wifi, any other Unknown.
   static NetworkStatus GetNetworkStatus();
   static std::string GetLocalIp() { return "0.0.0.0"; }
 

@@ -40,18 +40,6 @@ void FinishLobbyTask() {
 }
 }  // namespace
 
-int32_t TMatchChest::PickWeightedIndex(const std::vector<int32_t>& weights) {
-  int64_t sum = 0;
-  for (int32_t w : weights) sum += std::max(w, 0);
-  if (sum <= 0) return -1;
-  int32_t r = engine::Random::Range(0, 100);
-  for (size_t i = 0; i < weights.size(); ++i) {
-    if (r < weights[i]) return static_cast<int32_t>(i);
-    r -= std::max(weights[i], 0);
-  }
-  return static_cast<int32_t>(weights.size()) - 1;
-}
-
 // ---- star chest ----
 
 TMatchStarChestModel::Routes& TMatchStarChestModel::Served() {

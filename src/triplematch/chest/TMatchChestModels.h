@@ -11,6 +11,7 @@
 #include "config/tables/TMChestConfigManager.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Manager.h"
+#include "framework/utils/CommonUtilsRandom.h"
 #include "triplematch/level/TMatchItemSystem.h"
 
 namespace TMatch {
@@ -18,17 +19,14 @@ class TMatchResultExecuteEvent;
 }
 
 namespace TMatchChest {
-// Weights are percentages: a draw r in 0..99 takes the first index whose weight exceeds what is left of r;
-// short of 100 the last entry takes the rest. Empty or all-zero weights pick nothing (-1).
-int32_t PickWeightedIndex(const std::vector<int32_t>& weights);
-
 // Zero to three items, one per reward group whose pick lands on an id with a count.
 template <typename Row>
 std::vector<TMatchItemData> DrawReward(const Row& row) {
   std::vector<TMatchItemData> out;
   auto group = [&out](const std::vector<int32_t>& ids, const std::vector<int32_t>& cnts,
                       const std::vector<int32_t>& pros) {
-    int32_t i = PickWeightedIndex(pros);
+    // Percent weights: short of 100 (all zero too) the last entry takes the rest; none picks nothing.
+    int32_t i = CommonUtils::GetRandomWeightResult(pros);
     if (i >= 0 && static_cast<size_t>(i) < ids.size() && static_cast<size_t>(i) < cnts.size())
       out.push_back(TMatchItemData{ids[i], cnts[i]});
   };

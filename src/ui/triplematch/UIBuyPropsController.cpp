@@ -11,6 +11,7 @@
 #include "triplematch/TMatchBuyProps.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
+#include "ui/triplematch/TMatchDifficultyLook.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
@@ -41,7 +42,7 @@ void UIBuyPropsController::PrivateAwake() {
 void UIBuyPropsController::OnOpenWindow(const WindowArgs& args) {
   UIWindowController::OnOpenWindow(args);
   auto* model = TMatchModel::Instance();
-  CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), model->GetDifficulty(model->GetMainLevel()));
+  TMatchDifficultyLook::Show(*this, model->GetDifficulty(model->GetMainLevel()));
 }
 
 void UIBuyPropsController::Init(const UITMatchBuyPropsData& data, std::function<void()> cbClose) {

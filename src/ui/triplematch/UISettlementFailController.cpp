@@ -11,6 +11,7 @@
 #include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "ui/UIManager.h"
+#include "ui/triplematch/TMatchDifficultyLook.h"
 #include "ui/triplematch/TMatchPopupBGClickHandler.h"
 #include "ui/triplematch/UIOutLivesController.h"
 #include "ui/triplematch/UITMatchBoostItem.h"
@@ -35,7 +36,7 @@ void UISettlementFailController::OnOpenWindow(const std::shared_ptr<UIWindowData
   m_data = std::dynamic_pointer_cast<UITMatchFailData>(data);
   auto* controller = TMatchSystem::LevelController;
   int32_t level = controller && controller->LevelData() ? controller->LevelData()->level : model->GetMainLevel();
-  CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), model->GetDifficulty(level));
+  TMatchDifficultyLook::Show(*this, model->GetDifficulty(level));
   BindEvent("Root/PlayButton/Button", [this] { TryAgainOnClick(); });
   BindEvent("Root/BGGroup/CloseButton", [this] { OnCloseClick(); });
   initBoost();

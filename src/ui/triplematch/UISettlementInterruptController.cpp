@@ -2,6 +2,7 @@
 #include "ui/triplematch/UISettlementInterruptController.h"
 
 #include "progress/activity/TMWinStreak.h"
+#include "ui/triplematch/TMatchDifficultyLook.h"
 #include "ui/winstreak/UIWinStreakMainController.h"
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void UISettlementInterruptController::PrivateAwake() {
 void UISettlementInterruptController::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) {
   m_param = std::dynamic_pointer_cast<UITMatchLevelInterruptControllerParam>(data);
   auto* model = TMatchModel::Instance();
-  CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), model->GetDifficulty(model->GetMainLevel()));
+  TMatchDifficultyLook::Show(*this, model->GetDifficulty(model->GetMainLevel()));
   BindEvent("Root/BGGroup/CloseButton", [this] { OnCloseClick(); });
   BindEvent("Root/StayButton", [this] { OnCloseClick(); });
   BindEvent("Root/QuitButton/Button", [this] { OnQuitClick(); });
@@ -45,12 +46,7 @@ void UISettlementInterruptController::OnOpenWindow(const std::shared_ptr<UIWindo
 void UISettlementInterruptController::AddLoseItem() {
   int32_t streak =
       TMatchGoldenHatterSystem::HasInstance() ? TMatchGoldenHatterSystem::Instance()->GoldenHatterMarkValue : 0;
-  // The stars count what a win would bring with the time left now.
-  int32_t stars = 0;
-  if (auto* controller = TMatchSystem::LevelController)
-    if (auto data = controller->LevelData(); data && data->layoutCfg)
-      stars = TMatchSettlementModel::GetStarCnt(data->layoutCfg->LevelTimes, data->LastTimes);
-  m_loseItemDatas = TMatchSettlementModel::LossList(UITMatchMainCollectItemView::collectItems, streak, stars);
+  m_loseItemDatas = TMatchSettlementModel::LossList(UITMatchMainCollectItemView::collectItems, streak);
   TMatchRewardEntries::Build(gameObject(), m_loseItemDatas, kTwoRowHeight, m_loseItems);
 }
 

@@ -13,6 +13,7 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSettlementModel.h"
 #include "triplematch/TMatchSystem.h"
+#include "ui/triplematch/TMatchDifficultyLook.h"
 #include "ui/UIManager.h"
 #include "monetisation/passes/TMBattlePass.h"
 #include "ui/passes/UIBattlePassWindows.h"
@@ -68,7 +69,7 @@ void UISettlementReviveWindow::showDifficulty() {
   auto* controller = TMatchSystem::LevelController;
   auto* model = TMatchModel::Instance();
   int32_t level = controller && controller->LevelData() ? controller->LevelData()->level : model->GetMainLevel();
-  CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), model->GetDifficulty(level));
+  TMatchDifficultyLook::Show(*this, model->GetDifficulty(level), "Root/layout2/BGGroup/Title");
 }
 
 void UISettlementReviveWindow::ShowAdView() {

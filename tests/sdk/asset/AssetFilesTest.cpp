@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+
 #include "sdk/asset/AssetConfigController.h"
 #include "sdk/asset/AssetUtils.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/HomeRoomConfigController.h"
+#include "sdk/asset/ResPublicLibraryController.h"
 #include "sdk/asset/TarvelGameConfigController.h"
 #include "sdk/asset/VersionInfo.h"
 #include "tests/support/EngineTest.h"
@@ -195,6 +199,43 @@ TEST_F(AssetFilesTest, AssetConfigurationGroupsAndTheirInitialPacket) {
   EXPECT_FALSE(config->IsPathsNoRepetition());
   for (const char* bad : {"{\"VersionCode\":\"1a\"}", "{\"Groups\":{}}", "{\"Groups\":[{\"Paths\":[{\"Path\":3}]}]}", "x"})
     EXPECT_FALSE(AssetConfigController::Parse(bad, "bad")) << bad;
+}
+
+// Bundles load from the download folder's address in bundle mode and from the data folder otherwise.
+TEST_F(AssetFilesTest, TheBundleLoadPathFollowsTheBundleFlag) {
+  auto* config = AssetConfigController::Instance();
+  ASSERT_NE(config, nullptr);
+  EXPECT_FALSE(config->UseAssetBundle) << "the shipped configuration";
+  EXPECT_EQ(FilePathTools::AssetBundleLoadPath(), engine::Application::dataPath());
+  config->UseAssetBundle = true;
+  EXPECT_EQ(FilePathTools::AssetBundleLoadPath(),
+            "file:///" + engine::Application::persistentDataPath() + "/DownLoad/android");
+}
+
+// The library's commits load once from the built-in settings asset; the shipped one lists none.
+TEST_F(AssetFilesTest, ThePublicLibraryCommitsLoadFromTheirSettingsAsset) {
+  auto* shipped = ResPublicLibraryController::Instance();
+  ASSERT_NE(shipped, nullptr);
+  EXPECT_TRUE(shipped->Commit_Android.empty() && shipped->Commit_iOS.empty() && shipped->Commit_Mac.empty() &&
+              shipped->Commit_Win.empty());
+  EXPECT_EQ(ResPublicLibraryController::Instance(), shipped);
+}
+
+TEST_F(AssetFilesTest, ThePublicLibraryCommitsAreReadPerPlatform) {
+  const std::vector<std::string> overlays = engine::Resources::overlays();
+  const std::string overlay = dataDir + "/overlay";
+  Touch(overlay + "/Settings/ResPublicLibraryController.json",
+        R"({"Commit_Android":[{"CustomName":"lib","Res_Server_URL_Beta":"https://beta.example","Commit":"c1"}],
+            "Commit_Win":[{"CustomName":"w"}],"Other":1})");
+  engine::Resources::SetOverlay(overlay);
+  auto* read = ResPublicLibraryController::Instance();
+  ASSERT_EQ(read->Commit_Android.size(), 1u);
+  EXPECT_EQ(read->Commit_Android[0].CustomName, "lib");
+  EXPECT_EQ(read->Commit_Android[0].GetResServerURL(true), "https://beta.example/android/c1/v10000_0_1");
+  ASSERT_EQ(read->Commit_Win.size(), 1u);
+  EXPECT_TRUE(read->Commit_iOS.empty());
+  engine::Resources::SetOverlay(overlays.empty() ? std::string() : overlays[0]);
+  for (size_t i = 1; i < overlays.size(); ++i) engine::Resources::AddOverlay(overlays[i]);
 }
 
 TEST_F(AssetFilesTest, ModifyExpandsFolderPatternsOnTheExportTree) {

@@ -8,7 +8,9 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/core/GameObject.h"
 #include "framework/scene/AtlasConfig.h"
+#include "framework/utils/OpUtils.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/asset/VersionInfo.h"
@@ -276,6 +278,46 @@ TEST_F(SpriteAtlasVariantTest, ThePrefixFamilyAnswersAnAsynchronousLoadOnce) {
     EXPECT_EQ(static_cast<bool>(got), std::string(name) == "Prefixed") << name;
   }
   EXPECT_TRUE(rm->GetSprite("Prefixed", "p"));
+}
+
+// The release helpers: a path in any case drops its cached asset; the object handed over is destroyed with
+// it (a scene object or a component); an empty path or name does nothing; an atlas is unloaded by its name.
+TEST_F(ResourcesManagerTest, TheReleaseHelpersDropTheCachedAssetAndDestroyTheObjectHandedOver) {
+  Put("configs/home.ab", {{"noad.txt", "no ads"}});
+  ASSERT_TRUE(Text("Configs/Home/noad"));
+  const size_t cached = rm->ObjectCacheSize();
+  OpUtils::UnloadObjFromBundleManager("");
+  OpUtils::UnloadSpriteAtlas("");
+  EXPECT_EQ(rm->ObjectCacheSize(), cached);
+  OpUtils::ReleaseRes("CONFIGS/Home/NoAd", nullptr);
+  EXPECT_EQ(rm->ObjectCacheSize(), cached - 1) << "no object: only the cache";
+
+  auto holder = engine::GameObject::Create("Holder");
+  struct Part : engine::Behaviour {};
+  auto part = engine::GameObject::Create("Part")->AddComponent<Part>();
+  engine::Ref<engine::GameObject> partObject(part->gameObject());
+  for (engine::Object* object :
+       {static_cast<engine::Object*>(holder.get()), static_cast<engine::Object*>(part.get())}) {
+    ASSERT_TRUE(Text("Configs/Home/noad"));
+    OpUtils::ReleaseRes("Configs/Home/noad", object);
+    EXPECT_EQ(rm->ObjectCacheSize(), cached - 1);
+  }
+  RunFrames(1);
+  EXPECT_FALSE(holder);
+  EXPECT_FALSE(part);
+  EXPECT_TRUE(partObject) << "a component goes alone";
+
+  ASSERT_TRUE(Text("Configs/Home/noad"));
+  OpUtils::UnloadObjFromBundleManager("configs/home/NOAD");
+  EXPECT_EQ(rm->ObjectCacheSize(), cached - 1);
+}
+
+TEST_F(SpriteAtlasVariantTest, TheReleaseHelperUnloadsAnAtlasByItsName) {
+  ASSERT_TRUE(rm->LoadSpriteAtlasVariant("TestAtlas"));
+  log.clear();
+  OpUtils::UnloadSpriteAtlas("TestAtlas");
+  EXPECT_TRUE(rm->GetAllCachedAtlasName().empty());
+  EXPECT_TRUE(log.empty());
 }
 
 }  // namespace

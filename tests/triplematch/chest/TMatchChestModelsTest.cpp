@@ -59,18 +59,20 @@ TEST_F(TMatchChestModelsTest, StarsComeFromTheShareOfTimeLeft) {
     EXPECT_EQ(TMatchStarChestModel::GetStarCnt(c.all, c.left), c.stars) << c.all << " " << c.left;
 }
 
-TEST_F(TMatchChestModelsTest, AWeightedPickOverNothingPicksNothing) {
-  EXPECT_EQ(TMatchChest::PickWeightedIndex({}), -1);
-  EXPECT_EQ(TMatchChest::PickWeightedIndex({0, 0}), -1);
-  // Short of 100 the last entry takes the rest.
+// Weights are percentages, and short of 100 the last entry takes the rest: a group whose weights are all 0
+// still gives its last entry. Only a group without weights adds nothing.
+TEST_F(TMatchChestModelsTest, AGroupShortOfAHundredGivesItsLastEntry) {
   engine::Random::InitState(7);
   for (int i = 0; i < 50; ++i) {
-    int32_t pick = TMatchChest::PickWeightedIndex({0, 1});
-    EXPECT_EQ(pick, 1);
+    EXPECT_EQ(CommonUtils::GetRandomWeightResult({0, 1}), 1);
+    EXPECT_EQ(CommonUtils::GetRandomWeightResult({0, 0}), 1);
   }
-  // A group with all-zero or no weights adds nothing to the reward.
+  EXPECT_EQ(CommonUtils::GetRandomWeightResult({}), -1);
   Star().SetCurIndex(1);
-  EXPECT_TRUE(TMatchStarChestModel::Instance()->GenerateStarChestReward().empty());
+  auto star = TMatchStarChestModel::Instance()->GenerateStarChestReward();
+  ASSERT_EQ(star.size(), 1u);
+  EXPECT_EQ(star[0].id, kMagnet);
+  EXPECT_EQ(star[0].cnt, 1);
   auto level = TMatchLevelChestModel::Instance()->GenerateLevelChestReward();
   ASSERT_EQ(level.size(), 1u);
   EXPECT_EQ(level[0].id, kCoin);

@@ -9,6 +9,9 @@
 #include "network/APIManager.h"
 #include "sdk/util/DebugUtil.h"
 
+#include "support/InputTesting.h"
+#include "support/UrlOpenerDouble.h"
+#include "ui/LinkTapTesting.h"
 #include "ui/home/ContactUsTesting.h"
 #include "ui/windows/ContactUsMyCellController.h"
 #include "ui/windows/ContactUsOtherCellController.h"
@@ -43,6 +46,11 @@ TEST_F(ContactUsServerTest, TheConversationShowsBothCellsAndASentMessageJoinsItT
   EXPECT_TRUE(Theirs(second));
   EXPECT_EQ(TextAt(first, "DiglogBox/UIBg/Text")->text(), ContactUsCellBase::EscapeRichText("my <b>old</b> one"));
   EXPECT_NE(TextAt(second, "DiglogBox/UIBg/Text")->text().find("<a href=https://help.example/faq>"), std::string::npos);
+  // A tap on the link hands its address to the link opener.
+  auto opener = engine::testing::RecordingUrlOpener::Install();
+  engine::testing::Tap(GlyphCentre(*TextAt(second, "DiglogBox/UIBg/Text"), "faq</a>"));
+  RunFrames(2);
+  EXPECT_EQ(opener->opened, std::vector<std::string>{"https://help.example/faq"});
 
   // An empty field: the notice, nothing sent.
   TapAt(w, UIContactUsController::kSendPath);

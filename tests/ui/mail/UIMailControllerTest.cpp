@@ -5,13 +5,18 @@
 
 #include "economy/DiamondModel.h"
 #include "economy/mail/MailModel.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/InputTesting.h"
+#include "support/UrlOpenerDouble.h"
+#include "ui/widgets/text/LinkImageText.h"
 #include "framework/core/UINameConst.h"
 #include "services/LocalizationManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
 #include "sdk/account/AccountManager.h"
 #include "support/ApiTesting.h"
+#include "ui/LinkTapTesting.h"
 #include "ui/RewardTesting.h"
 #include "ui/mail/UIMailController.h"
 #include "ui/windows/UIGetRewardController.h"
@@ -108,6 +113,50 @@ TEST_F(UIMailControllerTest, ShowsOneMailAtATimeWithTheRewardListForItsCount) {
   PressBack();
   EXPECT_EQ(Opened(), nullptr) << "the back key closes the window";
   EXPECT_EQ(MailModel::Instance()->MailList().size(), 3u) << "closing claims nothing";
+}
+
+// Where the link of a rich text lies in its source, whatever surrounds it.
+TEST(LinkImageTextTest, ALinkSpansItsShownTextOnly) {
+  const std::string text = "Read <a href=https://a.example/x>the news</a> or <a href=\"https://b.example\">b</a>";
+  auto links = LinkImageText::Links(text);
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].url, "https://a.example/x");
+  EXPECT_EQ(text.substr(links[0].begin, links[0].end - links[0].begin), "the news");
+  EXPECT_EQ(links[1].url, "https://b.example") << "quotes dropped";
+  const struct {
+    size_t at;
+    const char* url;
+  } cases[] = {{text.find("Read"), nullptr}, {text.find("the"), "https://a.example/x"},
+               {text.find("news") + 3, "https://a.example/x"}, {text.find(" or"), nullptr},
+               {text.rfind('b'), "https://b.example"}, {text.find("href"), nullptr}};
+  for (const auto& c : cases) {
+    auto url = LinkImageText::LinkAt(text, static_cast<int32_t>(c.at));
+    EXPECT_EQ(url.value_or(""), c.url ? c.url : "") << c.at;
+  }
+  EXPECT_EQ(LinkImageText::Links("<a href=x>open").at(0).end, 14) << "an unclosed link runs to the end";
+  EXPECT_TRUE(LinkImageText::Links("plain <b>text</b>").empty());
+}
+
+// A tap on the glyphs of a link in a mail's text hands its address to the link opener; a tap on the plain
+// text beside it opens nothing.
+TEST_F(UIMailControllerTest, ATapOnALinkInTheMailTextOpensItsAddress) {
+  Mail mail = MakeMail("link", 0);
+  mail.mutable_mail_info()->set_message("Hello <a href=https://news.example/read>read more</a>");
+  ServerMails({mail});
+  auto opener = engine::testing::RecordingUrlOpener::Install();
+  auto* w = Open();
+  ASSERT_NE(w, nullptr);
+  RunFrames(2);
+  auto* text = TextAt(w->transform(), "Root/MailItem/RightGroupNone/Scroll View/Viewport/Content/Text");
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->gameObject()->GetComponent<LinkImageText>());
+  engine::testing::Tap(ui_testing::GlyphCentre(*text, "Hello"));
+  RunFrames(2);
+  EXPECT_TRUE(opener->opened.empty());
+  engine::testing::Tap(ui_testing::GlyphCentre(*text, "more"));
+  RunFrames(2);
+  EXPECT_EQ(opener->opened, std::vector<std::string>{"https://news.example/read"});
+  EXPECT_EQ(Opened(), w) << "the window stays";
 }
 
 TEST_F(UIMailControllerTest, AClaimGrantsThroughTheRewardWindowAndAFailedClaimMovesOnToo) {

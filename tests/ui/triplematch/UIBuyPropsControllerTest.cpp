@@ -7,7 +7,10 @@
 #include "economy/ItemModel.h"
 #include "engine/ui/Text.h"
 #include "framework/core/StandInCalls.h"
+#include "services/CommonUtilsDifficultyText.h"
 #include "services/LocalizationManager.h"
+#include "services/LocalizeTextMeshProUGUI.h"
+#include "triplematch/TMatchModel.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
@@ -65,6 +68,26 @@ TEST_F(UIBuyPropsControllerTest, ItShowsTheBundleBuysItAndClosesOrOpensTheShopWh
   EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0);
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(closes, 1);
+}
+
+// The title takes the material of the main level's difficulty as the window opens; each difficulty names its own.
+TEST_F(UIBuyPropsControllerTest, TheTitleTakesTheMaterialOfTheMainLevelsDifficulty) {
+  auto* window = Open();
+  ASSERT_NE(window, nullptr);
+  auto title = window->FindObj("Root/BGGroup/Title")->GetComponent<LocalizeTextMeshProUGUI>();
+  ASSERT_TRUE(title);
+  auto* model = TMatchModel::Instance();
+  const auto difficulty = static_cast<size_t>(model->GetDifficulty(model->GetMainLevel()));
+  EXPECT_EQ(title->m_Matrial, CommonUtils::TMatchTextEndNameByDifficulty[difficulty - 1]);
+  const std::pair<TMatchDifficulty, const char*> cases[] = {{TMatchDifficulty::Hard, "Shadow Puper"},
+                                                            {TMatchDifficulty::Demon, "Shadow Red"},
+                                                            {TMatchDifficulty::Normal, "Shadow Blue"}};
+  for (const auto& [level, material] : cases) {
+    CommonUtils::TMatchRefreshTextByDifficulty(title.get(), level);
+    EXPECT_EQ(title->m_Matrial, material);
+  }
+  CommonUtils::TMatchRefreshTextByDifficulty(nullptr, TMatchDifficulty::Demon);
+  EXPECT_EQ(TextOf(window, "Root/BGGroup/Title"), "Magnet") << "the text stays";
 }
 
 TEST_F(UIBuyPropsControllerTest, EveryWayOutRunsTheOpenersCloseAction) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analytics/QLBI.h"
+#include "config/CommonUtilsReward.h"
 #include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Sprite.h"
@@ -22,6 +23,7 @@
 #include "monetisation/ScriptedStore.h"
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
+#include "services/LocalizeTextMeshProUGUI.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageTMatch.h"
@@ -326,6 +328,41 @@ TEST_F(UITMatchSettlementWindowsTest, TheEndWindowsHideTheCurrencyBarWhileTheyAr
     UIManager::Instance()->CloseWindow(w->WindowName(), true);
     RunFrames(2);
     EXPECT_EQ(bar->datas().size(), before) << c.name << " leaves its layout behind";
+  }
+}
+
+// The loss and revive windows give their title the material of the level's difficulty as they open.
+TEST_F(UITMatchSettlementWindowsTest, TheLossAndReviveTitlesTakeTheDifficultysMaterial) {
+  auto* model = TMatchModel::Instance();
+  const std::string want =
+      CommonUtils::TMatchTextEndNameByDifficulty[static_cast<size_t>(model->GetDifficulty(model->GetMainLevel())) - 1];
+  struct Case {
+    const char* name;
+    std::function<UIWindow*()> open;
+    const char* title;
+  } cases[] = {
+      {"interrupt", [] { return static_cast<UIWindow*>(UISettlementInterruptController::Open(nullptr)); },
+       "Root/BGGroup/Title"},
+      {"fail", [] { return static_cast<UIWindow*>(UISettlementFailController::Open(2)); }, "Root/BGGroup/Title"},
+      {"space-out", [] {
+         auto data = std::make_shared<UitMatchSpaceOutViewParam>();
+         data->handleClick = [](bool) {};
+         return static_cast<UIWindow*>(UISettlementInsufficientSpaceController::Open(data));
+       }, "Root/layout2/BGGroup/Title"},
+      {"time-out", [this] { return static_cast<UIWindow*>(OpenTimeout()); }, "Root/layout2/BGGroup/Title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIWindow* w = c.open();
+    RunFrames(2);
+    ASSERT_NE(w, nullptr);
+    auto* title = w->FindObj(c.title);
+    ASSERT_NE(title, nullptr);
+    auto localize = title->GetComponent<LocalizeTextMeshProUGUI>();
+    ASSERT_TRUE(localize);
+    EXPECT_EQ(localize->m_Matrial, want);
+    UIManager::Instance()->CloseWindow(w->WindowName(), true);
+    RunFrames(2);
   }
 }
 

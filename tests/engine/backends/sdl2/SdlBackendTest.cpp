@@ -9,6 +9,7 @@
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/LowMemory.h"
 #include "engine/core/Camera.h"
 #include "engine/ui/Screen.h"
 #include "support/EngineTest.h"
@@ -36,13 +37,19 @@ TEST_F(SdlBackendTest, TheWindowIsTheScreenAndClosingItQuitsThroughTheApp) {
   SDL_Window* window = nullptr;
   for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
   ASSERT_NE(window, nullptr);
-  int frames = 0, quits = 0;
+  int frames = 0, quits = 0, lowMemory = 0;
   Rect safeAfterResize;
   Application::quitting().Add([&] { ++quits; });
+  LowMemory::received().Add([&] { ++lowMemory; });
   EventToken hook = Application::AddLoopHook(LoopPhase::Input, [&] {
     ++frames;
     if (frames == 2) Screen::SetSafeArea(Rect(0, 20, 300, 460));  // as a notch would
     if (frames == 3) SDL_SetWindowSize(window, 400, 240);
+    if (frames == 4) {
+      SDL_Event low{};
+      low.type = SDL_APP_LOWMEMORY;  // what the system sends when it runs short
+      SDL_PushEvent(&low);
+    }
     if (frames == 5) {
       safeAfterResize = Screen::safeArea();
       SDL_Event quit{};
@@ -54,6 +61,7 @@ TEST_F(SdlBackendTest, TheWindowIsTheScreenAndClosingItQuitsThroughTheApp) {
   Application::RemoveLoopHook(LoopPhase::Input, hook);  // loop hooks outlive a test reset
   EXPECT_EQ(ran, 5);
   EXPECT_EQ(quits, 1);
+  EXPECT_EQ(lowMemory, 1) << "the low-memory notice reaches the engine's handlers";
   EXPECT_EQ(Screen::width(), 400);
   EXPECT_EQ(Screen::height(), 240);
   EXPECT_EQ(Camera::screenHeight(), 240);
