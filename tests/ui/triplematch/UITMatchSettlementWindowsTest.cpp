@@ -29,6 +29,7 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchReviveModel.h"
 #include "triplematch/level/TMatchEvents.h"
+#include "triplematch/level/TMatchGoldenHatterSystem.h"
 #include "triplematch/level/TMatchPruchaseBoostSystem.h"
 #include "ui/triplematch/TMatchReviveGiftPack.h"
 #include "ui/triplematch/UIOutLivesController.h"
@@ -227,6 +228,29 @@ TEST_F(UITMatchSettlementWindowsTest, ALossListOfFivePutsTheFifthInTheSecondRowA
     EXPECT_TRUE(w->OnBack()) << "the back key stays";
     RunSeconds(0.5f);
     EXPECT_FALSE(IsOpen(UISettlementInterruptController::Path));
+  }
+}
+
+// The quit window's loss entries each show a picture the atlases hold: the streak's hat at every stage of the
+// shipped table, and nothing is said missing.
+TEST_F(UITMatchSettlementWindowsTest, EveryLossEntryOfTheQuitWindowShowsItsPicture) {
+  for (int32_t streak : {1, 2, 4, 5, 7, 9}) {
+    SCOPED_TRACE(streak);
+    TMatchGoldenHatterSystem::Instance()->GoldenHatterMarkValue = streak;
+    auto* w = UISettlementInterruptController::Open(nullptr);
+    ASSERT_NE(w, nullptr);
+    RunSeconds(0.5f);
+    ASSERT_EQ(w->m_loseItems.size(), w->m_loseItemDatas.size());
+    ASSERT_FALSE(w->m_loseItems.empty());
+    for (size_t k = 0; k < w->m_loseItems.size(); ++k) {
+      auto* icon = w->m_loseItems[k]->transform()->Find("Icon");
+      ASSERT_NE(icon, nullptr);
+      EXPECT_NE(icon->gameObject()->GetComponent<engine::Image>()->sprite(), nullptr)
+          << w->m_loseItemDatas[k].atlasName << "/" << w->m_loseItemDatas[k].iconName << " draws as a blank square";
+    }
+    EXPECT_FALSE(LogContains("no sprite at"));
+    EXPECT_TRUE(w->OnBack());
+    RunSeconds(0.5f);
   }
 }
 
