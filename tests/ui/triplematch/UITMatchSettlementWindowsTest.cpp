@@ -17,6 +17,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/EventEnum.h"
 #include "framework/core/StandInCalls.h"
+#include "framework/core/UINameConst.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/ScriptedStore.h"
@@ -39,6 +40,7 @@
 #include "ui/triplematch/UISettlementTimeoutController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchItemView.h"
 #include "services/SetModel.h"
 #include "ui/triplematch/UITMatchLevelPauseController.h"
 #include "ui/triplematch/UITMatchMainCollectItemView.h"
@@ -189,6 +191,21 @@ TEST_F(UITMatchSettlementWindowsTest, ABoughtPackMakesTheNextContinueFree) {
   EXPECT_NE(adorn->name.find("broom"), std::string::npos) << adorn->name;
   packView->OnBuyClick();
   RunSeconds(0.5f);
+  // What the pack gave shows first, every item with its count; the free continue follows its close.
+  auto* shown = dynamic_cast<UITMatchGetCommonRewardView*>(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward));
+  ASSERT_NE(shown, nullptr) << "the pack's grant is not shown";
+  ASSERT_TRUE(packView->m_reviveGiftpack);
+  const auto* pack = &*packView->m_reviveGiftpack;
+  ASSERT_EQ(shown->itemViews.size(), pack->ItemIds.size());
+  for (size_t k = 0; k < pack->ItemIds.size(); ++k) {
+    EXPECT_EQ(shown->itemViews[k]->ItemData.id, pack->ItemIds[k]);
+    EXPECT_EQ(shown->itemViews[k]->ItemData.cnt, pack->ItemNums[k]);
+  }
+  EXPECT_FALSE(w->m_canFreeRevive);
+  TapAt(shown, "Root/ContinueButton");
+  RunSeconds(0.5f);
+  EXPECT_FALSE(IsOpen(UINameConst::UITMatchCommonReward));
+  EXPECT_FALSE(GameLogContains("has no target registered"));
   EXPECT_TRUE(w->m_canFreeRevive);
   EXPECT_TRUE(Shown(w, "Root/layout2/PlayButton/Button/FreeText"));
   EXPECT_FALSE(Shown(w, "Root/layout2/PlayButton/Button/Text"));

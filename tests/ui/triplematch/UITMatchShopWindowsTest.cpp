@@ -20,6 +20,9 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
+#include "framework/core/UINameConst.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchItemView.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
@@ -227,6 +230,43 @@ TEST_F(UITMatchShopWindowsTest, ACancelOrADeclineIsNotCalledAStoreUnavailable) {
     UIManager::Instance()->CloseWindow(UITMatchStoreController::Path, true);
     RunFrames(5);
   }
+}
+
+// A bought coin pack and a bought bundle each show what they gave, every item with its count, granted once.
+TEST_F(UITMatchShopWindowsTest, EveryBoughtCoinPackAndBundleShowsWhatItGave) {
+  monetisation_testing::ScriptedStore::Install({"p1", "p2", "p3", "p4"});
+  RunFrames(3);
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(2);
+  ASSERT_NE(shop, nullptr);
+  auto* items = ItemModel::Instance();
+  using Given = std::vector<std::pair<int32_t, int32_t>>;
+  auto shown = [this]() -> Given {
+    auto* w = dynamic_cast<UITMatchGetCommonRewardView*>(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward));
+    if (!w) return {};
+    Given out;
+    for (const auto& view : w->itemViews) out.emplace_back(view->ItemData.id, view->ItemData.cnt);
+    return out;
+  };
+  const int32_t coins = items->GetNum(50001), magnets = items->GetNum(50010);
+  ASSERT_FALSE(shop->shopCoinItemViews.empty());
+  shop->shopCoinItemViews[0]->BuyOnClick();
+  RunFrames(10);
+  EXPECT_EQ(shown(), (Given{{50001, 100}}));
+  EXPECT_EQ(items->GetNum(50001), coins + 100);
+  PressBack();
+  RunFrames(40);
+  EXPECT_EQ(shown(), Given{}) << "the back key continues";
+  EXPECT_EQ(items->GetNum(50001), coins + 100) << "closing grants nothing more";
+  ASSERT_FALSE(shop->shopPackItemViews.empty());
+  auto& bundle = shop->shopPackItemViews[0];
+  ASSERT_EQ(bundle->Param().ItemData.shopCfg.Id, 3);
+  bundle->BuyOnClick();
+  RunFrames(10);
+  EXPECT_EQ(shown(), (Given{{50001, 10}, {50010, 1}, {50011, 1}}));
+  EXPECT_EQ(items->GetNum(50001), coins + 110);
+  EXPECT_EQ(items->GetNum(50010), magnets + 1);
+  EXPECT_FALSE(GameLogContains("has no target registered"));
 }
 
 TEST_F(UITMatchShopWindowsTest, ABoughtOfferAtItsLimitIsReplacedInPlace) {
