@@ -100,8 +100,9 @@ TEST_F(UITMatchShopOfferViewsTest, EveryOffersTextsFitTheirBoxesInEveryLanguage)
   halvory::testing::LoadShippedLocaleTables();
   for (const char* language : {"en", "de", "fr", "pt", "es"}) {
     SCOPED_TRACE(language);
-    if (LocalizationManager::Instance()->GetCurrentLocale() != language)
+    if (LocalizationManager::Instance()->GetCurrentLocale() != language) {
       ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(language));
+    }
     auto* shop = UITMatchStoreController::Open();
     RunFrames(2);
     ASSERT_NE(shop, nullptr);

@@ -73,8 +73,9 @@ TEST_F(ItemBarTest, InfiniteLivesShowTheTimeLeftAndTheCountReturnsWithinASecondO
 TEST_F(ItemBarTest, TheTimeLeftFitsTheCounterInEveryLanguage) {
   halvory::testing::LoadShippedLocaleTables();
   for (const char* language : {"en", "de", "fr", "pt", "es"}) {
-    if (LocalizationManager::Instance()->GetCurrentLocale() != language)
+    if (LocalizationManager::Instance()->GetCurrentLocale() != language) {
       ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(language));
+    }
     for (int64_t seconds : {59, 3599, 5879, 35999, 86399}) {
       SCOPED_TRACE(std::string(language) + " " + std::to_string(seconds));
       SetItem(50002, 3, kNow + seconds * 1000 + 500);
