@@ -256,7 +256,7 @@ TEST_F(UITMatchShopWindowsTest, EveryBoughtCoinPackAndBundleShowsWhatItGave) {
   ASSERT_FALSE(shop->shopCoinItemViews.empty());
   shop->shopCoinItemViews[0]->BuyOnClick();
   RunFrames(10);
-  EXPECT_EQ(shown(), (Given{{50001, 100}}));
+  ASSERT_EQ(shown(), (Given{{50001, 100}})) << "the coin pack's grant is not shown";
   EXPECT_EQ(items->GetNum(50001), coins + 100);
   PressBack();
   RunFrames(40);
