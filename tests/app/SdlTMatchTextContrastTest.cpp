@@ -118,6 +118,7 @@ TEST_F(SdlTMatchTextContrastTest, TheLobbyPreparationHelpAndShopLabelsStandOutFr
   // The stage reached glows: its label and counts read over the glow.
   ExpectReadable(help, "Root/InsideGroup/InsideGroup/Item1/Label");
   ExpectReadable(help, "Root/InsideGroup/InsideGroup/Item1/Prop1/NumberText");
+  ExpectReadable(help, "Root/InsideGroup/InsideGroup/Item2/Prop1/NumberText");
   M().Back();
   RunSeconds(0.8f);
   M().Back();
