@@ -567,10 +567,11 @@ std::vector<std::string> ControlChannel::Dump() {
   }
   if (auto touch = engine::FindObjectOfType<GuideTouchAnywhere>(); touch && touch->gameObject()->activeInHierarchy())
     out.push_back("guide anywhere");
-  // The triple-match tutorial: its hole once the step asks for a tap there, else a touch anywhere.
+  // The triple-match tutorial: its hole when the step ends by a tap there (the target's own or the mask's),
+  // else a touch anywhere.
   if (UIGuideController* guide = UIGuideController::Get(); guide && guide->IsWindowOpened()) {
     const auto* config = TMatchGuideSubSystem::HasInstance() ? TMatchGuideSubSystem::Instance()->CurrentConfig() : nullptr;
-    if (guide->curTutorialMask && config && config->ClickToFinishType == 1) {
+    if (guide->curTutorialMask && config && (config->ClickToFinishType == 1 || config->ClickToFinishType == 2)) {
       const engine::Vector2 at = guide->curTutorialMask->centerScreenPos();
       out.push_back(fmt::format("guide hole {:.0f} {:.0f}", at.x, at.y));
     } else {

@@ -2,6 +2,7 @@
 #include "engine/assets/ObjectTree.h"
 
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/SpriteLookup.h"
 
 #include <cxxabi.h>
 
@@ -431,7 +432,7 @@ std::shared_ptr<Asset> SerialReader::LoadAsset(const json& value, std::type_inde
   // Loaded only when binding: checking a prefab that names itself must not load it again.
   if (checking_) return nullptr;
   // Sprites are named "Atlas/sprite" as often as by their own file.
-  auto asset = type == std::type_index(typeid(Sprite)) ? std::static_pointer_cast<Asset>(LoadSprite(path))
+  auto asset = type == std::type_index(typeid(Sprite)) ? std::static_pointer_cast<Asset>(FindSprite(path))
                                                         : Resources::Load(path, type);
   if (!asset) Debug::LogWarning(options.label + " at " + pointer() + ": no asset at " + Quote(path));
   return asset;

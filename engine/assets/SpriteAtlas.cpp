@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/SpriteLookup.h"
+#include "engine/core/Log.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -209,7 +211,7 @@ AtlasSpriteCache& atlasSprites() {
 }
 }  // namespace
 
-std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
+std::shared_ptr<Sprite> FindSprite(std::string_view path) {
   auto& cache = atlasSprites();
   if (cache.generation != Resources::generation()) {
     cache.sprites.clear();
@@ -229,6 +231,13 @@ std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
   // An atlas another part supplies on request is asked again each time: it may hand over another one.
   auto atlas = SpriteAtlasManager::RequestAtlas(tag);
   return atlas ? atlas->GetSprite(path.substr(slash + 1)) : nullptr;
+}
+
+// A missing sprite draws as nothing at all, so it is said once per lookup, with the path asked for.
+std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
+  auto sprite = FindSprite(path);
+  if (!sprite) Debug::LogWarning("no sprite at \"" + std::string(path) + "\"");
+  return sprite;
 }
 
 }  // namespace engine

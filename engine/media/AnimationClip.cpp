@@ -22,6 +22,7 @@
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/SpriteLookup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -116,7 +117,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         if (auto it = t.find("sprite"); it != t.end())
           for (const auto& k : *it) {
             const std::string path = k.at("sprite").get<std::string>();
-            auto sprite = Resources::IsSafePath(path) ? LoadSprite(path) : nullptr;
+            auto sprite = Resources::IsSafePath(path) ? FindSprite(path) : nullptr;
             if (!sprite) throw std::runtime_error("no sprite at \"" + path + "\"");
             track.sprites.push_back({keyTime(k), std::move(sprite)});
           }

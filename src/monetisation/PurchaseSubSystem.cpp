@@ -281,10 +281,10 @@ std::optional<IAPProductInfo> PurchaseSubSystem::GetProduct(const std::string& p
   return std::nullopt;
 }
 
+// In the one format every price of the game shows ("USD 4.99"), the store's or else the catalogue's.
 std::string PurchaseSubSystem::GetLocalizePrice(const std::string& pid) {
   InitProducts();
-  auto it = m_ProductInfo.find(pid);
-  if (it != m_ProductInfo.end()) return it->second.localizedPriceString;
+  if (m_ProductInfo.count(pid)) return GetLocalizedPriceString(pid, 0);
   auto item = m_Items.find(pid);
   if (item == m_Items.end()) return "";
   return fmt::format("USD {:.2f}", item->second.priceInUSD());

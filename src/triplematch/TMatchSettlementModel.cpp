@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "analytics/QLBI.h"
+#include "config/tables/TMChestConfigManager.h"
 #include "economy/ItemModel.h"
 #include "monetisation/passes/TMBattlePass.h"
 #include "sdk/util/DebugUtil.h"
@@ -137,10 +138,11 @@ std::vector<TMatchRewardItemData> TMatchSettlementModel::LossList(const std::map
     list.push_back({"TMatchBoost", PicRes(item->BoosterId), true, count});
   }
   if (goldenHatterStreak >= 1) {
-    const char* icon = goldenHatterStreak == 1   ? "ui_common_level_pull_1"
-                       : goldenHatterStreak == 2 ? "ui_common_level_pull_2"
-                                                 : "ui_common_level_pull_3";
-    list.push_back({"TMatchCommon", icon, false, 0});
+    // The hat of the stage the streak has reached (the first before any), as the lobby's level button shows it.
+    const auto& rows = Quenlow::Config::TMChest::TMChestConfigManager::Instance()->GlodenHatterList();
+    const auto* row = model->GetGlodenHatterByTimes(goldenHatterStreak);
+    const int64_t stage = row ? row - rows.data() + 1 : 1;
+    list.push_back({"TMatchCommon", "ui_main_level_pull_" + std::to_string(std::clamp<int64_t>(stage, 1, 3)), false, 0});
   }
   return list;
 }

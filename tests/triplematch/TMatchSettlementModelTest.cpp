@@ -118,8 +118,10 @@ TEST_F(TMatchSettlementModelTest, TheLossListNamesStarsATicketTheCollectedItemsA
     std::string last;
   };
   // Unlimited tickets last: the period outlives the case.
-  const std::vector<Case> cases = {{false, 0, 3, "item_weekly_acorn"}, {false, 2, 4, "ui_common_level_pull_2"},
-                                   {false, 1, 4, "ui_common_level_pull_1"}, {true, 5, 3, "ui_common_level_pull_3"}};
+  // The streak's hat is its stage's in the shipped table (2, 4 and 7 wins), the first before any.
+  const std::vector<Case> cases = {{false, 0, 3, "item_weekly_acorn"}, {false, 2, 4, "ui_main_level_pull_1"},
+                                   {false, 1, 4, "ui_main_level_pull_1"}, {false, 7, 4, "ui_main_level_pull_3"},
+                                   {true, 5, 3, "ui_main_level_pull_2"}};
   std::map<int32_t, int32_t> collected;
   for (const auto& item : Quenlow::Config::TMatch::TMatchConfigManager::Instance()->ItemList())
     if (item.BoosterId == 50301) collected[item.Id] = 2;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "framework/core/EventDispatcher.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
+#include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
+#include "config/tables/TMWeeklyChallengeConfigManager.h"
 #include "triplematch/TMatchWeeklyChallengeModel.h"
 #include "triplematch/WeeklyChallengeSystem.h"
 #include "triplematch/level/TMatchEvents.h"
@@ -315,6 +318,30 @@ TEST_F(WeeklyChallengeTest, ACountCompletingTwoLevelsGrantsBothAndCarriesTheRest
   EXPECT_TRUE(model.IsClaimedAll());
   EXPECT_FALSE(model.AddCollectCnt(5).done) << "nothing runs once all are claimed";
   EXPECT_EQ(model.CollectCnt({{kWeeklyItem, 5}}), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class WeeklyChallengeShippedTableTest : public engine::testing::EngineTest {};
+
+// The grand prize the windows show beside a coin is the ladder's largest coin reward, in every shipped group.
+TEST_F(WeeklyChallengeShippedTableTest, TheGrandPrizeIsTheLargestCoinRewardOfItsLadder) {
+  std::map<int32_t, std::vector<TMatchWeeklyChallengeModel::WeeklyChallengeReward>> ladders;
+  for (const auto& row :
+       Quenlow::Config::TMWeeklyChallenge::TMWeeklyChallengeConfigManager::Instance()->WeeklyChallengeRewardList())
+    ladders[row.RewardGroup].push_back(row);
+  ASSERT_FALSE(ladders.empty());
+  for (const auto& [group, rows] : ladders) {
+    int32_t most = 0;
+    for (const auto& row : rows)
+      if (row.RewardId == 50001) most = std::max(most, row.RewardCnt);
+    const auto* grand = TMatchWeeklyChallengeModel::GrandPrize(rows);
+    ASSERT_NE(grand, nullptr) << group;
+    EXPECT_EQ(grand->RewardId, 50001) << group;
+    EXPECT_EQ(grand->RewardCnt, most) << group;
+  }
 }
 
 }  // namespace

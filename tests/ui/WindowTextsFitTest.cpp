@@ -23,6 +23,7 @@
 #include "ui/guide/GuideNpcSay.h"
 #include "support/EngineTest.h"
 #include "support/LocaleTesting.h"
+#include "tests/ui/TextFitTesting.h"
 
 namespace {
 
@@ -52,51 +53,6 @@ std::string PathOf(engine::Transform* t, engine::Transform* top) {
   std::string path = t->gameObject()->name;
   for (t = t->parent(); t && t != top; t = t->parent()) path = t->gameObject()->name + "/" + path;
   return path;
-}
-
-// Why the laid-out words do not fit the text's box; empty when they do.
-std::string Misfit(const engine::Text& text) {
-  const std::string shown = text.visibleText();
-  size_t letters = 0;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(shown[i]);
-    if ((c & 0xC0) == 0x80 || c == ' ' || c == '\n' || c == '\t' || c == '\r') continue;
-    ++letters;
-  }
-  if (letters == 0) return {};
-  const engine::Rect r = text.rectTransform()->rect();
-  const auto glyphs = text.GetGlyphs();
-  size_t drawn = 0;
-  int32_t lines = 0;
-  float left = r.xMax(), right = r.xMin();
-  for (const auto& g : glyphs) {
-    lines = std::max(lines, g.line + 1);
-    if (!g.visible) continue;
-    ++drawn;
-    left = std::min(left, g.bottomLeft.x);
-    right = std::max(right, g.topRight.x);
-  }
-  const int32_t size = text.fontSizeUsedForBestFit();
-  std::ostringstream why;
-  if (drawn < letters) why << "only " << drawn << " of " << letters << " letters in " << lines << " line(s) fit";
-  const float needed =
-      lines == 0 ? 0.0f : engine::textmetrics::LineHeight(size, text.fontStyle) * (1 + (lines - 1) * text.lineSpacing);
-  if (drawn == letters && needed > r.height + 1.0f) why << lines << " line(s) need " << needed << " px of height";
-  // A glyph's ink may lean past its advance: a pixel or two, a J's hook a few at large sizes.
-  const float kSlack = std::max(2.0f, 0.08f * static_cast<float>(size));
-  if (drawn > 0 && (left < r.xMin() - kSlack || right > r.xMax() + kSlack))
-    why << (why.tellp() > 0 ? "; " : "") << "the words run " << std::max(r.xMin() - left, right - r.xMax())
-        << " px past a side";
-  // A word wider than its line is split between two letters, which reads as two words.
-  for (size_t k = 1; k < glyphs.size(); ++k) {
-    const auto &a = glyphs[k - 1], &b = glyphs[k];
-    const std::string between = text.text().substr(a.sourceIndex, b.sourceIndex - a.sourceIndex);
-    if (a.line != b.line && a.visible && b.visible && a.codepoint != '-' && between.find('\n') == std::string::npos)
-      why << (why.tellp() > 0 ? "; " : "") << "a word is split after \"" << text.text().substr(0, b.sourceIndex) << "\"";
-  }
-  if (why.tellp() == 0) return {};
-  why << " (box " << r.width << "x" << r.height << ", size " << size << ")";
-  return why.str();
 }
 
 class WindowTextsFitTest : public engine::testing::EngineTest, public ::testing::WithParamInterface<std::string> {
@@ -130,7 +86,7 @@ TEST_P(WindowTextsFitTest, EveryShippedTextFitsItsOwnBox) {
       key = b == std::string::npos ? std::string() : key.substr(b, e - b + 1);
       if (!key.empty() && loc->TryGetLocalizedString(key, localised)) text->SetText(localised);
       ++checked;
-      const std::string why = Misfit(*text);
+      const std::string why = ui_testing::Misfit(*text);
       EXPECT_TRUE(why.empty()) << asset << " " << PathOf(text->transform(), window->transform()) << " \""
                                << text->text() << "\": " << why;
     }
@@ -173,7 +129,7 @@ TEST_P(WindowTextsFitTest, TheTextsSetWhileAWindowShowsFitTheirBoxes) {
       ASSERT_TRUE(loc->TryGetLocalizedString(key, words)) << key;
       if (const size_t at = words.find("{0}"); at != std::string::npos) words.replace(at, 3, set.number);
       text->SetText(words);
-      const std::string why = Misfit(*text);
+      const std::string why = ui_testing::Misfit(*text);
       EXPECT_TRUE(why.empty()) << set.asset << " " << set.node << " \"" << words << "\": " << why;
     }
     engine::DestroyImmediate(host.get());
@@ -201,7 +157,7 @@ TEST_P(WindowTextsFitTest, EveryStoryLineFitsTheStoryWindowsSpeechBox) {
       if (const size_t at = words.find("%{NAME}"); at != std::string::npos) words.replace(at, 7, "WWWWWWWWWW");
       text->SetText(words);
       ++lines;
-      const std::string why = Misfit(*text);
+      const std::string why = ui_testing::Misfit(*text);
       EXPECT_TRUE(why.empty()) << side << " story_" << id << " \"" << words << "\": " << why;
     }
   }
@@ -230,7 +186,7 @@ TEST_P(WindowTextsFitTest, EveryGuideLineFitsTheGuideSpeakersPanel) {
       if (step.is_object() && !step.value("dialogKey", "").empty()) keys.insert(step.value("dialogKey", ""));
   for (const std::string& key : keys) {
     npc->NpcSay(key, engine::Vector2(0, 0), false, 0);
-    const std::string why = Misfit(*text);
+    const std::string why = ui_testing::Misfit(*text);
     EXPECT_TRUE(why.empty()) << key << " \"" << text->text() << "\": " << why;
   }
   EXPECT_GT(keys.size(), 20u) << "the guide lines were found";

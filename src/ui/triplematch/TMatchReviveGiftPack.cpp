@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "economy/ItemFlyModel.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -107,31 +107,15 @@ void TMatchReviveGiftPack::OnBuyClick() {
   });
 }
 
+// The pack's coins and boosters are shown where the level's counters cannot take them; the free continue
+// follows once the player has seen them.
 void TMatchReviveGiftPack::OnBuySuccess() {
   _buySuccess = true;
-  AddCoin();
-  AddBoost();
-}
-
-void TMatchReviveGiftPack::AddCoin() {
   const auto& pack = *m_reviveGiftpack;
   engine::Ref<TMatchReviveGiftPack> self(this);
-  ItemFlyModel::Instance()->PlayItemAdd(pack.ItemIds.front(), pack.ItemNums.front(),
-                                        m_coinText ? m_coinText->transform() : nullptr, [self] {
-                                          if (self) self->BuySuccess();
-                                        });
-}
-
-void TMatchReviveGiftPack::AddBoost() {
-  const auto& pack = *m_reviveGiftpack;
-  size_t n = std::min(pack.ItemIds.size(), pack.ItemNums.size());
-  for (size_t i = 1; i < n; ++i) {
-    if (i > _itemList.size() || !_itemList[i - 1]) continue;
-    int32_t id = pack.ItemIds[i];
-    ItemFlyModel::Instance()->PlayItemAdd(id, pack.ItemNums[i], _itemList[i - 1]->transform(), [id] {
-      TMatch::Dispatch(std::make_shared<TMatch::GameItemChangeEvent>(id));
-    });
-  }
+  UITMatchGetCommonRewardView::ShowPaid(pack.ItemIds, pack.ItemNums, [self] {
+    if (self) self->BuySuccess();
+  });
 }
 
 void TMatchReviveGiftPack::BuySuccess() {

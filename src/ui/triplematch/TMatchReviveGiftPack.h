@@ -33,8 +33,6 @@ class TMatchReviveGiftPack : public engine::Behaviour {
   void InitViewData();
   void UpdateDes();
   void UpdateGift();
-  void AddCoin();
-  void AddBoost();
   void BuySuccess();
   void Hidden();
   bool shown_ = false;

@@ -216,34 +216,65 @@ void UITMatchGlodenHatter::InitGlodenHatter() {
   for (size_t i = 0; i < rows.size(); ++i) initItem(static_cast<int32_t>(i), rows[i]);
 }
 
+int32_t UITMatchGlodenHatter::StageReached() const {
+  const auto* row = TMatchModel::Instance()->GetGlodenHatterByTimes(winCnt);
+  const auto& rows = Quenlow::Config::TMChest::TMChestConfigManager::Instance()->GlodenHatterList();
+  return row ? static_cast<int32_t>(row - rows.data()) : -1;
+}
+
+// Each stage is labelled with the wins its row asks for, as the level start drops by them.
+void UITMatchGlodenHatter::ShowStageLabel(engine::GameObject* item, const GlodenHatter& data) {
+  NodeViews::SetText(item, "Label",
+                     data.Times == 1 ? Term("UI_tm_hatter_stage_1")
+                                     : LocalizationManager::Instance()->GetLocalizedStringWithFormat(
+                                           "UI_tm_hatter_stage_n", std::to_string(data.Times)));
+}
+
 void UITMatchGlodenHatter::initItem(int32_t i, const GlodenHatter& data) {
   std::string item = "InsideGroup/Item" + std::to_string(i + 1);
   auto* node = NodeViews::Node(gameObject(), item);
   if (!node) return;
+  ShowStageLabel(node, data);
   NodeViews::SetText(node, "Prop1/NumberText", data.RewardCnt.size() > 0 ? std::to_string(data.RewardCnt[0]) : "");
   NodeViews::SetText(node, "Prop2/NumberText", data.RewardCnt.size() > 1 ? std::to_string(data.RewardCnt[1]) : "");
-  bool on = winCnt >= i + 1;
+  bool on = winCnt >= data.Times;
   NodeViews::Show(node, "ON", on);
-  if (on) NodeViews::Show(node, "ON/BuffIcon_outline", winCnt < 3 ? winCnt == i + 1 : i == 2);
+  if (on) NodeViews::Show(node, "ON/BuffIcon_outline", i == StageReached());
 }
 
+// The bar reaches each stage's mark at that stage's wins and moves evenly between them; the count reads the
+// wins toward the last stage, and stops there.
 void UITMatchGlodenHatter::SetSliderValue(float radio1, float radio2) {
   winCnt = StoredStreak();
   _slider = NodeViews::ComponentAt<engine::Slider>(gameObject(), "Slider");
-  const auto* row = TMatchModel::Instance()->GetGlodenHatterByTimes(winCnt);
-  float value = !row ? 0.0f : row->Times == 1 ? radio1 : row->Times == 2 ? radio2 : row->Times / 3.0f;
+  const auto& rows = Quenlow::Config::TMChest::TMChestConfigManager::Instance()->GlodenHatterList();
+  if (rows.empty()) return;
+  const int32_t last = std::max(rows.back().Times, 1);
+  const int32_t wins = std::clamp(winCnt, 0, last);
+  float value = 1.0f, fromMark = 0.0f;
+  int32_t fromTimes = 0;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const float mark = rows.size() == 3 && k < 2 ? (k == 0 ? radio1 : radio2)
+                                                 : static_cast<float>(k + 1) / static_cast<float>(rows.size());
+    if (wins <= rows[k].Times) {
+      const int32_t span = rows[k].Times - fromTimes;
+      value = span > 0 ? fromMark + (mark - fromMark) * static_cast<float>(wins - fromTimes) / static_cast<float>(span)
+                       : mark;
+      break;
+    }
+    fromMark = mark;
+    fromTimes = rows[k].Times;
+  }
   if (_slider) _slider->SetValue(value);
+  NodeViews::SetText(gameObject(), "Slider/Text", TextFormat::Format("{0}/{1}", wins, last));
 }
 
-void UITMatchGlodenHatterLobby::initItem(int32_t i, const GlodenHatter&) {
-  NodeViews::Show(gameObject(), "InsideGroup/Item" + std::to_string(i + 1),
-                  std::min(winCnt, 3) == i + 1 || (winCnt == 0 && i == 0));
-}
-
-void UITMatchGlodenHatterLobby::SetSliderValue(float radio1, float radio2) {
-  UITMatchGlodenHatter::SetSliderValue(radio1, radio2);
-  const auto* row = TMatchModel::Instance()->GetGlodenHatterByTimes(winCnt);
-  NodeViews::SetText(gameObject(), "Slider/Text", row ? TextFormat::Format("{0}/{1}", row->Times, 3) : "0/3");
+// The strip shows the stage reached, or the first one to reach.
+void UITMatchGlodenHatterLobby::initItem(int32_t i, const GlodenHatter& data) {
+  auto* node = NodeViews::Node(gameObject(), "InsideGroup/Item" + std::to_string(i + 1));
+  if (!node) return;
+  ShowStageLabel(node, data);
+  node->SetActive(i == std::max(StageReached(), 0));
 }
 
 ENGINE_REGISTER_COMPONENT(UILevelPreparationController, UIWindowController);

@@ -62,14 +62,18 @@ class UITMatchGlodenHatter : public engine::Behaviour {
   void InitGlodenHatter();
   virtual void initItem(int32_t i, const Quenlow::Config::TMChest::GlodenHatter& data);
   virtual void SetSliderValue(float radio1, float radio2);
+  // The index of the highest row the stored streak meets, -1 below the first.
+  int32_t StageReached() const;
 
   engine::Ref<engine::Slider> _slider;
   int32_t winCnt = 0;
+
+ protected:
+  static void ShowStageLabel(engine::GameObject* item, const Quenlow::Config::TMChest::GlodenHatter& data);
 };
 
 // The compact strip of the preparation popup: the current stage and the bar with its count.
 class UITMatchGlodenHatterLobby : public UITMatchGlodenHatter {
  public:
   void initItem(int32_t i, const Quenlow::Config::TMChest::GlodenHatter& data) override;
-  void SetSliderValue(float radio1, float radio2) override;
 };

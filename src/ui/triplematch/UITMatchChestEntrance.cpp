@@ -74,7 +74,10 @@ void UITMatchChestEntrance::UpdateProgress(bool isAni) {
   const int32_t counter = Counter();
   const int32_t threshold = Threshold();
   m_isFull = threshold > 0 && counter >= threshold;
-  if (progressText) NodeViews::SetText(progressText.get(), "", TextFormat::Format("{0}/{1}", counter, threshold));
+  // A full chest reads its goal, never past it.
+  if (progressText)
+    NodeViews::SetText(progressText.get(), "",
+                       TextFormat::Format("{0}/{1}", threshold > 0 ? std::min(counter, threshold) : counter, threshold));
   const float f = threshold > 0 ? std::min(static_cast<float>(counter) / static_cast<float>(threshold), 1.0f) : 0.0f;
   const float target = fill ? -(1.0f - f) * fill->rect().width : 0.0f;
   auto showClaim = [this] {

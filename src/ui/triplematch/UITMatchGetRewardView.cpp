@@ -5,6 +5,8 @@
 #include "economy/ItemModel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routines/Wait.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/core/UINameConst.h"
 #include "framework/utils/TextFormat.h"
 #include "services/AudioManager.h"
 #include "sdk/util/DebugUtil.h"
@@ -28,23 +30,23 @@ void UITMatchGetRewardView::OnOpenWindow(const std::shared_ptr<UIWindowData>& da
   paramData = std::dynamic_pointer_cast<TMatchGetRewardParam>(data);
   if (!paramData) paramData = std::make_shared<TMatchGetRewardParam>();
   std::vector<engine::GameObject*> slots;
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1;; ++i) {
     auto* slot = NodeViews::Node(rewardRoot.get(), TextFormat::Format("UICommonItem{0}", i));
-    if (slot) slot->SetActive(false);
+    if (!slot) break;
+    slot->SetActive(false);
     slots.push_back(slot);
   }
   const auto& items = paramData->itemDatas;
-  if (items.size() > kMaxShown)
+  const std::vector<int> used = ShownSlots(items.size());
+  if (items.size() > used.size())
     QuenlowSDK::DebugUtil::LogWarning("UITMatchGetReward: {0} items; the first {1} show and all are granted",
-                                      items.size(), kMaxShown);
-  std::vector<int> used = items.size() == 1 ? std::vector<int>{3} : items.size() == 2 ? std::vector<int>{2, 4}
-                                                                                      : std::vector<int>{1, 3, 5};
+                                      items.size(), used.size());
   for (int s : used)
-    if (slots[static_cast<size_t>(s - 1)]) slots[static_cast<size_t>(s - 1)]->SetActive(true);
+    if (static_cast<size_t>(s) <= slots.size()) slots[static_cast<size_t>(s - 1)]->SetActive(true);
   itemViews.clear();
   for (size_t j = 0; j < items.size() && j < used.size(); ++j) {
+    if (static_cast<size_t>(used[j]) > slots.size()) continue;
     auto* slot = slots[static_cast<size_t>(used[j] - 1)];
-    if (!slot) continue;
     auto view = slot->GetComponent<UITMatchItemView>();
     if (!view) view = slot->AddComponent<UITMatchItemView>();
     TMatchItemViewParam p;
@@ -54,6 +56,10 @@ void UITMatchGetRewardView::OnOpenWindow(const std::shared_ptr<UIWindowData>& da
   }
   if (claimButton) BindEvent(claimButton.get(), [this] { ClaimOnClick(); });
   if (continueButton) BindEvent(continueButton.get(), [this] { ContinueOnClick(); });
+}
+
+std::vector<int> UITMatchGetRewardView::ShownSlots(size_t count) const {
+  return count == 1 ? std::vector<int>{3} : count == 2 ? std::vector<int>{2, 4} : std::vector<int>{1, 3, 5};
 }
 
 void UITMatchGetRewardView::ClaimOnClick() {
@@ -95,6 +101,43 @@ void UITMatchGetRewardView::OnCloseWindow(bool destroy) {
   if (auto close = std::exchange(paramData->closeAction, nullptr)) close();
 }
 
+UITMatchGetCommonRewardView* UITMatchGetCommonRewardView::Open(std::shared_ptr<UIWindowData> data) {
+  return UIManager::Instance()->OpenWindowWithType<UITMatchGetCommonRewardView>(
+      UINameConst::UITMatchCommonReward, std::move(data), UIWindowType::PopupTip, UIWindowLayer::Tips);
+}
+
+void UITMatchGetCommonRewardView::ShowPaid(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
+                                           std::function<void()> onClose) {
+  auto param = std::make_shared<TMatchGetRewardParam>();
+  for (size_t k = 0; k < ids.size() && k < counts.size(); ++k) param->itemDatas.push_back({ids[k], counts[k]});
+  param->fly = false;
+  param->closeAction = onClose;
+  if (!Open(param) && onClose) onClose();
+}
+
+std::vector<int> UITMatchGetCommonRewardView::ShownSlots(size_t count) const {
+  std::vector<int> slots;
+  for (size_t k = 1; k <= std::min(count, kSlots); ++k) slots.push_back(static_cast<int>(k));
+  return slots;
+}
+
+// The shown slots are centred: one row of up to four, else four above and the rest below.
+void UITMatchGetCommonRewardView::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) {
+  UITMatchGetRewardView::OnOpenWindow(data);
+  constexpr float kStep = 200.0f, kRowGap = 250.0f;
+  const size_t n = std::min(paramData->itemDatas.size(), kSlots);
+  const size_t rows = n > 4 ? 2 : 1;
+  for (size_t k = 0; k < n; ++k) {
+    auto* slot = NodeViews::Node(rewardRoot.get(), TextFormat::Format("UICommonItem{0}", k + 1));
+    auto* rect = slot ? dynamic_cast<engine::RectTransform*>(slot->transform()) : nullptr;
+    if (!rect) continue;
+    const size_t row = k / 4, inRow = row == 0 ? std::min<size_t>(n, 4) : n - 4;
+    const float x = (static_cast<float>(k % 4) - static_cast<float>(inRow - 1) / 2.0f) * kStep;
+    const float y = rows == 1 ? 0.0f : (row == 0 ? kRowGap / 2 : -kRowGap / 2);
+    rect->SetAnchoredPosition(engine::Vector2(x, y));
+  }
+}
+
 UITMatchGetStarsRewardView* UITMatchGetStarsRewardView::Open(std::shared_ptr<UIWindowData> data) {
   return UIManager::Instance()->OpenWindowWithType<UITMatchGetStarsRewardView>(Path, std::move(data),
                                                                               UIWindowType::PopupTip, UIWindowLayer::Tips);
@@ -106,5 +149,6 @@ UITMatchGetGradeRewardView* UITMatchGetGradeRewardView::Open(std::shared_ptr<UIW
 }
 
 ENGINE_REGISTER_COMPONENT(UITMatchGetRewardView, UIWindowController);
+ENGINE_REGISTER_COMPONENT(UITMatchGetCommonRewardView, UITMatchGetRewardView);
 ENGINE_REGISTER_COMPONENT(UITMatchGetStarsRewardView, UITMatchGetRewardView);
 ENGINE_REGISTER_COMPONENT(UITMatchGetGradeRewardView, UITMatchGetRewardView);

@@ -26,6 +26,8 @@ class UITMatchGetRewardView : public UIWindowController {
  public:
   static constexpr size_t kMaxShown = 3;
   virtual bool hasBox() const { return false; }
+  // The slots "UICommonItem{n}" the first items of a list of `count` show in, in order.
+  virtual std::vector<int> ShownSlots(size_t count) const;
 
   void ClaimOnClick();
   // Grants every item of the list, the ones beyond the three slots too, in one save commit.
@@ -48,6 +50,23 @@ class UITMatchGetRewardView : public UIWindowController {
  private:
   engine::Routine RevealContinue(float seconds);
   bool continued_ = false;
+};
+
+// What a payment gave, without a box: every item of the list in two rows of four, and on continue the
+// counters refresh. It only shows; the purchase granted and saved the items.
+class UITMatchGetCommonRewardView : public UITMatchGetRewardView {
+ public:
+  static constexpr size_t kSlots = 8;
+  static UITMatchGetCommonRewardView* Open(std::shared_ptr<UIWindowData> data);
+  // Shows the items of two parallel lists (ids, counts) and calls `onClose` once the window has closed, or at
+  // once when it cannot open.
+  static void ShowPaid(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
+                       std::function<void()> onClose = nullptr);
+  std::vector<int> ShownSlots(size_t count) const override;
+
+ protected:
+  void OnOpenWindow(const std::shared_ptr<UIWindowData>& data) override;
+  using UITMatchGetRewardView::OnOpenWindow;
 };
 
 class UITMatchGetStarsRewardView : public UITMatchGetRewardView {

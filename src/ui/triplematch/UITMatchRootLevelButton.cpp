@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/tables/TMChestConfigManager.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -111,13 +112,21 @@ void UITMatchRootLevelButton::OnLevelClick() {
   TMatchGuideSubSystem::Instance()->FinishCurrent(GuideTargetType::LobbyLevelButton);
 }
 
+// The hat shown is the one of the stage the streak has reached in the hat table (none before its first stage),
+// and it pops up when the stage grew since the lobby last showed it.
 bool UITMatchRootLevelButton::TryShowGoldenHatterView() {
   int32_t streak = HatterSave().WinningStreakCnt();
   int32_t previous = engine::Prefs::GetInt(kStreakKey, 0);
   engine::Prefs::SetInt(kStreakKey, streak);
-  if (streak < 1) return false;
-  bool anim = previous < streak && streak < 4;
-  ShowGoldenHatterView(streak, anim);
+  const auto& rows = Quenlow::Config::TMChest::TMChestConfigManager::Instance()->GlodenHatterList();
+  auto stageOf = [&rows](int32_t wins) {
+    const auto* row = TMatchModel::Instance()->GetGlodenHatterByTimes(wins);
+    return row ? static_cast<int32_t>(row - rows.data()) + 1 : 0;
+  };
+  const int32_t stage = stageOf(streak);
+  if (stage < 1) return false;
+  bool anim = stageOf(previous) < stage;
+  ShowGoldenHatterView(stage, anim);
   return anim;
 }
 

@@ -2,12 +2,11 @@
 #include "ui/triplematch/UITMatchStoreBase.h"
 
 #include "config/ResUtil.h"
-#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/ComponentRegistry.h"
-#include "framework/utils/EWUtils.h"
+#include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/passes/TMBattlePass.h"
@@ -16,6 +15,7 @@
 #include "sdk/asset/ResourcesManager.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
@@ -55,9 +55,8 @@ void UITMatchShopCoinItem::Refresh(const UITMatchStoreItemData& param) {
 
 void UITMatchShopCoinItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
   const auto& cfg = drivedParam.ItemData.shopCfg;
-  if (product.id != cfg.StoreId || cfg.ItemId.empty() || cfg.ItemCnt.empty()) return;
-  if (auto* icon = NodeViews::Node(node_.get(), "Root/Icon"))
-    ItemFlyModel::Instance()->PlayItemAdd(cfg.ItemId[0], cfg.ItemCnt[0], icon->transform());
+  if (product.id != cfg.StoreId) return;
+  UITMatchGetCommonRewardView::ShowPaid(cfg.ItemId, cfg.ItemCnt);
 }
 
 void UITMatchShopPackItem::Refresh(const UITMatchStoreItemData& param) {
@@ -108,10 +107,8 @@ void UITMatchShopPackItem::RefreshChildItems() {
     const auto* row = items->GetConfigById(id);
     const bool timed = row && row->Type == static_cast<int32_t>(ItemType::AddDuration);
     std::string number_text = TextFormat::Format("x{0}", cnt);
-    if (timed) {
-      const int32_t seconds = row && row->Param.size() > 1 ? row->Param[1] : 0;
-      number_text = EWUtils::displayTimeStr(seconds);
-    }
+    // A duration in the words the revive pack and the rewards use: "1h", not a clock that its slot cuts.
+    if (timed) number_text = CommonUtils::FormatPropItemTime(int64_t{row->Param.size() > 1 ? row->Param[1] : 0} * 1000, true);
     NodeViews::SetText(slot, "NumberText", number_text);
     NodeViews::Show(slot, "InfiniteTag", timed && items->IsItemType(id, ItemType::TMTicket));
   }
@@ -120,11 +117,7 @@ void UITMatchShopPackItem::RefreshChildItems() {
 void UITMatchShopPackItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
   const auto& cfg = drivedParam.ItemData.shopCfg;
   if (product.id != cfg.StoreId) return;
-  auto* fly = ItemFlyModel::Instance();
-  for (size_t k = 0; k < cfg.ItemId.size() && k < cfg.ItemCnt.size(); ++k) {
-    engine::GameObject* from = k == 0 ? NodeViews::Node(node_.get(), "Root/Icon") : (k - 1 < itemList.size() ? itemList[k - 1].get() : nullptr);
-    if (from) fly->PlayItemAdd(cfg.ItemId[k], cfg.ItemCnt[k], from->transform());
-  }
+  UITMatchGetCommonRewardView::ShowPaid(cfg.ItemId, cfg.ItemCnt);
 }
 
 // ---- golden ticket ----
@@ -187,9 +180,7 @@ void UITMatchShopRemoveAdsItem::BuyOnClick(size_t index) {
 void UITMatchShopRemoveAdsItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
   if (removeAdsCfg.size() < 2) return;
   const auto& bonus = removeAdsCfg[1];
-  if (product.id == bonus.ShopId && !bonus.ItemId.empty() && !bonus.ItemCnt.empty())
-    if (auto* from = NodeViews::Node(node_.get(), "Root2/ADSGroup/Item2"))
-      ItemFlyModel::Instance()->PlayItemAdd(bonus.ItemId[0], bonus.ItemCnt[0], from->transform());
+  if (product.id == bonus.ShopId && !bonus.ItemId.empty()) UITMatchGetCommonRewardView::ShowPaid(bonus.ItemId, bonus.ItemCnt);
   if (product.id == removeAdsCfg[0].ShopId || product.id == bonus.ShopId) {
     if (node_) node_->SetActive(false);
     ControlCenterModel::Instance()->UpdateEntrances();
@@ -343,8 +334,9 @@ void UITMatchStoreBase::Purchase(int32_t storeId, std::function<void(const ::Pur
                                                                          : "UI_tm_shop_store_unavailable");
           return;
         }
-        OnIAPSuccessEvent(product);
+        // The offer shows its own grant before the shop may swap it for the next offer of its bundle list.
         if (cb) cb(product);
+        OnIAPSuccessEvent(product);
       },
       false);
 }

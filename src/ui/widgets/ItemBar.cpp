@@ -48,6 +48,13 @@ void ItemBar::Awake() {
   if (auto* t = root->Find("BgImage/btnAdd")) btnAdd = engine::Ref<engine::GameObject>(t->gameObject());
   rectBg = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(root->Find("BgImage")));
   txtNum = Find<engine::Text>(root, "BgImage/textCount");
+  if (txtNum) {
+    // A count or a time left in words of any language is drawn smaller rather than cut.
+    txtNum->resizeTextForBestFit = true;
+    txtNum->resizeTextMaxSize = txtNum->fontSize();
+    txtNum->resizeTextMinSize = std::min(kMinTextSize, txtNum->fontSize());
+    countBox_ = {txtNum->rectTransform()->anchoredPosition(), txtNum->rectTransform()->sizeDelta()};
+  }
   onUpdate_ = Framework::EventListener([this](Framework::BaseEvent& e) { OnItemUpdate(e); });
   onMaxUpdate_ = Framework::EventListener([this](Framework::BaseEvent& e) { OnItemMaxUpdate(e); });
   Refresh();
@@ -138,12 +145,35 @@ void ItemBar::Clear() {
 void ItemBar::ShowCount(int32_t count) {
   if (!txtNum || !data) return;
   uint64_t countdown = Items().GetCountdown(data->Id);
-  if (countdown > 0)
-    txtNum->SetText(CommonUtils::GetLimitTimeNumText(static_cast<int32_t>(countdown / 1000)));
-  else if (isShowMax())
+  if (countdown > 0) {
+    ShowTimeLeft(countdown);
+    return;
+  }
+  PlaceText(false);
+  if (isShowMax())
     txtNum->SetText(TextFormat::Format("{0}/{1}", count, Items().GetItemMax(data->Id)));
   else
     txtNum->SetText(TextFormat::Format("{0:N0}", count));
+}
+
+// While time runs the add button is hidden, and the time left takes its room too.
+void ItemBar::PlaceText(bool timeLeft) {
+  if (!txtNum) return;
+  auto* rect = txtNum->rectTransform();
+  if (!timeLeft) {
+    rect->SetAnchoredPosition(countBox_.first);
+    rect->SetSizeDelta(countBox_.second);
+    return;
+  }
+  const float left = countBox_.first.x - countBox_.second.x / 2, right = kBarWidth / 2 - kTimeLeftMargin;
+  rect->SetAnchoredPosition(engine::Vector2((left + right) / 2, countBox_.first.y));
+  rect->SetSizeDelta(engine::Vector2(right - left, countBox_.second.y));
+}
+
+void ItemBar::ShowTimeLeft(uint64_t countdown) {
+  if (!txtNum) return;
+  PlaceText(true);
+  txtNum->SetText(CommonUtils::GetLimitTimeNumText(static_cast<int32_t>(countdown / 1000)));
 }
 
 void ItemBar::SetNum(int32_t count) {
@@ -189,7 +219,7 @@ bool ItemBar::UpdateInfinity(float dt) {
     return false;
   }
   infinityTime = 1;
-  if (txtNum) txtNum->SetText(CommonUtils::GetLimitTimeNumText(static_cast<int32_t>(countdown / 1000)));
+  ShowTimeLeft(countdown);
   if (!isInfinity) {
     if (imgIcon) imgIcon->SetSprite(ResUtil::GetIcon(kInfiniteLives));
     if (imgInfinity) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -75,6 +76,11 @@ class ItemBar : public engine::Behaviour {
   // True when the infinite-lives display took this frame.
   bool UpdateInfinity(float dt);
   void ShowCount(int32_t count);
+  void ShowTimeLeft(uint64_t countdown);
+  void PlaceText(bool timeLeft);
+  static constexpr int32_t kMinTextSize = 20;
+  static constexpr float kTimeLeftMargin = 12;
+  std::pair<engine::Vector2, engine::Vector2> countBox_;  // the count's box as laid out: position, size
   std::vector<int32_t> FlyIds() const;
 
   bool bound_ = false;          // fly-model and event-bus registrations are held

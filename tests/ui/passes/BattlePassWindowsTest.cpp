@@ -259,7 +259,9 @@ TEST_F(BattlePassWindowsTest, TheCyclicBoxDrawsByItsWeightsAfterTheGoldenPass) {
   Settle(w);
   auto* last = Cell(w, 5);
   // Without the golden pass the claim button stays hidden, whatever the points.
-  if (last) EXPECT_FALSE(last->cyclicClaimButton->activeSelf());
+  if (last) {
+    EXPECT_FALSE(last->cyclicClaimButton->activeSelf());
+  }
   BuyGoldenPass();
   w->_tableView->ReloadData(ReloadType::ScrollTo, 5, true);
   RunFrames(2);
@@ -296,12 +298,14 @@ TEST_F(BattlePassWindowsTest, TheGoldenPassIsBoughtFromItsWindowThroughTheStore)
   auto* buy = Opened<UIBattlePassBuyController>(UIBattlePassBuyController::Path);
   ASSERT_NE(buy, nullptr);
   EXPECT_FALSE(buy->tagRewardGroup->activeSelf()) << "an ordinary opening has no revive tag";
-  EXPECT_EQ(buy->priceText->text(), "$4.99");
+  EXPECT_EQ(buy->priceText->text(), "USD 4.99") << "in the one format of every price";
   EXPECT_EQ(buy->coinText->text(), "x250") << "the coin rewards of every row, summed";
   TapAt(buy, "Root/ConfirmButton");
   // Another product's success leaves the window as it is.
   auto other = std::make_shared<Framework::EventData>();
-  other->Data = ::PurchaseItem{.id = 9999};
+  ::PurchaseItem otherProduct;
+  otherProduct.id = 9999;
+  other->Data = otherProduct;
   Framework::EventDispatcher::Instance()->DispatchEvent(TMBattlePass::Model::kBuyGoldenPassSuccess, other);
   RunFrames(2);
   EXPECT_TRUE(buy->confirmButton->interactable());

@@ -86,7 +86,7 @@ TEST_F(PurchaseFlowTest, PricesShowTheStoreOrCataloguePriceAndTheUndiscountedPri
     if (c.store) Store();
     EXPECT_EQ(P()->GetLocalizedPriceString(c.pid, c.reverse), c.shown) << c.pid << " " << c.reverse;
   }
-  EXPECT_EQ(P()->GetLocalizePrice("gems"), "$4.99");
+  EXPECT_EQ(P()->GetLocalizePrice("gems"), "USD 4.99") << "one format for every price";
   EXPECT_EQ(P()->GetLocalizePrice("missing"), "");
 }
 

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +110,41 @@ TEST(TMatchSpriteAtlasTest, EverySpriteTheModesWindowsAskForIsInAnAtlas) {
   // Every item's icon: the rewards, boosters and tickets the windows show.
   for (const auto& row : Read(assets / "Configs/TMatch/Module/game_itemconfig.json"))
     if (row.contains("Pic_res")) asked.emplace("TMatchBoost/" + row["Pic_res"].get<std::string>(), "game_itemconfig.json");
+  std::string all;
+  for (const auto& line : Missing(resolver, asked)) all += line + "\n";
+  EXPECT_EQ(all, "");
+}
+
+// Every window and widget of both modes (each layout under the assets but the test ones) names sprites the
+// atlases hold, and so does every sprite the game's code names whole: "Atlas/sprite" paths it loads and the
+// atlas and sprite pairs it asks the resource manager for or lists as rewards.
+TEST(TMatchSpriteAtlasTest, EverySpriteTheWindowsOfBothModesAndTheCodeNameIsInAnAtlas) {
+  const fs::path assets = HALVORY_ASSETS_DIR;
+  const Resolver resolver(assets);
+  std::map<std::string, std::string> asked;
+  size_t layouts = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    const std::string rel = fs::relative(entry.path(), assets).generic_string();
+    if (rel.rfind("Tests/", 0) == 0 || rel.find(".prefab.json") == std::string::npos) continue;
+    CollectSprites(Read(entry.path()), rel, asked);
+    ++layouts;
+  }
+  EXPECT_GT(layouts, 300u) << "the layouts were not read";
+  const size_t fromLayouts = asked.size();
+  const std::regex path(R"re(LoadSprite\("([A-Za-z0-9_]+(?:/[A-Za-z0-9_]+)+)"\))re");
+  const std::regex pair(R"re((?:Atlas|GetSpriteVariant|GetSprite)\(\s*"([A-Za-z0-9_.]+)",\s*"([A-Za-z0-9_]+)"\s*[,)])re");
+  const std::regex entry(R"re(\{\s*"(TMatchCommon|TMatchBoost|TMatchShopAtlas|UICommonAtlas)",\s*"([A-Za-z0-9_]+)"\s*[,}])re");
+  for (const auto& file : fs::recursive_directory_iterator(assets.parent_path() / "src")) {
+    if (file.path().extension() != ".cpp") continue;
+    std::ifstream in(file.path());
+    const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string where = fs::relative(file.path(), assets.parent_path()).generic_string();
+    for (std::sregex_iterator m(code.begin(), code.end(), path), end; m != end; ++m) asked.emplace((*m)[1], where);
+    for (const auto* re : {&pair, &entry})
+      for (std::sregex_iterator m(code.begin(), code.end(), *re), end; m != end; ++m)
+        asked.emplace(std::string((*m)[1]) + "/" + std::string((*m)[2]), where);
+  }
+  EXPECT_GT(asked.size(), fromLayouts) << "the code's sprite names were not read";
   std::string all;
   for (const auto& line : Missing(resolver, asked)) all += line + "\n";
   EXPECT_EQ(all, "");

@@ -86,7 +86,7 @@ TEST_F(UITMatchChestWindowsTest, AFullStarChestShowsItsOverflowAndClaimsOnceKeep
   ASSERT_NE(root, nullptr);
   ASSERT_TRUE(root->starChestUI);
   auto* stars = root->starChestUI->transform();
-  EXPECT_EQ(TextAt(stars, "BG/Text"), "12/10");
+  EXPECT_EQ(TextAt(stars, "BG/Text"), "10/10") << "a full chest reads its goal, never past it";
   EXPECT_TRUE(Shown(stars, "ClaimButton"));
   auto* fill = static_cast<engine::RectTransform*>(stars->Find("BG/Fill Mask/Fill"));
   EXPECT_FLOAT_EQ(fill->anchoredPosition().x, 0.0f) << "a full bar";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/tables/TMChestConfigManager.h"
 #include "economy/ItemBarModel.h"
 #include "economy/ItemModel.h"
 #include "engine/platform/Prefs.h"
@@ -81,7 +82,7 @@ class UITMatchLobbyWindowsTest : public ui_testing::WindowTest {
   std::vector<std::string> scenes;
 };
 
-TEST_F(UITMatchLobbyWindowsTest, TheStreakIconAnimatesOnlyWhenTheStreakGrewBelowFour) {
+TEST_F(UITMatchLobbyWindowsTest, TheStreakIconShowsTheStageReachedAndAnimatesWhenTheStageGrew) {
   auto* root = OpenRoot();
   ASSERT_NE(root, nullptr);
   ASSERT_TRUE(root->LevelButtonView);
@@ -94,8 +95,15 @@ TEST_F(UITMatchLobbyWindowsTest, TheStreakIconAnimatesOnlyWhenTheStreakGrewBelow
     bool anim;
     std::string sprite;  // empty: hidden
   };
-  const std::vector<Case> cases = {{0, 0, false, ""}, {1, 2, true, "ui_main_level_pull_2"}, {2, 3, true, "ui_main_level_pull_3"},
-                                   {3, 4, false, "ui_main_level_pull_3"}, {2, 2, false, "ui_main_level_pull_2"}};
+  // The shipped hat table's stages are at 2, 4 and 7 wins: the hat is the stage's, and pops up as a stage is reached.
+  const std::vector<Case> cases = {{0, 0, false, ""},
+                                   {0, 1, false, ""},
+                                   {1, 2, true, "ui_main_level_pull_1"},
+                                   {2, 3, false, "ui_main_level_pull_1"},
+                                   {3, 4, true, "ui_main_level_pull_2"},
+                                   {6, 7, true, "ui_main_level_pull_3"},
+                                   {7, 9, false, "ui_main_level_pull_3"},
+                                   {2, 2, false, "ui_main_level_pull_1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.previous) + " -> " + std::to_string(c.streak));
     button->RefreshUI();
@@ -269,6 +277,65 @@ TEST_F(UITMatchLobbyWindowsTest, TenIconsFlySixAndCompleteOnceAndIconsAreReusedF
   ASSERT_EQ(path.size(), 5u);
   EXPECT_FLOAT_EQ(path.back().x, 6.0f);
   EXPECT_FLOAT_EQ(UIItemTop::ItemInfo::FlightTime(engine::Vector3(0, 0, 0), path, 6.0f), 1.0f);
+}
+
+// The preparation strip and the help read their stages and counts from the hat table the level start drops by
+// (shipped: 2, 4 and 7 wins): each stage is labelled with its wins, the stage shown reached is the one whose hats
+// the next level brings, and the count runs toward the last stage and stops there.
+TEST_F(UITMatchLobbyWindowsTest, TheStreakWindowsShowTheStagesAndCountsOfTheHatTable) {
+  const auto& rows = Quenlow::Config::TMChest::TMChestConfigManager::Instance()->GlodenHatterList();
+  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ((std::vector<int32_t>{rows[0].Times, rows[1].Times, rows[2].Times}), (std::vector<int32_t>{2, 4, 7}));
+  Record()->SetMainLevel(40);
+  struct Case {
+    int32_t streak;
+    int32_t reached;  // the stage whose hats the next level drops, -1 for none
+    const char* count;
+    float bar;  // the help's bar: at each stage's mark at its wins, even between
+  };
+  const Case cases[] = {{0, -1, "0/7", 0.0f},   {1, -1, "1/7", 0.159f}, {2, 0, "2/7", 0.318f}, {3, 0, "3/7", 0.487f},
+                        {4, 1, "4/7", 0.656f}, {7, 2, "7/7", 1.0f},    {9, 2, "7/7", 1.0f}};
+  const std::string labels[] = {"2 wins", "4 wins", "7 wins"};
+  auto text = [](engine::GameObject* root, const std::string& path) {
+    auto* node = root->transform()->Find(path);
+    return node ? node->gameObject()->GetComponent<engine::Text>()->text() : "<missing " + path + ">";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.streak);
+    Record()->GlodenHatter().SetWinningStreakCnt(c.streak);
+    const auto* row = TMatchModel::Instance()->GetGlodenHatterByTimes(c.streak);
+    ASSERT_EQ(row ? static_cast<int32_t>(row - rows.data()) : -1, c.reached) << "the drop's row";
+    auto* prep = UILevelPreparationController::Open();
+    RunSeconds(0.5f);
+    ASSERT_NE(prep, nullptr);
+    auto* strip = prep->FindObj("Root/Root1/Layout/Root2");
+    for (int i = 0; i < 3; ++i) {
+      const std::string item = "InsideGroup/Item" + std::to_string(i + 1);
+      EXPECT_EQ(text(strip, item + "/Label"), labels[i]);
+      EXPECT_EQ(strip->transform()->Find(item)->gameObject()->activeSelf(), i == std::max(c.reached, 0)) << item;
+    }
+    EXPECT_EQ(text(strip, "Slider/Text"), c.count);
+    auto* help = UITMatchGoldenHatterHelp::Open();
+    RunSeconds(0.5f);
+    ASSERT_NE(help, nullptr);
+    auto* table = help->FindObj("Root/InsideGroup");
+    for (int i = 0; i < 3; ++i) {
+      const std::string item = "InsideGroup/Item" + std::to_string(i + 1);
+      EXPECT_EQ(text(table, item + "/Label"), labels[i]);
+      EXPECT_EQ(table->transform()->Find(item + "/ON")->gameObject()->activeSelf(), i <= c.reached) << item;
+      if (i <= c.reached) {
+        EXPECT_EQ(table->transform()->Find(item + "/ON/BuffIcon_outline")->gameObject()->activeSelf(), i == c.reached);
+      }
+    }
+    EXPECT_EQ(text(table, "Slider/Text"), c.count);
+    const float bar = table->transform()->Find("Slider")->gameObject()->GetComponent<engine::Slider>()->value();
+    EXPECT_NEAR(bar, c.bar, 1e-3f);
+    M().Back();
+    RunSeconds(0.8f);
+    M().Back();
+    RunSeconds(0.8f);
+    ASSERT_FALSE(IsOpen(UINameConst::UITMLevelPreparation));
+  }
 }
 
 TEST_F(UITMatchLobbyWindowsTest, EveryLobbyWindowShowsItsTextsOnTheirShapesWithNoKeyLeft) {

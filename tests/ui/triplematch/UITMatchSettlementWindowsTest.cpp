@@ -18,6 +18,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/EventEnum.h"
 #include "framework/core/StandInCalls.h"
+#include "framework/core/UINameConst.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/ScriptedStore.h"
@@ -31,6 +32,7 @@
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchReviveModel.h"
 #include "triplematch/level/TMatchEvents.h"
+#include "triplematch/level/TMatchGoldenHatterSystem.h"
 #include "triplematch/level/TMatchPruchaseBoostSystem.h"
 #include "ui/triplematch/TMatchReviveGiftPack.h"
 #include "ui/triplematch/UIOutLivesController.h"
@@ -42,6 +44,7 @@
 #include "ui/triplematch/UITMatchGetRewardView.h"
 #include "sdk/asset/VersionManager.h"
 #include "sdk/util/Utils.h"
+#include "ui/triplematch/UITMatchItemView.h"
 #include "services/SetModel.h"
 #include "storage/records/StorageCommon.h"
 #include "ui/triplematch/UITMatchLevelPauseController.h"
@@ -193,6 +196,21 @@ TEST_F(UITMatchSettlementWindowsTest, ABoughtPackMakesTheNextContinueFree) {
   EXPECT_NE(adorn->name.find("broom"), std::string::npos) << adorn->name;
   packView->OnBuyClick();
   RunSeconds(0.5f);
+  // What the pack gave shows first, every item with its count; the free continue follows its close.
+  auto* shown = dynamic_cast<UITMatchGetCommonRewardView*>(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward));
+  ASSERT_NE(shown, nullptr) << "the pack's grant is not shown";
+  ASSERT_TRUE(packView->m_reviveGiftpack);
+  const auto* pack = &*packView->m_reviveGiftpack;
+  ASSERT_EQ(shown->itemViews.size(), pack->ItemIds.size());
+  for (size_t k = 0; k < pack->ItemIds.size(); ++k) {
+    EXPECT_EQ(shown->itemViews[k]->ItemData.id, pack->ItemIds[k]);
+    EXPECT_EQ(shown->itemViews[k]->ItemData.cnt, pack->ItemNums[k]);
+  }
+  EXPECT_FALSE(w->m_canFreeRevive);
+  TapAt(shown, "Root/ContinueButton");
+  RunSeconds(0.5f);
+  EXPECT_FALSE(IsOpen(UINameConst::UITMatchCommonReward));
+  EXPECT_FALSE(GameLogContains("has no target registered"));
   EXPECT_TRUE(w->m_canFreeRevive);
   EXPECT_TRUE(Shown(w, "Root/layout2/PlayButton/Button/FreeText"));
   EXPECT_FALSE(Shown(w, "Root/layout2/PlayButton/Button/Text"));
@@ -232,6 +250,29 @@ TEST_F(UITMatchSettlementWindowsTest, ALossListOfFivePutsTheFifthInTheSecondRowA
     EXPECT_TRUE(w->OnBack()) << "the back key stays";
     RunSeconds(0.5f);
     EXPECT_FALSE(IsOpen(UISettlementInterruptController::Path));
+  }
+}
+
+// The quit window's loss entries each show a picture the atlases hold: the streak's hat at every stage of the
+// shipped table, and nothing is said missing.
+TEST_F(UITMatchSettlementWindowsTest, EveryLossEntryOfTheQuitWindowShowsItsPicture) {
+  for (int32_t streak : {1, 2, 4, 5, 7, 9}) {
+    SCOPED_TRACE(streak);
+    TMatchGoldenHatterSystem::Instance()->GoldenHatterMarkValue = streak;
+    auto* w = UISettlementInterruptController::Open(nullptr);
+    ASSERT_NE(w, nullptr);
+    RunSeconds(0.5f);
+    ASSERT_EQ(w->m_loseItems.size(), w->m_loseItemDatas.size());
+    ASSERT_FALSE(w->m_loseItems.empty());
+    for (size_t k = 0; k < w->m_loseItems.size(); ++k) {
+      auto* icon = w->m_loseItems[k]->transform()->Find("Icon");
+      ASSERT_NE(icon, nullptr);
+      EXPECT_NE(icon->gameObject()->GetComponent<engine::Image>()->sprite(), nullptr)
+          << w->m_loseItemDatas[k].atlasName << "/" << w->m_loseItemDatas[k].iconName << " draws as a blank square";
+    }
+    EXPECT_FALSE(LogContains("no sprite at"));
+    EXPECT_TRUE(w->OnBack());
+    RunSeconds(0.5f);
   }
 }
 

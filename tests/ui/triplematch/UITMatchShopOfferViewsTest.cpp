@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "config/hub/AdConfigManager.h"
+#include "config/hub/TMatchLevelConfigManager.h"
 #include "economy/ItemModel.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "storage/records/StorageTMatch.h"
@@ -15,7 +16,11 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "tests/app/BoardPixels.h"
+#include "tests/ui/TextFitTesting.h"
 #include "tests/ui/WindowTesting.h"
+#include "engine/ui/Text.h"
+#include "services/LocalizationManager.h"
+#include "support/LocaleTesting.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
@@ -85,6 +90,35 @@ TEST_F(UITMatchShopOfferViewsTest, TheOfferLayoutsHoldTheirTextsAndARemoveAdsVie
   EXPECT_TRUE(GameLogContains("two are needed"));
   view.BuyOnClick(0);
   EXPECT_FALSE(bought) << "nothing to buy";
+}
+
+// Every text of the shipped shop's offers is drawn whole in each language: the counts, the prices and the
+// Bronze pack's hour of unlimited tickets.
+TEST_F(UITMatchShopOfferViewsTest, EveryOffersTextsFitTheirBoxesInEveryLanguage) {
+  IapDataConfigManager::Instance()->InitConfigs();
+  TMatchLevelConfigManager::Instance()->InitConfig(std::nullopt, std::nullopt);  // the shipped shop rows
+  halvory::testing::LoadShippedLocaleTables();
+  for (const char* language : {"en", "de", "fr", "pt", "es"}) {
+    SCOPED_TRACE(language);
+    if (LocalizationManager::Instance()->GetCurrentLocale() != language) {
+      ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(language));
+    }
+    auto* shop = UITMatchStoreController::Open();
+    RunFrames(2);
+    ASSERT_NE(shop, nullptr);
+    size_t durations = 0;
+    for (const auto* views : {&shop->shopCoinItemViews, &shop->shopPackItemViews})
+      for (const auto& view : *views)
+        for (const auto& text : view->Node()->GetComponentsInChildren<engine::Text>(false)) {
+          if (text->gameObject()->name == "NumberText" && text->text().find_first_of(":hHdDjTSM") != std::string::npos)
+            ++durations;
+          EXPECT_EQ(ui_testing::Misfit(*text), "") << view->Node()->name << " " << text->gameObject()->name << " \""
+                                                   << text->text() << "\"";
+        }
+    EXPECT_GE(durations, 1u) << "no offer shows a duration";
+    PressBack();
+    RunFrames(40);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,9 @@
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
+#include "framework/core/UINameConst.h"
+#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "ui/triplematch/UITMatchItemView.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
@@ -198,7 +201,9 @@ TEST_F(UITMatchShopWindowsTest, ADesktopPurchaseSaysTheStoreIsUnavailable) {
   // Said once: in the cannot-connect notice where notices show, else on the status line.
   const bool told = PurchaseSubSystem::Instance()->LastFailureTold();
   EXPECT_EQ(shop->FindObj("Root/StatusText")->activeSelf(), !told);
-  if (!told) EXPECT_EQ(shop->FindObj("Root/StatusText")->GetComponent<engine::Text>()->text(), "Store unavailable");
+  if (!told) {
+    EXPECT_EQ(shop->FindObj("Root/StatusText")->GetComponent<engine::Text>()->text(), "Store unavailable");
+  }
   EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(1), 0);
 }
 
@@ -223,12 +228,51 @@ TEST_F(UITMatchShopWindowsTest, ACancelOrADeclineIsNotCalledAStoreUnavailable) {
     RunFrames(10);
     const bool told = PurchaseSubSystem::Instance()->LastFailureTold();
     EXPECT_EQ(shop->FindObj("Root/StatusText")->activeSelf(), !told);
-    if (!told) EXPECT_EQ(TextOf(shop->gameObject(), "Root/StatusText"), said);
+    if (!told) {
+      EXPECT_EQ(TextOf(shop->gameObject(), "Root/StatusText"), said);
+    }
     EXPECT_EQ(ItemModel::Instance()->GetNum(50001), coins);
     EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(1), 0);
     UIManager::Instance()->CloseWindow(UITMatchStoreController::Path, true);
     RunFrames(5);
   }
+}
+
+// A bought coin pack and a bought bundle each show what they gave, every item with its count, granted once.
+TEST_F(UITMatchShopWindowsTest, EveryBoughtCoinPackAndBundleShowsWhatItGave) {
+  monetisation_testing::ScriptedStore::Install({"p1", "p2", "p3", "p4"});
+  RunFrames(3);
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(2);
+  ASSERT_NE(shop, nullptr);
+  auto* items = ItemModel::Instance();
+  using Given = std::vector<std::pair<int32_t, int32_t>>;
+  auto shown = [this]() -> Given {
+    auto* w = dynamic_cast<UITMatchGetCommonRewardView*>(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward));
+    if (!w) return {};
+    Given out;
+    for (const auto& view : w->itemViews) out.emplace_back(view->ItemData.id, view->ItemData.cnt);
+    return out;
+  };
+  const int32_t coins = items->GetNum(50001), magnets = items->GetNum(50010);
+  ASSERT_FALSE(shop->shopCoinItemViews.empty());
+  shop->shopCoinItemViews[0]->BuyOnClick();
+  RunFrames(10);
+  ASSERT_EQ(shown(), (Given{{50001, 100}})) << "the coin pack's grant is not shown";
+  EXPECT_EQ(items->GetNum(50001), coins + 100);
+  PressBack();
+  RunFrames(40);
+  EXPECT_EQ(shown(), Given{}) << "the back key continues";
+  EXPECT_EQ(items->GetNum(50001), coins + 100) << "closing grants nothing more";
+  ASSERT_FALSE(shop->shopPackItemViews.empty());
+  auto& bundle = shop->shopPackItemViews[0];
+  ASSERT_EQ(bundle->Param().ItemData.shopCfg.Id, 3);
+  bundle->BuyOnClick();
+  RunFrames(10);
+  EXPECT_EQ(shown(), (Given{{50001, 10}, {50010, 1}, {50011, 1}}));
+  EXPECT_EQ(items->GetNum(50001), coins + 110);
+  EXPECT_EQ(items->GetNum(50010), magnets + 1);
+  EXPECT_FALSE(GameLogContains("has no target registered"));
 }
 
 TEST_F(UITMatchShopWindowsTest, ABoughtOfferAtItsLimitIsReplacedInPlace) {

@@ -12,6 +12,9 @@
 #include "ui/triplematch/UIOutLivesController.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/ItemBar.h"
+#include "services/LocalizationManager.h"
+#include "support/LocaleTesting.h"
+#include "tests/ui/TextFitTesting.h"
 
 namespace {
 
@@ -63,6 +66,31 @@ TEST_F(ItemBarTest, InfiniteLivesShowTheTimeLeftAndTheCountReturnsWithinASecondO
   EXPECT_FALSE(bar->isInfinity);
   EXPECT_EQ(bar->imgIcon->sprite(), ResUtil::GetIcon(50002));
   EXPECT_FALSE(bar->imgInfinity->gameObject()->activeSelf());
+}
+
+// The unlimited tickets' time left is drawn whole in every language, from a minute to a day, and the count that
+// follows it is back in its own box.
+TEST_F(ItemBarTest, TheTimeLeftFitsTheCounterInEveryLanguage) {
+  halvory::testing::LoadShippedLocaleTables();
+  for (const char* language : {"en", "de", "fr", "pt", "es"}) {
+    if (LocalizationManager::Instance()->GetCurrentLocale() != language) {
+      ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(language));
+    }
+    for (int64_t seconds : {59, 3599, 5879, 35999, 86399}) {
+      SCOPED_TRACE(std::string(language) + " " + std::to_string(seconds));
+      SetItem(50002, 3, kNow + seconds * 1000 + 500);
+      auto* bar = Load(50002);
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(Shown(bar), CommonUtils::GetLimitTimeNumText(static_cast<int32_t>(seconds)));
+      EXPECT_EQ(ui_testing::Misfit(*bar->txtNum), "") << Shown(bar);
+      engine::DestroyImmediate(bar->gameObject());
+    }
+  }
+  SetItem(50002, 3);
+  auto* bar = Load(50002);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(Shown(bar), "3/5");
+  EXPECT_EQ(ui_testing::Misfit(*bar->txtNum), "");
 }
 
 TEST_F(ItemBarTest, ACountMovesToItsTargetInHalfASecondAndNeverPastTheCountAtTheFlightsStart) {
