@@ -2,6 +2,7 @@
 #include "ui/triplematch/UITMatchStoreBase.h"
 
 #include "config/ResUtil.h"
+#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
