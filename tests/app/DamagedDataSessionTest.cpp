@@ -119,7 +119,7 @@ TEST_P(DamagedDataSessionTest, OneLineAndThenTheLevelsOrANoticeWhereThePlayerSta
     }
   } dump{log};
   engine::testing::CaptureSdkLog(log);
-  if (c.returning) ASSERT_TRUE(MakeAReturningPlayer()) << "the returning player was never made";
+  if (c.returning) { ASSERT_TRUE(MakeAReturningPlayer()) << "the returning player was never made"; }
   switch (c.kind) {
     case Case::Kind::SaveGone:
       // The save key alone is gone; the first-run mark stays.

@@ -186,8 +186,9 @@ TEST_F(TMatchFrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRateAndWhenPl
     EXPECT_GT(first.removed, 0u) << "level " << level << ": the taps made triples";
     EXPECT_EQ(first.boostersHeld, static_cast<int32_t>(boosts.size()) * (kBoosterStock - 1))
         << "level " << level << ": each booster took a charge";
-    if (first.result == "win")
+    if (first.result == "win") {
       EXPECT_EQ(first.successFrame, first.resultFrame + TMatchNormalLevelController::kSuccessDelayFrames) << "level " << level;
+    }
     for (const auto& [name, dts] : rates) {
       std::vector<Tap> given = taps;
       const End other = Replay(level, dts, given, false, boosts);

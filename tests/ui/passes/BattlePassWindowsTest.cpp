@@ -259,7 +259,7 @@ TEST_F(BattlePassWindowsTest, TheCyclicBoxDrawsByItsWeightsAfterTheGoldenPass) {
   Settle(w);
   auto* last = Cell(w, 5);
   // Without the golden pass the claim button stays hidden, whatever the points.
-  if (last) EXPECT_FALSE(last->cyclicClaimButton->activeSelf());
+  if (last) { EXPECT_FALSE(last->cyclicClaimButton->activeSelf()); }
   BuyGoldenPass();
   w->_tableView->ReloadData(ReloadType::ScrollTo, 5, true);
   RunFrames(2);

@@ -196,7 +196,7 @@ TEST_F(UITMatchShopWindowsTest, ADesktopPurchaseSaysTheStoreIsUnavailable) {
   // Said once: in the cannot-connect notice where notices show, else on the status line.
   const bool told = PurchaseSubSystem::Instance()->LastFailureTold();
   EXPECT_EQ(shop->FindObj("Root/StatusText")->activeSelf(), !told);
-  if (!told) EXPECT_EQ(shop->FindObj("Root/StatusText")->GetComponent<engine::Text>()->text(), "Store unavailable");
+  if (!told) { EXPECT_EQ(shop->FindObj("Root/StatusText")->GetComponent<engine::Text>()->text(), "Store unavailable"); }
   EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(1), 0);
 }
 
@@ -221,7 +221,7 @@ TEST_F(UITMatchShopWindowsTest, ACancelOrADeclineIsNotCalledAStoreUnavailable) {
     RunFrames(10);
     const bool told = PurchaseSubSystem::Instance()->LastFailureTold();
     EXPECT_EQ(shop->FindObj("Root/StatusText")->activeSelf(), !told);
-    if (!told) EXPECT_EQ(TextOf(shop->gameObject(), "Root/StatusText"), said);
+    if (!told) { EXPECT_EQ(TextOf(shop->gameObject(), "Root/StatusText"), said); }
     EXPECT_EQ(ItemModel::Instance()->GetNum(50001), coins);
     EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(1), 0);
     UIManager::Instance()->CloseWindow(UITMatchStoreController::Path, true);
