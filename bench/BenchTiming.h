@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ namespace bench {
 // Frame budgets a benchmark states its cost against.
 constexpr double kLogicFrameSeconds = 0.033;        // one game-logic step
 constexpr double kDrawnFrameSeconds = 1.0 / 60.0;   // one drawn frame
+
+// The rounds a benchmark with a set count runs: `count`, or one when HALVORY_BENCH_BRIEF is set (scripts/bench
+// --brief, as CI runs them: each to its end once, to show that it still runs, not what it measures).
+inline benchmark::IterationCount Rounds(benchmark::IterationCount count) {
+  const char* brief = std::getenv("HALVORY_BENCH_BRIEF");
+  return brief && *brief && std::string(brief) != "0" ? 1 : count;
+}
 
 template <typename Fn>
 double SecondsOf(Fn&& fn) {

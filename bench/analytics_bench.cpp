@@ -56,7 +56,7 @@ void BM_FullQueueBackup(benchmark::State& state) {
   engine::Application::ResetForTests();
   fs::remove_all(dir);
 }
-BENCHMARK(BM_FullQueueBackup)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullQueueBackup)->Iterations(bench::Rounds(40))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

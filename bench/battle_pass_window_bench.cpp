@@ -116,7 +116,7 @@ void BM_PassWindowOpening(benchmark::State& state) {
   bench::PrintGoal("pass animation frame, share of a drawn frame", frames.MedianSeconds() / bench::kDrawnFrameSeconds, "", 0.25);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PassWindowOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PassWindowOpening)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(5));
 
 }  // namespace
 

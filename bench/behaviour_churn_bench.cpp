@@ -67,9 +67,9 @@ void BM_CreateAndDestroyFrame(benchmark::State& state) {
   engine::Application::ResetForTests();
 }
 // Fixed rounds, so that each size is timed (and its goal printed) once.
-BENCHMARK(BM_CreateAndDestroyFrame)->Arg(1000)->Iterations(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CreateAndDestroyFrame)->Arg(10000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CreateAndDestroyFrame)->Arg(100000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateAndDestroyFrame)->Arg(1000)->Iterations(bench::Rounds(4000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateAndDestroyFrame)->Arg(10000)->Iterations(bench::Rounds(1000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateAndDestroyFrame)->Arg(100000)->Iterations(bench::Rounds(200))->Unit(benchmark::kMicrosecond);
 
 engine::Ref<engine::GameObject> MakeIdle() {
   auto go = engine::GameObject::Create("idle");

@@ -147,7 +147,7 @@ void BM_RocketBombAndFlyInOneFrame(benchmark::State& state) {
   idle.reset();
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_RocketBombAndFlyInOneFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_RocketBombAndFlyInOneFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(300));
 
 }  // namespace
 

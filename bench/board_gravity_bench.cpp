@@ -68,7 +68,7 @@ void BM_GravityRefillFrame(benchmark::State& state) {
                    "", 0.05);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_GravityRefillFrame)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_GravityRefillFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(20));
 
 }  // namespace
 

@@ -115,8 +115,8 @@ void BM_ReturningBootToHome(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CleanBootToFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_ReturningBootToHome)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_CleanBootToFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(15));
+BENCHMARK(BM_ReturningBootToHome)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(15));
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -99,7 +99,7 @@ void BM_BubbleLayout(benchmark::State& state) {
   bench::PrintGoal("allocations per layout step", static_cast<double>(stepAllocations) / (kSteps - 1), "", 0.5);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_BubbleLayout)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BubbleLayout)->Iterations(bench::Rounds(100))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -90,8 +90,8 @@ void Run(benchmark::State& state, bool encipher) {
 
 void BM_BundleOpenAndLoad(benchmark::State& state) { Run(state, false); }
 void BM_EncipheredBundleOpenAndLoad(benchmark::State& state) { Run(state, true); }
-BENCHMARK(BM_BundleOpenAndLoad)->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncipheredBundleOpenAndLoad)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BundleOpenAndLoad)->Iterations(bench::Rounds(15))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncipheredBundleOpenAndLoad)->Iterations(bench::Rounds(15))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -114,7 +114,7 @@ BENCHMARK(BM_DestroyInOneFrame)
     ->Args({20000, kMix})
     ->Args({20000, kMixRoundRobin})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(bench::Rounds(10));
 
 }  // namespace
 

@@ -67,8 +67,8 @@ std::optional<std::string> ServerProblem(const GameServer& server) {
 }
 
 // Starts the game on `data` (the consent given, as the player's tap would) and runs it a few frames at a time
-// until its first dump with the board up and a place on it to tap: the tutorial's hole (the first level opens
-// with one), or a group on a quiet board; empty, or what went wrong.
+// until its first dump with the board up and a place on it to tap: the tutorial's guide (the first level opens
+// with a tip touched anywhere, over a board still busy), or a group on a quiet board; empty, or what went wrong.
 std::string BootToBoard(const fs::path& data, const std::vector<std::string>& env, int32_t& frames) {
   std::vector<std::string> args = kSeed;
   args.push_back("--accept-privacy");
@@ -81,7 +81,7 @@ std::string BootToBoard(const fs::path& data, const std::vector<std::string>& en
     if (!screen) return game.error();
     if (screen->board.empty()) continue;
     for (const auto& o : screen->objects)
-      if ((o.kind == "guide" && o.path == "hole") || (o.kind == "group" && screen->board == "quiet")) {
+      if (o.kind == "guide" || (o.kind == "group" && screen->board == "quiet")) {
         game.Kill();
         return "";
       }
@@ -124,7 +124,7 @@ void BM_BootToFirstLevelOnlineVsOffline(benchmark::State& state) {
   bench::PrintGoal("boot to the first level online / offline (median ratio)", timing.MedianRatio(), "x",
                    kBootRatioGoal);
 }
-BENCHMARK(BM_BootToFirstLevelOnlineVsOffline)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootToFirstLevelOnlineVsOffline)->Iterations(bench::Rounds(7))->Unit(benchmark::kMillisecond);
 
 // The game's count of its frames and their processor time in milliseconds, from its "stats" answer.
 struct FrameStats {
@@ -317,7 +317,7 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
   bench::PrintGoal("first hour slowest frame, online and offline, every round", Worst(onlineMost, offlineMost), "ms",
                    kSlowestFrameGoalMs);
 }
-BENCHMARK(BM_FirstHourFrameTimeOnlineVsOffline)->Iterations(5)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FirstHourFrameTimeOnlineVsOffline)->Iterations(bench::Rounds(5))->Unit(benchmark::kSecond);
 
 
 // The long form of the first hour: past the first levels the stars buy the first room's nodes and chests until it
@@ -426,7 +426,7 @@ void BM_LongFirstHourSlowestFrames(benchmark::State& state) {
   bench::PrintGoal("long first hour slowest frame, online and offline, every round", Worst(onlineMost, offlineMost),
                    "ms", kSlowestFrameGoalMs);
 }
-BENCHMARK(BM_LongFirstHourSlowestFrames)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongFirstHourSlowestFrames)->Iterations(bench::Rounds(3))->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -49,7 +49,7 @@ void BM_FirstHitTestOnRoomArt(benchmark::State& state) {
               timing.MedianBaselineSeconds() * 1e3, same ? "" : "; THE ANSWERS DIFFER");
   bench::PrintGoal("first hit test on room art (ms of its frame, median)", timing.MedianSeconds() * 1e3, "ms", 1.0);
 }
-BENCHMARK(BM_FirstHitTestOnRoomArt)->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstHitTestOnRoomArt)->Iterations(bench::Rounds(11))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -74,7 +74,7 @@ void BM_ReadHomeData(benchmark::State& state) {
   bench::PrintGoal("home data read / bare parse (median ratio)", timing.MedianRatio(), "x", kGoal);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_ReadHomeData)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHomeData)->Iterations(bench::Rounds(60))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "home/model/HomeDataConfigManager.h"
 #include "home/resources/StoryDataConfigManager.h"
 #include "match3/MatchGameMain.h"
+#include "progress/guide/GuideDataConfigManager.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "sdk/asset/VersionManager.h"
 #include "sdk/util/DebugUtil.h"
@@ -93,8 +94,8 @@ fs::path FreshFolder(const char* name, const fs::path* source) {
   return dir;
 }
 
-// A first boot, then the save of a player past the ladder's middle with every shipped room finished and every
-// story played.
+// A first boot, then the save of a player past the ladder's middle with every shipped room finished, every
+// story played and every tutorial seen (else one, the mission chain's, waits at home for its tap).
 fs::path FinishedRoomsFolder() {
   fs::path saved = FreshFolder("finished", nullptr);
   Prepare(saved);
@@ -123,6 +124,9 @@ fs::path FinishedRoomsFolder() {
     if (row->storyGroup > 0 && !stories.FinishedStoryGroup().Contains(row->storyGroup))
       stories.FinishedStoryGroup().Add(row->storyGroup);
   }
+  auto& guides = storage->GetStorage<QuenlowSDK::Storage::StorageMain>()->Guide().FinishedGuideStep();
+  for (const auto& step : Quenlow::GuideDataConfigManager::Instance()->AllGuideSteps())
+    if (step->TriggerType() != Quenlow::GuideTriggerType::None && !guides.Contains(step->id)) guides.Add(step->id);
   storage->SaveToLocal();
   storage->WaitForSaves();
   engine::Application::Shutdown();
@@ -202,9 +206,9 @@ void BM_IdleHomeAllocations(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FinishedRoomsBootToHome)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_DrawnHomeFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
-BENCHMARK(BM_IdleHomeAllocations)->Unit(benchmark::kMicrosecond)->Iterations(1800);
+BENCHMARK(BM_FinishedRoomsBootToHome)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(9));
+BENCHMARK(BM_DrawnHomeFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(600));
+BENCHMARK(BM_IdleHomeAllocations)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(1800));
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

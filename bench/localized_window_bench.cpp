@@ -59,7 +59,7 @@ void BM_BusiestWindowLabels(benchmark::State& state) {
   timing.Report(state, "cached_lookups_build", bench::kDrawnFrameSeconds);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_BusiestWindowLabels)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_BusiestWindowLabels)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(300));
 
 }  // namespace
 

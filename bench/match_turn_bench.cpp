@@ -104,8 +104,8 @@ void Run(benchmark::State& state, bool views) {
 
 void BM_BlastEveryFrame(benchmark::State& state) { Run(state, true); }
 void BM_BlastEveryFrameLogicOnly(benchmark::State& state) { Run(state, false); }
-BENCHMARK(BM_BlastEveryFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-BENCHMARK(BM_BlastEveryFrameLogicOnly)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_BlastEveryFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(2000));
+BENCHMARK(BM_BlastEveryFrameLogicOnly)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(2000));
 
 }  // namespace
 

@@ -95,7 +95,7 @@ void BM_RequestsVsBareLibcurl(benchmark::State& state) {
                    kRatioGoal);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_RequestsVsBareLibcurl)->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequestsVsBareLibcurl)->Iterations(bench::Rounds(21))->Unit(benchmark::kMillisecond);
 
 void BM_FrameWith50InFlight(benchmark::State& state) {
   engine::Application::ResetForTests();
@@ -123,7 +123,7 @@ void BM_FrameWith50InFlight(benchmark::State& state) {
                    kFrameGoalSeconds * 1e3);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_FrameWith50InFlight)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith50InFlight)->Iterations(bench::Rounds(2000))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

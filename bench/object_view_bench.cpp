@@ -48,6 +48,9 @@ void BM_InspectorFrameOverTheSave(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   engine::Application::ResetForTests();
   engine::Application::SetPersistentDataPath(dir.string());
+  // The save's cipher key is read from the shipped settings.
+  engine::Application::SetStreamingAssetsPath(HALVORY_ASSETS_DIR);
+  engine::Application::SetDataPath(HALVORY_ASSETS_DIR);
   auto records = QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords();
   QuenlowSDK::Storage::StorageManager::Instance()->Init(records);
   storage_testing::FillAll(records, 11, 12);
@@ -87,5 +90,5 @@ void BM_InspectorFrameOverTheSave(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_InspectorFrameOverTheSave)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_InspectorFrameOverTheSave)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(100));
 BENCHMARK_MAIN();

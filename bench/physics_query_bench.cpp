@@ -171,8 +171,8 @@ void BM_Query(benchmark::State& state) {
   }
   engine::Application::ResetForTests();
 }
-BENCHMARK_TEMPLATE(BM_Query, true)->Name("BM_RayCast")->Arg(30)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(15);
-BENCHMARK_TEMPLATE(BM_Query, false)->Name("BM_OverlapSphere")->Arg(30)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(15);
+BENCHMARK_TEMPLATE(BM_Query, true)->Name("BM_RayCast")->Arg(30)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(15));
+BENCHMARK_TEMPLATE(BM_Query, false)->Name("BM_OverlapSphere")->Arg(30)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(15));
 
 }  // namespace
 

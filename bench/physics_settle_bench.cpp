@@ -172,7 +172,7 @@ void BM_GameSettleTwoHundredItems(benchmark::State& state) {
                    kGoalShare);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_GameSettleTwoHundredItems)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_GameSettleTwoHundredItems)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(7));
 
 void BM_FallingTwoHundredBoxes(benchmark::State& state) {
   double share = TimeSettle(state, &Falling);
@@ -194,7 +194,7 @@ void BM_FallingTwoHundredBoxes(benchmark::State& state) {
                    0.5);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_FallingTwoHundredBoxes)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_FallingTwoHundredBoxes)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(7));
 
 }  // namespace
 

@@ -81,7 +81,7 @@ void BM_PlaythroughOfTheBusiestLevel(benchmark::State& state) {
   std::filesystem::remove_all(data, ec);
 }
 
-BENCHMARK(BM_PlaythroughOfTheBusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlaythroughOfTheBusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(10));
 
 }  // namespace
 

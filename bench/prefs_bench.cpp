@@ -114,7 +114,7 @@ void BM_PrefsSetAndSave(benchmark::State& state) {
               kSaveCycles, timing.MinRatio(), timing.MedianRatio(), timing.MedianSeconds() / kSaveCycles * 1e6);
   bench::PrintGoal("settings store set-and-save / bare SQLite (median ratio)", timing.MedianRatio(), "x", kSaveGoal);
 }
-BENCHMARK(BM_PrefsSetAndSave)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefsSetAndSave)->Iterations(bench::Rounds(15))->Unit(benchmark::kMillisecond);
 
 void BM_PrefsGet(benchmark::State& state) {
   Fixture f;
@@ -136,7 +136,7 @@ void BM_PrefsGet(benchmark::State& state) {
               timing.MedianSeconds() / kReads / bench::kLogicFrameSeconds);
   bench::PrintGoal("settings store get / bare prepared select (median ratio)", timing.MedianRatio(), "x", kReadGoal);
 }
-BENCHMARK(BM_PrefsGet)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefsGet)->Iterations(bench::Rounds(15))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -81,7 +81,7 @@ void BM_BuildRoomAndBuyEveryNode(benchmark::State& state) {
   engine::Application::ResetForTests();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_BuildRoomAndBuyEveryNode)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildRoomAndBuyEveryNode)->Iterations(bench::Rounds(30))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -69,7 +69,7 @@ void BM_SdkFrameUnderLoad(benchmark::State& state) {
               Interleaved::Median(ratios), Interleaved::Median(loaded) * 1e6, Interleaved::Median(idle) * 1e6);
   bench::PrintGoal("SDK frame, 1,000 subscribers and 100 armed actions, share of 16.7 ms", share, "", kGoalShare);
 }
-BENCHMARK(BM_SdkFrameUnderLoad)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdkFrameUnderLoad)->Iterations(bench::Rounds(200))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -128,7 +128,7 @@ void BM_DrawBusiestBoardWithAWindow(benchmark::State& state) {
     bench::PrintGoal("heap allocations building a warm frame's list (median)", bench::Interleaved::Median(allocs), "", 0.5);
   }
 }
-BENCHMARK(BM_DrawBusiestBoardWithAWindow)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_DrawBusiestBoardWithAWindow)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(300));
 
 void BM_DrawBusiestBoardWithEveryEffect(benchmark::State& state) {
   BoardScene scene;
@@ -190,7 +190,7 @@ void BM_DrawBusiestBoardWithEveryEffect(benchmark::State& state) {
   }
   engine::ParticleSystem::SetLooksSimulated(false);
 }
-BENCHMARK(BM_DrawBusiestBoardWithEveryEffect)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_DrawBusiestBoardWithEveryEffect)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(300));
 
 }  // namespace
 

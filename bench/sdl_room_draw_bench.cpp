@@ -105,7 +105,7 @@ void BM_DrawFullRoom(benchmark::State& state) {
   engine::Application::ResetForTests();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_DrawFullRoom)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_DrawFullRoom)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(300));
 
 }  // namespace
 

@@ -71,5 +71,5 @@ void BM_SaveToLocalVsJsonDump(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveToLocalVsJsonDump)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SaveToLocalVsJsonDump)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(200));
 BENCHMARK_MAIN();

@@ -96,7 +96,7 @@ void BM_TableViewScroll(benchmark::State& state) {
   bench::PrintGoal("table view scroll: heap allocations per warm frame", perFrame, "", 0.01);
   Application::ResetForTests();
 }
-BENCHMARK(BM_TableViewScroll)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_TableViewScroll)->Unit(benchmark::kMicrosecond)->Iterations(bench::Rounds(3000));
 
 }  // namespace
 

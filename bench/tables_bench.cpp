@@ -138,7 +138,7 @@ void BM_LoadGameTables(benchmark::State& state) {
               indexSeconds[indexSeconds.size() / 2] * 1e3);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_LoadGameTables)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameTables)->Iterations(bench::Rounds(30))->Unit(benchmark::kMillisecond);
 
 // A table whose asset is missing, read again and again (a screen asking every frame), against the
 // same reads of a loaded table.
@@ -166,7 +166,7 @@ void BM_MissingTableRead(benchmark::State& state) {
   engine::Application::ResetForTests();
   fs::remove_all(empty);
 }
-BENCHMARK(BM_MissingTableRead)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissingTableRead)->Iterations(bench::Rounds(30))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

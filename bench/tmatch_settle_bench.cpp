@@ -167,7 +167,7 @@ void BM_SettleLargestLayout(benchmark::State& state) {
               100 * timing.MedianSeconds() / (10 * bench::kDrawnFrameSeconds));
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_SettleLargestLayout)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_SettleLargestLayout)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(9));
 
 // Every item's pose after 300 steps as one hash: two builds print the same hash when they settle the pile bit
 // for bit the same.
@@ -193,7 +193,7 @@ void BM_PoseHashAfter300Steps(benchmark::State& state) {
               static_cast<unsigned long long>(hash));
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_PoseHashAfter300Steps)->Iterations(1);
+BENCHMARK(BM_PoseHashAfter300Steps)->Iterations(bench::Rounds(1));
 
 void BM_TapRayCast(benchmark::State& state) {
   Setup();
@@ -219,7 +219,7 @@ void BM_TapRayCast(benchmark::State& state) {
               points.size(), timing.MinSeconds() * 1e6, timing.MedianSeconds() * 1e6,
               100 * timing.MedianSeconds() / bench::kDrawnFrameSeconds);
 }
-BENCHMARK(BM_TapRayCast)->Iterations(2000);
+BENCHMARK(BM_TapRayCast)->Iterations(bench::Rounds(2000));
 
 // The largest layout's level entered as the game does, frame by frame until Play: the worst frame's share of
 // the 33 ms logic frame, over several starts.
@@ -304,7 +304,7 @@ void BM_LevelStartFrames(benchmark::State& state) {
   engine::FrameProfile::SetEnabled(false);
   engine::Application::ResetForTests();
 }
-BENCHMARK(BM_LevelStartFrames)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_LevelStartFrames)->Unit(benchmark::kMillisecond)->Iterations(bench::Rounds(7));
 
 }  // namespace
 

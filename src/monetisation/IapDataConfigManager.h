@@ -18,9 +18,9 @@
 // One store product of the catalogue.
 struct IapPurchaseItemJson {
   int32_t id = 0;
-  std::vector<int32_t> bundleItemList;
-  std::vector<int32_t> bundleItemCountList;
-  std::string product_id;
+  std::vector<int32_t> bundleItemList{};
+  std::vector<int32_t> bundleItemCountList{};
+  std::string product_id{};
   float price = 0;  // USD
   int32_t purchaseType = 0;  // 0 consumable, 1 non-consumable, 2 subscription
   int32_t shopCouponDiamond = 0;

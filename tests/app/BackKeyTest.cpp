@@ -85,9 +85,10 @@ TEST_F(BackKeyTest, AtHomeTheKeyAsksToQuitTheGameAndLeavesTheHomeScreenInPlace) 
                        g->CurGuide() ? g->CurGuide()->id : 0, g->CurGuideTrigger() ? g->CurGuideTrigger()->id : 0,
                        StorySubSystem::Instance()->IsShowing(), stack);
   }();
-  if (Open(UINameConst::GameBegin))
+  if (Open(UINameConst::GameBegin)) {
     ASSERT_TRUE(RunUntil([this] { TapButton(UINameConst::GameBegin, "Root/MiddleGroup/ButtonPlay");
                                   return !Open(UINameConst::GameBegin); }, 60 * 5));
+  }
   if (Scene() != SceneType::Home) {
     ASSERT_TRUE(RunUntil([] { return LiveBoard() != nullptr; }, 60 * 30));
     const int before = wins;

@@ -94,7 +94,7 @@ void PlayTheFirstRoomsOut(const std::string& dataDir, const std::vector<std::str
   ASSERT_TRUE(home) << Shown(run->game);
   EXPECT_GE(Number(home->room).value_or(0), 9) << run->decorator.log;
   // Nothing was bought in a shop the player closed.
-  if (server) EXPECT_EQ(server->Op({{"op", "payments"}})["payments"].size(), 0u);
+  if (server) { EXPECT_EQ(server->Op({{"op", "payments"}})["payments"].size(), 0u); }
 
   // Started again: the items bought so far are drawn.
   const auto restart = [&](bool enterLayers, std::map<int32_t, Decorator::Bought> nodes) {

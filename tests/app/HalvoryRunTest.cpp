@@ -153,7 +153,7 @@ TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheTok
   EXPECT_GE(count("CHeartBeat"), 1);
   auto login = server.Requests();
   for (auto& r : login)
-    if (r["name"] == "CLogin") EXPECT_TRUE(r["request"].contains("checksum"));
+    if (r["name"] == "CLogin") { EXPECT_TRUE(r["request"].contains("checksum")); }
   server.Op({{"op", "clearRequests"}});
 
   GameRun second = run();
@@ -165,7 +165,7 @@ TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheTok
     for (auto& r : login)
       if (r.contains("headers"))
         for (auto& h : r["headers"])
-          if (h[0] == "x-token") EXPECT_EQ(out.find(h[1].get<std::string>()), std::string::npos);
+          if (h[0] == "x-token") { EXPECT_EQ(out.find(h[1].get<std::string>()), std::string::npos); }
 }
 
 // A new player's first minute against the game test server and its resource folder (the build's), then the

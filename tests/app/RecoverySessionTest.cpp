@@ -124,7 +124,7 @@ TEST_F(ResetGrantTest, TheRecoveryLineSaysWhatWasKeptAndWhatThePlayerHasInWordsT
     EXPECT_NE(line.find("no level passed, the starting coins, diamonds and energy given again"), std::string::npos)
         << line;
     EXPECT_EQ(line.find("server") != std::string::npos, network) << line;
-    if (network) EXPECT_NE(line.find("the server's copy replaces it"), std::string::npos) << line;
+    if (network) { EXPECT_NE(line.find("the server's copy replaces it"), std::string::npos) << line; }
     engine::Application::ResetForTests();
   }
 }

@@ -454,8 +454,9 @@ TEST_F(SdlTMatchScreenshotTest, TheBroomsGlowLiesOverTheCollectorAndItsItemsLand
       landedShot = true;
       auto* env = TMatchEnvSystem::Instance();
       for (const auto& item : TMatchItemSystem::Instance()->Items())
-        if (item->OperState() == OperStateType::Scene)
+        if (item->OperState() == OperStateType::Scene) {
           EXPECT_GE(item->Obj()->transform()->position().z, env->SceneBoundMin.z) << "item " << item->Id() << " lies on the tray";
+        }
     }
     return swept >= 0 && f < swept + 200;  // the bot's hands stay off while the swept items land
   }).Play();
@@ -757,8 +758,9 @@ TEST_P(SdlTMatchChestCountTest, EveryCountLiesOverItsBar) {
       EXPECT_EQ(d.below, 0) << locale << " " << label << " runs under its bar";
       EXPECT_LE(text->preferredWidth(), static_cast<engine::RectTransform*>(bar)->rect().width) << label;
       EXPECT_LE(text->preferredHeight(), static_cast<engine::RectTransform*>(bar)->rect().height + 1.0f) << label;
-      if (d.inside > 0)
+      if (d.inside > 0) {
         EXPECT_NEAR((d.left + d.right) / 2, (r[0] + r[2]) / 2, (r[2] - r[0]) / 8) << locale << " " << label << " is off its middle";
+      }
       // Also while the bar fills up to it, its glow turning at the bar's end.
       entrance->UpdateProgress(true);
       RunFrames(8);

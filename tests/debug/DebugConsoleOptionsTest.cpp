@@ -45,9 +45,10 @@ TEST_F(DebugConsoleOptionsTest, TheTableListsByCategoryThenSortPriority) {
     const ConsoleOption &a = listed[i - 1], &b = listed[i];
     ASSERT_LT(categoryIndex(b), static_cast<long>(order.size())) << b.member << " has a listed category";
     ASSERT_LE(categoryIndex(a), categoryIndex(b)) << a.member << " before " << b.member;
-    if (a.category == b.category)
+    if (a.category == b.category) {
       EXPECT_LE(a.sort.value_or(DebugConsoleOptions::DefaultSort), b.sort.value_or(DebugConsoleOptions::DefaultSort))
           << a.member << " before " << b.member;
+    }
   }
   // The window path field comes before the window actions that read it; the default group comes last.
   EXPECT_EQ(listed.front().member, "DlgName");

@@ -68,7 +68,7 @@ TEST_F(BattlePassKillTest, AKillWhileSpendingKeepsCoinsExperienceAndFinalRewards
         EXPECT_EQ(int64_t{record->Exp()} + int64_t{record->UnclaimedFinalReward()} * 200, spent)
             << "round " << round << ": " << record->Exp() << " experience, " << record->UnclaimedFinalReward()
             << " final rewards for " << spent << " coins";
-        if (spent > 1000) EXPECT_LT(record->Exp(), 1200) << "round " << round;
+        if (spent > 1000) { EXPECT_LT(record->Exp(), 1200) << "round " << round; }
         EXPECT_GE(spent, lastSpent) << "round " << round;
         lastSpent = spent;
       },

@@ -86,7 +86,7 @@ TEST_F(RewardCellTest, ACellShowsItsBonusAsIconAndCountOrAsTheRibbonOfAnUnlimite
       EXPECT_EQ(TextOf(cell.get(), "InfiniteGroup/Text"), c.text);
     } else {
       EXPECT_EQ(IconOf(cell.get(), "Icon"), UserData::GetResourceIcon(rid, UserData::ResourceSubType::Normal));
-      if (c.count) EXPECT_EQ(TextOf(cell.get(), "Text"), c.text);
+      if (c.count) { EXPECT_EQ(TextOf(cell.get(), "Text"), c.text); }
     }
   }
   auto cell = Cell();

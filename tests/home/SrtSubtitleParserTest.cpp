@@ -62,7 +62,7 @@ TEST_F(SrtSubtitleParserTest, TimeSpans) {
   for (const auto& [text, expected] : cases) {
     auto got = CGSubtitleParser::ParseTimeSpan(text);
     ASSERT_EQ(got.has_value(), expected.has_value()) << text;
-    if (expected) EXPECT_NEAR(*got, *expected, 1e-9) << text;
+    if (expected) { EXPECT_NEAR(*got, *expected, 1e-9) << text; }
   }
 }
 

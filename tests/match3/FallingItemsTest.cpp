@@ -43,8 +43,8 @@ TEST_F(FallingItemsTest, AOneCellFallTakesFourFramesAndChangesCellInTheSecond) {
     EXPECT_EQ(p->CurState, expected[f].state) << f;
     EXPECT_EQ(main->GetBlock(1, expected[f].y)->GetObjectFillLayer(BlockType::MatchLayer), p) << f;
     // The piece behind keeps its path and waits for the cell ahead to be free.
-    if (f == 0) EXPECT_EQ(above->CurState, S::PendingMove);
-    if (f == 1) EXPECT_EQ(above->CurState, S::Moving);
+    if (f == 0) { EXPECT_EQ(above->CurState, S::PendingMove); }
+    if (f == 1) { EXPECT_EQ(above->CurState, S::Moving); }
   }
   EXPECT_STREQ(p->LastAni, "JumpSmall");
   EXPECT_NEAR(p->MoveSpeed(), 0.4f, 1e-4f);
@@ -192,8 +192,8 @@ TEST_F(FallingItemsTest, ArrivalFlightsTakeTheirCellAtOnceOrReplaceThePieceThere
     EXPECT_NEAR(flier->AppearVy(), c.vy, 1e-4f) << c.fromY;
     EXPECT_EQ(flier->CurState, S::Appearing);
     EXPECT_TRUE(main->GetBlock(1, 2)->IsLock());
-    if (old) EXPECT_EQ(old->CurState, S::Wait);
-    if (c.occupy == AppearOccupyType::OccupyFirst) EXPECT_EQ(Piece(1, 2), flier);
+    if (old) { EXPECT_EQ(old->CurState, S::Wait); }
+    if (c.occupy == AppearOccupyType::OccupyFirst) { EXPECT_EQ(Piece(1, 2), flier); }
     int frames = 0;
     while (flier->CurState == S::Appearing && frames < 60) {
       main->GameUpdate();

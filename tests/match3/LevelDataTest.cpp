@@ -239,7 +239,7 @@ TEST_F(LevelDataTest, EveryTargetOfTheShippedLayoutsHasItsGoalIcon) {
   for (int32_t type : types) {
     const std::string icon = ConstData::ToGoalIconName(static_cast<BlockType>(type));
     EXPECT_NE(icon, "") << BlockTypeName(static_cast<BlockType>(type));
-    if (!icon.empty()) EXPECT_NE(GameResWrapper::GetSprite(icon), nullptr) << icon;
+    if (!icon.empty()) { EXPECT_NE(GameResWrapper::GetSprite(icon), nullptr) << icon; }
   }
   EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }

@@ -164,7 +164,7 @@ TEST_F(AdLogicManagerTest, TheDailyLimitRefusesWithoutADecisionAndMidnightClears
   InitReady();
   for (int i = 0; i < 3; ++i) {
     // The decision after a start is the suppressed one.
-    if (i) EXPECT_FALSE(Rules()->ShouldShowInterstitial_HV_Core(eAdInterstitial::TMatchLevelFinish, false));
+    if (i) { EXPECT_FALSE(Rules()->ShouldShowInterstitial_HV_Core(eAdInterstitial::TMatchLevelFinish, false)); }
     ASSERT_TRUE(Rules()->TryShowInterstitial_HV_Core(eAdInterstitial::TMatchLevelFinish)) << i;
     RunFrames(2);
   }

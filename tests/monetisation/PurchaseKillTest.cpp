@@ -251,8 +251,8 @@ TEST_F(PurchaseKillTest, AKilledPurchaseWhoseGrantedMarkIsGoneAtRestartIsGranted
       EXPECT_EQ(items->GetNum(50001), tmCoins + (p == "tmcoins" ? 500 : p == "tmbundle" ? 800 : 0)) << restart;
       EXPECT_EQ(items->GetNum(50010), magnets + (p == "tmbundle" ? 2 : 0)) << restart;
       EXPECT_EQ(items->GetNum(50015), clocks + (p == "tmbundle" ? 2 : 0)) << restart;
-      if (p == "tmbundle") EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(11), 1) << restart;
-      if (p == "pass") EXPECT_TRUE(TMBattlePass::Model::Instance()->IsBuy()) << restart;
+      if (p == "tmbundle") { EXPECT_EQ(TMatchStoreModel::Instance()->GetPurchasedTimes(11), 1) << restart; }
+      if (p == "pass") { EXPECT_TRUE(TMBattlePass::Model::Instance()->IsBuy()) << restart; }
       EXPECT_EQ(Get<QuenlowSDK::Storage::StorageMain>()->IAPData().IAPRecords().Count(), 1u) << restart;
       EXPECT_TRUE(DesktopTestStore(folder).OpenTransactions().empty()) << restart;
     }

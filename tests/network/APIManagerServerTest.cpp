@@ -37,9 +37,9 @@ struct Outcome {
   bool answered = false;
   bool success = false;
   int32_t code = 0;
-  std::string text;
+  std::string text{};
   bool hasReply = false;
-  std::string reply;  // serialised
+  std::string reply{};  // serialised
 };
 
 // A player logged in on the server, the client pointed at it.
@@ -189,7 +189,7 @@ TEST_F(APIManagerServerTest, StatusesAndErrorNumbersGiveTheirCodes) {
     Outcome out = GetProfile();
     EXPECT_EQ(out.success, c.success);
     EXPECT_EQ(out.code, c.code);
-    if (c.text) EXPECT_EQ(out.text, c.text);
+    if (c.text) { EXPECT_EQ(out.text, c.text); }
     EXPECT_EQ(out.hasReply, c.hasReply);
   }
 }
@@ -367,7 +367,7 @@ TEST_F(APIManagerServerTest, AnEmptySecretIsRefusedAndTheGamePlaysOffline) {
   GameServer::Options none;
   none.secret = "";
   GameServer keyless(none);
-  if (keyless.skip().empty()) EXPECT_NE(keyless.error().find("did not start"), std::string::npos) << keyless.error();
+  if (keyless.skip().empty()) { EXPECT_NE(keyless.error().find("did not start"), std::string::npos) << keyless.error(); }
 }
 
 TEST_F(APIManagerServerTest, TheHeartbeatGoesOutOnTheFirstFrameAfterSixtySecondsAndSetsTheServerClock) {

@@ -35,7 +35,11 @@ TEST(LiveOpsWireTest, GoldenBytes) {
   bundles.set_version(1);
   CGetResActivities activities;
   activities.set_platform(PLATFORM_GOOGLE);
+  // The schema marks the field deprecated, but it is on the wire and the game still fills it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   activities.set_version(1);
+#pragma GCC diagnostic pop
   ShopSaleConfig ended;
   ended.set_manual_end(true);
   ShopSaleConfig negative;

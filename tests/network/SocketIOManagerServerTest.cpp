@@ -317,7 +317,7 @@ TEST_F(SocketChannelTest, CommandsAreAnsweredOnceByTheirAcknowledgement) {
     EXPECT_EQ(out->success, c.success);
     if (!c.success) {
       EXPECT_EQ(out->code, c.code);
-      if (c.text) EXPECT_EQ(out->text, c.text);
+      if (c.text) { EXPECT_EQ(out->text, c.text); }
       EXPECT_EQ(out->hasReply, c.hasReply);
     }
     // The timeout at the end of the wait (15 s) is dropped. (Kept under the automatic heartbeat's 60 s.)
@@ -335,7 +335,7 @@ TEST_F(SocketChannelTest, CommandsAreAnsweredOnceByTheirAcknowledgement) {
   std::string names;
   for (auto& r : requests) names += r["name"].get<std::string>() + " ";
   ASSERT_GE(requests.size(), httpRequests) << names;
-  if (requests.size() > httpRequests) EXPECT_EQ(requests[httpRequests]["name"], "CLogin") << names;
+  if (requests.size() > httpRequests) { EXPECT_EQ(requests[httpRequests]["name"], "CLogin") << names; }
   json events = Connections("api").back()["events"];
   EXPECT_GE(events.size(), std::size(cases));
   EXPECT_EQ(events[0]["event"], "CHeartBeat");

@@ -115,7 +115,7 @@ TEST_F(ShippedLevelTablesTest, TheTablesHoldEveryPartAndReachEveryShippedLayout)
         profiles.insert(diff);
       }
     }
-    if (ladder[i]->failure_count > 0) EXPECT_GT(ladder[i]->layout_failure, 0) << ladder[i]->id;
+    if (ladder[i]->failure_count > 0) { EXPECT_GT(ladder[i]->layout_failure, 0) << ladder[i]->id; }
   }
   EXPECT_TRUE(idApart);
   EXPECT_EQ(types, (std::set<int32_t>{0, 1, 2}));
@@ -135,7 +135,7 @@ TEST_F(ShippedLevelTablesTest, TheTablesHoldEveryPartAndReachEveryShippedLayout)
       EXPECT_FALSE(m.conds.empty()) << chain << " " << m.order;
       EXPECT_FALSE(m.reward.empty()) << chain << " " << m.order;
       // A chest window lays out two, four or five rewards.
-      if (m.reward.size() > 1) EXPECT_TRUE(m.reward.size() == 2 || m.reward.size() == 4 || m.reward.size() == 5) << chain;
+      if (m.reward.size() > 1) { EXPECT_TRUE(m.reward.size() == 2 || m.reward.size() == 4 || m.reward.size() == 5) << chain; }
       for (int32_t bonus : m.reward)
         EXPECT_NE(Quenlow::MainDataConfigManager::Instance()->GetBonus(bonus), nullptr) << chain << " " << m.order;
       EXPECT_NE(m.GetRewardSprite(), nullptr) << chain << " " << m.order;
@@ -144,8 +144,9 @@ TEST_F(ShippedLevelTablesTest, TheTablesHoldEveryPartAndReachEveryShippedLayout)
   }
   // Nothing warned but the lookup that ends the ladder.
   for (const auto& line : log)
-    if (line.type != engine::LogType::Log)
+    if (line.type != engine::LogType::Log) {
       EXPECT_NE(line.text.find("Can't find data for level count"), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(ShippedLevelTablesTest, ANewPlayerStartsTheFirstLevelOnTheHeadOfItsList) {

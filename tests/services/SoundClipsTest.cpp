@@ -51,7 +51,7 @@ TEST_F(SoundClipsTest, EveryNamedSoundHasAClipWithAMadeSoundFile) {
   for (const auto& name : music) {
     auto clip = AudioManager::LoadAudio(AudioType::MUSIC, name);
     check(clip, name);
-    if (clip) EXPECT_TRUE(clip->length >= 8.0f && clip->length <= 16.0f) << name << " loops over 8 to 16 s";
+    if (clip) { EXPECT_TRUE(clip->length >= 8.0f && clip->length <= 16.0f) << name << " loops over 8 to 16 s"; }
   }
   check(AudioManager::LoadClip("Prefabs/TMatch/Audio/BGM/Level_bgm_01"), "the triple-match music");
   EXPECT_TRUE(AudioManager::NamesWithoutClip().empty());

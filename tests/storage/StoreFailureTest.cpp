@@ -163,7 +163,7 @@ TEST_P(StoreFailureTest, SaysSoOnceAndLeavesAnIntactStoreWhereItIs) {
 
   // The run goes on with a save it can play: the player's own, or a new player's.
   EXPECT_EQ(HasThePlayer(), c.saveRead);
-  if (!c.saveRead) EXPECT_EQ(Tarv()->Energy(), 0);
+  if (!c.saveRead) { EXPECT_EQ(Tarv()->Energy(), 0); }
   Tarv()->SetEnergy(3);
   Manager()->SaveToLocal();
   Manager()->WaitForSaves();
@@ -172,7 +172,7 @@ TEST_P(StoreFailureTest, SaysSoOnceAndLeavesAnIntactStoreWhereItIs) {
   // A 0-byte file is also what a first start killed before its first save leaves, so it is a warning.
   const bool cut = std::string(c.name) == "ZeroBytes";
   ASSERT_EQ(CountLog(engine::LogType::Error), cut ? 0u : 1u) << (log.empty() ? "" : log.back().text);
-  if (cut) EXPECT_EQ(CountLog(engine::LogType::Warning), 1u);
+  if (cut) { EXPECT_EQ(CountLog(engine::LogType::Warning), 1u); }
   EXPECT_TRUE(LogContains(Store())) << log.back().text;
   EXPECT_TRUE(LogContains(c.says)) << log.back().text;
   EXPECT_EQ(fs::exists(Store() + ".broken-1"), c.keptAside);

@@ -119,7 +119,7 @@ TEST_F(TMatchLevelTest, ALargePileIsMadeOverSeveralFramesAndPlayBeginsOnTheUsual
     for (; frames < 200 && !IsCurrent(TMatchStateType::Play); ++frames) {
       const auto& items = TMatchItemSystem::Instance()->Items();
       made.push_back(items.size());
-      if (items.size() < total) EXPECT_EQ(Count(TMatchEventName::CREATE), 0) << "announced before it was whole";
+      if (items.size() < total) { EXPECT_EQ(Count(TMatchEventName::CREATE), 0) << "announced before it was whole"; }
       if (!items.empty() && items.size() < total) {
         EXPECT_FALSE(engine::Physics::autoSimulation()) << "the pile moved while it was made";
         for (const auto& item : items)

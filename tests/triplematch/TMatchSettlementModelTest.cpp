@@ -63,7 +63,7 @@ TEST_F(TMatchSettlementModelTest, StarTimesLeftAreTheTimesTheCountNeedsMoreThan)
   EXPECT_EQ(times[2].moreThanSeconds, 66);
   for (const auto& t : times) {
     EXPECT_EQ(M::GetStarCnt(110, static_cast<float>(t.moreThanSeconds) + 0.5f), t.stars) << t.stars;
-    if (t.moreThanSeconds > 0) EXPECT_LT(M::GetStarCnt(110, static_cast<float>(t.moreThanSeconds)), t.stars) << t.stars;
+    if (t.moreThanSeconds > 0) { EXPECT_LT(M::GetStarCnt(110, static_cast<float>(t.moreThanSeconds)), t.stars) << t.stars; }
   }
 }
 

@@ -49,8 +49,9 @@ class SdlRewardAndMailDrawTest : public ui_testing::RewardTest, public ::testing
   void SetUp() override {
     RewardTest::SetUp();
     halvory::testing::LoadShippedLocaleTables();
-    if (GetParam() != LocalizationManager::Instance()->current_locale)
+    if (GetParam() != LocalizationManager::Instance()->current_locale) {
       ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(GetParam()));
+    }
     screen.Start();
   }
   void TearDown() override {

@@ -298,7 +298,7 @@ TEST_F(SharedWindowsTest, TransitionWithoutWaitClosesTheFrameAfterTryCloseAndBlo
   ASSERT_EQ(Player::musicAudio().size(), 1u);
   EXPECT_TRUE(Player::musicAudio().begin()->second->stopping) << "the music fades out";
   for (const auto& [id, sound] : Player::soundsAudio())
-    if (sound->clip()->name == "sfx") EXPECT_TRUE(sound->stopping) << "the effects stop";
+    if (sound->clip()->name == "sfx") { EXPECT_TRUE(sound->stopping) << "the effects stop"; }
   auto group = UIRoot::Instance()->mRootCanvas->GetComponent<engine::CanvasGroup>();
   EXPECT_FALSE(group->blocksRaycasts);
   bool ended = false;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -180,8 +181,7 @@ SDL_Texture* SdlRenderer::ScaledFor(const RunState& state, const ScaledKey& key,
   SDL_SetRenderTarget(renderer_, s.texture);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  Color32 c;
-  std::memcpy(&c, &key.color, sizeof c);
+  const Color32 c = std::bit_cast<Color32>(key.color);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
@@ -224,8 +224,7 @@ void SdlRenderer::CopyRect(const RunState& state, const DrawVertex* v, int texW,
   const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && flip == 0;
   constexpr int kLargest = 4096;  // a rectangle reaching far off the screen is not worth a copy of its own
   if (runUploads_ != 0 && whole.w > 0 && whole.h > 0 && whole.w <= kLargest && whole.h <= kLargest && !(plain && whole.w == src.w && whole.h == src.h)) {
-    ScaledKey key{tex, runUploads_, src.x, src.y, src.w, src.h, whole.w, whole.h, flip, 0};
-    std::memcpy(&key.color, &c, sizeof key.color);
+    const ScaledKey key{tex, runUploads_, src.x, src.y, src.w, src.h, whole.w, whole.h, flip, std::bit_cast<uint32_t>(c)};
     if (SDL_Texture* scaled = ScaledFor(state, key, src)) {
       SDL_SetTextureBlendMode(scaled, static_cast<SDL_BlendMode>(state.blend));
       SDL_RenderCopy(renderer_, scaled, nullptr, &whole);

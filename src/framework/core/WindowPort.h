@@ -18,19 +18,19 @@ enum class WindowHost : int32_t { Normal = 0, Home = 1, PopupTip = 2, Activity =
 class WindowPort {
  public:
   struct Server {
-    std::function<engine::Behaviour*(const std::string& path, WindowHost host)> open;
+    std::function<engine::Behaviour*(const std::string& path, WindowHost host)> open{};
     // Sets the window's own close action.
-    std::function<void(engine::Behaviour* window, std::function<void()> action)> setCloseAction;
+    std::function<void(engine::Behaviour* window, std::function<void()> action)> setCloseAction{};
     // Runs the action once, when this window reports its close.
-    std::function<void(engine::Behaviour* window, std::function<void()> action)> whenClosed;
+    std::function<void(engine::Behaviour* window, std::function<void()> action)> whenClosed{};
     // Shows a short notice with the localised text of the key.
-    std::function<void(const std::string& key)> notice;
+    std::function<void(const std::string& key)> notice{};
     // Whether the window of this path is open now.
-    std::function<bool(const std::string& path)> isOpen;
+    std::function<bool(const std::string& path)> isOpen{};
     // The open window of this path, or null.
-    std::function<engine::Behaviour*(const std::string& path)> opened;
+    std::function<engine::Behaviour*(const std::string& path)> opened{};
     // Closes the window of this path (destroying it or keeping it hidden); false when none is open.
-    std::function<bool(const std::string& path, bool destroy)> close;
+    std::function<bool(const std::string& path, bool destroy)> close{};
   };
   static void Serve(Server server);
   // Who serves now (a test puts its own in and this one back).

@@ -17,12 +17,12 @@ namespace Framework {
 class SceneNavigator {
  public:
   struct Server {
-    std::function<bool()> running;
-    std::function<SceneType()> current;
-    std::function<void(SceneType type)> change;
-    std::function<void(std::shared_ptr<::EnterWorldParm> parm, bool enterWorld)> beforeEnterWorld;
-    std::function<void()> backToLogin;
-    std::function<std::shared_ptr<::EnterWorldParm>()> enterWorldParm;
+    std::function<bool()> running{};
+    std::function<SceneType()> current{};
+    std::function<void(SceneType type)> change{};
+    std::function<void(std::shared_ptr<::EnterWorldParm> parm, bool enterWorld)> beforeEnterWorld{};
+    std::function<void()> backToLogin{};
+    std::function<std::shared_ptr<::EnterWorldParm>()> enterWorldParm{};
   };
   static void Serve(Server server);
 

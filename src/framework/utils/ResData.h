@@ -24,9 +24,9 @@ class ResNum {
 class ResData {
  public:
   int32_t id = 0;
-  ResNum num;
-  std::shared_ptr<engine::Sprite> sprite;
-  std::string sprite_name;
+  ResNum num{};
+  std::shared_ptr<engine::Sprite> sprite{};
+  std::string sprite_name{};
 
   // Durations (302 and 701 in seconds, 8 to 10 in minutes) as "{0}m", "{0}h" or "{0}h {1}m"; any
   // other id as the prefix and the count.

@@ -127,7 +127,7 @@ void GameObstacleWindow::Init(MatchGameMain& main, int32_t x, int32_t y, const M
     BuildColumns(m_LeftRaw.get(), m_MiddleRaw.get(), m_RightRaw.get());
     BuildCover(m_CoverRoot.get());
   }
-  HangRope(main);
+  HangRope();
   SetDrawingOrders();
   main.GoalStepMng().RegisterCollectiveObj(this);
 }
@@ -196,7 +196,7 @@ void GameObstacleWindow::BuildCover(engine::GameObject* cover) {
   }
 }
 
-void GameObstacleWindow::HangRope(MatchGameMain& main) {
+void GameObstacleWindow::HangRope() {
   engine::GameObject* rope = m_RopeRoot.get();
   if (!rope) return;
   const std::string chosen = RopeVariant(m_Height);

@@ -73,7 +73,7 @@ class GameObstacleWindow : public CollectiveGameBaseObject {
   void BuildMasks(int32_t height);
   void BuildColumns(engine::GameObject* left, engine::GameObject* middle, engine::GameObject* right);
   void BuildCover(engine::GameObject* cover);
-  void HangRope(MatchGameMain& main);
+  void HangRope();
   void SetDrawingOrders();
   engine::Vector3 TagPos() const;
 

@@ -177,7 +177,12 @@ void Model::RequestActivityInfosFromServer() {
   request.set_platform(QuenlowSDK::Network::API::Protocol::PLATFORM_GOOGLE);
   // The resource version code; one that is not a number is sent as 0 after its warning.
   const int64_t versionCode = QuenlowSDK::Asset::VersionManager::GetVersionCode();
+  // The schema marks the field deprecated, yet it is still on the wire and the request still carries the
+  // version in it: the warning is about the schema's plans, not a fault here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   request.set_version(versionCode > 0 ? static_cast<uint64_t>(versionCode) : 0u);
+#pragma GCC diagnostic pop
   if (CustomProxy) {
     int32_t days = CustomProxy->GetAdvancedDays();
     request.set_advance_days(days > 0 ? static_cast<uint32_t>(days) : 0u);

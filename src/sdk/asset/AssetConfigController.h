@@ -13,12 +13,12 @@
 namespace QuenlowSDK::Asset {
 
 struct BundleState {
-  std::string Path;
+  std::string Path{};
   bool InInitialPacket = false;
   bool FromOutside = false;
-  std::string NameOutside;
-  std::string GroupOutside;
-  std::string PathOutside;
+  std::string NameOutside{};
+  std::string GroupOutside{};
+  std::string PathOutside{};
   REFLECT_FIELDS(BundleState, Path, InInitialPacket, FromOutside, NameOutside, GroupOutside, PathOutside)
 };
 

@@ -11,21 +11,22 @@
 // The store's product types, numbered as the catalogue numbers purchase types.
 enum class StoreProductType : int32_t { Consumable = 0, NonConsumable = 1, Subscription = 2 };
 
-// One product as the store reports it.
+// One product as the store reports it. Every member has its default, so a product made from its id alone
+// (IAPProductInfo{id}) says so.
 struct IAPProductInfo {
-  std::string productId;
-  std::string localizedPriceString;
+  std::string productId{};
+  std::string localizedPriceString{};
   // The price in the local currency; a decimal text ("4.99") so that no binary rounding creeps in.
-  std::string localizedPrice;
-  std::string isoCurrencyCode;
+  std::string localizedPrice{};
+  std::string isoCurrencyCode{};
   // Set on a purchase the store reports; identifies the payment at the store. Never written to a log.
-  std::string transactionId;
+  std::string transactionId{};
   // The store's signed proof of the purchase; never written to a log.
-  std::string receipt;
+  std::string receipt{};
   StoreProductType type = StoreProductType::Consumable;
-  std::string storeSpecificId;
-  std::string localizedTitle;
-  std::string localizedDescription;
+  std::string storeSpecificId{};
+  std::string localizedTitle{};
+  std::string localizedDescription{};
   bool hasMetadata = true;
   bool availableToPurchase = true;
   bool hasReceipt() const { return !receipt.empty(); }

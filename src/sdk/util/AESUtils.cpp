@@ -1,6 +1,7 @@
 // AES-CFB128 through libcrypto, the vector from its random source.
 #include "sdk/util/AESUtils.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -66,9 +67,9 @@ std::optional<AESUtils::Bytes> AESUtils::AESEncrypt(const Bytes& byteArray) {
   if (RAND_bytes(iv, sizeof iv) != 1) throw std::runtime_error("AESUtils: no random bytes for the vector");
   // The stream: the vector itself, then the data, padded to whole blocks.
   size_t pad = 16 - byteArray.size() % 16;
-  Bytes plain(iv, iv + 16);
-  plain.insert(plain.end(), byteArray.begin(), byteArray.end());
-  plain.insert(plain.end(), pad, static_cast<uint8_t>(pad));
+  Bytes plain(sizeof iv + byteArray.size() + pad, static_cast<uint8_t>(pad));
+  std::copy(iv, iv + sizeof iv, plain.begin());
+  std::copy(byteArray.begin(), byteArray.end(), plain.begin() + sizeof iv);
   try {
     return Stream(key, iv, plain, true);
   } catch (const std::exception& e) {

@@ -115,7 +115,7 @@ TEST_F(CollectionsTest, ResizingAnArrayWritesANewOneBackIntoItsField) {
     gui.Type("Size", c.typed);
     EXPECT_TRUE(Draw(root));
     EXPECT_EQ(bag.names.size(), c.size) << c.typed;
-    if (c.size == 5) EXPECT_EQ(bag.names, (std::vector<std::string>{"a", "b", "c", "", ""}));
+    if (c.size == 5) { EXPECT_EQ(bag.names, (std::vector<std::string>{"a", "b", "c", "", ""})); }
   }
 }
 

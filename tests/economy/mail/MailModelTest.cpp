@@ -281,7 +281,7 @@ TEST_F(MailModelTest, TheClaimRewardCheckAsksOnceForUnclaimedIdsAndOpensEachConf
   EXPECT_EQ(Hits("/api/mail/mul_check_claim"), 1u);
   CCheckClaimMails sent;
   for (const auto& s : server.Seen())
-    if (s.target == "/api/mail/mul_check_claim") ASSERT_TRUE(sent.ParseFromString(engine::testing::ApiBody(s.body)));
+    if (s.target == "/api/mail/mul_check_claim") { ASSERT_TRUE(sent.ParseFromString(engine::testing::ApiBody(s.body))); }
   EXPECT_EQ(std::vector<std::string>(sent.mail_ids().begin(), sent.mail_ids().end()),
             (std::vector<std::string>{"gift1", "gift2"}));
   Box()->ClaimMailClaimReward();

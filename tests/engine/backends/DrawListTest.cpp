@@ -186,7 +186,7 @@ TEST_F(DrawListTest, SpritesBelowASpriteMaskAreClippedToItsRectangle) {
   inside->transform()->SetParent(nullptr, true);
   Build();
   for (auto& cmd : list.commands())
-    if (cmd.kind == DrawCommand::Kind::Triangles && cmd.vertexCount) EXPECT_FALSE(cmd.clip.enabled);
+    if (cmd.kind == DrawCommand::Kind::Triangles && cmd.vertexCount) { EXPECT_FALSE(cmd.clip.enabled); }
 }
 
 TEST_F(DrawListTest, CanvasesBySortingOrderGraphicsInHierarchyOrderWithGroupsAndMasks) {

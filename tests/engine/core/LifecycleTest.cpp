@@ -247,7 +247,7 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsAndParents) {
       }
     }
     for (auto& o : objects)
-      if (o) ASSERT_EQ(o->activeInHierarchy(), walked(*o)) << o->name << " after step " << step;
+      if (o) { ASSERT_EQ(o->activeInHierarchy(), walked(*o)) << o->name << " after step " << step; }
     if (step % 50 == 49) {
       calls.clear();
       RunFrames(1);

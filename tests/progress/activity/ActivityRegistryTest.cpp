@@ -98,7 +98,11 @@ TEST_F(ActivityRegistryTest, RegistersTheFourModelsSendsTheRequestAndAnEmptyList
   ASSERT_TRUE(request.ParseFromString(engine::testing::ApiBody(seen.body)));
   EXPECT_EQ(request.platform(), QuenlowSDK::Network::API::Protocol::PLATFORM_GOOGLE);
   EXPECT_EQ(request.advance_days(), 1u);
+  // The schema marks the field deprecated, but it is on the wire and the game still fills it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   EXPECT_EQ(request.version(), 1u);
+#pragma GCC diagnostic pop
   EXPECT_TRUE(LogContains("Activity -> 获取到服务器活动配置： 0 entries"));
   // A second Init without Release is ignored and registers nothing twice.
   Registry()->Init(nullptr);

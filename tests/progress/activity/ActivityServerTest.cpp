@@ -119,7 +119,7 @@ TEST_F(ActivityServerTest, TheFixtureListIsAppliedAndItsResourcesFetchedAndCheck
   EXPECT_TRUE(Registry()->CheckActivityIsTest(kStreak, "streak-b"));
   EXPECT_FALSE(Registry()->CheckActivityIsTest(kStreak, "streak-a"));
   // Not yet started: never applied.
-  if (applied.count(kGift)) EXPECT_NE(applied.at(kGift).ActivityId, "gift-next");
+  if (applied.count(kGift)) { EXPECT_NE(applied.at(kGift).ActivityId, "gift-next"); }
 
   // The id is escaped as one path segment; the ended run's file is never asked for.
   auto fetched = Fetched();

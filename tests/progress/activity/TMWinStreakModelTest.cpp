@@ -378,7 +378,7 @@ TEST_F(TMWinStreakModelTest, TheDebugOptionsStepTheRecordOnlyWhileTheEventRuns) 
   EXPECT_EQ(D()->RobotCount(), 5);
   EXPECT_TRUE(D()->EnterLevelResult());
   for (const auto& o : options)
-    if (o.TitleStr == "清除数据") EXPECT_FALSE(o.ConfirmText.empty()) << "it asks before it wipes";
+    if (o.TitleStr == "清除数据") { EXPECT_FALSE(o.ConfirmText.empty()) << "it asks before it wipes"; }
   run("清除数据");
   EXPECT_EQ(D()->EnterLevel(), 0);
   EXPECT_EQ(D()->RobotCount(), 0);

@@ -428,7 +428,7 @@ TEST_F(AccountLoginTest, NoTokenReachesTheLogOverEverySocialCase) {
   ASSERT_GT(lines.size(), 20u);
   for (const auto& line : lines)
     for (const auto& secret : secrets)
-      if (!secret.empty()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+      if (!secret.empty()) { EXPECT_EQ(line.find(secret), std::string::npos) << line; }
 }
 
 // The first run of the kill test below, in a process of its own (the engine's web client does not cross a

@@ -16,10 +16,10 @@ namespace account_testing {
 
 struct Scripted {
   int32_t code = 0;  // 0 success, 3 cancel, 8 an error of the provider
-  std::string error;
-  std::optional<std::string> token;
+  std::string error{};
+  std::optional<std::string> token{};
   bool late = false;  // held until Release()
-  std::string identityToken, authorizationCode;  // Apple's
+  std::string identityToken{}, authorizationCode{};  // Apple's
 };
 
 inline Scripted Token(std::string t) { return {0, "", std::move(t)}; }

@@ -100,7 +100,7 @@ TEST_F(DownloadManagerTest, ThreeFilesRunUnderTheLimitOfOneOrFour) {
       return order.size() == 3;
     }));
     EXPECT_EQ(most, static_cast<size_t>(std::min(limit, 3)));
-    if (limit == 1) EXPECT_EQ(order, (std::vector<std::string>{"l1/0.ab", "l1/1.ab", "l1/2.ab"}));
+    if (limit == 1) { EXPECT_EQ(order, (std::vector<std::string>{"l1/0.ab", "l1/1.ab", "l1/2.ab"})); }
     for (auto& name : order) {
       EXPECT_EQ(ReadFile(Saved(name)), "bundle " + name);
       EXPECT_FALSE(fs::exists(Saved(name) + ".temp"));

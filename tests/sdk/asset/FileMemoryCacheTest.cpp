@@ -39,7 +39,7 @@ TEST_F(FileMemoryCacheTest, TheEleventhFileOfFiveMillionBytesDropsOnlyTheLeastRe
     SCOPED_TRACE(readOldest ? "the oldest read before the eleventh add" : "no reads");
     cache().ClearMemoryCache();
     for (int i = 0; i < 10; ++i) cache().AddDataToMemoryCache("f" + std::to_string(i), Bytes(5000000));
-    if (readOldest) ASSERT_NE(cache().GetDataFromMemoryCache("f0"), nullptr);
+    if (readOldest) { ASSERT_NE(cache().GetDataFromMemoryCache("f0"), nullptr); }
     cache().AddDataToMemoryCache("f10", Bytes(5000000));
     EXPECT_EQ(cache().MemoryCacheSize(), 50000000);
     EXPECT_EQ(cache().GetDataFromMemoryCache("f0") == nullptr, !readOldest);

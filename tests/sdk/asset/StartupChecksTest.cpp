@@ -202,7 +202,7 @@ TEST_F(StartupChecksTest, TheInitialPacketIsExportedOncePerBuildAndMarkedOnlyAft
     Run(VersionManager::CheckInInitialPacketExport(false));
     EXPECT_FALSE(engine::Prefs::HasKey("InInitialPacketExported"));
     ASSERT_EQ(confirms.size(), c.confirms);
-    if (c.confirms) EXPECT_EQ(confirms[0], "Oops, your phone storage is full, please clean up and try again.");
+    if (c.confirms) { EXPECT_EQ(confirms[0], "Oops, your phone storage is full, please clean up and try again."); }
   }
 }
 

@@ -63,7 +63,7 @@ TEST_F(DelayActionTest, ABurstRunsTheFirstActionOnceAfterTheLastRequestAndKeysSt
     }
     DelayAction::Debounce(otherKey, kWait, [seen] { seen->other++; });
     const bool debouncing = DelayAction::IsDebouncing(key);
-    if (Clock::now() - before < std::chrono::milliseconds(kWait)) EXPECT_TRUE(debouncing);
+    if (Clock::now() - before < std::chrono::milliseconds(kWait)) { EXPECT_TRUE(debouncing); }
     ASSERT_TRUE(WaitFor([&] { return seen->first + seen->later >= 1 && seen->other == 1; }));
     ASSERT_TRUE(WaitFor([&] { return !DelayAction::IsDebouncing(key) && !DelayAction::IsDebouncing(otherKey); }));
     if (stretched) continue;

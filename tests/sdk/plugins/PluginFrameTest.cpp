@@ -158,7 +158,7 @@ TEST_F(PluginFrameTest, TheReaderRefusesWhatDoesNotReadAndKeepsTheRest) {
     for (const auto& [name, entry] : info->m_Map) names.push_back(name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, c.names) << c.text;
-    if (*c.line) EXPECT_TRUE(Logged(c.line)) << c.text;
+    if (*c.line) { EXPECT_TRUE(Logged(c.line)) << c.text; }
   }
 }
 

@@ -254,7 +254,7 @@ TEST_F(CurrencyBarTest, TheStarCounterOpensEarnStarsAndADisabledBarIgnoresTheSho
 // On screens taller or wider than 9:16 (a 1:2 phone, a 3:4 tablet) every part of the bar stays on the screen:
 // its outer counters keep to the screen's edges.
 TEST_F(CurrencyBarTest, EveryPartOfTheBarStaysOnScreensOfOtherShapes) {
-  for (const auto [w, h] : {std::pair{720, 1440}, std::pair{768, 1024}, std::pair{1080, 1920}}) {
+  for (const auto& [w, h] : {std::pair{720, 1440}, std::pair{768, 1024}, std::pair{1080, 1920}}) {
     engine::Screen::SetResolution(w, h);
     engine::Camera::SetScreenSize(w, h);
     ASSERT_NE(OpenBar(), nullptr);

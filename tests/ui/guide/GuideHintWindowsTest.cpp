@@ -97,7 +97,7 @@ TEST_F(GuideHintWindowsTest, EveryHintWindowOpensWithItsPagesAndClosesAfterTheLa
       TapAt(w.get(), "Root/ButtonNext");
       EXPECT_FALSE(PageShown(w.get(), page));
       RunSeconds(0.85f);
-      if (page < pages) EXPECT_TRUE(PageShown(w.get(), page + 1));
+      if (page < pages) { EXPECT_TRUE(PageShown(w.get(), page + 1)); }
     }
     RunSeconds(0.5f);  // the closing animation
     EXPECT_FALSE(w) << "the last page passed closes the window";

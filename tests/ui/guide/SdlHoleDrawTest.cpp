@@ -88,7 +88,7 @@ TEST_F(SdlHoleDrawTest, AVeilUnderAHoleDarkensOnlyAroundItAndATapInTheHoleReache
     const Color32 at = screen.At(c.x, c.y);
     EXPECT_EQ(SdlOffscreen::Near(at, kButton, 6), !c.darkened) << c.where << ": " << int(at.r) << "," << int(at.g)
                                                                 << "," << int(at.b);
-    if (c.darkened) EXPECT_LT(at.r, kButton.r / 2) << c.where << " is not darkened";
+    if (c.darkened) { EXPECT_LT(at.r, kButton.r / 2) << c.where << " is not darkened"; }
   }
   EXPECT_FALSE(mask->showMaskGraphic()) << "the hole's own white square is not drawn";
   EXPECT_NE(mask->MaskMaterial(), nullptr) << "an enabled hole has its stencil materials";

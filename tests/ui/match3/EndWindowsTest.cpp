@@ -314,7 +314,7 @@ TEST_F(EndWindowsTest, LadderGoesTargetReminderThenVideoOfferThenDeclineWithTheP
   ASSERT_NE(defeat, nullptr);
   EXPECT_EQ(defeat->OldWinChallenge(), 2);
   // The streak widget gets it too, once the template is there to carry one.
-  if (defeat->WCPart()) EXPECT_EQ(handedStreak, 2);
+  if (defeat->WCPart()) { EXPECT_EQ(handedStreak, 2); }
 }
 
 TEST_F(EndWindowsTest, LadderHoldsOnlyTheReminderWithoutAVideoOffer) {

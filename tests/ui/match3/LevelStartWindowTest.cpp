@@ -78,9 +78,9 @@ TEST_F(LevelStartTest, PreItemButtonsShowTheirStateTable) {
     for (const char* g : groups)
       EXPECT_EQ(ActiveAt(button, g), std::string(g) == c.shown) << g;
     EXPECT_EQ(button->gameObject()->GetComponent<engine::Button>()->interactable(), c.interactable);
-    if (c.text && c.state == State::InfTime) EXPECT_EQ(TextAt(button, c.text)->text(), "01h30m");
-    if (c.text && c.state == State::NotUsing) EXPECT_EQ(TextAt(button, c.text)->text(), std::to_string(c.count));
-    if (c.infEndFromNow < 0) EXPECT_FALSE(M3()->PreItemINFEndTime().ContainsKey(5));
+    if (c.text && c.state == State::InfTime) { EXPECT_EQ(TextAt(button, c.text)->text(), "01h30m"); }
+    if (c.text && c.state == State::NotUsing) { EXPECT_EQ(TextAt(button, c.text)->text(), std::to_string(c.count)); }
+    if (c.infEndFromNow < 0) { EXPECT_FALSE(M3()->PreItemINFEndTime().ContainsKey(5)); }
     if (c.state == State::UnLocked) {
       // Under its padlock a locked item names its level, and a tap takes nothing and says so.
       const std::string level = std::to_string(Quenlow::MainDataConfigManager::Instance()->GetBoost(5)->unlockLevel);

@@ -28,8 +28,9 @@ class SdlLevelWindowsDrawTest : public LevelWindowTest, public ::testing::WithPa
   void SetUp() override {
     LevelWindowTest::SetUp();
     M3()->SetPlayedLevelCount(9);
-    if (GetParam() != LocalizationManager::Instance()->current_locale)
+    if (GetParam() != LocalizationManager::Instance()->current_locale) {
       ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(GetParam()));
+    }
     screen.Start();
   }
   void TearDown() override {

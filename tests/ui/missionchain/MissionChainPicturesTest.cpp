@@ -60,7 +60,7 @@ TEST(MissionChainPicturesTest, TheOffersAndTopBarsDrawTheCoinAndTheirAddButtonsA
         if (c.value("type", "") != "Image") continue;
         EXPECT_EQ(c.value("sprite", "").find("diamond"), std::string::npos) << prefab << here;
         const bool icon = here.size() >= 5 && here.compare(here.size() - 5, 5, "/Icon") == 0;
-        if (icon) EXPECT_EQ(c.value("color", "#FFFFFF"), "#FFFFFF") << prefab << here << " tints its icon";
+        if (icon) { EXPECT_EQ(c.value("color", "#FFFFFF"), "#FFFFFF") << prefab << here << " tints its icon"; }
       }
       for (const auto& child : node.value("children", json::array())) walk(child, here);
     };

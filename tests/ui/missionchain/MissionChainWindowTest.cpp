@@ -63,7 +63,7 @@ TEST_F(MissionChainTest, TheListScrollsTheCurrentMissionBelowTheTopRowsAndStaysA
       if (item->state == 0) {
         EXPECT_EQ(TextAt(row, "FinishGroup/Done")->text(), "Completed");
       }
-      if (item->state != 0) EXPECT_EQ(ActiveAt(row, "NormalGroup/Progress"), item->state == 1) << order;
+      if (item->state != 0) { EXPECT_EQ(ActiveAt(row, "NormalGroup/Progress"), item->state == 1) << order; }
       if (item->state == 1) {
         EXPECT_EQ(TextAt(row, "NormalGroup/Progress/Text")->text(), "4/10");
         auto* bar = dynamic_cast<engine::RectTransform*>(row->Find("NormalGroup/Progress"));

@@ -95,7 +95,7 @@ TEST_F(HomePassWindowsTest, CellsDrawCoinsChestsAndResourcesFromTheirBonusRows) 
     const std::string group = std::string(c.slot) + "/RewardGroup/";
     for (const char* kind : {"RewardCoin", "RewardIcon", "RewardChest"})
       EXPECT_EQ(Shown(cell, group + kind), std::string(kind) == c.shown) << c.index << " " << c.slot << " " << kind;
-    if (c.text) EXPECT_EQ(TextOf(cell, group + std::string(c.shown) + "/Text"), c.text) << c.index;
+    if (c.text) { EXPECT_EQ(TextOf(cell, group + std::string(c.shown) + "/Text"), c.text) << c.index; }
   }
   auto* unlimited = Cell(w, 3);
   EXPECT_FALSE(Shown(unlimited, "Root/Gold/RewardGroup/RewardIcon/Text"));

@@ -145,7 +145,7 @@ TEST_F(PassEntranceTest, TheTimeLeftShowsUnlessTheRunEndsMoreThanAYearAway) {
     e->UpdateTime();
     auto* countdown = e->transform()->Find("Root/Countdown")->gameObject();
     EXPECT_EQ(countdown->activeInHierarchy(), c.shown != nullptr) << c.remaining / kDay << " days";
-    if (c.shown) EXPECT_EQ(e->CountText(), c.shown);
+    if (c.shown) { EXPECT_EQ(e->CountText(), c.shown); }
     auto* w = UIBattlePassMainController::Open();
     ASSERT_NE(w, nullptr);
     RunFrames(2);

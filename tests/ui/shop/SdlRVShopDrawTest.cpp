@@ -28,8 +28,9 @@ class SdlRVShopDrawTest : public RewardTest, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     RewardTest::SetUp();
-    if (GetParam() != LocalizationManager::Instance()->current_locale)
+    if (GetParam() != LocalizationManager::Instance()->current_locale) {
       ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(GetParam()));
+    }
     screen.Start();
     ad_testing::UseAdTable(nlohmann::json::parse(R"({
       "bonus": [{"id": 5, "rewardid": 101, "num": 7}, {"id": 6, "rewardid": 201, "num": 30},

@@ -161,7 +161,7 @@ TEST_F(ShopWindowsTest, TheListScrollsToTheNextItemOnlyWithMoreThanThreeAndTheLa
     int32_t list, at;
     bool scrolls;
     float y;
-    bool hint;
+    bool hint = false;
   } cases[] = {{0, 2, false, 0}, {1, 4, true, 2 * UIEndlessPurchaseShopController::kItemPitch}, {1, 1, true, 0},
                {2, 0, false, 0, true}};
   for (const auto& c : cases) {

@@ -200,14 +200,15 @@ TEST_F(TestStorePurchaseTest, EveryShippedProductGrantsWhatItsShopShowsOrStaysOp
       else
         EXPECT_EQ(count(id), was + n) << id;
     }
-    if (removesAds)
+    if (removesAds) {
       EXPECT_TRUE(QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageMain>()->RemoveAds().IsBuy());
+    }
     EXPECT_EQ(PurchaseSubSystem::Instance()->IAPData()->IAPRecords().Count(), records + (open ? 0 : 1));
     const auto transactions = DesktopTestStore::Active()->OpenTransactions();
     const bool held = std::any_of(transactions.begin(), transactions.end(),
                                   [&](const auto& t) { return t.productId == item.product_id; });
     EXPECT_EQ(held, open) << "confirmed only once granted";
-    if (open) EXPECT_TRUE(GameLogContains(item.product_id + " payment cannot be granted ("));
+    if (open) { EXPECT_TRUE(GameLogContains(item.product_id + " payment cannot be granted (")); }
   }
 }
 

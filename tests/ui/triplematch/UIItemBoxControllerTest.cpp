@@ -120,7 +120,7 @@ TEST_F(UIItemBoxControllerTest, ABoxWithNothingToShowLogsAndTheBackKeyClosesIt) 
     PressBack();
     RunSeconds(1.0f);
     EXPECT_FALSE(IsOpen()) << "the key gets the player out";
-    if (c.data) EXPECT_EQ(calls, (std::vector<std::string>{"finish"}));
+    if (c.data) { EXPECT_EQ(calls, (std::vector<std::string>{"finish"})); }
   }
 }
 

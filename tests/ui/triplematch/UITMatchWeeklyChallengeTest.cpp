@@ -155,7 +155,7 @@ TEST_F(UITMatchWeeklyChallengeTest, TheButtonShowsItsFaceAndATapOpensThePopupOfT
       EXPECT_EQ(root->FindObj(std::string("Root/WeekChallengeGroup/") + child)->activeSelf(), std::string(child) == c.child)
           << child;
     EXPECT_EQ(root->FindObj("Root/WeekChallengeGroup/Offline")->activeSelf(), !c.synced);
-    if (c.face == Face::Lock) EXPECT_EQ(Text(root, "Root/WeekChallengeGroup/Lock/Text"), "Unlocks at level 12");
+    if (c.face == Face::Lock) { EXPECT_EQ(Text(root, "Root/WeekChallengeGroup/Lock/Text"), "Unlocks at level 12"); }
     if (c.face == Face::Play) {
       EXPECT_EQ(Text(root, "Root/WeekChallengeGroup/Play/TaskSlider/PlanText"), "4/20") << "14 collected, 10 of them in level 1";
       EXPECT_EQ(Text(root, "Root/WeekChallengeGroup/Play/TimeGroup/Text"), "6d 23h") << "the week's time left";

@@ -196,9 +196,10 @@ TEST_F(WebRequestTest, AsksForGzipDecodesItAndRefusesABodyBeyondItsLimit) {
     ASSERT_TRUE(Done(r));
     EXPECT_EQ(RequestStateName(r->state()), std::string(RequestStateName(c.state)));
     EXPECT_EQ(r->response().body, c.body);
-    if (c.state == RequestState::Error)
+    if (c.state == RequestState::Error) {
       EXPECT_EQ(r->error(), "response refused: the body of " + server.Url(c.path) + " is larger than the limit of " +
                                 std::to_string(c.limit) + " bytes");
+    }
   }
   EXPECT_NE(server.Seen()[0].Header("Accept-Encoding").find("gzip"), std::string::npos);
 }
