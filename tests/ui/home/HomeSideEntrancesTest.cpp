@@ -111,4 +111,32 @@ TEST(HomeSideEntrancesTest, NoEntranceCoversAPieceOfAnyRoom) {
   EXPECT_GT(checked, 200);
 }
 
+// A story's Skip stands in the story's own top band, above home's side entrances, so that a shop's countdown
+// shown beside a story is never under it.
+TEST(HomeSideEntrancesTest, TheStorysSkipStandsInItsTopBandAboveTheSideEntrances) {
+  const json story = Read("Prefabs/UI/Story/UIStory.prefab.json");
+  const json home = Read("Prefabs/UI/Home/UIMainGroup.prefab.json");
+  ASSERT_FALSE(story.is_discarded() || home.is_discarded());
+  const json storyTop = story.value("root", story), homeTop = home.value("root", home);
+  const json* storyRoot = Child(storyTop, "Root");
+  const json* homeRoot = Child(homeTop, "Root");
+  ASSERT_TRUE(storyRoot && homeRoot);
+  const json* skip = Child(*storyRoot, "SkipButton");
+  const json* band = Child(*storyRoot, "TopTargetlPosition");
+  ASSERT_TRUE(skip && band);
+  constexpr float kW = 1080, kH = 1920;
+  const json& s = Rect(*skip);
+  const float sx = s.at("anchorMin")[0].get<float>() * kW + s.at("anchoredPosition")[0].get<float>();
+  const float sy = kH + s.at("anchoredPosition")[1].get<float>();
+  const float sw = s.at("sizeDelta")[0].get<float>() / 2, sh = s.at("sizeDelta")[1].get<float>() / 2;
+  const float bandBottom = kH - Rect(*band).at("sizeDelta")[1].get<float>();
+  EXPECT_GE(sy - sh, bandBottom) << "the Skip hangs below the story's top band";
+  for (const char* side : {"LeftGroup", "RightGroup"})
+    for (const Box& e : Entrances(*Child(*homeRoot, side), kW, kH)) {
+      const float across = std::min(sx + sw, e[2]) - std::max(sx - sw, e[0]);
+      const float down = std::min(sy + sh, e[3]) - std::max(sy - sh, e[1]);
+      EXPECT_FALSE(across > 1 && down > 1) << "the Skip lies over an entrance of " << side << " by " << across << " x " << down;
+    }
+}
+
 }  // namespace
