@@ -360,8 +360,9 @@ void Withered(Art& a, float W, float H, Rgba c) {
 }
 
 // A framed picture: the frame in the colour, the scene by style (a landscape, shapes, flowers; a tall one a
-// tree, a round mirror, a sailing boat).
-void Picture(Art& a, float W, float H, int style, Rgba c, bool tall) {
+// tree, a round mirror, a sailing boat). A small picture's third style has an oval frame, in the room and in
+// the list alike.
+void Picture(Art& a, float W, float H, int style, Rgba c, bool tall, bool small = false) {
   const float hw = W * 0.5f, hh = H * 0.5f;
   const float frame = style == 2 ? 6.0f : 12.0f;
   if (tall && style == 2) {  // a round mirror
@@ -371,7 +372,7 @@ void Picture(Art& a, float W, float H, int style, Rgba c, bool tall) {
     a.Add(Seg(-30, -4, -4, 22, 5), Alpha(Hex("#FFFFFF"), 0.6f), 0);
     return;
   }
-  const bool oval = !tall && style == 3 && W < 120;
+  const bool oval = small && style == 3;
   Sdf outer = oval ? Ellipse(0, 0, hw - 3, hh - 3) : Box(0, 0, hw - 3, hh - 3, style == 2 ? 2.0f : 4.0f);
   Sdf canvas = oval ? Ellipse(0, 0, hw - frame - 3, hh - frame - 3) : Box(0, 0, hw - frame - 3, hh - frame - 3, 1);
   a.Add(outer, c, 2.5f);
@@ -452,6 +453,7 @@ const Kind kKinds[] = {
        else Plant(a, w, h, s, c);
      }},
     {"picture", [](Art& a, float w, float h, int s, Rgba c) { Picture(a, w, h, std::max(s, 1), c, false); }},
+    {"smallpicture", [](Art& a, float w, float h, int s, Rgba c) { Picture(a, w, h, std::max(s, 1), c, false, true); }},
     {"painting", [](Art& a, float w, float h, int s, Rgba c) { Picture(a, w, h, std::max(s, 1), c, true); }},
 };
 
@@ -463,7 +465,8 @@ Size NaturalSize(const std::string& kind) {
   static const std::pair<const char*, Size> kSizes[] = {
       {"sofa", {340, 170}},       {"armchair", {170, 160}}, {"pouf", {110, 80}},     {"coffeetable", {240, 100}},
       {"sidetable", {100, 120}},  {"floorlamp", {90, 300}}, {"pendant", {140, 200}}, {"rug", {440, 130}},
-      {"mat", {170, 60}},         {"plant", {120, 210}},    {"picture", {150, 120}}, {"painting", {160, 200}}};
+      {"mat", {170, 60}},         {"plant", {120, 210}},    {"picture", {150, 120}}, {"painting", {160, 200}},
+      {"smallpicture", {90, 110}}};
   for (auto& [name, size] : kSizes)
     if (kind == name) return size;
   return {128, 128};

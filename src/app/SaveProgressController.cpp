@@ -16,6 +16,7 @@
 #include "services/AudioManager.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/util/DebugUtil.h"
+#include "ui/home/UISetController.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIWaitingController.h"
 
@@ -76,7 +77,7 @@ void SaveProgressController::OnClickFacebookLogin(engine::GameObject*) {
 void SaveProgressController::SendLoginEvent() { QuenlowSDK::DebugUtil::Log("attribution event social_login {0}", "{}"); }
 
 void SaveProgressController::OnBindResult(bool success, const std::function<void()>& init_cb, const char* failEvent,
-                                          const char* failText) {
+                                          bool apple) {
   WaitingManager::Instance()->CloseWindow();
   if (success) {
     if (init_cb) init_cb();
@@ -85,21 +86,15 @@ void SaveProgressController::OnBindResult(bool success, const std::function<void
     return;
   }
   CommonUtils::SendFireBaseEvent(failEvent, QuenlowSDK::Account::AccountManager::Instance()->LastErrorMessage);
-  auto notice = std::make_shared<NoticeUIData>();
-  notice->TitleText = "UI_panel_small_title_notice_text";
-  const std::string& why = QuenlowSDK::Account::AccountManager::Instance()->LastErrorMessage;
-  bool unavailable = why == QuenlowSDK::Account::AccountManager::kFacebookUnavailable ||
-                     why == QuenlowSDK::Account::AccountManager::kAppleUnavailable;
-  notice->DescString = unavailable ? "&key.UI_social_login_unavailable_text" : failText;
-  CommonUtils::OpenCommonConfirmWindow(notice);
+  UISetController::ShowBindFailed(apple);
 }
 
 void SaveProgressController::OnBindFacebookResult(bool success, std::function<void()> init_cb) {
-  OnBindResult(success, init_cb, "FaceBook_Bind_Fail", "&key.UI_fb_accesstoken_ru_pwchange_text");
+  OnBindResult(success, init_cb, "FaceBook_Bind_Fail", false);
 }
 
 void SaveProgressController::OnBindAppleResult(bool success, std::function<void()> init_cb) {
-  OnBindResult(success, init_cb, "Apple_Bind_Fail", "&key.UI_Apple_accesstoken_ru_pwchange_text");
+  OnBindResult(success, init_cb, "Apple_Bind_Fail", true);
 }
 
 ENGINE_REGISTER_COMPONENT(SaveProgressController, UIWindow);

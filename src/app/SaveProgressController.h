@@ -30,6 +30,5 @@ class SaveProgressController : public UIWindowController {
   engine::Routine RebuildRewardLayouts();
   engine::Ref<engine::GameObject> _uiAppleAward;
   engine::Ref<engine::GameObject> _uiFacebookAward;
-  static void OnBindResult(bool success, const std::function<void()>& init_cb, const char* failEvent,
-                           const char* failText);
+  static void OnBindResult(bool success, const std::function<void()>& init_cb, const char* failEvent, bool apple);
 };

@@ -184,9 +184,9 @@ void UICurrencyGroupController::realShowCurrency(TopCurrencyType currencyType, b
   const int32_t old = static_cast<int32_t>(_currentCurrency);
   const int32_t now = static_cast<int32_t>(currencyType);
   _currentCurrency = currencyType;
-  const bool differs = WalletValue(TopCurrencyType::Coin, shownCoin) != shownCoin ||
-                       WalletValue(TopCurrencyType::Diamond, shownDiamond) != shownDiamond ||
-                       WalletValue(TopCurrencyType::Energy, shownEnergy) != shownEnergy;
+  const bool differs = Target(TopCurrencyType::Coin, shownCoin) != shownCoin ||
+                       Target(TopCurrencyType::Diamond, shownDiamond) != shownDiamond ||
+                       Target(TopCurrencyType::Energy, shownEnergy) != shownEnergy;
   const float duration = playAnimation && differs ? 0.5f : 0.0f;
   int32_t hide = 0;
   for (TopCurrencyType type : kCounters) {
@@ -245,13 +245,32 @@ void UICurrencyGroupController::SetCounter(TopCurrencyType type, int32_t value) 
   text->SetText(TextFormat::Format("{0}", value));
 }
 
+int32_t UICurrencyGroupController::Target(TopCurrencyType type, int32_t shown) const {
+  return WalletValue(type, shown) - _heldBack[Slot(type)];
+}
+
+void UICurrencyGroupController::HoldBack(TopCurrencyType type, int32_t amount) {
+  if (type != TopCurrencyType::Coin && type != TopCurrencyType::Diamond) return;
+  _heldBack[Slot(type)] = std::max(amount, 0);
+  engine::TweenPtr& running = _counterTweens[Slot(type)];
+  if (running) running->Kill();
+  running = nullptr;
+  SetCounter(type, Target(type, type == TopCurrencyType::Coin ? shownCoin : shownDiamond));
+}
+
+void UICurrencyGroupController::Release(TopCurrencyType types, float duration) {
+  for (TopCurrencyType type : kCounters)
+    if (Has(types, type)) _heldBack[Slot(type)] = 0;
+  UpdateText(types, duration);
+}
+
 void UICurrencyGroupController::UpdateText(TopCurrencyType currencyType, float duration, std::function<void()> onFinish) {
   try {
     bool changed = false;
     for (TopCurrencyType type : kCounters) {
       if (!Has(currencyType, type)) continue;
       const int32_t from = type == TopCurrencyType::Energy ? shownEnergy : type == TopCurrencyType::Coin ? shownCoin : shownDiamond;
-      const int32_t to = WalletValue(type, from);
+      const int32_t to = Target(type, from);
       (type == TopCurrencyType::Energy ? cachedEnergy : type == TopCurrencyType::Coin ? cachedCoin : cachedDiamond) = to;
       // The energy bit always counts as a change; the others only when the counter shows another value.
       if (type != TopCurrencyType::Energy && from == to) continue;

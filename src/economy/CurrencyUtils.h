@@ -77,6 +77,11 @@ class UICurrencyGroupController : public engine::Behaviour {
   // Shows n on the coin / diamond counter until the next update; the reward windows count up from there.
   void FakeCoin(int32_t n) { SetCounter(TopCurrencyType::Coin, n); }
   void FakeDiamond(int32_t n) { SetCounter(TopCurrencyType::Diamond, n); }
+  // Keeps `amount` of the wallet (granted, not yet shown) off the coin or diamond counter until `Release`: every
+  // update meanwhile goes to the wallet less it, so a change told late neither shows it early nor takes it back.
+  void HoldBack(TopCurrencyType type, int32_t amount);
+  // The held amounts of the asked counters go onto them, counting over `duration` (at once for 0 or below).
+  void Release(TopCurrencyType types, float duration);
   int32_t shownEnergy = 0;
   int32_t shownCoin = 0;
   int32_t shownDiamond = 0;
@@ -141,6 +146,9 @@ class UICurrencyGroupController : public engine::Behaviour {
   bool _buttonEnabled = true;
   engine::TweenPtr _horizonTween;
   engine::TweenPtr _counterTweens[3];
+  int32_t _heldBack[3] = {};
+  // What a counter goes to: the wallet less what is held back.
+  int32_t Target(TopCurrencyType type, int32_t shown) const;
   Slider _energy, _coin, _diamond, _christmasBell;
   engine::Ref<engine::GameObject> _goInfiniteEnergy, _goEnergyButton, m_EnergyTextGo, m_LikeUsGo;
   engine::Ref<engine::Text> _txtEnergyInfiniteFormat, _uiChristmasBellNumberText;

@@ -136,6 +136,13 @@ void LevelOutcome::OnGameStart(bool retry) {
   if (m_View) m_View->OnLevelStart(retry);
 }
 
+bool LevelOutcome::IsDecided() const {
+  if (!MatchGameMain::Instance()) return false;
+  if (m_Stage != Stage::None && m_Stage != Stage::Playing) return true;
+  const auto* goals = GoalStepManager::Instance();
+  return goals->IsDecisionPending() || (!goals->GetLevelTargets().empty() && goals->IsAllTargetFinished());
+}
+
 // ---- win and bonus
 
 void LevelOutcome::OnGameWin() {

@@ -40,6 +40,9 @@ class LevelOutcome : public Framework::Singleton<LevelOutcome> {
   }
 
   Stage CurStage() const { return m_Stage; }
+  // A level on the board whose result is known or due: won, lost or left, or its targets met or its steps spent
+  // while the board settles towards the result. False off the board.
+  bool IsDecided() const;
   bool IsWin() const { return m_IsWin; }
   // What the last win paid into the wallet: its stars and its gold (the level's coins with the bonus).
   int32_t WonStars() const { return m_WonStars; }

@@ -7,6 +7,9 @@
 
 #include "support/BoardTest.h"
 #include "framework/core/ConstDefine.h"
+#include "framework/core/CoroutineManager.h"
+#include "progress/guide/GuideDataConfigManager.h"
+#include "progress/guide/GuideSubSystem.h"
 #include "economy/UserData.h"
 #include "economy/DiamondModel.h"
 #include "config/tables/MainDataConfigManager.h"
@@ -260,6 +263,62 @@ TEST_F(LevelOutcomeTest, AViewPlaysItsBannerBeforeTheBonusAndABreakSkipsTheRest)
   Frames(600);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"start", "win"})) << "a broken bonus reports no end";
   outcome->ClearView(&view);
+}
+
+// The guides of a level follow its result: once it is decided no guide starts, a step still waiting never shows,
+// and a step on screen gives way to the result's windows; each is left pending, to start another time.
+TEST_F(LevelOutcomeTest, NoGuideStartsOrStaysOnceTheLevelIsDecided) {
+  Framework::CoroutineManager::Instance()->Init();
+  auto step = [](int id, int trigger, const char* param) {
+    return nlohmann::json{{"id", id}, {"trigger", trigger}, {"triggerParam", param}, {"delayStartTime", 0.6}};
+  };
+  nlohmann::json combine = step(103010, 4, "");
+  combine["actionParam1"] = "MatchGameMain";
+  combine["actionParam2"] = std::string(GuideSubSystem::SceneFindKey) + "GameBoard#Rocket&Bomb";
+  combine["actionParam3"] = "SimBoardClick";
+  Quenlow::GuideDataConfigManager::Instance()->InitConfigsFromText(
+      nlohmann::json{{"step", {step(404010, 1, "40"), combine}}}.dump());
+  auto* guides = GuideSubSystem::Instance();
+  guides->Init();
+  auto special = [] {
+    Framework::CommonEvent made(MatchGame::ConstData::EventSpecialGenerated);
+    Framework::EventDispatcher::Instance()->DispatchEventImmediately(made);
+  };
+  auto run = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60) {
+      RunFrames(1);
+      guides->Update(1.0f / 60);
+    }
+  };
+
+  Raise(MatchGame::ConstData::EventGameStart, false);
+  ASSERT_TRUE(guides->TriggerGuide(Quenlow::GuideTriggerType::LevelStart, {40}));
+  run(1.0f);
+  ASSERT_TRUE(guides->IsStepShown());
+  Raise(MatchGame::ConstData::EventGameWin);
+  ASSERT_EQ(outcome->CurStage(), Stage::Bonus);
+  EXPECT_FALSE(guides->IsRunning()) << "the level's tip stays over the won level";
+  EXPECT_FALSE(guides->IsStepShown());
+  EXPECT_EQ(guides->PendingCount(Quenlow::GuideTriggerType::LevelStart), 1u);
+
+  // The bonus run-out and the result: a special made then starts nothing.
+  special();
+  EXPECT_FALSE(guides->IsRunning()) << "the combining guide started during the bonus";
+  RunBonus();
+  ASSERT_EQ(outcome->CurStage(), Stage::Result);
+  special();
+  EXPECT_FALSE(guides->IsRunning()) << "the combining guide started over the result";
+
+  // The next attempt: a special made in play starts the guide; the level lost before it shows, it never does.
+  Raise(MatchGame::ConstData::EventGameStart, false);
+  special();
+  ASSERT_TRUE(guides->IsRunning());
+  outcome->OnGameLose();
+  run(1.0f);
+  EXPECT_FALSE(guides->IsRunning());
+  EXPECT_EQ(Last(GameEventType::GameEventFunnelGuide103010Show), nullptr) << "the step showed over the loss";
+  EXPECT_EQ(guides->PendingCount(Quenlow::GuideTriggerType::FixTrigger), 1u);
+  EXPECT_EQ(main->InputHeldBy("GuideSubSystem"), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,46 @@ TEST(HomeWindowsCloseButtonsTest, EachIsTheDrawnCrossWithNoLetterOverIt) {
             << b.prefab << ": \"" << c.value("text", "") << "\" is written over the cross";
     }
   }
+}
+
+// No window a player meets draws its close button as a plain box with a letter on it: every button holding a
+// shown "X" anywhere in the shipped windows (the debug and test layouts aside) is the drawn cross instead.
+TEST(HomeWindowsCloseButtonsTest, NoShippedWindowWritesAnXOnAPlainBox) {
+  using json = nlohmann::json;
+  namespace fs = std::filesystem;
+  int closes = 0;
+  for (const char* folder : {"Prefabs", "Loading", "Activity"})
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(HALVORY_ASSETS_DIR) / folder)) {
+      const std::string file = entry.path().generic_string();
+      if (file.size() < 12 || file.substr(file.size() - 12) != ".prefab.json" || file.find("Debug") != std::string::npos ||
+          file.find("/UIGM/") != std::string::npos)
+        continue;
+      std::ifstream in(entry.path());
+      const json prefab = json::parse(in, nullptr, false);
+      ASSERT_FALSE(prefab.is_discarded()) << file;
+      std::vector<std::pair<json, std::string>> nodes{{prefab.value("root", prefab), ""}};
+      while (!nodes.empty()) {
+        const auto [node, path] = nodes.back();
+        nodes.pop_back();
+        bool button = false;
+        std::string sprite;
+        for (const auto& c : node.value("components", json::array())) {
+          button = button || c.value("type", "") == "Button";
+          if (c.value("type", "") == "Image") sprite = c.value("sprite", "");
+        }
+        for (const auto& child : node.value("children", json::array())) {
+          nodes.emplace_back(child, path + "/" + child.value("name", ""));
+          if (!button || !child.value("active", true)) continue;
+          for (const auto& c : child.value("components", json::array()))
+            if (c.value("type", "") == "Text" && c.value("text", "") == "X") {
+              ++closes;
+              ADD_FAILURE() << file << path << ": a plain box with \"X\" written on it";
+            }
+        }
+        if (button && sprite.find("/btn_close") != std::string::npos) ++closes;
+      }
+    }
+  EXPECT_GT(closes, 20) << "the close buttons were found";
 }
 
 TEST(HomeWindowsCloseButtonsTest, TheShopsPanelAndBuyButtonsAreDrawnCards) {

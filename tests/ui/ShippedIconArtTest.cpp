@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,74 @@ TEST(ShippedIconArtTest, EachResourcesRibbonIconIsDrawnAndShowsThatResource) {
     EXPECT_TRUE(fresh || it->second == iconName) << ribbon << " stands for both " << it->second << " and " << iconName;
   }
   EXPECT_GT(rows, 20);
+}
+
+// What a player meets around a level and at home is drawn, not a flat box: the loading pictures, the timed
+// boosters' hourglass mark, the arrival flashes over the counters and a newly opened button, the settings'
+// switches, the style row's chosen mark and the win streak's magic hats over the board.
+TEST(ShippedIconArtTest, TheLevelAndHomeMarksAreDrawnPictures) {
+  const std::string boosters = "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/";
+  const std::string switches = "Root/MiddleGroup/Scroll View/Viewport/Content/TopGroup/";
+  std::vector<std::string> paths;
+  std::vector<ui_testing::PictureNode> nodes;
+  for (const char* group : {"MiddleGroup1", "MiddleGroup2", "MiddleGroup3", "MiddleGroup4", "MiddleGroup5"})
+    nodes.push_back({"Prefabs/UI/Common/UITransition", group});
+  for (const char* button : {"ButtonRocker", "ButtonBomb", "ButtonCube"}) {
+    paths.push_back(boosters + button + "/InfiniteGroup");
+    paths.push_back(boosters + button + "/InfiniteGroup/TimeGroup");
+  }
+  for (const char* toggle : {"ToggleMusic", "ToggleSound"}) {
+    paths.push_back(switches + toggle + "/Background");
+    paths.push_back(switches + toggle + "/Background/UIClose");
+  }
+  for (size_t i = 0; i < paths.size(); ++i)
+    nodes.push_back({i < 6 ? (i % 2 ? "Prefabs/UI/Match/UIMatchDefeat" : "Prefabs/UI/Home/UIGameBegin") : "Prefabs/UI/Home/UISet",
+                     paths[i].c_str()});
+  for (const char* flash : {"Root/EnergyButton/Root/ep_UICommon_hit02", "Root/CoinButton/Root/ep_UICommon_hit03",
+                            "Root/DiamondButton/Root/ep_UICommon_hit01"})
+    nodes.push_back({"Prefabs/UI/Home/UICurrencyGroup", flash});
+  nodes.push_back({"Effect/Prefabs/ep_UICommon_hit02", ""});
+  nodes.push_back({"Effect/Prefabs/ep_RenovationCompleted", ""});
+  nodes.push_back({"Prefabs/UI/Home/UIDecorationMain", "SelectUI/SelectFurnituresGroup/FurnituresLayout/FurnitureItem0/NoBadge/SelectedIndicator"});
+  ui_testing::ExpectDrawnPictures(nodes);
+  for (const char* hat : {"MagicHat", "MagicHat_Level2", "MagicHat_Level3"}) {
+    const json prefab = ReadAssetJson(std::string("Prefabs/MatchEffect/") + hat + ".prefab.json");
+    std::vector<json> stack{prefab.value("root", prefab)};
+    int drawn = 0;
+    while (!stack.empty()) {
+      const json node = stack.back();
+      stack.pop_back();
+      for (const auto& c : node.value("components", json::array()))
+        if (c.value("type", "") == "MatchSpriteView") {
+          const auto art = ui_testing::ArtRecipe(c.value("sprite", ""));
+          EXPECT_TRUE(art && !art->empty()) << hat << ": " << c.value("sprite", "") << " is a plain box";
+          ++drawn;
+        }
+      for (const auto& child : node.value("children", json::array())) stack.push_back(child);
+    }
+    EXPECT_GT(drawn, 0) << hat;
+  }
+}
+
+// A node's style in the list shows the piece the room shows: its icon draws the same kind of piece in the same
+// style (a small picture's oval frame in both, not a frame of one shape in the list and another in the room).
+TEST(ShippedIconArtTest, EachStylesListIconDrawsThePieceTheRoomShows) {
+  int styles = 0;
+  for (const char* room : {"101", "111", "201", "301"}) {
+    std::map<std::string, std::string> inRoom;
+    for (const auto& s : ReadAssetJson(std::string("SpriteAtlas/RoomArt") + room + ".atlas.json").value("sprites", json::array()))
+      if (s.is_object() && s.value("art", "").rfind("furniture:", 0) == 0) inRoom[s.value("name", "")] = s.value("art", "").substr(10);
+    for (const auto& s : ReadAssetJson(std::string("SpriteAtlas/Icon") + room + ".atlas.json").value("sprites", json::array())) {
+      const std::string name = s.value("name", ""), art = s.value("art", "");
+      const size_t suffix = name.rfind("_2d_256");
+      if (art.rfind("icon:", 0) != 0 || suffix == std::string::npos) continue;
+      const auto piece = inRoom.find(name.substr(0, suffix));
+      if (piece == inRoom.end()) continue;
+      EXPECT_EQ(art.substr(5), piece->second) << name << " in the list is not the piece the room shows";
+      ++styles;
+    }
+  }
+  EXPECT_GT(styles, 100);
 }
 
 // The home pass's help button and the reward chests it shows are pictures.

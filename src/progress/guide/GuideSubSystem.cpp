@@ -17,6 +17,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "match3/ConstData.h"
+#include "match3/LevelOutcome.h"
 #include "match3/MatchGameMain.h"
 #include "progress/guide/GuideActionRegistry.h"
 #include "progress/guide/GuideDataConfigManager.h"
@@ -60,6 +61,9 @@ int32_t ReadWholeNumber(const std::string& text) {
   return v;
 }
 
+// No guide starts or shows once the level on the board is decided.
+bool LevelDecided() { return MatchGame::LevelOutcome::Instance()->IsDecided(); }
+
 }  // namespace
 
 void GuideSubSystem::SetOverlayFactory(OverlayFactory factory) { InstalledFactory().Set(std::move(factory)); }
@@ -80,15 +84,22 @@ void GuideSubSystem::Init() {
   CommonUtils::Log("Has " + std::to_string(count) + " guide trigger to work", ColorOfLog::magenta);
   if (!_inited && Factory()) m_Overlay = Factory()();
   _inited = true;
-  // The board's first special starts its guide: the single one, else the combining one.
   auto* bus = Framework::EventDispatcher::Instance();
-  if (m_SpecialListener) bus->RemoveEventListener(MatchGame::ConstData::EventSpecialGenerated, m_SpecialListener);
-  m_SpecialListener = Framework::EventListener([](Framework::BaseEvent&) {
+  for (auto& [type, listener] : m_BoardListeners) bus->RemoveEventListener(type, listener);
+  m_BoardListeners.clear();
+  // The board's first special starts its guide: the single one, else the combining one.
+  m_BoardListeners.emplace_back(MatchGame::ConstData::EventSpecialGenerated, [](Framework::BaseEvent&) {
     auto* guides = GuideSubSystem::Instance();
     if (!guides->TriggerGuide(GuideTriggerType::FixTrigger, {102010}))
       guides->TriggerGuide(GuideTriggerType::FixTrigger, {103010});
   });
-  bus->AddEventListener(MatchGame::ConstData::EventSpecialGenerated, m_SpecialListener);
+  // The result's windows come over the board: a step of the level gives way, to start again another time.
+  for (const char* decided : {MatchGame::ConstData::EventGameWin, MatchGame::ConstData::EventGameLose})
+    m_BoardListeners.emplace_back(decided, [](Framework::BaseEvent&) {
+      auto* guides = GuideSubSystem::Instance();
+      if (guides->IsRunning()) guides->EndGuide(nullptr);
+    });
+  for (auto& [type, listener] : m_BoardListeners) bus->AddEventListener(type, listener);
   HideGuide();
 }
 
@@ -105,7 +116,7 @@ size_t GuideSubSystem::PendingCount(GuideTriggerType type) const {
 
 bool GuideSubSystem::TriggerGuide(GuideTriggerType type, const std::vector<int32_t>& objs) {
   auto it = m_GuideTriggers.find(type);
-  if (it == m_GuideTriggers.end() || m_IsRunning) return false;
+  if (it == m_GuideTriggers.end() || m_IsRunning || LevelDecided()) return false;
   for (const auto& step : it->second) {
     if (!IsGuideTriggered(*step, objs)) continue;
     m_CurGuideTrigger = step;
@@ -165,11 +176,17 @@ void GuideSubSystem::DoGuide(const std::shared_ptr<GuideStepJson>& data) {
 engine::Routine GuideSubSystem::ShowWhenReady(uint64_t serial, std::shared_ptr<GuideStepJson> data) {
   // A step whose screen is still busy (a story, a flight, its window or target not shown yet) waits for it,
   // as long as a step waits for a touch at most.
-  for (float waited = 0; m_Overlay && !m_Overlay->ReadyFor(*data) && waited < MaxWaitTime; waited += kReadyPoll) {
+  for (float waited = 0; m_Overlay && !m_Overlay->ReadyFor(*data) && !LevelDecided() && waited < MaxWaitTime;
+       waited += kReadyPoll) {
     co_await engine::WaitForSeconds{kReadyPoll};
     if (serial != m_Serial) co_return;
   }
   if (serial != m_Serial) co_return;
+  // The level was decided meanwhile: its result's windows hold the screen, and the step has nothing to point at.
+  if (LevelDecided()) {
+    EndGuide(nullptr);
+    co_return;
+  }
   try {
     _DoGuide(data);
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -116,7 +117,8 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   std::unique_ptr<GuideOverlay> m_Overlay;
   // Bumped by every start and end, so that a delayed start of an ended step does nothing.
   uint64_t m_Serial = 0;
-  Framework::EventListener m_SpecialListener;
+  // The board's events the guides follow: a special made, the level won or lost.
+  std::vector<std::pair<const char*, Framework::EventListener>> m_BoardListeners;
   // The board whose input this holds paused; compared only, never dereferenced.
   const void* m_PausedBoard = nullptr;
 };

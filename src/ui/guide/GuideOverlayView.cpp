@@ -52,6 +52,7 @@ engine::Ref<T> Create(const char* name) {
 
 class GuideOverlayView : public Quenlow::GuideOverlay {
  public:
+  static constexpr const char* kBoardWindowClass = "UIMatchGameMainController";
   GuideOverlayView() {
     mask = Create<GuideMask>("GuideMask");
     npc = Create<GuideNpcSay>("GuideNpc");
@@ -154,13 +155,13 @@ class GuideOverlayView : public Quenlow::GuideOverlay {
     if (UITouchMaskController::OutstandingRequests() > 0) return false;
     auto* stories = StorySubSystem::Instance();
     if (stories->IsShowing() || UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow)) return false;
-    if (step.actionParam1.empty() || step.actionParam2.empty() ||
-        step.actionParam2.rfind(GuideSubSystem::SceneFindKey, 0) == 0)
-      return true;
-    const std::string windowClass = step.actionParam1 + "Controller";
+    if (step.actionParam1.empty() || step.actionParam2.empty()) return true;
+    // A step on the board points into the level's window, which shows the board.
+    const bool onBoard = step.actionParam2.rfind(GuideSubSystem::SceneFindKey, 0) == 0;
+    const std::string windowClass = onBoard ? std::string(kBoardWindowClass) : step.actionParam1 + "Controller";
     if (!WindowClassExists(windowClass)) return true;
     auto* window = dynamic_cast<UIWindow*>(OpenedWindow(windowClass));
-    if (!window) return false;
+    if (!window) return onBoard;
     // A window opened over the receiver (the back stack's top) is dealt with first; the currency bar, over
     // every screen, covers none.
     const auto& stack = UIManager::Instance()->StackWindows();
@@ -171,6 +172,7 @@ class GuideOverlayView : public Quenlow::GuideOverlay {
       if (it->get() != window) return false;
       break;
     }
+    if (onBoard) return true;
     engine::Transform* target = window->transform()->Find(step.actionParam2);
     return target && target->gameObject()->activeInHierarchy();
   }

@@ -49,10 +49,17 @@ std::string UISetController::VersionText() {
                      BuildInfoSource ? BuildInfoSource() : BuildInfo{});
 }
 
+const char* UISetController::BindFailedText(bool apple) {
+  const std::string& why = AccountManager::Instance()->LastErrorMessage;
+  if (why == AccountManager::kFacebookUnavailable || why == AccountManager::kAppleUnavailable)
+    return "&key.UI_social_login_unavailable_text";
+  return apple ? "&key.UI_Apple_accesstoken_ru_pwchange_text" : "&key.UI_fb_accesstoken_ru_pwchange_text";
+}
+
 void UISetController::ShowBindFailed(bool apple) {
   auto data = std::make_shared<NoticeUIData>();
   data->TitleText = "UI_panel_small_title_notice_text";
-  data->DescString = apple ? "&key.UI_Apple_accesstoken_ru_pwchange_text" : "&key.UI_fb_accesstoken_ru_pwchange_text";
+  data->DescString = BindFailedText(apple);
   CommonUtils::OpenCommonConfirmWindow(data);
 }
 

@@ -22,8 +22,9 @@ class UISetController : public UIWindowController {
   static std::string PlayerIdText();
   static std::string VersionText();
   static std::string VersionText(const std::string& version, const BuildInfo& build);
-  // The notice of a failed binding (Facebook or Apple).
+  // The notice of a failed binding (Facebook or Apple): sign-in not available on this device, else expired.
   static void ShowBindFailed(bool apple);
+  static const char* BindFailedText(bool apple);
 
   void ReloadUi();
   void SetMusicUi();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -331,6 +333,37 @@ TEST_F(GuideBoardTest, TheBoardsSpecialOnTheBusStartsTheSingleGuideElseTheCombin
     Run(0.1f);
     ASSERT_TRUE(Guides().CurGuide());
     EXPECT_EQ(Guides().CurGuide()->id, c.started);
+  }
+}
+
+// Each booster's guide in the level names the booster as its button does, in every language.
+TEST(GuideTable, TheLevelBoosterGuidesNameTheirBoosterAsItsButtonDoes) {
+  auto read = [](const std::string& file) {
+    std::ifstream in(std::filesystem::path(HALVORY_ASSETS_DIR) / file);
+    return nlohmann::json::parse(in);
+  };
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const nlohmann::json steps = read("Configs/Home/guidedata.json")["step"];
+  for (const char* language : {"en", "de", "es", "fr", "pt"}) {
+    std::map<std::string, std::string> texts;
+    for (const auto& row : read(std::string("Configs/LocaleConfig/locale_") + language + ".json"))
+      texts[row["Key"].get<std::string>()] = row["Value"].get<std::string>();
+    int guides = 0;
+    for (const auto& step : steps) {
+      if (step.value("actionParam1", "") != "UIMatchGameMain") continue;
+      const std::string button = step["actionParam2"].get<std::string>();
+      const std::string booster = lower(button.substr(button.rfind("/Button") + 7));
+      const std::string name = texts["UI_match_power_" + booster];
+      const std::string said = texts[step["dialogKey"].get<std::string>().substr(5)];
+      ASSERT_FALSE(name.empty()) << language << " " << booster;
+      EXPECT_NE(lower(said).find(lower(name)), std::string::npos)
+          << language << ": the guide of the " << booster << " says \"" << said << "\" without its name \"" << name << "\"";
+      ++guides;
+    }
+    EXPECT_EQ(guides, 4) << language;
   }
 }
 

@@ -252,7 +252,7 @@ TEST_F(CurrencyBarTest, TheStarCounterOpensEarnStarsAndADisabledBarIgnoresTheSho
 }
 
 // On screens taller or wider than 9:16 (a 1:2 phone, a 3:4 tablet) every part of the bar stays on the screen:
-// its outer counters keep to the screen's edges.
+// its outer counters keep to the screen's edges, and a plus sign lies whole inside the button it opens.
 TEST_F(CurrencyBarTest, EveryPartOfTheBarStaysOnScreensOfOtherShapes) {
   for (const auto& [w, h] : {std::pair{720, 1440}, std::pair{768, 1024}, std::pair{1080, 1920}}) {
     engine::Screen::SetResolution(w, h);
@@ -265,6 +265,13 @@ TEST_F(CurrencyBarTest, EveryPartOfTheBarStaysOnScreensOfOtherShapes) {
         EXPECT_TRUE(r[0] >= -1.0f && r[2] <= w + 1.0f)
             << w << "x" << h << " " << button << "/" << part->gameObject()->name << " spans " << r[0] << " to " << r[2];
       }
+    for (const char* button : {"Root/EnergyButton", "Root/DiamondButton"}) {
+      const auto tap = halvory::testing::ScreenRect(Child(button));
+      const auto plus = halvory::testing::ScreenRect(Child((std::string(button) + "/Root/ButtonAdd").c_str()));
+      EXPECT_TRUE(plus[0] >= tap[0] - 0.5f && plus[2] <= tap[2] + 0.5f && plus[1] >= tap[1] - 0.5f && plus[3] <= tap[3] + 0.5f)
+          << w << "x" << h << " " << button << "'s plus sign spans " << plus[0] << " to " << plus[2] << ", its button "
+          << tap[0] << " to " << tap[2];
+    }
   }
 }
 

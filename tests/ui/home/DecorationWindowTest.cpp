@@ -121,6 +121,7 @@ TEST_F(DecorationWindowTest, ABubbleBuysItsNodeWithStarsAndTheFirstChoiceIsConfi
   EXPECT_EQ(TextAt(Panel(deco), "BuyGroup/BuyButton/PriceGroup/NumberText")->text(), "10");
   EXPECT_EQ(TextAt(Panel(deco), "BuyGroup/NameGroup/NameText")->text(), "Sofa");
   EXPECT_FALSE(deco->PurchasePanel()->IsLackShown());
+  EXPECT_FALSE(Shown(Panel(deco), "BuyGroup/ExtraTag")) << "a main node moves the room's progress";
 
   const size_t records = QLBI::SentItemChanges().size();
   TapAt(Panel(deco), "BuyGroup/BuyButton");
@@ -159,6 +160,27 @@ TEST_F(DecorationWindowTest, ABubbleBuysItsNodeWithStarsAndTheFirstChoiceIsConfi
   EXPECT_FALSE(deco->Bubble(kNode)->IsActive());
   RunSeconds(0.6f);
   EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u) << "every mask shown was hidden";
+}
+
+// A node that is no main node (the side table) costs stars and leaves the room's progress where it is: its
+// purchase panel says it is extra.
+TEST_F(DecorationWindowTest, ANodeOutsideTheRoomsProgressSaysOnItsPanelThatItIsExtra) {
+  LocalizationManager::Instance()->SetText("UI_home_node_extra", "Extra: no room progress");
+  Row(kNode)->node_Type = 0;
+  Row(kNode)->AdditionalGiveNodes.clear();  // nothing given along that would count
+  SetCoins(12);
+  auto* deco = Open();
+  ASSERT_NE(deco, nullptr);
+  const float progress = TheRoom()->GetMainNodesFinishPercent();
+  TapBubble(deco, kNode);
+  ASSERT_TRUE(deco->PurchasePanel()->IsShown());
+  ASSERT_TRUE(Shown(Panel(deco), "BuyGroup/ExtraTag")) << "nothing says the stars buy no progress";
+  EXPECT_EQ(TextAt(Panel(deco), "BuyGroup/ExtraTag/Text")->text(), "Extra: no room progress");
+  TapAt(Panel(deco), "BuyGroup/BuyButton");
+  RunSeconds(2.5f);
+  ASSERT_EQ(TheRoom()->Data()->GetNodeStatus(kNode), RoomNode::Own);
+  EXPECT_EQ(Coins(), 2);
+  EXPECT_EQ(TheRoom()->GetMainNodesFinishPercent(), progress) << "as the panel said";
 }
 
 // With interstitials offered, a star purchase shows one after the stars have flown; the purchase finishes once

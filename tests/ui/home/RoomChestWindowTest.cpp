@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardPixels.h"
 #include "economy/CurrencyUtils.h"
 #include "engine/ui/Graphic.h"
 #include "economy/ResourceId.h"
@@ -149,13 +150,23 @@ TEST_F(RoomChestWindowTest, TheBarCountsTheChestsStarsAndCoinsWhenTheOpenedChest
     bar->UpdateText(TopCurrencyType::Diamond, -1);
     auto* chest = UIRoomChestRewardController::Show(rewards, true, nullptr);
     ASSERT_NE(chest, nullptr);
+    // The wallet's change told again once the chest holds the bar, as the bus delivers it a frame late.
+    bar->UpdateText(TopCurrencyType::Coin, -1);
+    bar->UpdateText(TopCurrencyType::Diamond, -1);
+    EXPECT_EQ(bar->shownDiamond, 100) << "a late change event shows the coins before the chest";
     RunSeconds(0.5f);
     EXPECT_EQ(bar->shownCoin, 5) << "the stars wait for the reveal";
     EXPECT_EQ(bar->shownDiamond, 100) << "the coins wait for the reveal";
     if (opened) {
       TapAt(chest, UIRoomChestRewardController::kTap);
       EXPECT_EQ(bar->shownCoin, 5) << "the stars wait while the lid lifts";
-      RunSeconds(1.5f);
+      // Each amount once, only upwards.
+      for (int f = 0, last = bar->shownDiamond; f < 90; ++f) {
+        RunFrames(1);
+        bar->UpdateText(TopCurrencyType::Diamond, -1);
+        ASSERT_GE(bar->shownDiamond, last) << "the coin counter went back at frame " << f;
+        last = bar->shownDiamond;
+      }
       EXPECT_EQ(bar->shownCoin, 8) << "counted up as the chest shows them";
       EXPECT_EQ(bar->shownDiamond, 120);
       TapAt(chest, UIRoomChestRewardController::kTap);
@@ -230,6 +241,18 @@ TEST_F(RoomChestWindowTest, AFinishedRoomShowsItsBigChestThenTheFinishWindowWhic
   // The hero is drawn as the story draws him, not as boxes of plain colour.
   for (const auto& image : point->GetChild(0)->gameObject()->GetComponentsInChildren<engine::Image>())
     EXPECT_NE(image->sprite(), nullptr) << image->gameObject()->name << " is a plain box";
+  // Its words and hero stand on a drawn panel of their own, not on whatever home shows beneath.
+  engine::Transform* panel = finish->transform()->Find("Root/Panel");
+  ASSERT_NE(panel, nullptr) << "the window has no panel";
+  auto card = panel->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(card);
+  EXPECT_NE(card->sprite(), nullptr) << "the panel is a plain box";
+  EXPECT_GT(card->color().a, 0.9f) << "the panel lets home show through its words";
+  const auto onPanel = halvory::testing::ScreenRect(panel);
+  for (const char* part : {"Root/Title", "Root/Desc", UIRoomDecorFinishController::kPersonPoint}) {
+    const auto r = halvory::testing::ScreenRect(finish->transform()->Find(part));
+    EXPECT_TRUE(r[0] >= onPanel[0] && r[1] >= onPanel[1] && r[2] <= onPanel[2] && r[3] <= onPanel[3]) << part << " lies off the panel";
+  }
   EXPECT_TRUE(finish->CloseCB) << "the room model gave it a close callback";
   TapAt(finish, UIRoomDecorFinishController::kClose);
   RunSeconds(1.0f);

@@ -115,6 +115,23 @@ TEST_F(RoomDecorWindowTest, ThirtyStarsFlyATenthApartThenTheListClosesAndTheMain
   EXPECT_TRUE(deco->SelectPanel()->IsActive()) << "the first choice follows the purchase";
 }
 
+// The list tells a node outside the room's progress (the side table) from one that moves it.
+TEST_F(RoomDecorWindowTest, TheListMarksANodeOutsideTheRoomsProgressAsExtra) {
+  SetCoins(30);
+  ASSERT_NE(OpenDeco(), nullptr);
+  for (const int32_t type : {1, 0}) {
+    SCOPED_TRACE(type);
+    Row(kFirst)->node_Type = type;
+    auto* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    NodeUIItem* item = ItemOf(list, kFirst);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(ActiveAt(item->gameObject()->transform(), "ExtraTag"), type != 1);
+    M().CloseWindow(UINameConst::UINodesPanel, true);
+    RunSeconds(0.6f);
+  }
+}
+
 TEST_F(RoomDecorWindowTest, AKeyNodeSendsItsKeyToTheChestAndAChestWithEveryKeyGrantsOnce) {
   SetCoins(10);
   OpenDeco();

@@ -8,6 +8,7 @@
 #include "engine/media/MediaCommon.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/UINameConst.h"
+#include "sdk/account/AccountManager.h"
 #include "services/AudioManager.h"
 #include "services/HapticsManager.h"
 #include "services/LocaleConfigManager.h"
@@ -150,7 +151,8 @@ TEST_F(SettingsWindowTest, AFailedBindingShowsTheNoticeAndTheFollowUpsOpenAfterT
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIWaiting), nullptr) << "the failed binding closes the waiting";
   auto* notice = M().GetOpenedWindowByPath<NoticeController>(UINameConst::UINotice);
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->Data()->DescString, "&key.UI_fb_accesstoken_ru_pwchange_text");
+  EXPECT_EQ(notice->Data()->DescString, "&key.UI_social_login_unavailable_text")
+      << "a machine without the sign-in service tells so, not that a sign-in expired";
   EXPECT_NE(M().GetOpenedWindowByPath(UINameConst::Settings), nullptr) << "the window stays for a retry";
   notice->OnClickCloseButton();
   RunSeconds(1.0f);
@@ -168,6 +170,24 @@ TEST_F(SettingsWindowTest, AFailedBindingShowsTheNoticeAndTheFollowUpsOpenAfterT
   RunSeconds(1.0f);
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::Settings), nullptr);
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIAnnouncement), nullptr);
+}
+
+// A binding that failed for want of the sign-in service and one the provider refused read differently.
+TEST_F(SettingsWindowTest, ABindingFailureSaysWhetherSignInIsUnavailableOrExpired) {
+  using QuenlowSDK::Account::AccountManager;
+  struct Case {
+    std::string why;
+    bool apple;
+    const char* text;
+  } cases[] = {{AccountManager::kFacebookUnavailable, false, "&key.UI_social_login_unavailable_text"},
+               {AccountManager::kAppleUnavailable, true, "&key.UI_social_login_unavailable_text"},
+               {"token revoked", false, "&key.UI_fb_accesstoken_ru_pwchange_text"},
+               {"token revoked", true, "&key.UI_Apple_accesstoken_ru_pwchange_text"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    AccountManager::Instance()->LastErrorMessage = c.why;
+    EXPECT_STREQ(UISetController::BindFailedText(c.apple), c.text);
+  }
 }
 
 }  // namespace

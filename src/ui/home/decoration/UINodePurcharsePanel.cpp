@@ -75,6 +75,7 @@ UINodePurcharsePanel::UINodePurcharsePanel(engine::GameObject* go, engine::Trans
     m_ClickPriceText = At<engine::Text>(click_go, "BuyGroup/BuyButton/PriceGroup/NumberText");
     m_ResIcon = At<engine::Image>(click_go, "BuyGroup/BuyButton/PriceGroup/CoinImage");
     m_SpecialPanel = ObjAt(click_go, "BuyGroup/NameGroup/Special");
+    m_ExtraTag = ObjAt(click_go, "BuyGroup/ExtraTag");
     _buyButtonRect = RectAt(click_go, "BuyGroup/BuyButton");
     if (auto button = At<engine::Button>(click_go, "BuyGroup/BuyButton")) {
       button->onClick.RemoveAllListeners();
@@ -118,6 +119,8 @@ void UINodePurcharsePanel::SetInfo(const std::shared_ptr<ItemPrice>& costItem, c
   if (m_ClickPriceText) m_ClickPriceText->SetColor(lack ? engine::Color::red() : engine::Color::white());
   if (m_ResIcon) m_ResIcon->SetSprite(icon);
   if (m_SpecialPanel) m_SpecialPanel->SetActive(_curNode && _curNode->useSpecialPanel == 1);
+  // A node that is no main node is bought for its looks: the room's progress does not move.
+  if (m_ExtraTag) m_ExtraTag->SetActive(_curNode && _curNode->node_Type != 1);
 }
 
 void UINodePurcharsePanel::ShowLack(int32_t resId) {

@@ -76,6 +76,8 @@ class UINodePurcharsePanel {
   engine::Ref<engine::Text> m_ClickPriceText;
   engine::Ref<engine::Image> m_ResIcon;
   engine::Ref<engine::GameObject> m_SpecialPanel;
+  // "Extra": shown over a node that does not count toward the room's progress.
+  engine::Ref<engine::GameObject> m_ExtraTag;
   engine::Ref<engine::RectTransform> _buyButtonRect;
   std::function<void()> _buyCB;
   bool _flying = false;

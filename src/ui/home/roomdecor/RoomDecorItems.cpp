@@ -63,6 +63,8 @@ void NodeUIItem::Init(engine::GameObject* go, std::shared_ptr<TableRoom_Node> da
     currency->SetSprite(UserData::GetResourceIcon(static_cast<ResourceId>(cost->ToResource()), UserData::ResourceSubType::Normal));
   if (const TableRoom_ItemType* type = HomeDataConfigManager::Instance()->GetTableItemType(_data->nod_Type_ItemType))
     NodeViews::SetText(go, "TextName", LocalizationManager::Instance()->GetLocalizedString(type->item_NameKey));
+  // A node outside the room's progress is bought for its looks alone, and says so.
+  SetActive(NodeViews::Node(go, "ExtraTag"), _data->node_Type != 1);
   auto* icon = NodeViews::ComponentAt<engine::Image>(go, "IconGroup/UIIconMask/IconTesture").get();
   RoomNode* node = room ? room->FindBuiltNode(_data->id) : nullptr;
   RoomItem* shown = nullptr;

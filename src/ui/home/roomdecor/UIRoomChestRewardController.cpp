@@ -35,8 +35,8 @@ UIRoomChestRewardController* UIRoomChestRewardController::Show(const std::vector
   if (!window) {
     CommonUtils::LogWarning("UIRoomChestRewardController: cannot open " + UINameConst::RoomChest);
     if (auto* bar = CurrencyUtils::InsUi.get()) {
-      bar->UpdateText(TopCurrencyType::Coin, 0.0f);
-      bar->UpdateText(TopCurrencyType::Diamond, 0.0f);
+      bar->Release(TopCurrencyType::Coin, 0.0f);
+      bar->Release(TopCurrencyType::Diamond, 0.0f);
     }
     if (cb) cb();
     return nullptr;
@@ -56,16 +56,16 @@ void UIRoomChestRewardController::HoldBar(const std::vector<ResData>& rewards) {
     if (r.id == static_cast<int32_t>(ResourceId::Coin)) stars += r.num.Num();
     if (r.id == static_cast<int32_t>(ResourceId::Diamond)) coins += r.num.Num();
   }
-  if (stars > 0) bar->FakeCoin(UserData::Instance()->GetRes(ResourceId::Coin) - stars);
-  if (coins > 0) bar->FakeDiamond(UserData::Instance()->GetRes(ResourceId::Diamond) - coins);
+  if (stars > 0) bar->HoldBack(TopCurrencyType::Coin, stars);
+  if (coins > 0) bar->HoldBack(TopCurrencyType::Diamond, coins);
 }
 
 void UIRoomChestRewardController::ReleaseBar(float duration) {
   if (!m_BarHeld) return;
   m_BarHeld = false;
   if (auto* bar = CurrencyUtils::InsUi.get()) {
-    bar->UpdateText(TopCurrencyType::Coin, duration);
-    bar->UpdateText(TopCurrencyType::Diamond, duration);
+    bar->Release(TopCurrencyType::Coin, duration);
+    bar->Release(TopCurrencyType::Diamond, duration);
   }
 }
 
@@ -184,6 +184,11 @@ bool UIRoomChestRewardController::OnBack() {
     Close();
   }
   return true;
+}
+
+void UIRoomChestRewardController::OnCloseWindow(bool destroy) {
+  UIWindowController::OnCloseWindow(destroy);
+  ReleaseBar(0.0f);
 }
 
 void UIRoomChestRewardController::Close() {

@@ -45,6 +45,8 @@ class UIRoomChestRewardController : public UIWindowController {
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override { UIWindowController::OnOpenWindow(args); }
   using UIWindowController::OnOpenWindow;
+  // Closed by anyone: the held counters go to the wallet.
+  void OnCloseWindow(bool destroy) override;
   // The rewards are the player's already: the key closes the chest, opened or not.
   bool OnBack() override;
 
