@@ -66,7 +66,7 @@ TEST(HomeSideEntrancesTest, NoEntranceCoversAPieceOfAnyRoom) {
   constexpr float kRefW = 1080, kRefH = 1920, kMatch = 0.5f;  // the window root's scaler (UIRoot)
   constexpr float kDesignW = 864, kDesignH = 1720;  // the room camera's design, in room pixels
   int checked = 0;
-  for (const auto [w, h] : {std::pair{720.0f, 1280.0f}, std::pair{720.0f, 1560.0f}}) {
+  for (const auto& [w, h] : {std::pair{720.0f, 1280.0f}, std::pair{720.0f, 1560.0f}}) {
     const float scale = std::exp((1 - kMatch) * std::log(w / kRefW) + kMatch * std::log(h / kRefH));
     const float rootW = w / scale, rootH = h / scale;
     std::vector<std::pair<std::string, Box>> entrances;
