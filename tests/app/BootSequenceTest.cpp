@@ -337,6 +337,7 @@ struct WalkCase {
   enum class Server { Silent, SilentLogin, HeldVersionCheck, Failing, Down } server;
   std::vector<bool> choices;  // true: retry, false: play offline; the last one repeats
   bool notices;               // the boot asks the player
+  bool returning = false;     // the player has passed a level before: the boot ends at home
 };
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
@@ -346,6 +347,13 @@ TEST_P(BootWalkTest, EveryChoiceOnEveryNoticeEndsAtPlayOrAtANotice) {
   const WalkCase& c = GetParam();
   GameServer server;
   HALVORY_REQUIRE_GAME_SERVER(server);
+  if (c.returning) {
+    // A first start offline, a level passed and saved, then the start this case walks.
+    ASSERT_EQ(Boot(), SceneType::MatchGame);
+    StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(1);
+    ASSERT_TRUE(StorageManager::Instance()->SaveToLocal());
+    Restart();
+  }
   // Longer than any test runs: on the test clock the answers never come.
   const int kNever = 600000;
   switch (c.server) {
@@ -390,7 +398,8 @@ TEST_P(BootWalkTest, EveryChoiceOnEveryNoticeEndsAtPlayOrAtANotice) {
   ASSERT_TRUE(settled()) << "stuck in " << SceneTypeName(Current()) << " at "
                          << (LoadingController::Current() ? LoadingController::Current()->ProgressLabel() : "-")
                          << "\n" << tail();
-  EXPECT_EQ(Current(), SceneType::MatchGame) << "a new player starts in the first level";
+  const SceneType start = c.returning ? SceneType::Home : SceneType::MatchGame;
+  EXPECT_EQ(Current(), start) << "a new player starts in the first level, a returning one at home";
   // Real-time request timeouts may end a wait sooner; a silent server still asks at least once.
   if (c.notices)
     EXPECT_GE(answered, 1u);
@@ -414,7 +423,7 @@ TEST_P(BootWalkTest, EveryChoiceOnEveryNoticeEndsAtPlayOrAtANotice) {
         [this] { RunFrames(1, 0.1f); }))
         << "the kept answer never came\n" << tail();
     RunFrames(30, 0.1f);
-    EXPECT_EQ(Current(), SceneType::MatchGame);
+    EXPECT_EQ(Current(), start);
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const auto& l) { return l.text.find("LoadingController: APP_VERSION_CHECK_OVER") != std::string::npos; }),
               static_cast<std::ptrdiff_t>(checks))
@@ -436,7 +445,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A failing server's notice is a failed download's; an absent one lets the boot go on by itself.
         WalkCase{"FailingOffline", WalkCase::Server::Failing, {false}, true},
         WalkCase{"FailingRetryThenOffline", WalkCase::Server::Failing, {true, false}, true},
-        WalkCase{"Down", WalkCase::Server::Down, {false}, false}),
+        WalkCase{"Down", WalkCase::Server::Down, {false}, false},
+        // A returning player meets the same notices on the way home.
+        WalkCase{"ReturningSilentRetryThenOffline", WalkCase::Server::Silent, {true, false}, true, true},
+        WalkCase{"ReturningLateVersionAnswerRetry", WalkCase::Server::HeldVersionCheck, {true, false}, true, true},
+        WalkCase{"ReturningFailingOffline", WalkCase::Server::Failing, {false}, true, true}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 struct LoginCase {
