@@ -6,6 +6,8 @@
 // product of each kind when the granted mark is gone at the restart.
 #include <gtest/gtest.h>
 
+#include "support/ChildTest.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -157,8 +159,7 @@ class PurchaseKillTest : public PurchaseKillRun {
       setenv("HALVORY_KILL_SECRET", server->secret().c_str(), 1);
       int quiet = open("/dev/null", O_WRONLY);
       if (!std::getenv("HALVORY_KILL_VERBOSE")) dup2(quiet, 1);
-      execl("/proc/self/exe", "game_tests", "--gtest_filter=PurchaseKillChild.DISABLED_Run",
-            "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+      engine::testing::ExecThisTest("game_tests", "PurchaseKillChild.DISABLED_Run");
       _exit(5);
     }
     int status = 0;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/ChildTest.h"
 #include "support/EngineTest.h"
 
 namespace engine::testing {
@@ -25,12 +26,10 @@ TEST_F(TestFolderTest, DISABLED_WritesThenPasses) { std::ofstream(dataDir + "/le
 int RunThisProgram(const std::string& filter, int* childPid) {
   pid_t pid = ::fork();
   if (pid == 0) {
-    std::string filterArg = "--gtest_filter=" + filter;
     int devNull = ::open("/dev/null", O_WRONLY);
     ::dup2(devNull, 1);
     ::dup2(devNull, 2);
-    ::execl("/proc/self/exe", "engine_tests", filterArg.c_str(), "--gtest_also_run_disabled_tests",
-            static_cast<char*>(nullptr));
+    engine::testing::ExecThisTest("engine_tests", filter);
     ::_exit(127);
   }
   int status = 0;

@@ -2,6 +2,8 @@
 // of the token pair and the identity, the lock, relogin, the automatic retry, bindings and active days.
 #include <gtest/gtest.h>
 
+#include "support/ChildTest.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <csignal>
@@ -477,8 +479,7 @@ TEST_F(AccountLoginTest, ASwitchKilledAfterTheTokenTakeOverIsFinishedAtTheNextSt
       setenv("HALVORY_SWITCH_SECRET", server->secret().c_str(), 1);
       int quiet = open("/dev/null", O_WRONLY);
       if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
-      execl("/proc/self/exe", "game_tests", "--gtest_also_run_disabled_tests",
-            "--gtest_filter=AccountLoginTest.DISABLED_SwitchFirstRunKilledAfterTheTokenTakeOver", nullptr);
+      engine::testing::ExecThisTest("game_tests", "AccountLoginTest.DISABLED_SwitchFirstRunKilledAfterTheTokenTakeOver");
       _exit(127);
     }
     ASSERT_GT(pid, 0);

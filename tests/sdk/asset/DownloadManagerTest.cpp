@@ -2,6 +2,8 @@
 // resumable ranged transfer, md5 checks, retries, joins, aborts and refused names; a kill during a transfer.
 #include <gtest/gtest.h>
 
+#include "support/ChildTest.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -336,8 +338,7 @@ TEST_F(DownloadManagerTest, AKillDuringATransferKeepsTheOldBundleAndTheNextRunRe
     int quiet = open("/dev/null", O_WRONLY);
     if (!std::getenv("HALVORY_KILL_VERBOSE")) dup2(quiet, 1);
     dup2(quiet, 2);
-    execl("/proc/self/exe", "game_tests", "--gtest_filter=DownloadKillChild.DISABLED_Transfer",
-          "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+    engine::testing::ExecThisTest("game_tests", "DownloadKillChild.DISABLED_Transfer");
     _exit(5);
   }
   bool partial = engine::testing::RunUntil(
