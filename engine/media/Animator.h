@@ -113,7 +113,15 @@ class Animator : public Behaviour, public MediaRequestLog {
   // Back to the default states and parameter values.
   void Rebind();
   // Advances by deltaTime seconds now (manual stepping); the frame's own advance still runs.
+  // It is not the frame's update, which Behaviour keeps private, so hiding that one is intended.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   void Update(float deltaTime);
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
   // The name hash used by every *Hash argument (FNV-1a, 32 bits).
   static int32_t StringToHash(const std::string& name) { return AnimatorStringToHash(name); }

@@ -58,6 +58,7 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem>, public Framewor
 
   void Init();
   void Release() {}
+  using SubSystem::Update;  // the no-argument one stays visible beside the frame update
   void Update(float deltaTime) override;
 
   // ---- the ad table ----

@@ -50,6 +50,7 @@ class SoundSubSystem : public Framework::GlobalSystem<SoundSubSystem>, public Fr
   void ClearCacheSounds() { m_CacheSounds.clear(); }
   void ChangeObstacleVol();
   void RestoreObstacleVol();
+  using SubSystem::Update;  // the no-argument one stays visible beside the frame update
   void Update(float deltatime) override;
   // When a level scene is left.
   void Clear();

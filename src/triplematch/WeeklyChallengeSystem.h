@@ -39,6 +39,7 @@ class WeeklyChallengeSystem : public Framework::GlobalSystem<WeeklyChallengeSyst
 
   void Init() override;
   void Release() override;
+  using SubSystem::Update;  // the no-argument one stays visible beside the frame update
   void Update(float deltaTime) override;
 
   void InitModel();

@@ -388,7 +388,8 @@ bool IsLive(const Value& v) { return v.HasValue() && (!v.type()->alive || v.type
 std::string ComponentName(const Value& c) {
   if (c.type() != &TypeOf<engine::Component>()) return c.type()->name;
   int status = 0;
-  const char* raw = typeid(*static_cast<engine::Component*>(c.ptr())).name();
+  const auto* component = static_cast<const engine::Component*>(c.ptr());
+  const char* raw = typeid(*component).name();
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
   std::string full = status == 0 && demangled ? demangled.get() : raw;
   auto colon = full.rfind("::");

@@ -207,7 +207,7 @@ int32_t Model::TurnTimes(int64_t time) const {
   if (time == -1) time = Now();
   const int64_t turn = TurnMs();
   if (turn == 0) return 1;
-  return static_cast<int32_t>((time - Start()) / turn + 1);
+  return static_cast<int32_t>((time - StartMs()) / turn + 1);
 }
 
 int64_t Model::TurnEndTime(int32_t _turn) const {
@@ -215,7 +215,7 @@ int64_t Model::TurnEndTime(int32_t _turn) const {
     auto* d = Data();
     _turn = d ? d->Turn() : 0;
   }
-  return Start() + static_cast<int64_t>(_turn) * TurnMs();
+  return StartMs() + static_cast<int64_t>(_turn) * TurnMs();
 }
 
 int64_t Model::ChallengeWaitEndTime() const {
@@ -229,8 +229,8 @@ int32_t Model::StartChallengeTurn() const {
   if (!d) return 0;
   const int64_t started = static_cast<int64_t>(d->StartChallengeTime());
   if (started <= 0) return 0;
-  if (started < Start()) {
-    Utils::E(TextFormat::Format("时间错乱，_startChallengeTime={0}， StartTime={1}", started, Start()));
+  if (started < StartMs()) {
+    Utils::E(TextFormat::Format("时间错乱，_startChallengeTime={0}， StartTime={1}", started, StartMs()));
     return 0;
   }
   return TurnTimes(started);
@@ -314,8 +314,8 @@ void Model::UpdateTurn() {
   auto* d = Data();
   if (!d) return;
   const int64_t now = Now();
-  if (now < Start()) {
-    Utils::E(TextFormat::Format("时间错乱，now={0}， StartTime={1}", now, Start()));
+  if (now < StartMs()) {
+    Utils::E(TextFormat::Format("时间错乱，now={0}， StartTime={1}", now, StartMs()));
     return;
   }
   d->SetTurn(TurnTimes(now));

@@ -103,7 +103,7 @@ class Model : public BaseActivityModel<Model> {
  private:
   friend class Framework::Manager<Model>;
   static int64_t Now();
-  int64_t Start() const { return static_cast<int64_t>(StartTime()); }
+  int64_t StartMs() const { return static_cast<int64_t>(StartTime()); }
   int64_t TurnMs() const { return baseConfig ? static_cast<int64_t>(baseConfig->TurnTime) * 1000 : 0; }
   void InitRobotPortrait() {}
   void Refresh();

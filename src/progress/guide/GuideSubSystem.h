@@ -56,6 +56,7 @@ class GuideSubSystem : public Framework::GlobalSystem<GuideSubSystem>, public Fr
   void HideGuide();
   // Shows one step at once, without trigger bookkeeping, delay, blocker or input pause.
   void DebugStartGuide(int32_t guide_id);
+  using SubSystem::Update;  // the no-argument one stays visible beside the frame update
   void Update(float deltaTime) override;
   // From the mask (true inside the hole, `pos` the touch on the guide's canvas) and from the touch catcher
   // (always true).

@@ -611,7 +611,7 @@ void AccountManager::BindFacebookWithServer(const std::string& facebookToken, Lo
   request.set_facebook_token(facebookToken);
   APIManager::Instance()->Send<CBindFacebook, SBindFacebook>(
       request,
-      [this, callback](const SBindFacebook& reply) {
+      [callback](const SBindFacebook& reply) {
         DebugUtil::Log("[facebook] 9");
         if (Hooks().readIdentity && Hooks().writeIdentity)
           if (auto found = Hooks().readIdentity()) {
@@ -673,7 +673,7 @@ void AccountManager::BindAppleWithServer(const std::string& appleToken, const st
   request.set_apple_authorization_code(code);
   APIManager::Instance()->Send<CBindApple, SBindApple>(
       request,
-      [this, callback](const SBindApple& reply) {
+      [callback](const SBindApple& reply) {
         DebugUtil::Log("[apple] 9");
         if (Hooks().readIdentity && Hooks().writeIdentity)
           if (auto found = Hooks().readIdentity()) {

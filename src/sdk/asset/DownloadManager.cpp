@@ -200,11 +200,11 @@ void DownloadManager::Update() {
   for (int32_t i = 0; i < free && !pendingDownloads.empty(); ++i) {
     auto info = pendingDownloads.front();
     pendingDownloads.pop_front();
-    Start(info);
+    Launch(info);
   }
 }
 
-void DownloadManager::Start(const std::shared_ptr<DownloadInfo>& info) {
+void DownloadManager::Launch(const std::shared_ptr<DownloadInfo>& info) {
   if (auto it = m_DownloadingTasks.find(info->fileName); it != m_DownloadingTasks.end()) {
     DebugUtil::Log("task already in progress :{0}", info->fileName);
     if (AssetUtils::Trim(it->second->DownloadInfo->fileMd5) == AssetUtils::Trim(info->fileMd5)) {

@@ -109,7 +109,7 @@ class DownloadManager : public Framework::Manager<DownloadManager> {
   std::shared_ptr<DownloadInfo> Make(const std::string& fileName, const std::string& md5, std::string url,
                                      DownloadCallback onComplete);
   std::shared_ptr<DownloadInfo> Enqueue(std::shared_ptr<DownloadInfo> info);
-  void Start(const std::shared_ptr<DownloadInfo>& info);
+  void Launch(const std::shared_ptr<DownloadInfo>& info);
   void OnHead(const std::shared_ptr<DownloadingTask>& task, engine::http::WebRequest& r);
   void EndLater(const std::shared_ptr<DownloadInfo>& info, DownloadResult result);
 

@@ -27,6 +27,7 @@ class CustomDownloadSubsystem : public Framework::GlobalSystem<CustomDownloadSub
   // Empties the queue, failing each of its callers; downloads under way go on and answer their callers.
   void CancelAllDownloading();
   // Starts at most one queued download (the engine's frame calls it).
+  using SubSystem::Update;  // the no-argument one stays visible beside the frame update
   void Update(float deltaTime);
   int32_t CurrentDownloadCount() const { return currentDownloadCount; }
   size_t PendingCount() const { return pendingDownloads.size(); }

@@ -17,6 +17,7 @@ class TMatchStateSystem : public Framework::GlobalSystem<TMatchStateSystem>,
   TMatchStateSystem();
   void Init() override;
   void Release() override;
+  using SubSystem::Update;  // the no-argument one stays visible beside the frame update
   void Update(float deltaTime) override;
 
   // Creates the state class named "TMatch.TMatch{0}State"; a kind registered twice throws.
