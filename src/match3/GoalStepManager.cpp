@@ -129,8 +129,8 @@ void GoalStepManager::AddTarget(BlockType bt, int32_t num) {
     engine::Debug::LogError(fmt::format("AddTarget {0} that is no target of the level", BlockTypeName(bt)));
     return;
   }
+  // TotalGoal stays the level's count at Init: the analytics report the goal the level was built with.
   t->second += num;
-  TotalGoal += num;
   onTargetAdded.Invoke(bt);
   MatchGameMain* main = MatchGameMain::Instance();
   if (m_CheckNormal && m_NotifySuc) {

@@ -159,6 +159,8 @@ TEST_F(GoalStepManagerTest, AddTargetReopensAPendingWin) {
   goals->AddTarget(BlockType::Grass, 1);
   EXPECT_FALSE(goals->IsDecisionPending());
   EXPECT_FALSE(main->IsInputLock());
+  EXPECT_EQ(goals->TargetCount(BlockType::Grass), 2);
+  EXPECT_EQ(goals->TotalGoal, 1) << "the analytics keep the goal the level was built with";
   // A spawn after the all-clear but before the icons caught up also reopens the board.
   goals->TargetUpdate(BlockType::Grass);
   ASSERT_TRUE(main->IsInputLock());

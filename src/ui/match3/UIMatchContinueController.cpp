@@ -6,7 +6,6 @@
 #include "framework/core/ConstDefine.h"
 #include "services/HapticService.h"
 #include "economy/UserData.h"
-#include "economy/DiamondModel.h"
 #include "economy/ResourceId.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "engine/core/ComponentRegistry.h"
@@ -30,6 +29,8 @@
 #include "framework/core/UINameConst.h"
 #include "ui/match3/MatchWindowSupport.h"
 #include "ui/match3/UIMatchDefeatController.h"
+#include "ui/widgets/counters/UIDiamondCornerCommon.h"
+#include "monetisation/AdPlacementMonitors.h"
 
 using namespace MatchWindowSupport;
 using MatchGame::GoalStepManager;
@@ -78,15 +79,10 @@ void RebindButton(engine::GameObject* root, const std::string& path, std::functi
 }  // namespace
 
 void UIMatchContinueController::PrivateAwake() {
-  // The diamond counter: the count held and its add button, which opens the shop.
-  SetTextAt(Go(), std::string(kDiamondGroup) + "/Text", std::to_string(DiamondModel::Instance()->DiamondNumber()));
-  SetSprite(Go(), std::string(kDiamondGroup) + "/Icon", UserData::GetResourceIcon(ResourceId::Diamond));
+  // The shared diamond counter, which follows the diamonds held; its add button opens the shop.
+  if (auto* counter = UIDiamondCornerCommon::AddOn(transform()->Find(kDiamondGroup), true))
+    counter->ClickCB = [] { LevelOutcome::ReportContinueShop(true); };
   SetSprite(Go(), "Root/MiddleGroup/ButtonBuy/Icon", UserData::GetResourceIcon(ResourceId::Diamond));
-  BindButton(*this, std::string(kDiamondGroup) + "/ButtonAdd", [] {
-    HapticService::Vibrate();
-    PurchaseSubSystem::Instance()->OpenShopPanel(nullptr);
-    LevelOutcome::ReportContinueShop(true);
-  });
   for (const char* bg : {"Root/UIBgNormal/ButtonClose", "Root/UIBgHard/ButtonClose", "Root/UIBgSuperHard/ButtonClose"})
     BindButton(*this, bg, [this] { OnCloseClicked(); });
   BindButton(*this, kButtonBuy, [this] { OnContinueClicked(); });
@@ -262,6 +258,7 @@ void UIMatchContinueController::OnTurn2AdTry() {
       SetActive(Go(), kCoupon, true);
       SetActive(Go(), kCouponWatch, true);
       SetActive(Go(), kCouponUsing, false);
+      WatchMonitor(kCouponWatchButton, ConstDefine::InGameReviveDiscountRV);
       RebindButton(Go(), kCouponWatchButton, [this] { OnDisCountAdClicked(); });
       ShowCouponPrices(i, false);
       if (m_CouponAni) m_CouponAni->Play("Appear");
@@ -295,6 +292,7 @@ void UIMatchContinueController::OnFlashChange() {
 void UIMatchContinueController::ApplySingleLayout() {
   SetActive(Go(), kButtonWatch, true);
   SetActive(Go(), kButtonBuy, false);
+  WatchMonitor(kWatchFree, ConstDefine::InGameReviveRV);
   RebindButton(Go(), kWatchFree, [this] { OnSingleAdClicked(); });
   SetActive(Go(), kWatchFree, true);
   SetActive(Go(), kWatchLoad, false);
@@ -303,10 +301,16 @@ void UIMatchContinueController::ApplySingleLayout() {
 void UIMatchContinueController::ApplySeriesLayout() {
   SetActive(Go(), kButtonBuy, false);
   SetActive(Go(), kButtonWatch, true);
+  WatchMonitor(kWatchFree, ConstDefine::InGameReviveRVTwice);
   RebindButton(Go(), kWatchFree, [this] { OnMultipleAdClicked(); });
   SetTextAt(Go(), kWatchFreeText, TextFormat::Format("{0}/{1}", m_WatchedCount, m_CurResurrectionCount + 1));
   SetActive(Go(), kWatchFree, true);
   SetActive(Go(), kWatchLoad, false);
+}
+
+void UIMatchContinueController::WatchMonitor(const char* path, const std::string& placement) {
+  // Reports each period in which the button's video is really on offer; one offer per window, so one monitor.
+  if (auto* t = transform()->Find(path)) AdRewardedVideoPlacementMonitor::Bind(t->gameObject(), placement, nullptr);
 }
 
 void UIMatchContinueController::CheckFree(const std::string& placement) {

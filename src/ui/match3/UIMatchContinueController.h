@@ -40,6 +40,8 @@ class UIMatchContinueController : public UIWindow {
   void PauseClose(float seconds);
   void OnFlashChange();
   void CheckFree(const std::string& placement);
+  // Binds the video availability monitor of `placement` to the button at `path`.
+  void WatchMonitor(const char* path, const std::string& placement);
   void CloseAddSteps();
   void FillCommonData(GameEventExtras& extras) const;
   static std::shared_ptr<engine::Sprite> GetExtraIcon(BlockType bt);

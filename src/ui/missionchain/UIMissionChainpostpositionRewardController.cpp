@@ -4,6 +4,7 @@
 #include "services/HapticService.h"
 #include "economy/UserData.h"
 #include "config/tables/MainDataConfigManager.h"
+#include "economy/CurrencyUtils.h"
 #include "ui/home/UIMainGroupController.h"
 #include "framework/core/CommonMessageReceiver.h"
 #include "match3/MatchConfigManager.h"
@@ -67,9 +68,13 @@ void UIMissionChainpostpositionRewardController::OnFlyReward() {
 }
 
 void UIMissionChainpostpositionRewardController::OnEffect() {
-  // Coin and energy gains play no effect: the currency bar has none for them; other rewards ask the home
-  // screen for its gain effect.
-  if (m_Coin || m_Energy) return;
+  // Gold and lives light up their counter on the currency bar; other rewards the home screen's gain effect.
+  if (m_Coin || m_Energy) {
+    auto* bar = CurrencyUtils::InsUi.get();
+    if (bar && m_Coin) bar->PlayCoinGainEff();
+    if (bar && !m_Coin) bar->PlayEnergyGainEff();
+    return;
+  }
   if (auto home = UIMainGroupController::Instance) home->PlayGainEff();
 }
 

@@ -24,6 +24,7 @@
 #include "match3/MatchGameData.h"
 #include "match3/MatchLevelInfo.h"
 #include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdPlacementMonitors.h"
 #include "tests/monetisation/AdTableTesting.h"
 #include "monetisation/AdSubSystem.h"
 #include "match3/level/InGameLevelSubSystem.h"
@@ -157,6 +158,12 @@ class EndWindowsTest : public BoardScenarioTest {
     engine::testing::Tap(engine::Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
     RunFrames(3);
   }
+  // The placement of the video availability monitor on the button at `path`, or "<none>".
+  static std::string MonitorAt(UIWindow* w, const std::string& path) {
+    auto* t = w->transform()->Find(path);
+    auto monitor = t ? t->gameObject()->GetComponent<AdRewardedVideoPlacementMonitor>() : nullptr;
+    return monitor ? monitor->placementId : "<none>";
+  }
   bool GameLogContains(const std::string& text) const {
     for (const auto& line : gameLog)
       if (line.find(text) != std::string::npos) return true;
@@ -261,6 +268,23 @@ TEST_F(EndWindowsTest, TooFewDiamondsGoToTheShopAndTheContinueComesBackAtTheSame
   EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 1);
 }
 
+TEST_F(EndWindowsTest, TheDiamondCounterFollowsTheWalletAndItsPlusOpensTheShop) {
+  DiamondModel::Instance()->SetDiamondNumber(3);
+  auto* w = OpenContinue();
+  EXPECT_EQ(TextOf(w, "CurrencyBarDiamondGroup/Text"), "3");
+  // Diamonds bought while the window is up (in the shop its plus opens) count up on it.
+  DiamondModel::Instance()->AddDiamond(37, ItemChangeReason::Iap, true);
+  RunSeconds(1.2f);
+  EXPECT_EQ(TextOf(w, "CurrencyBarDiamondGroup/Text"), "40");
+  w->SimulateButtonClick("CurrencyBarDiamondGroup/ButtonAdd");
+  RunSeconds(0.5f);
+  ASSERT_NE(Last(GameEventType::GameEventReliveShop), nullptr);
+  EXPECT_EQ(Last(GameEventType::GameEventReliveShop)->data[0], "1");
+  EXPECT_EQ(Sent(GameEventType::GameEventReliveShop), 1);
+  EXPECT_NE(UIManager::Instance()->GetOpenedWindow<UIShopController>(), nullptr);
+  EXPECT_EQ(Opened<UIMatchContinueController>(UINameConst::UIAddFiveStep), w) << "the continue stays on offer";
+}
+
 TEST_F(EndWindowsTest, LadderGoesTargetReminderThenVideoOfferThenDeclineWithThePreFailStreak) {
   ad_testing::UseAdTable({{"control", ad_testing::Control({{"resurrection_ad", 1}})}});
   Ads()->rvReady = true;
@@ -306,6 +330,7 @@ TEST_F(EndWindowsTest, LadderGoesTargetReminderThenVideoOfferThenDeclineWithTheP
   RunSeconds(0.2f);
   EXPECT_TRUE(Active(w, "Root/MiddleGroup/ButtonWatch/WatchFree"));
   EXPECT_FALSE(Active(w, "Root/MiddleGroup/ButtonBuy"));
+  EXPECT_EQ(MonitorAt(w, "Root/MiddleGroup/ButtonWatch/WatchFree"), ConstDefine::InGameReviveRV);
   // The last press declines: the level is lost and the defeat window gets the streak from before the loss.
   Close(w);
   EXPECT_EQ(M3()->LastLevelRet(), 0);
@@ -356,6 +381,7 @@ TEST_F(EndWindowsTest, ASeriesContinueTakesOneVideoMoreThanTheContinuesBefore) {
   Close(w);
   Close(w);
   EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonWatch/WatchFree/Text"), "0/2");
+  EXPECT_EQ(MonitorAt(w, "Root/MiddleGroup/ButtonWatch/WatchFree"), ConstDefine::InGameReviveRVTwice);
   w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
   EXPECT_EQ(TextOf(w, "Root/MiddleGroup/ButtonWatch/WatchFree/Text"), "1/2");
   EXPECT_FALSE(used());
@@ -397,6 +423,7 @@ TEST_F(EndWindowsTest, ACouponEarnedWithTheDaysFirstVideoSurvivesTheReopenAndSho
   Close(w);
   const std::string coupon = "Root/MiddleGroup/ButtonBuy/CouponGroup";
   EXPECT_TRUE(Active(w, coupon + "/RightGroup/WatchFree"));
+  EXPECT_EQ(MonitorAt(w, coupon + "/RightGroup/WatchFree/Root"), ConstDefine::InGameReviveDiscountRV);
   EXPECT_EQ(TextOf(w, coupon + "/OffGroup/Text"), "40");
   EXPECT_EQ(TextOf(w, coupon + "/CountGroup/TextNew/Text"), "6");
   EXPECT_EQ(TextOf(w, coupon + "/CountGroup/TextOld"), "10");

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "economy/CurrencyUtils.h"
 #include "engine/math/Rect.h"
+#include "ui/currency/UICurrencyGroupWindow.h"
 #include "ui/missionchain/MissionChainTesting.h"
 #include "ui/missionchain/UIMissionChainChangeRewardController.h"
 #include "ui/missionchain/UIMissionChainFrontRewardController.h"
@@ -146,6 +148,37 @@ TEST_F(MissionChainTest, TheSingleRewardWindowIgnoresTapsUntilItsClipEndsAndPays
   RunSeconds(1.5f);
   EXPECT_FALSE(IsOpen(UINameConst::UIMissionChainNextMission));
   ExpectNoErrors();
+}
+
+TEST_F(MissionChainTest, TheSingleRewardsFlightLightsTheCounterItLandsOn) {
+  // Gold and lives light their counter on the currency bar; other rewards leave the bar alone.
+  struct Case {
+    const char* name;
+    int bonus;
+    const char* lit;  // the bar's gain effect that lights up, or none
+  };
+  const char* const kGold = "Root/DiamondButton/Root/ep_UICommon_hit01";
+  const char* const kLives = "Root/EnergyButton/Root/ep_UICommon_hit02";
+  UICurrencyGroupWindow::RegisterOpener();
+  CurrencyUtils::Show(static_cast<TopCurrencyType>(7));
+  RunSeconds(0.7f);
+  auto* bar = CurrencyUtils::InsUi.get();
+  ASSERT_NE(bar, nullptr);
+  for (const Case c : {Case{"gold", kDiamond50, kGold}, Case{"lives", kEnergy1, kLives}, Case{"booster", kHammer2, nullptr}}) {
+    RunSeconds(3.5f);  // the last case's glow is out
+    Chain({Mission(1, 10, {c.bonus}), Mission(2, 10, {kCoin2})}, 1, 6);
+    ChainSave()->SetCurMissionChainUnClearedCount(4);
+    auto* w = Open<UIMissionChainpostpositionRewardController>(UINameConst::UIMissionChainSingleReward);
+    ASSERT_NE(w, nullptr) << c.name;
+    RunSeconds(0.5f);
+    for (const char* eff : {kGold, kLives}) EXPECT_FALSE(ActiveAt(bar->transform(), eff)) << c.name << " " << eff;
+    TapAt(w, "Root/TapButton");
+    RunSeconds(1.0f);  // the fly-off's "Effect"
+    for (const char* eff : {kGold, kLives})
+      EXPECT_EQ(ActiveAt(bar->transform(), eff), c.lit == eff) << c.name << " " << eff;
+    RunSeconds(2.0f);  // the next mission's window comes and goes
+  }
+  CurrencyUtils::OpenBar = nullptr;
 }
 
 TEST_F(MissionChainTest, TheChestLayoutFollowsTheRewardCountAndAnUnknownCountUsesTheLargest) {
