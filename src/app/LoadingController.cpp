@@ -68,6 +68,7 @@
 #include "sdk/account/AccountManager.h"
 #include "sdk/asset/VersionManager.h"
 #include "sdk/asset/HotPatchLoader.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
@@ -195,6 +196,7 @@ void LoadingController::SetMilestone(const char* name, float value) {
 }
 
 void LoadingController::Start() {
+  Quenlow::AudioManager::StopAllMusic();
   SoundSubSystem::Instance()->Clear();
   // The black cover of the opening film never stays over the loading screen.
   if (UIRoot::HasInstance())
@@ -534,6 +536,14 @@ engine::Routine LoadingController::LoadNextScene() {
 
 engine::Routine LoadingController::PreloadResources(std::shared_ptr<engine::AsyncOperation> load) {
   co_await engine::WaitForEndOfFrame{};
+  // The next scene's first windows draw from these atlases; loading them here keeps that off its first frames.
+  auto* resources = QuenlowSDK::Asset::ResourcesManager::Instance();
+  if (mNextSceneType == SceneType::Home) {
+    resources->LoadSpriteAtlasVariant("UIDecorationMainAtlas");
+    resources->LoadSpriteAtlasVariant("UICommonAtlas");
+  } else if (mNextSceneType == SceneType::Login) {
+    resources->LoadSpriteAtlasVariant("UICommonAtlas");
+  }
   SetMilestone("RES_PRELOAD_OVER", RES_PRELOAD_OVER);
   while (displayProgress < toProgress) co_await engine::WaitForEndOfFrame{};
   // A settings store that lost the player's data started afresh: the player is told once, before the fresh

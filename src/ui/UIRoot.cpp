@@ -22,6 +22,7 @@
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/platform/DeviceHelper.h"
+#include "sdk/util/Utils.h"
 #include "storage/CommonRecord.h"
 
 using engine::GameObject;
@@ -266,9 +267,9 @@ std::string UIRoot::SupportMailAddress() {
 }
 
 void UIRoot::OnMailButton() {
-  // The decimal id until the account layer gives the display form.
+  // The id in the form the player sees and support reads back.
   auto* common = QuenlowSDK::CommonRecord();
-  std::string playerId = common ? std::to_string(common->PlayerId()) : std::string();
+  std::string playerId = common ? QuenlowSDK::Utils::PlayerIdToString(common->PlayerId()) : std::string();
   std::string link = SupportMailLink(SupportMailAddress(), playerId, QuenlowSDK::DeviceHelper::GetDeviceId());
   // The log gets the link's shape only: the player and device ids are personal.
   CommonUtils::Log(SupportMailLink(SupportMailAddress(), "*", "*"), ColorOfLog::black);

@@ -45,6 +45,9 @@
 #include "progress/guide/GuideDataConfigManager.h"
 #include "sdk/account/AccountManager.h"
 #include "sdk/asset/VersionManager.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "sdk/audio/AudioManager.h"
+#include "engine/media/AudioClip.h"
 #include "services/LocalizeTextMeshProUGUI.h"
 #include "services/PrivacyModel.h"
 #include "analytics/QLBI.h"
@@ -185,6 +188,27 @@ TEST_F(BootSequenceTest, ANewPlayerGoesFromTheLoadingSceneThroughEveryMilestoneI
   EXPECT_EQ(Funnel(), (std::vector<GameEventFunnel>{GameEventFunnel::GameEventFunnelLaunchApp,
                                                     GameEventFunnel::GameEventFunnelLoading,
                                                     GameEventFunnel::GameEventFunnelLogin}));
+}
+
+// Entering the loading scene stops the music that was playing; before the switch the next scene's atlases
+// are loaded (a new player then goes into the first level, the home's atlases held for the way back).
+TEST_F(BootSequenceTest, TheLoadingSceneStopsTheMusicAndPreloadsTheNextScenesAtlases) {
+  using Player = QuenlowSDK::Audio::AudioManager;
+  PrivacyModel::SetPrivacyAgreed(true);
+  Player::PlayMusic(engine::AudioClip::Create("bgm_before", 44100 * 60, 2, 44100), 1.0f, true, true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  for (int i = 0; i < 120 && !engine::FindObjectOfType<LoadingController>(); ++i) RunFrames(1);
+  ASSERT_TRUE(engine::FindObjectOfType<LoadingController>());
+  RunFrames(1);
+  size_t playing = 0;
+  for (const auto& [id, music] : Player::musicAudio())
+    playing += music->clip()->name == "bgm_before" && !music->stopping;
+  EXPECT_EQ(playing, 0u);
+  ASSERT_EQ(RunUntilSettled(600), SceneType::MatchGame);
+  const auto cached = QuenlowSDK::Asset::ResourcesManager::Instance()->GetAllCachedAtlasName();
+  for (const char* atlas : {"UIDecorationMainAtlas", "UICommonAtlas"})
+    EXPECT_NE(std::find(cached.begin(), cached.end(), atlas), cached.end()) << atlas;
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
 // With no server address the boot is the offline one: the stand-ins it reaches, in their order, and the one

@@ -6,6 +6,10 @@
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
 #include "sdk/platform/DeviceHelper.h"
+#include "sdk/util/Utils.h"
+#include "storage/CommonRecord.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
 #include "support/UrlOpenerDouble.h"
 #include "ui/windows/UIMsgBoxController.h"
 #include "ui/UISafeArea.h"
@@ -329,6 +333,20 @@ TEST_F(WindowManagerTest, TheLoadingScreensMailButtonHandsTheLinkToTheOpener) {
   EXPECT_FALSE(GameLogContains(opener->opened[0]));
   EXPECT_FALSE(GameLogContains(QuenlowSDK::DeviceHelper::GetDeviceId()));
   EXPECT_TRUE(GameLogContains(UIRoot::SupportMailLink(UIRoot::SupportMailAddress(), "*", "*")));
+}
+
+// With a profile, the mail names the player by the id the player sees, which support reads back.
+TEST_F(WindowManagerTest, TheSupportMailNamesThePlayerByTheShownId) {
+  QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+  QuenlowSDK::CommonRecord()->SetPlayerId(4242);
+  auto opener = engine::testing::RecordingUrlOpener::Install();
+  M().ShowLoading();
+  RunFrames(1);
+  TapAt(UIRoot::Instance()->mUILoading->transform(), "MailButton");
+  ASSERT_EQ(opener->opened.size(), 1u);
+  EXPECT_EQ(opener->opened[0], UIRoot::SupportMailLink(UIRoot::SupportMailAddress(),
+                                                       QuenlowSDK::Utils::PlayerIdToString(4242),
+                                                       QuenlowSDK::DeviceHelper::GetDeviceId()));
 }
 
 TEST_F(WindowManagerTest, AFontTextureRebuildRefreshesTheTextsOfThatFontOnce) {

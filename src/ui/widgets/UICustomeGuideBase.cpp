@@ -9,6 +9,7 @@
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "services/HapticService.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "ui/UIManager.h"
 #include "progress/guide/GuideActionRegistry.h"
@@ -86,6 +87,7 @@ void UICustomeGuideBase::DoInGameHint(int32_t pages) {
 void UICustomeGuideBase::OnNextClicked() {
   if (time < interval) return;
   time = 0.0f;
+  HapticService::Vibrate();
   if (engine::GameObject* page = Page(m_CurHint)) page->SetActive(false);
   if (auto it = m_SimClickParam.find(m_CurHint); it != m_SimClickParam.end()) {
     // Only the fixed guide operations run; the receiver is named as the step names it.

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Selectable.h"
 #include "framework/utils/CommonUtilsTween.h"
+#include "ui/home/UIMainGroupController.h"
 
 namespace {
 template <typename T>
@@ -64,6 +65,11 @@ void Notice4Controller::OnClickCloseButton() {
 
 void Notice4Controller::OnOpenWindow(const WindowArgs&) {
   if (auto* panel = FindObj("Notice4")) CommonUtils::TweenOpen(panel->transform(), false);
+}
+
+// The home screen that the notice covered comes back (a no-op inside a match-3 level).
+void Notice4Controller::OnCloseWindow(bool) {
+  if (UIMainGroupController::Instance) UIMainGroupController::TryAnimShow(false, true);
 }
 
 ENGINE_REGISTER_COMPONENT(Notice4Controller, UIWindow);

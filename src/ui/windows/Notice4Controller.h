@@ -30,4 +30,5 @@ class Notice4Controller : public UIWindow {
   void PrivateAwake() override;
   void OnOpenWindow(const WindowArgs& args) override;
   using UIWindow::OnOpenWindow;
+  void OnCloseWindow(bool destroy) override;
 };

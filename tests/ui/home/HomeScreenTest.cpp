@@ -33,6 +33,7 @@
 #include "ui/RewardTesting.h"
 #include "ui/home/UIHomePageParts.h"
 #include "ui/home/UIMainGroupController.h"
+#include "ui/windows/Notice4Controller.h"
 #include "ui/bundle/UINewPlayerBundleController.h"
 #include "monetisation/StrategySubSystem.h"
 #include "storage/records/StorageMain.h"
@@ -191,6 +192,24 @@ TEST_F(HomeScreenTest, WithNoWindowAHideOnlyLogsAndAShowOpensOneEvenWithoutTheBa
   ASSERT_TRUE(UIMainGroupController::Instance);
   EXPECT_TRUE(UIMainGroupController::Instance->IsBtnsShowed());
   ExpectNoErrorsButTexts();
+}
+
+// The item notice covers the home screen; closing it brings the screen back.
+TEST_F(HomeScreenTest, ClosingTheItemNoticeShowsTheHomeScreenAgain) {
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  UIMainGroupController::AnimHide(false);
+  RunSeconds(0.6f);
+  ASSERT_FALSE(home->IsBtnsShowed());
+  UIRoot::Instance()->CustomeUIPathPrefix = "Tests/UI/Windows/";
+  auto* notice = dynamic_cast<Notice4Controller*>(
+      M().OpenTarvelWindowWithType("Notice4Controller", "Notice4", UIWindowLayer::Tips, UIWindowType::PopupTip, {}));
+  UIRoot::Instance()->CustomeUIPathPrefix.clear();
+  ASSERT_NE(notice, nullptr);
+  notice->OnClickCloseButton();
+  RunSeconds(1.0f);
+  EXPECT_EQ(M().GetOpenedWindowByPath("Notice4"), nullptr);
+  EXPECT_TRUE(home->IsBtnsShowed());
 }
 
 TEST_F(HomeScreenTest, AHideDuringTheShowKeepsTheTripleMatchButtonHiddenUntilTheNextShowEnds) {

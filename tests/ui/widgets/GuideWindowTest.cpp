@@ -6,6 +6,9 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/media/Haptics.h"
+#include "engine/media/MediaCommon.h"
+#include "services/HapticsManager.h"
 #include "framework/core/CoroutineManager.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "progress/guide/GuideActionRegistry.h"
@@ -107,6 +110,28 @@ TEST_F(GuideWindowTest, PagesAdvanceOnDebouncedTapsAndTheLastEndsTheStep) {
   RunSeconds(1.0f);
   EXPECT_FALSE(w) << "after the last page the window closes and is destroyed";
   EXPECT_FALSE(GuideSubSystem::Instance()->IsRunning()) << "closing the window ended its step";
+}
+
+// Each accepted Next press gives its own tick (the first when the hint opens), beside the bound button's.
+TEST_F(GuideWindowTest, AnAcceptedNextPressVibratesAndAnIgnoredOneOnlyTicksTheButton) {
+  engine::MediaRequestLog::SetRecording(true);
+  HapticsManager::Init();
+  auto pulses = [] {
+    const size_t n = engine::Haptics::requests().size();
+    engine::Haptics::ClearRequests();
+    return n;
+  };
+  auto* w = Open(GuideStepJson{});
+  ASSERT_NE(w, nullptr);
+  pulses();
+  w->DoInGameHint(3);
+  EXPECT_EQ(pulses(), 1u) << "the press that starts the pages";
+  RunSeconds(0.95f);
+  TapAt(w, "Root/ButtonNext");  // 0.15 s after page 1 showed: ignored
+  EXPECT_EQ(pulses(), 1u) << "the button's own tick only";
+  RunSeconds(0.8f);
+  TapAt(w, "Root/ButtonNext");
+  EXPECT_EQ(pulses(), 2u) << "the button's tick and the accepted press's";
 }
 
 TEST_F(GuideWindowTest, BadTargetsAndArgumentsAreLoggedAndPagesStillWork) {
