@@ -191,7 +191,7 @@ void BuyNodeSteps(Room& room, int64_t nodeId, std::function<void()> cleanCallbac
       if (visited.count(given)) continue;
       GiveAlong(room, given, visited);
     }
-    room.SetHostLayer(room.CurHostLayer(), true);
+    room.ApplyHostLayerVisibility();
   }
   for (const auto& [other, animation] : row->PlayOtherNodeAnimOnBought) {
     if (data->IsNodeOwned(other)) {
@@ -258,6 +258,7 @@ void Room::UpdateCurrentSuggestNode() {
       continue;
     }
     if (!_data->IsNodeUnlocked(id)) {
+      if (!row->HasNodeConstraint) continue;
       bool pass = true, skip = false;
       for (int32_t value : row->node_Constraint) {
         if (value == -7) {

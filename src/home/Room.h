@@ -75,6 +75,8 @@ class Room {
   void UpdateCurrentSuggestNode();
   void ResetHostLayer();
   void SetHostLayer(int32_t layer, bool force);
+  // Shows the built nodes of the current host layer and hides the others.
+  void ApplyHostLayerVisibility();
   bool HasUnlockedNodesAtLayer(int32_t layer) const;
   static void OutStatus();
   static void WaitingStatus();
@@ -123,7 +125,6 @@ class Room {
   const float DESIGN_HEIGHT = 1720.0f;
 
  private:
-  void ApplyHostLayerVisibility();
   void GiveNodeAlong(int64_t nodeId);
   int32_t OwnedMainNodes() const;
   bool CanCollectNodeReward() const;

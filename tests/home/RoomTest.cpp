@@ -140,6 +140,14 @@ TEST_F(RoomTest, TheUnlockPassFollowsEachConstraint) {
   EXPECT_TRUE(data->IsNodeUnlocked(10105));  // [-2, A]: A owned and an item held
   EXPECT_TRUE(data->IsNodeUnlocked(10106));  // [-6, 10103]
   EXPECT_FALSE(data->IsNodeUnlocked(10107)); // [-7, ...] never
+  // An empty list unlocks at once; a row that gives no list never.
+  auto* tables = HomeDataConfigManager::Instance();
+  tables->GetRoomNode(10110)->node_Constraint.clear();
+  tables->GetRoomNode(10111)->node_Constraint.clear();
+  tables->GetRoomNode(10111)->HasNodeConstraint = false;
+  room->UpdateCurrentSuggestNode();
+  EXPECT_TRUE(data->IsNodeUnlocked(10110));
+  EXPECT_FALSE(data->IsNodeUnlocked(10111));
   // An owned lock-item node is suggested again only while one of its items is new.
   data->BuyNode(10105);
   room->UpdateCurrentSuggestNode();
@@ -213,6 +221,11 @@ TEST_F(RoomTest, HostLayersAreEnteredOnlyFromTheRoomItself) {
   room->ResetHostLayer();
   RunFrames(2);
   EXPECT_EQ(room->CurHostLayer(), 0);
+  EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}}));
+  // Nodes given along with a purchase are shown by the layer in force; no layer is entered.
+  room->BuyNode(kFirstA);
+  RunFrames(2);
+  EXPECT_TRUE(room->Data()->IsNodeOwned(kGivenAlong));
   EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}}));
 }
 

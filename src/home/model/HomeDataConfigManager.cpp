@@ -107,6 +107,8 @@ void HomeDataConfigManager::InitConfigsFromText(const std::string& text) {
   std::unordered_map<int32_t, std::vector<std::shared_ptr<TableRoom_Node>>> roomNodes;
   for (const auto& row : nodeRows) {
     auto node = std::make_shared<TableRoom_Node>(BindRow<TableRoom_Node>(row));
+    const auto constraint = row.find("node_Constraint");
+    node->HasNodeConstraint = constraint != row.end() && !constraint->is_null();
     try {
       node->Parse();
     } catch (const std::exception& e) {
@@ -254,6 +256,10 @@ std::optional<std::vector<int32_t>> HomeDataConfigManager::GetFirstNodes(int32_t
   }
   std::vector<int32_t> first;
   for (const auto& node : it->second) {
+    if (!node->HasNodeConstraint) {
+      DebugUtil::LogError("room {0} node {1} has null node constraint", resId, node->id);
+      continue;
+    }
     if (node->node_Constraint.size() == 1 && node->node_Constraint[0] == 0) first.push_back(node->id);
   }
   if (first.empty()) DebugUtil::LogError("room {0} has no first nodes", resId);

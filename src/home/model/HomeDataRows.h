@@ -87,6 +87,9 @@ class TableRoom_Node : public TableBase {
                 firstConfirmAlong, levelUnlock, changeType, hostID, hostGroup, playOtherAnimOnBuy, useSpecialPanel,
                 replaceFirstAnimation);
 
+  // False when the row gives no node_Constraint list (absent or null): such a node is never unlocked by the
+  // suggestion pass, while an empty list unlocks it at once.
+  bool HasNodeConstraint = true;
   std::vector<int32_t> AdditionalGiveNodes;
   std::unordered_map<std::string, int32_t> PartShowByOtherNode;
   std::unordered_map<std::string, int32_t> PartHideByOtherNode;

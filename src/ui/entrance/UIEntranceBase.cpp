@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/net/Reachability.h"
 #include "framework/core/Events.h"
+#include "framework/scene/ComponentUtils.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "progress/activity/Model.h"
@@ -73,9 +74,10 @@ void UIEntranceBase::Start() {
       reminderObj->SetActive(false);
     }
   }
+  // The main screen's guarded click: the common click sound, and one tap at a time across buttons.
   if (auto button = GetComponent<engine::Button>()) {
     engine::Ref<UIEntranceBase> self(this);
-    button->onClick.AddListener([self] {
+    Framework::ButtonUtils::Add(button.get(), [self] {
       if (self) self->OnClickCall();
     });
   }

@@ -149,6 +149,11 @@ TEST_F(HomeDataConfigManagerTest, NodeRowsParseTheirTextFieldsAndMarkTheirKinds)
           {"id":8,"roomResID":9,"openResource":2,"price":4}])",
       "[]", R"([{"id":201,"price":"2,99"},{"id":300}])"));
   EXPECT_EQ(*Tables()->GetFirstNodes(9), std::vector<int32_t>{1});
+  // A row without a constraint list is told apart from one with an empty list, and named by the first-node scan.
+  EXPECT_TRUE(Tables()->GetRoomNode(4)->HasNodeConstraint);
+  EXPECT_FALSE(Tables()->GetRoomNode(6)->HasNodeConstraint);
+  EXPECT_EQ(Lines(engine::LogType::Error, "room 9 node 6 has null node constraint"), 1u);
+  EXPECT_EQ(Lines(engine::LogType::Error, "room 9 node 4 has null node constraint"), 0u);
   auto n5 = Tables()->GetRoomNode(5);
   EXPECT_EQ(n5->PlayOtherNodeAnimOnBought.at(5001), "fade");  // a name ends at its first "_"
   EXPECT_EQ(n5->PlayOtherNodeAnimOnBought.at(5002), "spin");

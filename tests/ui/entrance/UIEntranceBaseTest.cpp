@@ -10,6 +10,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/UINameConst.h"
 #include "services/LocalizationManager.h"
+#include "support/AudioProbe.h"
 #include "ui/entrance/UIEntranceBase.h"
 #include "ui/widgets/RedPointController.h"
 #include "ui/windows/NoticeController.h"
@@ -152,6 +153,20 @@ TEST_F(UIEntranceBaseTest, TapOpensOnlyWithResourcesAndOtherwiseNoticesAndDownlo
     M().CloseWindow(UINameConst::UINotice, true);
     RunFrames(1);
   }
+}
+
+TEST_F(UIEntranceBaseTest, ButtonTapIsTheGuardedClickWithTheCommonSound) {
+  auto button = view->AddComponent<engine::Button>();
+  auto* e = Make(true);
+  button->Press();
+  EXPECT_EQ(e->clicks, 1);
+  EXPECT_EQ(audio_testing::SoundNames(), (std::vector<std::string>{"click_common_1", "sfx_ui_btn_tap"}));
+  // A second tap inside the shared tap lock is not taken; after it, it is.
+  button->Press();
+  EXPECT_EQ(e->clicks, 1);
+  RunFrames(4, 0.2f);
+  button->Press();
+  EXPECT_EQ(e->clicks, 2);
 }
 
 }  // namespace
