@@ -51,6 +51,9 @@ TEST_F(BubbleLayoutTest, GraphIdsDuplicatesAndLabels) {
   EXPECT_EQ(g.CreateEdge("x", "3")->Source, second);  // the lookup holds the second
   EXPECT_EQ(g.CreateEdge("x", "nobody"), nullptr);
   EXPECT_EQ(g.CreateEdge(NodePtr(), a), nullptr);
+  g.RemoveNode(second);  // equal by ID: the first object leaves the list with it
+  ASSERT_EQ(g.nodes().size(), 1u);
+  EXPECT_EQ(g.nodes()[0]->ID, "3");
 }
 
 TEST_F(BubbleLayoutTest, CreateEdgesStopsAtAnUnknownIdWithOneLine) {

@@ -58,7 +58,8 @@ class LevelResVisiter : public GlobalSystem<LevelResVisiter> {
 
 }  // namespace Framework
 
-// Holder of the one path file, filled by the decoration asset store.
+// Holder of the one path file, filled by the decoration asset store, and the debug switch that shows ids.
 struct GlobalData {
   static inline std::shared_ptr<Framework::PathFile> PathFile;
+  static inline bool g_ShowId = false;
 };

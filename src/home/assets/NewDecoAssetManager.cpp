@@ -156,7 +156,7 @@ std::shared_ptr<Framework::ResObject> NewDecoAssetManager::LoadAny(const std::st
 void NewDecoAssetManager::Download(const std::string& resKey, std::function<void(bool)> callback) {
   const std::string path = _GetFilePath(resKey);
   if (path.empty()) {
-    CommonUtils::Log(kMissing + resKey);
+    CommonUtils::LogWarning(kMissing + resKey);
     if (callback) callback(false);
     return;
   }

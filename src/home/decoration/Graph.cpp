@@ -145,7 +145,9 @@ EdgePtr Graph::GetEdge(const std::string& label) const {
 void Graph::RemoveNode(const NodePtr& iNode) {
   if (!iNode) return;
   m_nodeSet.erase(iNode->ID);
-  nodes_.erase(std::remove(nodes_.begin(), nodes_.end(), iNode), nodes_.end());
+  // Nodes are equal by ID: the list may hold another object under the same ID.
+  nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(), [&](const NodePtr& n) { return n->ID == iNode->ID; }),
+               nodes_.end());
   DetachNode(iNode);
 }
 

@@ -11,6 +11,7 @@
 #include "framework/core/UINameConst.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsScreen.h"
+#include "framework/utils/TextFormat.h"
 #include "home/Room.h"
 #include "home/RoomManager.h"
 #include "home/model/HomeDataConfigManager.h"
@@ -77,6 +78,10 @@ void RoomUIItem::Refresh() {
   NodeViews::Show(go, "NormalGroup", room != nullptr);
   NodeViews::Show(go, "UnlockGroup", room == nullptr);
   if (!room) return;
+  // A trace of the enter-button step, kept out of the error level: it runs for every row at every refresh.
+  engine::GameObject* view = NodeViews::Node(go, "NormalGroup/ButtonView");
+  CommonUtils::Log(TextFormat::Format("[UIChooseRoomPart] {0} ---- {1} ---- {2} --- RoomManager.Instance.CurrentInRoom",
+                                      go->name, view ? view->name : std::string("null"), "RoomManager"));
   const bool current = rooms->CurrentInRoom() == room;
   NodeViews::Show(go, "NormalGroup/ButtonView", !current);
   const bool completed = room->IsAllMainNodesFinished() && !current;

@@ -572,7 +572,10 @@ void UIMainGroupController::MissionChainUpgrade() {
 }
 
 void UIMainGroupController::ResetMissionChainItem() {
-  if (m_MissionChainPart) m_MissionChainPart->Reset(nullptr);
+  // Once the bar has grown to the new mission, the home checks go on.
+  if (m_MissionChainPart) m_MissionChainPart->Reset([] {
+    if (ExternalCheck) ExternalCheck();
+  });
 }
 
 void UIMainGroupController::PlayGainEff() {

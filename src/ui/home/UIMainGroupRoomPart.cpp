@@ -29,6 +29,19 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 
+// The home screen as an activity room shows it: no bottom buttons, the activity's counters on the bar.
+void ShowActivityLook(UIMainGroupController* owner) {
+  if (owner) owner->ShowBottomButtons(false);
+  int32_t set = 0;
+  if (ActivitySubSystem::Instance()->ChangeCurrencyShow(set))
+    UIMainGroupController::sCurCurrencyType = static_cast<TopCurrencyType>(set);
+  UIMainGroupController::TryAnimShow(false, true);
+}
+
+void HideBubbles() {
+  if (auto* deco = Decoration()) deco->showAllBubbles(false);
+}
+
 }  // namespace
 
 void UIMainGroupRoomPart::Bind(UIMainGroupController& owner) {
@@ -138,7 +151,10 @@ void UIMainGroupRoomPart::Switch2ActivityRoom(int32_t room_id, std::function<voi
   UITransitionController::Show(
       [self, room_id, btn_update] {
         if (!self) return;
-        self->Change2ActivityDirectly(btn_update);
+        ShowActivityLook(self->m_Owner.get());
+        self->ResetActivityBtn(btn_update);
+        // Under the transition the bubbles of the room left behind go; the new room's come once it shows.
+        HideBubbles();
         RoomManager::Instance()->PrepareRoom(room_id, [room_id] {
           UITouchMaskController::ShowMask(20);
           auto* transition = UITransitionController::CurInstance();
@@ -160,11 +176,7 @@ void UIMainGroupRoomPart::Switch2ActivityRoom(int32_t room_id, std::function<voi
 }
 
 void UIMainGroupRoomPart::Change2ActivityDirectly(std::function<void(std::any, std::any, std::any)> btn_update) {
-  if (m_Owner) m_Owner->ShowBottomButtons(false);
-  int32_t set = 0;
-  if (ActivitySubSystem::Instance()->ChangeCurrencyShow(set))
-    UIMainGroupController::sCurCurrencyType = static_cast<TopCurrencyType>(set);
-  UIMainGroupController::TryAnimShow(false, true);
+  ShowActivityLook(m_Owner.get());
   ResetActivityBtn(btn_update);
   if (auto* deco = Decoration()) deco->UpdateBubbles();
 }
@@ -175,6 +187,7 @@ void UIMainGroupRoomPart::Back2NormalRoom() {
       [self] {
         if (!self) return;
         if (self->m_Owner) self->m_Owner->ShowBottomButtons(true);
+        HideBubbles();
         ActivitySubSystem::Instance()->ExitActivityRoom();
         SetActive(self->m_ExitHomeLayer, false);
         UIMainGroupController::sCurCurrencyType = UIMainGroupController::sDefaultCurrencyType;

@@ -2,6 +2,7 @@
 #include "ui/lives/UIMoreLivesInfiniteController.h"
 
 #include "monetisation/AdDataConfigManager.h"
+#include "monetisation/AdPlacementMonitors.h"
 #include "monetisation/EnergyRefillOffer.h"
 #include "ui/UIManager.h"
 
@@ -28,6 +29,14 @@ void UIMoreLivesInfiniteController::PrivateAwake() {
 void UIMoreLivesInfiniteController::SetData(const EnergyFillStrategyJson& data) {
   m_Data = data;
   m_Busy = false;
+  // The watch button reports the periods in which the step's own video is on offer.
+  auto row = Quenlow::AdDataConfigManager::Instance()->GetRVData(data.item);
+  engine::GameObject* watch = row ? FindObj("Root/MiddleGroup/ButtonWatch") : nullptr;
+  if (!watch) return;
+  if (auto bound = watch->GetComponent<AdRewardedVideoPlacementMonitor>())
+    bound->Bind(row->placeId, nullptr);
+  else
+    AdRewardedVideoPlacementMonitor::Bind(watch, row->placeId, nullptr);
 }
 
 void UIMoreLivesInfiniteController::CloseThen(std::function<void()>& action) {

@@ -160,8 +160,10 @@ TEST_F(NewDecoAssetManagerTest, AnUnknownKeyOrAnUnreadableFileAnswersNullAndAFai
     EXPECT_EQ(calls, 1) << key;
   }
   bool downloaded = true;
+  log.clear();
   Store()->Download("unknown", [&](bool ok) { downloaded = ok; });
   EXPECT_FALSE(downloaded);
+  EXPECT_TRUE(LogContains("缺少资源: unknown")) << "a key missing from the path file is a warning";
 }
 
 // A bundle file of the dynamic area: its main asset (the entry named as the file) comes out of the container.

@@ -23,6 +23,7 @@
 #include "engine/media/MediaCommon.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/UINameConst.h"
+#include "framework/scene/ResObject.h"
 #include "home/RoomManager.h"
 #include "home/decoration/DecorationPurchase.h"
 #include "home/model/HomeDataConfigManager.h"
@@ -39,6 +40,7 @@
 #include "ui/currency/UICurrencyGroupWindow.h"
 #include "economy/CurrencyUtils.h"
 #include "ui/windows/UITouchMaskController.h"
+#include "ui/windows/UITransitionController.h"
 
 namespace ui_testing {
 namespace {
@@ -245,6 +247,21 @@ TEST_F(DecorationWindowTest, AFreeNodeIsBoughtByOneTap) {
   EXPECT_FALSE(deco->PurchasePanel()->IsShown());
   EXPECT_TRUE(deco->SelectPanel()->IsActive());
   EXPECT_FALSE(deco->SelectPanel()->IsCloseShown());
+  EXPECT_FALSE(Shown(deco->SelectPanel()->Transform(), "SelectFurnituresGroup/DebugId")) << "no ids without the switch";
+}
+
+TEST_F(DecorationWindowTest, TheChoiceRowShowsItsNodeIdWhileTheDebugSwitchIsOn) {
+  struct Restore {
+    ~Restore() { GlobalData::g_ShowId = false; }
+  } restore;
+  GlobalData::g_ShowId = true;
+  Row(kNode)->price = 0;
+  auto* deco = Open();
+  TapBubble(deco, kNode);
+  ASSERT_TRUE(deco->SelectPanel()->IsActive());
+  engine::Transform* row = deco->SelectPanel()->Transform();
+  EXPECT_TRUE(Shown(row, "SelectFurnituresGroup/DebugId"));
+  EXPECT_EQ(TextAt(row, "SelectFurnituresGroup/DebugId")->text(), std::to_string(kNode));
 }
 
 // An owned node's row, opened again to change the choice, gives way when the currency bar's diamond
@@ -282,6 +299,26 @@ TEST_F(DecorationWindowTest, TheAnnouncementWindowHidesTheBubblesWhileItIsOpen) 
   EXPECT_FALSE(deco->Bubble(kNode)->IsActive());
   M().CloseWindow(UINameConst::UIAnnouncement, true);
   RunSeconds(1.2f);
+  EXPECT_TRUE(deco->Bubble(kNode)->IsActive());
+}
+
+// Into an activity room: under the transition the bubbles of the room left behind go, and the bubbles of the
+// room shown come once it has closed; back to the normal room, the home screen's refresh brings them back.
+TEST_F(DecorationWindowTest, TheActivityRoomSwitchHidesTheBubblesUnderTheTransition) {
+  auto* deco = Open();
+  auto* home = UIMainGroupController::Instance.get();
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(home->RoomPart(), nullptr);
+  ASSERT_TRUE(deco->Bubble(kNode)->IsActive());
+  home->RoomPart()->Switch2ActivityRoom(1, nullptr, "");
+  RunFrames(1);  // the transition covers the view
+  EXPECT_FALSE(deco->Bubble(kNode)->IsActive());
+  RunSeconds(1.0f);
+  EXPECT_EQ(UITransitionController::CurInstance(), nullptr);
+  EXPECT_TRUE(deco->Bubble(kNode)->IsActive());
+  home->RoomPart()->Back2NormalRoom();
+  RunSeconds(1.0f);
+  EXPECT_EQ(UITransitionController::CurInstance(), nullptr);
   EXPECT_TRUE(deco->Bubble(kNode)->IsActive());
 }
 

@@ -390,6 +390,9 @@ TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRooms
   EXPECT_TRUE(ActiveAt(three, "ComingSoonGroup"));
   EXPECT_FALSE(ActiveAt(three, "UnlockGroup"));
   EXPECT_FALSE(ActiveAt(content, "RoomItem")) << "the template is hidden";
+  const std::string trace = " ---- ButtonView ---- RoomManager --- RoomManager.Instance.CurrentInRoom";
+  EXPECT_TRUE(GameLogContains("[UIChooseRoomPart] Room1" + trace)) << "an unlocked row traces its enter button";
+  EXPECT_FALSE(GameLogContains("[UIChooseRoomPart] Room2" + trace)) << "a locked row has none";
 
   // Room 2 unlocked: its row turns into an enterable room.
   RoomManager::Instance()->UnLockRoom(2);

@@ -196,6 +196,9 @@ TEST_F(MoreLivesWindowTest, TheFillStepRunsOneActionAfterTheWindowIsGone) {
     Ads()->rvResult = c.watched;
     auto* w = UIMoreLivesInfiniteController::Show({1, 0, 9}, [&] { ++suc; }, [&] { ++fail; });
     ASSERT_NE(w, nullptr);
+    // The watch button carries the monitor of the step's own video row.
+    auto* monitor = w->FindObj("Root/MiddleGroup/ButtonWatch")->GetComponent<AdRewardedVideoPlacementMonitor>().get();
+    EXPECT_EQ(monitor ? monitor->placementId : "", "MONETIZATION_AD_EVENT_PLACEMENT_R_ENERGY_FILL") << c.how;
     RunSeconds(0.6f);
     const std::string how = c.how;
     if (how == "close") TapAt(w, "Root/BgPopupCommonMedium/ButtonClose");
@@ -210,6 +213,10 @@ TEST_F(MoreLivesWindowTest, TheFillStepRunsOneActionAfterTheWindowIsGone) {
     EXPECT_EQ(FillIndex() - before, c.index) << c.how;
   }
   EXPECT_TRUE(EnergyModel::Instance()->IsEnergyUnlimited()) << "the watched step's bonus";
+  auto* none = UIMoreLivesInfiniteController::Show({1, 0, 99}, nullptr, nullptr);
+  ASSERT_NE(none, nullptr);
+  EXPECT_FALSE(none->FindObj("Root/MiddleGroup/ButtonWatch")->GetComponent<AdRewardedVideoPlacementMonitor>())
+      << "a step without its video row binds no monitor";
 }
 
 TEST_F(MoreLivesWindowTest, EveryShownTextIsLocalisedAndFitsTheShapeItSitsOn) {

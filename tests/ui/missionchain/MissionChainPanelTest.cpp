@@ -3,6 +3,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "ui/home/UIMainGroupController.h"
 #include "ui/home/UIMainGroupMissionChainPart.h"
 #include "ui/missionchain/MissionChainTesting.h"
 #include "ui/windows/UIGetRewardController.h"
@@ -131,6 +132,31 @@ TEST_F(MissionChainPanelTest, TheChainsLastMissionsPayInOneWindowAndThePanelGoes
   EXPECT_EQ(checks, 0);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), coins + 4) << "the window only shows them";
   EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u) << "the sequence gives the screen back";
+}
+
+// The next-mission window's reset of the home screen's panel: the bar grows from 0, then the home checks go on.
+TEST_F(MissionChainPanelTest, TheHomeScreensResetGrowsTheBarFromZeroAndThenRunsTheHomeChecks) {
+  struct Restore {
+    ~Restore() { UIMainGroupController::ExternalCheck = nullptr; }
+  } restore;
+  int checks = 0;
+  UIMainGroupController::ExternalCheck = [&] { ++checks; };
+  PlainChain(3, 2, 4);
+  auto* home = UIMainGroupController::Show();
+  ASSERT_NE(home, nullptr);
+  RunFrames(1);
+  auto* p = home->MissionChainPart();
+  ASSERT_NE(p, nullptr) << "a running chain puts its panel in the top group";
+  home->ResetMissionChainItem();
+  EXPECT_TRUE(p->Animating());
+  EXPECT_FLOAT_EQ(p->AnimLength(), UIMainGroupMissionChainPart::ResetTime);
+  RunSeconds(0.2f);
+  EXPECT_EQ(checks, 0) << "not while the bar grows";
+  RunSeconds(0.3f);
+  EXPECT_FALSE(p->Animating());
+  EXPECT_EQ(Label(p), "4/10");
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u);
 }
 
 TEST_F(MissionChainPanelTest, TheTimeIsRewrittenOnceASecondAndShowsDashesOnceTheChainIsOver) {

@@ -11,6 +11,7 @@
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/SfxNameConst.h"
 #include "framework/core/TimeScheduler.h"
+#include "framework/scene/ResObject.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
 #include "home/RoomManager.h"
@@ -172,7 +173,8 @@ void UIItemGroup::SetData(std::shared_ptr<TableRoom_Node> nodeCfg, bool is_node_
   if (_btnCancel) _btnCancel->SetInteractable(true);
   UpdateNewState();
   if (_txtDebug) {
-    _txtDebug->gameObject()->SetActive(false);
+    _txtDebug->gameObject()->SetActive(GlobalData::g_ShowId);
+    if (GlobalData::g_ShowId) _txtDebug->SetText(std::to_string(_nodeCfg->id));
   }
   for (int64_t hidden : _nodeCfg->HideNodesWhenChoose)
     if (RoomNode* n = room->FindBuiltNode(hidden); n && (room->Data()->IsNodeOwned(hidden) || n->IsCleanNode()))
