@@ -117,8 +117,10 @@ QuenlowSDK::Account::AccountHooks AccountHooks() {
     if (!common) return std::nullopt;
     return common->AdsPredictUserGroup();
   });
+  // Reported once the analytics queue exists (it is made at start-up, before any request goes out).
   APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
-    QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
+    if (QuenlowSDK::Network::BI::BIManager::HasInstance())
+      QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
   });
   APIManager::SetCommonGameEventReporter([](int32_t type) {
     QuenlowSDK::Network::BI::BIManager::Instance()->SendCommonGameEvent(

@@ -41,6 +41,7 @@
 #include "services/ContactUsModel.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
+#include "services/LocalizeTextMeshProUGUI.h"
 #include "storage/CommonRecord.h"
 #include "storage/StorageManager.h"
 #include "ui/ads/UIDesktopAdController.h"
@@ -54,6 +55,12 @@ namespace {
   // Written with the "&key" marker.
   engine::Text::SetTextResolver(
       "&key", [](const std::string& key) { return LocalizationManager::Instance()->GetLocalizedString(key); });
+  Framework::ServiceHooks::SetTextWriter([](engine::Text* text, const std::string& value) {
+    if (auto localize = text->gameObject()->GetComponent<LocalizeTextMeshProUGUI>())
+      localize->SetText(value, true);
+    else
+      text->SetText(value);
+  });
   Framework::ServiceHooks::SetSoundPlayer(
       [](const std::string& sound, float volume) { Quenlow::AudioManager::PlaySound(sound, volume); });
   QuenlowSDK::DeviceHelper::SetDeviceIdStore({

@@ -32,9 +32,6 @@ namespace Framework {
 SDKManagerPack::SDKManagerPack() : _go(GameObjectFactory::Create(true)) {}
 
 namespace {
-// Bundle downloads that run side by side.
-constexpr int kParallelDownloads = 4;
-
 std::multimap<int32_t, std::function<void()>>& StartSteps() {
   static std::multimap<int32_t, std::function<void()>> steps;
   return steps;
@@ -60,7 +57,8 @@ void SDKManagerPack::Init() {
       if (HasInstance()) Instance()->GetID(id, tracking, error);
     });
   });
-  QuenlowSDK::Asset::DownloadManager::SetMaxDownloadsCount(kParallelDownloads);
+  // One download at a time from start-up; the decoration asset store raises it once it is set up.
+  QuenlowSDK::Asset::DownloadManager::SetMaxDownloadsCount(1);
 }
 
 void SDKManagerPack::Start() {

@@ -4,6 +4,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/Events.h"
+#include "framework/core/MatchEvent.h"
 #include "support/EngineTest.h"
 
 using namespace Framework;
@@ -76,8 +77,6 @@ TEST_F(EventBusTest, ListenerRegistrations) {
   EXPECT_EQ(deco, 1);
 }
 
-enum class MatchEvent { AddTarget = 0, OnStepped = 1, Fly2Target = 2 };
-std::string EventKeyName(MatchEvent e) { return e == MatchEvent::Fly2Target ? "Fly2Target" : "Other"; }
 enum class OtherEnum { Zero = 0 };
 
 TEST_F(EventBusTest, EventMgrWithZeroToFourArguments) {
@@ -94,8 +93,11 @@ TEST_F(EventBusTest, EventMgrWithZeroToFourArguments) {
   EXPECT_EQ(got, (std::vector<std::string>{"0a", "0b", "1xt2"}));
   EXPECT_EQ(CountLog(engine::LogType::Error), 1u);
 
+  // The line names the key's member.
   EventMgr::Brocast(MatchEvent::Fly2Target);
   EXPECT_TRUE(LogContains("事件未注册，请先注册相关事件： Fly2Target"));
+  EventMgr::Brocast(MatchEvent::BonusTimeEnd, 1);
+  EXPECT_TRUE(LogContains("事件未注册，请先注册相关事件并传入一个参数： BonusTimeEnd"));
   EventMgr::RemoveEvent(MatchEvent::AddTarget, second);
   got.clear();
   EventMgr::Brocast(MatchEvent::AddTarget);
@@ -113,7 +115,7 @@ TEST_F(EventBusTest, EventMgrRefusesACallbackOfAnotherKindAloud) {
   EXPECT_EQ(EventMgr::AddEvent(MatchEvent::AddTarget, [&](int) { got.push_back("int"); }), 0u);
   EXPECT_EQ(EventMgr::AddEvent(MatchEvent::AddTarget, [&] { got.push_back("none"); }), 0u);
   EXPECT_EQ(CountLog(engine::LogType::Error), errors + 2);
-  EXPECT_TRUE(LogContains("EventMgr: a callback of another kind cannot be added to the event Other"));
+  EXPECT_TRUE(LogContains("EventMgr: a callback of another kind cannot be added to the event AddTarget"));
   // A callback taking a reference is of the value's kind, so it is called.
   EventMgr::Brocast(MatchEvent::AddTarget, std::string("a"));
   EventMgr::Brocast(MatchEvent::AddTarget, 1);

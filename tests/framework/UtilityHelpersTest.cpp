@@ -7,7 +7,9 @@
 #include <map>
 #include <numeric>
 
+#include "analytics/BIManager.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/routines/TweenShortcuts.h"
@@ -21,6 +23,9 @@
 #include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/EWUtils.h"
 #include "framework/utils/myHelp.h"
+#include "network/APIManager.h"
+#include "sdk/platform/DeviceHelper.h"
+#include "services/LocalizeTextMeshProUGUI.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
@@ -71,6 +76,15 @@ TEST_F(UtilityHelpersTest, NumberCountUpAndItsShortForm) {
   EXPECT_EQ(seen[0], "0");
   EXPECT_EQ(seen[1], "3");
   EXPECT_EQ(text->text(), "100");
+
+  // The count-up is a text set by code: a localisation key on the element no longer rewrites it.
+  auto localize = text->gameObject()->AddComponent<LocalizeTextMeshProUGUI>();
+  localize->Term = "UI_common_ok";
+  host->StartCoroutine(CommonUtils::DoNumberJump(text.get(), 0, 9, 0.01f, "", nullptr));
+  EXPECT_EQ(text->text(), "9");
+  EXPECT_TRUE(localize->Term.empty());
+  localize->Localize();
+  EXPECT_EQ(text->text(), "9");
 
   // Below one step: lands on the value without dividing by zero.
   bool shortDone = false;
@@ -242,9 +256,39 @@ TEST_F(UtilityHelpersTest, CountdownTexts) {
   EXPECT_TRUE(ended);
   EXPECT_EQ(EWUtils::CountDown(now + 1, ended, "done", true), "00:01");
   EXPECT_FALSE(ended);
+  // The server clock is the device clock with the offset the API client learned; `local` is the device's.
+  auto* api = QuenlowSDK::Network::API::APIManager::Instance();
+  uint64_t device = QuenlowSDK::DeviceHelper::CurrentTimeMillis();
+  api->SaveServerTime(device + 90000);
+  EXPECT_EQ(EWUtils::CurrentTimeMillis(false), device + 90000);
+  EXPECT_EQ(EWUtils::CurrentTimeMillis(true), device);
+  EXPECT_EQ(EWUtils::ServerTimeSecond(), static_cast<int64_t>((device + 90000) / 1000));
+  EXPECT_EQ(EWUtils::CountDown(EWUtils::ServerTimeSecond() + 5, ended, "done", false), "00:05");
   EXPECT_EQ(myHelp::TimeSpanToString({(26 * 60 + 3) * 60000LL}), "26:03");
   EXPECT_EQ(myHelp::TimeSpanToString({-30000}), "00:00");
   EXPECT_EQ(myHelp::TimeSpanToString({-60000}), "");
+}
+
+TEST_F(UtilityHelpersTest, TaggedErrorLogReportsTheExceptionToAnalytics) {
+  using namespace QuenlowSDK::Network::BI;
+  auto errors = [] {
+    std::vector<std::string> out;
+    for (auto& e : BIManager::Instance()->QueueSnapshot()) {
+      BiEventCommon c;
+      if (e.payload_type() == "BiEventCommon" && c.ParseFromString(e.payload()) && c.has_error_event())
+        out.push_back(c.error_event().errmsg());
+    }
+    return out;
+  };
+  EWUtils::LogError(std::invalid_argument("no analytics yet"), "early");  // before the queue exists: not reported
+  BIManager::Instance();
+  EXPECT_TRUE(errors().empty());
+  EWUtils::LogError(std::invalid_argument("bad number"), "parsing");
+  EWUtils::LogError(std::runtime_error("quiet one"), "");  // no line, still reported
+  EXPECT_EQ(errors(), (std::vector<std::string>{"bad number", "quiet one"}));
+  EXPECT_EQ(std::count_if(sdkLog.begin(), sdkLog.end(),
+                          [](const std::string& l) { return l.find("tqvn/") != std::string::npos; }),
+            2);
 }
 
 TEST_F(UtilityHelpersTest, EqualContentAndViewWidthsGiveZero) {

@@ -45,7 +45,7 @@ TEST_F(SDKManagerPackTest, StartsAsTheFourthFrameworkMemberAndBringsUpAnalytics)
   EXPECT_TRUE(pack->gameObject()->GetComponent<QuenlowSDK::HostSubject>());
   EXPECT_TRUE(QuenlowSDK::DebugUtil::LogEnable);
   EXPECT_EQ(engine::Prefs::GetInt("ATTFORBIDKeyVersion2"), 1);
-  EXPECT_EQ(QuenlowSDK::Asset::DownloadManager::MaxDownloadsCount(), 4);
+  EXPECT_EQ(QuenlowSDK::Asset::DownloadManager::MaxDownloadsCount(), 1);
   EXPECT_TRUE(QuenlowSDK::Asset::VersionManager::OfflineMode);  // no server: the network is not used
   EXPECT_TRUE(QuenlowSDK::Network::BI::BIManager::HasInstance());
   EXPECT_TRUE(PlayerPropertiesManager::HasInstance());

@@ -11,6 +11,7 @@
 #include "engine/routines/TweenShortcuts.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/Events.h"
+#include "framework/core/ServiceHooks.h"
 #include "framework/utils/EWUtils.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/util/DebugUtil.h"
@@ -168,7 +169,7 @@ engine::Routine DoNumberJump(engine::Text* text, int32_t from, int32_t to, float
   for (int32_t i = 0; i <= steps; ++i) {
     if (!t) co_return;
     int32_t value = i < steps ? static_cast<int32_t>(from + stepValue * i) : to;
-    t->SetText(std::to_string(value) + suffix);
+    Framework::ServiceHooks::WriteText(t.get(), std::to_string(value) + suffix);
     if (stepTime > 0.0f) co_await engine::WaitForSeconds{stepTime};
   }
   if (action) action();

@@ -13,6 +13,7 @@
 #include "framework/utils/CommonUtilsRandom.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/TextFormat.h"
+#include "network/APIManager.h"
 #include "sdk/platform/DeviceHelper.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -42,12 +43,14 @@ void EWUtils::Log(const std::string& msg, const std::string& tag, LogLevel logLe
 void EWUtils::LogError(const std::exception& e, const std::string& msg) {
   std::string typeName = Framework::detail::TypeFullName(typeid(e));
   if (!msg.empty()) Log(msg, typeName, LogLevel::Error, false);
-  // The analytics queue takes exceptions once it is part of the build.
+  // To the analytics queue's exception report, at depth 0 and without a request name.
+  QuenlowSDK::Network::API::APIManager::ReportException(e, "");
 }
 
 uint64_t EWUtils::CurrentTimeMillis(bool local) {
-  // The server clock follows the device clock until the API client brings its learned offset.
-  (void)local;
+  using QuenlowSDK::Network::API::APIManager;
+  // The server clock follows the device clock with the offset the API client learned from the server.
+  if (!local && APIManager::HasInstance()) return APIManager::Instance()->GetServerTime();
   return QuenlowSDK::DeviceHelper::CurrentTimeMillis();
 }
 int64_t EWUtils::GetTimeStamp(bool local) { return static_cast<int64_t>(CurrentTimeMillis(local)); }

@@ -31,7 +31,7 @@ class StorageAdData : public StorageBase {
   int32_t resurrection_discount_index = 0;
   SAVE_FIELDS(StorageAdData, (layer_order, LayerOrder, AlwaysSave), (user_layer, UserLayer, AlwaysSave),
               (server_layer, ServerLayer, AlwaysSave), (ad_play_records, AdPlayRecords, Nested),
-              (login_time, LoginTime, AlwaysSave), (rv_shop_open_count, RVShopOpenCount, AlwaysSave),
+              (login_time, LoginTime, Quiet), (rv_shop_open_count, RVShopOpenCount, AlwaysSave),
               (cur_rv_shop_chain_id, CurRVShopChainID, AlwaysSave),
               (cur_rv_shop_list_index, CurRVShopListIndex, AlwaysSave),
               (rv_shop_list_open_time, RVShopListOpenTime, AlwaysSave),

@@ -75,6 +75,7 @@ TEST_F(StorageRecordsTest, WriteStylesCountAsDeclared) {
       {"always, save", [&] { bp->SetCurBattlePassID(0); }, 2, true},
       {"quiet", [&] { main->SetLocalFirstRunTimeStamp(5); }, 0, false},
       {"quiet m3", [&] { Get<StorageM3Game>()->SetPlayedLevelCount(3); }, 0, false},
+      {"quiet ad login time", [&] { main->AdData().SetLoginTime(7); }, 0, false},
       {"string by content", [&] { Get<StorageCommon>()->SetName(std::string("a")); }, 1, false},
       {"list save-now", [&] { main->Guide().FinishedGuideStep().Add(1); }, 2, true},
       {"list no flag", [&] { Get<StorageActivity>()->ActivityTMBattlePass().Set("k", std::make_shared<StorageTMBattlePass>()); }, 2, false},
