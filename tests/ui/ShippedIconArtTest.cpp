@@ -101,6 +101,9 @@ TEST(ShippedIconArtTest, TheLevelAndHomeMarksAreDrawnPictures) {
   for (const char* flash : {"Root/EnergyButton/Root/ep_UICommon_hit02", "Root/CoinButton/Root/ep_UICommon_hit03",
                             "Root/DiamondButton/Root/ep_UICommon_hit01"})
     nodes.push_back({"Prefabs/UI/Home/UICurrencyGroup", flash});
+  // The glow running along the lobby chests' bars.
+  for (const char* chest : {"Root/ButtonGradeBox/BG/VFX", "Root/ButtonStars/BG/VFX"})
+    nodes.push_back({"Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", chest});
   nodes.push_back({"Effect/Prefabs/ep_UICommon_hit02", ""});
   nodes.push_back({"Effect/Prefabs/ep_RenovationCompleted", ""});
   nodes.push_back({"Prefabs/UI/Home/UIDecorationMain", "SelectUI/SelectFurnituresGroup/FurnituresLayout/FurnitureItem0/NoBadge/SelectedIndicator"});
