@@ -62,6 +62,7 @@ Shape RoundedBox(float hw, float hh, float radius) {
 Shape ShapeNamed(const std::string& name) {
   if (name == "circle") return [](float x, float y) { return x * x + y * y <= 0.92f; };
   if (name == "square") return RoundedBox(0.86f, 0.86f, 0.3f);
+  if (name == "pill") return RoundedBox(0.96f, 0.5f, 0.49f);
   if (name == "diamond") return [](float x, float y) { return std::fabs(x) + std::fabs(y) <= 0.98f; };
   if (name == "star") return Star(5, 0.5f);
   if (name == "hexagon") return Polygon(6, 0.0f);
@@ -91,7 +92,6 @@ Shape ItemShape(const std::string& name) {
       if (y <= -0.28f) return x * x + (y + 0.28f) * (y + 0.28f) <= 0.64f * 0.64f;
       return y <= 0.96f && std::fabs(x) <= 0.64f * (0.96f - y) / 1.24f;
     };
-  if (name == "pill") return RoundedBox(0.96f, 0.5f, 0.49f);
   if (name == "sparkle") return Star(4, 0.3f);
   if (name == "clover") return [=](float x, float y) {
       return circleAt(0, 0.44f, 0.46f)(x, y) || circleAt(-0.42f, -0.26f, 0.46f)(x, y) ||

@@ -101,6 +101,9 @@ TEST(ShippedIconArtTest, TheLevelAndHomeMarksAreDrawnPictures) {
   for (const char* flash : {"Root/EnergyButton/Root/ep_UICommon_hit02", "Root/CoinButton/Root/ep_UICommon_hit03",
                             "Root/DiamondButton/Root/ep_UICommon_hit01"})
     nodes.push_back({"Prefabs/UI/Home/UICurrencyGroup", flash});
+  // The glow running along the lobby chests' bars.
+  for (const char* chest : {"Root/ButtonGradeBox/BG/VFX", "Root/ButtonStars/BG/VFX"})
+    nodes.push_back({"Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", chest});
   nodes.push_back({"Effect/Prefabs/ep_UICommon_hit02", ""});
   nodes.push_back({"Effect/Prefabs/ep_RenovationCompleted", ""});
   nodes.push_back({"Prefabs/UI/Home/UIDecorationMain", "SelectUI/SelectFurnituresGroup/FurnituresLayout/FurnitureItem0/NoBadge/SelectedIndicator"});
@@ -122,6 +125,104 @@ TEST(ShippedIconArtTest, TheLevelAndHomeMarksAreDrawnPictures) {
     }
     EXPECT_GT(drawn, 0) << hat;
   }
+}
+
+// Every unlimited (∞) mark of every atlas is a drawn picture, not a flat box of its colour.
+TEST(ShippedIconArtTest, EveryUnlimitedMarkIsADrawnPicture) {
+  const fs::path assets = HALVORY_ASSETS_DIR;
+  int marks = 0;
+  for (const auto& file : fs::recursive_directory_iterator(assets)) {
+    const std::string name = file.path().filename().string();
+    if (name.size() < 11 || name.substr(name.size() - 11) != ".atlas.json") continue;
+    const json atlas = ReadAssetJson(fs::relative(file.path(), assets).string());
+    for (const auto& s : atlas.value("sprites", json::array())) {
+      const std::string sprite = s.is_object() ? s.value("name", "") : "";
+      if (sprite.find("infinit") == std::string::npos && sprite.find("unlimit") == std::string::npos) continue;
+      EXPECT_FALSE(s.value("art", "").empty()) << name << ": " << sprite << " is a plain placeholder";
+      ++marks;
+    }
+  }
+  EXPECT_GT(marks, 10);
+  // So are the marks the layouts draw over an unlimited reward, item or pack (a node named for it, below a root).
+  int tags = 0;
+  for (const auto& file : fs::recursive_directory_iterator(assets / "Prefabs")) {
+    const std::string name = file.path().filename().string();
+    if (name.size() < 12 || name.substr(name.size() - 12) != ".prefab.json") continue;
+    const json prefab = ReadAssetJson(fs::relative(file.path(), assets).string());
+    std::vector<json> stack;
+    for (const auto& child : prefab.value("root", prefab).value("children", json::array())) stack.push_back(child);
+    while (!stack.empty()) {
+      const json node = stack.back();
+      stack.pop_back();
+      for (const auto& child : node.value("children", json::array())) stack.push_back(child);
+      if (node.value("name", "").find("Infinit") == std::string::npos) continue;
+      for (const auto& c : node.value("components", json::array())) {
+        if (c.value("type", "") != "Image") continue;
+        const auto art = ui_testing::ArtRecipe(c.value("sprite", ""));
+        EXPECT_TRUE(art && !art->empty()) << name << " " << node.value("name", "") << ": a flat box, not a drawn mark";
+        ++tags;
+      }
+    }
+  }
+  EXPECT_GT(tags, 10);
+}
+
+// A filled image (a progress ring or bar) shows its share only when its sprite is drawn: a placeholder is drawn
+// whole, so a bar would look full at any value.
+TEST(ShippedIconArtTest, EveryFilledImageNamesADrawnSpriteOrNone) {
+  const fs::path assets = HALVORY_ASSETS_DIR;
+  int filled = 0;
+  for (const auto& file : fs::recursive_directory_iterator(assets / "Prefabs")) {
+    const std::string name = file.path().filename().string();
+    if (name.size() < 12 || name.substr(name.size() - 12) != ".prefab.json") continue;
+    const json prefab = ReadAssetJson(fs::relative(file.path(), assets).string());
+    std::vector<json> stack{prefab.value("root", prefab)};
+    while (!stack.empty()) {
+      const json node = stack.back();
+      stack.pop_back();
+      for (const auto& child : node.value("children", json::array())) stack.push_back(child);
+      for (const auto& c : node.value("components", json::array())) {
+        if (c.value("type", "") != "Image" || c.value("imageType", 0) != 3) continue;
+        ++filled;
+        const std::string sprite = c.value("sprite", "");
+        if (sprite.empty()) continue;  // a flat fill of the image's colour
+        const auto art = ui_testing::ArtRecipe(sprite);
+        EXPECT_TRUE(art && !art->empty()) << name << " " << node.value("name", "") << ": " << sprite
+                                          << " is a placeholder, drawn whole at any fill";
+      }
+    }
+  }
+  EXPECT_GT(filled, 3);
+}
+
+// A slider bar moves its fill: every slider holding a "Fill" names it (or the fill inside its "Fill Area"), else its
+// fill stays whole, and a streak of 1 of 3 looks done.
+TEST(ShippedIconArtTest, EverySliderWithAFillMovesIt) {
+  const fs::path assets = HALVORY_ASSETS_DIR;
+  int sliders = 0;
+  for (const auto& file : fs::recursive_directory_iterator(assets / "Prefabs")) {
+    const std::string name = file.path().filename().string();
+    if (name.size() < 12 || name.substr(name.size() - 12) != ".prefab.json") continue;
+    const json prefab = ReadAssetJson(fs::relative(file.path(), assets).string());
+    std::vector<std::pair<json, std::string>> stack{{prefab.value("root", prefab), ""}};
+    while (!stack.empty()) {
+      const auto [node, path] = stack.back();
+      stack.pop_back();
+      std::string fill;
+      for (const auto& child : node.value("children", json::array())) {
+        const std::string childName = child.value("name", "");
+        stack.push_back({child, path.empty() ? childName : path + "/" + childName});
+        if (childName == "Fill") fill = stack.back().second;
+        if (childName == "Fill Area") fill = stack.back().second + "/Fill";
+      }
+      for (const auto& c : node.value("components", json::array()))
+        if (c.value("type", "") == "Slider" && !fill.empty()) {
+          EXPECT_EQ(c.value("fillRect", ""), fill) << name << " " << path << ": the bar's fill does not move";
+          ++sliders;
+        }
+    }
+  }
+  EXPECT_GT(sliders, 15);
 }
 
 // A node's style in the list shows the piece the room shows: its icon draws the same kind of piece in the same

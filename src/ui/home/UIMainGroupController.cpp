@@ -137,11 +137,10 @@ void UIMainGroupController::PrivateAwake() {
     return true;
   };
   CheckMissionChain();
-  if (CommonUtils::IsLE_16_9()) {
-    _topGroupRectTransIn = -210;
-    _leftGroupRectTransIn = 210, _leftGroupRectTransOut = -120;
-    _rightGroupRectTransIn = -210, _rightGroupRectTransOut = 120;
-  }
+  // On a tablet the top group sits higher. The side groups keep the phone's places at the screen's edges: the
+  // room camera fills a tablet's width with the room, whose pieces reach its sides, so entrances moved inward
+  // would cover them.
+  if (CommonUtils::IsLE_16_9()) _topGroupRectTransIn = -210;
   ApplyPositions(true);
 }
 

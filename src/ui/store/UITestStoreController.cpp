@@ -3,6 +3,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/UINameConst.h"
+#include "monetisation/PurchaseSubSystem.h"
 #include "sdk/store/DesktopTestStore.h"
 #include "ui/UIManager.h"
 
@@ -24,7 +25,9 @@ void UITestStoreController::OnOpenWindow(const WindowArgs& args) {
   auto* store = DesktopTestStore::Active();
   auto product = store ? store->Asking() : std::nullopt;
   if (_txtProduct) _txtProduct->SetText(product ? product->localizedTitle : std::string());
-  if (_txtPrice) _txtPrice->SetText(product ? product->localizedPriceString : std::string());
+  // The price in the one form the game's shops write it.
+  if (_txtPrice)
+    _txtPrice->SetText(product ? PurchaseSubSystem::Instance()->GetLocalizePrice(product->productId) : std::string());
   CloseWhenAnswered();
 }
 

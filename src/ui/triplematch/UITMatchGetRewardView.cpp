@@ -80,10 +80,16 @@ engine::Routine UITMatchGetRewardView::RevealContinue(float seconds) {
 void UITMatchGetRewardView::ContinueOnClick() {
   if (continued_ || !paramData) return;
   continued_ = true;
-  // Its opener granted and saved what it shows.
-  if (paramData->fly)
-    for (auto& view : itemViews)
-      if (view) ItemFlyModel::Instance()->PlayItemAdd(view->ItemData.id, view->ItemData.cnt, view->transform());
+  // Its opener granted and saved what it shows. A paid grant flies only to a counter on screen, which then
+  // counts up to it; what has none is told by its change event at the close.
+  auto* flights = ItemFlyModel::Instance();
+  auto onScreen = [flights](int32_t id) {
+    const auto* target = flights->LatestFlyTo(id);
+    return flights->UIItemTop && target && target->transform;
+  };
+  for (auto& view : itemViews)
+    if (view && (paramData->fly || onScreen(view->ItemData.id)))
+      flights->PlayItemAdd(view->ItemData.id, view->ItemData.cnt, view->transform());
   CloseWindowWithinUIMgr(true);
 }
 

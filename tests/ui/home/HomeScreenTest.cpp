@@ -128,7 +128,8 @@ TEST_F(HomeScreenTest, HideAndShowSlideTheGroupsToTheirTabledPlacesAndSwitchTheC
     int w, h;
     float topIn, leftIn, leftOut, rightIn, rightOut;
   };
-  for (const Case& c : {Case{1080, 1920, -258, 135, -200, -100, 200}, Case{1536, 2048, -210, 210, -120, -210, 120}}) {
+  // A tablet raises the top group only; the side groups stay at the edges, clear of the room's pieces.
+  for (const Case& c : {Case{1080, 1920, -258, 135, -200, -100, 200}, Case{1536, 2048, -210, 135, -200, -100, 200}}) {
     SCOPED_TRACE(c.w);
     engine::Screen::SetResolution(c.w, c.h);
     std::vector<bool> announced;

@@ -1,6 +1,6 @@
-// Home's side entrances and the rooms under them: on a 16:9 phone and a taller one, every entrance down home's
-// sides, all of them shown, stands clear of every piece each shipped room can show, as the room's camera frames
-// the room and the window root scales the entrances.
+// Home's side entrances and the rooms under them: on phones and tablets, every entrance down home's sides, all of
+// them shown where the home window places its side groups, stands clear of every piece each room of the room
+// table can show, as the room's camera frames the room and the window root scales the entrances.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Screen.h"
+#include "framework/core/UINameConst.h"
+#include "ui/RewardTesting.h"
+#include "ui/home/UIMainGroupController.h"
+
+namespace ui_testing {
 namespace {
 
 using json = nlohmann::json;
@@ -38,12 +44,13 @@ const json& Rect(const json& node) {
   throw std::runtime_error(node.value("name", "?") + " has no rect");
 }
 
-// The entrances of a side group stacked from its top as its vertical layout does, in window-root units.
-std::vector<Box> Entrances(const json& group, float rootW, float rootH) {
+// The entrances of a side group stacked from its top as its vertical layout does, in window-root units, with the
+// group at `at` (its anchored position).
+std::vector<Box> Entrances(const json& group, float rootW, float rootH, std::array<float, 2> at) {
   const json& r = Rect(group);
   const float anchorX = r.at("anchorMin")[0].get<float>() * rootW;
-  const float x = anchorX + r.at("anchoredPosition")[0].get<float>();
-  float top = rootH + r.at("anchoredPosition")[1].get<float>();
+  const float x = anchorX + at[0];
+  float top = rootH + at[1];
   float spacing = 0;
   for (const auto& c : group.at("components"))
     if (c.value("type", "") == "VerticalLayoutGroup") spacing = c.value("spacing", 0.0f);
@@ -57,7 +64,20 @@ std::vector<Box> Entrances(const json& group, float rootW, float rootH) {
   return out;
 }
 
-TEST(HomeSideEntrancesTest, NoEntranceCoversAPieceOfAnyRoom) {
+std::vector<Box> Entrances(const json& group, float rootW, float rootH) {
+  const json& at = Rect(group).at("anchoredPosition");
+  return Entrances(group, rootW, rootH, {at[0].get<float>(), at[1].get<float>()});
+}
+
+// The home window on a screen of that size, for where it places its side groups once shown.
+using HomeSideEntrancesTest = RewardTest;
+
+TEST_F(HomeSideEntrancesTest, NoEntranceCoversAPieceOfAnyRoom) {
+  std::vector<std::string> rooms;
+  const json table = Read("Configs/Home/homedata.json");
+  ASSERT_FALSE(table.is_discarded());
+  for (const auto& row : table.at("room")) rooms.push_back(std::to_string(row.at("prefabPath_ID").get<int>()));
+  ASSERT_GE(rooms.size(), 4u);
   const json home = Read("Prefabs/UI/Home/UIMainGroup.prefab.json");
   ASSERT_FALSE(home.is_discarded());
   const json top = home.value("root", home);
@@ -66,14 +86,29 @@ TEST(HomeSideEntrancesTest, NoEntranceCoversAPieceOfAnyRoom) {
   constexpr float kRefW = 1080, kRefH = 1920, kMatch = 0.5f;  // the window root's scaler (UIRoot)
   constexpr float kDesignW = 864, kDesignH = 1720;  // the room camera's design, in room pixels
   int checked = 0;
-  for (const auto& [w, h] : {std::pair{720.0f, 1280.0f}, std::pair{720.0f, 1560.0f}}) {
+  // Phones of 16:9 and 19.5:9, and tablets of 16:10, 5:3 (1.6) and 4:3, upright.
+  for (const auto& [w, h] : {std::pair{720.0f, 1280.0f}, std::pair{720.0f, 1560.0f}, std::pair{1200.0f, 1920.0f},
+                             std::pair{800.0f, 1280.0f}, std::pair{768.0f, 1280.0f}, std::pair{1536.0f, 2048.0f},
+                             std::pair{768.0f, 1024.0f}}) {
+    engine::Screen::SetResolution(static_cast<int32_t>(w), static_cast<int32_t>(h));
+    auto* window = UIMainGroupController::Show();
+    ASSERT_NE(window, nullptr);
+    RunFrames(1);
+    std::map<std::string, std::array<float, 2>> placed;
+    for (const char* side : {"LeftGroup", "RightGroup"}) {
+      auto* rt = dynamic_cast<engine::RectTransform*>(window->transform()->Find(std::string("Root/") + side));
+      ASSERT_NE(rt, nullptr) << side;
+      placed[side] = {rt->anchoredPosition().x, rt->anchoredPosition().y};
+    }
+    ASSERT_TRUE(M().CloseWindow(UINameConst::UIMainGroup, true));
+    RunFrames(2);
     const float scale = std::exp((1 - kMatch) * std::log(w / kRefW) + kMatch * std::log(h / kRefH));
     const float rootW = w / scale, rootH = h / scale;
     std::vector<std::pair<std::string, Box>> entrances;
     for (const char* side : {"LeftGroup", "RightGroup"}) {
       const json* group = Child(root, side);
       ASSERT_NE(group, nullptr) << side;
-      const auto boxes = Entrances(*group, rootW, rootH);
+      const auto boxes = Entrances(*group, rootW, rootH, placed[side]);
       for (size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         entrances.push_back({(*group)["children"][i].value("name", ""), {b[0] * scale, b[1] * scale, b[2] * scale, b[3] * scale}});
@@ -82,10 +117,10 @@ TEST(HomeSideEntrancesTest, NoEntranceCoversAPieceOfAnyRoom) {
     // The room camera shows the design's width, or its height on a screen narrower than the design.
     const float shownWidth = w / h > kDesignW / kDesignH ? kDesignW : kDesignH * w / h;
     const float perPixel = w / shownWidth;
-    for (const char* room : {"101", "111", "201", "301"}) {
+    for (const std::string& room : rooms) {
       std::map<std::string, std::array<float, 2>> sizes;
-      const json atlas = Read(std::string("SpriteAtlas/RoomArt") + room + ".atlas.json");
-      const json offsets = Read(std::string("RoomRes/Configs/Room/Room") + room + "/Offset.json");
+      const json atlas = Read("SpriteAtlas/RoomArt" + room + ".atlas.json");
+      const json offsets = Read("RoomRes/Configs/Room/Room" + room + "/Offset.json");
       ASSERT_FALSE(atlas.is_discarded() || offsets.is_discarded()) << room;
       for (const auto& s : atlas.at("sprites"))
         if (s.contains("rect")) sizes[s.value("name", "")] = {s["rect"][2].get<float>(), s["rect"][3].get<float>()};
@@ -108,12 +143,12 @@ TEST(HomeSideEntrancesTest, NoEntranceCoversAPieceOfAnyRoom) {
         }
     }
   }
-  EXPECT_GT(checked, 200);
+  EXPECT_GT(checked, 1000);
 }
 
 // A story's Skip stands in the story's own top band, above home's side entrances, so that a shop's countdown
 // shown beside a story is never under it.
-TEST(HomeSideEntrancesTest, TheStorysSkipStandsInItsTopBandAboveTheSideEntrances) {
+TEST_F(HomeSideEntrancesTest, TheStorysSkipStandsInItsTopBandAboveTheSideEntrances) {
   const json story = Read("Prefabs/UI/Story/UIStory.prefab.json");
   const json home = Read("Prefabs/UI/Home/UIMainGroup.prefab.json");
   ASSERT_FALSE(story.is_discarded() || home.is_discarded());
@@ -140,3 +175,4 @@ TEST(HomeSideEntrancesTest, TheStorysSkipStandsInItsTopBandAboveTheSideEntrances
 }
 
 }  // namespace
+}  // namespace ui_testing

@@ -61,6 +61,10 @@ TEST_F(SdlSettingsDrawTest, TheWindowAndThePageShowTheirControls) {
   const std::string toggles = std::string(UISetPart::kContent) + "TopGroup/";
   const engine::Color32 on = screen.Shoot("settings-page", page->transform()->Find(toggles + "ToggleMusic/Background"));
   EXPECT_GT(on.g, on.r + 30) << "the green toggle of music that is on";
+  // The track's ends are round, so its corner shows the row behind it.
+  const engine::Color32 corner = screen.ShootAt("settings-page", page->transform()->Find(toggles + "ToggleMusic/Background"),
+                                                0.03f, 0.06f);
+  EXPECT_FALSE(corner.g > corner.r + 30) << "the switch's track ends square";
   const engine::Color32 off = 
       screen.Shoot("settings-page", page->transform()->Find(toggles + "ToggleSound/Background"));
   EXPECT_LT(std::abs(off.g - off.r), 20) << "the grey toggle of sound that is off";

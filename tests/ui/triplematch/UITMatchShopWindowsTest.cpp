@@ -24,6 +24,8 @@
 #include "tests/ui/WindowTesting.h"
 #include "framework/core/UINameConst.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
+#include "framework/utils/TextFormat.h"
+#include "ui/triplematch/UIItemTop.h"
 #include "ui/triplematch/UITMatchItemView.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 
@@ -273,6 +275,34 @@ TEST_F(UITMatchShopWindowsTest, EveryBoughtCoinPackAndBundleShowsWhatItGave) {
   EXPECT_EQ(items->GetNum(50001), coins + 110);
   EXPECT_EQ(items->GetNum(50010), magnets + 1);
   EXPECT_FALSE(GameLogContains("has no target registered"));
+}
+
+// The full shop's coin counter, on the mode's top bar, counts up to a bought pack's coins once its reward window
+// is gone, and stays there.
+TEST_F(UITMatchShopWindowsTest, TheShopsCoinCounterCountsUpToABoughtPacksCoins) {
+  monetisation_testing::ScriptedStore::Install({"p1", "p2", "p3", "p4"});
+  RunFrames(3);
+  auto* top = UIItemTop::Open();
+  RunFrames(2);
+  ASSERT_NE(top, nullptr);
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(2);
+  ASSERT_NE(shop, nullptr);
+  auto* counter = top->transform()->Find("Root/Top/LayoutLeft/Left2/ItemBar (Clone)/BgImage/textCount");
+  ASSERT_NE(counter, nullptr);
+  auto shown = [counter] { return counter->gameObject()->GetComponent<engine::Text>()->text(); };
+  const int32_t coins = ItemModel::Instance()->GetNum(UITMatchStoreBase::TMCash);
+  EXPECT_EQ(shown(), TextFormat::Format("{0:N0}", coins));
+  ASSERT_FALSE(shop->shopCoinItemViews.empty());
+  shop->shopCoinItemViews[0]->BuyOnClick();
+  RunFrames(10);
+  ASSERT_NE(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward), nullptr);
+  PressBack();
+  RunSeconds(4.0f);
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward), nullptr);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(UITMatchStoreBase::TMCash), coins + 100);
+  EXPECT_EQ(shown(), TextFormat::Format("{0:N0}", coins + 100)) << "the shop's counter kept the coins before the pack";
+  EXPECT_FALSE(GameLogContains("fly animation failed"));
 }
 
 TEST_F(UITMatchShopWindowsTest, ABoughtOfferAtItsLimitIsReplacedInPlace) {
