@@ -111,6 +111,9 @@ TEST_P(WindowTextsFitTest, TheTextsSetWhileAWindowShowsFitTheirBoxes) {
       // The loading screen's notices: a failed download, a slow server, a saved progress that did not read.
       {"Loading/Common/Notice", "Root/Text",
        {"UI_download_resources_error", "UI_loading_server_slow", "UI_saved_progress_unreadable"}, ""},
+      // The vibration switch's word, in the half of its track the knob leaves free.
+      {"Prefabs/UI/Home/UISet", "Root/MiddleGroup/Scroll View/Viewport/Content/TopGroup/ToggleVibrate/Background/Text",
+       {"UI_setting_vibrate_on", "UI_setting_vibrate_close"}, ""},
   };
   auto* loc = LocalizationManager::Instance();
   for (const Set& set : sets) {

@@ -302,7 +302,15 @@ void UISetPart::OnVibrateClicked() {
 }
 
 void UISetPart::UpdateVirbrateState() {
-  if (txtVibrateState) txtVibrateState->SetText(SetModel::Instance()->VibrateClose() ? "Close" : "On");
+  if (!txtVibrateState) return;
+  const bool off = SetModel::Instance()->VibrateClose();
+  txtVibrateState->SetText(
+      LocalizationManager::Instance()->GetLocalizedString(off ? "UI_setting_vibrate_close" : "UI_setting_vibrate_on"));
+  // The knob covers one end of the track (the right one when on): the word takes the other half.
+  if (auto* rect = txtVibrateState->rectTransform()) {
+    rect->SetAnchorMin({off ? 0.5f : 0.0f, 0.0f});
+    rect->SetAnchorMax({off ? 1.0f : 0.5f, 1.0f});
+  }
 }
 
 void UISetPart::UpdateVibrateAni() {

@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/media/Haptics.h"
 #include "engine/media/MediaCommon.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/UINameConst.h"
 #include "sdk/account/AccountManager.h"
@@ -110,12 +111,16 @@ TEST_F(SettingsWindowTest, ThePageSwitchesVibrationJudgingTheTickByTheOldValue) 
   EXPECT_TRUE(ActiveAt(root, content + "ButtonSignInFaceBook"));
   const std::string vibrate = content + "TopGroup/ToggleVibrate";
   EXPECT_EQ(TextAt(root, vibrate + "/Background/Text")->text(), "On");
+  EXPECT_EQ(TextAt(root, vibrate + "/Background/Text")->rectTransform()->anchorMax().x, 0.5f)
+      << "on, the knob is at the right end: the word takes the left half";
 
   Heard off = Click(root, vibrate, "click_common_1");
   EXPECT_EQ(off.ticks, 1u) << "judged before the switch: still on";
   EXPECT_EQ(off.clicks, 1u);
   EXPECT_TRUE(Tarv()->VibrateClose());
   EXPECT_EQ(TextAt(root, vibrate + "/Background/Text")->text(), "Close");
+  EXPECT_EQ(TextAt(root, vibrate + "/Background/Text")->rectTransform()->anchorMin().x, 0.5f)
+      << "off, the knob is at the left end: the word takes the right half";
   Heard on = Click(root, vibrate, "click_common_1");
   EXPECT_EQ(on.ticks, 0u) << "switching vibration on does not vibrate on that click";
   EXPECT_FALSE(Tarv()->VibrateClose());
