@@ -99,13 +99,14 @@ void BoardViewStock::Plan(const MatchLayoutJson& layout) {
   for (const auto& record : layout.blocks) {
     if (!layout.InBounds(record.x, record.y)) continue;
     add(BoardBlock::ResPath, 1);
-    if (record.block_type < 1) continue;
+    if (record.block_type == -1) continue;  // a hole
     bool placed = false;
-    for (const auto& d : record.datas) {
-      const BlockTypeRow* row = FindBlockTypeRow(static_cast<BlockType>(d.data_content));
-      if (row && *row->resPath) add(row->resPath, 1);
-      placed = true;
-    }
+    if (record.block_type > 0)
+      for (const auto& d : record.datas) {
+        const BlockTypeRow* row = FindBlockTypeRow(static_cast<BlockType>(d.data_content));
+        if (row && *row->resPath) add(row->resPath, 1);
+        placed = true;
+      }
     if (!placed && !record.not_init) ++fill;
   }
   // The colours are drawn as the board is built; each gets its share and half as much again.
@@ -114,6 +115,16 @@ void BoardViewStock::Plan(const MatchLayoutJson& layout) {
     const int32_t share = (fill + static_cast<int32_t>(colours.size()) - 1) / static_cast<int32_t>(colours.size());
     for (BlockType c : colours)
       if (const BlockTypeRow* row = FindBlockTypeRow(c); row && *row->resPath) add(row->resPath, share + share / 2);
+  }
+  // What the last plan made and this one does not want goes, so the stock never outgrows one board.
+  for (auto it = s.made.begin(); it != s.made.end();) {
+    if (want.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    for (Made& m : it->second)
+      if (m.go) engine::Destroy(m.go.get());
+    it = s.made.erase(it);
   }
   s.wanted.clear();
   for (auto& [path, n] : want) {

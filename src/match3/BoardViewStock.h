@@ -22,7 +22,8 @@ class BoardViewStock {
   static constexpr int32_t kPerFrame = 16;
 
   // Plans what a board of `layout` copies as it is built: a cell each, the pieces the layout places, and the
-  // colour pieces that fill the rest, shared among its colours with a margin; what is already made counts.
+  // colour pieces that fill the rest, shared among its colours with a margin; what is already made counts, and
+  // copies of templates it does not use are destroyed.
   static void Plan(const MatchLayoutJson& layout);
   // Makes up to `count` planned copies; true once the plan is made.
   static bool MakeSome(int32_t count);
