@@ -196,6 +196,13 @@ std::string PlayRound(Play play, const GameServer::Options& options, HourRun& of
   return {};
 }
 
+// Each round's value, in order, for the note: "12.10 13.25 11.31".
+std::string EachRound(const std::vector<double>& v) {
+  std::string out;
+  for (double x : v) out += fmt::format("{}{:.2f}", out.empty() ? "" : " ", x);
+  return out;
+}
+
 // The slowest frame of every round, online and offline.
 double Worst(const std::vector<double>& a, const std::vector<double>& b) {
   double worst = 0;
@@ -301,6 +308,11 @@ void BM_FirstHourFrameTimeOnlineVsOffline(benchmark::State& state) {
   std::printf("  slowest frame in ms, min and median of the rounds: online %.2f, %.2f; offline %.2f, %.2f\n",
               Interleaved::Min(onlineMost), Interleaved::Median(onlineMost), Interleaved::Min(offlineMost),
               Interleaved::Median(offlineMost));
+  std::printf("  slowest frame in ms, each round: online %s; offline %s\n", EachRound(onlineMost).c_str(),
+              EachRound(offlineMost).c_str());
+  if (baseline)
+    std::printf("  the baseline build's slowest frame (online or offline) in ms, each round: %s\n",
+                EachRound(baselineMost).c_str());
   if (baseline)
     std::printf("  slowest frame of the baseline build (online or offline) in ms, min %.2f median %.2f; this build's "
                 "over the baseline's, min %.2f median %.2f\n",
@@ -412,6 +424,11 @@ void BM_LongFirstHourSlowestFrames(benchmark::State& state) {
   std::printf("  slowest frame in ms, min and median of %zu rounds: online %.2f, %.2f; offline %.2f, %.2f\n",
               onlineMost.size(), Interleaved::Min(onlineMost), Interleaved::Median(onlineMost),
               Interleaved::Min(offlineMost), Interleaved::Median(offlineMost));
+  std::printf("  slowest frame in ms, each round: online %s; offline %s\n", EachRound(onlineMost).c_str(),
+              EachRound(offlineMost).c_str());
+  if (baseline)
+    std::printf("  the baseline build's slowest frame in ms, each round: online %s; offline %s\n",
+                EachRound(baselineOnline).c_str(), EachRound(baselineOffline).c_str());
   if (baseline)
     std::printf("  the baseline build's slowest frame in ms, min and median: online %.2f, %.2f; offline %.2f, %.2f; "
                 "this build's over the baseline's (the worse of online and offline), min %.2f median %.2f\n",

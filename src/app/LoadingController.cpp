@@ -50,7 +50,9 @@
 #include "home/story/CGVideoManager.h"
 #include "home/resources/StoryDataConfigManager.h"
 #include "home/story/StorySubSystem.h"
+#include "match3/BoardViewStock.h"
 #include "match3/MatchConfigManager.h"
+#include "match3/MatchGameData.h"
 #include "config/hub/AdConfigManager.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "monetisation/AdLogicManager.h"
@@ -390,7 +392,12 @@ void LoadingController::OnLoginResult(bool success) {
   EndServerWait();
   // Only a login that succeeded counts as one in the funnel.
   if (success) QLBI::SendFunnelGameEvent(GameEventFunnel::GameEventFunnelLoginSuccess);
-  LoadConfig();
+  StartCoroutine(AfterLogin(success));
+}
+
+engine::Routine LoadingController::AfterLogin(bool success) {
+  co_await LoadConfig();
+  co_await engine::NextFrame{};
   if (firstLogin)
     firstLogin = false;
   else if (auto* game = MyMain::myGame())
@@ -406,7 +413,7 @@ void LoadingController::OnLoginResult(bool success) {
   StartCoroutine(CheckHomeRes());
 }
 
-void LoadingController::LoadConfig() {
+engine::Routine LoadingController::LoadConfig() {
   using Quenlow::Config::PackagedTableDocument;
   auto readDocument = [](PackagedTableDocument* table) {
     ReadTable(table->AssetPath(), [table] { table->InitConfigs(); });
@@ -422,10 +429,12 @@ void LoadingController::LoadConfig() {
   ItemAutoClaimModel::Instance()->InitCfg();
   EnergyModel::Instance();  // made now, so its per-frame step refills energy from the first frame
   AddProgress(1);
+  co_await engine::NextFrame{};
   // Purchases.
   readDocument(IapDataConfigManager::Instance());
   PurchaseSubSystem::Instance()->Init();
   AddProgress(1);
+  co_await engine::NextFrame{};
   // The remote configuration hub.
   TMatchLevelConfigManager::Instance()->Init();
   Quenlow::ConfigHub::Ad::AdConfigManager::Instance()->Init();
@@ -453,25 +462,32 @@ void LoadingController::LoadConfig() {
   ReadTable(Quenlow::BattlePassConfigManager::kAssetPath, [] { Quenlow::BattlePassConfigManager::Instance()->InitConfigs(); });
   BattlePassSubSystem::Instance()->Init();
   AddProgress(1);
+  co_await engine::NextFrame{};
   TMatchModel::Instance()->Init();
   AddProgress(1);
+  co_await engine::NextFrame{};
   // The locale tables.
   ReadTable(LocaleConfigManager::TablePath(LocalizationManager::Instance()->current_locale),
             [] { LocaleConfigManager::Instance()->InitConfigs(); });
   AddProgress(1);
+  co_await engine::NextFrame{};
   ReadTable(MatchGame::MatchConfigManager::kAssetPath, [] { MatchGame::MatchConfigManager::Instance()->InitConfigs(); });
   InGameLevelSubSystem::Instance()->Init();
   AddProgress(1);
+  co_await engine::NextFrame{};
   ClientMgr::Instance()->Init();
   AddProgress(1);
+  co_await engine::NextFrame{};
   LanguageModel::Instance()->Init();
   AddProgress(1);
+  co_await engine::NextFrame{};
   auto* fsm = SceneFsm::mInstance.get();
   if (fsm && !fsm->ClientInited) {
     // The native sound bank, once per run; on the desktop the effects' clips load now.
     QuenlowSDK::QuenlowNativeBridge::InitSound("Export/Audios/Sound");
     Quenlow::AudioManager::LoadSoundBank();
     AddProgress(1);
+    co_await engine::NextFrame{};
   }
   // Once per run: the rules keep their checks and indexes across a return to loading.
   if (!AdLogicManager::Instance()->isInit_HV_Core) AdLogicManager::Instance()->Init();
@@ -582,7 +598,12 @@ void LoadingController::SwitchToNextScene() {
       return;
     }
     CommonUtils::FillNextGameLevel(false);
-    fsm->ChangeScene(SceneType::MatchGame, {});
+    // The loading screen stays while the board's scene objects are made, a few a frame.
+    if (const auto& layout = MatchGame::MatchGameData::Instance()->CurLayout) MatchGame::BoardViewStock::Plan(*layout);
+    engine::Ref<SceneFsm> owner(fsm);
+    MatchGame::BoardViewStock::MakeThen([owner] {
+      if (owner) owner->ChangeScene(SceneType::MatchGame, {});
+    });
     return;
   }
   fsm->ChangeScene(mNextSceneType, parms);

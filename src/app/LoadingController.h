@@ -96,7 +96,9 @@ class LoadingController : public engine::Behaviour {
   engine::Routine CheckNextSceneResourceVersion();
   void AutoLogin();
   void OnLoginResult(bool success);
-  void LoadConfig();
+  // The design tables and the modules, a group a frame: read at once they made one long frame.
+  engine::Routine AfterLogin(bool success);
+  engine::Routine LoadConfig();
   void DoSomeInit();
   engine::Routine CheckHomeRes();
   engine::Routine LoadNextScene();

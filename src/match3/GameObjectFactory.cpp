@@ -11,6 +11,7 @@
 #include "framework/core/DebugSettings.h"
 #include "match3/BlockTypeTable.h"
 #include "match3/BoardBlock.h"
+#include "match3/BoardViewStock.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
 #include "match3/boosters/GamePowerHammer.h"
@@ -106,7 +107,10 @@ std::shared_ptr<engine::Prefab> GameObjectFactory::Template(const std::string& r
 engine::Ref<engine::GameObject> GameObjectFactory::LoadGameObject(const std::string& res_path) {
   auto prefab = Template(res_path);
   if (!prefab) return {};
-  auto go = engine::Instantiate(prefab, GameBoard ? GameBoard->transform() : nullptr, false);
+  // A copy made ahead behind the loading or transition screen, else a new one.
+  engine::Ref<engine::GameObject> go;
+  if (GameBoard) go = BoardViewStock::Take(res_path, GameBoard->transform());
+  if (!go) go = engine::Instantiate(prefab, GameBoard ? GameBoard->transform() : nullptr, false);
   if (go) SetLayerRecursively(*go, ConstData::MatchLayer);
   return go;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -19,6 +20,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "match3/BoardRandom.h"
+#include "match3/BoardViewStock.h"
 #include "match3/CameraEnter.h"
 #include "match3/LevelOutcome.h"
 #include "match3/MatchConfigManager.h"
@@ -87,6 +89,8 @@ void MatchGameMain::Start() {
 void MatchGameMain::LateUpdate() { UpdateFrame(engine::Time::deltaTime()); }
 
 void MatchGameMain::OnDestroy() {
+  // What a skipped bonus still owes the board happens before it goes, as if it had been drawn to its end.
+  if (m_SkipBonus && s_Instance == this) RunOutBonus(std::numeric_limits<int32_t>::max());
   if (s_Instance != this)
     engine::Debug::LogError("Destroy a exist MatchGame");
   else
@@ -107,8 +111,12 @@ void MatchGameMain::UpdateFrame(float dt) {
   // A long stall is paid for up to the engine's frame cap, not with an unbounded burst of logic frames.
   dt = std::clamp(dt, 0.0f, engine::Time::maximumDeltaTime());
   RenderStep(dt);
-  // Outside any logic frame: the tap that asks for it arrives inside one.
-  if (m_SkipBonus) RunOutBonus();
+  // Outside any logic frame: the tap that asks for it arrives inside one. Until the bonus has run out, its
+  // batch is all the logic of a drawn frame: no tap is read and no time is counted.
+  if (m_SkipBonus && !RunOutBonus(std::max(RunOutFramesPerDraw, 1))) {
+    RenderStep(m_AccTime);
+    return;
+  }
   if (IsPause()) return;
   CheckInput();
   m_AccTime += dt;
@@ -245,12 +253,7 @@ void MatchGameMain::LockAllBlock(bool l) {
     if (!bb->IsHole) l ? bb->Lock("LockAllBlock") : bb->UnLock("LockAllBlock");
 }
 
-std::vector<BlockType> MatchGameMain::GetBaseBlocks() const {
-  std::vector<BlockType> base;
-  for (int32_t i = 0; i < m_Layout.color_count; ++i)
-    base.push_back(static_cast<BlockType>(201 + ((m_Layout.color_index % 4) + i) % 4));
-  return base;
-}
+std::vector<BlockType> MatchGameMain::GetBaseBlocks() const { return BaseBlocksOf(m_Layout); }
 
 std::shared_ptr<PoolRandomer> MatchGameMain::GetRandomPool(GeneratorParam gp) {
   std::string key = gp.ToString();

@@ -133,14 +133,17 @@ void MatchGameMain::CheckBonusWaiting() {
   }
 }
 
-void MatchGameMain::RunOutBonus() {
-  m_SkipBonus = false;
+bool MatchGameMain::RunOutBonus(int32_t frames) {
   // Coins still in flight or due would count on past the total the top bar shows.
   isBonusTime = false;
   // A bonus lasts some hundreds of logic frames; the cap only guards against a board that never settles.
   constexpr int32_t kMaxFrames = 30 * 120;
-  for (int32_t f = 0; f < kMaxFrames && BonusRunning(); ++f) GameUpdate();
+  for (int32_t f = 0; f < frames && m_RunOutFrames < kMaxFrames && BonusRunning(); ++f, ++m_RunOutFrames) GameUpdate();
+  if (BonusRunning() && m_RunOutFrames < kMaxFrames) return false;
+  m_SkipBonus = false;
+  m_RunOutFrames = 0;
   if (BonusRunning()) engine::Debug::LogError("The skipped bonus did not settle");
+  return true;
 }
 
 engine::Routine MatchGameMain::CreateBonusGold(std::vector<GameBaseObject*> gbos) {

@@ -13,6 +13,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "framework/core/EventDispatcher.h"
+#include "match3/BoardBlock.h"
+#include "match3/BoardViewStock.h"
 #include "match3/CameraEnter.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchConfigManager.h"
@@ -50,8 +52,10 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
     return out;
   }
 
-  // `dts`: the drawn frame times, repeated; `tapSeed`: the draw of the taps.
-  End Replay(int32_t level, const std::vector<float>& dts, uint32_t tapSeed) {
+  // `dts`: the drawn frame times, repeated; `tapSeed`: the draw of the taps; `stocked`: the board's scene objects
+  // made ahead, as under the transition, and `taken` the cells the board took of them.
+  End Replay(int32_t level, const std::vector<float>& dts, uint32_t tapSeed, bool stocked = false,
+             size_t* taken = nullptr) {
     engine::Application::ResetForTests();
     engine::Random::InitState(1234);
     auto* configs = MatchConfigManager::Instance();
@@ -66,6 +70,13 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
     InGameLevelSubSystem::Instance()->diffId = InGameLevelSubSystem::Instance()->startDiffID = row->LevelDiff.front();
     match3_testing::RegisterTargetIcons(*layout);
     MatchGameData::Instance()->CurLayout = layout;
+    size_t made = 0;
+    if (stocked) {
+      BoardViewStock::Plan(*layout);
+      for (int frame = 0; !BoardViewStock::MakeSome(BoardViewStock::kPerFrame); ++frame) EXPECT_LT(frame, 200);
+      EXPECT_EQ(BoardViewStock::Planned(), 0u);
+      made = BoardViewStock::Count(BoardBlock::ResPath);
+    }
 
     End end;
     MatchGameMain* board = nullptr;
@@ -124,6 +135,7 @@ class FrameRateReplayTest : public engine::testing::EngineTest {
       engine::Random::value();  // what the effects and windows draw in drawn time
       engine::Application::Tick(dts[tick % dts.size()]);
     }
+    if (taken) *taken = made - BoardViewStock::Count(BoardBlock::ResPath);
     bus->RemoveEventListener(ConstData::EventGameWin, won);
     bus->RemoveEventListener(ConstData::EventGameLose, lost);
     engine::DestroyImmediate(root.get());
@@ -182,6 +194,21 @@ TEST_F(FrameRateReplayTest, ShippedLevelsEndTheSameAtAnyFrameRate) {
     }
   }
   engine::Application::ResetForTests();  // the last board is cut off mid-play, with its locks held
+}
+
+// A board whose scene objects were made ahead, a few a frame, takes them as it is built and replays as one that
+// copies every template in its first frame.
+TEST_F(FrameRateReplayTest, ABoardFromCopiesMadeAheadReplaysAsAFreshOne) {
+  MatchConfigManager::Instance()->InitConfigs();
+  for (int32_t level : {6, 23}) {
+    const End fresh = Replay(level, {1 / 60.0f}, static_cast<uint32_t>(level));
+    size_t taken = 0;
+    const End stocked = Replay(level, {1 / 60.0f}, static_cast<uint32_t>(level), true, &taken);
+    EXPECT_GT(taken, 40u) << "level " << level << ": the board took the cells made ahead";
+    EXPECT_EQ(BoardViewStock::Count(BoardBlock::ResPath), 0u) << "one made ahead for each cell";
+    EXPECT_EQ(stocked, fresh) << "level " << level;
+  }
+  engine::Application::ResetForTests();
 }
 
 }  // namespace

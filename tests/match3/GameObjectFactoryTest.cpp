@@ -9,6 +9,9 @@
 
 #include "engine/core/GameObject.h"
 #include "framework/core/EventDispatcher.h"
+#include "match3/BlockTypeTable.h"
+#include "match3/BoardBlock.h"
+#include "match3/BoardViewStock.h"
 #include "match3/ConstData.h"
 #include "match3/MatchGameMain.h"
 #include "support/BoardTest.h"
@@ -156,6 +159,46 @@ TEST_F(GameObjectFactoryTest, DummiesKeepTheirSceneObjectAndComeBackInOrder) {
   EXPECT_EQ(f.GenDummyObject(), a);  // the oldest first
   EXPECT_EQ(a->View.get(), viewA.get());
   EXPECT_EQ(f.GenDummyObject(), b);
+}
+
+// The next board's scene objects made ahead: a cell each, the pieces the layout places and the colours' share with
+// a margin, a few a frame; the board takes them as it copies templates, and a later plan keeps only what it uses.
+TEST_F(GameObjectFactoryTest, ABoardTakesTheSceneObjectsMadeAheadForIt) {
+  const MatchLayoutJson layout = match3_testing::Board({"W...", "....", "#..."});  // 11 cells, a hole, a window
+  BoardViewStock::Plan(layout);
+  // 12 cells, the window's two pieces (the window, a colour), ten cells filled from four colours: 3 + 1 each.
+  EXPECT_EQ(BoardViewStock::Planned(), 12u + 2u + 4u * 4u);
+  bool made = false;
+  BoardViewStock::MakeThen([&] { made = true; });
+  int frames = 0;
+  for (; !made && frames < 10; ++frames) RunFrames(1);
+  EXPECT_TRUE(made);
+  EXPECT_EQ(frames, 1) << "sixteen copies at once, the rest the next frame";
+  EXPECT_EQ(BoardViewStock::Count(BoardBlock::ResPath), 12u);
+
+  auto root = engine::GameObject::Create("MatchGame");
+  main = std::make_unique<MatchGameMain>();
+  main->GameBoard = root;
+  main->BuildBoard(layout);
+  EXPECT_EQ(BoardViewStock::Count(BoardBlock::ResPath), 0u) << "every cell took one";
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 3; ++y) {
+      BoardBlock* bb = main->GetBlock(x, y);
+      ASSERT_TRUE(bb && bb->View) << x << " " << y;
+      EXPECT_EQ(bb->View->transform()->parent(), root->transform());
+      EXPECT_EQ(bb->View->activeInHierarchy(), !bb->IsHole) << x << " " << y << ": shown, as a fresh copy is";
+    }
+  size_t left = 0;
+  for (BlockType c : main->GetBaseBlocks()) left += BoardViewStock::Count(FindBlockTypeRow(c)->resPath);
+  EXPECT_LE(left, 17u - 5u) << "the fill took its colours' copies";
+
+  // A plan for a board of plain cells keeps its cells' and colours' copies and drops the window's.
+  bool other = false;
+  BoardViewStock::Plan(match3_testing::Board({"."}));
+  BoardViewStock::MakeThen([&] { other = true; });
+  EXPECT_TRUE(other) << "what the plan wants is made already";
+  EXPECT_EQ(BoardViewStock::Count(FindBlockTypeRow(static_cast<BlockType>(4002))->resPath), 0u);
+  main.reset();
 }
 
 }  // namespace

@@ -202,37 +202,57 @@ TEST_F(LevelOutcomeTest, ABoosterUnlocksOnceAtItsLevelAndAUseSpendsOneAndIsRepor
   EXPECT_EQ(QLBI::SentGameEvents().size(), sent);
 }
 
-// A tap during the bonus runs it out at once: the same wallet, the same total and a settled board with no step
-// and no special left, as when it plays out.
+// A tap during the bonus runs it out fast: the same wallet, the same total and a settled board with no step
+// and no special left, as when it plays out. Run out a batch of logic frames a drawn frame, with no other logic
+// frame meanwhile, it ends on the same board at the same logic frame as when run out at once.
 TEST_F(LevelOutcomeTest, ASkippedBonusEndsWhereAFullOneEnds) {
   struct End {
     int gold, coins, total, steps, specials;
+    std::vector<int64_t> board;
+    int64_t frame = 0;
     bool operator==(const End&) const = default;
   };
-  auto play = [&](bool skip) {
+  // `perDraw`: the logic frames a skipped bonus runs a drawn frame; 0 plays it out.
+  auto play = [&](int32_t perDraw, int& drawn) {
     Raise(MatchGame::ConstData::EventGameStart, false);
     outcome->OnGameWin();
     outcome->StartBonus();
-    if (skip) {
+    drawn = 0;
+    if (perDraw > 0) {
       Frames(3);
+      main->RunOutFramesPerDraw = perDraw;
       outcome->BreakBonus();
-      main->UpdateFrame(1.0f / 60.0f);  // the next drawn frame runs the rest out before any logic frame
-      EXPECT_FALSE(main->BonusRunning()) << "the skipped bonus settled at once";
+      EXPECT_TRUE(main->IsRunningOutBonus());
+      for (; drawn < 1000 && main->IsRunningOutBonus(); ++drawn) main->UpdateFrame(1.0f / 60.0f);
+      EXPECT_FALSE(main->BonusRunning()) << "the skipped bonus settled";
     } else {
       RunBonus();
     }
     int specials = 0;
-    for (auto& p : main->Objects()) specials += MatchGame::ConstData::IsItem(p->ObjectType);
+    std::vector<int64_t> board;
+    for (auto& p : main->Objects()) {
+      specials += MatchGame::ConstData::IsItem(p->ObjectType);
+      board.insert(board.end(), {static_cast<int64_t>(p->ObjectType), p->BoardPosX * 100 + p->BoardPosY, p->ID});
+    }
     return End{Res(ResourceId::Diamond), Res(ResourceId::Coin), ConstantUtil::EarnGoldCoinNumber,
-               GoalStepManager::Instance()->LeftStep(), specials};
+               GoalStepManager::Instance()->LeftStep(), specials, board, perDraw > 0 ? main->CurFrameCount() : 0};
   };
-  const End full = play(false);
+  int drawn = 0;
+  End full = play(0, drawn);
   EXPECT_GT(full.total, 0);
   EXPECT_EQ(full.specials, 0);
   TearDown();
   SetUp();
-  const End skipped = play(true);
-  EXPECT_EQ(skipped, full);
+  const End atOnce = play(1 << 20, drawn);
+  EXPECT_EQ(drawn, 1) << "one drawn frame runs the whole bonus out";
+  full.board = atOnce.board;  // the bonus played at its pace draws other pieces to refill
+  full.frame = atOnce.frame;
+  EXPECT_EQ(atOnce, full);
+  TearDown();
+  SetUp();
+  const End spread = play(4, drawn);
+  EXPECT_GT(drawn, 2) << "four logic frames a drawn frame";
+  EXPECT_EQ(spread, atOnce);
 }
 
 // A view sees each stage after its rules; the bonus waits for its banner, and a break skips to the result.

@@ -23,6 +23,7 @@
 #include "match3/ConstData.h"
 #include "match3/GoalStepManager.h"
 #include "match3/MatchConfigManager.h"
+#include "match3/BoardViewStock.h"
 #include "match3/MatchGameData.h"
 #include "match3/MatchLayoutJson.h"
 #include "monetisation/StrategySubSystem.h"
@@ -291,11 +292,15 @@ void UIGameBeginController::EnterLevel() {
   UIManager::Instance()->SaveExistWindows();
   UITransitionController::Show(
       [] {
-        UIRewardFlyController::SetCheck();
-        if (Framework::SceneNavigator::Running())
-          Framework::SceneNavigator::ChangeScene(SceneType::MatchGame);
-        else
-          DebugUtil::LogError("UIGameBegin: no scene state machine to enter the level");
+        // Under the transition, the board's scene objects are made a few a frame before the level is entered.
+        if (const auto& layout = MatchGameData::Instance()->CurLayout) MatchGame::BoardViewStock::Plan(*layout);
+        MatchGame::BoardViewStock::MakeThen([] {
+          UIRewardFlyController::SetCheck();
+          if (Framework::SceneNavigator::Running())
+            Framework::SceneNavigator::ChangeScene(SceneType::MatchGame);
+          else
+            DebugUtil::LogError("UIGameBegin: no scene state machine to enter the level");
+        });
       },
       "", true);
   // Without its window the transition never starts; the level is entered uncovered.
