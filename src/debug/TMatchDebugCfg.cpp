@@ -1,6 +1,7 @@
 // The triple-match debug options and the text file of the generation option.
 #include "debug/TMatchDebugCfg.h"
 
+#include <algorithm>
 #include <any>
 #include <charconv>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "economy/ItemModel.h"
 #include "engine/core/Application.h"
 #include "framework/core/EventDispatcher.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
 #include "framework/scene/SceneNavigator.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "progress/activity/TMRechargeGiftPackModel.h"
@@ -60,6 +63,11 @@ void ForLevels(const std::string& first, const std::string& second, bool include
 
 void BackToLogin() { Framework::SceneNavigator::BackToLogin(); }
 
+void CloseDebugWindow() { Framework::WindowPort::Close(UINameConst::UITMatchDebugUI, true); }
+
+// The clock the item entries' timestamps are read against.
+uint64_t ServerNow() { return static_cast<uint64_t>(std::max<int64_t>(CommonUtils::GetUTCTime(), 0)); }
+
 void DispatchCollect(int32_t count) {
   Framework::EventDispatcher::Instance()->DispatchEvent(std::make_shared<WeeklyChellengeAddCollectCntEvent>(count));
 }
@@ -91,6 +99,7 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
          auto n = Parse(a);
          if (!n || *n < 0) return;
          setLevel(*n);
+         CloseDebugWindow();
          auto scene = Framework::SceneNavigator::CurrentScene();
          if (scene == SceneType::TMLobby || scene == SceneType::TMGame)
            TMatchModel::Instance()->SetOrientationLandspaceResolution();
@@ -100,7 +109,7 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
       {"清空门票(体力)",
        [](const std::string&, const std::string&) {
          if (auto entry = ItemModel::Instance()->GetData(50002)) {
-           entry->SetTimestamp(static_cast<uint64_t>(CommonUtils::GetCurTime()));
+           entry->SetTimestamp(ServerNow());
            entry->SetCount(0);
          }
        }},
@@ -135,8 +144,16 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
          else
            DebugUtil::LogError("TMatchDebugCfg: no scene state machine to enter level {0}", *n);
        }},
-      {"当前关卡直接胜利", [](const std::string&, const std::string&) { TMatch::Dispatch(TMatch::TMatchEventName::TARGET_FINISH); }},
-      {"当前关卡超时", [](const std::string&, const std::string&) { TMatch::Dispatch(TMatch::TMatchEventName::TIMEOUT); }},
+      {"当前关卡直接胜利",
+       [](const std::string&, const std::string&) {
+         TMatch::Dispatch(TMatch::TMatchEventName::TARGET_FINISH);
+         CloseDebugWindow();
+       }},
+      {"当前关卡超时",
+       [](const std::string&, const std::string&) {
+         TMatch::Dispatch(TMatch::TMatchEventName::TIMEOUT);
+         CloseDebugWindow();
+       }},
       {"删掉当前动态关卡配置",
        [=](const std::string&, const std::string&) { model->DeleteDynamicCfgCache(model->GetMainLevel()); }},
       {"生成动态关卡配置",
@@ -171,6 +188,7 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
       {"周挑战-清除存档",
        [](const std::string&, const std::string&) {
          Record<StorageTMatch>()->WeeklyChallenge().Clear();
+         CloseDebugWindow();
          BackToLogin();
        }},
       {"周挑战-直接获得1个收集物", [](const std::string&, const std::string&) { DispatchCollect(1); }},
@@ -180,7 +198,7 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
       {"周挑战-设置buff剩余时间为30秒",
        [](const std::string&, const std::string&) {
          auto entry = ItemModel::Instance()->GetData(50304, true);
-         if (entry) entry->SetTimestamp(static_cast<uint64_t>(CommonUtils::GetCurTime()) + 30000);
+         if (entry) entry->SetTimestamp(ServerNow() + 30000);
          TMatch::Dispatch("WeeklyChallengeStateReset");
        }},
       {"周挑战-重置到最后一级",
@@ -197,12 +215,14 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
          week.SetCurLevel(c);
          week.SetCurClaimCnt(c - 1);
          week.SetCurCollectItemNum(collected);
+         CloseDebugWindow();
          BackToLogin();
        }},
       {"清除TM引导",
        [](const std::string&, const std::string&) {
          Record<StorageTMatch>()->Guide().GuideFinished().Clear();
          Record<QuenlowSDK::Storage::StorageTarv>()->SpecialFlag().Remove("TMatchGuide");
+         CloseDebugWindow();
          BackToLogin();
        }},
       {"打印难度分组",

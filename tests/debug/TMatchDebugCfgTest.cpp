@@ -7,6 +7,8 @@
 #include <memory>
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "debug/TMatchDebugCfg.h"
 #include "economy/ItemModel.h"
@@ -15,6 +17,8 @@
 #include "storage/records/StorageTMatch.h"
 #include "support/SdkLogCapture.h"
 #include "framework/core/EventDispatcher.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
 #include "triplematch/FsmParamTMatch.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSceneRoutes.h"
@@ -155,6 +159,42 @@ TEST_F(TMatchDebugCfgTest, GenerationWritesOneLinePerLevelAndDifficultiesAreLogg
   EXPECT_EQ(log[1].text.rfind("6  difficult====================>", 0), 0u);
 
   EXPECT_FALSE(TMatchDebugCfg::CreateFile(engine::Application::persistentDataPath(), "../x.txt", "no"));
+}
+
+// The options that win, time out or leave for the login take the debug window down with them; the others
+// leave it up. The ticket and bonus-timer stamps are on the clock their items are read against, whatever
+// the device's zone.
+TEST_F(TMatchDebugCfgTest, LeavingOptionsCloseTheDebugWindowAndTimedStampsFollowTheServerClock) {
+  const Framework::WindowPort::Server before = Framework::WindowPort::Current();
+  std::vector<std::string> closed;
+  Framework::WindowPort::Server windows;
+  windows.close = [&closed](const std::string& path, bool destroy) {
+    closed.push_back(path + (destroy ? " destroyed" : " hidden"));
+    return true;
+  };
+  Framework::WindowPort::Serve(windows);
+  auto& week = Get<StorageTMatch>()->WeeklyChallenge();
+  week.SetCurWeekId(1);
+  week.SetCurLevel(1);
+  const std::string debugWindow = UINameConst::UITMatchDebugUI + " destroyed";
+  for (auto [option, first, closes] : std::vector<std::tuple<int, std::string, bool>>{
+           {1, "x", false}, {1, "3", true}, {2, "1", false}, {9, "", true}, {10, "", true}, {25, "", true},
+           {19, "", true}, {26, "", true}, {27, "", false}}) {
+    closed.clear();
+    Tap(option, first);
+    EXPECT_EQ(closed, closes ? std::vector<std::string>{debugWindow} : std::vector<std::string>{}) << option;
+  }
+  Framework::WindowPort::Serve(before);
+
+  clock->SetZone("Asia/Shanghai");
+  auto* items = ItemModel::Instance();
+  Tap(24);
+  EXPECT_EQ(items->GetCountdown(50304), 30000u) << "thirty seconds of bonus left, not the zone's offset more";
+  EXPECT_TRUE(items->IsUnlimitedItem(50304));
+  items->Add(50002, 3);
+  Tap(3);
+  EXPECT_EQ(items->GetNum(50002), 0);
+  EXPECT_EQ(items->GetTimestamp(50002), static_cast<uint64_t>(clock->NowUtcMs()));
 }
 
 }  // namespace
