@@ -28,7 +28,7 @@ class TestPassModel : public BaseActivityModel<TestPassModel> {
 
 class ActivityModelTest : public ActivityTest {
  protected:
-  void Setup(TestPassModel& model, int32_t mode = 0, bool manualEnd = false) {
+  void SetUpModel(TestPassModel& model, int32_t mode = 0, bool manualEnd = false) {
     model.SetupFromServerData("op-1", "OPS_EVENT_TYPE_TMBATTLEPASS", static_cast<uint64_t>(kStart),
                               static_cast<uint64_t>(kStart + kDay), static_cast<uint64_t>(kStart + 2 * kDay),
                               manualEnd, "{}", "", mode, "");
@@ -47,7 +47,7 @@ TEST_F(ActivityModelTest, InitOnceUntilDisposedAndNeutralWithoutAnEntity) {
   EXPECT_EQ(model->RemainingTimeString(), "");
   EXPECT_EQ(model->GetDownloadRate(), 0.0f);
   EXPECT_EQ(model->ToString(), "");
-  Setup(*model, 1);
+  SetUpModel(*model, 1);
   EXPECT_TRUE(LogContains("Activity -> [OPS_EVENT_TYPE_TMBATTLEPASS], proxy cannot be found when initializing custom activity"));
   EXPECT_FALSE(model->HasEntity());
 }
@@ -57,8 +57,8 @@ TEST_F(ActivityModelTest, StateChangesReachTheModelOncePerChangeAcrossSetups) {
   StartProxy();
   auto* model = TestPassModel::Instance();
   model->Init();
-  Setup(*model);
-  Setup(*model);  // the same entry again: the scheduler gives the same entity
+  SetUpModel(*model);
+  SetUpModel(*model);  // the same entry again: the scheduler gives the same entity
   EXPECT_TRUE(model->changes.empty()) << "the change inside the set-up goes by the bus only";
   clock->AdvanceMs(kDay);
   model->RunTick();
@@ -71,7 +71,7 @@ TEST_F(ActivityModelTest, StateChangesReachTheModelOncePerChangeAcrossSetups) {
 TEST_F(ActivityModelTest, QuestionsFollowTheEntityTheResourcesAndJoining) {
   auto* model = TestPassModel::Instance();
   model->Init();
-  Setup(*model);
+  SetUpModel(*model);
   EXPECT_TRUE(model->IsActivityOpened(false));
   EXPECT_FALSE(model->IsActivityOpened(true)) << "resources missing";
   // A record that names nothing missing is complete at once.
@@ -105,7 +105,7 @@ TEST_F(ActivityModelTest, FailedOpenConditionsMakeTheActivityNotAlive) {
   StartProxy();
   auto* model = TestPassModel::Instance();
   model->Init();
-  Setup(*model);
+  SetUpModel(*model);
   EXPECT_FALSE(model->IsActivityAlive(false));
   EXPECT_FALSE(model->IsActivityOpened(false));
 }

@@ -50,7 +50,6 @@ using QuenlowSDK::Storage::StorageM3Game;
 
 namespace {
 
-constexpr const char* kMiddle = "Root/MiddleGroup";
 constexpr const char* kLabel = "Root/MiddleGroup/LabelGroup";
 constexpr const char* kBubble = "Root/MiddleGroup/LabelGroup/Bubble/BubbleBoxGroup";
 constexpr const char* kGoals = "Root/MiddleGroup/GoalGroup";

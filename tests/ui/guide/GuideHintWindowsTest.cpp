@@ -82,7 +82,8 @@ TEST_F(GuideHintWindowsTest, EveryHintWindowOpensWithItsPagesAndClosesAfterTheLa
     SCOPED_TRACE(name);
     engine::Ref<UICustomeGuideBase> w = Open(name);
     ASSERT_TRUE(w);
-    EXPECT_EQ(engine::ComponentRegistry::NameOf(typeid(*w)), name + "Controller");
+    const UICustomeGuideBase* window = w.get();
+    EXPECT_EQ(engine::ComponentRegistry::NameOf(typeid(*window)), name + "Controller");
     EXPECT_EQ(Pages(w.get()), pages);
     // Every label reads whole in its box.
     for (const auto& text : w->gameObject()->GetComponentsInChildren<engine::Text>(true)) {
