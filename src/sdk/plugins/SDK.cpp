@@ -69,7 +69,7 @@ void SDK::InitializeAllServices(bool isLowPowerDevice) {
     });
   if (!AppleLoginDispatcher) AppleLoginDispatcher = std::make_shared<UserLoginDispatcher>();
   if (GetiOSAddSignInWithAppleState())
-    Guarded("Apple初始化失败 原因：", [this] {
+    Guarded("AppleSignInPlugin初始化失败 原因：", [this] {
       auto plugin = std::make_shared<AppleSignInPlugin>();
       plugin->Initialize();
       AppleLoginService = plugin;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -96,6 +97,28 @@ TEST_F(PluginFrameTest, APluginThatThrowsIsLoggedAndTheNextStepRuns) {
   EXPECT_EQ(std::vector<std::string>(j.begin() + 3, j.end()),
             (std::vector<std::string>{"ads start", "purchases start", "tuner start", "consent update",
                                       "native interstitial"}));
+}
+
+// A platform with Sign in with Apple whose client fails while starting.
+class FailingApple : public IAppleAuthClient {
+ public:
+  bool IsCurrentPlatformSupported() override { return true; }
+  void Create(std::function<void(const std::string&)>) override { throw std::runtime_error("apple client refused"); }
+  void GetCredentialState(const std::string&, std::function<void(AppleCredentialState)>,
+                          std::function<void(AppleAuthError)>) override {}
+  void LoginWithAppleId(int32_t, std::function<void(AppleCredential)>, std::function<void(AppleAuthError)>) override {}
+  void QuickLogin(std::function<void(AppleCredential)>, std::function<void(AppleAuthError)>) override {}
+  void Update() override {}
+};
+
+TEST_F(PluginFrameTest, AFailingAppleSignInIsLoggedUnderItsPluginAndLeftUnstored) {
+  UseConfig(kWithoutFirebase);
+  OutsideServices::SetAppleAuth(std::make_shared<FailingApple>());
+  auto* sdk = SDK::GetInstance();
+  sdk->Initialize(false);
+  EXPECT_TRUE(Logged("AppleSignInPlugin初始化失败 原因：apple client refused"));
+  EXPECT_EQ(sdk->AppleLoginService, nullptr);
+  EXPECT_NE(sdk->adjustPlugin, nullptr);  // the start goes on
 }
 
 TEST_F(PluginFrameTest, WithoutAConfigurationEveryPluginIsOffAndTheRestStarts) {
