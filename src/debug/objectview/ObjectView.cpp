@@ -4,6 +4,7 @@
 #include "debug/objectview/CollectionVisualizers.h"
 #include "debug/objectview/ValueVisualizers.h"
 #include "engine/core/Log.h"
+#include "engine/routines/AnimationCurve.h"
 
 namespace DataInspector {
 
@@ -65,7 +66,8 @@ void Inspector::RegisterDefaultVisualizers() {
   AddRule(&TypeOf<engine::Object>(), std::make_shared<HostObjectVisualizer>());
   auto hostType = std::make_shared<HostTypeVisualizer>();
   for (const TypeInfo* t : {&TypeOf<engine::Color>(), &TypeOf<engine::Vector2>(), &TypeOf<engine::Vector3>(),
-                            &TypeOf<engine::Vector4>(), &TypeOf<engine::Bounds>(), &TypeOf<engine::Rect>()})
+                            &TypeOf<engine::Vector4>(), &TypeOf<engine::Bounds>(), &TypeOf<engine::Rect>(),
+                            &TypeOf<engine::AnimationCurve>()})
     AddRule(t, hostType);
 
   markRules[&TypeOf<UnixTimestampAttribute>()] = std::make_shared<UnixTimeStampVisualizer>();

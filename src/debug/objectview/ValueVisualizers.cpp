@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/routines/AnimationCurve.h"
 #include "framework/utils/TextFormat.h"
 
 namespace DataInspector {
@@ -450,7 +451,9 @@ bool HostObjectVisualizer::InspectChildren(Inspector& inspector, const std::stri
 // ----- the engine's small value types --------------------------------------------------------------------
 bool HostTypeVisualizer::InspectSelf(Inspector&, const std::string& name, Value& data, const TypeInfo* type) {
   if (GUITools::IsInEditor()) throw NotImplementedError(type ? type->fullName : "null");
-  if (type && (type == &TypeOf<engine::Bounds>() || type == &TypeOf<engine::Rect>()) && data.HasValue())
+  // Boxes, rectangles and curves show their text form; colours and vectors only their name.
+  if (type && (type == &TypeOf<engine::Bounds>() || type == &TypeOf<engine::Rect>() ||
+               type == &TypeOf<engine::AnimationCurve>()) && data.HasValue())
     GUITools::LabelField(name, data.ToString());
   else
     GUITools::LabelField(name);

@@ -5,6 +5,7 @@
 #include "debug/objectview/ObjectView.h"
 #include "debug/objectview/ValueVisualizers.h"
 #include "debug/objectview/ObjectViewFixture.h"
+#include "engine/routines/AnimationCurve.h"
 
 namespace {
 
@@ -147,6 +148,12 @@ TEST_F(InspectorTest, VisualizersAreChosenByTypeFamily) {
       EXPECT_TRUE(HasRow(c.unfolded)) << c.row << " lacks " << c.unfolded;
     }
   }
+  // An animation curve is one of the engine's small types: open at once, its row showing its text form.
+  inspector.isFoldout.clear();
+  Draw(Value::Box(engine::AnimationCurve::Linear(0, 0, 1, 1)), "curve");
+  ASSERT_NE(gui.Find("curve"), nullptr);
+  EXPECT_EQ(gui.Find("curve")->Text(), "curve|" + TypeOf<engine::AnimationCurve>().fullName);
+  EXPECT_NE(dynamic_cast<HostTypeVisualizer*>(inspector.GetVisualizer(&TypeOf<engine::AnimationCurve>()).get()), nullptr);
   // A list of integers in the save is drawn by the list visualizer, through its generic definition.
   EXPECT_NE(dynamic_cast<ListVisualizer*>(inspector.GetVisualizer(&TypeOf<Reflection::ListDefinition>()).get()), nullptr);
 }
