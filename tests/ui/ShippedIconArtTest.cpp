@@ -19,6 +19,27 @@ using json = nlohmann::json;
 
 using ui_testing::ReadAssetJson;
 
+// Calls visit(file name, node, path below the root) for every node of every shipped prefab, the root too ("").
+template <typename Visit>
+void ForEachShippedPrefabNode(Visit visit) {
+  const fs::path assets = HALVORY_ASSETS_DIR;
+  for (const auto& file : fs::recursive_directory_iterator(assets / "Prefabs")) {
+    const std::string name = file.path().filename().string();
+    if (name.size() < 12 || name.substr(name.size() - 12) != ".prefab.json") continue;
+    const json prefab = ReadAssetJson(fs::relative(file.path(), assets).string());
+    std::vector<std::pair<json, std::string>> stack{{prefab.value("root", prefab), ""}};
+    while (!stack.empty()) {
+      const auto [node, path] = stack.back();
+      stack.pop_back();
+      for (const auto& child : node.value("children", json::array())) {
+        const std::string childName = child.value("name", "");
+        stack.push_back({child, path.empty() ? childName : path + "/" + childName});
+      }
+      visit(name, node, path);
+    }
+  }
+}
+
 TEST(ShippedIconArtTest, EveryAtlasWithRecipesIsDrawnByTheBuild) {
   const fs::path assets = HALVORY_ASSETS_DIR, art = HALVORY_ART_DIR;
   int withRecipes = 0;
@@ -145,83 +166,54 @@ TEST(ShippedIconArtTest, EveryUnlimitedMarkIsADrawnPicture) {
   EXPECT_GT(marks, 10);
   // So are the marks the layouts draw over an unlimited reward, item or pack (a node named for it, below a root).
   int tags = 0;
-  for (const auto& file : fs::recursive_directory_iterator(assets / "Prefabs")) {
-    const std::string name = file.path().filename().string();
-    if (name.size() < 12 || name.substr(name.size() - 12) != ".prefab.json") continue;
-    const json prefab = ReadAssetJson(fs::relative(file.path(), assets).string());
-    std::vector<json> stack;
-    for (const auto& child : prefab.value("root", prefab).value("children", json::array())) stack.push_back(child);
-    while (!stack.empty()) {
-      const json node = stack.back();
-      stack.pop_back();
-      for (const auto& child : node.value("children", json::array())) stack.push_back(child);
-      if (node.value("name", "").find("Infinit") == std::string::npos) continue;
-      for (const auto& c : node.value("components", json::array())) {
-        if (c.value("type", "") != "Image") continue;
-        const auto art = ui_testing::ArtRecipe(c.value("sprite", ""));
-        EXPECT_TRUE(art && !art->empty()) << name << " " << node.value("name", "") << ": a flat box, not a drawn mark";
-        ++tags;
-      }
+  ForEachShippedPrefabNode([&](const std::string& name, const json& node, const std::string& path) {
+    if (path.empty() || node.value("name", "").find("Infinit") == std::string::npos) return;
+    for (const auto& c : node.value("components", json::array())) {
+      if (c.value("type", "") != "Image") continue;
+      const auto art = ui_testing::ArtRecipe(c.value("sprite", ""));
+      EXPECT_TRUE(art && !art->empty()) << name << " " << node.value("name", "") << ": a flat box, not a drawn mark";
+      ++tags;
     }
-  }
+  });
   EXPECT_GT(tags, 10);
 }
 
 // A filled image (a progress ring or bar) shows its share only when its sprite is drawn: a placeholder is drawn
 // whole, so a bar would look full at any value.
 TEST(ShippedIconArtTest, EveryFilledImageNamesADrawnSpriteOrNone) {
-  const fs::path assets = HALVORY_ASSETS_DIR;
   int filled = 0;
-  for (const auto& file : fs::recursive_directory_iterator(assets / "Prefabs")) {
-    const std::string name = file.path().filename().string();
-    if (name.size() < 12 || name.substr(name.size() - 12) != ".prefab.json") continue;
-    const json prefab = ReadAssetJson(fs::relative(file.path(), assets).string());
-    std::vector<json> stack{prefab.value("root", prefab)};
-    while (!stack.empty()) {
-      const json node = stack.back();
-      stack.pop_back();
-      for (const auto& child : node.value("children", json::array())) stack.push_back(child);
-      for (const auto& c : node.value("components", json::array())) {
-        if (c.value("type", "") != "Image" || c.value("imageType", 0) != 3) continue;
-        ++filled;
-        const std::string sprite = c.value("sprite", "");
-        if (sprite.empty()) continue;  // a flat fill of the image's colour
-        const auto art = ui_testing::ArtRecipe(sprite);
-        EXPECT_TRUE(art && !art->empty()) << name << " " << node.value("name", "") << ": " << sprite
-                                          << " is a placeholder, drawn whole at any fill";
-      }
+  ForEachShippedPrefabNode([&](const std::string& name, const json& node, const std::string&) {
+    for (const auto& c : node.value("components", json::array())) {
+      if (c.value("type", "") != "Image" || c.value("imageType", 0) != 3) continue;
+      ++filled;
+      const std::string sprite = c.value("sprite", "");
+      if (sprite.empty()) continue;  // a flat fill of the image's colour
+      const auto art = ui_testing::ArtRecipe(sprite);
+      EXPECT_TRUE(art && !art->empty()) << name << " " << node.value("name", "") << ": " << sprite
+                                        << " is a placeholder, drawn whole at any fill";
     }
-  }
+  });
   EXPECT_GT(filled, 3);
 }
 
 // A slider bar moves its fill: every slider holding a "Fill" names it (or the fill inside its "Fill Area"), else its
 // fill stays whole, and a streak of 1 of 3 looks done.
 TEST(ShippedIconArtTest, EverySliderWithAFillMovesIt) {
-  const fs::path assets = HALVORY_ASSETS_DIR;
   int sliders = 0;
-  for (const auto& file : fs::recursive_directory_iterator(assets / "Prefabs")) {
-    const std::string name = file.path().filename().string();
-    if (name.size() < 12 || name.substr(name.size() - 12) != ".prefab.json") continue;
-    const json prefab = ReadAssetJson(fs::relative(file.path(), assets).string());
-    std::vector<std::pair<json, std::string>> stack{{prefab.value("root", prefab), ""}};
-    while (!stack.empty()) {
-      const auto [node, path] = stack.back();
-      stack.pop_back();
-      std::string fill;
-      for (const auto& child : node.value("children", json::array())) {
-        const std::string childName = child.value("name", "");
-        stack.push_back({child, path.empty() ? childName : path + "/" + childName});
-        if (childName == "Fill") fill = stack.back().second;
-        if (childName == "Fill Area") fill = stack.back().second + "/Fill";
-      }
-      for (const auto& c : node.value("components", json::array()))
-        if (c.value("type", "") == "Slider" && !fill.empty()) {
-          EXPECT_EQ(c.value("fillRect", ""), fill) << name << " " << path << ": the bar's fill does not move";
-          ++sliders;
-        }
+  ForEachShippedPrefabNode([&](const std::string& name, const json& node, const std::string& path) {
+    const std::string below = path.empty() ? "" : path + "/";
+    std::string fill;
+    for (const auto& child : node.value("children", json::array())) {
+      const std::string childName = child.value("name", "");
+      if (childName == "Fill") fill = below + childName;
+      if (childName == "Fill Area") fill = below + childName + "/Fill";
     }
-  }
+    for (const auto& c : node.value("components", json::array()))
+      if (c.value("type", "") == "Slider" && !fill.empty()) {
+        EXPECT_EQ(c.value("fillRect", ""), fill) << name << " " << path << ": the bar's fill does not move";
+        ++sliders;
+      }
+  });
   EXPECT_GT(sliders, 15);
 }
 
