@@ -96,7 +96,10 @@ bool OpenDownload(Transfer& t) {
     return false;
   }
   t.file = std::fopen(t.tempPath.c_str(), append ? "ab" : "wb");
-  if (!t.file) return false;
+  if (!t.file) {
+    t.fileErrno = errno;
+    return false;
+  }
   t.toFile = true;
   t.received = append ? t.resumeFrom : 0;
   curl_off_t length = EncodedLength(t);
@@ -123,6 +126,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   if (t.toFile) {
     if (std::fwrite(data, 1, n, t.file) != n) {
       t.fileError = true;
+      t.fileErrno = errno;
       return 0;
     }
   } else {
@@ -214,7 +218,10 @@ void SetUp(Transfer& t) {
 void Settle(Transfer& t, CURLcode code) {
   t.response.statusCode = static_cast<int32_t>(StatusOf(t));
   if (t.file) {
-    if (std::fclose(t.file) != 0) t.fileError = true;
+    if (std::fclose(t.file) != 0 && !t.fileError) {
+      t.fileError = true;
+      t.fileErrno = errno;
+    }
     t.file = nullptr;
   }
   std::error_code ec;
@@ -226,7 +233,10 @@ void Settle(Transfer& t, CURLcode code) {
     if (t.toFile && !t.resume) fs::remove(t.tempPath, ec);
   } else if (t.fileError) {
     t.state = RequestState::Error;
-    if (t.error.empty()) t.error = "could not write the download file " + t.tempPath;
+    if (t.error.empty()) {
+      t.error = "could not write the download file " + t.tempPath;
+      if (t.fileErrno == ENOSPC || t.fileErrno == EDQUOT) t.error += std::string(": ") + kDiskFullError;
+    }
   } else if (code == CURLE_OK) {
     t.state = RequestState::Finished;
     if (t.toFile && t.response.statusCode >= 200 && t.response.statusCode < 300 && !t.partFile) {

@@ -14,6 +14,9 @@ struct curl_slist;
 
 namespace engine::http {
 
+// Ends the error text of a download whose file could not be written because the disk is full.
+inline constexpr const char* kDiskFullError = "no space left on the device";
+
 namespace detail {
 // What one request sends and gets back. Until it is handed over only the main thread touches it; then
 // only the thread driving the transfers (under its lock), until it is posted back finished.
@@ -45,6 +48,7 @@ struct Transfer {
   bool decided = false;
   bool toFile = false;  // decided when the status line of the final response is known
   bool fileError = false;
+  int fileErrno = 0;  // the system's error of the failed file operation
   int64_t bodyBytes = 0;  // of this response, as decoded
   bool tooLarge = false;  // bodyBytes passed maxBodyBytes
   std::atomic<bool> abortWanted{false};

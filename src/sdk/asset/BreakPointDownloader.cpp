@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/platform/net/HttpClient.h"
 #include "engine/platform/net/WebRequest.h"
 #include "sdk/asset/AssetUtils.h"
 #include "sdk/core/EventManager.h"
@@ -113,8 +114,10 @@ void BreakPointDownloader::OnFinished(engine::http::WebRequest& r) {
     return;
   }
   if (r.state() == RequestState::Error && r.error().rfind("could not write the download file", 0) == 0) {
-    RaiseFileEvent(info, "IOException");
-    DownloadManager::Track(kDownloadFileFailure, {info.fileName, std::to_string(info.downloadedSize), "IOException"});
+    const char* stage =
+        r.error().find(engine::http::kDiskFullError) != std::string::npos ? "DiskFullException" : "IOException";
+    RaiseFileEvent(info, stage);
+    DownloadManager::Track(kDownloadFileFailure, {info.fileName, std::to_string(info.downloadedSize), stage});
     DebugUtil::LogError("An error occured while downloading {0} due to {1}.Cancelling!", info.tempPath, r.error());
     info.result = DownloadResult::Failed;
     CancelDownload(true);

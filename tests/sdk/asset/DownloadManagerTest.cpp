@@ -158,6 +158,46 @@ TEST_F(DownloadManagerTest, AMismatchDeletesThePartAndTheNextAttemptStartsAtZero
   QuenlowSDK::EventManager::Instance()->Unsubscribe<QuenlowSDK::SDKEvents::DownloadFileEvent>(handler);
 }
 
+TEST_F(DownloadManagerTest, AFullDiskIsTheDiskFullStageAndAnotherWriteFailureIsAnIOException) {
+  struct Case {
+    const char* name;
+    std::string part;  // what the part file turns into once the download has started
+    const char* stage;
+  };
+  fs::create_directories(Saved("a-folder"));
+  const std::vector<Case> cases = {{"full.ab", "/dev/full", "DiskFullException"},
+                                   {"dir.ab", Saved("a-folder"), "IOException"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    res.PutBundle(c.name, std::string(100000, 'b'));
+    // Far longer than the two file calls the test makes once the transfer has been sent.
+    res.BundleFault(c.name, {{"fault", "delay"}, {"ms", 1500}, {"method", "GET"}});
+    std::vector<std::string> stages;
+    auto handler = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::SDKEvents::DownloadFileEvent>(
+        [&](QuenlowSDK::SDKEvents::DownloadFileEvent& e) { stages.push_back(e.stage); });
+    DownloadResult result = DownloadResult::Unknown;
+    int told = 0;
+    const int started = Tracked(14);
+    auto info = Fetch(c.name, ResServer::Md5(std::string(100000, 'b')), [&](const DownloadInfo& d) {
+      result = d.result;
+      ++told;
+    });
+    // The part file was made before the probe; the transfer, once sent, writes through what replaces it.
+    ASSERT_TRUE(FramesUntil([&] { return Tracked(14) > started; }));
+    std::error_code ec;
+    fs::remove(info->tempPath, ec);
+    fs::create_symlink(c.part, info->tempPath, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    EXPECT_TRUE(FramesUntil([&] { return told > 0; }));
+    QuenlowSDK::EventManager::Instance()->Unsubscribe<QuenlowSDK::SDKEvents::DownloadFileEvent>(handler);
+    fs::remove(info->tempPath, ec);
+    EXPECT_EQ(result, DownloadResult::Failed);
+    ASSERT_FALSE(stages.empty());
+    for (const auto& stage : stages) EXPECT_EQ(stage, c.stage);
+    EXPECT_EQ(Tracked(16, c.stage), static_cast<int>(stages.size()));
+  }
+}
+
 TEST_F(DownloadManagerTest, FourAttemptsAtMostAndAGoodFileIsNeverReplacedByABadOne) {
   struct Case {
     std::string fault, method;
