@@ -15,7 +15,8 @@
 #include "framework/utils/CommonUtilsFireBase.h"
 #include "services/AudioManager.h"
 #include "sdk/account/AccountManager.h"
-#include "sdk/util/DebugUtil.h"
+#include "sdk/plugins/AdjustPlugin.h"
+#include "sdk/plugins/SDK.h"
 #include "ui/home/UISetController.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/windows/UIWaitingController.h"
@@ -74,7 +75,9 @@ void SaveProgressController::OnClickFacebookLogin(engine::GameObject*) {
       [](bool success) { OnBindFacebookResult(success, nullptr); });
 }
 
-void SaveProgressController::SendLoginEvent() { QuenlowSDK::DebugUtil::Log("attribution event social_login {0}", "{}"); }
+void SaveProgressController::SendLoginEvent() {
+  if (auto& adjust = Pluvex::SDK::GetInstance()->adjustPlugin) adjust->TrackEvent("social_login", 0, "{}");
+}
 
 void SaveProgressController::OnBindResult(bool success, const std::function<void()>& init_cb, const char* failEvent,
                                           bool apple) {

@@ -14,7 +14,7 @@ class SaveProgressController : public UIWindowController {
 
   static void OnBindFacebookResult(bool success, std::function<void()> init_cb);
   static void OnBindAppleResult(bool success, std::function<void()> init_cb);
-  // Logged: there is no attribution plug-in to track it.
+  // The attribution event of a social login, when the attribution plug-in runs.
   static void SendLoginEvent();
 
  protected:

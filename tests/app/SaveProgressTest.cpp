@@ -12,6 +12,8 @@
 #include "support/GlobalConfigTesting.h"
 #include "support/LocaleTesting.h"
 #include "support/SdkLogCapture.h"
+#include "sdk/plugins/AdjustPlugin.h"
+#include "sdk/plugins/PluginHooks.h"
 #include "sdk/plugins/SDK.h"
 #include "tests/sdk/plugins/ScriptedPluginClients.h"
 #include "ui/UIManager.h"
@@ -112,6 +114,24 @@ TEST_F(SaveProgressTest, ItemListsReadEachPartAndABadPartAsNothing) {
   EXPECT_EQ(partial[2].count, 0);
   EXPECT_TRUE(LogContains("\"9\" is not \"id,count\""));
   EXPECT_TRUE(LogContains("cfg:9"));
+}
+
+// A successful binding's login event reaches the attribution plug-in as "social_login" with no parameters; with
+// no plug-in running nothing is tracked.
+TEST_F(SaveProgressTest, TheLoginEventIsTrackedByTheAttributionPluginWhenItRuns) {
+  plugins_testing::ScriptedClients clients;
+  clients.Install();
+  Pluvex::PluginHooks::Current().trackingEventToken = [](const std::string& name) {
+    return name == "social_login" ? "tokS" : "";
+  };
+  SaveProgressController::SendLoginEvent();
+  EXPECT_TRUE(clients.attribution->events.empty());
+
+  Pluvex::SDK::GetInstance()->adjustPlugin = std::make_shared<Pluvex::AdjustPlugin>();
+  SaveProgressController::SendLoginEvent();
+  ASSERT_EQ(clients.attribution->events.size(), 1u);
+  EXPECT_EQ(clients.attribution->events[0].token, "tokS");
+  EXPECT_TRUE(clients.attribution->events[0].partnerParameters.empty());
 }
 
 }  // namespace

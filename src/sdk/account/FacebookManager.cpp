@@ -392,13 +392,8 @@ void FacebookManager::HandOver(std::function<void()> action) {
 }
 
 void FacebookManager::Update() {
-  // The actions queued when the pass starts; one queued by an action waits for the next frame.
-  size_t count;
-  {
-    std::lock_guard<std::mutex> lock(actionQueueLock);
-    count = callActionQueue.size();
-  }
-  for (; count > 0; --count) {
+  // From the head until the queue is empty: an action handed over by a running one joins this pass.
+  for (;;) {
     std::function<void()> action;
     {
       std::lock_guard<std::mutex> lock(actionQueueLock);

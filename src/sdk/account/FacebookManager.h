@@ -102,7 +102,8 @@ class FacebookManager : public Framework::Manager<FacebookManager> {
 
   // Queues an action for the per-frame step. Waits for the lock as long as it takes: nothing is dropped.
   void HandOver(std::function<void()> action);
-  // Runs the queued actions in order; one that throws ends the pass and the rest run in a later frame.
+  // Runs the queued actions in order until none is left, those handed over meanwhile too; one that throws
+  // ends the pass and the rest run in a later frame.
   void Update() override;
 
   bool ReauthFacebookAccessTokenCareCode = true;

@@ -141,7 +141,10 @@ class DesktopSocialLogin : public ISocialLoginClient {
     PluginOutbox::Write("social: event " + name);
   }
   void AppRequest(const std::string&, SocialResultCallback done) override { Unavailable(done); }
-  void ShareLink(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+  // A share would reach Facebook: it is written to the outbox, its link's query masked.
+  void ShareLink(const std::string& link, const std::string&, const std::string&, const std::string&) override {
+    PluginOutbox::Write("social: share link " + PluginOutbox::MaskQuery(link));
+  }
 
  private:
   static void Unavailable(const SocialResultCallback& done) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "sdk/account/AccountManager.h"
 #include "sdk/account/FacebookManager.h"
@@ -221,6 +222,31 @@ TEST_F(FacebookManagerTest, FriendsAnswersForTheUnboundAnErrorAndAMalformedReply
   EXPECT_TRUE(Logged("Error fetching friends : expired"));
   EXPECT_TRUE(Logged("facebook friends answer refused: not JSON at the answer"));
   EXPECT_TRUE(Logged("Friends Count = 0"));
+}
+
+// The hand-over queue runs from the head until it is empty, what a running action hands over included; an
+// action that throws ends the pass and those behind it run at the next one.
+TEST_F(FacebookManagerTest, TheHandOverQueueDrainsInOrderAndAFailingActionLeavesTheRestForLater) {
+  std::vector<std::string> ran;
+  Fb()->HandOver([&] {
+    ran.push_back("a");
+    Fb()->HandOver([&] { ran.push_back("a2"); });
+  });
+  Fb()->HandOver([&] { ran.push_back("b"); });
+  EXPECT_TRUE(ran.empty());
+  Fb()->Update();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "a2"}));
+
+  ran.clear();
+  Fb()->HandOver([&] {
+    ran.push_back("fails");
+    throw std::runtime_error("listener failed");
+  });
+  Fb()->HandOver([&] { ran.push_back("c"); });
+  EXPECT_THROW(Fb()->Update(), std::runtime_error);
+  EXPECT_EQ(ran, (std::vector<std::string>{"fails"}));
+  Fb()->Update();
+  EXPECT_EQ(ran, (std::vector<std::string>{"fails", "c"}));
 }
 
 }  // namespace

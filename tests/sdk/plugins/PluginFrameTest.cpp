@@ -283,9 +283,12 @@ TEST_F(PluginFrameTest, TheDesktopClientsWriteTheirCallsToTheOutboxWithTokensMas
   purchase.revenue = 4.99;
   purchase.currency = "USD";
   OutsideServices::Attribution().TrackEvent(purchase);
+  OutsideServices::SetSocialLogin(nullptr);
+  OutsideServices::SocialLogin().ShareLink("https://play.example/invite?code=abc123", "Play", "Come", "");
   std::ifstream in(engine::Application::persistentDataPath() + "/" + PluginOutbox::kFileName);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "attribution: start app token ***3456 production\nattribution: event purchase 4.99 USD\n");
+  EXPECT_EQ(text, "attribution: start app token ***3456 production\nattribution: event purchase 4.99 USD\n"
+                  "social: share link https://play.example/invite?code=***\n");
   EXPECT_TRUE(LogContains("attribution: event purchase 4.99 USD"));
 }
 

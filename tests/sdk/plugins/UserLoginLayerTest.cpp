@@ -7,6 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/platform/Prefs.h"
+#include "sdk/account/AppleLoginManager.h"
 #include "sdk/plugins/AppleSignInPlugin.h"
 #include "sdk/plugins/Constants.h"
 #include "sdk/plugins/FacebookSDKPlugin.h"
@@ -308,6 +309,41 @@ TEST_F(UserLoginLayerTest, SignInWithAppleFillsTheUserKeepsItsIdAndAnswersCancel
   EXPECT_FALSE(plugin.CheckLoggedIn());
   EXPECT_TRUE(engine::Prefs::HasKey(AppleSignInPlugin::AppleUserIdKey));
   EXPECT_THROW(plugin.RefreshUserInfo(), std::logic_error);
+}
+
+// The account side of Sign in with Apple: a sign-in answers the one pending callback once, a sign-in while
+// signed in returns the user at once without calling its callback, and a cancel reaches it as code 3.
+TEST_F(UserLoginLayerTest, TheAppleAccountSideAnswersItsPendingCallbackOnceAndASignedInLoginAtOnce) {
+  auto apple = std::make_shared<ScriptedApple>();
+  OutsideServices::SetAppleAuth(apple);
+  auto service = std::make_shared<AppleSignInPlugin>();
+  service->Initialize();
+  SDK::GetInstance()->AppleLoginService = service;
+  auto* manager = QuenlowSDK::Account::AppleLoginManager::Instance();
+  std::vector<int32_t> got;
+  auto record = [&got](int32_t offset) {
+    return [&got, offset](const std::string&, std::shared_ptr<UserInfo>, const SDKError& e) {
+      got.push_back(offset + e.err);
+    };
+  };
+
+  apple->credential = {"u-2", true, std::nullopt, std::nullopt, std::string("id-token"), std::string("code")};
+  EXPECT_EQ(manager->Login(record(0)), nullptr);
+  EXPECT_EQ(got, std::vector<int32_t>{0});
+  auto user = manager->Login(record(50));
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->userId, "u-2");
+  EXPECT_TRUE(Logged("此处有log: IsLoggedIn()  True"));
+
+  manager->LogOut(record(100));
+  EXPECT_EQ(got, (std::vector<int32_t>{0, 100}));  // the signed-in login's callback was never kept
+  EXPECT_FALSE(manager->IsLoggedIn());
+  EXPECT_TRUE(Logged("解绑apple成功"));
+
+  apple->error = AppleAuthError{AppleAuthError::kCanceled, "Canceled", "the sheet closed"};
+  manager->Login(record(200));
+  EXPECT_EQ(got, (std::vector<int32_t>{0, 100, 203}));
+  EXPECT_TRUE(Logged("apple登录失败the sheet closed"));
 }
 
 }  // namespace
