@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/BoardPixels.h"
 #include "app/DecorationHome.h"
@@ -249,6 +251,42 @@ TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheMissionHomesPanelShows
   ExpectDrawn(copy, slider + "/TargetIcon");
   EXPECT_EQ(ImageAt(copy, slider + "/TargetIcon")->sprite(), mission->GetCondSprite());
   EXPECT_EQ(TextAt(copy, slider + "/Text"), "0/" + std::to_string(mission->cond_num));
+}
+
+// With the chain's panel up and every entrance down home's sides shown, on a phone and on a 4:3 tablet drawn at
+// their own sizes, the entrances stand clear of the panel: under it on the phone, beside it on the tablet.
+TEST_F(SdlMissionChainScreensTest, EverySideEntranceShownStandsClearOfThePanelOnAPhoneAndATablet) {
+  ASSERT_TRUE(HomeWithTheChain());
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1536, 2048}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    SCOPED_TRACE(size);
+    auto* storage = StorageManager::Instance();
+    ASSERT_TRUE(storage->SaveToLocal() && storage->WaitForSaves());
+    NewProcessOnTheSameData();
+    engine::testing::SdlOffscreen shot(w, h);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    shot.Start();
+    ASSERT_TRUE(LandHome());
+    auto* home = UIMainGroupController::Instance.get();
+    ASSERT_TRUE(home && home->MissionChainPart()) << "home shows no mission chain";
+    std::vector<engine::Transform*> entrances;
+    for (const char* side : {"Root/LeftGroup", "Root/RightGroup"}) {
+      engine::Transform* group = home->transform()->Find(side);
+      ASSERT_NE(group, nullptr) << side;
+      for (int i = 0; i < group->childCount(); ++i) {
+        group->GetChild(i)->gameObject()->SetActive(true);
+        entrances.push_back(group->GetChild(i));
+      }
+    }
+    RunFrames(40);
+    engine::DrawList::Main().Build();
+    shot.Draw(engine::DrawList::Main());
+    engine::Texture2D picture(w, h);
+    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/home-sides-with-the-chain-" + size + ".png";
+    EXPECT_TRUE(halvory::testing::SaveScreenPng(picture, path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+    for (engine::Transform* e : entrances) halvory::testing::ExpectNoOverlap(home->MissionChainPart()->transform(), e);
+  }
 }
 
 }  // namespace

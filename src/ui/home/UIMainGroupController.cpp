@@ -136,11 +136,11 @@ void UIMainGroupController::PrivateAwake() {
       }
     return true;
   };
-  CheckMissionChain();
   // On a tablet the top group sits higher. The side groups keep the phone's places at the screen's edges: the
   // room camera fills a tablet's width with the room, whose pieces reach its sides, so entrances moved inward
-  // would cover them.
+  // would cover them. Set before the chain's panel, under which the side groups go.
   if (CommonUtils::IsLE_16_9()) _topGroupRectTransIn = -210;
+  CheckMissionChain();
   ApplyPositions(true);
 }
 
@@ -345,8 +345,9 @@ void UIMainGroupController::ApplyPositions(bool shown) {
   setY(_bottomRectTransform.get(), shown ? _bottomRectTransformIn : _bottomRectTransformOut);
   setY(_bottomBtnsTrans.get(), shown ? _bottomBtnsTransIn : _bottomBtnsTransOut);
   setY(_topGroupRectTrans.get(), shown ? _topGroupRectTransIn - notch : _topGroupRectTransOut);
-  setX(_leftGroupRectTrans.get(), shown ? _leftGroupRectTransIn : _leftGroupRectTransOut);
-  setX(_rightGroupRectTrans.get(), shown ? _rightGroupRectTransIn : _rightGroupRectTransOut);
+  const SidePlace side = SidePlaceFor(m_TopGroupPanel);
+  setX(_leftGroupRectTrans.get(), shown ? side.left.x : _leftGroupRectTransOut);
+  setX(_rightGroupRectTrans.get(), shown ? side.right.x : _rightGroupRectTransOut);
 }
 
 void UIMainGroupController::PlayAnimation(AnimateType type) {
@@ -375,8 +376,9 @@ void UIMainGroupController::TweenGroups(bool show) {
       });
     }
     if (_topGroupRectTrans) tw::DOAnchorPosY(_topGroupRectTrans.get(), _topGroupRectTransIn - notch, AnimTime);
-    if (_leftGroupRectTrans) tw::DOAnchorPosX(_leftGroupRectTrans.get(), static_cast<float>(_leftGroupRectTransIn), AnimTime);
-    if (_rightGroupRectTrans) tw::DOAnchorPosX(_rightGroupRectTrans.get(), static_cast<float>(_rightGroupRectTransIn), AnimTime);
+    const SidePlace side = SidePlaceFor(m_TopGroupPanel);
+    if (_leftGroupRectTrans) tw::DOAnchorPosX(_leftGroupRectTrans.get(), side.left.x, AnimTime);
+    if (_rightGroupRectTrans) tw::DOAnchorPosX(_rightGroupRectTrans.get(), side.right.x, AnimTime);
     announce(true);
     return;
   }
@@ -530,9 +532,63 @@ void UIMainGroupController::CheckMissionChain() {
   };
 }
 
-void UIMainGroupController::TweenSideGroupsY(float y, float duration) {
-  if (_leftGroupRectTrans) engine::tween::DOAnchorPosY(_leftGroupRectTrans.get(), y, duration);
-  if (_rightGroupRectTrans) engine::tween::DOAnchorPosY(_rightGroupRectTrans.get(), y, duration);
+UIMainGroupController::SidePlace UIMainGroupController::SidePlaceFor(bool withPanel) const {
+  // Usual height of both groups' tops under the screen's top, and the room kept between them and a panel
+  // under or beside them.
+  constexpr float kSideTop = -140.0f, kGapUnder = 2.0f, kGapBeside = 8.0f;
+  // The groups' size with a panel: a phone's right column of four fits between the panel and the room's pieces
+  // below it, and on a 4:3 tablet both columns fit between the panel and the screen's edges.
+  constexpr float kWithPanelScale = 0.9f;
+  const float notch = CommonUtils::NotchSize();
+  SidePlace place{{static_cast<float>(_leftGroupRectTransIn), kSideTop - notch},
+                  {static_cast<float>(_rightGroupRectTransIn), kSideTop - notch}};
+  auto* root = Rect("Root");
+  if (!withPanel || !_topGroupRectTrans || !root) return place;
+  place.scale = kWithPanelScale;
+  // The panel's box at the top group's shown place, in root units: x from the root's middle, y from its top.
+  float left = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (int32_t i = 0; i < _topGroupRectTrans->childCount(); ++i) {
+    auto* child = dynamic_cast<engine::RectTransform*>(_topGroupRectTrans->GetChild(i));
+    if (!child) continue;
+    const engine::Rect r = child->rect();
+    const engine::Vector3 at = child->localPosition();
+    const float l = _topGroupRectTrans->anchoredPosition().x + at.x + r.xMin();
+    const float rt = _topGroupRectTrans->anchoredPosition().x + at.x + r.xMax();
+    const float b = static_cast<float>(_topGroupRectTransIn) - notch + at.y + r.yMin();
+    left = any ? std::min(left, l) : l;
+    right = any ? std::max(right, rt) : rt;
+    bottom = any ? std::min(bottom, b) : b;
+    any = true;
+  }
+  if (!any) return place;
+  const float half = root->rect().width / 2;
+  auto width = [](const engine::RectTransform* group) {
+    float w = 0;
+    for (int32_t i = 0; group && i < group->childCount(); ++i)
+      if (auto* c = dynamic_cast<const engine::RectTransform*>(group->GetChild(i))) w = std::max(w, c->rect().width);
+    return w * kWithPanelScale;
+  };
+  // Left group: x from the screen's left edge; right group: from its right edge.
+  const float lw = width(_leftGroupRectTrans.get()), rw = width(_rightGroupRectTrans.get());
+  const float leftBeside = half + left - kGapBeside - lw / 2, rightBeside = right + kGapBeside + rw / 2 - half;
+  if (leftBeside >= lw / 2) place.left.x = std::min(place.left.x, leftBeside);
+  else place.left.y = bottom - kGapUnder;
+  if (rightBeside <= -rw / 2) place.right.x = std::max(place.right.x, rightBeside);
+  else place.right.y = bottom - kGapUnder;
+  return place;
+}
+
+void UIMainGroupController::TweenSideGroups(const SidePlace& place, float duration) {
+  namespace tw = engine::tween;
+  auto move = [&](engine::RectTransform* group, engine::Vector2 at) {
+    if (!group) return;
+    if (isBtnsShowed) tw::DOAnchorPosX(group, at.x, duration);
+    tw::DOAnchorPosY(group, at.y, duration);
+    tw::DOScale(group, place.scale, duration);
+  };
+  move(_leftGroupRectTrans.get(), place.left);
+  move(_rightGroupRectTrans.get(), place.right);
 }
 
 engine::GameObject* UIMainGroupController::AddToTopGroup(const std::string& path) {
@@ -541,14 +597,16 @@ engine::GameObject* UIMainGroupController::AddToTopGroup(const std::string& path
   if (!prefab) return nullptr;
   auto go = engine::Instantiate(prefab, _topGroupRectTrans.get(), false);
   if (!go) return nullptr;
-  TweenSideGroupsY(-340.0f - CommonUtils::NotchSize(), 0.1f);
+  m_TopGroupPanel = true;
+  TweenSideGroups(SidePlaceFor(true), 0.1f);
   return go.get();
 }
 
 void UIMainGroupController::RemoveTopGroupChild() {
   if (!_topGroupRectTrans || _topGroupRectTrans->childCount() == 0) return;
   CommonUtils::DestroyAllChildren(_topGroupRectTrans.get());
-  TweenSideGroupsY(-140.0f - CommonUtils::NotchSize(), 0.1f);
+  m_TopGroupPanel = false;
+  TweenSideGroups(SidePlaceFor(false), 0.1f);
 }
 
 bool UIMainGroupController::CheckMissionChainComplete() {

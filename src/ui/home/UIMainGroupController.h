@@ -149,7 +149,15 @@ class UIMainGroupController : public UIWindow {
   void RefreshTMButton();
   void SetLevelText();
   void TweenGroups(bool show);
-  void TweenSideGroupsY(float y, float duration);
+  // Where the left and right groups stand while shown: as usual, or with a panel in the top group beside it
+  // where the screen leaves room, else just under it, a little smaller.
+  struct SidePlace {
+    engine::Vector2 left, right;
+    float scale = 1.0f;
+  };
+  SidePlace SidePlaceFor(bool withPanel) const;
+  // Moves the side groups to `place`; along X only while the groups are shown.
+  void TweenSideGroups(const SidePlace& place, float duration);
   void ApplyPositions(bool shown);
   engine::RectTransform* Rect(const std::string& path) const;
 
@@ -174,6 +182,8 @@ class UIMainGroupController : public UIWindow {
   engine::Ref<engine::GameObject> _objTinyGameRoot, _objTinyGameRootCamingSoon;
   engine::Ref<engine::GameObject> m_TMButton;
   engine::TweenPtr m_PageBarTween;
+  // The top group holds a panel (its children go only at the end of the frame that removes them).
+  bool m_TopGroupPanel = false;
 
   engine::Ref<UIMainGroupEntrancesPart> m_Entrances;
   engine::Ref<UIMainGroupMissionChainPart> m_MissionChainPart;
