@@ -71,12 +71,16 @@ inline std::array<float, 4> ScreenRect(engine::Transform* t) {
   return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
 }
 
+// How far two screen rectangles reach into each other, across and down; one of them is at most 0 when apart.
+inline std::array<float, 2> Overlap(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+  return {std::min(a[2], b[2]) - std::max(a[0], b[0]), std::min(a[3], b[3]) - std::max(a[1], b[1])};
+}
+
 // Two parts of the screen do not lie over each other.
 inline void ExpectNoOverlap(engine::Transform* a, engine::Transform* b) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  const auto ra = ScreenRect(a), rb = ScreenRect(b);
-  const float w = std::min(ra[2], rb[2]) - std::max(ra[0], rb[0]), h = std::min(ra[3], rb[3]) - std::max(ra[1], rb[1]);
+  const auto [w, h] = Overlap(ScreenRect(a), ScreenRect(b));
   EXPECT_FALSE(w > 1.0f && h > 1.0f) << a->gameObject()->name << " lies over " << b->gameObject()->name << " by " << w
                                      << " x " << h << " pixels";
 }

@@ -108,8 +108,9 @@ class HomeSideEntrancesTest : public MissionChainTest {
 
 // Across and down by which two boxes overlap; both above a pixel is a cover.
 bool Covers(const Box& a, const Box& b, float& across, float& down) {
-  across = std::min(a[2], b[2]) - std::max(a[0], b[0]);
-  down = std::min(a[3], b[3]) - std::max(a[1], b[1]);
+  const auto [w, h] = halvory::testing::Overlap(a, b);
+  across = w;
+  down = h;
   return across > 1 && down > 1;
 }
 
