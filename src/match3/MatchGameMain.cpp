@@ -225,15 +225,13 @@ void MatchGameMain::CheckNoTap() {
 
 // ---- locks -----------------------------------------------------------------------------------------------
 
-void MatchGameMain::LockAndForgetTaps(Framework::StackLock& lock, bool take, const char* holder) {
-  BoardLocks::Hold(lock, take, holder);
-  // What the player touched or tapped before the board was locked or covered is not served after it.
-  if (take) m_Input.ForgetTouches();
+void MatchGameMain::Pause(bool p, const char* holder) { BoardLocks::Hold(m_Locks.Pause, p, holder); }
+
+void MatchGameMain::PauseInput(bool p, const char* holder) {
+  BoardLocks::Hold(m_Locks.Input, p, holder);
+  // A finger already down when the board is locked makes no tap when it lifts; a tap already queued is served.
+  if (p) m_Input.ForgetTouches();
 }
-
-void MatchGameMain::Pause(bool p, const char* holder) { LockAndForgetTaps(m_Locks.Pause, p, holder); }
-
-void MatchGameMain::PauseInput(bool p, const char* holder) { LockAndForgetTaps(m_Locks.Input, p, holder); }
 
 // ---- cells -----------------------------------------------------------------------------------------------
 
@@ -709,8 +707,6 @@ engine::Vector3 MatchGameMain::CellToScreen(int32_t x, int32_t y) const {
 
 void MatchGameMain::HandleInput() {
   m_Input.ServeDue(m_FrameCount, [this](const InputData& in) {
-    // A lock taken after the player's tap was read still stops it.
-    if (!in.Simulated && IsInputLock()) return;
     int32_t x = in.CellX, y = in.CellY;
     if (!in.Simulated && !ScreenToCell(in.Pos, x, y)) return;
     if (!IsXYInBound(x, y)) return;

@@ -295,7 +295,6 @@ class MatchGameMain : public engine::Behaviour {
   void RaiseText(const char* event, const std::string& text);
   void RaiseBool(const char* event, bool value);
   void QueueInput(const InputData& in);
-  void LockAndForgetTaps(Framework::StackLock& lock, bool take, const char* holder);
 
   static inline MatchGameMain* s_Instance = nullptr;
 
