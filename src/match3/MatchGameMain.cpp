@@ -123,7 +123,8 @@ void MatchGameMain::UpdateFrame(float dt) {
   const float step = ConstData::LogicFrameTime();
   bool ran = false;
   // A pause taken inside a logic frame (a result that opens a window) stops the frames after it at once, as
-  // it would between drawn frames.
+  // it would between drawn frames: were they run, how many logic frames pass under the pause would depend on the
+  // frame rate, and the same taps would not give the same board.
   while (m_AccTime >= step && !IsPause()) {
     GameUpdate();
     m_AccTime -= step;
@@ -566,7 +567,8 @@ void MatchGameMain::CreateLevel(bool is_retry) {
     RaiseBool(ConstData::EventGameStart, is_retry);
   };
   // The board takes taps after the flight's time in logic frames, on the same logic frame at any frame rate;
-  // the camera flies in drawn time and only the effect camera waits for its landing.
+  // the camera flies in drawn time (also while paused), and freed at its landing the first tap served, and
+  // "GameStart"'s listeners, would fall on a frame-rate-dependent logic frame. Only the effect camera waits for it.
   const int32_t frames = enter ? static_cast<int32_t>(std::lround(enter->FlyTime * ConstData::LogicFramePerSecond)) : 0;
   if (enter)
     enter->Fly([this] {
