@@ -200,15 +200,13 @@ void LevelOutcome::OnBonusDone() {
 
 void LevelOutcome::BreakBonus() {
   if (m_Stage != Stage::Won && m_Stage != Stage::Bonus) return;
-  const bool started = m_Stage == Stage::Bonus;
   m_Stage = Stage::Result;
   ++m_BonusSerial;
   if (auto* board = MatchGameMain::Instance()) {
-    // Skipped during the banner, the bonus still turns the steps left into specials and fires them.
-    if (!started) board->BonusTime(nullptr);
-    board->ClearBonusCB();
-    board->SkipBonus();
     board->GameCloseMng().OnBreakBonus();
+    // Only the end is given up: a bonus not started yet never starts, and trails already queued land and their
+    // specials fire at their pace.
+    board->ClearBonusCB();
   }
 }
 

@@ -59,7 +59,7 @@ class LevelOutcome : public Framework::Singleton<LevelOutcome> {
   void OnGameWin();
   // Steps left become bonus specials; the view hears when they have played out.
   void StartBonus();
-  // A tap during the banner or the bonus: the rest of the bonus is skipped and the result is due at once.
+  // A tap during the banner or the bonus: the result is due at once; the bonus's end is no longer waited for.
   void BreakBonus();
   // The record closed as failed and level progress told; the continue is offered.
   void OnGameLose();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -89,8 +88,6 @@ void MatchGameMain::Start() {
 void MatchGameMain::LateUpdate() { UpdateFrame(engine::Time::deltaTime()); }
 
 void MatchGameMain::OnDestroy() {
-  // What a skipped bonus still owes the board happens before it goes, as if it had been drawn to its end.
-  if (m_SkipBonus && s_Instance == this) RunOutBonus(std::numeric_limits<int32_t>::max());
   if (s_Instance != this)
     engine::Debug::LogError("Destroy a exist MatchGame");
   else
@@ -111,12 +108,6 @@ void MatchGameMain::UpdateFrame(float dt) {
   // A long stall is paid for up to the engine's frame cap, not with an unbounded burst of logic frames.
   dt = std::clamp(dt, 0.0f, engine::Time::maximumDeltaTime());
   RenderStep(dt);
-  // Outside any logic frame: the tap that asks for it arrives inside one. Until the bonus has run out, its
-  // batch is all the logic of a drawn frame: no tap is read and no time is counted.
-  if (m_SkipBonus && !RunOutBonus(std::max(RunOutFramesPerDraw, 1))) {
-    RenderStep(m_AccTime);
-    return;
-  }
   if (IsPause()) return;
   CheckInput();
   m_AccTime += dt;
