@@ -157,16 +157,11 @@ void LevelOutcome::OnGameWin() {
   if (m_CurLevelData) m_CurLevelData->Win(CloseValues());
   levels->LevelComplete();
   auto* board = MatchGameMain::Instance();
-  m_WonStars = m_WonGold = 0;
   if (board) {
-    auto* wallet = UserData::Instance();
-    const int32_t stars = wallet->GetRes(ResourceId::Coin), gold = wallet->GetRes(ResourceId::Diamond);
     GameClose& close = board->GameCloseMng();
     close.GrantWinCoin();
     close.CalculateGoldDistribute();
     close.ShowReward();
-    m_WonStars = wallet->GetRes(ResourceId::Coin) - stars;
-    m_WonGold = wallet->GetRes(ResourceId::Diamond) - gold;
   }
   // A view plays its banner first and starts the bonus when it has played.
   if (m_View)

@@ -44,9 +44,6 @@ class LevelOutcome : public Framework::Singleton<LevelOutcome> {
   // while the board settles towards the result. False off the board.
   bool IsDecided() const;
   bool IsWin() const { return m_IsWin; }
-  // What the last win paid into the wallet: its stars and its gold (the level's coins with the bonus).
-  int32_t WonStars() const { return m_WonStars; }
-  int32_t WonGold() const { return m_WonGold; }
   // The current attempt's analytics record; null before the first level start.
   MatchLevelInfo* LevelData() { return m_CurLevelData.get(); }
   bool HasUseAd2Resurrection() const { return m_UseAdResurrection; }
@@ -125,7 +122,6 @@ class LevelOutcome : public Framework::Singleton<LevelOutcome> {
   Framework::EventDispatcher* m_Bus = nullptr;
   std::vector<std::pair<const char*, Framework::EventListener>> m_Listeners;
   uint32_t m_BonusSerial = 0;
-  int32_t m_WonStars = 0, m_WonGold = 0;
 };
 
 }  // namespace MatchGame
