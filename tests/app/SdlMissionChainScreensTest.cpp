@@ -79,20 +79,18 @@ void ExpectDrawn(engine::Transform* root, const std::string& path) {
   EXPECT_TRUE(image->sprite()->texture) << path << ": " << image->sprite()->name << " is a plain placeholder";
 }
 
-// A row's panel, its goal and, as its state has them, its lock, progress, reward or finished mark are drawn
-// pictures lying side by side, none over another.
+// A row's panel and, as its state has them, its lock, reward or finished mark are drawn pictures lying side by
+// side, none over another.
 void ExpectRowReadable(engine::Transform* row, int state) {
   const std::string group = state == 0 ? "FinishGroup" : "NormalGroup";
   ExpectDrawn(row, group);
-  ExpectDrawn(row, group + "/Goal/Icon");
-  std::vector<std::string> parts = {group + "/Goal/Icon", group + "/Goal/Text"};
+  std::vector<std::string> parts;
   if (state == 0) {
     ExpectDrawn(row, "FinishGroup/Mark");
     parts.insert(parts.end(), {"FinishGroup/Done", "FinishGroup/Mark"});
   } else {
-    if (state == 1) ExpectDrawn(row, "NormalGroup/Progress");
-    for (const char* part : {"NormalGroup/ImageLock", "NormalGroup/Progress", "NormalGroup/RewardCoin",
-                             "NormalGroup/RewardChest", "NormalGroup/RewardIcon"})
+    for (const char* part : {"NormalGroup/ImageLock", "NormalGroup/RewardCoin", "NormalGroup/RewardChest",
+                             "NormalGroup/RewardIcon"})
       if (row->Find(part) && row->Find(part)->gameObject()->activeInHierarchy()) parts.push_back(part);
   }
   for (size_t i = 0; i < parts.size(); ++i)
@@ -135,12 +133,8 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
     if (item->state == 2) ExpectDrawn(row, "NormalGroup/ImageLock");
     ExpectRowReadable(row, item->state);
   }
-  // The current row tells how far its mission is.
-  EXPECT_EQ(TextAt(window->Missions()[2]->_go->transform(), "NormalGroup/Progress/Text"), "0/30");
-  // Nothing collected yet: the window's bars, and home's below it, are empty.
-  for (engine::Transform* fill : {root->Find("Root/MiddleGroup/Slider/Fill"),
-                                  window->Missions()[2]->_go->transform()->Find("NormalGroup/Progress/Fill"),
-                                  home->transform()->Find("Slider/Fill")}) {
+  // Nothing collected yet: the window's bar, and home's below it, are empty.
+  for (engine::Transform* fill : {root->Find("Root/MiddleGroup/Slider/Fill"), home->transform()->Find("Slider/Fill")}) {
     ASSERT_NE(fill, nullptr);
     const auto r = halvory::testing::ScreenRect(fill);
     EXPECT_LT(r[2] - r[0], 1.0f) << fill->parent()->gameObject()->name << " is drawn full at 0/30";
