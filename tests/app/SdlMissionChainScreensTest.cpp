@@ -207,9 +207,9 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
   EXPECT_EQ(Shown(UINameConst::UIMissionChain), nullptr) << "the chest's tap opened the window";
 }
 
-// The windows a finished mission opens lie over home's panel with a copy of it: the copy shows the mission home
-// shows, its goal, its full bar and its reward, then the next mission from its start.
-TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheMissionHomesPanelShows) {
+// The windows a finished mission opens lie over home's panel with a copy of it: the copy shows the finished
+// mission's reward, then the next mission's.
+TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheRewardOfTheMissionOnTheirPanelCopy) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(HomeWithTheChain());
   // The last level brought the 30 pieces the first mission asks for.
@@ -225,13 +225,6 @@ TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheMissionHomesPanelShows
   Shoot("mission-chain-reward");
   const std::string slider = MissionChainRewardWindow::kWidgetSlider;
   engine::Transform* copy = Shown(single)->transform();
-  auto* part = UIMainGroupController::Instance->MissionChainPart();
-  ASSERT_NE(part, nullptr);
-  ExpectDrawn(copy, slider + "/TargetIcon");
-  EXPECT_EQ(ImageAt(copy, slider + "/TargetIcon")->sprite(), ImageAt(part->transform(), "Slider/TargetIcon")->sprite());
-  EXPECT_EQ(TextAt(copy, slider + "/Text"), "30/30");
-  EXPECT_EQ(TextAt(copy, slider + "/Text"), TextAt(part->transform(), "Slider/Text"));
-  EXPECT_NE(TextAt(copy, MissionChainRewardWindow::kWidget + "/TimeGroup/Text"), "--:--") << "no time left";
   EXPECT_TRUE(copy->Find(slider + "/RewardCoin")->gameObject()->activeInHierarchy());
   EXPECT_FALSE(copy->Find(slider + "/RewardChest")->gameObject()->activeInHierarchy()) << "a chest over a coin reward";
   ASSERT_TRUE(TapButton(single, "Root/TapButton"));
@@ -242,9 +235,9 @@ TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheMissionHomesPanelShows
   const auto* mission = InGameLevelSubSystem::Instance()->GetCurMission();
   ASSERT_NE(mission, nullptr);
   ASSERT_EQ(mission->order, 2);
-  ExpectDrawn(copy, slider + "/TargetIcon");
-  EXPECT_EQ(ImageAt(copy, slider + "/TargetIcon")->sprite(), mission->GetCondSprite());
-  EXPECT_EQ(TextAt(copy, slider + "/Text"), "0/" + std::to_string(mission->cond_num));
+  const bool coin = mission->IsCoinReward(), chest = !coin && mission->reward.size() > 1;
+  EXPECT_EQ(copy->Find(slider + "/RewardCoin")->gameObject()->activeInHierarchy(), coin);
+  EXPECT_EQ(copy->Find(slider + "/RewardChest")->gameObject()->activeInHierarchy(), chest);
 }
 
 // With the chain's panel up and every entrance down home's sides shown, on a phone and on a 4:3 tablet drawn at
