@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "framework/core/Manager.h"
 
 namespace MatchGame {
 
@@ -20,10 +21,7 @@ void BoardInputQueue::Read(bool locked) {
   if (m_Touch.HasInput()) Queue(m_Touch.GetCurInput());
 }
 
-void BoardInputQueue::ForgetTouches() {
-  m_Touch.Clear();
-  std::erase_if(m_Queue, [](const InputData& in) { return !in.Simulated; });
-}
+void BoardInputQueue::ForgetTouches() { m_Touch.Clear(); }
 
 void BoardInputQueue::Reset() {
   m_Touch = Match3Input();
@@ -32,7 +30,8 @@ void BoardInputQueue::Reset() {
 
 bool BoardInputQueue::AddHook(InputType it, Hook cb) {
   if (m_Hooks.count(it)) {
-    engine::Debug::LogError(fmt::format("already has a input hooker {0} {1}", static_cast<int32_t>(it), "callback"));
+    engine::Debug::LogError(fmt::format("already has a input hooker {0} {1}", InputTypeName(it),
+                                        Framework::detail::TypeFullName(m_Hooks.at(it).target_type())));
     return false;
   }
   m_Hooks.emplace(it, std::move(cb));

@@ -23,7 +23,7 @@ class BoardInputQueue {
   void Read(bool locked);
   void Queue(const InputData& in) { m_Queue.push_back(in); }
   size_t Count() const { return m_Queue.size(); }
-  // What the player touched or tapped goes; the taps made on the player's behalf stay.
+  // The fingers down now make no tap when they lift; the taps already queued stay.
   void ForgetTouches();
   // Nothing read or queued (a level built anew).
   void Reset();

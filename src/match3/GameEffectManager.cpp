@@ -34,11 +34,17 @@ void GameEffectManager::ReleaseEff(engine::Ref<engine::GameObject> eff) {
 }
 
 void GameEffectManager::CommonFlyTo(const std::string& eff_path, engine::Vector3 start, BlockType bt, float start_vy) {
+  CommonFlyTo(eff_path, start, start, bt, start_vy);
+}
+
+void GameEffectManager::CommonFlyTo(const std::string& eff_path, engine::Vector3 start, engine::Vector3 drawn_start, BlockType bt,
+                                    float start_vy) {
   GoalStepManager& goals = m_Main.GoalStepMng();
   if (!goals.HasTarget(bt)) return;
   if (auto eff = GenManualEffect<CommonFlyEffect>(eff_path, start)) {
     eff->SeType(bt);
     eff->FlyTo(goals.GetTargetDestPos(bt), start_vy);
+    eff->StartDrawnAt(drawn_start);
   }
 }
 

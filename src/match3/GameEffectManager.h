@@ -52,6 +52,8 @@ class GameEffectManager {
   void ReleaseEff(engine::Ref<engine::GameObject> eff);
   // Only for a type the goals have: a common fly from start to that target's icon.
   void CommonFlyTo(const std::string& eff_path, engine::Vector3 start, BlockType bt, float start_vy = -10.0f);
+  // The same flight from the logic's `start`, shown leaving from `drawn_start` (a node drawn off that point).
+  void CommonFlyTo(const std::string& eff_path, engine::Vector3 start, engine::Vector3 drawn_start, BlockType bt, float start_vy);
   // Once per logic frame.
   void Update();
   // Every live effect goes (the board released).

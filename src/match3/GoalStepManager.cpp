@@ -251,8 +251,9 @@ void GoalStepManager::Update(MatchGameMain& main) {
   if (!m_CheckNormal || m_Endlock.IsLock() || !main.IsAllObjNormal() || main.IsFinishLock()) return;
   ReleaseInput(&main);
   m_CheckNormal = false;
-  // Told in this logic frame, not at the next drawn one: what the result sets going (the bonus) starts on the
-  // same logic frame at any frame rate.
+  // Told in this logic frame, not at the bus's next drain: queued, a drawn frame that runs several logic frames
+  // would run the rest (the input free again, the no-move check counting) before the listeners pause the board and
+  // settle the gold, and the same taps would end with another board and gold at another frame rate.
   Framework::EventData result;
   result.type = m_NotifySuc ? ConstData::EventGameWin : ConstData::EventGameLose;
   Framework::EventDispatcher::Instance()->DispatchEventImmediately(result);

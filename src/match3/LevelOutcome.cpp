@@ -157,16 +157,11 @@ void LevelOutcome::OnGameWin() {
   if (m_CurLevelData) m_CurLevelData->Win(CloseValues());
   levels->LevelComplete();
   auto* board = MatchGameMain::Instance();
-  m_WonStars = m_WonGold = 0;
   if (board) {
-    auto* wallet = UserData::Instance();
-    const int32_t stars = wallet->GetRes(ResourceId::Coin), gold = wallet->GetRes(ResourceId::Diamond);
     GameClose& close = board->GameCloseMng();
     close.GrantWinCoin();
     close.CalculateGoldDistribute();
     close.ShowReward();
-    m_WonStars = wallet->GetRes(ResourceId::Coin) - stars;
-    m_WonGold = wallet->GetRes(ResourceId::Diamond) - gold;
   }
   // A view plays its banner first and starts the bonus when it has played.
   if (m_View)
@@ -200,15 +195,13 @@ void LevelOutcome::OnBonusDone() {
 
 void LevelOutcome::BreakBonus() {
   if (m_Stage != Stage::Won && m_Stage != Stage::Bonus) return;
-  const bool started = m_Stage == Stage::Bonus;
   m_Stage = Stage::Result;
   ++m_BonusSerial;
   if (auto* board = MatchGameMain::Instance()) {
-    // Skipped during the banner, the bonus still turns the steps left into specials and fires them.
-    if (!started) board->BonusTime(nullptr);
-    board->ClearBonusCB();
-    board->SkipBonus();
     board->GameCloseMng().OnBreakBonus();
+    // Only the end is given up: a bonus not started yet never starts, and trails already queued land and their
+    // specials fire at their pace.
+    board->ClearBonusCB();
   }
 }
 

@@ -44,9 +44,6 @@ class LevelOutcome : public Framework::Singleton<LevelOutcome> {
   // while the board settles towards the result. False off the board.
   bool IsDecided() const;
   bool IsWin() const { return m_IsWin; }
-  // What the last win paid into the wallet: its stars and its gold (the level's coins with the bonus).
-  int32_t WonStars() const { return m_WonStars; }
-  int32_t WonGold() const { return m_WonGold; }
   // The current attempt's analytics record; null before the first level start.
   MatchLevelInfo* LevelData() { return m_CurLevelData.get(); }
   bool HasUseAd2Resurrection() const { return m_UseAdResurrection; }
@@ -59,7 +56,7 @@ class LevelOutcome : public Framework::Singleton<LevelOutcome> {
   void OnGameWin();
   // Steps left become bonus specials; the view hears when they have played out.
   void StartBonus();
-  // A tap during the banner or the bonus: the rest of the bonus is skipped and the result is due at once.
+  // A tap during the banner or the bonus: the result is due at once; the bonus's end is no longer waited for.
   void BreakBonus();
   // The record closed as failed and level progress told; the continue is offered.
   void OnGameLose();
@@ -125,7 +122,6 @@ class LevelOutcome : public Framework::Singleton<LevelOutcome> {
   Framework::EventDispatcher* m_Bus = nullptr;
   std::vector<std::pair<const char*, Framework::EventListener>> m_Listeners;
   uint32_t m_BonusSerial = 0;
-  int32_t m_WonStars = 0, m_WonGold = 0;
 };
 
 }  // namespace MatchGame

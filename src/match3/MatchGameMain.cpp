@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -89,8 +88,6 @@ void MatchGameMain::Start() {
 void MatchGameMain::LateUpdate() { UpdateFrame(engine::Time::deltaTime()); }
 
 void MatchGameMain::OnDestroy() {
-  // What a skipped bonus still owes the board happens before it goes, as if it had been drawn to its end.
-  if (m_SkipBonus && s_Instance == this) RunOutBonus(std::numeric_limits<int32_t>::max());
   if (s_Instance != this)
     engine::Debug::LogError("Destroy a exist MatchGame");
   else
@@ -111,19 +108,14 @@ void MatchGameMain::UpdateFrame(float dt) {
   // A long stall is paid for up to the engine's frame cap, not with an unbounded burst of logic frames.
   dt = std::clamp(dt, 0.0f, engine::Time::maximumDeltaTime());
   RenderStep(dt);
-  // Outside any logic frame: the tap that asks for it arrives inside one. Until the bonus has run out, its
-  // batch is all the logic of a drawn frame: no tap is read and no time is counted.
-  if (m_SkipBonus && !RunOutBonus(std::max(RunOutFramesPerDraw, 1))) {
-    RenderStep(m_AccTime);
-    return;
-  }
   if (IsPause()) return;
   CheckInput();
   m_AccTime += dt;
   const float step = ConstData::LogicFrameTime();
   bool ran = false;
   // A pause taken inside a logic frame (a result that opens a window) stops the frames after it at once, as
-  // it would between drawn frames.
+  // it would between drawn frames: were they run, how many logic frames pass under the pause would depend on the
+  // frame rate, and the same taps would not give the same board.
   while (m_AccTime >= step && !IsPause()) {
     GameUpdate();
     m_AccTime -= step;
@@ -225,15 +217,13 @@ void MatchGameMain::CheckNoTap() {
 
 // ---- locks -----------------------------------------------------------------------------------------------
 
-void MatchGameMain::LockAndForgetTaps(Framework::StackLock& lock, bool take, const char* holder) {
-  BoardLocks::Hold(lock, take, holder);
-  // What the player touched or tapped before the board was locked or covered is not served after it.
-  if (take) m_Input.ForgetTouches();
+void MatchGameMain::Pause(bool p, const char* holder) { BoardLocks::Hold(m_Locks.Pause, p, holder); }
+
+void MatchGameMain::PauseInput(bool p, const char* holder) {
+  BoardLocks::Hold(m_Locks.Input, p, holder);
+  // A finger already down when the board is locked makes no tap when it lifts; a tap already queued is served.
+  if (p) m_Input.ForgetTouches();
 }
-
-void MatchGameMain::Pause(bool p, const char* holder) { LockAndForgetTaps(m_Locks.Pause, p, holder); }
-
-void MatchGameMain::PauseInput(bool p, const char* holder) { LockAndForgetTaps(m_Locks.Input, p, holder); }
 
 // ---- cells -----------------------------------------------------------------------------------------------
 
@@ -568,7 +558,8 @@ void MatchGameMain::CreateLevel(bool is_retry) {
     RaiseBool(ConstData::EventGameStart, is_retry);
   };
   // The board takes taps after the flight's time in logic frames, on the same logic frame at any frame rate;
-  // the camera flies in drawn time and only the effect camera waits for its landing.
+  // the camera flies in drawn time (also while paused), and freed at its landing the first tap served, and
+  // "GameStart"'s listeners, would fall on a frame-rate-dependent logic frame. Only the effect camera waits for it.
   const int32_t frames = enter ? static_cast<int32_t>(std::lround(enter->FlyTime * ConstData::LogicFramePerSecond)) : 0;
   if (enter)
     enter->Fly([this] {
@@ -709,8 +700,6 @@ engine::Vector3 MatchGameMain::CellToScreen(int32_t x, int32_t y) const {
 
 void MatchGameMain::HandleInput() {
   m_Input.ServeDue(m_FrameCount, [this](const InputData& in) {
-    // A lock taken after the player's tap was read still stops it.
-    if (!in.Simulated && IsInputLock()) return;
     int32_t x = in.CellX, y = in.CellY;
     if (!in.Simulated && !ScreenToCell(in.Pos, x, y)) return;
     if (!IsXYInBound(x, y)) return;

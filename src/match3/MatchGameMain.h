@@ -207,15 +207,7 @@ class MatchGameMain : public engine::Behaviour {
   engine::Routine CreateBonusGold(std::vector<GameBaseObject*> gbos);
   int32_t BonusCount() const { return m_BonusCount; }
   bool IsBonusWaiting() const { return m_IsBonusWaiting; }
-  // The bonus, started or not, plays out from the next drawn frame in logic frames run fast, RunOutFramesPerDraw
-  // of them a drawn frame: its trails, its specials' firing and the settling, as when it runs at its pace. Its
-  // coins no longer fly: the gold is paid. Until it has run out the board takes no other logic frame and no tap,
-  // and a board that goes meanwhile runs the rest out first, so the logic frames are the same however it is drawn.
-  void SkipBonus() { m_SkipBonus = true; }
   bool BonusRunning() const { return m_BonusCount > 0 || m_IsBonusWaiting; }
-  bool IsRunningOutBonus() const { return m_SkipBonus; }
-  // A batch costs a few pieces' scene objects, well inside a drawn frame; all at once, a long bonus was not.
-  int32_t RunOutFramesPerDraw = 30;
 
   // Targets of flying specials.
   void FindTarget4Fly(GameBaseObject*& target, engine::Vector3& pos);
@@ -295,7 +287,6 @@ class MatchGameMain : public engine::Behaviour {
   void RaiseText(const char* event, const std::string& text);
   void RaiseBool(const char* event, bool value);
   void QueueInput(const InputData& in);
-  void LockAndForgetTaps(Framework::StackLock& lock, bool take, const char* holder);
 
   static inline MatchGameMain* s_Instance = nullptr;
 
@@ -358,10 +349,6 @@ class MatchGameMain : public engine::Behaviour {
   };
   std::vector<BonusItem> m_BonusItems;
   bool m_IsBonusWaiting = false;
-  bool m_SkipBonus = false;
-  int32_t m_RunOutFrames = 0;  // logic frames the skipped bonus has run so far
-  // Runs up to `frames` more logic frames of a skipped bonus; true once it has run out.
-  bool RunOutBonus(int32_t frames);
   std::vector<GameBaseObject*> BonusCandidates(std::vector<GameBaseObject*>* specials) const;
   void LaunchBonusTrail(int32_t piece_id, BlockType special);
 

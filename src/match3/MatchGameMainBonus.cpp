@@ -111,7 +111,7 @@ void MatchGameMain::BonusGenerated() {
 void MatchGameMain::CheckBonusWaiting() {
   if (!m_IsBonusWaiting) return;
   if (!m_BonusItems.empty()) {
-    engine::Debug::Log(fmt::format("m_BonusItems的数量是： {0}", m_BonusItems.size()));
+    engine::Debug::LogError(fmt::format("m_BonusItems的数量是： {0}", m_BonusItems.size()));
     while (!m_BonusItems.empty()) {
       const BonusItem item = m_BonusItems.front();
       m_BonusItems.erase(m_BonusItems.begin());
@@ -119,7 +119,7 @@ void MatchGameMain::CheckBonusWaiting() {
       const int32_t x = gbo ? gbo->BoardPosX : item.x, y = gbo ? gbo->BoardPosY : item.y;
       gameClose.OnEffectSmash(engine::Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f), item.type);
       if (gbo && gbo->CurState == GameBaseObjectCurrentState::Normal) {
-        engine::Debug::Log("处理BonusTime的GBO");
+        engine::Debug::LogError("处理BonusTime的GBO");
         gbo->ManualActive(*this);
         return;
       }
@@ -131,19 +131,6 @@ void MatchGameMain::CheckBonusWaiting() {
     m_BonusCB = nullptr;
     if (cb) cb();
   }
-}
-
-bool MatchGameMain::RunOutBonus(int32_t frames) {
-  // Coins still in flight or due would count on past the total the top bar shows.
-  isBonusTime = false;
-  // A bonus lasts some hundreds of logic frames; the cap only guards against a board that never settles.
-  constexpr int32_t kMaxFrames = 30 * 120;
-  for (int32_t f = 0; f < frames && m_RunOutFrames < kMaxFrames && BonusRunning(); ++f, ++m_RunOutFrames) GameUpdate();
-  if (BonusRunning() && m_RunOutFrames < kMaxFrames) return false;
-  m_SkipBonus = false;
-  m_RunOutFrames = 0;
-  if (BonusRunning()) engine::Debug::LogError("The skipped bonus did not settle");
-  return true;
 }
 
 engine::Routine MatchGameMain::CreateBonusGold(std::vector<GameBaseObject*> gbos) {

@@ -245,7 +245,10 @@ std::shared_ptr<MatchLayoutJson> GameResWrapper::GetLayoutData(int32_t layout_id
   }
 }
 
-std::string GameResWrapper::GetSDModifiedRes(const std::string& res) { return s_LowDefinition ? res + "_sd" : res; }
+std::string GameResWrapper::GetSDModifiedRes(const std::string& res) {
+  const bool sd = QuenlowSDK::Asset::ResourcesManager::HasInstance() && QuenlowSDK::Asset::ResourcesManager::Instance()->useSdAtlas;
+  return sd ? res + "_sd" : res;
+}
 
 std::shared_ptr<engine::Prefab> GameResWrapper::LoadGameRes(const std::string& res) {
   return QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(res);

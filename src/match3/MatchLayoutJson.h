@@ -64,16 +64,13 @@ class GameResWrapper {
   // "Configs/LevelLayout/{id}", read and checked; null when the asset is missing, and null with one error
   // line naming the file and the fault when it is malformed.
   static std::shared_ptr<MatchLayoutJson> GetLayoutData(int32_t layout_id);
+  // `res` + "_sd" while the loader uses the low-definition assets the quality setting chose.
   static std::string GetSDModifiedRes(const std::string& res);
   // Asset templates and sprites through the SDK's asset loader.
   static std::shared_ptr<engine::Prefab> LoadGameRes(const std::string& res);
   static std::shared_ptr<engine::Sprite> GetSprite(const std::string& res) { return GetSprite(kInGameAtlas, res); }
   static std::shared_ptr<engine::Sprite> GetSprite(const std::string& atlasName, const std::string& res);
-  static void SetLowDefinition(bool sd) { s_LowDefinition = sd; }
   static constexpr bool CanCacheRes = true;
-
- private:
-  static inline bool s_LowDefinition = false;
 };
 
 }  // namespace MatchGame

@@ -5,9 +5,14 @@
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "framework/core/Manager.h"
 #include "match3/BoardRandom.h"
 #include "match3/ConstData.h"
 #include "match3/MatchConfigManager.h"
@@ -212,7 +217,9 @@ void PoolRandomer::ActivateProfileOf(int32_t id) {
 }
 
 void PoolRandomer::AvtivateAfterChange() {
-  engine::Debug::Log("MatchConfigManager.Instance = MatchConfigManager,    InGameLevelSubSystem.Instance = InGameLevelSubSystem");
+  auto name = [](const auto* instance) { return instance ? Framework::detail::TypeFullName(typeid(*instance)) : std::string(); };
+  engine::Debug::LogError(fmt::format("MatchConfigManager.Instance = {0}, InGameLevelSubSystem.Instance = {1}",
+                                      name(MatchConfigManager::Instance()), name(InGameLevelSubSystem::Instance())));
   ActivateProfileOf(InGameLevelSubSystem::Instance()->curDiffIdent);
 }
 

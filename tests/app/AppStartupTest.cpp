@@ -33,6 +33,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Screen.h"
 #include "sdk/asset/ResourcesManager.h"
+#include "match3/MatchLayoutJson.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/ProfilerSystem.h"
@@ -209,10 +210,13 @@ TEST_F(AppStartupTest, AWeakDeviceGetsLowResolutionAtlasesAndAResolutionThatAlte
   auto* quality = go->AddComponent<QualityMgr>().get();
   quality->MatchQuality({engine::RuntimePlatform::Android, 0, 1200});
   EXPECT_FALSE(QualityMgr::IsSDTexture);
+  const std::string bomb = "Prefabs/MatchEffect/Bomb_Effect";
+  EXPECT_EQ(MatchGame::GameResWrapper::GetSDModifiedRes(bomb), bomb);
   EXPECT_EQ(engine::Screen::width(), 1080);
   quality->MatchQuality({engine::RuntimePlatform::Android, 0, 1199});
   EXPECT_TRUE(QualityMgr::IsSDTexture);
   EXPECT_TRUE(QuenlowSDK::Asset::ResourcesManager::Instance()->useSdAtlas);
+  EXPECT_EQ(MatchGame::GameResWrapper::GetSDModifiedRes(bomb), bomb + "_sd") << "the board plays the light effects";
   EXPECT_EQ(quality->scaleHeight, 1699);
   EXPECT_EQ(engine::Screen::width(), 957);
   EXPECT_EQ(engine::Screen::height(), 1699);

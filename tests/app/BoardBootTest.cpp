@@ -9,6 +9,9 @@
 #include "app/BootToBoard.h"
 #include "apps/halvory/ControlChannel.h"
 #include "engine/core/GameObject.h"
+#include "match3/BlockType.h"
+#include "match3/BoardBlock.h"
+#include "match3/CrossClickMask.h"
 #include "match3/MatchConfigManager.h"
 #include "match3/MatchGameData.h"
 #include "support/InputTesting.h"
@@ -69,6 +72,24 @@ TEST_F(BoardBootTest, ANewPlayersBootEndsOnTheFirstLevelsBoardAndATapAtACellTake
       EXPECT_NEAR(drawn.x, static_cast<float>(x), 0.01f) << piece->ID << " at " << x << "," << y;
       EXPECT_NEAR(drawn.y, static_cast<float>(y), 0.01f) << piece->ID << " at " << x << "," << y;
     }
+  // The scene's cross mask is live: shown at a cell, a tap there picks that cell's piece.
+  auto* mask = MatchGame::CrossClickMask::Instance();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_FALSE(mask->IsShown());
+  const int32_t mx = (board->xMin() + board->xMax()) / 2, my = (board->yMin() + board->yMax()) / 2;
+  MatchGame::GameBaseObject* picked = nullptr;
+  bool answered = false;
+  mask->ShowAt(mx, my, {}, [&](MatchGame::GameBaseObject* p) {
+    picked = p;
+    answered = true;
+  });
+  EXPECT_TRUE(mask->IsShowAt(mx, my));
+  engine::Vector3 cell = board->CellToScreen(mx, my);
+  engine::testing::Tap(engine::Vector2(cell.x, cell.y));
+  RunFrames(4);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(picked, board->GetBlock(mx, my)->GetObjectFillLayer(BlockType::MatchLayer));
+  EXPECT_FALSE(mask->IsShown());
   // A collected target piece flies to its icon on the level's top bar, registered by the in-level window.
   for (const auto& line : log) EXPECT_NE(line.type, engine::LogType::Error) << line.text;
 }

@@ -225,12 +225,10 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   RunSeconds(1.5f);
   Shoot("first-level-victory");
   halvory::testing::ExpectTextsInsideTheirImages(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess)->gameObject());
-  // It draws the one star the win brings, the middle one in the star's gold; the side stars are not drawn.
-  for (auto [star, drawn] : {std::pair{"Root/Stars/Star1", false}, std::pair{"Root/Stars/Star2", true},
-                             std::pair{"Root/Stars/Star3", false}}) {
+  // It draws its three stars in the star's gold, as its picture has them, whatever the win brought.
+  for (const char* star : {"Root/Stars/Star1", "Root/Stars/Star2", "Root/Stars/Star3"}) {
     auto [sx, sy] = Centre(UINameConst::UIGameSuccess, star);
-    EXPECT_EQ(SdlOffscreen::Near(screen.At(sx, sy), engine::Color32(0xFF, 0xC8, 0x3D, 255), 60), drawn)
-        << star << ": " << screen.At(sx, sy);
+    EXPECT_TRUE(SdlOffscreen::Near(screen.At(sx, sy), engine::Color32(0xFF, 0xC8, 0x3D, 255), 60)) << star << ": " << screen.At(sx, sy);
   }
 
   // The top bar's gold counter, shown while the win is counted, draws the coin: a round picture, not a square
@@ -244,14 +242,8 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
   const engine::Color32 corner = screen.At(static_cast<int>(c[0]) + 2, kHeight - 1 - static_cast<int>(c[3]) + 2);
   EXPECT_FALSE(SdlOffscreen::Near(corner, screen.At(cx, cy), 24)) << "the counter's coin is a plain square: " << corner;
 
-  // It shows what the win brought: one star and the level's gold, as the wallet received them.
-  auto* victory = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess);
-  for (auto [path, want] : {std::pair{UIMatchVictoryController::StarsWonPath, 1},
-                            std::pair{UIMatchVictoryController::GoldWonPath, ConstantUtil::EarnGoldCoinNumber}}) {
-    engine::Transform* t = victory->transform()->Find(path);
-    ASSERT_NE(t, nullptr) << path;
-    EXPECT_EQ(t->gameObject()->GetComponent<engine::Text>()->text(), fmt::format("+{}", want)) << path;
-  }
+  // The win was paid before the window opened: one star and the level's gold; the window shows neither.
+  EXPECT_EQ(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIGameSuccess)->transform()->Find("Root/Rewards"), nullptr);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), starsBefore + 1);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), goldBefore + ConstantUtil::EarnGoldCoinNumber);
   EXPECT_GT(ConstantUtil::EarnGoldCoinNumber, 0);

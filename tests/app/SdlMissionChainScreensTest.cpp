@@ -79,20 +79,18 @@ void ExpectDrawn(engine::Transform* root, const std::string& path) {
   EXPECT_TRUE(image->sprite()->texture) << path << ": " << image->sprite()->name << " is a plain placeholder";
 }
 
-// A row's panel, its goal and, as its state has them, its lock, progress, reward or finished mark are drawn
-// pictures lying side by side, none over another.
+// A row's panel and, as its state has them, its lock, reward or finished mark are drawn pictures lying side by
+// side, none over another.
 void ExpectRowReadable(engine::Transform* row, int state) {
   const std::string group = state == 0 ? "FinishGroup" : "NormalGroup";
   ExpectDrawn(row, group);
-  ExpectDrawn(row, group + "/Goal/Icon");
-  std::vector<std::string> parts = {group + "/Goal/Icon", group + "/Goal/Text"};
+  std::vector<std::string> parts;
   if (state == 0) {
     ExpectDrawn(row, "FinishGroup/Mark");
     parts.insert(parts.end(), {"FinishGroup/Done", "FinishGroup/Mark"});
   } else {
-    if (state == 1) ExpectDrawn(row, "NormalGroup/Progress");
-    for (const char* part : {"NormalGroup/ImageLock", "NormalGroup/Progress", "NormalGroup/RewardCoin",
-                             "NormalGroup/RewardChest", "NormalGroup/RewardIcon"})
+    for (const char* part : {"NormalGroup/ImageLock", "NormalGroup/RewardCoin", "NormalGroup/RewardChest",
+                             "NormalGroup/RewardIcon"})
       if (row->Find(part) && row->Find(part)->gameObject()->activeInHierarchy()) parts.push_back(part);
   }
   for (size_t i = 0; i < parts.size(); ++i)
@@ -135,12 +133,8 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
     if (item->state == 2) ExpectDrawn(row, "NormalGroup/ImageLock");
     ExpectRowReadable(row, item->state);
   }
-  // The current row tells how far its mission is.
-  EXPECT_EQ(TextAt(window->Missions()[2]->_go->transform(), "NormalGroup/Progress/Text"), "0/30");
-  // Nothing collected yet: the window's bars, and home's below it, are empty.
-  for (engine::Transform* fill : {root->Find("Root/MiddleGroup/Slider/Fill"),
-                                  window->Missions()[2]->_go->transform()->Find("NormalGroup/Progress/Fill"),
-                                  home->transform()->Find("Slider/Fill")}) {
+  // Nothing collected yet: the window's bar, and home's below it, are empty.
+  for (engine::Transform* fill : {root->Find("Root/MiddleGroup/Slider/Fill"), home->transform()->Find("Slider/Fill")}) {
     ASSERT_NE(fill, nullptr);
     const auto r = halvory::testing::ScreenRect(fill);
     EXPECT_LT(r[2] - r[0], 1.0f) << fill->parent()->gameObject()->name << " is drawn full at 0/30";
@@ -213,9 +207,9 @@ TEST_F(SdlMissionChainScreensTest, TheChainWindowDrawsItsSignsStepMarksLocksAndE
   EXPECT_EQ(Shown(UINameConst::UIMissionChain), nullptr) << "the chest's tap opened the window";
 }
 
-// The windows a finished mission opens lie over home's panel with a copy of it: the copy shows the mission home
-// shows, its goal, its full bar and its reward, then the next mission from its start.
-TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheMissionHomesPanelShows) {
+// The windows a finished mission opens lie over home's panel with a copy of it: the copy shows the finished
+// mission's reward, then the next mission's.
+TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheRewardOfTheMissionOnTheirPanelCopy) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   ASSERT_TRUE(HomeWithTheChain());
   // The last level brought the 30 pieces the first mission asks for.
@@ -231,13 +225,6 @@ TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheMissionHomesPanelShows
   Shoot("mission-chain-reward");
   const std::string slider = MissionChainRewardWindow::kWidgetSlider;
   engine::Transform* copy = Shown(single)->transform();
-  auto* part = UIMainGroupController::Instance->MissionChainPart();
-  ASSERT_NE(part, nullptr);
-  ExpectDrawn(copy, slider + "/TargetIcon");
-  EXPECT_EQ(ImageAt(copy, slider + "/TargetIcon")->sprite(), ImageAt(part->transform(), "Slider/TargetIcon")->sprite());
-  EXPECT_EQ(TextAt(copy, slider + "/Text"), "30/30");
-  EXPECT_EQ(TextAt(copy, slider + "/Text"), TextAt(part->transform(), "Slider/Text"));
-  EXPECT_NE(TextAt(copy, MissionChainRewardWindow::kWidget + "/TimeGroup/Text"), "--:--") << "no time left";
   EXPECT_TRUE(copy->Find(slider + "/RewardCoin")->gameObject()->activeInHierarchy());
   EXPECT_FALSE(copy->Find(slider + "/RewardChest")->gameObject()->activeInHierarchy()) << "a chest over a coin reward";
   ASSERT_TRUE(TapButton(single, "Root/TapButton"));
@@ -248,9 +235,9 @@ TEST_F(SdlMissionChainScreensTest, TheRewardWindowsShowTheMissionHomesPanelShows
   const auto* mission = InGameLevelSubSystem::Instance()->GetCurMission();
   ASSERT_NE(mission, nullptr);
   ASSERT_EQ(mission->order, 2);
-  ExpectDrawn(copy, slider + "/TargetIcon");
-  EXPECT_EQ(ImageAt(copy, slider + "/TargetIcon")->sprite(), mission->GetCondSprite());
-  EXPECT_EQ(TextAt(copy, slider + "/Text"), "0/" + std::to_string(mission->cond_num));
+  const bool coin = mission->IsCoinReward(), chest = !coin && mission->reward.size() > 1;
+  EXPECT_EQ(copy->Find(slider + "/RewardCoin")->gameObject()->activeInHierarchy(), coin);
+  EXPECT_EQ(copy->Find(slider + "/RewardChest")->gameObject()->activeInHierarchy(), chest);
 }
 
 // With the chain's panel up and every entrance down home's sides shown, on a phone and on a 4:3 tablet drawn at

@@ -10,6 +10,7 @@
 #include "support/BoardTest.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/media/Renderer.h"
 #include "framework/core/StackLock.h"
 #include "match3/CrossClickMask.h"
 #include "match3/objects/GameItemBomb.h"
@@ -333,6 +334,29 @@ TEST_F(BlastItemsTest, AFlyDroppedInHitsNoNeighboursAndHoldsNoCell) {
   Frames(2);
   EXPECT_TRUE(up->hits.empty());
   ExpectLedgerEmptyWithin(120);
+}
+
+TEST_F(BlastItemsTest, AFlyInFlightIsDrawnOverEverythingOnTheBoardAndItsPooledViewComesBackAtItsOrder) {
+  Build({"...", "...", "..."}, true);
+  auto orders = [](GameBaseObject* p) {
+    std::vector<int32_t> out;
+    for (auto& r : p->View->GetComponentsInChildren<engine::Renderer>(true)) out.push_back(r->sortingOrder);
+    return out;
+  };
+  auto* fly = Place<GameItemFly>(BlockType::Fly, 1, 1);
+  ASSERT_TRUE(fly && fly->View);
+  const std::vector<int32_t> idle = orders(fly);
+  ASSERT_FALSE(idle.empty());
+  for (int32_t o : idle) EXPECT_LT(o, 100);
+  fly->Activate(*main, BlockType::Dummy);
+  for (int32_t o : orders(fly)) EXPECT_EQ(o, 502);
+  // Once it has struck, the next fly drawn from the pool idles at the template's orders.
+  for (int i = 0; i < 120 && Live(fly); ++i) Frames(1);
+  ASSERT_FALSE(Live(fly));
+  Frames(2);
+  auto* next = Place<GameItemFly>(BlockType::Fly, 1, 1);
+  ASSERT_TRUE(next && next->View);
+  EXPECT_EQ(orders(next), idle);
 }
 
 TEST_F(BlastItemsTest, AFlyTakesOffClockwiseThreeTimesInFourWithinFifteenDegreesFromTheSeededSource) {

@@ -70,18 +70,18 @@ TEST_F(BoardPartsTest, TapsAreServedAtTheirFrameAndHooksTakeTheirKind) {
     if (in.CellX == 1) taps.Queue(at(0, 9));
   }));
   EXPECT_FALSE(taps.AddHook(InputType::Click, [](const InputData&) {}));
-  EXPECT_TRUE(LogContains("already has a input hooker 0"));
+  EXPECT_TRUE(LogContains("already has a input hooker Click"));
   taps.ServeDue(5, serve);
   EXPECT_EQ(hooked, (std::vector<int32_t>{1}));
   taps.RemoveHook(InputType::Click);
   taps.ServeDue(6, serve);
   EXPECT_EQ(served, (std::vector<int32_t>{2, -1, 9}));
 
-  // Forgetting drops the player's touches and keeps the taps made on the player's behalf.
+  // Forgetting the fingers down keeps every tap already queued, the player's and those made on its behalf.
   taps.Queue(InputData(engine::Vector3(1, 1, 0)));
   taps.Queue(at(0, 4));
   taps.ForgetTouches();
-  EXPECT_EQ(taps.Count(), 1u);
+  EXPECT_EQ(taps.Count(), 2u);
   taps.Reset();
   EXPECT_EQ(taps.Count(), 0u);
 }

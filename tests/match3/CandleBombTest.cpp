@@ -1,6 +1,8 @@
 // The candle bomb: candles blown out by colour and by hits, and the blast that sweeps the board ring by ring.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -110,6 +112,7 @@ struct RangeCase {
   int x0, y0;      // the board's lower-left bound
   int ax, ay;      // the anchor
   int range;
+  bool whole;      // the rings reach every cell of the board
 };
 
 class CandleBombRangeTest : public CandleBombTest, public ::testing::WithParamInterface<RangeCase> {};
@@ -150,11 +153,17 @@ TEST_P(CandleBombRangeTest, TheBlastSweepsOneRingPerFrameAsFarAsTheBoardReaches)
   EXPECT_EQ(Reported(*bomb, BlockType::CandleBomb), 4);
   main->GameUpdate();  // the ring after the last: the bomb goes
   EXPECT_EQ(main->FindLive(bombId), nullptr);
-  // Every cell of the board was reached: no piece that stood there before the blast is left standing.
+  // Within the range no piece that stood there before the blast is left standing; beyond it the board stays.
+  bool untouched = false;
   for (int id : before)
     if (GameBaseObject* p = main->FindLive(id)) {
-      EXPECT_NE(p->CurState, GameBaseObjectCurrentState::Normal) << p->BoardPosStr();
+      const bool within = std::abs(p->BoardPosX - c.ax) <= c.range && std::abs(p->BoardPosY - c.ay) <= c.range;
+      if (within) {
+        EXPECT_NE(p->CurState, GameBaseObjectCurrentState::Normal) << p->BoardPosStr();
+      }
+      untouched = untouched || p->CurState == GameBaseObjectCurrentState::Normal;
     }
+  EXPECT_EQ(untouched, !c.whole);
 
   for (int i = 0; i < 3; ++i) main->GameUpdate();
   EXPECT_TRUE(main->IsInputLock());
@@ -165,10 +174,12 @@ TEST_P(CandleBombRangeTest, TheBlastSweepsOneRingPerFrameAsFarAsTheBoardReaches)
 
 INSTANTIATE_TEST_SUITE_P(Boards, CandleBombRangeTest,
                          ::testing::Values(
-                             // centred on 0: max(4 + 2, |-5 - 3|) = 8
-                             RangeCase{-4, -5, -2, 3, 8},
-                             // from 0: the far side decides, max(8 - 2, 10 - 3) = 7
-                             RangeCase{0, 0, 2, 3, 7}));
+                             // centred on 0: max(4 + 2, |-5 - 3|) = 8, the whole board
+                             RangeCase{-4, -5, -2, 3, 8, true},
+                             // right of and above 0 each part counts from the low bound: max(|0 - 2|, |0 - 3|) = 3
+                             RangeCase{0, 0, 2, 3, 3, false},
+                             // left of 0 from the high bound, on 0 the larger bound: max(1 + 1, |-5|) = 5
+                             RangeCase{-7, -5, -1, 0, 5, false}));
 
 TEST_F(CandleBombTest, ACoverTakesTheForwardHitAndShieldsThePieceUnderIt) {
   auto layout = Level({"xxxx", "xxxx", "xxHx", "xxxx"}, {{"201", 50}, {"245", 1}});

@@ -2,11 +2,13 @@
 // of hits takes, when their targets count, and how each one leaves the board.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/media/MediaCommon.h"
 #include "support/BoardTest.h"
+#include "match3/effects/CommonFlyEffect.h"
 #include "match3/objects/GameObstacleFalling.h"
 
 namespace match3_testing {
@@ -180,11 +182,19 @@ TEST_F(FallingObstaclesTest, ARingBoxCountsAtItsThirdHitAndLeavesWhenItsClipRais
 
   // Broken03 raises "ring" 0.4 s in: until then the box stays on its cell.
   int released = -1;
+  engine::Vector3 offset;
   for (int f = 1; f <= 40 && released < 0; ++f) {
+    offset = box->View->transform()->Find("image/1/ring")->position() - box->View->transform()->position();
     Step();
     if (!main->FindLive(id)) released = f;
     else EXPECT_EQ(main->GetBlock(1, 1)->GetObjectFillLayer(BlockType::MatchLayer), box);
   }
+  // The ring is seen leaving from where its node was drawn, off the resting box's cell.
+  auto flights = engine::FindObjectsOfType<CommonFlyEffect>();
+  ASSERT_EQ(flights.size(), 1u);
+  EXPECT_GT(std::fabs(offset.y), 0.05f);
+  EXPECT_NEAR(flights[0]->DrawnOffset().x, offset.x, 1e-4f);
+  EXPECT_NEAR(flights[0]->DrawnOffset().y, offset.y, 1e-4f);
   EXPECT_GE(released, GameObstacleRingBox::RingFrames - 1);
   EXPECT_LE(released, GameObstacleRingBox::RingFrames + 1);
   EXPECT_EQ(Shown(BlockType::RingBox), 0) << "the ring is still on its way";

@@ -142,6 +142,36 @@ TEST_F(FlyEffectsTest, ACountedPieceLandsOnItsIconInTheEnd) {
   EXPECT_TRUE(eff->transform()->Find("trail")->gameObject()->activeSelf());
 }
 
+// A flight shown leaving from a drawn node off its logic start: it starts there, is drawn onto the course by its
+// end and lands on the same logic frame at the same point as the flight from the logic start.
+TEST_F(FlyEffectsTest, AFlightShownFromADrawnNodeKeepsTheLogicCourseAndLanding) {
+  Play(Level({"xx"}, {{"202", 2}}));
+  const V start(1, 0, 0), drawn(1, 0.2f, 0);
+  auto plain = main->EffMng().GenManualEffect<CommonFlyEffect>(GameMatchItem::FlyItemPath, start);
+  auto shown = main->EffMng().GenManualEffect<CommonFlyEffect>(GameMatchItem::FlyItemPath, start);
+  ASSERT_TRUE(plain && shown);
+  for (auto* e : {plain.get(), shown.get()}) {
+    ASSERT_TRUE(goals().TargetUpdate(BlockType::ColorTypeB));
+    e->SeType(BlockType::ColorTypeB);
+    e->FlyTo(match3_testing::kTargetIcon, 0.0f);
+  }
+  shown->StartDrawnAt(drawn);
+  EXPECT_FLOAT_EQ(shown->transform()->position().y, drawn.y);
+  EXPECT_FLOAT_EQ(plain->transform()->position().y, start.y);
+  int frames = 0;
+  for (; frames < 120 && goals().LeftTargetShow(BlockType::ColorTypeB) == 2; ++frames) {
+    Frames(1);
+    plain->Smooth(1.0f);
+    shown->Smooth(1.0f);
+    if (frames == 0) {
+      EXPECT_GT(shown->transform()->position().y, plain->transform()->position().y) << "drawn apart at first";
+    }
+  }
+  EXPECT_EQ(goals().LeftTargetShow(BlockType::ColorTypeB), 0) << "both land in one logic frame";
+  EXPECT_GT(frames, 2);
+  EXPECT_EQ(plain->transform()->position(), shown->transform()->position());
+}
+
 // A window as the flights see it: a collector that counts arrivals.
 struct ArrivalCounter : CollectiveGameBaseObject {
   ArrivalCounter() : CollectiveGameBaseObject(BlockType::Window) {}

@@ -263,10 +263,6 @@ TEST_F(LevelDataTest, MissingAndMalformedLayoutAssets) {
   EXPECT_EQ(GameResWrapper::GetLayoutData(77), nullptr);
   EXPECT_TRUE(LogContains("Configs/LevelLayout/77: piece 999 is not a board piece at cell (1,1)"));
   EXPECT_EQ(CountLog(engine::LogType::Error), 1u);
-  EXPECT_EQ(GameResWrapper::GetSDModifiedRes("Prefabs/MatchEffect/Bomb_Effect"), "Prefabs/MatchEffect/Bomb_Effect");
-  GameResWrapper::SetLowDefinition(true);
-  EXPECT_EQ(GameResWrapper::GetSDModifiedRes("Prefabs/MatchEffect/Bomb_Effect"), "Prefabs/MatchEffect/Bomb_Effect_sd");
-  GameResWrapper::SetLowDefinition(false);
 }
 
 TEST_F(LevelDataTest, HandOverRecord) {

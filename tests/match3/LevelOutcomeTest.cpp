@@ -202,32 +202,28 @@ TEST_F(LevelOutcomeTest, ABoosterUnlocksOnceAtItsLevelAndAUseSpendsOneAndIsRepor
   EXPECT_EQ(QLBI::SentGameEvents().size(), sent);
 }
 
-// A tap during the bonus runs it out fast: the same wallet, the same total and a settled board with no step
-// and no special left, as when it plays out. Run out a batch of logic frames a drawn frame, with no other logic
-// frame meanwhile, it ends on the same board at the same logic frame as when run out at once.
-TEST_F(LevelOutcomeTest, ASkippedBonusEndsWhereAFullOneEnds) {
+// A tap during the bonus only drops its end: the board fires on at its pace, to the same board at the same logic
+// frame, with the same wallet and total, still in bonus time.
+TEST_F(LevelOutcomeTest, ABreakDuringTheBonusDropsOnlyItsEnd) {
   struct End {
     int gold, coins, total, steps, specials;
     std::vector<int64_t> board;
-    int64_t frame = 0;
+    bool bonusTime;
     bool operator==(const End&) const = default;
   };
-  // `perDraw`: the logic frames a skipped bonus runs a drawn frame; 0 plays it out.
-  auto play = [&](int32_t perDraw, int& drawn) {
+  // `breakAt`: the logic frame of the bonus the tap comes in, -1 for none.
+  auto play = [&](int breakAt) {
     Raise(MatchGame::ConstData::EventGameStart, false);
     outcome->OnGameWin();
     outcome->StartBonus();
-    drawn = 0;
-    if (perDraw > 0) {
-      Frames(3);
-      main->RunOutFramesPerDraw = perDraw;
-      outcome->BreakBonus();
-      EXPECT_TRUE(main->IsRunningOutBonus());
-      for (; drawn < 1000 && main->IsRunningOutBonus(); ++drawn) main->UpdateFrame(1.0f / 60.0f);
-      EXPECT_FALSE(main->BonusRunning()) << "the skipped bonus settled";
-    } else {
-      RunBonus();
+    for (int f = 0; f < 600; ++f) {
+      if (f == breakAt) {
+        outcome->BreakBonus();
+        EXPECT_EQ(outcome->CurStage(), Stage::Result);
+      }
+      Frames(1);
     }
+    EXPECT_FALSE(main->BonusRunning());
     int specials = 0;
     std::vector<int64_t> board;
     for (auto& p : main->Objects()) {
@@ -235,24 +231,16 @@ TEST_F(LevelOutcomeTest, ASkippedBonusEndsWhereAFullOneEnds) {
       board.insert(board.end(), {static_cast<int64_t>(p->ObjectType), p->BoardPosX * 100 + p->BoardPosY, p->ID});
     }
     return End{Res(ResourceId::Diamond), Res(ResourceId::Coin), ConstantUtil::EarnGoldCoinNumber,
-               GoalStepManager::Instance()->LeftStep(), specials, board, perDraw > 0 ? main->CurFrameCount() : 0};
+               GoalStepManager::Instance()->LeftStep(), specials, board, main->isBonusTime};
   };
-  int drawn = 0;
-  End full = play(0, drawn);
+  const End full = play(-1);
   EXPECT_GT(full.total, 0);
   EXPECT_EQ(full.specials, 0);
+  EXPECT_EQ(full.steps, 2) << "three plain pieces for five steps: the rest stay on the counter";
+  EXPECT_TRUE(full.bonusTime) << "until the next build";
   TearDown();
   SetUp();
-  const End atOnce = play(1 << 20, drawn);
-  EXPECT_EQ(drawn, 1) << "one drawn frame runs the whole bonus out";
-  full.board = atOnce.board;  // the bonus played at its pace draws other pieces to refill
-  full.frame = atOnce.frame;
-  EXPECT_EQ(atOnce, full);
-  TearDown();
-  SetUp();
-  const End spread = play(4, drawn);
-  EXPECT_GT(drawn, 2) << "four logic frames a drawn frame";
-  EXPECT_EQ(spread, atOnce);
+  EXPECT_EQ(play(3), full);
 }
 
 // A view sees each stage after its rules; the bonus waits for its banner, and a break skips to the result.
@@ -282,6 +270,24 @@ TEST_F(LevelOutcomeTest, AViewPlaysItsBannerBeforeTheBonusAndABreakSkipsTheRest)
   EXPECT_EQ(outcome->CurStage(), Stage::Result);
   Frames(600);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"start", "win"})) << "a broken bonus reports no end";
+  outcome->ClearView(&view);
+}
+
+// A tap during a view's banner: the bonus never starts, the steps left stay and nothing more is paid.
+TEST_F(LevelOutcomeTest, ABreakDuringTheBannerLeavesTheBonusUnstarted) {
+  RecordingView view;
+  outcome->SetView(&view);
+  outcome->OnGameStart(false);
+  outcome->OnGameWin();
+  const int gold = Res(ResourceId::Diamond);
+  outcome->BreakBonus();
+  outcome->StartBonus();  // the banner's end no longer comes; were it to, nothing starts
+  Frames(120);
+  EXPECT_FALSE(main->isBonusTime);
+  EXPECT_EQ(GoalStepManager::Instance()->LeftStep(), 5) << "no step turned into a special";
+  EXPECT_EQ(Res(ResourceId::Diamond), gold) << "the gold was paid at the win";
+  for (auto& p : main->Objects()) EXPECT_FALSE(MatchGame::ConstData::IsItem(p->ObjectType)) << p->BoardPosStr();
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"start", "win"}));
   outcome->ClearView(&view);
 }
 

@@ -104,7 +104,7 @@ TEST_F(MatchTurnLoopTest, DelayedCallsRunInTheNthRunOfTheirQueue) {
   }
   // A second hook for the same kind is refused and the first stays.
   main->HookInput(InputType::Click, [](const InputData&) {});
-  EXPECT_TRUE(LogContains("already has a input hooker 0"));
+  EXPECT_TRUE(LogContains("already has a input hooker Click"));
   // A failing callback is logged and the queue goes on.
   bool after = false;
   main->DelayCall([] { throw std::runtime_error("delayed broke"); }, 1);
@@ -219,7 +219,7 @@ TEST_F(MatchTurnLoopTest, ATapGoesToTheNearestCellAndHalvesToTheEvenOne) {
   }
 }
 
-TEST_F(MatchTurnLoopTest, LockedBoardDropsThePlayersTapsButServesSimulatedOnes) {
+TEST_F(MatchTurnLoopTest, LockedBoardStillServesSimulatedTaps) {
   Build({"xxxxx",
          "xAAxx",
          "xxxxx"});
@@ -324,23 +324,24 @@ TEST_F(MatchSceneTest, EntranceLocksTheBoardUntilItLandsAndTouchesBecomeTaps) {
   engine::InputInjector::TouchEnd(3, p);
   engine::Application::Tick(1.0f / 30.0f);
   EXPECT_EQ(scene->SameColors().size(), 2u);
-  // A tap read while the board was free and locked before its logic frame is dropped, not kept for later.
+  // A tap read while the board was free waits out a pause, and is served in its logic frame though the board
+  // was locked meanwhile.
   engine::InputInjector::TouchBegin(2, p);
   engine::Application::Tick(0.0f);
   engine::InputInjector::TouchEnd(2, p);
   engine::Application::Tick(0.0f);  // read, but no logic frame paid for yet
   EXPECT_EQ(scene->QueuedInputCount(), 1u);
-  scene->PauseInput(true);
-  EXPECT_EQ(scene->QueuedInputCount(), 0u);
-  scene->PauseInput(false);
+  scene->Pause(true);
   engine::Application::Tick(1.0f / 30.0f);
+  EXPECT_EQ(scene->QueuedInputCount(), 1u);
   EXPECT_EQ(scene->SameColors().size(), 2u);
-  // Down and up while free: the group goes.
-  engine::InputInjector::TouchBegin(1, p);
+  scene->Pause(false);
+  scene->PauseInput(true);
+  EXPECT_EQ(scene->QueuedInputCount(), 1u);
   engine::Application::Tick(1.0f / 30.0f);
-  engine::InputInjector::TouchEnd(1, p);
-  engine::Application::Tick(1.0f / 30.0f);
-  EXPECT_EQ(scene->SameColors().size(), 1u);
+  EXPECT_EQ(scene->QueuedInputCount(), 0u);
+  EXPECT_EQ(scene->SameColors().size(), 1u) << "the group went";
+  scene->PauseInput(false);
   // A simulated tap keeps its cell when the camera moves before it is served.
   scene->SimClick(2, 2);
   camera->transform()->SetPosition(rest + engine::Vector3(3.0f, 0.0f, 0.0f));

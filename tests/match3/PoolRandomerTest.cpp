@@ -195,6 +195,13 @@ TEST_F(PoolRandomerTest, ProfileSwitchesReportTheirIdAndLoopBackToTheStart) {
   EXPECT_EQ(level->diffId, 1);
   bag.AvtivateAfterChange();
   EXPECT_EQ(level->diffId, 2);
+  // The change is reported as an error naming both instances.
+  const auto reported = std::find_if(log.begin(), log.end(), [](const engine::testing::LogLine& l) {
+    return l.text.find("MatchConfigManager.Instance = MatchGame.MatchConfigManager, InGameLevelSubSystem.Instance = "
+                       "InGameLevelSubSystem") != std::string::npos;
+  });
+  ASSERT_NE(reported, log.end());
+  EXPECT_EQ(reported->type, engine::LogType::Error);
   EXPECT_EQ(bag.PercentCount(), (std::vector<int32_t>{60, 40}));
   // Profile 1 loops back to the start profile at its second threshold rebuild.
   bag.ActiveteStartChange();

@@ -95,6 +95,8 @@ inline bool UnusualError(const std::string& line) {
 class Player {
  public:
   static constexpr const char* kVictoryContinue = "UIMatchVictory (Clone)/Root/MiddleGroup/ButtonContinue";
+  // The top bar's gold counter, shown while a won level's gold counts up and under its victory window.
+  static constexpr const char* kGoldCounter = "TopGroup/TargetGroup/reward/Text";
   enum class Did { Acted, Waited, Lost };
 
   Player(GameProcess& game, uint32_t seed) : game_(game), draw_(seed) {}
@@ -129,17 +131,17 @@ class Player {
       // A victory window seen twice (a kill before its continue took) is one victory.
       if (!won.windowUp) {
         ++won.levels;
-        if (const ScreenObject* reward = s.Text("UIMatchVictory (Clone)/Root/Rewards/Coins/Text"))
-          won.coins += Number(reward->text).value_or(0);
-        if (const ScreenObject* reward = s.Text("UIMatchVictory (Clone)/Root/Rewards/Stars/Text"))
-          won.stars += Number(reward->text).value_or(0);
+        // The bonus played out to the window: the counter holds the level's gold. A won level brings one star.
+        if (const ScreenObject* reward = s.Text(kGoldCounter)) won.coins += Number(reward->text).value_or(0);
+        ++won.stars;
       }
       won.windowUp = true;
       game_.Tap(next->cx(), next->cy());
       return Frames(60);
     }
     if (!s.board.empty()) {
-      if (s.board != "quiet") return Frames(5);
+      // A won level's banner and bonus are watched to their end: a tap would cut the gold's count short.
+      if (s.board != "quiet" || s.Text(kGoldCounter)) return Frames(5);
       // A Debug build floats its debug button over the board: a tap there would open the console.
       const ScreenObject* debugButton = s.Button("DebugOverlays/DebugButton");
       auto covered = [&](const ScreenObject& o) {

@@ -252,7 +252,7 @@ inline std::vector<int32_t> LadderLevels() {
 
 // Lines the board logs as errors in normal play: the difficulty change, the bonus firing its specials, and a
 // light ball given a colour another firing ball has claimed (more balls at once than colours left).
-inline constexpr const char* kUsualErrorLines[] = {"MatchConfigManager.Instance = MatchConfigManager",
+inline constexpr const char* kUsualErrorLines[] = {"MatchConfigManager.Instance = ",
                                                    "m_BonusItems的数量是", "处理BonusTime的GBO",
                                                    "[ Error ]m_RItem is NULL !!!!", "Register a exsit most color"};
 

@@ -6,6 +6,8 @@
 #include "services/HapticService.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/media/Renderer.h"
+#include "match3/MatchSpriteView.h"
 #include "match3/BoardBlock.h"
 #include "match3/objects/GameItemCombine.h"
 #include "match3/BoardRandom.h"
@@ -25,6 +27,9 @@ engine::Vector3 Turned(engine::Vector3 v, float deg) {
 }
 
 int32_t Round(float v) { return static_cast<int32_t>(std::lround(v)); }
+
+// In flight the fly passes over the board's pieces, obstacles and the windows over them.
+constexpr int32_t kFlyingOrder = 502;
 }  // namespace
 
 void GameItemFly::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDataInBlockJson& data, GameBaseObjectAppearState aps) {
@@ -34,7 +39,18 @@ void GameItemFly::Init(MatchGameMain& main, int32_t x, int32_t y, const MatchDat
   if (aps == GameBaseObjectAppearState::Appear) m_CrossSmash = m_ClearBlock = false;
 }
 
-void GameItemFly::Reset() { SetFlyState(0); }
+void GameItemFly::Reset() {
+  SetFlyState(0);
+  // A pooled view that flew before sits at its template's order again.
+  if (engine::GameObject* go = View.get())
+    for (auto& view : go->GetComponentsInChildren<MatchSpriteView>(true))
+      if (auto renderer = view->gameObject()->GetComponent<engine::Renderer>()) renderer->sortingOrder = view->sortingOrder;
+}
+
+void GameItemFly::SetDrawOrder(int32_t order) {
+  if (engine::GameObject* go = View.get())
+    for (auto& renderer : go->GetComponentsInChildren<engine::Renderer>(true)) renderer->sortingOrder = order;
+}
 
 void GameItemFly::SetFlyState(int32_t s) {
   static constexpr const char* kStates[] = {"Normal", "Fly", "WithBomb", "WithRocket"};
@@ -173,6 +189,7 @@ void GameItemFly::Activate(MatchGameMain& main, BlockType ctype) {
   }
   UpdateSmash(main);
   if (ctype != BlockType::LightBall) main.EffMng().PlayEffect(kTakeOffEffect, BoardPosX, BoardPosY, 100);
+  SetDrawOrder(kFlyingOrder);
 }
 
 void GameItemFly::RandomTakeoffDir() {

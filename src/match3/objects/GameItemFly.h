@@ -47,6 +47,8 @@ class GameItemFly : public GameItemBase {
 
  private:
   void Reset();
+  // Every renderer under the fly's view.
+  void SetDrawOrder(int32_t order);
   void RandomTakeoffDir();
   void UpdateSmash(MatchGameMain& main);
   void CrossSmash(MatchGameMain& main);

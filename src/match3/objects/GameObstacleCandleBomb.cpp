@@ -85,11 +85,14 @@ void GameObstacleCandleBomb::Blowout(MatchGameMain& main) {
   if (CurState == GameBaseObjectCurrentState::Smashing) return;
   m_SmashCount = -kQuietFrames;
   CurState = GameBaseObjectCurrentState::Smashing;
-  // Far enough to cover the whole board from the anchor, whatever the board's bounds.
-  const int32_t x = m_CurBoardX, y = m_CurBoardY;
-  const int32_t rx = std::max(main.xMax() - x, x - main.xMin());
-  const int32_t ry = std::max(main.yMax() - y, y - main.yMin());
-  m_ExplosiveRange = std::max(rx, ry);
+  // Each axis by the anchor's side of 0: left of it to the high bound, right of it from the low one, on it the
+  // larger bound.
+  auto part = [](int32_t v, int32_t lo, int32_t hi) {
+    if (v < 0) return hi - v;
+    if (v == 0) return std::max(std::abs(hi), std::abs(lo));
+    return std::abs(lo - v);
+  };
+  m_ExplosiveRange = std::max(part(m_CurBoardX, main.xMin(), main.xMax()), part(m_CurBoardY, main.yMin(), main.yMax()));
 }
 
 void GameObstacleCandleBomb::GameUpdate(MatchGameMain& main) {

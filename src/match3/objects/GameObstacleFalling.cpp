@@ -34,6 +34,13 @@ engine::Vector3 WorldPos(const GameBaseObject& piece) {
   return parent ? parent->TransformPoint(cell) : cell;
 }
 
+// Where the piece, or its node at `path` under it, is drawn now; the cell's point without a view. For what is
+// shown only: the logic never reads it.
+engine::Vector3 DrawnAt(const GameBaseObject& piece, const std::string& path = "") {
+  engine::GameObject* go = Obstacle::Node(piece, path);
+  return go ? go->transform()->position() : WorldPos(piece);
+}
+
 void CellEffect(MatchGameMain& main, const GameBaseObject& piece, const char* path) {
   Obstacle::Effect(main, path, Obstacle::CellPos(piece.BoardPosX, piece.BoardPosY));
 }
@@ -59,7 +66,7 @@ void GameObstacleEgg::OnDown(MatchGameMain& main) {
   if (CurState == S::Disappearing) return;
   Hide(*this);
   CurState = S::Disappearing;
-  Obstacle::Effect(main, DisappearEffect, WorldPos(*this));
+  Obstacle::Effect(main, DisappearEffect, DrawnAt(*this));
   main.PlaySound("Sfx_ballon_2");
   TryFinishTarget(main);
   Obstacle::ReleaseAfter(main, *this, ConstData::DisappearFrame);
@@ -180,8 +187,8 @@ void GameObstacleRingBox::OnRing(MatchGameMain& main) {
   if (m_Level != 0 || m_Rung) return;
   m_Rung = true;
   main.ReleaseGameItem(this);
-  // From the logic's point, not the drawn ring's: the flight's landing counts the shown goal.
-  main.EffMng().CommonFlyTo(RingPath, WorldPos(*this), BlockType::RingBox, 0.0f);
+  // Shown leaving from the drawn ring; its course and landing, which count the shown goal, are the cell's.
+  main.EffMng().CommonFlyTo(RingPath, WorldPos(*this), DrawnAt(*this, "image/1/ring"), BlockType::RingBox, 0.0f);
 }
 
 void GameObstacleRingBox::ReleaseBoardBlocks(MatchGameMain& main) {

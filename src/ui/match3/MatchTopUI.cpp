@@ -83,12 +83,12 @@ void TargetItem::OnFinished(bool is_finished) {
 }
 
 void TargetItem::ScheduleFinish() {
-  if (m_FinishPending) return;  // one finishing per target: a second would replay the mark and its sound
-  m_FinishPending = true;
+  ++m_FinishPending;
   engine::Ref<TargetItem> self(this);
-  engine::Tween::DelayedCall(FinishDelay, [self] {
-    if (!self || !self->m_FinishPending) return;  // gone, or its target grew meanwhile
-    self->m_FinishPending = false;
+  const uint32_t serial = m_FinishSerial;
+  engine::Tween::DelayedCall(FinishDelay, [self, serial] {
+    if (!self || self->m_FinishSerial != serial) return;  // gone, or its target grew meanwhile
+    --self->m_FinishPending;
     self->OnFinished(true);
   });
 }

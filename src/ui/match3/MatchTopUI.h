@@ -27,10 +27,14 @@ class TargetItem : public engine::Behaviour {
   void UpdateText(int32_t num, bool is_finished);
   void OnFinished(bool is_finished);
   void SetState(bool active);
-  // The finished look arrives FinishDelay after the refresh that saw the target done; refreshes meanwhile wait.
+  // The finished look arrives FinishDelay after each refresh that saw the target done, so a refresh meanwhile
+  // plays the mark and its sound once more.
   void ScheduleFinish();
-  void CancelFinish() { m_FinishPending = false; }
-  bool FinishPending() const { return m_FinishPending; }
+  void CancelFinish() {
+    ++m_FinishSerial;
+    m_FinishPending = 0;
+  }
+  bool FinishPending() const { return m_FinishPending > 0; }
   bool IsFinsished = false;
 
   engine::Ref<engine::Image> ImgIcon();
@@ -47,7 +51,8 @@ class TargetItem : public engine::Behaviour {
   engine::Ref<engine::Text> _localText;
   std::shared_ptr<engine::Prefab> checkRaw;
   engine::Ref<engine::GameObject> finishEffect;
-  bool m_FinishPending = false;
+  int32_t m_FinishPending = 0;
+  uint32_t m_FinishSerial = 0;
 };
 
 // The group of cells that fits the level's number of targets; target i is shown in cell i.

@@ -200,12 +200,8 @@ void UIMatchContinueController::OnTipTarget() {
   if (auto* bubbles = transform()->Find(std::string(kBubbleGroup) + "/Bubbles"))
     for (auto* child : bubbles->children()) child->gameObject()->SetActive(child->gameObject()->name == "Bubble1");
   PauseClose(0.3f);
-  std::vector<BlockType> targets = Goals() ? Goals()->GetLevelTargets() : std::vector<BlockType>{};
-  // The reminder's caption says "still missing": a finished target is left out of it.
-  std::vector<BlockType> missing;
-  for (BlockType t : targets)
-    if (Goals()->LeftTargetCollect(t) > 0) missing.push_back(t);
-  if (!missing.empty()) targets = missing;
+  // Every target of the level in its order, each with its count or, when done, its tick.
+  const std::vector<BlockType> targets = Goals() ? Goals()->GetLevelTargets() : std::vector<BlockType>{};
   const std::string groups = std::string(kBubbleGroup) + "/Bubbles/Bubble1/TargetGroup/TargetGroup";
   const size_t n = targets.size();
   for (size_t g = 1; g <= 4; ++g) SetActive(Go(), groups + std::to_string(g), g == n);

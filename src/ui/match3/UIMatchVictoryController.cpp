@@ -3,14 +3,10 @@
 
 #include "framework/core/ConstDefine.h"
 #include "engine/core/ComponentRegistry.h"
-#include "framework/utils/TextFormat.h"
-#include "match3/LevelOutcome.h"
-#include "services/LocalizationManager.h"
 #include "match3/MatchGameMain.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "services/AudioManager.h"
 #include "ui/match3/MatchWindowSupport.h"
-#include "ui/widgets/helpers/NodeViews.h"
 
 using MatchGame::MatchGameMain;
 
@@ -29,24 +25,8 @@ void UIMatchVictoryController::OnOpenWindow(const WindowArgs&) {
   auto* main = MatchGameMain::Instance();
   if (main) main->isGameProgressing = false;
   MatchWindowSupport::BindButton(*this, "Root/MiddleGroup/ButtonContinue", [this] { OnContinue(); });
-  ShowRewards();
   if (main && main->EffectCamera) main->EffectCamera->depth = 0;
   OpenFunnel();
-}
-
-void UIMatchVictoryController::ShowRewards() {
-  // Paid before the window opens; it only shows what the win brought.
-  auto* outcome = MatchGame::LevelOutcome::Instance();
-  auto* locale = LocalizationManager::Instance();
-  MatchWindowSupport::SetTextAt(gameObject(), StarsWonPath,
-                                TextFormat::Format(locale->GetLocalizedString("UI_victory_stars_won"), outcome->WonStars()));
-  MatchWindowSupport::SetTextAt(gameObject(), GoldWonPath,
-                                TextFormat::Format(locale->GetLocalizedString("UI_victory_coins_won"), outcome->WonGold()));
-  // As many stars drawn as the win brought: one is the big middle star, two the side ones, three all.
-  const int32_t stars = outcome->WonStars();
-  NodeViews::Show(gameObject(), "Root/Stars/Star1", stars >= 2);
-  NodeViews::Show(gameObject(), "Root/Stars/Star2", stars == 1 || stars >= 3);
-  NodeViews::Show(gameObject(), "Root/Stars/Star3", stars >= 2);
 }
 
 void UIMatchVictoryController::OnContinue() {

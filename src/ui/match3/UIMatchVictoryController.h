@@ -8,10 +8,6 @@
 
 class UIMatchVictoryController : public UIWindow {
  public:
-  static constexpr const char* StarsWonPath = "Root/Rewards/Stars/Text";
-  static constexpr const char* GoldWonPath = "Root/Rewards/Coins/Text";
-  // The stars and coins the win brought, from the level's outcome.
-  void ShowRewards();
   void OnContinue();
   void OpenFunnel();
   void CloseFunnel();

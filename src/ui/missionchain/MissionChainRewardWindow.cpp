@@ -9,9 +9,6 @@
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/TextFormat.h"
 #include "engine/ui/Selectable.h"
-#include "match3/MatchConfigManager.h"
-#include "match3/level/InGameLevelSubSystem.h"
-#include "ui/missionchain/UIMissionChainController.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
@@ -68,20 +65,6 @@ void MissionChainRewardWindow::WaitClose(float seconds) {
 }
 
 engine::GameObject* MissionChainRewardWindow::WidgetSlider() { return NodeViews::Node(gameObject(), kWidgetSlider); }
-
-void MissionChainRewardWindow::FillWidget(const MatchGame::MissionChainJson* mission, bool completed) {
-  engine::GameObject* slider = WidgetSlider();
-  if (!slider || !mission) return;
-  UIMissionChainController::FillCurSlide(slider, mission);
-  if (completed) {
-    if (auto s = slider->GetComponent<engine::Slider>()) s->SetValue(1.0f);
-    const std::string count = std::to_string(mission->cond_num);
-    NodeViews::SetText(slider, "Text", count + "/" + count);
-  }
-  NodeViews::SetText(gameObject(), kWidget + "/TimeGroup/Text",
-                     InGameLevelSubSystem::Instance()->GetCurMissionChainLeftTimeString());
-}
-
 
 void MissionChainRewardWindow::BindTap(std::function<void()> onTap) {
   if (auto* tap = NodeViews::Node(gameObject(), "Root/TapButton"))

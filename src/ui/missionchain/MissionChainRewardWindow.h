@@ -10,9 +10,6 @@
 #include "ui/UIWindow.h"
 
 class CommonMessageReceiver;
-namespace MatchGame {
-struct MissionChainJson;
-}
 
 class MissionChainRewardWindow : public UIWindow {
  public:
@@ -37,9 +34,6 @@ class MissionChainRewardWindow : public UIWindow {
   // Closes and destroys the window after `seconds`, on the app-wide runner.
   void WaitClose(float seconds);
   engine::GameObject* WidgetSlider();
-  // The widget copy lies over home's widget: it shows the same mission (its goal, bar, reward and time left),
-  // with the bar full when `completed`, as home's has just filled it.
-  void FillWidget(const MatchGame::MissionChainJson* mission, bool completed);
   // Binds "Root/TapButton" straight to `onTap`: a tap while locked gives no pulse either.
   void BindTap(std::function<void()> onTap);
   // The tap unlocks once the opening clip has played.

@@ -16,7 +16,6 @@ void UIMissionChainChangeRewardController::OnOpenWindow(const WindowArgs& args) 
   AlignRoot();
   Receiver()->HookAniCB("Variant", [this] { OnUp(); });
   const auto* mission = InGameLevelSubSystem::Instance()->GetCurMission();
-  FillWidget(mission, false);
   engine::GameObject* slider = WidgetSlider();
   if (mission && !mission->IsCoinReward() && mission->reward.size() > 1) {
     NodeViews::Show(slider, "RewardChest", true);

@@ -155,19 +155,8 @@ void UIOneMissionItem::Init(engine::GameObject* go, const MissionChainJson* data
   NodeViews::Show(go, "FinishGroup", finished);
   NodeViews::Show(go, "NumGroup/NormalGroup", !finished);
   NodeViews::Show(go, "NormalGroup", !finished);
-  // Every row names its goal: the piece it asks for and how many; the current row also how far it is.
-  const std::string group = finished ? "FinishGroup" : "NormalGroup";
-  SetSprite(go, group + "/Goal/Icon", data->GetCondSprite());
-  SetText(go, group + "/Goal/Text", "x" + std::to_string(data->cond_num));
+  // A finished row shows no reward and answers no tap.
   if (finished) return;
-  NodeViews::Show(go, "NormalGroup/Progress", st == 1);
-  if (st == 1) {
-    const int32_t p = InGameLevelSubSystem::Instance()->GetCurMissionProgress();
-    if (auto* bar = Node(go, "NormalGroup/Progress"))
-      if (auto s = bar->GetComponent<engine::Slider>())
-        s->SetValue(data->cond_num > 0 ? std::min(1.0f, static_cast<float>(p) / static_cast<float>(data->cond_num)) : 1.0f);
-    SetText(go, "NormalGroup/Progress/Text", std::to_string(p) + "/" + std::to_string(data->cond_num));
-  }
   NodeViews::Show(go, "NormalGroup/ImageLock", st == 2);
   NodeViews::Show(go, "NumGroup/NormalGroup/ep_UI_Available", st == 1);
   if (auto* normal = Node(go, "NormalGroup"))

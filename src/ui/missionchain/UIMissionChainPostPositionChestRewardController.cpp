@@ -30,7 +30,6 @@ void UIMissionChainPostPositionChestRewardController::OnOpenWindow(const WindowA
   auto* levels = InGameLevelSubSystem::Instance();
   const auto* mission = levels->GetCurMission();
   if (!mission) return;
-  FillWidget(mission, true);
   const size_t k = mission->reward.size();
   m_DestType = k == 5 ? 3 : (k == 4 ? 2 : (k == 2 ? 1 : 0));
   if (m_DestType == 0) {

@@ -48,7 +48,6 @@ void UIMissionChainpostpositionRewardController::OnOpenWindow(const WindowArgs& 
   const auto* mission = InGameLevelSubSystem::Instance()->GetCurMission();
   m_Coin = mission && mission->IsCoinReward();
   m_Energy = mission && mission->IsEnergyReward();
-  FillWidget(mission, true);
   SetReward(WidgetSlider(), mission);
 }
 

@@ -474,17 +474,19 @@ struct FakeItem : IDefeatItemButton {
   void Refresh() override { calls->push_back("Refresh" + std::to_string(static_cast<int>(item))); }
 };
 
-TEST_F(EndWindowsTest, TheTargetReminderListsOnlyTheTargetsStillMissing) {
-  // Two targets, the second one reached: the reminder under "still missing" holds the first alone.
+TEST_F(EndWindowsTest, TheTargetReminderListsEveryTargetAndTicksTheOnesReached) {
+  // Two targets, the second one reached: both show in the level's order, the second with its tick.
   for (int i = 0; i < 3; ++i) GoalStepManager::Instance()->TargetUpdate(BlockType::ColorTypeB);
   auto* w = OpenContinue();
   w->SimulateButtonClick("Root/UIBgNormal/ButtonClose");
   ASSERT_EQ(w->CloseTip(), 1);
   const std::string groups = "Root/MiddleGroup/BubbleGroup/Bubbles/Bubble1/TargetGroup/TargetGroup";
-  EXPECT_TRUE(Active(w, groups + "1"));
-  EXPECT_FALSE(Active(w, groups + "2"));
-  EXPECT_EQ(TextOf(w, groups + "1/Item1/Text"), "5");
-  EXPECT_FALSE(Active(w, groups + "1/Item1/UIFinish"));
+  EXPECT_FALSE(Active(w, groups + "1"));
+  EXPECT_TRUE(Active(w, groups + "2"));
+  EXPECT_EQ(TextOf(w, groups + "2/Item1/Text"), "5");
+  EXPECT_FALSE(Active(w, groups + "2/Item1/UIFinish"));
+  EXPECT_TRUE(Active(w, groups + "2/Item2/UIFinish"));
+  EXPECT_FALSE(Active(w, groups + "2/Item2/Text"));
 }
 
 TEST_F(EndWindowsTest, DefeatShowsTheLevelTypeLookAndAtMostFourTargets) {

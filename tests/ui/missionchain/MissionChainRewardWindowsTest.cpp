@@ -124,6 +124,9 @@ TEST_F(MissionChainTest, TheSingleRewardWindowIgnoresTapsUntilItsClipEndsAndPays
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(ActiveAt(w->transform(), MissionChainRewardWindow::kWidgetSlider + "/RewardCoin"));
   EXPECT_EQ(TextAt(w->transform(), MissionChainRewardWindow::kWidgetSlider + "/RewardCoin/Text")->text(), "x50");
+  // Only the copy's reward is set: its bar and clock keep the asset's look.
+  EXPECT_EQ(TextAt(w->transform(), MissionChainRewardWindow::kWidgetSlider + "/Text")->text(), "0/0");
+  EXPECT_EQ(TextAt(w->transform(), MissionChainRewardWindow::kWidget + "/TimeGroup/Text")->text(), "--:--");
   TapAt(w, "Root/TapButton");
   EXPECT_TRUE(w->Clicked()) << "still locked";
   EXPECT_EQ(Plays(w->animator(), "CloseReward"), 0u);
@@ -145,6 +148,7 @@ TEST_F(MissionChainTest, TheSingleRewardWindowIgnoresTapsUntilItsClipEndsAndPays
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(ActiveAt(next->transform(), MissionChainRewardWindow::kWidgetSlider + "/RewardIcon"));
   EXPECT_EQ(TextAt(next->transform(), MissionChainRewardWindow::kWidgetSlider + "/RewardIcon/Text")->text(), "x2");
+  EXPECT_EQ(TextAt(next->transform(), MissionChainRewardWindow::kWidgetSlider + "/Text")->text(), "0/0");
   RunSeconds(1.5f);
   EXPECT_FALSE(IsOpen(UINameConst::UIMissionChainNextMission));
   ExpectNoErrors();

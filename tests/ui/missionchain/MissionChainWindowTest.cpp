@@ -54,23 +54,12 @@ TEST_F(MissionChainTest, TheListScrollsTheCurrentMissionBelowTheTopRowsAndStaysA
         EXPECT_EQ(ActiveAt(row, "NormalGroup/ImageLock"), item->state == 2);
         EXPECT_EQ(ActiveAt(row, "NumGroup/NormalGroup/ep_UI_Available"), item->state == 1);
       }
-      // Each row names its goal, finished ones under their word, and only the current row how far it is.
-      const std::string group = item->state == 0 ? "FinishGroup" : "NormalGroup";
-      auto* goal = row->Find(group + "/Goal/Icon");
-      ASSERT_NE(goal, nullptr) << order;
-      EXPECT_TRUE(goal->gameObject()->GetComponent<engine::Image>()->sprite()) << "mission " << order << " has no goal icon";
-      EXPECT_EQ(TextAt(row, group + "/Goal/Text")->text(), "x10") << order;
+      // A finished row has its finished look, the others their reward; no row tells how far it is.
       if (item->state == 0) {
         EXPECT_EQ(TextAt(row, "FinishGroup/Done")->text(), "Completed");
       }
-      if (item->state != 0) { EXPECT_EQ(ActiveAt(row, "NormalGroup/Progress"), item->state == 1) << order; }
-      if (item->state == 1) {
-        EXPECT_EQ(TextAt(row, "NormalGroup/Progress/Text")->text(), "4/10");
-        auto* bar = dynamic_cast<engine::RectTransform*>(row->Find("NormalGroup/Progress"));
-        auto* fill = dynamic_cast<engine::RectTransform*>(row->Find("NormalGroup/Progress/Fill"));
-        EXPECT_FLOAT_EQ(bar->gameObject()->GetComponent<engine::Slider>()->value(), 0.4f);
-        EXPECT_NEAR(fill->rect().width, 0.4f * bar->rect().width, 0.5f) << "the bar's fill does not follow its value";
-      }
+      for (auto& text : item->_go->GetComponentsInChildren<engine::Text>())
+        EXPECT_NE(text->text(), "4/10") << "mission " << order << " shows progress at " << text->gameObject()->name;
     }
     EXPECT_FALSE(ActiveAt(w->transform(), kContent + "/RewardItem")) << "the template is put away";
     M().CloseWindow(UINameConst::UIMissionChain, true);
