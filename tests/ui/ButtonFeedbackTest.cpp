@@ -10,22 +10,20 @@
 #include <utility>
 #include <vector>
 
-#include "economy/ItemModel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/media/Haptics.h"
-#include "engine/media/MediaCommon.h"
 #include "engine/ui/Selectable.h"
 #include "sdk/audio/AudioManager.h"
-#include "services/HapticsManager.h"
 #include "storage/StorageManager.h"
-#include "storage/StorageSubSystem.h"
 #include "storage/records/StorageTarv.h"
-#include "triplematch/TMatchModel.h"
+#include "ui/PressTesting.h"
 #include "ui/WindowTesting.h"
 
 namespace {
 
+using ui_testing::RecordHaptics;
+using ui_testing::TakeTicks;
+using ui_testing::UseFreshSaveAndItemTables;
 using ui_testing::WindowTest;
 
 struct Feedback {
@@ -212,13 +210,8 @@ class ButtonFeedbackTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    clock->SetUtcMs(1767139200000);
-    // A fresh player's save and the item and triple-match tables, which most windows read on opening.
-    QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
-    ItemModel::Instance()->InitCfg();
-    TMatchModel::Instance()->Init();
-    engine::MediaRequestLog::SetRecording(true);
-    HapticsManager::Init();  // as the main behaviour does at start-up
+    UseFreshSaveAndItemTables(*clock);
+    RecordHaptics();
   }
 
   UIWindow* Reopen(const std::string& path) {
@@ -253,7 +246,7 @@ class ButtonFeedbackTest : public WindowTest {
     // A press before may have switched sound or vibration off (the settings' own switches).
     AudioManager::SetSoundClose(false);
     QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTarv>()->SetVibrateClose(false);
-    engine::Haptics::ClearRequests();
+    TakeTicks();
     try {
       button.onClick.Invoke();
     } catch (const std::exception&) {
@@ -262,7 +255,7 @@ class ButtonFeedbackTest : public WindowTest {
     Feedback f;
     for (const auto& [id, audio] : AudioManager::soundsAudio())
       if (!before.count(id) && audio->clip() && kClickSounds.count(audio->clip()->name)) ++f.sounds;
-    f.ticks = static_cast<int>(engine::Haptics::requests().size());
+    f.ticks = static_cast<int>(TakeTicks());
     return f;
   }
 };

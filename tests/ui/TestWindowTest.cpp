@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Rect.h"
-#include "engine/media/Haptics.h"
-#include "engine/media/MediaCommon.h"
 #include "engine/ui/Screen.h"
-#include "services/HapticsManager.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageTarv.h"
+#include "ui/PressTesting.h"
 #include "ui/WindowTesting.h"
 #include "ui/debug/TestController.h"
 
@@ -71,17 +69,16 @@ TEST_F(TestWindowTest, TheTapsSlideDownThenBackAndUpThenClose) {
 }
 
 TEST_F(TestWindowTest, TheTapTicksOnlyWhileThePlayerKeepsVibrationOn) {
-  engine::MediaRequestLog::SetRecording(true);
-  HapticsManager::Init();  // as the main behaviour does at start-up
+  RecordHaptics();
   auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
   storage->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
   for (bool off : {false, true}) {
     storage->GetStorage<QuenlowSDK::Storage::StorageTarv>()->SetVibrateClose(off);
     TestController* w = Open();
     ASSERT_NE(w, nullptr);
-    engine::Haptics::ClearRequests();
+    TakeTicks();
     w->OnTestClick();
-    EXPECT_EQ(engine::Haptics::requests().size(), off ? 0u : 1u) << (off ? "switched off" : "on");
+    EXPECT_EQ(TakeTicks(), off ? 0u : 1u) << (off ? "switched off" : "on");
     M().CloseWindow("Test/Test", true);
     RunFrames(2);
   }

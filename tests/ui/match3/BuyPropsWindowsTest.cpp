@@ -6,17 +6,15 @@
 #include <optional>
 #include <vector>
 
-#include "engine/media/Haptics.h"
-#include "engine/media/MediaCommon.h"
 #include "framework/core/EventMgr.h"
 #include "framework/core/MatchEvent.h"
 #include "match3/MatchGameMain.h"
 #include "monetisation/AdDataConfigManager.h"
 #include "tests/monetisation/AdTableTesting.h"
 #include "monetisation/AdSubSystem.h"
-#include "services/HapticsManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
+#include "tests/ui/PressTesting.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
 #include "ui/match3/UIMatchBuyPropsADSController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
@@ -107,22 +105,16 @@ TEST_F(BuyPropsTest, TheCloseButtonReportsNoItemAndAClosingFromOutsideReportsNot
 
 // A press the window ignores gives no tick, and each window's callback runs once it has closed.
 TEST_F(BuyPropsTest, AnIgnoredBuyPressStaysStillAndEachCallbackWaitsForItsWindowToGo) {
-  engine::MediaRequestLog::SetRecording(true);
-  HapticsManager::Init();  // as the main behaviour does at start-up
-  auto ticks = [] {
-    const size_t n = engine::Haptics::requests().size();
-    engine::Haptics::ClearRequests();
-    return n;
-  };
+  RecordHaptics();
   Wallet()->SetRes(ResourceId::Diamond, kItemCost);
   auto* w = UIMatchBuyPropsController::Show(6, Record());
   ASSERT_NE(w, nullptr);
   RunFrames(2);
-  ticks();
+  TakeTicks();
   w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
-  EXPECT_EQ(ticks(), 1u);
+  EXPECT_EQ(TakeTicks(), 1u);
   w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
-  EXPECT_EQ(ticks(), 0u) << "the second press is ignored";
+  EXPECT_EQ(TakeTicks(), 0u) << "the second press is ignored";
   EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), kItemPack);
   RunFrames(2);
   EXPECT_TRUE(results.empty()) << "the window is still closing";
@@ -143,9 +135,9 @@ TEST_F(BuyPropsTest, AnIgnoredBuyPressStaysStillAndEachCallbackWaitsForItsWindow
     UIWindow* win = c.open();
     ASSERT_NE(win, nullptr) << c.path;
     RunFrames(2);
-    ticks();
+    TakeTicks();
     win->SimulateButtonClick("Root/BgPopupCommonMedium/ButtonClose");
-    EXPECT_EQ(ticks(), 1u) << c.path;
+    EXPECT_EQ(TakeTicks(), 1u) << c.path;
     RunFrames(2);
     EXPECT_TRUE(results.empty()) << c.path << ": reported before the window went";
     EXPECT_TRUE(Open(c.path)) << c.path;

@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "economy/EnergyModel.h"
-#include "engine/media/Haptics.h"
-#include "engine/media/MediaCommon.h"
 #include "engine/ui/Selectable.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "match3/MatchGameMain.h"
 #include "monetisation/StrategySubSystem.h"
 #include "match3/level/InGameLevelSubSystem.h"
-#include "services/HapticsManager.h"
 #include "services/LocalizationManager.h"
+#include "tests/ui/PressTesting.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
 #include "framework/core/UINameConst.h"
 #include "ui/match3/UIGameBeginController.h"
@@ -227,27 +225,21 @@ TEST_F(LevelStartTest, LivesDecideWhetherPlayStartsAndWhetherTheWinReturnsOne) {
 // A press the window ignores (Play or Close while a play is under way, the label while its bubble shows) gives no
 // tick; a taken one gives one.
 TEST_F(LevelStartTest, IgnoredPressesStayStill) {
-  engine::MediaRequestLog::SetRecording(true);
-  HapticsManager::Init();  // as the main behaviour does at start-up
-  auto ticks = [] {
-    const size_t n = engine::Haptics::requests().size();
-    engine::Haptics::ClearRequests();
-    return n;
-  };
+  RecordHaptics();
   auto* w = OpenBegin();
   ASSERT_NE(w, nullptr);
-  ticks();
+  TakeTicks();
   const char* label = "Root/MiddleGroup/LabelGroup";
   w->SimulateButtonClick(label);
-  EXPECT_EQ(ticks(), 1u);
+  EXPECT_EQ(TakeTicks(), 1u);
   w->SimulateButtonClick(label);
-  EXPECT_EQ(ticks(), 0u) << "the bubble shows";
+  EXPECT_EQ(TakeTicks(), 0u) << "the bubble shows";
   w->SimulateButtonClick("Root/MiddleGroup/ButtonPlay");
-  EXPECT_EQ(ticks(), 1u);
+  EXPECT_EQ(TakeTicks(), 1u);
   ASSERT_TRUE(w->IsClickPlay());
   w->SimulateButtonClick("Root/MiddleGroup/ButtonPlay");
   w->SimulateButtonClick("Root/BgPopupCommonDifficulty/ButtonClose");
-  EXPECT_EQ(ticks(), 0u) << "a play is under way";
+  EXPECT_EQ(TakeTicks(), 0u) << "a play is under way";
   EXPECT_EQ(Wallet()->GetRes(ResourceId::Energy), 4) << "one play";
 }
 
