@@ -187,14 +187,27 @@ GameObject* UIWindow::BindEvent(const std::string& path, GameObject* parent,
   return found;
 }
 
-void UIWindow::BindEvent(const std::string& path, std::function<void()> handler, bool playAudio) {
+engine::Button* UIWindow::FindButton(const std::string& path) const {
   GameObject* found = FindObj(path);
   auto button = found ? found->GetComponent<engine::Button>() : nullptr;
+  if (!button) CommonUtils::LogError("[按钮事件绑定失败]未找到　" + gameObject()->name + "/" + path);
+  return button.get();
+}
+
+void UIWindow::BindEvent(const std::string& path, std::function<void()> handler, bool playAudio) {
+  if (auto* button = FindButton(path)) WireClick(button, std::move(handler), playAudio);
+}
+
+void UIWindow::AddClickListener(const std::string& path, std::function<void()> handler) {
+  if (auto* button = FindButton(path)) button->onClick.AddListener(std::move(handler));
+}
+
+void UIWindow::AddClickListener(engine::Button* button, std::function<void()> handler) {
   if (!button) {
-    CommonUtils::LogError("[按钮事件绑定失败]未找到　" + gameObject()->name + "/" + path);
+    CommonUtils::LogError("[按钮事件绑定失败]未找到　" + gameObject()->name + "/");
     return;
   }
-  WireClick(button.get(), std::move(handler), playAudio);
+  button->onClick.AddListener(std::move(handler));
 }
 
 void UIWindow::BindEvent(engine::Button* button, std::function<void()> handler, bool playAudio) {

@@ -73,6 +73,10 @@ class UIWindow : public engine::Behaviour {
                                 std::function<void(engine::GameObject*)> handler = nullptr, bool playAudio = true);
   void BindEvent(const std::string& path, std::function<void()> handler = nullptr, bool playAudio = true);
   void BindEvent(engine::Button* button, std::function<void()> handler = nullptr, bool playAudio = true);
+  // A plain click listener on the button under `path`: no click sound and no haptic tick, for buttons whose
+  // handler gives its own (or none). A missing button is logged as the binder logs it.
+  void AddClickListener(const std::string& path, std::function<void()> handler);
+  void AddClickListener(engine::Button* button, std::function<void()> handler);
   engine::GameObject* FindObj(const std::string& path, engine::GameObject* parent = nullptr) const;
   void SimulateButtonClick(const std::string& path);
   // Clicks the shown button under `path` nearest to the world point (a touch among a row of choices); false
@@ -107,6 +111,7 @@ class UIWindow : public engine::Behaviour {
  private:
   void Show();
   void WireClick(engine::Button* button, std::function<void()> handler, bool playAudio);
+  engine::Button* FindButton(const std::string& path) const;
   engine::Routine AppearFinishedAfter(float seconds);
 
   std::string mWindowName;

@@ -74,7 +74,7 @@ TEST_F(RewardWindowTest, ShowsOneItemEveryHalfSecondGrantsNothingAndRunsTheFollo
   HapticsManager::Init();  // as the main behaviour does at start-up
   engine::Haptics::ClearRequests();
   TapAt(w, "Root/TapButton");
-  EXPECT_EQ(engine::Haptics::requests().size(), 1u);
+  EXPECT_EQ(engine::Haptics::requests().size(), 2u) << "the binder's tick, then the close's";
   EXPECT_EQ(finished, 0) << "the follow-up waits for the close animation";
   RunSeconds(1.0f);
   EXPECT_EQ(finished, 1);
@@ -102,6 +102,19 @@ TEST_F(RewardWindowTest, AnEmptyListShowsTheTapButtonAtOnceAndAListChangesNothin
   TapAt(w, "Root/TapButton");  // no follow-up: the close is enough
   RunSeconds(1.0f);
   EXPECT_EQ(Opened(), nullptr);
+}
+
+TEST_F(RewardWindowTest, WithTheGrantFlagTheWalletHoldsEveryRewardBeforeTheFirstShows) {
+  auto* w = UIGetRewardController::Show({Reward(201, 50), Reward(101, 5), Reward(201, 7)}, nullptr, 12, "product",
+                                        "", "", "", true);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 57);
+  EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 5);
+  EXPECT_EQ(ItemCount(w), 1) << "granted whole while the first item appears";
+  RunSeconds(1.6f);
+  TapAt(w, "Root/TapButton");
+  RunSeconds(1.0f);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 57) << "the tap grants nothing more";
 }
 
 TEST_F(RewardWindowTest, TheTouchMaskIsReleasedOnceWithOrWithoutAnAppearAnimation) {

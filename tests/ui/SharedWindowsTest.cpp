@@ -1,6 +1,8 @@
 // The shared windows: message box taps, close animations, touch mask, transition, waiting window, notice and hints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "services/HapticsManager.h"
 #include "engine/media/Haptics.h"
 #include "engine/media/MediaCommon.h"
@@ -26,6 +28,7 @@
 #include "ui/windows/UIWaitingController.h"
 #include "ui/windows/WaitingController.h"
 #include "ui/WindowTesting.h"
+#include "support/AudioProbe.h"
 
 namespace {
 
@@ -115,14 +118,23 @@ TEST_F(SharedWindowsTest, MessageBoxButtonsReachTheirCallbacksByTap) {
 TEST_F(SharedWindowsTest, MessageBoxButtonsAndBackKey) {
   int ok = 0, cancel = 0;
   UIMsgBoxController::PopupInfo info;
+  info.title = "Leave?";
   info.content = "Saved.";
   info.onButtonOk = [&] { ++ok; };
   info.onButtonCancel = [&] { ++cancel; };
+  auto taps = [] {
+    const auto names = audio_testing::SoundNames();
+    return std::count(names.begin(), names.end(), "yx_botton_tip");
+  };
   UIMsgBoxController::Popup(info);
   UIWindow* w = Opened(box);
   EXPECT_FALSE(w->transform()->Find("GeneralPopupContent/ButtonGroup/ButtonCancel")->gameObject()->activeSelf());
   EXPECT_TRUE(w->transform()->Find("GeneralPopupContent/Top/Btnclose")->gameObject()->activeSelf());
+  EXPECT_NE(w->transform()->Find("GeneralPopupContent/Top/Title")->gameObject()->GetComponent<engine::Text>()->text(),
+            "Leave?")
+      << "this box shows no title";
   PressBack();
+  EXPECT_EQ(taps(), 1) << "the back key's tap sound";
   RunFrames(60);  // the closing animation
   EXPECT_EQ(M().GetCurWindowCount(), 0);
   EXPECT_EQ(ok, 0);
@@ -130,9 +142,11 @@ TEST_F(SharedWindowsTest, MessageBoxButtonsAndBackKey) {
 
   info.canBackClose = false;
   UIMsgBoxController::Popup(info);
+  RunSeconds(2.0f);  // the first tap sound has played out
   EXPECT_TRUE(M().Back());
   PressBack();
   EXPECT_NE(Opened(box), nullptr);
+  EXPECT_EQ(taps(), 0) << "a box that must be answered keeps the key silently";
 }
 
 TEST_F(SharedWindowsTest, ButtonsVibrateUnlessThePlayerSwitchedItOff) {
@@ -154,7 +168,7 @@ TEST_F(SharedWindowsTest, ButtonsVibrateUnlessThePlayerSwitchedItOff) {
       {[] { UIMsgBoxController::Popup({}); return M_().GetOpenedWindowByPath(UINameConst::UIMsgBox); },
        "GeneralPopupContent/ButtonGroup/ButtonOK", 1},
       {[] { UINoInternetHintController::Show("", ""); return M_().GetOpenedWindowByPath(UINameConst::UINoInternetHint); },
-       "Root/ButtonOk", 2},
+       "Root/ButtonOk", 1},
       {[] { return CommonUtils::OpenCommonConfirmWindow(std::make_shared<NoticeUIData>()); }, "Root/Button/Root", 3},
   };
   for (bool switchedOff : {false, true}) {

@@ -4,6 +4,10 @@
 
 #include "engine/math/Rect.h"
 #include "engine/ui/Screen.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "storage/records/StorageTarv.h"
+#include "ui/PressTesting.h"
 #include "ui/WindowTesting.h"
 #include "ui/debug/TestController.h"
 
@@ -62,6 +66,22 @@ TEST_F(TestWindowTest, TheTapsSlideDownThenBackAndUpThenClose) {
   w->OnTestClick();
   RunFrames(2);
   EXPECT_EQ(M().GetOpenedWindowByPath("Test/Test"), nullptr);
+}
+
+TEST_F(TestWindowTest, TheTapTicksOnlyWhileThePlayerKeepsVibrationOn) {
+  RecordHaptics();
+  auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+  storage->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+  for (bool off : {false, true}) {
+    storage->GetStorage<QuenlowSDK::Storage::StorageTarv>()->SetVibrateClose(off);
+    TestController* w = Open();
+    ASSERT_NE(w, nullptr);
+    TakeTicks();
+    w->OnTestClick();
+    EXPECT_EQ(TakeTicks(), off ? 0u : 1u) << (off ? "switched off" : "on");
+    M().CloseWindow("Test/Test", true);
+    RunFrames(2);
+  }
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ void UINewEventController::PrivateAwake() {
   m_NotShowToggle = NodeViews::ComponentAt<engine::Toggle>(gameObject(), "Root/Toggle");
   m_Image = NodeViews::ComponentAt<engine::RawImage>(gameObject(), "Root/MiddleGroup/Mask/Icon");
   m_Detail = NodeViews::ComponentAt<engine::Text>(gameObject(), "Root/HintText");
-  BindEvent("Root/ButtonClose", [this] { OnCloseClick(); }, false);
-  BindEvent("Root/MiddleGroup/Mask/Icon", [this] { OnClickImage(); }, false);
+  // The close gives its own tick; the picture none.
+  AddClickListener("Root/ButtonClose", [this] { OnCloseClick(); });
+  AddClickListener("Root/MiddleGroup/Mask/Icon", [this] { OnClickImage(); });
 }
 
 void UINewEventController::OnOpenWindow(const WindowArgs&) {

@@ -12,7 +12,7 @@
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/TextFormat.h"
-#include "services/HapticsManager.h"
+#include "services/HapticService.h"
 
 ENGINE_REGISTER_COMPONENT(TestController, UIWindow);
 
@@ -46,7 +46,7 @@ void TestController::PrivateAwake() {
 }
 
 void TestController::OnTestClick() {
-  HapticsManager::Vibrate(35);
+  HapticService::Vibrate();
   const int32_t before = m_ClickState++;
   if (before == 0) {
     if (m_Ani) m_Ani->Play("FlyDown");

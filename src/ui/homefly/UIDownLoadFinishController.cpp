@@ -18,8 +18,9 @@
 ENGINE_REGISTER_COMPONENT(UIDownLoadFinishController, UIWindow);
 
 void UIDownLoadFinishController::PrivateAwake() {
-  BindEvent(kOk, [this] { OnOKClicked(); });
-  BindEvent(kClose, [this] { OnCloseClicked(); });
+  // Each handler gives its own tick, with no click sound.
+  AddClickListener(kOk, [this] { OnOKClicked(); });
+  AddClickListener(kClose, [this] { OnCloseClicked(); });
 }
 
 void UIDownLoadFinishController::OnOKClicked() {

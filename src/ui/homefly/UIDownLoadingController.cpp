@@ -25,8 +25,9 @@ void UIDownLoadingController::PrivateAwake() {
   m_DownloadBtn = engine::Ref<engine::GameObject>(FindObj(kDownload));
   if (m_LoadingProgress) slider_ = engine::Ref<engine::Slider>(m_LoadingProgress->GetComponent<engine::Slider>().get());
   if (auto* text = FindObj(kProgressText)) progressText_ = engine::Ref<engine::Text>(text->GetComponent<engine::Text>().get());
-  BindEvent(kDownload, [this] { OnDownloadClicked(); });
-  BindEvent(kClose, [this] { OnCloseClicked(); });
+  // Each handler gives its own tick, with no click sound.
+  AddClickListener(kDownload, [this] { OnDownloadClicked(); });
+  AddClickListener(kClose, [this] { OnCloseClicked(); });
   if (auto* person = FindObj(kPerson))
     CommonUtils::CreateSpineNpcAt(person->transform(), ConstDefine::AnnieID, "idle", false, this);
 }

@@ -29,8 +29,9 @@ void UIMailController::PrivateAwake() {
   m_RewardNode = engine::Ref<engine::GameObject>(NodeViews::Node(gameObject(), kRewardPanel));
   m_NonRewardNode = engine::Ref<engine::GameObject>(NodeViews::Node(gameObject(), kPlainPanel));
   if (!m_RewardNode || !m_NonRewardNode) CommonUtils::LogWarning("UIMailController: a mail panel is missing");
-  BindEvent(std::string(kRewardPanel) + "/ButtonClaim", [this] { OnClaimClicked(); }, false);
-  BindEvent(std::string(kPlainPanel) + "/ButtonClaim", [this] { OnClaimClicked(); }, false);
+  // The claim gives its own tick and click.
+  AddClickListener(std::string(kRewardPanel) + "/ButtonClaim", [this] { OnClaimClicked(); });
+  AddClickListener(std::string(kPlainPanel) + "/ButtonClaim", [this] { OnClaimClicked(); });
   BindEvent("Root/ButtonClose", [this] { CloseWindowWithinUIMgr(); });
 }
 

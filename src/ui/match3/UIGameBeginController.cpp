@@ -67,17 +67,22 @@ constexpr ItemButton kItems[] = {
     {ResourceId::RESOURCE_ITEM_LIGHTBALL, "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/ButtonCube"},
 };
 
-void Click() { Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click); }
+// A taken press: the haptic tick and the click sound.
+void Click() {
+  HapticService::Vibrate();
+  Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
+}
 
 StorageM3Game* M3() { return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<StorageM3Game>(); }
 
 }  // namespace
 
 void UIGameBeginController::PrivateAwake() {
-  BindEvent("Root/BgPopupCommonDifficulty/ButtonClose", [this] { OnCloseClicked(); }, false);
-  BindEvent("Root/MiddleGroup/ButtonPlay", [this] { OnPlayClicked(); }, false);
-  BindEvent("Root/MiddleGroup/WinChallengeGroup/ButtonHelp", [this] { OnWinChallengeHelpClicked(); }, false);
-  BindEvent(kLabel, [this] { OnHardLabelClicked(); }, false);
+  // Each handler gives its own tick, after its guard, so an ignored press stays still.
+  AddClickListener("Root/BgPopupCommonDifficulty/ButtonClose", [this] { OnCloseClicked(); });
+  AddClickListener("Root/MiddleGroup/ButtonPlay", [this] { OnPlayClicked(); });
+  AddClickListener("Root/MiddleGroup/WinChallengeGroup/ButtonHelp", [this] { OnWinChallengeHelpClicked(); });
+  AddClickListener(kLabel, [this] { OnHardLabelClicked(); });
 }
 
 void UIGameBeginController::OnOpenWindow(const WindowArgs&) {
@@ -311,7 +316,6 @@ void UIGameBeginController::EnterLevel() {
 }
 
 void UIGameBeginController::OnBuyItemClicked(ResourceId item) {
-  HapticService::Vibrate();
   Click();
   StrategySubSystem::Instance()->PopupPreGameItemBuy(item);
 }
@@ -340,6 +344,7 @@ void UIGameBeginController::OnWinChallengeHelpClicked() {
 
 void UIGameBeginController::OnHardLabelClicked() {
   if (m_BubbleShowed) return;
+  HapticService::Vibrate();
   if (auto* holder = FindObj("Root/MiddleGroup/LabelGroup/Bubble")) holder->SetActive(true);
   engine::GameObject* bubble = FindObj(kBubble);
   auto animator = bubble ? bubble->GetComponent<engine::Animator>() : nullptr;

@@ -26,9 +26,10 @@ const std::string kBadge = "CurrencyBarDiamondGroup/OffGroup";
 }  // namespace
 
 void UIInGameOfferController::PrivateAwake() {
-  BindEvent("Root/UIBg/ButtonClose", [this] { OnCloseClicked(); }, false);
-  BindEvent(kMiddle + "/ButtonBuy", [this] { OnBuyClicked(); }, false);
-  BindEvent(kMiddle + "/ButtonBuyCoin", [this] { OnCoinBuyClicked(); }, false);
+  // Each handler gives the press its tick and click.
+  AddClickListener("Root/UIBg/ButtonClose", [this] { OnCloseClicked(); });
+  AddClickListener(kMiddle + "/ButtonBuy", [this] { OnBuyClicked(); });
+  AddClickListener(kMiddle + "/ButtonBuyCoin", [this] { OnCoinBuyClicked(); });
 }
 
 void UIInGameOfferController::OnOpenWindow(const WindowArgs& args) {

@@ -11,6 +11,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/AudioManager.h"
+#include "services/HapticService.h"
 #include "services/LocalizationManager.h"
 #include "framework/core/SfxNameConst.h"
 #include "ui/UIManager.h"
@@ -34,8 +35,8 @@ UIMatchBuyPropsADSController* UIMatchBuyPropsADSController::Show(int32_t rv_id, 
 }
 
 void UIMatchBuyPropsADSController::PrivateAwake() {
-  BindEvent("Root/BgPopupCommonMedium/ButtonClose", [this] { OnCloseClicked(); }, false);
-  BindEvent("Root/MiddleGroup/ButtonWatch", [this] { OnWatchClicked(); }, false);
+  AddClickListener("Root/BgPopupCommonMedium/ButtonClose", [this] { OnCloseClicked(); });
+  AddClickListener("Root/MiddleGroup/ButtonWatch", [this] { OnWatchClicked(); });
 }
 
 void UIMatchBuyPropsADSController::OnOpenWindow(const WindowArgs&) { m_Hold.Take(); }
@@ -65,13 +66,16 @@ void UIMatchBuyPropsADSController::SetData(int32_t rv_id, std::function<void(boo
 }
 
 void UIMatchBuyPropsADSController::OnCloseClicked() {
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
   auto cb = std::exchange(m_CB, nullptr);
-  CloseWindowWithinUIMgr(true);
-  if (cb) cb(false);
+  CloseWindowWithinUIMgr(true, [cb] {
+    if (cb) cb(false);
+  });
 }
 
 void UIMatchBuyPropsADSController::OnWatchClicked() {
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
   const int32_t id = m_RVConfig ? m_RVConfig->id : m_RVId;
   engine::Ref<UIMatchBuyPropsADSController> self(this);
@@ -82,8 +86,9 @@ void UIMatchBuyPropsADSController::OnWatchClicked() {
         if (!ok || !self) return;
         Framework::EventMgr::Brocast(MatchEvent::OnBuyWithADPreGameSucceed);
         auto cb = std::exchange(self->m_CB, nullptr);
-        self->CloseWindowWithinUIMgr(true);
-        if (cb) cb(true);
+        self->CloseWindowWithinUIMgr(true, [cb] {
+          if (cb) cb(true);
+        });
       },
       m_WithLimit, false);
 }

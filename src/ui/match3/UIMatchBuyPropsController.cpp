@@ -17,6 +17,7 @@
 #include "network/proto/halvory_bi.pb.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/AudioManager.h"
+#include "services/HapticService.h"
 #include "services/LocalizationManager.h"
 #include "framework/core/SfxNameConst.h"
 #include "ui/UIManager.h"
@@ -54,8 +55,9 @@ UIMatchBuyPropsController* UIMatchBuyPropsController::Show(int32_t id, std::func
 }
 
 void UIMatchBuyPropsController::PrivateAwake() {
-  BindEvent("Root/BgPopupCommonMedium/ButtonClose", [this] { OnCloseClicked(); }, false);
-  BindEvent("Root/MiddleGroup/ButtonBuy", [this] { OnBuyClicked(); }, false);
+  // The handlers give the tick, so an ignored buy press stays still.
+  AddClickListener("Root/BgPopupCommonMedium/ButtonClose", [this] { OnCloseClicked(); });
+  AddClickListener("Root/MiddleGroup/ButtonBuy", [this] { OnBuyClicked(); });
   if (auto* group = FindObj("CurrencyBarDiamondGroup")) UIDiamondCornerCommon::AddOn(group->transform(), true);
 }
 
@@ -93,15 +95,18 @@ void UIMatchBuyPropsController::SetData(int32_t id, std::function<void(bool)> cl
 
 void UIMatchBuyPropsController::OnCloseClicked() {
   IsClickBuy = false;
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
   auto cb = std::exchange(m_CloseCB, nullptr);
-  CloseWindowWithinUIMgr(true);
-  if (cb) cb(false);
+  CloseWindowWithinUIMgr(true, [cb] {
+    if (cb) cb(false);
+  });
 }
 
 void UIMatchBuyPropsController::OnBuyClicked() {
   if (IsClickBuy) return;
   IsClickBuy = true;
+  HapticService::Vibrate();
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
   if (!m_Config) {
     IsClickBuy = false;

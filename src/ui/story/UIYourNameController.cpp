@@ -3,6 +3,7 @@
 
 #include "framework/utils/CommonUtilsLog.h"
 #include "home/story/StorySubSystem.h"
+#include "services/HapticService.h"
 #include "ui/home/UIMainGroupController.h"
 
 using Home::Story::StoryPlayerName;
@@ -43,6 +44,7 @@ void UIYourNameController::OnNameChanged(const std::string& name) {
 
 void UIYourNameController::OnOKClick() {
   if (m_Closing) return;
+  HapticService::Vibrate();
   const std::string text = m_NameInput ? m_NameInput->text() : std::string();
   CommonUtils::Log(text, ColorOfLog::magenta);
   StorySubSystem::Instance()->NameAnswered(&text);
@@ -51,6 +53,7 @@ void UIYourNameController::OnOKClick() {
 
 void UIYourNameController::OnCloseClick() {
   if (m_Closing) return;
+  HapticService::Vibrate();
   // Closed without a name: the stored one (the default) stays, and the chain counts as answered.
   StorySubSystem::Instance()->NameAnswered(nullptr);
   _Close();

@@ -65,9 +65,9 @@ void UILevelPreparationController::PrivateAwake() {
   m_lightingTopView = engine::Ref<engine::GameObject>(FindObj("Root/Root1/Layout/InsideGroup/PropsGruop/PropItem1"));
   m_clockTopView = engine::Ref<engine::GameObject>(FindObj("Root/Root1/Layout/InsideGroup/PropsGruop/PropItem2"));
   // Bound once: the window is opened again without being created again.
-  BindEvent(m_HelpButton.get(), [this] { GlodenHatterHelpOnClick(); });
-  BindEvent(m_PlayButton.get(), [this] { OnPlayClick(); });
-  BindEvent(m_CloseButton.get(), [this] { CloseOnClick(); });
+  AddClickListener(m_HelpButton.get(), [this] { GlodenHatterHelpOnClick(); });
+  AddClickListener(m_PlayButton.get(), [this] { OnPlayClick(); });
+  AddClickListener(m_CloseButton.get(), [this] { CloseOnClick(); });
 }
 
 void UILevelPreparationController::OnOpenWindow(const WindowArgs& args) {

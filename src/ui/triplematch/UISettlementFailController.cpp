@@ -37,8 +37,8 @@ void UISettlementFailController::OnOpenWindow(const std::shared_ptr<UIWindowData
   auto* controller = TMatchSystem::LevelController;
   int32_t level = controller && controller->LevelData() ? controller->LevelData()->level : model->GetMainLevel();
   TMatchDifficultyLook::Show(*this, model->GetDifficulty(level));
-  BindEvent("Root/PlayButton/Button", [this] { TryAgainOnClick(); });
-  BindEvent("Root/BGGroup/CloseButton", [this] { OnCloseClick(); });
+  AddClickListener("Root/PlayButton/Button", [this] { TryAgainOnClick(); });
+  AddClickListener("Root/BGGroup/CloseButton", [this] { OnCloseClick(); });
   initBoost();
   // Why the level was lost: the time ran out, the collector was full or the player left.
   const std::string reason = m_data ? model->GetFailReasonDes(static_cast<int32_t>(m_data->failReason)) : std::string();

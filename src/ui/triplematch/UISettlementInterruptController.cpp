@@ -36,9 +36,9 @@ void UISettlementInterruptController::OnOpenWindow(const std::shared_ptr<UIWindo
   m_param = std::dynamic_pointer_cast<UITMatchLevelInterruptControllerParam>(data);
   auto* model = TMatchModel::Instance();
   TMatchDifficultyLook::Show(*this, model->GetDifficulty(model->GetMainLevel()));
-  BindEvent("Root/BGGroup/CloseButton", [this] { OnCloseClick(); });
-  BindEvent("Root/StayButton", [this] { OnCloseClick(); });
-  BindEvent("Root/QuitButton/Button", [this] { OnQuitClick(); });
+  AddClickListener("Root/BGGroup/CloseButton", [this] { OnCloseClick(); });
+  AddClickListener("Root/StayButton", [this] { OnCloseClick(); });
+  AddClickListener("Root/QuitButton/Button", [this] { OnQuitClick(); });
   AddLoseItem();
   checkedList.clear();
 }

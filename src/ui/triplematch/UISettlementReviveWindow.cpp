@@ -32,8 +32,8 @@ float Effect(int32_t id) {
 void UISettlementReviveWindow::PrivateAwake() {
   m_playButton = NodeViews::ComponentAt<engine::Button>(gameObject(), "Root/layout/Buy/PlayButton");
   m_playButton2 = NodeViews::ComponentAt<engine::Button>(gameObject(), twin.playButton2);
-  BindEvent(m_playButton.get(), [this] { ContinueOnClick(); });
-  BindEvent(m_playButton2.get(), [this] { ContinueOnClick(); });
+  AddClickListener(m_playButton.get(), [this] { ContinueOnClick(); });
+  AddClickListener(m_playButton2.get(), [this] { ContinueOnClick(); });
   m_buyCoinGroup = engine::Ref<engine::GameObject>(FindObj(twin.buyCoinGroup));
   m_playText = engine::Ref<engine::GameObject>(FindObj(twin.playText));
   m_freeText = engine::Ref<engine::GameObject>(FindObj(twin.freeText));
@@ -44,8 +44,8 @@ void UISettlementReviveWindow::PrivateAwake() {
 
 void UISettlementReviveWindow::OnOpenWindow(const std::shared_ptr<UIWindowData>& data) {
   showDifficulty();
-  BindEvent("Root/layout2/BGGroup/CloseButton", [this] { GiveupOnClick(); });
-  BindEvent("Root/layout/Ad/ADButton", [this] { AdButtonOnClick(); });
+  AddClickListener("Root/layout2/BGGroup/CloseButton", [this] { GiveupOnClick(); });
+  AddClickListener("Root/layout/Ad/ADButton", [this] { AdButtonOnClick(); });
   m_showReviveType = TMatchReviveModel::Instance()->GetShowRevivePackType();
   ShowAdView();
   ShowRewardView();

@@ -54,8 +54,8 @@ void UITMatchGetRewardView::OnOpenWindow(const std::shared_ptr<UIWindowData>& da
     view->Refresh(p);
     itemViews.push_back(view);
   }
-  if (claimButton) BindEvent(claimButton.get(), [this] { ClaimOnClick(); });
-  if (continueButton) BindEvent(continueButton.get(), [this] { ContinueOnClick(); });
+  if (claimButton) AddClickListener(claimButton.get(), [this] { ClaimOnClick(); });
+  if (continueButton) AddClickListener(continueButton.get(), [this] { ContinueOnClick(); });
 }
 
 std::vector<int> UITMatchGetRewardView::ShownSlots(size_t count) const {

@@ -34,7 +34,7 @@ void UITMatchSuccessController::OnOpenWindow(const WindowArgs& args) {
   int32_t levelTimes = data && data->layoutCfg ? data->layoutCfg->LevelTimes : 0;
   starCnt = TMatchSettlementModel::GetStarCnt(levelTimes, lastTimes);
   PlayStarSound();
-  BindEvent("Root/PlayButton/Button", [this] { OnCloseClick(); });
+  AddClickListener("Root/PlayButton/Button", [this] { OnCloseClick(); });
   ShowTime(lastTimes);
   ShowStar(levelTimes);
   RefreshGetRewardShow();

@@ -4,7 +4,7 @@
 #include "ui/windows/UINoInternetHintController.h"
 
 void UIComingSoonController::PrivateAwake() {
-  BindEvent("Root/OkButton", [this] { UINoInternetHintController::CloseNote(*this); }, false);
+  AddClickListener("Root/OkButton", [this] { UINoInternetHintController::CloseNote(*this); });
 }
 
 ENGINE_REGISTER_COMPONENT(UIComingSoonController, UIWindow);

@@ -2,6 +2,7 @@
 #include "ui/windows/UIGetRewardController.h"
 
 #include "services/HapticService.h"
+#include "economy/RewardGrant.h"
 #include "economy/UserData.h"
 #include "engine/routines/Wait.h"
 #include "engine/ui/Graphic.h"
@@ -21,15 +22,16 @@ void SetIcon(engine::GameObject* item, const std::string& path, int32_t id) {
 }  // namespace
 
 UIGetRewardController* UIGetRewardController::Show(const std::vector<ResData>& rewards, std::function<void()> finishCB,
-                                                   int32_t, const std::string&, const std::string&, const std::string&,
-                                                   const std::string&) {
+                                                   int32_t reason, const std::string& data1, const std::string& data2,
+                                                   const std::string& data3, const std::string& data4, bool grant) {
   auto* window = dynamic_cast<UIGetRewardController*>(UIManager::Instance()->OpenWindow(UINameConst::UIGetReward, {}));
   if (!window) {
-    // Without the window the caller still goes on.
+    // Without the window the rewards are still the player's, and the caller still goes on.
+    if (grant) RewardGrant::Grant(rewards, reason, data1, data2, data3, data4);
     if (finishCB) finishCB();
     return nullptr;
   }
-  window->SetReward(rewards);
+  window->SetReward(rewards, reason, data1, data2, data3, data4, grant);
   window->FinishCB = std::move(finishCB);
   return window;
 }
@@ -38,8 +40,7 @@ void UIGetRewardController::PrivateAwake() {
   if (auto* t = transform()->Find("Root/RewardGroup")) m_RewardRoot = engine::Ref<engine::Transform>(t);
   if (auto* go = FindObj("Root/TapButton")) {
     m_TextTapGO = engine::Ref<engine::GameObject>(go);
-    // Not through BindEvent: that vibrates on every press, and an early tap must do nothing at all.
-    if (auto button = go->GetComponent<engine::Button>()) button->onClick.AddListener([this] { OnCloseClick(); });
+    BindEvent("Root/TapButton", [this] { OnCloseClick(); });
     go->SetActive(false);
   }
   if (auto* go = FindObj("Root/Title")) m_Title = go->GetComponent<engine::Text>();
@@ -49,7 +50,10 @@ void UIGetRewardController::PrivateAwake() {
   Quenlow::AudioManager::PlaySound("Sfx_common_reward_page_show");
 }
 
-void UIGetRewardController::SetReward(const std::vector<ResData>& rewards) {
+void UIGetRewardController::SetReward(const std::vector<ResData>& rewards, int32_t reason, const std::string& data1,
+                                      const std::string& data2, const std::string& data3, const std::string& data4,
+                                      bool grant) {
+  if (grant) RewardGrant::Grant(rewards, reason, data1, data2, data3, data4);
   StartCoroutine(Appear(rewards));
 }
 

@@ -1,5 +1,6 @@
-// The shared reward window: shows what the player was just granted (the grant is its model's, made and saved
-// before), one item after another, and runs the caller's follow-up once the window is gone.
+// The shared reward window: shows what the player was just granted, one item after another, and runs the
+// caller's follow-up once the window is gone. A caller whose model granted already passes no grant flag; with
+// the flag the wallet's reward grant adds and saves the list before the first item shows.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,13 +18,13 @@ class UIGetRewardController : public UIWindow {
   static inline const std::string AppearEffectPath = "Effect/Prefabs/ep_UI_RewardGroupAppear";
   static constexpr float kRewardInterval = 0.5f;
 
-  // `reason` and the data name the grant that was made (an item-change reason of the analytics messages).
+  // `reason` and the data name the grant (an item-change reason of the analytics messages).
   static UIGetRewardController* Show(const std::vector<ResData>& rewards, std::function<void()> finishCB,
-                                     [[maybe_unused]] int32_t reason, [[maybe_unused]] const std::string& data1 = "",
-                                     [[maybe_unused]] const std::string& data2 = "",
-                                     [[maybe_unused]] const std::string& data3 = "",
-                                     [[maybe_unused]] const std::string& data4 = "");
-  void SetReward(const std::vector<ResData>& rewards);
+                                     int32_t reason, const std::string& data1 = "", const std::string& data2 = "",
+                                     const std::string& data3 = "", const std::string& data4 = "", bool grant = false);
+  void SetReward(const std::vector<ResData>& rewards, int32_t reason = 0, const std::string& data1 = "",
+                 const std::string& data2 = "", const std::string& data3 = "", const std::string& data4 = "",
+                 bool grant = false);
   void SetCustomeTitle(const std::string& title, const std::string& subTitle);
   void ShowEffect();
   void OnCloseClick();

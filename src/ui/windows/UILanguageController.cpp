@@ -54,7 +54,7 @@ void UILanguageItem::OnClicked() {
 }
 
 void UILanguageController::PrivateAwake() {
-  BindEvent("Root/BgPopupCommonMedium/ButtonClose", [this] { OnCloseClicked(); }, false);
+  AddClickListener("Root/BgPopupCommonMedium/ButtonClose", [this] { OnCloseClicked(); });
 }
 
 void UILanguageController::OnOpenWindow(const WindowArgs& args) {
@@ -81,8 +81,8 @@ void UILanguageController::OnCloseClicked() {
 }
 
 void UIChooseLanguageController::PrivateAwake() {
-  BindEvent("Root/UI/ButtonClose", [this] { OnCloseClick(); }, false);
-  BindEvent("Root/UI/ButtonOK", [this] { OnOKClick(); }, false);
+  AddClickListener("Root/UI/ButtonClose", [this] { OnCloseClick(); });
+  AddClickListener("Root/UI/ButtonOK", [this] { OnOKClick(); });
 }
 
 void UIChooseLanguageController::OnOpenWindow(const WindowArgs& args) {
@@ -127,15 +127,15 @@ void UIChooseLanguageController::OnCloseClick() {
 }
 
 void UILanguageDebugTmpController::PrivateAwake() {
-  BindEvent("Root/ButtonClose", [this] { OnCloseClick(); }, false);
+  AddClickListener("Root/ButtonClose", [this] { OnCloseClick(); });
   auto label = [this](const char* path) {
     engine::GameObject* go = FindObj(path);
     return go ? engine::Ref<LocalizeTextMeshProUGUI>(go->GetComponent<LocalizeTextMeshProUGUI>()) : engine::Ref<LocalizeTextMeshProUGUI>();
   };
   m_Text = label("Root/Scroll View/Viewport/Content/Text");
   m_PageText = label("Root/PageText");
-  BindEvent("Root/ButtonPrevious", [this] { OnPrev(); }, false);
-  BindEvent("Root/ButtonNext", [this] { OnNext(); }, false);
+  AddClickListener("Root/ButtonPrevious", [this] { OnPrev(); });
+  AddClickListener("Root/ButtonNext", [this] { OnNext(); });
 }
 
 void UILanguageDebugTmpController::OnOpenWindow(const WindowArgs& args) {

@@ -1,6 +1,7 @@
 // The general message box.
 #include "ui/windows/UIMsgBoxController.h"
 
+#include "services/AudioManager.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 
@@ -17,7 +18,6 @@ void UIMsgBoxController::Popup(const PopupInfo& info) {
 }
 
 void UIMsgBoxController::Apply(const PopupInfo& info) {
-  if (_txtTitle && !info.title.empty()) _txtTitle->SetText(info.title);
   if (_txtContent) _txtContent->SetText(info.content);
   if (_txtOk) _txtOk->SetText(info.txtOk);
   if (_txtCancel) _txtCancel->SetText(info.txtCancel);
@@ -29,7 +29,6 @@ void UIMsgBoxController::Apply(const PopupInfo& info) {
 }
 
 void UIMsgBoxController::PrivateAwake() {
-  _txtTitle = Part<engine::Text>(*this, "GeneralPopupContent/Top/Title");
   _txtContent = Part<engine::Text>(*this, "GeneralPopupContent/Text");
   _txtOk = Part<engine::Text>(*this, "GeneralPopupContent/ButtonGroup/ButtonOK/Text");
   _txtCancel = Part<engine::Text>(*this, "GeneralPopupContent/ButtonGroup/ButtonCancel/Text");
@@ -55,7 +54,9 @@ void UIMsgBoxController::OnCancel() {
 bool UIMsgBoxController::OnBack() {
   // The key takes the cancel path, so that whoever waits on the box hears of it; a box that must be
   // answered keeps the press.
-  if (_canBackClose) OnCancel();
+  if (!_canBackClose) return true;
+  Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
+  OnCancel();
   return true;
 }
 

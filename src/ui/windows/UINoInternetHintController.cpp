@@ -25,8 +25,8 @@ void UINoInternetHintController::CloseNote(UIWindow& window) {
 }
 
 void UINoInternetHintController::PrivateAwake() {
-  BindEvent("Root/ButtonOk", [this] { CloseNote(*this); }, false);
-  BindEvent("Root/BgPopupCommonMedium/ButtonClose", [this] { CloseNote(*this); }, false);
+  AddClickListener("Root/ButtonOk", [this] { CloseNote(*this); });
+  AddClickListener("Root/BgPopupCommonMedium/ButtonClose", [this] { CloseNote(*this); });
 }
 
 ENGINE_REGISTER_COMPONENT(UINoInternetHintController, UIWindow);

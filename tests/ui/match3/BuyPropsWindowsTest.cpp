@@ -14,6 +14,7 @@
 #include "monetisation/AdSubSystem.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
+#include "tests/ui/PressTesting.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
 #include "ui/match3/UIMatchBuyPropsADSController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
@@ -100,6 +101,50 @@ TEST_F(BuyPropsTest, TheCloseButtonReportsNoItemAndAClosingFromOutsideReportsNot
   M().CloseWindow(UIMatchBuyPropsADSController::Path, true);
   RunFrames(2);
   EXPECT_TRUE(results.empty());
+}
+
+// A press the window ignores gives no tick, and each window's callback runs once it has closed.
+TEST_F(BuyPropsTest, AnIgnoredBuyPressStaysStillAndEachCallbackWaitsForItsWindowToGo) {
+  RecordHaptics();
+  Wallet()->SetRes(ResourceId::Diamond, kItemCost);
+  auto* w = UIMatchBuyPropsController::Show(6, Record());
+  ASSERT_NE(w, nullptr);
+  RunFrames(2);
+  TakeTicks();
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
+  EXPECT_EQ(TakeTicks(), 1u);
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonBuy");
+  EXPECT_EQ(TakeTicks(), 0u) << "the second press is ignored";
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), kItemPack);
+  RunFrames(2);
+  EXPECT_TRUE(results.empty()) << "the window is still closing";
+  RunSeconds(0.6f);
+  EXPECT_EQ(results, std::vector<bool>{true});
+
+  struct Close {
+    std::function<UIWindow*()> open;
+    const char* path;
+  };
+  const std::vector<Close> closes = {
+      {[this] { return UIMatchBuyPropsController::Show(5, Record()); }, UIMatchBuyPropsController::Path.c_str()},
+      {[this] { return UIMatchBuyPropsADSController::Show(1, Record(), true); },
+       UIMatchBuyPropsADSController::Path.c_str()},
+  };
+  for (const Close& c : closes) {
+    results.clear();
+    UIWindow* win = c.open();
+    ASSERT_NE(win, nullptr) << c.path;
+    RunFrames(2);
+    TakeTicks();
+    win->SimulateButtonClick("Root/BgPopupCommonMedium/ButtonClose");
+    EXPECT_EQ(TakeTicks(), 1u) << c.path;
+    RunFrames(2);
+    EXPECT_TRUE(results.empty()) << c.path << ": reported before the window went";
+    EXPECT_TRUE(Open(c.path)) << c.path;
+    RunSeconds(0.6f);
+    EXPECT_FALSE(Open(c.path)) << c.path;
+    EXPECT_EQ(results, std::vector<bool>{false}) << c.path;
+  }
 }
 
 class VideoBuyTest : public BuyPropsTest {

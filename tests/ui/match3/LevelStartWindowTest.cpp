@@ -12,6 +12,7 @@
 #include "monetisation/StrategySubSystem.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
+#include "tests/ui/PressTesting.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
 #include "framework/core/UINameConst.h"
 #include "ui/match3/UIGameBeginController.h"
@@ -219,6 +220,27 @@ TEST_F(LevelStartTest, LivesDecideWhetherPlayStartsAndWhetherTheWinReturnsOne) {
       RunFrames(2);
     }
   }
+}
+
+// A press the window ignores (Play or Close while a play is under way, the label while its bubble shows) gives no
+// tick; a taken one gives one.
+TEST_F(LevelStartTest, IgnoredPressesStayStill) {
+  RecordHaptics();
+  auto* w = OpenBegin();
+  ASSERT_NE(w, nullptr);
+  TakeTicks();
+  const char* label = "Root/MiddleGroup/LabelGroup";
+  w->SimulateButtonClick(label);
+  EXPECT_EQ(TakeTicks(), 1u);
+  w->SimulateButtonClick(label);
+  EXPECT_EQ(TakeTicks(), 0u) << "the bubble shows";
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonPlay");
+  EXPECT_EQ(TakeTicks(), 1u);
+  ASSERT_TRUE(w->IsClickPlay());
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonPlay");
+  w->SimulateButtonClick("Root/BgPopupCommonDifficulty/ButtonClose");
+  EXPECT_EQ(TakeTicks(), 0u) << "a play is under way";
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::Energy), 4) << "one play";
 }
 
 TEST_F(LevelStartTest, TheLevelTypePicksTheDecorationGoldAndMultiplier) {
