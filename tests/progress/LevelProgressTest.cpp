@@ -144,6 +144,17 @@ TEST_F(LevelProgressTest, OnlyTheMilestoneCountsReachTheOutsideAnalytics) {
                                       "GAME_EVENT_PASS_LV150", "GAME_EVENT_PASS_LV200", "GAME_EVENT_PASS_LV300"}));
 }
 
+TEST_F(LevelProgressTest, AWinThatBringsThePassedCountToAMilestoneSendsItOnce) {
+  M3()->SetPlayedLevelCount(8);
+  const size_t before = QLBI::SentThirdPartyEvents().size();
+  Level().LevelComplete();
+  Level().LevelComplete();
+  Level().LevelComplete();
+  const auto& sent = QLBI::SentThirdPartyEvents();
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()),
+            std::vector<std::string>{"GAME_EVENT_PASS_LV10"});
+}
+
 TEST_F(LevelProgressTest, AWinAtTheLevelLimitStaysAtTheLimit) {
   const int32_t limit = Quenlow::MainDataConfigManager::Instance()->GlobalConfig()->Max_Level_Limit;
   ASSERT_GT(limit, 0);

@@ -132,7 +132,10 @@ void InGameLevelSubSystem::LevelComplete() {
   // At the limit the count stays and the same level number is offered again; a count beyond it (an old save
   // or a debug jump) is not moved either.
   const int32_t limit = MaxLevelLimit();
-  if (limit <= 0 || m3->PlayedLevelCount() < limit) m3->SetPlayedLevelCount(m3->PlayedLevelCount() + 1);
+  if (limit <= 0 || m3->PlayedLevelCount() < limit) {
+    m3->SetPlayedLevelCount(m3->PlayedLevelCount() + 1);
+    LevelPlayedBI(m3->PlayedLevelCount());
+  }
   if (IsWinChallengeOpen() && m3->WinChallengeCount() <= 2) m3->SetWinChallengeCount(m3->WinChallengeCount() + 1);
   m3->SetLastPlayedLevel(m3->PlayedLevelCount());
   m3->SetLastLevelRet(1);
