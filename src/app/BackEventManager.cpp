@@ -6,7 +6,6 @@
 
 #include "app/UIInterface.h"
 #include "engine/core/Application.h"
-#include "engine/platform/BackButton.h"
 #include "engine/platform/Prefs.h"
 #include "framework/core/Main.h"
 #include "sdk/util/DebugUtil.h"
@@ -19,14 +18,17 @@ void BackEventManager::Log(std::string_view str, Args&&... args) {
 }
 
 void BackEventManager::Init() {
-  if (!backKeyToken_) backKeyToken_ = engine::BackButton::AddCallback([] {
+  if (backAction_) return;
+  backAction_ = QuenlowSDK::Device::MakeAction([] {
     if (HasInstance()) Instance()->Back();
   });
+  QuenlowSDK::Device::Instance()->AddBackButtonCallback(backAction_);
 }
 
 void BackEventManager::Release() {
-  if (backKeyToken_) engine::BackButton::RemoveCallback(backKeyToken_);
-  backKeyToken_ = 0;
+  if (backAction_ && QuenlowSDK::Device::HasInstance())
+    QuenlowSDK::Device::Instance()->RemoveBackButtonCallback(backAction_);
+  backAction_.reset();
 }
 
 void BackEventManager::Subscribe(Handler handler, int32_t priority, const std::string& name) {

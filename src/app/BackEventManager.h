@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "framework/core/SubSystem.h"
+#include "sdk/platform/Device.h"
 
 class BackEventManager : public Framework::GlobalSystem<BackEventManager>, public Framework::IInitable {
  public:
@@ -49,5 +50,6 @@ class BackEventManager : public Framework::GlobalSystem<BackEventManager>, publi
   static void Log(std::string_view str, Args&&... args);
 
   std::vector<ActionItem> actionHandlers;
-  engine::EventToken backKeyToken_ = 0;
+  // The back-key callback added to the device layer.
+  QuenlowSDK::Device::BackAction backAction_;
 };

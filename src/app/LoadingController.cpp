@@ -138,6 +138,8 @@ void LoadingController::OnEnable() {
   displayProgress = 0;
   toProgress = 0;
   current_ = this;
+  // The screen takes the back key through the back-event manager (itself a device-layer callback) rather than
+  // as a second device callback: open windows answer a press first, and one press never opens two quit boxes.
   BackEventManager::Subscribe(&LoadingController::OnBackKey, BackEventManager::kLoadingPriority, "Loading");
   if (!listeners_.empty()) return;
   auto* bus = Framework::EventDispatcher::Instance();

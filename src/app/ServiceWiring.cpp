@@ -18,7 +18,6 @@
 #include "home/RoomManager.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "monetisation/AdSubSystem.h"
-#include "progress/activity/UtilsCustom.h"
 #include "services/RateUsModel.h"
 #include "services/SocialSubSystem.h"
 #include "config/PlayerPropertiesManager.h"
@@ -101,7 +100,8 @@ namespace {
   ShareUtils::SetOnShareStarted([] { GamePauseManager::Instance()->RegisterPauseReason(GamePauseManager::Share); });
   SocialSubSystem::SetHooks({
       [] { return InGameLevelSubSystem::Instance()->GetPassedLevelCount(); },
-      [] { return static_cast<int64_t>(Activity::UtilsCustom::SecondsSinceInstall() / 60); },
+      // Minutes since the day's first start (the ad record's login time), as the like-us wait counts them.
+      [] { return AdSubSystem::Instance()->TimeAfterFirstLogin() / 60000; },
       [] {
         if (SceneFsm::mInstance && SceneFsm::mInstance->GetCurrSceneType() == SceneType::Home &&
             CurrencyUtils::InsUi)

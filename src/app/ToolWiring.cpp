@@ -66,6 +66,12 @@ const bool wired = [] {
     info.content = Text(key);
     UIInterface::Instance()->ShowMsgBox(info);
   });
+  // The common confirm window with a text as it is (a tool's answer), and its OK button alone.
+  ToolHooks::Set("ShowConfirmText", [](const std::string& text) {
+    auto data = std::make_shared<NoticeUIData>();
+    data->DescString = text;
+    CommonUtils::OpenCommonConfirmWindow(data);
+  });
   ToolHooks::Set("PopupUITouchMask", [](const std::string&) {
     UITouchMaskController::ShowMask(20);
     Later(3.0f, [] {

@@ -119,8 +119,8 @@ void PlayerPropertiesManager::Sync(std::function<void(bool)> cb) {
           if (ok) self->isInitialized = true;
           if (cb) cb(ok);
         },
-        [cb](Protocol::ErrorCode code, const std::string& message, const Protocol::SGetPersonas*) {
-          APIManager::LogRequestError(code, message);
+        [cb](Protocol::ErrorCode, const std::string& message, const Protocol::SGetPersonas*) {
+          APIManager::LogRequestError(message);
           Instance()->syncLock = false;
           if (cb) cb(false);
         });
@@ -166,8 +166,8 @@ void PlayerPropertiesManager::Upload() {
   }
   APIManager::Instance()->Send<Protocol::CUpdatePersonas, Protocol::SUpdatePersonas>(
       request, [](const Protocol::SUpdatePersonas&) {},
-      [](Protocol::ErrorCode code, const std::string& message, const Protocol::SUpdatePersonas*) {
-        APIManager::LogRequestError(code, message);
+      [](Protocol::ErrorCode, const std::string& message, const Protocol::SUpdatePersonas*) {
+        APIManager::LogRequestError(message);
       });
 }
 
@@ -266,8 +266,8 @@ void PlayerPropertiesManager::FetchMarketingOverrides(std::function<void(PlayerP
         }
         if (cb) cb(PlayerPurchaseType::UNKNOWN);
       },
-      [cb](Protocol::ErrorCode code, const std::string& message, const Protocol::SGetConfig*) {
-        APIManager::LogRequestError(code, message);
+      [cb](Protocol::ErrorCode, const std::string& message, const Protocol::SGetConfig*) {
+        APIManager::LogRequestError(message);
         if (cb) cb(PlayerPurchaseType::UNKNOWN);
       });
 }

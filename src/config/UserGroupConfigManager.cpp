@@ -46,11 +46,9 @@ void UserGroupConfigManager::Send(const Protocol::CGetSegmentationConfig& reques
                                                      {guid, std::to_string(group)});
         }
       },
-      [callback](Protocol::ErrorCode code, const std::string& message, const SGetSegmentationConfig*) {
+      [callback](Protocol::ErrorCode, const std::string& message, const SGetSegmentationConfig*) {
         BIManager::Instance()->SendCommonGameEvent(CommonGameEventType::UserGroupConfigFailure, {message});
-        // Offline and not yet logged in are expected: the API client has said the first once already.
-        if (code != Protocol::ErrorCode::NETWORK_ERROR && code != Protocol::ErrorCode::TOKEN_EXPIRE_ERROR)
-          QuenlowSDK::DebugUtil::LogError("{0}", "### SGetSegmentationConfig response Error ###" + message);
+        QuenlowSDK::Network::API::APIManager::LogRequestError("### SGetSegmentationConfig response Error ###" + message);
         if (callback) callback(false, nullptr);
       });
 }

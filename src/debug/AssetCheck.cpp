@@ -47,7 +47,7 @@ std::string Lower(std::string s) {
 
 void AssetCheck::CheckStart() {
   EventManager::Instance()->Trigger<SDKEvents::AssetCheckClearEvent>()->Trigger();
-  if (ResourcesManager::HasInstance()) ResourcesManager::Instance()->UnLoadAllCache();
+  if (ResourcesManager::HasInstance()) ResourcesManager::Instance()->Clear();
   // The check scene comes in a bundle built into the game, read from memory; it is closed once the scene
   // is built (the scene keeps what it made).
   auto packed = engine::Resources::Load<engine::TextAsset>(SceneBundleAsset);
@@ -285,6 +285,13 @@ engine::Routine AssetCheck::CheckAsset(std::vector<std::string> bundleNames) {
           if (!instance) {
             Fail(fmt::format("{0} instance is null inbundle ：{1}", assetName, bundleNames[i]));
             continue;
+          }
+          for (const auto& t : instance->GetComponentsInChildren<engine::Transform>(true)) {
+            const auto& parts = t->gameObject()->components();
+            if (std::any_of(parts.begin(), parts.end(), [](const auto& c) { return !c; })) {
+              Fail(fmt::format("{0} instance exist null component in bundle ：{1}", assetName, bundleNames[i]));
+              break;
+            }
           }
           engine::DestroyImmediate(instance);
         }

@@ -51,9 +51,7 @@ std::string DebugCmdExecute::GetAdBufferStatus() {
 
 void DebugCmdExecute::SetRenderTextureAntiAliasing(int32_t level) {
   Framework::RenderTextureFactory::Instance()->SetAntiAliasing(level);
-  std::vector<engine::Camera*> cameras;
-  engine::Camera::GetAllCameras(cameras);
-  for (engine::Camera* camera : cameras) camera->Render();
+  Framework::ReRenderAllCameras();
 }
 
 void DebugCmdExecute::SendNotification() { NotificationSubsystem::Instance()->CreateLocalNotification(5); }

@@ -689,9 +689,6 @@ std::vector<ConsoleOption> Declared() {
   v.push_back(Action(test, "PrintCanvas", "打印界面", std::nullopt, &D::PrintCanvas));
   v.push_back(Action(test, "ViewAllLocaleStrings", "多语言一览", std::nullopt, &D::ViewAllLocaleStrings));
   v.push_back(Action(test, "PrintCurSpriteAtlas", "打印当前图集", std::nullopt, &D::PrintCurSpriteAtlas));
-  // The object inspector's window over the panel, while switched on.
-  v.push_back(BoolField(test, "Inspector", "Inspector", std::nullopt, [] { return Framework::InGameMemInspector::On(); },
-                        [](bool on) { Framework::InGameMemInspector::SetOn(on); }));
   // The default group.
   v.push_back(FloatField("MoveSpeed", "下落速度", &D::moveSpeed));
   v.push_back(FloatField("MoveSpeedSpace", "下落的加速度", &D::moveSpeedSpace));
@@ -702,7 +699,6 @@ std::vector<ConsoleOption> Declared() {
                         [](bool on) { O().useLocalTime = on; }));
   // Save data.
   v.push_back(Action(store, "DeleteAllStorage", "清空存档", 1, &D::DeleteAllStorage));
-  v.back().confirm = true;
   v.push_back(Action(store, "ClearChapterRoomStorage", "清除房间存档", 2, &D::ClearChapterRoomStorage));
   v.push_back(Action(store, "ClearCurRoom", "清空当前房间", 3, &D::ClearCurRoom));
   v.push_back(Action(store, "ClearPlayedLevels", "清空关卡玩过的记录", 4, &D::ClearPlayedLevels));

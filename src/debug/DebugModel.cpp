@@ -6,6 +6,7 @@
 #include "config/hub/ConfigHubManager.h"
 #include "config/hub/ConfigHubUtil.h"
 #include "engine/platform/Prefs.h"
+#include "framework/core/ToolHooks.h"
 #include "framework/core/UINameConst.h"
 #include "framework/core/WindowPort.h"
 #include "framework/scene/SceneNavigator.h"
@@ -27,10 +28,10 @@ int ParseIndex(const std::string& text) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : -1;
 }
 
-// The hub's answer, where the tester reads it; the debug window closes.
+// The hub's answer in the common confirm window, where the tester reads it at leisure; the debug window closes.
 void Show(const std::string& text) {
   CommonUtils::Log(text, ColorOfLog::magenta);
-  Framework::WindowPort::Notice(text);
+  Framework::ToolHooks::Run("ShowConfirmText", text);
   Framework::WindowPort::Close(UINameConst::UITMatchDebugUI, true);
 }
 }  // namespace
@@ -89,5 +90,7 @@ void DebugModel::ResetStorage(const std::string& /*key*/) {
   storage->CreateProfile(nullptr);
   storage->UploadProfile();
   storage->GetStorage<StorageCommon>()->SetPlayerId(playerId);
+  // Back in through the loading scene: the login state alone only closes the home windows and starts nothing,
+  // which would leave the tester on an empty screen with the fresh save unread.
   Framework::SceneNavigator::BackToLogin();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "network/ProtoWire.h"
 #include "network/proto/account.pb.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -18,6 +19,6 @@ void TestDelegate::Test() {
   callback(request);
 }
 
-void TestDelegate::OnLoginResult(const QuenlowSDK::Network::API::Protocol::CLogin& request) {
-  QuenlowSDK::DebugUtil::Log("{0}", request.ShortDebugString());
+void TestDelegate::OnLoginResult(const QuenlowSDK::Network::API::Protocol::CLogin&) {
+  QuenlowSDK::DebugUtil::Log("{0}", QuenlowSDK::Network::API::kMessageText);
 }

@@ -11,6 +11,7 @@
 #include "sdk/plugins/SDK.h"
 #include "sdk/util/DebugUtil.h"
 #include "sdk/util/Utils.h"
+#include "storage/StorageJson.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTarv.h"
 
@@ -92,7 +93,7 @@ void TestNetwork::FacebookTest() {
   Protocol::CBindFacebook request;
   request.set_facebook_token(testFacebookToken);
   APIManager::Instance()->Send<Protocol::CBindFacebook, Protocol::SBindFacebook>(
-      request, [](const Protocol::SBindFacebook& reply) { DebugUtil::Log("{0}", reply.ShortDebugString()); },
+      request, [](const Protocol::SBindFacebook&) { DebugUtil::Log("{0}", QuenlowSDK::Network::API::kMessageText); },
       [](ErrorCode code, const std::string& message, const Protocol::SBindFacebook*) {
         DebugUtil::Log("{0}", static_cast<int32_t>(code));
         DebugUtil::Log("{0}", message);
@@ -102,7 +103,14 @@ void TestNetwork::FacebookTest() {
 void TestNetwork::StorageTest() {
   auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
   auto* tarv = storage->GetStorage<QuenlowSDK::Storage::StorageTarv>();
-  DebugUtil::Log("coin: {0}", tarv ? tarv->Coin().Count() : 0);
+  std::string coin = "null";
+  if (tarv) {
+    coin.clear();
+    QuenlowSDK::Storage::SaveJsonWriter out(&coin, nullptr);
+    QuenlowSDK::Storage::detail::WriteValue(tarv->Coin(), out);
+    out.Finish();
+  }
+  DebugUtil::Log("{0}", coin);
   DebugUtil::Log("{0}", storage->ToJson());
 }
 

@@ -225,18 +225,18 @@ bool AdLogicManager::PlayRewardVideo(const std::string& placementId, AdCallback 
     pendingNoAdType_ = AD_Type::RewardVideo;
     return true;
   }
-  ads->PlayReward([](bool rewarded) {
-    if (AdLogicManager::HasInstance()) AdLogicManager::Instance()->OnRewardedFinished(rewarded);
+  ads->PlayReward([placementId](bool rewarded) {
+    if (AdLogicManager::HasInstance()) AdLogicManager::Instance()->OnRewardedFinished(rewarded, placementId);
   }, placementId);
   return true;
 }
 
-void AdLogicManager::OnRewardedFinished(bool rewarded) {
+void AdLogicManager::OnRewardedFinished(bool rewarded, const std::string& placementId) {
   if (rewarded) {
-    SendAdEvent(Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_DISPLAY_SUCCESS, "", R(0));
+    SendAdEvent(Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_DISPLAY_SUCCESS, placementId, R(0));
     AddRewardWatchCount();
   } else {
-    SendAdEvent(Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_USER_CANCELED, "", R(0));
+    SendAdEvent(Bi::COMMON_MONETIZATION_EVENT_REWARD_VIDEO_USER_CANCELED, placementId, R(0));
   }
   auto cb = std::move(rewardedVideoCallback);
   rewardedVideoCallback = nullptr;
@@ -260,14 +260,14 @@ bool AdLogicManager::PlayInterstitalAd(const std::string& placementId, AdCallbac
     pendingNoAdType_ = AD_Type::Interstitial;
     return true;
   }
-  ads->PlayInterstitial([] {
-    if (AdLogicManager::HasInstance()) AdLogicManager::Instance()->OnInterstitialFinished(true);
+  ads->PlayInterstitial([placementId] {
+    if (AdLogicManager::HasInstance()) AdLogicManager::Instance()->OnInterstitialFinished(true, placementId);
   }, placementId);
   return true;
 }
 
-void AdLogicManager::OnInterstitialFinished(bool shown) {
-  if (shown) SendAdEvent(Bi::COMMON_MONETIZATION_EVENT_INTERSTITIAL_AD_DISPLAY_SUCCESS, "", R(0));
+void AdLogicManager::OnInterstitialFinished(bool shown, const std::string& placementId) {
+  if (shown) SendAdEvent(Bi::COMMON_MONETIZATION_EVENT_INTERSTITIAL_AD_DISPLAY_SUCCESS, placementId, R(0));
   auto cb = std::move(IntersititaiCallback);
   IntersititaiCallback = nullptr;
   if (cb) cb(shown, "");
@@ -337,7 +337,7 @@ void AdLogicManager::Update() {
       rewardedVideoCallback = nullptr;
       if (cb) cb(false, "");
     } else {
-      OnInterstitialFinished(false);
+      OnInterstitialFinished(false, "");
     }
   }
   float now = engine::Time::realtimeSinceStartup();

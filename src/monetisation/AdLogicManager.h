@@ -153,8 +153,8 @@ class AdLogicManager : public Framework::Manager<AdLogicManager> {
   std::optional<CommonMonetizationAdEventFailedReason> FirstFail(AD_Type type, const std::string& placementId,
                                                                   std::optional<CommonMonetizationAdEventFailedReason> skip);
   void ScheduleRefusal(AD_Type type, const std::string& placementId, CommonMonetizationAdEventFailedReason reason);
-  void OnRewardedFinished(bool rewarded);
-  void OnInterstitialFinished(bool shown);
+  void OnRewardedFinished(bool rewarded, const std::string& placementId);
+  void OnInterstitialFinished(bool shown, const std::string& placementId);
   float monitorDue_ = 0;
   float loadDue_ = 2.0f;
   bool loadJobDone_ = false;

@@ -475,6 +475,8 @@ void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
 void IAPManager::ConfirmGranted(const std::string& productId) {
   m_GrantedNow = productId;
   Store()->ConfirmPendingPurchase(productId);
+  // A completed purchase is tracked by its product id (the tracking table's product rows).
+  if (BIManager::HasInstance()) BIManager::Instance()->ThirdPartyTrack(productId, nullptr);
   if (GetProductTypeByProductId(productId) == EProductType::CONSUMABLE) consumableProductInfo[productId] = false;
   auto it = m_UnfulfilledPayments.find(productId);
   if (it != m_UnfulfilledPayments.end()) {

@@ -31,13 +31,14 @@ std::function<std::string()>& ClassNameSource() {
 struct SubConfig {
   const char* name;
   void (*load)();
+  const char* file;  // the schema file whose rows it adds
 };
 const SubConfig kSubConfigs[] = {
-    {"AbtestAPIConfig", &AbtestAPIConfig::Load},
-    {"LeaderboardAPIConfig", &LeaderboardAPIConfig::Load},
-    {"NotificationAPIConfig", &NotificationAPIConfig::Load},
-    {"PersonasAPIConfig", &PersonasAPIConfig::Load},
-    {"HalvoryAPIConfig", &HalvoryAPIConfig::Load},
+    {"AbtestAPIConfig", &AbtestAPIConfig::Load, "abtest_api.proto"},
+    {"LeaderboardAPIConfig", &LeaderboardAPIConfig::Load, "leaderboard_api.proto"},
+    {"NotificationAPIConfig", &NotificationAPIConfig::Load, "notification_api.proto"},
+    {"PersonasAPIConfig", &PersonasAPIConfig::Load, "personas_api.proto"},
+    {"HalvoryAPIConfig", &HalvoryAPIConfig::Load, "halvory_bi.proto"},
 };
 
 }  // namespace
@@ -58,6 +59,14 @@ const std::unordered_map<std::string, APIEntry>& APIConfig::APIEntries() {
     table.built = true;
   }
   return table.entries;
+}
+
+void APIConfig::DescriptorUsed(const std::string& file) {
+  APIEntries();
+  const size_t slash = file.rfind('/');
+  const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+  for (const auto& sub : kSubConfigs)
+    if (base == sub.file) sub.load();
 }
 
 void APIConfig::Add(const std::string& request, APIEntry entry) { TheTable().entries.try_emplace(request, std::move(entry)); }

@@ -28,6 +28,9 @@ class APIConfig {
   // The configured sub-configuration's class name (`ConfigurationController.APIConfigClassName`), given
   // by the start-up; empty until then.
   static void SetConfigClassNameSource(std::function<std::string()> source);
+  // A message of the schema file `file` is in use: the rows of that file's sub-configuration are added,
+  // once, when the table holds them not yet (a configured name may have left them out).
+  static void DescriptorUsed(const std::string& file);
 
  protected:
   static void Add(const std::string& request, APIEntry entry);

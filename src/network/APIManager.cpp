@@ -262,6 +262,7 @@ void APIManager::Send(const Message& request, std::function<void(const Message&)
   DebugUtil::LogError(
       "不要在用这个接口了，使用楼下的那个↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓，显示的指定一下Req和Resp的类型，谢谢↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓↓");
   if (!Inited) init();
+  APIConfig::DescriptorUsed(request.GetDescriptor()->file()->name());
   StartSend(
       request,
       [onResponse](const Message* reply) {
@@ -478,10 +479,7 @@ void APIManager::Deliver(const char* what, const std::string& name, const std::f
   }
 }
 
-// Offline and not logged in are states the game plays on in, not faults.
-void APIManager::LogRequestError(ErrorCode code, const std::string& message) {
-  if (code != ErrorCode::NETWORK_ERROR && code != ErrorCode::TOKEN_EXPIRE_ERROR) DebugUtil::LogError("{0}", message);
-}
+void APIManager::LogRequestError(const std::string& message) { DebugUtil::LogError("{0}", message); }
 
 void APIManager::Update() {
   float dt = engine::Time::unscaledDeltaTime();
@@ -493,8 +491,7 @@ void APIManager::Update() {
   heartBeatTimer += dt;
   if (heartBeatTimer > HEART_BEAT_INTERVAL) {
     heartBeatTimer = 0;
-    // With no server configured there is nothing to keep in time with.
-    if (!host_.empty()) HeartBeat();
+    HeartBeat();
   }
   // The channels after the timers, the API channel first.
   if (socketIOManager) socketIOManager->Update();

@@ -151,9 +151,8 @@ class APIManager : public Framework::Manager<APIManager> {
 
   void Update() override;
 
-  // Logs a failed request's error. Being offline or not logged in is expected: the client says the first
-  // once, as a warning, when it first refuses a request, and neither refusal is logged as an error.
-  static void LogRequestError(ErrorCode code, const std::string& message);
+  // Logs a failed request's error line as an error, whatever the code (offline and not logged in too).
+  static void LogRequestError(const std::string& message);
   static void LogPushReplaced();
 
  private:
@@ -217,7 +216,9 @@ void APIManager::Send(const TReq& request, OnResponse<TResp> onResponse, OnError
   ErrorCallback error = [onError, as](ErrorCode code, const std::string& text, const Message* reply) {
     if (onError) onError(code, text, reply ? as(reply) : nullptr);
   };
-  std::string responseName = general ? std::string() : ShortName(TResp::descriptor()->full_name());
+  std::string responseName;
+  if constexpr (!general) responseName = ShortName(TResp::descriptor()->full_name());
+  APIConfig::DescriptorUsed(request.GetDescriptor()->file()->name());
   if (!Admit(ShortName(request.GetTypeName()), responseName, general, error)) return;
   ReplyCallback response = [onResponse, error, as](const Message* reply) {
     const TResp* typed = reply ? as(reply) : nullptr;

@@ -1,11 +1,15 @@
 // The wire form of the server's messages where it departs from the protobuf library's own: in a map entry
-// a key or value equal to its default is left out, so an entry of defaults is an empty record.
+// a key or value equal to its default is left out, so an entry of defaults is an empty record; and the one
+// text form of every message.
 #pragma once
 #include <string>
 
 #include <google/protobuf/message.h>
 
 namespace QuenlowSDK::Network::API {
+
+// The text form of every generated message: no message is turned into text anywhere.
+inline constexpr const char* kMessageText = "pb::JsonFormatter.ToDiagnosticString not supported on Native Platform";
 
 class ProtoWire {
  public:

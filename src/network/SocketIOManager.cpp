@@ -112,6 +112,7 @@ void SocketIOManager::Disconnect() {
 void SocketIOManager::OnConnected() {
   connecting = false;
   upTime = 0;
+  reconnectDelay = INITIAL_RECONNECT_DELAY;
   DebugUtil::Log("SocketIO Connected");
   EventManager::Instance()->Trigger<SDKEvents::SocketIOConnected>()->Trigger();
   APIManager::SendCommonGameEvent(kSocketIoConnected);
@@ -122,8 +123,9 @@ void SocketIOManager::OnDisconnected() {
   DebugUtil::Log("SocketIO Disconnect");
   EventManager::Instance()->Trigger<SDKEvents::SocketIODisconnected>()->Trigger();
   APIManager::SendCommonGameEvent(kSocketIoDisconnected);
-  // A connection that had stayed up, or that this client closed, comes back at once; a failed attempt or
-  // one cut straight away is retried by the back-off, not in a loop.
+  // A connection that had stayed up, or that this client closed, comes back at once. A failed attempt or one
+  // cut straight away is retried by the back-off only: reconnecting at every disconnect would spin without a
+  // pause against a server that refuses or cuts every connection.
   const bool again = std::exchange(closedHere, false) || upTime >= STABLE_CONNECTION_TIME;
   upTime = 0;
   if (again) Connect();
@@ -169,7 +171,6 @@ void SocketIOManager::Update() {
   const float dt = engine::Time::unscaledDeltaTime();
   if (Connected()) {
     upTime += dt;
-    if (upTime >= STABLE_CONNECTION_TIME) reconnectDelay = INITIAL_RECONNECT_DELAY;
   } else {
     websocketAutoReconnectTimer += dt;
     if (websocketAutoReconnectTimer > reconnectDelay) {

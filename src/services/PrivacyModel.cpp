@@ -30,6 +30,8 @@ bool PrivacyModel::TryToShowPrivacy() {
 }
 
 void PrivacyModel::SetPrivacyAgreed(bool agreed) {
+  // Only a consent is kept on the device: a refusal stored here would let the next start skip the question and
+  // go on without consent.
   if (agreed) engine::Prefs::SetInt(kConsentKey, 1);
   if (auto* tarv = Tarv()) tarv->SetPrivacy_agreed(agreed);
 }

@@ -47,26 +47,6 @@ void AddAbsent(StorageDictionary<std::string, std::string>& map, const std::stri
   if (!map.ContainsKey(id)) map.Set(id, id);
 }
 
-// "GameEventMatchEnterMainUi" names the analytics enumeration's GAME_EVENT_MATCH_ENTER_MAIN_UI.
-bool ParseGameEventName(const std::string& name, GameEventType& out) {
-  if (name.empty()) return false;
-  std::string wire;
-  for (size_t i = 0; i < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (!std::isalnum(c)) return false;
-    if (i > 0) {
-      unsigned char p = static_cast<unsigned char>(name[i - 1]);
-      bool wordStart = std::isupper(c) && !std::isupper(p);
-      bool numberEdge = (std::isdigit(c) != 0) != (std::isdigit(p) != 0);
-      if (wordStart || numberEdge) wire += '_';
-    }
-    wire += static_cast<char>(std::toupper(c));
-  }
-  halvory_bi::BiEventHalvory_GameEventType value{};
-  if (!halvory_bi::BiEventHalvory_GameEventType_Parse(wire, &value)) return false;
-  out = static_cast<GameEventType>(value);
-  return true;
-}
 }  // namespace
 
 TMatchGuideSubSystem::Window& TMatchGuideSubSystem::Served() {
@@ -239,15 +219,13 @@ bool TMatchGuideSubSystem::IsShowingGuide() const {
   return _currentConfig && Served().isOpen && Served().isOpen();
 }
 
-bool TMatchGuideSubSystem::IsCanSendBI() const {
-  GameEventType type{};
-  return _currentConfig && ParseGameEventName(_currentConfig->Bi, type);
-}
+bool TMatchGuideSubSystem::IsCanSendBI() const { return _currentConfig && !_currentConfig->Bi.empty(); }
 
 void TMatchGuideSubSystem::SendBI() {
   try {
     GameEventType type{};
-    if (_currentConfig && ParseGameEventName(_currentConfig->Bi, type)) QLBI::SendGameEvent(type, "", "", "", "");
+    // The step names its event in the upper-case underscore form; a name that parses not is logged and sends nothing.
+    if (IsCanSendBI() && QLBI::TryParseGameEventType(_currentConfig->Bi, type)) QLBI::SendGameEvent(type, "", "", "", "");
   } catch (const std::exception& e) {
     DebugUtil::LogError("Guide BI Exception:{0}", e.what());
   }

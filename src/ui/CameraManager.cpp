@@ -8,6 +8,7 @@
 #include "engine/routines/Wait.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/CoroutineManager.h"
+#include "framework/scene/RenderTextureFactory.h"
 #include "framework/scene/GameObjectFactory.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
@@ -55,15 +56,7 @@ void CameraManager::DestroyCamera(engine::Camera* camera) {
   if (cam) GameObjectFactory::Destroy(cam->gameObject());
 }
 
-void CameraManager::ReRenderAll() {
-  for (auto& cam : engine::Camera::allCameras()) {
-    if (!cam) continue;
-    bool was = cam->enabled();
-    cam->SetEnabled(true);
-    cam->Render();
-    cam->SetEnabled(was);
-  }
-}
+void CameraManager::ReRenderAll() { ReRenderAllCameras(); }
 
 void CameraManager::SaveRoom2Tex() {
   auto& s = state();

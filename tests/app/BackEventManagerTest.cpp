@@ -56,6 +56,23 @@ TEST_F(BackEventManagerTest, TheBackKeyClosesTheTopWindowThenAsksToQuit) {
   EXPECT_TRUE(engine::Application::IsQuitRequested());
 }
 
+TEST_F(BackEventManagerTest, ThePressReachesTheChainAsADeviceCallbackUntilReleased) {
+  auto* device = QuenlowSDK::Device::Instance();
+  BackEventManager::Instance()->Release();
+  EXPECT_TRUE(device->BackButtonCallbacks.empty());
+  BackEventManager::Instance()->Init();
+  BackEventManager::Instance()->Init();
+  ASSERT_EQ(device->BackButtonCallbacks.size(), 1u) << "added once";
+  BackEventManager::Subscribe(&Takes, 1, "Takes");
+  (*device->BackButtonCallbacks[0])();
+  EXPECT_EQ(calls, std::vector<std::string>{"takes"});
+  BackEventManager::Instance()->Release();
+  EXPECT_TRUE(device->BackButtonCallbacks.empty());
+  PressBack();
+  RunFrames(1);
+  EXPECT_EQ(calls, std::vector<std::string>{"takes"}) << "released: the key reaches nothing";
+}
+
 TEST_F(BackEventManagerTest, WithExitForbiddenThePressGoesOnToTheNextHandler) {
   BackEventManager::Instance()->ForbidenExit = true;
   BackEventManager::Subscribe(&Takes, BackEventManager::kQuitPriority + 1, "after");

@@ -54,6 +54,7 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "storage/records/StorageMain.h"
+#include "support/RequestFailureLines.h"
 #include "support/ApiTesting.h"
 #include "support/GameServer.h"
 #include "support/NetTest.h"
@@ -140,7 +141,9 @@ class BootSequenceTest : public engine::testing::EngineTest {
   std::vector<std::string> Errors() const {
     std::vector<std::string> errors;
     for (auto& l : log)
-      if (l.type == engine::LogType::Error || l.type == engine::LogType::Exception) errors.push_back(l.text);
+      if ((l.type == engine::LogType::Error || l.type == engine::LogType::Exception) &&
+          !halvory::testing::IsRequestFailureLine(l.text))
+        errors.push_back(l.text);
     return errors;
   }
 

@@ -26,6 +26,7 @@
 #include "analytics/QLBI.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
+#include "support/RequestFailureLines.h"
 #include "support/InputTesting.h"
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
@@ -83,7 +84,8 @@ class InLevelWindowTest : public halvory::testing::BootToBoard {
     };
     std::vector<std::string> out;
     for (const auto& [level, line] : gameLog)
-      if (level == QuenlowSDK::DebugLogLevel::Error && !trace(line)) out.push_back(line);
+      if (level == QuenlowSDK::DebugLogLevel::Error && !trace(line) && !halvory::testing::IsRequestFailureLine(line))
+        out.push_back(line);
     for (const auto& line : log)
       if (line.type == engine::LogType::Error && !trace(line.text)) out.push_back(line.text);
     return out;

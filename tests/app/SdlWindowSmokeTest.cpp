@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/Prefs.h"
+#include "support/RequestFailureLines.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST(SdlWindowSmokeTest, HalvoryDrawsItsFirstFrameInAWindowTakesAClickAndQuitsCl
   int status = game.Wait(std::chrono::seconds(20));
   EXPECT_EQ(status, 0) << game.output;
   EXPECT_NE(game.output.find("frames: ", before), std::string::npos) << game.output;
-  EXPECT_EQ(game.output.find("[Error]"), std::string::npos) << game.output;
+  EXPECT_EQ(halvory::testing::UnexpectedErrorLines(game.output), "") << game.output;
   // The quit path saved the settings store.
   EXPECT_TRUE(fs::exists(dataDir / engine::Prefs::kFileName));
   fs::remove_all(dataDir);

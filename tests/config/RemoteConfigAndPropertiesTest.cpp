@@ -2,6 +2,7 @@
 // tables) and the player's purchase-likelihood classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "config/ConfigTestSupport.h"
@@ -207,10 +208,16 @@ TEST_F(PlayerPropertiesTest, EveryEndingOfAFetchLetsTheNextOneStart) {
   sync();
   Answer("CGetPersonas", Protocol::SGetPersonas());
   EXPECT_EQ(PP()->PlayerProperties().player_id(), 42u);
-  // An error ends it too.
-  sync();
-  Take("CGetPersonas").done(2, "server busy", "");
-  RunFrames(1);
+  // An error ends it too, and its message is an error line whatever the code (offline too).
+  std::vector<std::pair<QuenlowSDK::DebugLogLevel, std::string>> lines;
+  engine::testing::CaptureSdkLog(lines);
+  for (auto [code, text] : {std::pair{2, "server busy"}, {5, "no network"}}) {
+    sync();
+    Take("CGetPersonas").done(code, text, "");
+    RunFrames(1);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::pair{QuenlowSDK::DebugLogLevel::Error, std::string(text)}),
+              lines.end()) << text;
+  }
   // A fetch that throws before anything is sent (here the remote configuration's service).
   struct Throwing : FixtureRemoteConfig {
     void FetchAsync(int64_t, std::function<void(RemoteFetchResult)>) override { throw std::runtime_error("service down"); }
@@ -223,7 +230,7 @@ TEST_F(PlayerPropertiesTest, EveryEndingOfAFetchLetsTheNextOneStart) {
   sync();
   EXPECT_EQ(Pending("CGetPersonas"), 1u) << "the mark was cleared after the throw";
   Answer("CGetPersonas", reply);
-  EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, true}));
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, false, true}));
 
   engine::Application::ResetForTests();
   PP()->Load();

@@ -133,8 +133,8 @@ TEST_F(DebugConsoleOptionsTest, StrategyCountsClearWithOrWithoutTheStrategy) {
   EXPECT_EQ(Strategy().IngamePowerStrategy(), 0);
 }
 
-TEST_F(DebugConsoleOptionsTest, WipingTheSaveNeedsADebugBuildAndAsksFirst) {
-  EXPECT_TRUE(Find("DeleteAllStorage").confirm) << "the console asks before it wipes";
+TEST_F(DebugConsoleOptionsTest, WipingTheSaveNeedsADebugBuildAndNoQuestion) {
+  EXPECT_FALSE(Find("DeleteAllStorage").confirm) << "the option wipes at once";
   M3()->SetWinChallengeCount(2);
   engine::Prefs::SetInt("kept", 1);
   const bool wasDebug = ClientBuild::isDebug;

@@ -25,6 +25,7 @@
 #include "ui/debug/DebugUiController.h"
 #include "ui/story/UINameInputField.h"
 #include "ui/windows/NoticeController.h"
+#include "config/hub/ConfigHubManager.h"
 
 namespace {
 
@@ -212,6 +213,12 @@ TEST_F(DebugWindowTest, TheActivityAndHubEntriesCloseTheWindowAndTheResetsRestar
   DebugModel::GetConfigHubCfg()[1].ClickCallBack("", "");  // the hub's groups
   RunFrames(30);
   EXPECT_EQ(Activity::Configure::GetDebugWin(), nullptr);
+  // The hub's text stands in the common confirm window until the tester answers it.
+  auto hubNotice = engine::FindObjectOfType<NoticeController>();
+  ASSERT_TRUE(hubNotice);
+  EXPECT_EQ(hubNotice->Data()->DescString, ConfigHubManager::Instance()->DebugGroupList());
+  hubNotice->OnClickOKButton();
+  RunFrames(30);
 
   run("查看活动状态");
   run("切换活动状态");  // None stays None

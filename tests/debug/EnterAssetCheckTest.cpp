@@ -8,7 +8,9 @@
 #include "debug/AssetCheck.h"
 #include "debug/EnterAssetCheck.h"
 #include "engine/core/GameObject.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/Scene.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -49,7 +51,11 @@ TEST_F(EnterAssetCheckTest, TheSecondSeriesOpensTheCheckAndAnOvershootKeepsItShu
 TEST_F(EnterAssetCheckTest, TheCheckSceneIsLoadedFromTheBundleBuiltIntoTheGame) {
   using QuenlowSDK::Asset::AssetCheck;
   EXPECT_FALSE(engine::SceneManager::CanLoad(AssetCheck::SceneName)) << "no scene file of that name outside the bundle";
+  auto* resources = QuenlowSDK::Asset::ResourcesManager::Instance();
+  ASSERT_TRUE(resources->LoadResource<engine::TextAsset>("Configs/Home/globaldata"));
+  ASSERT_GT(resources->ObjectCacheSize(), 0u);
   AssetCheck::CheckStart();
+  EXPECT_EQ(resources->ObjectCacheSize(), 0u) << "the check starts from empty caches";
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), AssetCheck::SceneName);
   EXPECT_TRUE(engine::FindObjectOfType<AssetCheck>());
   EXPECT_FALSE(engine::SceneManager::CanLoad(AssetCheck::SceneName)) << "the bundle is closed once the scene is built";

@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "network/APIManager.h"
 #include "sdk/account/AccountManager.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
 #include "support/ApiTesting.h"
 #include "support/GameServer.h"
 #include "support/NetTest.h"
@@ -81,6 +83,16 @@ TEST_F(TestNetworkTest, WithoutItsSettingsNothingIsSent) {
   RunFrames(3);
   EXPECT_EQ(Sent("CLogin") + Sent("CBindFacebook"), 0);
   EXPECT_TRUE(Logged("TestNetwork: the test device id and salt are not set"));
+}
+
+TEST_F(TestNetworkTest, TheStorageTestLogsTheCoinTableThenEverySaveRecord) {
+  auto records = QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords();
+  QuenlowSDK::Storage::StorageManager::Instance()->Init(records);
+  lines.clear();
+  tool->StorageTest();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "{}") << "the coin table's JSON";
+  EXPECT_EQ(lines[1], QuenlowSDK::Storage::StorageManager::Instance()->ToJson());
 }
 
 }  // namespace

@@ -91,8 +91,8 @@ class ThrowsInUpdate : public engine::Behaviour {
   void Update() override { throw std::runtime_error("broken frame callback"); }
 };
 
-// Once the game runs, problems always reach the log output; information and warnings follow the SDK
-// debug-log switch, in the engine's log and the SDK's alike.
+// Once the game runs, the engine's problems always reach the log output and its information and warnings
+// follow the SDK debug-log switch; the SDK's own lines, errors included, follow the switch.
 TEST_F(GameFlowTest, ProblemsAlwaysReachTheLogAndTheSwitchGovernsTheRest) {
   StartGame();
   for (bool enabled : {true, false}) {
@@ -115,7 +115,7 @@ TEST_F(GameFlowTest, ProblemsAlwaysReachTheLogAndTheSwitchGovernsTheRest) {
     EXPECT_TRUE(LogContains("engine error"));
     EXPECT_TRUE(LogContains("engine assertion"));
     EXPECT_TRUE(LogContains("broken frame callback"));
-    EXPECT_TRUE(SdkLogged("sdk error"));
+    EXPECT_EQ(SdkLogged("sdk error"), enabled);
     EXPECT_EQ(LogContains("engine info"), enabled);
     EXPECT_EQ(LogContains("engine warning"), enabled);
     EXPECT_EQ(SdkLogged("sdk info"), enabled);

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "analytics/BIManager.h"
+#include "analytics/TrackingServices.h"
 #include "engine/platform/Prefs.h"
 #include "monetisation/IAPManager.h"
 #include "monetisation/IAPUtils.h"
@@ -22,6 +24,9 @@ namespace {
 
 using monetisation_testing::ScriptedStore;
 using QuenlowSDK::IAPManager;
+using QuenlowSDK::Network::BI::BIManager;
+using QuenlowSDK::Network::BI::IAnalyticsEventService;
+using QuenlowSDK::Network::BI::TrackParams;
 
 struct Outcome {
   bool success = false;
@@ -114,6 +119,29 @@ TEST_F(IAPManagerTest, EachWayAPurchaseEndsGivesItsReasonAndOnlyASuccessIsConfir
     }
   }
   for (const auto& l : lines) EXPECT_EQ(l.find("Signature"), std::string::npos) << "no receipt in the log: " << l;
+}
+
+// A completed purchase is tracked by its product id; a failed one is not.
+TEST_F(IAPManagerTest, ACompletedPurchaseIsTrackedByItsProductId) {
+  struct Recording : IAnalyticsEventService {
+    void TrackEvent(const std::string& eventName, const TrackParams&) override { names.push_back(eventName); }
+    std::vector<std::string> names;
+  };
+  auto analytics = std::make_shared<Recording>();
+  BIManager::Instance()->SetTrackingServices(analytics, nullptr, nullptr);
+  BIManager::Instance()->AddThirdPartyTrackingConfig("gems", {"gems", false, true, false, ""});
+  Start();
+  std::vector<Outcome> out;
+  store->answer = ScriptedStore::Answer::Cancel;
+  Core()->PurchaseProduct("gems", Into(out), "");
+  RunFrames(2);
+  EXPECT_TRUE(analytics->names.empty());
+  store->answer = ScriptedStore::Answer::Success;
+  Core()->PurchaseProduct("gems", Into(out), "");
+  RunFrames(2);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_TRUE(out[1].success);
+  EXPECT_EQ(analytics->names, std::vector<std::string>{"gems"});
 }
 
 TEST_F(IAPManagerTest, ASecondPurchaseGetsSixAtOnceOrAfterItsPrepareWhichStaysStored) {

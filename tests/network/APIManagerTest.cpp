@@ -12,6 +12,7 @@
 #include "network/APIManager.h"
 #include "network/ApiEnvelope.h"
 #include "network/proto/others.pb.h"
+#include "network/proto/personas_api.pb.h"
 #include "network/proto/profile.pb.h"
 #include "sdk/account/AccountManager.h"
 #include "support/ApiTesting.h"
@@ -67,6 +68,24 @@ TEST_F(APIManagerTest, TheRouteTableIsTheTestServersRowForRowAndLookupIsExact) {
   EXPECT_EQ(entries.count("CLogin"), 1u);
 }
 
+// Offline, with no server configured, the heartbeat still runs every 60 s and says its failure; a network
+// that comes back is seen within about a second.
+TEST_F(APIManagerTest, TheHeartbeatRunsWithoutAServerAndTheNetworkIsSeenWithinASecond) {
+  engine::testing::ConnectApiTo("");
+  lines.clear();
+  RunSeconds(130.0f);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("heart beat errno = NetworkError", 0) == 0; }),
+            2);
+
+  server->Reinstall();
+  engine::testing::SetApiNetwork(false);
+  EXPECT_FALSE(APIManager::Instance()->HasNetwork());
+  engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  RunSeconds(1.6f);
+  EXPECT_TRUE(APIManager::Instance()->HasNetwork());
+}
+
 TEST_F(APIManagerTest, TheConfiguredSubConfigurationAloneAddsItsRows) {
   struct Case {
     const char* configured;
@@ -78,6 +97,10 @@ TEST_F(APIManagerTest, TheConfiguredSubConfigurationAloneAddsItsRows) {
     std::string configured = c.configured;
     APIConfig::SetConfigClassNameSource([configured] { return configured; });
     EXPECT_EQ(APIConfig::APIEntries().size(), c.rows);
+    // A request of another sub-configuration's schema file brings its rows in when it is used.
+    APIManager::Instance()->Send<Protocol::CGetPersonas, Protocol::SGetPersonas>(Protocol::CGetPersonas(), nullptr, nullptr);
+    EXPECT_EQ(APIConfig::APIEntries().count("CUpdatePersonas"), 1u);
+    EXPECT_EQ(APIConfig::APIEntries().size(), c.rows + (c.rows == 62 ? 0 : 2));
   }
   APIConfig::SetConfigClassNameSource([] { return ConfigurationController::Instance()->APIConfigClassName(); });
 }

@@ -3,6 +3,8 @@
 // forms, and the fixture replies of bundles, the shop, test groups, ad mediation and activity times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include "config/UserGroupConfigManager.h"
@@ -272,6 +274,13 @@ TEST_F(SegmentationServerTest, TheFullFormStoresTheCampaignCodeAndTheByGroupForm
   RunFrames(3);
   EXPECT_FALSE(called);
   EXPECT_EQ(server->Requests().size(), before);
+
+  // Offline the failure is still an error line.
+  std::vector<std::string> errors;
+  engine::testing::CaptureSdkLog(errors, QuenlowSDK::DebugLogLevel::Error);
+  engine::testing::SetApiNetwork(false);
+  EXPECT_EQ(Full({"config_ad"}), nullptr);
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), "### SGetSegmentationConfig response Error ###no network"), 1);
 }
 
 TEST_F(SegmentationServerTest, AReplyNamingAModuleTheHubDoesNotKnowIsOneLineAndIgnored) {

@@ -190,9 +190,10 @@ TEST_F(SocketChannelTest, ALoginAt100sConnectsAt120sWithTheOrderedQueryAndANewLo
   }
 }
 
-// While no attempt succeeds: after more than 8, 16, 32, 64, 128, then every 256 s. A connection that has
-// stayed up resets the delay, and its drop is tried again at once; a refused attempt only by the back-off.
-TEST_F(SocketChannelTest, TheBackOffDoublesTo256AndAConnectionThatStayedUpResetsItAndReconnectsAtOnce) {
+// While no attempt succeeds: after more than 8, 16, 32, 64, 128, then every 256 s. A successful connect
+// resets the delay; the drop of a connection that has stayed up is tried again at once, a refused attempt
+// only by the back-off.
+TEST_F(SocketChannelTest, TheBackOffDoublesTo256AConnectResetsItAndAConnectionThatStayedUpReconnectsAtOnce) {
   Configure(true, false);
   server->Op({{"op", "socketRefuse"}, {"channel", "api"}});
   LogIn("p1");
@@ -213,11 +214,8 @@ TEST_F(SocketChannelTest, TheBackOffDoublesTo256AndAConnectionThatStayedUpResets
   server->Op({{"op", "socketRefuse"}, {"channel", "api"}, {"on", false}});
   Advance(256.0f, watch);
   ASSERT_TRUE(Settle([] { return Channel().Connected(); }));
-  EXPECT_EQ(Channel().ReconnectDelay(), 256.0f);
-  Advance(SocketIOManager::STABLE_CONNECTION_TIME - 0.25f);
-  EXPECT_EQ(Channel().ReconnectDelay(), 256.0f);
-  Advance(0.25f);
   EXPECT_EQ(Channel().ReconnectDelay(), 8.0f);
+  Advance(SocketIOManager::STABLE_CONNECTION_TIME);
 
   // The server drops it: one attempt at once, refused; the next one after 8 s.
   server->Op({{"op", "socketRefuse"}, {"channel", "api"}});
@@ -232,9 +230,9 @@ TEST_F(SocketChannelTest, TheBackOffDoublesTo256AndAConnectionThatStayedUpResets
   EXPECT_NEAR(attempts[0] - dropped, 8.25f, 0.3f);
 }
 
-// A server that accepts every connection and cuts it in the middle of a frame: such a connection never
-// counts as made, so nothing reconnects at once and the back-off goes on doubling.
-TEST_F(SocketChannelTest, AServerThatCutsEveryConnectionAtOnceGetsAFewAttemptsAMinute) {
+// A server that accepts every connection and cuts it at once: each connect resets the delay to 8 s, and a
+// connection that did not stay up is not tried again at once, so an attempt comes every 8 s or so.
+TEST_F(SocketChannelTest, AServerThatCutsEveryConnectionAtOnceIsTriedEveryEightSeconds) {
   Configure(true, false);
   server->Faults({{"socketCut", true}});
   LogIn("p1");
@@ -245,11 +243,11 @@ TEST_F(SocketChannelTest, AServerThatCutsEveryConnectionAtOnceGetsAFewAttemptsAM
     ASSERT_TRUE(Settle([] { return !Channel().Connecting() && !Channel().Connected(); }));
   };
   Advance(122.0f, watch);
-  EXPECT_EQ(attempts, 4);  // after 8, 24, 56 and 121 s
+  EXPECT_EQ(attempts, 14);  // past 8.25 s and then every 8.25 s or so
   json seen = Connections("api");
-  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen.size(), 14u);
   for (auto& c : seen) EXPECT_EQ(c.value("cut", false), true);
-  EXPECT_EQ(Channel().ReconnectDelay(), 128.0f);
+  EXPECT_EQ(Channel().ReconnectDelay(), 8.0f);
 }
 
 TEST_F(SocketChannelTest, APingGoesOutEvery30sWhileConnectedAndAtOnceAfterALongerDownTime) {

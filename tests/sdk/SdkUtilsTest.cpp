@@ -46,6 +46,24 @@ TEST_F(SdkUtilsTest, DatesAcrossASummerTimeChangeKeepTheirOwnOffset) {
   EXPECT_EQ(Utils::GetTimeStamp(), clock->NowUtcMs());  // true UTC, whatever the zone
 }
 
+// The date-time helpers count from UTC now; a local date's stamp is counted from the epoch in the zone.
+TEST_F(SdkUtilsTest, DateTimeCountdownsAndStamps) {
+  clock->SetZone("Europe/Berlin");
+  const int64_t now = engine::WallClock::FromDateTime(2024, 7, 1, 10, 0);
+  clock->SetUtcMs(now);
+  const auto later = engine::WallClock::ToDateTime(now + 90500);
+  EXPECT_DOUBLE_EQ(Utils::Countdown(later), 90.5);
+  EXPECT_DOUBLE_EQ(Utils::PastTime(later), -90.5);
+  EXPECT_DOUBLE_EQ(Utils::PastTime(engine::WallClock::ToDateTime(now - 2000)), 2.0);
+  const auto fromNow = Utils::ParseTimeFromNow(-3600.0);
+  EXPECT_EQ(fromNow.hour, 9);
+  EXPECT_EQ(fromNow.day, 1);
+  const auto date = engine::WallClock::ToDateTime(now);
+  EXPECT_EQ(Utils::GetTimeStamp(date, true), now);
+  EXPECT_EQ(Utils::GetTimeStamp(date, false), now - 3600000) << "the epoch in Berlin was 01:00";
+  EXPECT_EQ(Utils::GetDateString(), "7/1/2024 12:00:00 PM");
+}
+
 TEST_F(SdkUtilsTest, DaysSizesAndDigests) {
   EXPECT_EQ(Utils::GetDayBySeconds(86399), 0);
   EXPECT_EQ(Utils::GetDayBySeconds(86400), 1);
@@ -78,10 +96,9 @@ TEST_F(SdkUtilsTest, ParseQueryStringTakesPairsAsTheyAre) {
   auto nvc = Utils::ParseQueryString("halvory://open?a=1&b&c=2=3&d=%20x");
   EXPECT_EQ(nvc, (NameValueCollection{{"a", "1"}, {"b", ""}, {"c", ""}, {"d", "%20x"}}));
   EXPECT_EQ(Utils::ParseQueryString("route=home"), (NameValueCollection{{"route", "home"}}));
-  // The values stay out of the log: a link may carry a personal code.
-  EXPECT_NE(std::find(sdkLog.begin(), sdkLog.end(), "key = a value = ***"), sdkLog.end());
-  EXPECT_NE(std::find(sdkLog.begin(), sdkLog.end(), "vp = a=***"), sdkLog.end());
-  EXPECT_EQ(std::find(sdkLog.begin(), sdkLog.end(), "key = a value = 1"), sdkLog.end());
+  // Each piece and pair is logged as it is.
+  for (const char* line : {"vp = a=1", "key = a value = 1", "vp = c=2=3", "key = c value = ", "vp = b"})
+    EXPECT_NE(std::find(sdkLog.begin(), sdkLog.end(), line), sdkLog.end()) << line;
 }
 
 TEST_F(SdkUtilsTest, MaskWordFindsListedWordsWhateverTheirCase) {

@@ -16,6 +16,7 @@
 #include "support/GameProcess.h"
 #include "support/GameServer.h"
 #include "support/PlayerBot.h"
+#include "support/RequestFailureLines.h"
 
 namespace halvory::testing::firsthour {
 
@@ -84,6 +85,7 @@ inline std::string Shown(GameProcess& game) {
 // An error line the game prints, but for those the board logs in normal play.
 inline bool UnusualError(const std::string& line) {
   if (line.find("[Error]") == std::string::npos && line.find("[Exception]") == std::string::npos) return false;
+  if (IsRequestFailureLine(line)) return false;
   for (const char* usual : halvory::testing::kUsualErrorLines)
     if (line.find(usual) != std::string::npos) return false;
   return true;

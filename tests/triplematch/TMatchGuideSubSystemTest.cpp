@@ -150,10 +150,11 @@ TEST_F(TMatchGuideSubSystemTest, OnlyTheMainTargetOrTheMaskFinishesAGuide) {
 
 TEST_F(TMatchGuideSubSystemTest, AFinishedGuideSendsTheAnalyticsEventItsRowNames) {
   Guide named = Row(1, "GUIDE_1", GuideTrigger::LevelPrepareOpen, "*");
-  named.Bi = "GameEventMatchEnterMainUi";
+  named.Bi = "GAME_EVENT_MATCH_ENTER_MAIN_UI";
   Guide unknown = Row(2, "GUIDE_2", GuideTrigger::MatchGameStart, "*");
-  unknown.Bi = "NoSuchEvent";
-  rows = {named, unknown};
+  unknown.Bi = "NO_SUCH_EVENT";
+  Guide none = Row(3, "GUIDE_3", GuideTrigger::LevelPrepareOpen, "2");
+  rows = {named, unknown, none};
   auto* g = Guides();
   size_t sent = QLBI::SentGameEvents().size();
   ASSERT_TRUE(g->Trigger(GuideTrigger::LevelPrepareOpen, "1"));
@@ -163,9 +164,13 @@ TEST_F(TMatchGuideSubSystemTest, AFinishedGuideSendsTheAnalyticsEventItsRowNames
   EXPECT_EQ(static_cast<int>(QLBI::SentGameEvents().back().type), 136);
   EXPECT_EQ(QLBI::SentGameEvents().back().data, (std::vector<std::string>{"", "", "", ""}));
   ASSERT_TRUE(g->Trigger(GuideTrigger::MatchGameStart, "1"));
-  EXPECT_FALSE(g->IsCanSendBI());
   g->FinishCurrent(GuideTargetType::None);
   EXPECT_EQ(QLBI::SentGameEvents().size(), sent + 1) << "a name the enumeration lacks sends nothing";
+  EXPECT_TRUE(LogContains("parse bi GameEventType error: NO_SUCH_EVENT"));
+  ASSERT_TRUE(g->Trigger(GuideTrigger::LevelPrepareOpen, "2"));
+  EXPECT_FALSE(g->IsCanSendBI()) << "no name: nothing to send";
+  g->FinishCurrent(GuideTargetType::None);
+  EXPECT_EQ(QLBI::SentGameEvents().size(), sent + 1);
 }
 
 TEST_F(TMatchGuideSubSystemTest, IgnoreCacheLetsAGuideComeBackAndTheCacheEmptiesAfterLevelOne) {

@@ -18,7 +18,7 @@
 namespace engine {
 
 namespace {
-constexpr float kAskEverySeconds = 3.0f;
+constexpr float kAskEverySeconds = 0.5f;
 
 struct ReachState {
   bool read = false;

@@ -102,8 +102,8 @@ void ChangeableConfig::onFetchSuccess() {
           [](const Protocol::SGetTestGroups& reply) {
             if (reply.group_ids_size() > 0) ChangeableConfig::Instance()->SetGroupId(reply.group_ids(0));
           },
-          [](Protocol::ErrorCode code, const std::string& message, const Protocol::SGetTestGroups*) {
-            QuenlowSDK::Network::API::APIManager::LogRequestError(code, message);
+          [](Protocol::ErrorCode, const std::string& message, const Protocol::SGetTestGroups*) {
+            QuenlowSDK::Network::API::APIManager::LogRequestError(message);
           });
     });
   }

@@ -84,11 +84,7 @@ void MailModel::OnResponseMailList(const SListMail& reply) {
 }
 
 void MailModel::OnRequestMailsError(ErrorCode code, const std::string& message) {
-  // Offline is expected: the API client says so once; an unreachable server is no fault of the game.
-  if (code == ErrorCode::NETWORK_ERROR && !APIManager::Instance()->HasNetwork()) return;
-  const std::string line = "OnRequestMailsError : " + ErrorCodeName(code) + " " + message;
-  if (code == ErrorCode::NETWORK_ERROR) CommonUtils::Log(line);
-  else CommonUtils::LogError(line);
+  CommonUtils::LogError("OnRequestMailsError : " + ErrorCodeName(code) + " " + message);
 }
 
 bool MailModel::HasServerMail(const std::string& mail_id) const {

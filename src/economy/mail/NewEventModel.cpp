@@ -132,20 +132,17 @@ bool NewEventModel::IsSafeId(const std::string& id) {
 
 void NewEventModel::GetUpdateInfo() {
   engine::Ref<NewEventModel> self(this);
-  APIManager::Instance()->Send<CListAnnouncements, SListAnnouncements>(
+  // Sent with the general reply type: the reply is read as the announcement list it is.
+  APIManager::Instance()->Send<CListAnnouncements, google::protobuf::Message>(
       CListAnnouncements(),
-      [self](const SListAnnouncements& reply) {
-        if (self) self->OnReply(reply);
+      [self](const google::protobuf::Message& reply) {
+        auto* list = dynamic_cast<const SListAnnouncements*>(&reply);
+        if (self && list) self->OnReply(*list);
       },
-      [](ErrorCode code, const std::string& message, const SListAnnouncements* reply) {
-        // Offline is expected: the API client says so once.
-        if (code == ErrorCode::NETWORK_ERROR && !APIManager::Instance()->HasNetwork()) return;
-        const std::string line = TextFormat::Format(
+      [](ErrorCode code, const std::string& message, const google::protobuf::Message* reply) {
+        CommonUtils::LogError(TextFormat::Format(
             "New Event : 获取版本升级公告 - 失败, error code : {0}, string : {1}, message : {2}", ErrorCodeName(code), message,
-            reply ? std::to_string(reply->announcement_size()) + " announcements" : std::string());
-        // An unreachable server is no fault of the game: said, not reported as an error.
-        if (code == ErrorCode::NETWORK_ERROR) CommonUtils::Log(line);
-        else CommonUtils::LogError(line);
+            reply ? QuenlowSDK::Network::API::kMessageText : ""));
       });
 }
 

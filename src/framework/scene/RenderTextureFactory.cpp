@@ -2,6 +2,7 @@
 #include "framework/scene/RenderTextureFactory.h"
 
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Time.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/util/DebugUtil.h"
@@ -104,6 +105,16 @@ void Texture2DFactory::_ClearOldCache() {
     size_t drop = 0;
     while (drop < queue.size() && now - queue[drop].cacheTime >= cachedTime) ++drop;
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(drop));
+  }
+}
+
+void ReRenderAllCameras() {
+  for (auto& cam : engine::Camera::allCameras()) {
+    if (!cam) continue;
+    const bool was = cam->enabled();
+    cam->SetEnabled(true);
+    cam->Render();
+    cam->SetEnabled(was);
   }
 }
 

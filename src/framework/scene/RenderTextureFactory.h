@@ -12,6 +12,9 @@
 
 namespace Framework {
 
+// Renders every camera the engine lists once, each enabled for its render and given back its enabled state.
+void ReRenderAllCameras();
+
 class RenderTextureFactory : public GlobalSystem<RenderTextureFactory>, public IInitable {
  public:
   static constexpr int32_t MaxCountAKey = 2;

@@ -34,10 +34,6 @@ engine::Ref<Model>& Slot() {
 int64_t UtcSeconds() { return engine::WallClock::NowUtcMs() / 1000; }
 
 constexpr size_t kMaxIdLength = 256;
-
-std::string ReplySummary(const SGetResActivities& reply, size_t bytes) {
-  return TextFormat::Format("{0} entries, {1} bytes", reply.activities_size(), bytes);
-}
 }  // namespace
 
 Model* Model::Instance() {
@@ -158,7 +154,8 @@ void Model::RequestActivityInfosFromServer() {
   const int32_t cd = CustomProxy ? CustomProxy->GetFetchCd() : 0;
   if (Utils::IsLocalConfigValid(m_ActivityDataFetchedTime, cd) && !m_ActivityData.empty()) {
     SGetResActivities cached;
-    Utils::L("使用本地已缓存活动配置：" + TextFormat::Format("{0} bytes", m_ActivityData.size()));
+    // The list is the server's schedule of activities (design-row ids, times, configs): nothing personal.
+    Utils::L("使用本地已缓存活动配置：" + m_ActivityData);
     auto status = google::protobuf::util::JsonStringToMessage(m_ActivityData, &cached);
     if (!status.ok()) {
       Utils::E("本地已缓存活动配置格式错误 : " + std::string(status.message()));
@@ -202,10 +199,8 @@ void Model::RequestActivityInfosFromServer() {
         self->OnReply(reply);
       },
       [](ErrorCode code, const std::string& message, const SGetResActivities* reply) {
-        // Offline is expected: the API client says so once.
-        if (code == ErrorCode::NETWORK_ERROR && !APIManager::Instance()->HasNetwork()) return;
         Utils::E(TextFormat::Format("活动: 获取服务器活动配置出错: {0}, string: {1}, message: {2}", ErrorCodeName(code),
-                                    message, reply ? ReplySummary(*reply, reply->ByteSizeLong()) : std::string()));
+                                    message, reply ? QuenlowSDK::Network::API::kMessageText : ""));
       });
 }
 
@@ -213,8 +208,7 @@ void Model::OnReply(const SGetResActivities& reply) {
   ParseActivityServerData(reply);
   std::string text;
   if (!google::protobuf::util::MessageToJsonString(reply, &text).ok()) text.clear();
-  // The reply itself is the player's data: only its size is logged.
-  Utils::L("获取到服务器活动配置： " + ReplySummary(reply, text.size()));
+  Utils::L("获取到服务器活动配置： " + text);
   m_ActivityData = std::move(text);
   m_ActivityDataFetchedTime = UtcSeconds();
 }

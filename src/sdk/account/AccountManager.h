@@ -11,6 +11,7 @@
 
 #include "engine/core/Event.h"
 #include "framework/core/Manager.h"
+#include "network/ProtoWire.h"
 #include "network/proto/account.pb.h"
 #include "network/proto/error_code.pb.h"
 #include "sdk/plugins/OutsideServices.h"
@@ -66,7 +67,7 @@ class AccountManager : public Framework::Manager<AccountManager> {
   static constexpr const char* kFacebookUnavailable = Pluvex::kFacebookSignInUnavailable;
   static constexpr const char* kAppleUnavailable = Pluvex::kAppleSignInUnavailable;
   // The text form of every generated message.
-  static constexpr const char* kMessageText = "pb::JsonFormatter.ToDiagnosticString not supported on Native Platform";
+  static constexpr const char* kMessageText = Network::API::kMessageText;
 
   // The cipher of stored values, given by the start-up (the save's own). Without one the tokens are kept
   // for this run only: a token is never stored in the clear.

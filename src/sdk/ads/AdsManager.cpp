@@ -196,7 +196,12 @@ void AdsManager::PlayReward(std::function<void(bool)> callback, const std::strin
   DebugUtil::Log("AdsManager.PlayReward ----> plugin:{0} param:{1} placement:{2} type:{3} ecpm:{4}",
                  unit->m_PluginName, unit->m_PluginParam, placement, AD_TypeName(unit->m_Type), unit->m_EcpmFloor);
   auto it = m_PluginsMap.find(unit->m_PluginName);
-  bool started = it != m_PluginsMap.end() && it->second->PlayAds(unit, placement);
+  bool started = false;
+  if (it != m_PluginsMap.end()) {
+    started = it->second->PlayAds(unit, placement);
+    // Asked of the provider: an impression for the login service, whether or not the show started.
+    ReportAdEvent(unit->m_Type, AD_Event_Type::Impression);
+  }
   if (started) return;
   // A show that does not start answers no on the next tick, with the music back on.
   std::function<void(bool)> pending;
@@ -223,7 +228,12 @@ void AdsManager::PlayInterstitial(std::function<void()> callback, const std::str
   DebugUtil::Log("AdsManager.PlayInterstitial ----> plugin:{0} param:{1} placement:{2} type:{3} ecpm:{4}",
                  unit->m_PluginName, unit->m_PluginParam, placement, AD_TypeName(unit->m_Type), unit->m_EcpmFloor);
   auto it = m_PluginsMap.find(unit->m_PluginName);
-  bool started = it != m_PluginsMap.end() && it->second->PlayAds(unit, placement);
+  bool started = false;
+  if (it != m_PluginsMap.end()) {
+    started = it->second->PlayAds(unit, placement);
+    // Asked of the provider: an impression for the login service, whether or not the show started.
+    ReportAdEvent(unit->m_Type, AD_Event_Type::Impression);
+  }
   if (started) return;
   std::function<void()> pending;
   {

@@ -108,7 +108,6 @@ void BreakPointDownloader::OnFinished(engine::http::WebRequest& r) {
     std::error_code ec;
     if (status == 416 && fs::exists(info.tempPath, ec)) fs::remove(info.tempPath, ec);
     info.result = DownloadResult::Failed;
-    if (DownloadManager::IsMissingOnServer(status)) info.retry = 0;
     DownloadManager::Track(kDownloadFileFailure, {info.fileName, std::to_string(info.downloadedSize), std::to_string(status)});
     CancelDownload(true);
     return;
@@ -133,6 +132,8 @@ void BreakPointDownloader::Verified(std::optional<std::string> md5) {
   auto self = shared_from_this();
   auto& info = *m_DownloadInfo;
   std::error_code ec;
+  // A file whose md5 does not match is a failed download, and is reported as one (not with the stage
+  // "finish" and a success event): the unload hook and the finish notice are for files that arrived whole.
   if (!md5 || AssetUtils::Trim(*md5) != AssetUtils::Trim(info.fileMd5)) {
     if (fs::exists(info.tempPath, ec)) fs::remove(info.tempPath, ec);
     DebugUtil::Log("md5 error, retry download:" + info.tempPath + " =>" + md5.value_or("") + " ## " + info.fileMd5);

@@ -70,8 +70,6 @@ void DropEmptyPart(const DownloadInfo& info) {
 
 }  // namespace
 
-// The server has no such file: asking again in the same run would answer the same.
-bool DownloadManager::IsMissingOnServer(int32_t status) { return status == 404 || status == 410; }
 
 const char* DownloadResultName(DownloadResult result) {
   switch (result) {
@@ -290,9 +288,6 @@ void DownloadManager::OnHead(const std::shared_ptr<DownloadingTask>& task, engin
   if (r.state() == RequestState::Finished) {
     DebugUtil::Log("statecode = {0}.Response is not ok! for: {1}", status, info->url);
     info->result = DownloadResult::Failed;
-    if (IsMissingOnServer(status)) info->retry = 0;
-  } else if (r.state() == RequestState::Aborted) {
-    info->result = DownloadResult::ForceAbort;
   } else {
     DebugUtil::LogError("Download failed due to network for :{0}", info->fileName);
     info->result = DownloadResult::ServerUnreachable;
@@ -406,18 +401,44 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
       DebugUtil::Log("desFolderName--------存在->" + desFolderName);
       AssetUtils::Empty(desFolderName);
     }
-    for (const auto& name : names) {
-      if (!AssetUtils::IsSafeRelativePath(name)) throw std::runtime_error("refused the bundle name \"" + name + "\"");
-      const std::string source = sourceFolder + "/" + name + ".ab";
-      DebugUtil::Log("开始拷贝：" + source);
-      FilePathTools::CopyFile(source, desFolderName + "/" + name + ".ab");
-    }
   } catch (const std::exception& e) {
-    DebugUtil::LogError(std::string(" copy error:") + e.what());
+    DebugUtil::LogError(desFolderName + " copy error:" + e.what());
     if (onError) onError(e);
     return;
   }
-  if (onComplete) onComplete();
+  // With nothing to copy the export is whole at once, so its caller does not wait for ever.
+  if (names.empty()) {
+    if (onComplete) onComplete();
+    return;
+  }
+  struct Count {
+    size_t done = 0, total = 0;
+  };
+  auto count = std::make_shared<Count>();
+  count->total = names.size();
+  auto each = [count, onComplete] {
+    if (++count->done == count->total && onComplete) onComplete();
+  };
+  for (const auto& name : names) {
+    const std::string source = sourceFolder + "/" + name + ".ab";
+    DebugUtil::Log("开始拷贝：" + source);
+    StartCoroutine(SubCopy(name, source, desFolderName, each, onError));
+  }
+}
+
+engine::Routine DownloadManager::SubCopy(std::string fileName, std::string filePath, std::string desFolderName,
+                                         std::function<void()> onComlete,
+                                         std::function<void(const std::exception&)> onError) {
+  try {
+    if (!AssetUtils::IsSafeRelativePath(fileName)) throw std::runtime_error("refused the bundle name \"" + fileName + "\"");
+    FilePathTools::CopyFile(filePath, desFolderName + "/" + fileName + ".ab");
+  } catch (const std::exception& e) {
+    DebugUtil::LogError(filePath + " copy error:" + e.what());
+    if (onError) onError(e);
+    co_return;
+  }
+  co_await engine::NextFrame{};
+  if (onComlete) onComlete();
 }
 
 }  // namespace QuenlowSDK::Asset

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/routines/Routine.h"
 #include "framework/core/Manager.h"
 #include "sdk/asset/VersionInfo.h"
 
@@ -60,8 +61,6 @@ class DownloadManager : public Framework::Manager<DownloadManager> {
   // Common game event numbers of the download milestones and their parameters; set by the wiring.
   static inline std::function<void(int32_t, std::vector<std::string>)> Analytics;
   static void Track(int32_t type, std::vector<std::string> params);
-  // A status that says the server has no such file (404, 410): the request ends without its retries.
-  static bool IsMissingOnServer(int32_t status);
 
   static void SetMaxDownloadsCount(int32_t count);
   static int32_t MaxDownloadsCount() { return maxDownloads; }
@@ -92,11 +91,14 @@ class DownloadManager : public Framework::Manager<DownloadManager> {
     FileSet files;
   };
   static std::shared_ptr<FilterJob> FiterUpdateFilesOffThread(FileSet srcDict);
-  // Copies "<name>.ab" of `sourceFolder` into `desFolderName` for each name; onComplete after the last
-  // (at once for none), onError on the first failure.
+  // Copies "<name>.ab" of `sourceFolder` into `desFolderName` for each name, the copies side by side; a
+  // failed one calls onError and the others go on; onComplete one frame after the last copy when every copy
+  // succeeded (at once for none).
   void CopyBundleToDownloadFolder(const std::string& sourceFolder, const std::string& desFolderName,
                                   const std::vector<std::string>& names, std::function<void()> onComplete,
                                   std::function<void(const std::exception&)> onError, bool clearDir);
+  engine::Routine SubCopy(std::string fileName, std::string filePath, std::string desFolderName,
+                          std::function<void()> onComlete, std::function<void(const std::exception&)> onError);
 
   void Update() override;
   // The running requests by file name; the queue waits behind them.

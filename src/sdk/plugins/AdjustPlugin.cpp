@@ -96,11 +96,12 @@ void AdjustPlugin::Initialize() {
   config.deferredDeeplink = [](const std::string* link) {
     DebugUtil::Log("Deferred deeplink reported!");
     if (link)
-      DebugUtil::Log("Deeplink URL: {0}", PluginOutbox::MaskQuery(*link));
+      DebugUtil::Log("Deeplink URL: {0}", *link);
     else
       DebugUtil::Log("Deeplink URL is null!");
   };
   OutsideServices::Attribution().Start(config);
+  // The app token is a secret: the line shows only its last characters.
   DebugUtil::Log("AdjustPlugin.Initialize ----> the adjust appId is {0}", PluginOutbox::Mask(appToken));
 }
 

@@ -249,6 +249,7 @@ void CrashlyticsInit::OnTokenReceived(const std::string& token) {
   DebugUtil::Log("Firebase Received Registration Token: {0}", PluginOutbox::Mask(token));
   QuenlowSDK::EventManager::Instance()->Trigger<QuenlowSDK::SDKEvents::FirebaseInstanceIdReceived>()->Data(token).Trigger();
   auto& hooks = PluginHooks::Current();
+  // The push token is a secret: analytics gets only its last characters, never the token itself.
   if (hooks.sendCommonGameEvent) hooks.sendCommonGameEvent(kFirebaseIdUpdated, {PluginOutbox::Mask(token)});
   if (hooks.storePushToken) hooks.storePushToken(token);
   tokenUpdated = true;

@@ -70,8 +70,8 @@ std::string DebugUtil::GetLogString(std::string_view str, std::initializer_list<
 }
 
 void DebugUtil::Write(DebugLogLevel level, std::string_view str, std::initializer_list<TextFormat::Arg> args) {
-  // The switch silences information and warnings; an error is always written.
-  if (!LogEnable && level != DebugLogLevel::Error) return;
+  // With the switch off nothing is written, errors included.
+  if (!LogEnable) return;
   auto& st = state();
   std::shared_ptr<const Sink> sink;
   try {

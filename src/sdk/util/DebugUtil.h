@@ -34,8 +34,8 @@ enum class DebugLogModule : uint32_t { G = 1u << 0, P = 1u << 1, Y = 1u << 2 };
 
 class DebugUtil {
  public:
-  // The switch of information and warning lines (errors are always written); the SDK
-  // start-up sets it again. The entry object applies it to the engine's log as well.
+  // The switch of every SDK line, errors included; the SDK start-up sets it again. The entry object applies it
+  // to the engine's information and warnings as well.
   static bool LogEnable;
 
   // The shipped build has no sink: every call returns at once and writes nothing.

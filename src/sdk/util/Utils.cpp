@@ -25,6 +25,30 @@ int64_t Utils::TotalSeconds() { return static_cast<int64_t>(std::nearbyint(GetTi
 
 double Utils::Countdown(int64_t seconds) { return static_cast<double>(seconds) - GetTimeStamp() / 1000.0; }
 
+namespace {
+int64_t MsOf(const engine::WallClock::DateTime& d) {
+  return engine::WallClock::FromDateTime(d.year, d.month, d.day, d.hour, d.minute, d.second, d.millisecond);
+}
+}  // namespace
+
+double Utils::Countdown(const engine::WallClock::DateTime& dt) {
+  return static_cast<double>(MsOf(dt) - engine::WallClock::NowUtcMs()) / 1000.0;
+}
+
+engine::WallClock::DateTime Utils::ParseTimeFromNow(double countdown) {
+  return engine::WallClock::ToDateTime(engine::WallClock::NowUtcMs() + static_cast<int64_t>(countdown * 1000.0));
+}
+
+double Utils::PastTime(const engine::WallClock::DateTime& pastTime) {
+  return static_cast<double>(engine::WallClock::NowUtcMs() - MsOf(pastTime)) / 1000.0;
+}
+
+std::string Utils::GetDateString() { return engine::WallClock::FormatDefault(engine::WallClock::LocalNow()); }
+
+int64_t Utils::GetTimeStamp(const engine::WallClock::DateTime& date, bool isUtc) {
+  return MsOf(date) - (isUtc ? 0 : engine::WallClock::UtcToLocalMs(0));
+}
+
 engine::WallClock::DateTime Utils::ParseTime(int64_t seconds) { return engine::WallClock::ToDateTime(seconds * 1000); }
 
 engine::WallClock::DateTime Utils::ParseTimeMilliSecond(int64_t milliseconds) {
@@ -159,13 +183,12 @@ NameValueCollection Utils::ParseQueryString(const std::string& s) {
     }
     return parts;
   };
-  // A link's values may carry an invitation or a personal code: the lines show the names only.
   for (const auto& piece : split(rest, '&')) {
     auto pair = split(piece, '=');
     std::string name = pair[0];
     std::string value = pair.size() == 2 ? pair[1] : "";
-    DebugUtil::Log("vp = {0}", pair.size() > 1 ? name + "=***" : piece);
-    DebugUtil::Log("key = {0} value = {1}", name, value.empty() ? "" : "***");
+    DebugUtil::Log("vp = {0}", piece);
+    DebugUtil::Log("key = {0} value = {1}", name, value);
     out.emplace_back(std::move(name), std::move(value));
   }
   return out;

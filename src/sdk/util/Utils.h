@@ -39,6 +39,17 @@ class Utils {
   static int64_t TotalMilliseconds() { return GetTimeStamp(); }
   // Seconds from now to the UNIX time `seconds`; negative once it has passed.
   static double Countdown(int64_t seconds);
+  // Seconds from now (UTC) to the UTC date-time `dt`; negative once it has passed.
+  static double Countdown(const engine::WallClock::DateTime& dt);
+  // The UTC date-time `countdown` seconds after now.
+  static engine::WallClock::DateTime ParseTimeFromNow(double countdown);
+  // Seconds from the UTC date-time `pastTime` to now.
+  static double PastTime(const engine::WallClock::DateTime& pastTime);
+  // The local date-time now in the general date and time form ("3/7/2024 4:05:09 PM").
+  static std::string GetDateString();
+  // Milliseconds from the epoch to `date`, truncated: a UTC date from the UTC epoch, a local one from the epoch
+  // in the device's zone.
+  static int64_t GetTimeStamp(const engine::WallClock::DateTime& date, bool isUtc);
   // The UTC date-time 1970-01-01 00:00:00 UTC plus `seconds`.
   static engine::WallClock::DateTime ParseTime(int64_t seconds);
   static engine::WallClock::DateTime ParseTimeMilliSecond(int64_t milliseconds);
@@ -147,7 +158,8 @@ class Utils {
     std::string text;
     std::string error;
   };
-  // GET `fileName` without holding up the frame; `done` runs on the main thread when it has ended.
+  // GET `fileName` without holding up the frame; `done` runs on the main thread when it has ended. It does not
+  // wait in place: requests complete in the player loop, so a caller blocked on the main thread would wait forever.
   static std::shared_ptr<engine::http::WebRequest> WWWLoadText(const std::string& fileName,
                                                                 std::function<void(const WWWText&)> done);
   // The platform's two disk-full result codes (0x80070027, 0x80070070); also the POSIX "no space" errors.

@@ -123,18 +123,10 @@ void UIMainGroupController::PrivateAwake() {
   BindEntrances();
   BindRoomControls();
   m_Input.Init();
+  // The home set is three windows (the main group, the decoration screen and the currency bar): any other
+  // window held is over them.
   m_Input.IsMainOnTop = [] {
-    // Only the home windows are shown: any other window covers the screen.
-    if (!Framework::Manager<UIManager>::HasInstance()) return false;
-    auto* m = UIManager::Instance();
-    for (int32_t layer = 0; layer <= static_cast<int32_t>(UIWindowLayer::Max); ++layer)
-      for (UIWindow* w : m->LayerWindows(static_cast<UIWindowLayer>(layer))) {
-        if (!w || !w->gameObject()->activeSelf()) continue;
-        const std::string& name = w->WindowName();
-        if (name != UINameConst::UIMainGroup && name != UINameConst::UIDecorationMain && name != "Home/UICurrencyGroup")
-          return false;
-      }
-    return true;
+    return Framework::Manager<UIManager>::HasInstance() && UIManager::Instance()->GetCurWindowCount() == 3;
   };
   // On a tablet the top group sits higher. The side groups keep the phone's places at the screen's edges: the
   // room camera fills a tablet's width with the room, whose pieces reach its sides, so entrances moved inward

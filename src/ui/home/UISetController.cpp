@@ -253,6 +253,7 @@ void UISetController::OnRestorePurchase() {
 
 void UISetController::OnClickMultilingualButton() {
   Tick();
+  // The choose-language window's own path: no window lives at "Common/ChooseLanguage", so that path would open nothing.
   UIManager::Instance()->OpenWindow(UINameConst::UIChooseLanguage);
   CloseWindowWithinUIMgr(true);
 }

@@ -37,7 +37,6 @@ void UIContactUsController::PrivateAwake() {
   if (auto* go = FindObj(kScrollPath)) ScrollView = go->GetComponent<engine::ScrollRect>();
   if (auto* go = FindObj(kContentPath)) Content = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(go->transform()));
   if (ScrollView && Content) ScrollView->content = Content;
-  OfflineText = engine::Ref<engine::GameObject>(FindObj(kOfflinePath));
   if (auto* go = FindObj(kInputPath)) {
     InputField = go->GetComponent<UINameInputField>();
     if (!InputField) InputField = go->AddComponent<UINameInputField>();
@@ -57,7 +56,6 @@ void UIContactUsController::OnOpenWindow(const WindowArgs& args) {
 }
 
 void UIContactUsController::ReloadUi() {
-  if (OfflineText) OfflineText->SetActive(false);
   WaitingManager::Instance()->OpenWindow(kListWaitSeconds);
   engine::Ref<UIContactUsController> self(this);
   ContactUsModel::Instance()->Refresh([self](bool ok) {
@@ -90,8 +88,6 @@ void UIContactUsController::OnGetMessageListResult() {
 
 void UIContactUsController::OnGetMessageListError() {
   WaitingManager::Instance()->CloseWindow();
-  // Offline or refused: the conversation stays empty and the window says the server was not reached.
-  if (OfflineText) OfflineText->SetActive(true);
 }
 
 void UIContactUsController::AddCell(const UserComplainMessage& message) {

@@ -22,7 +22,6 @@ class UIContactUsController : public UIWindow {
   static constexpr const char* kScrollPath = "Root/UI/Scroll View";
   static constexpr const char* kContentPath = "Root/UI/Scroll View/Viewport/Content";
   static constexpr const char* kInputPath = "Root/UI/InputField";
-  static constexpr const char* kOfflinePath = "Root/UI/OfflineText";
   static inline const std::string MyCellPath = "Prefabs/UI/Home/ContactUsMyCell";
   static inline const std::string OtherCellPath = "Prefabs/UI/Home/ContactUsOtherCell";
   static constexpr float kListWaitSeconds = 10.0f;
@@ -41,7 +40,6 @@ class UIContactUsController : public UIWindow {
   engine::Ref<UINameInputField> InputField;
   engine::Ref<engine::Text> InputTextLengthText;
   engine::Ref<engine::ScrollRect> ScrollView;
-  engine::Ref<engine::GameObject> OfflineText;
   int32_t UpdateWaitAction = 0;
   size_t MaxInputLength = 2000;
 

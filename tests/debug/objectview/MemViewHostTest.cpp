@@ -22,17 +22,8 @@ TEST_F(HostTest, TheSwitchAddsAndRemovesTheInspectorObject) {
   Framework::InGameMemInspector::SetOn(false);
   RunFrames(1);
   EXPECT_TRUE(engine::FindObjectsOfType<MBCodeMemInspector>().empty());
-  // The debug console's "Inspector" switch is the same switch.
-  const ConsoleOption* option = nullptr;
-  for (auto& o : DebugConsoleOptions::Options())
-    if (o.member == "Inspector") option = &o;
-  ASSERT_NE(option, nullptr);
-  ASSERT_EQ(option->kind, ConsoleOption::Kind::Bool);
-  option->setBool(true);
-  EXPECT_TRUE(option->getBool());
-  EXPECT_TRUE(Framework::InGameMemInspector::On());
-  option->setBool(false);
-  EXPECT_FALSE(Framework::InGameMemInspector::On());
+  // The debug console has no switch of its own for it.
+  for (auto& o : DebugConsoleOptions::Options()) EXPECT_NE(o.member, "Inspector");
 }
 
 TEST_F(HostTest, TheWindowDrawsItsRootsAndTheTypedType) {

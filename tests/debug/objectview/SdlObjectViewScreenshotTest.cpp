@@ -37,9 +37,7 @@ TEST_F(SdlInspectorScreenshotTest, TheInspectorWindowShowsItsRootsOnALightPage) 
   engine::testing::SdlOffscreen screen(kWidth, kHeight);
   ASSERT_TRUE(screen.ok()) << screen.error();
   engine::ImGuiLayer::ShowPanel();
-  // Opened as a tester does, by the console's "Inspector" switch.
-  for (auto& o : DebugConsoleOptions::Options())
-    if (o.member == "Inspector") o.setBool(true);
+  Framework::InGameMemInspector::SetOn(true);
   ASSERT_TRUE(Framework::InGameMemInspector::On());
   RunFrames(3);
   screen.Draw(engine::DrawList::Main());

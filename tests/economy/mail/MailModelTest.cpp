@@ -2,6 +2,8 @@
 // the save granting its bonus rows, texts by locale, the one-time claim-reward check, and links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/UserData.h"
@@ -316,7 +318,7 @@ TEST_F(MailModelTest, WithEveryClaimRewardIdSavedTheCheckSendsNothing) {
   EXPECT_EQ(Hits("/api/mail/mul_check_claim"), 0u);
 }
 
-TEST_F(MailModelTest, OfflineTheMailboxStaysEmptyAndLogsNoError) {
+TEST_F(MailModelTest, OfflineTheMailboxStaysEmptyAndBothRequestsLogTheirError) {
   MailModel::GetAllMailReward = [] { return std::vector<MailClaimRewardDataJson>{{"gift", "Home/UIGift", ""}}; };
   engine::testing::SetApiNetwork(false);
   log.clear();
@@ -325,7 +327,11 @@ TEST_F(MailModelTest, OfflineTheMailboxStaysEmptyAndLogsNoError) {
   EXPECT_FALSE(Box()->HasUnReadMail());
   EXPECT_FALSE(Box()->HasMailClaimReward());
   EXPECT_EQ(unread, 0);
-  for (const auto& line : log) EXPECT_EQ(line.text.find("OnRequestMailsError"), std::string::npos) << line.text;
+  // The list and the claim check each log the error line.
+  const auto errors = std::count_if(log.begin(), log.end(), [](const engine::testing::LogLine& line) {
+    return line.type == engine::LogType::Error && line.text.find("OnRequestMailsError : NetworkError ") != std::string::npos;
+  });
+  EXPECT_EQ(errors, 2);
 }
 
 TEST_F(MailModelTest, OnlyWebLinksOpen) {

@@ -2,6 +2,7 @@
 // pictures, English base texts, hostile ids that write nothing outside the folder, and the daily silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -171,11 +172,22 @@ TEST_F(NewEventModelTest, AFetchCachesTheAnnouncementsAndListsEachOnceItsPicture
   ASSERT_TRUE(FramesUntil([&] { return Model()->LoadingImages() == 0; }));
   EXPECT_EQ(Model()->GetCurAnnouncements(true)->size(), 1u);
 
-  // A failed request keeps the cache; an empty answer deletes it.
+  // The list is asked for with the general reply type, which the client warns about.
+  EXPECT_GE(Lines("QuenlowSDK.Network.API.APIManager.Send is deprecated"), 1u);
+
+  // A failed request keeps the cache; an empty answer deletes it. Offline too, the failure is an error line.
   server.Route("/announcement", HttpReply{500, {}, ""});
   Model()->GetUpdateInfo();
   ASSERT_TRUE(FramesUntil([&] { return Lines("获取版本升级公告 - 失败") == 1; }));
   EXPECT_TRUE(fs::exists(NewEventModel::CacheFile()));
+  engine::testing::SetApiNetwork(false);
+  Model()->GetUpdateInfo();
+  ASSERT_TRUE(FramesUntil([&] { return Lines("获取版本升级公告 - 失败, error code : NetworkError") == 1; }));
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const engine::testing::LogLine& l) {
+              return l.type == engine::LogType::Error && l.text.find("获取版本升级公告 - 失败") != std::string::npos;
+            }), 2);
+  EXPECT_TRUE(fs::exists(NewEventModel::CacheFile()));
+  engine::testing::SetApiNetwork(true);
   Fetch(SListAnnouncements());
   EXPECT_FALSE(fs::exists(NewEventModel::CacheFile()));
   EXPECT_FALSE(Model()->GetCurAnnouncements(true).has_value());

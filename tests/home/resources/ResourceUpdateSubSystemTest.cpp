@@ -252,8 +252,8 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
   Up()->Check4RoomRes(ResOf(3), [&](bool ok) { again.push_back(ok); });
   ASSERT_TRUE(FramesUntil([&] { return !again.empty(); }));
   EXPECT_EQ(again, std::vector<bool>{true});
-  // Four files (the one the server has not asked for once), then only the missing one again.
-  EXPECT_EQ(res.Seen("HEAD").size(), 4u + 1u);
+  // Four files (the one the server has not asked for in its four attempts), then only the missing one again.
+  EXPECT_EQ(res.Seen("HEAD").size(), 3u + 4u + 1u);
 }
 
 // An abort tells no task and counts nothing; the room queue pauses, so the next start resumes it.

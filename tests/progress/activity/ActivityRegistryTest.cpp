@@ -103,7 +103,7 @@ TEST_F(ActivityRegistryTest, RegistersTheFourModelsSendsTheRequestAndAnEmptyList
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   EXPECT_EQ(request.version(), 1u);
 #pragma GCC diagnostic pop
-  EXPECT_TRUE(LogContains("Activity -> 获取到服务器活动配置： 0 entries"));
+  EXPECT_TRUE(LogContains("Activity -> 获取到服务器活动配置： {}"));
   // A second Init without Release is ignored and registers nothing twice.
   Registry()->Init(nullptr);
   EXPECT_FALSE(LogContains("repeated"));
@@ -124,8 +124,13 @@ TEST_F(ActivityRegistryTest, RepeatedListSkipsSetUpAndTheCacheServesWhileFresh) 
   EXPECT_EQ(Registry()->CheckDatas().count(kStreak), 0u);
   EXPECT_TRUE(Activity::TMBattlePass::Model::Instance()->IsActivityOpened(false));
   EXPECT_FALSE(Activity::TMWinStreak::Model::Instance()->HasEntity());
-  // The reply is never logged whole.
-  EXPECT_FALSE(LogContains("cfg-7"));
+  // The reply is logged as its JSON text.
+  const auto withConfig = [&](const std::string& head) {
+    return std::count_if(log.begin(), log.end(), [&](const auto& l) {
+      return l.text.find(head) != std::string::npos && l.text.find("cfg-7") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(withConfig("获取到服务器活动配置： {"), 1);
 
   // Fresh and already parsed: nothing is sent and nothing is set up.
   Registry()->RequestActivityInfosFromServer();
@@ -137,6 +142,7 @@ TEST_F(ActivityRegistryTest, RepeatedListSkipsSetUpAndTheCacheServesWhileFresh) 
   StartProxy();
   ASSERT_TRUE(FramesUntil([&] { return Parsed() == 2; }));
   EXPECT_TRUE(LogContains("活动: 使用本地缓存活动配置"));
+  EXPECT_EQ(withConfig("使用本地已缓存活动配置：{"), 2) << "the cached text, at each of the two reads";
   EXPECT_EQ(Requests(), 1u);
   EXPECT_EQ(Lines("活动[OPS_EVENT_TYPE_TMBATTLEPASS]: 执行活动初始化"), 2u);
 
@@ -201,6 +207,12 @@ TEST_F(ActivityRegistryTest, MalformedEntriesAreRefusedWithALineNamingEntryAndFi
   StartProxy();
   ASSERT_TRUE(FramesUntil([&] { return LogContains("活动: 获取服务器活动配置出错"); }));
   EXPECT_EQ(Requests(), 2u);
+
+  // Offline the failure has its line too.
+  engine::testing::SetApiNetwork(false);
+  log.clear();
+  Registry()->RequestActivityInfosFromServer();
+  EXPECT_TRUE(FramesUntil([&] { return LogContains("活动: 获取服务器活动配置出错: NetworkError, string: no network"); }));
 }
 
 TEST_F(ActivityRegistryTest, AReplyToARequestOfAnEarlierRunIsDropped) {

@@ -103,8 +103,8 @@ TEST_F(ResHotUpdateTest, PresentMarkersStartNothingAndAFailureIsReportedThenRetr
   EXPECT_TRUE(LogContains("can not download : "));
   EXPECT_FALSE(host->AreResourcesDownloadedFor("f"));
   EXPECT_FALSE(fs::exists(FilePathTools::persistentDataPath_Platform() + "/act/gone.ab.T"));
-  // The server has no such file: asked for once, and no empty part file is left in the download folder.
-  EXPECT_EQ(res.Seen("HEAD").size(), 1u);
+  // The server has no such file: asked for in each of the four attempts, and no empty part file is left.
+  EXPECT_EQ(res.Seen("HEAD").size(), 4u);
   EXPECT_FALSE(fs::exists(FilePathTools::persistentDataPath_Platform() + "/act/gone.ab.temp"));
   host->AttemptResourceDownload(std::string("f"));
   EXPECT_EQ(host->downQueues.size(), 1u);

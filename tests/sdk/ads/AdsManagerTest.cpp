@@ -9,6 +9,7 @@
 #include "sdk/core/EventManager.h"
 #include "sdk/core/SDKEvents.h"
 #include "sdk/plugins/Constants.h"
+#include "tests/sdk/account/ScriptedUserLogin.h"
 #include "tests/sdk/ads/AdsTesting.h"
 
 namespace Pluvex {
@@ -157,6 +158,13 @@ TEST_F(AdsManagerTest, OfTwoPendingRewardedCallsOnlyTheSecondIsAnswered) {
 }
 
 TEST_F(AdsManagerTest, AShowThatCannotStartOrFailsToDisplayAnswersNoOnTheNextTickWithTheMusicBack) {
+  // Every show asked of the provider is an impression for the login service, started or not.
+  struct Login : account_testing::ScriptedUserLogin {
+    void LogAdEvent(int32_t type, int32_t event) override { events.emplace_back(type, event); }
+    std::vector<std::pair<int32_t, int32_t>> events;
+  };
+  auto login = std::make_shared<Login>();
+  SDK::GetInstance()->loginService = login;
   auto* music = PausedMusic();
   std::vector<std::string> seen;
   auto record = [&](const char* what) { seen.push_back(std::string(what) + (music->paused ? " paused" : " playing")); };
@@ -183,6 +191,11 @@ TEST_F(AdsManagerTest, AShowThatCannotStartOrFailsToDisplayAnswersNoOnTheNextTic
   ads->PlayInterstitial([&] { record("interstitial"); }, "p");
   RunFrames(1);
   EXPECT_EQ(seen, std::vector<std::string>{"interstitial playing"});
+  const auto impression = static_cast<int32_t>(AD_Event_Type::Impression);
+  EXPECT_EQ(login->events, (std::vector<std::pair<int32_t, int32_t>>{
+                               {static_cast<int32_t>(AD_Type::RewardVideo), impression},
+                               {static_cast<int32_t>(AD_Type::RewardVideo), impression},
+                               {static_cast<int32_t>(AD_Type::Interstitial), impression}}));
 }
 
 TEST_F(AdsManagerTest, NothingReadyOrNoNetworkMeansNoShowAndNoCallback) {

@@ -97,7 +97,7 @@ TEST_F(MaxPluginTest, ThreeInterstitialLoadsWithinTwoSecondsMakeOneLoadAfterTheL
   EXPECT_TRUE(Logged("MaxPlugin : start to load inter adUnit inter-unit."));
 }
 
-TEST_F(MaxPluginTest, ARewardedShowAnswersWithTheRewardOnTheNextTickAndOneImpression) {
+TEST_F(MaxPluginTest, ARewardedShowAnswersWithTheRewardOnTheNextTickAndReportsItsImpressions) {
   Start();
   struct Case {
     bool rewardNotice;
@@ -120,7 +120,8 @@ TEST_F(MaxPluginTest, ARewardedShowAnswersWithTheRewardOnTheNextTickAndOneImpres
     RunFrames(1);
     EXPECT_EQ(answers, std::vector<bool>{c.rewardNotice});
     RunSeconds(0.2f);
-    EXPECT_EQ(login->events, std::vector<std::string>{"RewardVideo impression"}) << "reported on displayed only";
+    EXPECT_EQ(login->events, std::vector<std::string>(2, "RewardVideo impression"))
+        << "one when the manager asks for the show, one when the adapter sees it displayed";
   }
   // A reward that comes after the close is carried by nothing and cleared by the next show.
   Send([&](MediationNotices& n) { n.rewardedReceivedReward("rv-unit", MaxReward{}, Info()); });

@@ -266,6 +266,16 @@ TEST_F(AssetFilesTest, ModifyExpandsFolderPatternsOnTheExportTree) {
   EXPECT_EQ(g.Paths[0].PathOutside, "ext/spring/res");
 }
 
+// The shipped settings: the resource bases end in their fixed paths, and "android" follows.
+TEST_F(AssetFilesTest, TheShippedRoomAndTarvelBasesEndInTheirPaths) {
+  for (bool release : {true, false}) {
+    FilePathTools::ReleaseBuild = release;
+    EXPECT_EQ(HomeRoomConfigController::AssetBundleDownloadPath(), "/HomeRoomRes/android") << release;
+    EXPECT_EQ(TarvelGameConfigController::AssetBundleDownloadPath(), "/CommonTarvel/android") << release;
+  }
+  FilePathTools::ReleaseBuild = false;
+}
+
 TEST_F(AssetFilesTest, RoomAndTarvelRecords) {
   auto rooms = std::make_shared<HomeRoomConfigController>();
   rooms->ResVersionCode = 12;

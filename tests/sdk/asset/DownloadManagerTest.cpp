@@ -202,12 +202,12 @@ TEST_F(DownloadManagerTest, FourAttemptsAtMostAndAGoodFileIsNeverReplacedByABadO
   struct Case {
     std::string fault, method;
     DownloadResult want;
-    size_t heads;  // a file the server does not have is asked for once
+    size_t heads;  // each attempt probes again, a file the server does not have too
   };
-  const std::vector<Case> cases = {{"404", "HEAD", DownloadResult::Failed, 1},
+  const std::vector<Case> cases = {{"404", "HEAD", DownloadResult::Failed, 4},
                                    {"wrongBytes", "GET", DownloadResult::Md5Error, 4},
                                    {"noLength", "HEAD", DownloadResult::Failed, 4},
-                                   {"404", "GET", DownloadResult::Failed, 1},
+                                   {"404", "GET", DownloadResult::Failed, 4},
                                    {"500", "HEAD", DownloadResult::Failed, 4}};
   for (size_t i = 0; i < cases.size(); ++i) {
     const auto& c = cases[i];
@@ -310,6 +310,50 @@ TEST_F(DownloadManagerTest, AbortAllEndsQueuedProbingAndTransferringRequestsOnce
   for (auto& [name, got] : answers) EXPECT_EQ(got, std::vector<DownloadResult>{DownloadResult::ForceAbort}) << name;
   EXPECT_EQ(dm->downloadThreads, 0);
   EXPECT_TRUE(dm->m_DownloadingTasks.empty());
+}
+
+TEST_F(DownloadManagerTest, AnAbortedProbeEndsItsRequestAsServerUnreachable) {
+  res.PutBundle("p.ab", "p");
+  res.BundleFault("p.ab", {{"fault", "delay"}, {"ms", 3000}, {"method", "HEAD"}});
+  std::vector<DownloadResult> got;
+  Fetch("p.ab", "m", [&](const DownloadInfo& d) { got.push_back(d.result); });
+  auto* dm = DownloadManager::Instance();
+  ASSERT_TRUE(FramesUntil([&] { return dm->m_DownloadingTasks.count("p.ab") > 0; }));
+  dm->AbortDownloadTask("p.ab");
+  ASSERT_TRUE(FramesUntil([&] { return !got.empty(); }));
+  RunFrames(3);
+  EXPECT_EQ(got, std::vector<DownloadResult>{DownloadResult::ServerUnreachable});
+}
+
+// The copies run side by side: a failed one says so and the others still land; the end comes one frame
+// after the last copy, and only when every copy succeeded.
+TEST_F(DownloadManagerTest, CopiesRunSideBySideAndOneFailureLeavesTheOthersCopied) {
+  const fs::path from = fs::path(FilePathTools::persistentDataPath_Platform()) / "pack";
+  const fs::path to = fs::path(FilePathTools::persistentDataPath_Platform()) / "out";
+  fs::create_directories(from);
+  for (const char* name : {"a", "c"}) std::ofstream(from / (std::string(name) + ".ab"), std::ios::binary) << name;
+  auto* dm = DownloadManager::Instance();
+  int completes = 0;
+  std::vector<std::string> errors;
+  auto copy = [&](const std::vector<std::string>& names) {
+    dm->CopyBundleToDownloadFolder(from.string(), to.string(), names, [&] { ++completes; },
+                                   [&](const std::exception& e) { errors.push_back(e.what()); }, false);
+  };
+  copy({"a", "missing", "c"});
+  RunFrames(3);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(completes, 0);
+  EXPECT_EQ(ReadFile((to / "a.ab").string()), "a");
+  EXPECT_EQ(ReadFile((to / "c.ab").string()), "c") << "the copy after the failed one went on";
+  EXPECT_TRUE(LogContains((from / "missing.ab").string() + " copy error:"));
+
+  fs::remove_all(to);
+  copy({"a", "c"});
+  EXPECT_EQ(completes, 0) << "not in the same frame";
+  RunFrames(2);
+  EXPECT_EQ(completes, 1);
+  copy({});
+  EXPECT_EQ(completes, 2) << "nothing to copy ends at once";
 }
 
 TEST_F(DownloadManagerTest, UnsafeNamesNoAddressAndBadActivityNamesEndFailedWithALine) {

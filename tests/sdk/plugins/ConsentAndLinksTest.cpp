@@ -37,7 +37,7 @@ class ConsentAndLinksTest : public engine::testing::EngineTest {
   std::vector<std::pair<int32_t, std::vector<std::string>>> common;
 };
 
-TEST_F(ConsentAndLinksTest, ALinkRaisesTheEventStoresTheQueryAndReportsItMasked) {
+TEST_F(ConsentAndLinksTest, ALinkRaisesTheEventStoresTheQueryAndReportsItWhole) {
   DeepLinkPlugin::Instance()->Init();
   std::vector<QuenlowSDK::SDKEvents::DeepLinkEvent> seen;
   auto listener = QuenlowSDK::EventManager::Instance()->Subscribe<QuenlowSDK::SDKEvents::DeepLinkEvent>(
@@ -50,8 +50,10 @@ TEST_F(ConsentAndLinksTest, ALinkRaisesTheEventStoresTheQueryAndReportsItMasked)
   EXPECT_EQ(engine::Prefs::GetString(DeepLinkPlugin::kRawQueryKey), "route=shop&title=Hi");
   ASSERT_EQ(common.size(), 1u);
   EXPECT_EQ(common[0].first, 8);
-  EXPECT_EQ(common[0].second, (std::vector<std::string>{"halvory://open?route=***&title=***", "route=***&title=***"}));
-  for (const auto& l : lines) EXPECT_EQ(l.find("title=Hi"), std::string::npos) << l;
+  EXPECT_EQ(common[0].second, (std::vector<std::string>{"halvory://open?route=shop&title=Hi", "route=shop&title=Hi"}));
+  for (const char* line : {"DeepLink New RawQueryString: route=shop&title=Hi", "DeepLink New QueryString: route=shop&title=Hi",
+                           "DeepLink New Uri: halvory://open?route=shop&title=Hi"})
+    EXPECT_TRUE(Logged(line)) << line;
 
   // A link without a query: logged, nothing else.
   for (auto query : {std::optional<std::string>(), std::optional<std::string>("")}) {
@@ -64,7 +66,7 @@ TEST_F(ConsentAndLinksTest, ALinkRaisesTheEventStoresTheQueryAndReportsItMasked)
   // Stray bytes in a link do not reach the analytics texts, which must be UTF-8.
   clients.deepLinks->handler({std::string("ro\xffute=x"), "halvory://o\xfepen?ro\xffute=x"});
   ASSERT_EQ(common.size(), 2u);
-  EXPECT_EQ(common[1].second, (std::vector<std::string>{"halvory://open?route=***", "route=***"}));
+  EXPECT_EQ(common[1].second, (std::vector<std::string>{"halvory://open?route=x", "route=x"}));
 }
 
 TEST_F(ConsentAndLinksTest, TheConsentFormShowsAgainWhileRequiredAndAdsWaitForAKnownConsent) {

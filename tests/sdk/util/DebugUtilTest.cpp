@@ -38,11 +38,11 @@ TEST_F(DebugUtilTest, LinesAndTheirTimeStamp) {
   EXPECT_EQ(sdkLog[1], (std::pair<DebugLogLevel, std::string>{DebugLogLevel::Warning, "only one and {1}"}));
   EXPECT_EQ(sdkLog[2], (std::pair<DebugLogLevel, std::string>{DebugLogLevel::Error, "bad"}));
 
-  DebugUtil::LogEnable = false;  // silences all but errors
+  DebugUtil::LogEnable = false;  // silences every line, errors too
   DebugUtil::Log("quiet");
   DebugUtil::LogError("loud");
-  EXPECT_EQ(sdkLog.back().second, "loud");
-  EXPECT_EQ(sdkLog.size(), 4u);
+  EXPECT_EQ(sdkLog.size(), 3u);
+  DebugUtil::LogEnable = true;
 }
 
 TEST_F(DebugUtilTest, ModuleFlagsSwitchTheirOwnLines) {

@@ -39,7 +39,6 @@ TEST_F(ContactUsServerTest, TheConversationShowsBothCellsAndASentMessageJoinsItT
   ASSERT_TRUE(CellsReach(w, 2)) << "the unknown kind is skipped";
   RunFrames(3);
   EXPECT_FALSE(WaitingShown());
-  EXPECT_FALSE(ActiveAt(w->transform(), UIContactUsController::kOfflinePath));
   Cell* first = w->Content->GetChild(0);
   Cell* second = w->Content->GetChild(1);
   EXPECT_TRUE(Mine(first));
@@ -92,7 +91,7 @@ TEST_F(ContactUsServerTest, TheConversationShowsBothCellsAndASentMessageJoinsItT
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIContactUs), nullptr);
 }
 
-TEST_F(ContactUsServerTest, AFailedSendShowsItsNoticeAndKeepsTheTextAndOfflineTheWindowSaysSo) {
+TEST_F(ContactUsServerTest, AFailedSendShowsItsNoticeAndKeepsTheTextAndOfflineTheConversationStaysEmpty) {
   auto* w = Open();
   ASSERT_TRUE(CellsReach(w, 0));
   ASSERT_TRUE(FramesUntil([&] { return !WaitingShown(); }));
@@ -123,8 +122,9 @@ TEST_F(ContactUsServerTest, AFailedSendShowsItsNoticeAndKeepsTheTextAndOfflineTh
 
   engine::testing::SetApiNetwork(false);
   w = Open();
-  ASSERT_TRUE(FramesUntil([&] { return ActiveAt(w->transform(), UIContactUsController::kOfflinePath); }));
-  EXPECT_FALSE(WaitingShown());
+  ASSERT_TRUE(FramesUntil([&] { return !WaitingShown(); }));
+  RunFrames(2);
+  EXPECT_FALSE(ActiveAt(w->transform(), "Root/UI/OfflineText")) << "closed silently: no offline note";
   EXPECT_EQ(w->Content->childCount(), 0);
 }
 

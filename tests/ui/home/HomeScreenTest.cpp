@@ -213,6 +213,28 @@ TEST_F(HomeScreenTest, ClosingTheItemNoticeShowsTheHomeScreenAgain) {
   EXPECT_TRUE(home->IsBtnsShowed());
 }
 
+// The home screen reads touches exactly while the window manager holds three windows (the home set).
+TEST_F(HomeScreenTest, TouchesAreReadExactlyWhileThreeWindowsAreHeld) {
+  auto* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  ASSERT_LE(M().GetCurWindowCount(), 3);
+  UIRoot::Instance()->CustomeUIPathPrefix = "Tests/UI/Windows/";
+  // Plain probe windows of the window tests.
+  const char* probes[] = {"ProbeA", "ProbeB", "ProbeC", "ProbeFixed"};
+  auto open = [&](int i) {
+    return M().OpenTarvelWindowWithType("ProbeWindow", probes[i], UIWindowLayer::Tips, UIWindowType::PopupTip, {});
+  };
+  for (int i = 0; M().GetCurWindowCount() < 3; ++i) {
+    EXPECT_FALSE(home->ManualInput()->IsMainOnTop());
+    ASSERT_NE(open(i), nullptr);
+  }
+  EXPECT_TRUE(home->ManualInput()->IsMainOnTop());
+  ASSERT_NE(open(3), nullptr);
+  UIRoot::Instance()->CustomeUIPathPrefix.clear();
+  EXPECT_EQ(M().GetCurWindowCount(), 4);
+  EXPECT_FALSE(home->ManualInput()->IsMainOnTop());
+}
+
 TEST_F(HomeScreenTest, AHideDuringTheShowKeepsTheTripleMatchButtonHiddenUntilTheNextShowEnds) {
   rules->tm = true;
   auto* home = OpenHome();
@@ -311,6 +333,16 @@ TEST_F(HomeScreenTest, DragsSnapToTheRoundedPageAndFastFlicksSwitchOnePage) {
 TEST_F(HomeScreenTest, AFingerDragOverTheRoomReachesThePageBarThroughTheTouchReader) {
   auto* home = OpenHome();
   ASSERT_NE(home, nullptr);
+  // Plain probe windows stand for the rest of the home set: the reader reads while three windows are held.
+  UIRoot::Instance()->CustomeUIPathPrefix = "Tests/UI/Windows/";
+  for (const char* probe : {"ProbeA", "ProbeB", "ProbeC"}) {
+    if (M().GetCurWindowCount() >= 3) break;
+    UIWindow* w = M().OpenTarvelWindowWithType("ProbeWindow", probe, UIWindowLayer::Tips, UIWindowType::PopupTip, {});
+    ASSERT_NE(w, nullptr);
+    w->gameObject()->SetActive(false);  // out of the finger's way
+  }
+  UIRoot::Instance()->CustomeUIPathPrefix.clear();
+  ASSERT_EQ(M().GetCurWindowCount(), 3);
   // Over the room, clear of the buttons; leftwards is towards the settings page.
   engine::testing::Drag({900, 1000}, {300, 1000}, 6, [this] { RunFrames(1); });
   RunFrames(2);

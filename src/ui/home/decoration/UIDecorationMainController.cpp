@@ -90,7 +90,7 @@ void UIDecorationMainController::OnOpenWindow(const WindowArgs& objs) {
   if (group && _mainGroupHooked.get() != group->gameObject()) {
     _mainGroupHooked = engine::Ref<engine::GameObject>(group->gameObject());
     engine::Ref<UIDecorationMainController> self(this);
-    group->ManualInput()->HookClickCB([self](engine::Vector3 pos) { return self && self->OnExternalClickIn(pos); });
+    group->ManualInput()->HookClickCB(this, [self](engine::Vector3 pos) { return self && self->OnExternalClickIn(pos); });
   }
   _flow.SetStatus(DecoStatus::Waiting);
   UpdateBubbles();

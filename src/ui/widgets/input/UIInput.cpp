@@ -67,7 +67,7 @@ void UIInput::OnPressRelease() {
 
 void UIInput::TriggerClick(engine::Vector3 pos) {
   CommonUtils::Log("Trigger UI Click");
-  for (auto& cb : m_ClickCB)
+  for (auto& [owner, cb] : m_ClickCB)
     if (cb(pos)) return;
 }
 
@@ -76,20 +76,23 @@ void UIInput::TriggerDrag(engine::Vector3 now, engine::Vector3 last, bool is_end
     if (cb(m_StartPos, now, last, is_end)) return;
 }
 
-void UIInput::HookClickCB(OnUserClick cb) {
-  if (cb) m_ClickCB.push_back(std::move(cb));
-}
-
-void UIInput::HookDragCB(OnUserDrag cb) { HookDragCB(nullptr, std::move(cb)); }
-
-void UIInput::HookDragCB(const void* owner, OnUserDrag cb) {
+namespace {
+// Appends a callback once per owner; a repeat gives one warning line naming the owner.
+template <typename Callback>
+void HookOnce(std::vector<std::pair<const void*, Callback>>& list, const void* owner, Callback cb, const char* kind) {
   if (!cb) return;
-  if (owner) {
-    for (auto& [o, hooked] : m_DragCB)
+  if (owner)
+    for (auto& [o, hooked] : list)
       if (o == owner) {
-        CommonUtils::LogError("Repeat hook drag cb " + std::to_string(reinterpret_cast<uintptr_t>(owner)), false);
+        CommonUtils::LogError(std::string("Repeat hook ") + kind + " cb " + std::to_string(reinterpret_cast<uintptr_t>(owner)),
+                              false);
         return;
       }
-  }
-  m_DragCB.emplace_back(owner, std::move(cb));
+  list.emplace_back(owner, std::move(cb));
 }
+}  // namespace
+
+void UIInput::HookClickCB(OnUserClick cb) { HookClickCB(nullptr, std::move(cb)); }
+void UIInput::HookClickCB(const void* owner, OnUserClick cb) { HookOnce(m_ClickCB, owner, std::move(cb), "click"); }
+void UIInput::HookDragCB(OnUserDrag cb) { HookDragCB(nullptr, std::move(cb)); }
+void UIInput::HookDragCB(const void* owner, OnUserDrag cb) { HookOnce(m_DragCB, owner, std::move(cb), "drag"); }

@@ -24,6 +24,8 @@ class UIInput {
   void Clear() { m_FirstFingerID = -1; }
   // A callback already hooked is not hooked twice (one warning line).
   void HookClickCB(OnUserClick cb);
+  // Identity of a hooked callback, for the repeat check: the owner passes one per hook.
+  void HookClickCB(const void* owner, OnUserClick cb);
   void HookDragCB(OnUserDrag cb);
   // Identity of a hooked callback, for the repeat check: the owner passes one per hook.
   void HookDragCB(const void* owner, OnUserDrag cb);
@@ -45,6 +47,6 @@ class UIInput {
   engine::Vector3 m_LastPos;
   bool m_IsDrag = false;
   bool m_IsClickUI = false;
-  std::vector<OnUserClick> m_ClickCB;
+  std::vector<std::pair<const void*, OnUserClick>> m_ClickCB;
   std::vector<std::pair<const void*, OnUserDrag>> m_DragCB;
 };

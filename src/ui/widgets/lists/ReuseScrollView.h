@@ -44,9 +44,11 @@ class ReuseScrollView : public engine::Behaviour {
   float itemSize = 68;
   int32_t itemGenerate = 10;
   int32_t totalNumberItem = 100;
-  // "type" names the component class in documents, so the axis is set from code.
-  ENGINE_SERIALIZE(ReuseScrollView, prefab, content, verticalType, horizontalType, itemSize, itemGenerate,
-                   totalNumberItem);
+  // "type" names the component class in documents: an asset sets the axis under "scrollType".
+  ScrollType scrollType() const { return type; }
+  void SetScrollType(ScrollType value) { type = value; }
+  ENGINE_SERIALIZE(ReuseScrollView, prefab, content, (scrollType, SetScrollType), verticalType, horizontalType,
+                   itemSize, itemGenerate, totalNumberItem);
 
   std::vector<engine::Ref<engine::GameObject>> loopItemList;
   std::vector<engine::Ref<engine::GameObject>> arrayCurrent;

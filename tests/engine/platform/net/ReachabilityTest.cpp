@@ -14,13 +14,13 @@ TEST_F(ReachabilityTest, TheDesktopReadsNoneOrLocalNetwork) {
   EXPECT_TRUE(value == NetworkReachability::NotReachable || value == NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
-TEST_F(ReachabilityTest, AChangeIsSeenAtTheNextReadingAFewSecondsLater) {
+TEST_F(ReachabilityTest, AChangeIsSeenAtTheNextReadingHalfASecondLater) {
   Reachability::SetOverride(NetworkReachability::ReachableViaCarrierDataNetwork);
   Reachability::Refresh();
   EXPECT_EQ(Reachability::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
 
   Reachability::SetOverride(NetworkReachability::NotReachable);
-  RunSeconds(2.9f);
+  RunSeconds(0.4f);
   EXPECT_EQ(Reachability::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
   RunSeconds(0.2f);
   EXPECT_EQ(Reachability::internetReachability(), NetworkReachability::NotReachable);

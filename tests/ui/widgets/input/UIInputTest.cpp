@@ -58,6 +58,22 @@ TEST_F(UIInputTest, AMoveUpAndALittleSidewaysIsAClickWhereThePressBegan) {
   EXPECT_TRUE(drags.empty()) << "vertical movement never starts a drag";
 }
 
+TEST_F(UIInputTest, AnOwnerHooksItsClickOnceAndARepeatIsAWarning) {
+  UIInput own;
+  own.IsMainOnTop = [] { return true; };
+  own.Init();
+  int owner = 0, calls = 0;
+  for (int i = 0; i < 2; ++i) own.HookClickCB(&owner, [&calls](engine::Vector3) { return ++calls, false; });
+  EXPECT_TRUE(LogContains("Repeat hook click cb "));
+  InputInjector::TouchBegin(0, Vector2(300, 300));
+  RunFrames(1);
+  own.Update();
+  InputInjector::TouchEnd(0, Vector2(300, 300));
+  RunFrames(1);
+  own.Update();
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(UIInputTest, ADragStartsPast100PixelsWhereTheThresholdWasCrossed) {
   InputInjector::TouchBegin(0, Vector2(300, 300));
   Frame();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/UserData.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -78,6 +79,20 @@ TEST_F(ReuseScrollViewTest, ObjectsAreMadeOnceAndMoveOneItemAtATimeOrAllAtAJump)
   view->arrayCurrent.assign(4, {});
   EXPECT_TRUE(view->FixFastReload(2)) << "a broken run with fewer items than objects";
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Name(i), "item_" + std::to_string(i)) << "starts from 0";
+}
+
+TEST_F(ReuseScrollViewTest, AnAssetSetsEverySettingTheAxisToo) {
+  auto prefab = engine::Prefab::Parse(R"({"name": "L", "components": [{"type": "RectTransform"},
+      {"type": "ReuseScrollView", "scrollType": 1, "horizontalType": 1, "itemSize": 40, "itemGenerate": 4}]})",
+                                      "L.prefab.json");
+  ASSERT_TRUE(prefab);
+  auto go = engine::Instantiate(prefab);
+  auto* made = go->GetComponent<ReuseScrollView>().get();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->type, ScrollType::Horizontal);
+  EXPECT_EQ(made->horizontalType, HorizontalType::RigthToLeft);
+  EXPECT_FLOAT_EQ(made->itemSize, 40);
+  EXPECT_EQ(made->itemGenerate, 4);
 }
 
 TEST_F(ReuseScrollViewTest, AmountsAreFixedOnTheirFirstReadAndShownByTheirUnit) {
