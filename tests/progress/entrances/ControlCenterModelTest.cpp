@@ -16,6 +16,7 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
 #include "progress/entrances/ControlCenterModel.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
@@ -50,6 +51,7 @@ class ControlCenterModelTest : public engine::testing::EngineTest {
       {"Id": "High", "Area": ["TMLeft"], "Order1": 10, "Order2": 0},
       {"Id": "Both", "Area": ["TMLeft", "TMRight"], "Order1": 1},
       {"Id": "RightOnly", "Area": ["TMRight"], "Order1": 3}])";
+    QuenlowSDK::Asset::ResourcesManager::Instance();  // set up from the shipped asset configuration
     engine::Resources::SetRoot(root.string());
     M().Init();
     for (const char* area : {"TMLeft", "TMRight"}) {
