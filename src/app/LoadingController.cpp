@@ -106,11 +106,12 @@ const bool firstLoginReset = [] {
 
 bool DeviceHasNetwork() { return QuenlowSDK::Network::API::APIManager::Instance()->HasNetwork(); }
 
-// One design table read at start-up. A missing or damaged file is one error line naming it, the start-up goes
-// on with what did load, and what needs the table says so where the player is (IsTableUnreadable).
+// One design table read at start-up. A missing file is the table's own line, a damaged one an error line
+// naming it; the start-up goes on with what did load, and what needs the table says so where the player is
+// (IsTableUnreadable).
 void ReadTable(const std::string& file, const std::function<void()>& read) {
-  if (!engine::Resources::Load<engine::TextAsset>(file)) {
-    DebugUtil::LogError("{0}: missing; the game goes on without it", file);
+  if (!QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(file)) {
+    read();
     Quenlow::Config::NoteUnreadableTable(file);
     return;
   }

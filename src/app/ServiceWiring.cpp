@@ -21,8 +21,10 @@
 #include "services/RateUsModel.h"
 #include "services/SocialSubSystem.h"
 #include "config/PlayerPropertiesManager.h"
+#include "config/ResUtil.h"
 #include "config/hub/ChangeableConfig.h"
 #include "economy/ItemModel.h"
+#include "economy/ResourceId.h"
 #include "economy/UserData.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ServiceHooks.h"
@@ -49,6 +51,7 @@
 namespace {
 
 [[maybe_unused]] const bool kWired = [] {
+  ResUtil::IdName = [](int32_t id) { return ResourceIdName(static_cast<ResourceId>(id)); };
   Framework::ServiceHooks::SetLocalizer(
       [](const std::string& key) { return LocalizationManager::Instance()->GetLocalizedString(key); });
   // Written with the "&key" marker.

@@ -9,10 +9,14 @@
 #include <stdexcept>
 
 #include "config/tables/GameConfigManager.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/core/Behaviour.h"
+#include "engine/routines/Wait.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace CommonUtils {
 
@@ -108,11 +112,11 @@ std::shared_ptr<engine::Sprite> GetItemSprite(int32_t itemId) {
 }
 
 std::shared_ptr<engine::Sprite> GetTMatchItemSprite(const std::string& spriteName) {
-  return engine::LoadSprite("TMatchBoost/" + spriteName);
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant("TMatchBoost", spriteName, false, false);
 }
 
 std::shared_ptr<engine::Sprite> GetRewardImage(const std::string& spriteName, bool) {
-  return engine::LoadSprite("UICommonAtlas/" + spriteName);
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant("UICommonAtlas", spriteName, false, false);
 }
 
 int64_t GetRewardById(int32_t) { return 0; }
@@ -138,9 +142,28 @@ void TMatchRefreshImageByDifficulty(engine::GameObject* node, TMatchDifficulty d
     if (name.size() < mark.size() || name.compare(name.size() - mark.size(), mark.size(), mark) != 0) continue;
     auto sprite = image->sprite();
     if (!sprite) continue;
-    if (auto variant = engine::LoadSprite("TMatchCommon/" + TMatchSpriteNameByDifficulty(sprite->name, difficulty)))
-      image->SetSprite(variant);
+    // A variant the atlas lacks leaves the image without a sprite.
+    image->SetSprite(QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(
+        "TMatchCommon", TMatchSpriteNameByDifficulty(sprite->name, difficulty), false, false));
   }
+}
+
+namespace {
+engine::Routine ReadFileRoutine(std::string path, std::function<void(std::optional<std::string>)> callback) {
+  // The engine's web requests speak only http and https, so the file is read here, a frame later as a
+  // request for "file:///" + path would complete.
+  co_await engine::NextFrame{};
+  auto text = engine::Resources::ReadFile(path);
+  if (callback) callback(std::move(text));
+}
+}  // namespace
+
+void ReadFileTxt(const std::string& path, std::function<void(std::optional<std::string>)> callback, engine::Behaviour* host) {
+  if (!host) {
+    if (callback) callback(std::nullopt);
+    return;
+  }
+  host->StartCoroutine(ReadFileRoutine(path, std::move(callback)));
 }
 
 }  // namespace CommonUtils

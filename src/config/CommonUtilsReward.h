@@ -2,7 +2,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "framework/utils/ResData.h"
 
 namespace engine {
+class Behaviour;
 class GameObject;
 class Sprite;
 }
@@ -50,5 +53,8 @@ std::string TMatchSpriteNameByDifficulty(const std::string& spriteName, TMatchDi
 // Every image under the node (inactive ones too) whose object name ends with "_ReplaceDiff" and that shows
 // a sprite gets the difficulty's variant of that sprite from atlas "TMatchCommon".
 void TMatchRefreshImageByDifficulty(engine::GameObject* node, TMatchDifficulty difficulty);
+// Reads a local file in a routine on `host` and calls back in a later frame with its text, or none when it
+// does not read (or there is no host).
+void ReadFileTxt(const std::string& path, std::function<void(std::optional<std::string>)> callback, engine::Behaviour* host);
 
 }  // namespace CommonUtils

@@ -36,7 +36,8 @@ std::shared_ptr<engine::Sprite> ResUtil::GetIcon(int32_t resouceId) {
     cache[resouceId] = sprite;
     return sprite;
   } catch (const std::exception& e) {
-    QuenlowSDK::DebugUtil::LogError("获取icon异常 resouceId:{0} Message:{1}", resouceId, std::string(e.what()));
+    QuenlowSDK::DebugUtil::LogError("获取icon异常 resouceId:{0} Message:{1}", IdName ? IdName(resouceId) : std::to_string(resouceId),
+                                    std::string(e.what()));
     return nullptr;
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "match3/TextParse.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace MatchGame {
 
@@ -215,7 +216,7 @@ void LevelDiffcultyJson::Parse() {
 }
 
 void MatchConfigManager::InitConfigs() {
-  auto asset = engine::Resources::Load<engine::TextAsset>(kAssetPath);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(kAssetPath);
   if (!asset) {
     engine::Debug::LogError("Load htlevel error!");
     return;

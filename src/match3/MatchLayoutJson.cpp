@@ -235,7 +235,7 @@ void MatchLayoutJson::SaveTo(const std::string& fp, int32_t file_type) const {
 
 std::shared_ptr<MatchLayoutJson> GameResWrapper::GetLayoutData(int32_t layout_id) {
   std::string path = "Configs/LevelLayout/" + std::to_string(layout_id);
-  auto asset = engine::Resources::Load<engine::TextAsset>(path);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(path);
   if (!asset) return nullptr;
   try {
     return std::make_shared<MatchLayoutJson>(ReadLayout(asset->text, path));

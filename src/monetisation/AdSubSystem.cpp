@@ -10,12 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/CommonUtilsReward.h"
 #include "engine/assets/JsonText.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Prefs.h"
 #include "economy/UserData.h"
 #include "framework/core/ConstDefine.h"
+#include "framework/core/CoroutineManager.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "monetisation/AdLogicManager.h"
@@ -182,19 +184,21 @@ bool AdSubSystem::FeedTable(const std::string& text, const char* where) {
 void AdSubSystem::LoadLocalRefreshedAdConfig() {
   const std::string path = engine::Application::persistentDataPath() + "/" + kRefreshedFile;
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in || in.eof()) {
-      std::string s = text.str();
-      while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-      if (!s.empty()) FeedTable(s, kRefreshedFile);
-    } else {
-      DebugUtil::LogError("{0}: cannot be read", kRefreshedFile);
-    }
+  if (!std::filesystem::exists(path, ec)) {
+    RequestConfigRefresh();
+    return;
   }
-  RequestConfigRefresh();
+  auto* routines = Framework::CoroutineManager::Instance();
+  if (!routines->Host()) routines->Init();
+  CommonUtils::ReadFileTxt(path, [](std::optional<std::string> text) {
+    if (!text) {
+      DebugUtil::LogError("{0}: cannot be read", kRefreshedFile);
+    } else {
+      while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+      if (!text->empty()) FeedTable(*text, kRefreshedFile);
+    }
+    if (HasInstance()) Instance()->RequestConfigRefresh();
+  }, routines->Host());
 }
 
 void AdSubSystem::RequestConfigRefresh() {

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace Quenlow {
 
@@ -92,7 +93,7 @@ int32_t PreGameItemPosJson::GetByResourceId(int32_t resourceId) const {
 }
 
 void StrategyDataConfigManager::InitConfigs() {
-  auto asset = engine::Resources::Load<engine::TextAsset>(kAssetPath);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(kAssetPath);
   if (!asset || asset->text.empty()) {
     CommonUtils::LogError("Load homedata error!");
     return;

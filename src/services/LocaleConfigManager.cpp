@@ -7,6 +7,7 @@
 #include "config/tables/ConfigTableLoader.h"
 #include "engine/assets/JsonText.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
 #include "services/ReplaceLocalConfigManager.h"
@@ -56,7 +57,8 @@ void LocaleConfigManager::LoadBakLocale() {
 void LocaleConfigManager::InitConfigs() {
   for (const auto& code : LocalizationManager::Instance()->supportedLocale) {
     const std::string path = TablePath(code);
-    AddLocaleConfig(code, Quenlow::Config::LoadTableText(path).value_or(""), path);
+    auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(path);
+    AddLocaleConfig(code, asset ? asset->text : std::string(), path);
   }
   using QuenlowSDK::Storage::StorageManager;
   if (Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->Inited())
@@ -68,7 +70,7 @@ void LocaleConfigManager::InitConfigs() {
 
 void LocaleConfigManager::AddLocaleConfig(const std::string& locale, const std::string& content, const std::string& where) {
   if (content.empty()) {
-    CommonUtils::LogWarning("AddLocaleConfig a empty string" + (where.empty() ? "" : " (" + where + ")"));
+    CommonUtils::LogWarning("AddLocaleConfig a empty string");
     return;
   }
   const std::string source = where.empty() ? "locale table " + locale : where;

@@ -4,10 +4,11 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "framework/scene/PathManager.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 
 void TMatchLobbySystem::Enter() {
-  auto prefab = engine::Resources::Load<engine::Prefab>(PathManager::LobbyPath);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(PathManager::LobbyPath);
   if (!prefab) {
     QuenlowSDK::DebugUtil::LogError("TMatchLobbySystem: no lobby scene at {0}", PathManager::LobbyPath);
     return;

@@ -22,6 +22,7 @@
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/platform/DeviceHelper.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/Utils.h"
 #include "storage/CommonRecord.h"
 
@@ -126,7 +127,7 @@ std::shared_ptr<engine::Prefab> UIRoot::LoadObj(const std::string& name) {
   std::string prefix = CustomeUIPathPrefix.empty() ? std::string("Prefabs/UI/") : CustomeUIPathPrefix;
   CommonUtils::Log("Load Window " + name + " with prefix " + prefix + " at " + CommonUtils::GetCurTimeStampStr(),
                    ColorOfLog::lightblue);
-  return engine::Resources::Load<engine::Prefab>(prefix + name);
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(prefix + name);
 }
 
 std::shared_ptr<engine::Prefab> UIRoot::LoadPrefab(const std::string& path) {

@@ -609,7 +609,7 @@ TEST_F(BootSequenceTest, ADamagedAndAMissingTableAreEachOneErrorLineAndTheGameGo
   ASSERT_EQ(Boot(), SceneType::MatchGame);
   auto errors = Errors();
   ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
-  EXPECT_NE(errors[0].find("Configs/Home/globaldata: missing"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("Load globaldata error!"), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find("Configs/Home/battlepass: cannot be read"), std::string::npos) << errors[1];
   EXPECT_NE(MatchGame::MatchGameData::Instance()->CurLayout, nullptr);  // the level tables still loaded
 }
@@ -637,10 +637,10 @@ TEST_F(BootSequenceTest, EachDamagedOrMissingTableOfTheNewModulesIsOneLineNaming
   const std::vector<Case> cases = {
       {"Configs/Home/iapdata", "{ \"all\": [", "Configs/Home/iapdata: cannot be read"},
       {"Configs/Home/homedata", "{ \"world\": [] }", "Configs/Home/homedata: cannot be read"},
-      {"Configs/Home/storydata", nullptr, "Configs/Home/storydata: missing"},
+      {"Configs/Home/storydata", nullptr, "Load storydata error!"},
       {"Configs/UserGroup/ad", "[]", "Configs/UserGroup/ad: cannot be read"},
       {"Configs/Home/strategy", "{ \"bundles\": 3 }", "Configs/Home/strategy: cannot be read"},
-      {"Configs/Home/guidedata", nullptr, "Configs/Home/guidedata: missing"},
+      {"Configs/Home/guidedata", nullptr, "Load guidedata error!"},
       {"Configs/LocaleConfig/locale_en", "{ \"Key\": \"a\" }", "Configs/LocaleConfig/locale_en: cannot be read"},
   };
   std::string copy = dataDir + "/assets";

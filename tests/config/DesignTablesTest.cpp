@@ -155,19 +155,15 @@ TEST_F(DesignTablesTest, LazyTablesLoadOnceOnFirstReadAndEmptyArraysCount) {
   EXPECT_THROW(tm->tryLoad(static_cast<const std::string*>(nullptr)), std::out_of_range);
 }
 
-TEST_F(DesignTablesTest, MissingTableReadsEmptyAndIsReportedOnceUntilTheAssetsChange) {
+TEST_F(DesignTablesTest, MissingTableReadsEmptyAndIsReportedAtEveryRead) {
   engine::Resources::SetRoot(dataDir + "/assets");
   auto* cc = ControlCenter::ControlCenterConfigManager::Instance();
   const std::string line = "Load Configs/TMatch/Module/controlcenter_mainuientrance error!";
   EXPECT_TRUE(cc->MainUIEntranceList().empty());
   EXPECT_TRUE(cc->MainUIEntranceList().empty());
-  EXPECT_EQ(SdkErrors(line), 1u);
+  EXPECT_EQ(SdkErrors(line), 2u);
   EXPECT_FALSE(cc->IsLoaded("mainuientrance"));
   EXPECT_THROW(TMatch::TMatchConfigManager::Instance()->GlobalConfig(), std::out_of_range);
-  // A refreshed resource index may hold it now: looked for, and reported, again.
-  engine::Resources::Refresh();
-  EXPECT_TRUE(cc->MainUIEntranceList().empty());
-  EXPECT_EQ(SdkErrors(line), 2u);
 
   // An object file without the table's member is remembered the same way.
   WriteAsset("Configs/TMatch/TMatchConfig/tmstore", R"({"other": []})");
@@ -343,7 +339,7 @@ TEST_F(DesignTablesTest, MainTableLookupsAndRepeatedIds) {
   EXPECT_EQ(main->GetBonus(1)->num, 50);
 }
 
-TEST_F(DesignTablesTest, PassLadderIsSortedBeforeItsRunningSums) {
+TEST_F(DesignTablesTest, PassLadderSumsInFileOrderThenSortsAndKeepsTheTablesReadBeforeAnError) {
   auto tables = [](const char* levels) {
     return std::string(R"({"battle_pass_control": [
         {"id": 1, "start_date": "2024-01-01 00:00:00", "end_date": "2024-02-01 00:00:00", "last_reward_paid": 1},
@@ -364,7 +360,7 @@ TEST_F(DesignTablesTest, PassLadderIsSortedBeforeItsRunningSums) {
   ASSERT_NE(ladder, nullptr);
   std::vector<std::pair<int32_t, int32_t>> got;
   for (const auto& l : ladder->Levels) got.push_back({l.level, l.exp});
-  EXPECT_EQ(got, (std::vector<std::pair<int32_t, int32_t>>{{1, 10}, {2, 30}, {3, 60}}));
+  EXPECT_EQ(got, (std::vector<std::pair<int32_t, int32_t>>{{1, 10}, {2, 60}, {3, 40}}));
   EXPECT_EQ(ladder->FullExp, 60);
   EXPECT_EQ(ladder->Levels[0].free_rewards.size(), 1u);
   EXPECT_EQ(Warnings("Can't find BattlePass Bonus 99"), 1u);
@@ -394,7 +390,7 @@ TEST_F(DesignTablesTest, PassLadderIsSortedBeforeItsRunningSums) {
   }
   EXPECT_EQ(Warnings("battlepass 9 date error"), 0u);
 
-  // A sorted file gives the same ladder.
+  // A sorted file sums in level order.
   pass->InitConfigsFromText(tables(R"([
       {"battle_pass_id": 1, "level": 1, "exp_require": 10}, {"battle_pass_id": 1, "level": 2, "exp_require": 20},
       {"battle_pass_id": 1, "level": 3, "exp_require": 30}])"));
@@ -402,6 +398,15 @@ TEST_F(DesignTablesTest, PassLadderIsSortedBeforeItsRunningSums) {
   for (const auto& l : pass->GetBattlePass(1)->Levels) sortedExp.push_back(l.exp);
   EXPECT_EQ(sortedExp, (std::vector<int32_t>{10, 30, 60}));
   EXPECT_EQ(pass->GetBonus(5)->ToResData().num.Num(), 20);
+
+  // A repeated experience id ends the load there: the seasons, rewards and ladders read before it stay.
+  std::string repeated = tables(R"([{"battle_pass_id": 4, "level": 1, "exp_require": 7}])");
+  repeated.replace(repeated.find(R"("bonus": [{"id": 5)"), 18, R"("bonus": [{"id": 6)");
+  repeated.replace(repeated.find(R"("battle_pass_exp": [)"), 20, R"("battle_pass_exp": [{"id": 1}, )");
+  EXPECT_THROW(pass->InitConfigsFromText(repeated), std::invalid_argument);
+  EXPECT_TRUE(pass->GetBattlePass(4));
+  EXPECT_FALSE(pass->GetBattlePass(1));
+  EXPECT_TRUE(pass->GetBonus(6));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Item icons by resource id from the item table and the atlases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,8 @@
 #include "config/ResUtil.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
+#include "framework/scene/AtlasConfig.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
 
@@ -28,9 +31,14 @@ TEST_F(ResUtilTest, ItemIconsAreCachedOnceTheRowIsFound) {
   std::filesystem::create_directories(table.parent_path());
   std::filesystem::copy_file(std::filesystem::path(engine::Resources::root()) / "Configs/TMatch/Module/game_itemconfig.json",
                              table);
-  auto atlas = std::filesystem::path(dataDir) / "TMatchBoost.atlas.json";
+  auto atlas = std::filesystem::path(dataDir) / "SpriteAtlas/TMatchBoost.atlas.json";
+  std::filesystem::create_directories(atlas.parent_path());
   std::ofstream(atlas) << R"({"sprites": ["item_tmcash"]})";
+  // The shipped atlas table and asset configuration, read before the root moves; no built art in front.
+  Framework::AtlasConfigController::Instance();
+  QuenlowSDK::Asset::ResourcesManager::Instance();
   engine::Resources::SetRoot(dataDir);
+  engine::Resources::SetOverlay("");
 
   auto icon = ResUtil::GetIcon(50001);
   ASSERT_TRUE(icon);
@@ -41,7 +49,9 @@ TEST_F(ResUtilTest, ItemIconsAreCachedOnceTheRowIsFound) {
   engine::Resources::Refresh();
   EXPECT_EQ(ResUtil::GetIcon(50002), nullptr);
   EXPECT_EQ(ResUtil::GetIcon(50001), icon);
-  EXPECT_TRUE(sdkLog.empty());
+  // The resource manager says once that the sprite is missing.
+  EXPECT_EQ(std::count(sdkLog.begin(), sdkLog.end(), "sprite load error, atlas : TMatchBoost, sprite name : item_tmticket"), 1);
+  sdkLog.clear();
 
   EXPECT_EQ(ResUtil::GetIcon(424242), nullptr);
   EXPECT_EQ(ResUtil::GetIcon(424242), nullptr);  // not cached: reported each time

@@ -9,11 +9,13 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/assets/Resources.h"
+#include "framework/scene/AtlasConfig.h"
 #include "framework/utils/BezierUtils.h"
 #include "framework/utils/ColorUtils.h"
 #include "config/CommonUtilsReward.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/Sha1.h"
+#include "sdk/asset/FilePathTools.h"
 #include "support/EngineTest.h"
 
 namespace fs = std::filesystem;
@@ -89,9 +91,10 @@ TEST_F(RewardAndHashTest, FilesAndTextures) {
   EXPECT_EQ(back.GetPixel(1, 1), engine::Color(1, 0, 0, 1));
 
   ColorUtils::SaveTexture2DToPNG(texture, "photos/me.png");
-  EXPECT_TRUE(fs::exists(fs::path(engine::Application::persistentDataPath()) / "photos" / "me.png"));
+  const fs::path platform = QuenlowSDK::Asset::FilePathTools::persistentDataPath_Platform();
+  EXPECT_TRUE(fs::exists(platform / "photos" / "me.png")) << "the platform's download folder";
   ColorUtils::SaveTexture2DToPNG(texture, "../escape.png");
-  EXPECT_FALSE(fs::exists(fs::path(engine::Application::persistentDataPath()).parent_path() / "escape.png"));
+  EXPECT_FALSE(fs::exists(platform.parent_path() / "escape.png"));
 
   EXPECT_TRUE(ColorUtils::ReadBytesFromExportFolder("Configs/Home/globaldata").has_value());
   EXPECT_FALSE(ColorUtils::ReadBytesFromExportFolder("Configs/Home/nothing").has_value());
@@ -187,9 +190,13 @@ TEST_F(ImageHelpersTest, TextureFilesAndDifficultyVariants) {
   ColorUtils::SetRawImageTexture2D(dataDir + "/missing.png", raw.get());
   EXPECT_FALSE(raw->texture);
 
+  Framework::AtlasConfigController::Instance();  // the shipped atlas table, read before the root moves
   engine::Resources::SetRoot(dataDir);
-  std::ofstream(dataDir + "/TMatchCommon.atlas.json")
-      << R"({"name": "TMatchCommon", "sprites": ["btn_bg", "btn_bg_diffhard", "btn_bg_diffsuperhard", "frame"]})";
+  engine::Resources::SetOverlay("");  // the built art would stand in front of the atlas below
+  const std::string atlas = R"({"name": "TMatchCommon", "sprites": ["btn_bg", "btn_bg_diffhard", "btn_bg_diffsuperhard", "frame"]})";
+  std::ofstream(dataDir + "/TMatchCommon.atlas.json") << atlas;
+  std::filesystem::create_directories(dataDir + "/SpriteAtlas");
+  std::ofstream(dataDir + "/SpriteAtlas/TMatchCommon.atlas.json") << atlas;
   auto node = engine::GameObject::Create("node");
   auto make = [&](const char* name, const char* sprite) {
     auto child = engine::GameObject::Create(name);
@@ -200,11 +207,13 @@ TEST_F(ImageHelpersTest, TextureFilesAndDifficultyVariants) {
   };
   auto replaced = make("Bg_ReplaceDiff", "btn_bg_diffhard");
   auto kept = make("Frame", "frame");
+  auto noVariant = make("Frame_ReplaceDiff", "frame");
   replaced->gameObject()->SetActive(false);
   CommonUtils::TMatchRefreshImageByDifficulty(node.get(), TMatchDifficulty::Demon);
   ASSERT_TRUE(replaced->sprite());
   EXPECT_EQ(replaced->sprite()->name, "btn_bg_diffsuperhard");
   EXPECT_EQ(kept->sprite()->name, "frame");
+  EXPECT_FALSE(noVariant->sprite()) << "the atlas has no frame_diffsuperhard";
 }
 
 }  // namespace

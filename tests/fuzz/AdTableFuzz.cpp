@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       out << text;
     }
     AdSubSystem::Instance()->LoadLocalRefreshedAdConfig();
+    engine::Application::Tick(0.02f);  // the saved copy is read in the next frame
   }
   if (table->GlobalData.ResurrectionAdExtraCoin.size() > 1000000) std::abort();
   for (int32_t id = -1; id < 4; ++id) {

@@ -103,6 +103,7 @@ TEST_F(AdTableRefreshServerTest, TheServersTableIsTakenSavedWholeAndReadAtTheNex
   server->Script("CGetConfig", {{"errno", 5}, {"errmsg", "busy"}});
   lines.clear();
   AdSubSystem::Instance()->LoadLocalRefreshedAdConfig();
+  RunFrames(1);  // the saved copy is read in a later frame
   EXPECT_EQ(Place(), "FROM_SERVER");
   ASSERT_TRUE(FramesUntil([this] { return Logged("fetch error"); }));
 }

@@ -8,6 +8,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "storage/CommonRecord.h"
 #include "sdk/util/Utils.h"
 #include "storage/records/StorageCommon.h"
@@ -157,7 +158,7 @@ void ConfigManagerBase::BeforeGetConfig(CacheOperate cacheOp, int64_t cacheDurat
 }
 
 std::optional<std::string> ConfigManagerBase::LoadAssetText(const std::string& assetName) {
-  auto asset = engine::Resources::Load<engine::TextAsset>("Configs/UserGroup/" + assetName);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>("Configs/UserGroup/" + assetName);
   if (!asset) return std::nullopt;
   return asset->text;
 }

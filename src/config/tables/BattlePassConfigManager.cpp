@@ -15,6 +15,7 @@
 #include "engine/math/ColorUtility.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace Quenlow {
 
@@ -43,7 +44,7 @@ ResData BattlePassBonusDataJson::ToResData() const {
 }
 
 void BattlePassConfigManager::InitConfigs() {
-  auto asset = engine::Resources::Load<engine::TextAsset>(kAssetPath);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(kAssetPath);
   if (!asset || asset->text.empty()) {
     engine::Debug::LogError("Load battlepass error!");
     return;
@@ -72,26 +73,20 @@ void BattlePassConfigManager::InitConfigsFromText(const std::string& text) {
     else season.CountDownColor = engine::Color(1, 1, 1, 1);
   }
 
+  // Each table is kept as soon as it has read, so an error later in the file leaves the earlier ones set.
+  m_BattlePass = std::move(seasons);
+
   std::unordered_map<int32_t, BattlePassBonusDataJson> bonus;
   for (auto& row : Config::BindTable<BattlePassBonusDataJson>(Member(root, "bonus"))) {
     int32_t id = row.id;
     if (!bonus.emplace(id, std::move(row)).second)
       throw std::invalid_argument(TextFormat::Format("battlepass: bonus {0} is listed twice", id));
   }
-  auto findBonus = [&](int32_t id) -> const BattlePassBonusDataJson* {
-    auto it = bonus.find(id);
-    if (it != bonus.end()) return &it->second;
-    CommonUtils::LogWarning(TextFormat::Format("Can't find BattlePass Bonus {0}", id));
-    return nullptr;
-  };
+  m_Bonus = std::move(bonus);
 
-  // Levels are put in level order before the running sums, so a file out of order gives the same
-  // ladder as a sorted one; equal levels keep their file order.
-  auto levels = Config::BindTable<BattlePassDataJson>(Member(root, "battle_pass"));
-  std::stable_sort(levels.begin(), levels.end(),
-                   [](const BattlePassDataJson& a, const BattlePassDataJson& b) { return a.level < b.level; });
+  // The running sums follow the file's order; each ladder is put in level order after them.
   std::unordered_map<int32_t, BattlePassData> ladders;
-  for (const auto& row : levels) {
+  for (const auto& row : Config::BindTable<BattlePassDataJson>(Member(root, "battle_pass"))) {
     auto [it, added] = ladders.try_emplace(row.battle_pass_id);
     auto& pass = it->second;
     if (added) pass.id = row.battle_pass_id;
@@ -100,11 +95,15 @@ void BattlePassConfigManager::InitConfigsFromText(const std::string& text) {
     level.level = row.level;
     level.exp = pass.FullExp;
     for (int32_t id : row.free_bonus)
-      if (auto* b = findBonus(id)) level.free_rewards.push_back(*b);
+      if (auto* b = GetBonus(id)) level.free_rewards.push_back(*b);
     for (int32_t id : row.pay_bonus)
-      if (auto* b = findBonus(id)) level.paid_rewards.push_back(*b);
+      if (auto* b = GetBonus(id)) level.paid_rewards.push_back(*b);
     pass.Levels.push_back(std::move(level));
   }
+  for (auto& [id, pass] : ladders)
+    std::stable_sort(pass.Levels.begin(), pass.Levels.end(),
+                     [](const BattlePassLevelData& a, const BattlePassLevelData& b) { return a.level < b.level; });
+  m_BattlePassData = std::move(ladders);
 
   std::unordered_map<int32_t, BattlePassExpDataJson> exps;
   for (auto& row : Config::BindTable<BattlePassExpDataJson>(Member(root, "battle_pass_exp"))) {
@@ -112,14 +111,10 @@ void BattlePassConfigManager::InitConfigsFromText(const std::string& text) {
     if (!exps.emplace(id, std::move(row)).second)
       throw std::invalid_argument(TextFormat::Format("battlepass: battle_pass_exp {0} is listed twice", id));
   }
+  m_ExpData = std::move(exps);
 
   auto globals = Config::BindTable<BattlePassGlobalDataJson>(Member(root, "global"));
   if (globals.empty()) throw std::out_of_range("battlepass: the \"global\" table has no row");
-
-  m_BattlePass = std::move(seasons);
-  m_Bonus = std::move(bonus);
-  m_BattlePassData = std::move(ladders);
-  m_ExpData = std::move(exps);
   m_GlobalData = globals.front();
   CommonUtils::Log("battlepass init suc!!!");
 }

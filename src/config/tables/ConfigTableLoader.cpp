@@ -5,12 +5,13 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace Quenlow::Config {
 
 std::shared_ptr<const engine::TextAsset> LoadTableAsset(const std::string& path) {
-  auto asset = engine::Resources::Load<engine::TextAsset>(path);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(path);
   if (!asset || asset->text.empty()) {
     QuenlowSDK::DebugUtil::LogError("Load {0} error!", path);
     return nullptr;

@@ -58,8 +58,9 @@ std::optional<std::vector<Row>> ParseLazyTable(std::string_view text, TableFileS
 }
 
 // Managers of the lazily loaded scheme: one table per sub-module, each read from its packaged asset on
-// first access and kept for the run. An absent table (asset missing or empty) reads as an empty list; the
-// miss is reported once and remembered until the assets change, so a hot accessor costs no file look-up.
+// first access and kept for the run. An absent table (asset missing or empty) reads as an empty list, and
+// every read looks for it again with its error line; a text that does not read is said once and remembered
+// until the assets change.
 //   class GameConfigManager : public LazyConfigManager<GameConfigManager, ItemConfig> { ... };
 template <typename Derived, typename... Rows>
 class LazyConfigManager : public Framework::Manager<Derived> {
@@ -148,11 +149,9 @@ class LazyConfigManager : public Framework::Manager<Derived> {
     if (missed_[I] == assets) return;
     using Row = typename std::decay_t<decltype(slot)>::value_type::value_type;
     std::string path = AssetPath(subModule);
+    // A missing asset is looked for again, and said, at every read: a copy may arrive in a bundle meanwhile.
     auto asset = LoadTableAsset(path);
-    if (!asset) {
-      missed_[I] = assets;
-      return;
-    }
+    if (!asset) return;
     // A text without the member (or no object at all, such as null) leaves the table absent; one that does
     // not bind is said once and reads as empty until the assets change.
     try {
@@ -171,7 +170,7 @@ class LazyConfigManager : public Framework::Manager<Derived> {
   TableFileShape shape_;
   std::string objectFilePath_;
   std::tuple<std::optional<std::vector<Rows>>...> tables_;
-  // Per table, the asset generation at which it was found missing or unreadable.
+  // Per table, the asset generation at which its text was found unreadable or without its rows.
   std::array<std::optional<uint64_t>, sizeof...(Rows)> missed_;
 };
 

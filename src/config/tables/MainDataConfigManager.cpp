@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace Quenlow {
 
@@ -20,7 +21,7 @@ const nlohmann::json& Member(const nlohmann::json& root, const char* name) {
 }  // namespace
 
 void MainDataConfigManager::InitConfigs() {
-  auto asset = engine::Resources::Load<engine::TextAsset>(kAssetPath);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(kAssetPath);
   if (!asset || asset->text.empty()) {
     engine::Debug::LogError("Load globaldata error!");
     return;

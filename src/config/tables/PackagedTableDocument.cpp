@@ -6,11 +6,12 @@
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace Quenlow::Config {
 
 void PackagedTableDocument::InitConfigs() {
-  auto asset = engine::Resources::Load<engine::TextAsset>(assetPath_);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(assetPath_);
   if (!asset || asset->text.empty()) {
     engine::Debug::LogError("Load " + name_ + " error!");
     return;

@@ -21,6 +21,8 @@ class CoroutineManager : public GlobalSystem<CoroutineManager>, public IInitable
   void StopCoroutine(const engine::Coroutine& handle);
   void StopAllCoroutines();
   engine::GameObject* hostObject() const { return _go.get(); }
+  // The component the routines run on; null before Init or after Release.
+  engine::Behaviour* Host() const { return _monoBehaviour.get(); }
 
  private:
   engine::Ref<engine::GameObject> _go;

@@ -4,11 +4,12 @@
 #include <algorithm>
 
 #include "engine/assets/Prefab.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/scene/GameObjectFactory.h"
 #include "framework/scene/GameObjectVisitor.h"
 #include "framework/utils/CommonUtilsScreen.h"
+#include "framework/utils/OpUtils.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 
 using Framework::SpawnedObjectInfo;
@@ -31,7 +32,7 @@ GameObjectPool::GameObjectPool(std::string assetPath, engine::Transform* parentT
 }
 
 engine::GameObject* GameObjectPool::InstantiatePooledObject() {
-  auto prefab = engine::Resources::Load<engine::Prefab>(m_AssetPath);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(m_AssetPath, false, false);
   if (!prefab) {
     DebugUtil::LogError(std::string("!!!!!!!!!!! prefab丢失:") + m_AssetPath);
     return nullptr;
@@ -45,7 +46,7 @@ engine::GameObject* GameObjectPool::InstantiatePooledObject() {
 
 void GameObjectPool::InstantiatePooledObjects(int32_t numberOfObjects) {
   for (int32_t i = 0; i < numberOfObjects; ++i) InstantiatePooledObject();
-  // Templates stay in the resource cache; no bundle loader holds them here.
+  OpUtils::UnloadObjFromBundleManager(m_AssetPath);
   m_LastCreatedAmount = numberOfObjects;
 }
 
@@ -110,24 +111,22 @@ void GameObjectPool::RecycleAllObjects() {
 }
 
 void GameObjectPool::PreloadObjectAysnc(int32_t count, std::function<void()> callback) {
-  auto request = engine::Resources::LoadAsync<engine::Prefab>(m_AssetPath);
   auto parent = m_PooledObjectParentTransform;
-  request->completed.Add([this, alive = alive_, parent, count, callback](engine::AsyncOperation* op) {
-    if (!*alive || !parent) return;
-    auto prefab = static_cast<engine::ResourceRequest*>(op)->Get<engine::Prefab>();
-    if (!prefab) {
-      DebugUtil::LogError(std::string("!!!!!!!!!!! prefab丢失:") + m_AssetPath);
-      return;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-      auto copy = engine::Instantiate(prefab, parent.get(), false);
-      if (!copy) continue;
-      m_PooledObjects.push_back(copy);
-      copy->SetActive(false);
-    }
-    if (callback) callback();
-  });
-  if (request->isDone()) request->completed.Invoke(request.get());
+  QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResourceAsync<engine::Prefab>(
+      m_AssetPath, [this, alive = alive_, parent, count, callback](std::shared_ptr<engine::Prefab> prefab) {
+        if (!*alive || !parent) return;
+        if (!prefab) {
+          DebugUtil::LogError(std::string("!!!!!!!!!!! prefab丢失:") + m_AssetPath);
+          return;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+          auto copy = engine::Instantiate(prefab, parent.get(), false);
+          if (!copy) continue;
+          m_PooledObjects.push_back(copy);
+          copy->SetActive(false);
+        }
+        if (callback) callback();
+      });
 }
 
 void GameObjectPool::ClearObject() {

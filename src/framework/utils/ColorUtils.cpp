@@ -13,6 +13,8 @@
 #include "engine/platform/Files.h"
 #include "engine/ui/Graphic.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace fs = std::filesystem;
@@ -92,7 +94,7 @@ void ColorUtils::SaveTexture2DToPNG(const engine::Texture2D& texture, const std:
     QuenlowSDK::DebugUtil::LogError("SaveTexture2DToPNG: refused file name {0}", fileName);
     return;
   }
-  if (!WriteBytes(fs::path(engine::Application::persistentDataPath()) / name, texture.EncodeToPNG()))
+  if (!WriteBytes(fs::path(QuenlowSDK::Asset::FilePathTools::persistentDataPath_Platform()) / name, texture.EncodeToPNG()))
     QuenlowSDK::DebugUtil::LogError("SaveTexture2DToPNG: cannot write {0}", fileName);
 }
 
@@ -169,7 +171,7 @@ std::vector<uint8_t> ColorUtils::ReadByte(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> ColorUtils::ReadBytesFromExportFolder(const std::string& path) {
-  auto asset = engine::Resources::Load<engine::TextAsset>(path);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(path);
   if (!asset) return std::nullopt;
   return std::vector<uint8_t>(asset->text.begin(), asset->text.end());
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
@@ -40,5 +42,19 @@ void OpUtils::ReleaseRes(const std::string& path, engine::Object* object) {
   Guarded(path, [&] {
     QuenlowSDK::Asset::ResourcesManager::Instance()->ReleaseRes(Lower(path), true);
     if (object) engine::Destroy(object);
+  });
+}
+
+void OpUtils::ReleaseRes(const std::string& path, const std::shared_ptr<engine::AssetBundle>& bundle) {
+  Guarded(path, [&] {
+    QuenlowSDK::Asset::ResourcesManager::Instance()->ReleaseRes(Lower(path), true);
+    if (bundle) bundle->Unload(true);
+  });
+}
+
+void OpUtils::ReleaseRes(const std::string& path, const std::shared_ptr<engine::Asset>& asset) {
+  Guarded(path, [&] {
+    QuenlowSDK::Asset::ResourcesManager::Instance()->ReleaseRes(Lower(path), true);
+    if (asset) engine::Resources::Unload(asset->path);
   });
 }

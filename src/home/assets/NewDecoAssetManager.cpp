@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Clock.h"
-#include "engine/platform/net/WebRequest.h"
 #include "engine/routines/Wait.h"
 #include "framework/core/CoroutineManager.h"
 #include "framework/scene/PathManager.h"
@@ -26,6 +26,7 @@
 #include "sdk/asset/DownloadManager.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/ResourcesManager.h"
+#include "sdk/plugins/CustomDownloadSubsystem.h"
 
 namespace fs = std::filesystem;
 using QuenlowSDK::Asset::AssetUtils;
@@ -137,14 +138,21 @@ std::shared_ptr<Framework::ResObject> NewDecoAssetManager::LoadAny(const std::st
       if (alive.expired()) return;
       // A handle disposed meanwhile wants nothing; a failed fetch ends the request without an answer.
       if (!h || h->Disposed() || !ok) return;
-      std::shared_ptr<engine::Asset> asset =
-          bundleType ? _LoadAsset(path, *bundleType) : std::static_pointer_cast<engine::Asset>(_LoadJpgAsset(path));
-      if (!asset) {
-        // A file that arrived but does not read answers null (its line said why); nothing is cached.
-        if (callback) callback(nullptr);
+      if (!bundleType) {
+        // A file that arrived but does not read is kept as an entry without an asset: it answers null.
+        h->Load(_BuildAssetData(resKey, _LoadJpgAsset(path)));
         return;
       }
-      h->Load(_BuildAssetData(resKey, std::move(asset)));
+      _LoadAsset(path, *bundleType, [this, alive, weak, resKey, callback](std::shared_ptr<engine::Asset> asset) {
+        auto held = weak.lock();
+        if (alive.expired() || !held || held->Disposed()) return;
+        if (!asset) {
+          // A bundle that does not open, or lacks its main asset, answers null (its line said why).
+          if (callback) callback(nullptr);
+          return;
+        }
+        held->Load(_BuildAssetData(resKey, std::move(asset)));
+      });
     });
     return handle;
   } catch (const std::exception& e) {
@@ -164,20 +172,15 @@ void NewDecoAssetManager::Download(const std::string& resKey, std::function<void
 }
 
 void NewDecoAssetManager::FetchText(const std::string& url, std::function<void(bool, const std::string&)> done) {
-  auto request = engine::http::WebRequest::Get(url);
-  request->SetTimeout(QuenlowSDK::Asset::BreakPointDownloader::TotalTimeout);
-  request->SetMaxBodySize(kMaxSideFileBytes);
-  requests_.push_back(request);
-  request->Send([this, alive = std::weak_ptr<bool>(alive_), done](engine::http::WebRequest& r) {
-    if (alive.expired()) return;
-    for (auto it = requests_.begin(); it != requests_.end(); ++it)
-      if (it->get() == &r) {
-        requests_.erase(it);
-        break;
-      }
-    const bool ok = r.state() == engine::http::RequestState::Finished && r.response().IsSuccess();
-    done(ok, ok ? r.response().body : std::string());
-  });
+  ++pendingTexts_;
+  CustomDownloadSubsystem::Instance()->Download(
+      url, [this, alive = std::weak_ptr<bool>(alive_), done](bool success, const engine::http::Response* response) {
+        if (alive.expired()) return;
+        --pendingTexts_;
+        // A side file holds one md5: a longer answer is no side file.
+        const bool ok = success && response && response->body.size() <= static_cast<size_t>(kMaxSideFileBytes);
+        done(ok, ok ? response->body : std::string());
+      });
 }
 
 void NewDecoAssetManager::_Download(const std::string& filePath, std::function<void(bool)> callback) {
@@ -294,34 +297,52 @@ bool NewDecoAssetManager::_LocalLoadPathFile() {
   }
 }
 
-std::shared_ptr<engine::Asset> NewDecoAssetManager::_LoadAsset(const std::string& path, std::type_index type) {
-  try {
-    auto bundle = _LoadAssetBundle(path);
-    if (!bundle) throw std::runtime_error("the bundle does not open");
-    std::string name = fs::path(path).stem().string();
-    auto asset = bundle->LoadAsset(name, type);
-    Framework::CoroutineManager::Instance()->StartCoroutine(_CoUnloadAB(bundle));
-    if (!asset) throw std::runtime_error("the bundle holds no \"" + name + "\" of the type asked for");
-    return asset;
-  } catch (const std::exception& e) {
-    CommonUtils::LogError(TextFormat::Format("{0}._LoadAsset error : bundle file name = {1}", "NewDecoAssetManager", path));
-    CommonUtils::LogError(e.what());
-    return nullptr;
+void NewDecoAssetManager::_LoadAsset(const std::string& path, std::type_index type,
+                                     std::function<void(std::shared_ptr<engine::Asset>)> done) {
+  _LoadAssetBundle(path, [path, type, done](std::shared_ptr<engine::AssetBundle> bundle) {
+    try {
+      if (!bundle) throw std::runtime_error("the bundle does not open");
+      std::string name = fs::path(path).stem().string();
+      auto asset = bundle->LoadAsset(name, type);
+      Framework::CoroutineManager::Instance()->StartCoroutine(_CoUnloadAB(bundle, path));
+      if (!asset) throw std::runtime_error("the bundle holds no \"" + name + "\" of the type asked for");
+      done(std::move(asset));
+    } catch (const std::exception& e) {
+      CommonUtils::LogError(TextFormat::Format("{0}._LoadAsset error : bundle file name = {1}", "NewDecoAssetManager", path));
+      CommonUtils::LogError(e.what());
+      done(nullptr);
+    }
+  });
+}
+
+void NewDecoAssetManager::_LoadAssetBundle(const std::string& path, std::function<void(std::shared_ptr<engine::AssetBundle>)> done) {
+  // Read by the resource manager's bundle loaders from the download folder, where the file has been checked
+  // against its md5 side file; the bundle then sits in the manager's memory cache.
+  auto answer = [path, done](QuenlowSDK::Asset::AssetBundleAsyncLoader* loader) {
+    auto bundle = loader ? loader->AssetBundle() : nullptr;
+    if (bundle && bundle->unloaded()) bundle = nullptr;
+    if (!bundle) CommonUtils::LogError("LoadAssetBundle failed : $" + path);
+    done(std::move(bundle));
+  };
+  if (path.empty()) {
+    answer(nullptr);
+    return;
   }
+  QuenlowSDK::Asset::ResourcesManager::Instance()->LoadAssetBundleAsync(path, answer);
 }
 
-std::shared_ptr<engine::AssetBundle> NewDecoAssetManager::_LoadAssetBundle(const std::string& path) {
-  // Opened at once from the download folder: the file has been checked against its md5 side file.
-  auto bundle = path.empty() ? nullptr : engine::AssetBundle::LoadFromFile(Local(path));
-  if (!bundle) CommonUtils::LogError("LoadAssetBundle failed : $" + path);
-  return bundle;
-}
-
-engine::Routine NewDecoAssetManager::_CoUnloadAB(std::shared_ptr<engine::AssetBundle> bundle) {
+engine::Routine NewDecoAssetManager::_CoUnloadAB(std::shared_ptr<engine::AssetBundle> bundle, std::string path) {
   if (!bundle || bundle->unloaded()) co_return;
   co_await engine::WaitForEndOfFrame{};
   co_await engine::WaitForEndOfFrame{};
-  bundle->Unload(false);
+  // Through the memory cache when it holds this bundle, so that its loader reads the file again next time.
+  auto* cache = QuenlowSDK::Asset::ResourcesManager::Instance()->AssetBundleCache();
+  const std::string name = QuenlowSDK::Asset::ResourcesManager::NormalisePath(path);
+  const auto* held = cache ? cache->Find(name) : nullptr;
+  if (held && held->AssetBundle() == bundle)
+    cache->Unload(name, true);
+  else
+    bundle->Unload(false);
 }
 
 std::shared_ptr<engine::Sprite> NewDecoAssetManager::_LoadJpgAsset(const std::string& path) {
@@ -390,6 +411,7 @@ void NewDecoAssetManager::CleanUnusedAsset(uint32_t saveCount) {
       }
     }
     _toBeCleaned.clear();
+    engine::Resources::UnloadUnusedAssets();
   } catch (const std::exception& e) {
     CommonUtils::LogError(std::string("NewDecoAssetManager.CleanUnusedAsset: ") + e.what());
   }
@@ -406,5 +428,7 @@ void NewDecoAssetManager::LoadDummyMaterialAssetBundle() {
   const std::string path = _GetFilePath(PathManager::DummyMaterialBundleName);
   if (path.empty()) CommonUtils::LogWarning(kMissing + PathManager::DummyMaterialBundleName);
   // Kept open for the rest of the run.
-  if (auto bundle = _LoadAssetBundle(path)) dummyMaterialBundle_ = std::move(bundle);
+  _LoadAssetBundle(path, [this, alive = std::weak_ptr<bool>(alive_)](std::shared_ptr<engine::AssetBundle> bundle) {
+    if (!alive.expired() && bundle) dummyMaterialBundle_ = std::move(bundle);
+  });
 }

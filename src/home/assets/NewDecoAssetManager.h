@@ -24,9 +24,6 @@ class Asset;
 class AssetBundle;
 class Sprite;
 }
-namespace engine::http {
-class WebRequest;
-}
 
 class NewDecoAssetManager : public Framework::GlobalSystem<NewDecoAssetManager>, public Framework::IInitable {
  public:
@@ -59,7 +56,7 @@ class NewDecoAssetManager : public Framework::GlobalSystem<NewDecoAssetManager>,
   static const std::vector<std::string>& AllDynResPath();
   const tsl::ordered_map<std::string, std::shared_ptr<AssetData>>& AllRes() const { return _allRes; }
   const std::string& HttpsHeadPath() const { return _httpsHeadPath; }
-  size_t PendingRequests() const { return requests_.size(); }
+  size_t PendingRequests() const { return pendingTexts_; }
 
  private:
   std::string _GetFilePath(const std::string& fileName) const;
@@ -68,9 +65,10 @@ class NewDecoAssetManager : public Framework::GlobalSystem<NewDecoAssetManager>,
   // Fetches a small text (an md5 side file); `done` gets false and an empty text on failure.
   void FetchText(const std::string& url, std::function<void(bool, const std::string&)> done);
   bool _LocalLoadPathFile();
-  std::shared_ptr<engine::Asset> _LoadAsset(const std::string& path, std::type_index type);
-  std::shared_ptr<engine::AssetBundle> _LoadAssetBundle(const std::string& path);
-  static engine::Routine _CoUnloadAB(std::shared_ptr<engine::AssetBundle> bundle);
+  // The main asset of a bundle file, or null, in a later frame.
+  void _LoadAsset(const std::string& path, std::type_index type, std::function<void(std::shared_ptr<engine::Asset>)> done);
+  void _LoadAssetBundle(const std::string& path, std::function<void(std::shared_ptr<engine::AssetBundle>)> done);
+  static engine::Routine _CoUnloadAB(std::shared_ptr<engine::AssetBundle> bundle, std::string path);
   std::shared_ptr<engine::Sprite> _LoadJpgAsset(const std::string& path);
   static std::shared_ptr<engine::Sprite> _LoadSpriteFromByte(const std::string& name, const std::vector<uint8_t>& data);
   std::shared_ptr<AssetData> _BuildAssetData(const std::string& resKey, std::shared_ptr<engine::Asset> asset);
@@ -86,7 +84,7 @@ class NewDecoAssetManager : public Framework::GlobalSystem<NewDecoAssetManager>,
   std::unordered_map<std::string, int64_t> _dicDownTime;
   std::string _httpsHeadPath;
   std::vector<std::shared_ptr<AssetData>> _toBeCleaned;
-  std::vector<std::shared_ptr<engine::http::WebRequest>> requests_;
+  size_t pendingTexts_ = 0;  // side files asked for and not answered yet
   bool timerStarted_ = false;
   // Answers that arrive after this store is gone (a test reset) find it expired and are dropped.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
@@ -60,7 +61,7 @@ void RefuseGiveAlongCycles(const std::unordered_map<int32_t, std::shared_ptr<Tab
 }  // namespace
 
 void HomeDataConfigManager::InitConfigs() {
-  auto asset = engine::Resources::Load<engine::TextAsset>(kAssetPath);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(kAssetPath);
   if (!asset || asset->text.empty()) {
     engine::Debug::LogError("Load homedata error!");
     return;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace {
@@ -117,7 +118,7 @@ void StoryDataConfig::Init(const StoryDataJson& data) {
 }
 
 void StoryDataConfigManager::InitConfigs() {
-  auto asset = engine::Resources::Load<engine::TextAsset>(kAssetPath);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(kAssetPath);
   if (!asset || asset->text.empty()) {
     engine::Debug::LogError("Load storydata error!");
     return;

@@ -10,6 +10,7 @@
 #include "engine/routines/TweenShortcuts.h"
 #include "engine/routines/Wait.h"
 #include "home/story/CGSubtitleParser.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace Home::Story {
 
@@ -17,7 +18,7 @@ void CGSubtitleDisplayer::Init(engine::Behaviour* cgManager, engine::Text* _text
   m_CGManager = engine::Ref<engine::Behaviour>(cgManager);
   Text = engine::Ref<engine::Text>(_text1);
   Text2 = engine::Ref<engine::Text>(_text2);
-  Subtitle = engine::Resources::Load<engine::TextAsset>(SubtitlePath);
+  Subtitle = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(SubtitlePath);
 }
 
 engine::Routine CGSubtitleDisplayer::Fade(engine::Ref<engine::Text> text, engine::Color toColor, engine::Ease ease) {

@@ -115,7 +115,9 @@ void PSSpecialVariant::Variants(const engine::ParticleSystem* source, const engi
 }
 
 namespace {
-// A material of the room's folder by name; empty when the name is empty, unsafe or not shipped.
+// A material of the room's folder by name; empty when the name is empty, unsafe or not shipped. The engine has
+// no reader for material assets, so the resource manager could load none and would clear every slot; the
+// shipped file is looked for instead.
 std::string FindMaterial(const std::string& name) {
   if (name.empty()) return {};
   if (!engine::Resources::Resolve("RoomRes/Materials/" + name, {".mat.json", ".json", ".mat", ""})) return {};

@@ -15,6 +15,7 @@
 #include "monetisation/passes/TMBattlePass.h"
 #include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageActivity.h"
 
@@ -112,7 +113,7 @@ Model::BonusShow Model::ShowOfBonus(int32_t bonusId) {
 
 void Model::PlayItemFlutter(engine::Transform* parent, int32_t itemId, int32_t, engine::Vector2 from,
                             std::function<void()> done, std::shared_ptr<engine::Sprite> icon, float scale) {
-  auto prefab = engine::Resources::Load<engine::Prefab>(FLY_ITEM_PATH);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(FLY_ITEM_PATH);
   if (!prefab || !parent) {
     if (done) done();
     return;

@@ -14,6 +14,7 @@
 #include "framework/utils/TextFormat.h"
 #include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageActivity.h"
 #include "storage/records/StorageTMatch.h"
@@ -165,7 +166,7 @@ void Model::PlayItemFlutter(engine::GameObject* obj, engine::Vector2 from, engin
 
 void Model::PlayItemFlutter(engine::Transform* parent, int32_t itemId, int32_t itemCount, engine::Vector2 from,
                             std::function<void()> done, std::shared_ptr<engine::Sprite> icon, float scale) {
-  auto prefab = engine::Resources::Load<engine::Prefab>(FLY_ITEM_PATH);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(FLY_ITEM_PATH);
   if (!prefab || !parent) {
     if (done) done();
     return;

@@ -8,11 +8,12 @@
 #include "engine/core/Log.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
 
 std::string ActivityDataManager::Lower(const std::string& name) { return Quenlow::Config::detail::LowerAscii(name); }
 
 void ActivityDataManager::InitConfigs() {
-  auto asset = engine::Resources::Load<engine::TextAsset>(kAssetPath);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(kAssetPath);
   if (!asset || asset->text.empty()) {
     engine::Debug::LogError("Load activity error!");
     return;

@@ -127,7 +127,7 @@ std::shared_ptr<engine::Asset> ResourcesManager::LoadFromFiles(const std::string
     const std::string suffix = candidate.substr(cut);
     if (!engine::Resources::Resolve(path, {suffix})) continue;
     if (auto asset = engine::Resources::Load(path, type)) {
-      if (addToCache) AddCache(Normalize(candidate), asset);
+      if (addToCache) AddCache(Normalize(candidate), asset, true);
       return asset;
     }
   }
@@ -139,9 +139,9 @@ std::shared_ptr<engine::Asset> ResourcesManager::LoadResource(const std::string&
   try {
     if (!UseAssetBundle() && !forceBundle) return LoadFromFiles(NormalisePath(path), type, addToCache);
     const std::string key = NormalisePath(path);
-    if (auto it = dicCacheObject.find(key); it != dicCacheObject.end()) {
+    if (const auto* entry = CachedEntry(key)) {
       std::shared_ptr<engine::Asset> value;
-      if (TryGetCoValue(it->second, type, value)) return value;
+      if (TryGetCoValue(*entry, type, value)) return value;
     }
     if (!alwaysCache) TryClearCache();
     if (assetDeepPath) assetDeepPath = Lower(*assetDeepPath);
@@ -193,8 +193,10 @@ std::shared_ptr<engine::Asset> ResourcesManager::SubLoadResource(const std::stri
   if (bundle) {
     asset = bundle->LoadAsset(FilePart(path), type);
   } else if (!forceBundle && IsPackaged(bundleName)) {
-    // The package's copy stands for the bundle: an asset it lacks is none without a message, as in a bundle.
-    asset = engine::Resources::Load(path, type);
+    // The package's copy stands for the bundle: the shipped game holds most of its assets in no bundle, and
+    // refusing the package would leave the offline game without them. An asset it lacks is none without a
+    // message, as in a bundle.
+    return LoadPackaged(path, type, addToCache);
   } else {
     DebugUtil::LogError("Asset not found at path:" + path);
     return nullptr;
@@ -204,8 +206,23 @@ std::shared_ptr<engine::Asset> ResourcesManager::SubLoadResource(const std::stri
   return asset;
 }
 
-void ResourcesManager::AddCache(const std::string& path, std::shared_ptr<engine::Asset> object) {
-  dicCacheObject[path] = CacheObject{std::move(object), engine::Time::time()};
+std::shared_ptr<engine::Asset> ResourcesManager::LoadPackaged(const std::string& path, std::type_index type, bool addToCache) {
+  auto asset = engine::Resources::Load(path, type);
+  if (addToCache) AddCache(path, asset, true);
+  return asset;
+}
+
+void ResourcesManager::AddCache(const std::string& path, std::shared_ptr<engine::Asset> object, bool packaged) {
+  CacheObject entry{std::move(object), engine::Time::time(), std::nullopt};
+  if (packaged) entry.packaged = engine::Resources::generation();
+  dicCacheObject[path] = std::move(entry);
+}
+
+const ResourcesManager::CacheObject* ResourcesManager::CachedEntry(const std::string& key) const {
+  auto it = dicCacheObject.find(key);
+  if (it == dicCacheObject.end()) return nullptr;
+  if (it->second.packaged && *it->second.packaged != engine::Resources::generation()) return nullptr;
+  return &it->second;
 }
 
 void ResourcesManager::TryClearCache() {
@@ -229,9 +246,9 @@ void ResourcesManager::LoadResourceAsync(const std::string& path, std::type_inde
     return;
   }
   const std::string key = NormalisePath(path);
-  if (auto it = dicCacheObject.find(key); it != dicCacheObject.end() && it->second.obj) {
-    const engine::Asset& held = *it->second.obj;
-    call(type == typeid(engine::Asset) || std::type_index(typeid(held)) == type ? it->second.obj : nullptr);
+  if (const auto* entry = CachedEntry(key); entry && entry->obj) {
+    const engine::Asset& held = *entry->obj;
+    call(type == typeid(engine::Asset) || std::type_index(typeid(held)) == type ? entry->obj : nullptr);
     return;
   }
   if (!alwaysCache) TryClearCache();
@@ -246,10 +263,11 @@ void ResourcesManager::LoadResourceAsync(const std::string& path, std::type_inde
     return;
   }
   if (IsPackaged(bundleName)) {
-    finish(engine::Resources::Load(key, type));
+    // The package's copy, as for the synchronous load: without it the offline game has no templates.
+    call(LoadPackaged(key, type, isAddCache));
     return;
   }
-  LoadAssetBundleAsync(bundleName, [this, key, bundleName, assetName, type, finish](AssetBundleAsyncLoader* loader) {
+  LoadAssetBundleAsync(bundleName, [this, key, bundleName, assetName, type, isAddCache, call, finish](AssetBundleAsyncLoader* loader) {
     if (!loader) {
       finish(nullptr);
       return;
@@ -257,7 +275,8 @@ void ResourcesManager::LoadResourceAsync(const std::string& path, std::type_inde
     // A held file that did not read is set aside: the package's copy answers, as for a bundle never fetched.
     if (!loader->AssetBundle() && FilePathTools::IsFileExists(bundleName) && HeldBundle::SetAside(bundleName)) {
       ResetLoader(bundleName);
-      finish(IsPackaged(bundleName) ? engine::Resources::Load(key, type) : nullptr);
+      if (IsPackaged(bundleName)) call(LoadPackaged(key, type, isAddCache));
+      else finish(nullptr);
       return;
     }
     StartCoroutine(LoadFromAssetBundle(loader->AssetBundle(), assetName, type, finish));
@@ -382,8 +401,13 @@ std::shared_ptr<AssetBundleAsyncLoader> ResourcesManager::CreateLoader(const std
   if (auto it = _loaderCache.find(name); it != _loaderCache.end()) return it->second;
   AssetBundleInfo info = VersionManager::GetAssetBundleInfo(name);
   if (info.AssetBundleName.value_or("").empty()) {
-    DebugUtil::LogError("### abInfo Error: ###" + name);
-    return nullptr;
+    if (!FilePathTools::IsFileExists(name)) {
+      DebugUtil::LogError("### abInfo Error: ###" + name);
+      return nullptr;
+    }
+    // A file of the bundle folder that no version record lists (the decoration store fetches its own): read
+    // as the synchronous walk reads it, without dependencies. Refusing it would leave those bundles unread.
+    info.AssetBundleName = name;
   }
   auto loader = std::make_shared<AssetBundleAsyncLoader>(std::move(info));
   _loaderCache.emplace(name, loader);

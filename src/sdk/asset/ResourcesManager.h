@@ -31,6 +31,9 @@ class ResourcesManager : public Framework::Manager<ResourcesManager>,
   struct CacheObject {
     std::shared_ptr<engine::Asset> obj;
     float time = 0.0f;
+    // For an object the package's copy gave: the package's state it was read in. Files changed or refreshed
+    // since (the engine's asset generation moved on) make the entry a miss, so the new files answer.
+    std::optional<uint64_t> packaged;
   };
 
   ResourcesManager();
@@ -121,7 +124,10 @@ class ResourcesManager : public Framework::Manager<ResourcesManager>,
   void LoadBundleAsync(const std::shared_ptr<AssetBundleAsyncLoader>& loader);
   void CheckNewLoaders();
   void CheckQueue();
-  void AddCache(const std::string& path, std::shared_ptr<engine::Asset> object);
+  void AddCache(const std::string& path, std::shared_ptr<engine::Asset> object, bool packaged = false);
+  // The live cache entry of a key: none when absent or read from a package that has changed since.
+  const CacheObject* CachedEntry(const std::string& key) const;
+  std::shared_ptr<engine::Asset> LoadPackaged(const std::string& path, std::type_index type, bool addToCache);
   void TryClearCache();
   static std::string GetDirectoryName(const std::string& path);
   void InitTypeSuffixArray();

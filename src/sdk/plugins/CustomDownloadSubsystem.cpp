@@ -19,10 +19,9 @@ void CustomDownloadSubsystem::Download(const std::string& fileUrl, Callback call
 }
 
 void CustomDownloadSubsystem::CancelAllDownloading() {
-  auto cancelled = std::move(pendingDownloads);
+  // The queued callers are never answered; downloads under way go on and answer theirs.
   pendingDownloads.clear();
-  for (auto& info : cancelled)
-    if (info.callback) info.callback(false, nullptr);
+  currentDownloadCount = 0;
 }
 
 void CustomDownloadSubsystem::Update(float) {
@@ -58,7 +57,8 @@ void CustomDownloadSubsystem::Start(DownloadInfo info) {
   request->Send([callback, url, self](engine::http::WebRequest& done) {
     if (auto owner = self.lock()) {
       auto* queue = static_cast<CustomDownloadSubsystem*>(owner.get());
-      queue->currentDownloadCount -= 1;
+      // Never below 0, which a cancel under way would otherwise leave: that would let more than four run.
+      if (queue->currentDownloadCount > 0) queue->currentDownloadCount -= 1;
       std::erase_if(queue->inFlight_, [&done](const auto& r) { return r.get() == &done; });
     }
     const auto& response = done.response();

@@ -24,7 +24,8 @@ class CustomDownloadSubsystem : public Framework::GlobalSystem<CustomDownloadSub
   CustomDownloadSubsystem();
   // Queues the download; nothing starts before the next tick.
   void Download(const std::string& fileUrl, Callback callback);
-  // Empties the queue, failing each of its callers; downloads under way go on and answer their callers.
+  // Empties the queue without answering its callers and sets the count to 0; downloads under way go on and
+  // answer their callers.
   void CancelAllDownloading();
   // Starts at most one queued download (the engine's frame calls it).
   using SubSystem::Update;  // the no-argument one stays visible beside the frame update

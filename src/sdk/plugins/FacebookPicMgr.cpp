@@ -49,24 +49,19 @@ void FacebookPicMgr::GetFacebookPic(const std::string& fbId, Callback callback) 
   request->Send(
       [self, fbId, url, callback](engine::http::WebRequest& done) {
         if (self) std::erase_if(self->inFlight_, [&done](const auto& r) { return r.get() == &done; });
-        auto fail = [&] {
-          if (callback) callback(fbId, nullptr);
-        };
+        // A fetch that fails, or a body that does not decode, ends here without an answer.
         if (done.state() != engine::http::RequestState::Finished) {
           DebugUtil::LogError("GetPicture() Response null {0}", url);
-          return fail();
+          return;
         }
         const auto& response = done.response();
         if (response.statusCode < 200 || response.statusCode > 299) {
           DebugUtil::LogError("GetPicture() Unexpected response from server, status = {0}", response.statusCode);
-          return fail();
+          return;
         }
         auto texture = std::make_shared<engine::Texture2D>(2, 2);
         const auto* bytes = reinterpret_cast<const uint8_t*>(response.body.data());
-        if (!texture->LoadImage(std::span<const uint8_t>(bytes, response.body.size()))) {
-          DebugUtil::LogError("GetPicture() the picture of {0} does not decode", url);
-          return fail();
-        }
+        if (!texture->LoadImage(std::span<const uint8_t>(bytes, response.body.size()))) return;
         texture->name = fbId;
         if (self) self->mFacebookPicCacheDict[fbId] = texture;
         if (callback) callback(fbId, texture);

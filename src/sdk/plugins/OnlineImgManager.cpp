@@ -14,6 +14,8 @@
 #include "sdk/plugins/CustomDownloadSubsystem.h"
 #include "sdk/util/DebugUtil.h"
 
+// Named by the digest of the whole address, not its last segment: two addresses ending alike would share a
+// file and show each other's picture, and a segment from outside could name a path of its own.
 std::string OnlineImgManager::ImagePath(const std::string& url) {
   return QuenlowSDK::Asset::FilePathTools::persistentDataPath_Platform() + "/room_img/" + Sha1::HashEx(url);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "framework/utils/TextFormat.h"
 #include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/plugins/PluginOutbox.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -49,7 +50,7 @@ int32_t ShareUtils::index() { return S().index; }
 std::shared_ptr<engine::Texture2D> ShareUtils::watermark() { return S().watermark; }
 
 std::shared_ptr<engine::Texture2D> ShareUtils::GetWatermark(const std::string& waterMarkPath) {
-  return engine::Resources::Load<engine::Texture2D>(waterMarkPath.empty() ? deafaultWaterMarkImgPath : waterMarkPath);
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Texture2D>(waterMarkPath.empty() ? deafaultWaterMarkImgPath : waterMarkPath);
 }
 
 std::shared_ptr<engine::Texture2D> ShareUtils::AddWatermark(std::shared_ptr<engine::Texture2D> background,

@@ -11,11 +11,12 @@
 #include "engine/routines/TweenShortcuts.h"
 #include "framework/scene/PathManager.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "sdk/asset/ResourcesManager.h"
 
 void Arrow::SetTarget(engine::RectTransform* target, int32_t dir, float scale) {
   if (!target) return;
   if (!_arrow) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(PathManager::HomePrefabs("Arrow"));
+    auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(PathManager::HomePrefabs("Arrow"));
     if (!prefab) {
       CommonUtils::LogError("Arrow template missing: " + PathManager::HomePrefabs("Arrow"));
       return;

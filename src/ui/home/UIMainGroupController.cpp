@@ -585,7 +585,7 @@ void UIMainGroupController::TweenSideGroups(const SidePlace& place, float durati
 
 engine::GameObject* UIMainGroupController::AddToTopGroup(const std::string& path) {
   if (!_topGroupRectTrans) return nullptr;
-  auto prefab = engine::Resources::Load<engine::Prefab>(path);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(path);
   if (!prefab) return nullptr;
   auto go = engine::Instantiate(prefab, _topGroupRectTrans.get(), false);
   if (!go) return nullptr;

@@ -13,6 +13,7 @@
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "monetisation/passes/TMBattlePass.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/UIManager.h"
@@ -140,7 +141,7 @@ int32_t UIPassMainWindow<Pass>::GetFirstShowIndex() {
 
 template <class Pass>
 void UIPassMainWindow<Pass>::InitItemCells() {
-  tableViewItemObj = engine::Resources::Load<engine::Prefab>(kCellAsset);
+  tableViewItemObj = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(kCellAsset);
   if (!tableViewItemObj) QuenlowSDK::DebugUtil::LogError("UIBattlePassMain: no reward cell at {0}", kCellAsset);
   if (!_tableView && scrollView) {
     _tableView = scrollView->AddComponent<TableView>();

@@ -31,7 +31,7 @@ void UIShopController::OnOpenWindow(const WindowArgs&) {
   auto* strategies = StrategySubSystem::Instance();
   strategies->UpdateBundle(BundleShowPos::Shop);
   if (auto bundle = strategies->GetActiveBundle(BundleShowPos::Shop)) {
-    if (auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/" + bundle->ui_path)) {
+    if (auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>("Prefabs/UI/" + bundle->ui_path)) {
       auto go = engine::Instantiate(prefab, content->transform(), false);
       go->transform()->SetAsFirstSibling();
       auto cell = std::make_unique<ShopDiscountCoinItem>();
@@ -41,7 +41,7 @@ void UIShopController::OnOpenWindow(const WindowArgs&) {
       QuenlowSDK::DebugUtil::LogError("Shop bundle {0} has no cell at Prefabs/UI/{1}", bundle->id, bundle->ui_path);
     }
   }
-  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/Shop/ShopItem");
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>("Prefabs/UI/Shop/ShopItem");
   if (!prefab) return;
   for (const auto& row : IapDataConfigManager::Instance()->GetAllShopItems()) {
     auto go = engine::Instantiate(prefab, content->transform(), false);

@@ -9,6 +9,7 @@
 #include "engine/routines/Wait.h"
 #include "framework/core/EventEnum.h"
 #include "framework/utils/TextFormat.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSettlementModel.h"
@@ -121,7 +122,7 @@ void UISettlementReviveWindow::ShowReviveGiftPackView() {
 
 bool UISettlementReviveWindow::AddGoldenPassPackView() {
   if (!m_reviveGift_tr) return false;
-  auto prefab = engine::Resources::Load<engine::Prefab>(TMBattlePass::Model::UIREVIVE_PATH);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(TMBattlePass::Model::UIREVIVE_PATH);
   auto view = prefab ? engine::Instantiate(prefab, m_reviveGift_tr->transform(), false) : engine::Ref<engine::GameObject>();
   if (!view) return false;
   m_reviveGift_tr->SetActive(true);
@@ -131,7 +132,7 @@ bool UISettlementReviveWindow::AddGoldenPassPackView() {
 
 TMatchReviveGiftPack* UISettlementReviveWindow::AddReviveGiftPackView() {
   if (!m_reviveGift_tr) return nullptr;
-  auto prefab = engine::Resources::Load<engine::Prefab>(TMatchReviveGiftPack::kAsset);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(TMatchReviveGiftPack::kAsset);
   auto view = prefab ? engine::Instantiate(prefab, m_reviveGift_tr->transform(), false) : engine::Ref<engine::GameObject>();
   if (!view) {
     QuenlowSDK::DebugUtil::LogWarning("UISettlementRevive: the revive pack {0} could not be made",

@@ -22,6 +22,7 @@
 #include "framework/core/Events.h"
 #include "framework/scene/PathManager.h"
 #include "framework/utils/CommonUtilsTween.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "services/LocalizationManager.h"
 #include "triplematch/TMatchModel.h"
@@ -291,7 +292,8 @@ void UITMatchMainController::BuildCards() {
     auto obj = engine::Instantiate(m_taskTemplate.get(), parent);
     obj->SetActive(true);
     if (auto icon = FindObj("Icon", obj.get())->GetComponent<engine::Image>())
-      icon->SetSprite(task.itemCfg ? engine::LoadSprite(PathManager::TMatchItemSpritePath + task.itemCfg->PrefabName) : nullptr);
+      // The items' own atlas, not an icon folder of its own: that folder ships no art, so the card would be blank.
+      icon->SetSprite(task.itemCfg ? QuenlowSDK::Asset::ResourcesManager::Instance()->GetSprite("TMatchItem", task.itemCfg->PrefabName) : nullptr);
     SetActive(FindObj("BackBg", obj.get()), true);
     SetText(FindObj("Text", obj.get()), std::to_string(std::max(task.cnt, 0)));
     // Every card starts on the first place, on its back.

@@ -6,6 +6,7 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "framework/utils/CommonUtilsSpine.h"
 #include "home/CommonUtilsStory.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 
@@ -25,7 +26,8 @@ void UIMsgBoxWithTextureController::ApplyTextured(const PopupInfo& info) {
   if (_txtOk) _txtOk->SetText(info.txtOk);
   if (!_img) return;
   if (!info.imgPath.empty()) {
-    if (auto sprite = engine::Resources::Load<engine::Sprite>(info.imgPath)) _img->SetSprite(sprite);
+    if (auto sprite = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Sprite>(info.imgPath))
+      _img->SetSprite(sprite);
   } else if (!info.atlasName.empty() && !info.imgName.empty()) {
     if (auto atlas = engine::Resources::Load<engine::SpriteAtlas>(info.atlasName))
       if (auto sprite = atlas->GetSprite(info.imgName)) _img->SetSprite(sprite);

@@ -17,6 +17,7 @@
 #include "home/assets/NewDecoAssetManager.h"
 #include "sdk/asset/AssetUtils.h"
 #include "sdk/asset/FilePathTools.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "support/NetTest.h"
 #include "tests/support/ResServer.h"
 
@@ -159,6 +160,14 @@ TEST_F(NewDecoAssetManagerTest, AnUnknownKeyOrAnUnreadableFileAnswersNullAndAFai
     EXPECT_EQ(got, nullptr) << key;
     EXPECT_EQ(calls, 1) << key;
   }
+  // The unreadable picture is kept as an entry without an asset: asked again, it answers at once.
+  ASSERT_EQ(Store()->AllRes().count("bad"), 1u);
+  EXPECT_EQ(Store()->AllRes().at("bad")->asset, nullptr);
+  const size_t seen = res.Seen().size();
+  int again = 0;
+  auto second = Store()->LoadJpeg("bad", [&](const std::shared_ptr<engine::Asset>& a) { again += a == nullptr; });
+  EXPECT_EQ(again, 1);
+  EXPECT_EQ(res.Seen().size(), seen);
   bool downloaded = true;
   log.clear();
   Store()->Download("unknown", [&](bool ok) { downloaded = ok; });
@@ -175,7 +184,12 @@ TEST_F(NewDecoAssetManagerTest, ABundleKeyGivesTheBundlesMainAsset) {
   auto handle = Store()->Load<engine::Prefab>("chair", [&](const std::shared_ptr<engine::Asset>& a) { got = a; });
   ASSERT_TRUE(FramesUntil([&] { return got != nullptr; }));
   EXPECT_TRUE(std::dynamic_pointer_cast<engine::Prefab>(got));
-  RunFrames(3);  // the bundle is closed two frames later; the asset stays
+  // Read by the resource manager's loader, the bundle sits in its memory cache until it is closed two frames
+  // later; the asset stays.
+  auto* cache = QuenlowSDK::Asset::ResourcesManager::Instance()->AssetBundleCache();
+  EXPECT_TRUE(cache->CheckAssetBundleExists("scene/remotedyn/chair.ab"));
+  RunFrames(3);
+  EXPECT_FALSE(cache->CheckAssetBundleExists("scene/remotedyn/chair.ab"));
   EXPECT_TRUE(std::dynamic_pointer_cast<engine::Prefab>(got));
 }
 

@@ -16,6 +16,8 @@
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
 #include "progress/entrances/ControlCenterModel.h"
+#include "sdk/asset/ResourcesManager.h"
+#include "sdk/asset/VersionManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
@@ -50,6 +52,9 @@ class ControlCenterModelTest : public engine::testing::EngineTest {
       {"Id": "High", "Area": ["TMLeft"], "Order1": 10, "Order2": 0},
       {"Id": "Both", "Area": ["TMLeft", "TMRight"], "Order1": 1},
       {"Id": "RightOnly", "Area": ["TMRight"], "Order1": 3}])";
+    // The resource manager and the bundle records set up from the shipped files before the root moves.
+    QuenlowSDK::Asset::ResourcesManager::Instance();
+    QuenlowSDK::Asset::VersionManager::GetAssetBundleInfo("configs/tmatch/module.ab");
     engine::Resources::SetRoot(root.string());
     M().Init();
     for (const char* area : {"TMLeft", "TMRight"}) {

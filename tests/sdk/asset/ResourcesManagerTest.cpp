@@ -6,10 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "config/tables/MainDataConfigManager.h"
 #include "engine/core/GameObject.h"
 #include "framework/scene/AtlasConfig.h"
+#include "framework/scene/GameObjectPool.h"
 #include "framework/utils/OpUtils.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/ResourcesManager.h"
@@ -17,6 +22,8 @@
 #include "sdk/asset/VersionManager.h"
 #include "support/EngineTest.h"
 #include "support/SdkLogCapture.h"
+#include "ui/UIManager.h"
+#include "ui/UIRoot.h"
 
 using namespace QuenlowSDK::Asset;
 namespace fs = std::filesystem;
@@ -227,6 +234,45 @@ TEST_F(ResourcesManagerTest, AnAsynchronousLoadOfACachedAssetAnswersBeforeItRetu
   RunFrames(2);
   ASSERT_TRUE(other);
   EXPECT_EQ(other->text, "other");
+}
+
+// A copy that a download put in the device's bundle folder answers instead of the package's, for the pool's
+// templates (at once and ahead of time), a window and a design table: each is the first to open its bundle.
+TEST_F(ResourcesManagerTest, ABundledCopyTakesThePlaceOfThePackagedOneForThePoolAWindowAndADesignTable) {
+  const std::string marked = R"({"name": "FromBundle", "components": [{"type": "RectTransform"}]})";
+  Put("prefabs/matcheffect.ab", {{"Bomb_Effect.prefab.json", marked}});
+  Put("prefabs/match.ab", {{"Bomb.prefab.json", marked}});
+  auto window = nlohmann::json::parse(engine::Resources::ReadFile(engine::Resources::root() + "/Prefabs/UI/Test/Test.prefab.json").value());
+  window["children"].push_back({{"name", "FromBundle"}});
+  Put("prefabs/ui/test.ab", {{"Test.prefab.json", window.dump()}});
+  auto table = nlohmann::json::parse(engine::Resources::ReadFile(engine::Resources::root() + "/Configs/Home/globaldata.json").value());
+  table["global"][0]["LikeUsNotShowTime"] = 7;
+  Put("configs/home.ab", {{"globaldata.json", table.dump()}});
+
+  Framework::GameObjectPoolManager pools;
+  bool preloaded = false;
+  pools.PreloadGameObjectAsync("Prefabs/Match/Bomb", 1, [&] { preloaded = true; });
+  RunFrames(6);
+  EXPECT_TRUE(preloaded);
+  auto* ahead = pools.SpawnGameObject("Prefabs/Match/Bomb");
+  ASSERT_TRUE(ahead);
+  EXPECT_EQ(ahead->name.rfind("FromBundle", 0), 0u) << ahead->name;
+  // The preload cached the template; a fill made at once lets the cache go of it.
+  const size_t cached = rm->ObjectCacheSize();
+  ASSERT_TRUE(pools.SpawnGameObject("Prefabs/Match/Bomb"));
+  EXPECT_EQ(rm->ObjectCacheSize(), cached - 1);
+  auto* spawned = pools.SpawnGameObject("Prefabs/MatchEffect/Bomb_Effect");
+  ASSERT_TRUE(spawned);
+  EXPECT_EQ(spawned->name.rfind("FromBundle", 0), 0u) << spawned->name;
+
+  UIManager::Instance()->Init();
+  auto* opened = UIRoot::Instance()->CreateWindow("Test/Test", UIWindowType::PopupTip, UIWindowLayer::Normal, "");
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(opened->transform()->Find("FromBundle"));
+
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  ASSERT_TRUE(Quenlow::MainDataConfigManager::Instance()->GlobalConfig());
+  EXPECT_EQ(Quenlow::MainDataConfigManager::Instance()->GlobalConfig()->LikeUsNotShowTime, 7);
 }
 
 class SpriteAtlasVariantTest : public ResourcesManagerTest {

@@ -73,15 +73,18 @@ TEST_F(DownloadsTest, SixDownloadsNeverRunMoreThanFourAtOnceAndFailuresReachThei
   EXPECT_EQ(queue->CurrentDownloadCount(), 0);
   EXPECT_TRUE(Logged("Unexpected response from server: " + server.Url("/missing") + ", StatusCode = 404"));
 
-  // Cancelling fails the queued callers and keeps counting what is under way.
+  // Cancelling drops the queued callers unanswered and the count; what is under way still answers.
   answers.clear();
   for (int i = 0; i < 3; ++i) queue->Download(server.Url("/slow"), remember);
   RunFrames(1);
   queue->CancelAllDownloading();
-  EXPECT_EQ(answers.size(), 2u);
-  EXPECT_EQ(queue->CurrentDownloadCount(), 1);
-  ASSERT_TRUE(FramesUntil([&] { return answers.size() == 3; }));
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(queue->CurrentDownloadCount(), 0);
+  EXPECT_EQ(queue->PendingCount(), 0u);
+  ASSERT_TRUE(FramesUntil([&] { return answers.size() == 1; }));
   EXPECT_TRUE(answers.back().first);
+  RunFrames(5);
+  EXPECT_EQ(answers.size(), 1u);
   EXPECT_EQ(queue->CurrentDownloadCount(), 0);
 }
 
@@ -140,7 +143,7 @@ TEST_F(DownloadsTest, PicturesAreKeptByTheirUrlsDigestAndLoadFromTheFileWithoutA
   EXPECT_TRUE(failed);
 }
 
-TEST_F(DownloadsTest, ProfilePicturesTakeDigitIdsOnlyAndAnswerFailuresWithNone) {
+TEST_F(DownloadsTest, ProfilePicturesTakeDigitIdsOnlyAndAFailedFetchEndsUnanswered) {
   server.Route("/123/picture", HttpReply{200, {}, PngBytes(84, 84, {9, 9, 9, 255})});
   server.Route("/456/picture", HttpReply{200, {}, "not a picture"});
   FacebookPicMgr::SetAvatarHost(server.Url(""));
@@ -156,9 +159,9 @@ TEST_F(DownloadsTest, ProfilePicturesTakeDigitIdsOnlyAndAnswerFailuresWithNone) 
   pics->GetFacebookPic("123", keep);
   pics->GetFacebookPic("456", keep);
   pics->GetFacebookPic("789", keep);  // 404
-  ASSERT_TRUE(FramesUntil([&] { return answers.size() == 3; }));
-  std::sort(answers.begin(), answers.end());
-  EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"123", true}, {"456", false}, {"789", false}}));
+  ASSERT_TRUE(FramesUntil([&] { return Logged("GetPicture() Unexpected response from server, status = 404") && !answers.empty(); }));
+  RunFrames(10);
+  EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"123", true}})) << "the others end silently";
   const auto seen = server.Seen();
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const HttpSeen& r) {
     return r.target == "/123/picture?width=84&height=84&type=normal";
