@@ -83,6 +83,23 @@ TEST_F(GuideOverlayTest, TheRoundHoleTakesTouchesWithinItsTargetRadiusWhileItOpe
   EXPECT_FALSE(mask->IsTouchMask(mask->HoleScreenPoint(), local)) << "a hole of radius 0 takes nothing";
 }
 
+// An image target moves the ring and the drawn hole; touches are still tested around the earlier target.
+TEST_F(GuideOverlayTest, AnImageTargetMovesTheDrawnHoleButNotTheTouchArea) {
+  auto mask = Mask();
+  mask->ChangeTarget(Vector2(100, 200), 50.0f, 10.0f, false);
+  auto target = Ui("Target", canvas.get(), false);
+  auto* rt = dynamic_cast<engine::RectTransform*>(target->transform());
+  rt->SetSizeDelta({80, 80});
+  rt->SetAnchoredPosition({-300, -400});
+  mask->ChangeTarget(target->AddComponent<engine::Image>().get());
+  EXPECT_EQ(mask->WorldCenter(), Vector2(100, 200));
+  Vector2 local;
+  EXPECT_TRUE(mask->IsTouchMask(ScreenOf(*mask, Vector2(140, 200)), local));
+  auto image = mask->transform()->Find("Root/Mask")->gameObject()->GetComponent<engine::Image>();
+  EXPECT_FLOAT_EQ(image->cutoutCenter.x, -300.0f) << "the drawn hole is on the image";
+  EXPECT_FLOAT_EQ(image->cutoutCenter.y, -400.0f);
+}
+
 TEST_F(GuideOverlayTest, TheRectangularHoleUsesItsExtentsAndTakesNothingWhenTiny) {
   auto mask = Mask();
   mask->ChangeRectTarget(engine::Vector3(0, 0, 0), Vector2(58, 29), Vector2(8, 8), false);
