@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Screen.h"
+#include "framework/utils/CommonUtilsScreen.h"
 #include "match3/MatchGameMain.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "support/InputTesting.h"
@@ -86,6 +87,19 @@ class BootToBoard : public engine::testing::EngineTest {
       if (w > 1.0f && h > 1.0f) under += " \"" + text->text() + "\"";
     }
     return under;
+  }
+
+  // Where the speech panel of a step placed by its table row stands when it is not where the row puts it (three
+  // quarters of it on short screens), "" when it is.
+  static std::string WhereTheGuideTipIsNot() {
+    const auto step = GuideSubSystem::Instance()->CurGuide();
+    auto npc = engine::FindObjectOfType<GuideNpcSay>();
+    if (!step || !step->objectCamera.empty() || !npc || !npc->gameObject()->activeInHierarchy()) return "";
+    const float k = CommonUtils::IsLE_16_9() ? 0.75f : 1.0f;
+    const engine::Vector2 want(GuideStepJson::At(step->dialogPos, 0) * k, GuideStepJson::At(step->dialogPos, 1) * k);
+    const engine::Vector2 at = dynamic_cast<engine::RectTransform*>(npc->transform())->anchoredPosition();
+    if (std::fabs(at.x - want.x) <= 0.5f && std::fabs(at.y - want.y) <= 0.5f) return "";
+    return fmt::format("'s tip stands at ({:.0f},{:.0f}), not at its place ({:.0f},{:.0f})", at.x, at.y, want.x, want.y);
   }
 
   // What a masked guide step on screen hides of what it points at, "" when nothing: its tip lies over none of
@@ -176,6 +190,8 @@ class BootToBoard : public engine::testing::EngineTest {
     if (auto mask = engine::FindObjectOfType<GuideMask>(); mask && mask->gameObject()->activeInHierarchy()) {
       if (const std::string under = WordsUnderTheGuideTip(); !under.empty())
         ADD_FAILURE() << "guide step " << guides->CurGuide()->id << "'s tip covers" << under;
+      if (const std::string moved = WhereTheGuideTipIsNot(); !moved.empty())
+        ADD_FAILURE() << "guide step " << guides->CurGuide()->id << moved;
       if (const std::string hidden = WhatTheGuideStepHides(); !hidden.empty())
         ADD_FAILURE() << "guide step " << guides->CurGuide()->id << hidden;
       if (beforeGuideTap) beforeGuideTap(guides->CurGuide()->id);
