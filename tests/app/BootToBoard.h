@@ -102,9 +102,9 @@ class BootToBoard : public engine::testing::EngineTest {
     return fmt::format("'s tip stands at ({:.0f},{:.0f}), not at its place ({:.0f},{:.0f})", at.x, at.y, want.x, want.y);
   }
 
-  // What a masked guide step on screen hides of what it points at, "" when nothing: its tip lies over none of
-  // its target (a window node and what that window shows of the room, or the board pieces it names) and stays
-  // whole on the screen, and its hole leaves none of the target's part on the screen under the mask.
+  // What a masked guide step on screen hides of its target (a window node and what that window shows of the room,
+  // or the board pieces it names), "" when nothing: a window step's tip lies over none of it and stays whole on
+  // the screen, and the hole leaves none of the target's part on the screen under the mask.
   static std::string WhatTheGuideStepHides() {
     auto* guides = GuideSubSystem::Instance();
     const auto step = guides->CurGuide();
@@ -133,7 +133,8 @@ class BootToBoard : public engine::testing::EngineTest {
     if (target.empty()) return " names no target on the screen";
     std::string hidden;
     auto npc = engine::FindObjectOfType<GuideNpcSay>();
-    if (npc && npc->gameObject()->activeInHierarchy()) {
+    // A board step's tip stands a fixed distance above or below its piece, which may touch the pieces around.
+    if (npc && npc->gameObject()->activeInHierarchy() && step->objectCamera.empty()) {
       const Box tip = ScreenRect(npc->transform());
       const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
       if (tip[0] < -1 || tip[1] < -1 || tip[2] > w + 1 || tip[3] > h + 1) hidden += fmt::format(
