@@ -35,7 +35,6 @@
 #include "progress/guide/GuideActionRegistry.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "sdk/asset/HeldBundle.h"
-#include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 #include "ui/UIWindow.h"
@@ -61,15 +60,6 @@
 
 namespace {
 
-// A room whose update failed for good plays from what the device has, and says so once.
-void ShowRoomUpdateFailed(int32_t) {
-  auto* locale = LocalizationManager::Instance();
-  auto notice = std::make_shared<NoticeUIData>();
-  notice->TitleText = "UI_common_notice";  // the window looks its title up
-  notice->DescString = locale->GetLocalizedString("UI_room_update_failed");
-  CommonUtils::OpenCommonConfirmWindow(notice);
-}
-
 // A held bundle that did not read is fetched again by the room updater.
 void RefetchSetAside(const std::string& bundleName) {
   if (ResourceUpdateSubSystem::HasInstance()) ResourceUpdateSubSystem::Instance()->RefetchSetAside(bundleName);
@@ -83,7 +73,6 @@ engine::Routine ShowChestAfterStory(std::vector<ResData> rewards, bool isSmall, 
 }
 
 void WireHome() {
-  ResourceUpdateSubSystem::RoomUpdateFailedNotice = &ShowRoomUpdateFailed;
   QuenlowSDK::Asset::HeldBundle::OnSetAside = &RefetchSetAside;
   Room::ShowRoomFinish = [](std::function<void()> closeCB) { UIRoomDecorFinishController::Show(std::move(closeCB)); };
   Room::ShowChestRewards = [](const std::vector<ResData>& rewards, bool isSmall, std::function<void()> then) {
@@ -219,8 +208,7 @@ void WirePurchase() {
   engine::Application::AddResetHook([] {
     UIDownLoadingController::IsShow = false;
     ResourceUpdateSubSystem::FinishRoomNotice = &UIDownLoadFinishController::OnNewestRoomDownloaded;
-    ResourceUpdateSubSystem::RoomUpdateFailedNotice = &ShowRoomUpdateFailed;
-    QuenlowSDK::Asset::HeldBundle::OnSetAside = &RefetchSetAside;
+      QuenlowSDK::Asset::HeldBundle::OnSetAside = &RefetchSetAside;
   });
   return true;
 }();

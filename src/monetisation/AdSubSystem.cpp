@@ -677,8 +677,7 @@ std::string AdSubSystem::GetCurRVShopListRestTimeString() const {
   const int64_t end = DateOnlyMs(ad->RVShopListOpenTime()) + kDayMs;
   const int64_t left = end - LocalNow();
   if (left <= 0) return "00:00:00";
-  // Whole hours, so that a chain opened exactly at midnight reads 24:00:00 rather than looking run out.
+  // The parts of the span: a chain opened exactly at midnight reads 00:00:00.
   const CommonUtils::TimeSpan span{left};
-  return TextFormat::Format("{0:D2}:{1:D2}:{2:D2}", static_cast<int32_t>(left / 3600000), span.Minutes(),
-                            span.Seconds());
+  return TextFormat::Format("{0:D2}:{1:D2}:{2:D2}", span.Hours(), span.Minutes(), span.Seconds());
 }

@@ -175,10 +175,8 @@ void IAPManager::StartStore() {
     for (const auto& id : nonconsumableProductIds) products.push_back({id, StoreProductType::NonConsumable});
     for (const auto& id : subProductIds) products.push_back({id, StoreProductType::Subscription});
     Store()->Initialize(weak_from_this(), products);
-  } else {
-    // Nothing to sell: the store is not started, and the retry loop does not start it either.
-    isInitializing = false;
   }
+  // Nothing to sell: the store is not started, and the core stays initialising, so the retry loop leaves it.
   SendStep(Step::BiEventCommon_IapStep_IAP_STEP_INITIALIZE, "", "",
            fmt::format("consumableProductIdsCount = {} nonconsumableProductIdsCount = {}", consumableProductIds.size(),
                        nonconsumableProductIds.size()));
@@ -203,6 +201,7 @@ void IAPManager::LoadUnfulfilledPayments() {
     MoveAsideDamagedSetting(UNFULFILLED_PAYMENTS_KEY, why, kConsequence);
     return;
   }
+  // The count only: the records hold receipts.
   Log(fmt::format("IAPManager: LoadUnfulfilledPayments : {} payments", read->size()));
   for (auto& [pid, p] : *read) m_UnfulfilledPayments[pid] = p;
 }
@@ -443,12 +442,11 @@ void IAPManager::AcceptPayment(const IAPProductInfo& product) {
 
 void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
   auto product = Store()->WithID(productId);
-  if (!product || !product->availableToPurchase) {
+  const bool purchasable = product && product->availableToPurchase;
+  if (!purchasable) {
     SendStep(Step::BiEventCommon_IapStep_IAP_STEP_FAILURE, productId, "", "not_available_to_purchase");
-    m_PurchasingProductId.reset();
-    m_IsPurchaseInProgress = false;
-    Callback(false, productId, product, static_cast<int32_t>(PurchaseFailureReason::ProductUnavailable));
-    return;
+    // The store charged it before dropping the product: it is still granted, once, by its transaction.
+    if (!product) product = IAPProductInfo{productId};
   }
   if (auto it = m_UnfulfilledPayments.find(productId); it != m_UnfulfilledPayments.end()) {
     product->transactionId = it->second.TransactionId;
@@ -456,7 +454,7 @@ void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
   }
   if (!callback) {
     // No one to grant it: the transaction stays open for a resume.
-    SendStep(Step::BiEventCommon_IapStep_IAP_STEP_FAILURE, productId, "", "purchase_not_in_progress");
+    if (purchasable) SendStep(Step::BiEventCommon_IapStep_IAP_STEP_FAILURE, productId, "", "purchase_not_in_progress");
     m_PurchasingProductId.reset();
     m_IsPurchaseInProgress = false;
     return;
@@ -768,10 +766,10 @@ void IAPManager::Update(float deltaTime) {
   if (retryInitClock >= kRetryInitInterval) {
     retryInitClock = 0;
     const bool online = !Framework::Manager<APIManager>::HasInstance() || APIManager::Instance()->HasNetwork();
-    if (!IsInitialized() && !isInitializing && online && !consumableProductIds.empty()) {
+    if (!IsInitialized() && !isInitializing && online) {
       Log("IAPManager: Re Init in IAPManager Coroutine");
-      isInitializing = true;
-      StartStore();
+      Init(std::vector<std::string>(consumableProductIds), std::vector<std::string>(nonconsumableProductIds),
+           std::vector<std::string>(subProductIds));
     }
   }
   checkPendingPurchaseClock += deltaTime;

@@ -213,6 +213,14 @@ std::optional<std::vector<ResData>> PurchaseShopSubSystem::GetNextEndlessShopLis
   return out;
 }
 
+std::optional<std::unordered_map<int32_t, int32_t>> PurchaseShopSubSystem::GetNextListRewards() {
+  if (static_cast<size_t>(GetCurChainShopIndex()) + 1 >= GetCurChainList().size()) {
+    CommonUtils::LogWarning("endless shop: the current list is the last; there are no next rewards");
+    return std::nullopt;
+  }
+  return std::unordered_map<int32_t, int32_t>{};
+}
+
 bool PurchaseShopSubSystem::EndlessShopRewardOnCurrentList(GiftBuyType buyType, std::function<void(bool)> callback,
                                                            int32_t paidStepId) {
   auto* d = Data();

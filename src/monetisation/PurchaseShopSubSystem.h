@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ class PurchaseShopSubSystem : public Framework::GlobalSystem<PurchaseShopSubSyst
   std::vector<int32_t> GetRewardsInGift(int32_t id) const;
   // Every item's rewards of the next list, in item order; none when the current list is the last.
   std::optional<std::vector<ResData>> GetNextEndlessShopListRewards();
+  // None, with a warning, when the current list is the last; otherwise an empty map of item id to count.
+  std::optional<std::unordered_map<int32_t, int32_t>> GetNextListRewards();
   // Takes the current item: a diamond item spends its price first (false, nothing taken, when it cannot);
   // the rewards are granted and the progress moves on in one save commit, then shown. `callback` gets whether
   // the list was finished, once the rewards window has closed. A step bought for money (`paidStepId`) that is

@@ -234,7 +234,8 @@ void PurchaseSubSystem::ListenToStore() {
   if (m_Listening) return;
   m_Listening = true;
   // Once the store has started (and delivered what it still holds open), and again while a delivered payment
-  // waits, the payments are resumed.
+  // waits, the payments are resumed. Kept though nothing else asks for it: the store starts after Init, so
+  // without these a charged purchase left open would never be granted.
   auto resume = [] {
     engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [] {
       if (PurchaseSubSystem::HasInstance()) PurchaseSubSystem::Instance()->CheckUnfulfilledPayments();

@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Screen.h"
+#include "framework/utils/CommonUtilsScreen.h"
 #include "match3/MatchGameMain.h"
 #include "progress/guide/GuideSubSystem.h"
 #include "support/InputTesting.h"
@@ -88,9 +89,22 @@ class BootToBoard : public engine::testing::EngineTest {
     return under;
   }
 
-  // What a masked guide step on screen hides of what it points at, "" when nothing: its tip lies over none of
-  // its target (a window node and what that window shows of the room, or the board pieces it names) and stays
-  // whole on the screen, and its hole leaves none of the target's part on the screen under the mask.
+  // Where the speech panel of a step placed by its table row stands when it is not where the row puts it (three
+  // quarters of it on short screens), "" when it is.
+  static std::string WhereTheGuideTipIsNot() {
+    const auto step = GuideSubSystem::Instance()->CurGuide();
+    auto npc = engine::FindObjectOfType<GuideNpcSay>();
+    if (!step || !step->objectCamera.empty() || !npc || !npc->gameObject()->activeInHierarchy()) return "";
+    const float k = CommonUtils::IsLE_16_9() ? 0.75f : 1.0f;
+    const engine::Vector2 want(GuideStepJson::At(step->dialogPos, 0) * k, GuideStepJson::At(step->dialogPos, 1) * k);
+    const engine::Vector2 at = dynamic_cast<engine::RectTransform*>(npc->transform())->anchoredPosition();
+    if (std::fabs(at.x - want.x) <= 0.5f && std::fabs(at.y - want.y) <= 0.5f) return "";
+    return fmt::format("'s tip stands at ({:.0f},{:.0f}), not at its place ({:.0f},{:.0f})", at.x, at.y, want.x, want.y);
+  }
+
+  // What a masked guide step on screen hides of its target (a window node and what that window shows of the room,
+  // or the board pieces it names), "" when nothing: a window step's tip lies over none of it and stays whole on
+  // the screen, and the hole leaves none of the target's part on the screen under the mask.
   static std::string WhatTheGuideStepHides() {
     auto* guides = GuideSubSystem::Instance();
     const auto step = guides->CurGuide();
@@ -119,7 +133,8 @@ class BootToBoard : public engine::testing::EngineTest {
     if (target.empty()) return " names no target on the screen";
     std::string hidden;
     auto npc = engine::FindObjectOfType<GuideNpcSay>();
-    if (npc && npc->gameObject()->activeInHierarchy()) {
+    // A board step's tip stands a fixed distance above or below its piece, which may touch the pieces around.
+    if (npc && npc->gameObject()->activeInHierarchy() && step->objectCamera.empty()) {
       const Box tip = ScreenRect(npc->transform());
       const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
       if (tip[0] < -1 || tip[1] < -1 || tip[2] > w + 1 || tip[3] > h + 1) hidden += fmt::format(
@@ -176,6 +191,8 @@ class BootToBoard : public engine::testing::EngineTest {
     if (auto mask = engine::FindObjectOfType<GuideMask>(); mask && mask->gameObject()->activeInHierarchy()) {
       if (const std::string under = WordsUnderTheGuideTip(); !under.empty())
         ADD_FAILURE() << "guide step " << guides->CurGuide()->id << "'s tip covers" << under;
+      if (const std::string moved = WhereTheGuideTipIsNot(); !moved.empty())
+        ADD_FAILURE() << "guide step " << guides->CurGuide()->id << moved;
       if (const std::string hidden = WhatTheGuideStepHides(); !hidden.empty())
         ADD_FAILURE() << "guide step " << guides->CurGuide()->id << hidden;
       if (beforeGuideTap) beforeGuideTap(guides->CurGuide()->id);

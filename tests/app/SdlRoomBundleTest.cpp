@@ -135,8 +135,8 @@ class SdlRoomBundleTest : public halvory::testing::BootToBoard {
 };
 
 // The server publishes room 101's prefab bundle cut short under its own md5: the room is drawn from the package,
-// the bundle is set aside and fetched once more, and a notice says once that the room's update failed.
-TEST_F(SdlRoomBundleTest, ARoomWhoseBundleIsPublishedDamagedIsDrawnFromThePackageAndANoticeSaysSo) {
+// the bundle is set aside and fetched once more, and no notice interrupts the player.
+TEST_F(SdlRoomBundleTest, ARoomWhoseBundleIsPublishedDamagedIsDrawnFromThePackageWithoutANotice) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   const std::string name = "roomres/prefabs/room/room101.ab";
   const fs::path folder = fs::path(dataDir) / "res";
@@ -168,7 +168,7 @@ TEST_F(SdlRoomBundleTest, ARoomWhoseBundleIsPublishedDamagedIsDrawnFromThePackag
     shown = now;
   };
   ASSERT_TRUE(BootHome(false, folder.string(), watch)) << "home was never reached";
-  EXPECT_EQ(noticed, 1);
+  EXPECT_EQ(noticed, 0);
   EXPECT_FALSE(FilePathTools::IsFileExists(name)) << "no copy that does not open is kept";
   EXPECT_GE(DrawnPiecesOfTheRoom(), 4) << "the room's background and its three old pieces are not built";
   size_t gets = 0;

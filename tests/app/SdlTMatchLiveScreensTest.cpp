@@ -214,11 +214,10 @@ TEST_F(SdlTMatchLiveScreensTest, AStreakLevelGivenUpWarnsWithTheStreaksCountAndO
   EXPECT_GE(streakFrames, 60);
 }
 
-// A player with six of the pass's rows claimed and points for the seventh and eighth: the pass opens with the
-// first row to claim in view.
-// The first row still to claim is in view once the opening has played: with the points already shown, and with
-// points earned since the last look, which the bar plays before the list settles.
-TEST_F(SdlTMatchLiveScreensTest, ThePassOpensWithTheRowToClaimInView) {
+// A player with six of the pass's rows claimed and points for the seventh and eighth: with the points already
+// shown the pass opens with the first row to claim in view; with points earned since the last look, which the bar
+// plays first, the list settles just past the points played.
+TEST_F(SdlTMatchLiveScreensTest, ThePassOpensWithTheRowToClaimOrThePointsPlayedInView) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   clock->SetUtcMs(kLiveOpsOpen);
   ASSERT_TRUE(ToTheLobbyAt(10));
@@ -237,8 +236,11 @@ TEST_F(SdlTMatchLiveScreensTest, ThePassOpensWithTheRowToClaimInView) {
   struct Case {
     const char* name;
     size_t shownRow;  // the row whose points the pass last showed
+    int32_t cellInView;
   };
-  for (const Case& c : {Case{"tmatch-pass", 7}, Case{"tmatch-pass-points-played", 5}}) {
+  // With nothing to play the row to claim (cell 7) is in view; after the points played from row 5 to row 7 the
+  // list lands just past them, on row 8 (cell 9).
+  for (const Case& c : {Case{"tmatch-pass", 7, 7}, Case{"tmatch-pass-points-played", 5, 9}}) {
     SCOPED_TRACE(c.name);
     pass->GetData()->SetCollectPoint(rows[7].Point);
     pass->GetData()->SetLastShowPoint(rows[c.shownRow].Point);
@@ -250,10 +252,10 @@ TEST_F(SdlTMatchLiveScreensTest, ThePassOpensWithTheRowToClaimInView) {
     auto* view = w->scrollView->GetComponent<engine::ScrollRect>()->viewRect();
     ASSERT_NE(view, nullptr);
     // The list's cell of a row is one past the row (the first cell is the track's head): row 6 is the first to claim.
-    auto* cell = w->_tableView->GetCell(7);
-    ASSERT_NE(cell, nullptr) << "the seventh row's cell is not laid out";
+    auto* cell = w->_tableView->GetCell(c.cellInView);
+    ASSERT_NE(cell, nullptr) << "cell " << c.cellInView << " is not laid out";
     const auto r = halvory::testing::ScreenRect(cell->transform()), v = halvory::testing::ScreenRect(view);
-    EXPECT_TRUE(r[1] >= v[1] - 1 && r[3] <= v[3] + 1) << "the row to claim lies at " << r[1] << ".." << r[3]
+    EXPECT_TRUE(r[1] >= v[1] - 1 && r[3] <= v[3] + 1) << "cell " << c.cellInView << " lies at " << r[1] << ".." << r[3]
                                                        << ", out of the list's view " << v[1] << ".." << v[3];
     w->CloseWindow(true);
     RunFrames(30);

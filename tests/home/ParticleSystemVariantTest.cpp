@@ -164,7 +164,7 @@ class AnimItemEffectTest : public ParticleSystemVariantTest {
   }
 };
 
-TEST_F(AnimItemEffectTest, CoverPlacesByPathAndAlwaysGivesTheRootItsFlagBack) {
+TEST_F(AnimItemEffectTest, CoverPlacesByPathAndGivesTheRootItsFlagBackUnlessAVariantDoesNotRead) {
   auto* root = Root("fx");
   auto* glow = Child(root, "glow");
   auto* twin = Child(root, "glow");
@@ -191,8 +191,9 @@ TEST_F(AnimItemEffectTest, CoverPlacesByPathAndAlwaysGivesTheRootItsFlagBack) {
   effect.transformVariants[0].active = true;
   effect.particleSystemVariants[0].json = R"({"Home.Core.PSMainVariant":7})";
   EXPECT_THROW(effect.Cover(root), std::invalid_argument);
-  EXPECT_TRUE(root->gameObject()->activeSelf());
+  EXPECT_FALSE(root->gameObject()->activeSelf()) << "a variant text that does not read leaves the root inactive";
 
+  root->gameObject()->SetActive(true);
   AnimItemEffect empty;
   empty.Cover(root);
   EXPECT_TRUE(root->gameObject()->activeSelf());

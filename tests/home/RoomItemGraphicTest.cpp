@@ -8,6 +8,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Animator.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
@@ -121,6 +122,26 @@ TEST_F(RoomItemGraphicTest, AMissingTemplateLeavesTheItemUnshownAndIsTriedAgain)
   EXPECT_TRUE(called);
   item->UpdateSpriteAndOffset();
   EXPECT_FALSE(item->IsReady());
+}
+
+// An item whose view file names effects shows them under its graphic's "01" node, each with the item's own
+// placement and particle settings over the shared template.
+TEST_F(RoomItemGraphicTest, AnItemShowsItsEffectsWithItsOwnPlacementAndParticleSettings) {
+  auto item = Item(10103, "", "10103_1");
+  ASSERT_TRUE(item->IsReady());
+  ASSERT_FALSE(item->Effects().empty());
+  engine::Transform* fx = nullptr;
+  for (const auto& t : engine::FindObjectsOfType<engine::Transform>())
+    if (t->gameObject()->name == "fx_sparkle" && t->parent() && t->parent()->gameObject()->name == "01") fx = t.get();
+  ASSERT_NE(fx, nullptr) << "no effect under the item's graphic";
+  EXPECT_TRUE(fx->gameObject()->activeSelf());
+  EXPECT_EQ(fx->localPosition(), engine::Vector3(0, 30, 0));
+  engine::Transform* glow = fx->Find("glow");
+  ASSERT_NE(glow, nullptr);
+  EXPECT_EQ(glow->localScale(), engine::Vector3(1.5f, 1.5f, 1.0f));
+  auto ps = glow->gameObject()->GetComponent<engine::ParticleSystem>();
+  ASSERT_TRUE(ps);
+  EXPECT_FLOAT_EQ(ps->main.duration, 2.0f);
 }
 
 TEST_F(RoomItemGraphicTest, ArtIsTappedWhereItsPictureIsNotOverTheWholeOfItsBox) {

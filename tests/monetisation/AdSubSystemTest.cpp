@@ -350,7 +350,10 @@ TEST_F(RVShopTest, TheCountdownRunsToMidnightAndTheWindowPopsUpAtMostEveryInterv
   EXPECT_EQ(Ads()->CurRVShopChainID(), 7) << "the new chain waits for the next check";
   Ads()->UpdateRVShopState();
   EXPECT_EQ(Ads()->CurRVShopChainID(), 8);
-  EXPECT_EQ(Ads()->GetCurRVShopListRestTimeString(), "24:00:00");
+  EXPECT_EQ(Ads()->GetCurRVShopListRestTimeString(), "00:00:00") << "the hours part of a whole day";
+  At(1, 0, 1);
+  EXPECT_EQ(Ads()->GetCurRVShopListRestTimeString(), "23:59:00");
+  At(1, 0, 0);
 
   EXPECT_FALSE(Ads()->Time2PopUpRVShop()) << "only coming home from a level";
   fromLevel = true;

@@ -100,6 +100,7 @@ TEST_F(EndlessShopTest, ASellOutPausesForTheSkipDaysAndTheNextCycleStartsTheChai
   Shop()->GetRemainTimeStr();
   Shop()->SetIsClickShopEntrance(true);
   EXPECT_EQ(Shop()->GetCurChainID(), 1);
+  EXPECT_EQ(Shop()->GetNextListRewards(), (std::unordered_map<int32_t, int32_t>{})) << "a next list: an empty map";
   ASSERT_TRUE(Take(GiftBuyType::Free));
   EXPECT_FALSE(lastFinished);
   EXPECT_EQ(Shop()->CurShopDiscountID(), 1);
@@ -107,6 +108,8 @@ TEST_F(EndlessShopTest, ASellOutPausesForTheSkipDaysAndTheNextCycleStartsTheChai
   EXPECT_TRUE(lastFinished);
   EXPECT_EQ(Shop()->CurShopListIndex(), 1);
   EXPECT_FALSE(Shop()->GetNextEndlessShopListRewards()) << "the last list has no next";
+  EXPECT_FALSE(Shop()->GetNextListRewards());
+  EXPECT_TRUE(LogContains("endless shop: the current list is the last; there are no next rewards"));
   ASSERT_TRUE(Take(GiftBuyType::Money));
   EXPECT_TRUE(lastFinished);
   EXPECT_TRUE(Shop()->IsAllRewardGot());

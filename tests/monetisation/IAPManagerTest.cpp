@@ -168,6 +168,25 @@ TEST_F(IAPManagerTest, ASecondPurchaseGetsSixAtOnceOrAfterItsPrepareWhichStaysSt
   EXPECT_TRUE(first[0].success);
 }
 
+// The store charged the player, then dropped the product before the confirmation's frame: the purchase is
+// granted and closed once all the same.
+TEST_F(IAPManagerTest, APurchaseWhoseProductIsGoneAtConfirmationIsStillGrantedOnce) {
+  Start();
+  RunFrames(1);
+  store->answer = ScriptedStore::Answer::Hold;
+  std::vector<Outcome> out;
+  Core()->PurchaseProduct("gems", Into(out), "");
+  store->Release();
+  std::erase_if(store->products, [](const IAPProductInfo& p) { return p.productId == "gems"; });
+  RunFrames(2);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].success);
+  EXPECT_EQ(store->confirmed.size(), 1u) << "the charged transaction is closed";
+  EXPECT_TRUE(store->unfulfilled.empty());
+  EXPECT_EQ(Core()->unfulfilledPayments().count("gems"), 0u) << "fulfilled on the server";
+  EXPECT_FALSE(Core()->isPurchaseInProgress());
+}
+
 TEST_F(IAPManagerTest, ADuplicateTransactionWithNoChargedPaymentIsClosedInTheNextFrame) {
   Start();
   RunFrames(1);

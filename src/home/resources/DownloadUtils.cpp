@@ -122,10 +122,8 @@ engine::Routine DownloadUtils::Filtered(Activity::DownloadingListener* listener,
     if (listener) listener->OnDownloadVersionFileFailed();
     co_return;
   }
-  // The files in place are hashed off the main thread.
-  auto filter = DownloadManager::FiterUpdateFilesOffThread(run->needDownloadFiles);
-  while (!filter->done.load(std::memory_order_acquire)) co_await engine::NextFrame{};
-  run->needDownloadFiles = std::move(filter->files);
+  // The files in place are hashed here, so that a run with nothing to fetch ends in this step.
+  run->needDownloadFiles = DownloadManager::FiterUpdateFiles(run->needDownloadFiles);
   DebugUtil::Log(std::string(kTag) + "--->DownloadRes,needDownloadFiles.Count={0}",
                  static_cast<int32_t>(run->needDownloadFiles.size()));
   if (run->needDownloadFiles.empty()) {

@@ -4,6 +4,7 @@
 #include "home/resources/ResourceUpdateSubSystem.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 
 #include "config/tables/MainDataConfigManager.h"
@@ -138,19 +139,17 @@ void ResourceUpdateSubSystem::DownLoadBasicUpdateFiles(std::function<void()> suc
   }
   m_BasicTotal = static_cast<int32_t>(m_BasicUpdateFiles.size());
   m_DownloadingCount = m_BasicTotal;
-  auto failed = std::make_shared<bool>(false);
   for (const auto& [path, md5] : m_BasicUpdateFiles)
-    Queue(path, md5, [suc_cb, fail_cb, failed](const DownloadInfo& info) {
+    Queue(path, md5, [suc_cb, fail_cb](const DownloadInfo& info) {
       auto* self = Live();
       if (!self || info.result == DownloadResult::ForceAbort) return;
       if (info.result != DownloadResult::Success) {
-        // One network-error answer for the run, however many files fail.
-        if (!*failed && fail_cb) fail_cb();
-        *failed = true;
+        // Once for every failed file; the count stays, so suc_cb does not come in this run.
+        if (fail_cb) fail_cb();
         return;
       }
       VersionManager::RefreshRemoteToLocal({info.fileName});
-      if (--self->m_DownloadingCount <= 0 && !*failed && suc_cb) suc_cb();
+      if (--self->m_DownloadingCount <= 0 && suc_cb) suc_cb();
     });
 }
 
@@ -267,9 +266,8 @@ void ResourceUpdateSubSystem::OnRoomDownloadFinished() {
   std::erase_if(m_DownloadingRoom, [&](const auto& e) { return e == room || e->room_id == room->room_id; });
   m_CurDownloadingRoom.reset();
   if (!m_DownloadingRoom.empty()) {
-    // Rooms share bundles (the atlas folder's): what arrived for this room is not fetched again for the next.
+    // The next room fetches the set computed when it was queued.
     m_CurDownloadingRoom = m_DownloadingRoom.front();
-    m_CurDownloadingRoom->downloadRes = GetNeededUpdateFiles4Room(m_CurDownloadingRoom->room_id).value_or(FileSet{});
     StartRoom();
   } else {
     m_RoomDownloadState = 0;
@@ -360,14 +358,11 @@ std::string ResourceUpdateSubSystem::GetRoomDownloadProgressString(int32_t room_
 
 ResourceUpdateSubSystem::DownloadTask::DownloadTask(FileSet files, std::function<void(bool)> cb, int32_t room_id)
     : m_Files2Download(std::move(files)),
+      m_FinishCB(std::move(cb)),
       m_TotalDownloadCount(static_cast<int32_t>(m_Files2Download.size())),
-      roomResID_(room_id) {
-  if (cb) m_FinishCB.push_back(std::move(cb));
-}
+      roomResID_(room_id) {}
 
-void ResourceUpdateSubSystem::DownloadTask::AddCB(std::function<void(bool)> cb) {
-  if (cb) m_FinishCB.push_back(std::move(cb));
-}
+void ResourceUpdateSubSystem::DownloadTask::RefreshCB(std::function<void(bool)> cb) { m_FinishCB = std::move(cb); }
 
 void ResourceUpdateSubSystem::DownloadTask::Start() {
   if (m_Files2Download.empty()) {
@@ -381,7 +376,8 @@ void ResourceUpdateSubSystem::DownloadTask::Start() {
       if (!task || info.result == DownloadResult::ForceAbort) return;
       if (info.result != DownloadResult::Success || !KeepIfItOpens(info.fileName)) {
         // What the server has will not do (missing, never matching or not opening): the room plays from the
-        // package's copy where one exists. Anything else (no answer) fails the task.
+        // package's copy where one exists, rather than being refused for good behind a no-internet hint that
+        // no connection can clear. Anything else (no answer) fails the task.
         const bool forGood = info.result == DownloadResult::Success || FailedForGood(info.result);
         if (auto* updater = Live(); updater && forGood && info.result != DownloadResult::Success)
           updater->TellRoomUpdateFailed(task->RoomResID());
@@ -397,15 +393,14 @@ void ResourceUpdateSubSystem::DownloadTask::Start() {
 void ResourceUpdateSubSystem::DownloadTask::Finish(bool suc) {
   if (finished_) return;
   finished_ = true;
-  auto callbacks = std::move(m_FinishCB);
-  m_FinishCB.clear();
-  for (auto& cb : callbacks) cb(suc);
+  auto cb = std::exchange(m_FinishCB, nullptr);
+  if (cb) cb(suc);
 }
 
 void ResourceUpdateSubSystem::Check4RoomRes(int32_t res_id, std::function<void(bool)> cb) {
   for (const auto& task : m_RunningTasks)
     if (task->RoomResID() == res_id && !task->Finished()) {
-      task->AddCB(std::move(cb));
+      task->RefreshCB(std::move(cb));
       return;
     }
   auto task = std::make_shared<DownloadTask>(GetNeededUpdateFiles4RoomRes(res_id), std::move(cb), res_id);
@@ -441,7 +436,6 @@ void ResourceUpdateSubSystem::TellRoomUpdateFailed(int32_t res_id) {
   if (std::find(m_ToldUpdateFailed.begin(), m_ToldUpdateFailed.end(), res_id) != m_ToldUpdateFailed.end()) return;
   m_ToldUpdateFailed.push_back(res_id);
   CommonUtils::LogWarning(TextFormat::Format("the update of room resource {0} failed; it plays from what it has", res_id));
-  if (RoomUpdateFailedNotice) RoomUpdateFailedNotice(res_id);
 }
 
 void ResourceUpdateSubSystem::RefetchSetAside(const std::string& bundleName) {
@@ -499,30 +493,17 @@ void ResourceUpdateSubSystem::UpdateActivityRes(const std::vector<std::string>& 
     return;
   }
   m_DownloadingActivityCount = static_cast<int32_t>(files.size());
-  // Answered once per request: the first failure, or true when every file has arrived.
-  struct Run {
-    int32_t left = 0;
-    bool answered = false;
-  };
-  auto run = std::make_shared<Run>();
-  run->left = m_DownloadingActivityCount;
+  // False for each failed file; a failed file is not counted, so true comes only when every file has arrived.
+  auto left = std::make_shared<int32_t>(m_DownloadingActivityCount);
   for (const auto& [path, md5] : files)
-    Queue(path, md5, [run, cb](const DownloadInfo& info) {
+    Queue(path, md5, [left, cb](const DownloadInfo& info) {
       if (info.result == DownloadResult::ForceAbort) return;
-      // A file that arrives after the request failed is still kept as local.
-      if (info.result == DownloadResult::Success) {
-        VersionManager::RefreshRemoteToLocal({info.fileName});
-        if (auto* self = Live()) --self->m_DownloadingActivityCount;
-      }
-      if (run->answered) return;
       if (info.result != DownloadResult::Success) {
-        run->answered = true;
         if (cb) cb(false);
         return;
       }
-      if (--run->left < 1) {
-        run->answered = true;
-        if (cb) cb(true);
-      }
+      VersionManager::RefreshRemoteToLocal({info.fileName});
+      if (auto* self = Live()) --self->m_DownloadingActivityCount;
+      if (--*left < 1 && cb) cb(true);
     });
 }

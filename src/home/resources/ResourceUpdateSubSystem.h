@@ -33,13 +33,13 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
     int32_t run_ = 0;
   };
 
-  // One room-resource download asked for by a window; tells every caller once. A file the server will not give
+  // One room-resource download asked for by a window; tells its caller once. A file the server will not give
   // (missing, never matching, not opening) counts as done where the package holds a copy: the room plays from it.
   class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
    public:
     DownloadTask(FileSet files, std::function<void(bool)> cb, int32_t room_id);
-    // A later caller for the same resource id: told with the first.
-    void AddCB(std::function<void(bool)> cb);
+    // A later caller for the same resource id takes the task's callback; the one it held is dropped.
+    void RefreshCB(std::function<void(bool)> cb);
     void Start();
     void Finish(bool suc);
     bool Finished() const { return finished_; }
@@ -47,7 +47,7 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
 
    private:
     FileSet m_Files2Download;
-    std::vector<std::function<void(bool)>> m_FinishCB;
+    std::function<void(bool)> m_FinishCB;
     int32_t m_TotalDownloadCount = 0;
     bool finished_ = false;
     int32_t roomResID_ = 0;
@@ -55,7 +55,7 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
 
   // The basic resources.
   bool IsBasicResourceNeedUpdate();
-  // Without files, suc_cb at once. A failed file calls fail_cb once for the run; suc_cb then never comes.
+  // Without files, suc_cb at once. Each failed file calls fail_cb; suc_cb then never comes.
   void DownLoadBasicUpdateFiles(std::function<void()> suc_cb, std::function<void()> fail_cb);
   float BasicDownloadProgress() const;
   FileSet GetUpdateLocalSpriteAtlasFiles();
@@ -93,21 +93,17 @@ class ResourceUpdateSubSystem : public Framework::GlobalSystem<ResourceUpdateSub
   using SubSystem::Update;
   size_t RunningTaskCount() const { return m_RunningTasks.size(); }
 
-  // The open events' bundles; answers once: false without network or on a failed file.
+  // The open events' bundles: false at once without network, false for each failed file, true once all arrived.
   void UpdateActivityRes(const std::vector<std::string>& open_res, std::function<void(bool)> cb);
 
   // What the windows do when the newest unlocked room has arrived (the finish window); set by the window layer.
   static inline std::function<void(int32_t)> FinishRoomNotice;
-  // What the windows say when a room's update failed for good (a file the server has not, or whose bytes never
-  // match or never read): the room plays from what the device has. Told once per room resource id and run.
-  static inline std::function<void(int32_t)> RoomUpdateFailedNotice;
-
   // A held bundle that did not read was moved aside (the package's copy stands for it): fetched again once this
   // run, and kept only when the new copy reads; its room is told when that fails for good.
   void RefetchSetAside(const std::string& bundleName);
   // The room resource id a bundle path belongs to ("roomres/prefabs/room/room101.ab", ".../icon101/hd.ab").
   static std::optional<int32_t> RoomResOfBundle(const std::string& bundleName);
-  // Said once per room resource id and run (through RoomUpdateFailedNotice).
+  // Logged once per room resource id and run.
   void TellRoomUpdateFailed(int32_t res_id);
 
  private:

@@ -41,12 +41,9 @@ void AnimItemEffect::Cover(engine::Transform* transform) const {
     node->gameObject()->SetActive(variant.active);
   }
   engine::GameObject* root = transform->gameObject();
-  // The root is held inactive while the particle systems change, and its flag comes back whatever happens.
-  struct Restore {
-    engine::GameObject* root;
-    bool active;
-    ~Restore() { root->SetActive(active); }
-  } restore{root, root->activeSelf()};
+  // The root is held inactive while the particle systems change; a variant text that does not read ends here
+  // with its error and leaves the root inactive.
+  const bool active = root->activeSelf();
   root->SetActive(false);
   for (const auto& variant : particleSystemVariants) {
     auto* node = GetNode(transform, variant.path);
@@ -55,6 +52,7 @@ void AnimItemEffect::Cover(engine::Transform* transform) const {
     if (!ps) continue;
     ParticleSystemVariantUtils::Deserialize(*ps, VariantJson::ParseOrdered(variant.json));
   }
+  root->SetActive(active);
 }
 
 void AnimItemEffect::Variants(engine::Transform* source, engine::Transform* main) {

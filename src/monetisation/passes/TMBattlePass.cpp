@@ -5,7 +5,7 @@
 #include "economy/ItemModel.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Clock.h"
+#include "framework/utils/EWUtils.h"
 #include "engine/routines/TweenShortcuts.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -39,10 +39,7 @@ std::function<void(int32_t)>& BuyWindow() {
   return open;
 }
 
-uint64_t Now() {
-  const int64_t now = engine::WallClock::NowUtcMs();
-  return now > 0 ? static_cast<uint64_t>(now) : 0;
-}
+uint64_t Now() { return EWUtils::CurrentTimeMillis(); }
 
 uint64_t ReadMs(const std::string& text) {
   if (text.empty()) return 0;

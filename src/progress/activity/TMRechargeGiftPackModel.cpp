@@ -9,7 +9,7 @@
 #include "engine/core/Installed.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/EventEnum.h"
-#include "framework/utils/CommonUtilsTime.h"
+#include "framework/utils/EWUtils.h"
 #include "monetisation/ProductGranters.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "progress/entrances/ControlCenterModel.h"
@@ -30,7 +30,7 @@ namespace {
 
 constexpr uint64_t kDayMs = 86'400'000;
 
-uint64_t ServerTimeMs() { return static_cast<uint64_t>(std::max<int64_t>(CommonUtils::GetUTCTime(), 0)); }
+uint64_t ServerTimeMs() { return EWUtils::CurrentTimeMillis(); }
 
 bool SaveLoaded() { return Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->Inited(); }
 

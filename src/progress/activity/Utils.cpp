@@ -1,10 +1,11 @@
-// The live-activity helpers over the injectable wall clock and the common log.
+// The live-activity helpers over the server clock, the injectable wall clock and the common log.
 #include "progress/activity/Utils.h"
 
 #include <charconv>
 
 #include "engine/core/Clock.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "framework/utils/EWUtils.h"
 #include "progress/activity/ProxyBase.h"
 #include "progress/activity/Model.h"
 
@@ -24,10 +25,7 @@ int64_t UtcSeconds() { return engine::WallClock::NowUtcMs() / 1000; }
 void Utils::L(std::string_view log) { CommonUtils::Log(Prefixed(log)); }
 void Utils::E(std::string_view log) { CommonUtils::LogError(Prefixed(log), false); }
 
-uint64_t Utils::GetServerTime() {
-  int64_t now = engine::WallClock::NowUtcMs();
-  return now > 0 ? static_cast<uint64_t>(now) : 0;
-}
+uint64_t Utils::GetServerTime() { return EWUtils::CurrentTimeMillis(); }
 
 bool Utils::IsLocalConfigValid(int64_t timestamp, int32_t CdTime) {
   return timestamp >= 1 && UtcSeconds() < timestamp + CdTime;

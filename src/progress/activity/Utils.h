@@ -15,8 +15,8 @@ class Utils {
   static void L(std::string_view log);
   static void E(std::string_view log);
 
-  // The activity clock: server-corrected milliseconds. The client learns no offset from the server, so this
-  // is the injectable wall clock's UTC time.
+  // The activity clock: the device's UTC milliseconds corrected by the offset the API client learned from the
+  // server.
   static uint64_t GetServerTime();
   static uint64_t GetDayByMillisecond(uint64_t millisecond) { return millisecond / kMillisecondsPerDay; }
 

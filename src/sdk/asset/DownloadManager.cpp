@@ -381,17 +381,6 @@ FileSet DownloadManager::FiterUpdateFiles(const FileSet& srcDict) {
   return FilterIn(FilePathTools::persistentDataPath_Platform(), srcDict, true);
 }
 
-std::shared_ptr<DownloadManager::FilterJob> DownloadManager::FiterUpdateFilesOffThread(FileSet srcDict) {
-  auto job = std::make_shared<FilterJob>();
-  // The folder is read here: the worker touches no engine state.
-  std::string folder = FilePathTools::persistentDataPath_Platform();
-  std::thread([job, folder, src = std::move(srcDict)] {
-    job->files = FilterIn(folder, src, false);
-    job->done.store(true, std::memory_order_release);
-  }).detach();
-  return job;
-}
-
 void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder, const std::string& desFolderName,
                                                  const std::vector<std::string>& names, std::function<void()> onComplete,
                                                  std::function<void(const std::exception&)> onError, bool clearDir) {

@@ -85,12 +85,6 @@ class DownloadManager : public Framework::Manager<DownloadManager> {
 
   // The pairs whose file is not already in the download folder with that md5.
   static FileSet FiterUpdateFiles(const FileSet& srcDict);
-  // The same on a worker thread, for routines: poll `done`, then read `files` on the main thread.
-  struct FilterJob {
-    std::atomic<bool> done{false};
-    FileSet files;
-  };
-  static std::shared_ptr<FilterJob> FiterUpdateFilesOffThread(FileSet srcDict);
   // Copies "<name>.ab" of `sourceFolder` into `desFolderName` for each name, the copies side by side; a
   // failed one calls onError and the others go on; onComplete one frame after the last copy when every copy
   // succeeded (at once for none).

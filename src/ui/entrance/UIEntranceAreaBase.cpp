@@ -21,29 +21,7 @@ void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
   if (go && go->activeSelf() != shown) go->SetActive(shown);
 }
 
-// Up to four entrances always fit their column: past its height they shrink together, to half their size
-// at most, so none lies beyond the column's end over its neighbours; more than four scroll, with the arrows.
-constexpr float kSmallestEntrance = 0.5f;
 constexpr int kArrowsPast = 4;
-void FitToColumn(engine::RectTransform* content, engine::ScrollRect* scroll) {
-  engine::RectTransform* view = scroll ? scroll->viewRect() : nullptr;
-  if (!content || !view) return;
-  float height = 0.0f;
-  int shown = 0;
-  for (engine::Transform* child : content->children())
-    if (child && child->gameObject()->activeSelf()) {
-      if (auto* rect = dynamic_cast<engine::RectTransform*>(child)) height += rect->rect().height;
-      ++shown;
-    }
-  if (auto group = content->gameObject()->GetComponent<engine::VerticalLayoutGroup>()) {
-    if (shown > 1) height += group->spacing * static_cast<float>(shown - 1);
-    height += static_cast<float>(group->padding.vertical());
-  }
-  const float room = view->rect().height;
-  const bool shrinks = shown <= kArrowsPast && height > room && height > 0.0f;
-  const float scale = shrinks ? std::max(kSmallestEntrance, room / height) : 1.0f;
-  content->SetLocalScale(engine::Vector3(scale, scale, 1.0f));
-}
 }  // namespace
 
 UIEntranceAreaBase::UIEntranceAreaBase() { mainControlType = "Event"; }
@@ -108,7 +86,6 @@ void UIEntranceAreaBase::UpdateEntrance() {
     entity->trans->SetParent(content.get(), false);
     entity->trans->SetAsLastSibling();
   }
-  FitToColumn(content.get(), _scrollRect.get());
   // The arrows follow the new children at once, not only at the next scroll.
   if (_scrollRect) OnEventsValueChanged(_scrollRect->normalizedPosition());
 }
@@ -126,8 +103,7 @@ void UIEntranceAreaBase::ScrollTo(const std::string& entityType, float timer, st
   // Whatever ends the scroll, the caller hears of it once.
   auto finish = OnceAction(std::move(action));
   engine::RectTransform* view = _scrollRect ? _scrollRect->viewRect() : nullptr;
-  // A column shrunk to fit holds all its entrances in view.
-  if (!content || !view || content->rect().height * content->localScale().y <= view->rect().height + 0.5f) {
+  if (!content || !view || content->rect().height <= view->rect().height + 0.5f) {
     finish();
     return;
   }

@@ -71,12 +71,12 @@ void GuideMask::SetRadius(float r) {
 void GuideMask::ApplyCutout() {
   if (m_Image) {
     m_Image->cutout = engine::Image::Cutout::Circle;
-    m_Image->cutoutCenter = worldCenter;
+    m_Image->cutoutCenter = engine::Vector2(center.x, center.y);
     m_Image->cutoutExtents = engine::Vector2(std::max(0.0f, m_CurrentRadius), std::max(0.0f, m_CurrentRadius));
   }
   if (m_RectImg) {
     m_RectImg->cutout = engine::Image::Cutout::Rectangle;
-    m_RectImg->cutoutCenter = worldCenter;
+    m_RectImg->cutoutCenter = engine::Vector2(center.x, center.y);
     m_RectImg->cutoutExtents = m_RectLen;
   }
 }
@@ -141,7 +141,7 @@ void GuideMask::ChangeTarget(engine::Image* image) {
   const engine::Vector3 mid((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, (c[0].z + c[2].z) * 0.5f);
   const engine::Vector3 local = transform()->InverseTransformPoint(mid);
   if (m_Circle) m_Circle->rectTransform()->SetLocalPosition(engine::Vector3(local.x, local.y, m_Circle->rectTransform()->localPosition().z));
-  worldCenter = engine::Vector2(local.x, local.y);
+  // The ring and the drawn hole move; the touch area (`worldCenter`) stays where the last target put it.
   center = engine::Vector4(local.x, local.y, 0.0f, 0.0f);
   if (material) material->SetVector("_Center", center);
   ApplyCutout();

@@ -1,11 +1,9 @@
 // The guide's NPC speech panel and its full-screen touch catcher for steps without a mask.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
-#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventSystem.h"
 
@@ -15,9 +13,6 @@ class GuideNpcSay : public engine::Behaviour {
   void Hide();
   // The localised line of `key` at the canvas point (0.75 of it on screens at most 1.7 long to short).
   void NpcSay(const std::string& key, engine::Vector2 canvasPoint, bool showNext, int32_t npc_type);
-  // Moves the panel up or down the least it takes to lie over none of the screen rectangles (pixels) and stay
-  // whole on the screen; where no place clears them all, the one that covers least of them.
-  void KeepClearOf(const std::vector<engine::Rect>& screenRects);
 };
 
 class GuideTouchAnywhere : public engine::Behaviour, public engine::IPointerDownHandler {

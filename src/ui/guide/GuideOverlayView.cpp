@@ -104,31 +104,6 @@ class GuideOverlayView : public Quenlow::GuideOverlay {
   void NpcSay(const std::string& key, engine::Vector2 point, bool showNext, int32_t npcType) override {
     if (!npc) return;
     npc->NpcSay(key, point, showNext, npcType);
-    // The line never hides what its step points at.
-    npc->KeepClearOf(WhatTheStepShows());
-  }
-  // The hole, the step's target in its window, what that window shows of the scene and its words, on the screen.
-  std::vector<engine::Rect> WhatTheStepShows() const {
-    std::vector<engine::Rect> shown;
-    if (mask && mask->gameObject()->activeSelf()) shown.push_back(mask->HoleScreenRect());
-    const auto& step = GuideSubSystem::Instance()->CurGuide();
-    if (!step || step->actionParam1.empty() || !WindowClassExists(step->actionParam1 + "Controller")) return shown;
-    auto* window = dynamic_cast<UIWindow*>(OpenedWindow(step->actionParam1 + "Controller"));
-    if (!window) return shown;
-    if (auto* target = dynamic_cast<engine::RectTransform*>(window->transform()->Find(step->actionParam2)))
-      shown.push_back(OnScreen(target));
-    for (const engine::Rect& r : window->ShownSceneRects()) shown.push_back(r);
-    for (const auto& text : window->gameObject()->GetComponentsInChildren<engine::Text>())
-      if (text && !text->text().empty()) shown.push_back(OnScreen(text->rectTransform()));
-    return shown;
-  }
-  static engine::Rect OnScreen(engine::RectTransform* t) {
-    engine::Vector3 c[4];
-    t->GetWorldCorners(c);
-    engine::Camera* ui = Framework::ServiceHooks::UICamera();
-    const engine::Vector2 a = engine::RectTransformUtility::WorldToScreenPoint(ui, c[0]);
-    const engine::Vector2 b = engine::RectTransformUtility::WorldToScreenPoint(ui, c[2]);
-    return engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
   }
   void HideNpc() override {
     if (npc) npc->Hide();

@@ -342,9 +342,7 @@ void UIPassMainWindow<Pass>::EndOpening() {
 template <class Pass>
 engine::Routine UIPassMainWindow<Pass>::FinalScroll() {
   if (!GuideShowing()) SetScrollEnabled();
-  // The points are all shown by now: the list stops at the first row still to claim, not at the row after the
-  // points played, which would leave a row to claim above the view.
-  needPlayScrollAni = false;
+  // Taken while the opening animation's flag still holds: the list lands just past the points played.
   const int32_t first = GetFirstShowIndex();
   if (first == firstShowIndex) {
     isShowingProAni = false;

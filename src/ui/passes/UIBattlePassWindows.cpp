@@ -4,6 +4,7 @@
 #include "config/tables/MainDataConfigManager.h"
 #include "economy/ItemModel.h"
 #include "economy/UserData.h"
+#include "framework/core/Main.h"
 #include "framework/utils/ResData.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"
@@ -91,7 +92,8 @@ void UIPassBuyWindow<Pass>::OnOpenWindow(const std::shared_ptr<UIWindowData>& da
     Framework::EventDispatcher::Instance()->AddEventListener(Pass::kBuySuccess, buyListener);
     listening_ = true;
   }
-  FitBanner();
+  // The banner shows in the triple-match level only.
+  if (auto* game = Framework::Main::Game(); game && game->IsInTMatchGame()) FitBanner();
 }
 
 template <class Pass>

@@ -442,8 +442,9 @@ void UIPassRewardCell<Pass>::OnCyclicClaimButtonClicked() {
 }
 
 template <class Pass>
-engine::Transform* UIPassRewardCell<Pass>::FlyParent(int32_t) const {
-  return parentView ? parentView->transform() : nullptr;
+engine::Transform* UIPassRewardCell<Pass>::FlyParent(int32_t claimedType) const {
+  engine::GameObject* icon = FlyFrom(claimedType);
+  return icon ? icon->transform() : nullptr;
 }
 
 template class UIPassRewardCell<TMPassView>;

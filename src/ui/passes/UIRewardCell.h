@@ -82,7 +82,7 @@ class UIPassRewardCell : public TableViewCell {
                        std::function<void()> close) = 0;
   // The icon node of a slot, from where the claimed reward flies.
   virtual engine::GameObject* FlyFrom(int32_t claimedType) const = 0;
-  // Where the fly item is built: the window by default.
+  // Where the fly item is built, and the size its icon takes: the slot's icon by default.
   virtual engine::Transform* FlyParent(int32_t claimedType) const;
   virtual void OnGuideTap(int32_t /*claimedType*/) {}
 

@@ -10,12 +10,16 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
+#include "engine/routines/TweenShortcuts.h"
 #include "engine/routines/Wait.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "framework/core/ConstDefine.h"
 #include "framework/core/SfxNameConst.h"
+#include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsScreen.h"
+#include "monetisation/AdSubSystem.h"
 #include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/PurchaseSubSystem.h"
 #include "services/AudioManager.h"
@@ -125,18 +129,38 @@ void UIEndlessPurchaseShopController::UpdateCurState() {
       cell->Init(go, static_cast<int32_t>(i), static_cast<int32_t>(i), this, *list);
       m_CurItems.push_back(std::move(cell));
     }
-    // With more than three items the list scrolls, starting with the next item in view.
-    auto* rect = dynamic_cast<engine::RectTransform*>(content->transform());
-    const bool scrolls = m_CurItems.size() > 3;
-    if (auto mask = NodeViews::ComponentAt<engine::Mask>(window, "Root/NextRewardMiddleGroup/Viewport")) mask->SetEnabled(scrolls);
-    if (auto scroll = NodeViews::ComponentAt<engine::ScrollRect>(window, "Root/NextRewardMiddleGroup")) scroll->SetEnabled(scrolls);
-    if (rect) {
-      float y = 0;
-      if (scrolls && shop->CurShopDiscountID() > 2) y = (shop->CurShopDiscountID() - 2) * kItemPitch;
-      rect->SetAnchoredPosition(engine::Vector2(0, y));
-    }
+    PlaceList(0.0f);
   }
   UpdateCountDownTime();
+}
+
+void UIEndlessPurchaseShopController::PlaceList(float duration) {
+  engine::GameObject* window = gameObject();
+  auto* content = FindObj(kContent);
+  auto* rect = content ? dynamic_cast<engine::RectTransform*>(content->transform()) : nullptr;
+  // With more than three items the list scrolls, starting with the next item in view.
+  const bool scrolls = m_CurItems.size() > 3;
+  if (auto mask = NodeViews::ComponentAt<engine::Mask>(window, "Root/NextRewardMiddleGroup/Viewport")) mask->SetEnabled(scrolls);
+  if (auto scroll = NodeViews::ComponentAt<engine::ScrollRect>(window, "Root/NextRewardMiddleGroup")) scroll->SetEnabled(scrolls);
+  if (!rect) return;
+  const int32_t at = PurchaseShopSubSystem::Instance()->CurShopDiscountID();
+  const engine::Vector2 to(0, scrolls && at > 2 ? (at - 2) * kItemPitch : 0.0f);
+  if (duration > 0.0f)
+    engine::tween::DOAnchorPos(rect, to, duration);
+  else
+    rect->SetAnchoredPosition(to);
+}
+
+void UIEndlessPurchaseShopController::RefreshState() {
+  CommonUtils::Log("RefreshState RV State");
+  StartCoroutine(RefreshWhenRVCanPlay());
+}
+
+engine::Routine UIEndlessPurchaseShopController::RefreshWhenRVCanPlay() {
+  do co_await engine::WaitForSeconds{1.0f};
+  while (!AdSubSystem::Instance()->CanPlayRV(ConstDefine::RVShop));
+  for (auto& cell : m_CurItems) cell->UpdateState();
+  PlaceList(0.2f);
 }
 
 void UIEndlessPurchaseShopController::ReleaseItems() {

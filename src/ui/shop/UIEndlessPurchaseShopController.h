@@ -32,6 +32,9 @@ class UIEndlessPurchaseShopController : public UIWindow, public IEndlessShopWind
   static int32_t ConvertID2Pri(int32_t id);
   static void FillNextItem(const ResData& reward, engine::GameObject* cell);
   void DoResurrection(int32_t cost);
+  // Once a second until a rewarded video of the shop's placement can play; then the cells and the list are
+  // refreshed.
+  void RefreshState();
 
   const std::vector<std::unique_ptr<EndlessShopUIItem>>& Items() const { return m_CurItems; }
   bool Busy() const { return m_Busy; }
@@ -48,6 +51,9 @@ class UIEndlessPurchaseShopController : public UIWindow, public IEndlessShopWind
   bool WriteCountDown();
   engine::Routine CountDown();
   engine::Routine NextList();
+  engine::Routine RefreshWhenRVCanPlay();
+  // The list's clip mask, scrolling and position for the current item, moved over `duration` seconds.
+  void PlaceList(float duration);
   void ReleaseItems();
 
   std::vector<std::unique_ptr<EndlessShopUIItem>> m_CurItems;

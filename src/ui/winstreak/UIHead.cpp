@@ -65,12 +65,8 @@ engine::Routine UIHead::JumpRoutine(engine::Vector3 targetPos, int32_t status, f
     engine::Vector3 p = start + (targetPos - start) * k;
     p.y += height * 4.0f * k * (1.0f - k);
     self->SetLocalPosition(p);
-  })->SetTarget(t)->OnComplete([self, targetPos, completeCallBack, fell = status == 2, other = isOther] {
-    if (self) {
-      self->SetLocalPosition(targetPos);
-      // A robot that fell off is out: its head dissolves.
-      if (fell && other) self->gameObject()->SetActive(false);
-    }
+  })->SetTarget(t)->OnComplete([self, targetPos, completeCallBack] {
+    if (self) self->SetLocalPosition(targetPos);
     if (completeCallBack) completeCallBack();
   });
 }

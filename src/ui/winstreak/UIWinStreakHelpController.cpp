@@ -9,6 +9,8 @@
 #include "ui/UIManager.h"
 #include "ui/triplematch/TMatchPopupBGClickHandler.h"
 
+// Through the activity folder, where the window's asset is: the plain window opening would not find it and
+// would open nothing.
 void UIWinStreakHelpController::Open() { UIManager::Instance()->OpenActivityWindow(UINameConst::UIWinStreakHelp); }
 
 void UIWinStreakHelpController::PrivateAwake() {

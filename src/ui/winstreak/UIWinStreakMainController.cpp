@@ -179,8 +179,8 @@ void UIWinStreakMainController::InitPlatUI() {
 
 void UIWinStreakMainController::InitHeadIcon() {
   auto* model = Model::Instance();
-  // No more heads than robots are still in.
-  showRobotCount = std::clamp(std::min(MaxShowRobotCount - data->Level(), data->RobotCount()), 0, MaxShowRobotCount);
+  // One robot head fewer per platform reached.
+  showRobotCount = std::clamp(MaxShowRobotCount - data->Level(), 0, MaxShowRobotCount);
   robotsHead.clear();
   for (int32_t a = 1; a <= MaxShowRobotCount && robotHeadGroup; ++a) {
     engine::Transform* child = robotHeadGroup->transform()->Find(std::to_string(a));
@@ -283,7 +283,8 @@ engine::Routine UIWinStreakMainController::PlayJumpAni() {
   engine::Transform* head = myHead ? myHead->transform() : nullptr;
   engine::Transform* group = head ? head->parent() : nullptr;
   engine::Vector3 start = head ? head->localPosition() : engine::Vector3::zero();
-  // The next platform in the heads' frame, the player keeping its height above the platform.
+  // The next platform in the heads' frame, the player keeping its height above the platform. Taken through the
+  // head's own frame instead, the head would land below the platform it jumps to.
   engine::Vector3 target = group ? group->InverseTransformPoint(GetPlatPos(level + 1)) : engine::Vector3::zero();
   target.y += start.y;
   if (level == 0) target.x -= 30.0f;

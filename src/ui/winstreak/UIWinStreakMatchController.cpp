@@ -52,7 +52,6 @@ void UIWinStreakMatchController::PrivateAwake() {
 void UIWinStreakMatchController::OnOpenWindow(const WindowArgs& args) {
   UIWindowController::OnOpenWindow(args);
   done = false;
-  NodeViews::SetText(gameObject(), "Root/TopGroup/Title", LocalizationManager::Instance()->GetLocalizedString("&key.UI_lava_matching"));
   if (numberText) numberText->SetText("0/100");
   if (prizeText) prizeText->SetText(TextFormat::Format("{0:N0}", WinStreak::Instance()->RewardCnt()));
   if (vfx) vfx->SetActive(false);
@@ -116,9 +115,6 @@ void UIWinStreakMatchController::PlayNumAni() {
   })->SetEase(engine::Ease::OutQuint)->SetTarget(this)->OnComplete([self] {
     if (!self) return;
     self->done = true;
-    // The search is over once all are found.
-    NodeViews::SetText(self->gameObject(), "Root/TopGroup/Title",
-                       LocalizationManager::Instance()->GetLocalizedString("&key.UI_lava_matched"));
     if (self->tipText) self->tipText->SetActive(true);
     if (self->closeButton) self->closeButton->SetActive(true);
   });

@@ -90,8 +90,16 @@ TEST_F(DownloadUtilsTest, TheFilteredRoutineSkipsFilesInPlaceAndCallsAnyFailureA
   fs::create_directories(FilePathTools::persistentDataPath_Platform() + "/f");
   std::ofstream(FilePathTools::persistentDataPath_Platform() + "/f/in.ab", std::ios::binary) << "here";
   Listener inPlace;
-  ASSERT_TRUE(Run(DownloadUtils::DownloadRes_TMatch(&inPlace, {{"TMatch", "f/in.ab", Md5("here")}}), inPlace));
+  ASSERT_EQ(VersionManager::GetRemoteVersion(), nullptr);
+  engine::RoutineRunner::Start(DownloadUtils::DownloadRes_TMatch(&inPlace, {{"TMatch", "f/in.ab", Md5("here")}}));
+  int answered = -1, frame = 0;
+  ASSERT_TRUE(FramesUntil([&] {
+    ++frame;
+    if (answered < 0 && VersionManager::GetRemoteVersion()) answered = frame;
+    return !inPlace.finals.empty();
+  }));
   EXPECT_EQ(inPlace.finals, std::vector<std::string>{"finished"});
+  EXPECT_LE(frame - answered, 1) << "finished in the step that sees the version files' answer";
   auto has = [&](const std::string& text) {
     for (auto& line : sdk)
       if (line.find(text) != std::string::npos) return true;

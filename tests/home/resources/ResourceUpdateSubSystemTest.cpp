@@ -150,6 +150,8 @@ TEST_F(ResourceUpdateSubSystemTest, TheQueueHoldsTheCurrentRoomAndTheNextTwoThat
   EXPECT_EQ(Up()->GetRoomDownloadProgressString(7), "0/0");
   EXPECT_FLOAT_EQ(Up()->GetRoomDownloadProgress(7), 1.0f);
 
+  // Room 6's files arrive by another way after it was queued: it still fetches the set it was queued with.
+  for (const auto& [path, group] : Bundles(ResOf(6))) PlaceLocal(path);
   Up()->DownloadRoomRes();
   EXPECT_TRUE(Up()->IsDownloadingRoomRes());
   ASSERT_TRUE(Settled());
@@ -157,6 +159,7 @@ TEST_F(ResourceUpdateSubSystemTest, TheQueueHoldsTheCurrentRoomAndTheNextTwoThat
   EXPECT_EQ(Up()->RoomDownloadState(), 0);
   EXPECT_EQ(finished, (std::vector<int32_t>{4, 6}));
   EXPECT_EQ(Up()->GetDownloadProcessString(), "(8/8)100%");
+  EXPECT_EQ(res.Seen("HEAD").size(), 8u);
   EXPECT_FALSE(Up()->HasRoomResToDownLoad());
   EXPECT_TRUE(Up()->IsResReady4Room(4) && Up()->IsResReady4Room(6));
   EXPECT_FALSE(Up()->IsResReady4Room(7));
@@ -216,7 +219,7 @@ TEST_F(ResourceUpdateSubSystemTest, ResumingARoomWhoseFilesArrivedMeanwhileCount
   EXPECT_FALSE(LogContains("OnRoomDownloadFinished called when m_RoomDownloadState is 2"));
 }
 
-TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextFrame) {
+TEST_F(ResourceUpdateSubSystemTest, ATaskTellsItsLatestCallerOnceAndLeavesOnTheNextFrame) {
   const auto b = Bundles(ResOf(3));
   ASSERT_NO_FATAL_FAILURE(Serve({ResOf(2), ResOf(3)}, {b[0].first}));
   for (const auto& [path, group] : Bundles(ResOf(2))) PlaceLocal(path);
@@ -228,12 +231,13 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
   Up()->Update(0.016f);  // the next frame
   EXPECT_EQ(Up()->RunningTaskCount(), 0u);
 
-  // Two windows ask for the same room; one file is missing on the server.
+  // Two windows ask for the same room; one file is missing on the server. The second takes the task's
+  // callback: the first is not told.
   std::vector<bool> first, second;
   Up()->Check4RoomRes(ResOf(3), [&](bool ok) { first.push_back(ok); });
   Up()->Check4RoomRes(ResOf(3), [&](bool ok) { second.push_back(ok); });
   EXPECT_EQ(Up()->RunningTaskCount(), 1u);
-  ASSERT_TRUE(FramesUntil([&] { return !first.empty(); }));
+  ASSERT_TRUE(FramesUntil([&] { return !second.empty(); }));
   // The other three files arrive after the failure.
   ASSERT_TRUE(FramesUntil([&] {
     for (int i : {1, 2, 3})
@@ -241,7 +245,7 @@ TEST_F(ResourceUpdateSubSystemTest, ATaskTellsEveryCallerOnceAndLeavesOnTheNextF
     return true;
   }));
   RunFrames(2);
-  EXPECT_EQ(first, std::vector<bool>{false});
+  EXPECT_TRUE(first.empty());
   EXPECT_EQ(second, std::vector<bool>{false});
   Up()->Update(0.016f);
   EXPECT_EQ(Up()->RunningTaskCount(), 0u);
@@ -314,9 +318,25 @@ TEST_F(ResourceUpdateSubSystemTest, TheBasicSetSkipsFilesInPlaceAndTakesOneAtlas
   EXPECT_FLOAT_EQ(Up()->BasicDownloadProgress(), 0.0f);
 }
 
-TEST_F(ResourceUpdateSubSystemTest, ActivityBundlesAnswerOnceAndNeedANetwork) {
+// Every basic file that fails calls the failure handler; the success never comes in that run.
+TEST_F(ResourceUpdateSubSystemTest, EachFailedBasicFileCallsTheFailureHandler) {
+  json groups = {{"UI", {{"whole", true}, {"files", {{"ui/a.ab", Md5("ui/a.ab")}, {"ui/b.ab", Md5("ui/b.ab")},
+                                                     {"ui/c.ab", Md5("ui/c.ab")}}}}}};
+  ServeBundle("ui/c.ab", "ui/c.ab");
+  ASSERT_NO_FATAL_FAILURE(Serve({}, {}, groups));
+  ASSERT_TRUE(Up()->IsBasicResourceNeedUpdate());
+  int ok = 0, failed = 0;
+  Up()->DownLoadBasicUpdateFiles([&] { ++ok; }, [&] { ++failed; });
+  ASSERT_TRUE(FramesUntil([&] { return failed == 2 && fs::exists(FilePathTools::GetBundleLoadPath("ui/c.ab")); }));
+  RunFrames(5);
+  EXPECT_EQ(failed, 2);
+  EXPECT_EQ(ok, 0);
+}
+
+TEST_F(ResourceUpdateSubSystemTest, ActivityBundlesAnswerFalseForEachFailedFileAndNeedANetwork) {
   json groups = {{"Activity", {{"whole", false}, {"files", {{"activityconfig.ab", Md5("activityconfig.ab")},
-                                                            {"activity/beach.ab", Md5("activity/beach.ab")}}}}}};
+                                                            {"activity/beach.ab", Md5("activity/beach.ab")},
+                                                            {"activity/pool.ab", Md5("activity/pool.ab")}}}}}};
   ServeBundle("activityconfig.ab", "activityconfig.ab");
   ASSERT_NO_FATAL_FAILURE(Serve({}, {}, groups));
   std::vector<bool> told;
@@ -330,12 +350,12 @@ TEST_F(ResourceUpdateSubSystemTest, ActivityBundlesAnswerOnceAndNeedANetwork) {
   engine::Reachability::Refresh();
 
   told.clear();
-  Up()->UpdateActivityRes({"activityconfig", "activity/Beach", "../x"}, record);
-  ASSERT_TRUE(FramesUntil([&] { return !told.empty(); }));
-  // The bundle that exists still arrives; the request has answered already.
+  Up()->UpdateActivityRes({"activityconfig", "activity/Beach", "activity/pool", "../x"}, record);
+  ASSERT_TRUE(FramesUntil([&] { return told.size() == 2; }));
+  // The bundle that exists still arrives, and does not answer true after the failures.
   ASSERT_TRUE(FramesUntil([] { return VersionManager::GetUpdateFilesDict("Activity", "activityconfig.ab").empty(); }));
   RunFrames(5);
-  EXPECT_EQ(told, std::vector<bool>{false}) << "the missing bundle fails the request once";
+  EXPECT_EQ(told, (std::vector<bool>{false, false})) << "each missing bundle answers false";
   EXPECT_TRUE(LogContains("UpdateActivityRes: refused the resource name \"../x\""));
 
   told.clear();
@@ -436,7 +456,7 @@ struct DamagedBundle {
   bool publishedCut;      // the resource folder serves the cut bytes, under their own md5
   bool wrongBytes;        // every GET answers other bytes of the same length
   bool serverAtFirst;     // the resource server answers when the bundle is set aside
-  bool told;              // the room's update failed for good, said once
+  bool told;              // the room's update failed for good, logged once
   bool healed;            // a good copy is held at the end
   bool held = true;       // the cut bytes are held at the start; else the room's download fetches them
   friend void PrintTo(const DamagedBundle& c, std::ostream* os) { *os << c.name; }
@@ -469,9 +489,12 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
   ASSERT_EQ(Up()->GetNeededUpdateFiles4RoomRes(101).count(name), c.held ? 0u : 1u);
 
   ASSERT_TRUE(QuenlowSDK::Asset::HeldBundle::OnSetAside) << "the wiring hands set-aside bundles to the updater";
-  ASSERT_TRUE(ResourceUpdateSubSystem::RoomUpdateFailedNotice) << "the wiring shows the failed update";
-  std::vector<int32_t> told;
-  ResourceUpdateSubSystem::RoomUpdateFailedNotice = [&](int32_t r) { told.push_back(r); };
+  auto told = [this] {
+    size_t n = 0;
+    for (const auto& line : engine::testing::EngineTest::log)
+      n += line.text.find("the update of room resource 101 failed") != std::string::npos;
+    return n;
+  };
   if (!c.serverAtFirst) FilePathTools::SetResServerUrl("http://127.0.0.1:1/res/");
   res.ClearSeen();
 
@@ -497,7 +520,7 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
   if (!c.serverAtFirst) {
     EXPECT_TRUE(res.Seen().empty());
     EXPECT_FALSE(fs::exists(held));
-    EXPECT_TRUE(told.empty()) << "no server is no failed update";
+    EXPECT_EQ(told(), 0u) << "no server is no failed update";
     // Once the server answers, the room's check lists the missing file and fetches it.
     res.Install();
     EXPECT_EQ(Up()->GetNeededUpdateFiles4RoomRes(101).count(name), 1u);
@@ -508,7 +531,7 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
     EXPECT_EQ(res.Seen("HEAD").size(), c.wrongBytes ? 4u : c.held ? 1u : 2u)
         << "fetched again once, four tries at most";
   }
-  EXPECT_EQ(told, c.told ? std::vector<int32_t>{101} : std::vector<int32_t>{});
+  EXPECT_EQ(told(), c.told ? 1u : 0u);
   if (c.healed) {
     std::ifstream now(held, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(now), {}), good);
@@ -524,7 +547,7 @@ TEST_P(DamagedBundleTest, IsSetAsideDrawnFromThePackageAndFetchedAgain) {
     Up()->Check4RoomRes(101, [&](bool ok) { entered = ok; });
     ASSERT_TRUE(FramesUntil([&] { return entered.has_value(); }));
     EXPECT_EQ(entered, true);
-    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(told(), 1u);
     EXPECT_TRUE(ResourcesManager::Instance()->LoadResource<engine::Prefab>("RoomRes/Prefabs/Room/Room101/10107_3"));
   }
 }

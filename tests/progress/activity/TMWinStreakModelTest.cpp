@@ -8,13 +8,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/hub/TMatchLevelConfigManager.h"
 #include "debug/TMWinStreakDebugCfg.h"
 #include "economy/ItemModel.h"
 #include "engine/core/Random.h"
 #include "framework/core/EventDispatcher.h"
 #include "network/APIManager.h"
+#include "monetisation/IapDataConfigManager.h"
 #include "progress/activity/Model.h"
+#include "progress/activity/OperatingActivityEntity.h"
+#include "progress/activity/TMRechargeGiftPackModel.h"
 #include "progress/activity/TMWinStreak.h"
+#include "storage/records/StorageTMatch.h"
+#include "tests/monetisation/PassTesting.h"
 #include "storage/StorageTestSupport.h"
 #include "support/SdkLogCapture.h"
 #include "triplematch/level/TMatchEvents.h"
@@ -324,6 +330,75 @@ TEST_F(TMWinStreakModelTest, TheLobbyPopsTheWaitWindowFirstOfTheDayThenAfterItsC
   Raise(TMatch::TMatchEventName::START);
   EXPECT_TRUE(M()->TryPop());
   EXPECT_EQ(mains, std::vector<int32_t>{0});
+}
+
+// Activities, the golden-pass and gift-pack pop-ups and the win streak's cool-down all read the device clock
+// corrected by the offset the last server answer gave, so moving the device clock moves none of them.
+TEST_F(TMWinStreakModelTest, TheActivitiesAndPopUpsFollowTheServerClockNotTheDevice) {
+  auto* api = QuenlowSDK::Network::API::APIManager::Instance();
+  // The device reads `device` while the server says `server`.
+  auto at = [&](int64_t device, int64_t server) {
+    clock->SetUtcMs(device);
+    api->SaveServerTime(static_cast<uint64_t>(server));
+  };
+  const int64_t day1 = kStart + kDay;
+
+  Activity::OperatingActivityEntity entity;
+  const auto ms = [](int64_t t) { return static_cast<uint64_t>(t); };
+  entity.SetupFromServerData("op-1", "OPS_EVENT_TYPE_TMBATTLEPASS", ms(day1), ms(day1 + kDay), ms(day1 + 2 * kDay),
+                             false, "{}", "", "");
+  at(day1 - kMinute, day1 + kMinute);
+  EXPECT_TRUE(entity.IsActivityOpened()) << "open by the server before the device's start";
+  at(day1 + 3 * kDay, day1 + kDay - kMinute);
+  EXPECT_EQ(entity.CurrentState(), Activity::ActivityState::Open) << "the device is past the reward's end";
+  at(day1 + kDay - kMinute, day1 + kDay + kMinute);
+  EXPECT_EQ(entity.CurrentState(), Activity::ActivityState::InReward) << "closed by the server before the device's end";
+
+  pass_testing::TestRun run;
+  TMBattlePass::Model::UseActivity(&run);
+  struct Unuse {
+    ~Unuse() { TMBattlePass::Model::UseActivity(nullptr); }
+  } unuse;
+  IapDataConfigManager::Instance()->InitConfigs();
+  ASSERT_TRUE(TMBattlePass::Model::Instance()->LoadConfig(pass_testing::kSmallTable));
+  int passPopUps = 0;
+  TMBattlePass::Model::ServeBuyWindow([&](int32_t) { ++passPopUps; });
+  using Gift = Activity::TMRechargeGiftPack::Model;
+  TMatchLevelConfigManager::Instance()->InitConfig(std::nullopt, std::nullopt);
+  Get<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(15);
+  Gift::Instance()->SetupFromServerData("gift-1", Gift::kType, ms(kStart), ms(kStart + 30 * kDay),
+                                        ms(kStart + 31 * kDay), false, "", "", 0, "");
+  auto record = std::make_shared<Activity::ActivityDownloadInfo>();
+  record->ActivityId = "gift-1";
+  Activity::Model::Instance()->AddDownloadRes("gift-1", record);
+  const Gift::Views keptGift = Gift::Served();
+  int giftPopUps = 0;
+  Gift::Served().openWindow = [&] { return ++giftPopUps > 0; };
+
+  at(day1 + 12 * kHour, day1 + 12 * kHour);
+  EXPECT_FALSE(TMBattlePass::Model::Instance()->TryToOpenBuyGoldenTicket()) << "the first lobby entry";
+  EXPECT_FALSE(Gift::Instance()->TryToOpenPopup()) << "the first request";
+  EXPECT_TRUE(TMBattlePass::Model::Instance()->TryToOpenBuyGoldenTicket());
+  EXPECT_TRUE(Gift::Instance()->TryToOpenPopup());
+  at(day1 + kDay + kHour, day1 + 23 * kHour);
+  EXPECT_FALSE(TMBattlePass::Model::Instance()->TryToOpenBuyGoldenTicket()) << "the server's day is the same";
+  EXPECT_FALSE(Gift::Instance()->TryToOpenPopup()) << "the server's day is the same";
+  at(day1 + 23 * kHour, day1 + kDay + kHour);
+  EXPECT_TRUE(TMBattlePass::Model::Instance()->TryToOpenBuyGoldenTicket()) << "the server's next day";
+  EXPECT_TRUE(Gift::Instance()->TryToOpenPopup()) << "the server's next day";
+  EXPECT_EQ(passPopUps, 2);
+  EXPECT_EQ(giftPopUps, 2);
+  TMBattlePass::Model::ServeBuyWindow(nullptr);
+  Gift::Served() = keptGift;
+
+  at(kStart + kHour, kStart + kHour);
+  M()->StartChallenge();
+  Play(false);
+  at(kStart + kHour + 11 * kMinute, kStart + kHour + 5 * kMinute);
+  EXPECT_TRUE(M()->IsInFailedCd()) << "the device's clock moved past the cool-down";
+  EXPECT_FALSE(M()->IsCanStartChallenge());
+  at(kStart + kHour + kMinute, kStart + kHour + 10 * kMinute + 1);
+  EXPECT_TRUE(M()->IsCanStartChallenge()) << "the server's clock is past the cool-down";
 }
 
 TEST_F(TMWinStreakModelTest, GenerateRandomDrawsDistinctValuesAndRaisesForAnImpossibleRange) {

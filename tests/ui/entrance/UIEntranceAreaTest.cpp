@@ -185,35 +185,18 @@ TEST_F(UIEntranceAreaTest, AScrollCallsItsActionAtMostOnce) {
   EXPECT_EQ(atEnd, 1) << "already at the bottom: at once";
 }
 
-// However many entrances show, up to four lie wholly inside a column too short for them at full size (they
-// shrink together); past four the column scrolls and says so with its arrows.
-TEST_F(UIEntranceAreaTest, UpToFourEntrancesFitAShortColumnAndMoreScrollWithArrows) {
+// In a column too short for them, up to four entrances keep their size and the arrows stay hidden; past four
+// the column says it scrolls with its arrows.
+TEST_F(UIEntranceAreaTest, EntrancesKeepTheirSizeInAShortColumnAndOnlyMoreThanFourShowArrows) {
   root_->GetComponent<engine::RectTransform>()->SetSizeDelta({200, 300});
-  auto* view = scroll->viewRect();
-  ASSERT_NE(view, nullptr);
-  auto corners = [](engine::RectTransform* rt) {
-    std::array<engine::Vector3, 4> c;
-    rt->GetWorldCorners(c.data());
-    return c;  // bottom-left, top-left, top-right, bottom-right
-  };
-  for (int n = 1; n <= 4; ++n) {
+  for (int n : {1, 4, 6}) {
     Register(n);
     ScrollY(1.0f);
-    const auto v = corners(view);
-    for (int i = 0; i < n; ++i) {
-      auto* e = dynamic_cast<engine::RectTransform*>(root_->transform()->Find("Viewport/Content/E" + std::to_string(i)));
-      ASSERT_NE(e, nullptr);
-      const auto c = corners(e);
-      EXPECT_GE(c[0].y, v[0].y - 0.5f) << n << " entrances: E" << i << " reaches below the column";
-      EXPECT_LE(c[1].y, v[1].y + 0.5f) << n << " entrances: E" << i << " reaches above the column";
-    }
-    EXPECT_FALSE(Shown("ButtonGroup/Down")) << n;
+    EXPECT_FLOAT_EQ(contentRt->localScale().x, 1.0f) << n << " entrances";
+    EXPECT_FLOAT_EQ(contentRt->localScale().y, 1.0f) << n << " entrances";
+    EXPECT_EQ(Shown("ButtonGroup/Down"), n > 4) << n << " entrances";
     Clear();
   }
-  Register(6);
-  ScrollY(1.0f);
-  EXPECT_TRUE(Shown("ButtonGroup/Down")) << "six entrances scroll";
-  EXPECT_FLOAT_EQ(contentRt->localScale().x, 1.0f) << "past four they keep their size and scroll";
 }
 
 }  // namespace

@@ -83,6 +83,23 @@ TEST_F(GuideOverlayTest, TheRoundHoleTakesTouchesWithinItsTargetRadiusWhileItOpe
   EXPECT_FALSE(mask->IsTouchMask(mask->HoleScreenPoint(), local)) << "a hole of radius 0 takes nothing";
 }
 
+// An image target moves the ring and the drawn hole; touches are still tested around the earlier target.
+TEST_F(GuideOverlayTest, AnImageTargetMovesTheDrawnHoleButNotTheTouchArea) {
+  auto mask = Mask();
+  mask->ChangeTarget(Vector2(100, 200), 50.0f, 10.0f, false);
+  auto target = Ui("Target", canvas.get(), false);
+  auto* rt = dynamic_cast<engine::RectTransform*>(target->transform());
+  rt->SetSizeDelta({80, 80});
+  rt->SetAnchoredPosition({-300, -400});
+  mask->ChangeTarget(target->AddComponent<engine::Image>().get());
+  EXPECT_EQ(mask->WorldCenter(), Vector2(100, 200));
+  Vector2 local;
+  EXPECT_TRUE(mask->IsTouchMask(ScreenOf(*mask, Vector2(140, 200)), local));
+  auto image = mask->transform()->Find("Root/Mask")->gameObject()->GetComponent<engine::Image>();
+  EXPECT_FLOAT_EQ(image->cutoutCenter.x, -300.0f) << "the drawn hole is on the image";
+  EXPECT_FLOAT_EQ(image->cutoutCenter.y, -400.0f);
+}
+
 TEST_F(GuideOverlayTest, TheRectangularHoleUsesItsExtentsAndTakesNothingWhenTiny) {
   auto mask = Mask();
   mask->ChangeRectTarget(engine::Vector3(0, 0, 0), Vector2(58, 29), Vector2(8, 8), false);
@@ -96,39 +113,6 @@ TEST_F(GuideOverlayTest, TheRectangularHoleUsesItsExtentsAndTakesNothingWhenTiny
   EXPECT_FLOAT_EQ(box.height, 58.0f);
   mask->ChangeRectTarget(engine::Vector3(0, 0, 0), Vector2(1, 0), Vector2(0, 0), false);
   EXPECT_FALSE(mask->IsTouchMask(mask->HoleScreenPoint(), local)) << "an extent at most 1 long takes nothing";
-}
-
-// A panel placed over what its step shows moves up or down the least it takes to clear all of it and stay on
-// the screen; one already clear stays. Rectangles are screen pixels (the canvas's centre is 540, 960); the
-// panel is 900 x 260.
-TEST_F(GuideOverlayTest, TheNpcPanelMovesTheLeastItTakesToClearWhatItsStepShows) {
-  struct Case {
-    const char* name;
-    Vector2 line;
-    std::vector<engine::Rect> shown;
-    float x, y;
-  } cases[] = {
-      {"clear of a hole", {0, -420}, {{390, 1110, 300, 300}}, 0, -420},
-      {"over a hole: to its nearer side", {0, -420}, {{390, 260, 300, 300}}, 0, 560 - 960 + 20 + 130},
-      {"over the room object a row previews: above it, the gap below too small", {0, 200},
-       {{160, 420, 860, 270}, {90, 800, 900, 300}}, 0, 1100 - 960 + 20 + 130},
-      {"pushed off the top: back on the screen", {0, 900}, {}, 0, 960 - 130},
-      {"off the side: back on the screen", {300, 0}, {}, 90, 0},
-      {"clear of one but over another: beside neither", {0, 0}, {{0, 700, 1080, 200}, {0, 1000, 1080, 200}}, 0,
-       1200 - 960 + 20 + 130},
-      {"no place clears all: the nearest that covers least", {0, -500}, {{0, 0, 1080, 900}, {0, 1000, 1080, 920}}, 0,
-       1000 - 960 - 130},
-  };
-  for (const Case& c : cases) {
-    auto go = Ui("GuideNpc", canvas.get(), false);
-    dynamic_cast<engine::RectTransform*>(go->transform())->SetSizeDelta({900, 260});
-    auto npc = go->AddComponent<GuideNpcSay>();
-    npc->NpcSay("", c.line, false, 0);
-    npc->KeepClearOf(c.shown);
-    const Vector2 at = dynamic_cast<engine::RectTransform*>(npc->transform())->anchoredPosition();
-    EXPECT_FLOAT_EQ(at.x, c.x) << c.name;
-    EXPECT_FLOAT_EQ(at.y, c.y) << c.name;
-  }
 }
 
 TEST_F(GuideOverlayTest, TheNpcPanelSitsAtThreeQuartersOfItsPlaceOnShortScreens) {

@@ -183,20 +183,13 @@ TEST_F(RoomDownloadWindowsTest, AFailedDownloadShowsTheButtonAgainAndClosingLeav
 }
 
 // The server publishes room 1's scene bundle cut short under its own md5: the download is set aside and fetched
-// again once, the room is drawn from the package's copy, and a notice says once that the room's update failed.
-TEST_F(RoomDownloadWindowsTest, ARoomBundleThatArrivesUnreadableIsSetAsideAndANoticeSaysSoOnce) {
+// again once, and the room is drawn from the package's copy without a word to the player.
+TEST_F(RoomDownloadWindowsTest, ARoomBundleThatArrivesUnreadableIsSetAsideAndTheRoomPlaysFromThePackage) {
   std::ifstream in(std::string(HALVORY_RES_DIR) + "/android/v1_0_0/" + kScene, std::ios::binary);
   const std::string cut = std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 9000);
   ASSERT_EQ(cut.size(), 9000u);
   ASSERT_NO_FATAL_FAILURE(RoomOneMissesAFile(cut));
   res.PutBundle(kScene, cut);
-  auto said = [this] {
-    auto* notice = M().GetOpenedWindowByPath(UINameConst::UINotice);
-    if (!notice) return false;
-    for (const auto& text : notice->gameObject()->GetComponentsInChildren<engine::Text>())
-      if (text->text() == LocalizationManager::Instance()->GetLocalizedString("UI_room_update_failed")) return true;
-    return false;
-  };
   auto settled = [] {
     auto* downloads = DownloadManager::Instance();
     return Updater()->RoomDownloadState() == 2 && downloads->m_DownloadingTasks.empty() &&
@@ -205,11 +198,11 @@ TEST_F(RoomDownloadWindowsTest, ARoomBundleThatArrivesUnreadableIsSetAsideAndANo
   auto* w = OpenDownloading();
   ASSERT_NE(w, nullptr);
   w->SimulateButtonClick(UIDownLoadingController::kDownload);
-  ASSERT_TRUE(FramesUntil([&] { return settled() && said(); }));
-  auto* title = TextAt(M().GetOpenedWindowByPath(UINameConst::UINotice)->transform(), "Root/BgPopupCommonSmall/Text");
-  ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text(), LocalizationManager::Instance()->GetLocalizedString("UI_common_notice"));
-  EXPECT_FALSE(GameLogContains("GetLocalString error"));
+  ASSERT_TRUE(FramesUntil([&] {
+    return settled() && LogContains("the update of room resource 101 failed; it plays from what it has");
+  }));
+  RunFrames(60);
+  EXPECT_FALSE(Open(UINameConst::UINotice)) << "no notice";
   const std::string held = FilePathTools::GetBundleLoadPath(kScene);
   EXPECT_FALSE(std::filesystem::exists(held)) << "no copy that does not open is kept";
   EXPECT_TRUE(std::filesystem::exists(held + ".broken"));
@@ -218,15 +211,6 @@ TEST_F(RoomDownloadWindowsTest, ARoomBundleThatArrivesUnreadableIsSetAsideAndANo
       << "the room is drawn from the package's copy";
   RunSeconds(1.1f);
   EXPECT_TRUE(ActiveAt(w->transform(), UIDownLoadingController::kDownload)) << "paused: the button again";
-
-  // The notice goes; trying again fails the same way and says nothing new.
-  M().GetOpenedWindowByPath(UINameConst::UINotice)->SimulateButtonClick("Root/Button/Root");
-  RunFrames(60);
-  ASSERT_FALSE(Open(UINameConst::UINotice));
-  w->SimulateButtonClick(UIDownLoadingController::kDownload);
-  ASSERT_TRUE(FramesUntil(settled));
-  RunFrames(60);
-  EXPECT_FALSE(Open(UINameConst::UINotice));
 }
 
 TEST_F(RoomDownloadWindowsTest, WithoutANetworkTheButtonClosesTheWindowAndSaysSo) {

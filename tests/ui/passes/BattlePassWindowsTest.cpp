@@ -110,6 +110,8 @@ TEST_F(BattlePassWindowsTest, TheOpeningPlaysEachLevelInTurnAndEndsOnTheReachedO
   Settle(w);
   EXPECT_FALSE(w->touchMask->activeSelf());
   EXPECT_EQ(w->_scrollStatus, GoldenPassScrollStatus::Normal);
+  EXPECT_EQ(w->firstShowIndex, 5) << "the list lands on the row just past the points played (30), not on the "
+                                     "first row to claim";
   EXPECT_TRUE(Record()->IsJoinGame()) << "opening the window joins the run";
 }
 
@@ -212,6 +214,12 @@ TEST_F(BattlePassWindowsTest, ADoubleTapClaimsASingleRewardOnce) {
   ASSERT_EQ(cell->rewardStatusList[0], GoldenPassRewardStatus::Available);
   cell->OnClaimedButtonClicked(0);
   cell->OnClaimedButtonClicked(0);
+  // The reward floats up from its slot's icon, at that icon's size.
+  auto* slotIcon = dynamic_cast<engine::RectTransform*>(cell->freeIcon->transform());
+  ASSERT_EQ(slotIcon->childCount(), 1);
+  auto* flyIcon = dynamic_cast<engine::RectTransform*>(slotIcon->GetChild(0)->Find("Icon"));
+  ASSERT_NE(flyIcon, nullptr);
+  EXPECT_EQ(flyIcon->sizeDelta(), slotIcon->rect().size());
   RunSeconds(1.5f);
   EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), before + 30);
   EXPECT_EQ(Record()->FreeRecord().Count(), 1);
@@ -296,6 +304,7 @@ TEST_F(BattlePassWindowsTest, TheGoldenPassIsBoughtFromItsWindowThroughTheStore)
   store->answer = monetisation_testing::ScriptedStore::Answer::Hold;
   TapAt(w, "Root/ChooseGroup/Gold/Bg");
   auto* buy = Opened<UIBattlePassBuyController>(UIBattlePassBuyController::Path);
+  EXPECT_FALSE(LogContains("UIBattlePassBuy: banner height")) << "no banner to fit above outside the level";
   ASSERT_NE(buy, nullptr);
   EXPECT_FALSE(buy->tagRewardGroup->activeSelf()) << "an ordinary opening has no revive tag";
   EXPECT_EQ(buy->priceText->text(), "USD 4.99") << "in the one format of every price";

@@ -15,6 +15,8 @@
 #include "framework/utils/CommonUtilsTime.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "framework/core/ConstDefine.h"
+#include "monetisation/AdSubSystem.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseShopSubSystem.h"
 #include "monetisation/PurchaseSubSystem.h"
@@ -181,6 +183,28 @@ TEST_F(ShopWindowsTest, TheListScrollsToTheNextItemOnlyWithMoreThanThreeAndTheLa
     w->OnCloseClicked();
     RunSeconds(1.0f);
   }
+}
+
+// Asked to refresh, the window asks each second whether a rewarded video of the shop's placement can play, and
+// once one can brings its cells and its list up to the shop's current item.
+TEST_F(ShopWindowsTest, ARefreshWaitsForAVideoThenMovesTheListToTheCurrentItem) {
+  Shop().SetCurShopListIndex(1);
+  Shop().SetCurShopDiscountID(1);
+  auto* w = OpenEndless();
+  ASSERT_NE(w, nullptr);
+  auto* content = dynamic_cast<engine::RectTransform*>(w->transform()->Find(UIEndlessPurchaseShopController::kContent));
+  ASSERT_FALSE(AdSubSystem::Instance()->CanPlayRV(ConstDefine::RVShop)) << "no video loaded";
+  Shop().SetCurShopDiscountID(4);
+  w->RefreshState();
+  EXPECT_TRUE(GameLogContains("RefreshState RV State"));
+  RunSeconds(2.5f);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.0f) << "no video: it asks again each second";
+  AdSubSystem::Instance()->rvReady = true;
+  RunSeconds(0.4f);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.0f) << "not before the next second";
+  RunSeconds(0.5f);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 2 * UIEndlessPurchaseShopController::kItemPitch);
+  AdSubSystem::Instance()->rvReady = false;
 }
 
 TEST_F(ShopWindowsTest, ThePreviewShowsEachRewardOnceDiamondsFirst) {

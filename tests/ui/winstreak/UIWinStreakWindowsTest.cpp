@@ -96,6 +96,8 @@ TEST_F(UIWinStreakWindowsTest, TheWaitWindowStartsAChallengeIntoTheMatchmakingAn
 
   auto* match = Opened<UIWinStreakMatchController>(UINameConst::UIWinStreakStart);
   ASSERT_NE(match, nullptr);
+  const std::string titleAtOpen = TextAt(match, "Root/TopGroup/Title");
+  EXPECT_NE(titleAtOpen, LocalizationManager::Instance()->GetLocalizedString("&key.UI_lava_matched"));
   EXPECT_FALSE(ShownAt(match, "Root/ButtonClose"));
   PressBack();
   EXPECT_TRUE(match->IsWindowOpened()) << "no way out before the counter is done";
@@ -103,8 +105,7 @@ TEST_F(UIWinStreakWindowsTest, TheWaitWindowStartsAChallengeIntoTheMatchmakingAn
   EXPECT_FALSE(ShownAt(match, "Root/ButtonClose"));
   RunSeconds(2.0f);
   EXPECT_EQ(TextAt(match, "Root/MiddleGroup/NumberText"), "100/100");
-  EXPECT_EQ(TextAt(match, "Root/TopGroup/Title"), LocalizationManager::Instance()->GetLocalizedString("&key.UI_lava_matched"))
-      << "all found: the search is over";
+  EXPECT_EQ(TextAt(match, "Root/TopGroup/Title"), titleAtOpen) << "the counter leaves the title as it was";
   EXPECT_FLOAT_EQ(match->gameObject()->GetComponent<engine::Image>()->color().a, 1.0f) << "the lobby shows through";
   EXPECT_EQ(match->ShownHeads(), 37) << "the template, its 35 copies and the player";
   ASSERT_TRUE(ShownAt(match, "Root/ButtonClose"));
@@ -181,6 +182,7 @@ TEST_F(UIWinStreakWindowsTest, AWonResultJumpsTheHeadsOnAndAppliesItOnceTheyLand
   EXPECT_EQ(W()->CurrentLevel(), 2) << "applied only after the animation";
   RunSeconds(3.0f);
   EXPECT_FALSE(main->IsPlaying());
+  EXPECT_EQ(main->VisibleRobotHeads(), 11) << "the fallen heads stay where they fell";
   EXPECT_EQ(W()->CurrentLevel(), 3);
   EXPECT_EQ(W()->RobotCount(), 53);  // 12 per cent of 60
   EXPECT_EQ(TextAt(main, "Root/TopGroup/Levels/NumberText"), "3/7");
@@ -206,7 +208,8 @@ TEST_F(UIWinStreakWindowsTest, AWonResultJumpsTheHeadsOnAndAppliesItOnceTheyLand
   EXPECT_EQ(TextAt(main, "Root/Bubble/Text"), "Win a level to jump to this platform.");
 }
 
-TEST_F(UIWinStreakWindowsTest, WithFewRobotsLeftOnlyTheHeadsShownFallAndTheResultStillLands) {
+// The heads shown count the platforms, not the robots still in: 13 less the platform.
+TEST_F(UIWinStreakWindowsTest, WithFewRobotsLeftTheHeadsShownFollowThePlatformAndTheResultStillLands) {
   struct Case {
     bool won;
     int32_t robots;
@@ -217,7 +220,7 @@ TEST_F(UIWinStreakWindowsTest, WithFewRobotsLeftOnlyTheHeadsShownFallAndTheResul
     UIWinStreakMainController::Open(0);
     auto* main = Opened<UIWinStreakMainController>(UINameConst::UIWinStreakMain);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->VisibleRobotHeads(), c.robots);
+    EXPECT_EQ(main->VisibleRobotHeads(), 9) << c.robots << " robots";
     RunSeconds(3.0f);
     EXPECT_FALSE(main->IsPlaying()) << c.robots << " robots";
     EXPECT_EQ(W()->CurrentLevel(), c.won ? 5 : 4);
