@@ -159,7 +159,6 @@ void TMatchLevelChestModel::InitModel() {
 void TMatchLevelChestModel::Init() {
   if (listening_) return;
   listening_ = true;
-  InitModel();
   listener_ = Framework::EventListener([](Framework::BaseEvent& e) {
     if (auto* evt = dynamic_cast<TMatch::TMatchResultExecuteEvent*>(&e))
       TMatchLevelChestModel::Instance()->OnTMatchResultExecute(*evt);
