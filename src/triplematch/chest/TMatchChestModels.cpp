@@ -151,7 +151,10 @@ bool TMatchStarChestModel::Claim(const std::vector<TMatchItemData>& rewards) {
 // ---- level chest ----
 
 void TMatchLevelChestModel::InitModel() {
-  levelChestUnlock = TMatchConfigManager::Instance()->GlobalConfig().LevelChestUnlcok;
+  // A global table that does not read has said so, and keeps the mode closed.
+  const auto& global = TMatchConfigManager::Instance()->GetGlobalRows();
+  if (global.empty()) return;
+  levelChestUnlock = global.front().LevelChestUnlcok;
   auto& chest = Record()->LevelChest();
   if (TMatchModel::Instance()->GetMainLevel() == levelChestUnlock && chest.TotalLevel() == 0) chest.SetTotalLevel(1);
 }
