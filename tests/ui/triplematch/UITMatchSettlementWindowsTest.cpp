@@ -374,6 +374,24 @@ TEST_F(UITMatchSettlementWindowsTest, TheOutOfLivesWindowPricesTheMissingLivesAn
   EXPECT_TRUE(w->OnBack());
 }
 
+// A refill the economy refuses stops there: its button stays off.
+TEST_F(UITMatchSettlementWindowsTest, ARefusedRefillLeavesItsButtonOff) {
+  auto* items = ItemModel::Instance();
+  items->Cost(kTicket, items->GetNum(kTicket));
+  items->Add(kTicket, 2);
+  items->Add(kCoin, 1000);
+  auto* w = UIOutLivesController::Open();
+  RunSeconds(0.5f);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->m_refillButton && w->m_refillButton->interactable());
+  items->Add(kTicket, 3);  // full behind the window's back: nothing left to buy
+  TapAt(w, "Root/ButtonGruop/RefillButton/Button");
+  RunSeconds(0.5f);
+  EXPECT_TRUE(IsOpen(UIOutLivesController::Path));
+  EXPECT_EQ(items->GetNum(kCoin), 1000);
+  EXPECT_FALSE(w->m_refillButton->interactable());
+}
+
 // The countdown to the next life is looked at every frame: a second gone shows at the next frame.
 TEST_F(UITMatchSettlementWindowsTest, TheOutOfLivesCountdownFollowsTheClockFrameByFrame) {
   auto* claims = ItemAutoClaimModel::Instance();
