@@ -162,8 +162,9 @@ std::vector<DebugCfg> TMatchDebugCfg::GetDebugCfg() {
          std::string lines;
          ForLevels(a, b, true, [&](int32_t level) { lines += model->GetDynamicCfg(level)->ToJson() + "\n"; });
          if (!lines.empty()) lines.pop_back();
-         CreateFile(engine::Application::persistentDataPath() + "/Assets/DynamicCfg",
-                    "config" + std::to_string(*Parse(a)) + "->" + std::to_string(*Parse(b)) + ".txt", lines);
+         // Under the working folder, where the level designers pick generated levels up.
+         CreateFile("Assets/DynamicCfg", "config" + std::to_string(*Parse(a)) + "->" + std::to_string(*Parse(b)) + ".txt",
+                    lines);
        }},
       {"检测指定关卡难度并打印",
        [=](const std::string& a, const std::string& b) {

@@ -20,6 +20,7 @@
 #include "services/AudioManager.h"
 #include "triplematch/TMatchSceneRoutes.h"
 #include "triplematch/TMatchSystem.h"
+#include "triplematch/chest/TMatchChestModels.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
 
@@ -58,6 +59,7 @@ void TMatchModel::Init() {
   if (isInit) return;
   isInit = true;
   InitBoost();
+  TMatchLevelChestModel::Instance()->InitModel();
 }
 
 void TMatchModel::Release() { isInit = false; }
@@ -73,6 +75,14 @@ bool TMatchModel::IsTMatchUnlocked() {
     return false;
   }
   return InGameLevelSubSystem::Instance()->GetCurLevelCount() > start;
+}
+
+void TMatchModel::GrantShown(const std::vector<int32_t>& ids, const std::vector<int32_t>& nums,
+                             const ItemModel::ReasonArgs& args) {
+  if (ids.empty()) return;
+  if (!ItemModel::Instance()->Add(ids, nums, args, false))
+    DebugUtil::LogError("TMatchModel: some of {0} shown items could not be granted", ids.size());
+  StorageManager::Instance()->SaveToLocal();
 }
 
 int32_t TMatchModel::GetMainLevel() { return Record()->MainLevel(); }

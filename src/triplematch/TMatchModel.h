@@ -10,6 +10,7 @@
 #include "config/CommonUtilsReward.h"
 #include "config/tables/TMChestConfigManager.h"
 #include "config/tables/TMatchConfigManager.h"
+#include "economy/ItemModel.h"
 #include "framework/core/Manager.h"
 #include "triplematch/FsmParamTMatch.h"
 
@@ -37,8 +38,10 @@ class TMatchModel : public Framework::Singleton<TMatchModel> {
 
     std::string ToJson() const;
     // Null, with one error line naming the fault and `where`, for text that is not a sound generated level
-    // of `levelId` (parallel lists of one length, counts from 0 to a sane bound, a positive time).
-    static std::shared_ptr<TMacthDynamicCfg> Parse(const std::string& text, int32_t levelId, const std::string& where);
+    // of `levelId` (parallel lists of one length, counts from 0 to a sane bound, a positive time). A stored
+    // null or one without its easier layout is simply absent: null without a line, and `absent` set.
+    static std::shared_ptr<TMacthDynamicCfg> Parse(const std::string& text, int32_t levelId, const std::string& where,
+                                                   bool* absent = nullptr);
   };
 
   static constexpr const char* DebugTitle = "TMatch";
@@ -49,7 +52,7 @@ class TMatchModel : public Framework::Singleton<TMatchModel> {
   // The group of a player the level settings module places in none.
   static constexpr int32_t kDefaultGroupId = 300;
 
-  // Life cycle: Init sets up the booster ids once; Release undoes it.
+  // Life cycle: Init sets up the booster ids and starts the level chest, once; Release undoes it.
   void Init();
   void Release();
   // Unlocked once the match-3 level count is above the match-3 global row's `TMatchStartLevel`; a missing row
@@ -66,6 +69,9 @@ class TMatchModel : public Framework::Singleton<TMatchModel> {
   // A won main level: its stored generated level is dropped, the main level rises and the fail count is 0.
   void MainLevelFinish();
   int32_t GetTicketNumToStart();
+  // Grants a window's items in one call and commits them, for a window whose opener left the grant to it.
+  static void GrantShown(const std::vector<int32_t>& ids, const std::vector<int32_t>& nums,
+                         const ItemModel::ReasonArgs& args);
 
   // Golden hatter: it runs from the global row's unlock level on; the row of a streak is the last row whose
   // `Times` is at most the streak.

@@ -25,6 +25,11 @@
 #include "support/TMatchPlayerBot.h"
 #include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
+#include "economy/ItemModel.h"
+#include "framework/utils/TextFormat.h"
+#include "monetisation/ScriptedStore.h"
+#include "ui/removeads/UITMNoADSController.h"
+#include "ui/triplematch/UIItemTop.h"
 #include "progress/activity/TMWinStreak.h"
 #include "monetisation/passes/TMBattlePass.h"
 #include "ui/passes/UIBattlePassMainController.h"
@@ -170,6 +175,84 @@ TEST_F(SdlTMatchLiveScreensTest, TheShopDrawsEveryOfferFromItsAtlasUnderTheCoinB
   EXPECT_LE(top, v[3] + 1) << "the first offer starts above the list's view (" << top << " over " << v[3] << ")";
 }
 
+// Bought in the lobby, an offer's coins are seen leaving the offer and landing on the bar's coin counter, which
+// counts up as they land: a coin pack of the shop, then the remove-ads offer's bonus.
+TEST_F(SdlTMatchLiveScreensTest, BoughtCoinsFlyFromTheOfferToTheCoinCounter) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(ToTheLobbyAt(6));
+  monetisation_testing::ScriptedStore::Install({"halvory.tm.coin1", "halvory.tm.noads", "halvory.tm.noadsplus"});
+  // The player has followed the lobby's pointer to the play button before: none lies over the offers.
+  auto* guides = TMatchGuideSubSystem::Instance();
+  for (int i = 0; i < 120; ++i, RunFrames(1))
+    if (guides->IsShowingGuide()) guides->FinishCurrent(GuideTargetType::LobbyLevelButton);
+  RunFrames(3);
+  auto* top = dynamic_cast<UIItemTop*>(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITMItemTop));
+  ASSERT_NE(top, nullptr);
+  auto* counter = In(UINameConst::UITMItemTop, "Root/Top/LayoutLeft/Left2");
+  ASSERT_NE(counter, nullptr);
+  auto shown = [counter] {
+    for (const auto& text : counter->gameObject()->GetComponentsInChildren<engine::Text>())
+      if (text->gameObject()->name == "textCount") return text->text();
+    return std::string();
+  };
+  auto centre = [](engine::Transform* t) {
+    const auto r = halvory::testing::ScreenRect(t);
+    return engine::Vector2((r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+  };
+  // Buys, then follows the first icon from where it leaves to the counter, which ends at `after`.
+  auto follow = [&](const std::string& name, const std::function<void()>& buy, engine::Transform* from, int32_t after) {
+    SCOPED_TRACE(name);
+    const std::string before = shown();
+    buy();
+    bool left = false, shot = false;
+    float start = -1.0f;
+    for (int i = 0; i < 300 && shown() != TextFormat::Format("{0:N0}", after); ++i) {
+      RunFrames(1);
+      for (const auto& info : top->items) {
+        if (!info.Using || !info.Item) continue;
+        if (!left) {
+          left = true;
+          start = (centre(info.Item->transform()) - centre(from)).magnitude();
+          EXPECT_EQ(shown(), before) << "the counter moved before the coins landed";
+        }
+        if (!shot && i >= 20) {
+          Shoot(name);
+          shot = true;
+        }
+      }
+    }
+    EXPECT_TRUE(left) << "no coin flew";
+    EXPECT_GE(start, 0.0f);
+    EXPECT_LT(start, 120.0f) << "the first coin left " << start << " px away from the offer";
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(shown(), TextFormat::Format("{0:N0}", after));
+    EXPECT_EQ(ItemModel::Instance()->GetNum(50001), after);
+  };
+
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(60);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_FALSE(shop->shopCoinItemViews.empty());
+  auto& pack = shop->shopCoinItemViews[0];
+  const int32_t coins = ItemModel::Instance()->GetNum(50001);
+  follow("tmatch-shop-coins-flying", [&] { pack->BuyOnClick(); }, pack->Node()->transform()->Find("Root/Icon"),
+         coins + pack->Param().ItemData.shopCfg.ItemCnt[0]);
+  engine::testing::PressKey(engine::KeyCode::Escape);
+  for (int i = 0; i < 120; ++i, RunFrames(1))
+    if (guides->IsShowingGuide()) guides->FinishCurrent(GuideTargetType::LobbyLevelButton);
+
+  auto data = std::make_shared<UITmRemoveAdsData>();
+  data->type = 1;
+  auto* offer = UITMNoADSController::Open(data);
+  RunFrames(60);
+  ASSERT_NE(offer, nullptr);
+  const int32_t more = ItemModel::Instance()->GetNum(50001);
+  auto buy = TMatchPlayDriver::ButtonPoint(UINameConst::UITmRemoveAds, "Root/BuyButton");
+  ASSERT_TRUE(buy.has_value());
+  follow("tmatch-noads-coins-flying", [&] { engine::testing::Tap(*buy); },
+         offer->transform()->Find("Root/MiddleGruop/Item2/Coin"), more + 500);
+}
+
 // The packaged pass and streak run from 2025 on; a clock inside them opens both.
 constexpr int64_t kLiveOpsOpen = 1772323200000LL;  // 2026-03-01 00:00 UTC
 
@@ -209,8 +292,8 @@ TEST_F(SdlTMatchLiveScreensTest, AStreakLevelGivenUpWarnsWithTheStreaksCountAndO
     return false;
   }).Play();
   EXPECT_TRUE(run.Passed()) << run.Describe();
-  EXPECT_EQ(warned, "0/7");
-  EXPECT_EQ(counted, warned);
+  EXPECT_EQ(counted, "0/7");
+  EXPECT_EQ(warned, "1/7") << "the warning names the platform the player stands to lose";
   EXPECT_GE(streakFrames, 60);
 }
 

@@ -380,8 +380,7 @@ TEST_F(SdlTMatchScreenshotTest, TheReviveQuitAndFailWindowsKeepTheirTextsApartAn
     }
     if (TMatchPlayDriver::IsOpen(fail) && ++failFrames == 25) {
       Shoot("tmatch-fail");
-      halvory::testing::ExpectNoOverlap(In(fail, "Root/InsideGroup/ReasonText"), In(fail, "Root/BGGroup/Title"));
-      halvory::testing::ExpectNoOverlap(In(fail, "Root/InsideGroup/ReasonText"), In(fail, "Root/InsideGroup/Icon1"));
+      halvory::testing::ExpectNoOverlap(In(fail, "Root/InsideGroup/Icon1"), In(fail, "Root/BGGroup/Title"));
       ExpectInside(In(fail, "Root/BGGroup"), nullptr);
     }
   }, {}, nullptr, [&](int64_t f) {

@@ -42,7 +42,7 @@ class TMatchDebugCfgTest : public storage_testing::StorageTest {
     options.at(static_cast<size_t>(number - 1)).ClickCallBack(first, second);
   }
   static std::string ReadFile(const std::string& name) {
-    std::ifstream in(engine::Application::persistentDataPath() + "/Assets/DynamicCfg/" + name);
+    std::ifstream in("Assets/DynamicCfg/" + name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -138,6 +138,12 @@ TEST_F(TMatchDebugCfgTest, TheLevelEntriesEnterTheLevelAndTheLastStepOptionMoves
 }
 
 TEST_F(TMatchDebugCfgTest, GenerationWritesOneLinePerLevelAndDifficultiesAreLogged) {
+  // The files go to the working folder's "Assets/DynamicCfg": this test works in its own data folder.
+  struct Within {
+    std::filesystem::path before = std::filesystem::current_path();
+    explicit Within(const std::string& folder) { std::filesystem::current_path(folder); }
+    ~Within() { std::filesystem::current_path(before); }
+  } within(engine::Application::persistentDataPath());
   Tap(12, "40", "40");
   std::string one = ReadFile("config40->40.txt");
   EXPECT_EQ(one, TMatchModel::Instance()->GetDynamicCfg(40)->ToJson() + "\n");
@@ -147,7 +153,7 @@ TEST_F(TMatchDebugCfgTest, GenerationWritesOneLinePerLevelAndDifficultiesAreLogg
   Tap(12, "6", "5");
   EXPECT_EQ(ReadFile("config6->5.txt"), "\n");
   Tap(12, "6", "");
-  EXPECT_FALSE(std::filesystem::exists(engine::Application::persistentDataPath() + "/Assets/DynamicCfg/config6->.txt"));
+  EXPECT_FALSE(std::filesystem::exists("Assets/DynamicCfg/config6->.txt"));
 
   log.clear();
   Tap(13, "5", "5");

@@ -218,6 +218,13 @@ TEST_F(TMatchLevelTest, StrayItemsAreBroughtBackByTheLateTickAndExitAnnouncesOnl
   RunFor(3.5f);
   EXPECT_FALSE(LogContains("Item Position not in SceneBound")) << "items lying on the floor are inside the bounds";
   auto item = TMatchItemSystem::Instance()->Items()[0];
+  // Put back in the top band, a stray keeps its speed.
+  ASSERT_NE(item->body(), nullptr);
+  item->Obj()->transform()->SetPosition(Vector3(0, -20, 0));
+  item->body()->SetVelocity(Vector3(0, -3, 0));
+  item->KeepPositionInSceneBound();
+  EXPECT_GT(item->Obj()->transform()->position().y, env->SceneBoundMin.y);
+  EXPECT_FLOAT_EQ(item->body()->velocity().y, -3.0f);
   item->Obj()->transform()->SetPosition(Vector3(0, -20, 0));
   RunFor(3.2f);
   Vector3 p = item->Obj()->transform()->position();

@@ -375,7 +375,10 @@ TEST_F(TMatchModelTest, DamagedStoredLevelsAreGeneratedAgain) {
   const std::vector<Case> cases = {
       {"{\"Level\":", "TMacthDynamicCfg: not JSON"},
       {"[]", "TMacthDynamicCfg: not an object"},
-      {edit([](json& d) { d.erase("easyerLayout"); }), "easyerLayout is missing"},
+      // Absent, not damaged: generated again without a line.
+      {edit([](json& d) { d.erase("easyerLayout"); }), ""},
+      {edit([](json& d) { d["easyerLayout"] = nullptr; }), ""},
+      {"null", ""},
       {edit([](json& d) { d["Level"]["LevelId"] = 41; }), "Level: LevelId is 41"},
       {edit([](json& d) { d["NormalLayout"]["NormalItemCnt"].push_back(3); }),
        "NormalLayout: NormalItemId and NormalItemCnt differ in length"},
@@ -392,7 +395,13 @@ TEST_F(TMatchModelTest, DamagedStoredLevelsAreGeneratedAgain) {
     Restart();
     log.clear();
     auto cfg = Model()->GetDynamicCfg(40);
-    EXPECT_TRUE(Logged(c.line));
+    if (c.line.empty()) {
+      EXPECT_FALSE(Logged("TMacthDynamicCfg")) << c.stored;
+      EXPECT_FALSE(Logged("can not Deserialize dynamic cfg!")) << c.stored;
+    } else {
+      EXPECT_TRUE(Logged(c.line));
+      EXPECT_TRUE(Logged("can not Deserialize dynamic cfg!") || Logged("dynamicData inValid from local cache!"));
+    }
     EXPECT_NE(engine::Prefs::GetString(key), c.stored) << "the damaged level is replaced";
     EXPECT_EQ(cfg->ToJson(), engine::Prefs::GetString(key));
     EXPECT_EQ(cfg->NormalLayout->DifficultyMark, 1) << "its difficulty key stays";

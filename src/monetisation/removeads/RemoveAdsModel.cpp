@@ -143,7 +143,8 @@ void Model::OnPurchase(const ::PurchaseItem& cfg) {
     const size_t n = std::min(row->ItemId.size(), row->ItemCnt.size());
     std::vector<int32_t> ids(row->ItemId.begin(), row->ItemId.begin() + static_cast<std::ptrdiff_t>(n));
     std::vector<int32_t> counts(row->ItemCnt.begin(), row->ItemCnt.begin() + static_cast<std::ptrdiff_t>(n));
-    if (!ItemModel::Instance()->Add(ids, counts, reason, true))
+    // Without the item model's change event: the counter counts the items as they land from the offer.
+    if (!ItemModel::Instance()->Add(ids, counts, reason, false))
       DebugUtil::LogError("RemoveAds: offer {0}: some items could not be granted", row->ShopId);
   }
   if (Served().confirm) Served().confirm("UI_common_notice", "UI_NoAds_7");

@@ -151,7 +151,10 @@ bool TMatchStarChestModel::Claim(const std::vector<TMatchItemData>& rewards) {
 // ---- level chest ----
 
 void TMatchLevelChestModel::InitModel() {
-  levelChestUnlock = TMatchConfigManager::Instance()->GlobalConfig().LevelChestUnlcok;
+  // A global table that does not read has said so, and keeps the mode closed.
+  const auto& global = TMatchConfigManager::Instance()->GetGlobalRows();
+  if (global.empty()) return;
+  levelChestUnlock = global.front().LevelChestUnlcok;
   auto& chest = Record()->LevelChest();
   if (TMatchModel::Instance()->GetMainLevel() == levelChestUnlock && chest.TotalLevel() == 0) chest.SetTotalLevel(1);
 }
@@ -159,7 +162,6 @@ void TMatchLevelChestModel::InitModel() {
 void TMatchLevelChestModel::Init() {
   if (listening_) return;
   listening_ = true;
-  InitModel();
   listener_ = Framework::EventListener([](Framework::BaseEvent& e) {
     if (auto* evt = dynamic_cast<TMatch::TMatchResultExecuteEvent*>(&e))
       TMatchLevelChestModel::Instance()->OnTMatchResultExecute(*evt);

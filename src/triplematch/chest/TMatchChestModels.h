@@ -79,7 +79,7 @@ class TMatchLevelChestModel : public Framework::Singleton<TMatchLevelChestModel>
  public:
   using LevelChest = Quenlow::Config::TMChest::LevelChest;
 
-  // Reads the unlock level and starts the chest at 1 on the unlock level itself.
+  // Run once as the mode model starts: reads the unlock level and starts the chest at 1 on the unlock level itself.
   void InitModel();
   void Init();
   void Release();

@@ -166,7 +166,6 @@ void TMatchBaseItem::KeepPositionInSceneBound() {
   bool out = p.x < lo.x || p.y < lo.y || p.z < lo.z || p.x > hi.x || p.y > hi.y || p.z > hi.z;
   if (!out) return;
   RandomPos(env->SceneRandomPosMin, env->SceneRandomPosMax, 999);
-  if (auto* rb = body()) rb->SetVelocity(Vector3::zero());
   DebugUtil::LogError("Item Position not in SceneBound, force reset to SceneBound.");
 }
 

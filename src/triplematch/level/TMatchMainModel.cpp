@@ -28,6 +28,8 @@ void TMatchMainModel::Open() {
   pause.clear();
   m_timeEnable = m_frozen = m_destroyTime = false;
   frozenLeft = 0.0f;
+  cardDisappear = 0.0f;
+  finishLeft = -1.0f;
   magnetEffect = broomEffect = windmillEffect = false;
   onStart_ = Framework::EventListener([this](Framework::BaseEvent&) {
     SetupTargets();
@@ -82,6 +84,7 @@ bool TMatchMainModel::WouldRun() const {
 
 void TMatchMainModel::Update(float deltaTime) {
   if (m_destroyTime || !listening_) return;
+  if (finishLeft >= 0.0f && (finishLeft -= deltaTime) < 0.0f) FinishTargets();
   bool run = WouldRun();
   if (m_frozen) {
     // Frozen time passes only while the countdown would otherwise run.
@@ -116,10 +119,19 @@ void TMatchMainModel::OnTriple(Framework::BaseEvent& evt) {
     it->cnt += triple->deltaCnt;
     if (it->cnt <= 0) {
       m_tasks.erase(it);
-      if (m_tasks.empty()) TMatch::Dispatch(TMatchEventName::TARGET_FINISH);
+      // The last card plays its going first; the level is won once it has gone.
+      if (m_tasks.empty()) {
+        finishLeft = cardDisappear;
+        if (finishLeft <= 0.0f) FinishTargets();
+      }
     }
     return;
   }
+}
+
+void TMatchMainModel::FinishTargets() {
+  finishLeft = -1.0f;
+  TMatch::Dispatch(TMatchEventName::TARGET_FINISH);
 }
 
 void TMatchMainModel::OnTimePause(Framework::BaseEvent& evt) {

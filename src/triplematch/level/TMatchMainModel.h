@@ -1,7 +1,7 @@
 // The level's head-up logic without a window: the countdown (with named pause requests, frozen time and
 // added time) and the target tasks. It raises "TMATCH_GAME_TIMEOUT" once when the time is used up and
-// "TMATCH_GAME_TARGET_FINISH" when the last target item has entered the collector. It runs from the
-// head-up window's opening to its closing; the window shows it and the boosters drive it.
+// "TMATCH_GAME_TARGET_FINISH" when the last target item has entered the collector and its card has gone. It
+// runs from the head-up window's opening to its closing; the window shows it and the boosters drive it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,6 +39,9 @@ class TMatchMainModel : public Framework::Singleton<TMatchMainModel> {
   void FrozenTime(float seconds);
   // Adds time and runs the countdown again (also after a time-out).
   void AddTime(float seconds);
+  // How long a task's card takes to disappear: the targets are finished once the last card has gone.
+  void SetCardDisappearSeconds(float seconds) { cardDisappear = seconds; }
+  bool FinishPending() const { return finishLeft >= 0.0f; }
   bool TimeEnable() const { return m_timeEnable; }
   // Whether the countdown would run now (running, no popup, no pause request).
   bool WouldRun() const;
@@ -55,6 +58,7 @@ class TMatchMainModel : public Framework::Singleton<TMatchMainModel> {
 
  private:
   void OnTriple(Framework::BaseEvent& evt);
+  void FinishTargets();
   void OnTimePause(Framework::BaseEvent& evt);
 
   std::vector<UITMatchMainTaskItem> m_tasks;
@@ -62,6 +66,8 @@ class TMatchMainModel : public Framework::Singleton<TMatchMainModel> {
   bool m_timeEnable = false;
   bool m_frozen = false;
   float frozenLeft = 0.0f;
+  float cardDisappear = 0.0f;
+  float finishLeft = -1.0f;  // time until "TMATCH_GAME_TARGET_FINISH"; below 0 when none is due
   bool m_destroyTime = false;
   bool listening_ = false;
   Framework::EventListener onStart_, onFinish_, onTriple_, onTimePause_;

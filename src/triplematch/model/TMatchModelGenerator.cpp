@@ -153,9 +153,10 @@ void TMatchModel::DeleteDynamicCfgCache(int32_t levelId) {
 std::shared_ptr<const Dynamic> TMatchModel::ReadCachedDynamicCfg(int32_t levelId) {
   std::string key = CacheKey(TMatchCacheKeyDynamicCfg, levelId);
   if (!engine::Prefs::HasKey(key)) return nullptr;
-  auto cfg = Dynamic::Parse(engine::Prefs::GetString(key), levelId, "stored setting " + key);
+  bool absent = false;
+  auto cfg = Dynamic::Parse(engine::Prefs::GetString(key), levelId, "stored setting " + key, &absent);
   if (!cfg) {
-    DebugUtil::LogError("can not Deserialize dynamic cfg!");
+    if (!absent) DebugUtil::LogError("can not Deserialize dynamic cfg!");
     return nullptr;
   }
   for (const auto* layout : {cfg->NormalLayout.get(), cfg->easyerLayout.get()})
@@ -374,9 +375,16 @@ std::string Dynamic::ToJson() const {
   return doc.dump();
 }
 
-std::shared_ptr<Dynamic> Dynamic::Parse(const std::string& text, int32_t levelId, const std::string& where) {
+std::shared_ptr<Dynamic> Dynamic::Parse(const std::string& text, int32_t levelId, const std::string& where,
+                                        bool* absent) {
   std::string why;
   auto doc = engine::TryParseJsonText(text, why);
+  if (absent) *absent = false;
+  const bool noEasier = doc && doc->is_object() && (!doc->contains("easyerLayout") || doc->at("easyerLayout").is_null());
+  if (doc && (doc->is_null() || noEasier)) {
+    if (absent) *absent = true;
+    return nullptr;
+  }
   try {
     if (!doc) throw std::runtime_error("not JSON (" + why + ")");
     if (!doc->is_object()) throw std::runtime_error("not an object");

@@ -321,6 +321,7 @@ engine::Routine UIRechargeGiftPackController::SuccessSequence(size_t cell) {
     SetShown(icon, false);
     auto data = std::make_shared<UIItemBoxController::Data>();
     data->boxType = UIItemBoxController::BoxType::NoneNewLine;
+    data->HasReceive = true;  // granted and saved with the last pack
     if (config) {
       data->ItemIds = config->FinalRewardId;
       data->ItemNums = config->FinalRewardCnt;

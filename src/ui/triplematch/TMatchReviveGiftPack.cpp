@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -107,15 +107,27 @@ void TMatchReviveGiftPack::OnBuyClick() {
   });
 }
 
-// The pack's coins and boosters are shown where the level's counters cannot take them; the free continue
-// follows once the player has seen them.
+// The model granted and saved the pack before this runs: the coins fly from their number and free the popup's
+// continue when they land; each booster flies from its copy and tells the level's booster bar when it lands.
 void TMatchReviveGiftPack::OnBuySuccess() {
   _buySuccess = true;
   const auto& pack = *m_reviveGiftpack;
   engine::Ref<TMatchReviveGiftPack> self(this);
-  UITMatchGetCommonRewardView::ShowPaid(pack.ItemIds, pack.ItemNums, [self] {
-    if (self) self->BuySuccess();
-  });
+  auto* flights = ItemFlyModel::Instance();
+  if (!pack.ItemIds.empty() && !pack.ItemNums.empty())
+    flights->PlayItemAdd(pack.ItemIds.front(), pack.ItemNums.front(), m_coinText ? m_coinText->transform() : nullptr,
+                         [self] {
+                           if (self) self->BuySuccess();
+                         });
+  else
+    BuySuccess();
+  const size_t n = std::min(pack.ItemIds.size(), pack.ItemNums.size());
+  for (size_t i = 1; i < n && i - 1 < _itemList.size(); ++i) {
+    const int32_t id = pack.ItemIds[i];
+    auto* from = _itemList[i - 1].get();
+    flights->PlayItemAdd(id, pack.ItemNums[i], from ? from->transform() : nullptr,
+                         [id] { TMatch::Dispatch(std::make_shared<TMatch::GameItemChangeEvent>(id)); });
+  }
 }
 
 void TMatchReviveGiftPack::BuySuccess() {

@@ -1,6 +1,8 @@
 // The guide window and its arrow, finger and bubble views.
 #include "ui/triplematch/UIGuideController.h"
 
+#include <optional>
+
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "sdk/asset/ResourcesManager.h"
@@ -260,7 +262,7 @@ void GuideNPCTextView::Init(const Guide& config) {
   float canvasHeight = canvas ? canvas->rect().height : 1920.0f;
   float bubbleHeight = own ? own->rect().height : 0.0f;
   float x = canvasHeight * 0.5f + bubbleHeight * -1.5f;
-  float y = 0.0f;
+  std::optional<float> y;  // any other place leaves the bubble where its layout put it
   switch (config.NPCTextPos) {
     case 1: y = x; break;
     case 2: y = 0.5f * x; break;
@@ -268,9 +270,9 @@ void GuideNPCTextView::Init(const Guide& config) {
     case 4: y = -0.5f * x; break;
     case 5: y = -x; break;
     case 41: y = -0.75f * x; break;
-    default: return;
+    default: break;
   }
-  transform()->SetLocalPosition(engine::Vector3(0, y, 0));
+  if (y) transform()->SetLocalPosition(engine::Vector3(0, *y, 0));
   if (!config.NPCTextAvatar.empty() && avatarImage)
     if (auto sprite = Atlas("Guide", config.NPCTextAvatar)) {
       if (auto image = avatarImage->GetComponent<engine::Image>()) image->SetSprite(sprite);

@@ -19,6 +19,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "services/AudioManager.h"
 #include "storage/StorageManager.h"
+#include "triplematch/TMatchModel.h"
 #include "ui/UIManager.h"
 #include "ui/WindowAnimation.h"
 #include "ui/widgets/helpers/NodeViews.h"
@@ -319,7 +320,7 @@ void UIItemBoxController::Collect(engine::GameObject* row, engine::GameObject* h
     return;
   }
   closing_ = true;
-  // Its opener granted and saved what it shows.
+  if (!data->HasReceive) TMatchModel::GrantShown(data->ItemIds, data->ItemNums, data->args);
   auto left = std::make_shared<size_t>(data->ItemIds.size());
   std::weak_ptr<int> alive = alive_;
   engine::Ref<engine::GameObject> rowRef(row);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analytics/QLBI.h"
+#include "economy/ItemModel.h"
 #include "engine/math/Vector3.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Selectable.h"
@@ -28,6 +29,8 @@ class UIItemBoxController : public UIWindowController {
     int32_t BoxNum = 1;
     BoxType boxType = BoxType::None;
     std::vector<int32_t> ItemIds, ItemNums;
+    bool HasReceive = false;  // the opener granted the items: the window only shows and flies them
+    ItemModel::ReasonArgs args;  // the grant's change reason otherwise
     std::function<void()> OnClickClose;  // collecting starts
     std::function<void()> OnFinish;      // the window has closed
     std::optional<engine::Vector3> boxFlyOrgin;

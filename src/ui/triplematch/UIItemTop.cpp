@@ -178,6 +178,7 @@ void UIItemTop::PlayItemFlyAnimation(int32_t id, int32_t count, engine::Transfor
       ItemInfo& info = items[index];
       info.Using = true;
       info.SetId(id);
+      if (info.effect) info.effect->SetActive(true);  // its trail runs while it flies
       if (root) info.Item->transform()->SetParent(root->transform(), false);
       bool last = i == kMaxIcons - 1 || i == count - 1;
       engine::Ref<engine::GameObject> icon = info.Item;
@@ -187,6 +188,7 @@ void UIItemTop::PlayItemFlyAnimation(int32_t id, int32_t count, engine::Transfor
             if (other.Item == icon) {
               other.Using = false;
               other.sequence = nullptr;
+              if (other.effect) other.effect->SetActive(false);
             }
           if (icon && self->hide) icon->transform()->SetParent(self->hide->transform(), false);
         }
@@ -194,7 +196,9 @@ void UIItemTop::PlayItemFlyAnimation(int32_t id, int32_t count, engine::Transfor
         if (last && onComplete) onComplete();
       });
     } catch (const std::exception& e) {
-      QuenlowSDK::DebugUtil::LogError("UIItemTop: {0}", e.what());
+      // A C++ exception keeps no stack: the step that failed stands in its place.
+      QuenlowSDK::DebugUtil::LogError("UIItemTop: {0}\n  at UIItemTop::PlayItemFlyAnimation, item {1}, icon {2} of {3}",
+                                      e.what(), id, i, count);
       if (onComplete) onComplete();
       if (mask) mask->SetActive(false);
       break;

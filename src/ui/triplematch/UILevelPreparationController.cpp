@@ -29,6 +29,7 @@
 #include "ui/triplematch/UITMatchRootLevelButton.h"
 #include "ui/widgets/helpers/NodeViews.h"
 #include "ui/windows/NoticeController.h"
+#include "ui/triplematch/TMatchDifficultyLook.h"
 
 namespace {
 std::shared_ptr<engine::Sprite> Atlas(const std::string& atlas, const std::string& name) {
@@ -82,7 +83,7 @@ void UILevelPreparationController::OnOpenWindow(const WindowArgs& args) {
                      LocalizationManager::Instance()->GetLocalizedStringWithFormat("UI_normal_mode_name",
                                                                                    std::to_string(level)));
   const TMatchDifficulty difficulty = model->GetDifficulty(level);
-  CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), difficulty);
+  TMatchDifficultyLook::Show(*this, difficulty, "Root/Root1/BGGroup/Title");
   RefreshDiffView();
   // The level entered is the one the pass's points go by.
   TMBattlePass::Model::Instance()->SetEnterDifficult(static_cast<int32_t>(difficulty));
@@ -196,7 +197,7 @@ void UITMatchGoldenHatterHelp::PrivateAwake() {
 void UITMatchGoldenHatterHelp::OnOpenWindow(const WindowArgs& args) {
   UIWindowController::OnOpenWindow(args);
   auto* model = TMatchModel::Instance();
-  CommonUtils::TMatchRefreshImageByDifficulty(gameObject(), model->GetDifficulty(model->GetMainLevel()));
+  TMatchDifficultyLook::Show(*this, model->GetDifficulty(model->GetMainLevel()));
   if (auto* inside = FindObj("Root/InsideGroup")) {
     auto view = inside->GetComponent<UITMatchGlodenHatter>();
     if (!view) view = inside->AddComponent<UITMatchGlodenHatter>();

@@ -80,6 +80,7 @@ void UIOutLivesController::RefreshView() {
 }
 
 void UIOutLivesController::RefreshCountDown() {
+  shownCountdown_ = CountdownShown();
   auto* items = ItemModel::Instance();
   uint64_t unlimited = items->GetCountdown(kLife);
   if (unlimited == 0) {
@@ -99,12 +100,17 @@ void UIOutLivesController::RefreshCountDown() {
 }
 
 void UIOutLivesController::Update() {
-  // Countdown texts are rewritten once a second.
+  // Looked at every frame; the text is formatted again only when the second it shows or its form changes.
   if (!IsWindowOpened()) return;
-  tick_ += engine::Time::unscaledDeltaTime();
-  if (tick_ < 1.0f) return;
-  tick_ = 0.0f;
+  if (CountdownShown() == shownCountdown_) return;
   RefreshCountDown();
+}
+
+int64_t UIOutLivesController::CountdownShown() {
+  const uint64_t unlimited = ItemModel::Instance()->GetCountdown(kLife);
+  if (unlimited != 0) return -1 - static_cast<int64_t>(unlimited / 1000);
+  const int64_t next = ItemAutoClaimModel::HasInstance() ? ItemAutoClaimModel::Instance()->GetNextClaimCD(kLife) : 0;
+  return std::max<int64_t>(next, 0) / 1000;
 }
 
 void UIOutLivesController::OnRefillClick() {
@@ -117,8 +123,6 @@ void UIOutLivesController::OnRefillClick() {
       if (m_refillButton) m_refillButton->SetInteractable(true);
       return;
     case TMatchSettlementModel::RefillResult::Refused:
-      if (m_refillButton) m_refillButton->SetInteractable(true);
-      RefreshView();
       return;
     case TMatchSettlementModel::RefillResult::Bought: break;
   }

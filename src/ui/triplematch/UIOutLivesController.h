@@ -34,5 +34,7 @@ class UIOutLivesController : public UIWindowController {
   Framework::EventListener onItemUpdate_;
   bool listening_ = false;
   bool refilling_ = false;
-  float tick_ = 0.0f;
+  // The countdown as last shown: whole seconds to the next life, or below 0 for the unlimited time left.
+  int64_t CountdownShown();
+  int64_t shownCountdown_ = 0;
 };

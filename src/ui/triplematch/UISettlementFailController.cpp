@@ -40,10 +40,6 @@ void UISettlementFailController::OnOpenWindow(const std::shared_ptr<UIWindowData
   AddClickListener("Root/PlayButton/Button", [this] { TryAgainOnClick(); });
   AddClickListener("Root/BGGroup/CloseButton", [this] { OnCloseClick(); });
   initBoost();
-  // Why the level was lost: the time ran out, the collector was full or the player left.
-  const std::string reason = m_data ? model->GetFailReasonDes(static_cast<int32_t>(m_data->failReason)) : std::string();
-  NodeViews::SetText(gameObject(), "Root/InsideGroup/ReasonText",
-                     reason.empty() ? std::string() : LocalizationManager::Instance()->GetLocalizedString("UI_tm_fail_reason_" + reason));
   if (m_normalLiveIcon) m_normalLiveIcon->SetActive(!model->EnterGameIsUnlimitedState);
   if (m_infiniteIcon) m_infiniteIcon->SetActive(model->EnterGameIsUnlimitedState);
   // An empty layout over the currency bar hides it while the window is up.

@@ -76,8 +76,8 @@ void UISettlementInterruptController::ShowWinStreak(int32_t level, int32_t maxLe
   if (m_insideGroup) m_insideGroup->SetActive(false);
   if (m_otherGroup) m_otherGroup->SetActive(true);
   if (m_winStreakTip) m_winStreakTip->SetActive(true);
-  // The platforms reached, as the streak's own window counts them.
-  NodeViews::SetText(m_winStreakTip.get(), "Level/Text", std::to_string(level) + "/" + std::to_string(maxLevel));
+  // The platform the player stands to lose: the next after those reached.
+  NodeViews::SetText(m_winStreakTip.get(), "Level/Text", std::to_string(level + 1) + "/" + std::to_string(maxLevel));
 }
 
 void UISettlementInterruptController::OnQuitClick() {

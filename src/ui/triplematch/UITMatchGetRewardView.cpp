@@ -80,16 +80,10 @@ engine::Routine UITMatchGetRewardView::RevealContinue(float seconds) {
 void UITMatchGetRewardView::ContinueOnClick() {
   if (continued_ || !paramData) return;
   continued_ = true;
-  // Its opener granted and saved what it shows. A paid grant flies only to a counter on screen, which then
-  // counts up to it; what has none is told by its change event at the close.
-  auto* flights = ItemFlyModel::Instance();
-  auto onScreen = [flights](int32_t id) {
-    const auto* target = flights->LatestFlyTo(id);
-    return flights->UIItemTop && target && target->transform;
-  };
-  for (auto& view : itemViews)
-    if (view && (paramData->fly || onScreen(view->ItemData.id)))
-      flights->PlayItemAdd(view->ItemData.id, view->ItemData.cnt, view->transform());
+  // Its opener granted and saved what it shows; the items fly only when it asked for it.
+  if (paramData->fly)
+    for (auto& view : itemViews)
+      if (view) ItemFlyModel::Instance()->PlayItemAdd(view->ItemData.id, view->ItemData.cnt, view->transform());
   CloseWindowWithinUIMgr(true);
 }
 
@@ -110,15 +104,6 @@ void UITMatchGetRewardView::OnCloseWindow(bool destroy) {
 UITMatchGetCommonRewardView* UITMatchGetCommonRewardView::Open(std::shared_ptr<UIWindowData> data) {
   return UIManager::Instance()->OpenWindowWithType<UITMatchGetCommonRewardView>(
       UINameConst::UITMatchCommonReward, std::move(data), UIWindowType::PopupTip, UIWindowLayer::Tips);
-}
-
-void UITMatchGetCommonRewardView::ShowPaid(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
-                                           std::function<void()> onClose) {
-  auto param = std::make_shared<TMatchGetRewardParam>();
-  for (size_t k = 0; k < ids.size() && k < counts.size(); ++k) param->itemDatas.push_back({ids[k], counts[k]});
-  param->fly = false;
-  param->closeAction = onClose;
-  if (!Open(param) && onClose) onClose();
 }
 
 std::vector<int> UITMatchGetCommonRewardView::ShownSlots(size_t count) const {

@@ -52,16 +52,11 @@ class UITMatchGetRewardView : public UIWindowController {
   bool continued_ = false;
 };
 
-// What a payment gave, without a box: every item of the list in two rows of four, and on continue the
-// counters refresh. It only shows; the purchase granted and saved the items.
+// A reward list without a box: every item of the list in two rows of four.
 class UITMatchGetCommonRewardView : public UITMatchGetRewardView {
  public:
   static constexpr size_t kSlots = 8;
   static UITMatchGetCommonRewardView* Open(std::shared_ptr<UIWindowData> data);
-  // Shows the items of two parallel lists (ids, counts) and calls `onClose` once the window has closed, or at
-  // once when it cannot open.
-  static void ShowPaid(const std::vector<int32_t>& ids, const std::vector<int32_t>& counts,
-                       std::function<void()> onClose = nullptr);
   std::vector<int> ShownSlots(size_t count) const override;
 
  protected:

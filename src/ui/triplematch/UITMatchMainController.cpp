@@ -11,6 +11,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/routines/Ease.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/routines/Sequence.h"
@@ -281,6 +282,8 @@ void UITMatchMainController::BuildCards() {
   cards_.clear();
   auto* model = TMatchMainModel::Opened();
   if (!model || !m_taskTemplate) return;
+  if (auto* anim = AnimatorOf(m_taskTemplate.get()))
+    model->SetCardDisappearSeconds(std::max(0.0f, CommonUtils::GetAnimTime(anim, "disappear")));
   auto* parent = m_taskTemplate->transform()->parent();
   // A row of more cards than the band holds shrinks to fit it, so none hangs off the screen's edge.
   if (auto* band = parent ? dynamic_cast<engine::RectTransform*>(parent->parent()) : nullptr) {
@@ -385,7 +388,8 @@ void UITMatchMainController::SyncTime(float dt) {
   lastTimes_ = now;
   if (countUpLeft_ > 0.0f) {
     countUpLeft_ = std::max(0.0f, countUpLeft_ - dt);
-    float p = 1.0f - countUpLeft_ / kCountUpSeconds;
+    // Eased as the tween package eases by default.
+    float p = engine::EvaluateEase(engine::Ease::OutQuad, 1.0f - countUpLeft_ / kCountUpSeconds);
     ShowTime(countUpLeft_ > 0.0f ? countUpFrom_ + (countUpTo_ - countUpFrom_) * p : now);
     if (countUpLeft_ <= 0.0f && timeAnim_) timeAnim_->Play("normal");
     return;

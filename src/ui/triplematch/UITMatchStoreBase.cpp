@@ -1,12 +1,16 @@
 // The triple-match shop windows and their coin and pack offer views.
 #include "ui/triplematch/UITMatchStoreBase.h"
 
+#include <algorithm>
+
 #include "config/ResUtil.h"
 #include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "monetisation/PurchaseSubSystem.h"
@@ -16,7 +20,6 @@
 #include "sdk/asset/ResourcesManager.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
-#include "ui/triplematch/UITMatchGetRewardView.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
@@ -25,6 +28,12 @@ constexpr const char* kShopAtlas = "TMatchShopAtlas/";
 std::string PriceText(int32_t storeId) {
   auto item = IapDataConfigManager::Instance()->GetPurchaseItem(storeId);
   return item ? PurchaseSubSystem::Instance()->GetLocalizedPriceString(item->product_id, 0) : std::string();
+}
+
+// The purchase flow has granted and saved the offer's items already: this only shows them landing on their counter.
+void FlyBought(int32_t id, const std::vector<int32_t>& counts, size_t index, engine::GameObject* from) {
+  if (index >= counts.size()) return;
+  ItemFlyModel::Instance()->PlayItemAdd(id, counts[index], from ? from->transform() : nullptr);
 }
 
 }  // namespace
@@ -56,8 +65,8 @@ void UITMatchShopCoinItem::Refresh(const UITMatchStoreItemData& param) {
 
 void UITMatchShopCoinItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
   const auto& cfg = drivedParam.ItemData.shopCfg;
-  if (product.id != cfg.StoreId) return;
-  UITMatchGetCommonRewardView::ShowPaid(cfg.ItemId, cfg.ItemCnt);
+  if (product.id != cfg.StoreId || cfg.ItemId.empty()) return;
+  FlyBought(cfg.ItemId[0], cfg.ItemCnt, 0, NodeViews::Node(node_.get(), "Root/Icon"));
 }
 
 void UITMatchShopPackItem::Refresh(const UITMatchStoreItemData& param) {
@@ -67,6 +76,7 @@ void UITMatchShopPackItem::Refresh(const UITMatchStoreItemData& param) {
   auto* root = node_.get();
   NodeViews::SetText(root, "Root/TitleText", LocalizationManager::Instance()->GetLocalizedString(cfg.Name));
   NodeViews::SetSprite(root, "Root/Icon", engine::LoadSprite(kShopAtlas + cfg.Icon));
+  if (auto icon = NodeViews::ComponentAt<engine::Image>(root, "Root/Icon")) icon->SetNativeSize();
   if (cfg.Market != 0 || cfg.ShowDiscount != 0)
     RefreshMarket();
   else
@@ -107,10 +117,14 @@ void UITMatchShopPackItem::RefreshChildItems() {
     NodeViews::SetSprite(slot, "Icon", ResUtil::GetIcon(id));
     const auto* row = items->GetConfigById(id);
     const bool timed = row && row->Type == static_cast<int32_t>(ItemType::AddDuration);
-    std::string number_text = TextFormat::Format("x{0}", cnt);
-    // A duration in the words the revive pack and the rewards use: "1h", not a clock that its slot cuts.
-    if (timed) number_text = CommonUtils::FormatPropItemTime(int64_t{row->Param.size() > 1 ? row->Param[1] : 0} * 1000, true);
-    NodeViews::SetText(slot, "NumberText", number_text);
+    const int64_t seconds = timed && row->Param.size() > 1 ? row->Param[1] : 0;
+    if (auto number = NodeViews::ComponentAt<engine::Text>(slot, "NumberText")) {
+      // A duration's clock is wider than a count: it shrinks to its slot rather than being cut.
+      number->resizeTextForBestFit = timed;
+      number->resizeTextMaxSize = number->fontSize();
+      number->resizeTextMinSize = std::min(16, number->fontSize());
+      number->SetText(timed ? CommonUtils::FormatLongToTimeStr(seconds * 1000, false) : TextFormat::Format("x{0}", cnt));
+    }
     NodeViews::Show(slot, "InfiniteTag", timed && items->IsItemType(id, ItemType::TMTicket));
   }
 }
@@ -118,7 +132,12 @@ void UITMatchShopPackItem::RefreshChildItems() {
 void UITMatchShopPackItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
   const auto& cfg = drivedParam.ItemData.shopCfg;
   if (product.id != cfg.StoreId) return;
-  UITMatchGetCommonRewardView::ShowPaid(cfg.ItemId, cfg.ItemCnt);
+  // Item 0 from the pack's icon, each further one from its slot; an item past the slots has no place to leave.
+  for (size_t k = 0; k < cfg.ItemId.size(); ++k) {
+    if (k > 0 && k - 1 >= itemList.size()) break;
+    engine::GameObject* from = k == 0 ? NodeViews::Node(node_.get(), "Root/Icon") : itemList[k - 1].get();
+    FlyBought(cfg.ItemId[k], cfg.ItemCnt, k, from);
+  }
 }
 
 // ---- golden ticket ----
@@ -181,7 +200,8 @@ void UITMatchShopRemoveAdsItem::BuyOnClick(size_t index) {
 void UITMatchShopRemoveAdsItem::OnIAPSuccessEvent(const ::PurchaseItem& product) {
   if (removeAdsCfg.size() < 2) return;
   const auto& bonus = removeAdsCfg[1];
-  if (product.id == bonus.ShopId && !bonus.ItemId.empty()) UITMatchGetCommonRewardView::ShowPaid(bonus.ItemId, bonus.ItemCnt);
+  if (product.id == bonus.ShopId && !bonus.ItemId.empty())
+    FlyBought(bonus.ItemId[0], bonus.ItemCnt, 0, NodeViews::Node(node_.get(), "Root2/ADSGroup/Item2"));
   if (product.id == removeAdsCfg[0].ShopId || product.id == bonus.ShopId) {
     if (node_) node_->SetActive(false);
     ControlCenterModel::Instance()->UpdateEntrances();
@@ -335,7 +355,8 @@ void UITMatchStoreBase::Purchase(int32_t storeId, std::function<void(const ::Pur
                                                                          : "UI_tm_shop_store_unavailable");
           return;
         }
-        // The offer shows its own grant before the shop may swap it for the next offer of its bundle list.
+        // The offer flies what was bought before the shop may swap it for the next of its bundle list: swapped
+        // first, an offer bought at its limit would fly nothing and leave its counters short of what was paid for.
         if (cb) cb(product);
         OnIAPSuccessEvent(product);
       },

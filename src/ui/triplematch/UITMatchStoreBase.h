@@ -101,7 +101,8 @@ class UITMatchStoreBase : public UIWindowController {
   void TryAddGoldenPassGiftView();
   void TryAddRemoveAdsView();
   void BuyOnClick(const TMatchIAPItemData& itemData, std::function<void(const ::PurchaseItem&)> cb);
-  // Starts the store purchase of a catalogue item; on success the window's replacement runs, then `cb`.
+  // Starts the store purchase of a catalogue item; on success `cb` (the offer flies what was bought), then the
+  // window replaces offers at their limit.
   void Purchase(int32_t storeId, std::function<void(const ::PurchaseItem&)> cb);
   void Update() override;
   void OnIAPSuccessEvent(const ::PurchaseItem& product);

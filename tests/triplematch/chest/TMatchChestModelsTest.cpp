@@ -14,6 +14,7 @@
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/chest/TMatchChestModels.h"
 #include "triplematch/TMatchLevelData.h"
+#include "triplematch/TMatchModel.h"
 #include "triplematch/level/TMatchEvents.h"
 
 namespace {
@@ -101,8 +102,14 @@ TEST_F(TMatchChestModelsTest, AClaimKeepsTheSurplusAndRowsWrap) {
 TEST_F(TMatchChestModelsTest, WonLevelsFillTheChestsAndTheLevelChestStartsOnItsUnlockLevel) {
   Get<StorageTMatch>()->SetMainLevel(5);
   auto* levels = TMatchLevelChestModel::Instance();
-  levels->InitModel();
+  // The mode model's start sets the chest going, before any lobby entrance reads it; a lobby entry does not.
+  TMatchModel::Instance()->Init();
   EXPECT_EQ(Level().TotalLevel(), 1);
+  Level().SetTotalLevel(0);
+  levels->Init();
+  EXPECT_EQ(Level().TotalLevel(), 0);
+  levels->Release();
+  Level().SetTotalLevel(1);
   auto data = std::make_shared<TMatchLevelData>();
   data->win = true;
   data->LastTimes = 50;

@@ -109,4 +109,24 @@ TEST_F(TMatchMainModelTest, TheTasksFinishTheTargetsOnceAndTheBroomGivesCountsBa
   EXPECT_TRUE(Hud()->Tasks().empty());
   EXPECT_EQ(Count(TMatchEventName::TARGET_FINISH), 1);
 }
+
+// With a window showing the tasks, the targets are finished once the last card has played its going.
+TEST_F(TMatchMainModelTest, TheTargetsFinishOnceTheLastCardHasGone) {
+  Hud()->SetCardDisappearSeconds(0.25f);
+  auto* bus = Framework::EventDispatcher::Instance();
+  for (int i = 0; i < 3; ++i) Now(std::make_shared<TMatch::TMatchTripleEvent>(101, -1));
+  for (int i = 0; i < 3; ++i) Now(std::make_shared<TMatch::TMatchTripleEvent>(102, -1));
+  bus->Update();
+  ASSERT_TRUE(Hud()->Tasks().empty());
+  EXPECT_EQ(Count(TMatchEventName::TARGET_FINISH), 0) << "the card is still fading";
+  Hud()->Update(0.2f);
+  bus->Update();
+  EXPECT_EQ(Count(TMatchEventName::TARGET_FINISH), 0);
+  Hud()->Update(0.1f);
+  bus->Update();
+  EXPECT_EQ(Count(TMatchEventName::TARGET_FINISH), 1);
+  Hud()->Update(1.0f);
+  bus->Update();
+  EXPECT_EQ(Count(TMatchEventName::TARGET_FINISH), 1) << "raised once";
+}
 }  // namespace

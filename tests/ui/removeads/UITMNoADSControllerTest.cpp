@@ -22,6 +22,8 @@
 #include "storage/records/StorageTMatch.h"
 #include "tests/app/BoardPixels.h"
 #include "triplematch/TMatchModel.h"
+#include "economy/ItemFlyModel.h"
+#include "tests/ui/triplematch/RecordingItemTop.h"
 #include "ui/RewardTesting.h"
 #include "ui/removeads/UIEntranceTmRemoveAds.h"
 #include "ui/removeads/UITMNoADSController.h"
@@ -156,9 +158,25 @@ TEST_F(UITMNoADSControllerTest, ABoughtOfferGrantsItsItemsOnceClosesAndTakesTheE
   RunSeconds(0.5f);
   EXPECT_EQ(NoticeText(), "<no notice>");
 
+  // The coins fly from the offer's coin to their counter, granted before they leave; the window closes as they land.
+  auto topGo = engine::GameObject::Create("UIItemTop");
+  auto top = topGo->AddComponent<RecordingItemTop>();
+  top->hold = true;
+  ItemFlyModel::Instance()->UIItemTop = top;
+  auto counter = engine::GameObject::Create("Coins");
+  ItemFlyModel::Instance()->RegisterFlyTo(static_cast<int32_t>(ResourceId::TMCash), counter->transform(), this, nullptr,
+                                          nullptr, nullptr);
   store->answer = ScriptedStore::Answer::Success;
   TapAt(w, "Root/BuyButton");
-  RunSeconds(3.0f);
+  RunSeconds(1.0f);
+  ASSERT_EQ(top->flights.size(), 1u);
+  EXPECT_EQ(top->flights[0].count, 500);
+  EXPECT_EQ(top->flights[0].from, w->transform()->Find("Root/MiddleGruop/Item2/Coin"));
+  EXPECT_EQ(top->flights[0].to, counter->transform());
+  EXPECT_EQ(top->flights[0].owned, cash + 500);
+  EXPECT_TRUE(Open(UINameConst::UITmRemoveAds)) << "open while the coins fly";
+  top->Land();
+  RunSeconds(2.0f);
   EXPECT_EQ(store->asked, (std::vector<std::string>{"halvory.tm.noadsplus", "halvory.tm.noadsplus"}));
   auto* main = Save()->GetStorage<StorageMain>();
   EXPECT_TRUE(main->RemoveAds().IsBuy());

@@ -1,5 +1,5 @@
 // The item box window: its states in order, items revealed one by one, a touch guarded for a second and
-// until the last item shows, nothing granted by the box itself (its opener grants), the close and finish
+// until the last item shows, the items granted on collecting unless the opener granted them, the close and finish
 // callbacks in their order, and a back key that never leaves the box stuck.
 #include <gtest/gtest.h>
 
@@ -51,6 +51,7 @@ class UIItemBoxControllerTest : public ui_testing::WindowTest {
 TEST_F(UIItemBoxControllerTest, FiveItemsInTheGridAppearInTurnAndATouchCollectsOnlyOnceTheyAreShown) {
   auto data = Box(UIItemBoxController::BoxType::NoneNewLine, {kCoin, kMagnet, kBroom, kCoin, kMagnet}, {5, 1, 1, 2, 1});
   data->BoxNum = 3;
+  data->HasReceive = true;  // its opener granted them
   auto* box = UIItemBoxController::Open(data);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->CurrentStateName(), "UIItemBoxController_InitState");
@@ -75,7 +76,7 @@ TEST_F(UIItemBoxControllerTest, FiveItemsInTheGridAppearInTurnAndATouchCollectsO
   RunFrames(2);
   EXPECT_EQ(box->CurrentStateName(), "UIItemBoxController_CloseState");
   EXPECT_FALSE(box->touchButton->interactable()) << "collecting starts once";
-  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0) << "the box only shows";
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0) << "the box only shows what its opener granted";
   EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
   RunSeconds(1.5f);
   EXPECT_FALSE(IsOpen());
@@ -83,6 +84,7 @@ TEST_F(UIItemBoxControllerTest, FiveItemsInTheGridAppearInTurnAndATouchCollectsO
   EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0);
 }
 
+// Left to the box, the items are granted once as it is collected, before they fly.
 TEST_F(UIItemBoxControllerTest, TheBackKeyWaitsThenCollects) {
   auto data = Box(UIItemBoxController::BoxType::None, {kCoin}, {9});
   auto* box = UIItemBoxController::Open(data);
@@ -96,10 +98,14 @@ TEST_F(UIItemBoxControllerTest, TheBackKeyWaitsThenCollects) {
   RunFrames(2);
   EXPECT_NE(box->CurrentStateName(), "UIItemBoxController_CloseState") << "a touch within a second does nothing";
   RunSeconds(0.5f);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 0) << "nothing before the collect";
   PressBack();
+  RunFrames(2);
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 9);
   RunSeconds(1.5f);
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(calls, (std::vector<std::string>{"close", "finish"}));
+  EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), 9) << "granted once";
 }
 
 TEST_F(UIItemBoxControllerTest, ABoxWithNothingToShowLogsAndTheBackKeyClosesIt) {

@@ -9,25 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "storage/StorageTestSupport.h"
+#include "tests/ui/triplematch/RecordingItemTop.h"
 #include "ui/triplematch/UITMatchItemView.h"
 
 namespace {
-
-// A top bar that records the flights it is asked for.
-class RecordingItemTop : public engine::Behaviour, public IItemTop {
- public:
-  void RefreshItemBar(const ItemBarModel::ItemBarData&) override {}
-  void PlayItemFlyAnimation(int32_t id, int32_t count, engine::Transform* from, engine::Transform* to,
-                            std::function<void()>, std::function<void()> onComplete) override {
-    flights.push_back({id, count, from, to});
-    if (onComplete) onComplete();
-  }
-  struct Flight {
-    int32_t id, count;
-    engine::Transform *from, *to;
-  };
-  std::vector<Flight> flights;
-};
 
 class UITMatchItemViewTest : public storage_testing::StorageTest {
  protected:

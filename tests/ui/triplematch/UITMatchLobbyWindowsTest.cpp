@@ -3,6 +3,7 @@
 // currency bar's icon flights.
 #include <gtest/gtest.h>
 
+#include "engine/media/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 
 #include "ui/windows/TMatchLayerBlockController.h"
@@ -16,7 +17,9 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "framework/scene/AtlasConfig.h"
 #include "framework/core/UINameConst.h"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
@@ -251,6 +254,17 @@ TEST_F(UITMatchLobbyWindowsTest, TenIconsFlySixAndCompleteOnceAndIconsAreReusedF
   int arrived = 0, completed = 0;
   top->PlayItemFlyAnimation(kTicket, 10, from->transform(), to->transform(), [&] { ++arrived; }, [&] { ++completed; });
   EXPECT_EQ(top->items.size(), 7u) << "the template and six copies";
+  // Each icon flies with its trail, sparks left behind where it passed.
+  RunFrames(10);
+  for (const auto& info : top->items) {
+    if (!info.Using) continue;
+    ASSERT_TRUE(info.effect) << "an icon without its trail";
+    EXPECT_EQ(info.effect->transform()->parent(), info.Item->transform());
+    auto sparks = info.effect->GetComponent<engine::ParticleSystem>();
+    ASSERT_TRUE(sparks);
+    EXPECT_TRUE(info.effect->activeInHierarchy());
+    EXPECT_GT(sparks->particleCount(), 0);
+  }
   RunSeconds(5.0f);
   EXPECT_EQ(arrived, 6);
   EXPECT_EQ(completed, 1);
@@ -271,6 +285,11 @@ TEST_F(UITMatchLobbyWindowsTest, TenIconsFlySixAndCompleteOnceAndIconsAreReusedF
   RunSeconds(2.5f);
   EXPECT_EQ(arrived, 10);
   EXPECT_EQ(completed, 3);
+
+  // A flight that cannot start says why and where, and completes at once.
+  top->PlayItemFlyAnimation(kTicket, 2, nullptr, to->transform(), nullptr, [&] { ++completed; });
+  EXPECT_EQ(completed, 4);
+  EXPECT_TRUE(GameLogContains("UIItemTop: a flight without its start or end\n  at UIItemTop::PlayItemFlyAnimation, item 50002, icon 0 of 2"));
 
   // The flight's path: with both ends level it is a straight line and lasts its length over 6.
   auto path = UIItemTop::ItemInfo::Path(engine::Vector3(0, 0, 0), engine::Vector3(6, 0, 0), engine::Vector3(3, 0, 0), 5);
@@ -375,4 +394,49 @@ TEST_F(UITMatchLobbyWindowsTest, ThePreparationPopupHidesTheLobbysCurrencyBarWhi
   ASSERT_FALSE(IsOpen(UINameConst::UITMLevelPreparation));
   ASSERT_FALSE(bars->datas().empty());
   EXPECT_EQ(bars->datas().back().Window.get(), static_cast<engine::Component*>(root));
+}
+
+// The bubble goes to its listed place, or stays where its layout put it for any other value; either way it shows
+// its speaker's avatar.
+TEST_F(UITMatchLobbyWindowsTest, AGuideBubbleOutsideTheListedPlacesStaysPutAndStillShowsItsAvatar) {
+  auto* atlases = Framework::AtlasConfigController::Instance();
+  ASSERT_NE(atlases, nullptr);
+  if (!atlases->AtlasPathNodeList) atlases->AtlasPathNodeList = std::make_unique<std::vector<Framework::AtlasPathNode>>();
+  // The shipped table names a "Guide" atlas no build delivers; this test's stands before it.
+  auto& list = *atlases->AtlasPathNodeList;
+  list.insert(list.begin(), {"Guide", "SpriteAtlas/UIGuideHintAtlas", "SpriteAtlas/UIGuideHintAtlas"});
+  struct Forget {  // the shared table keeps no entry of this test's
+    ~Forget() {
+      auto& nodes = *Framework::AtlasConfigController::Instance()->AtlasPathNodeList;
+      nodes.erase(nodes.begin());
+    }
+  } forget;
+  for (int32_t place : {6, 4}) {
+    SCOPED_TRACE(place);
+    auto bubble = engine::GameObject::Create("Bubble");
+    bubble->AddComponent<engine::RectTransform>();
+    auto child = [](engine::GameObject* parent, const char* name) {
+      auto go = engine::GameObject::Create(name);
+      go->AddComponent<engine::RectTransform>();
+      go->transform()->SetParent(parent->transform(), false);
+      return go.get();
+    };
+    auto* bg = child(bubble.get(), "BgImage");
+    child(bg, "Text")->AddComponent<engine::Text>();
+    auto avatar = child(child(bg, "NPCAvater"), "AvatarImage")->AddComponent<engine::Image>();
+    bubble->transform()->SetLocalPosition(engine::Vector3(0, 123, 0));
+    auto view = bubble->AddComponent<GuideNPCTextView>();
+    Quenlow::Config::TMGuide::Guide row;
+    row.NPCTextEnable = true;
+    row.NPCTextPos = place;
+    row.NPCTextAvatar = "hint_tap_group";
+    view->Init(row);
+    if (place == 6)
+      EXPECT_FLOAT_EQ(bubble->transform()->localPosition().y, 123.0f);
+    else
+      EXPECT_NE(bubble->transform()->localPosition().y, 123.0f);
+    ASSERT_TRUE(avatar->sprite());
+    EXPECT_EQ(avatar->sprite()->name, "hint_tap_group");
+    engine::DestroyImmediate(bubble.get());
+  }
 }

@@ -219,7 +219,7 @@ TEST_F(UITMatchMainControllerTest, AnAddedTimeCountsUpAndAnAddedZeroShowsNoCount
   model->AddTime(30.0f);
   RunFor(1.0f);
   EXPECT_TRUE(hud->CountingUp());
-  EXPECT_EQ(hud->ShownTime(), "00:35") << "half way from 00:20 to 00:50";
+  EXPECT_EQ(hud->ShownTime(), "00:42") << "eased: three quarters of the way from 00:20 to 00:50 at half time";
   RunFor(1.1f);
   EXPECT_FALSE(hud->CountingUp());
   EXPECT_EQ(hud->ShownTime(), "00:48") << "the real time ran on underneath";
@@ -363,6 +363,17 @@ TEST_F(UITMatchMainControllerTest, CardsTurnInToTheirPlacesAndAFinishedOneFadesB
   cards = Cards();
   ASSERT_EQ(cards.size(), 2u);
   EXPECT_NEAR(RectOf(cards[1])->anchoredPosition().x, w * 1.5f, 0.01f) << "the last card slid left";
+
+  // The level is won once the last card has faded, not as its last item enters the collector.
+  TMatch::Dispatch(std::make_shared<TMatch::TMatchTripleEvent>(101, -6));
+  TMatch::Dispatch(std::make_shared<TMatch::TMatchTripleEvent>(104, -3));
+  Frame(1.0f / 60);
+  ASSERT_EQ(hud->CardCount(), 0u);
+  EXPECT_TRUE(TMatchMainModel::Opened()->FinishPending());
+  EXPECT_EQ(Cards().size(), 2u);
+  RunFor(0.5f);
+  EXPECT_TRUE(Cards().empty());
+  EXPECT_FALSE(TMatchMainModel::Opened() && TMatchMainModel::Opened()->FinishPending());
 }
 
 TEST_F(UITMatchMainControllerTest, TheTimeFlashesBelowTheWarningTimeAndStopsWhenTimeIsAdded) {

@@ -38,6 +38,8 @@
 #include "ui/triplematch/UIOutLivesController.h"
 #include "ui/triplematch/UISettlementFailController.h"
 #include "ui/triplematch/UISettlementInsufficientSpaceController.h"
+#include "triplematch/TMatchSettlementModel.h"
+#include "ui/triplematch/UILevelPreparationController.h"
 #include "ui/triplematch/UISettlementInterruptController.h"
 #include "ui/triplematch/UISettlementTimeoutController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
@@ -45,6 +47,11 @@
 #include "sdk/asset/VersionManager.h"
 #include "sdk/util/Utils.h"
 #include "ui/triplematch/UITMatchItemView.h"
+#include "tests/ui/triplematch/RecordingItemTop.h"
+#include "economy/ItemFlyModel.h"
+#include "framework/utils/CommonUtilsTime.h"
+#include "economy/ItemAutoClaimModel.h"
+#include "storage/records/StorageCurrency.h"
 #include "services/SetModel.h"
 #include "storage/records/StorageCommon.h"
 #include "ui/triplematch/UITMatchLevelPauseController.h"
@@ -171,6 +178,26 @@ TEST_F(UITMatchSettlementWindowsTest, GivingUpGoesThroughTheInterruptWhereStayin
   EXPECT_TRUE(IsOpen(UISettlementFailController::Path)) << "the quit fails the level";
 }
 
+// In a streak's challenge the first quit only warns, naming the platform at stake: the next after those reached.
+TEST_F(UITMatchSettlementWindowsTest, TheFirstQuitInAStreakChallengeNamesThePlatformAtStake) {
+  auto& hooks = TMatchSettlementModel::WinStreak();
+  const auto saved = hooks;
+  hooks.challenge = [] { return std::optional<std::pair<int32_t, int32_t>>({2, 5}); };
+  auto* w = OpenTimeout();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->OnBack());
+  RunSeconds(0.5f);
+  auto* stop = UIManager::Instance()->GetOpenedWindowByPath(UISettlementInterruptController::Path);
+  ASSERT_NE(stop, nullptr);
+  TapAt(stop, "Root/QuitButton/Button");
+  RunSeconds(0.5f);
+  EXPECT_TRUE(IsOpen(UISettlementInterruptController::Path)) << "the first quit only warns";
+  EXPECT_TRUE(Shown(stop, "Root/OtherGroup/WinStreakTip"));
+  EXPECT_EQ(TextOf(stop, "Root/OtherGroup/WinStreakTip/Level/Text"), "3/5");
+  EXPECT_TRUE(answers.empty());
+  hooks = saved;
+}
+
 TEST_F(UITMatchSettlementWindowsTest, ABoughtPackMakesTheNextContinueFree) {
   auto module = TMatchLevelConfigManager::Instance();
   module->IsLoaded = true;
@@ -194,23 +221,35 @@ TEST_F(UITMatchSettlementWindowsTest, ABoughtPackMakesTheNextContinueFree) {
   auto adorn = packView->m_reviveTypeImage->GetComponent<engine::Image>()->sprite();
   ASSERT_TRUE(adorn);
   EXPECT_NE(adorn->name.find("broom"), std::string::npos) << adorn->name;
+  // The level's counters take the flights; the top bar holds them in the air until told.
+  ASSERT_TRUE(packView->m_reviveGiftpack);
+  const auto pack = *packView->m_reviveGiftpack;
+  auto topGo = engine::GameObject::Create("UIItemTop");
+  auto top = topGo->AddComponent<RecordingItemTop>();
+  top->hold = true;
+  auto* flights = ItemFlyModel::Instance();
+  flights->UIItemTop = top;
+  auto counter = engine::GameObject::Create("Counters");
+  for (int32_t id : pack.ItemIds) flights->RegisterFlyTo(id, counter->transform(), this, nullptr, nullptr, nullptr);
   packView->OnBuyClick();
   RunSeconds(0.5f);
-  // What the pack gave shows first, every item with its count; the free continue follows its close.
-  auto* shown = dynamic_cast<UITMatchGetCommonRewardView*>(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward));
-  ASSERT_NE(shown, nullptr) << "the pack's grant is not shown";
-  ASSERT_TRUE(packView->m_reviveGiftpack);
-  const auto* pack = &*packView->m_reviveGiftpack;
-  ASSERT_EQ(shown->itemViews.size(), pack->ItemIds.size());
-  for (size_t k = 0; k < pack->ItemIds.size(); ++k) {
-    EXPECT_EQ(shown->itemViews[k]->ItemData.id, pack->ItemIds[k]);
-    EXPECT_EQ(shown->itemViews[k]->ItemData.cnt, pack->ItemNums[k]);
+  EXPECT_FALSE(IsOpen(UINameConst::UITMatchCommonReward)) << "no window to tap through";
+  // The coins leave their number, each booster its copy, all granted before they leave.
+  ASSERT_EQ(top->flights.size(), pack.ItemIds.size());
+  for (size_t k = 0; k < pack.ItemIds.size(); ++k) {
+    SCOPED_TRACE(k);
+    const auto& f = top->flights[k];
+    EXPECT_EQ(f.id, pack.ItemIds[k]);
+    EXPECT_EQ(f.count, pack.ItemNums[k]);
+    EXPECT_EQ(f.from, k == 0 ? packView->m_coinText->transform() : packView->_itemList[k - 1]->transform());
+    EXPECT_EQ(f.to, counter->transform());
+    EXPECT_EQ(f.owned, pack.ItemNums[k]);
   }
-  EXPECT_FALSE(w->m_canFreeRevive);
-  TapAt(shown, "Root/ContinueButton");
+  EXPECT_FALSE(w->m_canFreeRevive) << "the continue is freed when the coins land";
+  EXPECT_TRUE(changed.empty());
+  top->Land();
   RunSeconds(0.5f);
-  EXPECT_FALSE(IsOpen(UINameConst::UITMatchCommonReward));
-  EXPECT_FALSE(GameLogContains("has no target registered"));
+  EXPECT_FALSE(packView->gameObject()->activeSelf());
   EXPECT_TRUE(w->m_canFreeRevive);
   EXPECT_TRUE(Shown(w, "Root/layout2/PlayButton/Button/FreeText"));
   EXPECT_FALSE(Shown(w, "Root/layout2/PlayButton/Button/Text"));
@@ -288,9 +327,7 @@ TEST_F(UITMatchSettlementWindowsTest, TheFailWindowRetriesForATicketOrOpensOutOf
   EXPECT_EQ(sent.back().type, GameEventType::GameEventMatchEnterPreGame);
   EXPECT_EQ(sent.back().data[0], std::to_string(TMatchModel::Instance()->GetMainLevel()));
   EXPECT_EQ(sent.back().data[3], "0");
-  EXPECT_EQ(TextOf(w, "Root/InsideGroup/ReasonText"),
-            LocalizationManager::Instance()->GetLocalizedString("UI_tm_fail_reason_spaceout"))
-      << "the window says why the level was lost";
+  EXPECT_EQ(w->FindObj("Root/InsideGroup/ReasonText"), nullptr) << "the window gives no reason";
   // Its two boosters are the preparation's: each shows its lock and its level, or its count.
   for (const char* item : {"Root/InsideGroup/PropsGruop/PropItem1", "Root/InsideGroup/PropsGruop/PropItem2"}) {
     const bool locked = w->FindObj(std::string(item) + "/Lock")->activeSelf();
@@ -337,6 +374,49 @@ TEST_F(UITMatchSettlementWindowsTest, TheOutOfLivesWindowPricesTheMissingLivesAn
   EXPECT_TRUE(w->OnBack());
 }
 
+// A refill the economy refuses stops there: its button stays off.
+TEST_F(UITMatchSettlementWindowsTest, ARefusedRefillLeavesItsButtonOff) {
+  auto* items = ItemModel::Instance();
+  items->Cost(kTicket, items->GetNum(kTicket));
+  items->Add(kTicket, 2);
+  items->Add(kCoin, 1000);
+  auto* w = UIOutLivesController::Open();
+  RunSeconds(0.5f);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->m_refillButton && w->m_refillButton->interactable());
+  items->Add(kTicket, 3);  // full behind the window's back: nothing left to buy
+  TapAt(w, "Root/ButtonGruop/RefillButton/Button");
+  RunSeconds(0.5f);
+  EXPECT_TRUE(IsOpen(UIOutLivesController::Path));
+  EXPECT_EQ(items->GetNum(kCoin), 1000);
+  EXPECT_FALSE(w->m_refillButton->interactable());
+}
+
+// The countdown to the next life is looked at every frame: a second gone shows at the next frame.
+TEST_F(UITMatchSettlementWindowsTest, TheOutOfLivesCountdownFollowsTheClockFrameByFrame) {
+  auto* claims = ItemAutoClaimModel::Instance();
+  claims->InitCfg();
+  auto* items = ItemModel::Instance();
+  items->Cost(kTicket, items->GetNum(kTicket));
+  items->Add(kTicket, 2);
+  // A life on its way since now.
+  auto entry = std::make_shared<QuenlowSDK::Storage::StorageAutoClaimItem>();
+  entry->SetId(kTicket);
+  entry->SetTimestamp(static_cast<uint64_t>(clock->NowUtcMs()));
+  QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageCurrency>()->AutoClaimItems().Set(
+      kTicket, entry);
+  auto* w = UIOutLivesController::Open();
+  RunSeconds(0.5f);
+  ASSERT_NE(w, nullptr);
+  const std::string before = TextOf(w, "Root/MiddleGruop/TimeGroup/TimeText");
+  ASSERT_GT(ItemAutoClaimModel::Instance()->GetNextClaimCD(kTicket), 5000) << "no life on its way";
+  clock->AdvanceMs(5000);
+  RunFrames(1);
+  EXPECT_NE(TextOf(w, "Root/MiddleGruop/TimeGroup/TimeText"), before);
+  EXPECT_EQ(TextOf(w, "Root/MiddleGruop/TimeGroup/TimeText"),
+            CommonUtils::FormatLongToTimeStr(ItemAutoClaimModel::Instance()->GetNextClaimCD(kTicket), false));
+}
+
 // The success, fail and space-out windows lay an empty layout over the currency bar while they are up, and take it
 // away as they close; the time-out window leaves the bar as it is.
 TEST_F(UITMatchSettlementWindowsTest, TheEndWindowsHideTheCurrencyBarWhileTheyAreUp) {
@@ -372,7 +452,7 @@ TEST_F(UITMatchSettlementWindowsTest, TheEndWindowsHideTheCurrencyBarWhileTheyAr
   }
 }
 
-// The loss and revive windows give their title the material of the level's difficulty as they open.
+// The loss, revive and preparation windows give their title the material of the level's difficulty as they open.
 TEST_F(UITMatchSettlementWindowsTest, TheLossAndReviveTitlesTakeTheDifficultysMaterial) {
   auto* model = TMatchModel::Instance();
   const std::string want =
@@ -391,6 +471,9 @@ TEST_F(UITMatchSettlementWindowsTest, TheLossAndReviveTitlesTakeTheDifficultysMa
          return static_cast<UIWindow*>(UISettlementInsufficientSpaceController::Open(data));
        }, "Root/layout2/BGGroup/Title"},
       {"time-out", [this] { return static_cast<UIWindow*>(OpenTimeout()); }, "Root/layout2/BGGroup/Title"},
+      {"preparation", [] { return static_cast<UIWindow*>(UILevelPreparationController::Open()); },
+       "Root/Root1/BGGroup/Title"},
+      {"streak help", [] { return static_cast<UIWindow*>(UITMatchGoldenHatterHelp::Open()); }, "Root/BGGroup/Title"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -418,16 +501,27 @@ TEST_F(UITMatchSettlementWindowsTest, TheSuccessWindowShowsStarsTimeAndThreshold
   EXPECT_EQ(w->FindObj("Root/InsideGroup/Time")->transform()->localPosition(), engine::Vector3(0, 0, 0));
 }
 
+// Flown or told: a view flies its items only when asked, even with their counters on screen, and tells each
+// by its change event otherwise.
 TEST_F(UITMatchSettlementWindowsTest, RewardViewsUseTheirSlotsAndTellEveryItemEvenBeyondThree) {
   struct Case {
     size_t items;
     std::vector<int> slots;
+    bool fly = false;
   };
-  for (const auto& c : std::vector<Case>{{0, {1, 3, 5}}, {1, {3}}, {2, {2, 4}}, {3, {1, 3, 5}}, {4, {1, 3, 5}}}) {
-    SCOPED_TRACE(c.items);
+  auto topGo = engine::GameObject::Create("UIItemTop");
+  auto top = topGo->AddComponent<RecordingItemTop>();
+  ItemFlyModel::Instance()->UIItemTop = top;
+  auto counter = engine::GameObject::Create("Counters");
+  for (int32_t id = 50010; id < 50014; ++id)
+    ItemFlyModel::Instance()->RegisterFlyTo(id, counter->transform(), this, nullptr, nullptr, nullptr);
+  for (const auto& c : std::vector<Case>{
+           {0, {1, 3, 5}}, {1, {3}}, {2, {2, 4}}, {3, {1, 3, 5}}, {4, {1, 3, 5}}, {2, {2, 4}, true}}) {
+    SCOPED_TRACE(std::to_string(c.items) + (c.fly ? " flown" : ""));
+    top->flights.clear();
     auto param = std::make_shared<TMatchGetRewardParam>();
     for (size_t i = 0; i < c.items; ++i) param->itemDatas.push_back({50010 + static_cast<int32_t>(i), 1});
-    param->fly = false;
+    param->fly = c.fly;
     int closed = 0;
     param->closeAction = [&] { ++closed; };
     auto* w = UITMatchGetStarsRewardView::Open(param);
@@ -448,7 +542,8 @@ TEST_F(UITMatchSettlementWindowsTest, RewardViewsUseTheirSlotsAndTellEveryItemEv
     else
       EXPECT_TRUE(w->OnBack()) << "the back key continues";
     RunSeconds(0.5f);
-    EXPECT_EQ(changed.size(), c.items);
+    EXPECT_EQ(changed.size(), c.fly ? 0u : c.items);
+    EXPECT_EQ(top->flights.size(), c.fly ? c.items : 0u);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(IsOpen(UITMatchGetStarsRewardView::Path));
   }

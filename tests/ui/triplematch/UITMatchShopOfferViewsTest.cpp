@@ -21,6 +21,11 @@
 #include "engine/ui/Text.h"
 #include "services/LocalizationManager.h"
 #include "support/LocaleTesting.h"
+#include "economy/ItemFlyModel.h"
+#include "framework/core/UINameConst.h"
+#include "monetisation/ScriptedStore.h"
+#include "monetisation/removeads/RemoveAdsModel.h"
+#include "tests/ui/triplematch/RecordingItemTop.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
 
 namespace {
@@ -61,6 +66,41 @@ TEST_F(UITMatchShopOfferViewsTest, OnlyTheFullListsAskForThePassAndRemoveAdsOffe
   PressBack();
   RunFrames(40);
   EXPECT_FALSE(IsOpen(UITMatchStoreController::Path));
+}
+
+// The remove-ads offer with a bonus flies its coins from the bonus to their counter, granted before they leave,
+// and both offers leave the list once bought.
+TEST_F(UITMatchShopOfferViewsTest, TheBoughtRemoveAdsBonusFliesItsCoinsFromTheOffer) {
+  Quenlow::ConfigHub::Ad::AdConfigManager::Instance()->InitConfig(std::nullopt, std::nullopt);
+  IapDataConfigManager::Instance()->InitConfigs();
+  QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevel(10);
+  RemoveAds::Model::Instance()->Init();
+  monetisation_testing::ScriptedStore::Install({"halvory.tm.noads", "halvory.tm.noadsplus"});
+  RunFrames(3);
+  auto* shop = UITMatchStoreController::Open();
+  RunFrames(2);
+  ASSERT_NE(shop, nullptr);
+  // Over the bar the shop brought, a stand-in records the flights.
+  auto topGo = engine::GameObject::Create("UIItemTop");
+  auto top = topGo->AddComponent<RecordingItemTop>();
+  ItemFlyModel::Instance()->UIItemTop = top;
+  auto counter = engine::GameObject::Create("Coins");
+  ItemFlyModel::Instance()->RegisterFlyTo(50001, counter->transform(), this, nullptr, nullptr, nullptr);
+  ASSERT_NE(shop->removeAdsItem, nullptr);
+  auto* view = shop->removeAdsItem->Node();
+  const int32_t coins = ItemModel::Instance()->GetNum(50001);
+  shop->removeAdsItem->BuyOnClick(1);
+  RunFrames(10);
+  ASSERT_EQ(top->flights.size(), 1u);
+  const auto& f = top->flights[0];
+  EXPECT_EQ(f.id, 50001);
+  EXPECT_EQ(f.count, 500);
+  EXPECT_EQ(f.from, view->transform()->Find("Root2/ADSGroup/Item2"));
+  EXPECT_EQ(f.to, counter->transform());
+  EXPECT_EQ(f.owned, coins + 500) << "granted before it leaves";
+  EXPECT_EQ(ItemModel::Instance()->GetNum(50001), coins + 500);
+  EXPECT_FALSE(view->activeSelf());
+  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward), nullptr);
 }
 
 TEST_F(UITMatchShopOfferViewsTest, TheOfferLayoutsHoldTheirTextsAndARemoveAdsViewWithoutItsOffersStaysHidden) {

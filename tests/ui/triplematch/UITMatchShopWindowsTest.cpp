@@ -13,6 +13,10 @@
 #include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "sdk/SDKManagerPack.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "monetisation/PurchaseSubSystem.h"
@@ -23,7 +27,7 @@
 #include "storage/StorageSubSystem.h"
 #include "tests/ui/WindowTesting.h"
 #include "framework/core/UINameConst.h"
-#include "ui/triplematch/UITMatchGetRewardView.h"
+#include "tests/ui/triplematch/RecordingItemTop.h"
 #include "framework/utils/TextFormat.h"
 #include "ui/triplematch/UIItemTop.h"
 #include "ui/triplematch/UITMatchItemView.h"
@@ -45,7 +49,7 @@ class UITMatchShopWindowsTest : public ui_testing::WindowTest {
       {"Id":2,"StoreId":3002,"ShopType":1,"ItemId":[50001],"ItemCnt":[200]},
       {"Id":3,"StoreId":3003,"ShopType":2,"BgType":1,"ItemId":[50001,50010,50011],"ItemCnt":[10,1,1],
        "Name":"UI_tm_shop_pack_starter","ShowDiscount":30,"Market":2},
-      {"Id":4,"StoreId":3004,"ShopType":2,"ItemId":[50001],"ItemCnt":[10],"Market":2}]})";
+      {"Id":4,"StoreId":3004,"ShopType":2,"ItemId":[50001,50021],"ItemCnt":[10,1],"Market":2,"Icon":"shop_coin_1"}]})";
     engine::Resources::SetOverlay(overlay);
     engine::Resources::Refresh();
     auto* levels = TMatchLevelConfigManager::Instance();
@@ -106,6 +110,29 @@ TEST_F(UITMatchShopWindowsTest, ThePopupShowsItsRowsAndMoreSwapsItForTheFullList
   PressBack();
   RunFrames(40);
   EXPECT_FALSE(IsOpen(UITMatchShopPopupController::Path));
+}
+
+// A pack's icon takes its picture's own size, and an hour of unlimited tickets in a slot reads as a clock.
+TEST_F(UITMatchShopWindowsTest, APackShowsItsIconAtItsOwnSizeAndATimedSlotAsAClock) {
+  // The offers' atlas, handed over on request as in the game.
+  auto atlases = engine::SpriteAtlasManager::atlasRequested().Add(&Framework::SDKManagerPack::OnLoadAtlas);
+  struct Drop {
+    decltype(atlases) token;
+    ~Drop() { engine::SpriteAtlasManager::atlasRequested().Remove(token); }
+  } drop{atlases};
+  auto* popup = UITMatchShopPopupController::Open();
+  RunFrames(2);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->shopPackItemViews.size(), 1u);
+  auto* pack = popup->shopPackItemViews[0]->Node();
+  auto icon = NodeAt(pack, "Root/Icon")->GetComponent<engine::Image>();
+  ASSERT_TRUE(icon && icon->sprite());
+  const auto size = icon->rectTransform()->sizeDelta();
+  EXPECT_FLOAT_EQ(size.x, icon->sprite()->rect.width / icon->pixelsPerUnit());
+  EXPECT_FLOAT_EQ(size.y, icon->sprite()->rect.height / icon->pixelsPerUnit());
+  EXPECT_NE(size.x, 180.0f) << "the layout's frame, not the picture's size";
+  EXPECT_EQ(TextOf(pack, "Root/ItemsGroup/Items/Item1/NumberText"), "01:00:00");
+  EXPECT_TRUE(NodeAt(pack, "Root/ItemsGroup/Items/Item1/InfiniteTag")->activeSelf());
 }
 
 // Each shop opens at the top of its list: its first offer lies wholly in the list's view, none above it.
@@ -240,45 +267,63 @@ TEST_F(UITMatchShopWindowsTest, ACancelOrADeclineIsNotCalledAStoreUnavailable) {
   }
 }
 
-// A bought coin pack and a bought bundle each show what they gave, every item with its count, granted once.
-TEST_F(UITMatchShopWindowsTest, EveryBoughtCoinPackAndBundleShowsWhatItGave) {
+// A bought coin pack flies its coins from its icon, a bundle its first item from its icon and each further one
+// from its slot, each to its counter, granted once and before it leaves; no window stands in the way.
+TEST_F(UITMatchShopWindowsTest, EveryBoughtCoinPackAndBundleFliesItsItemsFromTheOffer) {
   monetisation_testing::ScriptedStore::Install({"p1", "p2", "p3", "p4"});
   RunFrames(3);
   auto* shop = UITMatchStoreController::Open();
   RunFrames(2);
   ASSERT_NE(shop, nullptr);
+  // Over the bar the shop brought, a stand-in records the flights.
+  auto topGo = engine::GameObject::Create("UIItemTop");
+  auto top = topGo->AddComponent<RecordingItemTop>();
+  auto* flights = ItemFlyModel::Instance();
+  flights->UIItemTop = top;
+  auto counter = engine::GameObject::Create("Counters");
+  for (int32_t id : {50001, 50010, 50011}) flights->RegisterFlyTo(id, counter->transform(), this, nullptr, nullptr, nullptr);
   auto* items = ItemModel::Instance();
-  using Given = std::vector<std::pair<int32_t, int32_t>>;
-  auto shown = [this]() -> Given {
-    auto* w = dynamic_cast<UITMatchGetCommonRewardView*>(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward));
-    if (!w) return {};
-    Given out;
-    for (const auto& view : w->itemViews) out.emplace_back(view->ItemData.id, view->ItemData.cnt);
-    return out;
-  };
   const int32_t coins = items->GetNum(50001), magnets = items->GetNum(50010);
+  struct Flown {
+    int32_t id, count;
+    engine::GameObject* from;
+    int32_t owned;
+  };
+  auto expect = [&](const std::vector<Flown>& want) {
+    ASSERT_EQ(top->flights.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(top->flights[k].id, want[k].id);
+      EXPECT_EQ(top->flights[k].count, want[k].count);
+      EXPECT_EQ(top->flights[k].from, want[k].from->transform());
+      EXPECT_EQ(top->flights[k].to, counter->transform());
+      EXPECT_EQ(top->flights[k].owned, want[k].owned) << "granted before it leaves";
+    }
+    EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward), nullptr);
+  };
   ASSERT_FALSE(shop->shopCoinItemViews.empty());
+  auto* coinView = shop->shopCoinItemViews[0]->Node();
   shop->shopCoinItemViews[0]->BuyOnClick();
   RunFrames(10);
-  ASSERT_EQ(shown(), (Given{{50001, 100}})) << "the coin pack's grant is not shown";
+  expect({{50001, 100, NodeAt(coinView, "Root/Icon"), coins + 100}});
   EXPECT_EQ(items->GetNum(50001), coins + 100);
-  PressBack();
-  RunFrames(40);
-  EXPECT_EQ(shown(), Given{}) << "the back key continues";
-  EXPECT_EQ(items->GetNum(50001), coins + 100) << "closing grants nothing more";
+
+  top->flights.clear();
   ASSERT_FALSE(shop->shopPackItemViews.empty());
   auto& bundle = shop->shopPackItemViews[0];
   ASSERT_EQ(bundle->Param().ItemData.shopCfg.Id, 3);
+  auto* pack = bundle->Node();
   bundle->BuyOnClick();
   RunFrames(10);
-  EXPECT_EQ(shown(), (Given{{50001, 10}, {50010, 1}, {50011, 1}}));
+  expect({{50001, 10, NodeAt(pack, "Root/Icon"), coins + 110},
+          {50010, 1, NodeAt(pack, "Root/ItemsGroup/Items/Item1"), magnets + 1},
+          {50011, 1, NodeAt(pack, "Root/ItemsGroup/Items/Item2"), items->GetNum(50011)}});
   EXPECT_EQ(items->GetNum(50001), coins + 110);
   EXPECT_EQ(items->GetNum(50010), magnets + 1);
-  EXPECT_FALSE(GameLogContains("has no target registered"));
 }
 
-// The full shop's coin counter, on the mode's top bar, counts up to a bought pack's coins once its reward window
-// is gone, and stays there.
+// The full shop's coin counter, on the mode's top bar, counts up to a bought pack's coins as they land from the
+// offer, and stays there.
 TEST_F(UITMatchShopWindowsTest, TheShopsCoinCounterCountsUpToABoughtPacksCoins) {
   monetisation_testing::ScriptedStore::Install({"p1", "p2", "p3", "p4"});
   RunFrames(3);
@@ -295,13 +340,13 @@ TEST_F(UITMatchShopWindowsTest, TheShopsCoinCounterCountsUpToABoughtPacksCoins) 
   EXPECT_EQ(shown(), TextFormat::Format("{0:N0}", coins));
   ASSERT_FALSE(shop->shopCoinItemViews.empty());
   shop->shopCoinItemViews[0]->BuyOnClick();
-  RunFrames(10);
-  ASSERT_NE(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward), nullptr);
-  PressBack();
-  RunSeconds(4.0f);
-  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UITMatchCommonReward), nullptr);
+  RunFrames(3);
   EXPECT_EQ(ItemModel::Instance()->GetNum(UITMatchStoreBase::TMCash), coins + 100);
-  EXPECT_EQ(shown(), TextFormat::Format("{0:N0}", coins + 100)) << "the shop's counter kept the coins before the pack";
+  const auto flying = std::count_if(top->items.begin(), top->items.end(), [](const auto& i) { return i.Using; });
+  EXPECT_GT(flying, 0) << "no coin in the air";
+  EXPECT_EQ(shown(), TextFormat::Format("{0:N0}", coins)) << "the counter waits for the coins to land";
+  RunSeconds(4.0f);
+  EXPECT_EQ(shown(), TextFormat::Format("{0:N0}", coins + 100));
   EXPECT_FALSE(GameLogContains("fly animation failed"));
 }
 

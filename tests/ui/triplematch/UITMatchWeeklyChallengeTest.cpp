@@ -56,7 +56,6 @@ class UITMatchWeeklyChallengeTest : public ui_testing::WindowTest {
     clock->SetUtcMs(kT0 + 1000);
     QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     ItemModel::Instance()->InitCfg();
-    TMatchModel::Instance()->Init();
     LocaleConfigManager::Instance()->InitConfigs();
     overlay = dataDir + "/overlay";
     std::string week = ",\"RewardGroup\":1,\"CollectItemId\":50301,\"CollectItemRandomCnt\":[2],\"CollectItemRandomCntBuff\":[5]";
@@ -73,6 +72,7 @@ class UITMatchWeeklyChallengeTest : public ui_testing::WindowTest {
     tmatch_testing::WriteTable(overlay, "tmatch_global", "[{\"WeeklyChallengeUnlcok\":" + std::to_string(kUnlock) + "}]");
     engine::Resources::SetOverlay(overlay);
     engine::Resources::Refresh();
+    TMatchModel::Instance()->Init();  // it reads the mode's global row, so after the overlay
     Record()->SetMainLevel(kUnlock);
     engine::Random::InitState(5);
     savedOpenItemTop = ItemBarModel::OpenItemTop;
