@@ -128,8 +128,8 @@ TEST_F(HomeScreenTest, HideAndShowSlideTheGroupsToTheirTabledPlacesAndSwitchTheC
     int w, h;
     float topIn, leftIn, leftOut, rightIn, rightOut;
   };
-  // A tablet raises the top group only; the side groups stay at the edges, clear of the room's pieces.
-  for (const Case& c : {Case{1080, 1920, -258, 135, -200, -100, 200}, Case{1536, 2048, -210, 135, -200, -100, 200}}) {
+  // A tablet raises the top group and brings the side groups in.
+  for (const Case& c : {Case{1080, 1920, -258, 135, -200, -100, 200}, Case{1536, 2048, -210, 210, -120, -210, 120}}) {
     SCOPED_TRACE(c.w);
     engine::Screen::SetResolution(c.w, c.h);
     std::vector<bool> announced;
@@ -452,8 +452,12 @@ TEST_F(HomeScreenTest, TheNewPlayerBundleClickReportsTheStoreProductOfItsPurchas
   rules->lobby->id = 1;
   rules->lobby->type = 1;
   rules->lobby->cost = 12;  // the purchase row
+  rules->lobby->lobby_name = "NoSuchFace";
   auto* home = OpenHome();
   ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(ActiveAt(home->transform(), "Root/RightGroup/BundleGroup/Bundle")) << "a face the area lacks shows none";
+  rules->lobby->lobby_name = "Bundle";
+  home->RefreshUI();
   ASSERT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/BundleGroup/Bundle"));
   const size_t before = QLBI::SentGameEvents().size();
   ASSERT_NO_FATAL_FAILURE(TapAt(home, "Root/RightGroup/BundleGroup/Bundle"));

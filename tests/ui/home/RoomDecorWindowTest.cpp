@@ -3,6 +3,8 @@
 // granted once, too few stars, an owned host's layer and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -391,8 +393,14 @@ TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRooms
   EXPECT_FALSE(ActiveAt(three, "UnlockGroup"));
   EXPECT_FALSE(ActiveAt(content, "RoomItem")) << "the template is hidden";
   const std::string trace = " ---- ButtonView ---- RoomManager --- RoomManager.Instance.CurrentInRoom";
-  EXPECT_TRUE(GameLogContains("[UIChooseRoomPart] Room1" + trace)) << "an unlocked row traces its enter button";
+  const std::pair<QuenlowSDK::DebugLogLevel, std::string> traced{QuenlowSDK::DebugLogLevel::Error,
+                                                                  "[UIChooseRoomPart] Room1" + trace};
+  EXPECT_NE(std::find(gameLog.begin(), gameLog.end(), traced), gameLog.end())
+      << "an unlocked row traces its enter button as an error";
   EXPECT_FALSE(GameLogContains("[UIChooseRoomPart] Room2" + trace)) << "a locked row has none";
+  gameLog.clear();
+  part->Refresh();
+  EXPECT_TRUE(GameLogContains(" Refresh Room ------0"));
 
   // Room 2 unlocked: its row turns into an enterable room.
   RoomManager::Instance()->UnLockRoom(2);
@@ -403,6 +411,26 @@ TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRooms
   auto* rt = dynamic_cast<engine::RectTransform*>(two);
   EXPECT_FLOAT_EQ(dynamic_cast<engine::RectTransform*>(content)->anchoredPosition().y,
                   UIChooseRoomPart::kRowPitch * 1 - rt->anchoredPosition().y);
+}
+
+// A row that lost its enter button still shows its room's progress, and its caller hears of the loss.
+TEST_F(RoomDecorWindowTest, ARoomRowWithoutItsEnterButtonIsFilledAndThenFails) {
+  OpenDeco();
+  auto prefab = engine::Resources::Load<engine::Prefab>(UIChooseRoomPart::PrefabPath);
+  ASSERT_NE(prefab, nullptr);
+  auto page = engine::Instantiate(prefab, WidgetRoot(), false);
+  auto part = page->AddComponent<UIChooseRoomPart>();
+  RunSeconds(0.3f);
+  engine::Transform* one = page->transform()->Find(std::string(UIChooseRoomPart::kContent) + "/Room1");
+  ASSERT_NE(one, nullptr);
+  engine::DestroyImmediate(one->Find("NormalGroup/ButtonView")->gameObject());
+  TextAt(one, "NormalGroup/Slider/Text")->SetText("");
+  RoomUIItem* row = nullptr;
+  for (auto& r : part->Rooms())
+    if (r->RoomID() == 1) row = r.get();
+  ASSERT_NE(row, nullptr);
+  EXPECT_THROW(row->Refresh(), std::runtime_error);
+  EXPECT_EQ(TextAt(one, "NormalGroup/Slider/Text")->text(), TheRoom()->GetMainNodesFinishString());
 }
 
 }  // namespace
