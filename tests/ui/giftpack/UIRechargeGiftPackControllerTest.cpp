@@ -79,13 +79,19 @@ TEST_F(UIRechargeGiftPackControllerTest, BuyingThePackOnSaleUnlocksTheNextAndThe
   TapAt(w, Pack(4, "NotBuy/LockButton"));
   EXPECT_TRUE(Shown(w, "Root/FlyNum")) << "a locked pack says why";
 
+  engine::Transform* icon = w->transform()->Find("Root/Slider/Icon3");
+  ASSERT_NE(icon, nullptr);
+  const engine::Vector3 from = icon->position();
   TapAt(w, Pack(3, "NotBuy/BuyButton"));
   EXPECT_EQ(store->asked, std::vector<std::string>{"halvory.tm.recharge3"});
   EXPECT_EQ(Model::Instance()->GetUnLockIndex(), 3);
   EXPECT_TRUE(w->IsPlayingAnimation());
   TapAt(w, "Root/CloseButton");
   EXPECT_TRUE(Open()) << "closing waits for the sequence";
-  RunSeconds(5.0f);
+  RunSeconds(2.5f);
+  EXPECT_FALSE(icon->position().x == from.x && icon->position().y == from.y)
+      << "the unlocked step's icon flies to the next lock";
+  RunSeconds(2.5f);
   EXPECT_FALSE(w->IsPlayingAnimation());
   EXPECT_FLOAT_EQ(Bar(w), 0.75f);
   EXPECT_TRUE(Shown(w, Pack(3, "Bought")));
