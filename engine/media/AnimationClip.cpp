@@ -205,6 +205,20 @@ void AnimationClip::RaiseEvents(GameObject* target, double from, double to, bool
 
 namespace engine {
 
+namespace {
+// The value of keys sorted by time at `at`: held before the first and after the last, blended between.
+template <typename Key, typename V, typename Blend>
+V Blended(const std::vector<Key>& keys, V Key::*member, float at, Blend blend) {
+  if (at <= keys.front().time) return keys.front().*member;
+  for (size_t i = 1; i < keys.size(); ++i)
+    if (at <= keys[i].time) {
+      const float span = keys[i].time - keys[i - 1].time;
+      return blend(keys[i - 1].*member, keys[i].*member, span > 0.0f ? (at - keys[i - 1].time) / span : 1.0f);
+    }
+  return keys.back().*member;
+}
+}  // namespace
+
 void AnimationClip::Sample(GameObject* target, double time, bool loop) const {
   if (tracks.empty() || !target) return;
   double t = std::max(0.0, time);
@@ -225,18 +239,8 @@ void AnimationClip::Sample(GameObject* target, double time, bool loop) const {
       else if (auto* image = dynamic_cast<Image*>(graphic)) image->SetSprite(key->sprite);
     }
     if (!track.colors.empty()) {
-      const auto& keys = track.colors;
-      Color c = keys.back().color;
-      if (at <= keys.front().time) {
-        c = keys.front().color;
-      } else {
-        for (size_t i = 1; i < keys.size(); ++i)
-          if (at <= keys[i].time) {
-            const float span = keys[i].time - keys[i - 1].time;
-            c = Color::Lerp(keys[i - 1].color, keys[i].color, span > 0.0f ? (at - keys[i - 1].time) / span : 1.0f);
-            break;
-          }
-      }
+      const Color c = Blended(track.colors, &AnimationTrack::ColorKey::color, at,
+                              [](const Color& a, const Color& b, float f) { return Color::Lerp(a, b, f); });
       if (sr) sr->color = c;
       else if (graphic) graphic->SetColor(c);
     }
@@ -246,19 +250,8 @@ void AnimationClip::Sample(GameObject* target, double time, bool loop) const {
         if (!animated || comp->IsDestroyed()) continue;
         bool changed = false;
         for (const auto& curve : track.floats) {
-          const auto& keys = curve.keys;
-          float v = keys.back().value;
-          if (at <= keys.front().time) {
-            v = keys.front().value;
-          } else {
-            for (size_t i = 1; i < keys.size(); ++i)
-              if (at <= keys[i].time) {
-                const float span = keys[i].time - keys[i - 1].time;
-                const float f = span > 0.0f ? (at - keys[i - 1].time) / span : 1.0f;
-                v = keys[i - 1].value + (keys[i].value - keys[i - 1].value) * f;
-                break;
-              }
-          }
+          const float v = Blended(curve.keys, &AnimationTrack::FloatKey::value, at,
+                                  [](float a, float b, float f) { return a + (b - a) * f; });
           changed = animated->SetAnimatedFloat(curve.field, v) || changed;
         }
         if (changed) animated->OnDidApplyAnimationProperties();

@@ -137,15 +137,11 @@ void UIMainGroupController::PrivateAwake() {
       }
     return true;
   };
-  // On a tablet the top group sits higher and the side groups further in. Set before the chain's panel, under
-  // which the side groups go.
-  if (CommonUtils::IsLE_16_9()) {
-    _topGroupRectTransIn = -210;
-    _leftGroupRectTransIn = 210;
-    _leftGroupRectTransOut = -120;
-    _rightGroupRectTransIn = -210;
-    _rightGroupRectTransOut = 120;
-  }
+  // On a tablet the top group sits higher. The side groups keep the phone's places at the screen's edges: the
+  // room camera fills a tablet's width with the room, whose pieces reach its sides, so entrances moved in to
+  // 210/-210 would lie over pieces the player taps to decorate. Set before the chain's panel, under which the
+  // side groups go.
+  if (CommonUtils::IsLE_16_9()) _topGroupRectTransIn = -210;
   CheckMissionChain();
   ApplyPositions(true);
 }

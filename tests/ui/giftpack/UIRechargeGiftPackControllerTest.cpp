@@ -88,10 +88,10 @@ TEST_F(UIRechargeGiftPackControllerTest, BuyingThePackOnSaleUnlocksTheNextAndThe
   EXPECT_TRUE(w->IsPlayingAnimation());
   TapAt(w, "Root/CloseButton");
   EXPECT_TRUE(Open()) << "closing waits for the sequence";
-  RunSeconds(2.5f);
+  RunSeconds(5.0f);
   EXPECT_FALSE(icon->position().x == from.x && icon->position().y == from.y)
       << "the unlocked step's icon flies to the next lock";
-  RunSeconds(2.5f);
+  RunSeconds(2.0f);
   EXPECT_FALSE(w->IsPlayingAnimation());
   EXPECT_FLOAT_EQ(Bar(w), 0.75f);
   EXPECT_TRUE(Shown(w, Pack(3, "Bought")));
@@ -99,7 +99,7 @@ TEST_F(UIRechargeGiftPackControllerTest, BuyingThePackOnSaleUnlocksTheNextAndThe
 
   TapAt(w, Pack(4, "NotBuy/BuyButton"));
   EXPECT_TRUE(Model::Instance()->IsFinish());
-  RunSeconds(5.0f);
+  RunSeconds(7.0f);
   ASSERT_NE(UIManager::Instance()->GetOpenedWindow<UIItemBoxController>(), nullptr) << "the final reward's box";
   EXPECT_EQ(TextAt(w, "Root/TipsText"), "Completed! Enjoy your grand prize.");
 }

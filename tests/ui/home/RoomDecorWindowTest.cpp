@@ -62,7 +62,17 @@ class RoomDecorWindowTest : public room_testing::RoomTest<RewardTest> {
     RunSeconds(1.2f);
     return deco;
   }
-  UIRoomDecorController* OpenList() {
+  // The room choice page over the decoration window, its rows made.
+  UIChooseRoomPart* OpenRoomPage() {
+    OpenDeco();
+    auto prefab = engine::Resources::Load<engine::Prefab>(UIChooseRoomPart::PrefabPath);
+    if (!prefab) return nullptr;
+    auto page = engine::Instantiate(prefab, WidgetRoot(), false);
+    auto part = page->AddComponent<UIChooseRoomPart>();
+    RunSeconds(0.3f);
+    return part.get();
+  }
+    UIRoomDecorController* OpenList() {
     auto* list = dynamic_cast<UIRoomDecorController*>(M().OpenWindow(UINameConst::UINodesPanel));
     RunSeconds(0.6f);
     return list;
@@ -367,12 +377,9 @@ TEST_F(RoomDecorWindowTest, ADoubleUnlockPressUnlocksTheNextRoomOnce) {
 }
 
 TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRoomsState) {
-  OpenDeco();
-  auto prefab = engine::Resources::Load<engine::Prefab>(UIChooseRoomPart::PrefabPath);
-  ASSERT_NE(prefab, nullptr);
-  auto page = engine::Instantiate(prefab, WidgetRoot(), false);
-  auto part = page->AddComponent<UIChooseRoomPart>();
-  RunSeconds(0.3f);
+  UIChooseRoomPart* part = OpenRoomPage();
+  ASSERT_NE(part, nullptr);
+  engine::GameObject* page = part->gameObject();
   std::vector<int32_t> order;
   for (auto& row : part->Rooms()) order.push_back(row->RoomID());
   EXPECT_EQ(order, (std::vector<int32_t>{3, 2, 1}));
@@ -415,13 +422,9 @@ TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRooms
 
 // A row that lost its enter button still shows its room's progress, and its caller hears of the loss.
 TEST_F(RoomDecorWindowTest, ARoomRowWithoutItsEnterButtonIsFilledAndThenFails) {
-  OpenDeco();
-  auto prefab = engine::Resources::Load<engine::Prefab>(UIChooseRoomPart::PrefabPath);
-  ASSERT_NE(prefab, nullptr);
-  auto page = engine::Instantiate(prefab, WidgetRoot(), false);
-  auto part = page->AddComponent<UIChooseRoomPart>();
-  RunSeconds(0.3f);
-  engine::Transform* one = page->transform()->Find(std::string(UIChooseRoomPart::kContent) + "/Room1");
+  UIChooseRoomPart* part = OpenRoomPage();
+  ASSERT_NE(part, nullptr);
+  engine::Transform* one = part->transform()->Find(std::string(UIChooseRoomPart::kContent) + "/Room1");
   ASSERT_NE(one, nullptr);
   engine::DestroyImmediate(one->Find("NormalGroup/ButtonView")->gameObject());
   TextAt(one, "NormalGroup/Slider/Text")->SetText("");

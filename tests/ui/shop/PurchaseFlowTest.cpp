@@ -285,6 +285,25 @@ TEST_F(PurchaseFlowTest, APaymentLeftOverFromAnEarlierRunIsGrantedOnceAtStart) {
   EXPECT_TRUE(P()->UnfulfilledPayments().empty());
 }
 
+// A feature's product left over from an earlier run is granted by its feature, all the offer sold, and once.
+TEST_F(PurchaseFlowTest, ALeftOverRemoveAdsPaymentIsGrantedByItsOfferOnce) {
+  int32_t featureGrants = 0;
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds,
+                                            [&](const PurchaseItem&) { ++featureGrants; });
+  auto store = std::make_shared<ScriptedStore>();
+  IAPProductInfo noads{"noadsoffer", "$3.99", "3.99", "USD", ""};
+  noads.type = StoreProductType::NonConsumable;
+  store->products = {noads};
+  store->Paid("noadsoffer", "B1");
+  ScriptedStore::Start(store);
+  RunFrames(3);
+  EXPECT_EQ(featureGrants, 1);
+  EXPECT_FALSE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAd()) << "not from its row as well";
+  EXPECT_EQ(store->confirmed, (std::vector<std::string>{"B1"}));
+  EXPECT_EQ(Records(), 1u);
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds, nullptr);
+}
+
 TEST_F(PurchaseFlowTest, TheStoresTransactionIdAndReceiptAreNeverLogged) {
   auto store = Store();
   store->answer = ScriptedStore::Answer::Hold;
