@@ -687,7 +687,10 @@ void DrawList::DrawCanvas(const Canvas& canvas, const Projection& p) {
       } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
         if (group->enabled()) alpha = group->ignoreParentGroups ? group->alpha() : alpha * group->alpha();
       } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-        if (g->enabled()) graphic = g;
+        if (g->enabled()) {
+          graphic = g;
+          g->materialForRendering();  // built again only after a change
+        }
       } else if (auto* m = dynamic_cast<Mask*>(c)) {
         if (m->enabled()) {
           masks = true;

@@ -10,7 +10,8 @@
 //                   "string": "Hit", "int": 0, "float": 0 } ],   parameters optional
 //     "tracks": [ { "path": "img",                               optional; the object itself when empty
 //                   "sprite": [ { "time": 0, "sprite": "Atlas/name" } ],
-//                   "color": [ { "time": 0, "color": "#RRGGBBAA" } ] } ] }
+//                   "color": [ { "time": 0, "color": "#RRGGBBAA" } ],
+//                   "floats": [ { "field": "m_Location", "keys": [ { "time": 0, "value": 0.5 } ] } ] } ] }
 #include "engine/media/AnimationClip.h"
 
 #include <algorithm>
@@ -128,6 +129,19 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
               throw std::runtime_error("a key colour must be \"#RRGGBB\" or \"#RRGGBBAA\"");
             track.colors.push_back({keyTime(k), c});
           }
+        if (auto it = t.find("floats"); it != t.end())
+          for (const auto& f : *it) {
+            AnimationTrack::FloatCurve curve;
+            curve.field = f.at("field").get<std::string>();
+            if (curve.field.empty()) throw std::runtime_error("a float curve must name its field");
+            for (const auto& k : f.at("keys")) {
+              const float value = k.at("value").get<float>();
+              if (!std::isfinite(value)) throw std::runtime_error("a key value must be a number");
+              curve.keys.push_back({keyTime(k), value});
+            }
+            std::stable_sort(curve.keys.begin(), curve.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+            if (!curve.keys.empty()) track.floats.push_back(std::move(curve));
+          }
         std::stable_sort(track.sprites.begin(), track.sprites.end(), [](auto& a, auto& b) { return a.time < b.time; });
         std::stable_sort(track.colors.begin(), track.colors.end(), [](auto& a, auto& b) { return a.time < b.time; });
         clip->tracks.push_back(std::move(track));
@@ -191,6 +205,20 @@ void AnimationClip::RaiseEvents(GameObject* target, double from, double to, bool
 
 namespace engine {
 
+namespace {
+// The value of keys sorted by time at `at`: held before the first and after the last, blended between.
+template <typename Key, typename V, typename Blend>
+V Blended(const std::vector<Key>& keys, V Key::*member, float at, Blend blend) {
+  if (at <= keys.front().time) return keys.front().*member;
+  for (size_t i = 1; i < keys.size(); ++i)
+    if (at <= keys[i].time) {
+      const float span = keys[i].time - keys[i - 1].time;
+      return blend(keys[i - 1].*member, keys[i].*member, span > 0.0f ? (at - keys[i - 1].time) / span : 1.0f);
+    }
+  return keys.back().*member;
+}
+}  // namespace
+
 void AnimationClip::Sample(GameObject* target, double time, bool loop) const {
   if (tracks.empty() || !target) return;
   double t = std::max(0.0, time);
@@ -211,21 +239,23 @@ void AnimationClip::Sample(GameObject* target, double time, bool loop) const {
       else if (auto* image = dynamic_cast<Image*>(graphic)) image->SetSprite(key->sprite);
     }
     if (!track.colors.empty()) {
-      const auto& keys = track.colors;
-      Color c = keys.back().color;
-      if (at <= keys.front().time) {
-        c = keys.front().color;
-      } else {
-        for (size_t i = 1; i < keys.size(); ++i)
-          if (at <= keys[i].time) {
-            const float span = keys[i].time - keys[i - 1].time;
-            c = Color::Lerp(keys[i - 1].color, keys[i].color, span > 0.0f ? (at - keys[i - 1].time) / span : 1.0f);
-            break;
-          }
-      }
+      const Color c = Blended(track.colors, &AnimationTrack::ColorKey::color, at,
+                              [](const Color& a, const Color& b, float f) { return Color::Lerp(a, b, f); });
       if (sr) sr->color = c;
       else if (graphic) graphic->SetColor(c);
     }
+    if (!track.floats.empty())
+      for (const auto& comp : go->components()) {
+        auto* animated = dynamic_cast<IAnimatedProperties*>(comp.get());
+        if (!animated || comp->IsDestroyed()) continue;
+        bool changed = false;
+        for (const auto& curve : track.floats) {
+          const float v = Blended(curve.keys, &AnimationTrack::FloatKey::value, at,
+                                  [](float a, float b, float f) { return a + (b - a) * f; });
+          changed = animated->SetAnimatedFloat(curve.field, v) || changed;
+        }
+        if (changed) animated->OnDidApplyAnimationProperties();
+      }
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,8 +16,18 @@ namespace engine {
 class GameObject;
 class Sprite;
 
+// A component whose float values a clip may animate by name; told once a sample has changed them.
+class IAnimatedProperties {
+ public:
+  virtual ~IAnimatedProperties() = default;
+  // False for a name it does not know.
+  virtual bool SetAnimatedFloat(std::string_view field, float value) = 0;
+  virtual void OnDidApplyAnimationProperties() = 0;
+};
+
 // What a clip changes on one node of the animated object over time: its sprite (held from each key to the
-// next) and its colour (blended between keys), on the node's sprite renderer or UI graphic.
+// next) and its colour (blended between keys), on the node's sprite renderer or UI graphic, and named float
+// values (blended between keys) of its components that take them.
 struct AnimationTrack {
   struct SpriteKey {
     float time = 0.0f;
@@ -27,8 +38,17 @@ struct AnimationTrack {
     Color color;
   };
   std::string path;  // below the animated object, "a/b"; empty for the object itself
+  struct FloatKey {
+    float time = 0.0f;
+    float value = 0.0f;
+  };
+  struct FloatCurve {
+    std::string field;
+    std::vector<FloatKey> keys;  // kept sorted by time
+  };
   std::vector<SpriteKey> sprites;  // kept sorted by time
   std::vector<ColorKey> colors;    // kept sorted by time
+  std::vector<FloatCurve> floats;
 };
 
 // How a legacy animation behaves at the end of its clip.

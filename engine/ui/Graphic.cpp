@@ -32,6 +32,21 @@ void Graphic::Awake() {
 void Graphic::OnEnable() { ui_detail::MarkLayoutDirty(); }
 void Graphic::OnDisable() { ui_detail::MarkLayoutDirty(); }
 
+const std::shared_ptr<Material>& Graphic::materialForRendering() {
+  if (materialDirty_) {
+    materialDirty_ = false;
+    std::shared_ptr<Material> m = material_;
+    for (const auto& comp : gameObject()->components()) {
+      Component* c = comp.get();
+      if (c->IsDestroyed()) continue;
+      if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+      if (auto* modifier = dynamic_cast<IMaterialModifier*>(c)) m = modifier->GetModifiedMaterial(std::move(m));
+    }
+    materialForRendering_ = std::move(m);
+  }
+  return materialForRendering_;
+}
+
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 Canvas* Graphic::canvas() const {

@@ -18,6 +18,14 @@ class RectTransform;
 class Sprite;
 class Texture;
 
+// A component beside a graphic that changes the material the graphic draws with; asked each time that material
+// is built.
+class IMaterialModifier {
+ public:
+  virtual ~IMaterialModifier() = default;
+  virtual std::shared_ptr<Material> GetModifiedMaterial(std::shared_ptr<Material> baseMaterial) = 0;
+};
+
 class Graphic : public Behaviour, public ui_detail::Registered<Graphic> {
  public:
   void Awake() override;
@@ -29,8 +37,15 @@ class Graphic : public Behaviour, public ui_detail::Registered<Graphic> {
   bool raycastTarget = true;
   // Null means the default UI material.
   std::shared_ptr<Material> material() const { return material_; }
-  void SetMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
+  void SetMaterial(std::shared_ptr<Material> m) {
+    material_ = std::move(m);
+    materialDirty_ = true;
+  }
   ENGINE_SERIALIZE(Graphic, (color, SetColor), raycastTarget, (material, SetMaterial));
+  // The material drawn with: the graphic's own passed through the enabled material modifiers of its object,
+  // in component order. Built when first drawn and again after the material or a modifier changed.
+  const std::shared_ptr<Material>& materialForRendering();
+  void SetMaterialDirty() { materialDirty_ = true; }
 
   RectTransform* rectTransform() const;
   // The nearest enabled canvas at or above this element; null outside a canvas.
@@ -50,6 +65,8 @@ class Graphic : public Behaviour, public ui_detail::Registered<Graphic> {
  private:
   Color color_ = Color::white();
   std::shared_ptr<Material> material_;
+  std::shared_ptr<Material> materialForRendering_;
+  bool materialDirty_ = true;
 };
 
 class Image : public Graphic {

@@ -38,8 +38,10 @@ engine::HorizontalLayoutGroup* RowLayout(engine::GameObject* display) {
 void SaveProgressController::ShowReward(engine::GameObject* display, const std::string& rewardList) {
   if (!display) return;
   auto items = ItemData::ParseList(rewardList);
-  display->SetActive(!items.empty());
-  if (items.empty()) return;
+  // An empty list reads as one (0, 0) pair: no reward to promise.
+  const bool shown = !items.empty() && items[0].id != 0;
+  display->SetActive(shown);
+  if (!shown) return;
   // The first item of the list, its amount alone with a plus: no picture, never red.
   UIItemData(display, "", "", "AmountText").SetData(items[0], UIItemData::ValueTextFormat::PlusNumber, false, false);
 }

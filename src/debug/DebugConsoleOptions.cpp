@@ -27,6 +27,7 @@
 #include "engine/platform/Prefs.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/ToolHooks.h"
+#include "framework/core/UINameConst.h"
 #include "framework/core/WindowPort.h"
 #include "framework/scene/SceneNavigator.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -538,6 +539,11 @@ void DebugConsoleOptions::OpenTestUI() {
   HideDebugPanel();
 }
 
+void DebugConsoleOptions::OpenCameraDebug() {
+  Open(UINameConst::UICameraDebug);
+  HideDebugPanel();
+}
+
 void DebugConsoleOptions::RoomFinishEffect() {
   Open("Home/UIRoomBeginEffect");
   HideDebugPanel();
@@ -744,6 +750,7 @@ std::vector<ConsoleOption> Declared() {
   v.push_back(Action(ui, "OpenComingSoon", "comming soon", std::nullopt, &D::OpenComingSoon));
   v.push_back(Action(ui, "OpenRateUsWindow", "rate us", std::nullopt, &D::OpenRateUsWindow));
   v.push_back(Action(ui, "OpenTestUI", "测试界面", std::nullopt, &D::OpenTestUI));
+  v.push_back(Action(ui, "OpenCameraDebug", "相机调试", std::nullopt, &D::OpenCameraDebug));
   v.push_back(Action(ui, "showwaiting", "waiting hide", std::nullopt, &D::showwaiting));
   v.push_back(Action(ui, "OpenForceServerWindow", "强制服务器档界面", std::nullopt, &D::OpenForceServerWindow));
   v.push_back(Action(ui, "RoomFinishEffect", "房间完成特效", std::nullopt, &D::RoomFinishEffect));

@@ -150,6 +150,8 @@ class DebugConsoleOptions {
   void OpenComingSoon();
   void OpenRateUsWindow();
   void OpenTestUI();
+  // The camera debug window: fly the main camera, and leave it as it was.
+  void OpenCameraDebug();
   void showwaiting();
   void OpenForceServerWindow();
   void RoomFinishEffect();

@@ -63,5 +63,5 @@ bool DiamondModel::CostDiamond(int32_t costNum, ItemChangeReason r, bool disEven
 
 std::shared_ptr<engine::Sprite> DiamondModel::getDiamondSprite() {
   return QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant("UICommonAtlas",
-                                                                           "icon_diamond", false, true);
+                                                                           "icon_small_currency_diamond", false, true);
 }

@@ -43,8 +43,8 @@ ItemData ItemData::Parse(const std::string& cfg) {
 }
 
 std::vector<ItemData> ItemData::ParseList(const std::string& cfg) {
+  // Every part gives a pair, an empty one (0, 0): the empty text is one such pair.
   std::vector<ItemData> items;
-  if (cfg.empty()) return items;
   for (const auto& part : Split(cfg, ';')) items.push_back(Parse(part));
   return items;
 }

@@ -140,7 +140,9 @@ void RoomItemGraphic::SetItemSprite(engine::Vector2 offset) {
   }
   if (auto* obj = instance_.get()) {
     obj->SetActive(true);
-    // The art stands at its design offset (100 pixels a unit), drawn in its node's queue.
+    // The art stands at its design offset (100 pixels a unit), drawn in its node's queue: the room's templates
+    // carry no placement or draw order of their own, so an instance left at the node's origin would pile every
+    // item of the room on its centre.
     obj->transform()->SetLocalPosition(engine::Vector3(offset.x / 100.0f, offset.y / 100.0f, 0.0f));
     for (auto& r : renderers_)
       if (r) {

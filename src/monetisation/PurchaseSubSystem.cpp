@@ -88,6 +88,7 @@ struct GrantOutcome {
   std::optional<std::string> refused;  // why nothing was granted
   bool callerGrants = false;           // the caller was answered and granted in its answer
   bool rowGranted = false;             // the feature selling the row granted it
+  bool catalogueGranted = false;       // the catalogue row's rewards were granted, to show in the reward window
   std::vector<ResData> shown;          // what the row's feature granted, to show when no caller waits
 };
 GrantOutcome& LastGrant() {
@@ -282,10 +283,14 @@ std::optional<IAPProductInfo> PurchaseSubSystem::GetProduct(const std::string& p
   return std::nullopt;
 }
 
-// In the one format every price of the game shows ("USD 4.99"), the store's or else the catalogue's.
+// The store's own price text ("US$4.99"), or else the catalogue's price in dollars.
 std::string PurchaseSubSystem::GetLocalizePrice(const std::string& pid) {
   InitProducts();
-  if (m_ProductInfo.count(pid)) return GetLocalizedPriceString(pid, 0);
+  auto product = m_ProductInfo.find(pid);
+  if (product != m_ProductInfo.end()) {
+    if (!product->second.localizedPriceString.empty()) return product->second.localizedPriceString;
+    return GetLocalizedPriceString(pid, 0);
+  }
   auto item = m_Items.find(pid);
   if (item == m_Items.end()) return "";
   return fmt::format("USD {:.2f}", item->second.priceInUSD());
@@ -341,13 +346,10 @@ void PurchaseSubSystem::PurchaseItem(const std::string& product_id, PurchaseResu
   // The store may have become ready since the last look.
   InitProducts();
   if (!GetProduct(product_id)) {
-    // No store record (no store on this device, or not ready): say so, and answer in the next frame so the
-    // caller has finished its own tap first.
+    // No store record (no store on this device, or not ready): say so and answer at once.
     m_LastFailureTold = Notice("&key.UI_cannot_connect_to_google_play", "");
     m_LastFailureReason = PurchaseFailureReason::ProductUnavailable;
-    engine::RoutineRunner::Start(CommonUtils::DelayWorkFrame(1, [ret_cb = std::move(ret_cb), product_id] {
-      if (ret_cb) ret_cb(false, product_id);
-    }));
+    if (ret_cb) ret_cb(false, product_id);
     return;
   }
   m_SendRewardOutside = reward_outside;
@@ -469,7 +471,7 @@ void PurchaseSubSystem::Fulfil(const std::string& productId, const std::optional
   const ::PurchaseItem& item = it->second;
   const auto type = static_cast<eProductType>(item.productType);
   auto rewards = item.rewards();
-  if (type == eProductType::None && !rewards.empty()) {
+  if (LastGrant().catalogueGranted) {
     auto answer = [productId] { PurchaseSubSystem::Instance()->PurchaseRet(true, productId); };
     if (Served().showReward) {
       Served().showReward(rewards, static_cast<int32_t>(ItemChangeReason::Iap), productId,
@@ -537,12 +539,20 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
   const auto type = static_cast<eProductType>(item.productType);
   // Only the caller of this product's purchase grants it; a late answer for another product is granted here.
   const bool outside = m_SendRewardOutside && m_InProgress && *m_InProgress == productId;
-  // A product its feature grants is never granted from its catalogue row as well.
-  if (!rewards.empty() && !outside && type == eProductType::None) {
+  // A payment no purchase of this run waits for (resumed from an earlier run) is granted by the feature that
+  // sells its product, as its purchase was: the catalogue row may list less than the offer (the no-ads-plus
+  // offer's items), and the player gets all that was paid for.
+  auto feature = Granters().find(item.productType);
+  const bool resumedFeature = type != eProductType::None && (!m_InProgress || *m_InProgress != productId) &&
+                              feature != Granters().end() && feature->second;
+  // Otherwise a row with rewards is granted from the catalogue alone, whatever its product type: its feature is
+  // not asked as well.
+  if (!rewards.empty() && !outside && !resumedFeature) {
     const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
     const std::string transaction = product ? product->transactionId : std::string();
     for (auto& r : rewards)
       UserData::Instance()->AddRes(static_cast<ResourceId>(r.id), r.num.Num(), reason, productId, transaction);
+    outcome.catalogueGranted = true;
     return;
   }
   if (type == eProductType::None && rewards.empty()) {
@@ -565,12 +575,11 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
     PurchaseRet(true, productId);
     return;
   }
-  auto granter = Granters().find(item.productType);
-  if (granter == Granters().end() || !granter->second) {
+  if (feature == Granters().end() || !feature->second) {
     outcome.refused = fmt::format("no feature grants product type {}", item.productType);
     return;
   }
-  outcome.refused = granter->second(item);
+  outcome.refused = feature->second(item);
 }
 
 void PurchaseSubSystem::PurchaseRet(bool suc, const std::string& pid) {
@@ -623,14 +632,10 @@ void PurchaseSubSystem::RestorePurchaseItems() {
         CommonUtils::LogError("Can't find purchase item for pid " + id);
         continue;
       }
-      if (row->ContainsReward(static_cast<int32_t>(ResourceId::RemoveAd)) ||
-          row->productType == static_cast<int32_t>(eProductType::RevemoAds))
-        removeAd = true;
+      if (row->ContainsReward(static_cast<int32_t>(ResourceId::RemoveAd))) removeAd = true;
     }
     if (removeAd && SaveInited()) {
-      // Either flag removes the ads; restored, both are set.
       StorageManager::Instance()->GetStorage<StorageMain>()->SetRemoveAd(true);
-      StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAds().SetIsBuy(true);
       StorageManager::Instance()->SaveToLocal();
     }
     self->Notice("&key.UI_store_common_restore_purchase_notice", "");

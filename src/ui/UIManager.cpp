@@ -145,7 +145,7 @@ UIWindow* UIManager::CoreOpen(const std::string& className, const std::string& p
   return window;
 }
 
-UIWindow* UIManager::OpenHomeWindow(const std::string& path, const WindowArgs& args) {
+UIWindow* UIManager::OpenHomeWindow(const std::string& path, const WindowArgs& args, const std::string& className) {
   DropDestroyed();
   const WindowInfo* info = GetWindowInfo(path);
   if (!info) {
@@ -153,7 +153,7 @@ UIWindow* UIManager::OpenHomeWindow(const std::string& path, const WindowArgs& a
     return nullptr;
   }
   bool created = false;
-  UIWindow* window = FindOrCreate(path, info->windowType, info->windowLayer, {}, created);
+  UIWindow* window = FindOrCreate(path, info->windowType, info->windowLayer, className, created);
   if (!window) return nullptr;
   LayerListInsertWindow(window);
   window->OpenWindow(args);

@@ -48,7 +48,9 @@ class UIManager : public Framework::Manager<UIManager> {
   UIWindow* OpenTarvelWindowWithType(const std::string& className, const std::string& path, UIWindowLayer layer,
                                      UIWindowType type, const WindowArgs& args);
   UIWindow* OpenActivityWindow(const std::string& path, const WindowArgs& args = {});
-  UIWindow* OpenHomeWindow(const std::string& path, const WindowArgs& args = {});
+  // Opens a window beside home's own, off the window stack; `className` names its window class when the
+  // template's name does not.
+  UIWindow* OpenHomeWindow(const std::string& path, const WindowArgs& args = {}, const std::string& className = {});
   template <typename T>
   T* OpenHomeWindow(const std::string& path, const WindowArgs& args = {}) {
     return Typed<T>(OpenHomeWindow(path, args));

@@ -130,7 +130,8 @@ class HomeLoopSessionTest : public halvory::testing::HomeLoop {
       if (StorySubSystem::Instance()->IsShowing()) TapWindowOverHomeAway();
       return Open(StorySubSystem::kNameWindow);
     }, 60 * 60)) << "the opening story asked no name";
-    EXPECT_FALSE(StoryFinished(kOpeningStory)) << "played only once the name is answered: a run ending now asks again";
+    EXPECT_TRUE(StoryFinished(kOpeningStory)) << "recorded before its first line: a run ending now does not replay it";
+    EXPECT_EQ(StoryPlayerName::Stored(), StoryPlayerName::DefaultName) << "a run ending now keeps a name";
     RunSeconds(0.6f);
     auto* name = dynamic_cast<UIYourNameController*>(UIManager::Instance()->GetOpenedWindowByPath(StorySubSystem::kNameWindow));
     ASSERT_NE(name, nullptr);
@@ -139,7 +140,7 @@ class HomeLoopSessionTest : public halvory::testing::HomeLoop {
     ASSERT_TRUE(TapButton(StorySubSystem::kNameWindow, UIYourNameController::kConfirmPath));
     ASSERT_TRUE(RunUntil([] { return !Open(StorySubSystem::kNameWindow); }, 60 * 5)) << "the name window stayed";
     EXPECT_EQ(StoryPlayerName::Stored(), "Robin");
-    EXPECT_TRUE(StoryFinished(kOpeningStory)) << "the name and the played chain land together";
+
   }
 };
 

@@ -103,7 +103,10 @@ TEST_F(SaveProgressTest, ItemListsReadEachPartAndABadPartAsNothing) {
   EXPECT_EQ(items[0].id, 101);
   EXPECT_EQ(items[0].count, 200);
   EXPECT_EQ(items[1].id, 2);
-  EXPECT_TRUE(ItemData::ParseList("").empty());
+  const auto none = ItemData::ParseList("");
+  ASSERT_EQ(none.size(), 1u) << "the empty text is one empty pair";
+  EXPECT_EQ(none[0].id, 0);
+  EXPECT_EQ(none[0].count, 0);
   // A part that is not a number reads 0; a part without a count reads (0, 0).
   auto partial = ItemData::ParseList("x,1;5,7;9");
   ASSERT_EQ(partial.size(), 3u);

@@ -7,6 +7,7 @@
 #include "framework/core/UINameConst.h"
 #include "ui/WindowTesting.h"
 #include "ui/debug/TestController.h"
+#include "ui/debug/UICameraDebugController.h"
 #include "ui/home/roomdecor/UIRoomChestRewardController.h"
 #include "ui/windows/UIGetRewardController.h"
 
@@ -34,6 +35,9 @@ TEST_F(DebugToolWindowsTest, AWindowOpensAndHidesByItsPathAndThePanelHides) {
   O().OpenTestUI();
   RunFrames(2);
   EXPECT_NE(M().GetOpenedWindowByPath<TestController>("Test/Test"), nullptr);
+  O().OpenCameraDebug();
+  RunFrames(2);
+  EXPECT_NE(M().GetOpenedWindowByPath<UICameraDebugController>(UINameConst::UICameraDebug), nullptr);
 }
 
 TEST_F(DebugToolWindowsTest, TheRewardWindowsAreTriedWithTheSampleRewards) {

@@ -21,6 +21,7 @@
 #include "services/LanguageModel.h"
 #include "services/SetModel.h"
 #include "economy/UserData.h"
+#include "engine/assets/Sprite.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
 #include "network/proto/halvory_bi.pb.h"
@@ -351,6 +352,12 @@ TEST_F(EconomyTest, TheOldDiamondCountIsMergedOnceAcrossRestarts) {
   ASSERT_TRUE(DiamondModel::Instance()->CostDiamond(30, ItemChangeReason::Energy));
   Restart();
   EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 10);
+}
+
+TEST_F(EconomyTest, TheDiamondSpriteIsTheCommonAtlasSmallCurrencyIcon) {
+  auto sprite = DiamondModel::getDiamondSprite();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->name, "icon_small_currency_diamond");
 }
 
 TEST_F(EconomyTest, PassExperienceFromCoinsAndWinsAndTheFinalRewardLoop) {

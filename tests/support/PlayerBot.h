@@ -254,7 +254,8 @@ inline std::vector<int32_t> LadderLevels() {
 // light ball given a colour another firing ball has claimed (more balls at once than colours left).
 inline constexpr const char* kUsualErrorLines[] = {"MatchConfigManager.Instance = ",
                                                    "m_BonusItems的数量是", "处理BonusTime的GBO",
-                                                   "[ Error ]m_RItem is NULL !!!!", "Register a exsit most color"};
+                                                   "[ Error ]m_RItem is NULL !!!!", "Register a exsit most color",
+                                                   "[UIChooseRoomPart] "};
 
 // Error lines logged while it lives, but for the usual ones, joined by " | " (the first 600 characters).
 struct UnusualErrors {

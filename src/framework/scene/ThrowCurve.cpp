@@ -26,16 +26,22 @@ void ThrowCurve::Init(engine::Vector3 start, engine::Vector3 end, float vy, floa
 }
 
 float ThrowCurve::FlightTime() const {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const double dy = static_cast<double>(m_Start.y) - static_cast<double>(m_End.y);
-  const double g = m_Gravity, v = m_Vy;
-  if (g == 0.0) return v != 0.0 ? static_cast<float>(-dy / v) : nan;
-  // g/2 t^2 + v t + dy = 0; the later crossing is the larger root whichever way gravity pulls.
-  const double d = v * v - 2.0 * g * dy;
-  if (d < 0.0) return nan;
-  const double s = std::sqrt(d);
-  const double a = (-v + s) / g, b = (-v - s) / g;
-  return static_cast<float>(a > b ? a : b);
+  // The later root of start.y + vy t + g t^2 / 2 = end.y, in the one form that also settles zero gravity: a
+  // rising end gives minus infinity (the end point alone), vy of 0 or below gives no number.
+  const double sign = m_Gravity > 0 ? -1.0 : 1.0;
+  const double b = static_cast<double>(m_Vy) * sign;
+  const double d = (static_cast<double>(m_End.y) - static_cast<double>(m_Start.y)) * sign;
+  double c = 4.0 * b * b, g = 0.0, e = 0.0;
+  if (static_cast<double>(m_Gravity) * b < 0.0) {
+    g = std::fabs(static_cast<double>(m_Gravity));
+    c -= 8.0 * g * d;
+    e = 2.0 * b + std::sqrt(c);
+  } else {
+    g = static_cast<double>(m_Gravity) * sign;
+    c += 8.0 * g * d;
+    e = -2.0 * b - std::sqrt(c);
+  }
+  return static_cast<float>(e * 0.5 / g);
 }
 
 void ThrowCurve::Simulate(float time_interval, bool with_scale) {

@@ -137,7 +137,7 @@ void CGVideoManager::PreloadVideo(engine::Transform* parentTr, std::function<voi
   });
   m_Error = m_VideoPlayer->errorReceived.Add([self](engine::VideoPlayer*, const std::string& message) {
     if (!self) return;
-    CommonUtils::LogWarning("VideoErrorReceived:" + message);
+    CommonUtils::LogError("VideoErrorReceived:" + message);
     self->StopVideo();
   });
   m_VideoPlayer->Prepare();

@@ -99,13 +99,13 @@ void StorySubSystem::Start(std::shared_ptr<StoryDataConfig> row) {
   auto& list = m_StoryTriggers[row->triggerType];
   list.erase(std::remove(list.begin(), list.end(), row), list.end());
   CommonUtils::Log(TextFormat::Format("Begin trigger story {0}", row->id), ColorOfLog::magenta);
-  const StoryDataConfig* last = Home::Story::LastLine(*row);
-  if (last && last->finishActionType == StoryFinishActionType::PopUpNameUI) {
-    // Played only once the name is answered: a run that ends before then asks again.
-    m_NameChain = row;
-  } else if (MainSave()) {
-    // Recorded and committed before the first line shows: leaving mid-story does not replay it.
+  if (MainSave()) {
+    // Recorded and committed before the first line shows: leaving mid-story does not replay it. A chain that
+    // asks for the name puts the default name in that commit, so a player who leaves before the name window
+    // still has a name.
     Record(*row);
+    const StoryDataConfig* last = Home::Story::LastLine(*row);
+    if (last && last->finishActionType == StoryFinishActionType::PopUpNameUI) Home::Story::StoryPlayerName::EnsureStored();
     StorageManager::Instance()->SaveToLocal();
   }
   Show(*row);
@@ -124,10 +124,7 @@ void StorySubSystem::Record(const StoryDataConfig& row) {
 
 void StorySubSystem::NameAnswered(const std::string* name) {
   const bool renamed = name && Home::Story::StoryPlayerName::Confirm(*name);
-  std::shared_ptr<StoryDataConfig> chain = std::move(m_NameChain);
-  m_NameChain = nullptr;
-  if (chain) Record(*chain);
-  if ((renamed || chain) && MainSave()) StorageManager::Instance()->SaveToLocal();
+  if (renamed && MainSave()) StorageManager::Instance()->SaveToLocal();
 }
 
 void StorySubSystem::NoteDueNodeStories(const Room& room) {

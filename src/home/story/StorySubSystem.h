@@ -22,11 +22,9 @@ class StorySubSystem : public Framework::GlobalSystem<StorySubSystem> {
   // Rebuilds the trigger table from the story table and the story save record.
   void InitStoryTrigger();
   // True when a story was found, recorded and started; the end handler is then empty. A chain that ends by
-  // asking for the name is recorded only when the name is answered (NameAnswered), so a run that ends before
-  // asks again.
+  // asking for the name is recorded with the default name, which the name window's answer may replace.
   bool TriggerStory(StoryTriggerType type, int32_t param1);
-  // The name window's answer: the confirmed name, or null when the player closed it. The name and the record of
-  // the chain that asked for it land in one commit.
+  // The name window's answer: the confirmed name (committed), or null when the player closed it.
   void NameAnswered(const std::string* name);
   // For a purchase, before its commit: the node stories of `room` whose nodes are all owned now are recorded as
   // due, so that the purchase's commit keeps them until they play.
@@ -52,7 +50,7 @@ class StorySubSystem : public Framework::GlobalSystem<StorySubSystem> {
  private:
   bool Matches(const StoryDataConfig& row, int32_t param1) const;
   bool NodesOwned(const StoryDataConfig& row, const Room& room) const;
-  // Takes the row out of the candidates, records it unless it asks for the name, and shows it.
+  // Takes the row out of the candidates, records it and shows it.
   void Start(std::shared_ptr<StoryDataConfig> row);
   // The row and its group as played, and no longer due; committed by the caller.
   void Record(const StoryDataConfig& row);
@@ -61,6 +59,5 @@ class StorySubSystem : public Framework::GlobalSystem<StorySubSystem> {
   bool isShowing_ = false;
   std::map<StoryTriggerType, std::vector<std::shared_ptr<StoryDataConfig>>> m_StoryTriggers;
   std::function<void()> m_StoryEndHandler;
-  std::shared_ptr<StoryDataConfig> m_NameChain;  // started, waiting for the name's answer to be recorded
   std::shared_ptr<Home::Story::IStoryDialogue> dialogue_;
 };

@@ -40,8 +40,7 @@ void OpenOrSay(const char* from, const std::string& path) {
 void UICurrencyGroupWindow::RegisterOpener() {
   CurrencyUtils::OpenBar = [] {
     if (!Framework::Manager<UIManager>::HasInstance()) return;
-    UIManager::Instance()->OpenTarvelWindowWithType("UICurrencyGroupWindow", kPath, UIWindowLayer::Normal,
-                                                    UIWindowType::PopupTip, {});
+    UIManager::Instance()->OpenHomeWindow(kPath, {}, "UICurrencyGroupWindow");
   };
 }
 

@@ -18,7 +18,6 @@ void UICameraDebugController::PrivateAwake() {
     _cameraEnable = camera->enabled();
     _cameraPos = camera->transform()->position();
     _cameraRot = camera->transform()->rotation();
-    _cameraSize = camera->orthographicSize;
     _stored = true;
     go->SetActive(true);
     camera->SetEnabled(true);
@@ -66,7 +65,6 @@ void UICameraDebugController::Restore() {
   engine::Camera* camera = _camera.get();
   if (!camera) return;
   camera->transform()->SetPositionAndRotation(_cameraPos, _cameraRot);
-  camera->orthographicSize = _cameraSize;
   camera->gameObject()->SetActive(_cameraActive);
   camera->SetEnabled(_cameraEnable);
 }

@@ -36,8 +36,6 @@ class UICameraDebugController : public UIWindowController {
   bool _cameraEnable = false;
   engine::Vector3 _cameraPos;
   engine::Quaternion _cameraRot;
-  // The zoom too, so that whatever moved the camera meanwhile, leaving restores the whole view.
-  float _cameraSize = 0.0f;
   // The camera stored at opening; restoring touches no other camera.
   engine::Ref<engine::Camera> _camera;
   bool _stored = false;

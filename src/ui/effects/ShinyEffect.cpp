@@ -20,6 +20,27 @@ void ShinyEffect::FindImage() {
   spriteRenderer = gameObject()->GetComponent<engine::SpriteRenderer>();
 }
 
+bool ShinyEffect::SetAnimatedFloat(std::string_view field, float value) {
+  float* const fields[] = {&m_Location, &m_Width, &m_Softness, &m_Brightness,
+                           &m_Rotation, &m_Highlight, &m_HighlightThreshold, &m_HighlightSoftFactor};
+  static constexpr std::string_view names[] = {"m_Location", "m_Width",     "m_Softness",         "m_Brightness",
+                                               "m_Rotation", "m_Highlight", "m_HighlightThreshold", "m_HighlightSoftFactor"};
+  for (size_t i = 0; i < std::size(names); ++i)
+    if (names[i] == field) {
+      *fields[i] = value;
+      return true;
+    }
+  return false;
+}
+
+void ShinyEffect::OnEnable() {
+  if (auto img = gameObject()->GetComponent<engine::Image>()) img->SetMaterialDirty();
+}
+
+void ShinyEffect::OnDisable() {
+  if (auto img = gameObject()->GetComponent<engine::Image>()) img->SetMaterialDirty();
+}
+
 void ShinyEffect::Start() {
   FindImage();
   const bool playing = engine::Application::isPlaying();

@@ -9,10 +9,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
+#include "engine/media/AnimationClip.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 
-class ShinyEffect : public engine::Behaviour {
+class ShinyEffect : public engine::Behaviour, public engine::IMaterialModifier, public engine::IAnimatedProperties {
  public:
   float m_Location = 0;
   float m_Width = 0.25f;
@@ -27,9 +28,13 @@ class ShinyEffect : public engine::Behaviour {
                    m_HighlightThreshold, m_HighlightSoftFactor, m_ShinyColor);
 
   // Writes the sprite rectangle and the shine into `baseMaterial` and keeps it as the one to drive.
-  std::shared_ptr<engine::Material> GetModifiedMaterial(std::shared_ptr<engine::Material> baseMaterial);
+  // The image asks it each time it builds the material it draws with.
+  std::shared_ptr<engine::Material> GetModifiedMaterial(std::shared_ptr<engine::Material> baseMaterial) override;
   // After an animation changed the values.
   void UpdateMaterial();
+  // A clip animates the shine's values by their field names.
+  bool SetAnimatedFloat(std::string_view field, float value) override;
+  void OnDidApplyAnimationProperties() override { UpdateMaterial(); }
   void UpdateMaterialProperty(engine::Material& material) const;
 
   std::shared_ptr<engine::Material> effectMaterial;
@@ -40,6 +45,9 @@ class ShinyEffect : public engine::Behaviour {
 
  protected:
   void Start() override;
+  // The image builds its material again with or without the shine.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   static bool IsShiny(const std::shared_ptr<engine::Material>& m);

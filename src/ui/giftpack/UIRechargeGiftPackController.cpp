@@ -334,7 +334,7 @@ engine::Routine UIRechargeGiftPackController::SuccessSequence(size_t cell) {
 }
 
 void UIRechargeGiftPackController::FlyIcon(engine::GameObject* icon, engine::Transform* to, std::function<void()> arrived) {
-  if (!icon || !to || !FlyEffectManager::HasInstance()) {
+  if (!icon || !to) {
     if (arrived) arrived();
     return;
   }

@@ -1,6 +1,8 @@
 // The home screen's side pages.
 #include "ui/home/UIHomePageParts.h"
 
+#include <stdexcept>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/routines/Wait.h"
@@ -78,18 +80,24 @@ void RoomUIItem::Refresh() {
   NodeViews::Show(go, "NormalGroup", room != nullptr);
   NodeViews::Show(go, "UnlockGroup", room == nullptr);
   if (!room) return;
-  // A trace of the enter-button step, kept out of the error level: it runs for every row at every refresh.
   engine::GameObject* view = NodeViews::Node(go, "NormalGroup/ButtonView");
-  CommonUtils::Log(TextFormat::Format("[UIChooseRoomPart] {0} ---- {1} ---- {2} --- RoomManager.Instance.CurrentInRoom",
-                                      go->name, view ? view->name : std::string("null"), "RoomManager"));
+  CommonUtils::LogError(TextFormat::Format("[UIChooseRoomPart] {0} ---- {1} ---- {2} --- RoomManager.Instance.CurrentInRoom",
+                                           go->name, view ? view->name : std::string("null"), "RoomManager"));
   const bool current = rooms->CurrentInRoom() == room;
-  NodeViews::Show(go, "NormalGroup/ButtonView", !current);
+  // A row without its enter button still shows the room's progress, then the caller hears of it.
+  std::string failure;
+  if (view)
+    view->SetActive(!current);
+  else
+    failure = "RoomUIItem.Refresh: " + go->name + " has no NormalGroup/ButtonView";
   const bool completed = room->IsAllMainNodesFinished() && !current;
   NodeViews::Show(go, "NormalGroup/CompletedGroup", completed);
   NodeViews::Show(go, "NormalGroup/Slider", !completed);
-  if (completed) return;
-  if (auto* fill = NodeViews::ComponentAt<engine::Image>(go, "NormalGroup/Slider/Fill").get()) fill->SetFillAmount(room->GetMainNodesFinishPercent());
-  if (auto* text = NodeViews::ComponentAt<engine::Text>(go, "NormalGroup/Slider/Text").get()) text->SetText(room->GetMainNodesFinishString());
+  if (!completed) {
+    if (auto* fill = NodeViews::ComponentAt<engine::Image>(go, "NormalGroup/Slider/Fill").get()) fill->SetFillAmount(room->GetMainNodesFinishPercent());
+    if (auto* text = NodeViews::ComponentAt<engine::Text>(go, "NormalGroup/Slider/Text").get()) text->SetText(room->GetMainNodesFinishString());
+  }
+  if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 void RoomUIItem::OnEnterClick() {
@@ -147,6 +155,7 @@ void UIChooseRoomPart::InitRoom() {
 }
 
 void UIChooseRoomPart::Refresh() {
+  CommonUtils::Log(" Refresh Room ------0");
   for (auto& row : m_Rooms) row->Refresh();
 }
 

@@ -19,7 +19,8 @@ class UIChooseRoomPart;
 class RoomUIItem {
  public:
   void Init(engine::GameObject* go, const RoomDataJson& data, UIChooseRoomPart* parent);
-  // Sets the row's look from the room's state.
+  // Sets the row's look from the room's state; a row without its enter button is still filled and then throws
+  // std::runtime_error.
   void Refresh();
   void OnEnterClick();
   int32_t RoomID() const { return _data.roomID; }

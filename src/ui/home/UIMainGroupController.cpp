@@ -33,6 +33,7 @@
 #include "ui/CameraManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
+#include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/widgets/input/CurrencySlideCompanion.h"
 #include "ui/windows/NoticeController.h"
 
@@ -129,8 +130,9 @@ void UIMainGroupController::PrivateAwake() {
     return Framework::Manager<UIManager>::HasInstance() && UIManager::Instance()->GetCurWindowCount() == 3;
   };
   // On a tablet the top group sits higher. The side groups keep the phone's places at the screen's edges: the
-  // room camera fills a tablet's width with the room, whose pieces reach its sides, so entrances moved inward
-  // would cover them. Set before the chain's panel, under which the side groups go.
+  // room camera fills a tablet's width with the room, whose pieces reach its sides, so entrances moved in to
+  // 210/-210 would lie over pieces the player taps to decorate. Set before the chain's panel, under which the
+  // side groups go.
   if (CommonUtils::IsLE_16_9()) _topGroupRectTransIn = -210;
   CheckMissionChain();
   ApplyPositions(true);
@@ -152,6 +154,11 @@ void UIMainGroupController::BindPages() {
   m_BottomSlide->HookInput(&m_Input, [self](bool p) {
     if (self) self->PauseScroll(p);
   });
+  // The pages stay put while the decoration view is busy (a choice row open, a preview, a purchase).
+  m_BottomSlide->CanDrag = [] {
+    auto* deco = UIDecorationMainController::Instance.get();
+    return !deco || deco->Status() == UIDecorationMainController::DecoStatus::Waiting;
+  };
   m_ChooseRoomPart = engine::Ref<UIChooseRoomPart>(
       m_BottomSlide->Bind<UIChooseRoomPart>(Rect("RootLeft"), UIChooseRoomPart::PrefabPath, 0));
   m_BottomSlide->BindPage(Rect("Root"), 1);

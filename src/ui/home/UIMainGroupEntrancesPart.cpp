@@ -187,13 +187,11 @@ void UIMainGroupEntrancesPart::UpdateBundle() {
     return;
   }
   m_BundleRoot->SetActive(true);
-  // The row names its face in the bundle area (a name the area lacks shows the first face) and the face's
-  // countdown text, if any; the countdown runs while the bundle root is shown.
-  engine::Transform* root = m_BundleRoot->transform();
-  engine::Transform* face = bundle->lobby_name.empty() ? nullptr : root->Find(bundle->lobby_name);
-  if (!face && root->childCount() > 0) face = root->GetChild(0);
+  // The row names its face in the bundle area (a name the area lacks shows none) and the face's countdown
+  // text, if any; the countdown runs while the bundle root is shown.
+  OnlyShowChild(m_BundleRoot.get(), bundle->lobby_name);
+  engine::Transform* face = bundle->lobby_name.empty() ? nullptr : m_BundleRoot->transform()->Find(bundle->lobby_name);
   if (!face) return;
-  OnlyShowChild(m_BundleRoot.get(), face->gameObject()->name);
   engine::Transform* t = bundle->time_text.empty() ? nullptr : face->Find(bundle->time_text);
   m_Bundle.text = t ? t->gameObject()->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
   if (!m_Bundle.text) return;

@@ -68,10 +68,7 @@ void UIRewardFlyController::OnOpenWindow(const WindowArgs& args) {
 
 void UIRewardFlyController::OnStar() {
   Quenlow::AudioManager::PlaySound("Sfx_star", 1.0f);
-  if (auto* bar = CurrencyUtils::InsUi.get()) {
-    bar->UpdateText(TopCurrencyType::Coin, 0);
-    bar->PlayStarGainEff();
-  }
+  if (auto* bar = CurrencyUtils::InsUi.get()) bar->UpdateText(TopCurrencyType::Coin, 0);
 }
 
 void UIRewardFlyController::OnIPadChangeAnimator() {
@@ -127,10 +124,7 @@ void UIRewardFlyCoinController::SetCoin(int32_t num) {
 
 void UIRewardFlyCoinController::OnStartAdd() {
   Quenlow::AudioManager::PlaySound("Sfx_coin", 1.0f);
-  if (auto* bar = CurrencyUtils::InsUi.get()) {
-    bar->UpdateText(TopCurrencyType::Diamond, 1);
-    bar->PlayCoinGainEff();
-  }
+  if (auto* bar = CurrencyUtils::InsUi.get()) bar->UpdateText(TopCurrencyType::Diamond, 1);
 }
 
 void UIRewardFlyCoinController::OnFlyEnd() {

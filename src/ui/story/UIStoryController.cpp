@@ -251,6 +251,8 @@ void UIStoryController::startDialog(const StoryDataConfig& line) {
     });
     _currentSequence->Kill();
     _currentSequence = nullptr;
+    // The side's portrait is lit at once, as on a change of side: it slides out in full colour.
+    LightPortrait(side, true);
     return;
   }
   if (setDialogData(line)) EnterSpeaker(_currentSequence, side, more);

@@ -312,6 +312,38 @@ TEST_F(AnimatorTest, TracksSetSpritesAndBlendColoursAtTheClipsTime) {
   EXPECT_EQ(CountLog(LogType::Error), 0u);
 }
 
+// A component that takes named float values from a clip, told once per sample that changed them.
+struct Dial : Behaviour, IAnimatedProperties {
+  float angle = 0.0f;
+  int applied = 0;
+  bool SetAnimatedFloat(std::string_view field, float value) override {
+    if (field != "angle") return false;
+    angle = value;
+    return true;
+  }
+  void OnDidApplyAnimationProperties() override { ++applied; }
+};
+
+TEST_F(AnimatorTest, FloatCurvesBlendNamedValuesAndTellTheComponentOnce) {
+  auto go = GameObject::Create("Dial");
+  auto dial = go->AddComponent<Dial>();
+  auto animator = go->AddComponent<Animator>();
+  animator->SetRuntimeAnimatorController(RuntimeAnimatorController::FromJson(nlohmann::json::parse(R"({
+    "clips": [{"name": "turn", "length": 1, "tracks": [{"floats": [
+      {"field": "angle", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 90}]},
+      {"field": "unknown", "keys": [{"time": 0, "value": 1}]}]}]}],
+    "layers": [{"name": "Base Layer", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "turn"}]}]})")));
+  RunFrames(30);  // 0.5 s
+  EXPECT_NEAR(dial->angle, 45.0f, 2.0f);
+  const int before = dial->applied;
+  EXPECT_GT(before, 0);
+  RunFrames(1);
+  EXPECT_EQ(dial->applied, before + 1) << "once per sample, whatever the number of curves";
+  nlohmann::json bad = {{"name", "bad"}, {"length", 1},
+                        {"tracks", nlohmann::json::parse(R"([{"floats": [{"field": "", "keys": [{"time": 0, "value": 1}]}]}])")}};
+  EXPECT_THROW(AnimationClip::FromJson(bad), std::runtime_error);
+}
+
 TEST_F(AnimatorTest, ATrackNamingNoSpriteOrABadColourIsRefusedWithItsClip) {
   for (const char* track : {R"({"sprite": [{"time": 0, "sprite": "Tests/Media/Frames/none"}]})",
                             R"({"color": [{"time": 0, "color": "red-ish"}]})",

@@ -1,12 +1,47 @@
 // Toggles and toggle groups, sliders and scroll views driven through the event system and the mouse wheel.
 #include <gtest/gtest.h>
 
+#include "engine/assets/Material.h"
 #include "engine/core/Input.h"
+#include "engine/ui/Graphic.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 using namespace engine;
 
 class WidgetsTest : public engine::testing::UITest {};
+
+// Each enabled modifier beside a graphic turns the material it is given into the next, in component order; the
+// result is kept until the material or a modifier changes.
+struct Tint : Behaviour, IMaterialModifier {
+  std::shared_ptr<Material> replacement;
+  int asked = 0;
+  std::shared_ptr<Material> GetModifiedMaterial(std::shared_ptr<Material> base) override {
+    ++asked;
+    return replacement ? replacement : base;
+  }
+};
+
+TEST_F(WidgetsTest, MaterialModifiersBuildTheDrawnMaterialInOrderOnlyAfterAChange) {
+  auto go = GameObject::Create("Image");
+  go->AddComponent<RectTransform>();
+  auto image = go->AddComponent<Image>();
+  auto own = std::make_shared<Material>(Shader::Register("UI/Default"));
+  image->SetMaterial(own);
+  auto first = go->AddComponent<Tint>();
+  auto second = go->AddComponent<Tint>();
+  first->replacement = std::make_shared<Material>(Shader::Register("UI/First"));
+  EXPECT_EQ(image->materialForRendering(), first->replacement) << "the second passes the first's on";
+  EXPECT_EQ(image->materialForRendering(), first->replacement);
+  EXPECT_EQ(first->asked, 1) << "kept until something changes";
+  second->replacement = std::make_shared<Material>(Shader::Register("UI/Second"));
+  first->SetEnabled(false);
+  image->SetMaterialDirty();
+  EXPECT_EQ(image->materialForRendering(), second->replacement);
+  EXPECT_EQ(first->asked, 1) << "a disabled modifier is not asked";
+  second->replacement = nullptr;
+  image->SetMaterial(own);
+  EXPECT_EQ(image->materialForRendering(), own);
+}
 
 TEST_F(WidgetsTest, ToggleGroupKeepsOneOn) {
   auto groupGo = AddRect("Tabs", canvas->transform(), Vector2::zero(), Vector2(300, 100));

@@ -168,7 +168,7 @@ TEST_F(ThrowCurveThinningTest, TheArcTimeAndSpeedUpKeepEveryRatioThPointAndTheLa
   } cases[] = {{3, {3, 6, 9, 10}}, {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
   for (const auto& c : cases) {
     ThrowCurve line;
-    line.Init(Vector3(0, 0, 0), Vector3(10, 10, 0), 10.0f, 0.0f);  // zero gravity: a straight path, T = 1 s
+    line.Init(Vector3(0, 0, 0), Vector3(10, 0, 0), 10.0f, -20.0f);  // up and back down in T = 1 s
     line.Simulate(0.1f, true);
     ASSERT_EQ(line.PointCount(), 10u);
     line.SpeedUp(c.ratio);
@@ -181,6 +181,16 @@ TEST_F(ThrowCurveThinningTest, TheArcTimeAndSpeedUpKeepEveryRatioThPointAndTheLa
     EXPECT_EQ(xs, c.xs) << c.ratio;
   }
   EXPECT_TRUE(LogContains("Speed Up with 0"));
+  // Zero gravity: a rising throw is its end point alone, quietly; one that does not rise warns and gives its end.
+  for (float vy : {10.0f, 0.0f, -3.0f}) {
+    log.clear();
+    ThrowCurve flat;
+    flat.Init(Vector3(0, 0, 0), Vector3(10, 10, 0), vy, 0.0f);
+    flat.Simulate(0.1f, false);
+    EXPECT_EQ(flat.PointCount(), 1u) << vy;
+    EXPECT_EQ(flat.GetPos(), Vector3(10, 10, 0)) << vy;
+    EXPECT_EQ(LogContains("ThrowCurve nan time"), vy <= 0) << vy;
+  }
   ThrowCurve empty;
   empty.SpeedUp(3);
   EXPECT_TRUE(LogContains("Speed Up null or empty curve"));

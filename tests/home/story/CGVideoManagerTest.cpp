@@ -2,6 +2,8 @@
 // at their times with full cross-fades, its window's layout and texts, and a video that cannot play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -155,11 +157,15 @@ TEST_F(CGVideoManagerTest, AClipThatCannotBeReadEndsTheFlowWithOneLineAndLeavesN
   // The template's clip is gone before the player prepares it.
   Video()->VideoObject()->GetComponent<engine::VideoPlayer>()->clip = nullptr;
   log.clear();
+  std::vector<std::pair<QuenlowSDK::DebugLogLevel, std::string>> said;
+  engine::testing::CaptureSdkLog(said);
   RunFrames(2);
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(starts, 0);
-  EXPECT_EQ(CountLog(engine::LogType::Warning), 1u);
-  EXPECT_TRUE(LogContains("VideoErrorReceived:VideoPlayer has no clip to play"));
+  const std::pair<QuenlowSDK::DebugLogLevel, std::string> error{QuenlowSDK::DebugLogLevel::Error,
+                                                                 "VideoErrorReceived:VideoPlayer has no clip to play"};
+  EXPECT_EQ(std::count(said.begin(), said.end(), error), 1) << "one error line";
+  EXPECT_EQ(CountLog(engine::LogType::Warning), 0u);
   EXPECT_FALSE(Video()->VideoObject()->activeSelf()) << "the black window does not stay over the game";
   EXPECT_FALSE(BlackMask()->activeSelf());
   EXPECT_FALSE(CGVideoManager::OnBackKey());

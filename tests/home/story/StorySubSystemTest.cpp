@@ -156,7 +156,7 @@ TEST_F(StorySubSystemTest, FinishActionsAndTheEndHandler) {
 
 // A kill anywhere inside the chain that asks for the name, from its first line to the window's answer: every
 // restart finds either the name given and the chain played, or neither, and then the chain asks again.
-TEST_F(StorySubSystemTest, AChainThatAsksTheNameIsPlayedOnlyOnceTheNameIsGivenWhereverTheRunIsKilled) {
+TEST_F(StorySubSystemTest, AChainThatAsksTheNameIsRecordedWithTheDefaultNameWhereverTheRunIsKilled) {
   auto busy = [this](int saves) {
     for (int i = 0; i < saves; ++i) {
       Get<QuenlowSDK::Storage::StorageTMatch>()->SetMainLevelFailCnt(i);
@@ -165,7 +165,7 @@ TEST_F(StorySubSystemTest, AChainThatAsksTheNameIsPlayedOnlyOnceTheNameIsGivenWh
     }
   };
   Manager()->WaitForSaves();
-  int given = 0, askedAgain = 0;
+  int beforeTheName = 0, named = 0;
   KillWhileWriting(
       40, 20261230,
       [&](const std::function<void()>& ready) {
@@ -181,34 +181,34 @@ TEST_F(StorySubSystemTest, AChainThatAsksTheNameIsPlayedOnlyOnceTheNameIsGivenWh
       [&](int round) {
         Start();
         const bool played = Get<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(60);
-        const bool named = Home::Story::StoryPlayerName::Stored() == "Ann";
-        EXPECT_EQ(played, named) << "round " << round << ": the chain is played exactly when its name is given; name \"" << Home::Story::StoryPlayerName::Stored() << "\"";
-        const auto* open = Stories()->Candidates(StoryTriggerType::DefaultOpen);
-        const bool asks = open && !open->empty();
-        EXPECT_NE(asks, played) << "round " << round << ": a chain without its name asks again";
-        (played ? given : askedAgain)++;
-        // The next round starts from a player who has not been asked.
+        const std::string name = Home::Story::StoryPlayerName::Stored();
+        EXPECT_EQ(played, !name.empty()) << "round " << round << ": the record and a name land together";
         if (played) {
-          Get<StorageMain>()->StoryData().FinishedStoryTrigger().Remove(60);
-          Get<QuenlowSDK::Storage::StorageCommon>()->SetName(std::string());
-          Manager()->SaveToLocal();
-          Manager()->WaitForSaves();
+          EXPECT_TRUE(name == "Ann" || name == Home::Story::StoryPlayerName::DefaultName) << name;
+          (name == "Ann" ? named : beforeTheName)++;
         }
+        const auto* open = Stories()->Candidates(StoryTriggerType::DefaultOpen);
+        EXPECT_NE(open && !open->empty(), played) << "round " << round << ": a recorded chain does not play again";
+        // The next round starts from a player who has not been asked.
+        Get<StorageMain>()->StoryData().FinishedStoryTrigger().Remove(60);
+        Get<QuenlowSDK::Storage::StorageCommon>()->SetName(std::string());
+        Manager()->SaveToLocal();
+        Manager()->WaitForSaves();
       },
-      40000);
-  // Which side of the answer the kills fell on depends on the machine's speed; the case the record is for must
+      40000, [&] { return beforeTheName > 0; });
+  // Which side of the answer the kills fell on depends on the machine's speed; the case the default is for must
   // have come up.
-  EXPECT_GT(askedAgain, 0) << "no run was killed before the name";
-  RecordProperty("killed_before_the_name", askedAgain);
-  RecordProperty("killed_after_the_name", given);
+  EXPECT_GT(beforeTheName, 0) << "no run was killed between the story and the name";
+  RecordProperty("killed_before_the_name", beforeTheName);
+  RecordProperty("killed_after_the_name", named);
 }
 
-// Closing the name window without a name keeps the default and plays the chain; without a window at all the
-// chain goes on as if it had been closed.
-TEST_F(StorySubSystemTest, AClosedNameWindowCountsAsAnsweredWithTheDefaultName) {
+// Closing the name window without a name keeps the default; without a window at all the chain goes on as if it
+// had been closed.
+TEST_F(StorySubSystemTest, AClosedNameWindowKeepsTheDefaultName) {
   ASSERT_TRUE(Stories()->TriggerStory(StoryTriggerType::DefaultOpen, 0));
-  EXPECT_FALSE(Get<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(60)) << "not before the answer";
-  Home::Story::StoryPlayerName::EnsureStored();  // as the window does when it opens
+  EXPECT_TRUE(Get<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(60)) << "before the first line";
+  EXPECT_EQ(Home::Story::StoryPlayerName::Stored(), Home::Story::StoryPlayerName::DefaultName);
   Stories()->NameAnswered(nullptr);
   ASSERT_TRUE(Manager()->WaitForSaves());
   ReopenAsNewRun();
@@ -217,13 +217,14 @@ TEST_F(StorySubSystemTest, AClosedNameWindowCountsAsAnsweredWithTheDefaultName) 
   EXPECT_EQ(Home::Story::StoryPlayerName::Stored(), Home::Story::StoryPlayerName::DefaultName);
   EXPECT_FALSE(Stories()->TriggerStory(StoryTriggerType::DefaultOpen, 0));
 
-  // No window: the chain is played as if the window had been closed.
+  // No window: the chain ends as if the window had been closed, and the name stays.
   Framework::WindowPort::Serve({});
   Get<StorageMain>()->StoryData().FinishedStoryTrigger().Remove(60);
   Stories()->InitStoryTrigger();
   ASSERT_TRUE(Stories()->TriggerStory(StoryTriggerType::DefaultOpen, 0));
   Stories()->StoryEnd(StoryDataConfigManager::Instance()->GetStoryDataConfig(61));
   EXPECT_TRUE(Get<StorageMain>()->StoryData().FinishedStoryTrigger().Contains(60));
+  EXPECT_EQ(Home::Story::StoryPlayerName::Stored(), Home::Story::StoryPlayerName::DefaultName);
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST_F(CurrencyBarTest, OpensOnDemandWithTheWalletOnItsCountersAndItsIconsAsFlyT
   EXPECT_EQ(CurrencyUtils::InsUi.get(), nullptr);
   auto* bar = OpenBar();
   ASSERT_NE(bar, nullptr) << "a show opens the bar";
+  for (const auto& w : UIManager::Instance()->StackWindows())
+    EXPECT_NE(w ? w->WindowName() : std::string(), UICurrencyGroupWindow::kPath) << "a home window, off the window stack";
   EXPECT_EQ(CurrencyUtils::GetTransform(TCT::Coin), Child("Root/CoinButton/Root/Image"));
   EXPECT_EQ(CurrencyUtils::GetTransform(TCT::Diamond), Child("Root/DiamondButton/Root/Image"));
   EXPECT_EQ(CurrencyUtils::GetTransform(TCT::Energy), Child("Root/EnergyButton/Root/Image"));

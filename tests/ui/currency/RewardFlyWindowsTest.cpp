@@ -69,6 +69,11 @@ TEST_F(RewardFlyWindowsTest, TheStarThenTheCoinsLandOnTheirCountersAndTheChecksG
   RunSeconds(1.0f);
   EXPECT_GT(bar->shownDiamond, 45);
   EXPECT_LT(bar->shownDiamond, 70) << "counting up over a second";
+  for (const char* glow : {"Root/CoinButton/Root/ep_UICommon_hit03", "Root/DiamondButton/Root/ep_UICommon_hit01"}) {
+    engine::Transform* t = bar->transform()->Find(glow);
+    ASSERT_NE(t, nullptr) << glow;
+    EXPECT_FALSE(t->gameObject()->activeSelf()) << glow << ": the counters only count";
+  }
   RunSeconds(1.5f);
   EXPECT_EQ(bar->shownDiamond, 70);
   EXPECT_EQ(UIManager::Instance()->GetOpenedWindowByPath("Common/UIRewardFlyCoin"), nullptr);

@@ -4,7 +4,13 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/backends/DrawList.h"
 #include "engine/core/GameObject.h"
+#include "engine/media/AnimationClip.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/EngineTest.h"
 #include "ui/effects/EffectManager.h"
@@ -204,6 +210,35 @@ TEST_F(EffectFlightsTest, TheShineDrivesOnlyAShineMaterialAndRotateTurnsAboutY) 
   spinner->AddComponent<Rotate>();
   RunSeconds(0.5f);
   EXPECT_NEAR(spinner->transform()->eulerAngles().y, 50.0f, 2.0f);
+}
+
+// Drawn, the image builds the material it draws with through the shine; a clip that animates the shine's
+// values has them written into that material.
+TEST_F(EffectFlightsTest, TheDrawnImageBuildsItsMaterialThroughTheShineAndAClipAnimatesIt) {
+  engine::DrawList::Enable(true);
+  auto canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::Canvas>();
+  auto go = engine::GameObject::Create("Button");
+  auto rt = go->AddComponent<engine::RectTransform>();
+  rt->SetParent(canvas->transform(), false);
+  rt->SetSizeDelta(Vector2(100, 100));
+  auto image = go->AddComponent<engine::Image>();
+  image->SetSprite(std::make_shared<engine::Sprite>());
+  image->SetMaterial(std::make_shared<engine::Material>(engine::Shader::Register("UI/ShinyEffect")));
+  auto shine = go->AddComponent<ShinyEffect>();
+  RunFrames(2);
+  ASSERT_NE(shine->modifyMaterial, nullptr) << "the drawing asked the shine for the material";
+  EXPECT_EQ(shine->modifyMaterial, image->material());
+  EXPECT_EQ(image->materialForRendering(), image->material());
+
+  auto clip = engine::AnimationClip::FromJson(nlohmann::json::parse(R"({"name": "sweep", "length": 1,
+    "tracks": [{"floats": [{"field": "m_Location", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]},
+                           {"field": "m_NoSuchValue", "keys": [{"time": 0, "value": 5}]}]}]})"));
+  clip->Sample(go.get(), 0.25, false);
+  EXPECT_FLOAT_EQ(shine->m_Location, 0.25f);
+  EXPECT_FLOAT_EQ(shine->modifyMaterial->GetFloat("_ShinyLocation"), 0.25f) << "written once the clip applied it";
+  engine::DrawList::Enable(false);
 }
 
 // On a sprite renderer the shine drives the renderer's own copy of its shared material.

@@ -79,6 +79,9 @@ TEST_F(UIRechargeGiftPackControllerTest, BuyingThePackOnSaleUnlocksTheNextAndThe
   TapAt(w, Pack(4, "NotBuy/LockButton"));
   EXPECT_TRUE(Shown(w, "Root/FlyNum")) << "a locked pack says why";
 
+  engine::Transform* icon = w->transform()->Find("Root/Slider/Icon3");
+  ASSERT_NE(icon, nullptr);
+  const engine::Vector3 from = icon->position();
   TapAt(w, Pack(3, "NotBuy/BuyButton"));
   EXPECT_EQ(store->asked, std::vector<std::string>{"halvory.tm.recharge3"});
   EXPECT_EQ(Model::Instance()->GetUnLockIndex(), 3);
@@ -86,6 +89,9 @@ TEST_F(UIRechargeGiftPackControllerTest, BuyingThePackOnSaleUnlocksTheNextAndThe
   TapAt(w, "Root/CloseButton");
   EXPECT_TRUE(Open()) << "closing waits for the sequence";
   RunSeconds(5.0f);
+  EXPECT_FALSE(icon->position().x == from.x && icon->position().y == from.y)
+      << "the unlocked step's icon flies to the next lock";
+  RunSeconds(2.0f);
   EXPECT_FALSE(w->IsPlayingAnimation());
   EXPECT_FLOAT_EQ(Bar(w), 0.75f);
   EXPECT_TRUE(Shown(w, Pack(3, "Bought")));
@@ -93,7 +99,7 @@ TEST_F(UIRechargeGiftPackControllerTest, BuyingThePackOnSaleUnlocksTheNextAndThe
 
   TapAt(w, Pack(4, "NotBuy/BuyButton"));
   EXPECT_TRUE(Model::Instance()->IsFinish());
-  RunSeconds(5.0f);
+  RunSeconds(7.0f);
   ASSERT_NE(UIManager::Instance()->GetOpenedWindow<UIItemBoxController>(), nullptr) << "the final reward's box";
   EXPECT_EQ(TextAt(w, "Root/TipsText"), "Completed! Enjoy your grand prize.");
 }

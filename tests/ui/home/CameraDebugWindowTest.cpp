@@ -53,7 +53,6 @@ class CameraDebugWindowTest : public WindowTest {
     EXPECT_EQ(q.y, rot.y);
     EXPECT_EQ(q.z, rot.z);
     EXPECT_EQ(q.w, rot.w);
-    EXPECT_EQ(camera->orthographicSize, 7.3f);
   }
 
   engine::Ref<engine::GameObject> cameraObject;
@@ -125,6 +124,8 @@ TEST_F(CameraDebugWindowTest, LeavingPutsTheCameraBackExactlyFlagsIncluded) {
     ExpectRestored(pos, rot);
     EXPECT_EQ(cameraObject->activeSelf(), c.active);
     EXPECT_EQ(camera->enabled(), c.enabled);
+    EXPECT_EQ(camera->orthographicSize, 3.0f) << "a zoom made meanwhile is not the window's to undo";
+    camera->orthographicSize = 7.3f;
   }
 }
 

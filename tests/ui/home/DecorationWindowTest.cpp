@@ -35,6 +35,7 @@
 #include "home/RoomTesting.h"
 #include "ui/RewardTesting.h"
 #include "ui/home/UIMainGroupController.h"
+#include "ui/home/UIMainSlideBottom.h"
 #include "ui/home/decoration/UIDecorationMainController.h"
 #include "ui/mail/UIMailController.h"
 #include "ui/currency/UICurrencyGroupWindow.h"
@@ -262,6 +263,25 @@ TEST_F(DecorationWindowTest, TheChoiceRowShowsItsNodeIdWhileTheDebugSwitchIsOn) 
   engine::Transform* row = deco->SelectPanel()->Transform();
   EXPECT_TRUE(Shown(row, "SelectFurnituresGroup/DebugId"));
   EXPECT_EQ(TextAt(row, "SelectFurnituresGroup/DebugId")->text(), std::to_string(kNode));
+}
+
+// While a choice row is open the home pages do not slide under a drag; once it is confirmed they do.
+TEST_F(DecorationWindowTest, APageDragIsRefusedWhileTheDecorationViewIsBusy) {
+  Row(kNode)->price = 0;
+  auto* home = UIMainGroupController::Show();
+  ASSERT_NE(home, nullptr);
+  auto* deco = Open();
+  TapBubble(deco, kNode);
+  ASSERT_EQ(deco->Status(), Status::Decorating);
+  auto* slide = home->BottomSlider();
+  ASSERT_NE(slide, nullptr);
+  const engine::Vector3 start(500, 900, 0), at(800, 900, 0);
+  EXPECT_FALSE(slide->OnDragUI(start, at, at, false));
+  EXPECT_FALSE(slide->IsSliding());
+  TapAt(deco->SelectPanel()->Transform(), "SelectFurnituresGroup/SureSelectButton/SureSelectButton");
+  RunSeconds(1.0f);
+  ASSERT_EQ(deco->Status(), Status::Waiting);
+  EXPECT_TRUE(slide->OnDragUI(start, at, at, false));
 }
 
 // An owned node's row, opened again to change the choice, gives way when the currency bar's diamond
@@ -494,6 +514,15 @@ TEST_F(DecorationWindowTest, TheBubbleLooksAndBackgroundsFollowTheirTables) {
     EXPECT_EQ(t->Find("UnfinishedBuyPlaceBg")->gameObject()->activeSelf(), c.unfinished);
     EXPECT_EQ(t->Find("LockedPlaceBg")->gameObject()->activeSelf(), c.locked);
     EXPECT_EQ(go->name, "FurniturePointButton (Clone)_" + std::to_string(c.node));
+  }
+  {
+    // A node the room lacks: the room says so and the bubble keeps its look.
+    auto stray = std::make_shared<TableRoom_Node>(*Row(kNode));
+    stray->id = 99999;
+    auto go = engine::Instantiate(deco->transform()->Find("ScreenOrigin/FurniturePointButton")->gameObject(),
+                                  deco->transform()->Find("ScreenOrigin"));
+    UIBubble bubble(stray, go.get(), true, nullptr);
+    EXPECT_TRUE(LogContains("Node not found:99999"));
   }
 
   // The look's animator hears of the mode a moment later, and only while that look is still shown.

@@ -106,10 +106,12 @@ class HomeScreenTest : public RewardTest {
     return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
   }
   static int32_t Limit() { return Quenlow::MainDataConfigManager::Instance()->GlobalConfig()->Max_Level_Limit; }
-  // Every error line but the look-ups of texts no case set is a failure.
+  // Every error line but the look-ups of texts no case set, and the room rows' trace of their enter button, is
+  // a failure.
   void ExpectNoErrorsButTexts() const {
     for (const auto& [level, line] : gameLog)
-      if (level == QuenlowSDK::DebugLogLevel::Error && line.find("GetLocalString error") == std::string::npos)
+      if (level == QuenlowSDK::DebugLogLevel::Error && line.find("GetLocalString error") == std::string::npos &&
+          line.rfind("[UIChooseRoomPart] ", 0) != 0)
         ADD_FAILURE() << line;
   }
   size_t LogCount(const std::string& text) const {
@@ -484,8 +486,12 @@ TEST_F(HomeScreenTest, TheNewPlayerBundleClickReportsTheStoreProductOfItsPurchas
   rules->lobby->id = 1;
   rules->lobby->type = 1;
   rules->lobby->cost = 12;  // the purchase row
+  rules->lobby->lobby_name = "NoSuchFace";
   auto* home = OpenHome();
   ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(ActiveAt(home->transform(), "Root/RightGroup/BundleGroup/Bundle")) << "a face the area lacks shows none";
+  rules->lobby->lobby_name = "Bundle";
+  home->RefreshUI();
   ASSERT_TRUE(ActiveAt(home->transform(), "Root/RightGroup/BundleGroup/Bundle"));
   const size_t before = QLBI::SentGameEvents().size();
   ASSERT_NO_FATAL_FAILURE(TapAt(home, "Root/RightGroup/BundleGroup/Bundle"));

@@ -3,6 +3,8 @@
 // granted once, too few stars, an owned host's layer and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -60,7 +62,17 @@ class RoomDecorWindowTest : public room_testing::RoomTest<RewardTest> {
     RunSeconds(1.2f);
     return deco;
   }
-  UIRoomDecorController* OpenList() {
+  // The room choice page over the decoration window, its rows made.
+  UIChooseRoomPart* OpenRoomPage() {
+    OpenDeco();
+    auto prefab = engine::Resources::Load<engine::Prefab>(UIChooseRoomPart::PrefabPath);
+    if (!prefab) return nullptr;
+    auto page = engine::Instantiate(prefab, WidgetRoot(), false);
+    auto part = page->AddComponent<UIChooseRoomPart>();
+    RunSeconds(0.3f);
+    return part.get();
+  }
+    UIRoomDecorController* OpenList() {
     auto* list = dynamic_cast<UIRoomDecorController*>(M().OpenWindow(UINameConst::UINodesPanel));
     RunSeconds(0.6f);
     return list;
@@ -365,12 +377,9 @@ TEST_F(RoomDecorWindowTest, ADoubleUnlockPressUnlocksTheNextRoomOnce) {
 }
 
 TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRoomsState) {
-  OpenDeco();
-  auto prefab = engine::Resources::Load<engine::Prefab>(UIChooseRoomPart::PrefabPath);
-  ASSERT_NE(prefab, nullptr);
-  auto page = engine::Instantiate(prefab, WidgetRoot(), false);
-  auto part = page->AddComponent<UIChooseRoomPart>();
-  RunSeconds(0.3f);
+  UIChooseRoomPart* part = OpenRoomPage();
+  ASSERT_NE(part, nullptr);
+  engine::GameObject* page = part->gameObject();
   std::vector<int32_t> order;
   for (auto& row : part->Rooms()) order.push_back(row->RoomID());
   EXPECT_EQ(order, (std::vector<int32_t>{3, 2, 1}));
@@ -391,8 +400,14 @@ TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRooms
   EXPECT_FALSE(ActiveAt(three, "UnlockGroup"));
   EXPECT_FALSE(ActiveAt(content, "RoomItem")) << "the template is hidden";
   const std::string trace = " ---- ButtonView ---- RoomManager --- RoomManager.Instance.CurrentInRoom";
-  EXPECT_TRUE(GameLogContains("[UIChooseRoomPart] Room1" + trace)) << "an unlocked row traces its enter button";
+  const std::pair<QuenlowSDK::DebugLogLevel, std::string> traced{QuenlowSDK::DebugLogLevel::Error,
+                                                                  "[UIChooseRoomPart] Room1" + trace};
+  EXPECT_NE(std::find(gameLog.begin(), gameLog.end(), traced), gameLog.end())
+      << "an unlocked row traces its enter button as an error";
   EXPECT_FALSE(GameLogContains("[UIChooseRoomPart] Room2" + trace)) << "a locked row has none";
+  gameLog.clear();
+  part->Refresh();
+  EXPECT_TRUE(GameLogContains(" Refresh Room ------0"));
 
   // Room 2 unlocked: its row turns into an enterable room.
   RoomManager::Instance()->UnLockRoom(2);
@@ -403,6 +418,22 @@ TEST_F(RoomDecorWindowTest, TheRoomPageListsTheHighestRoomFirstAndShowsEachRooms
   auto* rt = dynamic_cast<engine::RectTransform*>(two);
   EXPECT_FLOAT_EQ(dynamic_cast<engine::RectTransform*>(content)->anchoredPosition().y,
                   UIChooseRoomPart::kRowPitch * 1 - rt->anchoredPosition().y);
+}
+
+// A row that lost its enter button still shows its room's progress, and its caller hears of the loss.
+TEST_F(RoomDecorWindowTest, ARoomRowWithoutItsEnterButtonIsFilledAndThenFails) {
+  UIChooseRoomPart* part = OpenRoomPage();
+  ASSERT_NE(part, nullptr);
+  engine::Transform* one = part->transform()->Find(std::string(UIChooseRoomPart::kContent) + "/Room1");
+  ASSERT_NE(one, nullptr);
+  engine::DestroyImmediate(one->Find("NormalGroup/ButtonView")->gameObject());
+  TextAt(one, "NormalGroup/Slider/Text")->SetText("");
+  RoomUIItem* row = nullptr;
+  for (auto& r : part->Rooms())
+    if (r->RoomID() == 1) row = r.get();
+  ASSERT_NE(row, nullptr);
+  EXPECT_THROW(row->Refresh(), std::runtime_error);
+  EXPECT_EQ(TextAt(one, "NormalGroup/Slider/Text")->text(), TheRoom()->GetMainNodesFinishString());
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST_F(BattlePassWindowsTest, TheGoldenPassIsBoughtFromItsWindowThroughTheStore)
   EXPECT_FALSE(LogContains("UIBattlePassBuy: banner height")) << "no banner to fit above outside the level";
   ASSERT_NE(buy, nullptr);
   EXPECT_FALSE(buy->tagRewardGroup->activeSelf()) << "an ordinary opening has no revive tag";
-  EXPECT_EQ(buy->priceText->text(), "USD 4.99") << "in the one format of every price";
+  EXPECT_EQ(buy->priceText->text(), "$4.99") << "the store's own price text";
   EXPECT_EQ(buy->coinText->text(), "x250") << "the coin rewards of every row, summed";
   TapAt(buy, "Root/ConfirmButton");
   // Another product's success leaves the window as it is.

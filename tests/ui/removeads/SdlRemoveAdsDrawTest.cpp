@@ -12,7 +12,9 @@
 #include "engine/backends/DrawList.h"
 #include "engine/core/Camera.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "monetisation/IapDataConfigManager.h"
+#include "monetisation/ScriptedStore.h"
 #include "monetisation/removeads/RemoveAdsModel.h"
 #include "progress/entrances/ControlCenterModel.h"
 #include "storage/records/StorageTMatch.h"
@@ -59,12 +61,17 @@ TEST_F(SdlRemoveAdsDrawTest, TheLobbyColumnAndBothOffersDrawTheirButtons) {
   ASSERT_NE(column, nullptr);
   ASSERT_EQ(column->childCount(), 2);
   screen.Shoot("removeads-lobby", column->GetChild(0));
+  // With a store, the button reads the store's own price text.
+  auto store = monetisation_testing::ScriptedStore::Install({"halvory.tm.noads", "halvory.tm.noadsplus"}, "2.99");
   for (int32_t type : {0, 1}) {
     auto data = std::make_shared<UITmRemoveAdsData>();
     data->type = type;
     auto* w = UITMNoADSController::Open(data);
     ASSERT_NE(w, nullptr);
     RunSeconds(0.6f);
+    auto* label = w->transform()->Find("Root/BuyButton/BuyText");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->gameObject()->GetComponent<engine::Text>()->text(), "$2.99") << "offer " << type;
     const engine::Color32 buy = 
         screen.Shoot("removeads-offer" + std::to_string(type), w->transform()->Find("Root/BuyButton"));
     EXPECT_GT(buy.g, buy.r + 30) << "the green buy button of offer " << type;

@@ -36,14 +36,16 @@ class PurchaseFlowTest : public ui_testing::RewardTest {
       {"id": 2, "product_id": "pass", "price": 9.99, "productType": 54},
       {"id": 3, "product_id": "homepass", "price": 9.99, "productType": 4},
       {"id": 4, "product_id": "noads", "price": 2.99, "purchaseType": 1, "bundleItemList": [700], "bundleItemCountList": [1]},
-      {"id": 5, "product_id": "offer", "price": 1.99}], "shopmain": [], "privilege": []})");
+      {"id": 5, "product_id": "offer", "price": 1.99},
+      {"id": 6, "product_id": "noadsoffer", "price": 3.99, "purchaseType": 1, "productType": 57,
+       "bundleItemList": [700], "bundleItemCountList": [1]}], "shopmain": [], "privilege": []})");
     Framework::EventDispatcher::Instance()->AddEventListener(
         Framework::IAPGetPaidEvent::Type, Framework::EventListener([this](Framework::BaseEvent& e) {
           paidEvents.push_back(static_cast<Framework::IAPGetPaidEvent&>(e).ProductID);
         }));
   }
   static PurchaseSubSystem* P() { return PurchaseSubSystem::Instance(); }
-  std::shared_ptr<ScriptedStore> Store() { return ScriptedStore::Install({"gems", "pass", "homepass", "noads", "offer"}); }
+  std::shared_ptr<ScriptedStore> Store() { return ScriptedStore::Install({"gems", "pass", "homepass", "noads", "offer", "noadsoffer"}); }
   void Buy(const std::string& pid, bool outside = false) {
     P()->PurchaseItem(pid, [this](bool ok, const std::string& id) { answers.emplace_back(ok, id); }, outside);
   }
@@ -86,7 +88,7 @@ TEST_F(PurchaseFlowTest, PricesShowTheStoreOrCataloguePriceAndTheUndiscountedPri
     if (c.store) Store();
     EXPECT_EQ(P()->GetLocalizedPriceString(c.pid, c.reverse), c.shown) << c.pid << " " << c.reverse;
   }
-  EXPECT_EQ(P()->GetLocalizePrice("gems"), "USD 4.99") << "one format for every price";
+  EXPECT_EQ(P()->GetLocalizePrice("gems"), "$4.99") << "the store's own text";
   EXPECT_EQ(P()->GetLocalizePrice("missing"), "");
 }
 
@@ -112,6 +114,32 @@ TEST_F(PurchaseFlowTest, ABoughtPackIsGrantedThroughTheRewardWindowAndAnsweredWh
   EXPECT_TRUE(P()->IsPlayerPaid());
   EXPECT_FALSE(P()->isPalyerFirstPay()) << "two purchases recorded";
   EXPECT_FALSE(P()->HasBoughtProduct("pass"));
+}
+
+TEST_F(PurchaseFlowTest, ARowWithRewardsIsGrantedFromTheCatalogueWhateverItsTypeAndItsFeatureOnlyWhenItsCallerAsks) {
+  int32_t featureGrants = 0;
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds,
+                                            [&](const PurchaseItem&) { ++featureGrants; });
+  auto* main = StorageManager::Instance()->GetStorage<StorageMain>();
+  Store();
+  Buy("noadsoffer");
+  RunFrames(2);
+  EXPECT_TRUE(main->RemoveAd()) << "the row's reward 700";
+  EXPECT_EQ(featureGrants, 0) << "granted once, by the row alone";
+  EXPECT_TRUE(answers.empty()) << "answered when the reward window closes";
+  CloseReward();
+  EXPECT_EQ((Answers{{true, "noadsoffer"}}), answers);
+
+  // The remove-ads window grants its offer itself: the row's rewards are not granted as well.
+  main->SetRemoveAd(false);
+  answers.clear();
+  Buy("noadsoffer", true);
+  RunFrames(2);
+  EXPECT_EQ(featureGrants, 1);
+  EXPECT_FALSE(main->RemoveAd());
+  EXPECT_EQ(M().GetOpenedWindow<UIGetRewardController>(), nullptr);
+  EXPECT_EQ((Answers{{true, "noadsoffer"}}), answers);
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds, nullptr);
 }
 
 TEST_F(PurchaseFlowTest, FeatureProductsAnswerOnceAndTheHomePassLeavesItsCallerForItsOwnEvent) {
@@ -168,13 +196,13 @@ TEST_F(PurchaseFlowTest, ACancelledOrFailedPurchaseAnswersFalseWithNoRecordAndNo
   }
 }
 
-TEST_F(PurchaseFlowTest, WithoutAStoreEveryPurchaseSaysSoAndAnswersFalseInTheNextFrame) {
+TEST_F(PurchaseFlowTest, WithoutAStoreEveryPurchaseSaysSoAndAnswersFalseAtOnce) {
   P()->Init();  // the desktop's store: never ready
   Buy("gems");
-  EXPECT_TRUE(answers.empty()) << "not inside the tap";
+  EXPECT_EQ((Answers{{false, "gems"}}), answers);
   EXPECT_FALSE(Open(UINameConst::UIWaiting)) << "no waiting overlay";
   RunFrames(2);
-  EXPECT_EQ((Answers{{false, "gems"}}), answers);
+  EXPECT_EQ(answers.size(), 1u);
   EXPECT_EQ(NoticeText(), "Cannot connect to the store. Please check your connection and try again.");
   EXPECT_TRUE(GameLogContains("No Product Info from SDK"));
   EXPECT_FALSE(P()->IsPurchasing());
@@ -217,7 +245,7 @@ TEST_F(PurchaseFlowTest, RestoringSetsRemoveAdsAndSaysWhatWasFound) {
   P()->RestorePurchaseItems();
   RunFrames(1);
   EXPECT_TRUE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAd());
-  EXPECT_TRUE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAds().IsBuy()) << "both flags";
+  EXPECT_FALSE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAds().IsBuy()) << "the offer's own flag stays";
   EXPECT_TRUE(GameLogContains("Can't find purchase item for pid missing"));
   EXPECT_EQ(NoticeText(), "Your purchases have been restored.");
   EXPECT_EQ(Diamonds(), start) << "nothing else is granted again";
@@ -255,6 +283,25 @@ TEST_F(PurchaseFlowTest, APaymentLeftOverFromAnEarlierRunIsGrantedOnceAtStart) {
   EXPECT_EQ(Diamonds(), start + 50);
   EXPECT_EQ(Records(), 1u);
   EXPECT_TRUE(P()->UnfulfilledPayments().empty());
+}
+
+// A feature's product left over from an earlier run is granted by its feature, all the offer sold, and once.
+TEST_F(PurchaseFlowTest, ALeftOverRemoveAdsPaymentIsGrantedByItsOfferOnce) {
+  int32_t featureGrants = 0;
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds,
+                                            [&](const PurchaseItem&) { ++featureGrants; });
+  auto store = std::make_shared<ScriptedStore>();
+  IAPProductInfo noads{"noadsoffer", "$3.99", "3.99", "USD", ""};
+  noads.type = StoreProductType::NonConsumable;
+  store->products = {noads};
+  store->Paid("noadsoffer", "B1");
+  ScriptedStore::Start(store);
+  RunFrames(3);
+  EXPECT_EQ(featureGrants, 1);
+  EXPECT_FALSE(StorageManager::Instance()->GetStorage<StorageMain>()->RemoveAd()) << "not from its row as well";
+  EXPECT_EQ(store->confirmed, (std::vector<std::string>{"B1"}));
+  EXPECT_EQ(Records(), 1u);
+  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds, nullptr);
 }
 
 TEST_F(PurchaseFlowTest, TheStoresTransactionIdAndReceiptAreNeverLogged) {

@@ -142,7 +142,10 @@ TEST_F(StoryWindowTest, ASpeakerChangeOnTheSameSideReplacesThePortraitAndOneToTh
   RunSeconds(1.0f);
   TapScreen();
   ASSERT_EQ(w->CurrentLine()->id, 10) << "the portrait slides out before the next line shows";
-  RunSeconds(1.0f);
+  RunSeconds(0.1f);
+  auto sliding = w->transform()->Find("Root/BottomGroup/LeftNPCGroup/CharacterImage")->gameObject()->GetComponent<engine::Image>();
+  EXPECT_FLOAT_EQ(sliding->color().r, 1.0f) << "the outgoing speaker slides out lit";
+  RunSeconds(0.9f);
   ASSERT_EQ(w->CurrentLine()->id, 11);
   ASSERT_NE(w->ShownCharacter(Side::Left), nullptr);
   EXPECT_EQ(w->ShownCharacter(Side::Left)->name, "Annie");

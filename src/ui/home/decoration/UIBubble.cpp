@@ -46,7 +46,7 @@ std::shared_ptr<engine::Sprite> UIBubble::IconSprite() const { return _img ? _im
 
 void UIBubble::UpdateStatus(bool preview) {
   Room* room = RoomManager::Instance()->CurrentInRoom();
-  if (!room || !room->FindBuiltNode(_nodeConfig->id)) return;
+  if (!room || !room->GetNode(_nodeConfig->id)) return;
   RoomData* data = room->Data();
   const int32_t status = data->GetNodeStatus(_nodeConfig->id);
   auto* tables = HomeDataConfigManager::Instance();

@@ -240,7 +240,7 @@ void UIDecorationMainController::ResetCurrentSelectPanel() {
 
 void UIDecorationMainController::onButtonSetting() {
   UIMainGroupController* group = MainGroup();
-  if (group && group->IfCanClickButton()) UIManager::Instance()->OpenWindow("Common/Set");
+  if (group && group->IfCanClickButton()) UIManager::Instance()->OpenTarvelWindow("Common/Set", UIWindowType::PopupTip, {});
 }
 
 void UIDecorationMainController::GuideClickBubble(const std::string& param) {
@@ -401,7 +401,11 @@ void UIDecorationMainController::onEvent(UIItemGroup::Event e) {
     Room::WaitingStatus();
     AniShowBackBtn(false);
   } catch (const std::exception& ex) {
+    // Its message, then where it was caught: a C++ exception keeps no stack trace of its own.
     QuenlowSDK::DebugUtil::LogError(ex.what());
+    QuenlowSDK::DebugUtil::LogError(std::string("  at UIDecorationMainController.onEvent(") +
+                                    (e == UIItemGroup::Event::SelectionConfirm ? "SelectionConfirm" : "SelectionCancel") +
+                                    ")");
   }
 }
 
