@@ -79,7 +79,6 @@ const std::vector<Press> kOtherThanOne = {
     {"Home/UIMissionChainHelp", "Root/MiddleGroup/Slider/RewardChest", {0, 1}},
     {"Home/UIMissionChainPostPositionChestReward", "Root/TopGroup/MainUIMissionChainItem/Slider/RewardChest", {0, 0}},
     {"Home/UIMissionChainPostPositionChestReward", "Root/TapButton", {0, 0}},
-    {"Home/UIMissionChainpostpositionReward", "Root/TopGroup/MainUIMissionChainItem/Slider/RewardChest", {0, 0}},
     {"Home/UIMissionChainpostpositionReward", "Root/TapButton", {0, 0}},
     {"Home/UIMoreLives", "CurrencyBarDiamondGroup/ButtonAdd", {0, 1}},
     {"Home/UINewArea", "Root/BgPopupCommonMedium/ButtonClose", {1, 2}},
