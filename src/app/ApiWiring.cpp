@@ -12,6 +12,7 @@
 #include "config/UserGroupConfigManager.h"
 #include "config/hub/ChangeableConfig.h"
 #include "config/hub/ConfigHubManager.h"
+#include "engine/core/Application.h"
 #include "storage/CommonRecord.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageCommon.h"
@@ -98,7 +99,7 @@ QuenlowSDK::Account::AccountHooks AccountHooks() {
   return hooks;
 }
 
-[[maybe_unused]] const bool kWired = [] {
+void Wire() {
   APIManager::SetSettingsSource([] {
     auto* config = ConfigurationController::Instance();
     QuenlowSDK::Network::API::APISettings settings;
@@ -153,6 +154,12 @@ QuenlowSDK::Account::AccountHooks AccountHooks() {
     if (config->kUserPermissionFriendList) permissions.push_back(Pluvex::Constants::kUserPermissionFriendList);
     return permissions;
   });
+}
+
+[[maybe_unused]] const bool kWired = [] {
+  Wire();
+  // A test may put its own hooks in; the next one finds the game's wired again.
+  engine::Application::AddResetHook(&Wire);
   return true;
 }();
 

@@ -280,6 +280,13 @@ TEST_F(UtilityHelpersTest, TaggedErrorLogReportsTheExceptionToAnalytics) {
     }
     return out;
   };
+  // A reporter another test put in is gone once the engine is reset.
+  using QuenlowSDK::Network::API::APIManager;
+  APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
+    BIManager::Instance()->SendException(e, depth, name);
+  });
+  engine::Application::ResetForTests();
+  engine::testing::CaptureSdkLog(sdkLog);
   EWUtils::LogError(std::invalid_argument("no analytics yet"), "early");  // before the queue exists: not reported
   BIManager::Instance();
   EXPECT_TRUE(errors().empty());

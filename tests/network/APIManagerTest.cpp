@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analytics/BIManager.h"
 #include "app/ConfigurationController.h"
 #include "network/APIConfig.h"
 #include "network/APIManager.h"
@@ -102,7 +101,6 @@ TEST_F(APIManagerTest, TheConfiguredSubConfigurationAloneAddsItsRows) {
     EXPECT_EQ(APIConfig::APIEntries().count("CUpdatePersonas"), 1u);
     EXPECT_EQ(APIConfig::APIEntries().size(), c.rows + (c.rows == 62 ? 0 : 2));
   }
-  APIConfig::SetConfigClassNameSource([] { return ConfigurationController::Instance()->APIConfigClassName(); });
 }
 
 TEST_F(APIManagerTest, AMismatchedReplyTypeOrAMissingRouteIsAnsweredBeforeSendReturns) {
@@ -165,13 +163,6 @@ TEST_F(APIManagerTest, ARequestStillInFlightIsReportedAndWaitedFor) {
   };
   auto late = std::make_shared<Late>();
   APIManager::Instance()->SetHttpClient(late);
-  struct Restore {
-    ~Restore() {
-      APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
-        QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
-      });
-    }
-  } restore;
   std::vector<std::string> reported;
   APIManager::SetExceptionReporter(
       [&](const std::exception& e, int, const std::string&) { reported.push_back(e.what()); });
@@ -336,14 +327,6 @@ TEST_F(APIManagerTest, TheEnvelopeCodesBothWays) {
 
 TEST_F(APIManagerTest, ACallbackThatThrowsIsReportedAndTheNextOneStillRuns) {
   std::vector<std::string> reported;
-  // The start-up's reporter comes back however the test ends.
-  struct Restore {
-    ~Restore() {
-      APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
-        QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
-      });
-    }
-  } restore;
   APIManager::SetExceptionReporter(
       [&](const std::exception& e, int, const std::string& name) { reported.push_back(name + ": " + e.what()); });
   int later = 0;
