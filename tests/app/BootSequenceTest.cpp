@@ -143,7 +143,7 @@ class BootSequenceTest : public engine::testing::EngineTest {
     // The room rows trace their enter button at the error level on every refresh.
     for (auto& l : log)
       if ((l.type == engine::LogType::Error || l.type == engine::LogType::Exception) &&
-          !halvory::testing::IsRequestFailureLine(l.text)) &&
+          !halvory::testing::IsRequestFailureLine(l.text) &&
           l.text.rfind("[UIChooseRoomPart] ", 0) != 0)
         errors.push_back(l.text);
     return errors;
