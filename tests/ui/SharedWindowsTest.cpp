@@ -1,6 +1,8 @@
 // The shared windows: message box taps, close animations, touch mask, transition, waiting window, notice and hints.
 #include <gtest/gtest.h>
 
+#include "app/UISubSystem.h"
+
 #include "services/HapticsManager.h"
 #include "engine/media/Haptics.h"
 #include "engine/media/MediaCommon.h"
@@ -130,7 +132,7 @@ TEST_F(SharedWindowsTest, MessageBoxButtonsAndBackKey) {
 
   info.canBackClose = false;
   UIMsgBoxController::Popup(info);
-  EXPECT_TRUE(M().Back());
+  EXPECT_TRUE(UISubSystem::WindowsBack());
   PressBack();
   EXPECT_NE(Opened(box), nullptr);
 }
