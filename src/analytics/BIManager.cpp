@@ -692,11 +692,9 @@ void BIManager::SessionState::Load() {
 
 void BIManager::SessionState::Tick() {
   uint64_t now = DeviceHelper::CurrentTimeMillis();
-  // Nothing was ever seen (first run): open the first session without reporting an empty one.
+  // Nothing was ever seen (first run): the empty session 0..0 is reported and the first one opens now.
   bool firstRun = sessionStartTime == 0 && lastTickTime == 0;
-  if (firstRun) {
-    sessionStartTime = now;
-  } else if (now - lastTickTime > SESSION_INTERVAL || lastTickTime - sessionStartTime > MAX_SESSION_LENGTH) {
+  if (firstRun || now - lastTickTime > SESSION_INTERVAL || lastTickTime - sessionStartTime > MAX_SESSION_LENGTH) {
     BiEventCommon::SessionEvent event;
     event.set_session_start_time(sessionStartTime);
     event.set_session_end_time(lastTickTime);

@@ -80,9 +80,6 @@ bool BackEventManager::HandleBackAction() {
     info.title = "&key.UI_POPUP_EXIT_Title";
     info.content = "&key.UI_POPUP_EXIT_Content";
     info.txtOk = "&key.UI_button_ok";
-    // The player may change their mind: the box is answered no as well as yes.
-    info.txtCancel = "&key.UI_button_cancel";
-    info.showCancel = true;
     info.onButtonOk = &BackEventManager::QuitConfirmed;
     UIInterface::Instance()->ShowMsgBox(info);
   } catch (const std::exception& e) {

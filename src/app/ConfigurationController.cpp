@@ -43,15 +43,25 @@ std::shared_ptr<ConfigurationController> ConfigurationController::Parse(const nl
   r.Read("Server_Notification_Enabled", c->Server_Notification_Enabled, "true or false");
   r.Read("Res_Server_URL_Release", c->Res_Server_URL_Release, "a text");
   r.Read("Res_Server_URL_Beta", c->Res_Server_URL_Beta, "a text");
+  r.Read("AndroidKeyStoreUseConfiguration", c->AndroidKeyStoreUseConfiguration, "true or false");
+  r.Read("AndroidKeyStorePath", c->AndroidKeyStorePath, "a text");
+  r.Read("AndroidKeyStorePass", c->AndroidKeyStorePass, "a text");
+  r.Read("AndroidKeyStoreAlias", c->AndroidKeyStoreAlias, "a text");
+  r.Read("AndroidKeyStoreAliasPass", c->AndroidKeyStoreAliasPass, "a text");
   r.Read("_AesKey", c->aesKey_, "a text");
   r.Read("_RC4Key", c->rc4Key_, "a text");
   r.Read("kUserPermissionLoginToken", c->kUserPermissionLoginToken, "true or false");
   r.Read("kUserPermissionBasicInfo", c->kUserPermissionBasicInfo, "true or false");
   r.Read("kUserPermissionPublish", c->kUserPermissionPublish, "true or false");
   r.Read("kUserPermissionFriendList", c->kUserPermissionFriendList, "true or false");
+  r.Read("iOSAddPushNotification", c->iOSAddPushNotification, "true or false");
+  r.Read("iOSAddSignInWithApple", c->iOSAddSignInWithApple, "true or false");
+  r.Read("AESToolPath", c->AESToolPath, "a text");
   r.Read("UPDATE_URL", c->UPDATE_URL, "a text");
   r.Read("PrivacyPolicyURL", c->PrivacyPolicyURL, "a text");
   r.Read("TermsOfServiceURL", c->TermsOfServiceURL, "a text");
+  r.Read("DebugBuildAppBundle", c->DebugBuildAppBundle, "true or false");
+  r.Read("ReleaseBuildAppBundle", c->ReleaseBuildAppBundle, "true or false");
   FromEnvironment(kSecretReleaseVariable, c->secretRelease_);
   FromEnvironment(kSecretBetaVariable, c->secretBeta_);
   FromEnvironment(kServerUrlVariable, c->API_Server_URL_Release);
@@ -75,9 +85,6 @@ ConfigurationController* ConfigurationController::Instance() {
     } else {
       loaded = Parse(asset->data, ConfigurationControllerPath);
     }
-    // One asset serves every build: a debug build's configuration is at least DEBUG, so that its debug
-    // overlays can show; other builds take the asset's version as it stands.
-    if (ClientBuild::isDebug && loaded->version == 0) loaded->version = 1;
     DebugSettings::Instance()->ReleaseConfiguration = loaded->version == 0;
   }
   return loaded.get();

@@ -57,9 +57,6 @@ bool SaveLoaded() {
 
 bool FromLevel() { return ClientMgr::Instance()->EnterScene == SceneType::MatchGame; }
 
-// The guide step that explains the mission-chain panel.
-constexpr int32_t kMissionChainTip = 202010;
-
 }  // namespace
 
 void StateLogin::Enter(Framework::Game&, std::function<void()> onChangeSuccess, const Framework::FsmParamList&) {
@@ -77,8 +74,6 @@ StateInHome::StateInHome() {
       {"CheckBattlePassGuide", [this] { return CheckBattlePassGuide(); }},
       {"CheckTMEntranckGuide", [this] { return CheckTMEntranckGuide(); }},
       {"RewardMail", [this] { return CheckRewardMail(); }},
-      {"CheckLikeUs", [this] { return CheckLikeUs(); }, true},
-      {"CheckRateUs", [this] { return CheckRateUs(); }, true},
       {"CheckRVShop", [this] { return CheckRVShop(); }, true},
       {"BundlePopup", [this] { return CheckBundlePopup(); }, true},
   };
@@ -244,10 +239,6 @@ void StateInHome::CheckSomething() {
 bool StateInHome::CheckMissionChain() {
   auto* levels = InGameLevelSubSystem::Instance();
   auto* home = UIMainGroupController::Instance.get();
-  // The chain's tip speaks of its panel: it waits for a home that shows one.
-  if (home && home->MissionChainPart() &&
-      GuideSubSystem::Instance()->TriggerGuide(GuideTriggerType::FixTrigger, {kMissionChainTip}))
-    return true;
   if (levels->HasMissionChain() && levels->GetUnClearedMissionProgress() > 0) {
     if (home) home->CheckMissionChainComplete();
     return true;

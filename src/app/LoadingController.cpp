@@ -1,6 +1,5 @@
 // The boot sequence.
 #include "app/LoadingController.h"
-#include "app/LoginController.h"
 
 #include "app/FirstRunGrant.h"
 #include "app/Global.h"
@@ -46,6 +45,7 @@
 #include "framework/utils/TextFormat.h"
 #include "home/model/HomeDataConfigManager.h"
 #include "home/RoomManager.h"
+#include "sdk/asset/DownloadManager.h"
 #include "home/resources/ResourceUpdateSubSystem.h"
 #include "home/story/CGVideoManager.h"
 #include "home/resources/StoryDataConfigManager.h"
@@ -503,11 +503,16 @@ engine::Routine LoadingController::LoadConfig() {
   QuenlowSDK::Asset::HotPatchLoader::Init();
 }
 
+QuenlowSDK::Asset::FileSet LoadingController::FiterUpdateFiles(const QuenlowSDK::Asset::FileSet& srcDict) {
+  return QuenlowSDK::Asset::DownloadManager::FiterUpdateFiles(srcDict);
+}
+
 void LoadingController::DoSomeInit() {
   StorySubSystem::Instance()->InitStoryTrigger();
   GuideSubSystem::Instance()->Init();
-  // A finished room opens the way to the next one at login.
-  LoginController::initRoomFirstTime();
+  // Rebuilt only: the next room is unlocked by the login window, not here.
+  RoomManager::Instance()->Release();
+  RoomManager::Instance()->InitStorage();
 }
 
 engine::Routine LoadingController::CheckHomeRes() {

@@ -11,6 +11,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EventDispatcher.h"
+#include "sdk/asset/VersionInfo.h"
 
 // "SPEED_UP_LOADING_ANIMATION": the speed factor for the loading animation.
 class SpeedUpLoadingAnimation : public Framework::BaseEvent {
@@ -65,6 +66,8 @@ class LoadingController : public engine::Behaviour {
   // what is in flight stops now; else a stall, said as a slow server, whose requests go on until the choice.
   void TipNetworkError(bool abortDownloads = true);
   bool CanOfflineEnterNextScene() const { return true; }
+  // The entries (file name to md5) whose file in the download folder is missing or has another md5.
+  static QuenlowSDK::Asset::FileSet FiterUpdateFiles(const QuenlowSDK::Asset::FileSet& srcDict);
 
   // What tests and the run's log read: the milestones reached in order, the shown and target percentages.
   const std::vector<std::string>& Milestones() const { return milestones_; }

@@ -32,11 +32,6 @@ void SceneFsm::OnDestroy() {
 void SceneFsm::InitState() { mFsm->InitCurrentState(GetState(SceneType::Loading), FsmObjs{SceneType::Home}); }
 
 void SceneFsm::ChangeScene(SceneType type, const FsmObjs& objs) {
-  if (std::find(pending_.begin(), pending_.end(), type) != pending_.end()) {
-    QuenlowSDK::DebugUtil::LogWarning("SceneFsm.ChangeScene: a change to {0} is already waiting; this one is ignored",
-                                      SceneTypeName(type));
-    return;
-  }
   pending_.push_back(type);
   StartCoroutine(ChangeLater(type, objs));
 }

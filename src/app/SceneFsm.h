@@ -21,8 +21,7 @@ class SceneFsm : public engine::Behaviour {
 
   // Enters Loading at once with [Home]: no exit step, no wait.
   void InitState();
-  // Carried out two frames later. A second request for the same scene while one is still waiting is the
-  // same request made twice (a double tap, a retry racing a result): it is refused with a log line.
+  // Carried out two frames later; requests made in one frame all run, in the order made.
   void ChangeScene(SceneType type, const FsmObjs& objs = {});
   void UpdateCurrFSM(float deltaTime) { mFsm->FsmUpdate(deltaTime); }
   SceneType GetCurrSceneType() const { return TypeOf(mFsm->GetCurrentState()); }

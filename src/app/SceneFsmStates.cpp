@@ -75,15 +75,19 @@ engine::Routine SceneFsmLoading::LoadScene(FsmObjs objs) {
   }
   m_IsLoading = true;
   QuenlowSDK::DebugUtil::Log("SceneFsmLoading:LoadScene  1 ");
-  co_await engine::NextFrame{};
   QuenlowSDK::DebugUtil::Log("SceneFsmLoading:LoadScene  2 ");
+  co_await engine::NextFrame{};
+  QuenlowSDK::DebugUtil::Log("SceneFsmLoading:LoadScene  3 ");
   engine::GameObject* ctr = engine::GameObject::Find("LoadingCtr").get();
   LoadingController* controller = ctr ? ctr->GetComponent<LoadingController>().get() : nullptr;
+  QuenlowSDK::DebugUtil::Log("SceneFsmLoading:LoadScene  4 ");
   if (controller)
     controller->SetThroughParm(objs);
   else
     QuenlowSDK::DebugUtil::LogError("SceneFsmLoading: no LoadingCtr with its LoadingController in {0}",
                                     LoadingController::SceneNameOf(SceneType::Loading));
+  QuenlowSDK::DebugUtil::Log("SceneFsmLoading:LoadScene  5 ");
+  QuenlowSDK::DebugUtil::Log("SceneFsmLoading:LoadScene  6 ");
   QuenlowSDK::DebugUtil::Log("SceneFsmLoading:LoadScene  7 ");
   m_IsLoading = false;
 }

@@ -11,6 +11,7 @@
 #include "engine/media/AudioClip.h"
 #include "engine/platform/Prefs.h"
 #include "engine/routines/Wait.h"
+#include "framework/utils/StackTrace.h"
 #include "framework/core/EventEnum.h"
 #include "framework/core/Main.h"
 #include "framework/scene/PathManager.h"
@@ -220,7 +221,7 @@ void StateTMatchLobby::Exit(Framework::Game& entity) {
 }
 
 engine::Routine StateTMatchLobby::DelayHideTransition(float checkTime) {
-  DebugUtil::Log("StateTMatchLobby DelayHideTransition {0}", checkTime);
+  DebugUtil::Log("StateTMatchLobby DelayHideTransition {0}\n{1}", checkTime, Framework::CurrentStackTrace());
   float start = engine::Time::time();
   co_await engine::NextFrame{};
   while (engine::Time::time() - start < checkTime && !TMatchModel::Instance()->IsTMatchLeave)

@@ -9,6 +9,7 @@
 #include "engine/routines/TweenShortcuts.h"
 #include "home/RoomManager.h"
 #include "triplematch/TMatchModel.h"
+#include "ui/CameraManager.h"
 #include "services/NotificationManager.h"
 #include "ui/windows/NoticeController.h"
 #include "ui/UIManager.h"
@@ -35,6 +36,8 @@ void TarvelDataUtils::BackToLogin() {
   UIManager::Instance()->SaveExistWindows();
   UIManager::Instance()->RemoveSavedWindows();
   fsm->ChangeScene(SceneType::Loading, FsmObjs{SceneType::Home});
+  if (engine::Camera* camera = Framework::CameraManager::MainCamera())
+    camera->transform()->SetPosition(engine::Vector3(0, 0, 0));
 }
 
 void TarvelDataUtils::OpenQuitGame(std::function<void()> cancelAction) {

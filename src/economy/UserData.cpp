@@ -90,8 +90,8 @@ void UserData::SetRes(ResourceId resourceId, int32_t count) {
       break;
     case ResourceId::Energy: EnergyModel::Instance()->SetEnergy(count); break;
     case ResourceId::infinity_energy:
-      // The seconds left from now: the end time is what a grant or a spend moves.
-      EnergyModel::Instance()->SetEnergyUnlimitedTimeDirectly(int64_t{std::max(count, 0)} * 1000);
+      // Only the delayed display: the end time is what a grant or a spend moves.
+      EnergyModel::Instance()->SetEnergyUnlimitedTimeDelay(int64_t{count} * 1000);
       break;
     case ResourceId::RemoveAd: Record<StorageMain>()->SetRemoveAd(count > 0); break;
     case ResourceId::RemoveAdWithTime:
@@ -153,6 +153,7 @@ void UserData::AddRes(const std::vector<ItemData>& items, int32_t reason, const 
 
 bool UserData::CosumeRes(ResourceId resourceId, int32_t count, int32_t reason, const std::string& data1,
                          const std::string& data2, const std::string& data3, const std::string& data4) {
+  // No amount goes below 0: a spend the wallet does not cover would hand out what was never paid for.
   if (!CanAford(resourceId, count)) {
     QuenlowSDK::DebugUtil::LogError("UserData: spending {0} of resource {1} refused; {2} held", count, Id(resourceId),
                                     GetRes(resourceId));

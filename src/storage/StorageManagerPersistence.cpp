@@ -111,6 +111,8 @@ bool StorageManager::LoadRecords(const std::string& text, bool clearFirst, std::
     bool member = it != doc.end() && !it->is_null();
     if (!member && !clearFirst) continue;
     filled[i] = record->Clone();
+    // Clear also resets the masked counters, which have no property: a save taken over this one that lacks
+    // them must not keep this device's coins or diamonds beside its own.
     if (clearFirst) filled[i]->Clear();
     if (!member) continue;
     try {
@@ -168,6 +170,7 @@ void StorageManager::ReadFromLocal() {
   if (engine::Prefs::HasKey(storageKey)) {
     std::string raw = engine::Prefs::GetString(storageKey), text, why;
     if (decipher(raw, text, why) && LoadRecords(text, false, why)) {
+      // The size, not the save itself: a whole save never goes to the log.
       DebugUtil::Log(" read storage json from local : {0} bytes", text.size());
       lastSaveSize_ = text.size();
     } else {

@@ -49,17 +49,7 @@ auto StorageManager::OnReply(uint64_t ticket, F handler) {
     // A second answer to a finished request must not release another request's lock.
     if (alive.expired() || !HoldsSyncLock(ticket)) return;
     handler(std::forward<decltype(args)>(args)...);
-    StartWaitingFetches();
   };
-}
-
-// Fetches that waited for the lock start one at a time, whatever else the manager is doing.
-void StorageManager::StartWaitingFetches() {
-  while (!syncLock() && !waitingFetches_.empty()) {
-    Done cb = std::move(waitingFetches_.front());
-    waitingFetches_.erase(waitingFetches_.begin());
-    Fetch(std::move(cb));
-  }
 }
 
 void StorageManager::CallHeldCallback(bool ok) {
@@ -79,6 +69,7 @@ void StorageManager::UploadProfile() {
   // the same walk writes the copy that is sent.
   std::string json;
   SaveToLocal(&json);
+  // Size and version, not the save itself: a whole save never goes to the log.
   DebugUtil::Log("start upload profile : {0} bytes, version {1}", json.size(), _localVersion);
   Protocol::CUpdateProfile request;
   request.mutable_profile()->set_json(std::move(json));
@@ -109,15 +100,8 @@ void StorageManager::UploadProfile() {
 }
 
 void StorageManager::GetOrCreateProfile(Done cb) {
-  if (!Account::AccountManager::Instance()->HasLogin()) {
-    if (cb) cb(false);
-    return;
-  }
-  // One profile request at a time: this one starts when the one in flight has answered.
-  if (syncLock()) {
-    waitingFetches_.push_back(std::move(cb));
-    return;
-  }
+  // The fetch at login goes out at once, even beside an upload in flight; its own ticket keeps the
+  // lock held until both have answered, so no second upload starts meanwhile.
   Fetch(std::move(cb));
 }
 

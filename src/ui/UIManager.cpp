@@ -81,8 +81,7 @@ UIWindow* UIManager::Create(const std::string& path, UIWindowType type, UIWindow
                             const std::string& className) {
   UIWindow* window = UIRoot::Instance()->CreateWindow(path, type, layer, className);
   if (!window) {
-    // The root has already reported the cause as the one error line.
-    CommonUtils::LogWarning("Create ui fail: " + path);
+    CommonUtils::LogError("Create ui fail: " + path);
     return nullptr;
   }
   mMemoryWindows[path] = engine::Ref<UIWindow>(window);
@@ -268,7 +267,14 @@ void UIManager::ClearAllWindows() {
   DropDestroyed();
 }
 
-bool UIManager::Back() { return OfferBack(false); }
+// The first window in memory order that is not `Fixed` answers, shown or hidden; the device key takes the
+// app's back-key chain instead, which offers it to the window the player sees on top.
+bool UIManager::Back() {
+  if (mMemoryWindows.empty()) return false;
+  for (const auto& [path, window] : mMemoryWindows)
+    if (window && window->m_WindowType != UIWindowType::Fixed) return window->OnBack();
+  return false;
+}
 
 bool UIManager::BackFixed() { return OfferBack(true); }
 

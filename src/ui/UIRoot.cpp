@@ -25,6 +25,7 @@
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/Utils.h"
 #include "storage/CommonRecord.h"
+#include "ui/widgets/input/SliderZero.h"
 
 using engine::GameObject;
 
@@ -110,6 +111,8 @@ void UIRoot::FindLoadingChildren() {
   if (!loading->GetComponent<engine::Slider>())
     if (auto* slider = Child(loading, "Slider"); slider && !slider->GetComponent<engine::Slider>())
       slider->AddComponent<engine::Slider>();
+  // After the slider, so that it finds it: the bar reads 0 whenever the screen is hidden.
+  if (!loading->GetComponent<SliderZero>()) loading->AddComponent<SliderZero>();
   auto ref = [&](const char* path) {
     GameObject* found = Child(loading, path);
     return found ? engine::Ref<GameObject>(found) : engine::Ref<GameObject>();

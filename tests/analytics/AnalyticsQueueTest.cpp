@@ -27,7 +27,13 @@ class AnalyticsQueueTest : public storage_testing::StorageTest {
   void SetUp() override {
     StorageTest::SetUp();
     engine::testing::CaptureSdkLog(sdkLog);
+    // A session seen just now, so that the first check is not a first run (which reports an empty session).
+    const uint64_t now = static_cast<uint64_t>(clock->NowUtcMs());
+    Prefs::SetString(BIManager::SESSION_STATE_KEY,
+                     nlohmann::json({{"lastTickTime", now}, {"sessionStartTime", now}}).dump());
   }
+  // For a queue that runs without Start: the session check reads what the store says.
+  void LoadSessionState() { BI()->sessionState().Load(); }
   BIManager* BI() { return BIManager::Instance(); }
   void Queue(int n) {
     for (int i = 0; i < n; ++i) BI()->SendCommonGameEvent(CommonGameEventType::LoginStart, {std::to_string(i)});
@@ -77,6 +83,7 @@ TEST_F(AnalyticsQueueTest, FullQueueDropsExactlyTheOldestWithOneWarningEach) {
 
 TEST_F(AnalyticsQueueTest, SendsBatchesOfAtMost128Every16SecondsWithCommonBlocks) {
   InitManager();
+  LoadSessionState();
   Get<StorageCommon>()->SetPlayerId(77);
   Queue(300);
   std::vector<int> sizes;
@@ -105,6 +112,7 @@ TEST_F(AnalyticsQueueTest, SendsBatchesOfAtMost128Every16SecondsWithCommonBlocks
 
 TEST_F(AnalyticsQueueTest, AFailingBatchIsTriedSixTimesAndOfflineWaitsAreNotCounted) {
   InitManager();
+  LoadSessionState();
   Queue(5);
   RunSeconds(16.2f, 0.1f);
   // Runs until the next attempt reaches the server; the seconds it took.
@@ -214,9 +222,10 @@ TEST_F(AnalyticsQueueTest, SessionRules) {
     }
     return out;
   };
+  Prefs::DeleteKey(BIManager::SESSION_STATE_KEY);  // nothing seen before
   uint64_t t0 = static_cast<uint64_t>(clock->NowUtcMs());
-  BI()->Start();  // first run: a session opens, no empty session is reported
-  EXPECT_TRUE(sessions().empty());
+  BI()->Start();  // first run: the empty session 0..0 is reported and one opens now
+  EXPECT_EQ(sessions(), (std::vector<std::pair<uint64_t, uint64_t>>{{0, 0}}));
   EXPECT_EQ(BI()->sessionState().sessionStartTime, t0);
 
   struct Case {
@@ -286,7 +295,8 @@ TEST_F(AnalyticsQueueTest, ADamagedSessionStateIsKeptAside) {
     reread.Load();
     EXPECT_EQ(reread.lastTickTime, now);
   }
-  EXPECT_EQ(BI()->QueueCount(), 0u);
+  // Each damaged state reads as a first run, whose empty session is reported.
+  EXPECT_EQ(BI()->QueueCount(), std::size(damaged));
 }
 
 TEST_F(AnalyticsQueueTest, ErrorRateLimitAndForwardingNames) {

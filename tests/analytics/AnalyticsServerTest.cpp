@@ -60,6 +60,12 @@ class AnalyticsServerTest : public storage_testing::StorageTest {
     engine::testing::CaptureSdkLog(sdkLog);
     server = std::make_unique<GameServer>();
     HALVORY_REQUIRE_GAME_SERVER(*server);
+    // A session seen just now: the queue's first session check is then no first run, which would report an
+    // empty session beside the events counted here.
+    const uint64_t now = static_cast<uint64_t>(clock->NowUtcMs());
+    engine::Prefs::SetString(BIManager::SESSION_STATE_KEY,
+                             nlohmann::json({{"lastTickTime", now}, {"sessionStartTime", now}}).dump());
+    BI()->sessionState().Load();
   }
   void TearDown() override {
     server.reset();

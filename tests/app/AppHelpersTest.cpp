@@ -108,6 +108,22 @@ TEST_F(AppHelpersTest, BackToLoginFromTheLoadingSceneDoesNothing) {
   EXPECT_EQ(fsm->PendingChanges(), 0u);
 }
 
+TEST_F(AppHelpersTest, BackToLoginPutsTheMainCameraBackAtTheOrigin) {
+  auto go = engine::GameObject::Create("SceneFsm");
+  engine::DontDestroyOnLoad(go);
+  auto* fsm = go->AddComponent<SceneFsm>().get();
+  fsm->ChangeScene(SceneType::TMLobby);
+  RunFrames(4);
+  ASSERT_EQ(fsm->GetCurrSceneType(), SceneType::TMLobby);
+  auto cameraGo = engine::GameObject::Create("Main Camera");
+  cameraGo->tag = "MainCamera";
+  auto* camera = cameraGo->AddComponent<engine::Camera>().get();
+  ASSERT_EQ(engine::Camera::main().get(), camera);
+  cameraGo->transform()->SetPosition(engine::Vector3(3, 4, -5));
+  TarvelDataUtils::Instance()->BackToLogin();
+  EXPECT_EQ(cameraGo->transform()->position(), engine::Vector3(0, 0, 0));
+}
+
 // Leaving the triple-match mode for home, by the transition or back through login, gives the root canvas the
 // home mode's reference resolution and match back; the lobby's portrait setting would otherwise stay.
 TEST_F(AppHelpersTest, LeavingTheTripleMatchModeRestoresTheHomeCanvasScaling) {

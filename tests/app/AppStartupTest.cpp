@@ -143,7 +143,7 @@ TEST_F(AppStartupTest, UnitsAreSetUpAndStartedInListOrderAndReleasedInReverse) {
   Probe::steps = nullptr;
 }
 
-TEST_F(AppStartupTest, ASceneChangeRunsTwoFramesAfterItsRequestAndADoubleRequestRunsOnce) {
+TEST_F(AppStartupTest, SceneChangesRunTwoFramesAfterTheirRequestsAllOfThemInTheOrderMade) {
   auto go = engine::GameObject::Create("SceneFsm");
   go->AddComponent<KeepAcrossScenes>();
   auto* fsm = go->AddComponent<SceneFsm>().get();
@@ -151,13 +151,13 @@ TEST_F(AppStartupTest, ASceneChangeRunsTwoFramesAfterItsRequestAndADoubleRequest
   RunFrames(1);
 
   fsm->ChangeScene(SceneType::TMGame);
-  fsm->ChangeScene(SceneType::TMGame);  // the same request again, as a double tap makes it
+  fsm->ChangeScene(SceneType::TMGame);  // the same request again runs too
   fsm->ChangeScene(SceneType::TMLobby);
-  EXPECT_TRUE(LogContains("a change to TMGame is already waiting; this one is ignored"));
+  EXPECT_EQ(fsm->PendingChanges(), 3u);
   RunFrames(1);
   EXPECT_EQ(fsm->GetCurrSceneType(), SceneType::Non);
   RunFrames(1);
-  // Both different requests ran, in the order made: each a whole exit and enter.
+  // Every request ran, in the order made: each a whole exit and enter.
   EXPECT_EQ(fsm->GetCurrSceneType(), SceneType::TMLobby);
   EXPECT_EQ(fsm->GetPreSceneType(), SceneType::TMGame);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "TMatchLobby");

@@ -51,6 +51,8 @@ TEST_F(BackEventManagerTest, TheBackKeyClosesTheTopWindowThenAsksToQuit) {
   ASSERT_NE(box, nullptr) << "with no window open, the press asks to quit";
   EXPECT_TRUE(GameLogContains("BackEvent:QuitConfirm:true,priority:1000"));
   EXPECT_FALSE(engine::Application::IsQuitRequested());
+  EXPECT_FALSE(box->transform()->Find("GeneralPopupContent/ButtonGroup/ButtonCancel")->gameObject()->activeSelf())
+      << "the box names OK only";
 
   TapAt(box, "GeneralPopupContent/ButtonGroup/ButtonOK");
   EXPECT_TRUE(engine::Application::IsQuitRequested());

@@ -312,6 +312,24 @@ TEST_F(BootSequenceTest, AReturningPlayerStartsAtHomeAndKeepsTheFirstRunStamp) {
   EXPECT_EQ(RedPointCenter::Instance()->Get("menu"), 1);
 }
 
+// Only the login window opens the room after a finished one; a start that skips it leaves the rooms as saved.
+TEST_F(BootSequenceTest, AStartWithoutTheLoginWindowLeavesTheRoomAfterAFinishedOneLocked) {
+  ASSERT_EQ(Boot(), SceneType::MatchGame);
+  Room* first = RoomManager::Instance()->GetRoom(1);
+  ASSERT_NE(first, nullptr);
+  for (const auto& row : first->Data()->NodeConfigs()) first->Data()->BuyNode(row->id);
+  const int32_t next = HomeDataConfigManager::Instance()->GetNextRoomID(1);
+  ASSERT_GT(next, 1);
+  ASSERT_FALSE(RoomManager::Instance()->IsRoomUnlocked(next));
+  StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(1);
+  ASSERT_TRUE(StorageManager::Instance()->SaveToLocal());
+
+  Restart();
+  ASSERT_EQ(Boot(false), SceneType::Home);
+  ASSERT_TRUE(RoomManager::Instance()->GetRoom(1)->IsAllMainNodesFinished());
+  EXPECT_FALSE(RoomManager::Instance()->IsRoomUnlocked(next));
+}
+
 // A server that answers every request 25 s late: the loading screen says it waits for the server within
 // 3 s and offers to play offline within 10 s, in words of its own (the server is slow, nothing failed);
 // going offline reaches the first level.

@@ -59,15 +59,31 @@ TEST_F(ConfigurationControllerTest, TheShippedAssetLoadsOnceWithNoBuiltInSecret)
   ClientBuild::isDebug = wasDebug;
 }
 
-// The shipped asset says RELEASE; a debug build's configuration is DEBUG all the same, so that its overlays
-// can show when the tester asks for them.
-TEST_F(ConfigurationControllerTest, ADebugBuildReadsTheShippedAssetAsADebugConfiguration) {
+// Every build takes the asset's version as it stands; an asset without one is a beta configuration.
+TEST_F(ConfigurationControllerTest, EveryBuildReadsTheVersionAsItStandsAndItsDefaultIsBeta) {
   const bool wasDebug = ClientBuild::isDebug;
   ClientBuild::isDebug = true;
   ConfigurationController::Drop();
-  EXPECT_EQ(ConfigurationController::Instance()->version, 1);
-  EXPECT_FALSE(DebugSettings::Instance()->ReleaseConfiguration);
+  EXPECT_EQ(ConfigurationController::Instance()->version, 0);
+  EXPECT_TRUE(DebugSettings::Instance()->ReleaseConfiguration);
   ClientBuild::isDebug = wasDebug;
+
+  nlohmann::json data = BothEnvironments(0);
+  data.erase("version");
+  data["DebugBuildAppBundle"] = true;
+  data["AndroidKeyStoreAlias"] = "upload";
+  data["iOSAddSignInWithApple"] = true;
+  data["AESToolPath"] = "tools/aes";
+  auto c = ConfigurationController::Parse(data, "test");
+  EXPECT_EQ(c->version, 1);
+  EXPECT_EQ(c->APIServerURL(), "https://beta.example/");
+  EXPECT_TRUE(c->BuildAppBundle()) << "the beta switch";
+  EXPECT_EQ(c->AndroidKeyStoreAlias, "upload");
+  EXPECT_TRUE(c->iOSAddSignInWithApple);
+  EXPECT_EQ(c->AESToolPath, "tools/aes");
+  data["version"] = 0;
+  EXPECT_FALSE(ConfigurationController::Parse(data, "test")->BuildAppBundle()) << "the release switch";
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u);
 }
 
 TEST_F(ConfigurationControllerTest, AWrongFieldIsNamedButItsValueNeverShows) {
@@ -81,7 +97,8 @@ TEST_F(ConfigurationControllerTest, AWrongFieldIsNamedButItsValueNeverShows) {
   EXPECT_TRUE(LogContains("Settings/ConfigurationController: \"API_Server_Secret_Release\" must be a text"));
   EXPECT_TRUE(LogContains("\"Socket_IO_Enabled\" must be true or false"));
   EXPECT_FALSE(LogContains("123456789"));
-  EXPECT_EQ(c->version, 0);  // the default: release
+  EXPECT_EQ(c->version, 1);  // the default
+  c->version = 0;
   EXPECT_EQ(c->APIServerSecret(), "") << "the release secret did not read";
   EXPECT_FALSE(c->SocketIOEnabled());
 

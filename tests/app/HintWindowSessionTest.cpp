@@ -43,8 +43,8 @@ TEST_F(HintWindowSessionTest, TheFirstWinsHomeShowsNoPanelAndSaysNothingOfIt) {
   EXPECT_NE(LiveBoard(), nullptr);
 }
 
-TEST_F(HintWindowSessionTest, TheFirstHomeWithThePanelShowsTheTipOnce) {
-  // A player past the level the chain starts at: its panel is on home, and the tip with it.
+// The mission-chain check only shows the chain: its tip is no step of the home checks.
+TEST_F(HintWindowSessionTest, AHomeWithThePanelShowsNoTipFromItsChecks) {
   ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
   ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
   auto* storage = StorageManager::Instance();
@@ -54,17 +54,8 @@ TEST_F(HintWindowSessionTest, TheFirstHomeWithThePanelShowsTheTipOnce) {
   engine::testing::CaptureSdkLog(log);
   ASSERT_TRUE(LandHome());
   ASSERT_NE(UIMainGroupController::Instance->MissionChainPart(), nullptr) << "home shows the chain's panel";
-  EXPECT_EQ(TipsShown(), 1u) << "the tip opened over the panel";
-  EXPECT_TRUE(TipRecorded()) << "its pages read, the step is recorded";
-  EXPECT_EQ(engine::FindObjectOfType<GuideMissionChainController>(), nullptr) << "the tip closed";
-
-  // The restart made a new storage manager.
-  ASSERT_TRUE(StorageManager::Instance()->WaitForSaves());
-  NewProcessOnTheSameData();
-  engine::testing::CaptureSdkLog(log);
-  ASSERT_TRUE(LandHome());
-  EXPECT_NE(UIMainGroupController::Instance->MissionChainPart(), nullptr);
-  EXPECT_EQ(TipsShown(), 1u) << "shown once";
+  EXPECT_EQ(TipsShown(), 0u);
+  EXPECT_FALSE(TipRecorded());
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ TEST_F(HomeCheckChainTest, TheFirstCheckThatShowsSomethingEndsTheRun) {
   const std::vector<std::string> homeRun = {"CheckMissionChain", "battle pass result", "CheckBattlePassGuide",
                                             "CheckTMEntranckGuide", "RewardMail"};
   std::vector<std::string> levelRun = homeRun;
-  levelRun.insert(levelRun.end(), {"CheckLikeUs", "CheckRateUs", "CheckRVShop", "BundlePopup"});
+  // Like-us and rate-us are checks of the state, but not in the chain.
+  levelRun.insert(levelRun.end(), {"CheckRVShop", "BundlePopup"});
   const std::vector<Case> cases = {
       {SceneType::MatchGame, {"CheckBattlePassGuide", "RewardMail"},
        {"CheckMissionChain", "battle pass result", "CheckBattlePassGuide"}, "CheckBattlePassGuide"},

@@ -2,6 +2,8 @@
 // settings group, win and loss, driven through the board and the window's own buttons.
 #include <gtest/gtest.h>
 
+#include "app/UISubSystem.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -392,13 +394,13 @@ TEST_F(InLevelWindowTest, TheBackKeyPutsAnArmedBoosterAwayBeforeItAsksToQuit) {
   Press("Root/BottomGroup/ButtonGroup/ButtonHammer");
   RunFrames(30);
   ASSERT_NE(board->PWMng().CurPower(), nullptr);
-  ASSERT_TRUE(UIManager::Instance()->Back());
+  ASSERT_TRUE(UISubSystem::WindowsBack());
   RunFrames(10);
   EXPECT_EQ(board->PWMng().CurPower(), nullptr) << "the key cancels the booster";
   EXPECT_FALSE(Active(window->gameObject(), "Root/UsePropsGroup"));
   EXPECT_EQ(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIQuitGame), nullptr) << "and asks nothing";
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_POWER_HAMMER), 2) << "nothing was used";
-  ASSERT_TRUE(UIManager::Instance()->Back());
+  ASSERT_TRUE(UISubSystem::WindowsBack());
   RunFrames(3);
   EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIQuitGame), nullptr) << "then it asks to quit";
 }

@@ -178,7 +178,12 @@ class PlayerSession : public BootToBoard {
     ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UIMainGroup, UIMainGroupController::PlayButtonPath) &&
                                          UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin); },
                          60 * 5))
-        << "the home play button opened no level start window";
+        << "the home play button opened no level start window" << [] {
+             std::string out;
+             for (auto l : {UIWindowLayer::Normal, UIWindowLayer::ForeGround, UIWindowLayer::Tips, UIWindowLayer::Notice, UIWindowLayer::Guide, UIWindowLayer::Waiting})
+               for (auto* w : UIManager::Instance()->LayerWindows(l)) out += " " + w->WindowName() + (w->gameObject()->activeInHierarchy() ? "+" : "-");
+             return out;
+           }();
     const int32_t lives = Now().lives;
     // The tutorial may press play itself (its step on the level start window); either way the window goes.
     ASSERT_TRUE(RunUntil([this] {

@@ -192,8 +192,8 @@ TEST_F(SdlHomeScreenshotTest, TheTopBarTheRoomListAndTheQuitBoxAreLaidOutWithout
   halvory::testing::ExpectTextsInsideTheirImages(box->gameObject());
   engine::Transform* buttons = box->transform()->Find("GeneralPopupContent/ButtonGroup");
   ASSERT_NE(buttons, nullptr);
-  EXPECT_TRUE(buttons->Find("ButtonCancel")->gameObject()->activeInHierarchy()) << "the box can be answered no";
-  halvory::testing::ExpectNoOverlap(buttons->Find("ButtonCancel"), buttons->Find("ButtonOK"));
+  EXPECT_FALSE(buttons->Find("ButtonCancel")->gameObject()->activeInHierarchy()) << "the box names OK only";
+  EXPECT_TRUE(buttons->Find("ButtonOK")->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // screen, 4.5:1 for smaller), overlays drawn over them counted, and the shop's close cross stands out from its disc.
 #include <gtest/gtest.h>
 
+#include "app/UISubSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -119,9 +121,9 @@ TEST_F(SdlTMatchTextContrastTest, TheLobbyPreparationHelpAndShopLabelsStandOutFr
   ExpectReadable(help, "Root/InsideGroup/InsideGroup/Item1/Label");
   ExpectReadable(help, "Root/InsideGroup/InsideGroup/Item1/Prop1/NumberText");
   ExpectReadable(help, "Root/InsideGroup/InsideGroup/Item2/Prop1/NumberText");
-  M().Back();
+  UISubSystem::WindowsBack();
   RunSeconds(0.8f);
-  M().Back();
+  UISubSystem::WindowsBack();
   RunSeconds(0.8f);
 
   IapDataConfigManager::Instance()->InitConfigs();

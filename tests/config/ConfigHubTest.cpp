@@ -218,3 +218,17 @@ TEST_F(ConfigHubTest, AnUndecodableCacheEntryIsKeptAsideAndStartUpGoesOn) {
 
 
 }  // namespace
+
+TEST(ConfigHubUtilTest, DebugStringKeepsTwoHundredCharactersWholeCharactersIncluded) {
+  std::string wide;
+  for (int i = 0; i < 201; ++i) wide += "\xE9\x87\x91";  // 金, three bytes each
+  struct Case { std::string in, out; };
+  const Case cases[] = {
+      {"", ""},
+      {std::string(200, 'a'), std::string(200, 'a')},
+      {std::string(201, 'a'), std::string(200, 'a') + "..."},
+      {wide.substr(0, 600), wide.substr(0, 600)},
+      {wide, wide.substr(0, 600) + "..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConfigHubUtil::DebugString(c.in), c.out) << c.in.size() << " bytes";
+}

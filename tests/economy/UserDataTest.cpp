@@ -80,6 +80,12 @@ TEST_F(UserDataTest, EveryIdIsKeptInTheSaveRecordThatOwnsIt) {
   }
 }
 
+TEST_F(UserDataTest, SettingUnlimitedEnergySetsOnlyItsDelayedDisplay) {
+  Wallet()->SetRes(ResourceId::infinity_energy, 90);
+  EXPECT_EQ(EnergyModel::Instance()->UnlimitedDelayShowTime, 90000);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::infinity_energy), 0) << "no unlimited energy is granted";
+}
+
 TEST_F(UserDataTest, ChangeEventsCarryTheNewCountAsCurrent) {
   std::vector<std::pair<int, int>> diamonds, coins, common;
   auto* bus = Framework::EventDispatcher::Instance();

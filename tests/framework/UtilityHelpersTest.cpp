@@ -22,6 +22,7 @@
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "framework/utils/EWUtils.h"
+#include "framework/utils/StackTrace.h"
 #include "framework/utils/myHelp.h"
 #include "network/APIManager.h"
 #include "sdk/platform/DeviceHelper.h"
@@ -287,6 +288,8 @@ TEST_F(UtilityHelpersTest, TaggedErrorLogReportsTheExceptionToAnalytics) {
   });
   engine::Application::ResetForTests();
   engine::testing::CaptureSdkLog(sdkLog);
+  const bool wasDebug = EWUtils::DebugBuild;
+  EWUtils::DebugBuild = true;
   EWUtils::LogError(std::invalid_argument("no analytics yet"), "early");  // before the queue exists: not reported
   BIManager::Instance();
   EXPECT_TRUE(errors().empty());
@@ -296,6 +299,16 @@ TEST_F(UtilityHelpersTest, TaggedErrorLogReportsTheExceptionToAnalytics) {
   EXPECT_EQ(std::count_if(sdkLog.begin(), sdkLog.end(),
                           [](const std::string& l) { return l.find("tqvn/") != std::string::npos; }),
             2);
+  // Any other build writes the tagged line only where it is asked for in every build, as an engine error.
+  EWUtils::DebugBuild = false;
+  sdkLog.clear();
+  EWUtils::Log("quiet", "Tag", EWUtils::LogLevel::Warning);
+  EWUtils::Log("loud", "Tag", EWUtils::LogLevel::Log, true);
+  EXPECT_EQ(std::count_if(sdkLog.begin(), sdkLog.end(),
+                          [](const std::string& l) { return l.find("tqvn/Tag") != std::string::npos; }),
+            0);
+  EXPECT_TRUE(LogContains("tqvn/Tag::loud"));
+  EWUtils::DebugBuild = wasDebug;
 }
 
 TEST_F(UtilityHelpersTest, EqualContentAndViewWidthsGiveZero) {
@@ -330,7 +343,10 @@ TEST_F(UtilityHelpersTest, DeletingStaysInsideThePersistentFolder) {
   myHelp::DelectDir(inside.string());
   EXPECT_TRUE(fs::exists(inside));
   EXPECT_TRUE(fs::is_empty(inside));
+  const bool wasDebug = EWUtils::DebugBuild;
+  EWUtils::DebugBuild = true;  // a debug build reports it
   myHelp::DelectDir((inside / "missing").string());  // reported, nothing deleted
+  EWUtils::DebugBuild = wasDebug;
   EXPECT_FALSE(sdkLog.empty());
 }
 
@@ -364,4 +380,11 @@ TEST_F(UtilityHelpersTest, SetJsonStrToObjFillsInPlaceAndSkipsNulls) {
   EXPECT_EQ(r.coins, 9);  // a failed fill changes nothing
 }
 
+}  // namespace
+
+namespace {
+TEST(StackTraceTest, TheTraceNamesTheCallsThatLedHereOneALine) {
+  const std::string trace = Framework::CurrentStackTrace();
+  EXPECT_GE(std::count(trace.begin(), trace.end(), '\n'), 2) << trace;
+}
 }  // namespace

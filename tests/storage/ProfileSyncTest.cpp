@@ -187,17 +187,20 @@ TEST_F(ProfileSyncTest, TakingTheServerCopyKeepsThePushTokenAndRejectsABadServer
   EXPECT_EQ(replaced, 1);
 }
 
-TEST_F(ProfileSyncTest, ALoginFetchWaitsForTheUploadInFlightAndAStaleReplyCannotReleaseItsLock) {
+TEST_F(ProfileSyncTest, ALoginFetchGoesOutBesideTheUploadInFlightAndAStaleReplyCannotReleaseItsLock) {
   SetVersions(10, 4, 4);
   Manager()->UploadProfile();
   int loginCalls = 0;
-  Manager()->GetOrCreateProfile([&](bool) { ++loginCalls; });
-  EXPECT_EQ(transport->pending.size(), 1u);  // the fetch has not been sent yet
+  Manager()->GetOrCreateProfile([&](bool ok) { loginCalls += ok ? 1 : 100; });
+  ASSERT_EQ(transport->pending.size(), 2u);  // the fetch did not wait for the upload's answer
+  EXPECT_EQ(transport->sent.back(), "CGetProfile");
   auto upload = transport->Take();
   upload.done(0, "", ServerProfileReply(true, 10, false));
-  RunFrames(2);
-  ASSERT_EQ(transport->sent.back(), "CGetProfile");
-  EXPECT_TRUE(Manager()->syncLock());
+  RunFrames(1);
+  EXPECT_TRUE(Manager()->syncLock());  // the fetch is still out
+  Manager()->SetLocalVersion(12);
+  Manager()->UploadProfile();  // no second upload while it is
+  EXPECT_EQ(transport->pending.size(), 1u);
   upload.done(0, "", ServerProfileReply(true, 10, false));  // a duplicate answer of the old request
   RunFrames(1);
   EXPECT_TRUE(Manager()->syncLock());
@@ -230,19 +233,6 @@ TEST_F(ProfileSyncTest, EveryRequestHoldsTheLockWithItsOwnTicket) {
   Answer(0);
   EXPECT_FALSE(Manager()->syncLock());
   EXPECT_EQ(Manager()->RemoteVersionACK(), 11u);
-}
-
-TEST_F(ProfileSyncTest, AWaitingLoginFetchStartsWhenTheLockFreesEvenWithTimersOff) {
-  Manager()->uploadEnable = false;
-  SetVersions(10, 4, 4);
-  Manager()->UploadProfile();
-  int loginCalls = 0;
-  Manager()->GetOrCreateProfile([&](bool ok) { loginCalls += ok ? 1 : 100; });
-  Answer(0, ServerProfileReply(true, 10, false));
-  ASSERT_EQ(transport->sent.back(), "CGetProfile");
-  Answer(0, ServerProfileReply(false, 10, false));
-  EXPECT_EQ(loginCalls, 1);
-  EXPECT_FALSE(Manager()->syncLock());
 }
 
 // A child keeps settling conflicts, alternately taking the server's copy and keeping its own, and is

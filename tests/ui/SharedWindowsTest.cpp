@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/UISubSystem.h"
+
 #include "services/HapticsManager.h"
 #include "engine/media/Haptics.h"
 #include "engine/media/MediaCommon.h"
@@ -143,7 +145,7 @@ TEST_F(SharedWindowsTest, MessageBoxButtonsAndBackKey) {
   info.canBackClose = false;
   UIMsgBoxController::Popup(info);
   RunSeconds(2.0f);  // the first tap sound has played out
-  EXPECT_TRUE(M().Back());
+  EXPECT_TRUE(UISubSystem::WindowsBack());
   PressBack();
   EXPECT_NE(Opened(box), nullptr);
   EXPECT_EQ(taps(), 0) << "a box that must be answered keeps the key silently";

@@ -1,6 +1,8 @@
 // The window manager and UI root: open, hide, reload, close and destroy; layers, the back stack, asset lookup.
 #include <gtest/gtest.h>
 
+#include "app/UISubSystem.h"
+
 #include "economy/ItemBarModel.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Text.h"
@@ -174,7 +176,7 @@ TEST_F(WindowManagerTest, BackReachesTheTopShownWindowAndADecliningOnePassesItOn
       if (byKey) {
         PressBack();
       } else {
-        EXPECT_EQ(M().Back(), expected);
+        EXPECT_EQ(UISubSystem::WindowsBack(), expected);
       }
     };
     auto* fixed = dynamic_cast<ProbeWindow*>(M().OpenTarvelWindowWithType(
@@ -197,6 +199,21 @@ TEST_F(WindowManagerTest, BackReachesTheTopShownWindowAndADecliningOnePassesItOn
     EXPECT_EQ(M().GetCurWindowCount(), 0);
     RunFrames(1);
   }
+  EXPECT_EQ(GameErrors(), 0u);
+}
+
+TEST_F(WindowManagerTest, BackAnswersWithTheFirstWindowInMemoryThatIsNotFixed) {
+  M()._WindowMeta("ProbeFixed", UIWindowLayer::Normal, UIWindowType::Fixed);
+  EXPECT_FALSE(M().Back());
+  M().OpenTarvelWindowWithType("ProbeWindow", "ProbeFixed", UIWindowLayer::Normal, UIWindowType::PopupTip, {});
+  EXPECT_FALSE(M().Back()) << "only a fixed window";
+  auto* a = Open("ProbeA");
+  Open("ProbeB");
+  a->gameObject()->SetActive(false);  // hidden, still in memory
+  a->declinesBack = true;
+  ProbeWindow::backLog.clear();
+  EXPECT_FALSE(M().Back());
+  EXPECT_EQ(ProbeWindow::backLog, (std::vector<std::string>{"ProbeA"})) << "its answer stands; nothing is passed on";
   EXPECT_EQ(GameErrors(), 0u);
 }
 
@@ -236,8 +253,8 @@ TEST_F(WindowManagerTest, PathsWithoutAssetOrWindowClassGiveNoWindow) {
   size_t errors = GameErrors();
   EXPECT_EQ(M().OpenWindow("Home/UINoSuchWindow"), nullptr);
   EXPECT_TRUE(GameLogContains("UIRoot.CreateWindow, cannot find window resource : Home/UINoSuchWindow"));
-  EXPECT_TRUE(LogContains("Create ui fail: Home/UINoSuchWindow"));
-  EXPECT_EQ(GameErrors(), errors + 1);
+  EXPECT_TRUE(GameLogContains("Create ui fail: Home/UINoSuchWindow"));
+  EXPECT_EQ(GameErrors(), errors + 2) << "the root's cause, then the manager's error";
 
   EXPECT_EQ(M().OpenWindow("UINoClass"), nullptr);
   EXPECT_TRUE(GameLogContains("Cant find UIWindow: UINoClassController, check the name or remove any outter namespace."));
@@ -379,8 +396,13 @@ TEST_F(WindowManagerTest, LoadingPercentFillsSliderAndText) {
   EXPECT_EQ(text->text(), "42.5%");
   M().SetLoadingPercent(7);
   EXPECT_EQ(text->text(), "7.0%");
+  M().SetLoadingPercent(100);
   M().HideLoading();
   EXPECT_FALSE(loading->activeSelf());
+  // Hidden, the bar goes back to nothing, so the next loading screen does not start full.
+  M().ShowLoading();
+  EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+  EXPECT_EQ(text->text(), "0.0%");
 }
 
 }  // namespace

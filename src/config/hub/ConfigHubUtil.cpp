@@ -12,7 +12,12 @@ void ConfigHubUtil::L(const std::string& text) { QuenlowSDK::DebugUtil::Log("{0}
 void ConfigHubUtil::E(const std::string& text) { QuenlowSDK::DebugUtil::LogError("{0}", "ConfigHub -> " + text); }
 
 std::string ConfigHubUtil::DebugString(const std::string& s) {
-  if (s.empty()) return {};
-  if (s.size() <= 200) return s;
-  return s.substr(0, 200) + "...";
+  // Counted in characters, so the cut never falls inside one.
+  constexpr size_t kKeep = 200;
+  size_t characters = 0;
+  for (size_t at = 0; at < s.size(); ++at) {
+    if ((static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) continue;  // a continuation byte
+    if (characters++ == kKeep) return s.substr(0, at) + "...";
+  }
+  return s;
 }

@@ -57,6 +57,8 @@ const bool resetHooked = [] {
 }  // namespace
 
 void Main::Awake() {
+  // The engine's log is not switched off: its error lines are how a moved-aside save or settings store and
+  // a failing frame are reported, and with it off those failures would pass as a clean run.
   InstallLogGate();
   engine::DontDestroyOnLoad(gameObject());
   _game = _CreateGame();

@@ -32,10 +32,12 @@ std::string ShortDate(const EWUtils::DateTime& dt) { return TextFormat::FormatDa
 
 void EWUtils::Log(const std::string& msg, const std::string& tag, LogLevel logLevel, bool releaseLog) {
   std::string line = "tqvn/" + tag + "::" + msg;
-  switch (logLevel) {
-    case LogLevel::Warning: QuenlowSDK::DebugUtil::LogWarning(line); break;
-    case LogLevel::Error: QuenlowSDK::DebugUtil::LogError(line); break;
-    default: QuenlowSDK::DebugUtil::Log(line); break;
+  if (DebugBuild) {
+    switch (logLevel) {
+      case LogLevel::Warning: QuenlowSDK::DebugUtil::LogWarning(line); break;
+      case LogLevel::Error: QuenlowSDK::DebugUtil::LogError(line); break;
+      default: QuenlowSDK::DebugUtil::Log(line); break;
+    }
   }
   if (releaseLog) engine::Debug::LogError(line);
 }

@@ -15,8 +15,15 @@ class EWUtils {
   enum class LogLevel : int32_t { Log = 0, Warning = 1, Error = 2 };
 
   static const DateTime UtcStartTime;
+  // A debug build of the engine: only there do the tagged lines reach the SDK debug log. Tests may change it.
+#ifdef HALVORY_DEBUG_CLIENT
+  static inline bool DebugBuild = true;
+#else
+  static inline bool DebugBuild = false;
+#endif
 
-  // "tqvn/" + tag + "::" + msg; with releaseLog also to the engine's error log.
+  // "tqvn/" + tag + "::" + msg to the SDK debug log in a debug build; with releaseLog, in every build, also to
+  // the engine's error log.
   static void Log(const std::string& msg, const std::string& tag, LogLevel logLevel = LogLevel::Log,
                   bool releaseLog = false);
   static void LogError(const std::exception& e, const std::string& msg);

@@ -109,8 +109,7 @@ void ItemBar::Refresh() {
   tNum = count;
   SetNum(count);
   if (imgIcon) imgIcon->SetSprite(ResUtil::GetIcon(id == kLives && countdown > 0 ? kInfiniteLives : id));
-  if (bound_) return;
-  bound_ = true;
+  // Every refresh registers with the fly model, which refuses (and says so) a transform it already holds.
   if (data->IsShowFlyAnim && imgIcon) {
     flyIds_ = FlyIds();
     auto* icon = imgIcon->transform();
@@ -121,6 +120,10 @@ void ItemBar::Refresh() {
       ItemFlyModel::Instance()->RegisterFlyOut(flyId, icon, this, [this](int32_t d) { OnItemFly(d); });
     }
   }
+  // The bus listens once per bound record: it keeps every copy added and Clear takes one away, so a listener
+  // added at each refresh would outlive the bar and be called on it after it is gone.
+  if (bound_) return;
+  bound_ = true;
   auto* bus = Framework::EventDispatcher::Instance();
   bus->AddEventListener(Framework::ItemUpdateEvent::Type, onUpdate_);
   bus->AddEventListener(Framework::ItemMaxUpdateEvent::Type, onMaxUpdate_);

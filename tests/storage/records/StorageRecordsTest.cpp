@@ -226,6 +226,14 @@ TEST_F(StorageRecordsTest, OldDiamondsMergeOnceIntoTheMaskedCounter) {
     tarv.FillJson(nlohmann::json::parse(R"({"diamond":40,"mergedDiamond":true,"tarvelDiamond":{"_vc0":1.5,"_vc1":2}})"));
     EXPECT_EQ(tarv.DiamondValue(), 14);
   }
+  {
+    // Taking a save without the masked counter (clear, then fill) must not keep this device's diamonds.
+    StorageTarv tarv;
+    tarv.SetDiamondValue(25);
+    tarv.Clear();
+    tarv.FillJson(nlohmann::json::parse(R"({"mergedDiamond":true})"));
+    EXPECT_EQ(tarv.DiamondValue(), 0);
+  }
 }
 
 TEST_F(StorageRecordsTest, ActiveDaysCountUtcDaysAndRunsOfConsecutiveDays) {

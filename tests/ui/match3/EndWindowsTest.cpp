@@ -11,6 +11,7 @@
 #include "app/ClientMgr.h"
 #include "framework/core/ConstDefine.h"
 #include "app/UISubSystem.h"
+#include "economy/EnergyModel.h"
 #include "economy/UserData.h"
 #include "economy/DiamondModel.h"
 #include "engine/ui/Screen.h"
@@ -569,7 +570,7 @@ TEST_F(EndWindowsTest, RetryWithoutLivesOffersLivesAndWithUnlimitedLivesSpendsNo
   RunSeconds(1.0f);
 
   MatchGameData::Instance()->UseEnergy = true;
-  UserData::Instance()->SetRes(ResourceId::infinity_energy, 3600);
+  EnergyModel::Instance()->SetEnergyUnlimitedTimeDirectly(3600 * 1000);
   w->SimulateButtonClick("Root/MiddleGroup/ButtonTryAgain");
   RunSeconds(1.0f);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Energy), 0);

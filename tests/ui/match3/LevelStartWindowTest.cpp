@@ -202,7 +202,7 @@ TEST_F(LevelStartTest, LivesDecideWhetherPlayStartsAndWhetherTheWinReturnsOne) {
     SCOPED_TRACE(c.name);
     MatchGameData::Instance()->UseEnergy = true;
     Wallet()->SetRes(ResourceId::Energy, c.lives);
-    Wallet()->SetRes(ResourceId::infinity_energy, c.unlimitedSeconds);
+    EnergyModel::Instance()->SetEnergyUnlimitedTimeDirectly(int64_t{c.unlimitedSeconds} * 1000);
     EXPECT_EQ(EnergyModel::Instance()->IsEnergyUnlimited(), c.unlimitedSeconds > 0);
     auto* w = OpenBegin();
     ASSERT_NE(w, nullptr);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/ParticleSystem.h"
+#include "app/UISubSystem.h"
+
 #include "engine/ui/Canvas.h"
 
 #include "ui/windows/TMatchLayerBlockController.h"
@@ -149,7 +151,7 @@ TEST_F(UITMatchLobbyWindowsTest, PlayTakesTheTicketsOnceAndEntersTheLevelAndTooF
   // Closing the popup lets the lobby queue go on.
   auto* tasks = TMatchLobbyTaskSystem::Instance();
   tasks->inAnyTask = true;
-  M().Back();
+  UISubSystem::WindowsBack();
   RunSeconds(0.8f);
   EXPECT_FALSE(IsOpen(UINameConst::UITMLevelPreparation));
   EXPECT_FALSE(tasks->inAnyTask);
@@ -176,12 +178,12 @@ TEST_F(UITMatchLobbyWindowsTest, TheBackKeyLeavesTheLobbyUnlessAChestAnimatesInI
   bool animating = true;
   root->starChestInAction = [&] { return animating; };
   RunSeconds(2.5f);
-  M().Back();
+  UISubSystem::WindowsBack();
   RunFrames(2);
   EXPECT_TRUE(IsOpen(UINameConst::UITMatchRoot));
   EXPECT_TRUE(GameLogContains("星星宝箱动画还没播完"));
   RunSeconds(8.0f);
-  M().Back();
+  UISubSystem::WindowsBack();
   RunSeconds(1.0f);
   EXPECT_FALSE(IsOpen(UINameConst::UITMatchRoot)) << "after ten seconds even during the animation";
 }
@@ -349,9 +351,9 @@ TEST_F(UITMatchLobbyWindowsTest, TheStreakWindowsShowTheStagesAndCountsOfTheHatT
     EXPECT_EQ(text(table, "Slider/Text"), c.count);
     const float bar = table->transform()->Find("Slider")->gameObject()->GetComponent<engine::Slider>()->value();
     EXPECT_NEAR(bar, c.bar, 1e-3f);
-    M().Back();
+    UISubSystem::WindowsBack();
     RunSeconds(0.8f);
-    M().Back();
+    UISubSystem::WindowsBack();
     RunSeconds(0.8f);
     ASSERT_FALSE(IsOpen(UINameConst::UITMLevelPreparation));
   }
@@ -368,7 +370,7 @@ TEST_F(UITMatchLobbyWindowsTest, EveryLobbyWindowShowsItsTextsOnTheirShapesWithN
   RunSeconds(0.5f);
   ASSERT_NE(help, nullptr);
   halvory::testing::ExpectTextsInsideTheirImages(help->gameObject());
-  M().Back();
+  UISubSystem::WindowsBack();
   RunSeconds(0.8f);
   EXPECT_FALSE(IsOpen(UINameConst::UITMatchGoldenHatterHelp)) << "the back key closes the help first";
   EXPECT_TRUE(IsOpen(UINameConst::UITMLevelPreparation));
@@ -389,7 +391,7 @@ TEST_F(UITMatchLobbyWindowsTest, ThePreparationPopupHidesTheLobbysCurrencyBarWhi
   const auto& top = bars->datas().back();
   EXPECT_EQ(top.Window.get(), static_cast<engine::Component*>(prep));
   EXPECT_TRUE(!top.Left1Data && !top.Left2Data && !top.RightData) << "the lobby's counters show over the popup";
-  M().Back();
+  UISubSystem::WindowsBack();
   RunSeconds(0.8f);
   ASSERT_FALSE(IsOpen(UINameConst::UITMLevelPreparation));
   ASSERT_FALSE(bars->datas().empty());

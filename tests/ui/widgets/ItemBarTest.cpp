@@ -198,9 +198,11 @@ TEST_F(ItemBarTest, RegistrationsExistExactlyWhileARecordIsBound) {
   EXPECT_EQ(fly->FlyOutCount(), 4u);
   for (int32_t id : {50002, 50020, 50021, 50029}) EXPECT_NE(fly->LatestFlyTo(id), nullptr) << id;
   bar->SetData(std::make_shared<ItemBar::Data>(50002));
-  bar->Refresh();
+  EXPECT_FALSE(LogContains("already registered"));
+  bar->Refresh();  // registers again: the fly model refuses each and says so, holding one of each
   EXPECT_EQ(fly->FlyToCount(), 4u);
-  EXPECT_FALSE(GameLogContains("already registered"));
+  EXPECT_EQ(fly->FlyOutCount(), 4u);
+  EXPECT_TRUE(LogContains("Register item fly to failed! Cause transform already registered!"));
 
   bar->SetData(nullptr);
   EXPECT_EQ(fly->FlyToCount(), 0u);

@@ -1,8 +1,10 @@
 // Composite titles, curved, circular and fitted text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/backends/DrawList.h"
 #include "engine/ui/UI.h"
 #include "services/LocalizationManager.h"
 #include "ui/widgets/text/BMFontScale.h"
@@ -117,6 +119,7 @@ TEST_F(TextEffectsTest, WrapBendsAlongTheCurveAndWarpsOnlyOnChange) {
 }
 
 TEST_F(TextEffectsTest, CircleTurnsEachGlyphByItsShare) {
+  DrawList::Enable(true);  // the frames draw, as a window's do
   auto t = MakeText("ABCD");
   auto circle = t->gameObject()->AddComponent<CircleText>();
   RunFrames(1);
@@ -131,6 +134,40 @@ TEST_F(TextEffectsTest, CircleTurnsEachGlyphByItsShare) {
     EXPECT_NEAR(centre.magnitude(), circle->radius, 0.01f);
   }
   EXPECT_NEAR(((mesh[0].bottomLeft + mesh[0].topRight) * 0.5f).x, -circle->radius, 0.01f) << "left of the top";
+
+  // A new rectangle lays the text out again; the arc follows from the next frame on.
+  t->rectTransform()->SetSizeDelta(Vector2(320, 80));
+  for (int frame = 0; frame < 4; ++frame) {
+    RunFrames(1);
+    if (frame == 0) continue;
+    Vector2 edge = t->mesh()[0].bottomRight - t->mesh()[0].bottomLeft;
+    EXPECT_NEAR(std::atan2(edge.y, edge.x) * Mathf::Rad2Deg, 90.0f, 0.01f) << "frame " << frame;
+  }
+  DrawList::Enable(false);
+}
+
+// The draw lays a text out again for a new rectangle; the wrap bends it again from the next frame on.
+TEST_F(TextEffectsTest, WrapBendsAgainAfterTheTextIsLaidOutForANewRectangle) {
+  DrawList::Enable(true);
+  auto t = MakeText("HELLO WORLD", Vector2(300, 60));
+  t->gameObject()->AddComponent<TMTextWrap>();
+  auto lift = [&] {
+    auto flat = t->GetGlyphs();
+    float most = 0.0f;
+    for (size_t i = 0; i < flat.size() && i < t->mesh().size(); ++i)
+      most = std::max(most, std::fabs(t->mesh()[i].bottomLeft.y - flat[i].bottomLeft.y));
+    return most;
+  };
+  RunFrames(2);
+  ASSERT_GT(lift(), 1.0f);
+  t->rectTransform()->SetSizeDelta(Vector2(320, 80));
+  for (int frame = 0; frame < 4; ++frame) {
+    RunFrames(1);
+    if (frame > 0) {
+      EXPECT_GT(lift(), 1.0f) << "frame " << frame;
+    }
+  }
+  DrawList::Enable(false);
 }
 
 TEST_F(TextEffectsTest, FontScaleShrinksPerTickAndNeverGrowsPastTheAssetSize) {

@@ -15,13 +15,7 @@ void CircleText::Update() { PutAroundCircle(srcAngle); }
 
 void CircleText::PutAroundCircle(float baseDegree) {
   if (!_text) return;
-  if (_laid && !_text->havePropertiesChanged() && _laidRadius == radius && _laidBase == baseDegree &&
-      _laidTotal == totalDegree)
-    return;
-  _laid = true;
-  _laidRadius = radius;
-  _laidBase = baseDegree;
-  _laidTotal = totalDegree;
+  // Laid out afresh every frame, so a change of the text's rectangle cannot leave the glyphs flat.
   std::vector<engine::TextGlyph>& glyphs = _text->ForceMeshUpdate();
   if (glyphs.empty()) return;
   const float step = totalDegree / static_cast<float>(glyphs.size());

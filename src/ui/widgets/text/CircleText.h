@@ -20,8 +20,4 @@ class CircleText : public engine::Behaviour {
  private:
   engine::Ref<engine::RectTransform> rectTransform;
   engine::Ref<engine::Text> _text;
-  // The layout last built: the arc is rebuilt only when the text or these change, so that a still
-  // arc costs nothing per frame.
-  float _laidRadius = 0.0f, _laidBase = 0.0f, _laidTotal = 0.0f;
-  bool _laid = false;
 };

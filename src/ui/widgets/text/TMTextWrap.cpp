@@ -28,6 +28,9 @@ bool TMTextWrap::NeedsWarp() {
     return true;
   }
   if (m_TextComponent && m_TextComponent->havePropertiesChanged()) return true;
+  if (_warped && m_TextComponent && !m_TextComponent->mesh().empty() &&
+      m_TextComponent->mesh().front().bottomLeft != _warpedCorner)
+    return true;
   if (std::fabs(CurveScale - m_OldCurveScale) > 0.01f) return true;
   return !SameKeys(VertexCurve, m_OldCurve);
 }
@@ -65,6 +68,8 @@ void TMTextWrap::Warp() {
       v = TextVertices::Rotate(v - m, angle) + engine::Vector2(0.0f, y0) + m;
     });
   }
+  _warped = true;
+  _warpedCorner = glyphs.front().bottomLeft;
 }
 
 ENGINE_REGISTER_COMPONENT(TMTextWrap);

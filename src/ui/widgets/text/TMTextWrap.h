@@ -25,4 +25,8 @@ class TMTextWrap : public engine::Behaviour {
   float m_OldCurveScale = 0.0f;
   engine::AnimationCurve m_OldCurve;
   int32_t _warps = 0;
+  // A corner of the first glyph as the last warp left it: a mesh laid out again since (a new rectangle
+  // relaid by the draw) no longer has it there.
+  bool _warped = false;
+  engine::Vector2 _warpedCorner;
 };
