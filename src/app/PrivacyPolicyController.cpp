@@ -12,7 +12,7 @@
 #include "ui/windows/NoticeController.h"
 
 void PrivacyPolicyController::PrivateAwake() {
-  BindEvent("PrivacyPolicy/UI/AgreeButton", [this] { OnClickButton(); }, false);
+  AddClickListener("PrivacyPolicy/UI/AgreeButton", [this] { OnClickButton(); });
   BindEvent("PrivacyPolicy/UI/BtnPrivacyPolicy", [this] { OnBtnPrivacy(); }, false);
 }
 

@@ -161,14 +161,16 @@ void UIWindow::PlayAni(const std::string& state, std::function<void()> callback)
 
 void UIWindow::PlayBtnTapSound() { Quenlow::AudioManager::PlaySound("sfx_ui_btn_tap"); }
 
-void UIWindow::WireClick(engine::Button* button, std::function<void()> handler, bool playAudio) {
-  button->onClick.AddListener([handler = std::move(handler), playAudio] {
+void UIWindow::WireClick(engine::Button* button, std::function<void()> handler, bool playAudio, bool vibrate) {
+  button->onClick.AddListener([handler = std::move(handler), playAudio, vibrate] {
     if (playAudio) {
       CommonUtils::Log("播放按钮点击声音--------------------------------");
       Quenlow::AudioManager::PlaySound("Yx_Botton_tip");
     }
-    CommonUtils::Log("UI震动.................................");
-    HapticService::Vibrate();
+    if (vibrate) {
+      CommonUtils::Log("UI震动.................................");
+      HapticService::Vibrate();
+    }
     if (handler) handler();
   });
 }
@@ -187,6 +189,11 @@ GameObject* UIWindow::BindEvent(const std::string& path, GameObject* parent,
   return found;
 }
 
+bool UIWindow::GivenButton(engine::Button* button) const {
+  if (!button) CommonUtils::LogError("[按钮事件绑定失败]未找到　" + gameObject()->name + "/");
+  return button != nullptr;
+}
+
 engine::Button* UIWindow::FindButton(const std::string& path) const {
   GameObject* found = FindObj(path);
   auto button = found ? found->GetComponent<engine::Button>() : nullptr;
@@ -203,19 +210,19 @@ void UIWindow::AddClickListener(const std::string& path, std::function<void()> h
 }
 
 void UIWindow::AddClickListener(engine::Button* button, std::function<void()> handler) {
-  if (!button) {
-    CommonUtils::LogError("[按钮事件绑定失败]未找到　" + gameObject()->name + "/");
-    return;
-  }
-  button->onClick.AddListener(std::move(handler));
+  if (GivenButton(button)) button->onClick.AddListener(std::move(handler));
+}
+
+void UIWindow::AddClickListenerWithSound(const std::string& path, std::function<void()> handler) {
+  if (auto* button = FindButton(path)) WireClick(button, std::move(handler), true, false);
+}
+
+void UIWindow::AddClickListenerWithSound(engine::Button* button, std::function<void()> handler) {
+  if (GivenButton(button)) WireClick(button, std::move(handler), true, false);
 }
 
 void UIWindow::BindEvent(engine::Button* button, std::function<void()> handler, bool playAudio) {
-  if (!button) {
-    CommonUtils::LogError("[按钮事件绑定失败]未找到　" + gameObject()->name + "/");
-    return;
-  }
-  WireClick(button, std::move(handler), playAudio);
+  if (GivenButton(button)) WireClick(button, std::move(handler), playAudio);
 }
 
 GameObject* UIWindow::FindObj(const std::string& path, GameObject* parent) const {

@@ -77,6 +77,10 @@ class UIWindow : public engine::Behaviour {
   // handler gives its own (or none). A missing button is logged as the binder logs it.
   void AddClickListener(const std::string& path, std::function<void()> handler);
   void AddClickListener(engine::Button* button, std::function<void()> handler);
+  // The binder's click sound and then the handler, with no haptic tick: for buttons whose handler gives the tick
+  // itself (and that a back key may reach without a press).
+  void AddClickListenerWithSound(const std::string& path, std::function<void()> handler);
+  void AddClickListenerWithSound(engine::Button* button, std::function<void()> handler);
   engine::GameObject* FindObj(const std::string& path, engine::GameObject* parent = nullptr) const;
   void SimulateButtonClick(const std::string& path);
   // Clicks the shown button under `path` nearest to the world point (a touch among a row of choices); false
@@ -110,8 +114,10 @@ class UIWindow : public engine::Behaviour {
 
  private:
   void Show();
-  void WireClick(engine::Button* button, std::function<void()> handler, bool playAudio);
+  void WireClick(engine::Button* button, std::function<void()> handler, bool playAudio, bool vibrate = true);
   engine::Button* FindButton(const std::string& path) const;
+  // False, with the binder's error line, when a caller handed no button.
+  bool GivenButton(engine::Button* button) const;
   engine::Routine AppearFinishedAfter(float seconds);
 
   std::string mWindowName;

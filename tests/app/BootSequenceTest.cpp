@@ -607,8 +607,8 @@ TEST_F(BootSequenceTest, WithoutConsentTheBootWaitsForItAndGoesOnWhenItIsGiven) 
   engine::MediaRequestLog::SetRecording(true);
   engine::Haptics::ClearRequests();
   privacy->SimulateButtonClick("PrivacyPolicy/UI/AgreeButton");
-  // The bound button's own pulse, then the agree step's.
-  ASSERT_EQ(engine::Haptics::requests().size(), 2u);
+  // The agree step's pulse, once.
+  ASSERT_EQ(engine::Haptics::requests().size(), 1u);
   for (const auto& r : engine::Haptics::requests()) EXPECT_EQ(r.pattern, std::vector<int64_t>{35});
   ASSERT_EQ(RunUntilSettled(600), SceneType::MatchGame);
   EXPECT_FALSE(PrivacyModel::ShouldShowPrivacy());

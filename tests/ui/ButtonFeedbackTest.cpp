@@ -17,6 +17,7 @@
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTarv.h"
 #include "ui/PressTesting.h"
+#include "ui/match3/MatchWindowSeams.h"
 #include "ui/WindowTesting.h"
 
 namespace {
@@ -40,17 +41,13 @@ struct Press {
 
 // The presses whose window gives something other than one click sound and one tick.
 const std::vector<Press> kOtherThanOne = {
-    {"Common/Coupon", "Coupon/Button", {0, 1}},
-    {"Common/Notice", "Root/BgPopupCommonSmall/ButtonClose", {1, 3}},
-    {"Common/Notice", "Root/ButtonObject/MapButton", {1, 3}},
-    {"Common/Notice", "Root/ButtonObject/RetryButton", {1, 3}},
-    {"Common/Notice", "Root/Button/Root", {1, 3}},
-    {"Common/UIChooseProgress", "Root/Middle/LeftGroup/Button", {1, 2}},
-    {"Common/UIChooseProgress", "Root/Middle/RightGroup/Button", {1, 2}},
+    // Notice: the handler's tick and the closing's.
+    {"Common/Notice", "Root/BgPopupCommonSmall/ButtonClose", {1, 2}},
+    {"Common/Notice", "Root/ButtonObject/MapButton", {1, 2}},
+    {"Common/Notice", "Root/ButtonObject/RetryButton", {1, 2}},
+    {"Common/Notice", "Root/Button/Root", {1, 2}},
+    // The touch mask counts taps to let go; it gives no feedback.
     {"Common/UITouchMask", "Mask", {0, 0}},
-    {"Home/UIContactUs", "Root/BgPopupCommonBig/ButtonClose", {1, 2}},
-    {"Home/UIContactUs", "Root/UI/SendButton", {1, 2}},
-    {"Home/UIDecorationMain", "BtnDisplayReturn", {0, 2}},
     // UIDownLoadFinish: the handler's tick, no click sound.
     {"Home/UIDownLoadFinish", "Root/ButtonClose", {0, 1}},
     {"Home/UIDownLoadFinish", "Root/ButtonOk", {0, 1}},
@@ -62,66 +59,61 @@ const std::vector<Press> kOtherThanOne = {
     {"Home/UILanguageDebugTmp", "Root/ButtonClose", {0, 1}},
     {"Home/UILanguageDebugTmp", "Root/ButtonPrevious", {0, 1}},
     {"Home/UILanguageDebugTmp", "Root/ButtonNext", {0, 1}},
-    {"Home/UILikeUs", "Root/CloseButton", {1, 2}},
-    {"Home/UILikeUs", "Root/LikeUsButton", {1, 2}},
-    {"Home/UILikeUs", "Root/LaterButton", {1, 2}},
+    // The room list's row template, before the rows are built from it and it is hidden.
     {"Home/UIMainGroup", 
      "RootLeft/UIChooseRoom (Clone)/Root/MiddleGroup/Scroll View/Viewport/Content/RoomItem/NormalGroup/ButtonView/Root",
      {0, 0}},
-    {"Home/UIMainGroup", "Root/BottomButtonGroup/ButtonLevel/RootComingSoon", {1, 2}},
+    // The settings page's sign-in: its click, then the sign-in's own tap sound.
     {"Home/UIMainGroup", 
      "RootRight/UISet (Clone)/Root/MiddleGroup/Scroll View/Viewport/Content/ButtonSignInFaceBook/Root", {2, 1}},
+    // The settings page's id and version are texts.
     {"Home/UIMainGroup", "RootRight/UISet (Clone)/BottomGroup/UserID", {0, 0}},
     {"Home/UIMainGroup", "RootRight/UISet (Clone)/BottomGroup/Version", {0, 0}},
+    // The mission chain's row template, with no chain running to build rows from.
     {"Home/UIMissionChain", "Root/MiddleGroup/Scroll View/Viewport/Content/RewardItem/NormalGroup", {0, 0}},
+    // The chain's chest: the tick of its bubble, no sound.
     {"Home/UIMissionChain", "Root/MiddleGroup/Slider/RewardChest", {0, 1}},
+    // The reward windows' copy of the home widget: its chest is a picture there.
     {"Home/UIMissionChainFrontReward", "Root/TopGroup/MainUIMissionChainItem/Slider/RewardChest", {0, 0}},
     {"Home/UIMissionChainHelp", "Root/MiddleGroup/Slider/RewardChest", {0, 1}},
     {"Home/UIMissionChainPostPositionChestReward", "Root/TopGroup/MainUIMissionChainItem/Slider/RewardChest", {0, 0}},
+    // The mission reward taps: ignored while the opening plays.
     {"Home/UIMissionChainPostPositionChestReward", "Root/TapButton", {0, 0}},
     {"Home/UIMissionChainpostpositionReward", "Root/TapButton", {0, 0}},
+    // The diamond counter's tap: its tick, no sound (here and in the match windows).
     {"Home/UIMoreLives", "CurrencyBarDiamondGroup/ButtonAdd", {0, 1}},
-    {"Home/UINewArea", "Root/BgPopupCommonMedium/ButtonClose", {1, 2}},
-    {"Home/UINewArea", "Root/MiddleGroup/ButtonUnlock", {1, 2}},
     // UINewEvent: the close's tick; the picture nothing.
     {"Home/UINewEvent", "Root/ButtonClose", {0, 1}},
     {"Home/UINewEvent", "Root/MiddleGroup/Mask/Icon", {0, 0}},
-    {"Home/UIRateUs", "Root/CloseButton", {1, 2}},
-    {"Home/UIRateUs", "Root/LikeUsButton", {1, 2}},
-    {"Home/UIRateUs", "Root/RateUsButton", {1, 2}},
-    {"Home/UIRoomChestReward", "Root/TapGroup", {0, 2}},
-    {"Home/UIRoomDecor", "Root/BgPopupCommonBig/ButtonClose", {1, 2}},
-    {"Home/UIRoomDecorFinish", "ButtonClose", {0, 2}},
+    // UISet: plain listeners whose handlers tick; the video channel gives nothing.
     {"Home/UISet", "Root/CloseButton", {0, 1}},
     {"Home/UISet", "Root/ButtonGroupTop/ContactButton", {0, 1}},
     {"Home/UISet", "Root/ButtonGroupTop/RestorePurchaseButton", {0, 1}},
     {"Home/UISet", "Root/ButtonGroupTop/ChooseLanguageButton", {0, 1}},
     {"Home/UISet", "Root/ButtonGroupTop/YouTubeButton", {0, 0}},
     {"Home/UISet", "Root/ButtonGroupBottom/EditNameButton", {0, 1}},
+    // UIWinChallenge: a tick and no click sound.
     {"Home/UIWinChallenge", "Root/BgPopupCommonBig/ButtonClose", {0, 1}},
     {"Home/UIWinChallenge", "Root/MiddleGroup/ButtonPlay", {0, 1}},
     {"Match/UIInGameOffer", "CurrencyBarDiamondGroup", {0, 1}},
     {"Match/UIMatchBuyProps", "CurrencyBarDiamondGroup/ButtonAdd", {0, 1}},
     {"Match/UIMatchContinue", "Root/MiddleGroup/ButtonBuy", {0, 1}},
     {"Match/UIMatchContinue", "CurrencyBarDiamondGroup/ButtonAdd", {0, 1}},
-    {"Match/UIMatchDefeat", "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/ButtonRocker", {0, 0}},
-    {"Match/UIMatchDefeat", "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/ButtonBomb", {0, 0}},
-    {"Match/UIMatchDefeat", "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/ButtonCube", {0, 0}},
+    // The in-level settings button does nothing with no level running.
     {"Match/UIMatchGameMain", "Root/BottomGroup/ButtonGroup/SetGroup/ButtonSet", {0, 0}},
-    {"PrivacyPolicy", "PrivacyPolicy/UI/AgreeButton", {1, 2}},
-    {"Shop/UIEndlessPurchaseShop", "Root/ButtonClose", {1, 2}},
-    {"Shop/UIRVShop", "Root/ButtonClose", {1, 2}},
-    {"Shop/UIShop", "Root/ButtonClose", {1, 2}},
+    // UIStory: no story loaded to advance or skip.
     {"Story/UIStory", "Root/MaskButton", {0, 0}},
     {"Story/UIStory", "Root/SkipButton", {0, 0}},
     // UIYourName: the binder's tick and the handler's.
     {"Story/UIYourName", "Root/ButtonClose", {1, 2}},
     {"Story/UIYourName", "Root/Button", {1, 2}},
-    {"TMatch/UIGM/DebugUi", "DebugUi/Title/close", {0, 1}},
+    // DebugUi: a hooked close, nothing more.
+    {"TMatch/UIGM/DebugUi", "DebugUi/Title/close", {0, 0}},
     // TMatchCommonReward: plain listeners (the claim's sound is the chest's own).
     {"TMatch/UITMatchCommon/TMatchCommonReward", "Root/ContinueButton", {0, 0}},
     {"TMatch/UITMatchCommon/TMatchGradeReward", "Root/ClaimButton", {0, 0}},
     {"TMatch/UITMatchCommon/TMatchStarsReward", "Root/ClaimButton", {0, 0}},
+    // UIBuyProps: bound without the click sound.
     {"TMatch/UITMatchMain/UIBuyProps", "Root/BGGroup/CloseButton", {0, 1}},
     {"TMatch/UITMatchMain/UIBuyProps", "Root/MiddleGroup/Text", {0, 1}},
     {"TMatch/UITMatchMain/UIBuyProps", "Root/ButtonGroup/BtnBuy/Button", {0, 1}},
@@ -149,8 +141,10 @@ const std::vector<Press> kOtherThanOne = {
     // UISettlementTimeout: give-up: its own tap sound; continue: plain.
     {"TMatch/UITMatchMain/UISettlementTimeout", "Root/layout2/BGGroup/CloseButton", {1, 0}},
     {"TMatch/UITMatchMain/UISettlementTimeout", "Root/layout2/PlayButton", {0, 0}},
+    // UITMatchLevelPause: its buttons are bound once its appear animation has finished.
     {"TMatch/UITMatchMain/UITMatchLevelPause", "Root/RT/BtMusic", {0, 0}},
     {"TMatch/UITMatchMain/UITMatchLevelPause", "Root/RT/BtSound", {0, 0}},
+    // UITMatchRoot: the entrance and the play button open their windows with no sound or tick.
     {"TMatch/UITMatchMain/UITMatchRoot", "Root/WeekChallengeGroup", {0, 0}},
     {"TMatch/UITMatchMain/UITMatchRoot", "Root/LevelButton/PlayButton", {0, 0}},
     // Test: the test tap's tick.
@@ -211,6 +205,7 @@ class ButtonFeedbackTest : public WindowTest {
     WindowTest::SetUp();
     UseFreshSaveAndItemTables(*clock);
     RecordHaptics();
+    MatchWindowSeams::Wire();  // as the window system's start wires them: the defeat window's item buttons
   }
 
   UIWindow* Reopen(const std::string& path) {
@@ -287,6 +282,25 @@ TEST_F(ButtonFeedbackTest, EveryPressGivesOneClickSoundAndOneTickUnlessItsWindow
   for (const Press& p : kOtherThanOne)
     EXPECT_TRUE(pressed.count({p.window, p.button})) << p.window << " " << p.button << ": not pressed";
   EXPECT_GT(windows, 100) << "the shipped windows opened";
+  M().CloseAllWindows(true);
+  RunFrames(3);
+}
+
+// The home screen's entrances are hidden until their feature has something to show; shown, each press gives its
+// handler's tick and click sound once.
+TEST_F(ButtonFeedbackTest, HomeEntrancesShownLaterGiveOneClickSoundAndOneTick) {
+  for (const char* entrance : {"Root/LeftGroup/ButtonMail", "Root/Bottom/MsgUI/ButtonDownLoad",
+                               "Root/RightGroup/ButtonRVShop", "Root/RightGroup/ButtonEndlessShop"}) {
+    UIWindow* home = Reopen("Home/UIMainGroup");
+    ASSERT_NE(home, nullptr);
+    auto* t = home->transform()->Find(entrance);
+    ASSERT_NE(t, nullptr) << entrance;
+    t->gameObject()->SetActive(true);
+    auto button = t->gameObject()->GetComponent<engine::Button>();
+    ASSERT_TRUE(button) << entrance;
+    EXPECT_EQ(PressOnce(*button), (Feedback{1, 1})) << entrance;
+    RunFrames(3);
+  }
   M().CloseAllWindows(true);
   RunFrames(3);
 }

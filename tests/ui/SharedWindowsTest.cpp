@@ -164,14 +164,14 @@ TEST_F(SharedWindowsTest, ButtonsVibrateUnlessThePlayerSwitchedItOff) {
   struct Case {
     std::function<UIWindow*()> open;
     const char* button;
-    size_t expected;  // the bound click's pulse, the handler's own, the close's
+    size_t expected;  // the handler's pulse, and the notice's closing one
   };
   const std::vector<Case> cases = {
       {[] { UIMsgBoxController::Popup({}); return M_().GetOpenedWindowByPath(UINameConst::UIMsgBox); },
        "GeneralPopupContent/ButtonGroup/ButtonOK", 1},
       {[] { UINoInternetHintController::Show("", ""); return M_().GetOpenedWindowByPath(UINameConst::UINoInternetHint); },
        "Root/ButtonOk", 1},
-      {[] { return CommonUtils::OpenCommonConfirmWindow(std::make_shared<NoticeUIData>()); }, "Root/Button/Root", 3},
+      {[] { return CommonUtils::OpenCommonConfirmWindow(std::make_shared<NoticeUIData>()); }, "Root/Button/Root", 2},
   };
   for (bool switchedOff : {false, true}) {
     if (switchedOff) {

@@ -115,7 +115,7 @@ DebugUiController* DebugUiController::Open(std::shared_ptr<UIWindowData> data) {
 }
 
 void DebugUiController::PrivateAwake() {
-  BindEvent("DebugUi/Title/close", [this] { OnClickCloseButton(); }, false);
+  AddClickListener("DebugUi/Title/close", [this] { OnClickCloseButton(); });
   if (engine::Transform* t = transform()->Find(kTabScroll))
     if (auto scroll = t->gameObject()->GetComponent<engine::ScrollRect>()) {
       scroll->onValueChanged.RemoveAllListeners();

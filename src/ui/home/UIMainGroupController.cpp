@@ -193,9 +193,9 @@ void UIMainGroupController::BindLevelButton() {
   m_GainEff = engine::Ref<engine::GameObject>(Child(level + "Root/ep_Common_ButtonLevel"));
   SetActive(m_GainEff, false);
   if (_objTinyGameRootCamingSoon)
-    BindEvent(_objTinyGameRootCamingSoon->GetComponent<engine::Button>().get(), [self] {
+    AddClickListener(_objTinyGameRootCamingSoon->GetComponent<engine::Button>().get(), [self] {
       if (self) self->OnComingSoonClicked();
-    }, false);
+    });
 }
 
 void UIMainGroupController::BindTMButton() {

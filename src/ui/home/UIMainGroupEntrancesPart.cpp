@@ -40,6 +40,13 @@ void UIMainGroupEntrancesPart::Bind(UIMainGroupController& owner) {
       if (self) (self.get()->*handler)();
     }, false);
   };
+  // The entrances whose handler gives the tick and the click sound itself.
+  auto listen = [&owner, self](engine::GameObject* go, void (UIMainGroupEntrancesPart::*handler)()) {
+    if (!go) return;
+    owner.AddClickListener(go->GetComponent<engine::Button>().get(), [self, handler] {
+      if (self) (self.get()->*handler)();
+    });
+  };
   auto textAt = [](engine::GameObject* go) -> engine::Ref<engine::Text> {
     engine::Transform* t = go ? go->transform()->Find("TextGroup/Text") : nullptr;
     return t ? t->gameObject()->GetComponent<engine::Text>() : engine::Ref<engine::Text>();
@@ -47,13 +54,13 @@ void UIMainGroupEntrancesPart::Bind(UIMainGroupController& owner) {
   m_MailGO = engine::Ref<engine::GameObject>(owner.Child("Root/LeftGroup/ButtonMail"));
   SetActive(m_MailGO, false);
   m_Download.go = engine::Ref<engine::GameObject>(owner.Child("Root/Bottom/MsgUI/ButtonDownLoad"));
-  bind(m_Download.go.get(), &UIMainGroupEntrancesPart::OnDownloadWindowClicked);
+  listen(m_Download.go.get(), &UIMainGroupEntrancesPart::OnDownloadWindowClicked);
   m_RVShop.go = engine::Ref<engine::GameObject>(owner.Child("Root/RightGroup/ButtonRVShop"));
   m_RVShop.text = textAt(m_RVShop.go.get());
-  bind(m_RVShop.go.get(), &UIMainGroupEntrancesPart::OnRVShopClicked);
+  listen(m_RVShop.go.get(), &UIMainGroupEntrancesPart::OnRVShopClicked);
   m_EndlessShop.go = engine::Ref<engine::GameObject>(owner.Child("Root/RightGroup/ButtonEndlessShop"));
   m_EndlessShop.text = textAt(m_EndlessShop.go.get());
-  bind(m_EndlessShop.go.get(), &UIMainGroupEntrancesPart::OnEndlessShopEntranceClicked);
+  listen(m_EndlessShop.go.get(), &UIMainGroupEntrancesPart::OnEndlessShopEntranceClicked);
   if (m_EndlessShop.go)
     if (auto* t = m_EndlessShop.go->transform()->Find("CountGroup")) {
       objEndlessShopEntranceRedpoint = engine::Ref<engine::GameObject>(t->gameObject());
@@ -64,7 +71,7 @@ void UIMainGroupEntrancesPart::Bind(UIMainGroupController& owner) {
   m_BundleRoot = engine::Ref<engine::GameObject>(owner.Child("Root/RightGroup/BundleGroup"));
   if (m_BundleRoot)
     for (int32_t i = 0; i < m_BundleRoot->transform()->childCount(); ++i)
-      bind(m_BundleRoot->transform()->GetChild(i)->gameObject(), &UIMainGroupEntrancesPart::OnLobbyBundleClicked);
+      listen(m_BundleRoot->transform()->GetChild(i)->gameObject(), &UIMainGroupEntrancesPart::OnLobbyBundleClicked);
   if (auto* set = owner.transform()->Find("Root/LeftGroup/ButtonSet"))
     bind(set->gameObject(), &UIMainGroupEntrancesPart::OnClickSetBtn);
 }
@@ -94,9 +101,9 @@ void UIMainGroupEntrancesPart::Tarvel_OnOpenWindow() {
   bus->AddEventListener("ACTIVITY_OPEN", activityOpenListener_);
   if (m_MailGO && m_Owner) {
     if (auto b = m_MailGO->GetComponent<engine::Button>())
-      m_Owner->BindEvent(b.get(), [self] {
+      m_Owner->AddClickListener(b.get(), [self] {
         if (self) self->OnMailClicked();
-      }, false);
+      });
   }
   CheckMail();
 }

@@ -38,7 +38,7 @@ std::shared_ptr<engine::Sprite> FlareIcon(ResourceId rid) {
 }  // namespace
 
 void UIEndlessPurchaseShopController::PrivateAwake() {
-  BindEvent("Root/ButtonClose", [this] { OnCloseClicked(); }, false);
+  AddClickListener("Root/ButtonClose", [this] { OnCloseClicked(); });
 }
 
 void UIEndlessPurchaseShopController::OnOpenWindow(const WindowArgs&) {

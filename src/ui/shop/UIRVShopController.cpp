@@ -62,7 +62,7 @@ void UIRVShopController::Show(const std::string& path, bool on) {
   if (auto* go = Node(path)) go->SetActive(on);
 }
 
-void UIRVShopController::PrivateAwake() { BindEvent("Root/ButtonClose", [this] { OnCloseClicked(); }, false); }
+void UIRVShopController::PrivateAwake() { AddClickListener("Root/ButtonClose", [this] { OnCloseClicked(); }); }
 
 void UIRVShopController::OnOpenWindow(const WindowArgs& args) {
   UIWindow::OnOpenWindow(args);

@@ -19,7 +19,7 @@
 
 void UIShopController::PrivateAwake() {
   if (auto* group = FindObj("Root/CurrencyBarDiamondGroup")) UIDiamondCornerCommon::AddOn(group->transform(), false);
-  BindEvent("Root/ButtonClose", [this] { OnCloseClicked(); }, false);
+  AddClickListener("Root/ButtonClose", [this] { OnCloseClicked(); });
   if (auto* root = FindObj("Root")) CommonUtils::AlignWithNotch(dynamic_cast<engine::RectTransform*>(root->transform()));
 }
 

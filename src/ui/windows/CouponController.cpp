@@ -22,7 +22,7 @@ void CouponController::PrivateAwake() {
   if (auto* go = FindObj("Coupon/Text")) DescText = go->GetComponent<engine::Text>();
   if (auto* t = transform()->Find("Coupon/goods/Content")) ContentNode = engine::Ref<engine::Transform>(t);
   if (auto* go = FindObj("Coupon/Button")) Button = go->GetComponent<engine::Button>();
-  BindEvent(Button.get(), [this] { OnClickButton(); }, false);
+  BindEvent(Button.get(), [this] { OnClickButton(); });
 }
 
 void CouponController::OnOpenWindow(const WindowArgs& args) {

@@ -40,10 +40,10 @@ void NoticeController::PrivateAwake() {
   BigOKButton = Find<engine::GameObject>(*this, "Root/Button/Root");
   BigOKText = Find<engine::Text>(*this, "Root/Button/Root/Text");
   TitleLabel = Find<engine::Text>(*this, "Root/BgPopupCommonSmall/Text");
-  BindEvent("Root/ButtonObject/RetryButton", [this] { OnClickOKButton(); });
-  BindEvent("Root/Button/Root", [this] { OnBigOKClicked(); });
-  BindEvent("Root/ButtonObject/MapButton", [this] { OnClickCancelButton(); });
-  BindEvent("Root/BgPopupCommonSmall/ButtonClose", [this] { OnClickCloseButton(); });
+  AddClickListenerWithSound("Root/ButtonObject/RetryButton", [this] { OnClickOKButton(); });
+  AddClickListenerWithSound("Root/Button/Root", [this] { OnBigOKClicked(); });
+  AddClickListenerWithSound("Root/ButtonObject/MapButton", [this] { OnClickCancelButton(); });
+  AddClickListenerWithSound("Root/BgPopupCommonSmall/ButtonClose", [this] { OnClickCloseButton(); });
 }
 
 void NoticeController::SetData(std::shared_ptr<NoticeUIData> data) {

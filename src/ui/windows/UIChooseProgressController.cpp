@@ -37,8 +37,8 @@ void UIChooseProgressController::PrivateAwake() {
   isPlayDefaultOpenAudio = false;
   isPlayDefaultCloseAudio = false;
   if (auto* close = FindObj("Root/BgPopupCommonBig/ButtonClose")) close->SetActive(false);
-  BindEvent("Root/Middle/RightGroup/Button", [this] { OnClickLocalButton(); }, false);
-  BindEvent("Root/Middle/LeftGroup/Button", [this] { OnClickServerButton(); }, false);
+  AddClickListener("Root/Middle/RightGroup/Button", [this] { OnClickLocalButton(); });
+  AddClickListener("Root/Middle/LeftGroup/Button", [this] { OnClickServerButton(); });
   LocalDiamondText = TextAt(*this, "Root/Middle/RightGroup/Count/Count");
   LocalLevelText = TextAt(*this, "Root/Middle/RightGroup/TextUsaLeve");
   LocalTimeText = TextAt(*this, "Root/Middle/RightGroup/TextTime");

@@ -32,8 +32,8 @@ void UIContactUsController::PrivateAwake() {
   };
   CloseButton = button(kClosePath);
   SendButton = button(kSendPath);
-  BindEvent(kClosePath, [this] { OnClickCloseButton(); }, false);
-  BindEvent(kSendPath, [this] { OnClickSendButton(); }, false);
+  AddClickListener(kClosePath, [this] { OnClickCloseButton(); });
+  AddClickListener(kSendPath, [this] { OnClickSendButton(); });
   if (auto* go = FindObj(kScrollPath)) ScrollView = go->GetComponent<engine::ScrollRect>();
   if (auto* go = FindObj(kContentPath)) Content = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(go->transform()));
   if (ScrollView && Content) ScrollView->content = Content;

@@ -13,10 +13,10 @@
 #include "ui/windows/UIWaitingController.h"
 
 void UILikeUsController::PrivateAwake() {
-  BindEvent("Root/CloseButton", [this] { OnClose(); });
-  BindEvent("Root/LaterButton", [this] { OnLater(); });
+  AddClickListenerWithSound("Root/CloseButton", [this] { OnClose(); });
+  AddClickListenerWithSound("Root/LaterButton", [this] { OnLater(); });
   if (auto* like = FindObj("Root/LikeUsButton")) {
-    if (auto button = like->GetComponentInChildren<engine::Button>(true)) BindEvent(button.get(), [this] { OnLikeUs(); });
+    if (auto button = like->GetComponentInChildren<engine::Button>(true)) AddClickListenerWithSound(button.get(), [this] { OnLikeUs(); });
   }
 }
 

@@ -14,9 +14,9 @@ void UIRateUsController::PrivateAwake() {
   ButtonLaterButton = FindObj("Root/RateUsButton");
   ButtonFirstButton = FindObj("Root/LikeUsButton");
   ButtonCloseButton = FindObj("Root/CloseButton");
-  BindEvent("Root/RateUsButton", [this] { OnButtonLaterButtonClick(); });
-  BindEvent("Root/LikeUsButton", [this] { OnButtonFirstButtonClick(); });
-  BindEvent("Root/CloseButton", [this] { OnButtonCloseClick(); });
+  AddClickListenerWithSound("Root/RateUsButton", [this] { OnButtonLaterButtonClick(); });
+  AddClickListenerWithSound("Root/LikeUsButton", [this] { OnButtonFirstButtonClick(); });
+  AddClickListenerWithSound("Root/CloseButton", [this] { OnButtonCloseClick(); });
   if (auto* person = FindObj("Root/Middle/Person"))
     CommonUtils::CreateSpineNpcAt(person->transform(), ConstDefine::AnnieID, "idle", false, this);
 }

@@ -70,7 +70,7 @@ void UIDecorationMainController::PrivateAwake() {
   }
   if (engine::GameObject* back = GetItem("BtnDisplayReturn")) {
     _displayButton = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(back->transform()));
-    BindEvent(back->GetComponent<engine::Button>().get(), [this] { OnDisplayBackBtnClick(); }, false);
+    AddClickListenerWithSound(back->GetComponent<engine::Button>().get(), [this] { OnDisplayBackBtnClick(); });
     if (_displayButton) _displayButton->SetAnchoredPosition(engine::Vector2(_displayButton->anchoredPosition().x, kBackHiddenY));
   }
   _uiBubbleOperation = std::make_unique<UINodePurcharsePanel>(GetItem("NodePurcharsePanel"), _transScreenOrigin.get(),

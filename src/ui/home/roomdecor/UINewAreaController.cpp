@@ -28,8 +28,8 @@ ENGINE_REGISTER_COMPONENT(UINewAreaController, UIWindow);
 ENGINE_REGISTER_COMPONENT(UIRoomBeginEffectController, UIWindow);
 
 void UINewAreaController::PrivateAwake() {
-  BindEvent(kUnlock, [this] { OnNextClicked(); }, false);
-  BindEvent(kClose, [this] { OnCloseClicked(); }, false);
+  AddClickListener(kUnlock, [this] { OnNextClicked(); });
+  AddClickListener(kClose, [this] { OnCloseClicked(); });
 }
 
 void UINewAreaController::OnOpenWindow(const WindowArgs& args) {

@@ -78,7 +78,7 @@ int32_t UIRoomChestRewardController::GroupIndex(size_t count) {
 }
 
 void UIRoomChestRewardController::PrivateAwake() {
-  BindEvent(kTap, [this] { OnCloseClick(); }, false);
+  AddClickListenerWithSound(kTap, [this] { OnCloseClick(); });
   CommonMessageReceiver::GetReceiver(gameObject())->HookAniCB("Jump", [this] { OnJump(); });
 }
 

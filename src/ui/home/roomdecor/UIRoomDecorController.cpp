@@ -40,7 +40,7 @@ void UpdateAreaButton() {
 
 void UIRoomDecorController::PrivateAwake() {
   Instance = engine::Ref<UIRoomDecorController>(this);
-  BindEvent(kClose, [this] { OnCloseClicked(); });
+  AddClickListenerWithSound(kClose, [this] { OnCloseClicked(); });
   m_Root = engine::Ref<engine::RectTransform>(GetItem<engine::RectTransform>("Root"));
   m_NodeTemplate = engine::Ref<engine::GameObject>(GetItem(kNodeTemplate));
   m_ChestTemplate = engine::Ref<engine::GameObject>(GetItem(kChestTemplate));

@@ -27,7 +27,7 @@ UIRoomDecorFinishController* UIRoomDecorFinishController::Show(std::function<voi
   return window;
 }
 
-void UIRoomDecorFinishController::PrivateAwake() { BindEvent(kClose, [this] { OnCloseClicked(); }, false); }
+void UIRoomDecorFinishController::PrivateAwake() { AddClickListenerWithSound(kClose, [this] { OnCloseClicked(); }); }
 
 void UIRoomDecorFinishController::OnOpenWindow(const WindowArgs& args) {
   UIWindowController::OnOpenWindow(args);
