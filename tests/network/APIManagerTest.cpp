@@ -44,6 +44,14 @@ class APIManagerTest : public engine::testing::EngineTest {
   std::vector<std::string> lines;
 };
 
+// The start-up's reporter, which reports only once the analytics queue exists (and never makes it).
+void RestoreStartUpReporter() {
+  APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
+    if (QuenlowSDK::Network::BI::BIManager::HasInstance())
+      QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
+  });
+}
+
 TEST_F(APIManagerTest, TheRouteTableIsTheTestServersRowForRowAndLookupIsExact) {
   std::ifstream in(engine::testing::InteropPath("routes.json"));
   nlohmann::json routes = nlohmann::json::parse(in);
@@ -167,9 +175,7 @@ TEST_F(APIManagerTest, ARequestStillInFlightIsReportedAndWaitedFor) {
   APIManager::Instance()->SetHttpClient(late);
   struct Restore {
     ~Restore() {
-      APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
-        QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
-      });
+      RestoreStartUpReporter();
     }
   } restore;
   std::vector<std::string> reported;
@@ -339,9 +345,7 @@ TEST_F(APIManagerTest, ACallbackThatThrowsIsReportedAndTheNextOneStillRuns) {
   // The start-up's reporter comes back however the test ends.
   struct Restore {
     ~Restore() {
-      APIManager::SetExceptionReporter([](const std::exception& e, int depth, const std::string& name) {
-        QuenlowSDK::Network::BI::BIManager::Instance()->SendException(e, depth, name);
-      });
+      RestoreStartUpReporter();
     }
   } restore;
   APIManager::SetExceptionReporter(
