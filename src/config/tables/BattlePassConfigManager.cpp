@@ -30,10 +30,10 @@ std::string DateText(const engine::WallClock::DateTime& dt) { return engine::Wal
 }  // namespace
 
 std::shared_ptr<engine::Sprite> BattlePassBonusDataJson::GetSprite() const {
-  if (!icon_res.empty()) return engine::LoadSprite("UICommonAtlas/" + icon_res);
+  if (!icon_res.empty()) return QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant("UICommonAtlas", icon_res);
   auto res = MainDataConfigManager::Instance()->GetResourceImage(rewardid);
   if (res.atlas.empty() || res.image.empty()) return nullptr;
-  return engine::LoadSprite(res.atlas + "/" + res.image);
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(res.atlas, res.image);
 }
 
 ResData BattlePassBonusDataJson::ToResData() const {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 
 namespace Home::Story {
@@ -190,7 +191,7 @@ CGSubtitleParser::CGSubtitleParser(const engine::TextAsset* textAsset) {
 }
 
 CGSubtitleParser::CGSubtitleParser(const std::string& textAssetResourcePath) {
-  auto asset = engine::Resources::Load<engine::TextAsset>(textAssetResourcePath);
+  auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(textAssetResourcePath);
   auto blocks = Parse(asset ? std::string_view(asset->text) : std::string_view(), textAssetResourcePath);
   if (asset) m_Subtitles.assign(blocks.begin(), blocks.end());
 }

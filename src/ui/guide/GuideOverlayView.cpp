@@ -23,6 +23,7 @@
 #include "framework/utils/CommonUtilsScreen.h"
 #include "home/story/StorySubSystem.h"
 #include "progress/guide/GuideSubSystem.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
 #include "ui/UIWindow.h"
@@ -36,7 +37,7 @@ namespace {
 
 template <typename T>
 engine::Ref<T> Create(const char* name) {
-  auto prefab = engine::Resources::Load<engine::Prefab>(PathManager::StoryUIPrefab(name));
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(PathManager::StoryUIPrefab(name));
   engine::GameObject* root = UIRoot::Instance()->guideRoot.get();
   if (!prefab || !root) {
     CommonUtils::LogError(std::string("Guide overlay part missing: ") + name);

@@ -16,6 +16,7 @@
 #include "monetisation/AdLogicManager.h"
 #include "monetisation/passes/TMBattlePass.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "triplematch/TMatchModel.h"
@@ -28,7 +29,7 @@ namespace {
 using TMBattlePass::Model;
 
 std::shared_ptr<engine::Sprite> AtlasSprite(const char* atlas, const std::string& name) {
-  return engine::LoadSprite(std::string(atlas) + "/" + name);
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(atlas, name);
 }
 
 template <typename T>

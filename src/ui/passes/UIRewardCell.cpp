@@ -10,6 +10,7 @@
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "services/AudioManager.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "ui/passes/UIBattlePassMainController.h"
@@ -27,7 +28,7 @@ engine::Ref<engine::GameObject> RefAt(engine::GameObject* root, const char* path
 }
 
 std::shared_ptr<engine::Sprite> Chest(const std::string& name) {
-  return engine::LoadSprite(std::string(kAtlas) + "/" + name);
+  return QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(kAtlas, name);
 }
 
 // The count of a reward as the slots show it: a timed item shows its duration.

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "framework/core/EventEnum.h"
 #include "framework/utils/CommonUtilsTime.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "triplematch/level/TMatchEvents.h"
@@ -71,7 +72,7 @@ void TMatchReviveGiftPack::InitViewData() {
 void TMatchReviveGiftPack::UpdateDes() {
   if (m_showReason == 1) {
     Write(m_descText, "&key.UI_special_offer_freetime");
-    NodeViews::SetSprite(m_reviveTypeImage.get(), "", engine::LoadSprite("TMatchBoost/ui_common_icon_time"));
+    NodeViews::SetSprite(m_reviveTypeImage.get(), "", QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant("TMatchBoost", "ui_common_icon_time"));
   } else {
     Write(m_descText, "&key.UI_special_offer_freebroom");
   }

@@ -6,6 +6,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/ui/RectTransform.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace TMatchRewardEntries {
@@ -38,8 +39,7 @@ void Build(engine::GameObject* window, const std::vector<TMatchRewardItemData>& 
     if (!copy) continue;
     copy->SetActive(true);
     const auto& e = entries[i];
-    // The atlas is named bare ("TMatchBoost"); its sprites lie under the sprite-atlas folder, as a prefab names them.
-    NodeViews::SetSprite(copy.get(), "Icon", engine::LoadSprite("SpriteAtlas/" + e.atlasName + "/" + e.iconName));
+    NodeViews::SetSprite(copy.get(), "Icon", QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(e.atlasName, e.iconName));
     NodeViews::SetText(copy.get(), "NumberText", e.isShowNum ? std::to_string(e.num) : std::string());
     copies.push_back(copy);
   }

@@ -13,6 +13,7 @@
 #include "engine/routines/Wait.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "sdk/asset/ResourcesManager.h"
 #include "sdk/util/DebugUtil.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
@@ -108,7 +109,7 @@ void UITMatchMainCollectItemView::OnTripleBoost(int32_t id, int32_t collectorPos
 
 engine::Ref<engine::GameObject> UITMatchMainCollectItemView::addVFX(engine::Transform* parent, int32_t collectorPosIndex,
                                                                     engine::GameObject* counter) {
-  auto prefab = engine::Resources::Load<engine::Prefab>(kTrailPath);
+  auto prefab = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Prefab>(kTrailPath);
   if (!prefab) {
     QuenlowSDK::DebugUtil::LogError("UITMatchMainCollectItemView: no trail effect at " + kTrailPath);
     return {};

@@ -23,7 +23,7 @@
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
-constexpr const char* kShopAtlas = "TMatchShopAtlas/";
+constexpr const char* kShopAtlas = "TMatchShopAtlas";
 
 std::string PriceText(int32_t storeId) {
   auto item = IapDataConfigManager::Instance()->GetPurchaseItem(storeId);
@@ -57,7 +57,7 @@ void UITMatchShopCoinItem::Refresh(const UITMatchStoreItemData& param) {
   drivedParam = param;
   const auto& cfg = param.ItemData.shopCfg;
   auto* root = node_.get();
-  NodeViews::SetSprite(root, "Root/Icon", engine::LoadSprite(kShopAtlas + cfg.Icon));
+  NodeViews::SetSprite(root, "Root/Icon", QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(kShopAtlas, cfg.Icon));
   NodeViews::SetText(root, "Root/TipsText",
                      cfg.ItemCnt.empty() ? std::string() : TextFormat::Format("x{0}", cfg.ItemCnt[0]));
   NodeViews::SetText(root, "Root/BuyButton/Text", PriceText(cfg.StoreId));
@@ -75,7 +75,7 @@ void UITMatchShopPackItem::Refresh(const UITMatchStoreItemData& param) {
   const auto& cfg = param.ItemData.shopCfg;
   auto* root = node_.get();
   NodeViews::SetText(root, "Root/TitleText", LocalizationManager::Instance()->GetLocalizedString(cfg.Name));
-  NodeViews::SetSprite(root, "Root/Icon", engine::LoadSprite(kShopAtlas + cfg.Icon));
+  NodeViews::SetSprite(root, "Root/Icon", QuenlowSDK::Asset::ResourcesManager::Instance()->GetSpriteVariant(kShopAtlas, cfg.Icon));
   if (auto icon = NodeViews::ComponentAt<engine::Image>(root, "Root/Icon")) icon->SetNativeSize();
   if (cfg.Market != 0 || cfg.ShowDiscount != 0)
     RefreshMarket();

@@ -11,11 +11,14 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "config/tables/BattlePassConfigManager.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "framework/scene/AtlasConfig.h"
 #include "framework/scene/GameObjectPool.h"
 #include "framework/utils/OpUtils.h"
+#include "home/story/CGSubtitleParser.h"
 #include "sdk/asset/FilePathTools.h"
 #include "sdk/asset/ResourcesManager.h"
 #include "sdk/asset/VersionInfo.h"
@@ -24,6 +27,8 @@
 #include "support/SdkLogCapture.h"
 #include "ui/UIManager.h"
 #include "ui/UIRoot.h"
+#include "ui/guide/GuideOverlayView.h"
+#include "ui/triplematch/TMatchRewardEntries.h"
 
 using namespace QuenlowSDK::Asset;
 namespace fs = std::filesystem;
@@ -273,6 +278,56 @@ TEST_F(ResourcesManagerTest, ABundledCopyTakesThePlaceOfThePackagedOneForThePool
   Quenlow::MainDataConfigManager::Instance()->InitConfigs();
   ASSERT_TRUE(Quenlow::MainDataConfigManager::Instance()->GlobalConfig());
   EXPECT_EQ(Quenlow::MainDataConfigManager::Instance()->GlobalConfig()->LikeUsNotShowTime, 7);
+}
+
+// The guide's overlay, a subtitle file and the pass and result-list pictures come from a
+// downloaded copy too; the atlases' sprites from the bundle of the atlas table's folder.
+TEST_F(ResourcesManagerTest, ABundledCopyAnswersForTheGuideOverlaySubtitlesAndAtlasPictures) {
+  auto mask = nlohmann::json::parse(
+      engine::Resources::ReadFile(engine::Resources::root() + "/Prefabs/UI/Story/GuideMask.prefab.json").value());
+  mask["name"] = "FromBundle";
+  Put("prefabs/ui/story.ab", {{"GuideMask.prefab.json", mask.dump()}});
+  Put("story.ab", {{"Sub.txt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n"}});
+  const std::string sprites = R"({"sprites": ["icon_hammer", "bundled_only"]})";
+  Put("spriteatlas.ab", {{"UICommonAtlas.atlas.json", sprites}, {"TMatchBoost.atlas.json", sprites}});
+
+  UIManager::Instance()->Init();
+  auto overlay = MakeGuideOverlayView();
+  auto* guides = UIRoot::Instance()->guideRoot.get();
+  ASSERT_TRUE(guides);
+  ASSERT_GT(guides->transform()->childCount(), 0);
+  EXPECT_EQ(guides->transform()->GetChild(0)->gameObject()->name.rfind("FromBundle", 0), 0u);
+
+  EXPECT_EQ(Home::Story::CGSubtitleParser("Story/Sub").Remaining(), 1u);
+
+  auto bundled = [&](const std::string& atlas, const std::string& sprite) {
+    auto loaded = rm->LoadSpriteAtlasVariant(atlas);
+    return loaded ? loaded->GetSprite(sprite) : nullptr;
+  };
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  Quenlow::BattlePassBonusDataJson named;
+  named.icon_res = "bundled_only";
+  Quenlow::BattlePassBonusDataJson resource;
+  resource.rewardid = 1;  // UICommonAtlas#icon_hammer
+  ASSERT_TRUE(named.GetSprite());
+  EXPECT_EQ(named.GetSprite(), bundled("UICommonAtlas", "bundled_only"));
+  ASSERT_TRUE(resource.GetSprite());
+  EXPECT_EQ(resource.GetSprite(), bundled("UICommonAtlas", "icon_hammer"));
+
+  auto window = engine::GameObject::Create("Result");
+  engine::GameObject* node = window.get();
+  for (const char* name : {"Root", "InsideGroup", "Items", "Items", "Icon"}) {
+    auto child = engine::GameObject::Create(name);
+    child->transform()->SetParent(node->transform(), false);
+    node = child.get();
+  }
+  node->AddComponent<engine::Image>();
+  std::vector<engine::Ref<engine::GameObject>> copies;
+  TMatchRewardEntries::Build(window.get(), {{"TMatchBoost", "bundled_only", false, 0}}, 100.0f, copies);
+  ASSERT_EQ(copies.size(), 1u);
+  auto icon = copies[0]->transform()->Find("Icon")->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(icon && icon->sprite());
+  EXPECT_EQ(icon->sprite(), bundled("TMatchBoost", "bundled_only"));
 }
 
 class SpriteAtlasVariantTest : public ResourcesManagerTest {
