@@ -539,15 +539,10 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
   const auto type = static_cast<eProductType>(item.productType);
   // Only the caller of this product's purchase grants it; a late answer for another product is granted here.
   const bool outside = m_SendRewardOutside && m_InProgress && *m_InProgress == productId;
-  // A payment no purchase of this run waits for (resumed from an earlier run) is granted by the feature that
-  // sells its product, as its purchase was: the catalogue row may list less than the offer (the no-ads-plus
-  // offer's items), and the player gets all that was paid for.
-  auto feature = Granters().find(item.productType);
-  const bool resumedFeature = type != eProductType::None && (!m_InProgress || *m_InProgress != productId) &&
-                              feature != Granters().end() && feature->second;
-  // Otherwise a row with rewards is granted from the catalogue alone, whatever its product type: its feature is
-  // not asked as well.
-  if (!rewards.empty() && !outside && !resumedFeature) {
+  // A row with rewards is granted from the catalogue only when no feature sells it. The product type is looked
+  // at: a remove-ads or pass product is granted by its feature (which sets its own flag and grants all the offer
+  // sold); granted from its row alone, the player would pay and keep the ads or have no pass.
+  if (!rewards.empty() && !outside && type == eProductType::None) {
     const int32_t reason = static_cast<int32_t>(ItemChangeReason::Iap);
     const std::string transaction = product ? product->transactionId : std::string();
     for (auto& r : rewards)
@@ -575,6 +570,7 @@ void PurchaseSubSystem::GetIAPReward(const std::string& productId, const std::op
     PurchaseRet(true, productId);
     return;
   }
+  auto feature = Granters().find(item.productType);
   if (feature == Granters().end() || !feature->second) {
     outcome.refused = fmt::format("no feature grants product type {}", item.productType);
     return;

@@ -98,9 +98,8 @@ TEST_F(PurchaseCatalogueTest, ARowThatWouldGrantNothingIsRefusedAtLoadAndTheShip
   }
 }
 
-// A row that lists items is granted from the catalogue through the reward window, whatever its type: its
-// feature is not asked as well, and each purchase is answered once its window closes.
-TEST_F(PurchaseCatalogueTest, ARowWithItemsIsGrantedFromTheCatalogueWhateverItsProductType) {
+// Types 4, 53, 54 and 57 go to their feature only, even when their row lists items.
+TEST_F(PurchaseCatalogueTest, AFeaturesProductIsGrantedByTheFeatureAloneEvenWithItemsInItsRow) {
   Catalogue()->InitConfigsFromText(R"({"all": [
     {"id": 1, "product_id": "hv", "productType": 4, "bundleItemList": [101], "bundleItemCountList": [500]},
     {"id": 2, "product_id": "gift", "productType": 53, "bundleItemList": [101], "bundleItemCountList": [500]},
@@ -109,25 +108,18 @@ TEST_F(PurchaseCatalogueTest, ARowWithItemsIsGrantedFromTheCatalogueWhateverItsP
     "shopmain": [], "privilege": []})");
   using T = PurchaseSubSystem::eProductType;
   auto store = ScriptedStore::Install({"hv", "gift", "tm", "noads"});
-  std::vector<std::string> granted, answered;
+  std::vector<std::string> granted;
   for (T type : {T::HVBP, T::TMRechargeGiftPack, T::TMBP, T::RevemoAds})
     PurchaseSubSystem::RegisterProductGranter(type, [&](const PurchaseItem& row) { granted.push_back(row.product_id); });
   const int32_t diamonds = UserData::Instance()->GetRes(ResourceId::Diamond);
   for (const char* pid : {"hv", "gift", "tm", "noads"}) {
-    PurchaseSubSystem::Instance()->PurchaseItem(
-        pid, [&](bool ok, const std::string& id) { if (ok) answered.push_back(id); }, false);
+    PurchaseSubSystem::Instance()->PurchaseItem(pid, nullptr, false);
     RunFrames(2);
-    auto* reward = M().GetOpenedWindow<UIGetRewardController>();
-    ASSERT_NE(reward, nullptr) << pid;
-    RunSeconds(3.0f);
-    ASSERT_TRUE(reward->canClick()) << pid;
-    reward->OnCloseClick();
-    RunSeconds(1.0f);
+    EXPECT_EQ(M().GetOpenedWindow<UIGetRewardController>(), nullptr) << pid;
   }
-  EXPECT_TRUE(granted.empty()) << "no feature grants a row that lists items";
-  EXPECT_EQ(answered, (std::vector<std::string>{"hv", "gift", "tm", "noads"}));
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), diamonds + 1500);
-  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RemoveAd), 1) << "the row's remove-ads item";
+  EXPECT_EQ(granted, (std::vector<std::string>{"hv", "gift", "tm", "noads"}));
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Diamond), diamonds);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RemoveAd), 0) << "the remove-ads feature grants it";
   for (T type : {T::HVBP, T::TMRechargeGiftPack, T::TMBP, T::RevemoAds}) PurchaseSubSystem::RegisterProductGranter(type, nullptr);
 }
 

@@ -32,7 +32,7 @@ uint64_t ServerTimeMs() { return static_cast<uint64_t>(std::max<int64_t>(CommonU
 
 }  // namespace
 
-// A remove-ads product bought from this offer (which grants it itself) or whose row lists no rewards.
+// A bought remove-ads product is granted here alone, however the purchase reached the store.
 void Model::RegisterGranter() {
   PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds,
                                             [](const ::PurchaseItem& item) { Model::Instance()->OnPurchase(item); });

@@ -116,32 +116,6 @@ TEST_F(PurchaseFlowTest, ABoughtPackIsGrantedThroughTheRewardWindowAndAnsweredWh
   EXPECT_FALSE(P()->HasBoughtProduct("pass"));
 }
 
-TEST_F(PurchaseFlowTest, ARowWithRewardsIsGrantedFromTheCatalogueWhateverItsTypeAndItsFeatureOnlyWhenItsCallerAsks) {
-  int32_t featureGrants = 0;
-  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds,
-                                            [&](const PurchaseItem&) { ++featureGrants; });
-  auto* main = StorageManager::Instance()->GetStorage<StorageMain>();
-  Store();
-  Buy("noadsoffer");
-  RunFrames(2);
-  EXPECT_TRUE(main->RemoveAd()) << "the row's reward 700";
-  EXPECT_EQ(featureGrants, 0) << "granted once, by the row alone";
-  EXPECT_TRUE(answers.empty()) << "answered when the reward window closes";
-  CloseReward();
-  EXPECT_EQ((Answers{{true, "noadsoffer"}}), answers);
-
-  // The remove-ads window grants its offer itself: the row's rewards are not granted as well.
-  main->SetRemoveAd(false);
-  answers.clear();
-  Buy("noadsoffer", true);
-  RunFrames(2);
-  EXPECT_EQ(featureGrants, 1);
-  EXPECT_FALSE(main->RemoveAd());
-  EXPECT_EQ(M().GetOpenedWindow<UIGetRewardController>(), nullptr);
-  EXPECT_EQ((Answers{{true, "noadsoffer"}}), answers);
-  PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::RevemoAds, nullptr);
-}
-
 TEST_F(PurchaseFlowTest, FeatureProductsAnswerOnceAndTheHomePassLeavesItsCallerForItsOwnEvent) {
   std::vector<std::string> granted;
   PurchaseSubSystem::RegisterProductGranter(PurchaseSubSystem::eProductType::TMBP,

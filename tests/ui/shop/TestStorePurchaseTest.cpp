@@ -91,7 +91,7 @@ TEST_F(TestStorePurchaseTest, TapsOnTheBuyButtonAndThePanelBuyThePackOnceAndTheB
   // Cancelled with the back key: nothing is granted, nothing stays open.
   TapAt(pack, "ButtonBuy");
   ASSERT_TRUE(Until([&] { return Panel() != nullptr; }));
-  EXPECT_EQ(PanelText("Content/Price"), "USD 0.99") << "the price as the shop writes it";
+  EXPECT_EQ(PanelText("Content/Price"), "US$0.99") << "the store's own price text";
   EXPECT_EQ(PanelText("Content/ButtonBuy/Text"), "Buy");
   PressBack();
   ASSERT_TRUE(Until([&] { return Panel() == nullptr && !PurchaseSubSystem::Instance()->IsPurchasing(); }));
