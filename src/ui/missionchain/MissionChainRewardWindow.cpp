@@ -5,10 +5,13 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/CommonMessageReceiver.h"
+#include "framework/core/SfxNameConst.h"
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/CommonUtilsScreen.h"
 #include "framework/utils/TextFormat.h"
 #include "engine/ui/Selectable.h"
+#include "services/AudioManager.h"
+#include "services/HapticService.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
@@ -69,4 +72,9 @@ engine::GameObject* MissionChainRewardWindow::WidgetSlider() { return NodeViews:
 void MissionChainRewardWindow::BindTap(std::function<void()> onTap) {
   if (auto* tap = NodeViews::Node(gameObject(), "Root/TapButton"))
     if (auto button = tap->GetComponent<engine::Button>()) button->onClick.AddListener(std::move(onTap));
+}
+
+void MissionChainRewardWindow::TapFeedback() {
+  Quenlow::AudioManager::PlaySound(SfxNameConst::button_s);
+  HapticService::Vibrate();
 }

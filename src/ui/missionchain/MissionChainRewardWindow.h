@@ -34,8 +34,10 @@ class MissionChainRewardWindow : public UIWindow {
   // Closes and destroys the window after `seconds`, on the app-wide runner.
   void WaitClose(float seconds);
   engine::GameObject* WidgetSlider();
-  // Binds "Root/TapButton" straight to `onTap`: a tap while locked gives no pulse either.
+  // Binds "Root/TapButton" straight to `onTap`: a tap while locked gives no click sound or pulse either.
   void BindTap(std::function<void()> onTap);
+  // What a taken tap gives: the buttons' click sound and one pulse.
+  void TapFeedback();
   // The tap unlocks once the opening clip has played.
   void OnAppearAnimFinished() override { m_Clicked = false; }
 

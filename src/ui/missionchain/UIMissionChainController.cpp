@@ -160,7 +160,11 @@ void UIOneMissionItem::Init(engine::GameObject* go, const MissionChainJson* data
   NodeViews::Show(go, "NormalGroup/ImageLock", st == 2);
   NodeViews::Show(go, "NumGroup/NormalGroup/ep_UI_Available", st == 1);
   if (auto* normal = Node(go, "NormalGroup"))
-    if (auto button = normal->GetComponent<engine::Button>()) button->onClick.AddListener([this] { OnClicked(); });
+    if (auto button = normal->GetComponent<engine::Button>()) {
+      // The binder's click sound; the tick is the handler's.
+      if (_parent) _parent->AddClickListenerWithSound(button.get(), [this] { OnClicked(); });
+      else button->onClick.AddListener([this] { OnClicked(); });
+    }
   const Quenlow::MainBonusDataJson* first = data->reward.empty() ? nullptr : Bonus(data->reward[0]);
   const bool coin = data->IsCoinReward(), chest = !coin && data->reward.size() > 1;
   NodeViews::Show(go, "NormalGroup/RewardCoin", coin);

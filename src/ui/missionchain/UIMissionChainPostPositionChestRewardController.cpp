@@ -1,7 +1,6 @@
 // The chest window.
 #include "ui/missionchain/UIMissionChainPostPositionChestRewardController.h"
 
-#include "services/HapticService.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/assets/Prefab.h"
 #include "framework/core/CommonMessageReceiver.h"
@@ -55,7 +54,7 @@ void UIMissionChainPostPositionChestRewardController::OnOpenWindow(const WindowA
 
 void UIMissionChainPostPositionChestRewardController::OnContinueClicked() {
   if (m_Clicked) return;
-  HapticService::Vibrate();
+  TapFeedback();
   m_Clicked = true;
   if (m_CurState == 0) {
     PlayAni("Open" + std::to_string(m_DestType));

@@ -53,7 +53,7 @@ void UIMissionChainpostpositionRewardController::OnOpenWindow(const WindowArgs& 
 
 void UIMissionChainpostpositionRewardController::OnContinueClicked() {
   if (m_Clicked) return;
-  HapticService::Vibrate();
+  TapFeedback();
   m_Clicked = true;
   PlayAni("CloseReward");
   if (m_Coin) {

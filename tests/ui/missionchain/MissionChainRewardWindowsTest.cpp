@@ -127,13 +127,13 @@ TEST_F(MissionChainTest, TheSingleRewardWindowIgnoresTapsUntilItsClipEndsAndPays
   // Only the copy's reward is set: its bar and clock keep the asset's look.
   EXPECT_EQ(TextAt(w->transform(), MissionChainRewardWindow::kWidgetSlider + "/Text")->text(), "0/0");
   EXPECT_EQ(TextAt(w->transform(), MissionChainRewardWindow::kWidget + "/TimeGroup/Text")->text(), "--:--");
-  TapAt(w, "Root/TapButton");
+  EXPECT_EQ(TapFeedback(w->transform(), "Root/TapButton"), std::make_pair(0, 0)) << "an ignored tap gives nothing";
   EXPECT_TRUE(w->Clicked()) << "still locked";
   EXPECT_EQ(Plays(w->animator(), "CloseReward"), 0u);
   RunSeconds(0.5f);
   ASSERT_FALSE(w->Clicked());
-  TapAt(w, "Root/TapButton");
-  TapAt(w, "Root/TapButton");
+  EXPECT_EQ(TapFeedback(w->transform(), "Root/TapButton"), std::make_pair(1, 1)) << "one click and one tick";
+  EXPECT_EQ(TapFeedback(w->transform(), "Root/TapButton"), std::make_pair(0, 0));
   EXPECT_EQ(Plays(w->animator(), "CloseReward"), 1u) << "one tap counts";
   EXPECT_FALSE(ActiveAt(w->transform(), MissionChainRewardWindow::kWidgetSlider + "/RewardCoin"));
   RunSeconds(0.5f);
@@ -225,18 +225,20 @@ TEST_F(MissionChainTest, TheChestOpensOnOneTapAndSendsItsRewardsOnTheNextThenThe
   ChainSave()->SetCurMissionChainUnClearedCount(2);
   auto* w = Open<UIMissionChainPostPositionChestRewardController>(UINameConst::UIMissionChainChestReward);
   ASSERT_NE(w, nullptr);
-  TapAt(w, "Root/TapButton");
+  // An ignored tap gives nothing; a taken one the click sound and one tick.
+  const auto nothing = std::make_pair(0, 0), one = std::make_pair(1, 1);
+  EXPECT_EQ(TapFeedback(w->transform(), "Root/TapButton"), nothing);
   EXPECT_EQ(Plays(w->animator(), "Open1"), 0u) << "before the opening clip has ended";
   EXPECT_FALSE(ActiveAt(w->transform(), "Root/MiddleGroup/RewardGroup1")) << "the rewards show before the chest opens";
   RunSeconds(0.5f);
-  TapAt(w, "Root/TapButton");
+  EXPECT_EQ(TapFeedback(w->transform(), "Root/TapButton"), one);
   EXPECT_EQ(Plays(w->animator(), "Open1"), 1u);
-  TapAt(w, "Root/TapButton");  // while it opens
+  EXPECT_EQ(TapFeedback(w->transform(), "Root/TapButton"), nothing) << "while it opens";
   EXPECT_EQ(Plays(w->animator(), "UIDisappearOpen1"), 0u);
   RunSeconds(1.0f);
   EXPECT_EQ(w->CurState(), 1);
   EXPECT_TRUE(ActiveAt(w->transform(), "Root/MiddleGroup/RewardGroup1")) << "the open chest shows its rewards";
-  TapAt(w, "Root/TapButton");
+  EXPECT_EQ(TapFeedback(w->transform(), "Root/TapButton"), one);
   EXPECT_EQ(Plays(w->animator(), "UIDisappearOpen1"), 1u);
   RunSeconds(1.0f);
   EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::Coin), 2);

@@ -1,6 +1,8 @@
 // Window tests of the mission chain: a chain in the level tables, its running state and the icons reachable.
 #pragma once
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +12,8 @@
 #include "match3/MatchConfigManager.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
+#include "sdk/audio/AudioManager.h"
+#include "ui/PressTesting.h"
 #include "ui/RewardTesting.h"
 #include "ui/UIManager.h"
 #include "framework/utils/CommonUtilsTime.h"
@@ -70,6 +74,19 @@ class MissionChainTest : public RewardTest {
     return t ? t->gameObject()->GetComponent<engine::Animator>().get() : nullptr;
   }
   static size_t Plays(engine::Animator* a, const std::string& state) { return a ? a->CountRequests("Play", state) : 0; }
+  // The click sounds and haptic ticks a tap on `path` below `from` gives.
+  std::pair<int, int> TapFeedback(engine::Transform* from, const std::string& path) {
+    using QuenlowSDK::Audio::AudioManager;
+    RecordHaptics();
+    AudioManager::SetSoundClose(false);
+    std::set<int32_t> before;
+    for (const auto& [id, audio] : AudioManager::soundsAudio()) before.insert(id);
+    TapAt(from, path);
+    int sounds = 0;
+    for (const auto& [id, audio] : AudioManager::soundsAudio())
+      if (!before.count(id) && audio->clip() && audio->clip()->name == "yx_botton_tip") ++sounds;
+    return {sounds, static_cast<int>(TakeTicks())};
+  }
   bool IsOpen(const std::string& path) const { return UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr; }
 };
 

@@ -147,7 +147,7 @@ TEST_F(MissionChainTest, RowTapsShowTheBubbleAboveRowsInTheLowerThirdBelowTheOth
       EXPECT_FALSE(ActiveAt(item->_go->transform(), "NormalGroup")) << order;
       continue;
     }
-    TapAt(item->_go->transform(), "NormalGroup");
+    EXPECT_EQ(TapFeedback(item->_go->transform(), "NormalGroup"), std::make_pair(1, 1)) << "one click, one tick";
     ASSERT_TRUE(w->AlongShown()) << order;
     const float y = engine::RectTransformUtility::WorldToScreenPoint(camera, item->_go->transform()->position()).y;
     const bool lower = y <= engine::Screen::height() / 3.0f;
