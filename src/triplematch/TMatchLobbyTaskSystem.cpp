@@ -43,20 +43,15 @@ void TMatchLobbyTaskSystem::Release() {
   StopChests();
 }
 
-void TMatchLobbyTaskSystem::StartChests() {
-  TMatchStarChestModel::Instance()->Init();
-  TMatchLevelChestModel::Instance()->Init();
-}
+// The star chest follows the mode model's life; the level chest's entrance listens for one lobby visit.
+void TMatchLobbyTaskSystem::StartChests() { TMatchLevelChestModel::Instance()->Init(); }
 
-void TMatchLobbyTaskSystem::StopChests() {
-  TMatchStarChestModel::Instance()->Release();
-  TMatchLevelChestModel::Instance()->Release();
-}
+void TMatchLobbyTaskSystem::StopChests() { TMatchLevelChestModel::Instance()->Release(); }
 
 void TMatchLobbyTaskSystem::Star(const TMatchLobbyTaskParam& p) {
   if (run_.IsRunning()) engine::RoutineRunner::Stop(run_);
   LiftBlock();
-  // The chests play the star and last result steps, so they listen before the first step is sent.
+  // The level chest plays the last result step, so it listens before the first step is sent.
   StartChests();
   param = p;
   run_ = engine::RoutineRunner::Start(CheckList());

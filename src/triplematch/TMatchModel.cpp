@@ -18,6 +18,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "sdk/audio/AudioManager.h"
 #include "services/AudioManager.h"
+#include "triplematch/TMatchReviveModel.h"
 #include "triplematch/TMatchSceneRoutes.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/chest/TMatchChestModels.h"
@@ -59,10 +60,17 @@ void TMatchModel::Init() {
   if (isInit) return;
   isInit = true;
   InitBoost();
+  TMatchStarChestModel::Instance()->Init();
   TMatchLevelChestModel::Instance()->InitModel();
+  TMatchReviveModel::Instance()->Init();
 }
 
-void TMatchModel::Release() { isInit = false; }
+void TMatchModel::Release() {
+  if (!isInit) return;
+  isInit = false;
+  TMatchStarChestModel::Instance()->Release();
+  TMatchReviveModel::Instance()->Release();
+}
 
 bool TMatchModel::IsTMatchUnlocked() {
   const auto& global = MatchGame::MatchConfigManager::Instance()->GlobalData();

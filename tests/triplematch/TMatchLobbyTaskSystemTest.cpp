@@ -15,6 +15,7 @@
 #include "support/SdkLogCapture.h"
 #include "triplematch/TMatchGuideSubSystem.h"
 #include "triplematch/TMatchLobbyTaskSystem.h"
+#include "triplematch/TMatchModel.h"
 #include "triplematch/chest/TMatchChestModels.h"
 #include "triplematch/level/TMatchEvents.h"
 
@@ -28,6 +29,7 @@ class TMatchLobbyTaskSystemTest : public storage_testing::StorageTest {
     StorageTest::SetUp();
     engine::testing::CaptureSdkLog(log);
     InitManager();
+    TMatchModel::Instance()->Init();  // the mode model starts the star chest, as the game's start does
     savedTasks = TMatchLobbyTaskSystem::Served();
     savedGuide = TMatchGuideSubSystem::Served();
     auto& r = TMatchLobbyTaskSystem::Served();

@@ -13,7 +13,9 @@
 #include "storage/StorageTestSupport.h"
 #include "storage/records/StorageTMatch.h"
 #include "triplematch/chest/TMatchChestModels.h"
+#include "framework/core/EventDispatcher.h"
 #include "triplematch/TMatchLevelData.h"
+#include "triplematch/TMatchLobbyTaskSystem.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/level/TMatchEvents.h"
 
@@ -127,6 +129,30 @@ TEST_F(TMatchChestModelsTest, WonLevelsFillTheChestsAndTheLevelChestStartsOnItsU
   const int32_t before = ItemModel::Instance()->GetNum(TMatchStarChestModel::kTMStar);
   stars->OnTMatchResultExecute(TMatch::TMatchResultExecuteEvent(data, TMatch::TMatchResultExecuteType::Star));
   EXPECT_EQ(ItemModel::Instance()->GetNum(TMatchStarChestModel::kTMStar), before + 1);  // no layout: 1 star
+}
+
+TEST_F(TMatchChestModelsTest, TheStarChestListensFromTheModeModelsStartToItsReleaseWhateverTheLobbyDoes) {
+  ItemModel::Instance()->InitCfg();
+  auto data = std::make_shared<TMatchLevelData>();
+  data->win = true;
+  auto stars = [] { return ItemModel::Instance()->GetNum(TMatchStarChestModel::kTMStar); };
+  auto sendStar = [&] {
+    auto evt = std::make_shared<TMatch::TMatchResultExecuteEvent>(data, TMatch::TMatchResultExecuteType::Star);
+    evt->type = TMatchLobbyTaskSystem::kChestResultExecute;
+    const bool heard = Framework::EventDispatcher::Instance()->DispatchEvent(evt);
+    RunFrames(1);
+    return heard;
+  };
+  TMatchModel::Instance()->Init();
+  TMatchModel::Instance()->Init();  // the loading step's second call
+  EXPECT_TRUE(sendStar());
+  EXPECT_EQ(stars(), 1) << "one listener: one star for a won level without layout";
+  TMatchLobbyTaskSystem::Instance()->Release();  // a lobby visit ends
+  EXPECT_TRUE(sendStar());
+  EXPECT_EQ(stars(), 2) << "leaving the lobby does not stop the star chest";
+  TMatchModel::Instance()->Release();
+  EXPECT_FALSE(sendStar()) << "the mode model's release stops it";
+  EXPECT_EQ(stars(), 2);
 }
 
 class TMatchChestKillTest : public storage_testing::StorageTest {};
