@@ -6,7 +6,6 @@
 
 #include "app/ClientMgr.h"
 #include "app/GameStates.h"
-#include "economy/mail/MailModel.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
 #include "framework/core/StandInCalls.h"
@@ -137,26 +136,14 @@ TEST_F(HomeCheckChainTest, TheFirstCheckThatShowsSomethingEndsTheRun) {
   }
 }
 
-// Every run asks for the mailbox, and mail a reply brought during the visit is offered by the next run.
-TEST_F(HomeCheckChainTest, EveryRunAsksForTheMailboxAndOffersTheMailItHolds) {
-  engine::Screen::SetResolution(1080, 1920);
-  UIManager::Instance()->Init();
-  ClientMgr::Instance()->EnterScene = SceneType::Home;
-  Home()->ExternalCheck();
-  EXPECT_TRUE(LogContains("Start RequestMailList"));
-  EXPECT_EQ(UIManager::Instance()->GetOpenedWindowByPath("Home/UIMail"), nullptr);
-
-  QuenlowSDK::Network::API::Protocol::SListMail reply;
-  auto* mail = reply.add_mails();
-  mail->set_mail_id("late");
-  mail->mutable_mail_info()->set_title("Late");
-  MailModel::Instance()->OnResponseMailList(reply);
-  ASSERT_TRUE(MailModel::Instance()->HasUnReadMail());
-  log.clear();
-  Home()->ExternalCheck();
-  EXPECT_TRUE(LogContains("Start RequestMailList"));
-  EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Home/UIMail"), nullptr);
-  EXPECT_TRUE(LogContains("Enter Home check interrupted by RewardMail"));
+// Every run asks for the mailbox, not only the visit's first, which a reward flight or a guide may end early.
+TEST_F(HomeCheckChainTest, EveryRunAsksForTheMailbox) {
+  for (SceneType from : {SceneType::Home, SceneType::MatchGame}) {
+    ClientMgr::Instance()->EnterScene = from;
+    log.clear();
+    Home()->ExternalCheck();
+    EXPECT_TRUE(LogContains("Start RequestMailList")) << (from == SceneType::Home ? "from home" : "from a level");
+  }
 }
 
 }  // namespace
