@@ -218,7 +218,8 @@ void StateInHome::CheckSomething() {
   // home after a level ends on its guide, and its mail button must show all the same.
   MailModel::Instance()->RequestMailList();
   // A reward flight still landing leaves home's buttons free; nothing the checks open may cover the level start
-  // window the player has opened meanwhile.
+  // window the player has opened meanwhile: a guide started now would point at home's buttons under it and leave
+  // the player no tap that leads on.
   if (Framework::Manager<UIManager>::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin)) {
     checksPutOff_ = true;
     DebugUtil::Log("Enter Home check put off by the level start window");
