@@ -119,11 +119,9 @@ engine::Routine StateInHome::EnterAfterLevel(std::function<void()> onChangeSucce
 }
 
 void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
-  // The mailbox is asked for on every visit, before a guide or a story can stop the checks, so that its
-  // button shows on the first visit that has mail. What it held as the visit began is offered by the checks;
-  // mail a fetch brings meanwhile waits for the next visit's, rather than covering home at a random moment.
+  // The mail check offers what the mailbox held as the visit began; mail a fetch brings meanwhile waits for the
+  // next visit, rather than covering home at a random moment.
   mailAtEntry_ = MailModel::Instance()->HasUnReadMail();
-  MailModel::Instance()->RequestMailList();
   auto* rooms = RoomManager::Instance();
   Room* room = rooms->CurrentInOrMaxUnLockedRoom();
   const int32_t roomId = room ? room->Id() : rooms->GetCurrentUnlockedRoomId();
@@ -193,6 +191,7 @@ bool StateInHome::CheckUnreadableRoom() {
 }
 
 bool StateInHome::CheckDefaultOpenStory() {
+  // Nothing else reaches the opening story, nor the name prompt it ends on: a new player meets both here.
   if (!StorySubSystem::Instance()->TriggerStory(StoryTriggerType::DefaultOpen, 0)) return false;
   engine::RoutineRunner::Start(ChecksAfterStory());
   return true;
@@ -215,8 +214,12 @@ engine::Routine StateInHome::ChecksAfterStory() {
 
 void StateInHome::CheckSomething() {
   DebugUtil::Log("CheckSomething");
+  // Every run asks for the mailbox, before a reward flight, a guide or a story can end it: the first visit
+  // home after a level ends on its guide, and its mail button must show all the same.
+  MailModel::Instance()->RequestMailList();
   // A reward flight still landing leaves home's buttons free; nothing the checks open may cover the level start
-  // window the player has opened meanwhile.
+  // window the player has opened meanwhile: a guide started now would point at home's buttons under it and leave
+  // the player no tap that leads on.
   if (Framework::Manager<UIManager>::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(UINameConst::GameBegin)) {
     checksPutOff_ = true;
     DebugUtil::Log("Enter Home check put off by the level start window");

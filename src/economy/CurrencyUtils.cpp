@@ -184,9 +184,9 @@ void UICurrencyGroupController::realShowCurrency(TopCurrencyType currencyType, b
   const int32_t old = static_cast<int32_t>(_currentCurrency);
   const int32_t now = static_cast<int32_t>(currencyType);
   _currentCurrency = currencyType;
-  const bool differs = Target(TopCurrencyType::Coin, shownCoin) != shownCoin ||
-                       Target(TopCurrencyType::Diamond, shownDiamond) != shownDiamond ||
-                       Target(TopCurrencyType::Energy, shownEnergy) != shownEnergy;
+  const bool differs = std::any_of(std::begin(kCounters), std::end(kCounters), [this](TopCurrencyType type) {
+    return Target(type, ShownCount(type)) != ShownCount(type);
+  });
   const float duration = playAnimation && differs ? 0.5f : 0.0f;
   int32_t hide = 0;
   for (TopCurrencyType type : kCounters) {
@@ -229,20 +229,39 @@ void UICurrencyGroupController::Slide(Slider& slider, bool show) {
 }
 
 bool UICurrencyGroupController::IsCounting(TopCurrencyType type) const {
-  const engine::TweenPtr& t = _counterTweens[Slot(type)];
-  return t && t->IsActive();
+  const auto& counter = _counters[Slot(type)];
+  return counter && counter->IsAnimating();
+}
+
+int32_t UICurrencyGroupController::ShownCount(TopCurrencyType type) const {
+  const auto& counter = _counters[Slot(type)];
+  return counter ? counter->Current() : 0;
+}
+
+UINumberText& UICurrencyGroupController::Counter(TopCurrencyType type) {
+  const int32_t slot = Slot(type);
+  engine::Text* text = GetText(type);
+  auto& counter = _counters[slot];
+  if (!counter || counter->GetText() != text) {
+    // Bound anew: the new text starts from what the counter showed. A bar without the text still counts.
+    const int32_t shown = counter ? counter->Current() : 0;
+    counter = std::make_unique<UINumberText>(text ? text->gameObject() : gameObject(), "");
+    counter->SetCurrent(shown);
+  }
+  return *counter;
 }
 
 void UICurrencyGroupController::SetCounter(TopCurrencyType type, int32_t value) {
-  int32_t* shown = type == TopCurrencyType::Energy ? &shownEnergy : type == TopCurrencyType::Coin ? &shownCoin : &shownDiamond;
-  *shown = value;
-  engine::Text* text = GetText(type);
-  if (!text) return;
+  UINumberText& counter = Counter(type);
   const int32_t slot = Slot(type);
-  if (_counterText[slot] == text && _counterShown[slot] == value) return;
-  _counterText[slot] = text;
-  _counterShown[slot] = value;
-  text->SetText(TextFormat::Format("{0}", value));
+  if (_counterFresh[slot] && counter.Current() == value) return;
+  _counterFresh[slot] = true;
+  counter.SetCurrent(value);
+}
+
+void UICurrencyGroupController::StopCounting(TopCurrencyType type) {
+  UINumberText& counter = Counter(type);
+  counter.AnimateTo(counter.Current(), 0.0f);
 }
 
 int32_t UICurrencyGroupController::Target(TopCurrencyType type, int32_t shown) const {
@@ -252,10 +271,8 @@ int32_t UICurrencyGroupController::Target(TopCurrencyType type, int32_t shown) c
 void UICurrencyGroupController::HoldBack(TopCurrencyType type, int32_t amount) {
   if (type != TopCurrencyType::Coin && type != TopCurrencyType::Diamond) return;
   _heldBack[Slot(type)] = std::max(amount, 0);
-  engine::TweenPtr& running = _counterTweens[Slot(type)];
-  if (running) running->Kill();
-  running = nullptr;
-  SetCounter(type, Target(type, type == TopCurrencyType::Coin ? shownCoin : shownDiamond));
+  StopCounting(type);
+  SetCounter(type, Target(type, ShownCount(type)));
 }
 
 void UICurrencyGroupController::Release(TopCurrencyType types, float duration) {
@@ -269,23 +286,18 @@ void UICurrencyGroupController::UpdateText(TopCurrencyType currencyType, float d
     bool changed = false;
     for (TopCurrencyType type : kCounters) {
       if (!Has(currencyType, type)) continue;
-      const int32_t from = type == TopCurrencyType::Energy ? shownEnergy : type == TopCurrencyType::Coin ? shownCoin : shownDiamond;
+      const int32_t from = ShownCount(type);
       const int32_t to = Target(type, from);
       (type == TopCurrencyType::Energy ? cachedEnergy : type == TopCurrencyType::Coin ? cachedCoin : cachedDiamond) = to;
       // The energy bit always counts as a change; the others only when the counter shows another value.
       if (type != TopCurrencyType::Energy && from == to) continue;
       changed = true;
-      engine::TweenPtr& running = _counterTweens[Slot(type)];
-      if (running) running->Kill();
-      running = nullptr;
+      StopCounting(type);
       if (duration <= 0 || from == to) {
         SetCounter(type, to);
         continue;
       }
-      engine::Ref<UICurrencyGroupController> self(this);
-      running = engine::Tween::Value<int32_t>(from, to, duration, [self, type](int32_t v) {
-                  if (auto* bar = self.get()) bar->SetCounter(type, v);
-                })->SetTarget(this);
+      Counter(type).AnimateTo(to, duration);
     }
     if (!changed || ShowInstant) {
       if (onFinish) onFinish();
@@ -318,7 +330,7 @@ void UICurrencyGroupController::_UpdateInfiniteEnergy() {
     return;
   }
   SetActive(_goInfiniteEnergy, false);
-  const int32_t number = WalletValue(TopCurrencyType::Energy, shownEnergy);
+  const int32_t number = WalletValue(TopCurrencyType::Energy, ShownCount(TopCurrencyType::Energy));
   const bool isUnlimited = energy->IsEnergyUnlimited();
   if (!_energyRaised || _raisedUnlimited != isUnlimited || _raisedEnergy != number) {
     _energyRaised = true;
@@ -356,7 +368,7 @@ void UICurrencyGroupController::ShowEnergyFull() {
 void UICurrencyGroupController::OnBarOpened() {
   CurrencyUtils::InsUi = engine::Ref<UICurrencyGroupController>(this);
   // Shown afresh: the texts may have been set elsewhere, or the language changed, while it was closed.
-  std::fill(std::begin(_counterShown), std::end(_counterShown), kNothingShown);
+  std::fill(std::begin(_counterFresh), std::end(_counterFresh), false);
   _energyTimeShown = kNothingShown;
   _energyRaised = false;
   SetCounter(TopCurrencyType::Energy, cachedEnergy);
@@ -416,6 +428,7 @@ void UICurrencyGroupController::PlayGainEff(const engine::Ref<engine::GameObject
 
 void UICurrencyGroupController::OnDestroy() {
   engine::Tween::Kill(this);
+  for (auto& counter : _counters) counter.reset();
   for (Slider* s : {&_energy, &_coin, &_diamond, &_christmasBell})
     if (s->tweener) s->tweener->Kill();
   if (_horizonTween) _horizonTween->Kill();

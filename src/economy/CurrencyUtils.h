@@ -3,11 +3,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "economy/ItemData.h"
 #include "framework/scene/TransformFly.h"
+#include "framework/scene/UINumberText.h"
 #include "engine/assets/Serialization.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -82,9 +84,10 @@ class UICurrencyGroupController : public engine::Behaviour {
   void HoldBack(TopCurrencyType type, int32_t amount);
   // The held amounts of the asked counters go onto them, counting over `duration` (at once for 0 or below).
   void Release(TopCurrencyType types, float duration);
-  int32_t shownEnergy = 0;
-  int32_t shownCoin = 0;
-  int32_t shownDiamond = 0;
+  // What the counters show now.
+  int32_t shownEnergy() const { return ShownCount(TopCurrencyType::Energy); }
+  int32_t shownCoin() const { return ShownCount(TopCurrencyType::Coin); }
+  int32_t shownDiamond() const { return ShownCount(TopCurrencyType::Diamond); }
 
   // Follows the home pages sideways: the bar's own rect goes to anchored x = dest, at once or over `duration`.
   void HorizonMove(float dest, float duration, bool instantly);
@@ -133,10 +136,15 @@ class UICurrencyGroupController : public engine::Behaviour {
   std::vector<TopCurrencyType> _stack{TopCurrencyType::None};
   TopCurrencyType _currentCurrency = TopCurrencyType::None;
   EnergyShowType _energyShowType = EnergyShowType::None;
-  // What the counters and the energy text were last set to, so that an unchanged value formats nothing.
+  // The counters of Energy, Coin and Diamond, made on first use over their texts; a fresh one has written its
+  // text since the bar opened, so that an unchanged value formats nothing.
+  std::unique_ptr<UINumberText> _counters[3];
+  bool _counterFresh[3] = {};
+  UINumberText& Counter(TopCurrencyType type);
+  int32_t ShownCount(TopCurrencyType type) const;
+  // Stops a count where it stands.
+  void StopCounting(TopCurrencyType type);
   static constexpr int64_t kNothingShown = INT64_MIN;
-  int64_t _counterShown[3] = {kNothingShown, kNothingShown, kNothingShown};
-  engine::Text* _counterText[3] = {};
   int64_t _energyTimeShown = kNothingShown;  // seconds; kEnergyFullShown for the full text
   static constexpr int64_t kEnergyFullShown = INT64_MIN + 1;
   // The energy last told to the others, so that the 0.1 s routine raises a change only.
@@ -145,7 +153,6 @@ class UICurrencyGroupController : public engine::Behaviour {
   int32_t _raisedEnergy = 0;
   bool _buttonEnabled = true;
   engine::TweenPtr _horizonTween;
-  engine::TweenPtr _counterTweens[3];
   int32_t _heldBack[3] = {};
   // What a counter goes to: the wallet less what is held back.
   int32_t Target(TopCurrencyType type, int32_t shown) const;

@@ -147,10 +147,10 @@ TEST_F(DecorationSessionTest, TheWindowsOpeningRefreshesTheBarOnlyWhenNoRewardIs
     auto parm = std::make_shared<EnterWorldParm>();
     parm->UnPlayedRewardCoins = c.unplayed;
     ClientMgr::Instance()->EnterWorldParm = parm;
-    CurrencyUtils::InsUi->shownCoin = 0;  // a bar behind the wallet
+    CurrencyUtils::InsUi->FakeCoin(0);  // a bar behind the wallet
     UIManager::Instance()->CloseWindow(UINameConst::UIDecorationMain, false);
     ASSERT_NE(UIManager::Instance()->OpenHomeWindow(UINameConst::UIDecorationMain, {true}), nullptr);
-    EXPECT_EQ(CurrencyUtils::InsUi->shownCoin == UserData::Instance()->GetRes(ResourceId::Coin), c.refreshed)
+    EXPECT_EQ(CurrencyUtils::InsUi->shownCoin() == UserData::Instance()->GetRes(ResourceId::Coin), c.refreshed)
         << "unplayed coins " << c.unplayed;
   }
 }

@@ -136,4 +136,14 @@ TEST_F(HomeCheckChainTest, TheFirstCheckThatShowsSomethingEndsTheRun) {
   }
 }
 
+// Every run asks for the mailbox, not only the visit's first, which a reward flight or a guide may end early.
+TEST_F(HomeCheckChainTest, EveryRunAsksForTheMailbox) {
+  for (SceneType from : {SceneType::Home, SceneType::MatchGame}) {
+    ClientMgr::Instance()->EnterScene = from;
+    log.clear();
+    Home()->ExternalCheck();
+    EXPECT_TRUE(LogContains("Start RequestMailList")) << (from == SceneType::Home ? "from home" : "from a level");
+  }
+}
+
 }  // namespace

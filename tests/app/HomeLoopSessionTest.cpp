@@ -122,7 +122,7 @@ class HomeLoopSessionTest : public halvory::testing::HomeLoop {
     ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::Home && CurrencyUtils::InsUi; }, 60 * 20)) << "no home";
     RunSeconds(1.2f);
     ASSERT_EQ(Now().stars, 1) << "the first win brings one star";
-    EXPECT_EQ(CurrencyUtils::InsUi->shownCoin, 1) << "the bar counts the star";
+    EXPECT_EQ(CurrencyUtils::InsUi->shownCoin(), 1) << "the bar counts the star";
 
     // The first visit home: the room's opening story, its lines tapped on, asks the player's name.
     ASSERT_TRUE(RunUntil([] { return StorySubSystem::Instance()->IsShowing(); }, 60 * 20)) << "no story on the first visit home";
@@ -210,7 +210,7 @@ TEST_F(HomeLoopSessionTest, ANewPlayerDecoratesTheFirstRoomToItsEndEntersTheNext
 
   // The guide leads into the next level, won too, its star flown onto the bar on the way home.
   ASSERT_NO_FATAL_FAILURE(WinALevel());
-  EXPECT_EQ(CurrencyUtils::InsUi->shownCoin, Now().stars);
+  EXPECT_EQ(CurrencyUtils::InsUi->shownCoin(), Now().stars);
 
   // The rest of the room bought node by node from the list or a bubble, with the stars it still asks for.
   ASSERT_TRUE(UntilHomeTakesTaps());

@@ -33,7 +33,7 @@ TEST_F(HomeRewardFlightTest, AWonLevelsRewardFliesOntoTheBarAndTheEarnStarsWindo
   ASSERT_TRUE(RunUntil([] { return Open(UINameConst::UIHomeFlyStar); }, 60 * 20)) << "no star flight at home";
   auto* bar = CurrencyUtils::InsUi.get();
   ASSERT_NE(bar, nullptr) << "the bar is up under the flight";
-  EXPECT_EQ(bar->shownCoin, Now().stars - 1) << "the counter waits for the star";
+  EXPECT_EQ(bar->shownCoin(), Now().stars - 1) << "the counter waits for the star";
   int checks = 0;
   auto homeChecks = UIMainGroupController::ExternalCheck;
   ASSERT_TRUE(homeChecks);
@@ -46,8 +46,8 @@ TEST_F(HomeRewardFlightTest, AWonLevelsRewardFliesOntoTheBarAndTheEarnStarsWindo
   RunSeconds(1.2f);
   EXPECT_EQ(checks, 1) << "the chain ends in the home checks";
   ASSERT_EQ(CurrencyUtils::InsUi.get(), bar);
-  EXPECT_EQ(bar->shownCoin, Now().stars);
-  EXPECT_EQ(bar->shownDiamond, Now().gold);
+  EXPECT_EQ(bar->shownCoin(), Now().stars);
+  EXPECT_EQ(bar->shownDiamond(), Now().gold);
 
   // Wanting more stars: the earn-stars window, and its button to the level start window once it has closed.
   ASSERT_TRUE(RunUntil([this] { return TapButton(UINameConst::UICurrencyGroup, "Root/CoinButton") &&

@@ -249,12 +249,12 @@ TEST_F(DebugWindowTest, TheCoinFlyTestShowsTheBarAHundredShortAndFliesThemIn) {
   auto* bar = CurrencyUtils::InsUi.get();
   ASSERT_NE(bar, nullptr);
   DebugConsoleOptions::Current().FlyCoinTest();
-  EXPECT_EQ(bar->shownDiamond, 400);
+  EXPECT_EQ(bar->shownDiamond(), 400);
   auto* fly = UIManager::Instance()->GetOpenedWindowByPath("Common/UIRewardFlyCoin");
   ASSERT_NE(fly, nullptr);
   EXPECT_EQ(fly->transform()->Find("Root/Text")->gameObject()->GetComponent<engine::Text>()->text(), "+100");
   RunSeconds(3.0f);
-  EXPECT_EQ(bar->shownDiamond, 500);
+  EXPECT_EQ(bar->shownDiamond(), 500);
   EXPECT_EQ(DiamondModel::Instance()->DiamondNumber(), 500) << "nothing granted";
 }
 

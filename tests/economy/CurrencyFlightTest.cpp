@@ -85,7 +85,7 @@ TEST_F(CurrencyFlightTest, AGrantFliesToItsCounterWhichCountsUpWhenTheLastCopyLa
       }));
   UserData::Instance()->AddRes(ResourceId::Coin, 10);
   bar->UpdateText(TopCurrencyType::All, -1);
-  ASSERT_EQ(bar->shownCoin, 10);
+  ASSERT_EQ(bar->shownCoin(), 10);
   int finished = 0;
   CurrencyUtils::AddItemData(ItemData(201, 40), Vector3(0, 0, 0), ItemChangeReason::LevelWin, [&] { ++finished; });
   EXPECT_EQ(CoinModel::Instance()->CoinNumber(), 50) << "granted at once";
@@ -96,15 +96,15 @@ TEST_F(CurrencyFlightTest, AGrantFliesToItsCounterWhichCountsUpWhenTheLastCopyLa
   EXPECT_EQ(announced, (std::vector<std::vector<int32_t>>{{10, 40}}));
   RunSeconds(0.9f);  // the first copies have landed, the last has not
   EXPECT_EQ(finished, 0);
-  EXPECT_EQ(bar->shownCoin, 10);
+  EXPECT_EQ(bar->shownCoin(), 10);
   RunSeconds(0.25f);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(Flying(bar->CoinIcon.get()), 0u) << "copies and template are gone";
   RunSeconds(0.5f);
-  EXPECT_GT(bar->shownCoin, 10);
-  EXPECT_LT(bar->shownCoin, 50) << "counting up over a second";
+  EXPECT_GT(bar->shownCoin(), 10);
+  EXPECT_LT(bar->shownCoin(), 50) << "counting up over a second";
   RunSeconds(0.6f);
-  EXPECT_EQ(bar->shownCoin, 50);
+  EXPECT_EQ(bar->shownCoin(), 50);
   EXPECT_EQ(bar->StackDepth(), 1u) << "popped a second after landing";
   EXPECT_EQ(finished, 1);
 

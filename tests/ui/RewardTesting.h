@@ -5,6 +5,7 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "config/tables/MainDataConfigManager.h"
 #include "engine/ui/Text.h"
+#include "framework/core/CoroutineManager.h"
 #include "sdk/SDKManagerPack.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
@@ -24,6 +25,7 @@ class RewardTest : public WindowTest {
     QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
     atlasHandler = engine::SpriteAtlasManager::atlasRequested().Add(&Framework::SDKManagerPack::OnLoadAtlas);
     Quenlow::MainDataConfigManager::Instance()->InitConfigs();  // the resource pictures
+    Framework::CoroutineManager::Instance()->Init();  // the shared routine runner the counters count on
   }
   void TearDown() override {
     if (atlasHandler) engine::SpriteAtlasManager::atlasRequested().Remove(*atlasHandler);

@@ -85,15 +85,31 @@ TEST_F(CurrencyBarTest, OpensOnDemandWithTheWalletOnItsCountersAndItsIconsAsFlyT
   // The wallet's change events set the counters at once.
   CoinModel::Instance()->AddCoin(5, ItemChangeReason::Debug);
   RunFrames(2);
-  EXPECT_EQ(bar->shownCoin, 65);
+  EXPECT_EQ(bar->shownCoin(), 65);
   EXPECT_EQ(UICurrencyGroupController::cachedCoin, 65);
   // Closed, it lets go of the bridge; a lookup opens it again with the cached values.
   UIManager::Instance()->CloseWindow(UICurrencyGroupWindow::kPath, true);
   RunFrames(2);
   EXPECT_EQ(CurrencyUtils::InsUi.get(), nullptr);
   ASSERT_NE(CurrencyUtils::GetTransform(TCT::Coin), nullptr);
-  EXPECT_EQ(CurrencyUtils::InsUi->shownCoin, 65);
+  EXPECT_EQ(CurrencyUtils::InsUi->shownCoin(), 65);
   ExpectNoErrors();
+}
+
+// A count steps evenly, once a frame, and the counter's text shows each step.
+TEST_F(CurrencyBarTest, ACountStepsEvenlyAndItsTextFollows) {
+  auto* bar = OpenBar();
+  ASSERT_NE(bar, nullptr);
+  bar->FakeCoin(10);
+  bar->UpdateText(TCT::Coin, 1.0f);
+  RunSeconds(0.5f);
+  EXPECT_TRUE(bar->IsCounting(TCT::Coin));
+  EXPECT_NEAR(bar->shownCoin(), 35, 1) << "halfway in time, halfway in value";
+  EXPECT_EQ(Text("Root/CoinButton/Root/CountText"), std::to_string(bar->shownCoin()));
+  RunSeconds(0.6f);
+  EXPECT_FALSE(bar->IsCounting(TCT::Coin));
+  EXPECT_EQ(bar->shownCoin(), 60);
+  EXPECT_EQ(Text("Root/CoinButton/Root/CountText"), "60");
 }
 
 // Hiding the counters after the wallet moved: they count for 0.5 s, then leave 0.5 s later, or, for the home
@@ -106,15 +122,15 @@ TEST_F(CurrencyBarTest, AHideCountsFirstAndWaitsUnlessShownInstantly) {
     bar->FakeCoin(10);
     CurrencyUtils::Show(TCT::None, true, instant);
     RunSeconds(0.25f);
-    EXPECT_GT(bar->shownCoin, 10);
-    EXPECT_LT(bar->shownCoin, 60) << "counting";
+    EXPECT_GT(bar->shownCoin(), 10);
+    EXPECT_LT(bar->shownCoin(), 60) << "counting";
     if (instant) {
       EXPECT_GT(RootY("Root/CoinButton"), 0.0f) << "already leaving";
     } else {
       EXPECT_FLOAT_EQ(RootY("Root/CoinButton"), 0.0f) << "still in view";
     }
     RunSeconds(0.6f);
-    EXPECT_EQ(bar->shownCoin, 60);
+    EXPECT_EQ(bar->shownCoin(), 60);
     if (!instant) {
       EXPECT_FLOAT_EQ(RootY("Root/CoinButton"), 0.0f) << "the pause after counting";
     }

@@ -57,9 +57,9 @@ TEST_F(RewardFlyWindowsTest, TheStarThenTheCoinsLandOnTheirCountersAndTheChecksG
   PressBack();
   EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIHomeFlyStar), nullptr)
       << "the back key passes the flight by";
-  EXPECT_EQ(bar->shownCoin, 11);
+  EXPECT_EQ(bar->shownCoin(), 11);
   RunSeconds(1.0f);
-  EXPECT_EQ(bar->shownCoin, 12) << "the star has landed";
+  EXPECT_EQ(bar->shownCoin(), 12) << "the star has landed";
   RunSeconds(0.3f);
   auto* coin = UIManager::Instance()->GetOpenedWindowByPath("Common/UIRewardFlyCoin");
   ASSERT_NE(coin, nullptr);
@@ -67,15 +67,15 @@ TEST_F(RewardFlyWindowsTest, TheStarThenTheCoinsLandOnTheirCountersAndTheChecksG
   EXPECT_EQ(coin->transform()->Find("Root/Text")->gameObject()->GetComponent<engine::Text>()->text(), "+25");
   EXPECT_EQ(checks, 0);
   RunSeconds(1.0f);
-  EXPECT_GT(bar->shownDiamond, 45);
-  EXPECT_LT(bar->shownDiamond, 70) << "counting up over a second";
+  EXPECT_GT(bar->shownDiamond(), 45);
+  EXPECT_LT(bar->shownDiamond(), 70) << "counting up over a second";
   for (const char* glow : {"Root/CoinButton/Root/ep_UICommon_hit03", "Root/DiamondButton/Root/ep_UICommon_hit01"}) {
     engine::Transform* t = bar->transform()->Find(glow);
     ASSERT_NE(t, nullptr) << glow;
     EXPECT_FALSE(t->gameObject()->activeSelf()) << glow << ": the counters only count";
   }
   RunSeconds(1.5f);
-  EXPECT_EQ(bar->shownDiamond, 70);
+  EXPECT_EQ(bar->shownDiamond(), 70);
   EXPECT_EQ(UIManager::Instance()->GetOpenedWindowByPath("Common/UIRewardFlyCoin"), nullptr);
   EXPECT_EQ(checks, 1) << "the chain ends in the home checks";
   RunSeconds(2.0f);
@@ -87,7 +87,7 @@ TEST_F(RewardFlyWindowsTest, WithoutCoinsOnlyTheStarFliesAndTheCheckFlagServesOn
   auto* bar = Arrive(0);
   ASSERT_NE(bar, nullptr);
   RunSeconds(1.5f);
-  EXPECT_EQ(bar->shownCoin, 12);
+  EXPECT_EQ(bar->shownCoin(), 12);
   EXPECT_EQ(UIManager::Instance()->GetOpenedWindowByPath("Common/UIRewardFlyCoin"), nullptr);
   EXPECT_EQ(checks, 1);
 

@@ -153,30 +153,30 @@ TEST_F(RoomChestWindowTest, TheBarCountsTheChestsStarsAndCoinsWhenTheOpenedChest
     // The wallet's change told again once the chest holds the bar, as the bus delivers it a frame late.
     bar->UpdateText(TopCurrencyType::Coin, -1);
     bar->UpdateText(TopCurrencyType::Diamond, -1);
-    EXPECT_EQ(bar->shownDiamond, 100) << "a late change event shows the coins before the chest";
+    EXPECT_EQ(bar->shownDiamond(), 100) << "a late change event shows the coins before the chest";
     RunSeconds(0.5f);
-    EXPECT_EQ(bar->shownCoin, 5) << "the stars wait for the reveal";
-    EXPECT_EQ(bar->shownDiamond, 100) << "the coins wait for the reveal";
+    EXPECT_EQ(bar->shownCoin(), 5) << "the stars wait for the reveal";
+    EXPECT_EQ(bar->shownDiamond(), 100) << "the coins wait for the reveal";
     if (opened) {
       TapAt(chest, UIRoomChestRewardController::kTap);
-      EXPECT_EQ(bar->shownCoin, 5) << "the stars wait while the lid lifts";
+      EXPECT_EQ(bar->shownCoin(), 5) << "the stars wait while the lid lifts";
       // Each amount once, only upwards.
-      for (int f = 0, last = bar->shownDiamond; f < 90; ++f) {
+      for (int f = 0, last = bar->shownDiamond(); f < 90; ++f) {
         RunFrames(1);
         bar->UpdateText(TopCurrencyType::Diamond, -1);
-        ASSERT_GE(bar->shownDiamond, last) << "the coin counter went back at frame " << f;
-        last = bar->shownDiamond;
+        ASSERT_GE(bar->shownDiamond(), last) << "the coin counter went back at frame " << f;
+        last = bar->shownDiamond();
       }
-      EXPECT_EQ(bar->shownCoin, 8) << "counted up as the chest shows them";
-      EXPECT_EQ(bar->shownDiamond, 120);
+      EXPECT_EQ(bar->shownCoin(), 8) << "counted up as the chest shows them";
+      EXPECT_EQ(bar->shownDiamond(), 120);
       TapAt(chest, UIRoomChestRewardController::kTap);
     } else {
       PressBack();
     }
     RunSeconds(1.0f);
     EXPECT_FALSE(Open(UINameConst::RoomChest));
-    EXPECT_EQ(bar->shownCoin, 8) << "the bar ends at the wallet";
-    EXPECT_EQ(bar->shownDiamond, 120);
+    EXPECT_EQ(bar->shownCoin(), 8) << "the bar ends at the wallet";
+    EXPECT_EQ(bar->shownDiamond(), 120);
   }
   CurrencyUtils::InsUi = {};
 }

@@ -3,7 +3,7 @@
 
 #include "engine/ui/UI.h"
 #include "framework/core/CoroutineManager.h"
-#include "ui/widgets/counters/UINumberText.h"
+#include "framework/scene/UINumberText.h"
 #include "ui/widgets/counters/UIProgress.h"
 #include "../../engine/ui/UITestSupport.h"
 

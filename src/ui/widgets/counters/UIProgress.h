@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/routines/Routine.h"
-#include "ui/widgets/counters/SharedRoutine.h"
+#include "framework/core/SharedRoutine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

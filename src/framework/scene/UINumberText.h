@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/routines/Routine.h"
-#include "ui/widgets/counters/SharedRoutine.h"
+#include "framework/core/SharedRoutine.h"
 #include "engine/ui/Text.h"
 #include "framework/scene/GameObjectWrapper.h"
 

@@ -1,15 +1,17 @@
 // A formatted whole number that counts to a new value, one step per rendered frame.
-#include "ui/widgets/counters/UINumberText.h"
+#include "framework/scene/UINumberText.h"
 
 #include <algorithm>
 
 #include "engine/core/Time.h"
 #include "engine/routines/Wait.h"
+#include "framework/core/CoroutineManager.h"
 #include "framework/utils/TextFormat.h"
 
 UINumberText::UINumberText(engine::GameObject* go, const std::string& txt, std::string textFormat)
     : UIGameObjectWrapper(go), _textFormat(std::move(textFormat)) {
-  _textFill = GetItem<engine::Text>(txt);
+  // A counter without a text still counts: its owner reads `Current`.
+  _textFill = TryGetItem<engine::Text>(txt);
 }
 
 
@@ -19,6 +21,13 @@ void UINumberText::SetCurrent(int32_t value) {
 }
 
 void UINumberText::AnimateTo(int32_t target, float duration, std::function<void()> onFinish) {
+  if (!Framework::CoroutineManager::HasInstance() || !Framework::CoroutineManager::Instance()->Host()) {
+    // Nothing would step the count without the shared runner: the counter lands at once, and the caller hears it.
+    _coAnim.Stop();
+    SetCurrent(target);
+    if (onFinish) onFinish();
+    return;
+  }
   _coAnim.Start(Animate(target, duration, std::move(onFinish)));
 }
 
