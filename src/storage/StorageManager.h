@@ -150,10 +150,9 @@ class StorageManager : public Framework::Manager<StorageManager> {
   uint64_t TakeSyncLock();
   void ReleaseSyncLock(uint64_t ticket);
   bool HoldsSyncLock(uint64_t ticket) const;
-  // Wraps a reply handler: dropped when the manager is gone or the request is over; a waiting fetch follows.
+  // Wraps a reply handler: dropped when the manager is gone or the request is over.
   template <typename F>
   auto OnReply(uint64_t ticket, F handler);
-  void StartWaitingFetches();
   void Fetch(Done cb);
   void CallHeldCallback(bool ok);
 
@@ -179,7 +178,6 @@ class StorageManager : public Framework::Manager<StorageManager> {
   size_t lastSaveSize_ = 0;  // room to reserve for the next save's text
   std::vector<uint64_t> syncTickets_;
   uint64_t lastSyncTicket_ = 0;
-  std::vector<Done> waitingFetches_;
   bool inited_ = false;
   bool recovering_ = false;
   // Replies that arrive after this manager is gone find this expired.
