@@ -211,17 +211,19 @@ class ButtonFeedbackTest : public WindowTest {
   UIWindow* Reopen(const std::string& path) {
     M().CloseAllWindows(true);
     RunFrames(2);
-    UIWindow* w = nullptr;
+    // Held weakly: a window may close and destroy itself in the frames it is given.
+    engine::Ref<UIWindow> w;
     try {
       const auto cls = kClassOf.find(path);
-      w = cls == kClassOf.end()
+      w = engine::Ref<UIWindow>(
+          cls == kClassOf.end()
               ? M().OpenWindow(path)
-              : M().OpenTarvelWindowWithType(cls->second, path, UIWindowLayer::Tips, UIWindowType::PopupTip, {});
+              : M().OpenTarvelWindowWithType(cls->second, path, UIWindowLayer::Tips, UIWindowType::PopupTip, {}));
     } catch (const std::exception&) {
       return nullptr;  // a window that needs its caller's data; its own tests open it with that
     }
     RunFrames(2);
-    return w && w->gameObject() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+    return w && w->gameObject() && w->gameObject()->activeInHierarchy() ? w.get() : nullptr;
   }
 
   // The buttons a player can press on the window as it opened.
