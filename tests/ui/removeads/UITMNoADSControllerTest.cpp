@@ -159,10 +159,8 @@ TEST_F(UITMNoADSControllerTest, ABoughtOfferGrantsItsItemsOnceClosesAndTakesTheE
   EXPECT_EQ(NoticeText(), "<no notice>");
 
   // The coins fly from the offer's coin to their counter, granted before they leave; the window closes as they land.
-  auto topGo = engine::GameObject::Create("UIItemTop");
-  auto top = topGo->AddComponent<RecordingItemTop>();
+  auto top = RecordingItemTop::OverTheFlyModel();
   top->hold = true;
-  ItemFlyModel::Instance()->UIItemTop = top;
   auto counter = engine::GameObject::Create("Coins");
   ItemFlyModel::Instance()->RegisterFlyTo(static_cast<int32_t>(ResourceId::TMCash), counter->transform(), this, nullptr,
                                           nullptr, nullptr);

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "economy/ItemBarModel.h"
+#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 class RecordingItemTop : public engine::Behaviour, public IItemTop {
@@ -33,6 +35,12 @@ class RecordingItemTop : public engine::Behaviour, public IItemTop {
     pending.clear();
     for (auto& done : landing)
       if (done) done();
+  }
+  // A recorder on an object of its own, standing in as the fly model's top bar.
+  static engine::Ref<RecordingItemTop> OverTheFlyModel() {
+    auto top = engine::GameObject::Create("UIItemTop")->AddComponent<RecordingItemTop>();
+    ItemFlyModel::Instance()->UIItemTop = top;
+    return top;
   }
   std::vector<Flight> flights;
   std::vector<std::function<void()>> pending;

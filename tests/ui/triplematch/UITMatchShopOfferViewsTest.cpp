@@ -81,9 +81,7 @@ TEST_F(UITMatchShopOfferViewsTest, TheBoughtRemoveAdsBonusFliesItsCoinsFromTheOf
   RunFrames(2);
   ASSERT_NE(shop, nullptr);
   // Over the bar the shop brought, a stand-in records the flights.
-  auto topGo = engine::GameObject::Create("UIItemTop");
-  auto top = topGo->AddComponent<RecordingItemTop>();
-  ItemFlyModel::Instance()->UIItemTop = top;
+  auto top = RecordingItemTop::OverTheFlyModel();
   auto counter = engine::GameObject::Create("Coins");
   ItemFlyModel::Instance()->RegisterFlyTo(50001, counter->transform(), this, nullptr, nullptr, nullptr);
   ASSERT_NE(shop->removeAdsItem, nullptr);

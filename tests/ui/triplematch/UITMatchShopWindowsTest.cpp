@@ -276,10 +276,8 @@ TEST_F(UITMatchShopWindowsTest, EveryBoughtCoinPackAndBundleFliesItsItemsFromThe
   RunFrames(2);
   ASSERT_NE(shop, nullptr);
   // Over the bar the shop brought, a stand-in records the flights.
-  auto topGo = engine::GameObject::Create("UIItemTop");
-  auto top = topGo->AddComponent<RecordingItemTop>();
+  auto top = RecordingItemTop::OverTheFlyModel();
   auto* flights = ItemFlyModel::Instance();
-  flights->UIItemTop = top;
   auto counter = engine::GameObject::Create("Counters");
   for (int32_t id : {50001, 50010, 50011}) flights->RegisterFlyTo(id, counter->transform(), this, nullptr, nullptr, nullptr);
   auto* items = ItemModel::Instance();
