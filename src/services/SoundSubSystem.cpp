@@ -125,10 +125,21 @@ void SoundSubSystem::PlayLoop(const std::string& sp) {
   }
   const float wait = static_cast<float>(loop.next_play_time - now) / 1000.0f;
   loop.next_play_time += spacing;
+  ++loop.pending_starts;
   Framework::CoroutineManager::Instance()->StartCoroutine(
-      CommonUtils::DelayWork(wait, [sp, clip = std::move(clip), item] {
-        if (SoundSubSystem::HasInstance()) SoundSubSystem::Instance()->StartLoop(sp, clip, item);
+      CommonUtils::DelayWork(wait, [sp, clip = std::move(clip), item, generation = m_LoopGeneration] {
+        if (SoundSubSystem::HasInstance()) SoundSubSystem::Instance()->StartDelayedLoop(sp, clip, item, generation);
       }));
+}
+
+void SoundSubSystem::StartDelayedLoop(const std::string& sp, std::shared_ptr<engine::AudioClip> clip, bool item,
+                                      uint64_t generation) {
+  if (generation != m_LoopGeneration) return;
+  auto it = m_LoopSounds.find(sp);
+  // Its request already ended: starting now would loop with no end to come.
+  if (it == m_LoopSounds.end() || it->second.pending_starts <= 0) return;
+  --it->second.pending_starts;
+  StartLoop(sp, std::move(clip), item);
 }
 
 void SoundSubSystem::StartLoop(const std::string& sp, std::shared_ptr<engine::AudioClip> clip, bool item) {
@@ -153,6 +164,10 @@ void SoundSubSystem::EndLoop(const std::string& sp) {
   --loop.cur_count;
   if (loop.cur_count >= loop.max_loop) return;
   if (loop.playing_sound.empty()) {
+    if (loop.pending_starts > 0) {  // ended before its delayed start: that start is called off
+      --loop.pending_starts;
+      return;
+    }
     CommonUtils::LogError("Can't end empty loop " + sp, false);
     return;
   }
@@ -207,5 +222,6 @@ void SoundSubSystem::Clear() {
   for (auto& [name, loop] : m_LoopSounds)
     for (int32_t id : loop.playing_sound) Player::StopSoundById(id);
   m_LoopSounds.clear();
+  ++m_LoopGeneration;
   ClearCacheSounds();
 }

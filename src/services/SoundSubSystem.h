@@ -25,6 +25,7 @@ class LoopSoundState {
   int32_t max_loop = 0;
   int64_t next_play_time = 0;  // local clock, milliseconds
   std::deque<int32_t> playing_sound;
+  int32_t pending_starts = 0;  // delayed starts not yet begun; an end that finds none playing cancels one
 };
 
 class SoundSubSystem : public Framework::GlobalSystem<SoundSubSystem>, public Framework::IUpdatable {
@@ -68,4 +69,6 @@ class SoundSubSystem : public Framework::GlobalSystem<SoundSubSystem>, public Fr
   const SoundDataJson* Row(const std::string& sp) const;
   void SetObstacleVol(float v);
   void StartLoop(const std::string& sp, std::shared_ptr<engine::AudioClip> clip, bool item);
+  void StartDelayedLoop(const std::string& sp, std::shared_ptr<engine::AudioClip> clip, bool item, uint64_t generation);
+  uint64_t m_LoopGeneration = 0;  // bumped by Clear, so a start delayed past it never begins
 };

@@ -118,6 +118,26 @@ TEST_F(SoundSubSystemTest, ALoopWithMaxLoopTwoAskedThreeTimesPlaysTwice) {
   EXPECT_TRUE(LogContains("Can't play unconfiged loop sound Free"));
 }
 
+TEST_F(SoundSubSystemTest, ALoopEndedBeforeItsDelayedStartNeverSounds) {
+  // Two requests: the first sounds at once, the second waits its interval; both end inside that wait.
+  sound->PlayLoop("Fizz");
+  sound->PlayLoop("Fizz");
+  sound->EndLoop("Fizz");
+  sound->EndLoop("Fizz");
+  RunSeconds(1.0f);
+  Frame();
+  EXPECT_EQ(Playing("fizz"), 0u) << "a start delayed past its end would loop with nothing left to stop it";
+  EXPECT_FALSE(LogContains("Can't end empty loop Fizz"));
+  // A level left while a start waits: it never begins in the next one.
+  RunSeconds(1.0f);
+  sound->PlayLoop("Fizz");
+  sound->PlayLoop("Fizz");
+  sound->Clear();
+  RunSeconds(1.0f);
+  Frame();
+  EXPECT_EQ(Playing("fizz"), 0u);
+}
+
 TEST_F(SoundSubSystemTest, ObstacleEffectsAreLoweredWhileAnItemEffectSoundsAndRestoredAfter) {
   sound->PlaySound("Ice");
   int32_t before = sound->m_ObstacleSound.back();
