@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "app/DataFolderLock.h"
+#include "app/FolderInUseNotice.h"
 #include "app/MyMain.h"
 #include "apps/halvory/ControlChannel.h"
 #include "apps/halvory/Options.h"
@@ -70,6 +72,18 @@ int main(int argc, char** argv) {
   engine::Resources::AddOverlay((audio && *audio) ? audio : HALVORY_AUDIO_DIR);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   if (options.seed) engine::Random::InitState(*options.seed);
+  // One game at a time keeps a data folder: a second one would read a save the first goes on changing and
+  // write its own over it. It is refused before anything in the folder is read or written.
+  const std::string& dataFolder = engine::Application::persistentDataPath();
+  const bool folderInUse = DataFolderLock::Take(dataFolder) == DataFolderLock::Result::InUse;
+  if (folderInUse) {
+    std::cerr << DataFolderLock::InUseLine(dataFolder) << std::endl;
+#ifndef HALVORY_SDL2
+    return FolderInUseNotice::kExitCode;
+#else
+    if (options.headless || !engine::SdlBackend::DisplayPresent()) return FolderInUseNotice::kExitCode;
+#endif
+  }
 
   engine::SceneManager::sceneLoaded().Add([](engine::Scene scene, engine::LoadSceneMode) {
     std::cout << "scene: " << scene.name() << std::endl;
@@ -89,7 +103,7 @@ int main(int argc, char** argv) {
     }
   }
   // Headless there is nobody to tap the privacy window's button.
-  if (options.acceptPrivacy) PrivacyModel::SetPrivacyAgreed(true);
+  if (options.acceptPrivacy && !folderInUse) PrivacyModel::SetPrivacyAgreed(true);
 #ifdef HALVORY_SDL2
   // The window opens before the first scene so that its canvases lay out on the window's size.
   engine::SdlBackend window;
@@ -102,6 +116,11 @@ int main(int argc, char** argv) {
     sdl.labels = options.labels;
     sdl.title = "Halvory";
     windowed = window.Open(sdl);
+  }
+  // In a window the refused game says so in a notice too; its OK, or closing the window, ends it.
+  if (folderInUse) {
+    if (windowed && FolderInUseNotice::Show()) window.Run();
+    return FolderInUseNotice::kExitCode;
   }
 #endif
   // The game's code is loaded: the advertising identifier is asked for once.

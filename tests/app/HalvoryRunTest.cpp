@@ -14,16 +14,15 @@
 #include "engine/platform/Prefs.h"
 #include "support/RequestFailureLines.h"
 #include "support/GameProcess.h"
+#include "support/CommandRun.h"
 #include "support/GameServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
+using halvory::testing::GameRun;
+using halvory::testing::RunCommand;
 
 // A URL path with its %XX escapes read back.
 std::string Unescaped(const std::string& path) {
@@ -43,15 +42,7 @@ GameRun RunHalvory(const std::string& dataDir, int frames, const std::string& ex
   // Headless whatever the machine: a display would open a window.
   std::string command = std::string("'") + HALVORY_BINARY + "' --headless --data-dir '" + dataDir + "' --frames " +
                         std::to_string(frames) + extra + " 2>&1";
-  GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunCommand(command);
 }
 
 class HalvoryRunTest : public ::testing::Test {
@@ -130,14 +121,7 @@ TEST_F(HalvoryRunTest, ARunAgainstTheServerLogsInOnceAndTheNextRunRestoresTheTok
   auto run = [&] {
     std::string command = env + "'" + HALVORY_BINARY + "' --headless --data-dir '" + dataDir +
                           "' --frames 600 --accept-privacy 2>&1";
-    GameRun out;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.output.append(buffer, n);
-    int status = pipe ? pclose(pipe) : -1;
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return RunCommand(command);
   };
   // An update is suggested (the desktop build is version code 1): the game goes on as usual.
   server.Op({{"op", "appVersion"}, {"google", 2}});
@@ -182,14 +166,7 @@ TEST_F(HalvoryRunTest, ANewAndAReturningPlayersFirstMinuteAgainstTheServerPrintN
   auto run = [&] {
     std::string command = env + "'" + HALVORY_BINARY + "' --headless --data-dir '" + dataDir +
                           "' --frames 3600 --accept-privacy 2>&1";
-    GameRun out;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.output.append(buffer, n);
-    int status = pipe ? pclose(pipe) : -1;
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return RunCommand(command);
   };
   for (const char* who : {"new", "returning"}) {
     SCOPED_TRACE(who);

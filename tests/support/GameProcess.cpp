@@ -97,7 +97,7 @@ bool Screen::HasText(const std::string& words) const {
 }
 
 GameProcess::GameProcess(const std::string& binary, const std::string& dataDir, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env) {
+                         const std::vector<std::string>& env, bool holdAtFirstFrame) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) {
     error_ = "no pipes";
@@ -127,7 +127,7 @@ GameProcess::GameProcess(const std::string& binary, const std::string& dataDir, 
   out_ = out[0];
   signal(SIGPIPE, SIG_IGN);
   reader_ = std::thread([this] { Read(); });
-  if (!Frames(1)) error_ = "the game did not hold at its first frame: " + error_;
+  if (holdAtFirstFrame && !Frames(1)) error_ = "the game did not hold at its first frame: " + error_;
 }
 
 GameProcess::~GameProcess() {
@@ -245,6 +245,15 @@ void GameProcess::Kill() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+bool GameProcess::Suspend() {
+  int status = 0;
+  return pid_ > 0 && kill(pid_, SIGSTOP) == 0 && waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+}
+
+void GameProcess::Resume() {
+  if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 int GameProcess::Quit(double seconds) {

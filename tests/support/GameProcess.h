@@ -45,9 +45,10 @@ struct Screen {
 class GameProcess {
  public:
   // Starts `binary --headless --data-dir DIR --seconds 1e9 --control -` with `args` after them and `env`
-  // ("NAME=value") added, and holds it at its first frame.
+  // ("NAME=value") added, and holds it at its first frame (unless `holdAtFirstFrame` is false: then it is only
+  // started, and the caller's first `Frames` holds it, or fails when it ended by itself).
   GameProcess(const std::string& binary, const std::string& dataDir, const std::vector<std::string>& args = {},
-              const std::vector<std::string>& env = {});
+              const std::vector<std::string>& env = {}, bool holdAtFirstFrame = true);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -62,6 +63,9 @@ class GameProcess {
   void Key(const std::string& name);
   // SIGKILL, at once.
   void Kill();
+  // SIGSTOP, back once it is stopped (its threads too, so nothing it holds open changes meanwhile); SIGCONT.
+  bool Suspend();
+  void Resume();
   // "quit" and the exit status (-1 when it did not end by itself within the seconds).
   int Quit(double seconds = 20);
   // Everything it printed so far, one line each.
