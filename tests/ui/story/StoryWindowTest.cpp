@@ -3,7 +3,10 @@
 // and the name window's length rule, its literal names and the story trigger it fires on closing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "ui/story/StoryTexts.h"
 #include "ui/story/UIStoryController.h"
 #include "ui/story/UIYourNameController.h"
+#include "support/BuildPaths.h"
 
 namespace ui_testing {
 namespace {
@@ -337,4 +341,28 @@ TEST_F(StoryWindowTest, TheKeyboardTypesIntoTheFocusedField) {
 }
 
 }  // namespace
+// Each pose the shipped stories ask of a speaker (and of the one across), and the poses the windows that show a
+// character start with, is one of that character's animations: a missing one leaves the portrait still.
+TEST(ShippedStoryPoses, EveryPoseAskedForIsOneOfTheCharactersAnimations) {
+  auto read = [](const std::string& relative) {
+    std::ifstream in(std::string(HALVORY_ASSETS_DIR) + "/" + relative);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  const nlohmann::json table = read("Configs/Home/storydata.json");
+  ASSERT_TRUE(table.is_object());
+  std::map<int, std::string> spineOf;
+  for (const auto& npc : table["npc"]) spineOf[npc["npcid"].get<int>()] = npc["spine_name"].get<std::string>();
+  std::set<std::pair<std::string, std::string>> asked = {{"Annie", "idle"}, {"James", "idle2"}};
+  for (const auto& line : table["story"]) {
+    if (spineOf.count(line["npc_id"].get<int>())) asked.emplace(spineOf[line["npc_id"].get<int>()], line["emotion_id"]);
+    const int opposite = line["opposite_npc"].get<int>();
+    if (spineOf.count(opposite)) asked.emplace(spineOf[opposite], line["opposite_emotion_id"]);
+  }
+  for (const auto& [spine, pose] : asked) {
+    const nlohmann::json skeleton = read("Spine/" + spine + ".skeleton.json");
+    ASSERT_TRUE(skeleton.is_object()) << spine;
+    EXPECT_TRUE(skeleton["animations"].contains(pose)) << spine << " has no animation " << pose;
+  }
+}
+
 }  // namespace ui_testing
