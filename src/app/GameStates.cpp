@@ -119,9 +119,6 @@ engine::Routine StateInHome::EnterAfterLevel(std::function<void()> onChangeSucce
 }
 
 void StateInHome::HomeEntry(std::function<void()> onChangeSuccess) {
-  // The mail check offers what the mailbox held as the visit began; mail a fetch brings meanwhile waits for the
-  // next visit, rather than covering home at a random moment.
-  mailAtEntry_ = MailModel::Instance()->HasUnReadMail();
   auto* rooms = RoomManager::Instance();
   Room* room = rooms->CurrentInOrMaxUnLockedRoom();
   const int32_t roomId = room ? room->Id() : rooms->GetCurrentUnlockedRoomId();
@@ -284,7 +281,7 @@ bool StateInHome::CheckRewardMail() {
     mail->ClaimMailClaimReward();
     shown = true;
   }
-  if (mailAtEntry_ && mail->HasUnReadMail()) {
+  if (mail->HasUnReadMail()) {
     UIManager::Instance()->OpenWindow("Home/UIMail");
     shown = true;
   }

@@ -97,6 +97,4 @@ class StateInHome : public GameStateBase<StateInHome, Framework::FsmStateType::I
   int32_t toldUnreadableRoom_ = 0;
   // The chain reached the level start window the player had opened meanwhile, and waits for it to close.
   bool checksPutOff_ = false;
-  // Unread mail was listed when the visit began.
-  bool mailAtEntry_ = false;
 };

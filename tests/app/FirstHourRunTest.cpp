@@ -159,8 +159,13 @@ TEST_F(FirstHourRunTest, OnlineANewPlayerWinsTheFirstLevelsDecoratesClaimsAMailS
   player.lastLevel = 3;
   ASSERT_TRUE(PlayToTheEnd(player)) << game.error() << "\n" << Tail(game);
   EXPECT_EQ(player.wins, player.lastLevel);
-  auto home = player.SettledHome();
-  ASSERT_TRUE(home);
+  // The mailbox may open by itself once the mail has come: the player puts it aside.
+  std::optional<Home> home;
+  for (int i = 0; i < 40 && !home; ++i) {
+    ASSERT_NE(player.Step(), Player::Did::Lost) << Tail(game);
+    home = player.SettledHome();
+  }
+  ASSERT_TRUE(home) << TopButtons(game);
   EXPECT_EQ(home->level, player.lastLevel + 1);
   EXPECT_NE(home->room.rfind("0/", 0), 0u) << "the guided first decoration is bought: " << home->Describe();
 
@@ -223,8 +228,13 @@ TEST_F(FirstHourRunTest, OfflineTheSamePathPlaysThePurchaseSaysTheStoreCannotBeR
   Player player(game, 2);
   ASSERT_TRUE(PlayToTheEnd(player)) << game.error() << "\n" << Tail(game);
   EXPECT_EQ(player.wins, player.lastLevel);
-  auto home = player.SettledHome();
-  ASSERT_TRUE(home);
+  // The mailbox may open by itself once the mail has come: the player puts it aside.
+  std::optional<Home> home;
+  for (int i = 0; i < 40 && !home; ++i) {
+    ASSERT_NE(player.Step(), Player::Did::Lost) << Tail(game);
+    home = player.SettledHome();
+  }
+  ASSERT_TRUE(home) << TopButtons(game);
   EXPECT_EQ(home->level, player.lastLevel + 1);
   SwitchLanguage(player, game, "de", "Einstellungen", home->coins);
   SwitchLanguage(player, game, "en", "Settings", home->coins);
@@ -417,8 +427,11 @@ TEST_F(FirstHourRunTest, AMailClaimAndAPurchaseKilledAtRandomMomentsAreGrantedOn
     server.Op({{"op", "mailbox"}, {"id", me}, {"mails", nlohmann::json::array({mail})}});
     player.lastLevel = 3;
     ASSERT_TRUE(PlayToTheEnd(player)) << Tail(game);
-    start = player.SettledHome();
-    ASSERT_TRUE(start);
+    for (int i = 0; i < 40 && !start; ++i) {
+      ASSERT_NE(player.Step(), Player::Did::Lost) << Tail(game);
+      start = player.SettledHome();
+    }
+    ASSERT_TRUE(start) << TopButtons(game);
     game.Kill();
   }
   auto claimed = [&] { return server.Op({{"op", "mailbox"}, {"id", me}})["claimed"].size(); };

@@ -6,6 +6,7 @@
 
 #include "app/ClientMgr.h"
 #include "app/GameStates.h"
+#include "economy/mail/MailModel.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/Main.h"
 #include "framework/core/StandInCalls.h"
@@ -144,6 +145,26 @@ TEST_F(HomeCheckChainTest, EveryRunAsksForTheMailbox) {
     Home()->ExternalCheck();
     EXPECT_TRUE(LogContains("Start RequestMailList")) << (from == SceneType::Home ? "from home" : "from a level");
   }
+}
+
+// Mail a reply brought during the visit is offered by the next run of the checks.
+TEST_F(HomeCheckChainTest, MailThatCameDuringTheVisitOpensTheMailboxAtTheNextRun) {
+  engine::Screen::SetResolution(1080, 1920);
+  UIManager::Instance()->Init();
+  ClientMgr::Instance()->EnterScene = SceneType::Home;
+  Home()->ExternalCheck();
+  EXPECT_EQ(UIManager::Instance()->GetOpenedWindowByPath("Home/UIMail"), nullptr);
+
+  QuenlowSDK::Network::API::Protocol::SListMail reply;
+  auto* mail = reply.add_mails();
+  mail->set_mail_id("late");
+  mail->mutable_mail_info()->set_title("Late");
+  MailModel::Instance()->OnResponseMailList(reply);
+  ASSERT_TRUE(MailModel::Instance()->HasUnReadMail());
+  log.clear();
+  Home()->ExternalCheck();
+  EXPECT_NE(UIManager::Instance()->GetOpenedWindowByPath("Home/UIMail"), nullptr);
+  EXPECT_TRUE(LogContains("Enter Home check interrupted by RewardMail"));
 }
 
 }  // namespace

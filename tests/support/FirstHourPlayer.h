@@ -119,6 +119,9 @@ class Player {
         return Frames(40);
       }
     if (TapButton(s, "UIStory (Clone)/Root/MaskButton", 40)) return Did::Acted;
+    // Home's checks open the mailbox while it holds unread mail; this player leaves the mail for later (a test
+    // that claims it opens the mailbox itself).
+    if (TapButton(s, "UIMail (Clone)/Root/ButtonClose", 30)) return Did::Acted;
     if (const ScreenObject* ok = s.Button("UIYourName (Clone)/Root/Button")) {
       for (int i = 0; i < 12; ++i) game_.Key("backspace"), game_.Frames(2);
       for (char c : name) game_.Key(std::string(1, c)), game_.Frames(2);
