@@ -144,16 +144,22 @@ SGetResActivities Model::LastServerRuns() {
   return list;
 }
 
-void Model::ParsePackagedList() {
+SGetResActivities Model::ReadPackagedList(bool quiet) {
   auto asset = engine::Resources::Load<engine::TextAsset>(kPackagedListPath);
   SGetResActivities packaged;
   if (!asset) {
-    Utils::L(std::string("活动: no packaged activity list at ") + kPackagedListPath);
+    if (!quiet) Utils::L(std::string("活动: no packaged activity list at ") + kPackagedListPath);
   } else if (auto status = google::protobuf::util::JsonStringToMessage(asset->text, &packaged); !status.ok()) {
-    Utils::E(std::string("活动: the packaged activity list ") + kPackagedListPath +
-             " does not read: " + std::string(status.message()));
+    if (!quiet)
+      Utils::E(std::string("活动: the packaged activity list ") + kPackagedListPath +
+               " does not read: " + std::string(status.message()));
     packaged.Clear();
   }
+  return packaged;
+}
+
+void Model::ParsePackagedList() {
+  const SGetResActivities packaged = ReadPackagedList(false);
   // A run the server gave that is still running stands in for the packaged run of its type: offline the player
   // goes on in the record of the run they had online (its points, claims and golden pass), and what they earn
   // there is the server's run's when it is back.
@@ -236,6 +242,10 @@ void Model::RequestActivityInfosFromServer() {
 
 void Model::OnReply(const SGetResActivities& reply) {
   ParseActivityServerData(reply);
+  // What the packaged runs earned offline joins the server's runs of their types.
+  const SGetResActivities packaged = ReadPackagedList(true);
+  for (const auto& entry : packaged.activities())
+    if (auto* entity = GetActivityEntity(entry.activity_type())) entity->FoldOfflineRun(entry.activity_id());
   std::string text;
   if (!google::protobuf::util::MessageToJsonString(reply, &text).ok()) text.clear();
   Utils::L("获取到服务器活动配置： " + text);

@@ -63,6 +63,8 @@ class Model : public ResHotUpdate {
   void Unregister(IActivityEntity* entity);
   void ParseActivityServerData(const SGetResActivities& data);
   void ParsePackagedList();
+  // The packaged list; empty, with one line unless `quiet`, when it is missing or does not read.
+  static SGetResActivities ReadPackagedList(bool quiet);
   static SGetResActivities LastServerRuns();
   void ScreeningTestActivity(ResActivity& entry);
   bool TransferActivityData(const ResActivity& entry, uint64_t serverTime);

@@ -11,6 +11,7 @@
 
 #include "engine/platform/net/WebRequest.h"
 #include "progress/activity/RegisteredModels.h"
+#include "storage/records/StorageActivity.h"
 #include "network/proto/activity.pb.h"
 #include "progress/ActivityTestSupport.h"
 #include "progress/activity/Model.h"
@@ -265,6 +266,48 @@ TEST_F(ActivityServerTest, OfflineThePassIsTheServersLastRunWithItsRecord) {
   Restart();
   const auto& applied = Registry()->CheckDatas();
   EXPECT_TRUE(!applied.count(kPass) || applied.at(kPass).ActivityId != "tm pass+1");
+}
+
+// Played offline first, the packaged pass's points and claims join the server's run when it comes, once.
+TEST_F(ActivityServerTest, WhatThePackagedPassEarnedOfflineJoinsTheServersRunOnce) {
+  fs::create_directories(assets + "/ActivityConfig");
+  fs::copy_file(std::string(HALVORY_ASSETS_DIR) + "/ActivityConfig/offlineactivities.json",
+                assets + "/ActivityConfig/offlineactivities.json");
+  auto* pass = ::TMBattlePass::Model::Instance();
+  GoOffline();
+  Restart();
+  ASSERT_EQ(Registry()->CheckDatas().at(kPass).ActivityId, "tm-battle-pass-offline");
+  auto packaged = pass->GetData();
+  ASSERT_NE(packaged, nullptr);
+  packaged->SetCollectPoint(35);
+  packaged->FreeRecord().Add(0);
+  packaged->SetIsJoinGame(true);
+
+  ASSERT_TRUE(res.game.Start()) << res.game.error();
+  res.game.Op({{"op", "clock"}, {"ms", kStart}});
+  res.game.ResFolder(res.folder);
+  LogIn();
+  clock->AdvanceMs(kHour);
+  Restart();
+  ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty() && Registry()->CheckDatas().count(kPass); }));
+  ASSERT_EQ(Registry()->CheckDatas().at(kPass).ActivityId, "tm pass+1");
+  auto online = pass->GetData();
+  ASSERT_NE(online, nullptr);
+  EXPECT_EQ(online->CollectPoint(), 35);
+  EXPECT_TRUE(online->FreeRecord().Contains(0)) << "level 0's reward would be paid again";
+  EXPECT_TRUE(pass->HasJoined());
+  auto* records = &QuenlowSDK::Storage::StorageManager::Instance()
+                       ->GetStorage<QuenlowSDK::Storage::StorageActivity>()
+                       ->ActivityTMBattlePass();
+  EXPECT_FALSE(records->ContainsKey("Activity_tm-battle-pass-offline"));
+
+  // A second list from the server adds nothing more.
+  clock->AdvanceMs(301 * 1000);
+  res.game.Op({{"op", "clearRequests"}});
+  Registry()->RequestActivityInfosFromServer();
+  ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty(); }));
+  RunFrames(2);
+  EXPECT_EQ(pass->GetData()->CollectPoint(), 35);
 }
 
 }  // namespace
