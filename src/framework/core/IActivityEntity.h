@@ -36,6 +36,9 @@ class IActivityEntity : public DownloadingListener {
                                    uint64_t endTime, uint64_t rewardEndTime, bool manualEnd,
                                    const std::string& configJson, const std::string& activitySubType,
                                    int32_t activityMode, const std::string& userData) = 0;
+  // Once a list from the server has set the entity up, what was earned offline in the packaged run of that id
+  // joins the server's run; nothing for an entity that keeps no such progress.
+  virtual void FoldOfflineRun(const std::string& /*packagedActivityId*/) {}
   // The entity's state as text, for the debug menu.
   virtual std::string ToString() const { return {}; }
 };

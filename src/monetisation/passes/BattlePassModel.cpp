@@ -59,6 +59,34 @@ bool BattlePassModel<Record>::HasJoined() const {
   return dict && !key.empty() && dict->TryGetValue(key, record) && record && record->IsJoinGame();
 }
 
+template <typename Record>
+void BattlePassModel<Record>::FoldRecord(const std::string& fromKey) {
+  auto* dict = Data();
+  std::shared_ptr<Record> from;
+  if (!dict || fromKey.empty() || fromKey == StorageKey() || !dict->TryGetValue(fromKey, from)) return;
+  auto into = GetData();
+  if (!into) return;
+  if (from) {
+    into->SetCollectPoint(into->CollectPoint() + from->CollectPoint());
+    for (int32_t level : from->FreeRecord())
+      if (!Holds(into->FreeRecord(), level)) into->FreeRecord().Add(level);
+    for (int32_t level : from->PayRecord())
+      if (!Holds(into->PayRecord(), level)) into->PayRecord().Add(level);
+    if (from->IsBuy()) into->SetIsBuy(true);
+    if (from->IsJoinGame()) into->SetIsJoinGame(true);
+    into->SetLoopRewardCount(into->LoopRewardCount() + from->LoopRewardCount());
+    // The points the other run's boxes spent stay spent.
+    const Rewards* last = GetNormalMaxRewardConfig();
+    if (last && from->CyclicPointRecord() > last->Point)
+      into->SetCyclicPointRecord(std::max(into->CyclicPointRecord(), last->Point) + from->CyclicPointRecord() -
+                                 last->Point);
+    Log(TextFormat::Format("{0} points and {1} claims of {2} moved into {3}", from->CollectPoint(),
+                           from->FreeRecord().Count() + from->PayRecord().Count(), fromKey, StorageKey()));
+  }
+  dict->Remove(fromKey);
+  CommitClaim();
+}
+
 // ---- life cycle ----
 
 template <typename Record>

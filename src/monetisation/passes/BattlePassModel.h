@@ -77,6 +77,9 @@ class BattlePassModel {
   bool IsBuy() { return GetData() && GetData()->IsBuy(); }
   // The record is present and the player opened the main window during the run.
   bool HasJoined() const;
+  // Moves what was earned in another run's record (the packaged run played offline) into the current run's:
+  // its points and box count are added, its claims and golden pass kept, and it is removed, in one commit.
+  void FoldRecord(const std::string& fromKey);
 
   // ---- life cycle, called by the activity framework ----
   // False when already initialised; otherwise starts listening to the level events.

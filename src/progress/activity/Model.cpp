@@ -2,11 +2,14 @@
 // screening, and the transfer of each due entry to the model of its type.
 #include "progress/activity/Model.h"
 
+#include <set>
+
 #include <google/protobuf/util/json_util.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Clock.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/net/WebRequest.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
@@ -129,18 +132,51 @@ void Model::Update() {
   if (CustomProxy) CustomProxy->Update();
 }
 
-void Model::ParsePackagedList() {
-  auto asset = engine::Resources::Load<engine::TextAsset>(kPackagedListPath);
+SGetResActivities Model::LastServerRuns() {
   SGetResActivities list;
-  if (!asset) {
-    Utils::L(std::string("活动: no packaged activity list at ") + kPackagedListPath);
-  } else if (auto status = google::protobuf::util::JsonStringToMessage(asset->text, &list); !status.ok()) {
-    Utils::E(std::string("活动: the packaged activity list ") + kPackagedListPath +
-             " does not read: " + std::string(status.message()));
-    return;
+  const std::string text = engine::Prefs::GetString(kServerRunsKey);
+  if (text.empty()) return list;
+  if (auto status = google::protobuf::util::JsonStringToMessage(text, &list); !status.ok()) {
+    Utils::E("活动: the server's last activity list, kept for offline play, does not read: " +
+             std::string(status.message()));
+    return {};
   }
-  Utils::L(TextFormat::Format("活动: no server, the packaged activity list is used ({0} entries)",
-                              list.activities_size()));
+  return list;
+}
+
+SGetResActivities Model::ReadPackagedList(bool quiet) {
+  auto asset = engine::Resources::Load<engine::TextAsset>(kPackagedListPath);
+  SGetResActivities packaged;
+  if (!asset) {
+    if (!quiet) Utils::L(std::string("活动: no packaged activity list at ") + kPackagedListPath);
+  } else if (auto status = google::protobuf::util::JsonStringToMessage(asset->text, &packaged); !status.ok()) {
+    if (!quiet)
+      Utils::E(std::string("活动: the packaged activity list ") + kPackagedListPath +
+               " does not read: " + std::string(status.message()));
+    packaged.Clear();
+  }
+  return packaged;
+}
+
+void Model::ParsePackagedList() {
+  const SGetResActivities packaged = ReadPackagedList(false);
+  // A run the server gave that is still running stands in for the packaged run of its type: offline the player
+  // goes on in the record of the run they had online (its points, claims and golden pass), and what they earn
+  // there is the server's run's when it is back.
+  const uint64_t now = Utils::GetServerTime();
+  SGetResActivities list;
+  std::set<std::string> served;
+  const SGetResActivities last = LastServerRuns();
+  for (const auto& entry : last.activities()) {
+    if (entry.manual_end() || entry.start_time() > now || entry.reward_end_time() <= now) continue;
+    *list.add_activities() = entry;
+    served.insert(entry.activity_type());
+  }
+  for (const auto& entry : packaged.activities())
+    if (!served.count(entry.activity_type())) *list.add_activities() = entry;
+  Utils::L(TextFormat::Format("活动: no server, the packaged activity list is used ({0} entries, {1} of them the "
+                              "server's last runs)",
+                              list.activities_size(), served.size()));
   ParseActivityServerData(list);
 }
 
@@ -206,9 +242,18 @@ void Model::RequestActivityInfosFromServer() {
 
 void Model::OnReply(const SGetResActivities& reply) {
   ParseActivityServerData(reply);
+  // What the packaged runs earned offline joins the server's runs of their types.
+  const SGetResActivities packaged = ReadPackagedList(true);
+  for (const auto& entry : packaged.activities())
+    if (auto* entity = GetActivityEntity(entry.activity_type())) entity->FoldOfflineRun(entry.activity_id());
   std::string text;
   if (!google::protobuf::util::MessageToJsonString(reply, &text).ok()) text.clear();
   Utils::L("获取到服务器活动配置： " + text);
+  // Kept for offline play beside the in-memory cache, which a new start never reads.
+  if (!text.empty()) {
+    engine::Prefs::SetString(kServerRunsKey, text);
+    engine::Prefs::SaveInBackground();
+  }
   m_ActivityData = std::move(text);
   m_ActivityDataFetchedTime = UtcSeconds();
 }

@@ -29,9 +29,12 @@ class Model : public ResHotUpdate {
   void Init(std::shared_ptr<ProxyBase> customProxy);
   void Release();
   bool IsInited() const { return isInit; }
-  // Uses the cached list while it is fresh, else asks the server; with no server, the packaged list.
+  // Uses the cached list while it is fresh, else asks the server; with no server, the packaged list, in which
+  // the server's last runs that are still running take the place of the packaged runs of their types.
   void RequestActivityInfosFromServer();
   static constexpr const char* kPackagedListPath = "ActivityConfig/offlineactivities";
+  // The settings key of the server's last list, kept for offline play.
+  static constexpr const char* kServerRunsKey = "activity_server_runs";
   bool IsRegistered(const std::string& activityType) const { return activities.count(activityType) > 0; }
   IActivityEntity* GetActivityEntity(const std::string& activityType) const;
   bool CheckHasTestActivity(const std::string& activityType) const { return testActivityDic.count(activityType) > 0; }
@@ -60,6 +63,9 @@ class Model : public ResHotUpdate {
   void Unregister(IActivityEntity* entity);
   void ParseActivityServerData(const SGetResActivities& data);
   void ParsePackagedList();
+  // The packaged list; empty, with one line unless `quiet`, when it is missing or does not read.
+  static SGetResActivities ReadPackagedList(bool quiet);
+  static SGetResActivities LastServerRuns();
   void ScreeningTestActivity(ResActivity& entry);
   bool TransferActivityData(const ResActivity& entry, uint64_t serverTime);
   void InitActivityDownInfo(const ResActivity& entry, uint64_t serverTime);

@@ -11,7 +11,8 @@ class OperatingActivityEntity : public ActivityEntityBase {
 
   const std::string& ActivityType() const override { return _activityType; }
   const std::string& ActivityId() const override { return _activityId; }
-  std::string StorageKey() const override { return "Activity_" + _activityId; }
+  std::string StorageKey() const override { return StorageKeyOf(_activityId); }
+  static std::string StorageKeyOf(const std::string& activityId) { return "Activity_" + activityId; }
   const std::string& UserData() const override;
   uint64_t StartTime() const override { return _startTime; }
   uint64_t FinishTime() const override { return _endTime; }

@@ -7,6 +7,7 @@
 #include "monetisation/passes/HVBattlePass.h"
 #include "monetisation/passes/TMBattlePass.h"
 #include "progress/activity/BaseActivityModel.h"
+#include "progress/activity/OperatingActivityEntity.h"
 #include "progress/activity/TMRechargeGiftPackModel.h"
 #include "progress/activity/TMWinStreak.h"
 #include "progress/entrances/ControlCenterModel.h"
@@ -47,6 +48,11 @@ class PassActivityModel : public BaseActivityModel<Self>, public ::BattlePass::B
     if (this->HasEntity()) PassT::Instance()->SetupFromServerData(config);
   }
   bool HasJoined() const override { return PassT::Instance()->HasJoined(); }
+  void FoldOfflineRun(const std::string& packagedActivityId) override {
+    // Only a run that is open takes them: an ended one would hide them from the player.
+    if (this->HasEntity() && this->ActivityId() != packagedActivityId && Base::IsActivityOpened(false))
+      PassT::Instance()->FoldRecord(OperatingActivityEntity::StorageKeyOf(packagedActivityId));
+  }
 
   bool HasRun() const override { return this->HasEntity(); }
   bool RunOpened(bool res) const override { return Base::IsActivityOpened(res); }

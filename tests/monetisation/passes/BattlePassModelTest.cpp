@@ -214,6 +214,31 @@ TEST_F(BattlePassModelTest, GoldenPassBoughtThroughTheStoreUnlocksBoxesAndTheCap
   EXPECT_EQ(ItemModel::Instance()->GetItemMax(TMBattlePass::Model::kTicketItem), capBefore);
 }
 
+// Another run's record folded in: points and boxes add up, claims are kept once, boxes it paid stay paid.
+TEST_F(BattlePassModelTest, AFoldedRecordAddsItsPointsAndKeepsItsClaimsOnce) {
+  ASSERT_TRUE(Pass()->LoadConfig(kThreeRows));
+  run.id = "packaged";
+  Record()->SetCollectPoint(50);
+  Record()->FreeRecord().AddRange({1, 2});
+  Record()->SetIsBuy(true);
+  Record()->SetCyclicPointRecord(45);  // one box claimed past level 3 (30 points)
+  Record()->SetLoopRewardCount(1);
+  run.id = "server";
+  Record()->SetCollectPoint(40);
+  Record()->FreeRecord().Add(1);
+
+  Pass()->FoldRecord("Activity_packaged");
+  EXPECT_EQ(Record()->CollectPoint(), 90);
+  EXPECT_EQ(Record()->FreeRecord().Raw(), (std::vector<int32_t>{1, 2}));
+  EXPECT_TRUE(Pass()->IsBuy());
+  EXPECT_EQ(Record()->LoopRewardCount(), 1);
+  int boxes = 0;
+  for (; Pass()->canClaimCyclicReward(); ++boxes) Pass()->ClaimCyclicRewardSuccess();
+  EXPECT_EQ(boxes, 3) << "(90 - 30) / 15 boxes, one of them already paid";
+  Pass()->FoldRecord("Activity_packaged");
+  EXPECT_EQ(Record()->CollectPoint(), 90) << "folded once";
+}
+
 TEST_F(BattlePassModelTest, ClaimStatesFollowTheShownPoints) {
   SetPoints(25, 10);
   const auto& rows = Pass()->GetRewardsConfigList();

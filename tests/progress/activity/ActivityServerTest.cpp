@@ -1,7 +1,8 @@
 // The activity list from the game test server's fixtures, applied by the registry: the request it sends, a
 // future operating element skipped, a client-defined element known by its user data, the later test element
 // of a type kept, an ended element fetching nothing, and the listed resources fetched from
-// "<download root>/activities/<escaped id>/<published name>" and checked against the md5 in their names.
+// "<download root>/activities/<escaped id>/<published name>" and checked against the md5 in their names; offline,
+// the server's last runs in place of the packaged ones.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <sstream>
 
 #include "engine/platform/net/WebRequest.h"
+#include "progress/activity/RegisteredModels.h"
+#include "storage/records/StorageActivity.h"
 #include "network/proto/activity.pb.h"
 #include "progress/ActivityTestSupport.h"
 #include "progress/activity/Model.h"
@@ -56,11 +59,7 @@ class ActivityServerTest : public ActivityTest {
     res.PutVersion(json::object());
     res.Install();
     QuenlowSDK::Asset::VersionManager::OfflineMode = false;
-    engine::testing::ConnectApiTo(res.game.Url(), res.game.secret());
-    json pair = res.game.AddPlayer("p1");
-    QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken(pair["token"], pair["refreshToken"],
-                                                                  pair["tokenExpire"].get<uint64_t>());
-    QuenlowSDK::Account::AccountManager::Instance()->SetLoginStatus(QuenlowSDK::Account::LoginStatus::LOGIN);
+    LogIn();
     // The home pass is client-defined: design row 101, open now.
     Tables(Base(), {Define(kPass), Define(kStreak), Define(kGift), Define(kHome)}, {Group(1, 0)},
            {Row(101, 1, kHome, 7 * 86400, 86400)});
@@ -68,6 +67,26 @@ class ActivityServerTest : public ActivityTest {
   void TearDown() override {
     QuenlowSDK::Asset::FilePathTools::SetResServerUrl("");
     ActivityTest::TearDown();
+  }
+  // The client pointed at the server and logged in as player p1.
+  void LogIn() {
+    engine::testing::ConnectApiTo(res.game.Url(), res.game.secret());
+    json pair = res.game.AddPlayer("p1");
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginToken(pair["token"], pair["refreshToken"],
+                                                                  pair["tokenExpire"].get<uint64_t>());
+    QuenlowSDK::Account::AccountManager::Instance()->SetLoginStatus(QuenlowSDK::Account::LoginStatus::LOGIN);
+  }
+  // The server gone, and the game started again without it (knowing no server time).
+  void GoOffline() {
+    res.game.Stop();
+    engine::DestroyImmediate(QuenlowSDK::Network::API::APIManager::Instance()->gameObject());
+    engine::testing::ConnectApiTo("");
+  }
+  // A new start of the game: the registry and its in-memory list are gone, the save and settings stay.
+  Activity::ProxyCustom& Restart() {
+    Registry()->Release();
+    engine::DestroyImmediate(Registry()->gameObject());
+    return StartProxy();
   }
   bool FramesUntil(const std::function<bool()>& done) {
     return engine::testing::RunUntil(done, [this] {
@@ -195,6 +214,100 @@ TEST_F(ActivityServerTest, ResourceNamesThatCannotBeFilesOfTheFolderAreRefusedOn
   ASSERT_TRUE(FramesUntil([&] { return engine::http::WebRequest::InFlight() <= open; }));
   EXPECT_EQ(Fetched().size(), before);
   EXPECT_FALSE(fs::exists(QuenlowSDK::Asset::FilePathTools::persistentDataPath_Platform() + "/../escape.ab"));
+}
+
+// Bought online, the pass is the same run offline: the ticket stays bought, a claimed reward stays claimed,
+// and points won offline are the online run's when the server is back.
+TEST_F(ActivityServerTest, OfflineThePassIsTheServersLastRunWithItsRecord) {
+  fs::create_directories(assets + "/ActivityConfig");
+  fs::copy_file(std::string(HALVORY_ASSETS_DIR) + "/ActivityConfig/offlineactivities.json",
+                assets + "/ActivityConfig/offlineactivities.json");
+  auto* pass = ::TMBattlePass::Model::Instance();
+  StartProxy();
+  ASSERT_TRUE(FramesUntil([&] { return Registry()->AreResourcesDownloadedFor("tm pass+1"); }));
+  ASSERT_EQ(Registry()->CheckDatas().at(kPass).ActivityId, "tm pass+1");
+  auto online = pass->GetData();
+  ASSERT_NE(online, nullptr);
+  pass->OnPurchase(nullptr);  // the golden pass bought
+  online->FreeRecord().Add(0);
+  online->SetCollectPoint(20);
+
+  GoOffline();
+  clock->AdvanceMs(kHour);
+  Restart();
+  ASSERT_TRUE(Registry()->CheckDatas().count(kPass));
+  EXPECT_EQ(Registry()->CheckDatas().at(kPass).ActivityId, "tm pass+1") << "the packaged run stood in";
+  EXPECT_TRUE(Activity::TMBattlePass::Model::Instance()->IsActivityOpened(true)) << "with the resources fetched online";
+  auto offline = pass->GetData();
+  ASSERT_NE(offline, nullptr);
+  EXPECT_TRUE(pass->IsBuy());
+  EXPECT_TRUE(offline->PayRecord().Contains(0));
+  EXPECT_TRUE(offline->FreeRecord().Contains(0)) << "level 0's reward would be paid again";
+  offline->SetCollectPoint(offline->CollectPoint() + 35);  // a won level's points
+
+  // Back online: the server's run holds what was won offline.
+  ASSERT_TRUE(res.game.Start()) << res.game.error();
+  res.game.Op({{"op", "clock"}, {"ms", kStart}});
+  res.game.ResFolder(res.folder);
+  LogIn();
+  clock->AdvanceMs(kHour);
+  Restart();
+  ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty() && Registry()->CheckDatas().count(kPass); }));
+  EXPECT_EQ(Registry()->CheckDatas().at(kPass).ActivityId, "tm pass+1");
+  auto back = pass->GetData();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->CollectPoint(), 55);
+  EXPECT_TRUE(back->IsBuy());
+  EXPECT_TRUE(back->FreeRecord().Contains(0));
+
+  // A run the server gave is not brought back offline once it has ended.
+  GoOffline();
+  clock->AdvanceMs(8 * kDay + kHour);
+  Restart();
+  const auto& applied = Registry()->CheckDatas();
+  EXPECT_TRUE(!applied.count(kPass) || applied.at(kPass).ActivityId != "tm pass+1");
+}
+
+// Played offline first, the packaged pass's points and claims join the server's run when it comes, once.
+TEST_F(ActivityServerTest, WhatThePackagedPassEarnedOfflineJoinsTheServersRunOnce) {
+  fs::create_directories(assets + "/ActivityConfig");
+  fs::copy_file(std::string(HALVORY_ASSETS_DIR) + "/ActivityConfig/offlineactivities.json",
+                assets + "/ActivityConfig/offlineactivities.json");
+  auto* pass = ::TMBattlePass::Model::Instance();
+  GoOffline();
+  Restart();
+  ASSERT_EQ(Registry()->CheckDatas().at(kPass).ActivityId, "tm-battle-pass-offline");
+  auto packaged = pass->GetData();
+  ASSERT_NE(packaged, nullptr);
+  packaged->SetCollectPoint(35);
+  packaged->FreeRecord().Add(0);
+  packaged->SetIsJoinGame(true);
+
+  ASSERT_TRUE(res.game.Start()) << res.game.error();
+  res.game.Op({{"op", "clock"}, {"ms", kStart}});
+  res.game.ResFolder(res.folder);
+  LogIn();
+  clock->AdvanceMs(kHour);
+  Restart();
+  ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty() && Registry()->CheckDatas().count(kPass); }));
+  ASSERT_EQ(Registry()->CheckDatas().at(kPass).ActivityId, "tm pass+1");
+  auto online = pass->GetData();
+  ASSERT_NE(online, nullptr);
+  EXPECT_EQ(online->CollectPoint(), 35);
+  EXPECT_TRUE(online->FreeRecord().Contains(0)) << "level 0's reward would be paid again";
+  EXPECT_TRUE(pass->HasJoined());
+  auto* records = &QuenlowSDK::Storage::StorageManager::Instance()
+                       ->GetStorage<QuenlowSDK::Storage::StorageActivity>()
+                       ->ActivityTMBattlePass();
+  EXPECT_FALSE(records->ContainsKey("Activity_tm-battle-pass-offline"));
+
+  // A second list from the server adds nothing more.
+  clock->AdvanceMs(301 * 1000);
+  res.game.Op({{"op", "clearRequests"}});
+  Registry()->RequestActivityInfosFromServer();
+  ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty(); }));
+  RunFrames(2);
+  EXPECT_EQ(pass->GetData()->CollectPoint(), 35);
 }
 
 }  // namespace
