@@ -171,13 +171,8 @@ class SdlLaterRoomsScreenshotTest : public SdlDecorationScreenshotTest, public :
   // A restart on a screen of w x h that lands home in the room; `look` runs with the room shown and its shot kept
   // as <name>-<w>x<h>.png.
   void InTheRoomAt(int32_t roomId, int w, int h, const std::string& name, const std::function<void()>& look) {
-    auto* storage = StorageManager::Instance();
-    ASSERT_TRUE(storage->SaveToLocal() && storage->WaitForSaves());
-    NewProcessOnTheSameData();
-    engine::testing::SdlOffscreen shot(w, h);
-    ASSERT_TRUE(shot.ok()) << shot.error();
-    shot.Start();
-    ASSERT_TRUE(LandHome());
+    const auto shot = RestartHomeOnAScreen(w, h);
+    ASSERT_NE(shot, nullptr);
     if (RoomManager::Instance()->CurrentInRoom()->Id() != roomId) {
       ASSERT_NE(UIMainGroupController::Instance->ChooseRoomPart(), nullptr);
       UIMainGroupController::Instance->ChooseRoomPart()->ChangeRoom(roomId);
@@ -191,7 +186,7 @@ class SdlLaterRoomsScreenshotTest : public SdlDecorationScreenshotTest, public :
     look();
     RunFrames(2);
     engine::DrawList::Main().Build();
-    shot.Draw(engine::DrawList::Main());
+    shot->Draw(engine::DrawList::Main());
     engine::Texture2D picture(w, h);
     const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + "-" + std::to_string(w) + "x" +
                              std::to_string(h) + ".png";
