@@ -1,8 +1,8 @@
 // The room art recipes: a room's background (walls, floor, a window, a door) and its furniture, each a few
 // shapes in layers with a darker outline, drawn in the piece's own pixels (origin at its centre, y up).
 //   room:<theme>             a background; theme living, parlour, kitchen or garden; the colour is the wall's
-//   furniture:<kind>/<style> a piece; style old, 1, 2 or 3; the colour is its main material (or a part:
-//                            shadow, throw, potmat, lantern, cushion)
+//   furniture:<kind>/<style> a piece (the living rooms', the kitchen's or the garden's); style old, 1, 2 or 3;
+//                            the colour is its main material (or a part: shadow, throw, potmat, lantern, cushion)
 //   icon:<kind>/<style>      the same piece fitted on a light tile, for the lists
 //   roompic:<theme>          a room's picture for the room lists
 #include <cmath>
@@ -433,6 +433,427 @@ void Part(Art& a, float W, float H, const std::string& kind, Rgba c) {
   }
 }
 
+// --- the kitchen's pieces ------------------------------------------------------------------------------------
+
+// A run of base cupboards under a worktop: drawers (1), a sink with its tap (2) or a hob over an oven (3).
+void Counter(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f - 4, hh = H * 0.5f - 2;
+  a.Add(Box(0, -hh + 6, hw - 6, 6, 2), Hex("#3A3128"), 0);
+  a.Add(Box(0, -8, hw - 4, hh - 18, 4), c);
+  const float top = hh - 18;
+  for (float x : {-hw * 0.5f, hw * 0.5f}) {
+    a.Add(Box(x, -14, hw * 0.5f - 10, hh - 34, 4), Shade(c, 1.1f), 2);
+    a.Add(Box(x, style == 1 ? top - 40 : -6, 14, 3, 1.5f), kMetal, 1);
+  }
+  if (style == 1)
+    for (float x : {-hw * 0.5f, hw * 0.5f}) a.Flat(Box(x, top - 54, hw * 0.5f - 12, 1.5f), Shade(c, 0.6f));
+  a.Add(Box(0, top, hw, 9, 3), style == 3 ? Hex("#4A4A4A") : Hex("#E8E2D6"), 2);
+  if (style == 2) {
+    a.Add(Box(-hw * 0.35f, top + 4, 40, 4, 2), kMetal, 1.5f);
+    a.Add(Seg(-hw * 0.35f, top + 8, -hw * 0.35f, top + 34, 5), kMetal, 1.5f);
+    a.Add(Seg(-hw * 0.35f, top + 34, -hw * 0.35f + 18, top + 30, 5), kMetal, 1.5f);
+  } else if (style == 3) {
+    for (float x : {-40.0f, 40.0f}) a.Add(Ellipse(x, top + 9, 26, 5), Hex("#2B2B2B"), 1.5f);
+    a.Add(Box(hw * 0.5f, -10, hw * 0.5f - 24, hh * 0.4f, 4), Alpha(Hex("#2B2B2B"), 0.85f), 2);
+  }
+}
+
+// A wooden kitchen chair with a ladder back; the old one has lost a rung and split its seat.
+void Chair(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  const float seatY = -hh * 0.15f;
+  for (float s : {-1.0f, 1.0f}) {
+    a.Add(Seg(s * (hw - 30), -hh + 4, s * (hw - 34), seatY, 7), Shade(c, 0.8f), 1.5f);
+    a.Add(Seg(s * (hw - 30), seatY, s * (hw - 28), hh - 6, 8), Shade(c, 0.9f), 1.5f);
+  }
+  const int rungs = style == 0 ? 1 : style == 3 ? 4 : 3;
+  for (int i = 0; i < rungs; ++i)
+    a.Add(Box(0, seatY + 30 + static_cast<float>(i) * 22, hw - 32, style == 2 ? 8 : 4, 2), Shade(c, 1.05f), 1.5f);
+  a.Add(Box(0, seatY, hw - 20, 9, 4), c);
+  if (style == 2) a.Add(Box(0, seatY + 10, hw - 30, 6, 5), Hex("#E76F51"), 1.5f);
+  if (style == 0) {
+    a.Add(Seg(-8, seatY + 8, 10, seatY - 8, 2.5f), Hex("#3A3128"), 0);
+    a.Add(Seg(hw - 40, seatY + 52, hw - 30, seatY + 60, 2.5f), Hex("#3A3128"), 0);
+  }
+}
+
+// A table for meals: four legs (1), under a checked cloth (2), or round on one foot (3).
+void DiningTable(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  if (style == 3) {
+    a.Add(Box(0, -hh + 6, hw * 0.35f, 5, 3), Shade(c, 0.7f));
+    a.Add(Box(0, -6, 9, hh - 12, 3), Shade(c, 0.8f));
+    a.Add(Ellipse(0, hh - 20, hw - 8, 14), c);
+    return;
+  }
+  for (float s : {-1.0f, 1.0f}) a.Add(Box(s * (hw - 22), -hh * 0.25f, 6, hh * 0.72f, 2), Shade(c, 0.75f));
+  a.Add(Box(0, hh - 20, hw - 6, 8, 3), c);
+  if (style == 2) {
+    const Sdf cloth = Poly({-hw + 8, hh - 14, hw - 8, hh - 14, hw - 2, hh - 58, -hw + 2, hh - 58});
+    a.Add(cloth, Hex("#F7F3E3"), 2);
+    a.Flat(And(cloth, Or(Bands(true, 28, 9), Bands(false, 28, 9))), Alpha(Hex("#C8553D"), 0.55f));
+  }
+}
+
+// A tall cupboard from floor to shelf height: two doors (1), glass above (2), or a broom cupboard with hooks (3).
+void TallCupboard(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f - 3, hh = H * 0.5f - 3;
+  a.Add(Box(0, 0, hw, hh, 4), Shade(c, 0.9f));
+  a.Add(Box(0, hh * 0.45f, hw - 7, hh * 0.5f, 3), style == 2 ? Hex("#CFE8F0") : c, 2);
+  a.Add(Box(0, -hh * 0.5f, hw - 7, hh * 0.42f, 3), c, 2);
+  if (style == 2)
+    for (float y : {hh * 0.25f, hh * 0.6f}) a.Add(Box(0, y, hw - 9, 2.5f), Shade(c, 0.8f), 0);
+  if (style == 3)
+    for (float x : {-hw * 0.4f, hw * 0.4f}) a.Add(Circle(x, hh * 0.85f, 4), kMetal, 1.5f);
+  for (float y : {hh * 0.1f, -hh * 0.2f}) a.Add(Box(hw - 14, y, 3, 12, 1.5f), kMetal, 1);
+}
+
+// A rail hung from the ceiling with pans and a ladle (1), copper pots (2) or baskets of fruit (3).
+void PotRack(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  for (float s : {-1.0f, 1.0f}) a.Add(Seg(s * (hw - 20), hh, s * (hw - 20), hh * 0.35f, 2.5f), Hex("#333333"), 0);
+  a.Add(Box(0, hh * 0.35f, hw - 10, 5, 2), c, 1.5f);
+  for (int i = 0; i < 3; ++i) {
+    const float x = (static_cast<float>(i) - 1.0f) * hw * 0.6f, y = hh * 0.35f - 40 - (i == 1 ? 16.0f : 0.0f);
+    a.Add(Seg(x, hh * 0.35f, x, y + 20, 2), Hex("#333333"), 0);
+    if (style == 3) {
+      a.Add(Ellipse(x, y, 22, 16), Hex("#C89F6D"), 2);
+      a.Add(Circle(x - 6, y + 14, 8), Hex("#E76F51"), 1.5f);
+      a.Add(Circle(x + 8, y + 12, 7), Hex("#F2C14E"), 1.5f);
+    } else if (style == 2) {
+      a.Add(Box(x, y, 18, 18, 8), Hex("#C87533"), 2);
+    } else {
+      a.Add(Circle(x, y, i == 1 ? 14.0f : 20.0f), Hex("#4A4A4A"), 2);
+    }
+  }
+}
+
+// A long kitchen runner: stripes (1), checks (2), or a border with fringes (3).
+void Runner(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  const Sdf body = Box(0, 0, hw - 16, hh - 14, 6);
+  a.Add(body, c, 2);
+  if (style == 1) a.Flat(And(body, Bands(true, 60, 16)), Shade(c, 1.35f));
+  if (style == 2) a.Flat(And(body, Or(Bands(true, 40, 20), Bands(false, 40, 20))), Alpha(Shade(c, 0.7f), 0.6f));
+  if (style == 3) {
+    a.Flat(Ring(Box(0, 0, hw - 30, hh - 26, 4), 6), Shade(c, 1.4f));
+    for (float s : {-1.0f, 1.0f}) a.Flat(And(Box(s * (hw - 8), 0, 8, hh - 16), Bands(false, 8, 3)), Hex("#F1EADB"));
+  }
+}
+
+// Two bowls on the floor for the cat.
+void Bowls(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  for (float s : {-1.0f, 1.0f}) {
+    a.Add(Poly({s * hw * 0.45f - 34, hh - 10, s * hw * 0.45f + 34, hh - 10, s * hw * 0.45f + 24, -hh + 6, s * hw * 0.45f - 24, -hh + 6}),
+          s < 0 ? c : Shade(c, style == 2 ? 1.3f : 0.85f));
+    a.Add(Ellipse(s * hw * 0.45f, hh - 10, 32, 5), s < 0 ? Hex("#A9D8F0") : Hex("#8D6E63"), 1.5f);
+  }
+}
+
+// A high stool at the counter: a round seat, splayed legs and a foot ring.
+void Stool(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  const float seat = hh - 26;
+  for (float s : {-1.0f, 1.0f}) a.Add(Seg(s * 14, seat, s * (hw - 12), -hh + 4, 7), style == 2 ? Hex("#3A3A3A") : kWood, 1.5f);
+  a.Add(Box(0, -hh * 0.35f, hw * 0.55f, 3.5f, 2), style == 2 ? Hex("#3A3A3A") : kWood, 1.5f);
+  if (style == 3) a.Add(Box(0, seat + 36, hw * 0.55f, 16, 8), Shade(c, 0.9f));
+  a.Add(Ellipse(0, seat, hw - 14, 14), c);
+}
+
+// Herbs in three little pots on the sill; the old ones have dried to brown stalks.
+void Herbs(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  const Rgba leaf = style == 0 ? Hex("#8B7355") : style == 2 ? Hex("#6BA368") : kLeaf;
+  for (int i = 0; i < 3; ++i) {
+    const float x = (static_cast<float>(i) - 1.0f) * hw * 0.62f, top = -hh + 62 + (i == 1 ? 26.0f : 0.0f);
+    if (style == 0) {
+      a.Add(Seg(x, -hh + 40, x - 8, top, 2.5f), leaf, 0);
+      a.Add(Seg(x, -hh + 40, x + 10, top - 14, 2.5f), leaf, 0);
+    } else {
+      for (float d : {-8.0f, 0.0f, 8.0f}) a.Add(Ellipse(x + d, top - std::fabs(d), 7, 13, d * 3), leaf, 1.5f);
+    }
+    a.Add(Poly({x - 17, -hh + 44, x + 17, -hh + 44, x + 13, -hh + 6, x - 13, -hh + 6}), style == 0 ? Shade(c, 0.8f) : c, 2);
+  }
+}
+
+// A shelf on the wall with jars (1), plates standing in a rack (2), or cups on hooks (3).
+void WallShelf(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  a.Add(Box(0, -hh + 22, hw - 6, 5, 2), c);
+  for (float s : {-1.0f, 1.0f}) a.Add(Poly({s * (hw - 26), -hh + 17, s * (hw - 14), -hh + 17, s * (hw - 26), -hh + 2}), Shade(c, 0.8f), 1.5f);
+  if (style == 2) {
+    for (int i = 0; i < 3; ++i) a.Add(Circle((static_cast<float>(i) - 1.0f) * 38, -hh + 56, 26), Hex("#F7F3E3"), 2);
+    return;
+  }
+  const Rgba lids[3] = {Hex("#C8553D"), Hex("#2A9D8F"), Hex("#E9B949")};
+  for (int i = 0; i < 3; ++i) {
+    const float x = (static_cast<float>(i) - 1.0f) * 42;
+    if (style == 3) {
+      a.Add(Seg(x, hh - 10, x, hh - 26, 2), Hex("#333333"), 0);
+      a.Add(Box(x, hh - 40, 14, 12, 5), lids[i], 1.5f);
+    }
+    a.Add(Box(x, -hh + 48, 15, 21, 5), Alpha(Hex("#CFE8F0"), 0.9f), 2);
+    a.Add(Box(x, -hh + 72, 16, 4, 2), lids[i], 1.5f);
+  }
+}
+
+// A round clock on the wall.
+void Clock(Art& a, float W, float H, int style, Rgba c) {
+  const float r = std::min(W, H) * 0.5f - 6;
+  if (style == 3) a.Add(Box(0, 0, r, r, 6), c);
+  else a.Add(Circle(0, 0, r), c);
+  a.Add(Circle(0, 0, r - 8), Hex("#FBF4E6"), 1.5f);
+  for (int i = 0; i < 12; i += 3) {
+    const float t = static_cast<float>(i) * kPi / 6.0f;
+    a.Flat(Circle(std::sin(t) * (r - 15), std::cos(t) * (r - 15), 2.5f), Hex("#3A3A3A"));
+  }
+  a.Add(Seg(0, 0, 0, r - 18, 3), Hex("#3A3A3A"), 0);
+  a.Add(Seg(0, 0, r * 0.4f, -r * 0.2f, 3.5f), Hex("#3A3A3A"), 0);
+  if (style == 2) a.Add(Seg(0, -r, 0, -r - 4, 4), c, 0);
+}
+
+// A pedal bin; the old one is dented and rusty, its lid askew.
+void Bin(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  const Rgba body = style == 0 ? Hex("#8B7D6B") : c;
+  a.Add(Poly({-hw + 14, hh - 26, hw - 14, hh - 26, hw - 20, -hh + 6, -hw + 20, -hh + 6}), body);
+  if (style == 0) {
+    a.Flat(Circle(hw * 0.2f, -hh * 0.1f, 10), Alpha(Hex("#A0522D"), 0.6f));
+    a.Add(Box(4, hh - 16, hw - 12, 6, 3), Shade(body, 1.1f));
+    a.Add(Seg(-hw * 0.3f, hh * 0.1f, -hw * 0.1f, -hh * 0.1f, 2.5f), Hex("#3A3128"), 0);
+  } else {
+    a.Add(Box(0, hh - 22, hw - 12, 6, 3), Shade(body, 1.15f));
+    a.Add(Box(0, -hh + 8, 10, 4, 2), kMetal, 1);
+    if (style == 2) a.Flat(And(Box(0, 0, hw - 22, hh - 34), Bands(false, 14, 3)), Shade(body, 0.85f));
+  }
+}
+
+// A basket of fruit (1), bread (2) or eggs (3).
+void Basket(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  if (style == 1) {
+    a.Add(Circle(-18, 2, 15), Hex("#E63946"), 1.5f);
+    a.Add(Circle(12, 6, 14), Hex("#F4A261"), 1.5f);
+    a.Add(Ellipse(0, 12, 18, 8, 20), Hex("#F2C14E"), 1.5f);
+  } else if (style == 2) {
+    a.Add(Ellipse(-8, 4, 30, 12, 12), Hex("#D9A45B"), 2);
+    a.Add(Ellipse(14, 8, 22, 10, -15), Hex("#C68642"), 2);
+  } else {
+    for (float x : {-20.0f, 0.0f, 20.0f}) a.Add(Ellipse(x, 4 + (x == 0.0f ? 4.0f : 0.0f), 10, 13), Hex("#F7F3E3"), 1.5f);
+  }
+  const Sdf body = Poly({-hw + 6, 0, hw - 6, 0, hw - 18, -hh + 4, -hw + 18, -hh + 4});
+  a.Add(body, c);
+  a.Flat(And(body, Or(Bands(true, 12, 2.5f), Bands(false, 10, 2.5f))), Shade(c, 0.7f));
+}
+
+// A chalkboard for the week's menu, in a wooden (1), painted (2) or gilded (3) frame.
+void Chalkboard(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f - 4, hh = H * 0.5f - 4;
+  a.Add(Box(0, 0, hw, hh, style == 2 ? 10.0f : 3.0f), c);
+  const Sdf board = Box(0, 0, hw - 12, hh - 12, 2);
+  a.Add(board, Hex("#2F3E36"), 1.5f);
+  for (int i = 0; i < 4; ++i) {
+    const float y = hh - 40 - static_cast<float>(i) * 30, w = (i % 2 ? 0.5f : 0.75f) * (hw - 24);
+    a.Flat(Seg(-hw + 26, y, -hw + 26 + w, y, 3), Alpha(Hex("#F1F1EE"), 0.8f));
+  }
+  a.Add(Circle(hw - 34, -hh + 36, 12), Alpha(Hex("#F1F1EE"), 0.8f), 0);
+  if (style == 3) for (float s : {-1.0f, 1.0f}) a.Add(Circle(s * (hw - 2), hh - 2, 7), Shade(c, 1.2f), 1.5f);
+}
+
+// --- the garden's pieces ------------------------------------------------------------------------------------
+
+// A garden bench: wooden slats on iron ends (1), painted all over (2), or with a long cushion (3).
+void Bench(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f - 6, hh = H * 0.5f - 2;
+  const Rgba ends = style == 2 ? Shade(c, 0.8f) : Hex("#3A3A3A");
+  for (float s : {-1.0f, 1.0f}) {
+    a.Add(Seg(s * (hw - 20), -hh + 4, s * (hw - 24), hh * 0.05f, 8), ends, 1.5f);
+    a.Add(Seg(s * (hw - 24), hh * 0.05f, s * (hw - 18), hh - 8, 8), ends, 1.5f);
+  }
+  for (int i = 0; i < 3; ++i) a.Add(Box(0, hh * 0.25f + static_cast<float>(i) * 24, hw - 14, 7, 3), c, 2);
+  for (int i = 0; i < 2; ++i) a.Add(Box(0, -hh * 0.05f - static_cast<float>(i) * 14, hw - 4, 6, 3), Shade(c, 1.08f), 2);
+  if (style == 3) a.Add(Box(0, hh * 0.02f + 12, hw - 30, 10, 9), Hex("#E9B949"));
+}
+
+// A deck chair of striped canvas on a folding frame; the old canvas is torn and faded.
+void DeckChair(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  a.Add(Seg(-hw + 30, -hh + 4, hw - 40, hh - 8, 7), kWood, 1.5f);
+  a.Add(Seg(hw - 30, -hh + 4, -hw + 50, hh * 0.1f, 7), kWood, 1.5f);
+  const Sdf canvas = Poly({-hw + 40, -hh * 0.25f, -hw + 66, -hh * 0.32f, hw - 30, hh - 14, hw - 56, hh - 4});
+  a.Add(canvas, style == 0 ? Hex("#BDB3A2") : Hex("#F7F3E3"), 2);
+  a.Flat(And(canvas, Bands(true, 22, 10)), style == 0 ? Alpha(Hex("#8E8573"), 0.6f) : c);
+  if (style == 0) a.Add(Poly({4, 10, 22, 30, 10, 34}), Hex("#3A3128"), 0);
+}
+
+// A slatted picnic table (1), a bistro table of iron (2), or a stone one (3).
+void PicnicTable(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  if (style == 2) {
+    a.Add(Seg(0, hh - 20, 0, -hh + 8, 6), Hex("#3A3A3A"), 0);
+    a.Add(Seg(-30, -hh + 4, 30, -hh + 4, 5), Hex("#3A3A3A"), 0);
+    a.Add(Ellipse(0, hh - 18, hw * 0.55f, 10), c);
+    return;
+  }
+  for (float s : {-1.0f, 1.0f}) a.Add(Seg(s * (hw - 40), hh - 22, s * (hw - 16), -hh + 4, 7), style == 3 ? Shade(c, 0.85f) : kWood, 1.5f);
+  a.Add(Box(0, hh - 18, hw - 6, 9, style == 3 ? 6.0f : 2.0f), c);
+  if (style == 1) a.Flat(And(Box(0, hh - 18, hw - 8, 7), Bands(true, 40, 2)), Shade(c, 0.7f));
+}
+
+// A lamp post: a lantern on a pole (1), a globe (2), or a solar lamp on a spike (3).
+void LampPost(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  const float top = style == 3 ? -hh * 0.1f : hh - 50;
+  a.Add(Box(0, (top - hh) * 0.5f, 5, (top + hh) * 0.5f - 4, 2), c, 1.5f);
+  a.Add(Box(0, -hh + 8, 16, 6, 3), c, 1.5f);
+  a.Flat(Circle(0, top + 18, hw - 6), Alpha(kBulb, 0.35f));
+  if (style == 2) {
+    a.Add(Circle(0, top + 20, 24), Alpha(kBulb, 0.95f), 2);
+  } else {
+    a.Add(Box(0, top + 18, 18, 24, 3), Alpha(kBulb, 0.95f), 2);
+    a.Add(Poly({-26, top + 42, 26, top + 42, 0, top + 62}), c, 2);
+  }
+}
+
+// A basket of flowers hung on three chains.
+void HangingBasket(Art& a, float /*W*/, float H, int style, Rgba c) {
+  const float hh = H * 0.5f;
+  for (float s : {-1.0f, 0.0f, 1.0f}) a.Add(Seg(0, hh, s * 46, -hh * 0.1f, 2), Hex("#555555"), 0);
+  const Rgba petals[3] = {Hex("#E86A92"), Hex("#F2C14E"), Hex("#9B6BD3")};
+  for (int i = 0; i < 5; ++i) {
+    const float x = (static_cast<float>(i) - 2.0f) * 20;
+    a.Add(Ellipse(x, -hh * 0.35f - std::fabs(x) * 0.8f, 8, 26), kLeaf, 1.5f);
+    a.Add(Circle(x, -hh * 0.12f + 30 + (i % 2 ? 8.0f : 0.0f) - std::fabs(x) * 0.2f, 11), petals[(i + style) % 3], 1.5f);
+  }
+  a.Add(Ellipse(0, -hh * 0.12f, 54, 30), c);
+  a.Flat(And(Ellipse(0, -hh * 0.12f, 52, 28), Above(-hh * 0.12f + 8)), Hex("#5C4033"));
+}
+
+// A bed of soil along the path with flowers (1), tulips (2) or vegetables (3).
+void FlowerBed(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  a.Add(Box(0, -hh * 0.25f, hw - 8, hh * 0.6f, 12), c);
+  a.Add(Box(0, -hh * 0.2f, hw - 20, hh * 0.45f, 10), Hex("#5C4033"), 1.5f);
+  const Rgba bloom[3] = {Hex("#E86A92"), Hex("#E63946"), Hex("#F4A261")};
+  for (int i = 0; i < 8; ++i) {
+    const float x = -hw + 50 + static_cast<float>(i) * (W - 100) / 7.0f, y = -hh * 0.05f + (i % 2 ? 14.0f : 0.0f);
+    a.Add(Seg(x, -hh * 0.2f, x, y, 3), kLeaf, 0);
+    if (style == 3) a.Add(Ellipse(x, y, 14, 10), kLeaf, 1.5f);
+    else if (style == 2) a.Add(Ellipse(x, y + 8, 9, 13), bloom[1 + i % 2], 1.5f);
+    else a.Add(Circle(x, y + 6, 11), bloom[i % 3], 1.5f);
+  }
+}
+
+// Flat stones through the lawn.
+void Stones(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    const float x = (static_cast<float>(i) - 1.0f) * hw * 0.62f;
+    if (style == 3) a.Add(Box(x, 0, 24, hh - 10, 4), c, 2);
+    else a.Add(Ellipse(x, (i % 2 ? 4.0f : -4.0f), 26, hh - 12, 10.0f * static_cast<float>(i - 1)), c, 2);
+  }
+}
+
+// A bird bath: a bowl of water on a pedestal.
+void BirdBath(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  a.Add(Box(0, -hh + 10, hw * 0.5f, 8, 4), Shade(c, 0.85f));
+  a.Add(Poly({-12, -hh + 16, 12, -hh + 16, 8, hh * 0.35f, -8, hh * 0.35f}), c);
+  a.Add(Ellipse(0, hh * 0.4f, hw - 6, 18), c);
+  a.Add(Ellipse(0, hh * 0.4f + 6, hw - 16, 8), Hex("#A9D8F0"), 1.5f);
+  if (style >= 2) {  // a little bird on the rim
+    a.Add(Ellipse(hw * 0.45f, hh * 0.4f + 24, 12, 9), style == 2 ? Hex("#5C6BC0") : Hex("#E76F51"), 1.5f);
+    a.Add(Circle(hw * 0.45f + 10, hh * 0.4f + 32, 6), style == 2 ? Hex("#5C6BC0") : Hex("#E76F51"), 1.5f);
+  }
+}
+
+// A round bush (1), one trimmed to a cone (2), or in flower (3); the old one is bare twigs.
+void Bush(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  if (style == 0) {
+    for (float d : {-30.0f, -12.0f, 10.0f, 28.0f}) a.Add(Seg(0, -hh + 8, d, hh * 0.2f + std::fabs(d), 3), Hex("#7A6A55"), 0);
+    a.Add(Ellipse(0, -hh + 8, hw - 20, 6), Hex("#6B5A45"), 1.5f);
+    return;
+  }
+  if (style == 2) {
+    a.Add(Poly({0, hh - 6, hw - 12, -hh + 22, -hw + 12, -hh + 22}), c);
+  } else {
+    a.Add(Or(Circle(-18, -hh * 0.2f, 34), Or(Circle(20, -hh * 0.15f, 32), Circle(0, hh * 0.15f, 34))), c);
+    if (style == 3)
+      for (float x : {-28.0f, -4.0f, 22.0f, 8.0f}) a.Add(Circle(x, -hh * 0.1f + std::fabs(x), 6), Hex("#F4A3C0"), 1);
+  }
+  a.Add(Box(0, -hh + 12, 8, 10, 2), kWood, 1.5f);
+}
+
+// A bird house on the fence: a little house with a round door and a perch.
+void BirdHouse(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  a.Add(Box(0, -hh * 0.2f, hw * 0.45f, hh * 0.5f, 3), c);
+  a.Add(Poly({-hw * 0.6f, hh * 0.28f, hw * 0.6f, hh * 0.28f, 0, hh - 6}), style == 2 ? Hex("#4F6D7A") : Hex("#8E4B3A"), 2);
+  a.Add(Circle(0, -hh * 0.1f, 11), Hex("#2B2B2B"), 1.5f);
+  a.Add(Seg(-6, -hh * 0.45f, 6, -hh * 0.45f, 4), kWood, 0);
+  if (style == 3) a.Add(Ellipse(hw * 0.3f, hh * 0.55f, 10, 7), Hex("#E9B949"), 1.5f);
+}
+
+// Wind chimes: tubes hung from a little bar.
+void WindChime(Art& a, float /*W*/, float H, int style, Rgba c) {
+  const float hh = H * 0.5f;
+  a.Add(Seg(0, hh, 0, hh - 16, 2), Hex("#555555"), 0);
+  a.Add(Box(0, hh - 18, 30, 4, 2), kWood, 1.5f);
+  for (int i = 0; i < 4; ++i) {
+    const float x = -22 + static_cast<float>(i) * 15, len = 30 + static_cast<float>((i * 7 + style * 5) % 20);
+    a.Add(Seg(x, hh - 20, x, hh - 28, 1.5f), Hex("#555555"), 0);
+    a.Add(Box(x, hh - 28 - len * 0.5f, 4, len * 0.5f, 2), c, 1.5f);
+  }
+  a.Add(Circle(0, -hh + 14, 8), Shade(c, 1.2f), 1.5f);
+}
+
+// A watering can; the old one is dented and rusty.
+void WateringCan(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  const Rgba body = style == 0 ? Hex("#8B7D6B") : c;
+  a.Add(Seg(hw * 0.2f, -hh * 0.1f, hw - 8, hh * 0.35f, 7), body, 1.5f);
+  a.Add(Box(hw - 10, hh * 0.38f, 8, 5, 2), Shade(body, 0.8f), 1.5f);
+  a.Add(Ring(Box(-hw * 0.1f, hh * 0.3f, hw * 0.35f, hh * 0.32f, 18), 6), Shade(body, 0.9f), 1.5f);
+  a.Add(Box(-hw * 0.15f, -hh * 0.25f, hw * 0.45f, hh * 0.5f, 10), body);
+  if (style == 0) {
+    a.Flat(Circle(-hw * 0.2f, -hh * 0.3f, 10), Alpha(Hex("#A0522D"), 0.6f));
+    a.Add(Seg(-hw * 0.4f, -hh * 0.1f, -hw * 0.2f, -hh * 0.4f, 2.5f), Hex("#3A3128"), 0);
+  }
+}
+
+// A tree stump to sit on, with its rings on top (and a mushroom on the third).
+void Stump(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f, hh = H * 0.5f;
+  a.Add(Box(0, -6, hw - 14, hh - 12, 6), c);
+  a.Flat(And(Box(0, -8, hw - 16, hh - 14, 5), Bands(true, 14, 2.5f)), Shade(c, 0.75f));
+  a.Add(Ellipse(0, hh - 16, hw - 14, 10), Hex("#D9B382"), 2);
+  a.Flat(Ring(Ellipse(0, hh - 16, hw * 0.4f, 5), 2), Shade(Hex("#D9B382"), 0.75f));
+  if (style == 2) a.Add(Or(Ellipse(hw - 20, hh - 4, 8, 12, 20), Ellipse(hw - 30, hh + 2 - 8, 6, 10)), kLeaf, 1.5f);
+  if (style == 3) {
+    a.Add(Box(-hw + 22, -hh + 16, 3, 8), Hex("#F7F3E3"), 1);
+    a.Add(Ellipse(-hw + 22, -hh + 26, 11, 6), Hex("#E63946"), 1.5f);
+  }
+}
+
+// A trellis on the fence with a climbing rose (1), ivy (2) or clematis (3).
+void Trellis(Art& a, float W, float H, int style, Rgba c) {
+  const float hw = W * 0.5f - 6, hh = H * 0.5f - 6;
+  const Sdf frame = Box(0, 0, hw, hh, 3);
+  a.Add(Ring(frame, 6), c, 1.5f);
+  a.Flat(And(frame, Or([](float x, float y) { float v = x + y; return std::fabs(v - 40 * std::floor(v / 40) - 20) - 2.5f; },
+                       [](float x, float y) { float v = x - y; return std::fabs(v - 40 * std::floor(v / 40) - 20) - 2.5f; })),
+         c);
+  a.Add(Seg(-hw * 0.2f, -hh, hw * 0.1f, hh * 0.8f, 4), kLeaf, 0);
+  const Rgba bloom = style == 1 ? Hex("#E63946") : style == 3 ? Hex("#9B6BD3") : kLeaf;
+  for (int i = 0; i < 7; ++i) {
+    const float y = -hh * 0.8f + static_cast<float>(i) * hh * 0.27f, x = (i % 2 ? 1.0f : -1.0f) * hw * 0.35f;
+    a.Add(Ellipse(x, y, 12, 7, i % 2 ? 30.0f : -30.0f), kLeaf, 1.5f);
+    a.Add(Circle(x * 0.6f, y + 8, style == 2 ? 7.0f : 10.0f), bloom, 1.5f);
+  }
+}
+
 struct Kind {
   const char* name;
   void (*draw)(Art&, float, float, int, Rgba);
@@ -455,6 +876,34 @@ const Kind kKinds[] = {
     {"picture", [](Art& a, float w, float h, int s, Rgba c) { Picture(a, w, h, std::max(s, 1), c, false); }},
     {"smallpicture", [](Art& a, float w, float h, int s, Rgba c) { Picture(a, w, h, std::max(s, 1), c, false, true); }},
     {"painting", [](Art& a, float w, float h, int s, Rgba c) { Picture(a, w, h, std::max(s, 1), c, true); }},
+    {"counter", Counter},
+    {"chair", Chair},
+    {"diningtable", DiningTable},
+    {"tallcupboard", TallCupboard},
+    {"potrack", PotRack},
+    {"runner", Runner},
+    {"bowls", Bowls},
+    {"stool", Stool},
+    {"herbs", Herbs},
+    {"wallshelf", WallShelf},
+    {"clock", Clock},
+    {"bin", Bin},
+    {"basket", Basket},
+    {"chalkboard", Chalkboard},
+    {"bench", Bench},
+    {"deckchair", DeckChair},
+    {"picnictable", PicnicTable},
+    {"lamppost", LampPost},
+    {"hangingbasket", HangingBasket},
+    {"flowerbed", FlowerBed},
+    {"stones", Stones},
+    {"birdbath", BirdBath},
+    {"bush", Bush},
+    {"birdhouse", BirdHouse},
+    {"windchime", WindChime},
+    {"wateringcan", WateringCan},
+    {"stump", Stump},
+    {"trellis", Trellis},
 };
 
 // A piece's own size in design pixels, for drawing it inside an icon of another shape.
@@ -466,7 +915,14 @@ Size NaturalSize(const std::string& kind) {
       {"sofa", {340, 170}},       {"armchair", {170, 160}}, {"pouf", {110, 80}},     {"coffeetable", {240, 100}},
       {"sidetable", {100, 120}},  {"floorlamp", {90, 300}}, {"pendant", {140, 200}}, {"rug", {440, 130}},
       {"mat", {170, 60}},         {"plant", {120, 210}},    {"picture", {150, 120}}, {"painting", {160, 200}},
-      {"smallpicture", {90, 110}}};
+      {"smallpicture", {90, 110}},
+      {"counter", {340, 170}},    {"chair", {170, 160}},     {"diningtable", {240, 100}}, {"tallcupboard", {90, 300}},
+      {"potrack", {140, 200}},    {"runner", {440, 130}},    {"bowls", {170, 60}},        {"stool", {120, 210}},
+      {"herbs", {120, 160}},      {"wallshelf", {150, 120}}, {"clock", {90, 110}},        {"bin", {100, 120}},
+      {"basket", {110, 80}},      {"chalkboard", {160, 200}}, {"bench", {340, 170}},      {"deckchair", {170, 160}},
+      {"picnictable", {240, 100}}, {"lamppost", {90, 300}},  {"hangingbasket", {140, 200}}, {"flowerbed", {440, 130}},
+      {"stones", {170, 60}},      {"birdbath", {120, 210}},  {"bush", {120, 160}},        {"birdhouse", {150, 120}},
+      {"windchime", {90, 110}},   {"wateringcan", {100, 120}}, {"stump", {110, 80}},      {"trellis", {160, 200}}};
   for (auto& [name, size] : kSizes)
     if (kind == name) return size;
   return {128, 128};

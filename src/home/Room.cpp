@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "analytics/QLBI.h"
+#include "economy/UserData.h"
 #include "framework/core/EventDispatcher.h"
 #include "framework/core/Events.h"
 #include "framework/utils/CommonUtilsLog.h"
@@ -279,6 +280,13 @@ void Room::UpdateCurrentSuggestNode() {
     }
     if (row->hostGroup == m_CurHostLayer) _suggestNodeDic.insert_or_assign(id, row);
   }
+}
+
+bool Room::ShowsBuildBubble(const TableRoom_Node& row) const {
+  if (row.IsMultiPriceNode()) return true;
+  if (!_data->IsNodeUnlocked(row.id)) return false;
+  const RoomNode* node = FindBuiltNode(row.id);
+  return node && UserData::Instance()->CanAford(node->Price());
 }
 
 void Room::ApplyHostLayerVisibility() {

@@ -54,6 +54,9 @@ class Room {
   void SetRoomStatus(Status status) { _status = status; }
   bool IsToBeContinuedRoomLevel() const { return _data->IsToBeContinuedRoomLevel(); }
   const tsl::ordered_map<int32_t, std::shared_ptr<TableRoom_Node>>& SuggestNodes() const { return _suggestNodeDic; }
+  // Whether a suggested node's build bubble stands in the room outside the preview: a node of several prices
+  // always (it is sold in its row), an open node while the wallet holds its price.
+  bool ShowsBuildBubble(const TableRoom_Node& row) const;
   engine::Transform* transform() const { return _graphic ? _graphic->transform() : nullptr; }
   bool HasGraphic() const { return _graphic != nullptr; }
 

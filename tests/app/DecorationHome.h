@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/BoardPixels.h"
@@ -116,6 +117,23 @@ class DrawnDecorationHome : public DecorationHome {
     const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(SaveScreenPng(shot, path)) << path;
     std::printf("screenshot: %s\n", path.c_str());
+  }
+  // The save kept, then a new process over the same data drawing on a screen of w x h and landed home; null,
+  // after a failure, when it did not land.
+  std::unique_ptr<engine::testing::SdlOffscreen> RestartHomeOnAScreen(int w, int h) {
+    auto* storage = QuenlowSDK::Storage::StorageManager::Instance();
+    if (!storage->SaveToLocal() || !storage->WaitForSaves()) {
+      ADD_FAILURE() << "the save was not kept";
+      return nullptr;
+    }
+    NewProcessOnTheSameData();
+    auto shot = std::make_unique<engine::testing::SdlOffscreen>(w, h);
+    if (!shot->ok()) {
+      ADD_FAILURE() << shot->error();
+      return nullptr;
+    }
+    shot->Start();
+    return LandHome() ? std::move(shot) : nullptr;
   }
   engine::testing::SdlOffscreen screen{kWidth, kHeight};
 };

@@ -245,7 +245,7 @@ class HomeLoop : public DecorationHome {
     ConfirmFirstChoice(node);
     return node;
   }
-  // A node that shows a bubble (one of several prices), bought from its bubble's purchase panel; or an owned host
+  // A node that shows a bubble and whose price the wallet holds, bought from its bubble's purchase panel; or an owned host
   // node's bubble tapped to enter its layer when nodes wait there (-1 then).
   int64_t BuyFromABubble() {
     if (!UntilHomeTakesTaps()) {
@@ -266,6 +266,8 @@ class HomeLoop : public DecorationHome {
         if (RunUntil([&] { return InRoom()->CurHostLayer() == row->hostID; }, 60 * 3)) return -1;
         continue;
       }
+      // A player leaves a bubble whose price the stars shown do not reach (a node of several prices shows one).
+      if (RoomNode* node = InRoom()->FindBuiltNode(row->id); node && !UserData::Instance()->CanAford(node->Price())) continue;
       if (!TapWhenFree(BubblePath(row->id)) || !Deco()->PurchasePanel()->IsShown()) {
         why += fmt::format("; node {}'s bubble opened no purchase panel", row->id);
         continue;

@@ -336,4 +336,56 @@ TEST_F(HomeLoopSessionTest, ANewPlayerDecoratesTheFirstRoomToItsEndEntersTheNext
   }
 }
 
+// The next room as a player meets it after the first: each win brings a star, every piece the stars pay for
+// stands under its bubble and is bought there, no piece waits more than three wins, and the room ends in its
+// chest.
+TEST_F(HomeLoopSessionTest, TheNextRoomIsBoughtFromItsBubblesAFewWinsAPieceToItsChest) {
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
+  auto* storage = StorageManager::Instance();
+  storage->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(6);
+  Room* first = RoomManager::Instance()->GetRoom(kFirstRoom);
+  ASSERT_NE(first, nullptr);
+  for (const auto& row : first->Data()->NodeConfigs())
+    if (row->node_Type == 1 && !first->Data()->IsNodeOwned(row->id)) first->BuyNode(row->id);
+  RoomManager::Instance()->UnLockRoom(kNextRoom);
+  UserData::Instance()->SetRes(ResourceId::Coin, 0);
+  ASSERT_TRUE(storage->SaveToLocal());
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  ASSERT_TRUE(UntilHomeTakesTaps()) << HomeState();
+  if (InRoom()->Id() != kNextRoom) {
+    ASSERT_NO_FATAL_FAILURE(EnterFromTheRoomPage(kNextRoom));
+  }
+  ASSERT_TRUE(UntilHomeTakesTaps()) << HomeState();
+  Room* room = InRoom();
+  ASSERT_EQ(room->Id(), kNextRoom);
+
+  int wins = 0, waited = 0;
+  std::vector<int64_t> bought;
+  while (!room->IsAllMainNodesFinished() && wins < 60) {
+    // A won level's star, and the bubbles home builds again on the way back.
+    ++wins, ++waited;
+    UserData::Instance()->SetRes(ResourceId::Coin, Now().stars + 1);
+    Deco()->UpdateBubbles();
+    RunSeconds(1.2f);
+    why.clear();
+    for (int64_t node = 0; (node = BuyFromABubble()) != 0;) {
+      if (node < 0) continue;
+      bought.push_back(node);
+      waited = 0;
+    }
+    ASSERT_LE(waited, 3) << "after win " << wins << " with " << Now().stars << " stars nothing was bought" << why;
+  }
+  ASSERT_TRUE(room->IsAllMainNodesFinished()) << "left unbought:" << UnownedMainNodes();
+  EXPECT_GE(bought.size(), 9u);
+  EXPECT_LE(wins, 30) << "the room asks more than a few wins a piece";
+  // The last node's story and the room's chest, tapped through as they come; the list's chests opened.
+  ASSERT_TRUE(UntilHomeTakesTaps()) << HomeState();
+  ASSERT_NO_FATAL_FAILURE(TakeTheOpenChests());
+  const RoomRewardJson* finish = HomeDataConfigManager::Instance()->GetRoomFinishRewards(room->ResId());
+  ASSERT_NE(finish, nullptr);
+  ASSERT_TRUE(UntilHomeTakesTaps()) << HomeState();
+  EXPECT_TRUE(room->Data()->HasRoomRewardGain(finish->id)) << "the room's chest was taken";
+}
+
 }  // namespace

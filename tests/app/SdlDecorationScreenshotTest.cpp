@@ -6,11 +6,18 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/BoardPixels.h"
 #include "app/DecorationHome.h"
+#include "framework/core/UINameConst.h"
+#include "home/model/HomeDataConfigManager.h"
+#include "services/LocaleConfigManager.h"
+#include "services/LocalizationManager.h"
+#include "ui/UIManager.h"
 #include "ui/home/UIHomePageParts.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
@@ -145,5 +152,98 @@ TEST_F(SdlDecorationScreenshotTest, TheFirstRoomInItsOldStateThenOneNodeInEachOf
     for (size_t j = i + 1; j < shots.size(); ++j)
       EXPECT_GT(Changed(shots[i], shots[j]), 0.01f) << choices[i]->Id() << " and " << choices[j]->Id() << " look the same";
 }
+
+// The room after the first as a player meets it, in English and German, on a phone and on a tablet: in its old
+// state with a bubble over a piece that two stars buy, its list selling only its own pieces, and finished.
+class SdlLaterRoomsScreenshotTest : public SdlDecorationScreenshotTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Every main node of the room owned with its first item.
+  static void Decorate(int32_t roomId) {
+    Room* room = RoomManager::Instance()->GetRoom(roomId);
+    ASSERT_NE(room, nullptr) << roomId;
+    for (const auto& row : room->Data()->NodeConfigs()) {
+      if (row->node_Type != 1 || room->Data()->IsNodeOwned(row->id)) continue;
+      room->BuyNode(row->id);
+      const std::string item = room->GetNodeFirstItem(row->id);
+      if (!item.empty()) room->SetSelectedItem(row->id, item);
+    }
+  }
+  // A restart on a screen of w x h that lands home in the room; `look` runs with the room shown and its shot kept
+  // as <name>-<w>x<h>.png.
+  void InTheRoomAt(int32_t roomId, int w, int h, const std::string& name, const std::function<void()>& look) {
+    const auto shot = RestartHomeOnAScreen(w, h);
+    ASSERT_NE(shot, nullptr);
+    if (RoomManager::Instance()->CurrentInRoom()->Id() != roomId) {
+      ASSERT_NE(UIMainGroupController::Instance->ChooseRoomPart(), nullptr);
+      UIMainGroupController::Instance->ChooseRoomPart()->ChangeRoom(roomId);
+    }
+    ASSERT_TRUE(RunUntil([roomId] {
+      Room* in = RoomManager::Instance()->CurrentInRoom();
+      return in && in->Id() == roomId && in->IsCurrentRoomReady() && UIMainGroupController::Instance->IsCurPageHome() &&
+             UITouchMaskController::OutstandingRequests() == 0;
+    }, 60 * 20)) << "room " << roomId << " was not entered";
+    RunSeconds(1.5f);
+    look();
+    RunFrames(2);
+    engine::DrawList::Main().Build();
+    shot->Draw(engine::DrawList::Main());
+    engine::Texture2D picture(w, h);
+    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + name + "-" + std::to_string(w) + "x" +
+                             std::to_string(h) + ".png";
+    EXPECT_TRUE(halvory::testing::SaveScreenPng(picture, path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+  }
+};
+
+TEST_P(SdlLaterRoomsScreenshotTest, EachRoomOpensOldWithABubbleSellsItsOwnPiecesAndEndsFinished) {
+  const std::string locale = GetParam();
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  ASSERT_TRUE(RunUntil([] { return Scene() == SceneType::MatchGame; }, 60 * 30));
+  StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>()->SetPlayedLevelCount(6);
+  // The player's language, kept with the save as the settings window keeps it.
+  LocalizationManager::Instance()->SetCurrentLocale(locale);
+  // The names of the first room's pieces, which no later room sells.
+  std::set<std::string> firstRoomNames;
+  for (const auto& row : *HomeDataConfigManager::Instance()->GetRoomNodesByRes(101))
+    firstRoomNames.insert(LocalizationManager::Instance()->GetLocalizedString(
+        HomeDataConfigManager::Instance()->GetTableItemType(row->nod_Type_ItemType)->item_NameKey, locale));
+  ASSERT_NO_FATAL_FAILURE(Decorate(1));
+  for (int32_t roomId : {2}) {
+    SCOPED_TRACE("room " + std::to_string(roomId));
+    RoomManager::Instance()->UnLockRoom(roomId);
+    const std::string room = "room-" + std::to_string(roomId) + "-";
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1536, 2048}}) {
+      ASSERT_NO_FATAL_FAILURE(InTheRoomAt(roomId, w, h, room + "old-" + locale, [this] {
+        UserData::Instance()->SetRes(ResourceId::Coin, 2);
+        Deco()->UpdateBubbles();
+        RunSeconds(1.2f);
+        int shown = 0;
+        for (const auto& [id, row] : RoomManager::Instance()->CurrentInRoom()->SuggestNodes())
+          shown += Deco()->Bubble(id) && Deco()->Bubble(id)->IsActive() ? 1 : 0;
+        EXPECT_GT(shown, 0) << "two stars show no bubble";
+      }));
+      ASSERT_NO_FATAL_FAILURE(InTheRoomAt(roomId, w, h, room + "list-" + locale, [&] {
+        UIWindow* list = UIManager::Instance()->OpenWindow(UINameConst::UINodesPanel);
+        ASSERT_NE(list, nullptr);
+        RunSeconds(1.0f);
+        int texts = 0;
+        for (const auto& text : list->gameObject()->GetComponentsInChildren<engine::Text>()) {
+          if (!text->gameObject()->activeInHierarchy() || text->text().empty()) continue;
+          ++texts;
+          EXPECT_FALSE(firstRoomNames.count(text->text())) << "the list sells the first room's " << text->text();
+        }
+        EXPECT_GT(texts, 2);
+        halvory::testing::ExpectTextsInsideTheirImages(list->gameObject());
+      }));
+    }
+    ASSERT_NO_FATAL_FAILURE(Decorate(roomId));
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1536, 2048}})
+      ASSERT_NO_FATAL_FAILURE(InTheRoomAt(roomId, w, h, room + "finished-" + locale, [roomId] {
+        EXPECT_TRUE(RoomManager::Instance()->CurrentInRoom()->IsAllMainNodesFinished()) << roomId;
+      }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SdlLaterRoomsScreenshotTest, ::testing::Values("en", "de"));
 
 }  // namespace

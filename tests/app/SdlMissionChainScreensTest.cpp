@@ -247,13 +247,8 @@ TEST_F(SdlMissionChainScreensTest, EverySideEntranceShownStandsClearOfThePanelOn
   for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1536, 2048}}) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     SCOPED_TRACE(size);
-    auto* storage = StorageManager::Instance();
-    ASSERT_TRUE(storage->SaveToLocal() && storage->WaitForSaves());
-    NewProcessOnTheSameData();
-    engine::testing::SdlOffscreen shot(w, h);
-    ASSERT_TRUE(shot.ok()) << shot.error();
-    shot.Start();
-    ASSERT_TRUE(LandHome());
+    const auto shot = RestartHomeOnAScreen(w, h);
+    ASSERT_NE(shot, nullptr);
     auto* home = UIMainGroupController::Instance.get();
     ASSERT_TRUE(home && home->MissionChainPart()) << "home shows no mission chain";
     std::vector<engine::Transform*> entrances;
@@ -267,7 +262,7 @@ TEST_F(SdlMissionChainScreensTest, EverySideEntranceShownStandsClearOfThePanelOn
     }
     RunFrames(40);
     engine::DrawList::Main().Build();
-    shot.Draw(engine::DrawList::Main());
+    shot->Draw(engine::DrawList::Main());
     engine::Texture2D picture(w, h);
     const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/home-sides-with-the-chain-" + size + ".png";
     EXPECT_TRUE(halvory::testing::SaveScreenPng(picture, path)) << path;

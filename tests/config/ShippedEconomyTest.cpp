@@ -133,4 +133,52 @@ TEST(ShippedEconomyTest, NoRewardedVideoOrRoomChestPaysMoreThanASmallShareOfARoo
   }
 }
 
+
+// Each room after the first is a room of its own: none of its pieces is a kind (or a name) another room sells,
+// every piece it sells for stars costs one to three wins, and each room costs at least the one before it and at
+// most half as much again.
+TEST(ShippedEconomyTest, EachRoomSellsPiecesOfItsOwnAtAFewWinsEach) {
+  const json home = Read("Configs/Home/homedata.json");
+  const json english = Read("Configs/LocaleConfig/locale_en.json");
+  std::map<std::string, std::string> text;
+  for (const auto& row : english) text[row.at("Key")] = row.at("Value");
+  std::map<int32_t, std::string> nameOfType;
+  for (const auto& t : home.at("room_itemtype")) nameOfType[t.at("id")] = text[t.at("item_NameKey").get<std::string>()];
+  std::map<int32_t, int32_t> roomOfRes;
+  std::vector<int32_t> order;  // rooms in the order the table gives them
+  for (const auto& r : home.at("room")) {
+    roomOfRes[r.at("prefabPath_ID")] = r.at("roomID");
+    if (std::find(order.begin(), order.end(), r.at("roomID").get<int32_t>()) == order.end()) order.push_back(r.at("roomID"));
+  }
+  ASSERT_GE(order.size(), 3u);
+
+  std::map<int32_t, std::set<int32_t>> types;
+  std::map<int32_t, std::set<std::string>> names;
+  for (const auto& n : home.at("room_node")) {
+    const int32_t room = roomOfRes.at(n.at("roomResID")), type = n.at("nod_Type_ItemType");
+    types[room].insert(type);
+    ASSERT_TRUE(nameOfType.count(type)) << n.at("id") << " sells an item type the table lacks";
+    EXPECT_FALSE(nameOfType[type].empty()) << "item type " << type << " has no English name";
+    names[room].insert(nameOfType[type]);
+    if (n.at("openResource") == kStar && n.at("price").get<int32_t>() > 0 && !HasMarker(n, -2)) {
+      EXPECT_LE(n.at("price").get<int32_t>(), 3) << n.at("id") << " asks more than three wins";
+    }
+  }
+  for (int32_t a : order)
+    for (int32_t b : order) {
+      if (a >= b) continue;
+      for (int32_t type : types[a]) EXPECT_FALSE(types[b].count(type)) << "rooms " << a << " and " << b << " share item type " << type;
+      for (const auto& name : names[a]) EXPECT_FALSE(names[b].count(name)) << "rooms " << a << " and " << b << " both sell a " << name;
+    }
+
+  const auto prices = RoomStarPrices(home);
+  std::map<int32_t, int32_t> byRoom;  // a room of several looks costs what its dearest look costs
+  for (const auto& [res, price] : prices) byRoom[roomOfRes.at(res)] = std::max(byRoom[roomOfRes.at(res)], price);
+  for (size_t i = 1; i < order.size(); ++i) {
+    const int32_t before = byRoom[order[i - 1]], now = byRoom[order[i]];
+    EXPECT_GE(now, before) << "room " << order[i] << " costs less than room " << order[i - 1];
+    EXPECT_LE(now * 2, before * 3) << "room " << order[i] << " costs " << now << " stars after room " << order[i - 1] << "'s " << before;
+  }
+}
+
 }  // namespace

@@ -114,8 +114,6 @@ TEST_F(DecorationWindowTest, ABubbleBuysItsNodeWithStarsAndTheFirstChoiceIsConfi
   auto* deco = Open();
   ASSERT_NE(deco, nullptr);
   ASSERT_TRUE(deco->Bubble(kNode) && deco->Bubble(kNode)->IsActive()) << "the node's bubble shows";
-  ASSERT_NE(deco->Bubble(10102), nullptr);
-  EXPECT_FALSE(deco->Bubble(10102)->IsActive()) << "a suggested node of one price keeps its bubble hidden";
 
   TapBubble(deco, kNode);
   EXPECT_EQ(deco->Status(), Status::Decorating);
@@ -163,6 +161,25 @@ TEST_F(DecorationWindowTest, ABubbleBuysItsNodeWithStarsAndTheFirstChoiceIsConfi
   EXPECT_FALSE(deco->Bubble(kNode)->IsActive());
   RunSeconds(0.6f);
   EXPECT_EQ(UITouchMaskController::OutstandingRequests(), 0u) << "every mask shown was hidden";
+}
+
+// An open node of one price shows its bubble while the stars pay for it, and hides it again when they do not;
+// a node of several prices shows its bubble whatever the wallet holds.
+TEST_F(DecorationWindowTest, AnOpenNodeShowsItsBubbleWhileTheStarsPayForIt) {
+  SetCoins(0);
+  auto* deco = Open();
+  ASSERT_NE(deco->Bubble(10102), nullptr);
+  ASSERT_EQ(TheRoom()->Data()->GetNodeStatus(10102), RoomNode::Unlock);
+  struct Case {
+    int32_t stars;
+    bool shown;
+  };
+  for (const Case c : {Case{1, false}, Case{2, true}, Case{7, true}, Case{0, false}}) {
+    SetCoins(c.stars);
+    deco->UpdateBubbles();
+    EXPECT_EQ(deco->Bubble(10102)->IsActive(), c.shown) << c.stars << " stars for the armchair's 2";
+    EXPECT_TRUE(deco->Bubble(kNode)->IsActive()) << c.stars << " stars: the node of several prices";
+  }
 }
 
 // A node that is no main node (the side table) costs stars and leaves the room's progress where it is: its

@@ -128,6 +128,33 @@ TEST_F(RoomDecorWindowTest, ThirtyStarsFlyATenthApartThenTheListClosesAndTheMain
 }
 
 // The list tells a node outside the room's progress (the side table) from one that moves it.
+// Every piece a shipped room sells keeps its name inside the list's row and the purchase panel in every shipped
+// language.
+TEST_F(RoomDecorWindowTest, EveryPiecesNameFitsItsRowAndItsPanelInEveryLanguage) {
+  auto* deco = OpenDeco();
+  ASSERT_NE(deco, nullptr);
+  auto* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_FALSE(list->Items().empty());
+  for (engine::Text* name : {TextAt(list->Items().front()->gameObject()->transform(), "TextName"),
+                             TextAt(deco->PurchasePanel()->gameObject()->transform(), "BuyGroup/NameGroup/NameText")}) {
+    ASSERT_NE(name, nullptr);
+    const auto* box = static_cast<engine::RectTransform*>(name->transform());
+    auto* tables = HomeDataConfigManager::Instance();
+    int names = 0;
+    for (const RoomDataJson& room : tables->GetAllRoomData())
+      for (const auto& node : *tables->GetRoomNodesByRes(room.prefabPath_ID))
+        for (const char* locale : {"en", "de", "es", "fr", "pt"}) {
+          ++names;
+          name->SetText(LocalizationManager::Instance()->GetLocalizedString(
+              tables->GetTableItemType(node->nod_Type_ItemType)->item_NameKey, locale));
+          EXPECT_LE(name->preferredHeight(), box->rect().height + 1.0f)
+              << name->gameObject()->name << ": " << locale << " \"" << name->text() << "\" runs out of its box";
+        }
+    EXPECT_GE(names, 3 * 14 * 5);
+  }
+}
+
 TEST_F(RoomDecorWindowTest, TheListMarksANodeOutsideTheRoomsProgressAsExtra) {
   SetCoins(30);
   ASSERT_NE(OpenDeco(), nullptr);

@@ -169,7 +169,9 @@ void UIDecorationMainController::UpdateBubbles() {
     // A node the room has not built yet gets its bubble on the next update.
     if (!room->FindBuiltNode(id)) continue;
     UIBubble* bubble = getOrCreateBubble(row);
-    if (bubble && !row->IsMultiPriceNode() && !PreviewMode()) bubble->SetActive(false);
+    // Outside the preview an open node the player can pay for shows its bubble, as a node of several prices
+    // does; the others keep a hidden bubble and are bought from the room's list.
+    if (bubble && !PreviewMode() && !room->ShowsBuildBubble(*row)) bubble->SetActive(false);
   }
   _needSimulateBubblePos = true;
 }
