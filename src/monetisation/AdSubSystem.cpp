@@ -18,6 +18,7 @@
 #include "economy/UserData.h"
 #include "framework/core/ConstDefine.h"
 #include "framework/core/CoroutineManager.h"
+#include "framework/core/WindowPort.h"
 #include "framework/utils/CommonUtilsTime.h"
 #include "framework/utils/TextFormat.h"
 #include "monetisation/AdLogicManager.h"
@@ -304,6 +305,8 @@ bool AdSubSystem::CanPlayRV(int32_t ads_id) {
   return CanPlayRV(row->placeId) && IsRVReady();
 }
 
+void AdSubSystem::SayNoVideo() { Framework::WindowPort::Notice(kNoVideoNotice); }
+
 void AdSubSystem::PlayRV(const std::string& placement, std::function<void(bool)> cb, bool) {
   PauseMusic(true);
   PlayingAdState = 1;
@@ -321,7 +324,10 @@ void AdSubSystem::PlayRV(const std::string& placement, std::function<void(bool)>
     return;
   }
   auto* ads = Framework::SingleInstance<Pluvex::AdsManager>::Peek();
-  if (!ads || !ads->IsRewardReady()) DebugUtil::Log("No rewarded video on {0}", placement);
+  if (!ads || !ads->IsRewardReady()) {
+    DebugUtil::Log("No rewarded video on {0}", placement);
+    SayNoVideo();
+  }
   AdLogicManager::Instance()->PlayRV(placement, [done](bool success, const std::string&) { done(success); });
 }
 

@@ -82,6 +82,10 @@ class AdSubSystem : public Framework::GlobalSystem<AdSubSystem>, public Framewor
   bool CanPlayRV(const std::string& placement);
   bool CanPlayRV(int32_t ads_id);
   bool IsRVReady() const { return RVReadyByRow; }
+  // What a watch button tapped with no video to play says (the next one may still be loading).
+  static constexpr const char* kNoVideoNotice = "&key.UI_POPUP_NOADS_Content";
+  static void SayNoVideo();
+  // A start with no video ready says so and answers no on the next frame.
   void PlayRV(int32_t id, std::function<void(bool)> cb, bool use_limit, bool outer_reward);
   void PlayRV(const std::string& placement, std::function<void(bool)> cb, bool outer_reward = true);
   static bool IsNoConstrainRV(const std::string& placement);

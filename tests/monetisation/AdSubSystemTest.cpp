@@ -10,6 +10,7 @@
 #include "economy/DiamondModel.h"
 #include "engine/core/Input.h"
 #include "monetisation/AdDataConfigManager.h"
+#include "framework/core/WindowPort.h"
 #include "monetisation/AdSubSystem.h"
 #include "network/proto/halvory_bi.pb.h"
 #include "services/AudioManager.h"
@@ -170,11 +171,22 @@ TEST_F(AdSubSystemTest, AVideoByRowGrantsItsBonusOnceWithReasonAdsBeforeTheWindo
   EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
-TEST_F(AdSubSystemTest, AStartWithNoVideoReadyAnswersNoOnTheNextFrameWithTheMusicBack) {
+TEST_F(AdSubSystemTest, AStartWithNoVideoReadyAnswersNoOnTheNextFrameWithTheMusicBackAndSaysSo) {
+  std::vector<std::string> notices;
+  Framework::WindowPort::Server port;
+  port.notice = [&notices](const std::string& key) { notices.push_back(key); };
+  Framework::WindowPort::Serve(port);
+  std::vector<bool> answers;
+  Ads()->PlayRV(3, [&](bool ok) { answers.push_back(ok); }, false, true);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_TRUE(notices.empty()) << "a ready video says nothing";
+
+  answers.clear();
   Ads()->rvReady = false;
   EXPECT_FALSE(Ads()->CanPlayRV("P_ROW"));
-  std::vector<bool> answers;
   Ads()->PlayRV(1, [&](bool ok) { answers.push_back(ok); }, true, false);
+  // The tap is answered with a word, as the lives window's watch button gives it: the next video is loading.
+  EXPECT_EQ(notices, std::vector<std::string>{"&key.UI_POPUP_NOADS_Content"});
   EXPECT_EQ(Ads()->PlayingAdState, 1);
   EXPECT_TRUE(Quenlow::AudioManager::MusicClose()) << "closed while a video is asked for";
   RunFrames(1);

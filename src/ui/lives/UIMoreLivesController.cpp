@@ -118,7 +118,7 @@ void UIMoreLivesController::OnWatchClicked() {
   if (m_Busy) return;
   // The video offered when the window opened may be gone (shown, or still loading the next): say so.
   if (!EnergyRefillOffer::CanWatchVideo()) {
-    UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString("&key.UI_POPUP_NOADS_Content"));
+    AdSubSystem::SayNoVideo();
     return;
   }
   m_Busy = true;

@@ -135,9 +135,10 @@ void PreItemWrapper::OnLockedClicked() { BoosterLock::SayWhyLocked(_item); }
 
 void PreItemWrapper::Save() {
   if (_curState == ItemState::UnLocked || !_st) return;
-  const bool use = _curState != ItemState::NotUsing;
-  _st->BoostUseState().Set(static_cast<int32_t>(_item), use);
-  if (!use) return;
+  // An item in its infinite-use time is placed without a choice: the one the player made before stays saved, so
+  // that when the time runs out an item the player had taken off is not chosen (and spent) again.
+  if (_curState != ItemState::InfTime) _st->BoostUseState().Set(static_cast<int32_t>(_item), _curState == ItemState::InUsing);
+  if (_curState == ItemState::NotUsing) return;
   MatchGame::MatchGameData::Instance()->SetPreItem(GetBlockType());
   if (_curState != ItemState::InUsing) return;
   BoosterPurchase::UsePreLevelItem(_item);

@@ -22,7 +22,8 @@ class PreItemWrapper {
   // Every rendered frame and after a buy; only an infinite-use time changes anything.
   void Update();
   void UpdateUsingState();
-  // At level start: stores the choice, hands the piece over and takes one of a selected counted item.
+  // At level start: stores the choice (an infinite item keeps the one made before), hands the piece over and takes
+  // one of a selected counted item.
   void Save();
   BlockType GetBlockType() const;
   void OnClicked();

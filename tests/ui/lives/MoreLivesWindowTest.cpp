@@ -24,6 +24,8 @@
 #include "ui/shop/UIShopController.h"
 #include "ui/lives/UIMoreLivesInfiniteController.h"
 #include "ui/windows/UITextHintController.h"
+#include "framework/core/WindowPort.h"
+#include "ui/UIWindowPortServer.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ class MoreLivesWindowTest : public ui_testing::RewardTest {
     EnergyModel::Instance()->SetEnergy(5);
     EnergyModel::Instance()->SetEnergy(2);  // dropping from full starts the refill clock
     DiamondModel::Instance()->SetDiamondNumber(1000);
+    // The models' notices reach the player as the game serves them.
+    Framework::WindowPort::Serve(UIWindowPortServer());
   }
   static AdSubSystem* Ads() { return AdSubSystem::Instance(); }
   // The control row's energy video is `energyType`.

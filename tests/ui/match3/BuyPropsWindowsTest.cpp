@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "framework/core/EventMgr.h"
+#include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
 #include "framework/core/MatchEvent.h"
 #include "match3/MatchGameMain.h"
 #include "monetisation/AdDataConfigManager.h"
@@ -19,6 +21,9 @@
 #include "ui/match3/UIMatchBuyPropsADSController.h"
 #include "ui/match3/UIMatchBuyPropsController.h"
 #include "ui/shop/UIShopController.h"
+#include "ui/UIWindowPortServer.h"
+#include "ui/windows/UITextHintController.h"
+#include "services/LocalizationManager.h"
 
 namespace ui_testing {
 namespace {
@@ -154,6 +159,8 @@ class VideoBuyTest : public BuyPropsTest {
     nlohmann::json ad = {{"rvad", nlohmann::json::array({{{"id", 3}, {"placeId", "R_PRE_BOMB"}, {"bonus", 9}}})},
                          {"bonus", nlohmann::json::array({{{"id", 9}, {"rewardid", 6}, {"num", 1}}})}};
     ad_testing::UseAdTable(ad);
+    // The models' notices reach the player as the game serves them.
+    Framework::WindowPort::Serve(UIWindowPortServer());
   }
 };
 
@@ -165,6 +172,11 @@ TEST_F(VideoBuyTest, NoVideoOnThisDeviceLeavesTheWindowAndTheWalletAsTheyWereAnd
   gameLog.clear();
   TapAt(w, "Root/MiddleGroup/ButtonWatch");
   EXPECT_TRUE(GameLogContains("No rewarded video on"));
+  ASSERT_TRUE(UITextHintController::IsShown()) << "the tap says no video is ready";
+  auto* hint = M().GetOpenedWindowByPath(UINameConst::UITextHint);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(TextAt(hint->transform(), "Text")->text(),
+            LocalizationManager::Instance()->GetLocalizedString("&key.UI_POPUP_NOADS_Content"));
   EXPECT_TRUE(Open(UIMatchBuyPropsADSController::Path));
   EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 0);
   EXPECT_TRUE(results.empty());

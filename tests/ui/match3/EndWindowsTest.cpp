@@ -41,6 +41,9 @@
 #include "storage/records/StorageMain.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
+#include "framework/core/WindowPort.h"
+#include "ui/UIWindowPortServer.h"
+#include "ui/windows/UITextHintController.h"
 #include "ui/match3/UIMatchContinueController.h"
 #include "ui/shop/UIShopController.h"
 #include "ui/match3/UIMatchDefeatController.h"
@@ -412,6 +415,30 @@ TEST_F(EndWindowsTest, AFailedVideoChangesNothing) {
   // The window still answers: the ladder goes on to the decline.
   Close(w);
   EXPECT_NE(Opened<UIMatchDefeatController>(UINameConst::UIRetry), nullptr);
+}
+
+// The video offered has gone (the next one still loading) when its button is tapped: the tap says so, and the
+// window stays as it was.
+TEST_F(EndWindowsTest, AWatchTapWhileTheVideoLoadsSaysItIsNotReady) {
+  Framework::WindowPort::Serve(UIWindowPortServer());
+  ad_testing::UseAdTable({{"control", ad_testing::Control({{"resurrection_ad", 1}})}});
+  Ads()->rvReady = Ads()->rvResult = true;
+  AdGlobal().ResurrectionAdExtraCoin = {0};
+  auto* w = OpenContinue();
+  Close(w);
+  Close(w);
+  ASSERT_TRUE(Active(w, "Root/MiddleGroup/ButtonWatch/WatchFree"));
+  Ads()->rvReady = false;
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
+  EXPECT_TRUE(UITextHintController::IsShown());
+  RunSeconds(1.0f);
+  EXPECT_EQ(Opened<UIMatchContinueController>(UINameConst::UIAddFiveStep), w);
+  EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 0);
+  // Once it has loaded, the same button plays it.
+  Ads()->rvReady = true;
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonWatch/WatchFree");
+  RunSeconds(1.0f);
+  EXPECT_EQ(GoalStepManager::Instance()->AddFiveCount, 1);
 }
 
 TEST_F(EndWindowsTest, ACouponEarnedWithTheDaysFirstVideoSurvivesTheReopenAndShortListsReadTheirLastEntry) {

@@ -171,7 +171,7 @@ TEST_F(LevelStartTest, PlayTakesOnlyChosenCountedItemsAndHandsEveryUsedPieceToTh
   bool saved = false;
   EXPECT_TRUE(M3()->BoostUseState().TryGetValue(5, saved) && saved);
   EXPECT_TRUE(M3()->BoostUseState().TryGetValue(6, saved) && !saved);
-  EXPECT_TRUE(M3()->BoostUseState().TryGetValue(7, saved) && saved);
+  EXPECT_TRUE(M3()->BoostUseState().TryGetValue(7, saved) && !saved) << "the infinite item keeps the choice before";
   EXPECT_EQ(HandedPreItems(), (std::vector<BlockType>{BlockType::Rocket, BlockType::LightBall}));
   RunSeconds(1.0f);
   EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::GameBegin), nullptr);
@@ -182,6 +182,55 @@ TEST_F(LevelStartTest, PlayTakesOnlyChosenCountedItemsAndHandsEveryUsedPieceToTh
   w = OpenBegin();
   EXPECT_EQ(w->ItemWrappers()[0]->State(), State::InUsing);
   EXPECT_EQ(w->ItemWrappers()[1]->State(), State::NotUsing);
+}
+
+// Level starts in an item's infinite-use time place it without a choice; once the time has run out the item
+// shows the choice the player made before it, and only a chosen one is spent.
+TEST_F(LevelStartTest, AnInfiniteItemsLevelStartsKeepThePlayersChoiceForWhenItsTimeRunsOut) {
+  struct Case {
+    const char* name;
+    bool chosen;  // the player's choice before the infinite time
+    State after;
+    int32_t left;  // of the two held, after a start past the time
+  };
+  const Case cases[] = {{"taken off", false, State::NotUsing, 2}, {"chosen", true, State::InUsing, 1}};
+  M3()->SetPlayedLevelCount(21);  // level 22, past the items' guides
+  // Play from the window, and the transition it opens taken away again (no level scene follows here).
+  auto play = [this](UIGameBeginController* w) {
+    w->OnPlayClicked();
+    RunSeconds(1.0f);
+    M().CloseWindow(UINameConst::UITransition, true);
+    RunFrames(1);
+  };
+  Unlock(ResourceId::RESOURCE_ITEM_ROCKET, false, 0);
+  Unlock(ResourceId::RESOURCE_ITEM_BOMB, false, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Unlock(ResourceId::RESOURCE_ITEM_LIGHTBALL, !c.chosen, 2);
+    RunFrames(1);  // the count's change is told before the window opens
+    auto* w = OpenBegin();
+    ASSERT_NE(w, nullptr);
+    TapAt(w, Button("ButtonCube"));  // the player's own choice, saved by the start
+    ASSERT_EQ(w->ItemWrappers()[2]->State(), c.chosen ? State::InUsing : State::NotUsing);
+    play(w);
+    Wallet()->SetRes(ResourceId::RESOURCE_ITEM_LIGHTBALL, 2);
+    RunFrames(1);
+    HandedPreItems();
+    M3()->PreItemINFEndTime().Set(7, CommonUtils::GetCurTime() + 30 * kMinute);
+    for (int start = 0; start < 2; ++start) {
+      w = OpenBegin();
+      ASSERT_EQ(w->ItemWrappers()[2]->State(), State::InfTime);
+      play(w);
+      EXPECT_EQ(HandedPreItems(), std::vector<BlockType>{BlockType::LightBall}) << "placed for free";
+    }
+    clock->SetUtcMs(clock->NowUtcMs() + 31 * kMinute);
+    w = OpenBegin();
+    EXPECT_EQ(w->ItemWrappers()[2]->State(), c.after);
+    play(w);
+    EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_LIGHTBALL), c.left);
+    EXPECT_EQ(HandedPreItems().size(), c.chosen ? 1u : 0u);
+    Wallet()->SetRes(ResourceId::Energy, 5);
+  }
 }
 
 TEST_F(LevelStartTest, LivesDecideWhetherPlayStartsAndWhetherTheWinReturnsOne) {
