@@ -288,10 +288,8 @@ engine::Routine AssetCheck::CheckAsset(std::vector<std::string> bundleNames) {
           }
           for (const auto& t : instance->GetComponentsInChildren<engine::Transform>(true)) {
             const auto& parts = t->gameObject()->components();
-            if (std::any_of(parts.begin(), parts.end(), [](const auto& c) { return !c; })) {
-              Fail(fmt::format("{0} instance exist null component in bundle ：{1}", assetName, bundleNames[i]));
-              break;
-            }
+            for (const auto& c : parts)
+              if (!c) Fail(fmt::format("{0} instance exist null component in bundle ：{1}", assetName, bundleNames[i]));
           }
           engine::DestroyImmediate(instance);
         }
