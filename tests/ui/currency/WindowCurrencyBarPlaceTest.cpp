@@ -1,0 +1,94 @@
+// A window's own currency bar stands below the counters of the top bars it opens over (home's lives, stars and
+// coins; the level's moves, goals and icon), clear of the window's own panel and on the screen, on phones and
+// tablets.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/BoardPixels.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/RectTransform.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using Box = std::array<float, 4>;
+
+Box RectOf(engine::Transform* t) {
+  engine::Vector3 c[4];
+  static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
+  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+
+class WindowCurrencyBarPlaceTest : public engine::testing::EngineTest {
+ protected:
+  // The prefab laid out on an inactive host the size of the window root, so that no controller wakes.
+  engine::Transform* Lay(const std::string& asset, float w, float h) {
+    auto prefab = engine::Resources::Load<engine::Prefab>(asset);
+    EXPECT_TRUE(prefab) << asset;
+    if (!prefab) return nullptr;
+    auto host = engine::GameObject::Create("Host");
+    host->SetActive(false);
+    auto* rect = host->AddComponent<engine::RectTransform>().get();
+    rect->SetSizeDelta(engine::Vector2(w, h));
+    hosts_.push_back(host);
+    return engine::Instantiate(prefab, host->transform())->transform();
+  }
+  void TearDown() override {
+    for (auto& h : hosts_)
+      if (h) engine::DestroyImmediate(h.get());
+    EngineTest::TearDown();
+  }
+  std::vector<engine::Ref<engine::GameObject>> hosts_;
+};
+
+TEST_F(WindowCurrencyBarPlaceTest, EachWindowsBarStandsBelowTheTopCountersAndClearOfItsPanel) {
+  // The window root of a 16:9 and a 19.5:9 phone and a 4:3 tablet (the reference 1080x1920, matched halfway
+  // between width and height).
+  for (const auto& [w, h] : {std::pair{1080.0f, 1920.0f}, std::pair{978.0f, 2119.0f}, std::pair{1247.0f, 1663.0f}}) {
+    const std::string where = std::to_string(int(w)) + "x" + std::to_string(int(h));
+    std::vector<std::pair<std::string, Box>> counters;
+    engine::Transform* home = Lay("Prefabs/UI/Home/UICurrencyGroup", w, h);
+    engine::Transform* level = Lay("Prefabs/Match/TopUI", w, h);
+    ASSERT_TRUE(home && level);
+    for (const char* c : {"Root/EnergyButton", "Root/CoinButton", "Root/DiamondButton"})
+      counters.push_back({std::string("home's ") + c, RectOf(home->Find(c))});
+    for (const char* c : {"TopGroup/MovesGroup", "TopGroup/TargetGroup", "TopGroup/IconGroup"})
+      counters.push_back({std::string("the level's ") + c, RectOf(level->Find(c))});
+    struct Window {
+      const char* asset;
+      const char* bar;
+      std::vector<const char*> panel;  // the parts the bar must not lie over
+    };
+    for (const Window& win : {Window{"Prefabs/UI/Match/UIMatchContinue", "CurrencyBarDiamondGroup", {"OutofMovesGroup", "Root"}},
+                              Window{"Prefabs/UI/Match/UIInGameOffer", "CurrencyBarDiamondGroup", {"Root"}},
+                              Window{"Prefabs/UI/Match/UIMatchBuyProps", "CurrencyBarDiamondGroup", {"Root"}},
+                              Window{"Prefabs/UI/Home/UIMoreLives", "CurrencyBarDiamondGroup", {"Root1", "Root2"}}}) {
+      engine::Transform* window = Lay(win.asset, w, h);
+      ASSERT_NE(window, nullptr);
+      engine::Transform* bar = window->Find(win.bar);
+      ASSERT_NE(bar, nullptr) << win.asset;
+      const Box b = RectOf(bar);
+      const Box screen = RectOf(window);
+      EXPECT_TRUE(b[0] >= screen[0] && b[2] <= screen[2] && b[3] <= screen[3]) << where << ": " << win.asset << "'s bar leaves the screen";
+      std::vector<std::pair<std::string, Box>> others = counters;
+      for (const char* part : win.panel) {
+        ASSERT_NE(window->Find(part), nullptr) << win.asset << " " << part;
+        const Box p = RectOf(window->Find(part));
+        others.push_back({part, p});
+        EXPECT_TRUE(p[1] >= screen[1] - 1 && p[3] <= screen[3] + 1) << where << ": " << win.asset << "'s " << part << " leaves the screen";
+      }
+      for (const auto& [name, o] : others) {
+        const auto [across, down] = halvory::testing::Overlap(b, o);
+        EXPECT_FALSE(across > 1 && down > 1) << where << ": " << win.asset << "'s bar lies over " << name << " by "
+                                             << across << " x " << down;
+      }
+    }
+  }
+}
+
+}  // namespace
