@@ -1,6 +1,6 @@
-// A window's own currency bar stands below the counters of the top bars it opens over (home's lives, stars and
-// coins; the level's moves, goals and icon), clear of the window's own panel and on the screen, on phones and
-// tablets.
+// Where windows place their parts on phones and tablets: a window's own currency bar below the counters of the
+// top bars it opens over (home's lives, stars and coins; the level's moves, goals and icon), clear of the
+// window's own panel and on the screen; a panel's strips inside the panel.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,7 +24,7 @@ Box RectOf(engine::Transform* t) {
   return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
 }
 
-class WindowCurrencyBarPlaceTest : public engine::testing::EngineTest {
+class WindowPlacesTest : public engine::testing::EngineTest {
  protected:
   // The prefab laid out on an inactive host the size of the window root, so that no controller wakes.
   engine::Transform* Lay(const std::string& asset, float w, float h) {
@@ -46,10 +46,16 @@ class WindowCurrencyBarPlaceTest : public engine::testing::EngineTest {
   std::vector<engine::Ref<engine::GameObject>> hosts_;
 };
 
-TEST_F(WindowCurrencyBarPlaceTest, EachWindowsBarStandsBelowTheTopCountersAndClearOfItsPanel) {
-  // The window root of a 16:9 and a 19.5:9 phone and a 4:3 tablet (the reference 1080x1920, matched halfway
-  // between width and height).
-  for (const auto& [w, h] : {std::pair{1080.0f, 1920.0f}, std::pair{978.0f, 2119.0f}, std::pair{1247.0f, 1663.0f}}) {
+// The window root of a 16:9 and a 19.5:9 phone and a 4:3 tablet (the reference 1080x1920, matched halfway
+// between width and height).
+constexpr std::pair<float, float> kRoots[] = {{1080.0f, 1920.0f}, {978.0f, 2119.0f}, {1247.0f, 1663.0f}};
+
+bool Inside(const Box& in, const Box& out) {
+  return in[0] >= out[0] - 1 && in[1] >= out[1] - 1 && in[2] <= out[2] + 1 && in[3] <= out[3] + 1;
+}
+
+TEST_F(WindowPlacesTest, EachWindowsBarStandsBelowTheTopCountersAndClearOfItsPanel) {
+  for (const auto& [w, h] : kRoots) {
     const std::string where = std::to_string(int(w)) + "x" + std::to_string(int(h));
     std::vector<std::pair<std::string, Box>> counters;
     engine::Transform* home = Lay("Prefabs/UI/Home/UICurrencyGroup", w, h);
@@ -87,6 +93,25 @@ TEST_F(WindowCurrencyBarPlaceTest, EachWindowsBarStandsBelowTheTopCountersAndCle
         EXPECT_FALSE(across > 1 && down > 1) << where << ": " << win.asset << "'s bar lies over " << name << " by "
                                              << across << " x " << down;
       }
+    }
+  }
+}
+
+// The video shop's "Next rewards" strip lies inside its panel, under the list of rewards, and the panel's height
+// on the screen.
+TEST_F(WindowPlacesTest, TheVideoShopsNextRewardsStripLiesInsideItsPanelUnderTheList) {
+  for (const auto& [w, h] : kRoots) {
+    const std::string where = std::to_string(int(w)) + "x" + std::to_string(int(h));
+    engine::Transform* shop = Lay("Prefabs/UI/Shop/UIRVShop", w, h);
+    ASSERT_NE(shop, nullptr);
+    const Box panel = RectOf(shop->Find("Root/Bg")), strip = RectOf(shop->Find("BottomGroup"));
+    const Box screen = RectOf(shop);
+    EXPECT_TRUE(panel[1] >= screen[1] - 1 && panel[3] <= screen[3] + 1) << where << ": the panel leaves the screen";
+    EXPECT_TRUE(Inside(strip, panel)) << where << ": the strip hangs out of the panel, " << strip[1] << " to " << strip[3]
+                                      << " against " << panel[1] << " to " << panel[3];
+    for (const char* list : {"Root/NextRewardMiddleGroup", "Root/NewHintMiddleGroup"}) {
+      const auto [across, down] = halvory::testing::Overlap(strip, RectOf(shop->Find(list)));
+      EXPECT_FALSE(across > 1 && down > 1) << where << ": the strip lies over " << list << " by " << down;
     }
   }
 }
