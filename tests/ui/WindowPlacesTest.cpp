@@ -116,4 +116,27 @@ TEST_F(WindowPlacesTest, TheVideoShopsNextRewardsStripLiesInsideItsPanelUnderThe
   }
 }
 
+// A finished mission's reward windows, over home, write their "Tap to continue" above home's bottom bars and
+// clear of their own reward and panel copy.
+TEST_F(WindowPlacesTest, TheMissionRewardsTapHintStandsAboveHomesBottomBars) {
+  for (const auto& [w, h] : kRoots) {
+    const std::string where = std::to_string(int(w)) + "x" + std::to_string(int(h));
+    engine::Transform* home = Lay("Prefabs/UI/Home/UIMainGroup", w, h);
+    ASSERT_NE(home, nullptr);
+    for (const char* asset : {"Prefabs/UI/Home/UIMissionChainpostpositionReward", "Prefabs/UI/Home/UIMissionChainPostPositionChestReward"}) {
+      engine::Transform* window = Lay(asset, w, h);
+      ASSERT_NE(window, nullptr);
+      const Box hint = RectOf(window->Find("Root/TapButton/Hint"));
+      std::vector<std::pair<std::string, engine::Transform*>> others = {
+          {"home's bottom bar", home->Find("BottomGroup")}, {"home's buttons", home->Find("Root/BottomButtonGroup")},
+          {"the panel copy", window->Find("Root/TopGroup")}, {"the reward", window->Find("Root/MiddleGroup")}};
+      for (const auto& [name, t] : others) {
+        if (!t) continue;  // a window without a reward group
+        const auto [across, down] = halvory::testing::Overlap(hint, RectOf(t));
+        EXPECT_FALSE(across > 1 && down > 1) << where << ": " << asset << "'s hint lies over " << name << " by " << down;
+      }
+    }
+  }
+}
+
 }  // namespace
