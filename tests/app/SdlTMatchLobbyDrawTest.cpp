@@ -14,6 +14,7 @@
 #include "tests/ui/WindowTesting.h"
 #include "triplematch/TMatchLobbySystem.h"
 #include "triplematch/TMatchModel.h"
+#include "ui/passes/UIBattlePassWindows.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
 #include "ui/triplematch/UITMatchRootController.h"
 
@@ -83,6 +84,30 @@ TEST_F(SdlTMatchLobbyDrawTest, TheChestRewardWindowShowsEachRewardWithItsAmount)
   const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/tmatch-chest-reward.png";
   EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
   std::printf("screenshot: %s\n", path.c_str());
+}
+
+// The pass's golden ticket bought in the lobby: its reward window's "Tap to continue" stands clear of the
+// lobby's level and Play, kept as a picture.
+TEST_F(SdlTMatchLobbyDrawTest, TheGoldenTicketsTapHintStandsClearOfTheLobbysLevel) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  LocaleConfigManager::Instance()->InitConfigs();
+  auto lobby = TMatchLobbySystem::CreateTMatchLobbySystem();
+  lobby->Enter();
+  auto* root = UITMatchRootController::Open();
+  ASSERT_NE(root, nullptr);
+  RunSeconds(0.6f);
+  UIWindow* reward = UIBattlePassBuyRewardController::Open();
+  ASSERT_NE(reward, nullptr);
+  RunSeconds(1.0f);
+  engine::DrawList::Main().Build();
+  screen.Draw(engine::DrawList::Main());
+  engine::Texture2D shot(kW, kH);
+  const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/tmatch-golden-ticket-reward.png";
+  EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+  std::printf("screenshot: %s\n", path.c_str());
+  for (const char* part : {"Root/LevelButton/LevelText", "Root/LevelButton/PlayButton"})
+    halvory::testing::ExpectNoOverlap(reward->transform()->Find("Root/Tap"), root->transform()->Find(part));
+  lobby->Exit(false);
 }
 
 }  // namespace

@@ -116,24 +116,41 @@ TEST_F(WindowPlacesTest, TheVideoShopsNextRewardsStripLiesInsideItsPanelUnderThe
   }
 }
 
-// A finished mission's reward windows, over home, write their "Tap to continue" above home's bottom bars and
-// clear of their own reward and panel copy.
-TEST_F(WindowPlacesTest, TheMissionRewardsTapHintStandsAboveHomesBottomBars) {
+// A reward window's "Tap to continue" stands clear of what it shows and of the screen under it that a player
+// reads: a finished mission's rewards and the home pass's golden ticket over home's bottom bars, the
+// triple-match pass's golden ticket over the lobby's level and Play.
+TEST_F(WindowPlacesTest, ARewardsTapHintStandsClearOfTheScreenUnderIt) {
+  struct Hint {
+    const char* window;
+    const char* hint;
+    std::vector<const char*> own;  // the window's reward and panel
+    const char* under;
+    std::vector<const char*> read;  // what the screen under it shows
+  };
+  const char* home = "Prefabs/UI/Home/UIMainGroup";
+  const std::vector<const char*> homeBars = {"BottomGroup", "Root/BottomButtonGroup"};
+  const Hint hints[] = {
+      {"Prefabs/UI/Home/UIMissionChainpostpositionReward", "Root/TapButton/Hint", {"Root/TopGroup"}, home, homeBars},
+      {"Prefabs/UI/Home/UIMissionChainPostPositionChestReward", "Root/TapButton/Hint", {"Root/TopGroup", "Root/MiddleGroup"}, home, homeBars},
+      {"Activity/HVBattlePass/Prefabs/UIHVBattlePassBuyReward", "Root/Tap", {"Root/Panel"}, home, homeBars},
+      {"Activity/TMBattlePass/Prefabs/UIBattlePassBuyReward", "Root/Tap", {"Root/Panel"},
+       "Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", {"Root/LevelButton/LevelText", "Root/LevelButton/PlayButton"}},
+  };
   for (const auto& [w, h] : kRoots) {
     const std::string where = std::to_string(int(w)) + "x" + std::to_string(int(h));
-    engine::Transform* home = Lay("Prefabs/UI/Home/UIMainGroup", w, h);
-    ASSERT_NE(home, nullptr);
-    for (const char* asset : {"Prefabs/UI/Home/UIMissionChainpostpositionReward", "Prefabs/UI/Home/UIMissionChainPostPositionChestReward"}) {
-      engine::Transform* window = Lay(asset, w, h);
-      ASSERT_NE(window, nullptr);
-      const Box hint = RectOf(window->Find("Root/TapButton/Hint"));
-      std::vector<std::pair<std::string, engine::Transform*>> others = {
-          {"home's bottom bar", home->Find("BottomGroup")}, {"home's buttons", home->Find("Root/BottomButtonGroup")},
-          {"the panel copy", window->Find("Root/TopGroup")}, {"the reward", window->Find("Root/MiddleGroup")}};
+    for (const Hint& hint : hints) {
+      engine::Transform* window = Lay(hint.window, w, h);
+      engine::Transform* under = Lay(hint.under, w, h);
+      ASSERT_TRUE(window && under);
+      ASSERT_NE(window->Find(hint.hint), nullptr) << hint.window;
+      const Box tap = RectOf(window->Find(hint.hint));
+      std::vector<std::pair<std::string, engine::Transform*>> others;
+      for (const char* part : hint.own) others.push_back({part, window->Find(part)});
+      for (const char* part : hint.read) others.push_back({std::string(hint.under) + " " + part, under->Find(part)});
       for (const auto& [name, t] : others) {
-        if (!t) continue;  // a window without a reward group
-        const auto [across, down] = halvory::testing::Overlap(hint, RectOf(t));
-        EXPECT_FALSE(across > 1 && down > 1) << where << ": " << asset << "'s hint lies over " << name << " by " << down;
+        ASSERT_NE(t, nullptr) << name;
+        const auto [across, down] = halvory::testing::Overlap(tap, RectOf(t));
+        EXPECT_FALSE(across > 1 && down > 1) << where << ": " << hint.window << "'s hint lies over " << name << " by " << down;
       }
     }
   }
