@@ -156,4 +156,24 @@ TEST_F(WindowPlacesTest, ARewardsTapHintStandsClearOfTheScreenUnderIt) {
   }
 }
 
+// A pop-up the triple-match level preparation opens over itself lays its own close cross over the
+// preparation's: a player sees one cross, the top one.
+TEST_F(WindowPlacesTest, APopUpOverTheLevelPreparationCoversItsCloseCross) {
+  for (const auto& [w, h] : kRoots) {
+    const std::string where = std::to_string(int(w)) + "x" + std::to_string(int(h));
+    engine::Transform* prep = Lay("Prefabs/UI/TMatch/UITMatchMain/UILevelPreparation", w, h);
+    ASSERT_NE(prep, nullptr);
+    const Box below = RectOf(prep->Find("Root/Root1/BGGroup/CloseButton"));
+    for (const auto& [asset, cross] : {std::pair{"Prefabs/UI/TMatch/UITMatchMain/UILevelPuffHelp", "Root/BGGroup/CloseButton"},
+                                       std::pair{"Prefabs/UI/TMatch/UITMatchMain/UIOutLives", "Root/CloseButton"}}) {
+      engine::Transform* popup = Lay(asset, w, h);
+      ASSERT_TRUE(popup && popup->Find(cross)) << asset;
+      const Box top = RectOf(popup->Find(cross));
+      EXPECT_TRUE(Inside(below, top)) << where << ": " << asset << " leaves the preparation's cross at " << below[0] << ","
+                                      << below[1] << " beside its own at " << top[0] << "," << top[1];
+      EXPECT_TRUE(Inside(RectOf(popup->Find("Root")), RectOf(popup))) << where << ": " << asset << " leaves the screen";
+    }
+  }
+}
+
 }  // namespace
