@@ -176,4 +176,24 @@ TEST_F(WindowPlacesTest, APopUpOverTheLevelPreparationCoversItsCloseCross) {
   }
 }
 
+// A full chest's "Open" in the triple-match lobby takes its bar's place under the chest's picture, clear of the
+// picture and of the level's Play.
+TEST_F(WindowPlacesTest, AFullChestsOpenTakesItsBarsPlaceUnderThePicture) {
+  for (const auto& [w, h] : kRoots) {
+    const std::string where = std::to_string(int(w)) + "x" + std::to_string(int(h));
+    engine::Transform* lobby = Lay("Prefabs/UI/TMatch/UITMatchMain/UITMatchRoot", w, h);
+    ASSERT_NE(lobby, nullptr);
+    for (const char* chest : {"Root/ButtonStars", "Root/ButtonGradeBox"}) {
+      engine::Transform* entrance = lobby->Find(chest);
+      ASSERT_TRUE(entrance && entrance->Find("ClaimButton") && entrance->Find("BG")) << chest;
+      const Box open = RectOf(entrance->Find("ClaimButton"));
+      EXPECT_TRUE(Inside(RectOf(entrance->Find("BG")), open)) << where << ": " << chest << "'s bar shows beside its Open";
+      for (const auto& [name, other] : {std::pair{"its picture", entrance}, std::pair{"the level", lobby->Find("Root/LevelButton")}}) {
+        const auto [across, down] = halvory::testing::Overlap(open, RectOf(other));
+        EXPECT_FALSE(across > 1 && down > 1) << where << ": " << chest << "'s Open lies over " << name << " by " << down;
+      }
+    }
+  }
+}
+
 }  // namespace
