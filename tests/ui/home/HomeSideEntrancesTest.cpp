@@ -1,7 +1,8 @@
 // Home's side entrances and the rooms under them: on phones and tablets, every entrance down home's sides, all of
 // them shown where the home window places its side groups, with the mission-chain panel up or not, stands clear
-// of every piece each room of the room table can show, as the room's camera frames the room and the window root
-// scales the entrances, and of the panel, the bottom bars and each other.
+// of every piece each shipped room can show and of its background's window, curtains, door or shed, as the
+// room's camera frames the room and the window root scales the entrances, and of the panel, the bottom bars and
+// each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
