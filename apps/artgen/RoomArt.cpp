@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Paint.h"
+#include "RoomFixtures.h"
 
 namespace artgen {
 namespace {
@@ -955,19 +956,18 @@ struct Theme {
   const char* floorPattern;  // planks, checker, grass
   Rgba floor;
   Rgba accent;  // curtains, door
-  bool door;
 };
 
 const Theme kThemes[] = {
-    {"living", "stripes", "planks", Hex("#B7885A"), Hex("#C65D4B"), false},
-    {"parlour", "lattice", "planks", Hex("#9C6B45"), Hex("#4E7FA8"), false},
-    {"kitchen", "tiles", "checker", Hex("#E9DCC3"), Hex("#7FA66B"), true},
-    {"garden", "fence", "grass", Hex("#7DB35B"), Hex("#A0673F"), true},
+    {"living", "stripes", "planks", Hex("#B7885A"), Hex("#C65D4B")},
+    {"parlour", "lattice", "planks", Hex("#9C6B45"), Hex("#4E7FA8")},
+    {"kitchen", "tiles", "checker", Hex("#E9DCC3"), Hex("#7FA66B")},
+    {"garden", "fence", "grass", Hex("#7DB35B"), Hex("#A0673F")},
 };
 
-constexpr float kFloorY = -60.0f;  // the line where the back wall meets the floor, in design pixels
+constexpr float kFloorY = kRoomFloorY;
 
-std::shared_ptr<Art> Background(const Theme& t, Rgba wall, float w, float h) {
+std::shared_ptr<Art> Background(const Theme& t, const RoomFixtures& fix, Rgba wall, float w, float h) {
   auto art = std::make_shared<Art>(h * 4.0f);  // nearly flat light over so tall a picture
   Art& a = *art;
   const float hw = w * 0.5f, hh = h * 0.5f;
@@ -1034,11 +1034,12 @@ std::shared_ptr<Art> Background(const Theme& t, Rgba wall, float w, float h) {
     a.Flat(Box(0, kFloorY + 4, hw + 10, 6), Alpha(Hex("#2F5A2A"), 0.35f));
   }
   // A window on the back wall (in the garden, a shed's window) with curtains inside.
-  const float wx = wp == "fence" ? 175.0f : -230.0f, wy = wp == "fence" ? 150.0f : 260.0f;
-  if (wp == "fence") {  // the garden shed, its door beside the window
-    a.Add(Box(250, kFloorY + 200, 182, 200, 2), Hex("#C98E5A"), 3);
-    a.Flat(And(Box(250, kFloorY + 200, 180, 198), Bands(true, 24, 2.5f)), Hex("#A8703F"));
-    a.Add(Poly({50, kFloorY + 400, 450, kFloorY + 400, 250, kFloorY + 520}), Hex("#8E4B3A"), 3);
+  const float wx = fix.windowX, wy = fix.windowY;
+  if (fix.shed) {  // the garden shed, its door beside the window
+    const float sx = fix.shedX;
+    a.Add(Box(sx, kFloorY + 200, kShedHalfW, 200, 2), Hex("#C98E5A"), 3);
+    a.Flat(And(Box(sx, kFloorY + 200, kShedHalfW - 2, 198), Bands(true, 24, 2.5f)), Hex("#A8703F"));
+    a.Add(Poly({sx - kShedRoofHalfW, kFloorY + 400, sx + kShedRoofHalfW, kFloorY + 400, sx, kShedTop}), Hex("#8E4B3A"), 3);
   }
   a.Add(Box(wx, wy, 104, 134, 6), Hex("#FFFFFF"), 3);
   a.Add(Box(wx, wy, 90, 120, 2), Hex("#A9D8F0"), 2);
@@ -1047,15 +1048,15 @@ std::shared_ptr<Art> Background(const Theme& t, Rgba wall, float w, float h) {
   a.Add(Box(wx, wy, 5, 120), Hex("#FFFFFF"), 1.5f);
   a.Add(Box(wx, wy, 90, 5), Hex("#FFFFFF"), 1.5f);
   a.Add(Box(wx, wy - 142, 116, 10, 3), Hex("#F1EADB"), 2.5f);
-  if (wp != "fence") {
+  if (fix.curtains) {
     for (float s : {-1.0f, 1.0f})
       a.Add(Poly({wx + s * 96, wy + 150, wx + s * 136, wy + 150, wx + s * 130, wy - 120, wx + s * 86, wy - 120, wx + s * 102, wy + 10}),
             t.accent, 2.5f);
     a.Add(Box(wx, wy + 152, 150, 5, 2), Hex("#6B4A2E"), 1.5f);
   }
-  if (t.door) {  // a panelled door
-    const float dx = wp == "fence" ? 355.0f : 310.0f, dy = kFloorY + 170;
-    a.Add(Box(dx, dy, 74, 180, 4), Shade(t.accent, 0.8f), 3);
+  if (fix.door) {  // a panelled door
+    const float dx = fix.doorX, dy = kDoorY;
+    a.Add(Box(dx, dy, kDoorHalfW, kDoorHalfH, 4), Shade(t.accent, 0.8f), 3);
     a.Add(Box(dx, dy - 4, 64, 172, 3), t.accent, 2);
     for (float py : {dy + 80, dy - 70}) a.Add(Box(dx, py, 46, 58, 3), Shade(t.accent, 1.12f), 2);
     a.Add(Circle(dx + 46, dy - 6, 6), Hex("#D4A53A"), 1.5f);
@@ -1079,7 +1080,7 @@ Painter RoomRecipe(const std::string& kind, const std::string& arg, Rgba colour,
       std::fprintf(stderr, "artgen: no room theme \"%s\"\n", arg.c_str());
       return nullptr;
     }
-    auto art = Background(*theme, colour, fw, fh);
+    auto art = Background(*theme, *RoomFixturesOf(arg), colour, fw, fh);
     return [=](float x, float y) { return art->At(x * fw * 0.5f, y * fh * 0.5f, 1.0f); };
   }
   if (kind == "roompic") {
@@ -1090,7 +1091,7 @@ Painter RoomRecipe(const std::string& kind, const std::string& arg, Rgba colour,
       std::fprintf(stderr, "artgen: no room theme \"%s\"\n", arg.c_str());
       return nullptr;
     }
-    auto art = Background(*theme, colour, 864.0f, 1720.0f);
+    auto art = Background(*theme, *RoomFixturesOf(arg), colour, 864.0f, 1720.0f);
     const float scale = 864.0f / fw;  // design pixels a cell pixel
     auto frame = std::make_shared<Art>(fh);
     frame->Add(Box(0, 0, fw * 0.5f - 2, fh * 0.5f - 2, fw * 0.08f), Hex("#FFFFFF"), 3.0f);

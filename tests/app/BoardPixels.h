@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -59,6 +60,19 @@ inline std::pair<int, int> RectCentrePixel(engine::Transform* t, int height) {
   if (canvas && canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay && canvas->worldCamera())
     centre = canvas->worldCamera()->WorldToScreenPoint(centre);
   return {static_cast<int>(centre.x), height - 1 - static_cast<int>(centre.y)};
+}
+
+// A colour's relative luminance, and the contrast of two colours (1 to 21), as a reader of a screen sees them.
+inline double Luminance(engine::Color32 c) {
+  auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+inline double Contrast(engine::Color32 a, engine::Color32 b) {
+  const double x = Luminance(a), y = Luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 // A rect transform's rectangle on the screen, in pixels: left, bottom, right, top.

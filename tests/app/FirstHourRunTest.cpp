@@ -189,7 +189,7 @@ TEST_F(FirstHourRunTest, OnlineANewPlayerWinsTheFirstLevelsDecoratesClaimsAMailS
   ASSERT_TRUE(Reach(player, game, "ShopItem (Clone)/ButtonBuy")) << TopButtons(game);
   {
     auto panel = game.Dump();
-    ASSERT_TRUE(panel && panel->HasText("halvory.diamond1") && panel->HasText("USD 0.99")) << TopButtons(game);
+    ASSERT_TRUE(panel && panel->HasText("Handful of coins") && panel->HasText("USD 0.99")) << TopButtons(game);
   }
   ASSERT_TRUE(Reach(player, game, "UITestStore (Clone)/Content/ButtonBuy")) << TopButtons(game);
   ASSERT_TRUE(Reach(player, game, "UIGetReward (Clone)/Root/TapButton")) << TopButtons(game);

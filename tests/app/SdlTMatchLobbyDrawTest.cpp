@@ -14,10 +14,14 @@
 #include "tests/ui/WindowTesting.h"
 #include "triplematch/TMatchLobbySystem.h"
 #include "triplematch/TMatchModel.h"
+#include "ui/passes/UIBattlePassWindows.h"
+#include "ui/triplematch/UILevelPreparationController.h"
+#include "ui/triplematch/UIOutLivesController.h"
 #include "ui/triplematch/UITMatchGetRewardView.h"
 #include "ui/triplematch/UITMatchRootController.h"
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 
 namespace {
@@ -83,6 +87,67 @@ TEST_F(SdlTMatchLobbyDrawTest, TheChestRewardWindowShowsEachRewardWithItsAmount)
   const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/tmatch-chest-reward.png";
   EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
   std::printf("screenshot: %s\n", path.c_str());
+}
+
+// The pass's golden ticket bought in the lobby: its reward window's "Tap to continue" stands clear of the
+// lobby's level and Play, kept as a picture.
+TEST_F(SdlTMatchLobbyDrawTest, TheGoldenTicketsTapHintStandsClearOfTheLobbysLevel) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  LocaleConfigManager::Instance()->InitConfigs();
+  auto lobby = TMatchLobbySystem::CreateTMatchLobbySystem();
+  lobby->Enter();
+  auto* root = UITMatchRootController::Open();
+  ASSERT_NE(root, nullptr);
+  RunSeconds(0.6f);
+  UIWindow* reward = UIBattlePassBuyRewardController::Open();
+  ASSERT_NE(reward, nullptr);
+  RunSeconds(1.0f);
+  engine::DrawList::Main().Build();
+  screen.Draw(engine::DrawList::Main());
+  engine::Texture2D shot(kW, kH);
+  const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/tmatch-golden-ticket-reward.png";
+  EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+  std::printf("screenshot: %s\n", path.c_str());
+  for (const char* part : {"Root/LevelButton/LevelText", "Root/LevelButton/PlayButton"})
+    halvory::testing::ExpectNoOverlap(reward->transform()->Find("Root/Tap"), root->transform()->Find(part));
+  lobby->Exit(false);
+}
+
+// The pop-ups the level preparation opens over itself show one close cross, their own over the
+// preparation's; kept as pictures.
+TEST_F(SdlTMatchLobbyDrawTest, APopUpOverTheLevelPreparationShowsOneCloseCross) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  LocaleConfigManager::Instance()->InitConfigs();
+  auto lobby = TMatchLobbySystem::CreateTMatchLobbySystem();
+  lobby->Enter();
+  ASSERT_NE(UITMatchRootController::Open(), nullptr);
+  auto* prep = UILevelPreparationController::Open();
+  ASSERT_NE(prep, nullptr);
+  RunSeconds(0.6f);
+  struct Over {
+    const char* name;
+    std::function<UIWindow*()> open;
+    const char* cross;
+  };
+  for (const Over& over : {Over{"help", [] { return static_cast<UIWindow*>(UITMatchGoldenHatterHelp::Open()); }, "Root/BGGroup/CloseButton"},
+                           Over{"out-of-lives", [] { return static_cast<UIWindow*>(UIOutLivesController::Open()); }, "Root/CloseButton"}}) {
+    UIWindow* popup = over.open();
+    ASSERT_NE(popup, nullptr) << over.name;
+    RunSeconds(1.0f);
+    engine::DrawList::Main().Build();
+    screen.Draw(engine::DrawList::Main());
+    engine::Texture2D shot(kW, kH);
+    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/tmatch-preparation-" + over.name + ".png";
+    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+    const auto below = halvory::testing::ScreenRect(prep->transform()->Find("Root/Root1/BGGroup/CloseButton"));
+    const auto top = halvory::testing::ScreenRect(popup->transform()->Find(over.cross));
+    EXPECT_TRUE(below[0] >= top[0] - 1 && below[1] >= top[1] - 1 && below[2] <= top[2] + 1 && below[3] <= top[3] + 1)
+        << over.name << " leaves the preparation's cross beside its own";
+    UIManager::Instance()->CloseWindow(popup->WindowName(), true);
+    RunSeconds(0.6f);
+  }
+  lobby->Exit(false);
 }
 
 }  // namespace

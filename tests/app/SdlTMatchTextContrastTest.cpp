@@ -32,13 +32,7 @@ namespace {
 
 constexpr int kW = 720, kH = 1280;
 
-double Luminance(engine::Color32 c) {
-  auto lin = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
-}
+using halvory::testing::Luminance;
 
 class SdlTMatchTextContrastTest : public ui_testing::WindowTest {
  protected:

@@ -55,8 +55,9 @@ TEST(HomeWindowsCloseButtonsTest, EachIsTheDrawnCrossWithNoLetterOverIt) {
 }
 
 // No window a player meets draws its close button as a plain box with a letter on it: every button holding a
-// shown "X" anywhere in the shipped windows (the debug and test layouts aside) is the drawn cross instead.
-TEST(HomeWindowsCloseButtonsTest, NoShippedWindowWritesAnXOnAPlainBox) {
+// shown "X" anywhere in the shipped windows (the debug and test layouts aside) is the drawn cross instead. The
+// drawn cross is never tinted: a tint multiplies the white cross into the disc's own colour.
+TEST(HomeWindowsCloseButtonsTest, NoShippedWindowWritesAnXOnAPlainBoxOrTintsTheCross) {
   using json = nlohmann::json;
   namespace fs = std::filesystem;
   int closes = 0;
@@ -75,9 +76,19 @@ TEST(HomeWindowsCloseButtonsTest, NoShippedWindowWritesAnXOnAPlainBox) {
         nodes.pop_back();
         bool button = false;
         std::string sprite;
+        bool tinted = false;
         for (const auto& c : node.value("components", json::array())) {
           button = button || c.value("type", "") == "Button";
-          if (c.value("type", "") == "Image") sprite = c.value("sprite", "");
+          if (c.value("type", "") == "Image") {
+            sprite = c.value("sprite", "");
+            const json colour = c.value("color", json("#FFFFFF"));
+            tinted = colour.is_string() ? colour != "#FFFFFF" && colour != "#FFFFFFFF"
+                                        : colour.is_array() && colour.size() >= 3 &&
+                                              (colour[0] != 1 || colour[1] != 1 || colour[2] != 1);
+          }
+        }
+        if (sprite.find("/btn_close") != std::string::npos) {
+          EXPECT_FALSE(tinted) << file << path << ": the cross is tinted";
         }
         for (const auto& child : node.value("children", json::array())) {
           nodes.emplace_back(child, path + "/" + child.value("name", ""));

@@ -12,10 +12,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/JsonText.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Installed.h"
 #include "engine/routines/Routine.h"
+#include "framework/core/ServiceHooks.h"
 #include "framework/utils/CommonUtilsTween.h"
 #include "sdk/util/DebugUtil.h"
 
@@ -33,6 +36,27 @@ engine::Installed<std::function<void()>>& PresenterSlot() {
 engine::Installed<std::function<std::optional<double>(const std::string&)>>& PriceSlot() {
   static engine::Installed<std::function<std::optional<double>(const std::string&)>> slot;
   return slot;
+}
+
+constexpr const char* kProductsPath = "Settings/TestStoreProducts";
+
+// A product's title as the store's product list names it (a text key), in the game's language now; its id where
+// the list names none.
+std::string ProductTitle(const std::string& productId) {
+  auto asset = engine::Resources::Load<engine::TextAsset>(kProductsPath);
+  std::string why;
+  auto json = asset ? engine::TryParseJsonText(asset->text, why) : std::nullopt;
+  const nlohmann::json* titles = json && json->is_object() && json->contains("titles") ? &(*json)["titles"] : nullptr;
+  if (!titles || !titles->is_object()) {
+    DebugUtil::LogError("{0}: {1} lists no titles: {2}", "DesktopTestStore", kProductsPath, why.empty() ? "no \"titles\" object" : why);
+    return productId;
+  }
+  auto it = titles->find(productId);
+  if (it == titles->end() || !it->is_string()) {
+    DebugUtil::LogError("{0}: {1} names no title for {2}", "DesktopTestStore", kProductsPath, productId);
+    return productId;
+  }
+  return Framework::ServiceHooks::Localize(it->get<std::string>());
 }
 
 std::string RandomHex(size_t bytes) {
@@ -103,6 +127,7 @@ void DesktopTestStore::Start() {
     p.productId = d.id;
     p.storeSpecificId = d.id;
     p.type = d.type;
+    // Titled once a purchase asks (the store starts before the game's texts load).
     p.localizedTitle = d.id;
     p.isoCurrencyCode = "USD";
     auto price = PriceSlot().Get() ? PriceSlot().Get()(d.id) : std::nullopt;
@@ -167,6 +192,9 @@ void DesktopTestStore::InitiatePurchase(const std::string& productId, const std:
     return;
   }
   asking_ = productId;
+  // Titled in the language the panel is about to show.
+  for (auto& p : products_)
+    if (p.productId == productId) p.localizedTitle = ProductTitle(productId);
   if (PresenterSlot().Get()) PresenterSlot().Get()();
 }
 

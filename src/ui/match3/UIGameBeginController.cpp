@@ -105,10 +105,10 @@ void UIGameBeginController::OnOpenWindow(const WindowArgs&) {
   ShowDifficulty(levelType);
   HVBattlePass::Model::Instance()->SetEnterDifficult(levelType);
 
-  if (levels->IsWinChallengeOpen())
-    ShowWinChallenge(levels->GetCurWinChallengeLevel());
-  else
-    ShowGoals();
+  // The goals show with the win streak too (mended: the streak in their place left a player starting a level
+  // without knowing what it asks); the streak stands below them.
+  ShowGoals();
+  if (levels->IsWinChallengeOpen()) ShowWinChallenge(levels->GetCurWinChallengeLevel());
 
   auto* guides = GuideSubSystem::Instance();
   guides->TriggerGuide(GuideTriggerType::HomeBeginPlay, {levels->GetCurLevelCount()});
@@ -176,7 +176,6 @@ void UIGameBeginController::ShowDifficulty(int32_t levelType) {
 }
 
 void UIGameBeginController::ShowWinChallenge(int32_t level) {
-  if (auto* goals = FindObj(kGoals)) goals->SetActive(false);
   engine::GameObject* group = FindObj(kWinChallenge);
   if (!group) return;
   group->SetActive(true);

@@ -205,9 +205,44 @@ void UIWinStreakMainController::InitHeadIcon() {
 }
 
 engine::Vector3 UIWinStreakMainController::GetPlatPos(int32_t level) const {
-  if (Model::Instance()->ChallengeLeftTime() < 1 && finalRewardNode) return finalRewardNode->transform()->position();
+  // Mended: at the final reward's own place the heads, the player's among them, covered the prize chest.
+  if (Model::Instance()->ChallengeLeftTime() < 1 && finalRewardNode) return BesideFinalReward();
   const auto& plat = platList[static_cast<size_t>(std::clamp(level, 0, Model::MaxLevel))];
   return plat ? plat->transform()->position() : engine::Vector3::zero();
+}
+
+namespace {
+// The box a node and its shown parts cover, in the frame of `frame`.
+engine::Rect BoxIn(engine::Transform* node, engine::Transform* frame) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  std::vector<engine::Transform*> parts{node};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    engine::Transform* t = parts[i];
+    if (!t->gameObject()->activeSelf()) continue;
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) {
+      engine::Vector3 c[4];
+      rect->GetWorldCorners(c);
+      for (const auto& corner : c) {
+        const engine::Vector3 p = frame->InverseTransformPoint(corner);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+    }
+    for (int32_t k = 0; k < t->childCount(); ++k) parts.push_back(t->GetChild(k));
+  }
+  return x1 < x0 ? engine::Rect() : engine::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+}  // namespace
+
+engine::Vector3 UIWinStreakMainController::BesideFinalReward() const {
+  engine::Transform* reward = finalRewardNode->transform();
+  engine::Transform* frame = reward->parent();
+  if (!frame || !headGroup) return reward->position();
+  // The crowd's box about its own origin, and the reward's with its prize bar, both in the platforms' frame.
+  const engine::Vector3 origin = frame->InverseTransformPoint(headGroup->transform()->position());
+  const engine::Rect crowd = BoxIn(headGroup->transform(), frame), prize = BoxIn(reward, frame);
+  constexpr float kGap = 10.0f;
+  const engine::Vector3 at(prize.xMin() - kGap - (crowd.xMax() - origin.x), prize.yMin() - (crowd.yMin() - origin.y), origin.z);
+  return frame->TransformPoint(at);
 }
 
 void UIWinStreakMainController::InitUI() {

@@ -54,6 +54,8 @@ class UIWinStreakMainController : public UIWindowController {
   void FitBanner();
   void Close();
   engine::Vector3 GetPlatPos(int32_t level) const;
+  // Where the heads stand once the challenge time is over: left of the final reward, at its foot.
+  engine::Vector3 BesideFinalReward() const;
   std::vector<int32_t> GetFailRobotList(bool won) const;
   float WinRobotsHeadJump(const std::vector<int32_t>& failList, engine::Vector3 delta);
   void FailedRobotsHeadJump(const std::vector<int32_t>& failList, int32_t k);

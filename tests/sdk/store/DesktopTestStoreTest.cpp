@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "sdk/store/DesktopTestStore.h"
 #include "sdk/store/StoreReceipt.h"
@@ -200,6 +203,30 @@ TEST_F(DesktopTestStoreTest, WithoutProductsTheStoreDoesNotStart) {
   RunFrames(1);
   EXPECT_EQ(listener->initFailures, std::vector<InitializationFailureReason>{InitializationFailureReason::NoProductsAvailable});
   EXPECT_EQ(listener->initialized, 0);
+}
+
+// Every product the shipped catalogue sells has a title in the store's product list, written in every shipped
+// language.
+TEST(DesktopTestStoreTitlesTest, EveryCatalogueProductHasATitleInEveryLanguage) {
+  auto read = [](const std::string& file) {
+    std::ifstream in(std::filesystem::path(HALVORY_ASSETS_DIR) / file);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  const nlohmann::json catalogue = read("Configs/Home/iapdata.json"), titles = read("Settings/TestStoreProducts.json");
+  ASSERT_FALSE(catalogue.is_discarded() || titles.is_discarded());
+  int checked = 0;
+  for (const char* language : {"en", "de", "fr", "pt", "es"}) {
+    std::set<std::string> keys;
+    for (const auto& row : read(std::string("Configs/LocaleConfig/locale_") + language + ".json")) keys.insert(row.value("Key", ""));
+    for (const auto& row : catalogue.at("all")) {
+      const std::string id = row.value("product_id", "");
+      const auto title = titles.at("titles").find(id);
+      ASSERT_NE(title, titles.at("titles").end()) << id << " has no title";
+      EXPECT_TRUE(keys.count(title->get<std::string>())) << id << ": " << *title << " is not written in " << language;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
 }
 
 }  // namespace

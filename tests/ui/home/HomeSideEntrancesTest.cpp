@@ -1,7 +1,8 @@
 // Home's side entrances and the rooms under them: on phones and tablets, every entrance down home's sides, all of
 // them shown where the home window places its side groups, with the mission-chain panel up or not, stands clear
-// of every piece each room of the room table can show, as the room's camera frames the room and the window root
-// scales the entrances, and of the panel, the bottom bars and each other.
+// of every piece each shipped room can show and of its background's window, curtains, door or shed, as the
+// room's camera frames the room and the window root scales the entrances, and of the panel, the bottom bars and
+// each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "artgen/RoomFixtures.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/UINameConst.h"
 #include "app/BoardPixels.h"
@@ -115,10 +117,17 @@ bool Covers(const Box& a, const Box& b, float& across, float& down) {
 }
 
 TEST_F(HomeSideEntrancesTest, NoEntranceCoversAPieceOfAnyRoomThePanelOrTheBottomBar) {
+  // Every room shipped, whether the room table lists it or not.
   std::vector<std::string> rooms;
+  for (const auto& dir : std::filesystem::directory_iterator(std::filesystem::path(HALVORY_ASSETS_DIR) / "RoomRes/Configs/Room"))
+    if (dir.is_directory() && dir.path().filename().string().rfind("Room", 0) == 0)
+      rooms.push_back(dir.path().filename().string().substr(4));
+  std::sort(rooms.begin(), rooms.end());
   const json table = Read("Configs/Home/homedata.json");
   ASSERT_FALSE(table.is_discarded());
-  for (const auto& row : table.at("room")) rooms.push_back(std::to_string(row.at("prefabPath_ID").get<int>()));
+  for (const auto& row : table.at("room"))
+    EXPECT_TRUE(std::count(rooms.begin(), rooms.end(), std::to_string(row.at("prefabPath_ID").get<int>())))
+        << "room " << row.at("prefabPath_ID") << " of the table is not shipped";
   ASSERT_GE(rooms.size(), 4u);
   constexpr float kDesignW = 864, kDesignH = 1720;  // the room camera's design, in room pixels
   int checked = 0;
@@ -153,8 +162,23 @@ TEST_F(HomeSideEntrancesTest, NoEntranceCoversAPieceOfAnyRoomThePanelOrTheBottom
         const json atlas = Read("SpriteAtlas/RoomArt" + room + ".atlas.json");
         const json offsets = Read("RoomRes/Configs/Room/Room" + room + "/Offset.json");
         ASSERT_FALSE(atlas.is_discarded() || offsets.is_discarded()) << room;
-        for (const auto& s : atlas.at("sprites"))
+        std::string theme;
+        for (const auto& s : atlas.at("sprites")) {
           if (s.contains("rect")) sizes[s.value("name", "")] = {s["rect"][2].get<float>(), s["rect"][3].get<float>()};
+          if (s.value("name", "") == "room2d_Room" + room) theme = s.value("art", "").substr(5);  // "room:<theme>"
+        }
+        // The background's own fixtures: its window, curtains and rod, door or shed.
+        const artgen::RoomFixtures* fixtures = artgen::RoomFixturesOf(theme);
+        ASSERT_NE(fixtures, nullptr) << "room " << room << " draws no known background: " << theme;
+        for (const artgen::FixtureBox& f : artgen::FixtureBoxes(*fixtures)) {
+          const Box fixture{w / 2 + f.left * perPixel, h / 2 + f.bottom * perPixel, w / 2 + f.right * perPixel,
+                            h / 2 + f.top * perPixel};
+          ++checked;
+          for (const auto& [name, e] : placed.entrances)
+            EXPECT_FALSE(Covers(fixture, e, across, down))
+                << where << ": " << name << " covers the " << f.name << " of room " << room << " by " << across
+                << " x " << down << " pixels";
+        }
         for (const auto& node : offsets.at("nodes"))
           for (const auto& item : node.at("items")) {
             const std::string id = item.value("id", "");

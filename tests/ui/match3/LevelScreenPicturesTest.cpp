@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../AtlasPictureTesting.h"
+#include "app/BoardPixels.h"
 
 namespace {
 
@@ -64,6 +65,43 @@ TEST(LevelScreenPicturesTest, TheEndWindowsButtonsMarksAndBoosterSlotsAreDrawn) 
         paths.push_back(std::string("Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/") + b + part);
   for (const std::string& p : paths) cases.push_back({defeat, p.c_str()});
   ui_testing::ExpectDrawnPictures(cases);
+}
+
+// The boosters' names under their buttons stand out from the bar behind them in each difficulty's colour.
+TEST(LevelScreenPicturesTest, TheBoostersNamesReadOnTheBarOfEveryDifficulty) {
+  const nlohmann::json level = ui_testing::ReadAssetJson(std::string(kLevel) + ".prefab.json");
+  ASSERT_FALSE(level.is_discarded());
+  auto find = [](nlohmann::json node, const std::string& path) {
+    for (size_t start = 0; start <= path.size() && node.is_object();) {
+      const size_t end = std::min(path.find('/', start), path.size());
+      nlohmann::json next;
+      for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (child.value("name", "") == path.substr(start, end - start)) next = child;
+      node = next;
+      start = end + 1;
+    }
+    return node;
+  };
+  auto colour = [](const nlohmann::json& node, const char* type) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == type) {
+        const std::string hex = c.value("color", "#FFFFFF");
+        const auto byte = [&](int at) { return static_cast<uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)); };
+        return engine::Color32(byte(1), byte(3), byte(5), 255);
+      }
+    ADD_FAILURE() << node.value("name", "?") << " has no " << type;
+    return engine::Color32();
+  };
+  const nlohmann::json root = level.value("root", level);
+  for (const char* bg : {"UIBgNormal", "UIBgHard", "UIBgSuperHard"}) {
+    const nlohmann::json bar = find(root, std::string("Root/BottomGroup/") + bg);
+    ASSERT_TRUE(bar.is_object()) << bg;
+    for (const char* b : {"Hammer", "Plane", "Rocket", "Shuffle"}) {
+      const nlohmann::json label = find(root, std::string("Root/BottomGroup/ButtonGroup/Button") + b + "/Label");
+      ASSERT_TRUE(label.is_object()) << b;
+      EXPECT_GE(halvory::testing::Contrast(colour(label, "Text"), colour(bar, "Image")), 4.5) << b << "'s name on " << bg;
+    }
+  }
 }
 
 // The bits a cleared piece, crate or pot throws, the light ball's sparks and the bomb's blast are drawn shapes

@@ -12,6 +12,7 @@
 #include "monetisation/StrategySubSystem.h"
 #include "match3/level/InGameLevelSubSystem.h"
 #include "services/LocalizationManager.h"
+#include "app/BoardPixels.h"
 #include "tests/ui/PressTesting.h"
 #include "tests/ui/match3/LevelWindowsTesting.h"
 #include "framework/core/UINameConst.h"
@@ -330,7 +331,9 @@ TEST_F(LevelStartTest, TheLevelTypePicksTheDecorationGoldAndMultiplier) {
   }
 }
 
-TEST_F(LevelStartTest, TheWinStreakReplacesTheGoalsAndItsLevelListIsHandedOver) {
+// With the win streak open the goals still show, the streak below them, neither over the other nor over the
+// boosters, the Play button or a hard level's label.
+TEST_F(LevelStartTest, TheWinStreakShowsBelowTheGoalsAndItsLevelListIsHandedOver) {
   struct Case {
     int32_t streak;
     const char* slider;
@@ -344,8 +347,13 @@ TEST_F(LevelStartTest, TheWinStreakReplacesTheGoalsAndItsLevelListIsHandedOver) 
     auto* w = OpenBegin();
     ASSERT_NE(w, nullptr);
     auto* root = w->transform();
-    EXPECT_FALSE(ActiveAt(root, "Root/MiddleGroup/GoalGroup"));
+    EXPECT_TRUE(ActiveAt(root, "Root/MiddleGroup/GoalGroup"));
     EXPECT_TRUE(ActiveAt(root, "Root/MiddleGroup/WinChallengeGroup"));
+    EXPECT_GT(root->Find("Root/MiddleGroup/GoalGroup/TaskGroup")->childCount(), 1) << "no goal rows";
+    const std::vector<std::string> parts = {"GoalGroup", "WinChallengeGroup", "SelectBoostersGroup", "ButtonPlay", "LabelGroup"};
+    for (size_t i = 0; i < parts.size(); ++i)
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        halvory::testing::ExpectNoOverlap(root->Find("Root/MiddleGroup/" + parts[i]), root->Find("Root/MiddleGroup/" + parts[j]));
     for (int i = 0; i <= 3; ++i)
       EXPECT_EQ(ActiveAt(root, "Root/MiddleGroup/WinChallengeGroup/Level" + std::to_string(i) + "Group"), i == c.streak);
     EXPECT_EQ(TextAt(root, "Root/MiddleGroup/WinChallengeGroup/Slider/Text")->text(), c.slider);

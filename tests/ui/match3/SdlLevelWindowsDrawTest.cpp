@@ -91,6 +91,23 @@ TEST_P(SdlLevelWindowsDrawTest, TheLevelStartsLockedItemsShowAPadlockOverTheLeve
   }
 }
 
+// A hard level's start with the win streak open shows the goals, the streak below them and the gold label, and
+// each text inside its shape.
+TEST_P(SdlLevelWindowsDrawTest, TheLevelStartShowsTheGoalsAndTheStreakOnAHardLevel) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  LoadLevels(1, 5);
+  M3()->SetWinChallengeCount(2);
+  UIWindow* window = M().OpenWindow(UINameConst::GameBegin);
+  ASSERT_NE(window, nullptr);
+  RunSeconds(1.0f);
+  screen.Draw(engine::DrawList::Main());
+  engine::Texture2D shot(kW, kH);
+  EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, std::string(HALVORY_SCREENSHOT_DIR) + "/" + GetParam() + "-UIGameBegin-streak.png"));
+  halvory::testing::ExpectTextsInsideTheirImages(window->gameObject());
+  for (const char* part : {"GoalGroup", "WinChallengeGroup", "LabelGroup"})
+    EXPECT_TRUE(window->transform()->Find(std::string("Root/MiddleGroup/") + part)->gameObject()->activeInHierarchy()) << part;
+}
+
 // A locked slot of the level's bar names the level it opens at inside the slot, clear of the booster's name
 // under it and of the padlock.
 TEST_P(SdlLevelWindowsDrawTest, TheBarsLockedSlotsKeepTheirLevelClearOfTheBoostersName) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "app/BoardPixels.h"
 #include "engine/assets/Texture2D.h"
@@ -13,6 +14,8 @@
 #include "framework/core/UINameConst.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "sdk/store/DesktopTestStore.h"
+#include "services/LocalizationManager.h"
+#include "support/LocaleTesting.h"
 #include "ui/RewardTesting.h"
 
 namespace {
@@ -39,30 +42,42 @@ struct Listener : IStoreListener {
   void OnDeferred(const IAPProductInfo&) override {}
 };
 
-TEST_F(SdlTestStorePanelScreenshotTest, ThePanelShowsTheProductItsPriceAndThreeLocalisedButtons) {
+// The panel titles the pack as the game's shops name it, in the player's language, never by its product id.
+TEST_F(SdlTestStorePanelScreenshotTest, ThePanelShowsThePacksTitleItsPriceAndThreeLocalisedButtons) {
   engine::testing::SdlOffscreen screen(kWidth, kHeight);
   ASSERT_TRUE(screen.ok()) << screen.error();
+  halvory::testing::LoadShippedLocaleTables();
   const std::string folder = (std::filesystem::temp_directory_path() / "panel-store").string();
   auto store = std::make_shared<QuenlowSDK::DesktopTestStore>(folder);
   IStoreService::Use(store);
   auto listener = std::make_shared<Listener>();
-  IapDataConfigManager::Instance()->InitConfigsFromText(R"({"all": [{"id": 6, "product_id": "halvory.diamonds80",
-      "price": 0.99, "bundleItemList": [101], "bundleItemCountList": [80]}], "shopmain": [], "privilege": []})");
-  store->Initialize(listener, {{"halvory.diamonds80", StoreProductType::Consumable}});
+  IapDataConfigManager::Instance()->InitConfigsFromText(R"({"all": [{"id": 1001, "product_id": "halvory.diamond1",
+      "price": 0.99, "bundleItemList": [101], "bundleItemCountList": [100]}], "shopmain": [], "privilege": []})");
+  store->Initialize(listener, {{"halvory.diamond1", StoreProductType::Consumable}});
   RunFrames(1);
-  store->InitiatePurchase("halvory.diamonds80", "");
-  RunSeconds(1.0f);
-  auto* panel = M().GetOpenedWindowByPath(UINameConst::UITestStore);
-  ASSERT_NE(panel, nullptr);
-  halvory::testing::ExpectTextsInsideTheirImages(panel->gameObject());
-  screen.Draw(engine::DrawList::Main());
-  engine::Texture2D shot(kWidth, kHeight);
-  std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
-  const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/test-store-panel.png";
-  EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
-  std::printf("screenshot: %s\n", path.c_str());
-  PressBack();
-  EXPECT_FALSE(store->Asking()) << "the back key cancels";
+  for (const auto& [language, title] : {std::pair{"en", "Handful of coins"}, std::pair{"de", "Handvoll Münzen"}}) {
+    SCOPED_TRACE(language);
+    if (LocalizationManager::Instance()->GetCurrentLocale() != language) {
+      ASSERT_TRUE(LocalizationManager::Instance()->SetCurrentLocale(language));
+    }
+    store->InitiatePurchase("halvory.diamond1", "");
+    RunSeconds(1.0f);
+    auto* panel = M().GetOpenedWindowByPath(UINameConst::UITestStore);
+    ASSERT_NE(panel, nullptr);
+    auto product = panel->transform()->Find("Content/Product")->gameObject()->GetComponent<engine::Text>();
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->text(), title);
+    halvory::testing::ExpectTextsInsideTheirImages(panel->gameObject());
+    screen.Draw(engine::DrawList::Main());
+    engine::Texture2D shot(kWidth, kHeight);
+    std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
+    const std::string path = std::string(HALVORY_SCREENSHOT_DIR) + "/" + language + "-test-store-panel.png";
+    EXPECT_TRUE(halvory::testing::SaveScreenPng(shot, path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+    PressBack();
+    EXPECT_FALSE(store->Asking()) << "the back key cancels";
+    RunSeconds(0.5f);
+  }
   std::filesystem::remove_all(folder);
 }
 

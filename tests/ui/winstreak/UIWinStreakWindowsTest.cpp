@@ -229,6 +229,41 @@ TEST_F(UIWinStreakWindowsTest, WithFewRobotsLeftTheHeadsShownFollowThePlatformAn
   }
 }
 
+// The player's head stands in front of the crowd, no robot head over it, on a platform and, once the time is over,
+// beside the prize chest with the whole crowd, not over it.
+TEST_F(UIWinStreakWindowsTest, ThePlayersHeadShowsInFrontOfTheCrowdAndTheCrowdBesideThePrizeChest) {
+  for (bool timeOver : {false, true}) {
+    SCOPED_TRACE(timeOver ? "time over" : "on platform 3");
+    W()->Clear();
+    W()->StartChallenge();
+    D()->SetLevel(3);
+    D()->SetEnterLevel(3);
+    D()->SetRobotCount(40);
+    if (timeOver) D()->SetEndChallengeTime(static_cast<uint64_t>(kStart));
+    UIWinStreakMainController::Open(0);
+    auto* main = Opened<UIWinStreakMainController>(UINameConst::UIWinStreakMain);
+    ASSERT_NE(main, nullptr);
+    RunSeconds(1.0f);
+    engine::Transform* group = main->transform()->Find("Root/PlatformGroup/NameGroup");
+    engine::Transform* me = group->Find("NameItemOne");
+    engine::Transform* robots = group->Find("RobotGroup");
+    ASSERT_TRUE(me && robots);
+    EXPECT_GT(me->GetSiblingIndex(), robots->GetSiblingIndex()) << "the crowd is drawn over the player";
+    std::vector<engine::Transform*> heads{me};
+    for (int i = 0; i < robots->childCount(); ++i)
+      if (robots->GetChild(i)->gameObject()->activeInHierarchy()) {
+        heads.push_back(robots->GetChild(i));
+        halvory::testing::ExpectNoOverlap(me, robots->GetChild(i));
+      }
+    EXPECT_EQ(heads.size(), 11u) << "13 robot heads less the platform, and the player's";
+    for (engine::Transform* head : heads)
+      for (const char* prize : {"Root/PlatformGroup/FinalReward/Button", "Root/PlatformGroup/FinalReward/PrizeGroup"})
+        halvory::testing::ExpectNoOverlap(head, main->transform()->Find(prize));
+    M().CloseWindow(UINameConst::UIWinStreakMain, true);
+    RunFrames(2);
+  }
+}
+
 TEST_F(UIWinStreakWindowsTest, TheLastPlatformOpensTheSuccessWindowWhichShowsThePrizeTheModelGranted) {
   Pending(6, true, 9);  // 12 per cent of 9 drops 1: 8 robots share with the player
   const int32_t before = ItemModel::Instance()->GetNum(WinStreak::RewardItemId);
@@ -399,6 +434,24 @@ TEST_F(SdlWinStreakDrawTest, TheWindowsShowTheirTextsInsideTheirPanels) {
   Shoot("winstreak-success");
   halvory::testing::ExpectTextsInsideTheirImages(
       Opened<UIWindow>(UINameConst::UIWinStreakChallengeSuccess)->gameObject());
+}
+
+// The crowd on a platform with the player's head in front, and beside the prize chest once the time is over.
+TEST_F(SdlWinStreakDrawTest, TheCrowdShowsThePlayerAndStandsBesideTheChestOnceTheTimeIsOver) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  for (bool timeOver : {false, true}) {
+    W()->Clear();
+    W()->StartChallenge();
+    D()->SetLevel(3);
+    D()->SetEnterLevel(3);
+    D()->SetRobotCount(40);
+    if (timeOver) D()->SetEndChallengeTime(static_cast<uint64_t>(kStart));
+    UIWinStreakMainController::Open(0);
+    RunSeconds(1.0f);
+    Shoot(timeOver ? "winstreak-main-time-over" : "winstreak-main-crowd");
+    M().CloseWindow(UINameConst::UIWinStreakMain, true);
+    RunFrames(2);
+  }
 }
 
 }  // namespace
