@@ -22,7 +22,7 @@ class DefeatItemButton final : public IDefeatItemButton {
   }
   ResourceId Item() const override { return m_Wrapper.Item(); }
   void Save() override { m_Wrapper.Save(); }
-  void RefreshUseState() override { m_Wrapper.UpdateUsingState(); }
+  void OnCountChanged() override { m_Wrapper.OnCountChanged(); }
   void Refresh() override { m_Wrapper.Update(); }
 
  private:

@@ -36,6 +36,17 @@ void PreItemWrapper::ShowOnly(const char* child) {
   for (const char* name : kChildren) SetChild(name, std::string(name) == child);
 }
 
+PreItemWrapper::~PreItemWrapper() {
+  if (btn && _tap) btn->onClick.RemoveListener(_tap);
+}
+
+void PreItemWrapper::BindTap(std::function<void()> tap) {
+  if (!btn) return;
+  btn->onClick.RemoveAllListeners();
+  _tap = tap ? btn->onClick.AddListener(std::move(tap)) : 0;
+  btn->SetInteractable(true);
+}
+
 void PreItemWrapper::Init(ResourceId item, engine::GameObject* go, std::function<void(ResourceId)> buy_cb) {
   _item = item;
   _go = engine::Ref<engine::GameObject>(go);
@@ -48,11 +59,7 @@ void PreItemWrapper::Init(ResourceId item, engine::GameObject* go, std::function
     ShowOnly("LockGroup");
     // A locked item says from which level it can be taken, under its padlock and on a tap.
     if (auto label = TextAt(go, "LockGroup/Text")) label->SetText(BoosterLock::Label(item));
-    if (btn) {
-      btn->onClick.RemoveAllListeners();
-      btn->onClick.AddListener([this] { OnLockedClicked(); });
-      btn->SetInteractable(true);
-    }
+    BindTap([this] { OnLockedClicked(); });
     _curState = ItemState::UnLocked;
     return;
   }
@@ -64,6 +71,7 @@ void PreItemWrapper::Init(ResourceId item, engine::GameObject* go, std::function
     stored = false;
   }
   if (stored) {
+    BindTap(nullptr);
     _curState = ItemState::InfTime;
     _inf_end = end;
     ShowOnly("InfiniteGroup");
@@ -99,11 +107,7 @@ void PreItemWrapper::UpdateUsingState() {
   bool saved = false;
   _st->BoostUseState().TryGetValue(static_cast<int32_t>(_item), saved);
   const bool selected = saved && count > 0;
-  if (btn) {
-    btn->onClick.RemoveAllListeners();
-    btn->onClick.AddListener([this] { OnClicked(); });
-    btn->SetInteractable(true);
-  }
+  BindTap([this] { OnClicked(); });
   if (_txtCount) _txtCount->SetText(std::to_string(count));
   if (selected) {
     _curState = ItemState::InUsing;
@@ -123,12 +127,29 @@ void PreItemWrapper::OnClicked() {
     if (_buy_cb) _buy_cb(_item);
     return;
   }
-  const bool select = _curState != ItemState::InUsing;
+  ShowChoice(_curState != ItemState::InUsing);
+}
+
+void PreItemWrapper::ShowChoice(bool select) {
   _curState = select ? ItemState::InUsing : ItemState::NotUsing;
   SetChild("UseGroup", select);
   SetChild("CountGroup", !select);
   SetChild("AddGroup", false);
   SetChild("InfiniteGroup", false);
+}
+
+void PreItemWrapper::OnCountChanged() {
+  // A grant must not unlock an item before its level, nor put one in its infinite-use time on the bill.
+  if (!_st || _curState == ItemState::UnLocked || _curState == ItemState::InfTime) return;
+  _st->BoostUseState().Set(static_cast<int32_t>(_item), true);
+  UpdateUsingState();
+}
+
+void PreItemWrapper::KeepChoice(ItemState before) {
+  auto counted = [](ItemState s) { return s == ItemState::NotUsing || s == ItemState::InUsing; };
+  if (!counted(before) || !counted(_curState) || before == _curState) return;
+  if (UserData::Instance()->GetRes(_item) <= 0) return;
+  ShowChoice(before == ItemState::InUsing);
 }
 
 void PreItemWrapper::OnLockedClicked() { BoosterLock::SayWhyLocked(_item); }

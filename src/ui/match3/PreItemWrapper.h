@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "economy/ResourceId.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -18,10 +19,21 @@ class PreItemWrapper {
  public:
   enum class ItemState : int32_t { UnLocked = 0, NotUsing = 1, InUsing = 2, InfTime = 3 };
 
+  PreItemWrapper() = default;
+  PreItemWrapper(const PreItemWrapper&) = delete;
+  PreItemWrapper& operator=(const PreItemWrapper&) = delete;
+  // Takes its tap off the button, which outlives it when the window is opened again.
+  ~PreItemWrapper();
+
   void Init(ResourceId item, engine::GameObject* go, std::function<void(ResourceId)> buy_cb);
   // Every rendered frame and after a buy; only an infinite-use time changes anything.
   void Update();
   void UpdateUsingState();
+  // The wallet's count of the item changed while the window is open: a counted item becomes chosen. A locked item
+  // stays locked, and one in its infinite-use time stays in it with the choice made before.
+  void OnCountChanged();
+  // Shows the choice the player made on the button this one replaces, where both are counted and some is held.
+  void KeepChoice(ItemState before);
   // At level start: stores the choice (an infinite item keeps the one made before), hands the piece over and takes
   // one of a selected counted item.
   void Save();
@@ -36,6 +48,9 @@ class PreItemWrapper {
   void ShowOnly(const char* child);
   void SetChild(const char* child, bool show);
   void ShowTimeLeft(int64_t now);
+  // The button answers only `tap` (nothing when empty).
+  void BindTap(std::function<void()> tap);
+  void ShowChoice(bool select);
 
   ItemState _curState = ItemState::UnLocked;
   ResourceId _item = ResourceId::RESOURCE_ITEM_ROCKET;
@@ -46,4 +61,5 @@ class PreItemWrapper {
   QuenlowSDK::Storage::StorageM3Game* _st = nullptr;
   std::function<void(ResourceId)> _buy_cb;
   engine::Ref<engine::Button> btn;
+  engine::EventToken _tap = 0;
 };

@@ -35,8 +35,6 @@
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
 #include "framework/core/SfxNameConst.h"
-#include "storage/StorageManager.h"
-#include "storage/records/StorageM3Game.h"
 #include "ui/UIManager.h"
 #include "framework/core/UINameConst.h"
 #include "ui/windows/UITransitionController.h"
@@ -46,7 +44,6 @@ using Framework::EventMgr;
 using MatchGame::MatchConfigManager;
 using MatchGame::MatchGameData;
 using QuenlowSDK::DebugUtil;
-using QuenlowSDK::Storage::StorageM3Game;
 
 namespace {
 
@@ -73,8 +70,6 @@ void Click() {
   Quenlow::AudioManager::PlaySound(SfxNameConst::sfx_common_click);
 }
 
-StorageM3Game* M3() { return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<StorageM3Game>(); }
-
 }  // namespace
 
 void UIGameBeginController::PrivateAwake() {
@@ -93,10 +88,15 @@ void UIGameBeginController::OnOpenWindow(const WindowArgs&) {
   Framework::EventDispatcher::Instance()->AddEventListener(Framework::ResourceChangedEvent::Type, m_ResourceListener);
 
   UnlockItems();
+  // Opened again while open (back from the win-streak help, after an offer): the buttons keep the player's
+  // choice, which is saved only by Play, so that an item taken off is not chosen (and spent) again.
+  std::vector<PreItemWrapper::ItemState> before;
+  for (const auto& wrapper : m_ItemWrappers) before.push_back(wrapper->State());
   m_ItemWrappers.clear();
   for (const auto& [item, path] : kItems) {
     auto wrapper = std::make_unique<PreItemWrapper>();
     wrapper->Init(item, FindObj(path), [this](ResourceId id) { OnBuyItemClicked(id); });
+    if (m_ItemWrappers.size() < before.size()) wrapper->KeepChoice(before[m_ItemWrappers.size()]);
     m_ItemWrappers.push_back(std::move(wrapper));
   }
 
@@ -129,6 +129,8 @@ void UIGameBeginController::StopListening() {
 
 void UIGameBeginController::OnCloseWindow(bool destroy) {
   StopListening();
+  // A choice not played is not kept past closing.
+  m_ItemWrappers.clear();
   UIWindow::OnCloseWindow(destroy);
 }
 
@@ -218,13 +220,8 @@ void UIGameBeginController::ShowGoals() {
 void UIGameBeginController::OnResourceChanged(Framework::BaseEvent& evt) {
   auto* changed = dynamic_cast<Framework::ResourceChangedEvent*>(&evt);
   if (!changed) return;
-  for (auto& wrapper : m_ItemWrappers) {
-    // A grant to a locked item must not unlock it before its level.
-    if (static_cast<int32_t>(wrapper->Item()) != changed->ID || wrapper->State() == PreItemWrapper::ItemState::UnLocked)
-      continue;
-    M3()->BoostUseState().Set(changed->ID, true);
-    wrapper->UpdateUsingState();
-  }
+  for (auto& wrapper : m_ItemWrappers)
+    if (static_cast<int32_t>(wrapper->Item()) == changed->ID) wrapper->OnCountChanged();
 }
 
 void UIGameBeginController::GuideButtonClick(const std::string& path) {
@@ -334,11 +331,12 @@ bool UIGameBeginController::OnBack() {
 
 void UIGameBeginController::OnWinChallengeHelpClicked() {
   Click();
-  CloseWindowWithinUIMgr(true, [] {
-    if (!UIManager::Instance()->OpenTarvelWindow(UINameConst::UIWinChallengeHelp, UIWindowLayer::Guide,
-                                                 UIWindowType::PopupTip, {}))
-      DebugUtil::LogWarning("UIGameBegin: the win streak window could not open");
-  });
+  // The help is a look aside: it opens over this window, which stays as the player left it, items taken off
+  // included, rather than closing it and losing the choice that only Play saves. Both ways out of the help open
+  // this window again, and the back key lands on it.
+  if (!UIManager::Instance()->OpenTarvelWindow(UINameConst::UIWinChallengeHelp, UIWindowLayer::Guide,
+                                               UIWindowType::PopupTip, {}))
+    DebugUtil::LogWarning("UIGameBegin: the win streak window could not open");
 }
 
 void UIGameBeginController::OnHardLabelClicked() {

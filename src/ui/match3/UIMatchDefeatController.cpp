@@ -23,8 +23,6 @@
 #include "services/AudioManager.h"
 #include "services/LocalizationManager.h"
 #include "analytics/QLBI.h"
-#include "storage/StorageManager.h"
-#include "storage/records/StorageM3Game.h"
 #include "ui/match3/MatchWindowSupport.h"
 
 using namespace MatchWindowSupport;
@@ -34,12 +32,6 @@ using MatchGame::MatchGameMain;
 namespace {
 constexpr const char* kItemButtons = "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/";
 constexpr const char* kUIBg = "Root/BgPopupCommonDifficulty/UIBg/";
-
-QuenlowSDK::Storage::StorageM3Game* M3() {
-  using QuenlowSDK::Storage::StorageManager;
-  if (!Framework::Manager<StorageManager>::HasInstance() || !StorageManager::Instance()->Inited()) return nullptr;
-  return StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageM3Game>();
-}
 }  // namespace
 
 void UIMatchDefeatController::PrivateAwake() {
@@ -141,11 +133,8 @@ void UIMatchDefeatController::OnBuyItemClicked(ResourceId item) {
 void UIMatchDefeatController::OnResourceChanged(Framework::BaseEvent& event) {
   auto* changed = dynamic_cast<Framework::ResourceChangedEvent*>(&event);
   if (!changed) return;
-  for (auto& wrapper : m_ItemWrappers) {
-    if (static_cast<int32_t>(wrapper->Item()) != changed->ID) continue;
-    if (auto* m3 = M3()) m3->BoostUseState().Set(changed->ID, true);
-    wrapper->RefreshUseState();
-  }
+  for (auto& wrapper : m_ItemWrappers)
+    if (static_cast<int32_t>(wrapper->Item()) == changed->ID) wrapper->OnCountChanged();
 }
 
 void UIMatchDefeatController::OnBuySucceed() {

@@ -19,8 +19,9 @@ class IDefeatItemButton {
   virtual ResourceId Item() const = 0;
   // Records the selection for the next attempt and hands the selected items to the board.
   virtual void Save() = 0;
-  // Shows the selection state again after the save record changed.
-  virtual void RefreshUseState() = 0;
+  // The wallet's count of the item changed: a counted item becomes selected for the next attempt (a locked item
+  // and one in its infinite-use time stay as they are).
+  virtual void OnCountChanged() = 0;
   // Shows the count, lock and selection again after a purchase.
   virtual void Refresh() = 0;
 };

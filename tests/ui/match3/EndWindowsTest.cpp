@@ -46,6 +46,7 @@
 #include "ui/windows/UITextHintController.h"
 #include "ui/match3/UIMatchContinueController.h"
 #include "ui/shop/UIShopController.h"
+#include "ui/match3/MatchWindowSeams.h"
 #include "ui/match3/UIMatchDefeatController.h"
 #include "ui/match3/UIMatchQuitController.h"
 #include "ui/match3/UIMatchVictoryController.h"
@@ -498,7 +499,7 @@ struct FakeItem : IDefeatItemButton {
   FakeItem(ResourceId i, std::vector<std::string>* c) : item(i), calls(c) {}
   ResourceId Item() const override { return item; }
   void Save() override { calls->push_back("Save" + std::to_string(static_cast<int>(item))); }
-  void RefreshUseState() override { calls->push_back("Use" + std::to_string(static_cast<int>(item))); }
+  void OnCountChanged() override { calls->push_back("Count" + std::to_string(static_cast<int>(item))); }
   void Refresh() override { calls->push_back("Refresh" + std::to_string(static_cast<int>(item))); }
 };
 
@@ -614,11 +615,9 @@ TEST_F(EndWindowsTest, DefeatListensWhileOpenAndMarksABoughtItemForTheNextAttemp
   Framework::ResourceChangedEvent bomb(6, 0, 1), coin(201, 0, 5);
   w->OnResourceChanged(bomb);
   w->OnResourceChanged(coin);
-  EXPECT_EQ(calls, std::vector<std::string>{"Use6"});
-  bool selected = false;
-  EXPECT_TRUE(M3()->BoostUseState().TryGetValue(6, selected) && selected);
+  EXPECT_EQ(calls, std::vector<std::string>{"Count6"});
   Framework::EventMgr::Brocast(MatchEvent::OnBuyWithADPreGameSucceed);
-  EXPECT_EQ(calls, (std::vector<std::string>{"Use6", "Refresh5", "Refresh6", "Refresh7"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Count6", "Refresh5", "Refresh6", "Refresh7"}));
   // Home: the level was counted already; the table's parameters go to the transition, and nothing listens on.
   w->SimulateButtonClick("Root/BgPopupCommonDifficulty/ButtonClose");
   RunSeconds(1.0f);
@@ -631,6 +630,32 @@ TEST_F(EndWindowsTest, DefeatListensWhileOpenAndMarksABoughtItemForTheNextAttemp
   calls.clear();
   Framework::EventMgr::Brocast(MatchEvent::OnBuyPreGameSucceed);
   EXPECT_TRUE(calls.empty());
+}
+
+// On the defeat window a count change chooses a counted item for the retry; it neither unlocks a locked item nor
+// bills one in its infinite-use time.
+TEST_F(EndWindowsTest, DefeatCountChangesChooseOnlyCountedItemsForTheRetry) {
+  MatchWindowSeams::Wire();
+  UserData::Instance()->SetRes(ResourceId::Energy, 2);
+  M3()->BoostUseState().Remove(5);  // locked
+  M3()->BoostUseState().Set(6, false);
+  M3()->PreItemINFEndTime().Set(6, kNow + 30 * 60000LL);
+  M3()->BoostUseState().Set(7, false);
+  for (int32_t id = 5; id <= 7; ++id) UserData::Instance()->SetRes(static_cast<ResourceId>(id), 0);
+  auto* w = Open<UIMatchDefeatController>(UINameConst::UIRetry);
+  ASSERT_EQ(w->ItemWrappers().size(), 3u);
+  for (int32_t id = 5; id <= 7; ++id) UserData::Instance()->AddRes(static_cast<ResourceId>(id), 1);
+  RunFrames(2);
+  EXPECT_FALSE(M3()->BoostUseState().ContainsKey(5)) << "still locked";
+  bool saved = true;
+  EXPECT_TRUE(M3()->BoostUseState().TryGetValue(6, saved) && !saved);
+  EXPECT_TRUE(M3()->BoostUseState().TryGetValue(7, saved) && saved);
+  w->SimulateButtonClick("Root/MiddleGroup/ButtonTryAgain");
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_ITEM_ROCKET), 1);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 1);
+  EXPECT_EQ(UserData::Instance()->GetRes(ResourceId::RESOURCE_ITEM_LIGHTBALL), 0);
+  EXPECT_EQ(MatchGameData::Instance()->FetchPreItems(), (std::vector<BlockType>{BlockType::Bomb, BlockType::LightBall}));
+  RunSeconds(1.0f);
 }
 
 TEST_F(EndWindowsTest, TheButtonsAnswerAFingerWhereTheyAreDrawn) {

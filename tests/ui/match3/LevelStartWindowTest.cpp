@@ -234,6 +234,52 @@ TEST_F(LevelStartTest, AnInfiniteItemsLevelStartsKeepThePlayersChoiceForWhenItsT
   }
 }
 
+// A count change in an item's infinite-use time leaves it there: it is not chosen (its choice before stays saved)
+// and Play places it for free.
+TEST_F(LevelStartTest, ACountChangeInAnItemsInfiniteTimeLeavesItFree) {
+  Unlock(ResourceId::RESOURCE_ITEM_ROCKET, false, 0);
+  Unlock(ResourceId::RESOURCE_ITEM_BOMB, false, 1);
+  Unlock(ResourceId::RESOURCE_ITEM_LIGHTBALL, false, 0);
+  M3()->PreItemINFEndTime().Set(6, CommonUtils::GetCurTime() + 30 * kMinute);
+  auto* w = OpenBegin();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->ItemWrappers()[1]->State(), State::InfTime);
+  Wallet()->AddRes(ResourceId::RESOURCE_ITEM_BOMB, 1);  // a grant or a buy while the window is open
+  RunFrames(2);
+  EXPECT_EQ(w->ItemWrappers()[1]->State(), State::InfTime);
+  EXPECT_TRUE(ActiveAt(w->transform(), Button("ButtonBomb/InfiniteGroup")));
+  EXPECT_FALSE(ActiveAt(w->transform(), Button("ButtonBomb/UseGroup")));
+  w->OnPlayClicked();
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 2);
+  bool saved = true;
+  EXPECT_TRUE(M3()->BoostUseState().TryGetValue(6, saved) && !saved);
+  EXPECT_EQ(HandedPreItems(), std::vector<BlockType>{BlockType::Bomb});
+}
+
+// Opened again while open, the buttons keep the player's choice; one whose item has meanwhile entered its
+// infinite-use time answers no tap, least of all one of the gone button's.
+TEST_F(LevelStartTest, OpenedAgainWhileOpenTheButtonsKeepTheChoiceAndAnInfiniteOneNoTap) {
+  Unlock(ResourceId::RESOURCE_ITEM_ROCKET, false, 2);
+  Unlock(ResourceId::RESOURCE_ITEM_BOMB, true, 2);
+  Unlock(ResourceId::RESOURCE_ITEM_LIGHTBALL, false, 0);
+  auto* w = OpenBegin();
+  ASSERT_NE(w, nullptr);
+  TapAt(w, Button("ButtonBomb"));  // taken off, not saved
+  ASSERT_EQ(w->ItemWrappers()[1]->State(), State::NotUsing);
+  M3()->PreItemINFEndTime().Set(5, CommonUtils::GetCurTime() + 30 * kMinute);
+  ASSERT_EQ(OpenBegin(), w);
+  ASSERT_EQ(w->ItemWrappers()[0]->State(), State::InfTime);
+  EXPECT_EQ(w->ItemWrappers()[1]->State(), State::NotUsing);
+  auto rocket = w->transform()->Find(Button("ButtonRocker"))->gameObject()->GetComponent<engine::Button>();
+  ASSERT_EQ(rocket->onClick.GetListenerCount(), 0u);
+  TapAt(w, Button("ButtonRocker"));
+  EXPECT_EQ(w->ItemWrappers()[0]->State(), State::InfTime);
+  w->OnPlayClicked();
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_ROCKET), 2);
+  EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_BOMB), 2);
+  EXPECT_EQ(HandedPreItems(), std::vector<BlockType>{BlockType::Rocket});
+}
+
 TEST_F(LevelStartTest, LivesDecideWhetherPlayStartsAndWhetherTheWinReturnsOne) {
   struct Case {
     const char* name;

@@ -43,17 +43,41 @@ TEST_F(WinChallengeTest, TheHelpMarksTheStepsReachedAndBothButtonsLeadBackToTheL
   }
 }
 
-TEST_F(WinChallengeTest, TheLevelStartHelpButtonSwapsToTheHelpInTheGuideLayer) {
+// The help opens over the level start in the guide layer; the start keeps the player's choice through it, so an
+// item taken off stays off whichever way the player comes back, and Play spends none of it.
+TEST_F(WinChallengeTest, TheLevelStartHelpOpensOverItAndTheChoiceSurvivesTheWayBack) {
   LoadLevels(0, 5);
   M3()->SetPlayedLevelCount(9);
-  auto* begin = Open<UIGameBeginController>(UINameConst::GameBegin);
-  ASSERT_NE(begin, nullptr);
-  TapAt(begin, "Root/MiddleGroup/WinChallengeGroup/ButtonHelp");
-  RunSeconds(0.5f);
-  EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::GameBegin), nullptr);
-  auto* help = M().GetOpenedWindowByPath(UINameConst::UIWinChallengeHelp);
-  ASSERT_NE(help, nullptr);
-  EXPECT_EQ(help->uiWindowLayer, UIWindowLayer::Guide);
+  Wallet()->SetRes(ResourceId::Energy, 5);
+  const std::string rocket = "Root/MiddleGroup/SelectBoostersGroup/BoostersButtonGroup/ButtonRocker";
+  const char* ways[] = {"Root/MiddleGroup/ButtonPlay", "Root/BgPopupCommonBig/ButtonClose", nullptr};
+  for (const char* way : ways) {
+    SCOPED_TRACE(way ? way : "back key");
+    Unlock(ResourceId::RESOURCE_ITEM_ROCKET, true, 2);  // chosen at the last start
+    auto* begin = Open<UIGameBeginController>(UINameConst::GameBegin);
+    ASSERT_NE(begin, nullptr);
+    TapAt(begin, rocket);
+    ASSERT_EQ(begin->ItemWrappers()[0]->State(), PreItemWrapper::ItemState::NotUsing);
+    TapAt(begin, "Root/MiddleGroup/WinChallengeGroup/ButtonHelp");
+    RunSeconds(0.5f);
+    auto* help = M().GetOpenedWindowByPath(UINameConst::UIWinChallengeHelp);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->uiWindowLayer, UIWindowLayer::Guide);
+    EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::GameBegin), begin) << "under the help";
+    if (way)
+      TapAt(help, way);
+    else
+      PressBack();
+    RunSeconds(0.5f);
+    EXPECT_EQ(M().GetOpenedWindowByPath(UINameConst::UIWinChallengeHelp), nullptr);
+    ASSERT_EQ(M().GetOpenedWindowByPath(UINameConst::GameBegin), begin);
+    EXPECT_EQ(begin->ItemWrappers()[0]->State(), PreItemWrapper::ItemState::NotUsing);
+    begin->OnPlayClicked();
+    EXPECT_EQ(Wallet()->GetRes(ResourceId::RESOURCE_ITEM_ROCKET), 2);
+    RunSeconds(1.0f);
+    M().CloseWindow(UINameConst::UITransition, true);
+    RunFrames(1);
+  }
 }
 
 class StreakWidgetTest : public LevelWindowTest {
