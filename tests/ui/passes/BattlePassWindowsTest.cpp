@@ -217,7 +217,7 @@ TEST_F(BattlePassWindowsTest, ADoubleTapClaimsASingleRewardOnce) {
     auto* t = c->transform()->Find(path);
     return t && t->gameObject()->activeInHierarchy();
   };
-  EXPECT_TRUE(shown(cell, "Root/Free/AvailableClaim/ClaimMark"));
+  ASSERT_TRUE(shown(cell, "Root/Free/AvailableClaim/ClaimMark"));
   EXPECT_EQ(TextAt(cell->transform()->Find("Root/Free/AvailableClaim/ClaimMark/Text")->gameObject()->GetComponent<engine::Text>().get()),
             "Claim");
   EXPECT_FALSE(shown(Cell(w, 3), "Root/Free/AvailableClaim")) << "a locked slot has no claim mark";
