@@ -34,13 +34,19 @@ void WireRemoveAds() {
     data->type = type;
     return UITMNoADSController::Open(data) != nullptr;
   };
-  views.confirm = [](const std::string& titleKey, const std::string& textKey) {
-    if (!UIManager::HasInstance()) return;
+  views.confirm = [](const std::string& titleKey, const std::string& textKey, std::function<void()> answered) {
+    if (!UIManager::HasInstance()) {
+      if (answered) answered();
+      return;
+    }
     auto notice = std::make_shared<NoticeUIData>();
     notice->TitleText = titleKey;
     notice->DescString = LocalizationManager::Instance()->GetLocalizedString(textKey);
     notice->HasCancelButton = false;
-    CommonUtils::OpenCommonConfirmWindow(std::move(notice));
+    // Closing it is the same answer as its OK.
+    notice->OKCallback = answered;
+    notice->CancelCallback = answered;
+    if (!CommonUtils::OpenCommonConfirmWindow(std::move(notice)) && answered) answered();
   };
 }
 

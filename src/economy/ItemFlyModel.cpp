@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "economy/ItemBarModel.h"
+#include "economy/ItemModel.h"
 
 #include "framework/utils/CommonUtilsLog.h"
 #include "framework/utils/TextFormat.h"
@@ -75,8 +76,10 @@ void ItemFlyModel::PlayItemAdd(int32_t id, int32_t count, engine::Transform* fro
   const CountCallback before = target->beforeFly;
   const std::function<void()> arrive = target->onArrive;
   engine::Transform* to = target->transform.get();
+  Hold(id, count);
   if (before) before(count);
   top->PlayItemFlyAnimation(id, count, from, to, arrive, [id, count, onComplete = std::move(onComplete)] {
+    ItemFlyModel::Instance()->Release(id, count);
     if (const Registration* now = ItemFlyModel::Instance()->LatestFlyTo(id))
       if (CountCallback cb = now->onFly) cb(count);
     if (onComplete) onComplete();
@@ -95,4 +98,30 @@ void ItemFlyModel::PlayItemCost(int32_t id, int32_t count, engine::Transform* to
   const CountCallback cb = source->onFly;
   top->PlayItemFlyAnimation(id, count, source->transform.get(), to, nullptr, std::move(onComplete));
   if (cb) cb(-count);
+}
+
+void ItemFlyModel::Hold(int32_t id, int32_t count) {
+  if (count > 0) held_[id] += count;
+}
+
+void ItemFlyModel::Release(int32_t id, int32_t count) {
+  auto it = held_.find(id);
+  if (it == held_.end() || count <= 0) return;
+  it->second -= count;
+  if (it->second <= 0) held_.erase(it);
+}
+
+int32_t ItemFlyModel::Held(int32_t id) const {
+  auto it = held_.find(id);
+  return it == held_.end() ? 0 : it->second;
+}
+
+uint64_t ItemFlyModel::HeldTimeMs(int32_t id) const {
+  uint64_t ms = 0;
+  for (const auto& [heldId, count] : held_) {
+    const auto* row = ItemModel::Instance()->GetConfigById(heldId);
+    if (row && row->Type == static_cast<int32_t>(ItemType::AddDuration) && row->Param.size() > 1 && row->Param[0] == id)
+      ms += static_cast<uint64_t>(count) * static_cast<uint64_t>(std::max(row->Param[1], 0)) * 1000;
+  }
+  return ms;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -39,6 +40,15 @@ class ItemFlyModel : public Framework::Singleton<ItemFlyModel> {
   // Flies from the id's latest source to `to` and at once tells the source -count. Without the bar or a
   // source: one warning, and `onComplete` at once.
   void PlayItemCost(int32_t id, int32_t count, engine::Transform* to, std::function<void()> onComplete = nullptr);
+  // Granted items that their counters do not show yet: held from the grant (or the start of their flight)
+  // until the flight lands, so that a counter moves as they arrive and never before. A flight holds what it
+  // carries by itself; a reward shown before it flies holds its items from the moment it is granted.
+  void Hold(int32_t id, int32_t count);
+  void Release(int32_t id, int32_t count);
+  int32_t Held(int32_t id) const;
+  // The unlimited time of `id` (milliseconds) that held timed items will add once they land.
+  uint64_t HeldTimeMs(int32_t id) const;
+
   // The open top bar (a window that implements IItemTop), or none; it sets and clears this itself.
   engine::Ref<engine::Behaviour> UIItemTop;
   size_t FlyOutCount() const { return flyOut_.size(); }
@@ -47,4 +57,5 @@ class ItemFlyModel : public Framework::Singleton<ItemFlyModel> {
   static const Registration* Latest(const std::vector<Registration>& list, int32_t id);
   std::vector<Registration> flyTo_;
   std::vector<Registration> flyOut_;
+  std::unordered_map<int32_t, int32_t> held_;
 };

@@ -20,12 +20,18 @@ TMatchLevelPreparation::PlayResult TMatchLevelPreparation::Play() {
   reason.data2 = std::to_string(record->MainLevelFailCnt());
   int32_t cost = model->GetTicketNumToStart();
   if (!items->IsUnlimitedItem(kTicket) && items->GetNum(kTicket) < cost) return PlayResult::OutOfLives;
-  if (!items->Cost(kTicket, cost, reason, true)) return PlayResult::Failed;
-  model->EnterGameIsUnlimitedState = items->IsUnlimitedItem(kTicket);
+  if (!ChargeTickets(cost, reason)) return PlayResult::Failed;
   auto* game = Framework::Main::Game();
   if (game && game->IsInTMatchGame())
     model->EnterMatchGameFsm(true);
   else
     model->EnterMatchGame();
   return PlayResult::Entered;
+}
+
+bool TMatchLevelPreparation::ChargeTickets(int32_t cost, const QLBI::ItemChangeReasonArgs& reason) {
+  auto* items = ItemModel::Instance();
+  if (!items->Cost(kTicket, cost, reason, true)) return false;
+  TMatchModel::Instance()->EnterGameIsUnlimitedState = items->IsUnlimitedItem(kTicket);
+  return true;
 }

@@ -11,6 +11,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageTMatch.h"
+#include "triplematch/TMatchLevelPreparation.h"
 #include "triplematch/TMatchModel.h"
 #include "triplematch/TMatchSystem.h"
 #include "triplematch/level/TMatchEvents.h"
@@ -193,7 +194,7 @@ TMatchSettlementModel::RetryResult TMatchSettlementModel::ChargeRetry(uint32_t f
   reason.data2 = TMatchModel::GetFailReasonDes(static_cast<int32_t>(failReason));
   if (!items->IsUnlimitedItem(kTicket) && items->GetNum(kTicket) < TMatchModel::Instance()->GetTicketNumToStart())
     return RetryResult::OutOfLives;
-  if (!items->Cost(kTicket, 1, reason, true)) return RetryResult::Failed;
+  if (!TMatchLevelPreparation::ChargeTickets(1, reason)) return RetryResult::Failed;
   Commit();
   return RetryResult::Charged;
 }

@@ -250,7 +250,7 @@ TEST_F(SdlFirstLevelScreenshotTest, TheFirstLevelPlayedByTapsToItsVictoryWindowI
 
   // Its button shows its colour beside the label, and its title is drawn in the title's colour.
   auto [bx, by] = Centre(UINameConst::UIGameSuccess, "Root/MiddleGroup/ButtonContinue");
-  EXPECT_TRUE(SdlOffscreen::Near(screen.At(bx - 90, by), engine::Color32(0x3C, 0xB0, 0x43, 255), 6))
+  EXPECT_TRUE(SdlOffscreen::Near(screen.At(bx - 90, by), engine::Color32(0x2E, 0x7D, 0x32, 255), 6))
       << screen.At(bx - 90, by);
   auto [tx, ty] = Centre(UINameConst::UIGameSuccess, "Root/Title");
   EXPECT_GT(screen.Count(tx - 140, ty - 18, tx + 140, ty + 18, engine::Color32(0x1E, 0x84, 0x49, 255), 40), 50)

@@ -14,6 +14,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
+#include "engine/ui/Text.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageM3Game.h"
 #include "support/InputTesting.h"
@@ -268,6 +269,16 @@ TEST_F(SdlMissionChainScreensTest, EverySideEntranceShownStandsClearOfThePanelOn
     EXPECT_TRUE(halvory::testing::SaveScreenPng(picture, path)) << path;
     std::printf("screenshot: %s\n", path.c_str());
     for (engine::Transform* e : entrances) halvory::testing::ExpectNoOverlap(home->MissionChainPart()->transform(), e);
+    // The mode's entrance calls with a round badge that bears its mark, as home's other badges do, not a bare square.
+    auto* badge = home->transform()->Find("Root/BottomButtonGroup/ButtonTM/RedPoint");
+    ASSERT_TRUE(badge && badge->gameObject()->activeInHierarchy()) << "the player holds tickets: the badge shows";
+    const auto r = halvory::testing::ScreenRect(badge);
+    const int inside = static_cast<int>(r[0] + (r[2] - r[0]) * 0.25f), middle = h - 1 - static_cast<int>((r[1] + r[3]) / 2);
+    const auto corner = shot->At(static_cast<int>(r[0]) + 1, h - 1 - static_cast<int>(r[3]) + 1);
+    EXPECT_FALSE(engine::testing::SdlOffscreen::Near(corner, shot->At(inside, middle), 24)) << "the badge is a plain square";
+    auto mark = badge->Find("Text");
+    ASSERT_NE(mark, nullptr) << "the badge bears no mark";
+    EXPECT_EQ(mark->gameObject()->GetComponent<engine::Text>()->text(), "!");
   }
 }
 

@@ -249,8 +249,17 @@ TEST_F(SdlTMatchLiveScreensTest, BoughtCoinsFlyFromTheOfferToTheCoinCounter) {
   const int32_t more = ItemModel::Instance()->GetNum(50001);
   auto buy = TMatchPlayDriver::ButtonPoint(UINameConst::UITmRemoveAds, "Root/BuyButton");
   ASSERT_TRUE(buy.has_value());
-  follow("tmatch-noads-coins-flying", [&] { engine::testing::Tap(*buy); },
-         offer->transform()->Find("Root/MiddleGruop/Item2/Coin"), more + 500);
+  // The confirmation comes first, over a counter that has not moved; the coins fly once it is answered.
+  follow("tmatch-noads-coins-flying", [&] {
+    engine::testing::Tap(*buy);
+    ASSERT_TRUE(RunUntil([] { return TMatchPlayDriver::IsOpen(UINameConst::UINotice); }, 120));
+    RunFrames(40);
+    Shoot("tmatch-noads-confirmed");
+    EXPECT_EQ(shown(), TextFormat::Format("{0:N0}", more)) << "the counter moved behind the confirmation";
+    auto ok = TMatchPlayDriver::ButtonPoint(UINameConst::UINotice, "Root/Button/Root");
+    ASSERT_TRUE(ok.has_value());
+    engine::testing::Tap(*ok);
+  }, offer->transform()->Find("Root/MiddleGruop/Item2/Coin"), more + 500);
 }
 
 // The packaged pass and streak run from 2025 on; a clock inside them opens both.

@@ -53,9 +53,12 @@ TEST_F(SdlTMatchLobbyDrawTest, TheLobbySceneAndItsPlayButtonAreDrawn) {
   ASSERT_NE(root, nullptr);
   RunSeconds(0.6f);
   screen.Draw(engine::DrawList::Main());
-  // An empty corner of the lobby shows the scene's sky.
-  EXPECT_TRUE(engine::testing::SdlOffscreen::Near(screen.At(kW / 2, kH / 2), engine::Color32(143, 204, 237, 255), 24))
-      << "the lobby scene is not drawn behind the window";
+  // Behind the window's buttons the lobby shows a landscape, not a flat colour: a sky that deepens upwards
+  // over green hills.
+  const auto sky = screen.At(kW / 2, kH / 10), lowSky = screen.At(kW / 2, kH / 2), hill = screen.At(kW / 20, kH * 19 / 20);
+  EXPECT_GT(sky.b, sky.r + 40) << "a blue sky above";
+  EXPECT_GT(lowSky.r + lowSky.g + lowSky.b, sky.r + sky.g + sky.b + 30) << "the sky is lighter lower down";
+  EXPECT_GT(hill.g, hill.b + 20) << "green hills below";
   auto [x, y] = halvory::testing::RectCentrePixel(root->FindObj("Root/LevelButton/PlayButton")->transform(), kH);
   auto play = screen.At(x, y);
   EXPECT_GT(play.g, play.r + 30) << "the play button is drawn green where it is";

@@ -1,6 +1,7 @@
 // The triple-match labels a player reads over pictures and panels, drawn off-screen at the window's size: each
 // text's strokes stand out from what is drawn under them as far as a reader needs (3:1 for large type on the
-// screen, 4.5:1 for smaller), overlays drawn over them counted, and the shop's close cross stands out from its disc.
+// screen, 4.5:1 for smaller), overlays drawn over them counted, every label of the mode's windows and of its
+// live features' windows in English and German, and the shop's close cross stands out from its disc.
 #include <gtest/gtest.h>
 
 #include "app/UISubSystem.h"
@@ -16,23 +17,39 @@
 #include "engine/backends/sdl2/SdlOffscreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/utils/TextFormat.h"
 #include "monetisation/IapDataConfigManager.h"
 #include "services/LocaleConfigManager.h"
 #include "storage/StorageManager.h"
 #include "storage/StorageSubSystem.h"
 #include "storage/records/StorageTMatch.h"
 #include "tests/app/BoardPixels.h"
+#include "tests/app/TextContrast.h"
 #include "tests/ui/WindowTesting.h"
+#include "tests/ui/match3/LevelWindowsTesting.h"
 #include "triplematch/TMatchModel.h"
 #include "ui/triplematch/UILevelPreparationController.h"
 #include "ui/triplematch/UITMatchRootController.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeGetRewardController.h"
+#include "tests/monetisation/PassTesting.h"
+#include "config/tables/MainDataConfigManager.h"
+#include "progress/activity/TMWinStreak.h"
+#include "tests/progress/activity/WinStreakTesting.h"
+#include "triplematch/WeeklyChallengeSystem.h"
+#include "ui/passes/UIBattlePassMainController.h"
+#include "ui/triplematch/UITMatchWeeklyChallengeController.h"
+#include "ui/winstreak/UIWinStreakMainController.h"
+#include "ui/triplematch/UITMatchChestController.h"
+#include "ui/triplematch/UITMatchLevelPauseController.h"
+#include "framework/core/UINameConst.h"
+#include "services/LocalizationManager.h"
+#include "ui/UIManager.h"
+#include <functional>
 
 namespace {
 
 constexpr int kW = 720, kH = 1280;
-
-using halvory::testing::Luminance;
 
 class SdlTMatchTextContrastTest : public ui_testing::WindowTest {
  protected:
@@ -48,33 +65,7 @@ class SdlTMatchTextContrastTest : public ui_testing::WindowTest {
     engine::testing::SdlOffscreen::Stop();
     WindowTest::TearDown();
   }
-  std::vector<engine::Color32> Band(const std::array<float, 4>& r) {
-    std::vector<engine::Color32> out;
-    const int x0 = std::max(0, static_cast<int>(r[0])), x1 = std::min(kW, static_cast<int>(r[2]));
-    const int y0 = std::max(0, kH - static_cast<int>(r[3])), y1 = std::min(kH, kH - static_cast<int>(r[1]));
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) out.push_back(screen.At(x, y));
-    return out;
-  }
-  // The strongest contrast between a pixel of the text's box drawn with its words and without them.
-  double StrokeContrast(engine::Text* text) {
-    const auto box = halvory::testing::ScreenRect(text->transform());
-    engine::DrawList::Main().Build();
-    screen.Draw(engine::DrawList::Main());
-    const auto with = Band(box);
-    const engine::Color colour = text->color();
-    text->SetColor(engine::Color(colour.r, colour.g, colour.b, 0.0f));
-    engine::DrawList::Main().Build();
-    screen.Draw(engine::DrawList::Main());
-    const auto without = Band(box);
-    text->SetColor(colour);
-    double best = 1.0;
-    for (size_t k = 0; k < with.size() && k < without.size(); ++k) {
-      const double a = Luminance(with[k]), b = Luminance(without[k]);
-      best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
-    }
-    return best;
-  }
+  double StrokeContrast(engine::Text* text) { return contrast.StrokeContrast(text); }
   void ExpectReadable(UIWindow* window, const std::string& path, const std::string& words = {}) {
     SCOPED_TRACE(window->WindowName() + " " + path);
     auto* node = window->FindObj(path);
@@ -84,15 +75,25 @@ class SdlTMatchTextContrastTest : public ui_testing::WindowTest {
     ASSERT_TRUE(text);
     if (!words.empty()) text->SetText(words);
     RunFrames(1);
-    const auto box = halvory::testing::ScreenRect(text->transform());
-    const float onScreen = text->fontSizeUsedForBestFit() * (box[2] - box[0]) / text->rectTransform()->rect().width;
-    const double needed = onScreen >= 24.0f ? 3.0 : 4.5;
-    EXPECT_GE(StrokeContrast(text.get()), needed) << "\"" << text->text() << "\" at " << onScreen << " px";
+    const float onScreen = contrast.OnScreen(text.get());
+    EXPECT_GE(StrokeContrast(text.get()), contrast.Needed(onScreen)) << "\"" << text->text() << "\" at " << onScreen << " px";
+  }
+  // Every label the window shows with words on the screen reads over what is drawn under it; the ones that do
+  // not are listed together.
+  void ExpectEveryLabelReadable(UIWindow* window) {
+    ASSERT_NE(window, nullptr);
+    RunFrames(1);
+    size_t read = 0;
+    const auto faint = contrast.FaintLabels(window, read);
+    EXPECT_GT(read, 0u) << window->WindowName() << ": no label measured";
+    EXPECT_TRUE(faint.empty()) << window->WindowName() << ": " << faint.size() << " of " << read
+                               << " labels hard to read:" << halvory::testing::TextContrast::Listed(faint);
   }
   static QuenlowSDK::Storage::StorageTMatch* Record() {
     return QuenlowSDK::Storage::StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageTMatch>();
   }
   engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::TextContrast contrast{screen, kW, kH};
 };
 
 TEST_F(SdlTMatchTextContrastTest, TheLobbyPreparationHelpAndShopLabelsStandOutFromWhatIsUnderThem) {
@@ -147,8 +148,138 @@ TEST_F(SdlTMatchTextContrastTest, TheLobbyPreparationHelpAndShopLabelsStandOutFr
   screen.Draw(engine::DrawList::Main());
   const int cx = static_cast<int>((close[0] + close[2]) / 2), cy = kH - static_cast<int>((close[1] + close[3]) / 2);
   const int rimY = kH - static_cast<int>(close[3] - (close[3] - close[1]) * 0.2f);
-  const double a = Luminance(screen.At(cx, cy)), b = Luminance(screen.At(cx, rimY));
+  const double a = halvory::testing::Luminance(screen.At(cx, cy)), b = halvory::testing::Luminance(screen.At(cx, rimY));
   EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0) << "the close cross melts into its disc";
+}
+
+// Every label of the mode's windows, in English and German.
+TEST_F(SdlTMatchTextContrastTest, EveryLabelOfTheModesWindowsStandsOutInEachLanguage) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  IapDataConfigManager::Instance()->InitConfigs();
+  TMatchLevelConfigManager::Instance()->InitConfig(std::nullopt, std::nullopt);
+  Record()->SetMainLevel(40);
+  Record()->GlodenHatter().SetWinningStreakCnt(2);
+  for (const char* locale : {"en", "de"}) {
+    SCOPED_TRACE(locale);
+    LocalizationManager::Instance()->SetCurrentLocale(locale);
+    ASSERT_EQ(LocalizationManager::Instance()->current_locale, locale);
+    const std::vector<std::function<UIWindow*()>> windows = {
+        [] { return UITMatchRootController::Open(); },
+        [] { return UILevelPreparationController::Open(); },
+        [] { return UITMatchGoldenHatterHelp::Open(); },
+        [] { return UITMatchStoreController::Open(); },
+        [] { return UITMatchLevelPauseController::Open(); },
+        [] { return UITMatchStarChestController::Open(); },
+        [] { return UITMatchLevelChestController::Open(); },
+        [] {
+          auto card = std::make_shared<UITMatchWeeklyChallengeGetRewardControllerData>();
+          card->curItem.data = {50001, 90};
+          return UITMatchWeeklyChallengeGetRewardController::Open(card);
+        },
+    };
+    for (const auto& open : windows) {
+      auto* w = open();
+      RunSeconds(0.8f);
+      ExpectEveryLabelReadable(w);
+      if (w && w->WindowName() != UINameConst::UITMatchRoot) w->CloseWindowWithinUIMgr(true);
+      RunSeconds(0.8f);
+    }
+    UIManager::Instance()->CloseWindow(UINameConst::UITMatchRoot, true);
+    RunSeconds(0.8f);
+  }
+}
+
+// The live features' windows: both passes' reward lists with claimable, claimed and golden rows, the week's
+// ladder and the streak's platforms, in English and German.
+TEST_F(SdlTMatchTextContrastTest, EveryLabelOfThePassesTheWeekAndTheStreakStandsOut) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  clock->SetUtcMs(winstreak_testing::kStart + 3600000);
+  pass_testing::TestRun run, hvRun;
+  hvRun.id = "hv-run-1";
+  IapDataConfigManager::Instance()->InitConfigsFromText(pass_testing::kCatalogue);
+  TMBattlePass::Model::UseActivity(&run);
+  HVBattlePass::Model::UseActivity(&hvRun);
+  ASSERT_TRUE(TMBattlePass::Model::Instance()->LoadConfig(pass_testing::kSmallTable));
+  Quenlow::MainDataConfigManager::Instance()->InitConfigs();
+  ASSERT_TRUE(HVBattlePass::Model::Instance()->LoadConfig(pass_testing::kHomeTable));
+  TMBattlePass::Model::Instance()->GetData()->SetCollectPoint(20);
+  TMBattlePass::Model::Instance()->GetData()->SetLastShowPoint(20);
+  HVBattlePass::Model::Instance()->GetData()->SetCollectPoint(20);
+  HVBattlePass::Model::Instance()->GetData()->SetLastShowPoint(20);
+  winstreak_testing::ListStreak("streak-contrast");
+  auto* streak = Activity::TMWinStreak::Model::Instance();
+  ASSERT_TRUE(streak->IsValid());
+  streak->StartChallenge();
+  auto* weekly = WeeklyChallengeSystem::Instance();
+  weekly->InitModel();
+  weekly->alreadySyncWithServer = true;
+  weekly->Model().StarNextWeek();
+  for (const char* locale : {"en", "de"}) {
+    SCOPED_TRACE(locale);
+    LocalizationManager::Instance()->SetCurrentLocale(locale);
+    ASSERT_EQ(LocalizationManager::Instance()->current_locale, locale);
+    const std::vector<std::function<UIWindow*()>> windows = {
+        [] { return UIBattlePassMainController::Open(); },
+        [] { return UIHVBattlePassMainController::Open(); },
+        [] { return UITMatchWeeklyChallengeController::Open(nullptr); },
+        [] {
+          UIWinStreakMainController::Open(0);
+          return UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIWinStreakMain);
+        },
+    };
+    for (const auto& open : windows) {
+      auto* w = open();
+      RunSeconds(3.0f);  // past the opening animations
+      ExpectEveryLabelReadable(w);
+      if (w) w->CloseWindowWithinUIMgr(true);
+      RunSeconds(0.8f);
+    }
+  }
+  TMBattlePass::Model::UseActivity(nullptr);
+  HVBattlePass::Model::UseActivity(nullptr);
+}
+
+// The home mode's and the match-3 level's windows, drawn on the same phone screen: every label shown reads over
+// what is under it, in English and German.
+class SdlHomeTextContrastTest : public ui_testing::LevelWindowTest {
+ protected:
+  void SetUp() override {
+    LevelWindowTest::SetUp();
+    M3()->SetPlayedLevelCount(9);
+    engine::testing::SdlOffscreen::Start(kW, kH);
+  }
+  void TearDown() override {
+    engine::testing::SdlOffscreen::Stop();
+    LevelWindowTest::TearDown();
+  }
+  engine::testing::SdlOffscreen screen{kW, kH};
+  halvory::testing::TextContrast contrast{screen, kW, kH};
+};
+
+TEST_F(SdlHomeTextContrastTest, EveryLabelOfTheHomeAndLevelWindowsStandsOutInEachLanguage) {
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  for (const char* locale : {"en", "de"}) {
+    SCOPED_TRACE(locale);
+    LocalizationManager::Instance()->SetCurrentLocale(locale);
+    ASSERT_EQ(LocalizationManager::Instance()->current_locale, locale);
+    for (const std::string& path : {UINameConst::GameBegin, UINameConst::UIWinChallengeHelp, UINameConst::UIQuitGame,
+                                    UINameConst::UIAddFiveStep, UINameConst::UIRetry, UINameConst::UIGameSuccess,
+                                    UINameConst::UIMissionChainHelp, std::string("Match/UIMatchGameMain"),
+                                    UINameConst::UISaveProgress, std::string("PrivacyPolicy"), std::string("Common/Coupon"),
+                                    UINameConst::UIMissionChain, UINameConst::UIMissionChainNextMission,
+                                    UINameConst::UIMissionChainSingleReward, UINameConst::UIMissionChainChestReward,
+                                    UINameConst::UIPowerADS, std::string("Home/Login"), std::string("Match/UIInGameOffer")}) {
+      UIWindow* window = M().OpenWindow(path);
+      ASSERT_NE(window, nullptr) << path;
+      RunSeconds(1.0f);  // the opening pop-in
+      size_t read = 0;
+      const auto faint = contrast.FaintLabels(window, read);
+      EXPECT_TRUE(faint.empty()) << path << ": " << faint.size() << " of " << read << " labels hard to read:"
+                                 << halvory::testing::TextContrast::Listed(faint);
+      M().CloseWindow(path, true);
+      RunSeconds(1.0f);
+    }
+  }
 }
 
 }  // namespace

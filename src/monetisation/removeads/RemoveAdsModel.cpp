@@ -147,7 +147,27 @@ void Model::OnPurchase(const ::PurchaseItem& cfg) {
     if (!ItemModel::Instance()->Add(ids, counts, reason, false))
       DebugUtil::LogError("RemoveAds: offer {0}: some items could not be granted", row->ShopId);
   }
-  if (Served().confirm) Served().confirm("UI_common_notice", "UI_NoAds_7");
+  if (!Served().confirm) return;
+  confirming_ = true;
+  Served().confirm("UI_common_notice", "UI_NoAds_7", [] {
+    if (auto* model = Framework::SingleInstance<Model>::Peek()) model->ConfirmationAnswered();
+  });
+}
+
+void Model::AfterConfirmation(std::function<void()> then) {
+  if (!then) return;
+  if (!confirming_) {
+    then();
+    return;
+  }
+  afterConfirmation_.push_back(std::move(then));
+}
+
+void Model::ConfirmationAnswered() {
+  confirming_ = false;
+  auto waiting = std::move(afterConfirmation_);
+  afterConfirmation_.clear();
+  for (auto& then : waiting) then();
 }
 
 void Model::Buy(int32_t type, std::function<void(bool)> done) {

@@ -28,8 +28,10 @@ class Model : public Framework::Singleton<Model> {
     std::function<void()> registerEntrances;
     // Opens the offer window for offer `type` (0 plain, 1 discounted); false when it did not open.
     std::function<bool(int32_t type)> openWindow;
-    // The confirmation after a purchase: localised title and text keys.
-    std::function<void(const std::string& titleKey, const std::string& textKey)> confirm;
+    // The confirmation after a purchase: localised title and text keys; `answered` runs once the player has
+    // answered it (at once when it cannot show).
+    std::function<void(const std::string& titleKey, const std::string& textKey, std::function<void()> answered)>
+        confirm;
   };
   static Views& Served();
   // Makes this model the granter of the remove-ads product; the start-up calls it.
@@ -53,6 +55,9 @@ class Model : public Framework::Singleton<Model> {
   std::optional<ShopInfo> GetRemoveAdsCfgByShopId(int32_t shopId) { return FindBase(shopId); }
   // The grant of a bought remove-ads product: the flag, the offer's items and the confirmation.
   void OnPurchase(const ::PurchaseItem& cfg);
+  // Runs `then` once the purchase confirmation has been answered, at once when none is waiting: a view flies
+  // the granted items to their counters where the player can see them land, not behind the confirmation.
+  void AfterConfirmation(std::function<void()> then);
   // Sells offer `type` of the list through the store; `done(success)` once the store has answered. The grant
   // comes from the purchase flow (OnPurchase) before `done`.
   void Buy(int32_t type, std::function<void(bool success)> done);
@@ -66,6 +71,9 @@ class Model : public Framework::Singleton<Model> {
 
  private:
   static QuenlowSDK::Storage::StorageRemoveAds* Record();
+  void ConfirmationAnswered();
+  bool confirming_ = false;
+  std::vector<std::function<void()>> afterConfirmation_;
 };
 
 }  // namespace RemoveAds

@@ -204,9 +204,17 @@ void UIPassRewardCell<Pass>::ShowSlot(int32_t slot) {
   const auto status = rewardStatusList[static_cast<size_t>(slot)];
   auto* node = slot == 0 ? At(gameObject(), "Root/Free") : At(gameObject(), "Root/Gold");
   WaitToPlayAni(slot == 0 ? freeAnimator.get() : payAnimator.get(), kStateNames[static_cast<int32_t>(status)]);
-  // The slot's marks carry the state where the animation shows no picture.
-  NodeViews::Show(node, "Available", status == GoldenPassRewardStatus::Available);
-  NodeViews::Show(node, "Received", status == GoldenPassRewardStatus::Received);
+  ShowMarks(node, status);
+}
+
+template <class Pass>
+void UIPassRewardCell<Pass>::ShowMarks(engine::GameObject* slot, GoldenPassRewardStatus status) {
+  // The slot's marks carry the state where the animation shows no picture: a claimable slot is framed and says
+  // so, a claimed one is ticked.
+  const bool available = status == GoldenPassRewardStatus::Available;
+  NodeViews::Show(slot, "Available", available);
+  NodeViews::Show(slot, "AvailableClaim", available);
+  NodeViews::Show(slot, "Received", status == GoldenPassRewardStatus::Received);
 }
 
 template <class Pass>
@@ -340,8 +348,7 @@ void UIPassRewardCell<Pass>::ClaimSingle(int32_t claimedType) {
   // The model grants it with its record in one commit; this only shows it.
   model->ClaimReward(row, claimedType, {{id, cnt}});
   WaitToPlayAni((free ? freeAnimator : payAnimator).get(), "receiving");
-  NodeViews::Show(At(gameObject(), free ? "Root/Free" : "Root/Gold"), "Available", false);
-  NodeViews::Show(At(gameObject(), free ? "Root/Free" : "Root/Gold"), "Received", true);
+  ShowMarks(At(gameObject(), free ? "Root/Free" : "Root/Gold"), GoldenPassRewardStatus::Received);
   auto raise = [] { Framework::EventDispatcher::Instance()->DispatchEvent(Pass::kClaimed); };
   engine::GameObject* icon = FlyFrom(claimedType);
   engine::Transform* parent = FlyParent(claimedType);
@@ -369,8 +376,8 @@ void UIPassRewardCell<Pass>::ShowOpenBox(const std::vector<int32_t>& ids, const 
           std::to_string(claimedType), [self, claimedType] {
             if (self) {
               self->WaitToPlayAni((claimedType == 0 ? self->freeAnimator : self->payAnimator).get(), "receiving");
-              NodeViews::Show(At(self->gameObject(), claimedType == 0 ? "Root/Free" : "Root/Gold"), "Available", false);
-              NodeViews::Show(At(self->gameObject(), claimedType == 0 ? "Root/Free" : "Root/Gold"), "Received", true);
+              self->ShowMarks(At(self->gameObject(), claimedType == 0 ? "Root/Free" : "Root/Gold"),
+                              GoldenPassRewardStatus::Received);
             }
             Framework::EventDispatcher::Instance()->DispatchEvent(Pass::kClaimed);
           });

@@ -90,6 +90,7 @@ class UIPassRewardCell : public TableViewCell {
   void RefreshCyclicBoxShow();
   void ShowState(bool animateSlider);
   void ShowSlot(int32_t slot);
+  void ShowMarks(engine::GameObject* slot, GoldenPassRewardStatus status);
   void ShowBubble(engine::GameObject* target, const std::string& term);
   void ShowRewardsBubble(int32_t claimedType);
   void ClaimSingle(int32_t claimedType);

@@ -72,12 +72,19 @@ void UITMNoADSController::OnBought() {
   auto close = [self] {
     if (self && self->IsWindowOpened()) self->CloseWindowWithinUIMgr(true);
   };
-  auto* from = NodeViews::Node(gameObject(), "Root/MiddleGruop/Item2/Coin");
-  if (row && !row->ItemId.empty() && !row->ItemCnt.empty() && from)
-    ItemFlyModel::Instance()->PlayItemAdd(row->ItemId.front(), row->ItemCnt.front(), from->transform(), close);
-  else
-    close();
   if (ControlCenterModel::Instance()->IsInit()) ControlCenterModel::Instance()->UpdateEntrances();
+  if (!row || row->ItemId.empty() || row->ItemCnt.empty()) {
+    close();
+    return;
+  }
+  // The coins fly once the confirmation is answered, so that the player sees them land.
+  RemoveAds::Model::Instance()->AfterConfirmation([self, close, id = row->ItemId.front(), count = row->ItemCnt.front()] {
+    auto* from = self ? NodeViews::Node(self->gameObject(), "Root/MiddleGruop/Item2/Coin") : nullptr;
+    if (from)
+      ItemFlyModel::Instance()->PlayItemAdd(id, count, from->transform(), close);
+    else
+      close();
+  });
 }
 
 void UITMNoADSController::Close() {

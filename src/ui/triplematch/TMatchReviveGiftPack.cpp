@@ -16,6 +16,7 @@
 #include "sdk/util/DebugUtil.h"
 #include "storage/StorageManager.h"
 #include "triplematch/level/TMatchEvents.h"
+#include "framework/utils/TextFormat.h"
 #include "ui/widgets/helpers/NodeViews.h"
 
 namespace {
@@ -60,8 +61,10 @@ bool TMatchReviveGiftPack::Init(int32_t showReason) {
 
 void TMatchReviveGiftPack::InitViewData() {
   const auto& pack = *m_reviveGiftpack;
-  if (_discountTag) _discountTag->SetActive(pack.Discount != 100);
-  if (pack.Discount != 100) Write(m_tagText, std::to_string(pack.Discount) + "%");
+  // The row's discount is the share of the price paid (100: none); the tag names the saving, as the shop's do.
+  const bool discounted = pack.Discount > 0 && pack.Discount < 100;
+  if (_discountTag) _discountTag->SetActive(discounted);
+  if (discounted) Write(m_tagText, TextFormat::Format("-{0}%", 100 - pack.Discount));
   Write(m_coinText, std::to_string(pack.ItemNums.front()));
   if (m_item1) m_item1->SetActive(false);
   UpdateDes();

@@ -54,6 +54,13 @@ void UITMatchGetRewardView::OnOpenWindow(const std::shared_ptr<UIWindowData>& da
     view->Refresh(p);
     itemViews.push_back(view);
   }
+  // Granted already, the items that will fly are not shown on their counters before they do.
+  ReleaseHeld();
+  if (paramData->fly)
+    for (auto& view : itemViews) {
+      ItemFlyModel::Instance()->Hold(view->ItemData.id, view->ItemData.cnt);
+      held_.push_back(view->ItemData);
+    }
   if (claimButton) AddClickListener(claimButton.get(), [this] { ClaimOnClick(); });
   if (continueButton) AddClickListener(continueButton.get(), [this] { ContinueOnClick(); });
 }
@@ -81,6 +88,7 @@ void UITMatchGetRewardView::ContinueOnClick() {
   if (continued_ || !paramData) return;
   continued_ = true;
   // Its opener granted and saved what it shows; the items fly only when it asked for it.
+  ReleaseHeld();
   if (paramData->fly)
     for (auto& view : itemViews)
       if (view) ItemFlyModel::Instance()->PlayItemAdd(view->ItemData.id, view->ItemData.cnt, view->transform());
@@ -92,8 +100,14 @@ bool UITMatchGetRewardView::OnBack() {
   return true;
 }
 
+void UITMatchGetRewardView::ReleaseHeld() {
+  for (const auto& item : held_) ItemFlyModel::Instance()->Release(item.id, item.cnt);
+  held_.clear();
+}
+
 void UITMatchGetRewardView::OnCloseWindow(bool destroy) {
   UIWindowController::OnCloseWindow(destroy);
+  ReleaseHeld();
   if (!paramData) return;
   if (!paramData->fly)
     for (const auto& item : paramData->itemDatas)

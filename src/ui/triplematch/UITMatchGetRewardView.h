@@ -49,7 +49,10 @@ class UITMatchGetRewardView : public UIWindowController {
 
  private:
   engine::Routine RevealContinue(float seconds);
+  void ReleaseHeld();
   bool continued_ = false;
+  // The granted items the counters hold back until they fly.
+  std::vector<TMatchItemData> held_;
 };
 
 // A reward list without a box: every item of the list in two rows of four.

@@ -68,7 +68,9 @@ void UITMatchItemView::RefreshData() {
     // A duration row without its seconds reads as none rather than past its list.
     int64_t seconds = ItemCfg.Param.size() > 1 ? ItemCfg.Param[1] : 0;
     std::string t = CommonUtils::FormatPropItemTime(seconds * 1000, false);
-    if (text) text->SetText(ItemCfg.InfinityIcon == 2 ? std::string("x1") : t);
+    // "x1" only beside a tag that shows the time; a cell without one shows the time itself.
+    const bool tagged = ItemCfg.InfinityIcon == 2 && tagImage && infiniteText;
+    if (text) text->SetText(tagged ? std::string("x1") : t);
     if (infiniteText) infiniteText->SetText(t);
     return;
   }

@@ -201,7 +201,9 @@ void UITMatchShopRemoveAdsItem::OnIAPSuccessEvent(const ::PurchaseItem& product)
   if (removeAdsCfg.size() < 2) return;
   const auto& bonus = removeAdsCfg[1];
   if (product.id == bonus.ShopId && !bonus.ItemId.empty())
-    FlyBought(bonus.ItemId[0], bonus.ItemCnt, 0, NodeViews::Node(node_.get(), "Root2/ADSGroup/Item2"));
+    RemoveAds::Model::Instance()->AfterConfirmation([node = node_, id = bonus.ItemId[0], counts = bonus.ItemCnt] {
+      FlyBought(id, counts, 0, node ? NodeViews::Node(node.get(), "Root2/ADSGroup/Item2") : nullptr);
+    });
   if (product.id == removeAdsCfg[0].ShopId || product.id == bonus.ShopId) {
     if (node_) node_->SetActive(false);
     ControlCenterModel::Instance()->UpdateEntrances();

@@ -100,10 +100,11 @@ void ItemBar::Refresh() {
   gameObject()->SetActive(true);
   rectBg->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, kBarWidth);
   int32_t id = data->Id;
-  uint64_t countdown = Items().GetCountdown(id);
+  uint64_t countdown = ShownCountdown();
   SetAddBtnShow((data->IsShowAddBtn || data->OnAddBtnClick) && !Items().IsNumMax(id) && countdown == 0);
+  // Items on their way here (or granted and still to fly) are counted as they land.
   int32_t count = data->DefaultValue != -1 ? data->DefaultValue : Items().GetNum(id);
-  count -= tDelayAddNum;
+  count -= data->DefaultValue != -1 ? tDelayAddNum : std::max(tDelayAddNum, ItemFlyModel::Instance()->Held(id));
   tDelayAddNum = 0;
   data->DefaultValue = -1;
   tNum = count;
@@ -147,7 +148,7 @@ void ItemBar::Clear() {
 
 void ItemBar::ShowCount(int32_t count) {
   if (!txtNum || !data) return;
-  uint64_t countdown = Items().GetCountdown(data->Id);
+  uint64_t countdown = ShownCountdown();
   if (countdown > 0) {
     ShowTimeLeft(countdown);
     return;
@@ -171,6 +172,12 @@ void ItemBar::PlaceText(bool timeLeft) {
   const float left = countBox_.first.x - countBox_.second.x / 2, right = kBarWidth / 2 - kTimeLeftMargin;
   rect->SetAnchoredPosition(engine::Vector2((left + right) / 2, countBox_.first.y));
   rect->SetSizeDelta(engine::Vector2(right - left, countBox_.second.y));
+}
+
+uint64_t ItemBar::ShownCountdown() {
+  // Unlimited time still to land here is not shown running yet.
+  const uint64_t countdown = Items().GetCountdown(data->Id), held = ItemFlyModel::Instance()->HeldTimeMs(data->Id);
+  return countdown > held ? countdown - held : 0;
 }
 
 void ItemBar::ShowTimeLeft(uint64_t countdown) {
@@ -208,7 +215,7 @@ void ItemBar::Update() {
 }
 
 bool ItemBar::UpdateInfinity(float dt) {
-  uint64_t countdown = Items().GetCountdown(data->Id);
+  uint64_t countdown = ShownCountdown();
   if (countdown == 0 && !isInfinity) return false;
   infinityTime -= dt;
   if (infinityTime > 0) return true;

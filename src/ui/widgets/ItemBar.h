@@ -77,6 +77,8 @@ class ItemBar : public engine::Behaviour {
   bool UpdateInfinity(float dt);
   void ShowCount(int32_t count);
   void ShowTimeLeft(uint64_t countdown);
+  // The unlimited time left as the bar shows it: without what is still on its way.
+  uint64_t ShownCountdown();
   void PlaceText(bool timeLeft);
   static constexpr int32_t kMinTextSize = 20;
   static constexpr float kTimeLeftMargin = 12;

@@ -212,7 +212,16 @@ TEST_F(BattlePassWindowsTest, ADoubleTapClaimsASingleRewardOnce) {
   auto* cell = Cell(w, 2);  // level 1: 30 coins free
   ASSERT_NE(cell, nullptr);
   ASSERT_EQ(cell->rewardStatusList[0], GoldenPassRewardStatus::Available);
-  cell->OnClaimedButtonClicked(0);
+  // A claimable slot says so; a locked one does not.
+  auto shown = [](UIRewardCell* c, const char* path) {
+    auto* t = c->transform()->Find(path);
+    return t && t->gameObject()->activeInHierarchy();
+  };
+  ASSERT_TRUE(shown(cell, "Root/Free/AvailableClaim/ClaimMark"));
+  EXPECT_EQ(TextAt(cell->transform()->Find("Root/Free/AvailableClaim/ClaimMark/Text")->gameObject()->GetComponent<engine::Text>().get()),
+            "Claim");
+  EXPECT_FALSE(shown(Cell(w, 3), "Root/Free/AvailableClaim")) << "a locked slot has no claim mark";
+  TapAt(cell->transform(), "Root/Free/AvailableClaim/ClaimMark");  // the mark is the slot's own button
   cell->OnClaimedButtonClicked(0);
   // The reward floats up from its slot's icon, at that icon's size.
   auto* slotIcon = dynamic_cast<engine::RectTransform*>(cell->freeIcon->transform());
@@ -224,6 +233,8 @@ TEST_F(BattlePassWindowsTest, ADoubleTapClaimsASingleRewardOnce) {
   EXPECT_EQ(ItemModel::Instance()->GetNum(kCoin), before + 30);
   EXPECT_EQ(Record()->FreeRecord().Count(), 1);
   EXPECT_EQ(cell->rewardStatusList[0], GoldenPassRewardStatus::Received);
+  EXPECT_FALSE(shown(cell, "Root/Free/AvailableClaim"));
+  EXPECT_TRUE(shown(cell, "Root/Free/Received"));
   // Locked: a bubble instead, and only one bubble at a time.
   auto* locked = Cell(w, 3);
   ASSERT_NE(locked, nullptr);

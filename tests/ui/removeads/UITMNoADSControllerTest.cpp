@@ -158,7 +158,8 @@ TEST_F(UITMNoADSControllerTest, ABoughtOfferGrantsItsItemsOnceClosesAndTakesTheE
   RunSeconds(0.5f);
   EXPECT_EQ(NoticeText(), "<no notice>");
 
-  // The coins fly from the offer's coin to their counter, granted before they leave; the window closes as they land.
+  // The coins are granted at once, but fly from the offer's coin to their counter only once the player has
+  // answered the confirmation that covers them; the window closes as they land.
   auto top = RecordingItemTop::OverTheFlyModel();
   top->hold = true;
   auto counter = engine::GameObject::Create("Coins");
@@ -167,6 +168,14 @@ TEST_F(UITMNoADSControllerTest, ABoughtOfferGrantsItsItemsOnceClosesAndTakesTheE
   store->answer = ScriptedStore::Answer::Success;
   TapAt(w, "Root/BuyButton");
   RunSeconds(1.0f);
+  EXPECT_EQ(NoticeText(), "Ads are removed for good. Thank you!");
+  EXPECT_EQ(Cash(), cash + 500) << "granted with the purchase";
+  EXPECT_TRUE(top->flights.empty()) << "no coin flies behind the confirmation";
+  auto* notice = M().GetOpenedWindow<NoticeController>();
+  ASSERT_NE(notice, nullptr);
+  TapAt(notice, "Root/Button/Root");
+  RunSeconds(0.5f);
+  EXPECT_EQ(NoticeText(), "<no notice>");
   ASSERT_EQ(top->flights.size(), 1u);
   EXPECT_EQ(top->flights[0].count, 500);
   EXPECT_EQ(top->flights[0].from, w->transform()->Find("Root/MiddleGruop/Item2/Coin"));
@@ -182,7 +191,6 @@ TEST_F(UITMNoADSControllerTest, ABoughtOfferGrantsItsItemsOnceClosesAndTakesTheE
   EXPECT_EQ(Cash(), cash + 500) << "the offer's coins, once";
   EXPECT_EQ(Sent(GameEventType::GameEventNoadBuy), (std::vector<std::vector<std::string>>{{"3", "3402"}, {"3", "3402"}}));
   EXPECT_FALSE(Open(UINameConst::UITmRemoveAds)) << "closed once the coins have flown";
-  EXPECT_EQ(NoticeText(), "Ads are removed for good. Thank you!");
   RunFrames(2);
   EXPECT_EQ(EntranceIn<RemoveAds::UIEntranceTmRemoveAds>(lobby), nullptr) << "both entrances are gone";
 }

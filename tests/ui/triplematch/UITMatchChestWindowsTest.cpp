@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "economy/ItemFlyModel.h"
 #include "economy/ItemModel.h"
+#include "framework/core/UINameConst.h"
+#include "framework/utils/CommonUtilsTime.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -44,7 +47,8 @@ class UITMatchChestWindowsTest : public ui_testing::WindowTest {
                                R"([{"Star":10,"RandomRewardID1":[50001],"RandomRewardCnt1":[10],"RandomRewardPro1":[100]},
                                    {"Star":20}])");
     tmatch_testing::WriteTable(overlay, "tmchest_levelchest",
-                               R"([{"Level":5,"RandomRewardID1":[50001],"RandomRewardCnt1":[7],"RandomRewardPro1":[100]}])");
+                               R"([{"Level":5,"RandomRewardID1":[50001],"RandomRewardCnt1":[7],"RandomRewardPro1":[100],
+                                    "RandomRewardID2":[50020],"RandomRewardCnt2":[1],"RandomRewardPro2":[100]}])");
     engine::Resources::SetOverlay(overlay);
     engine::Resources::Refresh();
     QuenlowSDK::Storage::StorageManager::Instance()->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
@@ -163,6 +167,39 @@ TEST_F(UITMatchChestWindowsTest, AWonLevelAnimatesTheEntrancesAndTheLobbyWaitsFo
   EXPECT_NEAR(fill->anchoredPosition().x, -0.1f * fill->rect().width, 0.01f);
   EXPECT_FALSE(root->CloseLock());
   halvory::testing::ExpectTextsInsideTheirImages(root->gameObject());
+}
+
+// The level chest's 30 minutes of unlimited tickets: the reward reads the time, and the top bar's ticket counter
+// does not run that time (nor show the coins) before the chest is opened and its items have landed there.
+TEST_F(UITMatchChestWindowsTest, AClaimedLevelChestReadsItsTicketsTimeAndReachesTheBarOnlyAsItLands) {
+  Record()->LevelChest().SetTotalLevel(5);
+  auto* root = OpenRoot();
+  ASSERT_TRUE(root->levelChestUI);
+  auto* top = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UITMItemTop);
+  ASSERT_NE(top, nullptr) << "the lobby's top bar";
+  auto counter = [top](const char* bar) {
+    for (const auto& text : top->transform()->Find(bar)->gameObject()->GetComponentsInChildren<engine::Text>())
+      if (text->gameObject()->name == "textCount") return text->text();
+    return std::string("<none>");
+  };
+  const std::string tickets = counter("Root/Top/LayoutLeft/Left1"), coins = counter("Root/Top/LayoutLeft/Left2");
+  TapAt(root->levelChestUI->transform(), "ClaimButton");
+  RunSeconds(0.5f);
+  ASSERT_TRUE(IsOpen(UITMatchGetGradeRewardView::Path));
+  EXPECT_GT(ItemModel::Instance()->GetCountdown(50002), 0u) << "granted with the claim";
+  auto* view = UIManager::Instance()->GetOpenedWindowByPath(UITMatchGetGradeRewardView::Path);
+  EXPECT_EQ(TextAt(view->transform(), "Root/RewardGroup/Root/UICommonItem4/NumberText"),
+            CommonUtils::FormatPropItemTime(1800 * 1000, false));
+  RunSeconds(2.0f);
+  EXPECT_EQ(counter("Root/Top/LayoutLeft/Left1"), tickets) << "the chest is not open yet";
+  EXPECT_EQ(counter("Root/Top/LayoutLeft/Left2"), coins);
+  TapAt(view, "Root/ClaimButton");
+  RunSeconds(2.0f);
+  TapAt(view, "Root/ContinueButton");
+  RunSeconds(4.0f);
+  EXPECT_NE(counter("Root/Top/LayoutLeft/Left1"), tickets) << "the time runs once the tickets have landed";
+  EXPECT_EQ(counter("Root/Top/LayoutLeft/Left2"), std::to_string(ItemModel::Instance()->GetNum(kCoin)));
+  EXPECT_EQ(ItemFlyModel::Instance()->HeldTimeMs(50002), 0u);
 }
 
 TEST_F(UITMatchChestWindowsTest, TheEntrancesHideBelowTheirUnlockLevels) {

@@ -58,6 +58,16 @@ TEST_F(UITMatchItemViewTest, ACountedItemShowsItsCountAndATimedTicketItsTagsAndD
   EXPECT_TRUE(Shown("Countless"));
   EXPECT_EQ(Text("NumberText"), "x1");
   EXPECT_EQ(Text("TagImage/NumberText"), CommonUtils::FormatPropItemTime(1800 * 1000, false));
+
+  // The reward windows' cells have no tag: the number itself reads the time.
+  auto bare = engine::GameObject::Create("BareCell");
+  Child(bare.get(), "Icon")->AddComponent<engine::Image>();
+  auto number = Child(bare.get(), "NumberText")->AddComponent<engine::Text>();
+  TMatchItemViewParam param;
+  param.data = {50021, 1};  // an hour of unlimited tickets
+  bare->AddComponent<UITMatchItemView>()->Refresh(param);
+  EXPECT_EQ(number->text(), CommonUtils::FormatPropItemTime(3600 * 1000, false));
+  EXPECT_NE(number->text(), "x1");
 }
 
 TEST_F(UITMatchItemViewTest, ATimedRowWithoutItsSecondsReadsAsNone) {

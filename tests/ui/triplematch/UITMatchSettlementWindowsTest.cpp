@@ -217,6 +217,8 @@ TEST_F(UITMatchSettlementWindowsTest, ABoughtPackMakesTheNextContinueFree) {
   auto* packView = w->FindObj("Root/ReviveGift")->GetComponentInChildren<TMatchReviveGiftPack>(true).get();
   ASSERT_NE(packView, nullptr);
   EXPECT_EQ(packView->m_coinText->GetComponent<engine::Text>()->text(), "300");
+  // The row pays 60 per cent of the price: the tag names the saving, as the shop's tags do.
+  EXPECT_EQ(packView->m_tagText->GetComponent<engine::Text>()->text(), "-40%");
   // Out of space, the pack offers a free broom: its picture is the broom's, not the clock's.
   auto adorn = packView->m_reviveTypeImage->GetComponent<engine::Image>()->sprite();
   ASSERT_TRUE(adorn);
@@ -345,6 +347,22 @@ TEST_F(UITMatchSettlementWindowsTest, TheFailWindowRetriesForATicketOrOpensOutOf
   EXPECT_EQ(items->GetNum(kTicket), 1);
   EXPECT_EQ(tryAgain, 1);
   EXPECT_FALSE(IsOpen(UISettlementFailController::Path));
+
+  // Unlimited tickets got since the level began: the retry takes none, and the next loss shows no ticket taken.
+  items->Add(50020, 1);
+  ASSERT_GT(items->GetCountdown(kTicket), 0u);
+  w = UISettlementFailController::Open(2);
+  RunSeconds(0.5f);
+  ASSERT_NE(w, nullptr);
+  TapAt(w, "Root/PlayButton/Button");
+  RunSeconds(0.5f);
+  EXPECT_EQ(tryAgain, 2);
+  EXPECT_EQ(items->GetNum(kTicket), 1) << "none taken";
+  w = UISettlementFailController::Open(2);
+  RunSeconds(0.5f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(Shown(w, "Root/InsideGroup/Icon")) << "the unlimited ticket";
+  EXPECT_FALSE(Shown(w, "Root/InsideGroup/Icon1")) << "no ticket was taken";
 }
 
 TEST_F(UITMatchSettlementWindowsTest, TheOutOfLivesWindowPricesTheMissingLivesAndRefillsThem) {

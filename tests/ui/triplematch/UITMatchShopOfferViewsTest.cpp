@@ -27,6 +27,7 @@
 #include "monetisation/removeads/RemoveAdsModel.h"
 #include "tests/ui/triplematch/RecordingItemTop.h"
 #include "ui/triplematch/UITMatchStoreBase.h"
+#include "ui/windows/NoticeController.h"
 
 namespace {
 
@@ -89,6 +90,12 @@ TEST_F(UITMatchShopOfferViewsTest, TheBoughtRemoveAdsBonusFliesItsCoinsFromTheOf
   const int32_t coins = ItemModel::Instance()->GetNum(50001);
   shop->removeAdsItem->BuyOnClick(1);
   RunFrames(10);
+  // The confirmation comes first; the coins fly once it is answered.
+  EXPECT_TRUE(top->flights.empty()) << "no coin flies behind the confirmation";
+  auto* notice = M().GetOpenedWindow<NoticeController>();
+  ASSERT_NE(notice, nullptr);
+  notice->OnBigOKClicked();
+  RunFrames(2);
   ASSERT_EQ(top->flights.size(), 1u);
   const auto& f = top->flights[0];
   EXPECT_EQ(f.id, 50001);

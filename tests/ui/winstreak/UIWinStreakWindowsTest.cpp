@@ -187,6 +187,9 @@ TEST_F(UIWinStreakWindowsTest, AWonResultJumpsTheHeadsOnAndAppliesItOnceTheyLand
   EXPECT_EQ(W()->RobotCount(), 53);  // 12 per cent of 60
   EXPECT_EQ(TextAt(main, "Root/TopGroup/Levels/NumberText"), "3/7");
   EXPECT_EQ(TextAt(main, "Root/TopGroup/Players/NumberText"), "54/100");
+  // The counts' sparkles flashed as they rose and are gone again.
+  EXPECT_FALSE(ShownAt(main, "Root/TopGroup/Levels/VFX_Hint_Stars_001"));
+  EXPECT_FALSE(ShownAt(main, "Root/TopGroup/Players/VFX_Hint_Stars_001"));
   EXPECT_TRUE(ShownAt(main, "Root/Text"));
   ASSERT_TRUE(ShownAt(main, "Root/ButtonClose"));
   TapAt(main, "Root/ButtonClose");
