@@ -264,6 +264,9 @@ int GameProcess::Quit(double seconds) {
   while (std::chrono::steady_clock::now() < deadline) {
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
+      // What it wrote last may still be in the pipe: the lines are whole once the reader meets its end.
+      std::unique_lock lock(mutex_);
+      changed_.wait_until(lock, deadline, [this] { return ended_; });
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
