@@ -844,5 +844,5 @@ TEST_F(BootSequenceTest, AChoiceOfProgressOpenedAtTheLoginReadsInWords) {
   EXPECT_EQ(text("Root/BgPopupCommonBig/Title"), "Choose your progress");
   EXPECT_EQ(text("Root/Middle/LeftGroup/TextUsaLeve"), "Level 12");
   for (auto& label : window->gameObject()->GetComponentsInChildren<engine::Text>(true))
-    EXPECT_EQ(label->text().rfind("UI_", 0), std::string::npos) << label->gameObject()->name << ": " << label->text();
+    EXPECT_FALSE(halvory::testing::LooksLikeRawKey(label->text())) << label->gameObject()->name << ": " << label->text();
 }
