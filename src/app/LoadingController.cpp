@@ -194,6 +194,12 @@ void LoadingController::SetThroughParm(const FsmObjs& objs) {
     if (auto* type = std::any_cast<SceneType>(&parms[0])) mNextSceneType = *type;
 }
 
+void LoadingController::ReadLocaleTables() {
+  localeTablesAt_ = engine::Resources::generation();
+  ReadTable(LocaleConfigManager::TablePath(LocalizationManager::Instance()->current_locale),
+            [] { LocaleConfigManager::Instance()->InitConfigs(); });
+}
+
 void LoadingController::SetMilestone(const char* name, float value) {
   toProgress = value;
   milestones_.emplace_back(name);
@@ -211,6 +217,9 @@ void LoadingController::Start() {
   if (offline) VersionManager::StartOfflineMode();
   DebugUtil::Log("{0}: is offline mode = {1}", "LoadingController", VersionManager::OfflineMode);
   LocaleConfigManager::Instance()->LoadBakLocale();
+  // The full tables before anything of the pass can open a window (the consent, a choice of progress at
+  // login, a notice), so every window reads in words, not keys.
+  ReadLocaleTables();
   GameTextUtils::PickupLocale();
   ShowRandomTip();
   clickedBackButton_ = false;
@@ -469,9 +478,12 @@ engine::Routine LoadingController::LoadConfig() {
   TMatchModel::Instance()->Init();
   AddProgress(1);
   co_await engine::NextFrame{};
-  // The locale tables.
-  ReadTable(LocaleConfigManager::TablePath(LocalizationManager::Instance()->current_locale),
-            [] { LocaleConfigManager::Instance()->InitConfigs(); });
+  // The locale tables again when the resource update brought new assets; the name, as the login may have
+  // brought another save.
+  if (engine::Resources::generation() != localeTablesAt_)
+    ReadLocaleTables();
+  else
+    LocaleConfigManager::Instance()->ReadPlayerName();
   AddProgress(1);
   co_await engine::NextFrame{};
   ReadTable(MatchGame::MatchConfigManager::kAssetPath, [] { MatchGame::MatchConfigManager::Instance()->InitConfigs(); });

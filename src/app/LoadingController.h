@@ -86,6 +86,8 @@ class LoadingController : public engine::Behaviour {
   // One of the current locale's tips (GameTextUtils) on the line under the bar.
   void ShowRandomTip();
   void SetMilestone(const char* name, float value);
+  // The full locale tables and the player's name in them, noting the assets they were read from.
+  void ReadLocaleTables();
   void AddProgress(float step) { toProgress += step; }
   void UpdateProgress();
   // From the start of the sequence to the login's answer: a stall of the target progress while online.
@@ -128,5 +130,6 @@ class LoadingController : public engine::Behaviour {
   bool saidWaiting_ = false;
   bool offeredOffline_ = false;
   std::vector<std::string> milestones_;
+  uint64_t localeTablesAt_ = 0;
   std::vector<std::pair<std::string, Framework::EventListener>> listeners_;
 };

@@ -96,12 +96,16 @@ bool EnergyModel::BuyEnergyWithDiamond(ItemChangeReason costReason) {
   return true;
 }
 
+// A refill clock later than now (the clock was set back) reads as now: the time set back counts as none
+// passed, and the next step is never more than one period away.
+int64_t EnergyModel::LastAddTime() const { return std::min(Record()->LastAddEnergyTime(), Now()); }
+
 bool EnergyModel::IsTimeToAutoAddEnergy() const {
   return Record()->LastAddEnergyTime() >= 1 && LeftAutoAddEnergyTime() < 1;
 }
 
 int64_t EnergyModel::LeftAutoAddEnergyTime() const {
-  return std::max<int64_t>(SatAdd(Record()->LastAddEnergyTime(), RefillPeriodMs()) - Now(), 0);
+  return std::max<int64_t>(SatAdd(LastAddTime(), RefillPeriodMs()) - Now(), 0);
 }
 
 std::string EnergyModel::LeftAutoAddEnergyTimeStr() const {
@@ -121,14 +125,15 @@ void EnergyModel::AutoAddEnergy() {
   if (period <= 0) return;
   auto* tarv = Record();
   int64_t now = Now();
-  int64_t steps = (now - tarv->LastAddEnergyTime()) / period;
+  const int64_t last = LastAddTime();
+  int64_t steps = (now - last) / period;
   if (steps <= 0) return;
   int64_t perStep = Global() ? Global()->EnergyRefillAmount : 0;
   int64_t energy = EnergyNumber(), max = MaxEnergy();
   int64_t amount;
   if (energy + steps * perStep < max) {
     amount = steps * perStep;
-    tarv->SetLastAddEnergyTime(tarv->LastAddEnergyTime() + steps * period);
+    tarv->SetLastAddEnergyTime(last + steps * period);
   } else {
     amount = max - energy;
     tarv->SetLastAddEnergyTime(now);
@@ -162,6 +167,8 @@ void EnergyModel::SetEnergyUnlimitedTimeDirectly(int64_t timeMillSecond) {
 void EnergyModel::Update() {
   using QuenlowSDK::Storage::StorageManager;
   if (!Global() || !StorageManager::HasInstance() || !StorageManager::Instance()->Inited()) return;
+  // Kept as read, so the refill counts on from now rather than from a moment still to come.
+  if (Record()->LastAddEnergyTime() > Now()) Record()->SetLastAddEnergyTime(Now());
   if (!IsEnergyFull() && IsTimeToAutoAddEnergy()) AutoAddEnergy();
   bool unlimited = IsEnergyUnlimited();
   if (unlimited != IsEnergyUnlimitedState) {

@@ -54,6 +54,8 @@ class EnergyModel : public Framework::Manager<EnergyModel> {
   bool IsEnergyUnlimitedState = false;
 
  private:
+  // The stored refill clock, never later than now.
+  int64_t LastAddTime() const;
   bool IsTimeToAutoAddEnergy() const;
   void AutoAddEnergy();
 

@@ -43,6 +43,13 @@ int64_t ClampDay(int64_t day) {
   return day;
 }
 
+// A day of the shop's later than today (the clock was set back) becomes today: the time set back counts as
+// none passed, and neither the cycle nor the pause then lasts longer than its full length.
+void NoDayAfter(StoragePurchaseShop& d, int64_t today) {
+  if (d.CurOpenTime() > today) d.SetCurOpenTime(today);
+  if (d.LastEndTime() > today) d.SetLastEndTime(today);
+}
+
 }  // namespace
 
 void PurchaseShopSubSystem::Serve(Screens screens) { Served() = std::move(screens); }
@@ -99,6 +106,7 @@ bool PurchaseShopSubSystem::IsTimeRewamingStart() {
   if (!d || !global) return false;
   const int64_t now = CommonUtils::GetCurTime();
   const int64_t today = Today();
+  NoDayAfter(*d, today);
   if (d->LastEndTime() == 0) {
     // A cycle not started yet starts on the day its time is first asked for.
     if (d->CurOpenTime() <= 0) return true;
@@ -125,6 +133,7 @@ std::string PurchaseShopSubSystem::GetRemainTimeStr() {
   if (!d || !global) return "";
   const int64_t now = CommonUtils::GetCurTime();
   const int64_t today = Today();
+  NoDayAfter(*d, today);
   if (d->CurOpenTime() == 0) d->SetCurOpenTime(today);
   const int64_t remain = TimeStampToDateTime(d->CurOpenTime() + global->EndlessShopDuration) - now;
   if (remain > 0) {

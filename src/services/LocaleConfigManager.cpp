@@ -60,6 +60,10 @@ void LocaleConfigManager::InitConfigs() {
     auto asset = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::TextAsset>(path);
     AddLocaleConfig(code, asset ? asset->text : std::string(), path);
   }
+  ReadPlayerName();
+}
+
+void LocaleConfigManager::ReadPlayerName() {
   using QuenlowSDK::Storage::StorageManager;
   if (Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->Inited())
     if (auto* common = StorageManager::Instance()->GetStorage<QuenlowSDK::Storage::StorageCommon>()) {

@@ -36,6 +36,8 @@ class LocaleConfigManager : public Framework::Singleton<LocaleConfigManager> {
   void LoadBakLocale();
   // Every supported locale's full table, merged over what is held; then the stored player name as "NAME".
   void InitConfigs();
+  // The stored player name as "NAME" in every full table held (nothing when there is none).
+  void ReadPlayerName();
   // Merges a table text into the full table of `locale`. A text that is not an array of rows changes nothing,
   // and a row without a `Key` is skipped, each with one line naming `where` (and the row).
   void AddLocaleConfig(const std::string& locale, const std::string& content, const std::string& where = "");

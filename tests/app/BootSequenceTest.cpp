@@ -65,6 +65,7 @@
 #include "app/ConfigurationController.h"
 #include "support/UrlOpenerDouble.h"
 #include "support/SdkLogCapture.h"
+#include "support/ScopedEnv.h"
 #include "ui/UIManager.h"
 #include "ui/announcement/UINewEventController.h"
 #include "economy/mail/NewEventModel.h"
@@ -654,14 +655,15 @@ TEST_F(BootSequenceTest, EachDamagedOrMissingTableOfTheNewModulesIsOneLineNaming
     const char* text;  // null: the file is removed
     std::string line;
   };
+  // In the order read: the text tables at the start of loading, before any window can open, then the rest.
   const std::vector<Case> cases = {
+      {"Configs/LocaleConfig/locale_en", "{ \"Key\": \"a\" }", "Configs/LocaleConfig/locale_en: cannot be read"},
       {"Configs/Home/iapdata", "{ \"all\": [", "Configs/Home/iapdata: cannot be read"},
       {"Configs/Home/homedata", "{ \"world\": [] }", "Configs/Home/homedata: cannot be read"},
       {"Configs/Home/storydata", nullptr, "Load storydata error!"},
       {"Configs/UserGroup/ad", "[]", "Configs/UserGroup/ad: cannot be read"},
       {"Configs/Home/strategy", "{ \"bundles\": 3 }", "Configs/Home/strategy: cannot be read"},
       {"Configs/Home/guidedata", nullptr, "Load guidedata error!"},
-      {"Configs/LocaleConfig/locale_en", "{ \"Key\": \"a\" }", "Configs/LocaleConfig/locale_en: cannot be read"},
   };
   std::string copy = dataDir + "/assets";
   fs::copy(assets, copy, fs::copy_options::recursive);
@@ -815,3 +817,32 @@ TEST_F(BootSequenceTest, TheLoginSceneOpensTheLoginWindowAndPlayAsGuestBootsInto
 }
 
 }  // namespace
+
+// The server holds a newer copy of the save at start-up: the choice of progress opens while loading, before
+// the configuration load, and every text of it reads in words.
+TEST_F(BootSequenceTest, AChoiceOfProgressOpenedAtTheLoginReadsInWords) {
+  GameServer server;
+  HALVORY_REQUIRE_GAME_SERVER(server);
+  engine::testing::ScopedEnv url("HALVORY_API_SERVER_URL", server.Url());
+  engine::testing::ScopedEnv secret("HALVORY_API_SERVER_SECRET", server.secret());
+  // The first player the server makes; its copy is newer than any the device holds.
+  server.Op({{"op", "profile"}, {"id", "1000"}, {"json", R"({"StorageMain":{"notFirstPlay":true},"StorageCommon":{"updatedAt":1700000000},"StorageM3Game":{"played_level_count":12}})"},
+                     {"version", 1000}});
+  server.Script("CGetProfile", {{"errno", QuenlowSDK::Network::API::ErrorCode::PROFILE_VERSION_CONFLICTION_ERROR}});
+  PrivacyModel::SetPrivacyAgreed(true);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+  UIWindow* window = nullptr;
+  ASSERT_TRUE(engine::testing::RunUntil(
+      [&] { return (window = UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIChooseProgress)) != nullptr; },
+      [this] { RunFrames(1, 0.05f); }, 20));
+  ASSERT_FALSE(LogContains("LoadingController: CONFIG_LOAD_OVER")) << "the window opens before the configuration";
+  EXPECT_FALSE(LogContains("GetLocalString error"));
+  auto text = [window](const char* path) {
+    auto* node = window->transform()->Find(path);
+    return node ? node->gameObject()->GetComponent<engine::Text>()->text() : std::string("(none)");
+  };
+  EXPECT_EQ(text("Root/BgPopupCommonBig/Title"), "Choose your progress");
+  EXPECT_EQ(text("Root/Middle/LeftGroup/TextUsaLeve"), "Level 12");
+  for (auto& label : window->gameObject()->GetComponentsInChildren<engine::Text>(true))
+    EXPECT_FALSE(halvory::testing::LooksLikeRawKey(label->text())) << label->gameObject()->name << ": " << label->text();
+}

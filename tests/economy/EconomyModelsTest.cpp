@@ -312,6 +312,38 @@ TEST_F(EconomyTest, EnergyRefillsWhileTheGameIsClosedAndCarriesThePartOfAStep) {
   EXPECT_EQ(Get<StorageTarv>()->LastAddEnergyTime(), kNow + 155 * kMinute) << "reaching the maximum resets the clock";
 }
 
+// A clock set back counts as no time passed: the next life is at most one period away and comes one period
+// after the jump, whether the game ran through it or was closed.
+TEST_F(EconomyTest, AClockSetBackLeavesTheNextLifeOnePeriodAwayAndTheRefillGoesOn) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed over the jump" : "running through the jump");
+    LoadEnergyConfig();
+    auto* energy = EnergyModel::Instance();
+    energy->SetEnergy(5);
+    ASSERT_TRUE(energy->CostEnergy(2, ItemChangeReason::PlayLevelStart));
+    clock->AdvanceMs(10 * kMinute);
+    EXPECT_EQ(energy->LeftAutoAddEnergyTime(), 20 * kMinute);
+    if (closed) {
+      Restart();
+      LoadEnergyConfig();
+    }
+    energy = EnergyModel::Instance();
+    clock->AdvanceMs(-kDay);
+    EXPECT_EQ(energy->LeftAutoAddEnergyTime(), 30 * kMinute);
+    EXPECT_EQ(energy->LeftAutoAddEnergyTimeStr(), "30:00");
+    energy->Update();
+    EXPECT_EQ(Get<StorageTarv>()->LastAddEnergyTime(), clock->NowUtcMs()) << "no stamp is left in the future";
+    clock->AdvanceMs(30 * kMinute - 1);
+    energy->Update();
+    EXPECT_EQ(energy->EnergyNumber(), 3);
+    EXPECT_EQ(energy->LeftAutoAddEnergyTimeStr(), "00:00");
+    clock->AdvanceMs(1);
+    energy->Update();
+    EXPECT_EQ(energy->EnergyNumber(), 4);
+    EXPECT_EQ(energy->LeftAutoAddEnergyTime(), 30 * kMinute);
+  }
+}
+
 TEST_F(EconomyTest, ThirtyDaysOfUnlimitedEnergyAndTheDiamondRefill) {
   LoadEnergyConfig();
   auto* energy = EnergyModel::Instance();

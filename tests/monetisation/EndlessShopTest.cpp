@@ -149,6 +149,28 @@ TEST_F(EndlessShopTest, ACycleThatRunsOutWithItemsLeftPausesAndStartsTheNextFrom
   EXPECT_EQ((*preview)[1].id, 201);
 }
 
+// A clock set back counts as no time passed: a running cycle shows no more than its full length, and a pause
+// that a jump forward began lasts no longer than its own after the jump back.
+TEST_F(EndlessShopTest, AClockSetBackShortensNoCycleOrPauseBeyondItsFullLength) {
+  Table(3, 2);
+  ASSERT_TRUE(Shop()->IsShowEntrance());
+  EXPECT_EQ(Shop()->GetRemainTimeStr(), "2d 14h");
+  At(kDay0 - 2, 10);
+  EXPECT_TRUE(Shop()->IsShowEntrance());
+  EXPECT_EQ(Shop()->GetRemainTimeStr(), "2d 14h") << "the cycle counts from the day the clock went back to";
+  EXPECT_EQ(Data().CurOpenTime(), kDay0 - 2);
+  // Four days forward ends the cycle; four days back, the pause runs from the day it went back to.
+  At(kDay0 + 2, 10);
+  EXPECT_FALSE(Shop()->IsShowEntrance());
+  EXPECT_EQ(Data().LastEndTime(), kDay0 + 2);
+  At(kDay0 - 2, 10);
+  EXPECT_FALSE(Shop()->IsShowEntrance());
+  EXPECT_EQ(Data().LastEndTime(), kDay0 - 2);
+  At(kDay0, 0);
+  EXPECT_TRUE(Shop()->IsShowEntrance()) << "open again two days after the jump back";
+  EXPECT_EQ(Data().CurOpenTime(), kDay0);
+}
+
 TEST_F(EndlessShopTest, ADiamondItemPaysFirstAndItsGrantAndStepLandInOneCommit) {
   Shop()->GetRemainTimeStr();
   DiamondModel::Instance()->SetDiamondNumber(0);

@@ -190,8 +190,15 @@ std::shared_ptr<engine::Asset> ResourcesManager::SubLoadResource(const std::stri
   std::vector<std::string> loaded;
   auto bundle = LoadBundle(bundleName, loaded, 0);
   std::shared_ptr<engine::Asset> asset;
+  bool packaged = false;
   if (bundle) {
     asset = bundle->LoadAsset(FilePart(path), type);
+    // A bundle of the download folder from another build may lack what this build ships in its folder (nothing
+    // replaces it while the game plays offline): the package's copy stands in for the missing entry.
+    if (!asset && !forceBundle) {
+      asset = engine::Resources::Load(path, type);
+      packaged = asset != nullptr;
+    }
   } else if (!forceBundle && IsPackaged(bundleName)) {
     // The package's copy stands for the bundle: the shipped game holds most of its assets in no bundle, and
     // refusing the package would leave the offline game without them. An asset it lacks is none without a
@@ -201,7 +208,7 @@ std::shared_ptr<engine::Asset> ResourcesManager::SubLoadResource(const std::stri
     DebugUtil::LogError("Asset not found at path:" + path);
     return nullptr;
   }
-  if (addToCache) AddCache(path, asset);
+  if (addToCache) AddCache(path, asset, packaged);
   if (!alwaysCache && !loaded.empty()) StartCoroutine(UnloadAssetbundle(std::move(loaded)));
   return asset;
 }

@@ -330,6 +330,20 @@ TEST_F(ResourcesManagerTest, ABundledCopyAnswersForTheGuideOverlaySubtitlesAndAt
   EXPECT_EQ(icon->sprite(), bundled("TMatchBoost", "bundled_only"));
 }
 
+// A bundle of the download folder that lacks an atlas the package ships in its folder (an older copy, kept while
+// the game plays offline): the package's atlas answers, as the room list's pictures ask for it, and what the
+// bundle holds still comes from the bundle.
+TEST_F(ResourcesManagerTest, AnAtlasTheDownloadedFolderBundleLacksComesFromThePackage) {
+  Put("spriteatlas.ab", {{"UICommonAtlas.atlas.json", R"({"sprites": ["bundled_only"]})"}});
+  log.clear();
+  auto picture = rm->GetSpriteVariant("UIRoomIconAtlas", "room_101_pic", false, true);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->name, "room_101_pic");
+  EXPECT_FALSE(LogContains("SpriteAtlas/UIRoomIconAtlas"));
+  EXPECT_TRUE(rm->GetSpriteVariant("UICommonAtlas", "bundled_only"));
+  EXPECT_FALSE(rm->GetSpriteVariant("UICommonAtlas", "btn_close", false, true)) << "the bundle's atlas, not the package's";
+}
+
 class SpriteAtlasVariantTest : public ResourcesManagerTest {
  protected:
   void SetUp() override {
