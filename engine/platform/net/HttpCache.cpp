@@ -8,6 +8,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -60,7 +61,7 @@ template <typename Int>
 bool ReadNumber(const std::string& text, Int& value) {
   // Digits only, without leading zeros, so a number reads back as it is written.
   if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0') ||
-      !std::all_of(text.begin(), text.end(), ::isdigit))
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
 }
@@ -100,12 +101,6 @@ bool SizeMatches(const Header& h, uint64_t fileSize, std::string& error) {
   return false;
 }
 
-void Drop(const std::string& path, const std::string& why) {
-  Debug::LogWarning("http cache: dropped the damaged entry " + path + ": " + why);
-  std::error_code ec;
-  fs::remove(path, ec);
-}
-
 uint64_t SizeOf(const std::string& path) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);
@@ -116,6 +111,11 @@ void Remove(const std::string& path) {
   std::error_code ec;
   const uint64_t size = SizeOf(path);
   if (fs::remove(path, ec) && limits().set) limits().keptBytes -= std::min(limits().keptBytes, size);
+}
+
+void Drop(const std::string& path, const std::string& why) {
+  Debug::LogWarning("http cache: dropped the damaged entry " + path + ": " + why);
+  Remove(path);
 }
 
 bool HasNoStore(const Response& response) {
@@ -170,7 +170,8 @@ uint64_t Sweep(std::optional<int64_t> maxAgeMs, uint64_t maxBytes) {
     }
     kept.push_back({header->entry.storedUtcMs, size, path});
   }
-  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.stored < b.stored; });
+  std::sort(kept.begin(), kept.end(),
+            [](const Kept& a, const Kept& b) { return std::tie(a.stored, a.path) < std::tie(b.stored, b.path); });
   uint64_t total = 0;
   for (const Kept& k : kept) total += k.size;
   for (const Kept& k : kept) {
