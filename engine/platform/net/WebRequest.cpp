@@ -8,6 +8,7 @@
 
 #include "engine/core/Installed.h"
 #include "engine/core/Log.h"
+#include "engine/platform/net/HttpCache.h"
 #include "engine/platform/net/HttpClient.h"
 
 namespace engine::http {
@@ -125,6 +126,8 @@ void WebRequest::SetPartFile(std::string path) {
   transfer_->partFile = true;
 }
 
+void WebRequest::SetUseCache(bool use) { useCache_ = use; }
+
 void WebRequest::SetDefaultUserAgent(std::string userAgent) { DefaultUserAgentSlot().Set(std::move(userAgent)); }
 const std::string& WebRequest::DefaultUserAgent() { return DefaultUserAgentSlot().Get(); }
 
@@ -139,6 +142,14 @@ void WebRequest::Send(FinishedCallback onFinished, Object* owner) {
   state_ = RequestState::Processing;
   const std::string& agent = DefaultUserAgentSlot().Get();
   if (!agent.empty() && !FindHeader(transfer_->headers, "User-Agent")) transfer_->headers.emplace_back("User-Agent", agent);
+  // A caller's own validators are the caller's to answer.
+  useCache_ = useCache_ && method_ == "GET" && transfer_->downloadPath.empty() &&
+              !FindHeader(transfer_->headers, "If-None-Match") && !FindHeader(transfer_->headers, "If-Modified-Since");
+  if (auto kept = useCache_ ? HttpCache::Load(url_) : std::nullopt) {
+    if (!kept->etag.empty()) transfer_->headers.emplace_back("If-None-Match", kept->etag);
+    if (!kept->lastModified.empty()) transfer_->headers.emplace_back("If-Modified-Since", kept->lastModified);
+    cachedBody_ = std::move(kept->body);
+  }
   transfer_->request = this;
   if (hasOwner_) HttpClient::Get().Track(this);
   ++InFlightCount();
@@ -172,6 +183,15 @@ void WebRequest::Finish() {
     error_ = std::move(t.error);
   }
   response_ = std::move(t.response);
+  if (useCache_ && state_ == RequestState::Finished) {
+    if (response_.statusCode == 304 && cachedBody_) {
+      response_.statusCode = 200;
+      response_.body = std::move(*cachedBody_);
+    } else {
+      HttpCache::Store(url_, response_);
+    }
+    cachedBody_.reset();
+  }
   Complete();
   FinishedCallback callback = std::move(onFinished_);
   onFinished_ = {};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,6 +78,10 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // Content-Range starts at the file's length is appended, a 200 answer starts the file over. The
   // Range header is the caller's (none is added when it sets one).
   void SetPartFile(std::string path);
+  // A GET kept in the response cache (HttpCache.h): a kept answer is revalidated with If-None-Match or
+  // If-Modified-Since, and a 304 then finishes as a 200 with the kept body; a new 200 is kept. Not for
+  // downloads to a file.
+  void SetUseCache(bool use);
 
   using FinishedCallback = std::function<void(WebRequest&)>;
   // Starts the request. The callback runs on the main thread when it has finished, unless the owner
@@ -110,6 +115,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   FinishedCallback onFinished_;
   Ref<Object> owner_;
   bool hasOwner_ = false;
+  bool useCache_ = false;
+  std::optional<std::string> cachedBody_;  // the kept body a 304 answers with
   std::shared_ptr<detail::Transfer> transfer_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "engine/platform/net/HttpCache.h"
 #include "engine/platform/net/WebRequest.h"
 #include "sdk/asset/AssetUtils.h"
 #include "sdk/util/DebugUtil.h"
@@ -10,9 +11,10 @@
 namespace QuenlowSDK {
 
 void NetworkFileIOManager::InitImmediately() {
-  // The engine's HTTP client keeps no response cache, so there is no cache upkeep to start.
-  DebugUtil::Log("http cache is support : False");
-  DebugUtil::Log("http cache path : ");
+  const bool supported = engine::http::HttpCache::IsSupported();
+  if (supported) engine::http::HttpCache::StartUpkeep(maxCacheDays, maxCacheSize);
+  DebugUtil::Log(std::string("http cache is support : ") + (supported ? "True" : "False"));
+  DebugUtil::Log("http cache path : " + engine::http::HttpCache::Folder());
 }
 
 std::string NetworkFileIOManager::Url2Key(std::string_view url) {
@@ -73,6 +75,7 @@ std::vector<NetworkFileIOManager::FileCallback> NetworkFileIOManager::TakeWaitin
 void NetworkFileIOManager::Download(const std::string& url, const std::string& key) {
   auto request = engine::http::WebRequest::Get(url);
   request->SetTimeout(static_cast<float>(timeout));
+  request->SetUseCache(true);
   {
     std::unique_lock lock(rwLockOfDownloadingActions);
     inFlight_[key] = request;

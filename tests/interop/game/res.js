@@ -1,6 +1,8 @@
-// The resource folder at "/res/": GET and HEAD of its files with Content-Length, Range (206, 416) and
-// scripted faults. The folder is "--res DIR" or the op "resFolder"; faults are the op "resFault".
+// The resource folder at "/res/": GET and HEAD of its files with Content-Length, an ETag (the file's md5;
+// a matching If-None-Match answers 304), Range (206, 416) and scripted faults. The folder is "--res DIR"
+// or the op "resFolder"; faults are the op "resFault".
 "use strict";
+const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 
@@ -61,13 +63,19 @@ module.exports = (server) => {
       return res.end();
     }
     const total = body.length;
+    const etag = '"' + crypto.createHash("md5").update(body).digest("hex") + '"';
     if (fault && fault.fault === "wrongBytes") body = Buffer.from(body.map((b) => b ^ 0x5a));
     const noLength = fault && fault.fault === "noLength";
     if (req.method === "HEAD") {
-      const headers = { "content-type": "application/octet-stream", "accept-ranges": "bytes" };
+      const headers = { "content-type": "application/octet-stream", "accept-ranges": "bytes", etag };
       if (!noLength) headers["content-length"] = String(total);
       else headers["transfer-encoding"] = "chunked";
       res.writeHead(200, headers);
+      return res.end();
+    }
+    if (!fault && !req.headers["range"] && req.headers["if-none-match"] === etag) {
+      record.notModified = true;
+      res.writeHead(304, { etag });
       return res.end();
     }
     let status = 200;
@@ -86,6 +94,7 @@ module.exports = (server) => {
     const part = body.subarray(start, end + 1);
     const headers = { "content-type": "application/octet-stream", "accept-ranges": "bytes" };
     if (status === 206) headers["content-range"] = "bytes " + start + "-" + end + "/" + total;
+    else headers["etag"] = etag;
     if (!noLength) headers["content-length"] = String(part.length);
     res.writeHead(status, headers);
     if (fault && fault.fault === "cut") {

@@ -1,7 +1,11 @@
 // The URL file fetcher against the game test server's "/res/": one download for simultaneous requests,
-// answers from memory, error statuses that are not kept, downloads that end without a reply, and keys.
+// answers from memory, error statuses that are not kept, downloads that end without a reply, keys, and the
+// HTTP client's response cache across restarts with its upkeep.
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/net/HttpCache.h"
 #include "sdk/asset/FileMemoryCacheManager.h"
 #include "sdk/asset/NetworkFileIOManager.h"
 #include "tests/support/NetTest.h"
@@ -104,6 +108,44 @@ TEST_F(NetworkFileIOManagerTest, AForgottenResponseStillFillsTheCacheAndACutDown
   EXPECT_EQ(cut[0].status, 0);
   EXPECT_FALSE(fetcher().IsImageDownloaded(Url("pic/c.png")));
   EXPECT_TRUE(LogContains("download unfinished : " + Url("pic/c.png")));
+}
+
+TEST_F(NetworkFileIOManagerTest, AFetchAfterARestartIsRevalidatedAndAnsweredFromTheResponseCache) {
+  res.Put("pic/kept.png", "kept picture");
+  std::vector<Heard> first, second;
+  fetcher().GetFileBytesWithUrl(Url("pic/kept.png"), Into(first));
+  ASSERT_TRUE(FramesUntil([&] { return !first.empty(); }));
+  // A restart: the managers go, and their memory with them; the data folder stays.
+  engine::DestroyImmediate(fetcher().gameObject());
+  engine::DestroyImmediate(QuenlowSDK::FileMemoryCacheManager::Instance()->gameObject());
+  fetcher().GetFileBytesWithUrl(Url("pic/kept.png"), Into(second));
+  ASSERT_TRUE(FramesUntil([&] { return !second.empty(); }));
+  EXPECT_EQ(first, (std::vector<Heard>{{true, "kept picture", 200}}));
+  EXPECT_EQ(second, first);
+  auto gets = res.Seen("GET");
+  ASSERT_EQ(gets.size(), 2u);
+  EXPECT_EQ(ResServer::Header(gets[1], "If-None-Match"), "\"" + ResServer::Md5("kept picture") + "\"");
+  EXPECT_EQ(gets[1].value("notModified", false), true);
+  EXPECT_TRUE(fetcher().IsImageDownloaded(Url("pic/kept.png")));
+}
+
+TEST_F(NetworkFileIOManagerTest, StartUpDeletesEntriesOlderThanSevenDaysAndNamesTheCache) {
+  using engine::http::HttpCache::Load;
+  engine::http::Response answer;
+  answer.statusCode = 200;
+  answer.headers = {{"ETag", "\"e\""}};
+  const int64_t day = 86'400'000;
+  clock->SetUtcMs(100 * day);
+  engine::http::HttpCache::Store("http://h/old.png", answer);
+  clock->SetUtcMs(101 * day);
+  engine::http::HttpCache::Store("http://h/new.png", answer);
+  clock->SetUtcMs(107 * day + 1);
+  EXPECT_EQ(fetcher().maxCacheDays, 7);
+  EXPECT_EQ(fetcher().maxCacheSize, 104857600u);
+  EXPECT_FALSE(Load("http://h/old.png"));
+  EXPECT_TRUE(Load("http://h/new.png"));
+  EXPECT_TRUE(LogContains("http cache is support : True"));
+  EXPECT_TRUE(LogContains("http cache path : " + engine::Application::persistentDataPath() + "/http-cache"));
 }
 
 TEST_F(NetworkFileIOManagerTest, KeysAreTheAddressMd5AndAnEmptyAddressFetchesNothing) {
