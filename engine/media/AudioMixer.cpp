@@ -60,6 +60,11 @@ void AudioMixer::SetPaused(int voice, bool paused) {
   if (Voice* v = Find(voice)) v->paused = paused;
 }
 
+void AudioMixer::Seek(int voice, size_t frame) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(voice)) v->frame = std::min(frame, v->samples->size() / 2);
+}
+
 bool AudioMixer::IsPlaying(int voice) const {
   std::lock_guard lock(mutex_);
   return Find(voice) != nullptr;

@@ -30,6 +30,8 @@ class AudioMixer {
   void StopAll();
   void SetVolume(int voice, float volume);
   void SetPaused(int voice, bool paused);
+  // Moves the voice to that frame of its samples (the end, at most).
+  void Seek(int voice, size_t frame);
   bool IsPlaying(int voice) const;
   bool IsPaused(int voice) const;
   // The voice's volume, or -1 when it does not play.

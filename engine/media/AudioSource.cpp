@@ -76,6 +76,7 @@ bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !voices_.e
 void AudioSource::SetTime(float seconds) {
   float length = clip ? clip->length : 0.0f;
   time_ = std::clamp(seconds, 0.0f, length);
+  ++seekCount_;
 }
 
 int32_t AudioSource::timeSamples() const {

@@ -50,8 +50,10 @@ class AudioSource : public Behaviour, public MediaRequestLog, public ui_detail::
   void SetTime(float seconds);
   int32_t timeSamples() const;
   const std::vector<OneShotRequest>& oneShots() const { return oneShots_; }
-  // For a sound back end: plays started (Play, PlayDelayed), the delay still to wait, and the pause.
+  // For a sound back end: plays started (Play, PlayDelayed), moves of the time (SetTime), the delay still to
+  // wait, and the pause.
   int32_t playCount() const { return playCount_; }
+  int32_t seekCount() const { return seekCount_; }
   float delayLeft() const { return delay_; }
   bool isPaused() const { return paused_; }
 
@@ -67,6 +69,7 @@ class AudioSource : public Behaviour, public MediaRequestLog, public ui_detail::
   float delay_ = 0.0f;  // seconds left before a delayed play starts
   float time_ = 0.0f;
   int32_t playCount_ = 0;
+  int32_t seekCount_ = 0;
   std::vector<OneShotRequest> oneShots_;
   std::vector<float> voices_;  // seconds left of each playing one-shot
 };

@@ -61,6 +61,7 @@ void AudioSourceMixer::Update() {
     if (added) {
       // Met for the first time (or the device opened late): what it asked in earlier frames is past.
       v.playCount = s->playCount();
+      v.seekCount = s->seekCount();
       v.pending = s->isPlaying() || s->isPaused();
       for (const auto& shot : s->oneShots()) v.oneShots += shot.at < Time::time() ? 1 : 0;
     }
@@ -77,6 +78,7 @@ void AudioSourceMixer::Update() {
     if (v.pending && wanted && s->delayLeft() <= 0.0f) {
       v.pending = false;
       v.voice = mixer_.Play(SamplesFor(s->clip), volume, s->loop);
+      v.seekCount = -1;  // a play asked at a time past the start begins there
     }
     if (!wanted) {
       v.pending = false;
@@ -87,6 +89,10 @@ void AudioSourceMixer::Update() {
       if (!mixer_.IsPlaying(v.voice)) {
         v.voice = -1;  // ended on its own; the voice may serve another sound now
       } else {
+        if (v.seekCount != s->seekCount()) {
+          v.seekCount = s->seekCount();
+          mixer_.Seek(v.voice, static_cast<size_t>(static_cast<double>(s->time()) * AudioMixer::kRate));
+        }
         mixer_.SetVolume(v.voice, volume);
         mixer_.SetPaused(v.voice, held);
       }

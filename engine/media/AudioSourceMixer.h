@@ -1,6 +1,6 @@
 // Mirrors the engine's audio sources onto a mixer each frame: a source's clip plays on a voice of its own,
-// its one-shots on free voices; mute, volume, pause and the listener follow the sources. Clips whose file the
-// loader cannot give stay silent. A back end hands the mixer's output to a device; tests read it directly.
+// its one-shots on free voices; mute, volume, pause, a moved time and the listener follow the sources. Clips
+// whose file the loader cannot give stay silent. A back end hands the mixer's output to a device; tests read it directly.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -35,6 +35,7 @@ class AudioSourceMixer {
   struct Source {
     int voice = -1;
     int32_t playCount = 0;
+    int32_t seekCount = 0;
     size_t oneShots = 0;
     bool pending = false;  // a play asked, waiting for its delay
     int64_t seen = 0;

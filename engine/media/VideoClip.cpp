@@ -1,7 +1,8 @@
 // Video clip descriptions read from JSON (".video.json" assets, or beside a video file named by URL).
 //
 // "<resource path>.video.json" or "<video file>.video.json":
-//   { "length": 12.5, "frameRate": 30, "width": 1080, "height": 1920 }   ("frameCount" may replace "length")
+//   { "length": 12.5, "frameRate": 30, "width": 1080, "height": 1920, "audio": "CG/CGVideoSound" }
+//   ("frameCount" may replace "length"; "audio", the resource path of the sound track, is optional)
 #include "engine/assets/JsonText.h"
 #include "engine/media/VideoClip.h"
 
@@ -53,6 +54,7 @@ std::shared_ptr<VideoClip> VideoClip::FromJson(const nlohmann::json& json, const
     clip->width = json.value("width", 0u);
     clip->height = json.value("height", 0u);
     clip->originalPath = json.value("originalPath", std::string());
+    clip->audio = json.value("audio", std::string());
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error("video clip \"" + name + "\": " + e.what());
   }

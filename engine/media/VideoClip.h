@@ -18,8 +18,9 @@ class VideoClip : public Asset {
   uint32_t width = 0;
   uint32_t height = 0;
   std::string originalPath;
+  std::string audio;  // resource path of the audio clip that sounds with the picture; empty for none
 
-  // Reads {"length", "frameRate", "frameCount", "width", "height"}: frameCount defaults to
+  // Reads {"length", "frameRate", "frameCount", "width", "height", "audio"}: frameCount defaults to
   // length × frameRate, length to frameCount / frameRate. Throws std::runtime_error for bad data.
   static std::shared_ptr<VideoClip> FromJson(const nlohmann::json& json, const std::string& name = {});
   // Reads a ".video.json" file; null when the file cannot be opened.

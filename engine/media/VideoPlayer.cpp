@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/media/AudioClip.h"
 
 namespace engine {
 
@@ -67,6 +68,43 @@ int64_t VideoPlayer::FrameAt(double t) const {
   return std::clamp<int64_t>(f, 0, static_cast<int64_t>(media_->frameCount) - 1);
 }
 
+void VideoPlayer::AttachTrack() {
+  std::shared_ptr<AudioClip> sound;
+  if (!media_->audio.empty()) {
+    try {
+      sound = Resources::Load<AudioClip>(media_->audio);
+    } catch (const std::exception& e) {
+      Debug::LogWarning(std::string("VideoPlayer: ") + e.what());
+    }
+    if (!sound)
+      Debug::LogWarning("VideoPlayer: the audio track \"" + media_->audio + "\" cannot be read; the video plays silent");
+  }
+  if (!sound && !track_) return;
+  if (!track_) {
+    track_ = gameObject()->AddComponent<AudioSource>();
+    track_->playOnAwake = false;
+    track_->ignoreListenerPause = true;
+  }
+  track_->Stop();
+  track_->clip = std::move(sound);
+  track_->loop = false;
+}
+
+// Puts the track where the picture is; called when the picture starts, holds, moves or stops.
+void VideoPlayer::SyncTrack() {
+  if (!track_ || !track_->clip) return;
+  if (!playing_ || time_ >= track_->clip->length) {
+    if (track_->isPlaying() || track_->isPaused()) track_->Stop();
+    return;
+  }
+  if (!track_->isPlaying() && !track_->isPaused()) track_->Play();
+  track_->SetTime(static_cast<float>(time_));
+  if (paused_)
+    track_->Pause();
+  else
+    track_->UnPause();
+}
+
 void VideoPlayer::Prepare() {
   Record("Prepare");
   if (prepared_ || preparing_) return;
@@ -81,6 +119,7 @@ void VideoPlayer::Play() {
   }
   if (paused_) {
     paused_ = false;
+    SyncTrack();
     return;
   }
   if (playing_) return;
@@ -91,6 +130,7 @@ void VideoPlayer::Play() {
 void VideoPlayer::Pause() {
   Record("Pause");
   if (playing_ || playRequested_) paused_ = true;
+  SyncTrack();
 }
 
 void VideoPlayer::Stop() {
@@ -100,11 +140,13 @@ void VideoPlayer::Stop() {
   media_.reset();
   time_ = 0.0;
   frame_ = -1;
+  SyncTrack();
 }
 
 void VideoPlayer::SetTime(double seconds) {
   time_ = std::clamp(seconds, 0.0, std::max(0.0, length()));
   if (frame_ >= 0) frame_ = FrameAt(time_);
+  SyncTrack();
 }
 
 void VideoPlayer::SetFrame(int64_t value) {
@@ -120,6 +162,7 @@ void VideoPlayer::OnDisable() {
   playing_ = playRequested_ = paused_ = preparing_ = false;
   time_ = 0.0;
   frame_ = -1;
+  SyncTrack();
 }
 
 void VideoPlayer::ShowFrame(int64_t index) {
@@ -140,13 +183,20 @@ void VideoPlayer::LateUpdate() {
       return;
     }
     prepared_ = true;
+    AttachTrack();
     prepareCompleted.Invoke(this);
     if (!self) return;
+  }
+  if (track_) {
+    track_->pitch = playbackSpeed;
+    track_->volume = audioVolume;
+    track_->mute = audioMute;
   }
   if (paused_ || !prepared_) return;
   if (playRequested_) {
     playRequested_ = false;
     playing_ = true;
+    SyncTrack();
     started.Invoke(this);
     if (!self || !playing_) return;
     ShowFrame(FrameAt(time_));
@@ -161,6 +211,7 @@ void VideoPlayer::LateUpdate() {
   }
   if (isLooping && end > 0.0) {
     time_ = std::fmod(time_, end);
+    SyncTrack();
     loopPointReached.Invoke(this);
     if (!self) return;
     ShowFrame(FrameAt(time_));
@@ -169,6 +220,7 @@ void VideoPlayer::LateUpdate() {
     ShowFrame(FrameAt(end));
     if (!self) return;
     playing_ = false;
+    SyncTrack();
     loopPointReached.Invoke(this);
   }
 }

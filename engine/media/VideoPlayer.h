@@ -8,6 +8,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/MediaCommon.h"
 #include "engine/media/VideoClip.h"
 
@@ -23,6 +24,10 @@ enum class VideoRenderMode { CameraFarPlane = 0, CameraNearPlane = 1, RenderText
 // raised once (with sendFrameReadyEvents). On reaching the length, loopPointReached is
 // raised; a looping player wraps, any other stops. A source that cannot be read raises
 // errorReceived in the next frame and the player stays stopped.
+// Sound: a clip that names an audio track ("audio") sounds it on an audio source the player adds to its object
+// when prepared, in step with the picture: it starts with the picture, holds with Pause, moves with
+// SetTime/SetFrame, starts over when the video loops and goes quiet with Stop and at the end. The track
+// runs on through the listener's pause, as the picture does; audioVolume and audioMute are its own.
 class VideoPlayer : public Behaviour, public MediaRequestLog {
  public:
   VideoSource source = VideoSource::VideoClip;
@@ -36,6 +41,8 @@ class VideoPlayer : public Behaviour, public MediaRequestLog {
   bool skipOnDrop = true;
   VideoRenderMode renderMode = VideoRenderMode::RenderTexture;
   std::shared_ptr<Texture> targetTexture;
+  float audioVolume = 1.0f;
+  bool audioMute = false;
   // Templates name the clip by resource path: "clip": "CG/CGVideo".
   ENGINE_SERIALIZE(VideoPlayer, source, clip, url, playOnAwake, isLooping, playbackSpeed, sendFrameReadyEvents,
                    waitForFirstFrame, skipOnDrop, renderMode);
@@ -57,6 +64,8 @@ class VideoPlayer : public Behaviour, public MediaRequestLog {
   double length() const;
   uint32_t width() const;
   uint32_t height() const;
+  // The source sounding the clip's track; null before a clip with a track was prepared.
+  AudioSource* audioTrack() const { return track_.get(); }
 
   Event<VideoPlayer*> prepareCompleted;
   Event<VideoPlayer*> started;
@@ -73,6 +82,8 @@ class VideoPlayer : public Behaviour, public MediaRequestLog {
   std::shared_ptr<VideoClip> Resolve(std::string& error) const;
   int64_t FrameAt(double t) const;
   void ShowFrame(int64_t index);
+  void AttachTrack();
+  void SyncTrack();
 
   std::shared_ptr<VideoClip> media_;  // what is prepared
   bool preparing_ = false;
@@ -82,6 +93,7 @@ class VideoPlayer : public Behaviour, public MediaRequestLog {
   bool paused_ = false;
   double time_ = 0.0;
   int64_t frame_ = -1;
+  Ref<AudioSource> track_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/ui/Screen.h"
 #include "framework/core/UINameConst.h"
 #include "home/story/CGVideoManager.h"
@@ -72,10 +73,15 @@ TEST_F(IntroVideoBootTest, TheIntroPlaysOnceBeforeTheFirstLevelAndTheBackKeySkip
   RunSeconds(1.0f);
   ASSERT_TRUE(Playing());
   EXPECT_NE(Scene(), SceneType::MatchGame);
+  auto* player = CGVideoManager::Instance()->VideoObject()->GetComponent<engine::VideoPlayer>().get();
+  engine::AudioSource* track = player->audioTrack();
+  ASSERT_NE(track, nullptr);
+  EXPECT_TRUE(track->isPlaying()) << "the intro is not silent";
 
   engine::testing::PressKey(engine::KeyCode::Escape);
   RunFrames(3);
   EXPECT_FALSE(Playing()) << "the back key skips the intro";
+  EXPECT_FALSE(track->isPlaying()) << "and its sound";
   EXPECT_TRUE(SdkSaid("user click skip button"));
   EXPECT_EQ(UIManager::Instance()->GetOpenedWindowByPath(UINameConst::UIMsgBox), nullptr)
       << "no quit question for that press";

@@ -13,6 +13,7 @@
 #include "engine/routines/Wait.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/utils/CommonUtilsLog.h"
+#include "sdk/audio/AudioManager.h"
 #include "services/AudioManager.h"
 #include "storage/StorageManager.h"
 #include "storage/records/StorageMain.h"
@@ -43,6 +44,13 @@ StorageCommonData* CommonSave() {
   } catch (const std::out_of_range&) {
     return nullptr;
   }
+}
+
+// The video's sound track is an effect that does not go through the SDK's player: the switches and the global
+// volumes reach it here, as they reach every effect there (silent while sound is off).
+float TrackVolume() {
+  using Player = QuenlowSDK::Audio::AudioManager;
+  return Player::SoundClose() ? 0.0f : Player::globalSoundsVolume() * Player::globalVolume();
 }
 
 engine::GameObject* BlackMask() {
@@ -184,6 +192,8 @@ void CGVideoManager::PlayVideo() {
   if (m_VideoObject) m_VideoObject->SetActive(true);
   if (m_VideoRawImage) m_VideoRawImage->texture = m_RenderTexture;
   m_VideoPlayer->targetTexture = m_RenderTexture;
+  // Set once: the settings cannot be reached while the intro plays.
+  m_VideoPlayer->audioVolume = TrackVolume();
   m_VideoPlayer->Play();
 }
 

@@ -53,7 +53,7 @@ TEST(AudioMixerTest, ManyLoudVoicesAreHeldUnderTheCeilingAndAQuietOneIsUntouched
   for (size_t i = 0; i < out.size(); i += 97) EXPECT_NEAR(out[i], (*tone)[i] / 2, 1) << "sample " << i;
 }
 
-TEST(AudioMixerTest, VoicesEndLoopPauseStopAndAreCappedInNumber) {
+TEST(AudioMixerTest, VoicesEndLoopPauseSeekStopAndAreCappedInNumber) {
   AudioMixer m(2);
   const int once = m.Play(Tone(100, 1000), 1.0f, false);
   const int looped = m.Play(Tone(100, 1000), 1.0f, true);
@@ -64,6 +64,9 @@ TEST(AudioMixerTest, VoicesEndLoopPauseStopAndAreCappedInNumber) {
   EXPECT_TRUE(m.IsPlaying(looped));
   const int next = m.Play(Tone(100, 1000), 1.0f, false);
   EXPECT_NE(next, once) << "a freed voice comes back under a new id";
+  m.Seek(next, 90);
+  Render(m, 20);
+  EXPECT_FALSE(m.IsPlaying(next)) << "a voice moved near its end ends there";
   m.Stop(next);
   m.SetPaused(looped, true);
   EXPECT_EQ(Loudest(Render(m, 500)), 0) << "a paused voice is silent";

@@ -1,4 +1,5 @@
-// Audio: clip lengths from WAV headers and side files, and the source's play, loop, pitch, one-shots and pauses.
+// Audio: clip lengths from WAV headers and side files, the source's play, loop, pitch, one-shots and pauses, and
+// the mixer following a source moved in time.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +13,9 @@
 #include "engine/core/Time.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioListener.h"
+#include "engine/media/AudioMixer.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/AudioSourceMixer.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -124,6 +127,26 @@ TEST_F(AudioTest, DamagedWavFilesAreRefusedAndSideFilesWin) {
   EXPECT_EQ(click->frequency, 22050);
   EXPECT_EQ(click->samples, 11025);
   EXPECT_THROW(AudioClip::Create("x", 0, 1, 44100), std::invalid_argument);
+}
+
+TEST_F(AudioTest, TheMixerPlaysASourceFromTheTimeItIsMovedTo) {
+  Resources::SetRoot(dataDir);
+  Write("Ramp.wav", MakeWav({1, 44100, 16, 88200}));
+  auto ramp = std::make_shared<StereoSamples>(2 * 44100);  // each frame's sample is half its index
+  for (size_t f = 0; f < 44100; ++f) (*ramp)[2 * f] = (*ramp)[2 * f + 1] = static_cast<int16_t>(f / 2);
+  AudioMixer mixer;
+  AudioSourceMixer sources(mixer, [&](const std::string&) { return ramp; });
+  auto source = MakeSource(Resources::Load<AudioClip>("Ramp"));
+  source->Play();
+  source->SetTime(0.5f);
+  sources.Update();
+  int16_t out[2];
+  mixer.Mix(out, 1);
+  EXPECT_NEAR(out[0], 11025, 2) << "a play asked past the start begins there";
+  source->SetTime(0.25f);
+  sources.Update();
+  mixer.Mix(out, 1);
+  EXPECT_NEAR(out[0], 5512, 2) << "a move while it sounds is followed";
 }
 
 TEST_F(AudioTest, SourcePlaysItsClipInRealTimeAndStopsAtTheEndUnlessLooping) {

@@ -104,6 +104,86 @@ TEST_F(VideoTest, UrlsReadTheDescriptionBesideTheFileAndUnreadableSourcesReportA
   EXPECT_FALSE(player->isPlaying());
 }
 
+// A video whose description names a sound track ("Tests/Media/Click" lasts 0.5 s).
+class VideoTrackTest : public VideoTest {
+ protected:
+  void Use(double length, const std::string& audio) {
+    const std::string file = dataDir + "/scored" + std::to_string(++made) + ".mp4";
+    std::ofstream(file + ".video.json") << R"({"length": )" << length << R"(, "frameRate": 10, "audio": ")" << audio
+                                        << R"("})";
+    player->source = VideoSource::Url;
+    player->url = file;
+  }
+  AudioSource* Track() const { return player->audioTrack(); }
+  bool Sounding() const { return Track() && Track()->isPlaying(); }
+  int made = 0;
+};
+
+TEST_F(VideoTrackTest, TheTrackStartsHoldsMovesAndEndsWithThePicture) {
+  Use(0.4, "Tests/Media/Click");  // the track outlasts the picture
+  player->Play();
+  RunFrames(1);
+  ASSERT_TRUE(Track());
+  EXPECT_EQ(Track()->clip->name, "Click");
+  EXPECT_TRUE(Sounding()) << "starts with the picture";
+  RunSeconds(0.2f);
+  EXPECT_NEAR(Track()->time(), player->time(), 1.0 / 60 + 1e-3);
+
+  player->Pause();
+  EXPECT_TRUE(Track()->isPaused());
+  const float held = Track()->time();
+  RunSeconds(0.5f);
+  EXPECT_FLOAT_EQ(Track()->time(), held);
+  player->Play();
+  EXPECT_TRUE(Sounding()) << "resumes with the picture";
+
+  const int32_t seeks = Track()->seekCount();
+  player->SetFrame(1);
+  EXPECT_FLOAT_EQ(Track()->time(), 0.1f) << "follows the picture's time";
+  EXPECT_GT(Track()->seekCount(), seeks) << "and tells the mixer";
+
+  RunSeconds(0.35f);
+  EXPECT_EQ(heard.back(), "end");
+  EXPECT_FALSE(Sounding()) << "the picture's end ends the track, though it has more";
+
+  player->isLooping = true;
+  player->Play();
+  RunFrames(1);
+  RunSeconds(0.5f);  // wrapped at 0.4 s
+  EXPECT_TRUE(Sounding());
+  EXPECT_NEAR(Track()->time(), player->time(), 1.0 / 60 + 1e-3) << "a loop starts the track over";
+  player->Stop();
+  EXPECT_FALSE(Sounding());
+  EXPECT_FALSE(Track()->isPaused());
+}
+
+TEST_F(VideoTrackTest, AShorterTrackEndsOnItsOwnASeekBringsItBackAndAMissingOneLeavesThePictureSilent) {
+  Use(1.0, "Tests/Media/Click");
+  player->Play();
+  RunFrames(1);
+  RunSeconds(0.6f);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_FALSE(Sounding()) << "the track has ended";
+  player->SetTime(0.25);
+  EXPECT_TRUE(Sounding());
+  EXPECT_FLOAT_EQ(Track()->time(), 0.25f);
+  player->playbackSpeed = 2.0f;
+  player->audioVolume = 0.5f;
+  player->audioMute = true;
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(Track()->pitch, 2.0f) << "the track keeps the picture's speed";
+  EXPECT_FLOAT_EQ(Track()->volume, 0.5f);
+  EXPECT_TRUE(Track()->mute);
+
+  player->Stop();
+  Use(1.0, "Tests/Media/NoSuchSound");
+  player->Play();
+  RunFrames(2);
+  EXPECT_TRUE(player->isPlaying()) << "the picture plays without its sound";
+  EXPECT_FALSE(Track()->clip);
+  EXPECT_FALSE(Sounding());
+}
+
 TEST_F(VideoTest, ATemplateNamesItsClipByPathAndItsPlaybackSettings) {
   auto prefab = Prefab::Parse(R"({"name": "Video", "components": [{"type": "VideoPlayer", "clip": "Tests/Media/Intro",
       "playOnAwake": false, "isLooping": true, "playbackSpeed": 2.0}]})", "video.prefab.json");

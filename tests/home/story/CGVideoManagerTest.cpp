@@ -11,12 +11,16 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Rect.h"
+#include "engine/media/AudioMixer.h"
+#include "engine/media/AudioSourceMixer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "home/story/CGVideoManager.h"
+#include "services/AudioManager.h"
 #include "services/LocaleConfigManager.h"
 #include "support/AudioProbe.h"
 #include "storage/StorageTestSupport.h"
@@ -118,6 +122,54 @@ TEST_F(CGVideoManagerTest, TheWholeVideoEndsTheFlowOnceAndPutsTheHomeMusicOn) {
   EXPECT_TRUE(audio_testing::CurrentMusic()->loop);
   RunSeconds(1.0f);
   EXPECT_EQ(ends, 1);
+}
+
+// What the player hears of the intro: every audio source mixed by the engine's mixer from the built clips.
+TEST_F(CGVideoManagerTest, TheIntroSoundsItsTrackUntilItEndsOrIsSkippedAndIsSilentWithSoundOff) {
+  enum class Way { PlayedToItsEnd, Skipped, SoundSwitchedOff };
+  for (Way way : {Way::PlayedToItsEnd, Way::Skipped, Way::SoundSwitchedOff}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    ReopenAsNewRun();
+    engine::Resources::SetOverlay(HALVORY_ART_DIR);  // the built sounds, as a fresh run finds them
+    engine::Resources::AddOverlay(HALVORY_AUDIO_DIR);
+    Start();
+    Get<StorageMain>()->CommonData().SetPlayCG(false);
+    Quenlow::AudioManager::SetSoundClose(way == Way::SoundSwitchedOff);
+    engine::AudioMixer mixer;
+    engine::AudioSourceMixer sources(mixer);
+    size_t loud = 0;
+    std::vector<int16_t> block(2 * 735);  // a 60th of a second
+    auto hook = engine::Application::AddLoopHook(engine::LoopPhase::EndOfFrame, [&] {
+      sources.Update();
+      mixer.Mix(block.data(), block.size() / 2);
+      loud += static_cast<size_t>(std::count_if(block.begin(), block.end(), [](int16_t v) { return std::abs(v) > 1000; }));
+    });
+    TryStart();
+    RunSeconds(2.0f);
+    auto* player = Video()->VideoObject()->GetComponent<engine::VideoPlayer>().get();
+    engine::AudioSource* track = player->audioTrack();
+    ASSERT_NE(track, nullptr) << "the intro has a sound track";
+    ASSERT_TRUE(track->clip);
+    EXPECT_NEAR(track->clip->length, player->length(), 0.05) << "as long as the picture";
+    const int32_t id = track->GetInstanceID();
+    if (way == Way::SoundSwitchedOff) {
+      EXPECT_EQ(loud, 0u) << "sound is switched off";
+    } else {
+      EXPECT_GT(loud, block.size() * 30) << "heard from its start";
+      EXPECT_GE(sources.VoiceOf(id), 0);
+    }
+    if (way == Way::Skipped) {
+      EXPECT_TRUE(CGVideoManager::OnBackKey());
+      RunFrames(2);
+    } else {
+      RunSeconds(static_cast<float>(player->length()));
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(track->isPlaying());
+    EXPECT_EQ(sources.VoiceOf(id), -1) << "nothing of the track sounds on";
+    engine::Application::RemoveLoopHook(engine::LoopPhase::EndOfFrame, hook);
+  }
+  Quenlow::AudioManager::SetSoundClose(false);
 }
 
 // Skipping: by the button, which shows after three seconds, and by the back key at any time.
