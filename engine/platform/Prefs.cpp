@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,7 @@ constexpr const char* kSchema =
 constexpr const char* kInMemory = ":memory:";
 constexpr const char* kInMemoryOnly = "settings are kept in memory for this run only; progress will not be kept";
 constexpr const char* kReadOnly = "its settings are read, changes last this run only; progress will not be kept";
+constexpr const char* kReadOnlyForRoom = "its settings are read, changes are held and saved once there is room";
 
 // How a file is opened: for writing, read-only with locks (sees a log left by a crash), or as an
 // immutable file (no locks and no log files, so a folder where nothing can be made still reads).
@@ -139,7 +141,9 @@ struct Store {
   std::string folder;  // the persistent folder the store was opened for
   std::string path;
   bool readOnly = false;     // the file is read but takes no commits
+  bool readOnlyForRoom = false;  // read-only because the disk had no room to open it for writing
   std::string failedSave;    // the last Save error, not repeated while it lasts
+  bool noRoom = false;       // the last finished commit failed for want of room on the disk
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
@@ -210,7 +214,9 @@ void CloseDb(Store& s) {
   if (s.db) sqlite3_close_v2(s.db);
   s.db = nullptr;
   s.readOnly = false;
+  s.readOnlyForRoom = false;
   s.failedSave.clear();
+  s.noRoom = false;
 }
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -287,8 +293,11 @@ bool OpenAt(Store& s, const std::string& path, Access access, int& code, std::st
     if (code == SQLITE_OK) code = SQLITE_ERROR;
     error = ErrorText(s.db);
     // The system's reason (no permission, a folder in its place) says what to fix.
-    if (int sys = s.db ? sqlite3_system_errno(s.db) : 0; sys != 0 && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR))
+    if (int sys = s.db ? sqlite3_system_errno(s.db) : 0; sys != 0 && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR)) {
       error += std::string(": ") + std::strerror(sys);
+      // No room for the log or its index: told as a full disk.
+      if (code == SQLITE_IOERR && (sys == ENOSPC || sys == EDQUOT)) code = SQLITE_FULL;
+    }
     CloseDb(s);
     return false;
   };
@@ -487,8 +496,10 @@ void OpenFor(Store& s, const std::string& folder) {
   bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
   std::string note;
   if (exists && !damaged && OpenReadOnly(s, path, code, note, empty)) {
+    // Out of room, it opens for writing as soon as there is room (ReopenIfRoom).
+    s.readOnlyForRoom = code == SQLITE_FULL;
     s.errors.push_back("Prefs: the settings store " + path + " cannot be written (" + error + ")" + note +
-                       noSettings(empty) + "; " + kReadOnly);
+                       noSettings(empty) + "; " + (s.readOnlyForRoom ? kReadOnlyForRoom : kReadOnly));
     return;
   }
   if (!damaged || !exists) {
@@ -510,6 +521,29 @@ void OpenFor(Store& s, const std::string& folder) {
                      " and started a fresh store");
   lostOnOpen = true;
   OpenFresh(s, path);
+}
+
+// Hands the open connection and its statements of `from` to `to`, whose own are closed first.
+void MoveConnection(Store& from, Store& to) {
+  CloseDb(to);
+  to.db = std::exchange(from.db, nullptr);
+  for (auto member : {&Store::select, &Store::upsert, &Store::remove, &Store::removeAll, &Store::begin, &Store::commit,
+                      &Store::rollback})
+    to.*member = std::exchange(from.*member, nullptr);
+  to.path = from.path;
+  to.readOnly = from.readOnly;
+}
+
+// A store read-only for want of room opens for writing once there is room; the changes it holds stay held, for
+// the next commit. Until then its read-only connection goes on serving reads.
+void ReopenIfRoom(Store& s) {
+  if (!s.readOnlyForRoom) return;
+  Store fresh;
+  int code = 0;
+  std::string error;
+  if (!OpenAt(fresh, s.path, Access::kWrite, code, error) || fresh.readOnly) return;
+  MoveConnection(fresh, s);
+  s.warnings.push_back("Prefs: the settings store " + s.path + " can be written again; the changes held are saved");
 }
 
 void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
@@ -583,22 +617,35 @@ bool Write(Store& s, const std::string& key, const std::optional<Value>& value) 
   return Step(u);
 }
 
+// Whether the connection's last failure was for want of room: the disk full, or a write or sync that the
+// system refused as out of space or over the user's quota.
+bool OutOfRoom(sqlite3* db) {
+  int code = sqlite3_errcode(db);
+  if (code == SQLITE_FULL) return true;
+  int sys = sqlite3_system_errno(db);
+  return code == SQLITE_IOERR && (sys == ENOSPC || sys == EDQUOT);
+}
+
+// Why a commit wrote nothing of its changes.
+struct CommitError {
+  std::string text;
+  bool noRoom = false;
+};
+
 // Commits changes in one transaction; false with the reason when nothing of them was written.
-bool Commit(Store& s, const Changes& changes, std::string& error) {
+bool Commit(Store& s, const Changes& changes, CommitError& error) {
   if (changes.empty()) return true;
   if (!s.db || s.readOnly) {
-    error = s.db ? "the store is read-only" : "the store is not open";
+    error.text = s.db ? "the store is read-only" : "the store is not open";
     return false;
   }
-  if (!Step(s.begin)) {
-    error = ErrorText(s.db);
-    return false;
-  }
-  bool ok = !changes.clearAll || Step(s.removeAll);
+  bool ok = Step(s.begin);
+  if (ok && changes.clearAll) ok = Step(s.removeAll);
   for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) ok = Write(s, it->first, it->second);
   if (ok) ok = Step(s.commit);
   if (!ok) {
-    error = ErrorText(s.db);
+    error.text = ErrorText(s.db);
+    error.noRoom = OutOfRoom(s.db);
     if (!sqlite3_get_autocommit(s.db)) Step(s.rollback);
     return false;
   }
@@ -607,11 +654,13 @@ bool Commit(Store& s, const Changes& changes, std::string& error) {
 
 // Records how a commit went; a save that keeps failing the same way (a full disk, say) is reported
 // once, not every time.
-void NoteCommit(Store& s, bool ok, const std::string& error) {
+void NoteCommit(Store& s, bool ok, const CommitError& failure) {
+  s.noRoom = !ok && failure.noRoom;
   if (ok) {
     s.failedSave.clear();
     return;
   }
+  const std::string& error = failure.text;
   if (error != s.failedSave)
     s.errors.push_back("Prefs: cannot save the settings store " + s.path + ": " + error +
                        "; the changes are held for this run and the next save tries again");
@@ -625,12 +674,13 @@ void WaitForWriter(Locked& s) {
 
 bool SaveLocked(Locked& s) {
   WaitForWriter(s);
+  ReopenIfRoom(s.get());
   s->commitWanted = false;  // this save takes everything the writer would have
   s->queued.TakeNewer(s->pending, s->spare);
   std::swap(s->queued, s->pending);
   // A read-only store holds the changes for the run; its open said so once.
   if (s->readOnly) return false;
-  std::string error;
+  CommitError error;
   bool ok = Commit(s.get(), s->pending, error);
   NoteCommit(s.get(), ok, error);
   if (!ok) return false;
@@ -679,7 +729,7 @@ void WriterLoop(Store& s) {
     std::swap(s.inCommit, s.queued);
     s.committing = true;
     lock.unlock();
-    std::string error;
+    CommitError error;
     bool ok = Commit(s, s.inCommit, error);
     lock.lock();
     NoteCommit(s, ok, error);
@@ -710,10 +760,10 @@ Store::~Store() {
     wake.notify_all();
   }
   if (writer.joinable()) writer.join();
-  std::string error;
+  CommitError error;
   queued.TakeNewer(pending, spare);
   if (db && !readOnly && !Commit(*this, queued, error))
-    std::fprintf(stderr, "Prefs: cannot save the settings store %s: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "Prefs: cannot save the settings store %s: %s\n", path.c_str(), error.text.c_str());
   CloseDb(*this);
 }
 
@@ -790,6 +840,7 @@ bool Prefs::Save() {
 void Prefs::SaveInBackground() {
   Locked s;
   EnsureOpen(s);
+  ReopenIfRoom(s.get());
   // A closing store commits everything itself.
   if (s->readOnly || s->pending.empty() || s->stopWriter) return;
   // Only what was set before this call goes: a group of keys set together, then handed over, is
@@ -810,9 +861,15 @@ bool Prefs::LastCommitFailed() {
   return !s->failedSave.empty();
 }
 
+bool Prefs::LastCommitFoundNoRoom() {
+  Locked s;
+  return s->noRoom || s->readOnlyForRoom;
+}
+
 bool Prefs::IsWritable() {
   Locked s;
   EnsureOpen(s);
+  ReopenIfRoom(s.get());
   return s->db && !s->readOnly && s->path != kInMemory;
 }
 

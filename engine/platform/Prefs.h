@@ -16,9 +16,11 @@ namespace engine {
 // deleted) and a fresh one is made; a file that held no settings at all (0 bytes, its table
 // dropped) is said once and used. A healthy file that cannot be written (a read-only file,
 // folder or disk) is read as it is: changes are held in memory for the run and one error line
-// says that progress will not be kept. A file that cannot be opened for any other reason (no
-// permission, a folder in its place, a lock held by another process, a full disk) is left as
-// it is and the run keeps its settings in memory, with one error line. Calls may come from any thread; they are serialised, except that a commit of
+// says that progress will not be kept; where only room was lacking, IsWritable, Save and
+// SaveInBackground open it for writing again once there is room, and the changes held are
+// committed. A file that cannot be opened for any other reason (no permission, a folder in its
+// place, a lock held by another process, a full disk) is left as it is and the run keeps its
+// settings in memory, with one error line. Calls may come from any thread; they are serialised, except that a commit of
 // SaveInBackground runs beside them.
 class Prefs {
  public:
@@ -50,8 +52,13 @@ class Prefs {
   // Whether the last finished commit (of Save or of the writer thread) failed; does not wait.
   static bool LastCommitFailed();
 
+  // Whether changes cannot reach the file for want of room on the disk (full, or the user's quota used up):
+  // the last finished commit failed so, or the store opened read-only for it. Does not wait. The first commit
+  // that succeeds clears it.
+  static bool LastCommitFoundNoRoom();
+
   // Whether changes can reach the file: false for a read-only or in-memory store. Opens
-  // the store if needed.
+  // the store if needed, and for writing again if it was read-only for want of room and there is room now.
   static bool IsWritable();
 
   // Saves and closes the file; the next call opens it again.

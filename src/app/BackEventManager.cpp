@@ -78,7 +78,10 @@ bool BackEventManager::HandleBackAction() {
   try {
     UIMsgBoxController::PopupInfo info;
     info.title = "&key.UI_POPUP_EXIT_Title";
-    info.content = "&key.UI_POPUP_EXIT_Content";
+    // Quitting while the disk is full loses what could not be saved: the question says so.
+    using QuenlowSDK::Storage::StorageManager;
+    const bool unsaved = Framework::Manager<StorageManager>::HasInstance() && StorageManager::Instance()->DiskFull();
+    info.content = unsaved ? "&key.UI_POPUP_EXIT_Content_disk_full" : "&key.UI_POPUP_EXIT_Content";
     info.txtOk = "&key.UI_button_ok";
     info.onButtonOk = &BackEventManager::QuitConfirmed;
     UIInterface::Instance()->ShowMsgBox(info);

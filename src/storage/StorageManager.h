@@ -31,6 +31,8 @@ class StorageManager : public Framework::Manager<StorageManager> {
   static constexpr const char* remoteVersionAckKey = "RemoteStorageVersion";
   static constexpr const char* remoteVersionLocalKey = "RemoteVersionLocal";
   static constexpr const char* runOnceKey = "RunOnce";
+  // What the player reads when progress cannot be saved for want of room on the disk.
+  static constexpr const char* diskFullNoticeKey = "&key.UI_progress_unsaved_disk_full";
 
   // Invoked after every load of JSON into the records.
   static engine::Event<>& onRebuild();
@@ -104,6 +106,9 @@ class StorageManager : public Framework::Manager<StorageManager> {
   uint64_t lastSavedLocalVersion() const { return lastSavedLocalVersion_; }
   // The records hold changes that are neither stored nor on their way to the disk.
   bool Unsaved() const;
+  // Saves fail for want of room on the disk. Raised at the first such failure, with one error line and a notice
+  // where the player is, and cleared by the next save that reaches the disk; what is held meanwhile is saved then.
+  bool DiskFull() const { return diskFull_; }
 
   uint64_t LocalVersion() const { return _localVersion; }
   void SetLocalVersion(uint64_t v) { _localVersion = v; }
@@ -138,12 +143,14 @@ class StorageManager : public Framework::Manager<StorageManager> {
   void MoveAside(const std::string& key, const std::string& raw, const std::string& why, const char* consequence);
   // Commits what is set in the store so far, beside the frame.
   void RequestCommit();
+  // Follows the store's last commit into DiskFull; the notice is opened only when `tell`.
+  void NoteDiskRoom(bool tell);
   // ACK and SYN in memory only: the next SaveToLocal commits them with the save.
   void NoteAck(uint64_t v);
   void NoteSyn(uint64_t v);
 
-  // Timers and leaving the frame loop (StorageManagerTimers.cpp).
-  void SaveIfUnsaved();
+  // Timers and leaving the frame loop (StorageManagerTimers.cpp). `ending`: the run ends after it.
+  void SaveIfUnsaved(bool ending);
 
   // Profile synchronisation (StorageManagerSync.cpp).
   // Each request holds its own ticket; the lock is held while any ticket is.
@@ -175,6 +182,8 @@ class StorageManager : public Framework::Manager<StorageManager> {
   uint64_t _remoteVersionSYN = 0;
   uint64_t _localVersion = 0;
   bool saveFailed_ = false;
+  bool diskFull_ = false;
+  bool endLossSaid_ = false;
   size_t lastSaveSize_ = 0;  // room to reserve for the next save's text
   std::vector<uint64_t> syncTickets_;
   uint64_t lastSyncTicket_ = 0;

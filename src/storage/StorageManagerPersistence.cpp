@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "framework/core/WindowPort.h"
 #include "network/APIManager.h"
 #include "sdk/util/DamagedSetting.h"
 #include "sdk/platform/DeviceHelper.h"
@@ -87,6 +88,19 @@ bool StorageManager::SaveToLocal(std::string* serverCopy) {
 bool StorageManager::WaitForSaves() { return engine::Prefs::Save(); }
 
 void StorageManager::RequestCommit() { engine::Prefs::SaveInBackground(); }
+
+void StorageManager::NoteDiskRoom(bool tell) {
+  const bool full = engine::Prefs::LastCommitFoundNoRoom();
+  if (full == diskFull_) return;
+  diskFull_ = full;
+  if (!full) {
+    DebugUtil::Log("[storage] saved again: there is room on the disk");
+    return;
+  }
+  engine::Debug::LogError(
+      "[storage] the disk is full: progress cannot be saved; it is held and saved as soon as there is room");
+  if (tell) Framework::WindowPort::Alert(diskFullNoticeKey);
+}
 
 bool StorageManager::Unsaved() const {
   return _localVersion > lastSavedLocalVersion_ || saveFailed_ || engine::Prefs::LastCommitFailed();

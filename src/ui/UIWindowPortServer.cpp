@@ -10,6 +10,7 @@
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
+#include "ui/windows/NoticeController.h"
 #include "ui/windows/UITextHintController.h"
 
 namespace {
@@ -66,6 +67,16 @@ void WhenClosed(engine::Behaviour* b, std::function<void()> action) {
 // A short hint that closes itself and takes no touch, so that the window under it goes on taking presses.
 void Notice(const std::string& key) { UITextHintController::ShowTip(LocalizationManager::Instance()->GetLocalizedString(key)); }
 
+// The shared notice with its OK; its close button and the back key answer it too.
+void Alert(const std::string& key) {
+  if (!UIManager::HasInstance()) return;
+  auto notice = std::make_shared<NoticeUIData>();
+  notice->TitleText = "UI_panel_small_title_notice_text";
+  notice->DescString = LocalizationManager::Instance()->GetLocalizedString(key);
+  notice->HasCancelButton = false;
+  CommonUtils::OpenCommonConfirmWindow(std::move(notice));
+}
+
 bool IsOpen(const std::string& path) {
   return UIManager::HasInstance() && UIManager::Instance()->GetOpenedWindowByPath(path) != nullptr;
 }
@@ -81,5 +92,5 @@ bool Close(const std::string& path, bool destroy) {
 }  // namespace
 
 Framework::WindowPort::Server UIWindowPortServer() {
-  return {&Open, &SetCloseAction, &WhenClosed, &Notice, &IsOpen, &Opened, &Close};
+  return {&Open, &SetCloseAction, &WhenClosed, &Notice, &Alert, &IsOpen, &Opened, &Close};
 }

@@ -1,5 +1,8 @@
 // The back-key chain: the top window closes first, then the quit confirmation opens; priorities,
-// duplicates, throwing handlers and the exit lock.
+// duplicates, throwing handlers, the exit lock, and the question while the disk is full.
+#include <sqlite3.h>
+
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,8 +10,15 @@
 #include "app/BackEventManager.h"
 #include "app/UISubSystem.h"
 #include "engine/core/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Text.h"
 #include "framework/core/CoroutineManager.h"
+#include "services/LocalizationManager.h"
+#include "storage/StorageManager.h"
+#include "storage/StorageSubSystem.h"
+#include "storage/records/StorageTarv.h"
 #include "support/InputTesting.h"
+#include "tests/storage/FullDisk.h"
 #include "tests/ui/WindowTesting.h"
 #include "ui/UIManager.h"
 #include "ui/windows/UIMsgBoxController.h"
@@ -105,6 +115,42 @@ TEST_F(BackEventManagerTest, HandlersRunByPriorityAndAThrowingOneIsSkipped) {
   BackEventManager::Subscribe(&Takes, 9, "first late");
   BackEventManager::UnSubscribe(std::string("first late"));
   EXPECT_EQ(manager->Handlers().size(), 4u);
+}
+
+// A full disk is told in a notice where the player is, and the leave question then says the latest progress is
+// not saved.
+TEST_F(BackEventManagerTest, WithTheDiskFullANoticeSaysSoAndTheLeaveQuestionWarnsOfTheLoss) {
+  using QuenlowSDK::Storage::StorageManager;
+  auto& disk = storage_testing::FullDisk::Get();
+  disk.Install();
+  engine::Prefs::Close();  // opens again through the disk
+  auto* storage = StorageManager::Instance();
+  storage->Init(QuenlowSDK::Storage::StorageSubSystem::CreateTopLevelRecords());
+  disk.Refuse(SQLITE_FULL, ENOSPC);
+  storage->GetStorage<QuenlowSDK::Storage::StorageTarv>()->SetEnergy(3);
+  RunSeconds(3);
+  storage->WaitForSaves();
+  RunFrames(1);
+  disk.Empty();
+  auto says = [](UIWindow* window, const char* key) {
+    bool said = false;
+    for (const auto& text : window->gameObject()->GetComponentsInChildren<engine::Text>())
+      said = said || text->text() == LocalizationManager::Instance()->GetLocalizedString(key);
+    return said;
+  };
+  auto* notice = M().GetOpenedWindowByPath("Common/Notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(says(notice, "UI_progress_unsaved_disk_full"));
+  EXPECT_EQ(M().GetCurWindowCount(), 1) << "told once";
+
+  PressBack();  // answers the notice
+  RunFrames(60);
+  PressBack();
+  RunFrames(1);
+  auto* box = M().GetOpenedWindowByPath("Home/UIMsgBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(says(box, "UI_POPUP_EXIT_Content_disk_full"));
+  engine::Application::ResetForTests();  // the store closes while its file system is still the shim
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "nlohmann/json.hpp"
 #include "services/LocaleConfigManager.h"
 #include "services/LocalizationManager.h"
+#include "storage/StorageManager.h"
 #include "support/EngineTest.h"
 
 namespace fs = std::filesystem;
@@ -284,6 +285,9 @@ TEST_F(LocaleCoverageTest, KeysResolveInLabelsAndTheLoadingTextsServeBeforeTheFu
   std::string tip;
   ASSERT_TRUE(texts->TryGetLocalizedString("&key.UI_tips_text1", tip)) << "the loading screen has its texts at once";
   EXPECT_EQ(texts->GetLocalizedString(" &key.UI_tips_text1 "), tip);
+  // What a store without room tells the player can come while the loading screen shows.
+  std::string full;
+  EXPECT_TRUE(texts->TryGetLocalizedString(QuenlowSDK::Storage::StorageManager::diskFullNoticeKey, full));
 
   texts->SetText("UI_probe", "Line one\\nline two");
   auto go = engine::GameObject::Create("Label");

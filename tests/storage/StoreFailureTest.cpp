@@ -8,11 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/platform/Prefs.h"
+#include "framework/core/WindowPort.h"
 #include "storage/records/StorageTarv.h"
+#include "tests/storage/FullDisk.h"
 #include "tests/storage/StorageTestSupport.h"
 
 namespace {
@@ -20,102 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace storage_testing;
 using engine::Prefs;
-
-// The default file system with every write refused as a full disk would, while `full` is set.
-class FullDisk {
- public:
-  // Kept for the whole process: a connection opened through it may outlive a case.
-  static FullDisk& Get() {
-    static FullDisk* disk = new FullDisk();
-    return *disk;
-  }
-  // The next stores open on a full disk.
-  void Fill() {
-    full = true;
-    sqlite3_vfs_register(&vfs_, 1);
-  }
-  // Room again, and the real file system the default.
-  void Empty() {
-    full = false;
-    sqlite3_vfs_register(real_, 1);
-  }
-
- private:
-  FullDisk() {
-    real_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *real_;
-    vfs_.zName = "full-disk";
-    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-    vfs_.pAppData = this;
-    vfs_.xOpen = Open;
-  }
-  std::atomic<bool> full{false};
-  struct File {
-    sqlite3_file base;
-    sqlite3_file* real;
-    FullDisk* disk;
-  };
-  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-
-  static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    auto* disk = static_cast<FullDisk*>(vfs->pAppData);
-    auto* file = reinterpret_cast<File*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    file->disk = disk;
-    file->base.pMethods = nullptr;
-    int rc = disk->real_->xOpen(disk->real_, name, file->real, flags, outFlags);
-    if (file->real->pMethods) {
-      disk->methods_ = *file->real->pMethods;
-      disk->methods_.xClose = [](sqlite3_file* f) {
-        sqlite3_file* r = Real(f);
-        return r->pMethods->xClose(r);
-      };
-      disk->methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
-        return Real(f)->pMethods->xRead(Real(f), b, n, at);
-      };
-      disk->methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
-        if (reinterpret_cast<File*>(f)->disk->full) return SQLITE_FULL;
-        return Real(f)->pMethods->xWrite(Real(f), b, n, at);
-      };
-      disk->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); };
-      disk->methods_.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
-      disk->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
-      disk->methods_.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
-      disk->methods_.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
-      disk->methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) {
-        return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
-      };
-      disk->methods_.xFileControl = [](sqlite3_file* f, int op, void* arg) {
-        return Real(f)->pMethods->xFileControl(Real(f), op, arg);
-      };
-      disk->methods_.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
-      disk->methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
-        return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
-      };
-      disk->methods_.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
-      };
-      disk->methods_.xShmLock = [](sqlite3_file* f, int at, int n, int flags) {
-        return Real(f)->pMethods->xShmLock(Real(f), at, n, flags);
-      };
-      disk->methods_.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
-      disk->methods_.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
-      // Memory-mapped reads would bypass xRead only; writes always go through xWrite.
-      disk->methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
-        return Real(f)->pMethods->xFetch(Real(f), at, n, out);
-      };
-      disk->methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
-        return Real(f)->pMethods->xUnfetch(Real(f), at, p);
-      };
-      file->base.pMethods = &disk->methods_;
-    }
-    return rc;
-  }
-
-  sqlite3_vfs* real_ = nullptr;
-  sqlite3_vfs vfs_{};
-  sqlite3_io_methods methods_{};
-};
 
 void Sql(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
@@ -137,7 +45,7 @@ struct Failure {
   friend void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
 };
 
-class StoreFailureTest : public StorageTest, public ::testing::WithParamInterface<Failure> {
+class SavedPlayerTest : public StorageTest {
  protected:
   std::string Store() const { return engine::Application::persistentDataPath() + "/" + Prefs::kFileName; }
   StorageTarv* Tarv() { return Get<StorageTarv>(); }
@@ -150,6 +58,8 @@ class StoreFailureTest : public StorageTest, public ::testing::WithParamInterfac
   }
   bool HasThePlayer() { return Tarv()->Energy() == 4 && Tarv()->DiamondValue() == 25; }
 };
+
+class StoreFailureTest : public SavedPlayerTest, public ::testing::WithParamInterface<Failure> {};
 
 sqlite3* heldLock = nullptr;
 
@@ -298,6 +208,143 @@ INSTANTIATE_TEST_SUITE_P(
                   FullDisk::Get().Empty();
                 },
                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// How the disk refuses the store's writes: a real file system filled up (needs the right to mount one), or
+// the shim giving a write this result and system error.
+struct RoomCase {
+  const char* name;
+  bool filesystem;
+  int code;
+  int sysErrno;
+  bool noRoom;  // the failure is for want of room, which the player is told
+  friend void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DiskRoomTest : public SavedPlayerTest, public ::testing::WithParamInterface<RoomCase> {
+ protected:
+  void SetUp() override {
+    SavedPlayerTest::SetUp();
+    ServeAlerts();
+    const RoomCase& c = GetParam();
+    if (c.filesystem) {
+      disk = std::make_unique<FullFilesystem>(dataDir + "/mounted");
+      if (!disk->Mounted()) GTEST_SKIP() << "no file system can be mounted here (" << disk->WhyNot() << ")";
+      engine::Application::SetPersistentDataPath(disk->Path());
+    } else {
+      FullDisk::Get().Install();
+    }
+    Prefs::Close();  // the store opens again on the disk of the case
+  }
+  void TearDown() override {
+    engine::Application::ResetForTests();  // closes the store before its disk goes
+    FullDisk::Get().Empty();
+    disk.reset();
+    SavedPlayerTest::TearDown();
+  }
+  void Fill() {
+    const RoomCase& c = GetParam();
+    if (disk)
+      disk->Fill();
+    else
+      FullDisk::Get().Refuse(c.code, c.sysErrno);
+  }
+  void MakeRoom() {
+    if (disk)
+      disk->MakeRoom();
+    else
+      FullDisk::Get().MakeRoom();
+  }
+  // What the window layer is asked to tell the player (served again after each reset).
+  void ServeAlerts() {
+    Framework::WindowPort::Server windows;
+    windows.alert = [this](const std::string& key) { alerts.push_back(key); };
+    Framework::WindowPort::Serve(windows);
+  }
+  // Runs the save timer for `seconds`, then lets the store's commit end and the manager see how it went.
+  void PlaySeconds(float seconds) {
+    RunSeconds(seconds);
+    Manager()->WaitForSaves();
+    RunFrames(1);
+  }
+  size_t Said(const std::string& text) const {
+    size_t n = 0;
+    for (const auto& line : log) n += line.text.find(text) != std::string::npos;
+    return n;
+  }
+
+  std::unique_ptr<FullFilesystem> disk;
+  std::vector<std::string> alerts;
+};
+
+TEST_P(DiskRoomTest, AFullDiskIsToldOnceAndWhatIsHeldIsSavedOnceThereIsRoom) {
+  const RoomCase& c = GetParam();
+  const std::vector<std::string> told = c.noRoom ? std::vector<std::string>{StorageManager::diskFullNoticeKey}
+                                                 : std::vector<std::string>{};
+  SaveAPlayer();
+  Fill();
+  Tarv()->SetEnergy(3);
+  PlaySeconds(4);  // the timer tries each second
+  EXPECT_EQ(Manager()->DiskFull(), c.noRoom);
+  EXPECT_TRUE(Manager()->Unsaved());
+  EXPECT_EQ(alerts, told) << "once, however often the save fails";
+  EXPECT_EQ(Said("[storage] the disk is full"), c.noRoom ? 1u : 0u);
+
+  MakeRoom();
+  PlaySeconds(1.5f);
+  EXPECT_FALSE(Manager()->DiskFull());
+  EXPECT_FALSE(Manager()->Unsaved()) << "what was held is saved";
+
+  // Full again: a new episode is told again, and a quit while it lasts says what is lost.
+  Fill();
+  Tarv()->SetEnergy(2);
+  PlaySeconds(1.5f);
+  EXPECT_EQ(alerts.size(), 2 * told.size());
+  engine::Application::Shutdown();
+  EXPECT_EQ(Said("the game ends while the disk is full"), c.noRoom ? 1u : 0u);
+  EXPECT_EQ(alerts.size(), 2 * told.size()) << "no window opens on the way out";
+
+  // The file holds the save that reached it, undamaged.
+  engine::Application::ResetForTests();
+  MakeRoom();
+  log.clear();
+  ReopenAsNewRun();
+  EXPECT_EQ(Tarv()->Energy(), 3);
+  EXPECT_EQ(Tarv()->DiamondValue(), 25);
+  EXPECT_EQ(CountLog(engine::LogType::Error), 0u) << (log.empty() ? "" : log.back().text);
+}
+
+// A start on a disk without room reads the save, says so, and saves the run's progress once there is room.
+TEST_P(DiskRoomTest, AStartOnAFullDiskSavesOnceThereIsRoom) {
+  const RoomCase& c = GetParam();
+  SaveAPlayer();
+  engine::Application::ResetForTests();  // closes the store
+  Fill();
+  log.clear();
+  ReopenAsNewRun();
+  ServeAlerts();
+  EXPECT_TRUE(HasThePlayer());
+  Tarv()->SetEnergy(3);
+  PlaySeconds(2.5f);
+  EXPECT_EQ(Manager()->DiskFull(), c.noRoom);
+  EXPECT_EQ(alerts.size(), c.noRoom ? 1u : 0u);
+  EXPECT_TRUE(Manager()->Unsaved());
+
+  MakeRoom();
+  PlaySeconds(1.5f);
+  EXPECT_FALSE(Manager()->DiskFull());
+  EXPECT_FALSE(Manager()->Unsaved());
+  engine::Application::ResetForTests();
+  ReopenAsNewRun();
+  EXPECT_EQ(Tarv()->Energy(), 3) << "the run's progress was saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, DiskRoomTest,
+    ::testing::Values(RoomCase{"FullFilesystem", true, 0, 0, true},
+                      RoomCase{"WriteRefusedAsFull", false, SQLITE_FULL, ENOSPC, true},
+                      // Another failure is no matter of room: said in the log only.
+                      RoomCase{"IoErrorOfTheDevice", false, SQLITE_IOERR_WRITE, EIO, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -108,9 +108,14 @@ TEST_P(WindowTextsFitTest, TheTextsSetWhileAWindowShowsFitTheirBoxes) {
        {"UI_lava_normal_desc2", "UI_lava_win_desc", "UI_lava_fail_desc", "UI_lava_advance_desc"}, "7"},
       {"Prefabs/UI/TMatch/UITMatchMain/UISettlementSuccess", "Root/StarsGroup/Stars3/PlayText",
        {"UI_tm_star_any_win", "UI_tm_star_time_left"}, "110"},
-      // The loading screen's notices: a failed download, a slow server, a saved progress that did not read.
+      // The shared notice: a failed download, a slow server, a saved progress that did not read, a full disk.
       {"Loading/Common/Notice", "Root/Text",
-       {"UI_download_resources_error", "UI_loading_server_slow", "UI_saved_progress_unreadable"}, ""},
+       {"UI_download_resources_error", "UI_loading_server_slow", "UI_saved_progress_unreadable",
+        "UI_progress_unsaved_disk_full"},
+       ""},
+      // The leave question, on phones and tablets, while the disk is full.
+      {"Prefabs/UI/Home/UIMsgBox", "GeneralPopupContent/Text", {"UI_POPUP_EXIT_Content_disk_full"}, ""},
+      {"Prefabs/UI/Home/UIMsgBox_Pad", "GeneralPopupContent/Text", {"UI_POPUP_EXIT_Content_disk_full"}, ""},
       // The vibration switch's word, in the half of its track the knob leaves free.
       {"Prefabs/UI/Home/UISet", "Root/MiddleGroup/Scroll View/Viewport/Content/TopGroup/ToggleVibrate/Background/Text",
        {"UI_setting_vibrate_on", "UI_setting_vibrate_close"}, ""},

@@ -37,6 +37,12 @@ bool WindowPort::Notice(const std::string& key) {
   return true;
 }
 
+bool WindowPort::Alert(const std::string& key) {
+  if (!Served().alert) return false;
+  Served().alert(key);
+  return true;
+}
+
 bool WindowPort::IsOpen(const std::string& path) { return Served().isOpen && Served().isOpen(path); }
 
 engine::Behaviour* WindowPort::Opened(const std::string& path) {

@@ -25,6 +25,8 @@ class WindowPort {
     std::function<void(engine::Behaviour* window, std::function<void()> action)> whenClosed{};
     // Shows a short notice with the localised text of the key.
     std::function<void(const std::string& key)> notice{};
+    // Shows a notice with the localised text of the key that stays until the player answers it.
+    std::function<void(const std::string& key)> alert{};
     // Whether the window of this path is open now.
     std::function<bool(const std::string& path)> isOpen{};
     // The open window of this path, or null.
@@ -42,6 +44,8 @@ class WindowPort {
   static void WhenClosed(engine::Behaviour* window, std::function<void()> action);
   // A notice telling the player something; false when nothing serves notices.
   static bool Notice(const std::string& key);
+  // A notice the player answers, for what must not pass unseen; false when nothing serves them.
+  static bool Alert(const std::string& key);
   static bool IsOpen(const std::string& path);
   static engine::Behaviour* Opened(const std::string& path);
   static bool Close(const std::string& path, bool destroy);
