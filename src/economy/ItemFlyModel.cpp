@@ -76,10 +76,10 @@ void ItemFlyModel::PlayItemAdd(int32_t id, int32_t count, engine::Transform* fro
   const CountCallback before = target->beforeFly;
   const std::function<void()> arrive = target->onArrive;
   engine::Transform* to = target->transform.get();
-  Hold(id, count);
+  if (count > 0) inFlight_[id] += count;
   if (before) before(count);
   top->PlayItemFlyAnimation(id, count, from, to, arrive, [id, count, onComplete = std::move(onComplete)] {
-    ItemFlyModel::Instance()->Release(id, count);
+    ItemFlyModel::Instance()->Land(id, count);
     if (const Registration* now = ItemFlyModel::Instance()->LatestFlyTo(id))
       if (CountCallback cb = now->onFly) cb(count);
     if (onComplete) onComplete();
@@ -111,17 +111,27 @@ void ItemFlyModel::Release(int32_t id, int32_t count) {
   if (it->second <= 0) held_.erase(it);
 }
 
+void ItemFlyModel::Land(int32_t id, int32_t count) {
+  auto it = inFlight_.find(id);
+  if (it == inFlight_.end() || count <= 0) return;
+  it->second -= count;
+  if (it->second <= 0) inFlight_.erase(it);
+}
+
 int32_t ItemFlyModel::Held(int32_t id) const {
   auto it = held_.find(id);
-  return it == held_.end() ? 0 : it->second;
+  auto flying = inFlight_.find(id);
+  return (it == held_.end() ? 0 : it->second) + (flying == inFlight_.end() ? 0 : flying->second);
 }
 
 uint64_t ItemFlyModel::HeldTimeMs(int32_t id) const {
   uint64_t ms = 0;
-  for (const auto& [heldId, count] : held_) {
+  auto add = [&](int32_t heldId, int32_t count) {
     const auto* row = ItemModel::Instance()->GetConfigById(heldId);
     if (row && row->Type == static_cast<int32_t>(ItemType::AddDuration) && row->Param.size() > 1 && row->Param[0] == id)
       ms += static_cast<uint64_t>(count) * static_cast<uint64_t>(std::max(row->Param[1], 0)) * 1000;
-  }
+  };
+  for (const auto& [heldId, count] : held_) add(heldId, count);
+  for (const auto& [heldId, count] : inFlight_) add(heldId, count);
   return ms;
 }

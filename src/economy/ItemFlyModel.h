@@ -46,6 +46,8 @@ class ItemFlyModel : public Framework::Singleton<ItemFlyModel> {
   void Hold(int32_t id, int32_t count);
   void Release(int32_t id, int32_t count);
   int32_t Held(int32_t id) const;
+  // The top bar closed under its flights: what they carried shows on the counters at once.
+  void FlightsCut() { inFlight_.clear(); }
   // The unlimited time of `id` (milliseconds) that held timed items will add once they land.
   uint64_t HeldTimeMs(int32_t id) const;
 
@@ -57,5 +59,7 @@ class ItemFlyModel : public Framework::Singleton<ItemFlyModel> {
   static const Registration* Latest(const std::vector<Registration>& list, int32_t id);
   std::vector<Registration> flyTo_;
   std::vector<Registration> flyOut_;
-  std::unordered_map<int32_t, int32_t> held_;
+  void Land(int32_t id, int32_t count);
+  std::unordered_map<int32_t, int32_t> held_;      // shown in a window, not flying yet
+  std::unordered_map<int32_t, int32_t> inFlight_;  // on their way to a counter
 };

@@ -94,6 +94,8 @@ void UIItemTop::OnCloseWindow(bool) {
   if (itemTween) itemTween->Kill();
   for (auto& info : items)
     if (info.sequence) info.sequence->Kill();
+  // The flights killed here never land.
+  ItemFlyModel::Instance()->FlightsCut();
   StopListening();
 }
 

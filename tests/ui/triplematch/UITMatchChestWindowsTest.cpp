@@ -202,6 +202,27 @@ TEST_F(UITMatchChestWindowsTest, AClaimedLevelChestReadsItsTicketsTimeAndReaches
   EXPECT_EQ(ItemFlyModel::Instance()->HeldTimeMs(50002), 0u);
 }
 
+// A top bar closed while the chest's items fly (its scene left) cuts the flights: nothing stays held back, so the
+// next counters show the whole count.
+TEST_F(UITMatchChestWindowsTest, FlightsCutByTheTopBarClosingHoldNothingBack) {
+  Record()->LevelChest().SetTotalLevel(5);
+  auto* root = OpenRoot();
+  ASSERT_TRUE(root->levelChestUI);
+  TapAt(root->levelChestUI->transform(), "ClaimButton");
+  RunSeconds(0.5f);
+  auto* view = UIManager::Instance()->GetOpenedWindowByPath(UITMatchGetGradeRewardView::Path);
+  ASSERT_NE(view, nullptr);
+  TapAt(view, "Root/ClaimButton");
+  RunSeconds(2.0f);
+  TapAt(view, "Root/ContinueButton");
+  RunFrames(2);
+  ASSERT_GT(ItemFlyModel::Instance()->Held(kCoin), 0) << "the coins are on their way";
+  ASSERT_TRUE(UIManager::Instance()->CloseWindow(UINameConst::UITMItemTop, true));
+  RunSeconds(4.0f);
+  EXPECT_EQ(ItemFlyModel::Instance()->Held(kCoin), 0);
+  EXPECT_EQ(ItemFlyModel::Instance()->HeldTimeMs(50002), 0u);
+}
+
 TEST_F(UITMatchChestWindowsTest, TheEntrancesHideBelowTheirUnlockLevels) {
   Record()->SetMainLevel(4);
   auto* root = OpenRoot();
