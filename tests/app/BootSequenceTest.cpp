@@ -71,6 +71,8 @@
 #include "economy/mail/NewEventModel.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/media/Haptics.h"
+#include "engine/platform/net/MainThreadQueue.h"
+#include "engine/platform/net/WebRequest.h"
 #include "engine/media/MediaCommon.h"
 #include "engine/ui/Graphic.h"
 
@@ -428,8 +430,17 @@ TEST_P(BootWalkTest, EveryChoiceOnEveryNoticeEndsAtPlayOrAtANotice) {
     for (size_t i = log.size() > 40 ? log.size() - 40 : 0; i < log.size(); ++i) lines += log[i].text + "\n";
     return lines;
   };
+  // With no server listening every request is refused at once: the clock moves only once the refusals are
+  // in, so on the test clock the boot always meets them before its slow-server watch runs out, however late
+  // the network thread gets a core.
+  auto refusalsIn = [&c] {
+    if (c.server != WalkCase::Server::Down) return true;
+    return engine::testing::RunUntil([] { return engine::http::WebRequest::InFlight() == 0; },
+                                     [] { engine::net::MainThreadQueue::Drain(); });
+  };
   // At most 10 minutes of the test clock: a boot that neither plays nor asks by then hangs.
   for (int frame = 0; frame < 6000 && !settled(); ++frame) {
+    ASSERT_TRUE(refusalsIn()) << "a request to no server never ended";
     RunFrames(1, 0.1f);
     auto* notice = dynamic_cast<NoticeController*>(UIManager::Instance()->GetOpenedWindowByPath("Common/Notice"));
     if (!notice || !notice->DescText) continue;

@@ -208,11 +208,26 @@ TEST_F(HalvoryRunTest, AStartAsksForEachResourceOnceAndForAMissingOneInEachAttem
     {
       engine::testing::GameProcess game(HALVORY_BINARY, dataDir, {"--accept-privacy"}, env);
       ASSERT_EQ(game.error(), "");
-      // Until home is shown and the missing file's answer is in.
-      auto settled = [&] { return game.Printed("scene: DecorationStart") && game.Printed("can not download : "); };
+      // Every transfer begun has ended: its file moved in place, or a refused attempt. A quit between a
+      // transfer's last byte and its move leaves the whole file as a part, which the next start asks for again
+      // (the range past its end is refused and the file fetched anew), so the run never quits in between.
+      auto transfersEnded = [&] {
+        size_t begun = 0, ended = 0;
+        for (const std::string& l : game.Lines()) {
+          begun += l.find("Start Download:") != std::string::npos;
+          ended += l.find("GameEventDownloadFinish: ") != std::string::npos || l.find("statecode = ") != std::string::npos;
+        }
+        return begun == ended;
+      };
+      // Until home is shown, the missing file's answer is in and no transfer is under way.
+      auto settled = [&] {
+        return game.Printed("scene: DecorationStart") && game.Printed("can not download : ") && transfersEnded();
+      };
       for (int i = 0; i < 3000 && !settled(); ++i) ASSERT_TRUE(game.Frames(10)) << game.error();
       ASSERT_TRUE(settled());
       ASSERT_TRUE(game.Frames(60));
+      for (int i = 0; i < 3000 && !transfersEnded(); ++i) ASSERT_TRUE(game.Frames(10)) << game.error();
+      ASSERT_TRUE(transfersEnded());
       EXPECT_EQ(game.Quit(), 0);
     }
     std::map<std::string, int> asked;
