@@ -2,9 +2,14 @@
 #include "engine/assets/Material.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonText.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 
 namespace engine {
@@ -35,11 +40,33 @@ void RegisterBuiltins() {
   Shader::Register("Unlit/Texture", 2000, {{"_MainTex", none}});
 }
 
+std::shared_ptr<Asset> LoadMaterialFile(const std::string& file, const std::string& resourcePath) {
+  auto text = Resources::ReadFile(file);
+  return text ? Material::FromJson(*text, resourcePath) : nullptr;
+}
+
 const bool registered = [] {
   RegisterBuiltins();
   Application::AddResetHook([] { Shader::ResetStatics(); });
+  Resources::RegisterLoader<Material>({".mat.json"}, LoadMaterialFile);
   return true;
 }();
+
+float FiniteNumber(const nlohmann::json& value, const std::string& what) {
+  if (!value.is_number()) throw std::runtime_error(what + " is not a number");
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > 3.0e38) throw std::runtime_error(what + " is out of range");
+  return static_cast<float>(number);
+}
+
+// `least` to 4 numbers; those left out are zero, the fourth `lastDefault` (a colour's alpha is one).
+Vector4 NumberList(const nlohmann::json& value, const std::string& what, size_t least, float lastDefault) {
+  if (!value.is_array() || value.size() < least || value.size() > 4)
+    throw std::runtime_error(what + " needs " + std::to_string(least) + " to 4 numbers");
+  float v[4] = {0.0f, 0.0f, 0.0f, lastDefault};
+  for (size_t i = 0; i < value.size(); ++i) v[i] = FiniteNumber(value[i], what);
+  return Vector4(v[0], v[1], v[2], v[3]);
+}
 
 float AsFloat(const MaterialProperty& p) {
   if (auto* f = std::get_if<float>(&p)) return *f;
@@ -88,6 +115,57 @@ const std::string& Shader::IdToProperty(int32_t id) {
 void Shader::ResetStatics() {
   state().shaders.clear();
   RegisterBuiltins();
+}
+
+std::shared_ptr<Material> Material::FromJson(std::string_view text, const std::string& resourcePath) {
+  const std::string label = "material \"" + resourcePath + "\": ";
+  try {
+    if (text.size() > kMaxFileBytes)
+      throw std::runtime_error("the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    std::string why;
+    auto json = TryParseJsonText(text, why);
+    if (!json) throw std::runtime_error("not valid JSON: " + why);
+    if (!json->is_object()) throw std::runtime_error("a material is a JSON object");
+    for (const auto& [key, value] : json->items())
+      if (key != "shader" && key != "renderQueue" && key != "color" && key != "properties")
+        throw std::runtime_error("unknown member \"" + key + "\"");
+
+    std::string shaderName = "Sprites/Default";
+    if (auto it = json->find("shader"); it != json->end()) {
+      if (!it->is_string()) throw std::runtime_error("\"shader\" is not a name");
+      shaderName = it->get<std::string>();
+    }
+    auto shader = Shader::Find(shaderName);
+    if (!shader) throw std::runtime_error("no shader is named \"" + shaderName + "\"");
+    auto material = std::make_shared<Material>(shader);
+    const size_t slash = resourcePath.rfind('/');
+    material->name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
+
+    if (auto it = json->find("renderQueue"); it != json->end()) {
+      auto queue = JsonInt32(*it);
+      if (!queue || *queue < 0 || *queue > 5000)
+        throw std::runtime_error("\"renderQueue\" is not a whole number 0 to 5000");
+      material->SetRenderQueue(*queue);
+    }
+    if (auto it = json->find("color"); it != json->end()) {
+      Vector4 c = NumberList(*it, "\"color\"", 3, 1.0f);
+      material->SetColor(Color(c.x, c.y, c.z, c.w));
+    }
+    if (auto it = json->find("properties"); it != json->end()) {
+      if (!it->is_object()) throw std::runtime_error("\"properties\" is not a JSON object");
+      if (it->size() > kMaxProperties)
+        throw std::runtime_error("more than " + std::to_string(kMaxProperties) + " properties");
+      for (const auto& [key, value] : it->items()) {
+        if (key.empty()) throw std::runtime_error("a property has no name");
+        const std::string what = "property \"" + key + "\"";
+        if (value.is_array()) material->SetVector(key, NumberList(value, what, 2, 0.0f));
+        else material->SetFloat(key, FiniteNumber(value, what));
+      }
+    }
+    return material;
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(label + e.what());
+  }
 }
 
 Material::Material(std::shared_ptr<Shader> s) : shader(std::move(s)) {

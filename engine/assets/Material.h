@@ -42,6 +42,17 @@ class Shader : public Asset {
 
 class Material : public Asset {
  public:
+  // Material file, "<resource path>.mat.json":
+  //   { "shader": "Sprites/Default",          optional (this default); a registered shader
+  //     "renderQueue": 3100,                  optional; the shader's queue when absent
+  //     "color": [1, 1, 1, 1],                optional; "_Color" as r, g, b, a
+  //     "properties": { "_Glow": 1.5, "_Offset": [0, 1] } }  optional; numbers, or 2 to 4 numbers as a vector
+  // Parses that form; `resourcePath` names the material (its last segment) and the file in messages. Throws
+  // std::runtime_error, with the file and the reason, for malformed or oversized text or an unknown shader.
+  static std::shared_ptr<Material> FromJson(std::string_view text, const std::string& resourcePath);
+  static constexpr size_t kMaxFileBytes = 64 * 1024;
+  static constexpr size_t kMaxProperties = 256;
+
   // Throws std::invalid_argument for a null shader.
   explicit Material(std::shared_ptr<Shader> shader);
   // A copy of the shader, name, properties, keywords and render queue.

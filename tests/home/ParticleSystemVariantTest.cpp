@@ -1,13 +1,18 @@
 // Variants of particle systems: capture, text, read and apply for each of the fourteen kinds, and item effects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/media/ParticleSystem.h"
 #include "home/view/AnimItemEffect.h"
 #include "home/view/ParticleSystemVariants.h"
+#include "sdk/asset/FilePathTools.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -147,6 +152,68 @@ TEST_F(ParticleSystemVariantTest, BadMembersAreLoggedAndSkippedAndARefusedValueE
   for (const char* bad : {R"({"Home.Core.PSMainVariant": 3})", R"({"Home.Core.PSSpecialVariant": "{"})",
                           R"({"Home.Core.PSSpecialVariant": {"use_bursts": true}})", "[]"})
     EXPECT_THROW(ParticleSystemVariantUtils::Deserialize(p, VariantJson::ParseOrdered(bad)), std::invalid_argument) << bad;
+}
+
+// The special record's materials load from the room's material folder: the package's, or a downloaded bundle's.
+class ParticleMaterialTest : public ParticleSystemVariantTest {
+ protected:
+  void SetUp() override {
+    ParticleSystemVariantTest::SetUp();
+    before = engine::Resources::overlay();
+    const std::string overlay = dataDir + "/overlay";
+    std::filesystem::create_directories(overlay + "/RoomRes/Materials");
+    std::ofstream(overlay + "/RoomRes/Materials/Glow.mat.json") << R"({"shader": "Sprites/Default"})";
+    std::ofstream(overlay + "/RoomRes/Materials/Broken.mat.json") << R"({"shader": "Custom/None"})";
+    engine::Resources::SetOverlay(overlay);
+  }
+  void TearDown() override {
+    engine::Resources::SetOverlay(before);
+    ParticleSystemVariantTest::TearDown();
+  }
+  // Applies a record that sets both materials onto a system whose slots held other names.
+  engine::ParticleSystemRenderer& Cover(const std::string& shared, const std::string& trail) {
+    auto& p = NewSystem();
+    p.renderer()->sharedMaterial = "before";
+    p.renderer()->trailMaterial = "before";
+    PSSpecialVariant special;
+    special.use_shareMaterial = special.use_trailMaterial = true;
+    special.shareMaterial = shared;
+    special.trailMaterial = trail;
+    special.Cover(&p);
+    return *p.renderer();
+  }
+  std::string before;
+};
+
+TEST_F(ParticleMaterialTest, APackagedMaterialIsKeptAndOneThatDoesNotLoadClearsItsSlot) {
+  struct Case {
+    const char* name;
+    const char* kept;
+    bool refused;
+  } cases[] = {
+      {"Glow", "Glow", false},
+      {"NoSuch", "", false},
+      {"Broken", "", true},  // the reader's line says why
+      {"", "", false},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    auto& renderer = Cover(c.name, c.name);
+    EXPECT_EQ(renderer.sharedMaterial, c.kept) << c.name;
+    EXPECT_EQ(renderer.trailMaterial, c.kept) << c.name;
+    EXPECT_EQ(Lines("no shader is named \"Custom/None\"") > 0, c.refused) << c.name;
+    EXPECT_EQ(CountLog(engine::LogType::Error) > 0, c.refused) << c.name;
+  }
+}
+
+TEST_F(ParticleMaterialTest, AMaterialOnlyInADownloadedBundleIsKept) {
+  const std::string bundle = QuenlowSDK::Asset::FilePathTools::GetBundleLoadPath("roomres/materials.ab");
+  std::filesystem::create_directories(std::filesystem::path(bundle).parent_path());
+  std::ofstream(bundle, std::ios::binary) << engine::AssetBundle::Pack("roomres/materials.ab", {},
+                                                                       {{"Trail.mat.json", "{}"}}, false);
+  auto& renderer = Cover("Trail", "NoSuch");
+  EXPECT_EQ(renderer.sharedMaterial, "Trail");
+  EXPECT_EQ(renderer.trailMaterial, "");
 }
 
 class AnimItemEffectTest : public ParticleSystemVariantTest {
