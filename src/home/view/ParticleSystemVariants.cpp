@@ -3,9 +3,10 @@
 
 #include <stdexcept>
 
-#include "engine/assets/Resources.h"
+#include "engine/assets/Material.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "sdk/asset/ResourcesManager.h"
 
 namespace Home::Core {
 
@@ -115,13 +116,20 @@ void PSSpecialVariant::Variants(const engine::ParticleSystem* source, const engi
 }
 
 namespace {
-// A material of the room's folder by name; empty when the name is empty, unsafe or not shipped. The engine has
-// no reader for material assets, so the resource manager could load none and would clear every slot; the
-// shipped file is looked for instead.
-std::string FindMaterial(const std::string& name) {
-  if (name.empty()) return {};
-  if (!engine::Resources::Resolve("RoomRes/Materials/" + name, {".mat.json", ".json", ".mat", ""})) return {};
-  return name;
+// A material of the room's folder by name, through the resource manager (a downloaded bundle's copy first);
+// empty when none loads.
+std::string LoadMaterial(const std::string& name) {
+  auto material = QuenlowSDK::Asset::ResourcesManager::Instance()->LoadResource<engine::Material>(
+      "RoomRes/Materials/" + name);
+  return material ? name : std::string();
+}
+
+void CoverMaterial(bool use, const std::string& name, std::string& slot) {
+  if (!use) return;
+  if (name.empty())
+    slot.clear();
+  else if (engine::Application::isPlaying())  // outside play an authoring tool keeps what it has
+    slot = LoadMaterial(name);
 }
 }  // namespace
 
@@ -134,18 +142,8 @@ void PSSpecialVariant::Cover(engine::ParticleSystem* dest) const {
     dest->emission.SetBursts(std::move(list));
   }
   auto* renderer = dest->renderer();
-  if (use_shareMaterial) {
-    if (shareMaterial.empty())
-      renderer->sharedMaterial.clear();
-    else if (engine::Application::isPlaying())
-      renderer->sharedMaterial = FindMaterial(shareMaterial);
-  }
-  if (use_trailMaterial) {
-    if (trailMaterial.empty())
-      renderer->trailMaterial.clear();
-    else if (engine::Application::isPlaying())
-      renderer->trailMaterial = FindMaterial(trailMaterial);
-  }
+  CoverMaterial(use_shareMaterial, shareMaterial, renderer->sharedMaterial);
+  CoverMaterial(use_trailMaterial, trailMaterial, renderer->trailMaterial);
 }
 
 std::string PSSpecialVariant::ToJsonText() const {
