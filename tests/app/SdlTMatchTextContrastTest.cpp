@@ -34,6 +34,7 @@
 #include "ui/triplematch/UITMatchWeeklyChallengeGetRewardController.h"
 #include "tests/monetisation/PassTesting.h"
 #include "config/tables/MainDataConfigManager.h"
+#include "monetisation/StrategyDataConfigManager.h"
 #include "progress/activity/TMWinStreak.h"
 #include "tests/progress/activity/WinStreakTesting.h"
 #include "triplematch/WeeklyChallengeSystem.h"
@@ -310,20 +311,22 @@ TEST_F(SdlHomeTextContrastTest, EveryLabelOfTheMainScreensPagesStandsOutInEachLa
   }
 }
 
-// The settings and their language pages, the coin shop with its packs, and every other home, shared and story
-// window a player meets, in English and German.
+// The settings and their language pages, the coin and endless shops with their packs, and every other home,
+// shared and story window a player meets, in English and German.
 TEST_F(SdlHomeTextContrastTest, EveryLabelOfTheMainScreenSettingsShopAndNoticesStandsOutInEachLanguage) {
-  IapDataConfigManager::Instance()->InitConfigs();  // the shop's packs
+  IapDataConfigManager::Instance()->InitConfigs();  // the shops' packs
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigs();
   ExpectEveryLabelReadableInEachLanguage(
-      {UINameConst::Settings, UINameConst::UIChooseLanguage, UINameConst::UILanguage,
-       UINameConst::GameShopPanel, UINameConst::UIRateUs, UINameConst::UILikeUs, UINameConst::UIBuyEnergy,
-       UINameConst::UIEnergyGift, UINameConst::UIMsgBox, UINameConst::UIContactUs, UINameConst::UIComingSoon,
-       UINameConst::UINoInternetHint, UINameConst::UIDownLoading, UINameConst::UIDownLoadFinish, UINameConst::UIIDFA,
-       UINameConst::UINodesPanel, UINameConst::RoomFinish, UINameConst::RoomChest, UINameConst::UIAnnouncement,
-       UINameConst::UIUnlockNewRoom, UINameConst::GoToGame, "Home/UIBlueprint", "Home/UINewPlayerBundle",
-       "Home/UINewPlayerBoostBundle", UINameConst::UIMissionChainMakeProgress, UINameConst::UIMsgBoxWithTexture,
-       UINameConst::UIGetReward, "Common/UINotice3", UINameConst::UIChooseProgress, UINameConst::UIRVShop,
-       UINameConst::UIStory, UINameConst::UINameEdit, UINameConst::UIPowerBuy, UINameConst::UIInDeveloping});
+      {UINameConst::Settings, UINameConst::UIChooseLanguage, UINameConst::UILanguage, UINameConst::GameShopPanel,
+       UINameConst::UIEndlessShop, UINameConst::UIRVShop, UINameConst::UIRateUs, UINameConst::UILikeUs,
+       UINameConst::UIBuyEnergy, UINameConst::UIEnergyGift, UINameConst::UIMsgBox, UINameConst::UIContactUs,
+       UINameConst::UIComingSoon, UINameConst::UINoInternetHint, UINameConst::UIDownLoading,
+       UINameConst::UIDownLoadFinish, UINameConst::UIIDFA, UINameConst::UINodesPanel, UINameConst::RoomFinish,
+       UINameConst::RoomChest, UINameConst::UIAnnouncement, UINameConst::UIUnlockNewRoom, UINameConst::GoToGame,
+       "Home/UIBlueprint", "Home/UINewPlayerBundle", "Home/UINewPlayerBoostBundle",
+       UINameConst::UIMissionChainMakeProgress, UINameConst::UIMsgBoxWithTexture, UINameConst::UIGetReward,
+       "Common/UINotice3", UINameConst::UIChooseProgress, UINameConst::UIStory, UINameConst::UINameEdit,
+       UINameConst::UIPowerBuy, UINameConst::UIInDeveloping});
 }
 
 }  // namespace
