@@ -100,7 +100,7 @@ TEST_F(SdlBoardDrawTest, TheFirstLevelShowsItsPiecesAWindowAndATapTakesAGroup) {
   auto [okX, okY] = CentreOf(ok);
   auto okRect = static_cast<engine::RectTransform*>(ok)->rect();
   int inset = static_cast<int>(okRect.width * 0.5f / 3.0f * 0.8f);  // well inside, left of the label (1080 -> 360)
-  EXPECT_TRUE(engine::testing::SdlOffscreen::Near(screen.At(okX - inset, okY), engine::Color32(0x3C, 0xB0, 0x43, 255), 6))
+  EXPECT_TRUE(engine::testing::SdlOffscreen::Near(screen.At(okX - inset, okY), engine::Color32(0x2E, 0x7D, 0x32, 255), 6))
       << screen.At(okX - inset, okY);
   auto [cx, cy] = CentreOf(close);
   int notButton = 0;

@@ -34,6 +34,7 @@
 #include "ui/triplematch/UITMatchWeeklyChallengeGetRewardController.h"
 #include "tests/monetisation/PassTesting.h"
 #include "config/tables/MainDataConfigManager.h"
+#include "monetisation/StrategyDataConfigManager.h"
 #include "progress/activity/TMWinStreak.h"
 #include "tests/progress/activity/WinStreakTesting.h"
 #include "triplematch/WeeklyChallengeSystem.h"
@@ -45,6 +46,7 @@
 #include "framework/core/UINameConst.h"
 #include "services/LocalizationManager.h"
 #include "ui/UIManager.h"
+#include "ui/home/UIMainGroupController.h"
 #include <functional>
 
 namespace {
@@ -252,34 +254,79 @@ class SdlHomeTextContrastTest : public ui_testing::LevelWindowTest {
     engine::testing::SdlOffscreen::Stop();
     LevelWindowTest::TearDown();
   }
+  // Each window opened in English and German: every label it shows reads over what is under it.
+  void ExpectEveryLabelReadableInEachLanguage(const std::vector<std::string>& paths) {
+    ASSERT_TRUE(screen.ok()) << screen.error();
+    for (const char* locale : {"en", "de"}) {
+      SCOPED_TRACE(locale);
+      LocalizationManager::Instance()->SetCurrentLocale(locale);
+      ASSERT_EQ(LocalizationManager::Instance()->current_locale, locale);
+      for (const auto& path : paths) {
+        UIWindow* window = M().OpenWindow(path);
+        EXPECT_NE(window, nullptr) << path;
+        if (!window) continue;
+        RunSeconds(1.0f);  // the opening pop-in
+        size_t read = 0;
+        const auto faint = contrast.FaintLabels(window, read);
+        EXPECT_GT(read, 0u) << path << ": no label measured";
+        EXPECT_TRUE(faint.empty()) << path << ": " << faint.size() << " of " << read << " labels hard to read:"
+                                   << halvory::testing::TextContrast::Listed(faint);
+        M().CloseWindow(path, true);
+        RunSeconds(1.0f);
+      }
+    }
+  }
   engine::testing::SdlOffscreen screen{kW, kH};
   halvory::testing::TextContrast contrast{screen, kW, kH};
 };
 
 TEST_F(SdlHomeTextContrastTest, EveryLabelOfTheHomeAndLevelWindowsStandsOutInEachLanguage) {
+  ExpectEveryLabelReadableInEachLanguage(
+      {UINameConst::GameBegin, UINameConst::UIWinChallengeHelp, UINameConst::UIQuitGame, UINameConst::UIAddFiveStep,
+       UINameConst::UIRetry, UINameConst::UIGameSuccess, UINameConst::UIMissionChainHelp, "Match/UIMatchGameMain",
+       UINameConst::UISaveProgress, "PrivacyPolicy", "Common/Coupon", UINameConst::UIMissionChain,
+       UINameConst::UIMissionChainNextMission, UINameConst::UIMissionChainSingleReward,
+       UINameConst::UIMissionChainChestReward, UINameConst::UIPowerADS, "Home/Login", "Match/UIInGameOffer"});
+}
+
+// Home's main screen on each of its three pages (the room list, home, the settings page), in English and German.
+TEST_F(SdlHomeTextContrastTest, EveryLabelOfTheMainScreensPagesStandsOutInEachLanguage) {
   ASSERT_TRUE(screen.ok()) << screen.error();
+  auto* home = UIMainGroupController::Show();
+  ASSERT_NE(home, nullptr);
+  RunSeconds(1.0f);
   for (const char* locale : {"en", "de"}) {
     SCOPED_TRACE(locale);
     LocalizationManager::Instance()->SetCurrentLocale(locale);
     ASSERT_EQ(LocalizationManager::Instance()->current_locale, locale);
-    for (const std::string& path : {UINameConst::GameBegin, UINameConst::UIWinChallengeHelp, UINameConst::UIQuitGame,
-                                    UINameConst::UIAddFiveStep, UINameConst::UIRetry, UINameConst::UIGameSuccess,
-                                    UINameConst::UIMissionChainHelp, std::string("Match/UIMatchGameMain"),
-                                    UINameConst::UISaveProgress, std::string("PrivacyPolicy"), std::string("Common/Coupon"),
-                                    UINameConst::UIMissionChain, UINameConst::UIMissionChainNextMission,
-                                    UINameConst::UIMissionChainSingleReward, UINameConst::UIMissionChainChestReward,
-                                    UINameConst::UIPowerADS, std::string("Home/Login"), std::string("Match/UIInGameOffer")}) {
-      UIWindow* window = M().OpenWindow(path);
-      ASSERT_NE(window, nullptr) << path;
-      RunSeconds(1.0f);  // the opening pop-in
-      size_t read = 0;
-      const auto faint = contrast.FaintLabels(window, read);
-      EXPECT_TRUE(faint.empty()) << path << ": " << faint.size() << " of " << read << " labels hard to read:"
-                                 << halvory::testing::TextContrast::Listed(faint);
-      M().CloseWindow(path, true);
+    for (int32_t page : {0, 1, 2}) {
+      home->BottomSlider()->OnButtonClicked(page);
       RunSeconds(1.0f);
+      size_t read = 0;
+      const auto faint = contrast.FaintLabels(home, read);
+      EXPECT_GT(read, 2u) << "page " << page;
+      EXPECT_TRUE(faint.empty()) << "page " << page << ": " << faint.size() << " of " << read
+                                 << " labels hard to read:" << halvory::testing::TextContrast::Listed(faint);
     }
   }
+}
+
+// The settings and their language pages, the coin and endless shops with their packs, and every other home,
+// shared and story window a player meets, in English and German.
+TEST_F(SdlHomeTextContrastTest, EveryLabelOfTheMainScreenSettingsShopAndNoticesStandsOutInEachLanguage) {
+  IapDataConfigManager::Instance()->InitConfigs();  // the shops' packs
+  Quenlow::StrategyDataConfigManager::Instance()->InitConfigs();
+  ExpectEveryLabelReadableInEachLanguage(
+      {UINameConst::Settings, UINameConst::UIChooseLanguage, UINameConst::UILanguage, UINameConst::GameShopPanel,
+       UINameConst::UIEndlessShop, UINameConst::UIRVShop, UINameConst::UIRateUs, UINameConst::UILikeUs,
+       UINameConst::UIBuyEnergy, UINameConst::UIEnergyGift, UINameConst::UIMsgBox, UINameConst::UIContactUs,
+       UINameConst::UIComingSoon, UINameConst::UINoInternetHint, UINameConst::UIDownLoading,
+       UINameConst::UIDownLoadFinish, UINameConst::UIIDFA, UINameConst::UINodesPanel, UINameConst::RoomFinish,
+       UINameConst::RoomChest, UINameConst::UIAnnouncement, UINameConst::UIUnlockNewRoom, UINameConst::GoToGame,
+       "Home/UIBlueprint", "Home/UINewPlayerBundle", "Home/UINewPlayerBoostBundle",
+       UINameConst::UIMissionChainMakeProgress, UINameConst::UIMsgBoxWithTexture, UINameConst::UIGetReward,
+       "Common/UINotice3", UINameConst::UIChooseProgress, UINameConst::UIStory, UINameConst::UINameEdit,
+       UINameConst::UIPowerBuy, UINameConst::UIInDeveloping});
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The test store's panel as the desktop back end draws it off-screen over a purchase: its texts inside their
-// buttons, each localised, kept as a PNG file in the build folder to look at.
+// buttons, each localised and standing out from what is under it, kept as a PNG file in the build folder to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <utility>
 
 #include "app/BoardPixels.h"
+#include "app/TextContrast.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/backends/DrawList.h"
 #include "engine/backends/sdl2/SdlOffscreen.h"
@@ -68,6 +69,11 @@ TEST_F(SdlTestStorePanelScreenshotTest, ThePanelShowsThePacksTitleItsPriceAndThr
     ASSERT_TRUE(product);
     EXPECT_EQ(product->text(), title);
     halvory::testing::ExpectTextsInsideTheirImages(panel->gameObject());
+    size_t read = 0;
+    const auto faint = halvory::testing::TextContrast(screen, kWidth, kHeight).FaintLabels(panel, read);
+    EXPECT_GT(read, 0u);
+    EXPECT_TRUE(faint.empty()) << faint.size() << " of " << read << " labels hard to read:"
+                               << halvory::testing::TextContrast::Listed(faint);
     screen.Draw(engine::DrawList::Main());
     engine::Texture2D shot(kWidth, kHeight);
     std::filesystem::create_directories(HALVORY_SCREENSHOT_DIR);
