@@ -108,6 +108,16 @@ class ActivityServerTest : public ActivityTest {
     }
     return out;
   }
+  // The server back, the player logged in an hour on, and a new start that lists the server's pass.
+  void BackOnlineUntilThePassIsListed() {
+    ASSERT_TRUE(res.game.Start()) << res.game.error();
+    res.game.Op({{"op", "clock"}, {"ms", kStart}});
+    res.game.ResFolder(res.folder);
+    LogIn();
+    clock->AdvanceMs(kHour);
+    Restart();
+    ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty() && Registry()->CheckDatas().count(kPass); }));
+  }
   static Activity::Model* Registry() { return Activity::Model::Instance(); }
   engine::testing::ResServer res;
 };
@@ -246,13 +256,7 @@ TEST_F(ActivityServerTest, OfflineThePassIsTheServersLastRunWithItsRecord) {
   offline->SetCollectPoint(offline->CollectPoint() + 35);  // a won level's points
 
   // Back online: the server's run holds what was won offline.
-  ASSERT_TRUE(res.game.Start()) << res.game.error();
-  res.game.Op({{"op", "clock"}, {"ms", kStart}});
-  res.game.ResFolder(res.folder);
-  LogIn();
-  clock->AdvanceMs(kHour);
-  Restart();
-  ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty() && Registry()->CheckDatas().count(kPass); }));
+  ASSERT_NO_FATAL_FAILURE(BackOnlineUntilThePassIsListed());
   EXPECT_EQ(Registry()->CheckDatas().at(kPass).ActivityId, "tm pass+1");
   auto back = pass->GetData();
   ASSERT_NE(back, nullptr);
@@ -283,13 +287,7 @@ TEST_F(ActivityServerTest, WhatThePackagedPassEarnedOfflineJoinsTheServersRunOnc
   packaged->FreeRecord().Add(0);
   packaged->SetIsJoinGame(true);
 
-  ASSERT_TRUE(res.game.Start()) << res.game.error();
-  res.game.Op({{"op", "clock"}, {"ms", kStart}});
-  res.game.ResFolder(res.folder);
-  LogIn();
-  clock->AdvanceMs(kHour);
-  Restart();
-  ASSERT_TRUE(FramesUntil([&] { return !Seen("CGetResActivities").empty() && Registry()->CheckDatas().count(kPass); }));
+  ASSERT_NO_FATAL_FAILURE(BackOnlineUntilThePassIsListed());
   ASSERT_EQ(Registry()->CheckDatas().at(kPass).ActivityId, "tm pass+1");
   auto online = pass->GetData();
   ASSERT_NE(online, nullptr);
