@@ -57,6 +57,16 @@ class UIWinStreakWindowsTest : public ui_testing::RewardTest {
   }
   static WinStreak* W() { return WinStreak::Instance(); }
   static WinStreak::Storage* D() { return W()->Data(); }
+  // A new challenge with 40 robots, the player on platform 3 (or its time over), and the main window opened.
+  static void OpenTheCrowdOnPlatform3(bool timeOver) {
+    W()->Clear();
+    W()->StartChallenge();
+    D()->SetLevel(3);
+    D()->SetEnterLevel(3);
+    D()->SetRobotCount(40);
+    if (timeOver) D()->SetEndChallengeTime(static_cast<uint64_t>(kStart));
+    UIWinStreakMainController::Open(0);
+  }
   template <typename T>
   T* Opened(const std::string& path) {
     return M().GetOpenedWindowByPath<T>(path);
@@ -237,13 +247,7 @@ TEST_F(UIWinStreakWindowsTest, WithFewRobotsLeftTheHeadsShownFollowThePlatformAn
 TEST_F(UIWinStreakWindowsTest, ThePlayersHeadShowsInFrontOfTheCrowdAndTheCrowdBesideThePrizeChest) {
   for (bool timeOver : {false, true}) {
     SCOPED_TRACE(timeOver ? "time over" : "on platform 3");
-    W()->Clear();
-    W()->StartChallenge();
-    D()->SetLevel(3);
-    D()->SetEnterLevel(3);
-    D()->SetRobotCount(40);
-    if (timeOver) D()->SetEndChallengeTime(static_cast<uint64_t>(kStart));
-    UIWinStreakMainController::Open(0);
+    OpenTheCrowdOnPlatform3(timeOver);
     auto* main = Opened<UIWinStreakMainController>(UINameConst::UIWinStreakMain);
     ASSERT_NE(main, nullptr);
     RunSeconds(1.0f);
@@ -443,13 +447,7 @@ TEST_F(SdlWinStreakDrawTest, TheWindowsShowTheirTextsInsideTheirPanels) {
 TEST_F(SdlWinStreakDrawTest, TheCrowdShowsThePlayerAndStandsBesideTheChestOnceTheTimeIsOver) {
   ASSERT_TRUE(screen.ok()) << screen.error();
   for (bool timeOver : {false, true}) {
-    W()->Clear();
-    W()->StartChallenge();
-    D()->SetLevel(3);
-    D()->SetEnterLevel(3);
-    D()->SetRobotCount(40);
-    if (timeOver) D()->SetEndChallengeTime(static_cast<uint64_t>(kStart));
-    UIWinStreakMainController::Open(0);
+    OpenTheCrowdOnPlatform3(timeOver);
     RunSeconds(1.0f);
     Shoot(timeOver ? "winstreak-main-time-over" : "winstreak-main-crowd");
     M().CloseWindow(UINameConst::UIWinStreakMain, true);
